@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the tests exactly as CI does. The last line printed
+# is "tests: N passed, M failed", taken from the run's own results file.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+[[ -n "${SKIP_DEPS:-}" ]] || build/install-build-deps.sh || exit 1
+cmake --preset release >/dev/null || exit 1
+cmake --build --preset release || exit 1
+
+results=out/Release/test_results.json
+rm -f "$results"
+out/Release/media_unittests --gtest_output="json:$results"
+rc=$?
+
+line=$(python3 build/summarize_results.py "$results") || {
+  echo "tests: 0 passed, 1 failed"
+  exit 1
+}
+echo "$line"
+case "$line" in
+  *" 0 failed"*) [[ $rc -eq 0 ]] && exit 0 ;;
+esac
+exit 1

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds and tests with. Safe to run
+# again: it does nothing when everything is present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev python3
+  libavcodec-dev libavformat-dev libavutil-dev ffmpeg
+  libvpx-dev libopus-dev libyuv-dev
+  libicu-dev libssl-dev libprotobuf-dev protobuf-compiler
+  libxml2-dev libevent-dev libharfbuzz-dev
+  libcairo2-dev libpixman-1-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+  zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+)
+if [[ "${1:-}" == "--benchmarks" ]]; then
+  # Peers measured beside our own code; never linked into the library.
+  packages+=(rapidjson-dev nlohmann-json3-dev libdouble-conversion-dev
+             libcurl4-openssl-dev liburiparser-dev libboost-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
