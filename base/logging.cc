@@ -354,6 +354,20 @@ ErrnoLogMessage::~ErrnoLogMessage() {
   stream() << ": " << base::safe_strerror(err_);
 }
 
+OSStatusLogMessage::OSStatusLogMessage(const char* file, int line, LogSeverity severity,
+                                       int status)
+    : LogMessage(file, line, severity), status_(status) {}
+
+OSStatusLogMessage::~OSStatusLogMessage() {
+  stream() << ": " << DescriptionFromOSStatus(status_) << " (" << status_ << ")";
+}
+
+// The wording of the system's generic description for an OSStatus error.
+std::string DescriptionFromOSStatus(int status) {
+  return "The operation couldn\u2019t be completed. (OSStatus error " + std::to_string(status) +
+         ".)";
+}
+
 void RawLog(int level, const char* message) {
   if (level < g_min_log_level || !message)
     return;

@@ -178,6 +178,22 @@ class ErrnoLogMessage {
   DISALLOW_COPY_AND_ASSIGN(ErrnoLogMessage);
 };
 
+// Appends ": ", the description of a CoreServices-style status code and
+// " (<code>)".
+class OSStatusLogMessage : public LogMessage {
+ public:
+  OSStatusLogMessage(const char* file, int line, LogSeverity severity, int status);
+  ~OSStatusLogMessage();
+
+ private:
+  int status_;
+
+  DISALLOW_COPY_AND_ASSIGN(OSStatusLogMessage);
+};
+
+// The text the system gives for a status code of the OSStatus error domain.
+std::string DescriptionFromOSStatus(int status);
+
 // Turns a streamed expression into a void so it can sit in a ?: branch.
 class LogMessageVoidify {
  public:
@@ -216,6 +232,14 @@ void RawLog(int level, const char* message);
 #define PLOG(severity) LAZY_STREAM(PLOG_STREAM(severity), LOG_IS_ON(severity))
 #define PLOG_IF(severity, condition) \
   LAZY_STREAM(PLOG_STREAM(severity), LOG_IS_ON(severity) && (condition))
+
+#define OSSTATUS_LOG_STREAM(severity, status) \
+  ::logging::OSStatusLogMessage(__FILE__, __LINE__, ::logging::LOG_##severity, status).stream()
+#define OSSTATUS_LOG(severity, status) \
+  LAZY_STREAM(OSSTATUS_LOG_STREAM(severity, status), LOG_IS_ON(severity))
+#define OSSTATUS_LOG_IF(severity, condition, status) \
+  LAZY_STREAM(OSSTATUS_LOG_STREAM(severity, status), LOG_IS_ON(severity) && (condition))
+#define OSSTATUS_DLOG(severity, status) OSSTATUS_LOG(severity, status)
 
 #define LOG_ASSERT(condition)                                                       \
   LOG_IF(FATAL, !(condition)) << "Assert failed: " #condition ". "

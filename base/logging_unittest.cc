@@ -166,6 +166,15 @@ TEST_F(LoggingTest, ErrnoMessageAppendsErrorText) {
   EXPECT_NE(std::string::npos, err.find("open: No such file or directory\n")) << err;
 }
 
+TEST_F(LoggingTest, OSStatusMessageAppendsDescriptionAndCode) {
+  testing::internal::CaptureStderr();
+  OSSTATUS_LOG(ERROR, -50) << "AudioUnitInitialize";
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos,
+            err.find("AudioUnitInitialize: " + DescriptionFromOSStatus(-50) + " (-50)\n"))
+      << err;
+}
+
 TEST_F(LoggingTest, NotImplementedNamesTheFunction) {
   testing::internal::CaptureStderr();
   NOTIMPLEMENTED();
