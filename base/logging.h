@@ -158,8 +158,8 @@ class LogMessage {
   LogSeverity severity_;
   std::ostringstream stream_;
   size_t message_start_;
-  const char* file_;
-  const int line_;
+  [[maybe_unused]] const char* file_;
+  [[maybe_unused]] const int line_;
 
   DISALLOW_COPY_AND_ASSIGN(LogMessage);
 };

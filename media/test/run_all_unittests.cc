@@ -5,6 +5,9 @@
 #include "gtest/gtest.h"
 
 int main(int argc, char** argv) {
+  // Tests start threads; forking a multi-threaded process for a death test
+  // is only safe when the child re-executes itself.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }
