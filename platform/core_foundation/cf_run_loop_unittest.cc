@@ -1,0 +1,231 @@
+#include "platform/core_foundation/cf_run_loop.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace {
+
+// Records what the callouts saw, in order.
+struct Recorder {
+  std::vector<std::string> events;
+  CFRunLoopSourceRef resignal = nullptr;
+  int resignal_times = 0;
+  bool stop_in_perform = false;
+};
+
+struct SourceInfo {
+  Recorder* recorder;
+  std::string name;
+};
+
+void Perform(void* info) {
+  auto* s = static_cast<SourceInfo*>(info);
+  s->recorder->events.push_back(s->name);
+  if (s->recorder->resignal && s->recorder->resignal_times-- > 0)
+    CFRunLoopSourceSignal(s->recorder->resignal);
+  if (s->recorder->stop_in_perform)
+    CFRunLoopStop(CFRunLoopGetCurrent());
+}
+
+CFRunLoopSourceRef MakeSource(CFIndex order, SourceInfo* info) {
+  CFRunLoopSourceContext context = {};
+  context.info = info;
+  context.perform = Perform;
+  CFRunLoopSourceRef source = CFRunLoopSourceCreate(nullptr, order, &context);
+  CFRunLoopAddSource(CFRunLoopGetCurrent(), source, kCFRunLoopCommonModes);
+  return source;
+}
+
+void RemoveSource(CFRunLoopSourceRef source) {
+  CFRunLoopRemoveSource(CFRunLoopGetCurrent(), source, kCFRunLoopCommonModes);
+  CFRelease(source);
+}
+
+void RecordActivity(CFRunLoopObserverRef, CFRunLoopActivity activity, void* info) {
+  static_cast<Recorder*>(info)->events.push_back("activity" +
+                                                 std::to_string(activity));
+}
+
+void StopOnFire(CFRunLoopTimerRef, void* info) {
+  static_cast<Recorder*>(info)->events.push_back("timer");
+  CFRunLoopStop(CFRunLoopGetCurrent());
+}
+
+TEST(CFRunLoopTest, SignaledSourcesRunInOrderThenTheRunTimesOut) {
+  Recorder recorder;
+  SourceInfo late{&recorder, "order2"}, early{&recorder, "order0"},
+      middle{&recorder, "order1"};
+  CFRunLoopSourceRef s2 = MakeSource(2, &late);
+  CFRunLoopSourceRef s0 = MakeSource(0, &early);
+  CFRunLoopSourceRef s1 = MakeSource(1, &middle);
+  CFRunLoopSourceSignal(s2);
+  CFRunLoopSourceSignal(s0);
+  CFRunLoopSourceSignal(s1);
+
+  EXPECT_EQ(kCFRunLoopRunTimedOut,
+            CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false));
+  EXPECT_EQ((std::vector<std::string>{"order0", "order1", "order2"}),
+            recorder.events);
+  RemoveSource(s0);
+  RemoveSource(s1);
+  RemoveSource(s2);
+}
+
+TEST(CFRunLoopTest, ResultCodes) {
+  Recorder recorder;
+  SourceInfo info{&recorder, "s"};
+  // Nothing attached to the mode: the run is finished at once.
+  EXPECT_EQ(kCFRunLoopRunFinished,
+            CFRunLoopRunInMode(kCFRunLoopDefaultMode, 10, false));
+
+  CFRunLoopSourceRef source = MakeSource(0, &info);
+  CFRunLoopSourceSignal(source);
+  EXPECT_EQ(kCFRunLoopRunHandledSource,
+            CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1000, true));
+  EXPECT_EQ(kCFRunLoopRunTimedOut,
+            CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.01, false));
+
+  recorder.stop_in_perform = true;
+  CFRunLoopSourceSignal(source);
+  EXPECT_EQ(kCFRunLoopRunStopped,
+            CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1000, false));
+
+  // A source only in the common modes is not part of a private mode.
+  EXPECT_EQ(kCFRunLoopRunFinished,
+            CFRunLoopRunInMode(CFSTR("PrivateMode"), 10, false));
+  RemoveSource(source);
+}
+
+TEST(CFRunLoopTest, SourceSignaledFromPerformRunsOnTheNextPass) {
+  Recorder recorder;
+  SourceInfo info{&recorder, "s"};
+  CFRunLoopSourceRef source = MakeSource(0, &info);
+  recorder.resignal = source;
+  recorder.resignal_times = 2;
+  CFRunLoopSourceSignal(source);
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ(1u, recorder.events.size());
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ(3u, recorder.events.size());
+  RemoveSource(source);
+}
+
+TEST(CFRunLoopTest, ObserversSeeOnlyTheirActivities) {
+  Recorder recorder;
+  SourceInfo info{&recorder, "s"};
+  CFRunLoopSourceRef source = MakeSource(0, &info);
+  CFRunLoopObserverContext context = {};
+  context.info = &recorder;
+  CFRunLoopObserverRef observer = CFRunLoopObserverCreate(
+      nullptr, kCFRunLoopEntry | kCFRunLoopBeforeSources | kCFRunLoopExit, true,
+      0, RecordActivity, &context);
+  CFRunLoopAddObserver(CFRunLoopGetCurrent(), observer, kCFRunLoopCommonModes);
+
+  CFRunLoopSourceSignal(source);
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ((std::vector<std::string>{"activity1", "activity4", "s",
+                                      "activity128"}),
+            recorder.events);
+
+  CFRunLoopRemoveObserver(CFRunLoopGetCurrent(), observer,
+                          kCFRunLoopCommonModes);
+  CFRelease(observer);
+  RemoveSource(source);
+}
+
+TEST(CFRunLoopTest, TimerFiresAtItsDateAndKeepsItsTolerance) {
+  Recorder recorder;
+  CFRunLoopTimerContext context = {};
+  context.info = &recorder;
+  CFRunLoopTimerRef timer = CFRunLoopTimerCreate(
+      nullptr, 1.7976931348623157e308, 1.7976931348623157e308, 0, 0,
+      StopOnFire, &context);
+  CFRunLoopAddTimer(CFRunLoopGetCurrent(), timer, kCFRunLoopCommonModes);
+
+  CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
+  CFRunLoopTimerSetNextFireDate(timer, start + 0.02);
+  CFRunLoopTimerSetTolerance(timer, 0.01);
+  EXPECT_EQ(0.01, CFRunLoopTimerGetTolerance(timer));
+  EXPECT_EQ(kCFRunLoopRunStopped,
+            CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1000, false));
+  EXPECT_GE(CFAbsoluteTimeGetCurrent() - start, 0.02);
+  EXPECT_EQ(std::vector<std::string>{"timer"}, recorder.events);
+  // A timer with a never-ending interval stays valid after firing.
+  EXPECT_TRUE(CFRunLoopTimerIsValid(timer));
+
+  CFRunLoopRemoveTimer(CFRunLoopGetCurrent(), timer, kCFRunLoopCommonModes);
+  CFRelease(timer);
+}
+
+TEST(CFRunLoopTest, AnotherThreadWakesTheLoopBySignalling) {
+  Recorder recorder;
+  SourceInfo info{&recorder, "s"};
+  recorder.stop_in_perform = true;
+  CFRunLoopSourceRef source = MakeSource(0, &info);
+  CFRunLoopRef loop = CFRunLoopGetCurrent();
+
+  std::thread poster([&] {
+    while (!CFRunLoopIsWaiting(loop))
+      std::this_thread::yield();
+    CFRunLoopSourceSignal(source);
+    CFRunLoopWakeUp(loop);
+  });
+  EXPECT_EQ(kCFRunLoopRunStopped,
+            CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1000, false));
+  poster.join();
+  EXPECT_EQ(std::vector<std::string>{"s"}, recorder.events);
+  RemoveSource(source);
+}
+
+struct NestingInfo {
+  CFRunLoopSourceRef inner_source = nullptr;
+  std::vector<int32_t> inner_results;
+  int depth = 0;
+};
+
+void NestedPerform(void* info) {
+  auto* n = static_cast<NestingInfo*>(info);
+  if (n->depth++ == 0) {
+    CFRunLoopSourceSignal(n->inner_source);
+    n->inner_results.push_back(
+        CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1000, true));
+  }
+}
+
+TEST(CFRunLoopTest, CalloutsMayRunTheLoopAgain) {
+  NestingInfo nesting;
+  CFRunLoopSourceContext context = {};
+  context.info = &nesting;
+  context.perform = NestedPerform;
+  CFRunLoopSourceRef outer = CFRunLoopSourceCreate(nullptr, 0, &context);
+  CFRunLoopSourceRef inner = CFRunLoopSourceCreate(nullptr, 1, &context);
+  CFRunLoopAddSource(CFRunLoopGetCurrent(), outer, kCFRunLoopDefaultMode);
+  CFRunLoopAddSource(CFRunLoopGetCurrent(), inner, kCFRunLoopDefaultMode);
+  nesting.inner_source = inner;
+
+  CFRunLoopSourceSignal(outer);
+  EXPECT_EQ(kCFRunLoopRunHandledSource,
+            CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1000, true));
+  EXPECT_EQ(std::vector<int32_t>{kCFRunLoopRunHandledSource},
+            nesting.inner_results);
+  EXPECT_EQ(2, nesting.depth);
+
+  CFRunLoopRemoveSource(CFRunLoopGetCurrent(), outer, kCFRunLoopDefaultMode);
+  CFRunLoopRemoveSource(CFRunLoopGetCurrent(), inner, kCFRunLoopDefaultMode);
+  CFRelease(outer);
+  CFRelease(inner);
+}
+
+TEST(CFRunLoopTest, ConstantStringsAreInterned) {
+  EXPECT_EQ(CFSTR("kMessageLoopExclusiveRunLoopMode"),
+            CFSTR("kMessageLoopExclusiveRunLoopMode"));
+  EXPECT_NE(CFSTR("a"), CFSTR("b"));
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The object model shared by the stand-in's types. Private to
+// platform/core_foundation.
+
+#ifndef PLATFORM_CORE_FOUNDATION_CORE_FOUNDATION_INTERNAL_H_
+#define PLATFORM_CORE_FOUNDATION_CORE_FOUNDATION_INTERNAL_H_
+
+#include <atomic>
+#include <string>
+
+#include "platform/core_foundation/core_foundation.h"
+
+// Every object starts with one reference, owned by its creator.
+struct __CFObject {
+  __CFObject() = default;
+  __CFObject(const __CFObject&) = delete;
+  __CFObject& operator=(const __CFObject&) = delete;
+  virtual ~__CFObject() = default;
+
+  std::atomic<CFIndex> retain_count{1};
+};
+
+// Constant strings are never freed; retain and release leave them alone.
+struct __CFString : __CFObject {
+  explicit __CFString(const char* t) : text(t) {}
+  const std::string text;
+};
+
+#endif  // PLATFORM_CORE_FOUNDATION_CORE_FOUNDATION_INTERNAL_H_
