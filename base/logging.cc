@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <iomanip>
 
+#include "base/base_switches.h"
+#include "base/command_line.h"
 #include "base/debug/alias.h"
 #include "base/debug/debugger.h"
 #include "base/debug/stack_trace.h"
@@ -168,6 +170,16 @@ LoggingSettings::LoggingSettings()
       delete_old(APPEND_TO_OLD_LOG_FILE) {}
 
 bool BaseInitLoggingImpl_built_with_NDEBUG(const LoggingSettings& settings) {
+  // Logging works before the process command line exists; the verbose
+  // switches are applied once it does.
+  if (base::CommandLine::InitializedForCurrentProcess()) {
+    base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+    if (command_line->HasSwitch(switches::kV) || command_line->HasSwitch(switches::kVModule)) {
+      InitVlogInfo(command_line->GetSwitchValueASCII(switches::kV),
+                   command_line->GetSwitchValueASCII(switches::kVModule));
+    }
+  }
+
   g_logging_destination = settings.logging_dest;
   if (!(g_logging_destination & LOG_TO_FILE))
     return true;
