@@ -1,0 +1,33 @@
+// Stand-in for the CoreGraphics geometry records on platforms without
+// CoreGraphics: plain structs with the same fields and double precision.
+
+#ifndef PLATFORM_CORE_GRAPHICS_CG_GEOMETRY_H_
+#define PLATFORM_CORE_GRAPHICS_CG_GEOMETRY_H_
+
+typedef double CGFloat;
+
+struct CGPoint {
+  CGFloat x;
+  CGFloat y;
+};
+
+struct CGSize {
+  CGFloat width;
+  CGFloat height;
+};
+
+struct CGRect {
+  CGPoint origin;
+  CGSize size;
+};
+
+inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat width,
+                         CGFloat height) {
+  return CGRect{{x, y}, {width, height}};
+}
+
+inline CGSize CGSizeMake(CGFloat width, CGFloat height) {
+  return CGSize{width, height};
+}
+
+#endif  // PLATFORM_CORE_GRAPHICS_CG_GEOMETRY_H_
