@@ -13,12 +13,21 @@ rm -f "$results"
 out/Release/media_unittests --gtest_output="json:$results"
 rc=$?
 
+# Every fuzz target replays its committed corpus: old findings stay fixed.
+fuzz_failed=0
+for target in out/Release/fuzz/*_fuzzer; do
+  [[ -x "$target" ]] || continue
+  name=$(basename "$target" _fuzzer)
+  [[ -d "fuzz/corpus/$name" ]] || continue
+  "$target" "fuzz/corpus/$name" > /dev/null || { echo "fuzz corpus replay failed: $name"; fuzz_failed=1; }
+done
+
 line=$(python3 build/summarize_results.py "$results") || {
   echo "tests: 0 passed, 1 failed"
   exit 1
 }
 echo "$line"
 case "$line" in
-  *" 0 failed"*) [[ $rc -eq 0 ]] && exit 0 ;;
+  *" 0 failed"*) [[ $rc -eq 0 && $fuzz_failed -eq 0 ]] && exit 0 ;;
 esac
 exit 1

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the suite under the sanitizer builds: the whole suite under ASan+UBSan,
+# and the runtime, threading and launcher suites under TSan.
+#   build/run_sanitizers.sh [asan-ubsan] [tsan]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+presets=("$@")
+[[ ${#presets[@]} -eq 0 ]] && presets=(asan-ubsan tsan)
+# TSan covers the code that is about threads.
+tsan_filter='*Thread*:*Lock*:*Condition*:*WaitableEvent*:*MessageLoop*:*RunLoop*:*TaskRunner*:*Timer*:*WorkerPool*:*Callback*:*Bind*:*WeakPtr*:*Lazy*:*Singleton*:*AtExit*:*ObserverList*:*Launcher*:*TLS*:*ThreadLocal*'
+
+build/install-build-deps.sh || exit 1
+status=0
+for preset in "${presets[@]}"; do
+  case "$preset" in
+    asan-ubsan) dir=out/AsanUbsan filter='*' ;;
+    tsan) dir=out/Tsan filter=$tsan_filter ;;
+    *) echo "unknown preset $preset"; exit 1 ;;
+  esac
+  cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" || exit 1
+  echo "== $preset"
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/build/tsan_suppressions.txt" \
+  ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+    "$dir"/media_unittests --gtest_filter="$filter" || status=1
+done
+exit $status
