@@ -6,66 +6,12 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
 
 namespace logging {
 
 namespace {
-
-// Parses a whole decimal int with an optional sign. On failure |*output|
-// holds what the digits before the problem gave, saturated.
-bool ParseInt(const std::string& input, int* output) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < input.size() && (input[i] == '-' || input[i] == '+')) {
-    negative = input[i] == '-';
-    ++i;
-  }
-  long long value = 0;
-  bool any_digit = false;
-  for (; i < input.size(); ++i) {
-    char c = input[i];
-    if (c < '0' || c > '9')
-      break;
-    any_digit = true;
-    value = value * 10 + (c - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1)
-      value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative)
-    value = -value;
-  if (value > INT_MAX)
-    value = INT_MAX;
-  if (value < INT_MIN)
-    value = INT_MIN;
-  *output = static_cast<int>(value);
-  return any_digit && i == input.size();
-}
-
-// Splits "k1=v1,k2=v2"; false when a pair lacks its '=' or its key (the
-// pairs found are still returned).
-bool SplitKeyValuePairs(const std::string& input,
-                        std::vector<std::pair<std::string, std::string>>* pairs) {
-  bool success = true;
-  size_t start = 0;
-  while (start <= input.size()) {
-    size_t end = input.find(',', start);
-    if (end == std::string::npos)
-      end = input.size();
-    std::string pair = input.substr(start, end - start);
-    if (!pair.empty()) {
-      size_t eq = pair.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        success = false;
-        if (eq == std::string::npos)
-          pairs->emplace_back(pair, std::string());
-      } else {
-        pairs->emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
-      }
-    }
-    start = end + 1;
-  }
-  return success;
-}
 
 // The module of a path: its base name without the extension and "-inl".
 base::StringPiece GetModule(const base::StringPiece& file) {
@@ -100,19 +46,19 @@ VlogInfo::VlogInfo(const std::string& v_switch, const std::string& vmodule_switc
 
   int vlog_level = 0;
   if (!v_switch.empty()) {
-    if (ParseInt(v_switch, &vlog_level))
+    if (base::StringToInt(v_switch, &vlog_level))
       SetMaxVlogLevel(vlog_level);
     else
       LOG(WARNING) << "Could not parse v switch \"" << v_switch << "\"";
   }
 
-  std::vector<std::pair<std::string, std::string>> kv_pairs;
-  if (!SplitKeyValuePairs(vmodule_switch, &kv_pairs)) {
+  base::StringPairs kv_pairs;
+  if (!base::SplitStringIntoKeyValuePairs(vmodule_switch, '=', ',', &kv_pairs)) {
     LOG(WARNING) << "Could not fully parse vmodule switch \"" << vmodule_switch << "\"";
   }
   for (const auto& kv : kv_pairs) {
     VmodulePattern pattern(kv.first);
-    if (!ParseInt(kv.second, &pattern.vlog_level)) {
+    if (!base::StringToInt(kv.second, &pattern.vlog_level)) {
       LOG(WARNING) << "Parsed vlog level for \"" << kv.first << "=" << kv.second
                    << "\" as " << pattern.vlog_level;
     }
