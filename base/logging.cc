@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/time.h>
 #include <syslog.h>
 #include <time.h>
@@ -21,6 +20,7 @@
 #include "base/debug/debugger.h"
 #include "base/debug/stack_trace.h"
 #include "base/posix/safe_strerror.h"
+#include "base/threading/platform_thread.h"
 #include "base/vlog.h"
 
 namespace logging {
@@ -155,10 +155,6 @@ void WriteAllToStderr(const char* data, size_t length) {
     }
     written += static_cast<size_t>(rv);
   }
-}
-
-uint64_t CurrentThreadId() {
-  return static_cast<uint64_t>(syscall(SYS_gettid));
 }
 
 }  // namespace
@@ -333,7 +329,7 @@ void LogMessage::Init(const char* file, int line) {
   if (g_log_process_id)
     stream_ << getpid() << ':';
   if (g_log_thread_id)
-    stream_ << CurrentThreadId() << ':';
+    stream_ << base::PlatformThread::CurrentId() << ':';
   if (g_log_timestamp) {
     struct timeval tv;
     gettimeofday(&tv, nullptr);

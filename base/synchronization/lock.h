@@ -1,0 +1,88 @@
+#ifndef BASE_SYNCHRONIZATION_LOCK_H_
+#define BASE_SYNCHRONIZATION_LOCK_H_
+
+#include "base/macros.h"
+#include "base/synchronization/lock_impl.h"
+#include "base/threading/platform_thread.h"
+
+namespace base {
+
+// A non-recursive mutex that knows which thread holds it and checks every
+// release (and AssertAcquired) against that.
+class Lock {
+ public:
+  Lock();
+  // The lock must not be held.
+  ~Lock();
+
+  void Acquire() {
+    lock_.Lock();
+    CheckUnheldAndMark();
+  }
+  void Release() {
+    CheckHeldAndUnmark();
+    lock_.Unlock();
+  }
+
+  // Takes the lock if it is free; never blocks.
+  bool Try() {
+    bool rv = lock_.Try();
+    if (rv)
+      CheckUnheldAndMark();
+    return rv;
+  }
+
+  // Fails a check unless the calling thread holds the lock.
+  void AssertAcquired() const;
+
+ private:
+  // A condition variable releases and re-takes the mutex itself.
+  friend class ConditionVariable;
+
+  // Bookkeeping just before the mutex is released and just after it was
+  // obtained.
+  void CheckHeldAndUnmark();
+  void CheckUnheldAndMark();
+
+  PlatformThreadRef owning_thread_ref_;
+  internal::LockImpl lock_;
+
+  DISALLOW_COPY_AND_ASSIGN(Lock);
+};
+
+// Holds a lock for the length of a scope.
+class AutoLock {
+ public:
+  explicit AutoLock(Lock& lock) : lock_(lock) { lock_.Acquire(); }
+  ~AutoLock() {
+    lock_.AssertAcquired();
+    lock_.Release();
+  }
+
+ private:
+  Lock& lock_;
+
+  DISALLOW_COPY_AND_ASSIGN(AutoLock);
+};
+
+// Releases a held lock for the length of a scope.
+class AutoUnlock {
+ public:
+  explicit AutoUnlock(Lock& lock) : lock_(lock) {
+    lock_.AssertAcquired();
+    lock_.Release();
+  }
+  ~AutoUnlock() { lock_.Acquire(); }
+
+ private:
+  Lock& lock_;
+
+  DISALLOW_COPY_AND_ASSIGN(AutoUnlock);
+};
+
+typedef AutoLock ScopedLockHolder;
+typedef AutoUnlock ScopedLockReleaser;
+
+}  // namespace base
+
+#endif  // BASE_SYNCHRONIZATION_LOCK_H_

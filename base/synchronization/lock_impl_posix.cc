@@ -1,0 +1,47 @@
+#include "base/synchronization/lock_impl.h"
+
+#include <errno.h>
+
+#include "base/logging.h"
+#include "base/posix/safe_strerror.h"
+
+namespace base {
+namespace internal {
+
+LockImpl::LockImpl() {
+  pthread_mutexattr_t attributes;
+  int rv = pthread_mutexattr_init(&attributes);
+  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+  // A high-priority thread (audio) waiting for the mutex lends its priority
+  // to the holder.
+  rv = pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
+  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+  rv = pthread_mutex_init(&native_handle_, &attributes);
+  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+  rv = pthread_mutexattr_destroy(&attributes);
+  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+}
+
+LockImpl::~LockImpl() {
+  int rv = pthread_mutex_destroy(&native_handle_);
+  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+}
+
+bool LockImpl::Try() {
+  int rv = pthread_mutex_trylock(&native_handle_);
+  CHECK(rv == 0 || rv == EBUSY) << ". " << safe_strerror(rv);
+  return rv == 0;
+}
+
+void LockImpl::Lock() {
+  int rv = pthread_mutex_lock(&native_handle_);
+  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+}
+
+void LockImpl::Unlock() {
+  int rv = pthread_mutex_unlock(&native_handle_);
+  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+}
+
+}  // namespace internal
+}  // namespace base

@@ -1,0 +1,131 @@
+#include "base/synchronization/lock.h"
+
+
+#include "base/synchronization/read_write_lock.h"
+#include "base/threading/platform_thread.h"
+#include "base/threading/test_function_thread.h"
+#include "gtest/gtest.h"
+
+namespace base {
+namespace {
+
+TEST(LockTest, TryFailsWhileAnotherThreadHoldsTheLock) {
+  Lock lock;
+  lock.Acquire();
+  bool acquired_elsewhere = true;
+  { TestFunctionThread t([&] { acquired_elsewhere = lock.Try(); }); }
+  EXPECT_FALSE(acquired_elsewhere);
+  lock.AssertAcquired();  // The owner is unchanged.
+  lock.Release();
+
+  { TestFunctionThread t([&] {
+      acquired_elsewhere = lock.Try();
+      if (acquired_elsewhere) {
+        lock.AssertAcquired();
+        lock.Release();
+      }
+    });
+  }
+  EXPECT_TRUE(acquired_elsewhere);
+  EXPECT_TRUE(lock.Try());
+  lock.Release();
+}
+
+TEST(LockTest, ExcludesOtherThreads) {
+  Lock lock;
+  int counter = 0;
+  const int kIncrements = 20000;
+  auto work = [&] {
+    for (int i = 0; i < kIncrements; ++i) {
+      AutoLock auto_lock(lock);
+      ++counter;
+    }
+  };
+  {
+    TestFunctionThread a(work), b(work), c(work);
+  }
+  EXPECT_EQ(3 * kIncrements, counter);
+}
+
+TEST(LockTest, AutoUnlockReleasesForAScope) {
+  Lock lock;
+  AutoLock auto_lock(lock);
+  {
+    AutoUnlock auto_unlock(lock);
+    bool acquired_elsewhere = false;
+    { TestFunctionThread t([&] {
+        acquired_elsewhere = lock.Try();
+        if (acquired_elsewhere)
+          lock.Release();
+      });
+    }
+    EXPECT_TRUE(acquired_elsewhere);
+  }
+  lock.AssertAcquired();
+}
+
+using LockDeathTest = ::testing::Test;
+
+TEST(LockDeathTest, OwnerChecks) {
+  EXPECT_DEATH(
+      {
+        Lock lock;
+        lock.AssertAcquired();
+      },
+      "Check failed: owning_thread_ref_ == PlatformThread::CurrentRef\\(\\). ");
+  EXPECT_DEATH(
+      {
+        Lock lock;
+        lock.Release();
+      },
+      "Check failed: owning_thread_ref_ == PlatformThread::CurrentRef\\(\\). ");
+  EXPECT_DEATH(
+      {
+        Lock lock;
+        lock.Acquire();
+        TestFunctionThread t([&] { lock.AssertAcquired(); });
+      },
+      "Check failed: owning_thread_ref_ == PlatformThread::CurrentRef\\(\\). ");
+  EXPECT_DEATH(
+      {
+        Lock* lock = new Lock;
+        lock->Acquire();
+        delete lock;
+      },
+      "Check failed: owning_thread_ref_.is_null\\(\\). ");
+}
+
+TEST(ReadWriteLockTest, ReadersShareWritersExclude) {
+  subtle::ReadWriteLock rw_lock;
+  rw_lock.ReadAcquire();
+  // A second reader gets in while the first still reads.
+  { TestFunctionThread reader([&] {
+      rw_lock.ReadAcquire();
+      rw_lock.ReadRelease();
+    });
+  }
+
+  Lock state_lock;
+  bool writer_done = false;
+  {
+    TestFunctionThread writer([&] {
+      rw_lock.WriteAcquire();
+      {
+        AutoLock auto_lock(state_lock);
+        writer_done = true;
+      }
+      rw_lock.WriteRelease();
+    });
+    // Give the writer a chance to (wrongly) get in.
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(20));
+    {
+      AutoLock auto_lock(state_lock);
+      EXPECT_FALSE(writer_done);
+    }
+    rw_lock.ReadRelease();
+  }
+  EXPECT_TRUE(writer_done);
+}
+
+}  // namespace
+}  // namespace base
