@@ -1,0 +1,7 @@
+#include "base/bind_helpers.h"
+
+namespace base {
+
+void DoNothing() {}
+
+}  // namespace base

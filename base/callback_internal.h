@@ -1,0 +1,110 @@
+#ifndef BASE_CALLBACK_INTERNAL_H_
+#define BASE_CALLBACK_INTERNAL_H_
+
+// The type-erased core every callback type shares: the counted bound state
+// and the holder that points to it.
+
+#include "base/atomic_ref_count.h"
+#include "base/callback_forward.h"
+#include "base/macros.h"
+#include "base/memory/ref_counted.h"
+
+namespace base {
+namespace internal {
+
+template <CopyMode copy_mode>
+class CallbackBase;
+
+// The start of every bound state. It is not polymorphic: the typed parts
+// that follow it are reached through the function pointers below, which
+// stand in for a vtable.
+class BindStateBase {
+ public:
+  using InvokeFuncStorage = void (*)();
+
+ protected:
+  BindStateBase(InvokeFuncStorage polymorphic_invoke,
+                void (*destructor)(const BindStateBase*));
+  BindStateBase(InvokeFuncStorage polymorphic_invoke,
+                void (*destructor)(const BindStateBase*),
+                bool (*is_cancelled)(const BindStateBase*));
+  ~BindStateBase() = default;
+
+ private:
+  friend class scoped_refptr<BindStateBase>;
+  template <CopyMode copy_mode>
+  friend class CallbackBase;
+
+  bool IsCancelled() const { return is_cancelled_fn_(this); }
+
+  void AddRef() const;
+  void Release() const;
+
+  // The typed invoker; the callback casts it back to its own signature.
+  InvokeFuncStorage invoke_fn_;
+  mutable AtomicRefCount ref_count_;
+  // Destroys and frees the complete bound state.
+  void (*destroy_fn_)(const BindStateBase*);
+  // Whether running would do nothing (a weak receiver is gone).
+  bool (*is_cancelled_fn_)(const BindStateBase*);
+
+  DISALLOW_COPY_AND_ASSIGN(BindStateBase);
+};
+
+// The holder of a bound state in its move-only mode; the copyable mode
+// below extends it.
+template <>
+class CallbackBase<CopyMode::MoveOnly> {
+ public:
+  CallbackBase(CallbackBase&& c);
+  CallbackBase& operator=(CallbackBase&& c);
+
+  explicit CallbackBase(const CallbackBase<CopyMode::Copyable>& c);
+  CallbackBase& operator=(const CallbackBase<CopyMode::Copyable>& c);
+
+  explicit CallbackBase(CallbackBase<CopyMode::Copyable>&& c);
+  CallbackBase& operator=(CallbackBase<CopyMode::Copyable>&& c);
+
+  bool is_null() const { return bind_state_.get() == nullptr; }
+  explicit operator bool() const { return !is_null(); }
+
+  // Whether running the callback would do nothing. Must not be null.
+  bool IsCancelled() const;
+
+  // Makes the callback null and drops its bound state.
+  void Reset();
+
+ protected:
+  using InvokeFuncStorage = BindStateBase::InvokeFuncStorage;
+
+  // Whether both hold the same bound state (two null callbacks are equal).
+  bool EqualsInternal(const CallbackBase& other) const;
+
+  // Takes the first reference to a freshly made bound state.
+  explicit CallbackBase(BindStateBase* bind_state);
+
+  InvokeFuncStorage polymorphic_invoke() const { return bind_state_->invoke_fn_; }
+
+  ~CallbackBase();
+
+  scoped_refptr<BindStateBase> bind_state_;
+};
+
+template <>
+class CallbackBase<CopyMode::Copyable> : public CallbackBase<CopyMode::MoveOnly> {
+ public:
+  CallbackBase(const CallbackBase& c);
+  CallbackBase(CallbackBase&& c);
+  CallbackBase& operator=(const CallbackBase& c);
+  CallbackBase& operator=(CallbackBase&& c);
+
+ protected:
+  explicit CallbackBase(BindStateBase* bind_state)
+      : CallbackBase<CopyMode::MoveOnly>(bind_state) {}
+  ~CallbackBase() = default;
+};
+
+}  // namespace internal
+}  // namespace base
+
+#endif  // BASE_CALLBACK_INTERNAL_H_

@@ -1,0 +1,15 @@
+#include "base/memory/ref_counted.h"
+
+namespace base {
+namespace subtle {
+
+RefCountedBase::~RefCountedBase() {
+  DCHECK(in_dtor_) << "RefCounted object deleted without calling Release()";
+}
+
+RefCountedThreadSafeBase::~RefCountedThreadSafeBase() {
+  DCHECK(in_dtor_) << "RefCountedThreadSafe object deleted without calling Release()";
+}
+
+}  // namespace subtle
+}  // namespace base

@@ -1,0 +1,74 @@
+#include "base/memory/weak_ptr.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace base {
+namespace internal {
+
+namespace {
+int64_t CurrentThreadId() {
+  static thread_local int64_t id = syscall(SYS_gettid);
+  return id;
+}
+}  // namespace
+
+bool WeakPtrSequenceBinding::CalledOnValidSequence() const {
+  int64_t expected = 0;
+  const int64_t current = CurrentThreadId();
+  if (bound_thread_.compare_exchange_strong(expected, current))
+    return true;
+  return expected == current;
+}
+
+void WeakPtrSequenceBinding::DetachFromSequence() {
+  bound_thread_.store(0);
+}
+
+WeakReference::Flag::Flag() {
+  // Flags are made on one sequence and may be first used on another.
+  sequence_checker_.DetachFromSequence();
+}
+
+WeakReference::Flag::~Flag() = default;
+
+void WeakReference::Flag::Invalidate() {
+  // The last holder may invalidate from anywhere: nobody else can observe it.
+  DCHECK(sequence_checker_.CalledOnValidSequence() || HasOneRef())
+      << "WeakPtrs must be invalidated on the same sequenced thread.";
+  valid_ = false;
+}
+
+bool WeakReference::Flag::IsValid() const {
+  DCHECK(sequence_checker_.CalledOnValidSequence())
+      << "WeakPtrs must be checked on the same sequenced thread.";
+  return valid_;
+}
+
+bool WeakReference::is_valid() const {
+  return flag_ && flag_->IsValid();
+}
+
+WeakReferenceOwner::WeakReferenceOwner() = default;
+
+WeakReferenceOwner::~WeakReferenceOwner() {
+  Invalidate();
+}
+
+WeakReference WeakReferenceOwner::GetRef() const {
+  // A flag nobody else holds is replaced, so it binds afresh and a flag is
+  // never revived once invalidated.
+  if (!HasRefs())
+    flag_ = new WeakReference::Flag();
+  return WeakReference(flag_.get());
+}
+
+void WeakReferenceOwner::Invalidate() {
+  if (flag_) {
+    flag_->Invalidate();
+    flag_ = nullptr;
+  }
+}
+
+}  // namespace internal
+}  // namespace base
