@@ -241,6 +241,13 @@ void RawLog(int level, const char* message);
   LAZY_STREAM(OSSTATUS_LOG_STREAM(severity, status), LOG_IS_ON(severity) && (condition))
 #define OSSTATUS_DLOG(severity, status) OSSTATUS_LOG(severity, status)
 
+#define VPLOG_STREAM(verbose_level)                                          \
+  ::logging::ErrnoLogMessage(__FILE__, __LINE__, -(verbose_level),           \
+                             ::logging::GetLastSystemErrorCode())             \
+      .stream()
+#define VPLOG(verbose_level) \
+  LAZY_STREAM(VPLOG_STREAM(verbose_level), VLOG_IS_ON(verbose_level))
+
 #define LOG_ASSERT(condition)                                                       \
   LOG_IF(FATAL, !(condition)) << "Assert failed: " #condition ". "
 
@@ -251,6 +258,7 @@ void RawLog(int level, const char* message);
 #define DVLOG_IF(verbose_level, condition) VLOG_IF(verbose_level, condition)
 #define DPLOG(severity) PLOG(severity)
 #define DPLOG_IF(severity, condition) PLOG_IF(severity, condition)
+#define DVPLOG(verbose_level) VPLOG(verbose_level)
 #define DLOG_IS_ON(severity) LOG_IS_ON(severity)
 #define DCHECK_IS_ON() 1
 

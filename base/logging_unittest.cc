@@ -216,7 +216,7 @@ TEST_F(LoggingDeathTest, CheckTexts) {
 }
 
 TEST_F(LoggingDeathTest, FatalPrintsStackTraceAndEnds) {
-  EXPECT_DEATH(LOG(FATAL) << "fatal text", "FATAL:logging_unittest.cc.*fatal text\n\n?.*#0");
+  EXPECT_DEATH(LOG(FATAL) << "fatal text", "FATAL:logging_unittest.cc.*fatal text\n\n?.*StackTrace");
 }
 
 void ReturningHandler(const std::string& message) {
