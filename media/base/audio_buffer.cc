@@ -1,0 +1,252 @@
+#include "media/base/audio_buffer.h"
+
+#include <string.h>
+
+#include <cmath>
+#include <limits>
+
+#include "base/logging.h"
+#include "media/base/audio_bus.h"
+#include "media/base/audio_sample_types.h"
+#include "media/base/limits.h"
+#include "media/base/timestamp_constants.h"
+
+namespace media {
+
+namespace {
+
+// Alignment of the block and of every planar channel, and the widest sample.
+constexpr int kChannelAlignment = 32;
+
+base::TimeDelta CalculateDuration(int frames, double sample_rate) {
+  DCHECK_GT(sample_rate, 0);
+  return base::TimeDelta::FromMicroseconds(static_cast<int64_t>(
+      static_cast<double>(static_cast<int64_t>(frames) * base::Time::kMicrosecondsPerSecond) /
+      sample_rate));
+}
+
+}  // namespace
+
+AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layout,
+                         int channel_count, int sample_rate, int frame_count,
+                         bool create_buffer, const uint8_t* const* data,
+                         const base::TimeDelta timestamp)
+    : sample_format_(sample_format),
+      channel_layout_(channel_layout),
+      channel_count_(channel_count),
+      sample_rate_(sample_rate),
+      adjusted_frame_count_(frame_count),
+      end_of_stream_(!create_buffer && data == nullptr && frame_count == 0),
+      timestamp_(timestamp),
+      duration_(end_of_stream_ ? base::TimeDelta()
+                               : CalculateDuration(adjusted_frame_count_, sample_rate_)),
+      data_size_(0) {
+  CHECK_GE(channel_count_, 0);
+  CHECK_LE(channel_count_, limits::kMaxChannels);
+  CHECK_GE(frame_count, 0);
+  DCHECK(channel_layout == CHANNEL_LAYOUT_DISCRETE ||
+         ChannelLayoutToChannelCount(channel_layout) == channel_count);
+
+  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
+  DCHECK_LE(bytes_per_channel, kChannelAlignment);
+
+  if (!create_buffer)
+    return;
+
+  // Sizes are computed in 64 bits and must fit the block's own bookkeeping:
+  // a wrapped size would allocate a short block that later writes overrun.
+  const int64_t data_size_per_channel = static_cast<int64_t>(frame_count) * bytes_per_channel;
+  CHECK_LE(data_size_per_channel, std::numeric_limits<int>::max());
+
+  if (IsPlanar(sample_format)) {
+    const int64_t block_size_per_channel =
+        (data_size_per_channel + kChannelAlignment - 1) & ~(kChannelAlignment - 1);
+    DCHECK_GE(block_size_per_channel, data_size_per_channel);
+
+    data_size_ = static_cast<size_t>(channel_count_ * block_size_per_channel);
+    data_.reset(static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment)));
+    channel_data_.reserve(channel_count_);
+
+    for (int i = 0; i < channel_count_; ++i) {
+      channel_data_.push_back(data_.get() + i * block_size_per_channel);
+      if (data)
+        memcpy(channel_data_.back(), data[i], static_cast<size_t>(data_size_per_channel));
+    }
+    return;
+  }
+
+  DCHECK(IsInterleaved(sample_format)) << sample_format_;
+  data_size_ = static_cast<size_t>(data_size_per_channel * channel_count_);
+  data_.reset(static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment)));
+  channel_data_.push_back(data_.get());
+  if (data)
+    memcpy(data_.get(), data[0], data_size_);
+}
+
+AudioBuffer::~AudioBuffer() {}
+
+// static
+scoped_refptr<AudioBuffer> AudioBuffer::CopyFrom(SampleFormat sample_format,
+                                                 ChannelLayout channel_layout,
+                                                 int channel_count, int sample_rate,
+                                                 int frame_count, const uint8_t* const* data,
+                                                 const base::TimeDelta timestamp) {
+  CHECK_GT(frame_count, 0);
+  CHECK(data[0]);
+  return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
+                                            sample_rate, frame_count, true, data, timestamp));
+}
+
+// static
+scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(SampleFormat sample_format,
+                                                     ChannelLayout channel_layout,
+                                                     int channel_count, int sample_rate,
+                                                     int frame_count) {
+  CHECK_GT(frame_count, 0);
+  return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
+                                            sample_rate, frame_count, true, nullptr,
+                                            kNoTimestamp));
+}
+
+// static
+scoped_refptr<AudioBuffer> AudioBuffer::CreateEmptyBuffer(ChannelLayout channel_layout,
+                                                          int channel_count, int sample_rate,
+                                                          int frame_count,
+                                                          const base::TimeDelta timestamp) {
+  CHECK_GT(frame_count, 0);
+  // Silence needs no storage: ReadFrames() zeroes instead.
+  return scoped_refptr<AudioBuffer>(new AudioBuffer(kSampleFormatF32, channel_layout, channel_count,
+                                            sample_rate, frame_count, false, nullptr,
+                                            timestamp));
+}
+
+// static
+scoped_refptr<AudioBuffer> AudioBuffer::CreateEOSBuffer() {
+  return scoped_refptr<AudioBuffer>(new AudioBuffer(kUnknownSampleFormat, CHANNEL_LAYOUT_NONE, 0, 0, 0,
+                                            false, nullptr, kNoTimestamp));
+}
+
+void AudioBuffer::AdjustSampleRate(int sample_rate) {
+  DCHECK(!end_of_stream_);
+  sample_rate_ = sample_rate;
+  UpdateDuration();
+}
+
+void AudioBuffer::UpdateDuration() {
+  duration_ = CalculateDuration(adjusted_frame_count_, sample_rate_);
+}
+
+void AudioBuffer::ReadFrames(int frames_to_copy, int source_frame_offset, int dest_frame_offset,
+                             AudioBus* dest) {
+  DCHECK(!end_of_stream());
+  DCHECK_EQ(dest->channels(), channel_count_);
+  // Negative offsets or counts would read or write outside the storage.
+  CHECK_GE(frames_to_copy, 0);
+  CHECK_GE(source_frame_offset, 0);
+  CHECK_GE(dest_frame_offset, 0);
+  DCHECK_LE(source_frame_offset + frames_to_copy, adjusted_frame_count_);
+  DCHECK_LE(dest_frame_offset + frames_to_copy, dest->frames());
+
+  if (!data_) {
+    dest->ZeroFramesPartial(dest_frame_offset, frames_to_copy);
+    return;
+  }
+
+  if (sample_format_ == kSampleFormatPlanarF32) {
+    for (int ch = 0; ch < channel_count_; ++ch) {
+      const float* source_data =
+          reinterpret_cast<const float*>(channel_data_[ch]) + source_frame_offset;
+      memcpy(dest->channel(ch) + dest_frame_offset, source_data, sizeof(float) * frames_to_copy);
+    }
+    return;
+  }
+
+  if (sample_format_ == kSampleFormatPlanarS16) {
+    for (int ch = 0; ch < channel_count_; ++ch) {
+      const int16_t* source_data =
+          reinterpret_cast<const int16_t*>(channel_data_[ch]) + source_frame_offset;
+      float* dest_data = dest->channel(ch) + dest_frame_offset;
+      for (int i = 0; i < frames_to_copy; ++i)
+        dest_data[i] = SignedInt16SampleTypeTraits::ToFloat(source_data[i]);
+    }
+    return;
+  }
+
+  if (sample_format_ == kSampleFormatF32) {
+    const float* source_data =
+        reinterpret_cast<const float*>(data_.get()) +
+        static_cast<size_t>(source_frame_offset) * channel_count_;
+    for (int ch = 0; ch < channel_count_; ++ch) {
+      float* dest_data = dest->channel(ch) + dest_frame_offset;
+      for (int i = 0, offset = ch; i < frames_to_copy; ++i, offset += channel_count_)
+        dest_data[i] = source_data[offset];
+    }
+    return;
+  }
+
+  DCHECK(sample_format_ == kSampleFormatU8 || sample_format_ == kSampleFormatS16 ||
+         sample_format_ == kSampleFormatS24 || sample_format_ == kSampleFormatS32);
+  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format_);
+  const int frame_size = channel_count_ * bytes_per_channel;
+  const uint8_t* source_data =
+      data_.get() + static_cast<size_t>(source_frame_offset) * frame_size;
+  dest->FromInterleavedPartial(source_data, dest_frame_offset, frames_to_copy,
+                               bytes_per_channel);
+}
+
+void AudioBuffer::TrimStart(int frames_to_trim) {
+  CHECK_GE(frames_to_trim, 0);
+  CHECK_LE(frames_to_trim, adjusted_frame_count_);
+  TrimRange(0, frames_to_trim);
+}
+
+void AudioBuffer::TrimEnd(int frames_to_trim) {
+  CHECK_GE(frames_to_trim, 0);
+  CHECK_LE(frames_to_trim, adjusted_frame_count_);
+  adjusted_frame_count_ -= frames_to_trim;
+  UpdateDuration();
+}
+
+void AudioBuffer::TrimRange(int start, int end) {
+  CHECK_GE(start, 0);
+  CHECK_LE(end, adjusted_frame_count_);
+
+  const int frames_to_trim = end - start;
+  CHECK_GE(frames_to_trim, 0);
+  CHECK_LE(frames_to_trim, adjusted_frame_count_);
+
+  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format_);
+  const int frames_to_copy = adjusted_frame_count_ - end;
+  if (frames_to_copy > 0 && data_) {
+    switch (sample_format_) {
+      case kSampleFormatPlanarS16:
+      case kSampleFormatPlanarF32:
+      case kSampleFormatPlanarS32:
+        for (int ch = 0; ch < channel_count_; ++ch) {
+          memmove(channel_data_[ch] + start * bytes_per_channel,
+                  channel_data_[ch] + end * bytes_per_channel,
+                  static_cast<size_t>(bytes_per_channel) * frames_to_copy);
+        }
+        break;
+      case kSampleFormatU8:
+      case kSampleFormatS16:
+      case kSampleFormatS32:
+      case kSampleFormatF32:
+      case kSampleFormatS24: {
+        const size_t frame_size = static_cast<size_t>(channel_count_) * bytes_per_channel;
+        memmove(channel_data_[0] + start * frame_size, channel_data_[0] + end * frame_size,
+                frame_size * frames_to_copy);
+        break;
+      }
+      case kUnknownSampleFormat:
+      case kSampleFormatAc3:
+      case kSampleFormatEac3:
+        NOTREACHED() << "Invalid sample format!";
+    }
+  }
+  // Silence has no storage and nothing to move.
+
+  TrimEnd(frames_to_trim);
+}
+
+}  // namespace media

@@ -1,0 +1,111 @@
+#ifndef MEDIA_BASE_AUDIO_BUFFER_H_
+#define MEDIA_BASE_AUDIO_BUFFER_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/macros.h"
+#include "base/memory/aligned_memory.h"
+#include "base/memory/ref_counted.h"
+#include "base/time/time.h"
+#include "media/base/channel_layout.h"
+#include "media/base/sample_format.h"
+
+namespace media {
+
+class AudioBus;
+
+// Decoded audio in any sample format: one aligned block of samples with its
+// layout, rate, timestamp and duration. Shared between threads by its
+// reference count; frames can be read into an AudioBus as float and
+// trimmed in place.
+class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
+ public:
+  // Copies |frame_count| frames in: |data| holds one pointer per channel for
+  // planar formats, a single pointer to interleaved samples otherwise.
+  static scoped_refptr<AudioBuffer> CopyFrom(SampleFormat sample_format,
+                                             ChannelLayout channel_layout, int channel_count,
+                                             int sample_rate, int frame_count,
+                                             const uint8_t* const* data,
+                                             const base::TimeDelta timestamp);
+
+  // Storage for the caller to fill through channel_data(); the contents are
+  // unspecified until then.
+  static scoped_refptr<AudioBuffer> CreateBuffer(SampleFormat sample_format,
+                                                 ChannelLayout channel_layout,
+                                                 int channel_count, int sample_rate,
+                                                 int frame_count);
+
+  // Silence without storage.
+  static scoped_refptr<AudioBuffer> CreateEmptyBuffer(ChannelLayout channel_layout,
+                                                      int channel_count, int sample_rate,
+                                                      int frame_count,
+                                                      const base::TimeDelta timestamp);
+
+  // The end-of-stream marker.
+  static scoped_refptr<AudioBuffer> CreateEOSBuffer();
+
+  // Relabels the rate and recomputes the duration; samples are untouched.
+  void AdjustSampleRate(int sample_rate);
+
+  // Converts frames [source_frame_offset, source_frame_offset +
+  // frames_to_copy) into frames from |dest_frame_offset| of |dest|.
+  void ReadFrames(int frames_to_copy, int source_frame_offset, int dest_frame_offset,
+                  AudioBus* dest);
+
+  // Trims keep the timestamp; a caller that wants it to follow moves it.
+  void TrimStart(int frames_to_trim);
+  void TrimEnd(int frames_to_trim);
+  // Removes frames [start, end) and closes the gap.
+  void TrimRange(int start, int end);
+
+  SampleFormat sample_format() const { return sample_format_; }
+  ChannelLayout channel_layout() const { return channel_layout_; }
+  int channel_count() const { return channel_count_; }
+  int sample_rate() const { return sample_rate_; }
+  int frame_count() const { return adjusted_frame_count_; }
+
+  base::TimeDelta timestamp() const { return timestamp_; }
+  base::TimeDelta duration() const { return duration_; }
+  void set_timestamp(base::TimeDelta timestamp) { timestamp_ = timestamp; }
+
+  bool end_of_stream() const { return end_of_stream_; }
+
+  // Where each channel's samples start (one entry for interleaved formats).
+  const std::vector<uint8_t*>& channel_data() const { return channel_data_; }
+  size_t data_size() const { return data_size_; }
+
+ private:
+  friend class base::RefCountedThreadSafe<AudioBuffer>;
+
+  AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
+              int sample_rate, int frame_count, bool create_buffer,
+              const uint8_t* const* data, const base::TimeDelta timestamp);
+
+  virtual ~AudioBuffer();
+
+  void UpdateDuration();
+
+  const SampleFormat sample_format_;
+  const ChannelLayout channel_layout_;
+  const int channel_count_;
+  int sample_rate_;
+  int adjusted_frame_count_;
+  const bool end_of_stream_;
+  base::TimeDelta timestamp_;
+  base::TimeDelta duration_;
+
+  std::unique_ptr<uint8_t, base::AlignedFreeDeleter> data_;
+  size_t data_size_;
+
+  std::vector<uint8_t*> channel_data_;
+
+  DISALLOW_IMPLICIT_CONSTRUCTORS(AudioBuffer);
+};
+
+}  // namespace media
+
+#endif  // MEDIA_BASE_AUDIO_BUFFER_H_

@@ -1,0 +1,281 @@
+#include "media/base/audio_buffer.h"
+
+#include <stdint.h>
+
+#include <limits>
+#include <memory>
+
+#include "gtest/gtest.h"
+#include "media/base/audio_bus.h"
+#include "media/base/test_helpers.h"
+#include "media/base/timestamp_constants.h"
+
+namespace media {
+
+namespace {
+
+const int kSampleRate = 4800;
+
+// Expects channel ch, frame i of |bus| to hold
+// start_offset + start + ch * bus->frames() * increment + i * increment for
+// frames [offset, offset + frames).
+void VerifyBusWithOffset(AudioBus* bus, int offset, int frames, float start, float start_offset,
+                         float increment) {
+  for (int ch = 0; ch < bus->channels(); ++ch) {
+    const float v = start_offset + start + ch * bus->frames() * increment;
+    for (int i = offset; i < offset + frames; ++i)
+      ASSERT_FLOAT_EQ(v + i * increment, bus->channel(ch)[i]) << "i=" << i << ", ch=" << ch;
+  }
+}
+
+void VerifyBus(AudioBus* bus, int frames, float start, float increment) {
+  VerifyBusWithOffset(bus, 0, frames, start, 0, increment);
+}
+
+}  // namespace
+
+TEST(AudioBufferTest, CopyFromAndEndOfStream) {
+  scoped_refptr<AudioBuffer> original = MakeAudioBuffer<uint8_t>(
+      kSampleFormatU8, CHANNEL_LAYOUT_MONO, 1, kSampleRate, 1, 1, 48, base::TimeDelta());
+  scoped_refptr<AudioBuffer> copy = AudioBuffer::CopyFrom(
+      kSampleFormatU8, original->channel_layout(), original->channel_count(),
+      original->sample_rate(), original->frame_count(), &original->channel_data()[0],
+      original->timestamp());
+  EXPECT_EQ(original->frame_count(), copy->frame_count());
+  EXPECT_EQ(original->timestamp(), copy->timestamp());
+  EXPECT_EQ(original->duration(), copy->duration());
+  EXPECT_EQ(original->sample_rate(), copy->sample_rate());
+  EXPECT_EQ(original->channel_count(), copy->channel_count());
+  EXPECT_EQ(original->channel_layout(), copy->channel_layout());
+  EXPECT_FALSE(original->end_of_stream());
+
+  scoped_refptr<AudioBuffer> eos = AudioBuffer::CreateEOSBuffer();
+  EXPECT_TRUE(eos->end_of_stream());
+  EXPECT_EQ(kNoTimestamp, eos->timestamp());
+  EXPECT_EQ(base::TimeDelta(), eos->duration());
+}
+
+TEST(AudioBufferTest, FrameSize) {
+  const uint8_t kTestData[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                               11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                               22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  const uint8_t* const data[] = {kTestData};
+  const base::TimeDelta kTimestamp = base::TimeDelta::FromMicroseconds(1337);
+  EXPECT_EQ(16, AudioBuffer::CopyFrom(kSampleFormatU8, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 16,
+                                      data, kTimestamp)
+                    ->frame_count());
+  EXPECT_EQ(2, AudioBuffer::CopyFrom(kSampleFormatF32, CHANNEL_LAYOUT_4_0, 4, kSampleRate, 2,
+                                     data, kTimestamp)
+                   ->frame_count());
+}
+
+// Every readable format converts to float and reads at any offsets, one
+// frame at a time as well as all at once.
+TEST(AudioBufferTest, ReadFormats) {
+  {
+    SCOPED_TRACE("U8");
+    scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<uint8_t>(
+        kSampleFormatU8, CHANNEL_LAYOUT_4_0, 4, kSampleRate, 128, 1, 10, base::TimeDelta());
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(4, 10);
+    buffer->ReadFrames(10, 0, 0, bus.get());
+    VerifyBus(bus.get(), 10, 0, 1.0f / 127);
+    bus->Zero();
+    for (int i = 0; i < 10; ++i)
+      buffer->ReadFrames(1, i, i, bus.get());
+    VerifyBus(bus.get(), 10, 0, 1.0f / 127);
+  }
+  {
+    SCOPED_TRACE("S16");
+    scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<int16_t>(
+        kSampleFormatS16, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 1, 1, 10, base::TimeDelta());
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(2, 10);
+    buffer->ReadFrames(10, 0, 0, bus.get());
+    VerifyBus(bus.get(), 10, 1.0f / 32767, 1.0f / 32767);
+  }
+  {
+    SCOPED_TRACE("S32");
+    scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<int32_t>(
+        kSampleFormatS32, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 1, 1, 20, base::TimeDelta());
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(2, 20);
+    buffer->ReadFrames(20, 0, 0, bus.get());
+    VerifyBus(bus.get(), 20, 1.0f / std::numeric_limits<int32_t>::max(),
+              1.0f / std::numeric_limits<int32_t>::max());
+    bus->Zero();
+    buffer->ReadFrames(10, 10, 0, bus.get());
+    VerifyBus(bus.get(), 10, 11.0f / std::numeric_limits<int32_t>::max(),
+              1.0f / std::numeric_limits<int32_t>::max());
+  }
+  {
+    SCOPED_TRACE("F32");
+    scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<float>(
+        kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 1.0f, 1.0f, 20,
+        base::TimeDelta());
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(2, 20);
+    buffer->ReadFrames(10, 0, 0, bus.get());
+    VerifyBus(bus.get(), 10, 1, 1);
+    bus->Zero();
+    buffer->ReadFrames(10, 10, 0, bus.get());
+    VerifyBus(bus.get(), 10, 11, 1);
+  }
+  {
+    SCOPED_TRACE("PlanarS16");
+    scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<int16_t>(
+        kSampleFormatPlanarS16, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 1, 1, 20,
+        base::TimeDelta());
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(2, 20);
+    buffer->ReadFrames(10, 0, 0, bus.get());
+    VerifyBus(bus.get(), 10, 1.0f / 32767, 1.0f / 32767);
+    bus->Zero();
+    for (int i = 19; i >= 0; --i)
+      buffer->ReadFrames(1, i, i, bus.get());
+    VerifyBus(bus.get(), 20, 1.0f / 32767, 1.0f / 32767);
+    // Reading nothing changes nothing.
+    buffer->ReadFrames(0, 0, 0, bus.get());
+    buffer->ReadFrames(0, 0, 10, bus.get());
+    buffer->ReadFrames(0, 10, 0, bus.get());
+    VerifyBus(bus.get(), 20, 1.0f / 32767, 1.0f / 32767);
+  }
+  {
+    SCOPED_TRACE("PlanarF32");
+    scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<float>(
+        kSampleFormatPlanarF32, CHANNEL_LAYOUT_4_0, 4, kSampleRate, 1.0f, 1.0f, 100,
+        base::TimeDelta());
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(4, 100);
+    buffer->ReadFrames(100, 0, 0, bus.get());
+    VerifyBus(bus.get(), 100, 1, 1);
+    bus->Zero();
+    buffer->ReadFrames(20, 50, 0, bus.get());
+    VerifyBus(bus.get(), 20, 51, 1);
+  }
+}
+
+TEST(AudioBufferTest, EmptyBuffer) {
+  const int kFrames = 48;
+  scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateEmptyBuffer(
+      CHANNEL_LAYOUT_4_0, 4, kSampleRate, kFrames, base::TimeDelta());
+  EXPECT_EQ(kFrames, buffer->frame_count());
+  EXPECT_EQ(base::TimeDelta(), buffer->timestamp());
+  EXPECT_EQ(base::TimeDelta::FromMilliseconds(10), buffer->duration());
+  EXPECT_FALSE(buffer->end_of_stream());
+
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(4, kFrames);
+  for (int ch = 0; ch < 4; ++ch) {
+    for (int i = 0; i < kFrames; ++i)
+      bus->channel(ch)[i] = 7.0f;
+  }
+  buffer->ReadFrames(kFrames, 0, 0, bus.get());
+  VerifyBus(bus.get(), kFrames, 0, 0);
+
+  // Silence can be trimmed anywhere: there is no storage to move.
+  buffer->TrimRange(10, 20);
+  EXPECT_EQ(kFrames - 10, buffer->frame_count());
+}
+
+TEST(AudioBufferTest, Trim) {
+  const int kFrames = 480;
+  const base::TimeDelta kTenMs = base::TimeDelta::FromMilliseconds(10);
+  scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<float>(
+      kSampleFormatPlanarF32, CHANNEL_LAYOUT_4_0, 4, kSampleRate, 0.0f, 1.0f, kFrames,
+      base::TimeDelta());
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(4, kFrames);
+
+  struct Step {
+    bool trim_start;
+    int frames;
+    int expected_frames;
+    int expected_first_value;
+  } steps[] = {{true, 48, 432, 48}, {false, 48, 384, 48}, {true, 192, 192, 240},
+               {false, 192, 0, 0}};
+  EXPECT_EQ(10 * kTenMs, buffer->duration());
+  for (const auto& step : steps) {
+    if (step.trim_start)
+      buffer->TrimStart(step.frames);
+    else
+      buffer->TrimEnd(step.frames);
+    EXPECT_EQ(base::TimeDelta(), buffer->timestamp());
+    EXPECT_EQ(step.expected_frames, buffer->frame_count());
+    EXPECT_EQ(step.expected_frames / 48 * kTenMs, buffer->duration());
+    if (buffer->frame_count() > 0) {
+      buffer->ReadFrames(buffer->frame_count(), 0, 0, bus.get());
+      // Each channel's ramp starts at ch * kFrames in the original buffer.
+      for (int ch = 0; ch < 4; ++ch) {
+        for (int i = 0; i < buffer->frame_count(); ++i)
+          ASSERT_EQ(ch * kFrames + step.expected_first_value + i, bus->channel(ch)[i]);
+      }
+    }
+  }
+}
+
+class AudioBufferTrimRangeTest : public testing::TestWithParam<SampleFormat> {};
+
+TEST_P(AudioBufferTrimRangeTest, TrimRange) {
+  const int kFrames = 480;
+  const int kTrimLength = 48;
+  const base::TimeDelta kTenMs = base::TimeDelta::FromMilliseconds(10);
+  scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<float>(
+      GetParam(), CHANNEL_LAYOUT_4_0, 4, kSampleRate, 0.0f, 1.0f, kFrames, base::TimeDelta());
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(4, kFrames);
+
+  // Each step: the trim, then the two pieces (offset, frames, start,
+  // start_offset) the remaining frames must read back as.
+  struct Step {
+    int kind;  // 0: range, 1: start, 2: end.
+    int a;
+    int b;
+    int first_frames, first_start;
+    int second_start, second_offset;
+  } steps[] = {
+      {0, 240, 288, 240, 0, 0, 48},  {1, 48, 0, 192, 48, 48, 48},
+      {2, 48, 0, 192, 48, 48, 48},   {0, 192, 240, 192, 48, 48, 96},
+      {0, 240, 288, 192, 48, 48, 96}, {0, 0, 48, 144, 96, 96, 96},
+  };
+  int expected_frames = kFrames;
+  for (const auto& step : steps) {
+    switch (step.kind) {
+      case 0:
+        buffer->TrimRange(step.a, step.b);
+        break;
+      case 1:
+        buffer->TrimStart(step.a);
+        break;
+      case 2:
+        buffer->TrimEnd(step.a);
+        break;
+    }
+    expected_frames -= kTrimLength;
+    EXPECT_EQ(expected_frames, buffer->frame_count());
+    EXPECT_EQ(expected_frames / kTrimLength * kTenMs, buffer->duration());
+    EXPECT_EQ(base::TimeDelta(), buffer->timestamp());
+    bus->Zero();
+    buffer->ReadFrames(buffer->frame_count(), 0, 0, bus.get());
+    VerifyBusWithOffset(bus.get(), 0, step.first_frames, step.first_start, 0, 1);
+    VerifyBusWithOffset(bus.get(), step.first_frames, expected_frames - step.first_frames,
+                        step.second_start, step.second_offset, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AudioBufferTrimRangeTest,
+                         testing::Values(kSampleFormatPlanarF32, kSampleFormatF32));
+
+TEST(AudioBufferDeathTest, Misuse) {
+  scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<float>(
+      kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 0.0f, 1.0f, 10,
+      base::TimeDelta());
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(2, 10);
+  EXPECT_DEATH(buffer->ReadFrames(2, -1, 0, bus.get()), "source_frame_offset >= 0");
+  EXPECT_DEATH(buffer->ReadFrames(5, 8, 0, bus.get()),
+               "source_frame_offset \\+ frames_to_copy <= adjusted_frame_count_");
+  EXPECT_DEATH(buffer->TrimStart(11), "frames_to_trim <= adjusted_frame_count_");
+  EXPECT_DEATH(buffer->TrimRange(-1, 2), "start >= 0");
+  EXPECT_DEATH(AudioBuffer::CreateBuffer(kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2,
+                                         kSampleRate, 0),
+               "frame_count > 0");
+  // A size that does not fit is refused instead of allocating short.
+  EXPECT_DEATH(AudioBuffer::CreateBuffer(kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2,
+                                         kSampleRate, std::numeric_limits<int>::max() / 2),
+               "data_size_per_channel <= ");
+  scoped_refptr<AudioBuffer> eos = AudioBuffer::CreateEOSBuffer();
+  EXPECT_DEATH(eos->AdjustSampleRate(48000), "Check failed: !end_of_stream_. ");
+}
+
+}  // namespace media
