@@ -13,8 +13,8 @@ std::vector<Point> ParsePointsFromString(const std::string& points_string) {
     return points;
 
   const std::vector<std::string> tokens =
-      base::SplitString(points_string, base::kWhitespaceASCII, base::KEEP_WHITESPACE,
-                        base::SPLIT_WANT_NONEMPTY);
+      base::SplitString(points_string, base::kWhitespaceASCII, base::kKeepWhitespace,
+                        base::kSplitNonEmpty);
   if (tokens.size() < 3 || tokens.size() % 3 != 0) {
     LOG(ERROR) << "Malformed points string: " << points_string;
     return points;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/macros.h"
 #include "gtest/gtest.h"
 #include "media/base/sample_format.h"
 
@@ -47,13 +48,15 @@ TEST(ChannelLayoutTest, OrderingsMatchCounts) {
     std::set<int> indices;
     for (int c = 0; c <= CHANNELS_MAX; ++c) {
       int order = ChannelOrder(layout, static_cast<Channels>(c));
-      if (order >= 0)
+      if (order >= 0) {
         EXPECT_TRUE(indices.insert(order).second) << "layout " << l;
+      }
     }
     int count = ChannelLayoutToChannelCount(layout);
     EXPECT_EQ(static_cast<size_t>(count), indices.size()) << "layout " << l;
-    if (count > 0)
+    if (count > 0) {
       EXPECT_EQ(count - 1, *indices.rbegin()) << "layout " << l;
+    }
     for (const auto& pair : kPairs) {
       EXPECT_EQ(ChannelOrder(layout, pair.first) < 0, ChannelOrder(layout, pair.second) < 0)
           << "layout " << l;
