@@ -1,0 +1,70 @@
+#include "base/threading/sequence_checker_impl.h"
+
+#include "base/logging.h"
+#include "base/sequence_token.h"
+#include "base/threading/thread_checker_impl.h"
+
+namespace base {
+
+namespace {
+
+// The worker-pool sequence of the task the calling thread runs.
+// TODO: take SequencedWorkerPool::GetSequenceTokenForCurrentThread() once
+// the pool exists; until then no thread runs pool tasks.
+struct WorkerPoolSequence {
+  bool IsValid() const { return id != 0; }
+  bool operator==(const WorkerPoolSequence& other) const { return id == other.id; }
+
+  int id;
+};
+
+WorkerPoolSequence CurrentWorkerPoolSequence() {
+  return WorkerPoolSequence{0};
+}
+
+}  // namespace
+
+// What the checker is bound to.
+class SequenceCheckerImpl::Core {
+ public:
+  Core()
+      : sequence_token_(SequenceToken::GetForCurrentThread()),
+        sequenced_worker_pool_token_(CurrentWorkerPoolSequence()) {
+    // A thread cannot run both kinds of sequence at once.
+    DCHECK(!sequence_token_.IsValid() || !sequenced_worker_pool_token_.IsValid());
+  }
+
+  bool CalledOnValidSequence() const {
+    if (sequence_token_.IsValid())
+      return sequence_token_ == SequenceToken::GetForCurrentThread();
+    if (sequenced_worker_pool_token_.IsValid())
+      return sequenced_worker_pool_token_ == CurrentWorkerPoolSequence();
+    // Neither: bound to the creating thread.
+    return thread_checker_.CalledOnValidThread();
+  }
+
+ private:
+  const SequenceToken sequence_token_;
+  const WorkerPoolSequence sequenced_worker_pool_token_;
+  ThreadCheckerImpl thread_checker_;
+
+  DISALLOW_COPY_AND_ASSIGN(Core);
+};
+
+SequenceCheckerImpl::SequenceCheckerImpl() : core_(new Core) {}
+
+SequenceCheckerImpl::~SequenceCheckerImpl() {}
+
+bool SequenceCheckerImpl::CalledOnValidSequence() const {
+  AutoLock auto_lock(lock_);
+  if (!core_)
+    core_.reset(new Core);
+  return core_->CalledOnValidSequence();
+}
+
+void SequenceCheckerImpl::DetachFromSequence() {
+  AutoLock auto_lock(lock_);
+  core_.reset();
+}
+
+}  // namespace base

@@ -1,0 +1,57 @@
+#include "base/threading/thread_checker_impl.h"
+
+namespace base {
+
+namespace {
+
+// Whether the calling thread has a single-thread task runner.
+// TODO: ask ThreadTaskRunnerHandle::IsSet() once it is available; until
+// then only threads running under a sequence token reach this, and those
+// are taken to have one.
+bool ThreadHasTaskRunnerHandle() {
+  return true;
+}
+
+}  // namespace
+
+ThreadCheckerImpl::ThreadCheckerImpl() {
+  AutoLock auto_lock(lock_);
+  EnsureAssigned();
+}
+
+ThreadCheckerImpl::~ThreadCheckerImpl() {}
+
+bool ThreadCheckerImpl::CalledOnValidThread() const {
+  AutoLock auto_lock(lock_);
+  if (thread_id_.is_null())
+    EnsureAssigned();
+
+  // Always true within the task the checker was bound in.
+  if (task_token_ == TaskToken::GetForCurrentThread())
+    return true;
+
+  // Bound within a sequence: only that sequence, on a thread of its own,
+  // may use it.
+  if (sequence_token_.IsValid() &&
+      (sequence_token_ != SequenceToken::GetForCurrentThread() || !ThreadHasTaskRunnerHandle())) {
+    return false;
+  }
+
+  return thread_id_ == PlatformThread::CurrentRef();
+}
+
+void ThreadCheckerImpl::DetachFromThread() {
+  AutoLock auto_lock(lock_);
+  thread_id_ = PlatformThreadRef();
+  task_token_ = TaskToken();
+  sequence_token_ = SequenceToken();
+}
+
+void ThreadCheckerImpl::EnsureAssigned() const {
+  lock_.AssertAcquired();
+  thread_id_ = PlatformThread::CurrentRef();
+  task_token_ = TaskToken::GetForCurrentThread();
+  sequence_token_ = SequenceToken::GetForCurrentThread();
+}
+
+}  // namespace base

@@ -1,0 +1,138 @@
+#include "base/threading/thread_checker.h"
+
+#include <memory>
+
+#include "base/sequence_token.h"
+#include "base/threading/non_thread_safe.h"
+#include "base/threading/sequence_checker.h"
+#include "base/threading/test_function_thread.h"
+#include "gtest/gtest.h"
+
+namespace base {
+namespace {
+
+bool OnOtherThread(const ThreadChecker& checker) {
+  bool result = true;
+  { TestFunctionThread t([&] { result = checker.CalledOnValidThread(); }); }
+  return result;
+}
+
+bool OnOtherThread(const SequenceChecker& checker) {
+  bool result = true;
+  { TestFunctionThread t([&] { result = checker.CalledOnValidSequence(); }); }
+  return result;
+}
+
+TEST(ThreadCheckerTest, BindsToTheCreatingThreadUntilDetached) {
+  ThreadChecker checker;
+  EXPECT_TRUE(checker.CalledOnValidThread());
+  EXPECT_FALSE(OnOtherThread(checker));
+
+  checker.DetachFromThread();
+  // The next thread to ask takes it over.
+  std::unique_ptr<bool[]> answers(new bool[2]);
+  {
+    TestFunctionThread t([&] {
+      answers[0] = checker.CalledOnValidThread();
+      answers[1] = checker.CalledOnValidThread();
+    });
+  }
+  EXPECT_TRUE(answers[0]);
+  EXPECT_TRUE(answers[1]);
+  EXPECT_FALSE(checker.CalledOnValidThread());
+}
+
+TEST(ThreadCheckerTest, BoundWithinATaskAcceptsOnlyThatTask) {
+  const SequenceToken sequence = SequenceToken::Create();
+  std::unique_ptr<ThreadChecker> checker;
+  {
+    ScopedSetSequenceTokenForCurrentThread scoped(sequence);
+    checker.reset(new ThreadChecker);
+    EXPECT_TRUE(checker->CalledOnValidThread());
+  }
+  // Same thread, outside the sequence.
+  EXPECT_FALSE(checker->CalledOnValidThread());
+  {
+    // A later task of the same sequence on this thread.
+    ScopedSetSequenceTokenForCurrentThread scoped(sequence);
+    EXPECT_TRUE(checker->CalledOnValidThread());
+  }
+  {
+    ScopedSetSequenceTokenForCurrentThread scoped(SequenceToken::Create());
+    EXPECT_FALSE(checker->CalledOnValidThread());
+  }
+}
+
+TEST(SequenceCheckerTest, BindsToTheSequenceTokenAcrossThreads) {
+  const SequenceToken sequence = SequenceToken::Create();
+  std::unique_ptr<SequenceChecker> checker;
+  {
+    ScopedSetSequenceTokenForCurrentThread scoped(sequence);
+    checker.reset(new SequenceChecker);
+  }
+  EXPECT_FALSE(checker->CalledOnValidSequence());
+  bool same_sequence = false, other_sequence = true;
+  {
+    TestFunctionThread t([&] {
+      {
+        ScopedSetSequenceTokenForCurrentThread scoped(sequence);
+        same_sequence = checker->CalledOnValidSequence();
+      }
+      ScopedSetSequenceTokenForCurrentThread scoped(SequenceToken::Create());
+      other_sequence = checker->CalledOnValidSequence();
+    });
+  }
+  EXPECT_TRUE(same_sequence);
+  EXPECT_FALSE(other_sequence);
+}
+
+TEST(SequenceCheckerTest, WithoutASequenceBindsToTheThread) {
+  SequenceChecker checker;
+  EXPECT_TRUE(checker.CalledOnValidSequence());
+  EXPECT_FALSE(OnOtherThread(checker));
+  checker.DetachFromSequence();
+  bool first = false;
+  { TestFunctionThread t([&] { first = checker.CalledOnValidSequence(); }); }
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(checker.CalledOnValidSequence());
+}
+
+TEST(SequenceTokenTest, Equality) {
+  const SequenceToken a = SequenceToken::Create();
+  const SequenceToken b = SequenceToken::Create();
+  EXPECT_TRUE(a == a);
+  EXPECT_FALSE(a == b);
+  EXPECT_TRUE(a != b);
+  // Invalid tokens are never equal, even to each other.
+  EXPECT_FALSE(SequenceToken() == SequenceToken());
+  EXPECT_TRUE(SequenceToken() != SequenceToken());
+  EXPECT_FALSE(SequenceToken::GetForCurrentThread().IsValid());
+  EXPECT_FALSE(TaskToken::GetForCurrentThread().IsValid());
+  {
+    ScopedSetSequenceTokenForCurrentThread scoped(a);
+    EXPECT_TRUE(SequenceToken::GetForCurrentThread() == a);
+    EXPECT_TRUE(TaskToken::GetForCurrentThread().IsValid());
+  }
+  EXPECT_FALSE(SequenceToken::GetForCurrentThread().IsValid());
+}
+
+class ThreadBound : public NonThreadSafe {};
+
+TEST(NonThreadSafeDeathTest, DestroyedOnAnotherThread) {
+  auto destroy_elsewhere = [] {
+    ThreadBound* object = new ThreadBound;
+    TestFunctionThread t([object] { delete object; });
+  };
+  EXPECT_DEATH(destroy_elsewhere(), "Check failed: CalledOnValidThread\\(\\). ");
+
+  // A detached object belongs to the next thread that uses it.
+  ThreadBound* object = new ThreadBound;
+  object->DetachFromThread();
+  TestFunctionThread t([object] {
+    EXPECT_TRUE(object->CalledOnValidThread());
+    delete object;
+  });
+}
+
+}  // namespace
+}  // namespace base
