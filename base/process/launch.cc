@@ -1,0 +1,359 @@
+#include "base/process/launch.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "base/command_line.h"
+#include "base/files/scoped_file.h"
+#include "base/logging.h"
+#include "base/posix/safe_strerror.h"
+
+extern char** environ;
+
+namespace base {
+
+namespace {
+
+// The signals whose handlers the child resets before exec.
+const int kSignalsToReset[] = {SIGHUP, SIGINT, SIGILL, SIGABRT, SIGFPE,
+                               SIGBUS, SIGSEGV, SIGSYS, SIGTERM};
+
+template <typename Fn>
+auto RetryOnEintr(Fn fn) -> decltype(fn()) {
+  decltype(fn()) rv;
+  do {
+    rv = fn();
+  } while (rv == -1 && errno == EINTR);
+  return rv;
+}
+
+void SetSignalMaskOrDie(const sigset_t* new_sigmask, sigset_t* old_sigmask) {
+  if (pthread_sigmask(SIG_SETMASK, new_sigmask, old_sigmask) != 0) {
+    logging::RawLog(logging::LOG_FATAL,
+                    "Check failed: pthread_sigmask(SIG_SETMASK, &new_sigmask, &old_sigmask) == 0\n");
+  }
+}
+
+void ResetChildSignalHandlersToDefaults() {
+  for (int sig : kSignalsToReset)
+    signal(sig, SIG_DFL);
+}
+
+// Whether |fd| must stay open in the child.
+bool IsKeptDescriptor(int fd, const InjectiveMultimap& kept, int error_fd) {
+  if (fd == error_fd)
+    return true;
+  for (const InjectionArc& arc : kept) {
+    if (arc.dest == fd)
+      return true;
+  }
+  return false;
+}
+
+// Closes every descriptor from 3 up that is neither a target of |kept| nor
+// |error_fd|. Async-signal-safe.
+void CloseInheritedDescriptors(const InjectiveMultimap& kept, int error_fd) {
+  unsigned int low = STDERR_FILENO + 1;
+  for (;;) {
+    // The smallest kept descriptor at or above |low|.
+    long next_keep = error_fd >= static_cast<int>(low) ? error_fd : -1;
+    for (const InjectionArc& arc : kept) {
+      if (arc.dest >= static_cast<int>(low) && (next_keep < 0 || arc.dest < next_keep))
+        next_keep = arc.dest;
+    }
+    unsigned int high = next_keep < 0 ? ~0U : static_cast<unsigned int>(next_keep);
+    if (high > low) {
+      if (syscall(SYS_close_range, low, high - 1, 0) != 0) {
+        // Older kernels lack close_range: close one by one.
+        const size_t max_fds = GetMaxFds();
+        for (size_t fd = low; fd < max_fds && fd < high; ++fd) {
+          if (!IsKeptDescriptor(static_cast<int>(fd), kept, error_fd))
+            close(static_cast<int>(fd));
+        }
+      }
+    }
+    if (next_keep < 0)
+      return;
+    low = static_cast<unsigned int>(next_keep) + 1;
+  }
+}
+
+}  // namespace
+
+LaunchOptions::LaunchOptions()
+    : wait(false),
+      clear_environment(false),
+      fd_mappings(nullptr),
+      rlimits_to_raise(nullptr),
+      new_process_group(false),
+      pre_exec_delegate(nullptr) {}
+
+LaunchOptions::LaunchOptions(const LaunchOptions& other) = default;
+
+LaunchOptions::~LaunchOptions() = default;
+
+size_t GetMaxFds() {
+  rlim_t max_fds;
+  struct rlimit nofile;
+  if (getrlimit(RLIMIT_NOFILE, &nofile)) {
+    // getrlimit failed. Take a best guess.
+    max_fds = 256;
+    logging::RawLog(logging::LOG_ERROR, "getrlimit(RLIMIT_NOFILE) failed");
+  } else {
+    max_fds = nofile.rlim_cur;
+  }
+  if (max_fds > INT_MAX)
+    max_fds = INT_MAX;
+  return static_cast<size_t>(max_fds);
+}
+
+Process LaunchProcess(const CommandLine& cmdline, const LaunchOptions& options) {
+  return LaunchProcess(cmdline.argv(), options);
+}
+
+Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions& options) {
+  if (argv.empty()) {
+    LOG(ERROR) << "LaunchProcess: empty argument vector";
+    return Process();
+  }
+
+  // Everything the child needs is allocated here, before fork: the child may
+  // not allocate.
+  InjectiveMultimap fd_shuffle1;
+  InjectiveMultimap fd_shuffle2;
+  int highest_mapped_fd = STDERR_FILENO;
+  if (options.fd_mappings) {
+    fd_shuffle1.reserve(options.fd_mappings->size());
+    fd_shuffle2.reserve(options.fd_mappings->size());
+    for (const auto& mapping : *options.fd_mappings)
+      highest_mapped_fd = std::max(highest_mapped_fd, std::max(mapping.first, mapping.second));
+  }
+
+  std::unique_ptr<char*[]> argv_cstr(new char*[argv.size() + 1]);
+  for (size_t i = 0; i < argv.size(); i++)
+    argv_cstr[i] = const_cast<char*>(argv[i].c_str());
+  argv_cstr[argv.size()] = nullptr;
+
+  std::unique_ptr<char*[]> new_environ;
+  const char* const empty_environ = nullptr;
+  const char* const* base_environ = options.clear_environment ? &empty_environ : environ;
+  if (!options.environment_changes.empty())
+    new_environ = AlterEnvironment(base_environ, options.environment_changes);
+  else if (options.clear_environment)
+    new_environ = AlterEnvironment(&empty_environ, EnvironmentMap());
+
+  const char* executable_path =
+      !options.exec_path.empty() ? options.exec_path.value().c_str() : argv_cstr[0];
+
+  // The child reports a failed exec through this pipe; a successful exec
+  // closes it. The write end sits above every mapped descriptor so that the
+  // shuffle cannot overwrite it.
+  int error_pipe[2];
+  if (pipe2(error_pipe, O_CLOEXEC) != 0) {
+    DPLOG(ERROR) << "pipe";
+    return Process();
+  }
+  ScopedFD error_read(error_pipe[0]);
+  ScopedFD error_write(fcntl(error_pipe[1], F_DUPFD_CLOEXEC, highest_mapped_fd + 1));
+  close(error_pipe[1]);
+  if (!error_write.is_valid()) {
+    DPLOG(ERROR) << "fcntl(F_DUPFD_CLOEXEC)";
+    return Process();
+  }
+  const int error_fd = error_write.get();
+
+  sigset_t full_sigset;
+  sigfillset(&full_sigset);
+  sigset_t old_sigset;
+  // No handler may run in the child before the handlers are reset.
+  SetSignalMaskOrDie(&full_sigset, &old_sigset);
+
+  pid_t pid = fork();
+
+  if (pid == 0) {
+    // Child. Only async-signal-safe calls from here on: other threads of the
+    // parent may have held locks at the moment of fork.
+    int null_fd = RetryOnEintr([] { return open("/dev/null", O_RDONLY); });
+    if (null_fd < 0) {
+      logging::RawLog(logging::LOG_ERROR, "Failed to open /dev/null");
+      _exit(127);
+    }
+    int new_fd = RetryOnEintr([null_fd] { return dup2(null_fd, STDIN_FILENO); });
+    if (new_fd != STDIN_FILENO) {
+      logging::RawLog(logging::LOG_ERROR, "Failed to dup /dev/null for stdin");
+      _exit(127);
+    }
+
+    if (options.new_process_group) {
+      if (setpgid(0, 0) < 0) {
+        logging::RawLog(logging::LOG_ERROR, "setpgid failed");
+        _exit(127);
+      }
+    }
+
+    if (options.rlimits_to_raise) {
+      for (int resource : *options.rlimits_to_raise) {
+        struct rlimit limit;
+        if (getrlimit(resource, &limit) < 0) {
+          logging::RawLog(logging::LOG_WARNING, "getrlimit failed");
+        } else if (limit.rlim_cur < limit.rlim_max) {
+          limit.rlim_cur = limit.rlim_max;
+          if (setrlimit(resource, &limit) < 0)
+            logging::RawLog(logging::LOG_WARNING, "setrlimit failed");
+        }
+      }
+    }
+
+    ResetChildSignalHandlersToDefaults();
+    SetSignalMaskOrDie(&old_sigset, nullptr);
+
+    if (options.fd_mappings) {
+      // Fits in the capacity reserved above: no allocation.
+      for (const auto& value : *options.fd_mappings) {
+        fd_shuffle1.push_back(InjectionArc(value.first, value.second, false));
+        fd_shuffle2.push_back(InjectionArc(value.first, value.second, false));
+      }
+    }
+
+    if (new_environ)
+      environ = new_environ.get();
+
+    FileDescriptorTableInjection delegate;
+    if (!PerformInjectiveMultimapDestructive(&fd_shuffle1, &delegate))
+      _exit(127);
+
+    CloseInheritedDescriptors(fd_shuffle2, error_fd);
+
+    if (!options.current_directory.empty()) {
+      if (chdir(options.current_directory.value().c_str()) != 0)
+        logging::RawLog(logging::LOG_FATAL, "Check failed: chdir(current_directory) == 0\n");
+    }
+
+    if (options.pre_exec_delegate)
+      options.pre_exec_delegate->RunBeforeExec();
+
+    execvp(executable_path, argv_cstr.get());
+
+    int exec_errno = errno;
+    RetryOnEintr([&] { return write(error_fd, &exec_errno, sizeof(exec_errno)); });
+    logging::RawLog(logging::LOG_ERROR, "LaunchProcess: failed to execvp:");
+    logging::RawLog(logging::LOG_ERROR, argv_cstr[0]);
+    _exit(127);
+  }
+
+  // Parent.
+  const int fork_errno = errno;
+  SetSignalMaskOrDie(&old_sigset, nullptr);
+  error_write.reset();
+
+  if (pid < 0) {
+    errno = fork_errno;
+    DPLOG(ERROR) << "fork";
+    return Process();
+  }
+
+  // End of file: the exec happened. Four bytes: it failed with that errno.
+  int exec_errno = 0;
+  ssize_t got = RetryOnEintr([&] { return read(error_read.get(), &exec_errno, sizeof(exec_errno)); });
+  if (got == static_cast<ssize_t>(sizeof(exec_errno))) {
+    RetryOnEintr([pid] { return waitpid(pid, nullptr, 0); });
+    LOG(ERROR) << "LaunchProcess: failed to execvp " << executable_path << ": "
+               << safe_strerror(exec_errno);
+    return Process();
+  }
+
+  if (options.wait) {
+    pid_t ret = RetryOnEintr([pid] { return waitpid(pid, nullptr, 0); });
+    DPCHECK(ret > 0);
+  }
+
+  return Process(pid);
+}
+
+bool FileDescriptorTableInjection::Duplicate(int* result, int fd) {
+  *result = RetryOnEintr([fd] { return dup(fd); });
+  return *result >= 0;
+}
+
+bool FileDescriptorTableInjection::Move(int src, int dest) {
+  return RetryOnEintr([src, dest] { return dup2(src, dest); }) != -1;
+}
+
+void FileDescriptorTableInjection::Close(int fd) {
+  int ret = close(fd);
+  if (ret != 0 && errno != EINTR)
+    DPCHECK(ret == 0);
+}
+
+bool PerformInjectiveMultimapDestructive(InjectiveMultimap* m, InjectionDelegate* delegate) {
+  static const size_t kMaxExtraFDs = 16;
+  int extra_fds[kMaxExtraFDs];
+  unsigned next_extra_fd = 0;
+
+  // DANGER: this function must not allocate or lock.
+  for (auto i = m->begin(); i != m->end(); ++i) {
+    int temp_fd = -1;
+
+    // Two arcs with the same target cannot both be honoured.
+    for (auto j = i + 1; j != m->end(); ++j) {
+      DCHECK(i->dest != j->dest) << "Both fd " << i->source << " and " << j->source
+                                 << " map to " << i->dest;
+    }
+
+    const bool is_identity = i->source == i->dest;
+
+    for (auto j = i + 1; j != m->end(); ++j) {
+      if (!is_identity && i->dest == j->source) {
+        // j's source is about to be overwritten: save it first.
+        if (temp_fd == -1) {
+          if (!delegate->Duplicate(&temp_fd, i->dest))
+            return false;
+          if (next_extra_fd < kMaxExtraFDs) {
+            extra_fds[next_extra_fd++] = temp_fd;
+          } else {
+            logging::RawLog(logging::LOG_ERROR,
+                            "PerformInjectiveMultimapDestructive overflowed extra_fds. "
+                            "Leaking file descriptors!");
+          }
+        }
+
+        j->source = temp_fd;
+        j->close = false;
+      }
+
+      if (i->close && i->source == j->dest)
+        i->close = false;
+
+      if (i->close && i->source == j->source) {
+        // The last user of a source closes it.
+        i->close = false;
+        j->close = true;
+      }
+    }
+
+    if (!is_identity) {
+      if (!delegate->Move(i->source, i->dest))
+        return false;
+    }
+
+    if (!is_identity && i->close)
+      delegate->Close(i->source);
+  }
+
+  for (unsigned i = 0; i < next_extra_fd; i++)
+    delegate->Close(extra_fds[i]);
+
+  return true;
+}
+
+}  // namespace base
