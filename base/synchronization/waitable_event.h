@@ -4,10 +4,10 @@
 #include <stddef.h>
 
 #include <list>
-#include <memory>
 #include <utility>
 
 #include "base/macros.h"
+#include "base/memory/ref_counted.h"
 #include "base/synchronization/lock.h"
 
 namespace base {
@@ -63,15 +63,20 @@ class WaitableEvent {
  private:
   friend class SyncWaiter;
 
-  // The shared state of an event, guarded by its lock.
-  struct WaitableEventKernel {
+  // The shared state of an event, guarded by its lock. Freed with the last
+  // reference.
+  class WaitableEventKernel : public RefCountedThreadSafe<WaitableEventKernel> {
+   public:
     WaitableEventKernel(ResetPolicy reset_policy, InitialState initial_state);
-    ~WaitableEventKernel();
 
     Lock lock_;
     const bool manual_reset_;
     bool signaled_;
     std::list<Waiter*> waiters_;
+
+   private:
+    friend class RefCountedThreadSafe<WaitableEventKernel>;
+    ~WaitableEventKernel();
 
     DISALLOW_COPY_AND_ASSIGN(WaitableEventKernel);
   };
@@ -90,7 +95,7 @@ class WaitableEvent {
   // Removes the first waiter that matches |tag|. Kernel lock held.
   bool RemoveWaiter(Waiter* waiter, void* tag);
 
-  std::unique_ptr<WaitableEventKernel> kernel_;
+  scoped_refptr<WaitableEventKernel> kernel_;
 
   DISALLOW_COPY_AND_ASSIGN(WaitableEvent);
 };

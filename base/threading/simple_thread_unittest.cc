@@ -84,9 +84,16 @@ TEST(SimpleThreadDeathTest, MisuseFailsChecks) {
   };
   EXPECT_DEATH(start_twice(), "Tried to Start a thread multiple times.");
   auto never_joined = [] {
-    RecordingDelegate delegate;
+    WaitableEvent ran(WaitableEvent::ResetPolicy::MANUAL, WaitableEvent::InitialState::NOT_SIGNALED);
+    class SignalingDelegate : public DelegateSimpleThread::Delegate {
+     public:
+      explicit SignalingDelegate(WaitableEvent* ran) : ran_(ran) {}
+      void Run() override { ran_->Signal(); }
+      WaitableEvent* ran_;
+    } delegate(&ran);
     DelegateSimpleThread thread(&delegate, "t");
     thread.Start();
+    ran.Wait();  // Destroy only once the thread is past its virtual calls.
   };
   EXPECT_DEATH(never_joined(), "Joinable SimpleThread destroyed without being Join\\(\\)ed.");
   auto never_started = [] {

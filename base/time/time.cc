@@ -3,7 +3,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "base/logging.h"
 #include "base/strings/stringprintf.h"
+#include "base/time/pr_time.h"
 
 namespace base {
 
@@ -212,6 +214,22 @@ int64_t Time::ToJavaTime() const {
   return time_internal::SaturatedSub(TimeDelta::FromMicroseconds(us_),
                                      kTimeTToMicrosecondsOffset) /
          kMicrosecondsPerMillisecond;
+}
+
+// static
+bool Time::FromStringInternal(const char* time_string, bool is_local, Time* parsed_time) {
+  DCHECK((time_string != NULL) && (parsed_time != NULL));
+
+  if (time_string[0] == '\0')
+    return false;
+
+  PRTime result_time = 0;
+  PRStatus result = PR_ParseTimeString(time_string, is_local ? 0 : 1, &result_time);
+  if (PR_SUCCESS != result)
+    return false;
+
+  *parsed_time = Time(result_time + kTimeTToMicrosecondsOffset);
+  return true;
 }
 
 // static

@@ -247,6 +247,16 @@ class Time : public time_internal::TimeBase<Time> {
   static Time FromJsTime(double ms_since_epoch);
   int64_t ToJavaTime() const;
 
+  // Parses a free-form date such as "Tue, 15 Nov 1994 12:45:26 GMT". A text
+  // without a zone is local time for FromString and UTC for FromUTCString.
+  // Returns false, leaving |parsed_time| alone, when nothing was understood.
+  static bool FromString(const char* time_string, Time* parsed_time) WARN_UNUSED_RESULT {
+    return FromStringInternal(time_string, true, parsed_time);
+  }
+  static bool FromUTCString(const char* time_string, Time* parsed_time) WARN_UNUSED_RESULT {
+    return FromStringInternal(time_string, false, parsed_time);
+  }
+
   // Returns false and sets the null time when the fields name no real time
   // (e.g. February 30th) or the result is out of range.
   static bool FromUTCExploded(const Exploded& exploded, Time* time) WARN_UNUSED_RESULT {
@@ -269,6 +279,7 @@ class Time : public time_internal::TimeBase<Time> {
 
   void Explode(bool is_local, Exploded* exploded) const;
   static bool FromExploded(bool is_local, const Exploded& exploded, Time* time);
+  static bool FromStringInternal(const char* time_string, bool is_local, Time* parsed_time);
 };
 
 std::ostream& operator<<(std::ostream& os, Time time);

@@ -294,6 +294,26 @@ TEST(TimeTest, ExplodedValidity) {
   EXPECT_FALSE(Time::ExplodedMostlyEquals({2000, 1, 3, 1, 0, 0, 0, 0}, {2000, 1, 3, 1, 0, 0, 0, 1}));
 }
 
+TEST(TimeTest, FromStringShiftsToTheTimeEpoch) {
+  Time parsed;
+  ASSERT_TRUE(Time::FromUTCString("Thu, 01 Jan 1970 00:00:01 GMT", &parsed));
+  EXPECT_EQ(Time::FromTimeT(1), parsed);
+  // Without a zone: UTC for FromUTCString, local time for FromString.
+  ASSERT_TRUE(Time::FromUTCString("2012-11-10 12:34:56", &parsed));
+  Time::Exploded e;
+  parsed.UTCExplode(&e);
+  EXPECT_EQ(12, e.hour);
+  Time local;
+  ASSERT_TRUE(Time::FromString("2012-11-10 12:34:56", &local));
+  local.LocalExplode(&e);
+  EXPECT_EQ(12, e.hour);
+
+  Time untouched = Time::FromInternalValue(7);
+  EXPECT_FALSE(Time::FromUTCString("", &untouched));
+  EXPECT_FALSE(Time::FromUTCString("no date here", &untouched));
+  EXPECT_EQ(7, untouched.ToInternalValue());
+}
+
 TEST(TimeTest, StreamsUTCDateAndTicks) {
   Time t;
   ASSERT_TRUE(Time::FromUTCExploded({2012, 11, 0, 10, 12, 34, 56, 987}, &t));
