@@ -4,13 +4,10 @@
 
 #include "base/files/file_path.h"
 #include "base/logging.h"
-#include "base/files/string_helpers_internal.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
 
 namespace base {
-
-using files_internal::IsStringASCII;
-using files_internal::ToLowerASCII;
-using files_internal::TrimWhitespaceASCII;
 
 CommandLine* CommandLine::current_process_commandline_ = nullptr;
 
@@ -53,7 +50,7 @@ void AppendSwitchesAndArguments(CommandLine* command_line,
   bool parse_switches = true;
   for (size_t i = 1; i < argv.size(); ++i) {
     CommandLine::StringType arg = argv[i];
-    arg = TrimWhitespaceASCII(arg);
+    TrimWhitespaceASCII(arg, kTrimBoth, &arg);
 
     CommandLine::StringType switch_string;
     CommandLine::StringType switch_value;
@@ -150,7 +147,7 @@ FilePath CommandLine::GetProgram() const {
 }
 
 void CommandLine::SetProgram(const FilePath& program) {
-  argv_[0] = TrimWhitespaceASCII(program.value());
+  TrimWhitespaceASCII(program.value(), kTrimBoth, &argv_[0]);
 }
 
 bool CommandLine::HasSwitch(const StringPiece& switch_string) const {
@@ -227,7 +224,7 @@ void CommandLine::PrependWrapper(const CommandLine::StringType& wrapper) {
   if (wrapper.empty())
     return;
   StringVector wrapper_argv =
-      files_internal::SplitStringTrimKeepEmpty(wrapper, ' ');
+      SplitString(wrapper, " ", kTrimWhitespace, kSplitAll);
   argv_.insert(argv_.begin(), wrapper_argv.begin(), wrapper_argv.end());
   begin_args_ += wrapper_argv.size();
 }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "base/files/string_helpers_internal.h"
+#include "base/strings/string_util.h"
 
 namespace base {
 
@@ -23,9 +23,9 @@ class EnvironmentImpl : public Environment {
     char first_char = variable_name[0];
     std::string alternate_case_var;
     if (first_char >= 'a' && first_char <= 'z')
-      alternate_case_var = files_internal::ToUpperASCII(variable_name);
+      alternate_case_var = ToUpperASCII(variable_name);
     else if (first_char >= 'A' && first_char <= 'Z')
-      alternate_case_var = files_internal::ToLowerASCII(variable_name);
+      alternate_case_var = ToLowerASCII(variable_name);
     else
       return false;
     return GetVarImpl(alternate_case_var, result);

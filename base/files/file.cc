@@ -5,18 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/files/io_restrictions_internal.h"
+#include "base/threading/thread_restrictions.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
 
 namespace base {
 
-using files_internal::AssertIOAllowed;
 
 namespace {
 
 int CallFstat(int fd, stat_wrapper_t* sb) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   return fstat(fd, sb);
 }
 
@@ -105,19 +104,19 @@ void File::Close() {
   if (!IsValid())
     return;
   SCOPED_FILE_TRACE("Close");
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   file_.reset();
 }
 
 int64_t File::Seek(Whence whence, int64_t offset) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   DCHECK(IsValid());
   SCOPED_FILE_TRACE_WITH_SIZE("Seek", offset);
   return lseek(file_.get(), static_cast<off_t>(offset), static_cast<int>(whence));
 }
 
 int File::Read(int64_t offset, char* data, int size) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   DCHECK(IsValid());
   if (size < 0)
     return -1;
@@ -140,7 +139,7 @@ int File::Read(int64_t offset, char* data, int size) {
 }
 
 int File::ReadAtCurrentPos(char* data, int size) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   DCHECK(IsValid());
   if (size < 0)
     return -1;
@@ -162,7 +161,7 @@ int File::ReadAtCurrentPos(char* data, int size) {
 }
 
 int File::Write(int64_t offset, const char* data, int size) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   // An append-mode descriptor ignores positions.
   if (IsOpenAppend(file_.get()))
     return WriteAtCurrentPos(data, size);
@@ -189,7 +188,7 @@ int File::Write(int64_t offset, const char* data, int size) {
 }
 
 int File::WriteAtCurrentPos(const char* data, int size) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   DCHECK(IsValid());
   if (size < 0)
     return -1;
@@ -220,7 +219,7 @@ int64_t File::GetLength() {
 }
 
 bool File::SetLength(int64_t length) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   DCHECK(IsValid());
   SCOPED_FILE_TRACE_WITH_SIZE("SetLength", length);
   int rv;
@@ -262,7 +261,7 @@ File::Error File::OSErrorToFileError(int saved_errno) {
 }
 
 void File::DoInitialize(const FilePath& path, uint32_t flags) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   DCHECK(!IsValid());
 
   int open_flags = 0;

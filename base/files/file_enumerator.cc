@@ -4,7 +4,7 @@
 #include <errno.h>
 #include <string.h>
 
-#include "base/files/io_restrictions_internal.h"
+#include "base/threading/thread_restrictions.h"
 #include "base/logging.h"
 
 namespace base {
@@ -84,7 +84,7 @@ bool FileEnumerator::ShouldSkip(const FilePath& path) {
 // static
 bool FileEnumerator::ReadDirectory(std::vector<FileInfo>* entries, const FilePath& source,
                                    bool show_links) {
-  files_internal::AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   DIR* dir = opendir(source.value().c_str());
   if (!dir)
     return false;

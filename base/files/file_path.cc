@@ -6,13 +6,11 @@
 #include <ostream>
 
 #include "base/logging.h"
-#include "base/files/string_helpers_internal.h"
+#include "base/strings/string_util.h"
 
 namespace base {
 
 typedef FilePath::StringType StringType;
-using files_internal::EqualsCaseInsensitiveASCII;
-using files_internal::IsStringASCII;
 
 namespace {
 
@@ -56,14 +54,14 @@ StringType::size_type ExtensionSeparatorPosition(const StringType& path) {
     return last_dot;
   }
 
-  if (EqualsCaseInsensitiveASCII(StringPiece(path).substr(penultimate_dot + 1),
-                                 kCommonDoubleExtension)) {
+  if (CompareCaseInsensitiveASCII(StringPiece(path).substr(penultimate_dot + 1),
+                                  kCommonDoubleExtension) == 0) {
     return penultimate_dot;
   }
 
   const StringPiece extension = StringPiece(path).substr(last_dot + 1);
   for (const char* suffix : kCommonDoubleExtensionSuffixes) {
-    if (EqualsCaseInsensitiveASCII(extension, suffix)) {
+    if (CompareCaseInsensitiveASCII(extension, suffix) == 0) {
       if ((last_dot - penultimate_dot) <= 5U && (last_dot - penultimate_dot) > 1U)
         return penultimate_dot;
     }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/files/file_enumerator.h"
-#include "base/files/io_restrictions_internal.h"
+#include "base/threading/thread_restrictions.h"
 #include "base/files/scoped_file.h"
 #include "base/logging.h"
 #include "base/mac/foundation_util.h"
@@ -22,17 +22,16 @@
 
 namespace base {
 
-using files_internal::AssertIOAllowed;
 
 namespace {
 
 int CallStat(const char* path, stat_wrapper_t* sb) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   return stat(path, sb);
 }
 
 int CallLstat(const char* path, stat_wrapper_t* sb) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   return lstat(path, sb);
 }
 
@@ -56,7 +55,7 @@ std::string TempFileName() {
 
 // Creates and opens a temporary file in |directory|; |path| names it.
 int CreateAndOpenFdForTemporaryFile(FilePath directory, FilePath* path) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   *path = directory.Append(TempFileName());
   const std::string& tmpdir_string = path->value();
   // mkstemp fills in the six X characters of the path's own buffer.
@@ -67,7 +66,7 @@ int CreateAndOpenFdForTemporaryFile(FilePath directory, FilePath* path) {
 bool CreateTemporaryDirInDirImpl(const FilePath& base_dir,
                                  const FilePath::StringType& name_tmpl,
                                  FilePath* new_dir) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   DCHECK(name_tmpl.find("XXXXXX") != FilePath::StringType::npos)
       << "Directory name template must contain \"XXXXXX\".";
 
@@ -88,7 +87,7 @@ bool CreateTemporaryDirInDirImpl(const FilePath& base_dir,
 }  // namespace
 
 FilePath MakeAbsoluteFilePath(const FilePath& input) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   char full_path[PATH_MAX];
   if (realpath(input.value().c_str(), full_path) == nullptr)
     return FilePath();
@@ -96,7 +95,7 @@ FilePath MakeAbsoluteFilePath(const FilePath& input) {
 }
 
 bool DeleteFile(const FilePath& path, bool recursive) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   const char* path_str = path.value().c_str();
   stat_wrapper_t file_info;
   if (CallLstat(path_str, &file_info) != 0) {
@@ -131,12 +130,12 @@ bool DeleteFile(const FilePath& path, bool recursive) {
 }
 
 bool PathExists(const FilePath& path) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   return access(path.value().c_str(), F_OK) == 0;
 }
 
 bool DirectoryExists(const FilePath& path) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   stat_wrapper_t file_info;
   if (CallStat(path.value().c_str(), &file_info) == 0)
     return S_ISDIR(file_info.st_mode);
@@ -257,7 +256,7 @@ FilePath GetHomeDir() {
 }
 
 bool CreateTemporaryFile(FilePath* path) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   FilePath directory;
   if (!GetTempDir(&directory))
     return false;
@@ -280,7 +279,7 @@ FILE* CreateAndOpenTemporaryFileInDir(const FilePath& dir, FilePath* path) {
 }
 
 bool CreateTemporaryFileInDir(const FilePath& dir, FilePath* temp_file) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   int fd = CreateAndOpenFdForTemporaryFile(dir, temp_file);
   return ((fd >= 0) && CloseCountsAsDone(fd));
 }
@@ -293,7 +292,7 @@ bool CreateNewTempDirectory(const FilePath::StringType& /* prefix */, FilePath* 
 }
 
 bool CreateDirectoryAndGetError(const FilePath& full_path, File::Error* error) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   std::vector<FilePath> subpaths;
 
   // Collect a list of all parent directories.
@@ -347,7 +346,7 @@ FILE* OpenFile(const FilePath& filename, const char* mode) {
   // An 'e' (close-on-exec) is allowed only in the extension part after ','.
   DCHECK(strchr(mode, 'e') == nullptr ||
          (strchr(mode, ',') != nullptr && strchr(mode, 'e') > strchr(mode, ',')));
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   FILE* result = nullptr;
   do {
     result = fopen(filename.value().c_str(), mode);
@@ -364,7 +363,7 @@ bool CloseFile(FILE* file) {
 }
 
 int ReadFile(const FilePath& filename, char* data, int max_size) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   int fd = RetryOnEintr([&] { return open(filename.value().c_str(), O_RDONLY); });
   if (fd < 0)
     return -1;
@@ -377,7 +376,7 @@ int ReadFile(const FilePath& filename, char* data, int max_size) {
 }
 
 int WriteFile(const FilePath& filename, const char* data, int size) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   int fd = RetryOnEintr([&] { return creat(filename.value().c_str(), 0666); });
   if (fd < 0)
     return -1;
@@ -404,7 +403,7 @@ bool WriteFileDescriptor(const int fd, const char* data, int size) {
 }
 
 bool AppendToFile(const FilePath& filename, const char* data, int size) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   bool ret = true;
   int fd = RetryOnEintr([&] { return open(filename.value().c_str(), O_WRONLY | O_APPEND); });
   if (fd < 0) {
@@ -426,7 +425,7 @@ bool AppendToFile(const FilePath& filename, const char* data, int size) {
 }
 
 bool GetCurrentDirectory(FilePath* dir) {
-  AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   char system_buffer[PATH_MAX] = "";
   if (!getcwd(system_buffer, sizeof(system_buffer))) {
     NOTREACHED();

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "base/files/file_path.h"
-#include "base/files/io_restrictions_internal.h"
+#include "base/threading/thread_restrictions.h"
 #include "base/logging.h"
 #include "base/sys_info.h"
 
@@ -118,7 +118,7 @@ void MemoryMappedFile::CalculateVMAlignedBoundaries(int64_t start, int64_t size,
 
 bool MemoryMappedFile::MapFileRegionToMemory(const MemoryMappedFile::Region& region,
                                              Access access) {
-  files_internal::AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
 
   off_t map_start = 0;
   size_t map_size = 0;
@@ -184,7 +184,7 @@ bool MemoryMappedFile::MapFileRegionToMemory(const MemoryMappedFile::Region& reg
 }
 
 void MemoryMappedFile::CloseHandles() {
-  files_internal::AssertIOAllowed();
+  ThreadRestrictions::AssertIOAllowed();
   // The whole mapping is unmapped, including the part before |data_| of a
   // region that did not start on a page boundary.
   if (mapped_address_)

@@ -17,6 +17,7 @@
 #include "base/files/scoped_file.h"
 #include "base/logging.h"
 #include "base/posix/safe_strerror.h"
+#include "base/threading/thread_restrictions.h"
 
 extern char** environ;
 
@@ -273,6 +274,7 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
   }
 
   if (options.wait) {
+    ThreadRestrictions::AssertIOAllowed();
     pid_t ret = RetryOnEintr([pid] { return waitpid(pid, nullptr, 0); });
     DPCHECK(ret > 0);
   }
