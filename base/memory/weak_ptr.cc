@@ -1,29 +1,7 @@
 #include "base/memory/weak_ptr.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace base {
 namespace internal {
-
-namespace {
-int64_t CurrentThreadId() {
-  static thread_local int64_t id = syscall(SYS_gettid);
-  return id;
-}
-}  // namespace
-
-bool WeakPtrSequenceBinding::CalledOnValidSequence() const {
-  int64_t expected = 0;
-  const int64_t current = CurrentThreadId();
-  if (bound_thread_.compare_exchange_strong(expected, current))
-    return true;
-  return expected == current;
-}
-
-void WeakPtrSequenceBinding::DetachFromSequence() {
-  bound_thread_.store(0);
-}
 
 WeakReference::Flag::Flag() {
   // Flags are made on one sequence and may be first used on another.

@@ -1,9 +1,6 @@
 #ifndef BASE_MEMORY_WEAK_PTR_H_
 #define BASE_MEMORY_WEAK_PTR_H_
 
-#include <stdint.h>
-
-#include <atomic>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -11,6 +8,7 @@
 #include "base/logging.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
+#include "base/threading/sequence_checker.h"
 
 // Weak pointers: non-owning references that turn null when the object they
 // point to invalidates them (usually by being destroyed). The object holds a
@@ -37,17 +35,6 @@ class WeakPtrFactory;
 
 namespace internal {
 
-// Binds to the first thread that asks and answers whether the caller is that
-// thread. Stands in for the sequence checker until that is available.
-class WeakPtrSequenceBinding {
- public:
-  bool CalledOnValidSequence() const;
-  void DetachFromSequence();
-
- private:
-  mutable std::atomic<int64_t> bound_thread_{0};
-};
-
 class WeakReference {
  public:
   // The validity flag shared by an owner and all weak references it issued.
@@ -62,7 +49,7 @@ class WeakReference {
     friend class RefCountedThreadSafe<Flag>;
     ~Flag();
 
-    WeakPtrSequenceBinding sequence_checker_;
+    SequenceChecker sequence_checker_;
     bool valid_ = true;
   };
 
