@@ -1,0 +1,114 @@
+#include "base/message_loop/incoming_task_queue.h"
+
+#include <utility>
+
+#include "base/debug/task_annotator.h"
+#include "base/logging.h"
+#include "base/message_loop/message_loop.h"
+
+namespace base {
+namespace internal {
+
+namespace {
+
+// Longer delays are almost surely a bug at the posting site.
+const int64_t kTaskDelayWarningThresholdInSeconds = 14 * 24 * 60 * 60;
+
+}  // namespace
+
+IncomingTaskQueue::IncomingTaskQueue(MessageLoop* message_loop)
+    : message_loop_(message_loop),
+      next_sequence_(0),
+      message_loop_scheduled_(false),
+      is_ready_for_scheduling_(false) {}
+
+bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from_here,
+                                           const Closure& task,
+                                           TimeDelta delay,
+                                           bool nestable) {
+  LOG_IF(WARNING, delay.InSeconds() > kTaskDelayWarningThresholdInSeconds)
+      << "Requesting super-long task delay period of " << delay.InSeconds()
+      << " seconds from here: " << from_here.ToString();
+
+  TimeTicks run_at;
+  if (delay > TimeDelta()) {
+    run_at = TimeTicks::Now() + delay;
+  } else {
+    DCHECK_EQ(delay.InMilliseconds(), 0) << "delay should not be negative";
+  }
+  PendingTask pending_task(from_here, task, run_at, nestable);
+  return PostPendingTask(&pending_task);
+}
+
+void IncomingTaskQueue::ReloadWorkQueue(TaskQueue* work_queue) {
+  DCHECK(work_queue->empty());
+  AutoLock lock(queue_lock_);
+  if (incoming_.empty()) {
+    // The loop is about to wait: the next post must wake it.
+    message_loop_scheduled_ = false;
+  } else {
+    incoming_.swap(*work_queue);
+  }
+}
+
+bool IncomingTaskQueue::IsIdleForTesting() {
+  AutoLock lock(queue_lock_);
+  return incoming_.empty();
+}
+
+void IncomingTaskQueue::StartScheduling() {
+  bool schedule_work;
+  {
+    AutoLock lock(queue_lock_);
+    DCHECK(!is_ready_for_scheduling_);
+    DCHECK(!message_loop_scheduled_);
+    is_ready_for_scheduling_ = true;
+    schedule_work = !incoming_.empty();
+  }
+  if (schedule_work) {
+    DCHECK(message_loop_);
+    // Left unscheduled on purpose: the first post after binding may wake the
+    // pump once more, which is harmless.
+    message_loop_->ScheduleWork();
+  }
+}
+
+void IncomingTaskQueue::WillDestroyCurrentMessageLoop() {
+  subtle::AutoWriteLock lock(loop_lock_);
+  message_loop_ = nullptr;
+}
+
+IncomingTaskQueue::~IncomingTaskQueue() {
+  DCHECK(!message_loop_);
+  // Tasks still queued are destroyed unrun along with incoming_.
+}
+
+bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {
+  // Held for reading to the end, so a loop in its destructor waits for this
+  // post (and its wake-up) to finish.
+  subtle::AutoReadLock hold_message_loop(loop_lock_);
+
+  if (!message_loop_) {
+    pending_task->closure.Reset();
+    return false;
+  }
+
+  bool schedule_work = false;
+  {
+    AutoLock hold_queue(queue_lock_);
+    pending_task->sequence_number = next_sequence_++;
+    message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", *pending_task);
+    bool was_empty = incoming_.empty();
+    incoming_.push(std::move(*pending_task));
+    if (is_ready_for_scheduling_ && !message_loop_scheduled_ && was_empty) {
+      message_loop_scheduled_ = true;
+      schedule_work = true;
+    }
+  }
+  if (schedule_work)
+    message_loop_->ScheduleWork();
+  return true;
+}
+
+}  // namespace internal
+}  // namespace base

@@ -1,0 +1,349 @@
+#include "base/message_loop/message_loop.h"
+
+#include <utility>
+
+#include "base/bind.h"
+#include "base/lazy_instance.h"
+#include "base/logging.h"
+#include "base/message_loop/message_pump_libevent.h"
+#include "base/message_loop/message_pump_mac.h"
+#include "base/run_loop.h"
+#include "base/threading/thread_id_name_manager.h"
+#include "base/threading/thread_local.h"
+#include "base/threading/thread_task_runner_handle.h"
+#include "base/trace_event/trace_event.h"
+
+namespace base {
+
+namespace {
+
+LazyInstance<ThreadLocalPointer<MessageLoop>>::Leaky lazy_tls_ptr = LAZY_INSTANCE_INITIALIZER;
+
+// Tasks whose destruction keeps posting new ones are given up on after this
+// many passes.
+const int kMaxDeletePasses = 100;
+
+std::unique_ptr<MessagePump> CreatePumpForType(MessageLoop::Type type) {
+  switch (type) {
+    case MessageLoop::TYPE_UI:
+      return MessagePumpMac::Create();
+    case MessageLoop::TYPE_IO:
+      return std::unique_ptr<MessagePump>(new MessagePumpLibevent());
+    default:
+      DCHECK_EQ(MessageLoop::TYPE_DEFAULT, type);
+      return std::unique_ptr<MessagePump>(new MessagePumpCFRunLoop());
+  }
+}
+
+void QuitCurrentWhenIdle() {
+  MessageLoop::current()->QuitWhenIdle();
+}
+
+}  // namespace
+
+MessageLoop::MessageLoop(Type type) : MessageLoop(type, MessagePumpFactory()) {
+  BindToCurrentThread();
+}
+
+MessageLoop::MessageLoop(Type type, MessagePumpFactory pump_factory)
+    : type_(type),
+      nestable_tasks_allowed_(true),
+      pump_factory_(std::move(pump_factory)),
+      run_loop_(nullptr),
+      running_task_(nullptr),
+      incoming_task_queue_(new internal::IncomingTaskQueue(this)),
+      unbound_task_runner_(new internal::MessageLoopTaskRunner(incoming_task_queue_)),
+      task_runner_(unbound_task_runner_),
+      thread_id_(kInvalidThreadId) {
+  // A custom loop is nothing without its pump factory.
+  DCHECK(type_ != TYPE_CUSTOM || !pump_factory_.is_null());
+}
+
+MessageLoop::~MessageLoop() {
+  // A loop that was bound dies on its thread; one that never was may die
+  // anywhere.
+  DCHECK((pump_ && current() == this) || (!pump_ && current() != this));
+  DCHECK(!run_loop_);
+
+  // Destroying a task may post another; keep clearing until nothing is left.
+  bool did_work = false;
+  for (int i = 0; i < kMaxDeletePasses; ++i) {
+    DeletePendingTasks();
+    ReloadWorkQueue();
+    did_work = DeletePendingTasks();
+    if (!did_work)
+      break;
+  }
+  DCHECK(!did_work);
+
+  for (auto& observer : destruction_observers_)
+    observer.WillDestroyCurrentMessageLoop();
+
+  thread_task_runner_handle_.reset();
+
+  // From here on every post through the runner fails.
+  incoming_task_queue_->WillDestroyCurrentMessageLoop();
+  incoming_task_queue_ = nullptr;
+  unbound_task_runner_ = nullptr;
+  task_runner_ = nullptr;
+
+  if (current() == this)
+    lazy_tls_ptr.Pointer()->Set(nullptr);
+}
+
+// static
+MessageLoop* MessageLoop::current() {
+  return lazy_tls_ptr.Pointer()->Get();
+}
+
+// static
+std::unique_ptr<MessageLoop> MessageLoop::CreateUnbound(Type type,
+                                                        MessagePumpFactory pump_factory) {
+  return std::unique_ptr<MessageLoop>(new MessageLoop(type, std::move(pump_factory)));
+}
+
+void MessageLoop::BindToCurrentThread() {
+  DCHECK(!pump_);
+  if (!pump_factory_.is_null())
+    pump_ = pump_factory_.Run();
+  else
+    pump_ = CreatePumpForType(type_);
+
+  DCHECK(!current()) << "should only have one message loop per thread";
+  lazy_tls_ptr.Pointer()->Set(this);
+
+  incoming_task_queue_->StartScheduling();
+  unbound_task_runner_->BindToCurrentThread();
+  unbound_task_runner_ = nullptr;
+
+  DCHECK_EQ(this, current());
+  thread_task_runner_handle_.reset();
+  thread_task_runner_handle_.reset(new ThreadTaskRunnerHandle(task_runner_));
+
+  thread_id_ = PlatformThread::CurrentId();
+}
+
+void MessageLoop::AddDestructionObserver(DestructionObserver* destruction_observer) {
+  DCHECK_EQ(this, current());
+  destruction_observers_.AddObserver(destruction_observer);
+}
+
+void MessageLoop::RemoveDestructionObserver(DestructionObserver* destruction_observer) {
+  DCHECK_EQ(this, current());
+  destruction_observers_.RemoveObserver(destruction_observer);
+}
+
+void MessageLoop::AddNestingObserver(NestingObserver* observer) {
+  DCHECK_EQ(this, current());
+  nesting_observers_.AddObserver(observer);
+}
+
+void MessageLoop::RemoveNestingObserver(NestingObserver* observer) {
+  DCHECK_EQ(this, current());
+  nesting_observers_.RemoveObserver(observer);
+}
+
+void MessageLoop::AddTaskObserver(TaskObserver* task_observer) {
+  DCHECK_EQ(this, current());
+  task_observers_.AddObserver(task_observer);
+}
+
+void MessageLoop::RemoveTaskObserver(TaskObserver* task_observer) {
+  DCHECK_EQ(this, current());
+  task_observers_.RemoveObserver(task_observer);
+}
+
+void MessageLoop::QuitWhenIdle() {
+  DCHECK_EQ(this, current());
+  if (run_loop_)
+    run_loop_->QuitWhenIdle();
+  else
+    NOTREACHED() << "Must be inside Run to call QuitWhenIdle";
+}
+
+void MessageLoop::QuitNow() {
+  DCHECK_EQ(this, current());
+  if (run_loop_)
+    pump_->Quit();
+  else
+    NOTREACHED() << "Must be inside Run to call Quit";
+}
+
+// static
+Closure MessageLoop::QuitWhenIdleClosure() {
+  return Bind(&QuitCurrentWhenIdle);
+}
+
+bool MessageLoop::IsIdleForTesting() {
+  return incoming_task_queue_->IsIdleForTesting();
+}
+
+std::string MessageLoop::GetThreadName() const {
+  DCHECK_NE(kInvalidThreadId, thread_id_)
+      << "GetThreadName() must only be called after BindToCurrentThread()'s "
+      << "side-effects have been synchronized with this thread.";
+  return ThreadIdNameManager::GetInstance()->GetName(thread_id_);
+}
+
+void MessageLoop::SetTimerSlack(TimerSlack timer_slack) {
+  pump_->SetTimerSlack(timer_slack);
+}
+
+void MessageLoop::ScheduleWork() {
+  pump_->ScheduleWork();
+}
+
+void MessageLoop::RunHandler() {
+  DCHECK_EQ(this, current());
+  DCHECK(run_loop_);
+  pump_->Run(this);
+}
+
+bool MessageLoop::DeferOrRunPendingTask(PendingTask pending_task) {
+  if (pending_task.is_nestable || run_loop_->run_depth_ == 1) {
+    RunTask(&pending_task);
+    return true;
+  }
+  // Held back until the outermost run loop is idle.
+  deferred_non_nestable_work_queue_.push(std::move(pending_task));
+  return false;
+}
+
+void MessageLoop::RunTask(PendingTask* pending_task) {
+  DCHECK(nestable_tasks_allowed_);
+  running_task_ = pending_task;
+  // A run loop started by the task runs no queued task until it ends.
+  nestable_tasks_allowed_ = false;
+
+  TRACE_EVENT2("toplevel", "MessageLoop::RunTask", "src_file",
+               pending_task->location.file_name(), "src_func",
+               pending_task->location.function_name());
+
+  for (auto& observer : task_observers_)
+    observer.WillProcessTask(*pending_task);
+  task_annotator_.RunTask("MessageLoop::PostTask", pending_task);
+  for (auto& observer : task_observers_)
+    observer.DidProcessTask(*pending_task);
+
+  nestable_tasks_allowed_ = true;
+  running_task_ = nullptr;
+}
+
+bool MessageLoop::ProcessNextDelayedNonNestableTask() {
+  if (run_loop_->run_depth_ != 1 || deferred_non_nestable_work_queue_.empty())
+    return false;
+  PendingTask pending_task = std::move(deferred_non_nestable_work_queue_.front());
+  deferred_non_nestable_work_queue_.pop();
+  RunTask(&pending_task);
+  return true;
+}
+
+void MessageLoop::AddToDelayedWorkQueue(PendingTask pending_task) {
+  delayed_work_queue_.push(std::move(pending_task));
+}
+
+bool MessageLoop::DeletePendingTasks() {
+  bool did_work = !work_queue_.empty();
+  while (!work_queue_.empty()) {
+    PendingTask pending_task = std::move(work_queue_.front());
+    work_queue_.pop();
+    // Delayed tasks are destroyed in run order, with the others below.
+    if (!pending_task.run_at.is_null())
+      AddToDelayedWorkQueue(std::move(pending_task));
+  }
+  did_work |= !deferred_non_nestable_work_queue_.empty();
+  while (!deferred_non_nestable_work_queue_.empty())
+    deferred_non_nestable_work_queue_.pop();
+  did_work |= !delayed_work_queue_.empty();
+  while (!delayed_work_queue_.empty())
+    delayed_work_queue_.pop();
+  return did_work;
+}
+
+void MessageLoop::ReloadWorkQueue() {
+  if (work_queue_.empty())
+    incoming_task_queue_->ReloadWorkQueue(&work_queue_);
+}
+
+void MessageLoop::NotifyBeginNestedLoop() {
+  for (auto& observer : nesting_observers_)
+    observer.OnBeginNestedMessageLoop();
+}
+
+bool MessageLoop::DoWork() {
+  if (!nestable_tasks_allowed_)
+    return false;
+
+  for (;;) {
+    ReloadWorkQueue();
+    if (work_queue_.empty())
+      break;
+
+    do {
+      PendingTask pending_task = std::move(work_queue_.front());
+      work_queue_.pop();
+      if (!pending_task.run_at.is_null()) {
+        int sequence_number = pending_task.sequence_number;
+        TimeTicks run_at = pending_task.run_at;
+        AddToDelayedWorkQueue(std::move(pending_task));
+        // Only a new earliest task changes when the pump must wake.
+        if (delayed_work_queue_.top().sequence_number == sequence_number)
+          pump_->ScheduleDelayedWork(run_at);
+      } else if (DeferOrRunPendingTask(std::move(pending_task))) {
+        return true;
+      }
+    } while (!work_queue_.empty());
+  }
+  return false;
+}
+
+bool MessageLoop::DoDelayedWork(TimeTicks* next_delayed_work_time) {
+  if (!nestable_tasks_allowed_ || delayed_work_queue_.empty()) {
+    recent_time_ = *next_delayed_work_time = TimeTicks();
+    return false;
+  }
+
+  // When many delayed tasks are overdue, one clock read serves the batch.
+  TimeTicks next_run_time = delayed_work_queue_.top().run_at;
+  if (next_run_time > recent_time_) {
+    recent_time_ = TimeTicks::Now();
+    if (next_run_time > recent_time_) {
+      *next_delayed_work_time = next_run_time;
+      return false;
+    }
+  }
+
+  PendingTask pending_task = std::move(const_cast<PendingTask&>(delayed_work_queue_.top()));
+  delayed_work_queue_.pop();
+  if (!delayed_work_queue_.empty())
+    *next_delayed_work_time = delayed_work_queue_.top().run_at;
+
+  return DeferOrRunPendingTask(std::move(pending_task));
+}
+
+bool MessageLoop::DoIdleWork() {
+  if (ProcessNextDelayedNonNestableTask())
+    return true;
+  if (run_loop_->quit_when_idle_)
+    pump_->Quit();
+  return false;
+}
+
+// static
+MessageLoopForIO* MessageLoopForIO::current() {
+  MessageLoop* loop = MessageLoop::current();
+  DCHECK(loop);
+  DCHECK_EQ(MessageLoop::TYPE_IO, loop->type());
+  return static_cast<MessageLoopForIO*>(loop);
+}
+
+bool MessageLoopForIO::WatchFileDescriptor(int fd,
+                                           bool persistent,
+                                           Mode mode,
+                                           FileDescriptorWatcher* controller,
+                                           Watcher* delegate) {
+  return static_cast<MessagePumpLibevent*>(pump_.get())
+      ->WatchFileDescriptor(fd, persistent, mode, controller, delegate);
+}
+
+}  // namespace base

@@ -1,0 +1,45 @@
+#include "base/pending_task.h"
+
+#include "base/message_loop/message_loop.h"
+
+namespace base {
+
+PendingTask::PendingTask(const tracked_objects::Location& location,
+                         OnceClosure closure)
+    : PendingTask(location, std::move(closure), TimeTicks(), true) {}
+
+PendingTask::PendingTask(const tracked_objects::Location& location,
+                         OnceClosure closure,
+                         TimeTicks run_at,
+                         bool is_nestable)
+    : TrackingInfo(location, run_at),
+      closure(std::move(closure)),
+      location(location),
+      parent_trace(),
+      sequence_number(0),
+      is_nestable(is_nestable) {
+  const MessageLoop* loop = MessageLoop::current();
+  const PendingTask* parent = loop ? loop->running_task() : nullptr;
+  if (parent) {
+    parent_trace[0] = parent->location.program_counter();
+    for (size_t i = 1; i < parent_trace.size(); ++i)
+      parent_trace[i] = parent->parent_trace[i - 1];
+  }
+}
+
+PendingTask::PendingTask(PendingTask&& other) = default;
+
+PendingTask::~PendingTask() = default;
+
+PendingTask& PendingTask::operator=(PendingTask&& other) = default;
+
+bool PendingTask::operator<(const PendingTask& other) const {
+  if (run_at < other.run_at)
+    return false;
+  if (run_at > other.run_at)
+    return true;
+  // Equal times: the later-posted task is less, so it runs after.
+  return sequence_number > other.sequence_number;
+}
+
+}  // namespace base

@@ -1,0 +1,52 @@
+#ifndef BASE_TASK_RUNNER_H_
+#define BASE_TASK_RUNNER_H_
+
+#include <stddef.h>
+
+#include "base/callback.h"
+#include "base/location.h"
+#include "base/memory/ref_counted.h"
+#include "base/time/time.h"
+
+namespace base {
+
+struct TaskRunnerTraits;
+
+// Where work is posted: runs closures on some thread or sequence, now or
+// after a delay. Safe to post from any thread.
+class TaskRunner : public RefCountedThreadSafe<TaskRunner, TaskRunnerTraits> {
+ public:
+  // Returns false when the task will surely not run (for example, its loop
+  // is gone); the task is then released on the calling thread.
+  bool PostTask(const tracked_objects::Location& from_here, const Closure& task);
+
+  virtual bool PostDelayedTask(const tracked_objects::Location& from_here,
+                               const Closure& task,
+                               TimeDelta delay) = 0;
+
+  virtual bool RunsTasksOnCurrentThread() const = 0;
+
+  // Runs `task` here, then `reply` on the calling sequence; both closures
+  // are released on the calling sequence. Returns false when `task` could
+  // not be posted.
+  bool PostTaskAndReply(const tracked_objects::Location& from_here,
+                        const Closure& task,
+                        const Closure& reply);
+
+ protected:
+  friend struct TaskRunnerTraits;
+
+  TaskRunner();
+  virtual ~TaskRunner();
+
+  // Called when the last reference goes; deletes the runner by default.
+  virtual void OnDestruct() const;
+};
+
+struct TaskRunnerTraits {
+  static void Destruct(const TaskRunner* task_runner);
+};
+
+}  // namespace base
+
+#endif  // BASE_TASK_RUNNER_H_

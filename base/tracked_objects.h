@@ -1,0 +1,271 @@
+#ifndef BASE_TRACKED_OBJECTS_H_
+#define BASE_TRACKED_OBJECTS_H_
+
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "base/debug/thread_heap_usage_tracker.h"
+#include "base/location.h"
+#include "base/macros.h"
+#include "base/synchronization/lock.h"
+#include "base/time/time.h"
+
+// A built-in task profiler: per posting site and thread it counts births
+// (posts) and deaths (runs) with their queueing and running times. Tracking
+// switches itself on the first time a thread is named.
+
+namespace base {
+struct TrackingInfo;
+}
+
+namespace tracked_objects {
+
+class ThreadData;
+
+// Milliseconds of the tick clock, truncated to 32 bits; 0 is null.
+class TrackedTime;
+
+// A signed count of milliseconds; two tracked times differ by one.
+class Duration {
+ public:
+  Duration() : ms_(0) {}
+  static Duration FromMilliseconds(int32_t ms) { return Duration(ms); }
+  int32_t InMilliseconds() const { return ms_; }
+  Duration& operator+=(const Duration& other) {
+    ms_ += other.ms_;
+    return *this;
+  }
+  Duration operator-(const Duration& other) const {
+    return Duration(static_cast<int32_t>(static_cast<uint32_t>(ms_) -
+                                         static_cast<uint32_t>(other.ms_)));
+  }
+
+ private:
+  explicit Duration(int32_t ms) : ms_(ms) {}
+  int32_t ms_;
+};
+
+class TrackedTime {
+ public:
+  TrackedTime() : ms_(0) {}
+  explicit TrackedTime(const base::TimeTicks& time);
+  static TrackedTime Now();
+  static TrackedTime FromMilliseconds(int32_t ms) { return TrackedTime(ms); }
+
+  Duration operator-(const TrackedTime& other) const {
+    return Duration::FromMilliseconds(static_cast<int32_t>(
+        static_cast<uint32_t>(ms_) - static_cast<uint32_t>(other.ms_)));
+  }
+  TrackedTime operator+(const Duration& d) const {
+    return TrackedTime(static_cast<int32_t>(static_cast<uint32_t>(ms_) +
+                                            static_cast<uint32_t>(d.InMilliseconds())));
+  }
+  bool is_null() const { return ms_ == 0; }
+  int32_t ToMilliseconds() const { return ms_; }
+
+ private:
+  explicit TrackedTime(int32_t ms) : ms_(ms) {}
+  int32_t ms_;
+};
+
+// The births of one posting site on one thread. Never freed.
+class Births {
+ public:
+  Births(const Location& location, const ThreadData& current);
+
+  const Location& location() const { return location_; }
+  const ThreadData* birth_thread() const { return birth_thread_; }
+  int32_t birth_count() const { return birth_count_; }
+  void RecordBirth() { ++birth_count_; }
+
+ private:
+  const Location location_;
+  const ThreadData* const birth_thread_;
+  int32_t birth_count_;
+
+  DISALLOW_COPY_AND_ASSIGN(Births);
+};
+
+// What the runs of one posting site on one thread added up to.
+class DeathData {
+ public:
+  DeathData();
+
+  // Counts one run; each run has an equal chance to become the kept sample.
+  void RecordDurations(const int32_t queue_duration,
+                       const int32_t run_duration,
+                       const uint32_t random_number);
+  void RecordAllocations(const uint32_t alloc_ops,
+                         const uint32_t free_ops,
+                         const uint32_t allocated_bytes,
+                         const uint32_t freed_bytes,
+                         const uint32_t alloc_overhead_bytes,
+                         const uint32_t max_allocated_bytes);
+
+  int32_t count() const { return count_; }
+  int32_t sample_probability_count() const { return sample_probability_count_; }
+  int32_t run_duration_sum() const { return run_duration_sum_; }
+  int32_t queue_duration_sum() const { return queue_duration_sum_; }
+  int32_t run_duration_max() const { return run_duration_max_; }
+  int32_t queue_duration_max() const { return queue_duration_max_; }
+  int32_t alloc_ops() const { return alloc_ops_; }
+  int32_t free_ops() const { return free_ops_; }
+  int32_t allocated_bytes() const { return allocated_bytes_; }
+  int32_t freed_bytes() const { return freed_bytes_; }
+  int32_t alloc_overhead_bytes() const { return alloc_overhead_bytes_; }
+  int32_t max_allocated_bytes() const { return max_allocated_bytes_; }
+  int32_t run_duration_sample() const { return run_duration_sample_; }
+  int32_t queue_duration_sample() const { return queue_duration_sample_; }
+
+ private:
+  int32_t count_;
+  int32_t sample_probability_count_;
+  int32_t run_duration_sum_;
+  int32_t queue_duration_sum_;
+  int32_t run_duration_max_;
+  int32_t queue_duration_max_;
+  int32_t alloc_ops_;
+  int32_t free_ops_;
+  int32_t allocated_bytes_;
+  int32_t freed_bytes_;
+  int32_t alloc_overhead_bytes_;
+  int32_t max_allocated_bytes_;
+  int32_t run_duration_sample_;
+  int32_t queue_duration_sample_;
+};
+
+class TaskStopwatch;
+
+// The tables of one thread. Never destroyed: a thread that ends retires its
+// object, and a later thread of the same (sanitized) name takes it over.
+class ThreadData {
+ public:
+  enum Status { UNINITIALIZED = 0, PROFILING_ACTIVE = 3 };
+
+  // Locations are keyed by file pointer and line.
+  struct LocationHash {
+    size_t operator()(const Location& location) const;
+  };
+  struct LocationEqual {
+    bool operator()(const Location& a, const Location& b) const {
+      return a.file_name() == b.file_name() && a.line_number() == b.line_number();
+    }
+  };
+  using BirthMap = std::unordered_map<Location, Births*, LocationHash, LocationEqual>;
+  using DeathMap = std::map<const Births*, DeathData>;
+
+  // Names the calling thread for tracking, switching tracking on.
+  static void InitializeThreadContext(const std::string& thread_name);
+
+  // Records a post from `location` on this thread; null when tracking is off.
+  static Births* TallyABirthIfActive(const Location& location);
+
+  // Records the run of a posted task measured by `stopwatch`.
+  static void TallyRunOnNamedThreadIfTracking(const base::TrackingInfo& completed_task,
+                                              const TaskStopwatch& stopwatch);
+  // The same for a scoped region, which never waited in a queue.
+  static void TallyRunInAScopedRegionIfTracking(const Births* births,
+                                                const TaskStopwatch& stopwatch);
+
+  static bool TrackingStatus();
+  // The tracking clock; 0 while tracking or its timing is off.
+  static TrackedTime Now();
+
+  // The slot destructor: retires the ending thread's object.
+  static void OnThreadTermination(void* thread_data);
+
+  const std::string& sanitized_thread_name() const { return sanitized_thread_name_; }
+
+  // Copies of the tables, taken under their lock.
+  void SnapshotMaps(BirthMap* births, DeathMap* deaths);
+
+  // The list of every ThreadData, newest first (walk under the list lock).
+  static ThreadData* first();
+  ThreadData* next() const { return next_; }
+
+ private:
+  friend class TaskStopwatch;
+
+  explicit ThreadData(const std::string& sanitized_thread_name);
+  ~ThreadData() = delete;
+
+  static void EnsureTlsInitialization();
+  static ThreadData* Get();
+  static ThreadData* GetRetiredOrCreateThreadData(const std::string& sanitized_name);
+  static bool IsProfilerTimingEnabled();
+  void OnThreadTerminationCleanup();
+
+  Births* TallyABirth(const Location& location);
+  void TallyADeath(const Births& births,
+                   int32_t queue_duration,
+                   const TaskStopwatch& stopwatch);
+
+  ThreadData* next_;
+  ThreadData* next_retired_thread_data_;
+  const std::string sanitized_thread_name_;
+  BirthMap birth_map_;
+  DeathMap death_map_;
+  base::Lock tables_lock_;
+  int32_t incarnation_;
+  TaskStopwatch* current_stopwatch_;
+  uint32_t stir_;
+
+  DISALLOW_COPY_AND_ASSIGN(ThreadData);
+};
+
+// Times a task (or a region), excluding the time of stopwatches nested in it.
+class TaskStopwatch {
+ public:
+  TaskStopwatch();
+  ~TaskStopwatch();
+
+  void Start();
+  void Stop();
+
+  TrackedTime StartTime() const;
+  Duration RunDuration() const;
+  // The heap usage of the stopwatch's own scope, children excluded.
+  const base::debug::ThreadHeapUsageTracker& heap_usage() const { return heap_usage_; }
+  bool heap_tracking_enabled() const { return heap_tracking_enabled_; }
+  ThreadData* GetThreadData() const;
+
+ private:
+  enum State { CREATED, RUNNING, STOPPED };
+
+  TrackedTime start_time_;
+  int32_t wallclock_duration_ms_;
+  ThreadData* current_thread_data_;
+  int32_t excluded_duration_ms_;
+  TaskStopwatch* parent_;
+  base::debug::ThreadHeapUsageTracker heap_usage_;
+  bool heap_tracking_enabled_;
+  State state_;
+  TaskStopwatch* child_;
+
+  DISALLOW_COPY_AND_ASSIGN(TaskStopwatch);
+};
+
+}  // namespace tracked_objects
+
+namespace base {
+
+// What a pending task carries for task tracking.
+struct TrackingInfo {
+  TrackingInfo();
+  TrackingInfo(const tracked_objects::Location& location, TimeTicks run_at);
+  ~TrackingInfo();
+
+  // The posting site's births, when tracking was active at the post.
+  tracked_objects::Births* birth;
+  // When the task was posted, by the tracking clock.
+  tracked_objects::TrackedTime post_time;
+  // When the task becomes due; null for an immediate task.
+  TimeTicks run_at;
+};
+
+}  // namespace base
+
+#endif  // BASE_TRACKED_OBJECTS_H_
