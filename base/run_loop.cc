@@ -15,6 +15,7 @@ RunLoop::RunLoop()
       quit_called_(false),
       is_running_(false),
       quit_when_idle_(false),
+      thread_(PlatformThread::CurrentRef()),
       weak_factory_(this) {
   DCHECK(loop_);
 }
@@ -22,7 +23,7 @@ RunLoop::RunLoop()
 RunLoop::~RunLoop() {}
 
 void RunLoop::Run() {
-  DCHECK(thread_checker_.CalledOnValidThread());
+  DCHECK(thread_ == PlatformThread::CurrentRef());
   if (!BeforeRun())
     return;
 
@@ -41,14 +42,14 @@ void RunLoop::RunUntilIdle() {
 }
 
 void RunLoop::Quit() {
-  DCHECK(thread_checker_.CalledOnValidThread());
+  DCHECK(thread_ == PlatformThread::CurrentRef());
   quit_called_ = true;
   if (is_running_ && loop_->run_loop_ == this)
     loop_->QuitNow();
 }
 
 void RunLoop::QuitWhenIdle() {
-  DCHECK(thread_checker_.CalledOnValidThread());
+  DCHECK(thread_ == PlatformThread::CurrentRef());
   quit_when_idle_ = true;
 }
 

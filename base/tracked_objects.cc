@@ -10,7 +10,6 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/threading/thread_local_storage.h"
-#include "base/threading/worker_pool.h"
 
 namespace tracked_objects {
 
@@ -24,7 +23,7 @@ std::atomic<int> g_profiler_timing_enabled{UNDETERMINED_TIMING};
 
 std::atomic<int> g_status{ThreadData::UNINITIALIZED};
 
-base::ThreadLocalStorage::StaticSlot tls_index_ = TLS_INITIALIZER;
+base::ThreadLocalStorage::StaticSlot tls_index_ = {};
 
 // Guards the lists and counters below; never destroyed, so threads ending
 // during process exit can still retire.
@@ -146,8 +145,6 @@ ThreadData::ThreadData(const std::string& sanitized_thread_name)
 
 // static
 void ThreadData::InitializeThreadContext(const std::string& thread_name) {
-  if (base::WorkerPool::RunsTasksOnCurrentThread())
-    return;
   DCHECK_NE(thread_name, kWorkerThreadSanitizedName);
   EnsureTlsInitialization();
   if (tls_index_.Get())

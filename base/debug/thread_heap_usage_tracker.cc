@@ -24,7 +24,7 @@ ThreadHeapUsage* const kInitializationSentinel =
 ThreadHeapUsage* const kTeardownSentinel =
     reinterpret_cast<ThreadHeapUsage*>(~static_cast<uintptr_t>(0));
 
-ThreadLocalStorage::StaticSlot g_thread_allocator_usage = TLS_INITIALIZER;
+ThreadLocalStorage::StaticSlot g_thread_allocator_usage = {};
 bool g_heap_tracking_enabled = false;
 
 void FreeThreadHeapUsage(void* thread_heap_usage) {
@@ -171,18 +171,19 @@ AllocatorDispatch g_allocator_hooks = {
 
 }  // namespace
 
-ThreadHeapUsageTracker::ThreadHeapUsageTracker() : thread_usage_(nullptr) {
+ThreadHeapUsageTracker::ThreadHeapUsageTracker()
+    : thread_(PlatformThread::CurrentRef()), thread_usage_(nullptr) {
   memset(&usage_, 0, sizeof(usage_));
 }
 
 ThreadHeapUsageTracker::~ThreadHeapUsageTracker() {
-  DCHECK(thread_checker_.CalledOnValidThread());
+  DCHECK(thread_ == PlatformThread::CurrentRef());
   if (thread_usage_ != nullptr)
     Stop(false);
 }
 
 void ThreadHeapUsageTracker::Start() {
-  DCHECK(thread_checker_.CalledOnValidThread());
+  DCHECK(thread_ == PlatformThread::CurrentRef());
   DCHECK(g_thread_allocator_usage.initialized());
   thread_usage_ = GetOrCreateThreadUsage();
   CHECK(thread_usage_) << "A tracker cannot start while the thread's record is "
@@ -193,7 +194,7 @@ void ThreadHeapUsageTracker::Start() {
 }
 
 void ThreadHeapUsageTracker::Stop(bool usage_is_exclusive) {
-  DCHECK(thread_checker_.CalledOnValidThread());
+  DCHECK(thread_ == PlatformThread::CurrentRef());
   DCHECK_NE(nullptr, thread_usage_);
   ThreadHeapUsage current = *thread_usage_;
   if (usage_is_exclusive) {

@@ -1,9 +1,9 @@
 #include "base/message_loop/message_loop.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/bind.h"
-#include "base/lazy_instance.h"
 #include "base/logging.h"
 #include "base/message_loop/message_pump_libevent.h"
 #include "base/message_loop/message_pump_mac.h"
@@ -17,7 +17,11 @@ namespace base {
 
 namespace {
 
-LazyInstance<ThreadLocalPointer<MessageLoop>>::Leaky lazy_tls_ptr = LAZY_INSTANCE_INITIALIZER;
+// Made on first use and never destroyed.
+ThreadLocalPointer<MessageLoop>& CurrentLoop() {
+  static auto* current = new ThreadLocalPointer<MessageLoop>;
+  return *current;
+}
 
 // Tasks whose destruction keeps posting new ones are given up on after this
 // many passes.
@@ -33,6 +37,11 @@ std::unique_ptr<MessagePump> CreatePumpForType(MessageLoop::Type type) {
       DCHECK_EQ(MessageLoop::TYPE_DEFAULT, type);
       return std::unique_ptr<MessagePump>(new MessagePumpCFRunLoop());
   }
+}
+
+template <typename T>
+void RemoveFrom(std::vector<T*>* observers, T* observer) {
+  observers->erase(std::remove(observers->begin(), observers->end(), observer), observers->end());
 }
 
 void QuitCurrentWhenIdle() {
@@ -76,8 +85,8 @@ MessageLoop::~MessageLoop() {
   }
   DCHECK(!did_work);
 
-  for (auto& observer : destruction_observers_)
-    observer.WillDestroyCurrentMessageLoop();
+  for (auto* observer : std::vector<decltype(destruction_observers_)::value_type>(destruction_observers_))
+    observer->WillDestroyCurrentMessageLoop();
 
   thread_task_runner_handle_.reset();
 
@@ -88,12 +97,12 @@ MessageLoop::~MessageLoop() {
   task_runner_ = nullptr;
 
   if (current() == this)
-    lazy_tls_ptr.Pointer()->Set(nullptr);
+    CurrentLoop().Set(nullptr);
 }
 
 // static
 MessageLoop* MessageLoop::current() {
-  return lazy_tls_ptr.Pointer()->Get();
+  return CurrentLoop().Get();
 }
 
 // static
@@ -110,7 +119,7 @@ void MessageLoop::BindToCurrentThread() {
     pump_ = CreatePumpForType(type_);
 
   DCHECK(!current()) << "should only have one message loop per thread";
-  lazy_tls_ptr.Pointer()->Set(this);
+  CurrentLoop().Set(this);
 
   incoming_task_queue_->StartScheduling();
   unbound_task_runner_->BindToCurrentThread();
@@ -125,32 +134,32 @@ void MessageLoop::BindToCurrentThread() {
 
 void MessageLoop::AddDestructionObserver(DestructionObserver* destruction_observer) {
   DCHECK_EQ(this, current());
-  destruction_observers_.AddObserver(destruction_observer);
+  destruction_observers_.push_back(destruction_observer);
 }
 
 void MessageLoop::RemoveDestructionObserver(DestructionObserver* destruction_observer) {
   DCHECK_EQ(this, current());
-  destruction_observers_.RemoveObserver(destruction_observer);
+  RemoveFrom(&destruction_observers_, destruction_observer);
 }
 
 void MessageLoop::AddNestingObserver(NestingObserver* observer) {
   DCHECK_EQ(this, current());
-  nesting_observers_.AddObserver(observer);
+  nesting_observers_.push_back(observer);
 }
 
 void MessageLoop::RemoveNestingObserver(NestingObserver* observer) {
   DCHECK_EQ(this, current());
-  nesting_observers_.RemoveObserver(observer);
+  RemoveFrom(&nesting_observers_, observer);
 }
 
 void MessageLoop::AddTaskObserver(TaskObserver* task_observer) {
   DCHECK_EQ(this, current());
-  task_observers_.AddObserver(task_observer);
+  task_observers_.push_back(task_observer);
 }
 
 void MessageLoop::RemoveTaskObserver(TaskObserver* task_observer) {
   DCHECK_EQ(this, current());
-  task_observers_.RemoveObserver(task_observer);
+  RemoveFrom(&task_observers_, task_observer);
 }
 
 void MessageLoop::QuitWhenIdle() {
@@ -219,11 +228,11 @@ void MessageLoop::RunTask(PendingTask* pending_task) {
                pending_task->location.file_name(), "src_func",
                pending_task->location.function_name());
 
-  for (auto& observer : task_observers_)
-    observer.WillProcessTask(*pending_task);
+  for (auto* observer : std::vector<decltype(task_observers_)::value_type>(task_observers_))
+    observer->WillProcessTask(*pending_task);
   task_annotator_.RunTask("MessageLoop::PostTask", pending_task);
-  for (auto& observer : task_observers_)
-    observer.DidProcessTask(*pending_task);
+  for (auto* observer : std::vector<decltype(task_observers_)::value_type>(task_observers_))
+    observer->DidProcessTask(*pending_task);
 
   nestable_tasks_allowed_ = true;
   running_task_ = nullptr;
@@ -266,8 +275,8 @@ void MessageLoop::ReloadWorkQueue() {
 }
 
 void MessageLoop::NotifyBeginNestedLoop() {
-  for (auto& observer : nesting_observers_)
-    observer.OnBeginNestedMessageLoop();
+  for (auto* observer : std::vector<decltype(nesting_observers_)::value_type>(nesting_observers_))
+    observer->OnBeginNestedMessageLoop();
 }
 
 bool MessageLoop::DoWork() {

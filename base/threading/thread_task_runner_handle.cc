@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "base/lazy_instance.h"
 #include "base/logging.h"
 #include "base/threading/sequenced_task_runner_handle.h"
 #include "base/threading/thread_local.h"
@@ -11,34 +10,37 @@ namespace base {
 
 namespace {
 
-LazyInstance<ThreadLocalPointer<ThreadTaskRunnerHandle>>::Leaky lazy_tls_ptr =
-    LAZY_INSTANCE_INITIALIZER;
+// Made on first use and never destroyed.
+ThreadLocalPointer<ThreadTaskRunnerHandle>& CurrentHandle() {
+  static auto* current = new ThreadLocalPointer<ThreadTaskRunnerHandle>;
+  return *current;
+}
 
 }  // namespace
 
 // static
 scoped_refptr<SingleThreadTaskRunner> ThreadTaskRunnerHandle::Get() {
-  ThreadTaskRunnerHandle* current = lazy_tls_ptr.Pointer()->Get();
+  ThreadTaskRunnerHandle* current = CurrentHandle().Get();
   CHECK(current);
   return current->task_runner_;
 }
 
 // static
 bool ThreadTaskRunnerHandle::IsSet() {
-  return !!lazy_tls_ptr.Pointer()->Get();
+  return !!CurrentHandle().Get();
 }
 
 ThreadTaskRunnerHandle::ThreadTaskRunnerHandle(scoped_refptr<SingleThreadTaskRunner> task_runner)
     : task_runner_(std::move(task_runner)) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(!SequencedTaskRunnerHandle::IsSet());
-  lazy_tls_ptr.Pointer()->Set(this);
+  CurrentHandle().Set(this);
 }
 
 ThreadTaskRunnerHandle::~ThreadTaskRunnerHandle() {
   DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK_EQ(lazy_tls_ptr.Pointer()->Get(), this);
-  lazy_tls_ptr.Pointer()->Set(nullptr);
+  DCHECK_EQ(CurrentHandle().Get(), this);
+  CurrentHandle().Set(nullptr);
 }
 
 }  // namespace base

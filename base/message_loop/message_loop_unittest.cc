@@ -1,0 +1,212 @@
+#include "base/message_loop/message_loop.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/memory/ref_counted.h"
+#include "base/run_loop.h"
+#include "base/single_thread_task_runner.h"
+#include "base/threading/thread_task_runner_handle.h"
+#include "gtest/gtest.h"
+
+namespace base {
+
+namespace {
+
+// Every behaviour here must hold for each pump.
+class MessageLoopTypedTest : public testing::TestWithParam<MessageLoop::Type> {
+ protected:
+  MessageLoopTypedTest() : loop_(GetParam()) {}
+
+  scoped_refptr<SingleThreadTaskRunner> runner() { return loop_.task_runner(); }
+
+  void Post(const Closure& task) { runner()->PostTask(FROM_HERE, task); }
+
+  MessageLoop loop_;
+  std::vector<std::string> order_;
+};
+
+void Record(std::vector<std::string>* order, const std::string& what) {
+  order->push_back(what);
+}
+
+void RecordAndPost(std::vector<std::string>* order,
+                   const std::string& what,
+                   const std::string& posted) {
+  order->push_back(what);
+  ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, Bind(&Record, order, posted));
+}
+
+TEST_P(MessageLoopTypedTest, RunsTasksInPostingOrder) {
+  Post(Bind(&Record, &order_, "a"));
+  Post(Bind(&RecordAndPost, &order_, "b", "d"));
+  Post(Bind(&Record, &order_, "c"));
+  RunLoop().RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d"}), order_);
+  EXPECT_TRUE(loop_.IsIdleForTesting());
+}
+
+TEST_P(MessageLoopTypedTest, DelayedTasksRunByTimeThenPostingOrder) {
+  RunLoop run_loop;
+  const TimeDelta kShort = TimeDelta::FromMilliseconds(10);
+  runner()->PostDelayedTask(FROM_HERE, Bind(&Record, &order_, "late"), kShort * 3);
+  runner()->PostDelayedTask(FROM_HERE, Bind(&Record, &order_, "first"), kShort);
+  runner()->PostDelayedTask(FROM_HERE, Bind(&Record, &order_, "second"), kShort);
+  runner()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(), kShort * 4);
+  Post(Bind(&Record, &order_, "now"));
+  TimeTicks start = TimeTicks::Now();
+  run_loop.Run();
+  EXPECT_GE(TimeTicks::Now() - start, kShort * 4);
+  EXPECT_EQ((std::vector<std::string>{"now", "first", "second", "late"}), order_);
+}
+
+TEST_P(MessageLoopTypedTest, RunUntilIdleRunsZeroDelayButNotFutureTasks) {
+  runner()->PostDelayedTask(FROM_HERE, Bind(&Record, &order_, "zero"), TimeDelta());
+  runner()->PostDelayedTask(FROM_HERE, Bind(&Record, &order_, "future"),
+                            TimeDelta::FromSeconds(100));
+  RunLoop().RunUntilIdle();
+  EXPECT_EQ(std::vector<std::string>{"zero"}, order_);
+}
+
+void NestedRunUntilIdle(std::vector<std::string>* order) {
+  order->push_back("outer-start");
+  RunLoop().RunUntilIdle();
+  order->push_back("outer-end");
+}
+
+TEST_P(MessageLoopTypedTest, NestedLoopRunsNothingWhileATaskRuns) {
+  // A run loop started inside a task runs no queued task: DoWork declines
+  // until the task ends.
+  Post(Bind(&NestedRunUntilIdle, &order_));
+  Post(Bind(&Record, &order_, "queued"));
+  RunLoop().RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"outer-start", "outer-end", "queued"}), order_);
+}
+
+TEST_P(MessageLoopTypedTest, QuitBeforeRunReturnsAtOnce) {
+  Post(Bind(&Record, &order_, "never"));
+  RunLoop run_loop;
+  run_loop.Quit();
+  run_loop.Run();
+  EXPECT_TRUE(order_.empty());
+}
+
+TEST_P(MessageLoopTypedTest, QuitWhenIdleLetsReadyTasksRunFirst) {
+  RunLoop run_loop;
+  Post(Bind(&Record, &order_, "a"));
+  Post(run_loop.QuitWhenIdleClosure());
+  Post(Bind(&RecordAndPost, &order_, "b", "c"));
+  run_loop.Run();
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), order_);
+}
+
+TEST_P(MessageLoopTypedTest, StaticQuitWhenIdleClosureQuitsTheCurrentLoop) {
+  Post(MessageLoop::QuitWhenIdleClosure());
+  Post(Bind(&Record, &order_, "a"));
+  RunLoop().Run();
+  EXPECT_EQ(std::vector<std::string>{"a"}, order_);
+}
+
+TEST_P(MessageLoopTypedTest, QuitClosureOfADestroyedRunLoopDoesNothing) {
+  Closure quit;
+  {
+    RunLoop gone;
+    quit = gone.QuitClosure();
+  }
+  RunLoop run_loop;
+  Post(quit);
+  Post(Bind(&Record, &order_, "after"));
+  Post(run_loop.QuitWhenIdleClosure());
+  run_loop.Run();
+  EXPECT_EQ(std::vector<std::string>{"after"}, order_);
+}
+
+
+// Counts its destructions; destroying the first one posts a second.
+class PostsOnDestruction {
+ public:
+  PostsOnDestruction(int* destroyed, bool repost) : destroyed_(destroyed), repost_(repost) {}
+  ~PostsOnDestruction() {
+    ++*destroyed_;
+    if (repost_)
+      ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, Bind(&Unexpected, Owned(new PostsOnDestruction(destroyed_, false))));
+  }
+  static void Unexpected(PostsOnDestruction*) { ADD_FAILURE() << "must not run"; }
+
+ private:
+  int* destroyed_;
+  bool repost_;
+};
+
+TEST(MessageLoopTest, DestructorDestroysQueuedTasksAndThoseTheyPost) {
+  int destroyed = 0;
+  scoped_refptr<SingleThreadTaskRunner> runner;
+  {
+    MessageLoop loop;
+    runner = loop.task_runner();
+    runner->PostTask(FROM_HERE, Bind(&PostsOnDestruction::Unexpected,
+                                     Owned(new PostsOnDestruction(&destroyed, true))));
+    runner->PostDelayedTask(FROM_HERE,
+                            Bind(&PostsOnDestruction::Unexpected,
+                                 Owned(new PostsOnDestruction(&destroyed, false))),
+                            TimeDelta::FromSeconds(100));
+  }
+  EXPECT_EQ(3, destroyed);
+
+  // The runner outlives its loop and refuses posts, releasing the task here.
+  EXPECT_FALSE(runner->PostTask(FROM_HERE, Bind(&PostsOnDestruction::Unexpected,
+                                                Owned(new PostsOnDestruction(&destroyed, false)))));
+  EXPECT_EQ(4, destroyed);
+}
+
+class Deletable {
+ public:
+  explicit Deletable(bool* deleted) : deleted_(deleted) {}
+  ~Deletable() { *deleted_ = true; }
+
+ private:
+  bool* deleted_;
+};
+
+TEST(MessageLoopTest, DeleteSoonRunsAfterEarlierTasksOrNotAtAll) {
+  std::vector<std::string> order;
+  bool deleted = false;
+  Deletable* kept = nullptr;
+  {
+    MessageLoop loop;
+    loop.task_runner()->PostTask(FROM_HERE, Bind(&Record, &order, "earlier"));
+    loop.task_runner()->DeleteSoon(FROM_HERE, new Deletable(&deleted));
+    EXPECT_FALSE(deleted);
+    RunLoop().RunUntilIdle();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(std::vector<std::string>{"earlier"}, order);
+
+    // Dropped unrun with its loop: the object is not deleted.
+    deleted = false;
+    kept = new Deletable(&deleted);
+    loop.task_runner()->DeleteSoon(FROM_HERE, kept);
+  }
+  EXPECT_FALSE(deleted);
+  delete kept;
+  EXPECT_TRUE(deleted);
+}
+
+TEST(MessageLoopTest, RunnerBindsOnlyWhenTheLoopDoes) {
+  MessageLoop loop;
+  EXPECT_TRUE(loop.task_runner()->BelongsToCurrentThread());
+  EXPECT_EQ(loop.task_runner(), ThreadTaskRunnerHandle::Get());
+  EXPECT_EQ(&loop, MessageLoop::current());
+  EXPECT_TRUE(loop.IsType(MessageLoop::TYPE_DEFAULT));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPumps,
+                         MessageLoopTypedTest,
+                         testing::Values(MessageLoop::TYPE_DEFAULT,
+                                         MessageLoop::TYPE_UI,
+                                         MessageLoop::TYPE_IO));
+
+}  // namespace
+
+}  // namespace base
