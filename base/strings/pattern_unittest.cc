@@ -37,6 +37,10 @@ TEST(PatternTest, MatchPattern) {
       {"\\", "\\\\", true},
       {"ab", "\\a\\b", true},
       {"", "\\", false},
+      // A trailing backslash escapes nothing: once the text is used up only
+      // wildcards may remain, and with text left it cannot match.
+      {"a", "a\\", false},
+      {"ab", "a\\", false},
       {"\xC3\xA9", "?", true},  // One character, two bytes.
       {"\xC3\xA9x", "?x", true},
       {"\xC3\xA9", "\xC3\xA9", true},
