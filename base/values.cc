@@ -1,0 +1,493 @@
+#include "base/values.h"
+
+#include <string.h>
+
+#include <cmath>
+#include <new>
+#include <ostream>
+#include <utility>
+
+#include "base/logging.h"
+#include "base/memory/ptr_util.h"
+#include "base/strings/string_util.h"
+
+namespace base {
+
+namespace {
+
+const char* const kTypeNames[] = {"null",   "boolean", "integer",    "double",
+                                  "string", "binary",  "dictionary", "list"};
+static_assert(arraysize(kTypeNames) == static_cast<size_t>(Value::Type::LIST) + 1,
+              "kTypeNames has one entry per Value::Type");
+
+}  // namespace
+
+// Value ---------------------------------------------------------------------
+
+// static
+std::unique_ptr<Value> Value::CreateNullValue() {
+  return std::unique_ptr<Value>(new Value());
+}
+
+// static
+std::unique_ptr<Value> Value::CreateWithCopiedBuffer(const char* buffer, size_t size) {
+  return std::unique_ptr<Value>(new Value(BlobStorage(buffer, buffer + size)));
+}
+
+Value::Value() : type_(Type::NULL_TYPE) {}
+
+Value::Value(Type type) : type_(type) {
+  switch (type_) {
+    case Type::NULL_TYPE:
+      break;
+    case Type::BOOLEAN:
+      bool_value_ = false;
+      break;
+    case Type::INTEGER:
+      int_value_ = 0;
+      break;
+    case Type::DOUBLE:
+      double_value_ = 0.0;
+      break;
+    case Type::STRING:
+      new (&string_value_) std::string();
+      break;
+    case Type::BINARY:
+      new (&binary_value_) BlobStorage();
+      break;
+    case Type::DICTIONARY:
+      new (&dict_ptr_) std::unique_ptr<DictStorage>(new DictStorage());
+      break;
+    case Type::LIST:
+      new (&list_) ListStorage();
+      break;
+  }
+}
+
+Value::Value(bool in_bool) : type_(Type::BOOLEAN), bool_value_(in_bool) {}
+
+Value::Value(int in_int) : type_(Type::INTEGER), int_value_(in_int) {}
+
+Value::Value(double in_double) : type_(Type::DOUBLE), double_value_(in_double) {
+  if (!std::isfinite(double_value_)) {
+    DCHECK(false) << "Non-finite (i.e. NaN or positive/negative infinity) "
+                  << "values cannot be represented in JSON";
+    double_value_ = 0.0;
+  }
+}
+
+Value::Value(const char* in_string) : Value(StringPiece(in_string)) {}
+
+Value::Value(const std::string& in_string) : type_(Type::STRING) {
+  new (&string_value_) std::string(in_string);
+  DCHECK(IsStringUTF8(string_value_));
+}
+
+Value::Value(StringPiece in_string) : type_(Type::STRING) {
+  new (&string_value_) std::string(in_string.as_string());
+  DCHECK(IsStringUTF8(string_value_));
+}
+
+Value::Value(BlobStorage&& in_blob) : type_(Type::BINARY) {
+  new (&binary_value_) BlobStorage(std::move(in_blob));
+}
+
+Value::~Value() {
+  InternalCleanup();
+}
+
+void Value::InternalCleanup() {
+  switch (type_) {
+    case Type::NULL_TYPE:
+    case Type::BOOLEAN:
+    case Type::INTEGER:
+    case Type::DOUBLE:
+      break;
+    case Type::STRING:
+      string_value_.~basic_string();
+      break;
+    case Type::BINARY:
+      binary_value_.~BlobStorage();
+      break;
+    case Type::DICTIONARY:
+      dict_ptr_.~unique_ptr<DictStorage>();
+      break;
+    case Type::LIST:
+      list_.~ListStorage();
+      break;
+  }
+}
+
+// static
+const char* Value::GetTypeName(Value::Type type) {
+  DCHECK_GE(static_cast<int>(type), 0);
+  DCHECK_LT(static_cast<size_t>(type), arraysize(kTypeNames));
+  return kTypeNames[static_cast<size_t>(type)];
+}
+
+size_t Value::GetSize() const {
+  CHECK(is_blob());
+  return binary_value_.size();
+}
+
+const char* Value::GetBuffer() const {
+  CHECK(is_blob());
+  return binary_value_.data();
+}
+
+bool Value::GetAsBoolean(bool* out) const {
+  if (out && type_ == Type::BOOLEAN)
+    *out = bool_value_;
+  return type_ == Type::BOOLEAN;
+}
+
+bool Value::GetAsInteger(int* out) const {
+  if (out && type_ == Type::INTEGER)
+    *out = int_value_;
+  return type_ == Type::INTEGER;
+}
+
+bool Value::GetAsDouble(double* out) const {
+  if (type_ == Type::DOUBLE) {
+    if (out)
+      *out = double_value_;
+    return true;
+  }
+  if (type_ == Type::INTEGER) {
+    if (out)
+      *out = int_value_;
+    return true;
+  }
+  return false;
+}
+
+bool Value::GetAsString(std::string* out) const {
+  if (out && type_ == Type::STRING)
+    *out = string_value_;
+  return type_ == Type::STRING;
+}
+
+bool Value::GetAsList(ListValue** out) {
+  if (out && type_ == Type::LIST)
+    *out = static_cast<ListValue*>(this);
+  return type_ == Type::LIST;
+}
+
+bool Value::GetAsList(const ListValue** out) const {
+  if (out && type_ == Type::LIST)
+    *out = static_cast<const ListValue*>(this);
+  return type_ == Type::LIST;
+}
+
+bool Value::GetAsDictionary(DictionaryValue** out) {
+  if (out && type_ == Type::DICTIONARY)
+    *out = static_cast<DictionaryValue*>(this);
+  return type_ == Type::DICTIONARY;
+}
+
+bool Value::GetAsDictionary(const DictionaryValue** out) const {
+  if (out && type_ == Type::DICTIONARY)
+    *out = static_cast<const DictionaryValue*>(this);
+  return type_ == Type::DICTIONARY;
+}
+
+Value* Value::DeepCopy() const {
+  switch (type_) {
+    case Type::NULL_TYPE:
+      return new Value();
+    case Type::BOOLEAN:
+      return new Value(bool_value_);
+    case Type::INTEGER:
+      return new Value(int_value_);
+    case Type::DOUBLE:
+      return new Value(double_value_);
+    case Type::STRING:
+      return new Value(string_value_);
+    case Type::BINARY:
+      return new Value(BlobStorage(binary_value_));
+    case Type::DICTIONARY: {
+      DictionaryValue* result = new DictionaryValue;
+      for (const auto& entry : *dict_ptr_)
+        result->SetWithoutPathExpansion(entry.first, WrapUnique(entry.second->DeepCopy()));
+      return result;
+    }
+    case Type::LIST: {
+      ListValue* result = new ListValue;
+      for (const auto& entry : list_)
+        result->Append(WrapUnique(entry->DeepCopy()));
+      return result;
+    }
+  }
+  NOTREACHED();
+  return new Value();
+}
+
+std::ostream& operator<<(std::ostream& out, const Value::Type& type) {
+  const int index = static_cast<int>(type);
+  if (index < 0 || static_cast<size_t>(index) >= arraysize(kTypeNames))
+    return out << "Invalid Type (index = " << index << ")";
+  return out << Value::GetTypeName(type);
+}
+
+// DictionaryValue -----------------------------------------------------------
+
+DictionaryValue::DictionaryValue() : Value(Type::DICTIONARY) {}
+
+bool DictionaryValue::HasKey(StringPiece key) const {
+  DCHECK(IsStringUTF8(key));
+  auto current_entry = dict_ptr_->find(key.as_string());
+  DCHECK((current_entry == dict_ptr_->end()) || current_entry->second);
+  return current_entry != dict_ptr_->end();
+}
+
+void DictionaryValue::Clear() {
+  dict_ptr_->clear();
+}
+
+Value* DictionaryValue::Set(StringPiece path, std::unique_ptr<Value> in_value) {
+  DCHECK(IsStringUTF8(path));
+  DCHECK(in_value);
+
+  StringPiece current_path(path);
+  DictionaryValue* current_dictionary = this;
+  for (size_t delimiter_position = current_path.find('.');
+       delimiter_position != StringPiece::npos;
+       delimiter_position = current_path.find('.')) {
+    // Walk into the next dictionary, making it if needed.
+    StringPiece key = current_path.substr(0, delimiter_position);
+    DictionaryValue* child_dictionary = nullptr;
+    Value* child = nullptr;
+    if (!current_dictionary->GetWithoutPathExpansion(key, &child) ||
+        !child->GetAsDictionary(&child_dictionary)) {
+      child_dictionary = static_cast<DictionaryValue*>(current_dictionary->SetWithoutPathExpansion(
+          key, std::unique_ptr<Value>(new DictionaryValue)));
+    }
+
+    current_dictionary = child_dictionary;
+    current_path = current_path.substr(delimiter_position + 1);
+  }
+
+  return current_dictionary->SetWithoutPathExpansion(current_path, std::move(in_value));
+}
+
+Value* DictionaryValue::Set(StringPiece path, Value* in_value) {
+  return Set(path, std::unique_ptr<Value>(in_value));
+}
+
+void DictionaryValue::SetBoolean(StringPiece path, bool in_value) {
+  Set(path, std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void DictionaryValue::SetInteger(StringPiece path, int in_value) {
+  Set(path, std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void DictionaryValue::SetDouble(StringPiece path, double in_value) {
+  Set(path, std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void DictionaryValue::SetString(StringPiece path, StringPiece in_value) {
+  Set(path, std::unique_ptr<Value>(new Value(in_value)));
+}
+
+Value* DictionaryValue::SetWithoutPathExpansion(StringPiece key,
+                                                std::unique_ptr<Value> in_value) {
+  DCHECK(in_value);
+  std::unique_ptr<Value>& slot = (*dict_ptr_)[key.as_string()];
+  slot = std::move(in_value);
+  return slot.get();
+}
+
+void DictionaryValue::SetBooleanWithoutPathExpansion(StringPiece path, bool in_value) {
+  SetWithoutPathExpansion(path, std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void DictionaryValue::SetIntegerWithoutPathExpansion(StringPiece path, int in_value) {
+  SetWithoutPathExpansion(path, std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void DictionaryValue::SetDoubleWithoutPathExpansion(StringPiece path, double in_value) {
+  SetWithoutPathExpansion(path, std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void DictionaryValue::SetStringWithoutPathExpansion(StringPiece path, StringPiece in_value) {
+  SetWithoutPathExpansion(path, std::unique_ptr<Value>(new Value(in_value)));
+}
+
+bool DictionaryValue::Get(StringPiece path, const Value** out) const {
+  DCHECK(IsStringUTF8(path));
+  StringPiece current_path(path);
+  const DictionaryValue* current_dictionary = this;
+  for (size_t delimiter_position = current_path.find('.');
+       delimiter_position != StringPiece::npos;
+       delimiter_position = current_path.find('.')) {
+    const Value* child = nullptr;
+    const DictionaryValue* child_dictionary = nullptr;
+    if (!current_dictionary->GetWithoutPathExpansion(current_path.substr(0, delimiter_position),
+                                                     &child) ||
+        !child->GetAsDictionary(&child_dictionary)) {
+      return false;
+    }
+    current_dictionary = child_dictionary;
+    current_path = current_path.substr(delimiter_position + 1);
+  }
+
+  return current_dictionary->GetWithoutPathExpansion(current_path, out);
+}
+
+bool DictionaryValue::Get(StringPiece path, Value** out) {
+  return static_cast<const DictionaryValue&>(*this).Get(path, const_cast<const Value**>(out));
+}
+
+bool DictionaryValue::GetInteger(StringPiece path, int* out) const {
+  const Value* value;
+  return Get(path, &value) && value->GetAsInteger(out);
+}
+
+bool DictionaryValue::GetString(StringPiece path, std::string* out) const {
+  const Value* value;
+  return Get(path, &value) && value->GetAsString(out);
+}
+
+bool DictionaryValue::GetList(StringPiece path, const ListValue** out) const {
+  const Value* value;
+  return Get(path, &value) && value->GetAsList(out);
+}
+
+bool DictionaryValue::GetList(StringPiece path, ListValue** out) {
+  return static_cast<const DictionaryValue&>(*this).GetList(path,
+                                                            const_cast<const ListValue**>(out));
+}
+
+bool DictionaryValue::GetWithoutPathExpansion(StringPiece key, const Value** out) const {
+  DCHECK(IsStringUTF8(key));
+  auto entry_iterator = dict_ptr_->find(key.as_string());
+  if (entry_iterator == dict_ptr_->end())
+    return false;
+  if (out)
+    *out = entry_iterator->second.get();
+  return true;
+}
+
+bool DictionaryValue::GetWithoutPathExpansion(StringPiece key, Value** out) {
+  return static_cast<const DictionaryValue&>(*this).GetWithoutPathExpansion(
+      key, const_cast<const Value**>(out));
+}
+
+bool DictionaryValue::GetBooleanWithoutPathExpansion(StringPiece key, bool* out) const {
+  const Value* value;
+  return GetWithoutPathExpansion(key, &value) && value->GetAsBoolean(out);
+}
+
+bool DictionaryValue::GetIntegerWithoutPathExpansion(StringPiece key, int* out) const {
+  const Value* value;
+  return GetWithoutPathExpansion(key, &value) && value->GetAsInteger(out);
+}
+
+bool DictionaryValue::GetDoubleWithoutPathExpansion(StringPiece key, double* out) const {
+  const Value* value;
+  return GetWithoutPathExpansion(key, &value) && value->GetAsDouble(out);
+}
+
+void DictionaryValue::MergeDictionary(const DictionaryValue* dictionary) {
+  for (DictionaryValue::Iterator it(*dictionary); !it.IsAtEnd(); it.Advance()) {
+    const Value* merge_value = &it.value();
+    // Merge dictionaries where both sides hold one.
+    const DictionaryValue* merge_dictionary = nullptr;
+    if (merge_value->GetAsDictionary(&merge_dictionary)) {
+      Value* sub_value = nullptr;
+      DictionaryValue* sub_dictionary = nullptr;
+      if (GetWithoutPathExpansion(it.key(), &sub_value) &&
+          sub_value->GetAsDictionary(&sub_dictionary)) {
+        sub_dictionary->MergeDictionary(merge_dictionary);
+        continue;
+      }
+    }
+    SetWithoutPathExpansion(it.key(), std::unique_ptr<Value>(merge_value->DeepCopy()));
+  }
+}
+
+std::unique_ptr<DictionaryValue> DictionaryValue::CreateDeepCopy() const {
+  return std::unique_ptr<DictionaryValue>(static_cast<DictionaryValue*>(DeepCopy()));
+}
+
+DictionaryValue::Iterator::Iterator(const DictionaryValue& target)
+    : target_(target), it_(target.dict_ptr_->begin()) {}
+
+DictionaryValue::Iterator::~Iterator() {}
+
+// ListValue -----------------------------------------------------------------
+
+ListValue::ListValue() : Value(Type::LIST) {}
+
+void ListValue::Append(std::unique_ptr<Value> in_value) {
+  DCHECK(in_value);
+  list_.push_back(std::move(in_value));
+}
+
+void ListValue::AppendBoolean(bool in_value) {
+  Append(std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void ListValue::AppendInteger(int in_value) {
+  Append(std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void ListValue::AppendDouble(double in_value) {
+  Append(std::unique_ptr<Value>(new Value(in_value)));
+}
+
+void ListValue::AppendString(StringPiece in_value) {
+  Append(std::unique_ptr<Value>(new Value(in_value)));
+}
+
+bool ListValue::Set(size_t index, std::unique_ptr<Value> in_value) {
+  if (!in_value)
+    return false;
+
+  if (index < list_.size()) {
+    DCHECK(list_[index] != in_value);
+    list_[index] = std::move(in_value);
+  } else {
+    // Pad with nulls up to |index|.
+    while (list_.size() < index)
+      list_.push_back(CreateNullValue());
+    list_.push_back(std::move(in_value));
+  }
+  return true;
+}
+
+bool ListValue::Set(size_t index, Value* in_value) {
+  // Storing an element over itself would destroy it.
+  DCHECK(index >= list_.size() || list_[index].get() != in_value);
+  return Set(index, WrapUnique(in_value));
+}
+
+bool ListValue::Get(size_t index, const Value** out) const {
+  if (index >= list_.size())
+    return false;
+  if (out)
+    *out = list_[index].get();
+  return true;
+}
+
+bool ListValue::GetString(size_t index, std::string* out) const {
+  const Value* value;
+  return Get(index, &value) && value->GetAsString(out);
+}
+
+bool ListValue::GetDictionary(size_t index, DictionaryValue** out) {
+  return static_cast<const ListValue&>(*this).GetDictionary(
+      index, const_cast<const DictionaryValue**>(out));
+}
+
+bool ListValue::GetDictionary(size_t index, const DictionaryValue** out) const {
+  const Value* value;
+  return Get(index, &value) && value->GetAsDictionary(out);
+}
+
+// ValueSerializer -----------------------------------------------------------
+
+ValueSerializer::~ValueSerializer() {}
+
+}  // namespace base

@@ -1,0 +1,234 @@
+#ifndef BASE_VALUES_H_
+#define BASE_VALUES_H_
+
+#include <stddef.h>
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/macros.h"
+#include "base/strings/string_piece.h"
+
+namespace base {
+
+class DictionaryValue;
+class ListValue;
+class Value;
+
+// A dynamically typed value, the in-memory form of a JSON document: null,
+// boolean, integer, double, string, binary blob, dictionary or list, where
+// dictionaries and lists own their children and so form a tree. Values are
+// not shared; copying is explicit (DeepCopy). Every Value has the same size:
+// DictionaryValue and ListValue add no members.
+class Value {
+ public:
+  using BlobStorage = std::vector<char>;
+  using DictStorage = std::map<std::string, std::unique_ptr<Value>>;
+  using ListStorage = std::vector<std::unique_ptr<Value>>;
+
+  enum class Type {
+    NULL_TYPE = 0,
+    BOOLEAN,
+    INTEGER,
+    DOUBLE,
+    STRING,
+    BINARY,
+    DICTIONARY,
+    LIST,
+  };
+
+  static std::unique_ptr<Value> CreateNullValue();
+  // A binary value holding a copy of |size| bytes at |buffer|.
+  static std::unique_ptr<Value> CreateWithCopiedBuffer(const char* buffer, size_t size);
+
+  Value();  // null
+  explicit Value(bool in_bool);
+  explicit Value(int in_int);
+  // JSON has no NaN or infinity: a non-finite argument is an error and
+  // stores 0.0.
+  explicit Value(double in_double);
+  // Strings are UTF-8. The const char* form keeps a literal from turning
+  // into a bool.
+  explicit Value(const char* in_string);
+  explicit Value(const std::string& in_string);
+  explicit Value(StringPiece in_string);
+  ~Value();
+
+  static const char* GetTypeName(Type type);
+
+  Type GetType() const { return type_; }
+  bool is_blob() const { return type_ == Type::BINARY; }
+
+  // Binary values only; anything else ends the process.
+  size_t GetSize() const;
+  const char* GetBuffer() const;
+
+  // True when the value has the asked-for type; the payload is then copied
+  // to |out| when it is non-null, else |out| is untouched. GetAsDouble also
+  // accepts an integer.
+  bool GetAsBoolean(bool* out) const;
+  bool GetAsInteger(int* out) const;
+  bool GetAsDouble(double* out) const;
+  bool GetAsString(std::string* out) const;
+  bool GetAsList(ListValue** out);
+  bool GetAsList(const ListValue** out) const;
+  bool GetAsDictionary(DictionaryValue** out);
+  bool GetAsDictionary(const DictionaryValue** out) const;
+
+  // A new value of the same type and content, owned by the caller.
+  Value* DeepCopy() const;
+
+ protected:
+  // For the container subclasses.
+  explicit Value(Type type);
+
+  // The payload that belongs to the tag; only that member is constructed.
+  Type type_;
+  union {
+    bool bool_value_;
+    int int_value_;
+    double double_value_;
+    std::string string_value_;
+    BlobStorage binary_value_;
+    std::unique_ptr<DictStorage> dict_ptr_;
+    ListStorage list_;
+  };
+
+ private:
+  explicit Value(BlobStorage&& in_blob);
+
+  void InternalCleanup();
+
+  DISALLOW_COPY_AND_ASSIGN(Value);
+};
+
+// A dictionary: keys (UTF-8, any bytes, dots included) in byte-wise order,
+// each owning its value. Paths split at '.' walk nested dictionaries; the
+// WithoutPathExpansion forms take the key literally.
+class DictionaryValue : public Value {
+ public:
+  DictionaryValue();
+
+  // Whether the literal key is present.
+  bool HasKey(StringPiece key) const;
+
+  size_t size() const { return dict_ptr_->size(); }
+  bool empty() const { return dict_ptr_->empty(); }
+
+  // Removes and destroys every entry.
+  void Clear();
+
+  // Stores |in_value| at |path|, creating (or replacing non-dictionaries
+  // with) the dictionaries along it; returns the stored value.
+  Value* Set(StringPiece path, std::unique_ptr<Value> in_value);
+  Value* Set(StringPiece path, Value* in_value);  // takes ownership
+  void SetBoolean(StringPiece path, bool in_value);
+  void SetInteger(StringPiece path, int in_value);
+  void SetDouble(StringPiece path, double in_value);
+  void SetString(StringPiece path, StringPiece in_value);
+
+  // Stores under the literal key, destroying any previous value there.
+  Value* SetWithoutPathExpansion(StringPiece key, std::unique_ptr<Value> in_value);
+  void SetBooleanWithoutPathExpansion(StringPiece path, bool in_value);
+  void SetIntegerWithoutPathExpansion(StringPiece path, int in_value);
+  void SetDoubleWithoutPathExpansion(StringPiece path, double in_value);
+  void SetStringWithoutPathExpansion(StringPiece path, StringPiece in_value);
+
+  // Finds the value at |path|; |*out| (when non-null) receives it, still
+  // owned by the dictionary.
+  bool Get(StringPiece path, const Value** out) const;
+  bool Get(StringPiece path, Value** out);
+  bool GetInteger(StringPiece path, int* out) const;
+  bool GetString(StringPiece path, std::string* out) const;
+  bool GetList(StringPiece path, const ListValue** out) const;
+  bool GetList(StringPiece path, ListValue** out);
+
+  bool GetWithoutPathExpansion(StringPiece key, const Value** out) const;
+  bool GetWithoutPathExpansion(StringPiece key, Value** out);
+  bool GetBooleanWithoutPathExpansion(StringPiece key, bool* out) const;
+  bool GetIntegerWithoutPathExpansion(StringPiece key, int* out) const;
+  bool GetDoubleWithoutPathExpansion(StringPiece key, double* out) const;
+
+  // Copies every entry of |dictionary| in, merging recursively where both
+  // sides hold a dictionary under a key and replacing with a deep copy
+  // otherwise. Entries only here are kept.
+  void MergeDictionary(const DictionaryValue* dictionary);
+
+  std::unique_ptr<DictionaryValue> CreateDeepCopy() const;
+
+  // Walks the entries in key order. The dictionary must not change meanwhile.
+  class Iterator {
+   public:
+    explicit Iterator(const DictionaryValue& target);
+    ~Iterator();
+
+    bool IsAtEnd() const { return it_ == target_.dict_ptr_->end(); }
+    void Advance() { ++it_; }
+
+    const std::string& key() const { return it_->first; }
+    const Value& value() const { return *it_->second; }
+
+   private:
+    const DictionaryValue& target_;
+    DictStorage::const_iterator it_;
+  };
+
+ private:
+  DISALLOW_COPY_AND_ASSIGN(DictionaryValue);
+};
+
+// A list of owned values, in order.
+class ListValue : public Value {
+ public:
+  using iterator = ListStorage::iterator;
+  using const_iterator = ListStorage::const_iterator;
+
+  ListValue();
+
+  size_t GetSize() const { return list_.size(); }
+  bool empty() const { return list_.empty(); }
+
+  void Append(std::unique_ptr<Value> in_value);
+  void AppendBoolean(bool in_value);
+  void AppendInteger(int in_value);
+  void AppendDouble(double in_value);
+  void AppendString(StringPiece in_value);
+
+  // Replaces the element at |index|, or pads with nulls up to |index| and
+  // appends. False (and no change) for a null value.
+  bool Set(size_t index, std::unique_ptr<Value> in_value);
+  bool Set(size_t index, Value* in_value);  // takes ownership
+
+  // The element at |index|, still owned by the list.
+  bool Get(size_t index, const Value** out) const;
+  bool GetString(size_t index, std::string* out) const;
+  bool GetDictionary(size_t index, DictionaryValue** out);
+  bool GetDictionary(size_t index, const DictionaryValue** out) const;
+
+  iterator begin() { return list_.begin(); }
+  iterator end() { return list_.end(); }
+  const_iterator begin() const { return list_.begin(); }
+  const_iterator end() const { return list_.end(); }
+
+ private:
+  DISALLOW_COPY_AND_ASSIGN(ListValue);
+};
+
+// The interface of value writers (the JSON serializers).
+class ValueSerializer {
+ public:
+  virtual ~ValueSerializer();
+
+  virtual bool Serialize(const Value& root) = 0;
+};
+
+// Prints the type name; numbers outside the enumeration print as
+// "Invalid Type (index = N)".
+std::ostream& operator<<(std::ostream& out, const Value::Type& type);
+
+}  // namespace base
+
+#endif  // BASE_VALUES_H_
