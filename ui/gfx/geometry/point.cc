@@ -10,6 +10,11 @@ void Point::operator+=(const Vector2d& offset) {
   y_ = base::SaturatedAddition(y_, offset.y());
 }
 
+void Point::operator-=(const Vector2d& offset) {
+  x_ = base::SaturatedSubtraction(x_, offset.x());
+  y_ = base::SaturatedSubtraction(y_, offset.y());
+}
+
 std::string Point::ToString() const {
   return base::StringPrintf("%d,%d", x_, y_);
 }

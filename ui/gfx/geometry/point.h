@@ -25,8 +25,9 @@ class Point {
 
   constexpr bool IsOrigin() const { return x_ == 0 && y_ == 0; }
 
-  // Moves the point, saturating at the int range.
+  // Move the point, saturating at the int range.
   void operator+=(const Vector2d& offset);
+  void operator-=(const Vector2d& offset);
 
   // "x,y".
   std::string ToString() const;
@@ -46,6 +47,11 @@ inline bool operator!=(const Point& lhs, const Point& rhs) {
 
 inline Point operator+(Point point, const Vector2d& offset) {
   point += offset;
+  return point;
+}
+
+inline Point operator-(Point point, const Vector2d& offset) {
+  point -= offset;
   return point;
 }
 

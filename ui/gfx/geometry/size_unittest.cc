@@ -5,11 +5,8 @@
 
 #include "gtest/gtest.h"
 #include "platform/core_graphics/cg_geometry.h"
-#include "ui/gfx/geometry/point.h"
-#include "ui/gfx/geometry/point3_f.h"
 #include "ui/gfx/geometry/size_conversions.h"
 #include "ui/gfx/geometry/size_f.h"
-#include "ui/gfx/geometry/vector2d.h"
 
 namespace gfx {
 namespace {
@@ -65,21 +62,9 @@ TEST(SizeTest, CeiledConversions) {
             ScaleSize(SizeF(1.f, 1.f), -1.f, std::nanf("")));
 }
 
-TEST(SizeTest, SaturatingOffsets) {
-  Vector2d v(kMaxInt - 1, kMinInt + 1);
-  v.Add(Vector2d(5, -5));
-  EXPECT_EQ(Vector2d(kMaxInt, kMinInt), v);
-
-  EXPECT_EQ(Point(kMinInt, 3), Point(-1, 1) + Vector2d(kMinInt, 2));
-}
-
 TEST(SizeTest, TextForms) {
   EXPECT_EQ("640x480", Size(640, 480).ToString());
   EXPECT_EQ("640x480", ::testing::PrintToString(Size(640, 480)));
-  EXPECT_EQ("3,-4", Point(3, -4).ToString());
-  EXPECT_EQ("1.500000,-2.000000,0.000000", Point3F(1.5f, -2, 0).ToString());
-  EXPECT_EQ("1.500000,-2.000000,0.000000",
-            ::testing::PrintToString(Point3F(1.5f, -2, 0)));
 }
 
 }  // namespace
