@@ -127,6 +127,10 @@ template void PickleSizer::AddBytesStatic<8>();
 
 // Pickle --------------------------------------------------------------------
 
+Pickle::Attachment::Attachment() {}
+
+Pickle::Attachment::~Attachment() {}
+
 Pickle::Pickle()
     : header_(nullptr),
       header_size_(sizeof(Header)),
@@ -198,6 +202,19 @@ void Pickle::WriteBytesStatic(const void* data) {
 
 template void Pickle::WriteBytesStatic<4>(const void* data);
 template void Pickle::WriteBytesStatic<8>(const void* data);
+
+bool Pickle::WriteAttachment(scoped_refptr<Attachment> /*attachment*/) {
+  return false;
+}
+
+bool Pickle::ReadAttachment(PickleIterator* /*iter*/,
+                            scoped_refptr<Attachment>* /*attachment*/) const {
+  return false;
+}
+
+bool Pickle::HasAttachments() const {
+  return false;
+}
 
 void Pickle::Resize(size_t new_capacity) {
   CHECK_NE(capacity_after_header_, kCapacityReadOnly);

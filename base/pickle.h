@@ -8,6 +8,7 @@
 
 #include "base/compiler_specific.h"
 #include "base/macros.h"
+#include "base/memory/ref_counted.h"
 #include "base/strings/string_piece.h"
 
 namespace base {
@@ -78,6 +79,19 @@ class PickleSizer {
 // external data (which must outlive it and is never copied or freed).
 class Pickle {
  public:
+  // A handle carried beside the bytes by message types that support them
+  // (the IPC system's messages); the base pickle carries none.
+  class Attachment : public RefCountedThreadSafe<Attachment> {
+   public:
+    Attachment();
+
+   protected:
+    friend class RefCountedThreadSafe<Attachment>;
+    virtual ~Attachment();
+
+    DISALLOW_COPY_AND_ASSIGN(Attachment);
+  };
+
   // An empty, writable pickle with a 4-byte header.
   Pickle();
 
@@ -113,6 +127,12 @@ class Pickle {
 
   template <size_t length>
   void WriteBytesStatic(const void* data);
+
+  // Attachments; the base pickle refuses to write or read any.
+  virtual bool WriteAttachment(scoped_refptr<Attachment> attachment);
+  virtual bool ReadAttachment(PickleIterator* iter,
+                              scoped_refptr<Attachment>* attachment) const;
+  virtual bool HasAttachments() const;
 
   // Payload unit: every capacity is a multiple of it.
   static const size_t kPayloadUnit;

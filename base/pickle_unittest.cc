@@ -246,6 +246,16 @@ TEST(PickleTest, SizerMatchesWrites) {
   EXPECT_EQ(pickle.payload_size(), sizer.payload_size());
 }
 
+TEST(PickleTest, BasePickleCarriesNoAttachments) {
+  Pickle pickle;
+  EXPECT_FALSE(pickle.HasAttachments());
+  EXPECT_FALSE(pickle.WriteAttachment(new Pickle::Attachment));
+  PickleIterator iter(pickle);
+  scoped_refptr<Pickle::Attachment> attachment;
+  EXPECT_FALSE(pickle.ReadAttachment(&iter, &attachment));
+  EXPECT_FALSE(attachment);
+}
+
 TEST(PickleDeathTest, WritingToAReadOnlyViewIsAnError) {
   const char data[] = {0, 0, 0, 0};
   Pickle pickle(data, sizeof(data));
