@@ -1,6 +1,7 @@
 #ifndef BASE_SYNCHRONIZATION_LOCK_H_
 #define BASE_SYNCHRONIZATION_LOCK_H_
 
+#include "base/logging.h"
 #include "base/macros.h"
 #include "base/synchronization/lock_impl.h"
 #include "base/threading/platform_thread.h"
@@ -33,7 +34,7 @@ class Lock {
   }
 
   // Fails a check unless the calling thread holds the lock.
-  void AssertAcquired() const;
+  void AssertAcquired() const { CHECK(owning_thread_ref_ == PlatformThread::CurrentRef()); }
 
  private:
   // A condition variable releases and re-takes the mutex itself.
@@ -41,8 +42,14 @@ class Lock {
 
   // Bookkeeping just before the mutex is released and just after it was
   // obtained.
-  void CheckHeldAndUnmark();
-  void CheckUnheldAndMark();
+  void CheckHeldAndUnmark() {
+    CHECK(owning_thread_ref_ == PlatformThread::CurrentRef());
+    owning_thread_ref_ = PlatformThreadRef();
+  }
+  void CheckUnheldAndMark() {
+    CHECK(owning_thread_ref_.is_null());
+    owning_thread_ref_ = PlatformThread::CurrentRef();
+  }
 
   PlatformThreadRef owning_thread_ref_;
   internal::LockImpl lock_;

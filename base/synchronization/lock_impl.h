@@ -1,9 +1,12 @@
 #ifndef BASE_SYNCHRONIZATION_LOCK_IMPL_H_
 #define BASE_SYNCHRONIZATION_LOCK_IMPL_H_
 
+#include <errno.h>
 #include <pthread.h>
 
+#include "base/logging.h"
 #include "base/macros.h"
+#include "base/posix/safe_strerror.h"
 
 namespace base {
 namespace internal {
@@ -18,9 +21,19 @@ class LockImpl {
   ~LockImpl();
 
   // Returns false, without blocking, when another thread holds the mutex.
-  bool Try();
-  void Lock();
-  void Unlock();
+  bool Try() {
+    int rv = pthread_mutex_trylock(&native_handle_);
+    CHECK(rv == 0 || rv == EBUSY) << ". " << safe_strerror(rv);
+    return rv == 0;
+  }
+  void Lock() {
+    int rv = pthread_mutex_lock(&native_handle_);
+    CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+  }
+  void Unlock() {
+    int rv = pthread_mutex_unlock(&native_handle_);
+    CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+  }
 
   NativeHandle* native_handle() { return &native_handle_; }
 

@@ -1,7 +1,5 @@
 #include "base/synchronization/lock_impl.h"
 
-#include <errno.h>
-
 #include "base/logging.h"
 #include "base/posix/safe_strerror.h"
 
@@ -24,22 +22,6 @@ LockImpl::LockImpl() {
 
 LockImpl::~LockImpl() {
   int rv = pthread_mutex_destroy(&native_handle_);
-  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
-}
-
-bool LockImpl::Try() {
-  int rv = pthread_mutex_trylock(&native_handle_);
-  CHECK(rv == 0 || rv == EBUSY) << ". " << safe_strerror(rv);
-  return rv == 0;
-}
-
-void LockImpl::Lock() {
-  int rv = pthread_mutex_lock(&native_handle_);
-  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
-}
-
-void LockImpl::Unlock() {
-  int rv = pthread_mutex_unlock(&native_handle_);
   CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
 }
 

@@ -70,7 +70,7 @@ class PlatformThread {
   };
 
   static PlatformThreadId CurrentId();
-  static PlatformThreadRef CurrentRef();
+  static PlatformThreadRef CurrentRef() { return PlatformThreadRef(pthread_self()); }
   static PlatformThreadHandle CurrentHandle();
 
   static void YieldCurrentThread();

@@ -13,10 +13,12 @@
 namespace base {
 namespace {
 
-// Destructor calls, recorded by value.
+// Destructor calls, recorded by value. Threads may end at the same time.
+Lock g_destroyed_lock;
 std::vector<intptr_t>* g_destroyed = nullptr;
 
 void RecordDestroyed(void* value) {
+  AutoLock auto_lock(g_destroyed_lock);
   g_destroyed->push_back(reinterpret_cast<intptr_t>(value));
 }
 
