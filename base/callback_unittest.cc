@@ -54,7 +54,8 @@ TEST(CallbackTest, CopiesShareStateAndCompareEqual) {
   EXPECT_FALSE(a.Equals(Bind(&Twice)));  // Same function, another state.
   EXPECT_TRUE(Closure().Equals(Closure()));
 
-  b = b;  // Self-assignment keeps the state.
+  Callback<int(int)>& same = b;
+  b = same;  // Self-assignment keeps the state.
   EXPECT_TRUE(a.Equals(b));
   EXPECT_EQ(10, b.Run(5));
 }

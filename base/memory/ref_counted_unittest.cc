@@ -58,7 +58,8 @@ TEST(RefCountedTest, CountsOwners) {
 TEST(RefCountedTest, SelfAssignmentKeepsObject) {
   scoped_refptr<SelfAssign> p(new SelfAssign);
   SelfAssign* raw = p.get();
-  p = p;
+  scoped_refptr<SelfAssign>& same = p;
+  p = same;
   EXPECT_EQ(raw, p.get());
   EXPECT_TRUE(p->HasOneRef());
   p = raw;
