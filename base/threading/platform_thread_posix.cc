@@ -26,6 +26,14 @@ constexpr size_t kMaxSystemThreadNameLength = 15;
 // Stands in for a per-thread dictionary entry: the priority last set.
 thread_local ThreadPriority g_current_thread_priority = ThreadPriority::NORMAL;
 
+// Asking the kernel for the thread id is a system call; ask once per
+// thread. A forked child's only thread has a new id, so forgetting it there.
+thread_local PlatformThreadId g_cached_thread_id = kInvalidThreadId;
+
+void ForgetCachedThreadIdInChild() {
+  g_cached_thread_id = kInvalidThreadId;
+}
+
 struct ThreadParams {
   PlatformThread::Delegate* delegate;
   bool joinable;
@@ -113,7 +121,13 @@ void TerminateOnThread() {}
 
 // static
 PlatformThreadId PlatformThread::CurrentId() {
-  return static_cast<PlatformThreadId>(syscall(SYS_gettid));
+  if (g_cached_thread_id == kInvalidThreadId) {
+    static const int register_fork_handler =
+        pthread_atfork(nullptr, nullptr, &ForgetCachedThreadIdInChild);
+    ignore_result(register_fork_handler);
+    g_cached_thread_id = static_cast<PlatformThreadId>(syscall(SYS_gettid));
+  }
+  return g_cached_thread_id;
 }
 
 // static

@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -148,6 +150,27 @@ TEST(PlatformThreadTest, SleepResumesAfterASignal) {
   }
   EXPECT_GE(slept, kSleep);
   sigaction(SIGUSR2, &old_action, nullptr);
+}
+
+TEST(PlatformThreadTest, ForkedChildGetsItsOwnId) {
+  const PlatformThreadId parent_id = PlatformThread::CurrentId();
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PlatformThreadId id = PlatformThread::CurrentId();
+    ignore_result(write(fds[1], &id, sizeof(id)));
+    _exit(0);
+  }
+  PlatformThreadId child_id = kInvalidThreadId;
+  ASSERT_EQ(static_cast<ssize_t>(sizeof(child_id)), read(fds[0], &child_id, sizeof(child_id)));
+  waitpid(child, nullptr, 0);
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(child, child_id);
+  EXPECT_NE(parent_id, child_id);
+  EXPECT_EQ(parent_id, PlatformThread::CurrentId());
 }
 
 TEST(PlatformThreadTest, DefaultStackSize) {
