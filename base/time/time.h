@@ -90,16 +90,23 @@ class TimeDelta {
   TimeDelta& operator-=(TimeDelta other) { return *this = (*this - other); }
   TimeDelta operator-() const { return TimeDelta(time_internal::SaturatedSub(TimeDelta(), delta_)); }
 
-  // Multiplication and division by an integer saturate at the extremes.
+  // Multiplication and division saturate at the extremes; a floating-point
+  // result is truncated toward zero (and NaN gives zero).
   template <typename T>
   TimeDelta operator*(T a) const {
-    static_assert(std::is_integral<T>::value, "use an integer factor");
-    return TimeDelta(MultiplySaturated(static_cast<int64_t>(a)));
+    static_assert(std::is_arithmetic<T>::value, "use a number");
+    if constexpr (std::is_floating_point<T>::value)
+      return FromDouble(static_cast<double>(delta_) * a);
+    else
+      return TimeDelta(MultiplySaturated(static_cast<int64_t>(a)));
   }
   template <typename T>
   TimeDelta operator/(T a) const {
-    static_assert(std::is_integral<T>::value, "use an integer divisor");
-    return TimeDelta(DivideSaturated(static_cast<int64_t>(a)));
+    static_assert(std::is_arithmetic<T>::value, "use a number");
+    if constexpr (std::is_floating_point<T>::value)
+      return FromDouble(static_cast<double>(delta_) / a);
+    else
+      return TimeDelta(DivideSaturated(static_cast<int64_t>(a)));
   }
   template <typename T>
   TimeDelta& operator*=(T a) { return *this = (*this * a); }

@@ -109,6 +109,12 @@ TEST(TimeDeltaTest, SaturatedArithmetic) {
       {ten * 3, 30},
       {3 * ten, 30},
       {ten / 3, 3},
+      {ten * 1.55, 15},
+      {ten * -1.55, -15},
+      {ten / 4.0, 2},
+      {ten / 0.0, kMax},
+      {max * 0.5, kMax / 2 + 1},  // Rounded in double arithmetic.
+      {ten * std::nan(""), 0},
       {TimeDelta::Min() / -1, kMax},
       {ten / 0, kMax},
       {-ten / 0, kSaturatedMin},
