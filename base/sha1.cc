@@ -23,40 +23,32 @@ class SecureHashAlgorithm {
   void Pad();
   void Process();
 
-  uint32_t A, B, C, D, E;  // working words
-  uint32_t H[5];           // chaining words
-  union {
-    uint32_t W[80];  // message schedule
-    uint8_t M[64];   // its first 16 words double as the block buffer
-  };
+  uint32_t H[5];   // chaining words
+  uint8_t M[64];   // the block being collected
   uint32_t cursor_;  // bytes in M
   uint64_t l_;       // message length in bits
   unsigned char digest_[kSHA1Length];
 };
 
-inline uint32_t f(uint32_t t, uint32_t B, uint32_t C, uint32_t D) {
-  if (t < 20)
-    return (B & C) | ((~B) & D);
-  if (t < 40)
-    return B ^ C ^ D;
-  if (t < 60)
-    return (B & C) | (B & D) | (C & D);
-  return B ^ C ^ D;
-}
-
 inline uint32_t S(uint32_t n, uint32_t X) {
   return (X << n) | (X >> (32 - n));
 }
 
-inline uint32_t K(uint32_t t) {
-  if (t < 20)
-    return 0x5a827999;
-  if (t < 40)
-    return 0x6ed9eba1;
-  if (t < 60)
-    return 0x8f1bbcdc;
-  return 0xca62c1d6;
+// The four round functions and constants, each used for 20 of the 80 steps.
+inline uint32_t F0(uint32_t B, uint32_t C, uint32_t D) {
+  return D ^ (B & (C ^ D));  // (B & C) | (~B & D)
 }
+inline uint32_t F1(uint32_t B, uint32_t C, uint32_t D) {
+  return B ^ C ^ D;
+}
+inline uint32_t F2(uint32_t B, uint32_t C, uint32_t D) {
+  return (B & C) | (D & (B | C));  // majority
+}
+
+const uint32_t kK0 = 0x5a827999;
+const uint32_t kK1 = 0x6ed9eba1;
+const uint32_t kK2 = 0x8f1bbcdc;
+const uint32_t kK3 = 0xca62c1d6;
 
 inline uint32_t LoadBE32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
@@ -64,7 +56,6 @@ inline uint32_t LoadBE32(const uint8_t* p) {
 }
 
 void SecureHashAlgorithm::Init() {
-  A = B = C = D = E = 0;
   cursor_ = 0;
   l_ = 0;
   H[0] = 0x67452301;
@@ -119,38 +110,44 @@ void SecureHashAlgorithm::Pad() {
 }
 
 void SecureHashAlgorithm::Process() {
+  // The message schedule: the block's 16 big-endian words, then 64 more.
+  uint32_t w[80];
   uint32_t t;
-
-  // The block's 16 big-endian words open the schedule; M and W share memory.
-  uint32_t block[16];
   for (t = 0; t < 16; ++t)
-    block[t] = LoadBE32(M + 4 * t);
-  for (t = 0; t < 16; ++t)
-    W[t] = block[t];
-
+    w[t] = LoadBE32(M + 4 * t);
   for (t = 16; t < 80; ++t)
-    W[t] = S(1, W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16]);
+    w[t] = S(1, w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16]);
 
-  A = H[0];
-  B = H[1];
-  C = H[2];
-  D = H[3];
-  E = H[4];
+  uint32_t a = H[0];
+  uint32_t b = H[1];
+  uint32_t c = H[2];
+  uint32_t d = H[3];
+  uint32_t e = H[4];
 
-  for (t = 0; t < 80; ++t) {
-    uint32_t temp = S(5, A) + f(t, B, C, D) + E + W[t] + K(t);
-    E = D;
-    D = C;
-    C = S(30, B);
-    B = A;
-    A = temp;
+#define SHA1_ROUND(F, K)                                       \
+  {                                                            \
+    const uint32_t temp = S(5, a) + F(b, c, d) + e + w[t] + K; \
+    e = d;                                                     \
+    d = c;                                                     \
+    c = S(30, b);                                              \
+    b = a;                                                     \
+    a = temp;                                                  \
   }
+  for (t = 0; t < 20; ++t)
+    SHA1_ROUND(F0, kK0)
+  for (; t < 40; ++t)
+    SHA1_ROUND(F1, kK1)
+  for (; t < 60; ++t)
+    SHA1_ROUND(F2, kK2)
+  for (; t < 80; ++t)
+    SHA1_ROUND(F1, kK3)
+#undef SHA1_ROUND
 
-  H[0] += A;
-  H[1] += B;
-  H[2] += C;
-  H[3] += D;
-  H[4] += E;
+  H[0] += a;
+  H[1] += b;
+  H[2] += c;
+  H[3] += d;
+  H[4] += e;
 
   cursor_ = 0;
 }

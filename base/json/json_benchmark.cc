@@ -1,0 +1,68 @@
+#include <stddef.h>
+
+#include <memory>
+#include <string>
+
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/strings/stringprintf.h"
+#include "base/values.h"
+#include "benchmark/benchmark.h"
+
+namespace base {
+namespace {
+
+// A document shaped like a test-launcher summary: many small dictionaries
+// with strings, integers, doubles and booleans, some text needing escapes.
+std::string MakeDocument(int entries) {
+  std::string json = "{\"per_iteration_data\":[";
+  for (int i = 0; i < entries; ++i) {
+    if (i)
+      json += ",";
+    StringAppendF(&json,
+                  "{\"name\":\"MediaTest.Case%d\",\"status\":\"SUCCESS\",\"elapsed\":%d.%03d,"
+                  "\"lossless\":%s,\"output\":\"line one\\nline \\\"two\\\" \\u00e9\\t%d\"}",
+                  i, i / 7, i % 1000, i % 2 ? "true" : "false", i);
+  }
+  json += "],\"global_tags\":[],\"all_tests\":[]}";
+  return json;
+}
+
+void BM_JSONRead(benchmark::State& state) {
+  const std::string json = MakeDocument(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::unique_ptr<Value> value = JSONReader().ReadToValue(json);
+    benchmark::DoNotOptimize(value.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(json.size()));
+}
+BENCHMARK(BM_JSONRead)->Arg(10)->Arg(1000);
+
+void BM_JSONWrite(benchmark::State& state) {
+  std::unique_ptr<Value> value =
+      JSONReader().ReadToValue(MakeDocument(static_cast<int>(state.range(0))));
+  std::string json;
+  for (auto _ : state) {
+    JSONWriter::Write(*value, &json);
+    benchmark::DoNotOptimize(json.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(json.size()));
+}
+BENCHMARK(BM_JSONWrite)->Arg(10)->Arg(1000);
+
+void BM_JSONWritePretty(benchmark::State& state) {
+  std::unique_ptr<Value> value = JSONReader().ReadToValue(MakeDocument(1000));
+  std::string json;
+  for (auto _ : state) {
+    JSONWriter::WriteWithOptions(*value, JSONWriter::WRITE_PRETTY_PRINT, &json);
+    benchmark::DoNotOptimize(json.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(json.size()));
+}
+BENCHMARK(BM_JSONWritePretty);
+
+}  // namespace
+}  // namespace base
