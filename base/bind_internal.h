@@ -19,9 +19,6 @@
 
 namespace base {
 
-template <typename Signature, internal::CopyMode, internal::RepeatMode>
-class Callback;
-
 namespace internal {
 
 template <typename... Types>
@@ -37,8 +34,9 @@ template <typename T, typename... List>
 struct DropTypeListItemImpl<0, TypeList<T, List...>> {
   using Type = TypeList<T, List...>;
 };
-template <>
-struct DropTypeListItemImpl<0, TypeList<>> {
+template <size_t n>
+struct DropTypeListItemImpl<n, TypeList<>> {
+  static_assert(n == 0, "More arguments are bound than the function takes.");
   using Type = TypeList<>;
 };
 template <size_t n, typename List>
@@ -54,8 +52,9 @@ template <typename T, typename... List, typename... Accum>
 struct TakeTypeListItemImpl<0, TypeList<T, List...>, Accum...> {
   using Type = TypeList<Accum...>;
 };
-template <typename... Accum>
-struct TakeTypeListItemImpl<0, TypeList<>, Accum...> {
+template <size_t n, typename... Accum>
+struct TakeTypeListItemImpl<n, TypeList<>, Accum...> {
+  static_assert(n == 0, "More arguments are bound than the function takes.");
   using Type = TypeList<Accum...>;
 };
 template <size_t n, typename List>
