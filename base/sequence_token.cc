@@ -15,7 +15,8 @@ std::atomic<int> g_task_token_generator(0);
 // The current tokens point to the scoped setter's members. Created on first
 // use, never destroyed.
 ThreadLocalPointer<const SequenceToken>& CurrentSequenceToken() {
-  static ThreadLocalPointer<const SequenceToken>* tls = new ThreadLocalPointer<const SequenceToken>();
+  static ThreadLocalPointer<const SequenceToken>* tls =
+      new ThreadLocalPointer<const SequenceToken>();
   return *tls;
 }
 

@@ -47,8 +47,7 @@ void ConditionVariable::TimedWait(const TimeDelta& max_time) {
     usecs = 0;
   timespec relative_time;
   relative_time.tv_sec = usecs / Time::kMicrosecondsPerSecond;
-  relative_time.tv_nsec =
-      (usecs % Time::kMicrosecondsPerSecond) * Time::kNanosecondsPerMicrosecond;
+  relative_time.tv_nsec = (usecs % Time::kMicrosecondsPerSecond) * Time::kNanosecondsPerMicrosecond;
 
   timespec absolute_time;
   clock_gettime(CLOCK_MONOTONIC, &absolute_time);

@@ -1,6 +1,5 @@
 #include "base/synchronization/lock.h"
 
-
 #include "base/synchronization/read_write_lock.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/test_function_thread.h"
@@ -13,12 +12,15 @@ TEST(LockTest, TryFailsWhileAnotherThreadHoldsTheLock) {
   Lock lock;
   lock.Acquire();
   bool acquired_elsewhere = true;
-  { TestFunctionThread t([&] { acquired_elsewhere = lock.Try(); }); }
+  {
+    TestFunctionThread t([&] { acquired_elsewhere = lock.Try(); });
+  }
   EXPECT_FALSE(acquired_elsewhere);
   lock.AssertAcquired();  // The owner is unchanged.
   lock.Release();
 
-  { TestFunctionThread t([&] {
+  {
+    TestFunctionThread t([&] {
       acquired_elsewhere = lock.Try();
       if (acquired_elsewhere) {
         lock.AssertAcquired();
@@ -41,9 +43,7 @@ TEST(LockTest, ExcludesOtherThreads) {
       ++counter;
     }
   };
-  {
-    TestFunctionThread a(work), b(work), c(work);
-  }
+  { TestFunctionThread a(work), b(work), c(work); }
   EXPECT_EQ(3 * kIncrements, counter);
 }
 
@@ -53,7 +53,8 @@ TEST(LockTest, AutoUnlockReleasesForAScope) {
   {
     AutoUnlock auto_unlock(lock);
     bool acquired_elsewhere = false;
-    { TestFunctionThread t([&] {
+    {
+      TestFunctionThread t([&] {
         acquired_elsewhere = lock.Try();
         if (acquired_elsewhere)
           lock.Release();
@@ -99,7 +100,8 @@ TEST(ReadWriteLockTest, ReadersShareWritersExclude) {
   subtle::ReadWriteLock rw_lock;
   rw_lock.ReadAcquire();
   // A second reader gets in while the first still reads.
-  { TestFunctionThread reader([&] {
+  {
+    TestFunctionThread reader([&] {
       rw_lock.ReadAcquire();
       rw_lock.ReadRelease();
     });

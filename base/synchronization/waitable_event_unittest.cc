@@ -223,7 +223,7 @@ TEST(WaitableEventDeathTest, BadUse) {
     WaitableEvent::WaitMany(twice, 2);
   };
   EXPECT_DEATH(wait_on_one_event_twice(),
-      "Check failed: waitables\\[i\\].first != waitables\\[i \\+ 1\\].first. ");
+               "Check failed: waitables\\[i\\].first != waitables\\[i \\+ 1\\].first. ");
   EXPECT_DEATH(
       {
         WaitableEvent event(ResetPolicy::MANUAL, InitialState::SIGNALED);

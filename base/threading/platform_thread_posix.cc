@@ -52,8 +52,8 @@ void* ThreadFunc(void* params) {
     PlatformThread::SetCurrentThreadPriority(thread_params->priority);
   }
 
-  ThreadIdNameManager::GetInstance()->RegisterThread(PlatformThread::CurrentHandle().platform_handle(),
-                                                     PlatformThread::CurrentId());
+  ThreadIdNameManager::GetInstance()->RegisterThread(
+      PlatformThread::CurrentHandle().platform_handle(), PlatformThread::CurrentId());
   delegate->ThreadMain();
   ThreadIdNameManager::GetInstance()->RemoveName(PlatformThread::CurrentHandle().platform_handle(),
                                                  PlatformThread::CurrentId());
@@ -111,8 +111,9 @@ size_t GetDefaultThreadStackSize(const pthread_attr_t& attributes) {
   struct rlimit stack_rlimit;
   if (pthread_attr_getstacksize(&attributes, &default_stack_size) == 0 &&
       getrlimit(RLIMIT_STACK, &stack_rlimit) == 0 && stack_rlimit.rlim_cur != RLIM_INFINITY) {
-    default_stack_size = std::max(std::max(default_stack_size, static_cast<size_t>(PTHREAD_STACK_MIN)),
-                                  static_cast<size_t>(stack_rlimit.rlim_cur));
+    default_stack_size =
+        std::max(std::max(default_stack_size, static_cast<size_t>(PTHREAD_STACK_MIN)),
+                 static_cast<size_t>(stack_rlimit.rlim_cur));
   }
   return default_stack_size;
 }

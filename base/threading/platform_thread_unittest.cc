@@ -87,7 +87,9 @@ TEST(PlatformThreadTest, MainThreadNameWithoutRegistration) {
   EXPECT_STREQ("TestMainThread", PlatformThread::GetName());
   // Other threads do not see it.
   std::string other_name = "unset";
-  { TestFunctionThread t([&] { other_name = PlatformThread::GetName(); }); }
+  {
+    TestFunctionThread t([&] { other_name = PlatformThread::GetName(); });
+  }
   EXPECT_EQ("", other_name);
   PlatformThread::SetName(old_name);
 }

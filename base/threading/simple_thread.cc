@@ -6,8 +6,7 @@
 
 namespace base {
 
-SimpleThread::SimpleThread(const std::string& name_prefix)
-    : SimpleThread(name_prefix, Options()) {}
+SimpleThread::SimpleThread(const std::string& name_prefix) : SimpleThread(name_prefix, Options()) {}
 
 SimpleThread::SimpleThread(const std::string& name_prefix, const Options& options)
     : name_prefix_(name_prefix),
@@ -24,11 +23,10 @@ SimpleThread::~SimpleThread() {
 
 void SimpleThread::Start() {
   DCHECK(!HasBeenStarted()) << "Tried to Start a thread multiple times.";
-  bool success = options_.joinable
-                     ? PlatformThread::CreateWithPriority(options_.stack_size, this, &thread_,
-                                                          options_.priority)
-                     : PlatformThread::CreateNonJoinableWithPriority(options_.stack_size, this,
-                                                                     options_.priority);
+  bool success = options_.joinable ? PlatformThread::CreateWithPriority(options_.stack_size, this,
+                                                                        &thread_, options_.priority)
+                                   : PlatformThread::CreateNonJoinableWithPriority(
+                                         options_.stack_size, this, options_.priority);
   DCHECK(success);
   ThreadRestrictions::ScopedAllowWait allow_wait;
   event_.Wait();  // Wait for the thread to name itself.

@@ -69,9 +69,7 @@ class DelegateSimpleThread : public SimpleThread {
 
   // |delegate| is not owned and must outlive the run.
   DelegateSimpleThread(Delegate* delegate, const std::string& name_prefix);
-  DelegateSimpleThread(Delegate* delegate,
-                       const std::string& name_prefix,
-                       const Options& options);
+  DelegateSimpleThread(Delegate* delegate, const std::string& name_prefix, const Options& options);
   ~DelegateSimpleThread() override;
 
   // Runs the delegate once; a second run fails a check.

@@ -84,7 +84,8 @@ TEST(SimpleThreadDeathTest, MisuseFailsChecks) {
   };
   EXPECT_DEATH(start_twice(), "Tried to Start a thread multiple times.");
   auto never_joined = [] {
-    WaitableEvent ran(WaitableEvent::ResetPolicy::MANUAL, WaitableEvent::InitialState::NOT_SIGNALED);
+    WaitableEvent ran(WaitableEvent::ResetPolicy::MANUAL,
+                      WaitableEvent::InitialState::NOT_SIGNALED);
     class SignalingDelegate : public DelegateSimpleThread::Delegate {
      public:
       explicit SignalingDelegate(WaitableEvent* ran) : ran_(ran) {}

@@ -14,8 +14,7 @@ namespace base {
 // new joinable thread, started on construction and joined on destruction.
 class TestFunctionThread : public PlatformThread::Delegate {
  public:
-  explicit TestFunctionThread(std::function<void()> function)
-      : function_(std::move(function)) {
+  explicit TestFunctionThread(std::function<void()> function) : function_(std::move(function)) {
     CHECK(PlatformThread::Create(0, this, &handle_));
   }
   ~TestFunctionThread() override { PlatformThread::Join(handle_); }

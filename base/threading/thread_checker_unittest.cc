@@ -13,13 +13,17 @@ namespace {
 
 bool OnOtherThread(const ThreadChecker& checker) {
   bool result = true;
-  { TestFunctionThread t([&] { result = checker.CalledOnValidThread(); }); }
+  {
+    TestFunctionThread t([&] { result = checker.CalledOnValidThread(); });
+  }
   return result;
 }
 
 bool OnOtherThread(const SequenceChecker& checker) {
   bool result = true;
-  { TestFunctionThread t([&] { result = checker.CalledOnValidSequence(); }); }
+  {
+    TestFunctionThread t([&] { result = checker.CalledOnValidSequence(); });
+  }
   return result;
 }
 
@@ -92,7 +96,9 @@ TEST(SequenceCheckerTest, WithoutASequenceBindsToTheThread) {
   EXPECT_FALSE(OnOtherThread(checker));
   checker.DetachFromSequence();
   bool first = false;
-  { TestFunctionThread t([&] { first = checker.CalledOnValidSequence(); }); }
+  {
+    TestFunctionThread t([&] { first = checker.CalledOnValidSequence(); });
+  }
   EXPECT_TRUE(first);
   EXPECT_FALSE(checker.CalledOnValidSequence());
 }

@@ -33,8 +33,7 @@ std::string* ThreadIdNameManager::InternName(const std::string& name) {
   return interned;
 }
 
-void ThreadIdNameManager::RegisterThread(PlatformThreadHandle::Handle handle,
-                                         PlatformThreadId id) {
+void ThreadIdNameManager::RegisterThread(PlatformThreadHandle::Handle handle, PlatformThreadId id) {
   AutoLock locked(lock_);
   thread_id_to_handle_[id] = handle;
   thread_handle_to_interned_name_[handle] = name_to_interned_name_[kDefaultName];
@@ -68,8 +67,7 @@ const char* ThreadIdNameManager::GetName(PlatformThreadId id) {
   return handle_to_name_iter->second->c_str();
 }
 
-void ThreadIdNameManager::RemoveName(PlatformThreadHandle::Handle handle,
-                                     PlatformThreadId id) {
+void ThreadIdNameManager::RemoveName(PlatformThreadHandle::Handle handle, PlatformThreadId id) {
   AutoLock locked(lock_);
   auto handle_to_name_iter = thread_handle_to_interned_name_.find(handle);
 

@@ -73,8 +73,7 @@ TimeDelta TimeDelta::magnitude() const {
 timespec TimeDelta::ToTimeSpec() const {
   // Split by truncation so that both fields share the sign of the count.
   int64_t seconds = InSeconds();
-  int64_t remainder_us =
-      is_max() ? 0 : delta_ - seconds * Time::kMicrosecondsPerSecond;
+  int64_t remainder_us = is_max() ? 0 : delta_ - seconds * Time::kMicrosecondsPerSecond;
   timespec result;
   result.tv_sec = static_cast<time_t>(seconds);
   result.tv_nsec = static_cast<long>(remainder_us * Time::kNanosecondsPerMicrosecond);
@@ -168,8 +167,7 @@ Time Time::FromTimeT(time_t tt) {
     return Time();
   if (tt == std::numeric_limits<time_t>::max())
     return Max();
-  return Time(time_internal::SaturatedAdd(TimeDelta::FromSeconds(tt),
-                                          kTimeTToMicrosecondsOffset));
+  return Time(time_internal::SaturatedAdd(TimeDelta::FromSeconds(tt), kTimeTToMicrosecondsOffset));
 }
 
 time_t Time::ToTimeT() const {
@@ -186,8 +184,7 @@ time_t Time::ToTimeT() const {
 Time Time::FromDoubleT(double dt) {
   if (dt == 0 || std::isnan(dt))
     return Time();
-  return Time(time_internal::SaturatedAdd(TimeDelta::FromSecondsD(dt),
-                                          kTimeTToMicrosecondsOffset));
+  return Time(time_internal::SaturatedAdd(TimeDelta::FromSecondsD(dt), kTimeTToMicrosecondsOffset));
 }
 
 double Time::ToDoubleT() const {
@@ -211,8 +208,7 @@ int64_t Time::ToJavaTime() const {
     return 0;
   if (is_max())
     return kMaxCount;
-  return time_internal::SaturatedSub(TimeDelta::FromMicroseconds(us_),
-                                     kTimeTToMicrosecondsOffset) /
+  return time_internal::SaturatedSub(TimeDelta::FromMicroseconds(us_), kTimeTToMicrosecondsOffset) /
          kMicrosecondsPerMillisecond;
 }
 
@@ -234,9 +230,8 @@ bool Time::FromStringInternal(const char* time_string, bool is_local, Time* pars
 
 // static
 bool Time::ExplodedMostlyEquals(const Exploded& lhs, const Exploded& rhs) {
-  return lhs.year == rhs.year && lhs.month == rhs.month &&
-         lhs.day_of_month == rhs.day_of_month && lhs.hour == rhs.hour &&
-         lhs.minute == rhs.minute && lhs.second == rhs.second &&
+  return lhs.year == rhs.year && lhs.month == rhs.month && lhs.day_of_month == rhs.day_of_month &&
+         lhs.hour == rhs.hour && lhs.minute == rhs.minute && lhs.second == rhs.second &&
          lhs.millisecond == rhs.millisecond;
 }
 
@@ -244,8 +239,7 @@ namespace {
 
 // Unsigned comparison makes negative values fail too.
 bool InRange(int value, int lo, int hi) {
-  return static_cast<uint64_t>(static_cast<int64_t>(value) - lo) <=
-         static_cast<uint64_t>(hi - lo);
+  return static_cast<uint64_t>(static_cast<int64_t>(value) - lo) <= static_cast<uint64_t>(hi - lo);
 }
 
 }  // namespace
@@ -259,9 +253,9 @@ bool Time::Exploded::HasValidValues() const {
 std::ostream& operator<<(std::ostream& os, Time time) {
   Time::Exploded exploded;
   time.UTCExplode(&exploded);
-  return os << StringPrintf("%04d-%02d-%02d %02d:%02d:%02d.%03d UTC", exploded.year,
-                            exploded.month, exploded.day_of_month, exploded.hour,
-                            exploded.minute, exploded.second, exploded.millisecond);
+  return os << StringPrintf("%04d-%02d-%02d %02d:%02d:%02d.%03d UTC", exploded.year, exploded.month,
+                            exploded.day_of_month, exploded.hour, exploded.minute, exploded.second,
+                            exploded.millisecond);
 }
 
 std::ostream& operator<<(std::ostream& os, TimeTicks time_ticks) {

@@ -55,9 +55,7 @@ class TimeDelta {
 
   // The infinite duration, and the smallest count (a "no value" marker).
   static constexpr TimeDelta Max() { return TimeDelta(time_internal::kMaxCount); }
-  static constexpr TimeDelta Min() {
-    return TimeDelta(std::numeric_limits<int64_t>::min());
-  }
+  static constexpr TimeDelta Min() { return TimeDelta(std::numeric_limits<int64_t>::min()); }
 
   constexpr bool is_zero() const { return delta_ == 0; }
   constexpr bool is_max() const { return delta_ == time_internal::kMaxCount; }
@@ -88,7 +86,9 @@ class TimeDelta {
   }
   TimeDelta& operator+=(TimeDelta other) { return *this = (*this + other); }
   TimeDelta& operator-=(TimeDelta other) { return *this = (*this - other); }
-  TimeDelta operator-() const { return TimeDelta(time_internal::SaturatedSub(TimeDelta(), delta_)); }
+  TimeDelta operator-() const {
+    return TimeDelta(time_internal::SaturatedSub(TimeDelta(), delta_));
+  }
 
   // Multiplication and division saturate at the extremes; a floating-point
   // result is truncated toward zero (and NaN gives zero).
@@ -109,9 +109,13 @@ class TimeDelta {
       return TimeDelta(DivideSaturated(static_cast<int64_t>(a)));
   }
   template <typename T>
-  TimeDelta& operator*=(T a) { return *this = (*this * a); }
+  TimeDelta& operator*=(T a) {
+    return *this = (*this * a);
+  }
   template <typename T>
-  TimeDelta& operator/=(T a) { return *this = (*this / a); }
+  TimeDelta& operator/=(T a) {
+    return *this = (*this / a);
+  }
 
   // How many whole |a| fit; a zero |a| gives the saturated quotient.
   int64_t operator/(TimeDelta a) const { return DivideSaturated(a.delta_); }
@@ -133,11 +137,9 @@ class TimeDelta {
 
   // |value| times |unit| microseconds, saturated.
   static constexpr TimeDelta FromProduct(int64_t value, int64_t unit) {
-    return value > time_internal::kMaxCount / unit
-               ? Max()
-               : value < -time_internal::kMaxCount / unit
-                     ? TimeDelta(time_internal::kSaturatedMinCount)
-                     : TimeDelta(value * unit);
+    return value > time_internal::kMaxCount / unit    ? Max()
+           : value < -time_internal::kMaxCount / unit ? TimeDelta(time_internal::kSaturatedMinCount)
+                                                      : TimeDelta(value * unit);
   }
   static TimeDelta FromDouble(double value);
 
@@ -185,14 +187,16 @@ class TimeBase {
   TimeDelta operator-(TimeClass other) const {
     return TimeDelta::FromMicroseconds(SaturatedSub(TimeDelta::FromMicroseconds(us_), other.us_));
   }
-  TimeClass operator+(TimeDelta delta) const {
-    return TimeClass(SaturatedAdd(delta, us_));
-  }
+  TimeClass operator+(TimeDelta delta) const { return TimeClass(SaturatedAdd(delta, us_)); }
   TimeClass operator-(TimeDelta delta) const {
     return TimeClass(SaturatedSub(TimeDelta::FromMicroseconds(us_), delta.InMicroseconds()));
   }
-  TimeClass& operator+=(TimeDelta delta) { return static_cast<TimeClass&>(*this = (*this + delta)); }
-  TimeClass& operator-=(TimeDelta delta) { return static_cast<TimeClass&>(*this = (*this - delta)); }
+  TimeClass& operator+=(TimeDelta delta) {
+    return static_cast<TimeClass&>(*this = (*this + delta));
+  }
+  TimeClass& operator-=(TimeDelta delta) {
+    return static_cast<TimeClass&>(*this = (*this - delta));
+  }
 
   constexpr bool operator==(TimeClass other) const { return us_ == other.us_; }
   constexpr bool operator!=(TimeClass other) const { return us_ != other.us_; }

@@ -191,8 +191,7 @@ TEST(TimeTest, PointArithmeticSaturates) {
   EXPECT_EQ(40, (t - TimeDelta::FromMicroseconds(60)).ToInternalValue());
   EXPECT_TRUE((Time::Max() + TimeDelta::FromSeconds(1)).is_max());
   EXPECT_TRUE((t - TimeDelta::Min()).is_max());
-  EXPECT_EQ(TimeDelta::FromMicroseconds(kMax),
-            Time::Max() - Time::FromInternalValue(-5));
+  EXPECT_EQ(TimeDelta::FromMicroseconds(kMax), Time::Max() - Time::FromInternalValue(-5));
   TimeTicks ticks = TimeTicks::FromInternalValue(-7);
   ticks += TimeDelta::FromMicroseconds(10);
   EXPECT_EQ(3, ticks.ToInternalValue());
@@ -233,9 +232,8 @@ TEST(TimeTest, FromUTCExplodedRejectsImpossibleDates) {
   };
   for (const Case& c : cases) {
     Time t = Time::FromInternalValue(42);
-    EXPECT_EQ(c.valid, Time::FromUTCExploded(c.exploded, &t)) << c.exploded.year << "-"
-                                                              << c.exploded.month << "-"
-                                                              << c.exploded.day_of_month;
+    EXPECT_EQ(c.valid, Time::FromUTCExploded(c.exploded, &t))
+        << c.exploded.year << "-" << c.exploded.month << "-" << c.exploded.day_of_month;
     if (!c.valid) {
       EXPECT_TRUE(t.is_null());
       continue;
@@ -293,11 +291,11 @@ TEST(TimeTest, ExplodedValidity) {
   EXPECT_FALSE((Time::Exploded{2000, 0, 0, 1, 0, 0, 0, 0}.HasValidValues()));
   EXPECT_FALSE((Time::Exploded{2000, 1, 7, 1, 0, 0, 0, 0}.HasValidValues()));
   EXPECT_FALSE((Time::Exploded{2000, 1, 0, 1, 0, 0, 0, -1}.HasValidValues()));
-  EXPECT_FALSE(
-      (Time::Exploded{2000, 1, 0, -2147483647 - 1, 0, 0, 0, 0}.HasValidValues()));
+  EXPECT_FALSE((Time::Exploded{2000, 1, 0, -2147483647 - 1, 0, 0, 0, 0}.HasValidValues()));
   // The day of the week does not take part in the comparison.
   EXPECT_TRUE(Time::ExplodedMostlyEquals({2000, 1, 3, 1, 0, 0, 0, 0}, {2000, 1, 5, 1, 0, 0, 0, 0}));
-  EXPECT_FALSE(Time::ExplodedMostlyEquals({2000, 1, 3, 1, 0, 0, 0, 0}, {2000, 1, 3, 1, 0, 0, 0, 1}));
+  EXPECT_FALSE(
+      Time::ExplodedMostlyEquals({2000, 1, 3, 1, 0, 0, 0, 0}, {2000, 1, 3, 1, 0, 0, 0, 1}));
 }
 
 TEST(TimeTest, FromStringShiftsToTheTimeEpoch) {
@@ -345,12 +343,12 @@ TEST(TimeTest, ClocksAdvance) {
 
 TEST(TimeTest, HostTimeConversion) {
   EXPECT_EQ(5, TimeTicks::FromMachAbsoluteTime(5999).ToInternalValue());
-  EXPECT_EQ(kMax / 1000,
-            TimeTicks::FromMachAbsoluteTime(std::numeric_limits<uint64_t>::max() / 2)
-                .ToInternalValue());
-  EXPECT_EQ(static_cast<int64_t>(std::numeric_limits<uint64_t>::max() / 1000),
-            TimeTicks::FromMachAbsoluteTime(std::numeric_limits<uint64_t>::max())
-                .ToInternalValue());
+  EXPECT_EQ(
+      kMax / 1000,
+      TimeTicks::FromMachAbsoluteTime(std::numeric_limits<uint64_t>::max() / 2).ToInternalValue());
+  EXPECT_EQ(
+      static_cast<int64_t>(std::numeric_limits<uint64_t>::max() / 1000),
+      TimeTicks::FromMachAbsoluteTime(std::numeric_limits<uint64_t>::max()).ToInternalValue());
 }
 
 }  // namespace
