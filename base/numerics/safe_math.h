@@ -1,5 +1,6 @@
 // CheckedNumeric: an integer that remembers whether any step of the
-// arithmetic that produced it overflowed.
+// arithmetic that produced it overflowed. Plain operands are converted to T
+// first, so keep them within T's range.
 
 #ifndef BASE_NUMERICS_SAFE_MATH_H_
 #define BASE_NUMERICS_SAFE_MATH_H_
