@@ -15,6 +15,7 @@
 #include "base/posix/safe_strerror.h"
 #include "base/threading/thread_id_name_manager.h"
 #include "base/threading/thread_restrictions.h"
+#include "base/tracked_objects.h"
 
 namespace base {
 
@@ -157,6 +158,7 @@ void PlatformThread::Sleep(TimeDelta duration) {
 // static
 void PlatformThread::SetName(const std::string& name) {
   ThreadIdNameManager::GetInstance()->SetName(CurrentId(), name);
+  tracked_objects::ThreadData::InitializeThreadContext(name);
 
   // Renaming the main thread would rename the process as tools see it.
   if (CurrentId() == getpid())

@@ -1,18 +1,8 @@
 #include "base/threading/thread_checker_impl.h"
 
+#include "base/threading/thread_task_runner_handle.h"
+
 namespace base {
-
-namespace {
-
-// Whether the calling thread has a single-thread task runner.
-// TODO: ask ThreadTaskRunnerHandle::IsSet() once it is available; until
-// then only threads running under a sequence token reach this, and those
-// are taken to have one.
-bool ThreadHasTaskRunnerHandle() {
-  return true;
-}
-
-}  // namespace
 
 ThreadCheckerImpl::ThreadCheckerImpl() {
   AutoLock auto_lock(lock_);
@@ -32,8 +22,8 @@ bool ThreadCheckerImpl::CalledOnValidThread() const {
 
   // Bound within a sequence: only that sequence, on a thread of its own,
   // may use it.
-  if (sequence_token_.IsValid() &&
-      (sequence_token_ != SequenceToken::GetForCurrentThread() || !ThreadHasTaskRunnerHandle())) {
+  if (sequence_token_.IsValid() && (sequence_token_ != SequenceToken::GetForCurrentThread() ||
+                                    !ThreadTaskRunnerHandle::IsSet())) {
     return false;
   }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/message_loop/message_loop.h"
 #include "base/sequence_token.h"
 #include "base/threading/non_thread_safe.h"
 #include "base/threading/sequence_checker.h"
@@ -57,8 +58,11 @@ TEST(ThreadCheckerTest, BoundWithinATaskAcceptsOnlyThatTask) {
   // Same thread, outside the sequence.
   EXPECT_FALSE(checker->CalledOnValidThread());
   {
-    // A later task of the same sequence on this thread.
+    // A later task of the same sequence on this thread counts only where
+    // the thread runs tasks of its own.
     ScopedSetSequenceTokenForCurrentThread scoped(sequence);
+    EXPECT_FALSE(checker->CalledOnValidThread());
+    MessageLoop loop;
     EXPECT_TRUE(checker->CalledOnValidThread());
   }
   {
