@@ -15,7 +15,6 @@ RunLoop::RunLoop()
       quit_called_(false),
       is_running_(false),
       quit_when_idle_(false),
-      thread_(PlatformThread::CurrentRef()),
       weak_factory_(this) {
   DCHECK(loop_);
 }
@@ -23,7 +22,7 @@ RunLoop::RunLoop()
 RunLoop::~RunLoop() {}
 
 void RunLoop::Run() {
-  DCHECK(thread_ == PlatformThread::CurrentRef());
+  DCHECK(thread_checker_.CalledOnValidThread());
   if (!BeforeRun())
     return;
 
@@ -42,14 +41,14 @@ void RunLoop::RunUntilIdle() {
 }
 
 void RunLoop::Quit() {
-  DCHECK(thread_ == PlatformThread::CurrentRef());
+  DCHECK(thread_checker_.CalledOnValidThread());
   quit_called_ = true;
   if (is_running_ && loop_->run_loop_ == this)
     loop_->QuitNow();
 }
 
 void RunLoop::QuitWhenIdle() {
-  DCHECK(thread_ == PlatformThread::CurrentRef());
+  DCHECK(thread_checker_.CalledOnValidThread());
   quit_when_idle_ = true;
 }
 

@@ -4,7 +4,7 @@
 #include "base/callback.h"
 #include "base/macros.h"
 #include "base/memory/weak_ptr.h"
-#include "base/threading/platform_thread.h"
+#include "base/threading/thread_checker.h"
 
 namespace base {
 
@@ -59,8 +59,7 @@ class RunLoop {
   bool is_running_;
   bool quit_when_idle_;
 
-  // The thread the run loop belongs to.
-  const PlatformThreadRef thread_;
+  ThreadChecker thread_checker_;
 
   WeakPtrFactory<RunLoop> weak_factory_;
 

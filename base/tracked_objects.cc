@@ -10,6 +10,7 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/threading/thread_local_storage.h"
+#include "base/threading/worker_pool.h"
 
 namespace tracked_objects {
 
@@ -145,6 +146,8 @@ ThreadData::ThreadData(const std::string& sanitized_thread_name)
 
 // static
 void ThreadData::InitializeThreadContext(const std::string& thread_name) {
+  if (base::WorkerPool::RunsTasksOnCurrentThread())
+    return;
   DCHECK_NE(thread_name, kWorkerThreadSanitizedName);
   EnsureTlsInitialization();
   if (tls_index_.Get())

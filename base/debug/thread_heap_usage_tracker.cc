@@ -171,19 +171,18 @@ AllocatorDispatch g_allocator_hooks = {
 
 }  // namespace
 
-ThreadHeapUsageTracker::ThreadHeapUsageTracker()
-    : thread_(PlatformThread::CurrentRef()), thread_usage_(nullptr) {
+ThreadHeapUsageTracker::ThreadHeapUsageTracker() : thread_usage_(nullptr) {
   memset(&usage_, 0, sizeof(usage_));
 }
 
 ThreadHeapUsageTracker::~ThreadHeapUsageTracker() {
-  DCHECK(thread_ == PlatformThread::CurrentRef());
+  DCHECK(thread_checker_.CalledOnValidThread());
   if (thread_usage_ != nullptr)
     Stop(false);
 }
 
 void ThreadHeapUsageTracker::Start() {
-  DCHECK(thread_ == PlatformThread::CurrentRef());
+  DCHECK(thread_checker_.CalledOnValidThread());
   DCHECK(g_thread_allocator_usage.initialized());
   thread_usage_ = GetOrCreateThreadUsage();
   CHECK(thread_usage_) << "A tracker cannot start while the thread's record is "
@@ -194,7 +193,7 @@ void ThreadHeapUsageTracker::Start() {
 }
 
 void ThreadHeapUsageTracker::Stop(bool usage_is_exclusive) {
-  DCHECK(thread_ == PlatformThread::CurrentRef());
+  DCHECK(thread_checker_.CalledOnValidThread());
   DCHECK_NE(nullptr, thread_usage_);
   ThreadHeapUsage current = *thread_usage_;
   if (usage_is_exclusive) {

@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "base/macros.h"
-#include "base/threading/platform_thread.h"
+#include "base/threading/thread_checker_impl.h"
 
 namespace base {
 namespace allocator {
@@ -48,8 +48,7 @@ class ThreadHeapUsageTracker {
   static base::allocator::AllocatorDispatch* GetDispatchForTesting();
 
  private:
-  // The thread the tracker is used on.
-  const PlatformThreadRef thread_;
+  ThreadCheckerImpl thread_checker_;
   // The outer scope's usage while started; this scope's usage once stopped.
   ThreadHeapUsage usage_;
   ThreadHeapUsage* thread_usage_;

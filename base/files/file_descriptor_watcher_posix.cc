@@ -3,7 +3,7 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "base/sequenced_task_runner.h"
-#include "base/threading/platform_thread.h"
+#include "base/threading/thread_checker.h"
 #include "base/threading/sequenced_task_runner_handle.h"
 #include "base/threading/thread_local.h"
 
@@ -33,17 +33,18 @@ class FileDescriptorWatcher::Controller::Watcher : public MessageLoopForIO::Watc
         fd_(fd),
         registered_as_destruction_observer_(false) {
     DCHECK(callback_task_runner_);
+    thread_checker_.DetachFromThread();
   }
 
   ~Watcher() override {
-    DCHECK(CalledOnValidThread());
+    DCHECK(thread_checker_.CalledOnValidThread());
     if (registered_as_destruction_observer_)
       MessageLoopForIO::current()->RemoveDestructionObserver(this);
     // fd_controller_'s destructor stops the watch.
   }
 
   void StartWatching() {
-    DCHECK(CalledOnValidThread());
+    DCHECK(thread_checker_.CalledOnValidThread());
     MessageLoopForIO::current()->WatchFileDescriptor(fd_, false, mode_, &fd_controller_, this);
     if (!registered_as_destruction_observer_) {
       MessageLoopForIO::current()->AddDestructionObserver(this);
@@ -56,7 +57,7 @@ class FileDescriptorWatcher::Controller::Watcher : public MessageLoopForIO::Watc
   void OnFileCanReadWithoutBlocking(int fd) override {
     DCHECK_EQ(fd_, fd);
     DCHECK_EQ(MessageLoopForIO::WATCH_READ, mode_);
-    DCHECK(CalledOnValidThread());
+    DCHECK(thread_checker_.CalledOnValidThread());
     // Dropped if the controller is gone by then.
     callback_task_runner_->PostTask(FROM_HERE, Bind(&Controller::RunCallback, controller_));
   }
@@ -64,22 +65,15 @@ class FileDescriptorWatcher::Controller::Watcher : public MessageLoopForIO::Watc
   void OnFileCanWriteWithoutBlocking(int fd) override {
     DCHECK_EQ(fd_, fd);
     DCHECK_EQ(MessageLoopForIO::WATCH_WRITE, mode_);
-    DCHECK(CalledOnValidThread());
+    DCHECK(thread_checker_.CalledOnValidThread());
     callback_task_runner_->PostTask(FROM_HERE, Bind(&Controller::RunCallback, controller_));
   }
 
   // MessageLoop::DestructionObserver:
   void WillDestroyCurrentMessageLoop() override {
-    DCHECK(CalledOnValidThread());
+    DCHECK(thread_checker_.CalledOnValidThread());
     // The loop goes before the delete task could run.
     delete this;
-  }
-
-  // Binds to the I/O thread on first use.
-  bool CalledOnValidThread() {
-    if (thread_.is_null())
-      thread_ = PlatformThread::CurrentRef();
-    return thread_ == PlatformThread::CurrentRef();
   }
 
   MessageLoopForIO::FileDescriptorWatcher fd_controller_;
@@ -87,7 +81,8 @@ class FileDescriptorWatcher::Controller::Watcher : public MessageLoopForIO::Watc
   const WeakPtr<Controller> controller_;
   const MessageLoopForIO::Mode mode_;
   const int fd_;
-  PlatformThreadRef thread_;
+  // Detached: binds to the I/O thread on first use.
+  ThreadChecker thread_checker_;
   bool registered_as_destruction_observer_;
 
   DISALLOW_COPY_AND_ASSIGN(Watcher);

@@ -1,6 +1,5 @@
 #include "base/message_loop/message_loop.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "base/bind.h"
@@ -37,11 +36,6 @@ std::unique_ptr<MessagePump> CreatePumpForType(MessageLoop::Type type) {
       DCHECK_EQ(MessageLoop::TYPE_DEFAULT, type);
       return std::unique_ptr<MessagePump>(new MessagePumpCFRunLoop());
   }
-}
-
-template <typename T>
-void RemoveFrom(std::vector<T*>* observers, T* observer) {
-  observers->erase(std::remove(observers->begin(), observers->end(), observer), observers->end());
 }
 
 void QuitCurrentWhenIdle() {
@@ -85,8 +79,8 @@ MessageLoop::~MessageLoop() {
   }
   DCHECK(!did_work);
 
-  for (auto* observer : std::vector<decltype(destruction_observers_)::value_type>(destruction_observers_))
-    observer->WillDestroyCurrentMessageLoop();
+  for (auto& observer : destruction_observers_)
+    observer.WillDestroyCurrentMessageLoop();
 
   thread_task_runner_handle_.reset();
 
@@ -134,32 +128,32 @@ void MessageLoop::BindToCurrentThread() {
 
 void MessageLoop::AddDestructionObserver(DestructionObserver* destruction_observer) {
   DCHECK_EQ(this, current());
-  destruction_observers_.push_back(destruction_observer);
+  destruction_observers_.AddObserver(destruction_observer);
 }
 
 void MessageLoop::RemoveDestructionObserver(DestructionObserver* destruction_observer) {
   DCHECK_EQ(this, current());
-  RemoveFrom(&destruction_observers_, destruction_observer);
+  destruction_observers_.RemoveObserver(destruction_observer);
 }
 
 void MessageLoop::AddNestingObserver(NestingObserver* observer) {
   DCHECK_EQ(this, current());
-  nesting_observers_.push_back(observer);
+  nesting_observers_.AddObserver(observer);
 }
 
 void MessageLoop::RemoveNestingObserver(NestingObserver* observer) {
   DCHECK_EQ(this, current());
-  RemoveFrom(&nesting_observers_, observer);
+  nesting_observers_.RemoveObserver(observer);
 }
 
 void MessageLoop::AddTaskObserver(TaskObserver* task_observer) {
   DCHECK_EQ(this, current());
-  task_observers_.push_back(task_observer);
+  task_observers_.AddObserver(task_observer);
 }
 
 void MessageLoop::RemoveTaskObserver(TaskObserver* task_observer) {
   DCHECK_EQ(this, current());
-  RemoveFrom(&task_observers_, task_observer);
+  task_observers_.RemoveObserver(task_observer);
 }
 
 void MessageLoop::QuitWhenIdle() {
@@ -228,11 +222,11 @@ void MessageLoop::RunTask(PendingTask* pending_task) {
                pending_task->location.file_name(), "src_func",
                pending_task->location.function_name());
 
-  for (auto* observer : std::vector<decltype(task_observers_)::value_type>(task_observers_))
-    observer->WillProcessTask(*pending_task);
+  for (auto& observer : task_observers_)
+    observer.WillProcessTask(*pending_task);
   task_annotator_.RunTask("MessageLoop::PostTask", pending_task);
-  for (auto* observer : std::vector<decltype(task_observers_)::value_type>(task_observers_))
-    observer->DidProcessTask(*pending_task);
+  for (auto& observer : task_observers_)
+    observer.DidProcessTask(*pending_task);
 
   nestable_tasks_allowed_ = true;
   running_task_ = nullptr;
@@ -275,8 +269,8 @@ void MessageLoop::ReloadWorkQueue() {
 }
 
 void MessageLoop::NotifyBeginNestedLoop() {
-  for (auto* observer : std::vector<decltype(nesting_observers_)::value_type>(nesting_observers_))
-    observer->OnBeginNestedMessageLoop();
+  for (auto& observer : nesting_observers_)
+    observer.OnBeginNestedMessageLoop();
 }
 
 bool MessageLoop::DoWork() {

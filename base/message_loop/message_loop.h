@@ -13,7 +13,7 @@
 #include "base/message_loop/message_pump.h"
 #include "base/message_loop/message_pump_libevent.h"
 #include "base/message_loop/timer_slack.h"
-#include <vector>
+#include "base/observer_list.h"
 #include "base/pending_task.h"
 #include "base/single_thread_task_runner.h"
 #include "base/threading/platform_thread.h"
@@ -167,8 +167,8 @@ class MessageLoop : public MessagePump::Delegate {
   // Non-nestable tasks that came up while a nested run loop ran.
   TaskQueue deferred_non_nestable_work_queue_;
 
-  std::vector<DestructionObserver*> destruction_observers_;
-  std::vector<NestingObserver*> nesting_observers_;
+  ObserverList<DestructionObserver> destruction_observers_;
+  ObserverList<NestingObserver> nesting_observers_;
 
   // False while a task runs, so a nested run loop runs nothing.
   bool nestable_tasks_allowed_;
@@ -178,7 +178,7 @@ class MessageLoop : public MessagePump::Delegate {
   // The innermost running run loop.
   RunLoop* run_loop_;
 
-  std::vector<TaskObserver*> task_observers_;
+  ObserverList<TaskObserver> task_observers_;
 
   debug::TaskAnnotator task_annotator_;
 

@@ -109,9 +109,7 @@ bool MessagePumpLibevent::WatchFileDescriptor(int fd,
   DCHECK(controller);
   DCHECK(delegate);
   DCHECK(mode == WATCH_READ || mode == WATCH_WRITE || mode == WATCH_READ_WRITE);
-  if (watch_file_descriptor_caller_.is_null())
-    watch_file_descriptor_caller_ = PlatformThread::CurrentRef();
-  DCHECK(watch_file_descriptor_caller_ == PlatformThread::CurrentRef());
+  DCHECK(watch_file_descriptor_caller_checker_.CalledOnValidThread());
 
   short event_mask = persistent ? EV_PERSIST : 0;
   if (mode & WATCH_READ)

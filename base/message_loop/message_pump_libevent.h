@@ -4,7 +4,7 @@
 #include "base/location.h"
 #include "base/macros.h"
 #include "base/message_loop/message_pump.h"
-#include "base/threading/platform_thread.h"
+#include "base/threading/thread_checker.h"
 #include "base/time/time.h"
 
 // Defined by libevent.
@@ -105,8 +105,7 @@ class MessagePumpLibevent : public MessagePump {
   int wakeup_pipe_in_;
   event* wakeup_event_;
 
-  // WatchFileDescriptor is bound to the thread of its first call.
-  PlatformThreadRef watch_file_descriptor_caller_;
+  ThreadChecker watch_file_descriptor_caller_checker_;
 
   DISALLOW_COPY_AND_ASSIGN(MessagePumpLibevent);
 };

@@ -5,6 +5,7 @@
 
 #include "base/bind.h"
 #include "base/logging.h"
+#include "base/threading/sequence_checker.h"
 #include "base/sequenced_task_runner.h"
 #include "base/threading/sequenced_task_runner_handle.h"
 
@@ -59,7 +60,7 @@ class PostTaskAndReplyRelay {
         returning_to_origin_(true) {}
 
   static void RunReplyAndSelfDestruct(std::unique_ptr<PostTaskAndReplyRelay> relay) {
-    DCHECK(relay->origin_task_runner_->RunsTasksOnCurrentThread());
+    DCHECK(relay->sequence_checker_.CalledOnValidSequence());
     // The task's bound arguments are released before the reply runs.
     relay->task_.Reset();
     relay->reply_.Run();
@@ -67,6 +68,7 @@ class PostTaskAndReplyRelay {
 
   static void DestroyOnOrigin(std::unique_ptr<PostTaskAndReplyRelay>) {}
 
+  SequenceChecker sequence_checker_;
   const tracked_objects::Location from_here_;
   scoped_refptr<SequencedTaskRunner> origin_task_runner_;
   Closure reply_;

@@ -36,26 +36,21 @@ Thread::Thread(const std::string& name)
       message_loop_timer_slack_(TIMER_SLACK_NONE),
       name_(name),
       start_event_(WaitableEvent::ResetPolicy::MANUAL,
-                   WaitableEvent::InitialState::NOT_SIGNALED) {}
+                   WaitableEvent::InitialState::NOT_SIGNALED) {
+  owning_sequence_checker_.DetachFromSequence();
+}
 
 Thread::~Thread() {
   Stop();
 }
 
-bool Thread::CalledOnOwningSequence() const {
-  // Binds to the first caller.
-  if (owning_sequence_.is_null())
-    owning_sequence_ = PlatformThread::CurrentRef();
-  return owning_sequence_ == PlatformThread::CurrentRef();
-}
-
 bool Thread::Start() {
-  DCHECK(CalledOnOwningSequence());
+  DCHECK(owning_sequence_checker_.CalledOnValidSequence());
   return StartWithOptions(Options());
 }
 
 bool Thread::StartWithOptions(const Options& options) {
-  DCHECK(CalledOnOwningSequence());
+  DCHECK(owning_sequence_checker_.CalledOnValidSequence());
   DCHECK(!message_loop_);
   DCHECK(!IsRunning());
   DCHECK(!stopping_) << "Starting a non-joinable thread a second time? That's "
@@ -95,7 +90,7 @@ bool Thread::StartWithOptions(const Options& options) {
 }
 
 bool Thread::StartAndWaitForTesting() {
-  DCHECK(CalledOnOwningSequence());
+  DCHECK(owning_sequence_checker_.CalledOnValidSequence());
   bool result = Start();
   if (!result)
     return false;
@@ -104,7 +99,7 @@ bool Thread::StartAndWaitForTesting() {
 }
 
 bool Thread::WaitUntilThreadStarted() const {
-  DCHECK(CalledOnOwningSequence());
+  DCHECK(owning_sequence_checker_.CalledOnValidSequence());
   if (!message_loop_)
     return false;
   ThreadRestrictions::ScopedAllowWait allow_wait;
@@ -113,7 +108,7 @@ bool Thread::WaitUntilThreadStarted() const {
 }
 
 void Thread::FlushForTesting() {
-  DCHECK(CalledOnOwningSequence());
+  DCHECK(owning_sequence_checker_.CalledOnValidSequence());
   if (!message_loop_)
     return;
   WaitableEvent done(WaitableEvent::ResetPolicy::AUTOMATIC,
@@ -155,7 +150,7 @@ void Thread::StopSoon() {
 }
 
 scoped_refptr<SingleThreadTaskRunner> Thread::task_runner() const {
-  DCHECK(CalledOnOwningSequence() ||
+  DCHECK(owning_sequence_checker_.CalledOnValidSequence() ||
          (id_event_.IsSignaled() && id_ == PlatformThread::CurrentId()) || message_loop_);
   return message_loop_ ? message_loop_->task_runner() : nullptr;
 }

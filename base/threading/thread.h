@@ -14,6 +14,7 @@
 #include "base/synchronization/lock.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/platform_thread.h"
+#include "base/threading/sequence_checker.h"
 
 namespace base {
 
@@ -88,8 +89,6 @@ class Thread : PlatformThread::Delegate {
 
   void ThreadQuitHelper();
 
-  bool CalledOnOwningSequence() const;
-
   bool joinable_;
   // A stop was asked for; only the owning sequence sets and clears it.
   bool stopping_;
@@ -116,8 +115,9 @@ class Thread : PlatformThread::Delegate {
   // Signalled when the loop is about to run.
   mutable WaitableEvent start_event_;
 
-  // The sequence that owns this object: the first to call a checked method.
-  mutable PlatformThreadRef owning_sequence_;
+  // Detached at construction: binds to the first sequence that calls a
+  // checked method.
+  SequenceChecker owning_sequence_checker_;
 
   DISALLOW_COPY_AND_ASSIGN(Thread);
 };
