@@ -7,7 +7,6 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <syslog.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "base/debug/debugger.h"
 #include "base/debug/stack_trace.h"
 #include "base/posix/safe_strerror.h"
+#include "base/posix/system_log.h"
 #include "base/threading/platform_thread.h"
 #include "base/vlog.h"
 
@@ -115,25 +115,24 @@ bool StderrIsUnusable() {
   return !S_ISCHR(dev_null_stat.st_mode) || stderr_stat.st_rdev == dev_null_stat.st_rdev;
 }
 
-// On Linux the system console facility is syslog; the levels are the same
-// numbers the console facility uses.
+// On Linux the system console facility is syslog. Its priorities are the
+// level numbers the console facility uses: 7 verbose, 6 info, 4 warning,
+// 3 error, 2 fatal, 5 anything else.
 void SendToSystemLog(int severity, const std::string& text) {
-  int level;
+  int priority;
   if (severity < 0)
-    level = LOG_DEBUG;
+    priority = 7;
   else if (severity == LOG_INFO)
-    level = LOG_INFO;
+    priority = 6;
   else if (severity == LOG_WARNING)
-    level = LOG_WARNING;
+    priority = 4;
   else if (severity == LOG_ERROR)
-    level = LOG_ERR;
+    priority = 3;
   else if (severity == LOG_FATAL)
-    level = LOG_CRIT;
+    priority = 2;
   else
-    level = LOG_NOTICE;
-  openlog(program_invocation_short_name, LOG_NDELAY, LOG_USER);
-  syslog(level, "%s", text.c_str());
-  closelog();
+    priority = 5;
+  base::WriteToSystemLog(priority, text);
 }
 
 uint64_t TickCount() {

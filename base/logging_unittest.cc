@@ -194,6 +194,16 @@ TEST_F(LoggingTest, DisabledStatementsDoNotEvaluate) {
   EXPECT_EQ(0, evaluated);
 }
 
+TEST_F(LoggingTest, VerboseOffByDefault) {
+  testing::internal::CaptureStderr();
+  VLOG(1) << "verbose one";
+  LOG(INFO) << "plain info";
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::string::npos, err.find("verbose one"));
+  EXPECT_NE(std::string::npos, err.find("plain info"));
+  EXPECT_EQ(0, GetVlogVerbosity());
+}
+
 TEST_F(LoggingTest, RawLogAddsMissingNewline) {
   testing::internal::CaptureStderr();
   RawLog(LOG_ERROR, "raw");

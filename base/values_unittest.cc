@@ -299,10 +299,10 @@ TEST(ValuesTest, DeepCopySharesNothing) {
 TEST(ValuesDeathTest, ProgrammingErrors) {
   Value integer(1);
   EXPECT_DEATH(integer.GetSize(), "Check failed: is_blob\\(\\). ");
-  EXPECT_DEATH(Value(std::numeric_limits<double>::quiet_NaN()),
+  EXPECT_DEATH(Value{std::numeric_limits<double>::quiet_NaN()},
                "Non-finite \\(i.e. NaN or positive/negative infinity\\) values cannot be "
                "represented in JSON");
-  EXPECT_DEATH(Value(std::string("\xFF")), "Check failed: IsStringUTF8");
+  EXPECT_DEATH(Value{std::string("\xFF")}, "Check failed: IsStringUTF8");
 }
 
 }  // namespace base

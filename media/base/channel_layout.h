@@ -1,11 +1,13 @@
 #ifndef MEDIA_BASE_CHANNEL_LAYOUT_H_
 #define MEDIA_BASE_CHANNEL_LAYOUT_H_
 
+#include <stdint.h>
+
 namespace media {
 
 // Which speakers a stream's channels feed. The values travel over IPC and the
 // remoting wire format: never renumber them.
-enum ChannelLayout {
+enum ChannelLayout : int32_t {
   CHANNEL_LAYOUT_NONE = 0,
   CHANNEL_LAYOUT_UNSUPPORTED = 1,
   // Front C
@@ -74,7 +76,7 @@ enum ChannelLayout {
 };
 
 // Speaker positions: the columns of the channel-order table.
-enum Channels {
+enum Channels : int32_t {
   LEFT = 0,
   RIGHT,
   CENTER,

@@ -1,11 +1,13 @@
 #ifndef MEDIA_BASE_SAMPLE_FORMAT_H_
 #define MEDIA_BASE_SAMPLE_FORMAT_H_
 
+#include <stdint.h>
+
 namespace media {
 
 // How one sample of one channel is stored. The values travel over IPC and
 // the remoting wire format: never renumber them.
-enum SampleFormat {
+enum SampleFormat : int32_t {
   kUnknownSampleFormat = 0,
   kSampleFormatU8,          // Unsigned 8-bit w/ bias of 128.
   kSampleFormatS16,         // Signed 16-bit.
