@@ -113,6 +113,7 @@ void PickleSizer::AddString(const StringPiece& value) {
 }
 
 void PickleSizer::AddBytes(int length) {
+  DCHECK_GE(length, 0);
   payload_size_ += AlignInt(static_cast<size_t>(length), sizeof(uint32_t));
 }
 

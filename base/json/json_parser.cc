@@ -379,9 +379,13 @@ bool JSONParser::ConsumeStringRaw(StringBuilder* out) {
     }
 
     if (c != '\\') {
-      // Control characters are kept as they are.
-      string.AppendUnchanged(pos_, 1);
-      NextChar();
+      // A run of plain ASCII, control characters included, is kept as is.
+      const char* run_start = pos_;
+      do {
+        NextChar();
+      } while (CanConsume(1) && static_cast<uint8_t>(*pos_) < 0x80 && *pos_ != '"' &&
+               *pos_ != '\\');
+      string.AppendUnchanged(run_start, static_cast<size_t>(pos_ - run_start));
       continue;
     }
 
