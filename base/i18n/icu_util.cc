@@ -6,10 +6,9 @@
 
 #include "base/files/file.h"
 #include "base/files/file_path.h"
-#include "base/files/file_util.h"
 #include "base/files/memory_mapped_file.h"
 #include "base/logging.h"
-#include "base/path_service.h"
+#include "base/mac/foundation_util.h"
 
 namespace base {
 namespace i18n {
@@ -38,11 +37,8 @@ bool BuiltInDataUsable() {
 void LazyOpenIcuDataFile() {
   if (g_icudtl_pf != -1)
     return;
-  FilePath data_path;
-  if (!PathService::Get(DIR_EXE, &data_path))
-    return;
-  data_path = data_path.Append(kIcuDataFileName);
-  if (!PathExists(data_path))
+  FilePath data_path = mac::PathForFrameworkBundleResource(kIcuDataFileName);
+  if (data_path.empty())
     return;
   File file(data_path, File::FLAG_OPEN_EXISTING | File::FLAG_READ);
   if (file.IsValid()) {

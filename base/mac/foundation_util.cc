@@ -1,14 +1,47 @@
 #include "base/mac/foundation_util.h"
 
+#include "base/files/file_util.h"
+#include "base/logging.h"
+#include "base/path_service.h"
+
 namespace base {
 namespace mac {
+
+namespace {
+
+bool g_cached_am_i_bundled_called = false;
+bool g_cached_am_i_bundled_value = false;
+
+bool UncachedAmIBundled() {
+  return false;
+}
+
+}  // namespace
 
 const char* BaseBundleID() {
   return "org.orbelle.Orbelle";
 }
 
 bool AmIBundled() {
-  return false;
+  // If the return value is not cached, this function will return different
+  // values depending on when it's called.
+  if (!g_cached_am_i_bundled_called) {
+    g_cached_am_i_bundled_called = true;
+    g_cached_am_i_bundled_value = UncachedAmIBundled();
+  }
+  DCHECK_EQ(g_cached_am_i_bundled_value, UncachedAmIBundled())
+      << "The return value of AmIBundled() changed. This will confuse tests. "
+      << "Call SetAmIBundled() override manually if your test binary "
+      << "delay-loads the framework.";
+  return g_cached_am_i_bundled_value;
+}
+
+FilePath PathForFrameworkBundleResource(const char* name) {
+  FilePath exe_dir;
+  if (!PathService::Get(DIR_EXE, &exe_dir))
+    return FilePath();
+  FilePath resource = exe_dir.Append(name);
+  return PathExists(resource) ? resource : FilePath();
 }
 
 }  // namespace mac

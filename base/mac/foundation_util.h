@@ -1,15 +1,22 @@
 #ifndef BASE_MAC_FOUNDATION_UTIL_H_
 #define BASE_MAC_FOUNDATION_UTIL_H_
 
+#include "base/files/file_path.h"
+
 namespace base {
 namespace mac {
 
 // The identifier that names this program's hidden temporary files.
 const char* BaseBundleID();
 
-// Whether the process runs from an application bundle; never here, where
-// executables sit directly in their build directory.
+// Whether the process runs from an application bundle. Never here:
+// executables sit directly in their build directory. The first answer is
+// kept; a later, different one is a programming error.
 bool AmIBundled();
+
+// A resource of the program: the file |name| beside the executable, or an
+// empty path when there is none.
+FilePath PathForFrameworkBundleResource(const char* name);
 
 }  // namespace mac
 }  // namespace base

@@ -1,0 +1,95 @@
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "base/mac/call_with_eh_frame.h"
+#include "base/mac/foundation_util.h"
+#include "base/mac/scoped_mach_port.h"
+#include "base/mac/scoped_mach_vm.h"
+#include "base/memory/shared_memory_handle.h"
+#include "gtest/gtest.h"
+
+namespace base {
+namespace mac {
+namespace {
+
+bool IsMapped(mach_vm_address_t address) {
+  return msync(reinterpret_cast<void*>(address), 4096, MS_ASYNC) == 0;
+}
+
+TEST(ScopedMachVMTest, ResetKeepsOnlyTheOverlap) {
+  void* memory = mmap(nullptr, 4 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                      -1, 0);
+  ASSERT_NE(MAP_FAILED, memory);
+  const mach_vm_address_t base_address = reinterpret_cast<mach_vm_address_t>(memory);
+  {
+    ScopedMachVM vm(base_address, 4 * 4096);
+    // From pages 0-3 to page 1 alone: pages 0, 2 and 3 go.
+    vm.reset(base_address + 4096, 4096);
+    EXPECT_FALSE(IsMapped(base_address));
+    EXPECT_TRUE(IsMapped(base_address + 4096));
+    EXPECT_FALSE(IsMapped(base_address + 2 * 4096));
+    EXPECT_FALSE(IsMapped(base_address + 3 * 4096));
+    EXPECT_EQ(base_address + 4096, vm.address());
+    EXPECT_EQ(4096u, vm.size());
+  }
+  EXPECT_FALSE(IsMapped(base_address + 4096));
+}
+
+TEST(ScopedMachVMDeathTest, Unaligned) {
+  ScopedMachVM vm;
+  EXPECT_DEATH(vm.reset(0x1001, 4096), "address % 4096");
+}
+
+TEST(ScopedMachSendRightTest, DropsItsReference) {
+  SharedMemoryHandle handle(static_cast<mach_vm_size_t>(4096));
+  ASSERT_TRUE(handle.IsValid());
+  SharedMemoryHandle extra = handle.Duplicate();
+  {
+    ScopedMachSendRight right(extra.GetMemoryObject());
+    EXPECT_TRUE(right.is_valid());
+  }
+  // One reference left: the object still maps; after Close it is gone.
+  EXPECT_GE(mach_memory_entry_descriptor(handle.GetMemoryObject()), 0);
+  handle.Close();
+  EXPECT_EQ(-1, mach_memory_entry_descriptor(handle.GetMemoryObject()));
+}
+
+void ThrowThroughFrame() {
+  try {
+    CallWithEHFrame([] { throw std::runtime_error("escaped"); });
+  } catch (...) {
+    // Must not be reached: the frame ends the handler search.
+    _exit(0);
+  }
+  _exit(1);
+}
+
+TEST(CallWithEHFrameDeathTest, UncaughtExceptionEndsTheProcess) {
+  EXPECT_EXIT(ThrowThroughFrame(), testing::KilledBySignal(SIGABRT), "");
+}
+
+TEST(CallWithEHFrameTest, CaughtInsideTheBlock) {
+  bool caught = false;
+  CallWithEHFrame([&] {
+    try {
+      throw std::runtime_error("inside");
+    } catch (const std::runtime_error&) {
+      caught = true;
+    }
+  });
+  EXPECT_TRUE(caught);
+}
+
+TEST(FoundationUtilTest, BundleQueries) {
+  EXPECT_FALSE(AmIBundled());
+  EXPECT_FALSE(AmIBundled());
+  EXPECT_FALSE(PathForFrameworkBundleResource("process_test_child").empty());
+  EXPECT_TRUE(PathForFrameworkBundleResource("no_such_resource").empty());
+}
+
+}  // namespace
+}  // namespace mac
+}  // namespace base
