@@ -77,6 +77,7 @@ TEST(JSONParserTest, Accepts) {
       {"[1,/2]", "[1,2]"},
       {"1 /* open", "1"},
       {"[1]/", "[1]"},
+      {"/**/[1]/***/", "[1]"},
       {"//c\n[1]", "[1]"},
       // One stray character after the root is tolerated.
       {"[1]x", "[1]"},
@@ -161,6 +162,9 @@ TEST(JSONParserTest, Rejects) {
       {"\"\xED\xA0\x80\"", JSONParser::PARSE_BAD_ENCODING},  // a surrogate
       {"\"\xEF\xBF\xBF\"", JSONParser::PARSE_BAD_ENCODING},  // U+FFFF
       {"[1] x y", JSONParser::PARSE_DATA_AFTER_ROOT},
+      {"/*/[1]", JSONParser::PARSE_UNEXPECTED_TOKEN},  // "/*/" opens but does not close
+      {"\f1", JSONParser::PARSE_UNEXPECTED_TOKEN},      // form feed is not white space
+      {"[1\v]", JSONParser::PARSE_SYNTAX_ERROR},
       {"1 2 3", JSONParser::PARSE_SYNTAX_ERROR},
       // Too large for a double: no error code.
       {"1e400", JSONParser::PARSE_NO_ERROR},
