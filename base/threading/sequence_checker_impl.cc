@@ -2,34 +2,17 @@
 
 #include "base/logging.h"
 #include "base/sequence_token.h"
+#include "base/threading/sequenced_worker_pool.h"
 #include "base/threading/thread_checker_impl.h"
 
 namespace base {
-
-namespace {
-
-// The worker-pool sequence of the task the calling thread runs.
-// TODO: take SequencedWorkerPool::GetSequenceTokenForCurrentThread() once
-// the pool exists; until then no thread runs pool tasks.
-struct WorkerPoolSequence {
-  bool IsValid() const { return id != 0; }
-  bool operator==(const WorkerPoolSequence& other) const { return id == other.id; }
-
-  int id;
-};
-
-WorkerPoolSequence CurrentWorkerPoolSequence() {
-  return WorkerPoolSequence{0};
-}
-
-}  // namespace
 
 // What the checker is bound to.
 class SequenceCheckerImpl::Core {
  public:
   Core()
       : sequence_token_(SequenceToken::GetForCurrentThread()),
-        sequenced_worker_pool_token_(CurrentWorkerPoolSequence()) {
+        sequenced_worker_pool_token_(SequencedWorkerPool::GetSequenceTokenForCurrentThread()) {
     // A thread cannot run both kinds of sequence at once.
     DCHECK(!sequence_token_.IsValid() || !sequenced_worker_pool_token_.IsValid());
   }
@@ -38,14 +21,15 @@ class SequenceCheckerImpl::Core {
     if (sequence_token_.IsValid())
       return sequence_token_ == SequenceToken::GetForCurrentThread();
     if (sequenced_worker_pool_token_.IsValid())
-      return sequenced_worker_pool_token_ == CurrentWorkerPoolSequence();
+      return sequenced_worker_pool_token_.Equals(
+          SequencedWorkerPool::GetSequenceTokenForCurrentThread());
     // Neither: bound to the creating thread.
     return thread_checker_.CalledOnValidThread();
   }
 
  private:
   const SequenceToken sequence_token_;
-  const WorkerPoolSequence sequenced_worker_pool_token_;
+  const SequencedWorkerPool::SequenceToken sequenced_worker_pool_token_;
   ThreadCheckerImpl thread_checker_;
 
   DISALLOW_COPY_AND_ASSIGN(Core);

@@ -1,11 +1,15 @@
 #include "base/threading/thread_checker.h"
 
+#include <functional>
 #include <memory>
 
+#include "base/bind.h"
 #include "base/message_loop/message_loop.h"
 #include "base/sequence_token.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/threading/non_thread_safe.h"
 #include "base/threading/sequence_checker.h"
+#include "base/threading/sequenced_worker_pool.h"
 #include "base/threading/test_function_thread.h"
 #include "gtest/gtest.h"
 
@@ -105,6 +109,36 @@ TEST(SequenceCheckerTest, WithoutASequenceBindsToTheThread) {
   }
   EXPECT_TRUE(first);
   EXPECT_FALSE(checker.CalledOnValidSequence());
+}
+
+void RunAndSignal(std::function<void()>* function, WaitableEvent* done) {
+  (*function)();
+  done->Signal();
+}
+
+TEST(SequenceCheckerTest, BindsToAWorkerPoolSequence) {
+  MessageLoop loop;  // The pool's constructing sequence.
+  scoped_refptr<SequencedWorkerPool> pool(
+      new SequencedWorkerPool(3, "Checker", TaskPriority::USER_VISIBLE));
+  const SequencedWorkerPool::SequenceToken five = pool->GetSequenceToken();
+  const SequencedWorkerPool::SequenceToken six = pool->GetSequenceToken();
+
+  std::unique_ptr<SequenceChecker> checker;
+  bool on_same_sequence = false, on_other_sequence = true;
+  auto post_and_wait = [&](SequencedWorkerPool::SequenceToken token,
+                           std::function<void()> function) {
+    WaitableEvent done(WaitableEvent::ResetPolicy::MANUAL,
+                       WaitableEvent::InitialState::NOT_SIGNALED);
+    pool->PostSequencedWorkerTask(token, FROM_HERE, Bind(&RunAndSignal, &function, &done));
+    done.Wait();
+  };
+  post_and_wait(five, [&] { checker.reset(new SequenceChecker); });
+  post_and_wait(five, [&] { on_same_sequence = checker->CalledOnValidSequence(); });
+  post_and_wait(six, [&] { on_other_sequence = checker->CalledOnValidSequence(); });
+  EXPECT_TRUE(on_same_sequence);
+  EXPECT_FALSE(on_other_sequence);
+  EXPECT_FALSE(checker->CalledOnValidSequence());  // Not a worker at all.
+  pool->Shutdown();
 }
 
 TEST(SequenceTokenTest, Equality) {
