@@ -45,8 +45,7 @@ bool IsSwitch(const CommandLine::StringType& string,
   return true;
 }
 
-void AppendSwitchesAndArguments(CommandLine* command_line,
-                                const CommandLine::StringVector& argv) {
+void AppendSwitchesAndArguments(CommandLine* command_line, const CommandLine::StringVector& argv) {
   bool parse_switches = true;
   for (size_t i = 1; i < argv.size(); ++i) {
     CommandLine::StringType arg = argv[i];
@@ -172,8 +171,7 @@ FilePath CommandLine::GetSwitchValuePath(const StringPiece& switch_string) const
   return FilePath(GetSwitchValueNative(switch_string));
 }
 
-CommandLine::StringType CommandLine::GetSwitchValueNative(
-    const StringPiece& switch_string) const {
+CommandLine::StringType CommandLine::GetSwitchValueNative(const StringPiece& switch_string) const {
   DCHECK_EQ(ToLowerASCII(switch_string), switch_string);
   auto result = switches_by_piece_.find(switch_string);
   return result == switches_by_piece_.end() ? StringType() : *(result->second);
@@ -223,14 +221,12 @@ void CommandLine::AppendArg(const std::string& value) {
 void CommandLine::PrependWrapper(const CommandLine::StringType& wrapper) {
   if (wrapper.empty())
     return;
-  StringVector wrapper_argv =
-      SplitString(wrapper, " ", kTrimWhitespace, kSplitAll);
+  StringVector wrapper_argv = SplitString(wrapper, " ", kTrimWhitespace, kSplitAll);
   argv_.insert(argv_.begin(), wrapper_argv.begin(), wrapper_argv.end());
   begin_args_ += wrapper_argv.size();
 }
 
-CommandLine::StringType CommandLine::GetCommandLineStringInternal(
-    bool quote_placeholders) const {
+CommandLine::StringType CommandLine::GetCommandLineStringInternal(bool quote_placeholders) const {
   StringType string(argv_[0]);
   StringType params(GetArgumentsStringInternal(quote_placeholders));
   if (!params.empty()) {

@@ -29,12 +29,11 @@ TEST(CommandLineTest, ParsesSwitchesAndArguments) {
 TEST(CommandLineTest, SwitchSplitting) {
   const struct {
     const char* element;
-    const char* name;   // null: a plain argument
+    const char* name;  // null: a plain argument
     const char* value;
   } cases[] = {
-      {"--a=b=c", "a", "b=c"}, {"--a=", "a", ""},  {"-a", "a", ""},
-      {"-", nullptr, ""},      {"--", nullptr, ""}, {"  --t=1  ", "t", "1"},
-      {"plain", nullptr, ""},  {"---x", "-x", ""},
+      {"--a=b=c", "a", "b=c"}, {"--a=", "a", ""},       {"-a", "a", ""},        {"-", nullptr, ""},
+      {"--", nullptr, ""},     {"  --t=1  ", "t", "1"}, {"plain", nullptr, ""}, {"---x", "-x", ""},
   };
   for (const auto& c : cases) {
     CommandLine cl(Args{"p", c.element});

@@ -35,9 +35,7 @@ class EnvironmentImpl : public Environment {
     return !setenv(variable_name.data(), new_value.c_str(), 1);
   }
 
-  bool UnSetVar(StringPiece variable_name) override {
-    return !unsetenv(variable_name.data());
-  }
+  bool UnSetVar(StringPiece variable_name) override { return !unsetenv(variable_name.data()); }
 
  private:
   bool GetVarImpl(StringPiece variable_name, std::string* result) {
@@ -69,8 +67,8 @@ bool Environment::HasVar(StringPiece variable_name) {
   return GetVar(variable_name, nullptr);
 }
 
-std::unique_ptr<char*[]> AlterEnvironment(const char* const* const env,
-                                          const EnvironmentMap& changes) {
+std::unique_ptr<char* []> AlterEnvironment(const char* const* const env,
+                                           const EnvironmentMap& changes) {
   std::string value_storage;  // The packed "name=value\0" entries.
   std::vector<size_t> result_indices;
 
@@ -95,12 +93,11 @@ std::unique_ptr<char*[]> AlterEnvironment(const char* const* const env,
 
   // One block: the pointers, a null, then the text rounded up to whole
   // pointers.
-  size_t pointer_count_required = result_indices.size() + 1 +
-                                  (value_storage.size() + sizeof(char*) - 1) / sizeof(char*);
+  size_t pointer_count_required =
+      result_indices.size() + 1 + (value_storage.size() + sizeof(char*) - 1) / sizeof(char*);
   std::unique_ptr<char*[]> result(new char*[pointer_count_required]);
 
-  char* storage_data =
-      reinterpret_cast<char*>(&result.get()[result_indices.size() + 1]);
+  char* storage_data = reinterpret_cast<char*>(&result.get()[result_indices.size() + 1]);
   if (!value_storage.empty())
     memcpy(storage_data, value_storage.data(), value_storage.size());
 

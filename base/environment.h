@@ -33,8 +33,7 @@ typedef std::map<std::string, std::string> EnvironmentMap;
 // applied: changed or removed variables are dropped from their place and the
 // non-empty changes are appended in key order. The result is one block,
 // freed with delete[].
-std::unique_ptr<char*[]> AlterEnvironment(const char* const* env,
-                                          const EnvironmentMap& changes);
+std::unique_ptr<char*[]> AlterEnvironment(const char* const* env, const EnvironmentMap& changes);
 
 }  // namespace base
 

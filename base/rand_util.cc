@@ -24,8 +24,7 @@ int OpenUrandom() {
 uint64_t RandGenerator(uint64_t range) {
   DCHECK_GT(range, 0u);
   // Values above the largest multiple of |range| are drawn again.
-  uint64_t max_acceptable_value =
-      (std::numeric_limits<uint64_t>::max() / range) * range - 1;
+  uint64_t max_acceptable_value = (std::numeric_limits<uint64_t>::max() / range) * range - 1;
   uint64_t value;
   do {
     value = RandUint64();
@@ -57,8 +56,7 @@ int RandInt(int min, int max) {
 }
 
 void RandBytes(void* output, size_t output_length) {
-  const bool success =
-      ReadFromFD(GetUrandomFD(), static_cast<char*>(output), output_length);
+  const bool success = ReadFromFD(GetUrandomFD(), static_cast<char*>(output), output_length);
   CHECK(success);
 }
 

@@ -136,8 +136,7 @@ size_t SyncSocket::ReceiveWithTimeout(void* buffer, size_t length, TimeDelta tim
 
   size_t bytes_read_total = 0;
   const TimeTicks finish_time = TimeTicks::Now() + timeout;
-  for (TimeDelta timeout_left = timeout;
-       bytes_read_total < length && timeout_left > TimeDelta();
+  for (TimeDelta timeout_left = timeout; bytes_read_total < length && timeout_left > TimeDelta();
        timeout_left = finish_time - TimeTicks::Now()) {
     // Round up so that a remainder below a millisecond still waits.
     const int timeout_ms = static_cast<int>((timeout_left.InMicroseconds() + 999) / 1000);

@@ -26,8 +26,7 @@ namespace {
 volatile sig_atomic_t in_signal_handler = 0;
 
 const char kMangledSymbolPrefix[] = "_Z";
-const char kSymbolCharacters[] =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+const char kSymbolCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 }  // namespace
 
@@ -131,39 +130,63 @@ const char* SignalReason(int signal, int code) {
   switch (signal) {
     case SIGILL:
       switch (code) {
-        case ILL_ILLTRP: return " ILL_ILLTRP ";
-        case ILL_PRVOPC: return " ILL_PRVOPC ";
-        case ILL_ILLOPN: return " ILL_ILLOPN ";
-        case ILL_ILLADR: return " ILL_ILLADR ";
-        case ILL_PRVREG: return " ILL_PRVREG ";
-        case ILL_COPROC: return " ILL_COPROC ";
-        case ILL_BADSTK: return " ILL_BADSTK ";
-        default: return " <unknown> ";
+        case ILL_ILLTRP:
+          return " ILL_ILLTRP ";
+        case ILL_PRVOPC:
+          return " ILL_PRVOPC ";
+        case ILL_ILLOPN:
+          return " ILL_ILLOPN ";
+        case ILL_ILLADR:
+          return " ILL_ILLADR ";
+        case ILL_PRVREG:
+          return " ILL_PRVREG ";
+        case ILL_COPROC:
+          return " ILL_COPROC ";
+        case ILL_BADSTK:
+          return " ILL_BADSTK ";
+        default:
+          return " <unknown> ";
       }
     case SIGFPE:
       switch (code) {
-        case FPE_FLTDIV: return " FPE_FLTDIV ";
-        case FPE_FLTOVF: return " FPE_FLTOVF ";
-        case FPE_FLTUND: return " FPE_FLTUND ";
-        case FPE_FLTRES: return " FPE_FLTRES ";
-        case FPE_FLTINV: return " FPE_FLTINV ";
-        case FPE_FLTSUB: return " FPE_FLTSUB ";
-        case FPE_INTDIV: return " FPE_INTDIV ";
-        case FPE_INTOVF: return " FPE_INTOVF ";
-        default: return " <unknown> ";
+        case FPE_FLTDIV:
+          return " FPE_FLTDIV ";
+        case FPE_FLTOVF:
+          return " FPE_FLTOVF ";
+        case FPE_FLTUND:
+          return " FPE_FLTUND ";
+        case FPE_FLTRES:
+          return " FPE_FLTRES ";
+        case FPE_FLTINV:
+          return " FPE_FLTINV ";
+        case FPE_FLTSUB:
+          return " FPE_FLTSUB ";
+        case FPE_INTDIV:
+          return " FPE_INTDIV ";
+        case FPE_INTOVF:
+          return " FPE_INTOVF ";
+        default:
+          return " <unknown> ";
       }
     case SIGBUS:
       switch (code) {
-        case BUS_ADRALN: return " BUS_ADRALN ";
-        case BUS_ADRERR: return " BUS_ADRERR ";
-        case BUS_OBJERR: return " BUS_OBJERR ";
-        default: return " <unknown> ";
+        case BUS_ADRALN:
+          return " BUS_ADRALN ";
+        case BUS_ADRERR:
+          return " BUS_ADRERR ";
+        case BUS_OBJERR:
+          return " BUS_OBJERR ";
+        default:
+          return " <unknown> ";
       }
     case SIGSEGV:
       switch (code) {
-        case SEGV_MAPERR: return " SEGV_MAPERR ";
-        case SEGV_ACCERR: return " SEGV_ACCERR ";
-        default: return " <unknown> ";
+        case SEGV_MAPERR:
+          return " SEGV_MAPERR ";
+        case SEGV_ACCERR:
+          return " SEGV_ACCERR ";
+        default:
+          return " <unknown> ";
       }
     default:
       return nullptr;

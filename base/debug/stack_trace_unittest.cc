@@ -56,8 +56,11 @@ TEST(StackTraceTest, Itoa) {
     size_t padding;
     const char* expected;
   } cases[] = {
-      {0, 10, 0, "0"},          {-42, 10, 0, "-42"},     {255, 16, 0, "ff"},
-      {0x10, 16, 12, "000000000010"}, {0x123456789abcdef, 16, 12, "123456789abcdef"},
+      {0, 10, 0, "0"},
+      {-42, 10, 0, "-42"},
+      {255, 16, 0, "ff"},
+      {0x10, 16, 12, "000000000010"},
+      {0x123456789abcdef, 16, 12, "123456789abcdef"},
   };
   for (const auto& c : cases) {
     char buf[32];
@@ -87,8 +90,7 @@ void Abort() {
 }
 
 TEST(StackTraceDeathTest, AbortHasNoReason) {
-  EXPECT_EXIT(Abort(), testing::KilledBySignal(SIGABRT),
-              "Received signal 6\n \\[0x[0-9a-f]+\\]");
+  EXPECT_EXIT(Abort(), testing::KilledBySignal(SIGABRT), "Received signal 6\n \\[0x[0-9a-f]+\\]");
 }
 
 TEST(DebuggerTest, WaitWithoutTimeReturnsAtOnce) {

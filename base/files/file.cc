@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/threading/thread_restrictions.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
+#include "base/posix/eintr_wrapper.h"
+#include "base/threading/thread_restrictions.h"
 
 namespace base {
-
 
 namespace {
 
@@ -21,6 +21,22 @@ int CallFstat(int fd, stat_wrapper_t* sb) {
 
 bool IsOpenAppend(int fd) {
   return (fcntl(fd, F_GETFL) & O_APPEND) != 0;
+}
+
+// Repeats |transfer| (given the bytes done so far) until |size| bytes are
+// done, the end of the file or an error. Returns the bytes done, or the last
+// call's result when there were none: 0 at the end of the file, -1 on error.
+template <typename Transfer>
+int RepeatTransfer(int size, Transfer transfer) {
+  int done = 0;
+  ssize_t rv;
+  do {
+    rv = HANDLE_EINTR(transfer(done));
+    if (rv <= 0)
+      break;
+    done += static_cast<int>(rv);
+  } while (done < size);
+  return done ? done : static_cast<int>(rv);
 }
 
 Time TimeFromTimespec(const struct timespec& ts) {
@@ -121,21 +137,11 @@ int File::Read(int64_t offset, char* data, int size) {
   if (size < 0)
     return -1;
   SCOPED_FILE_TRACE_WITH_SIZE("Read", size);
-
-  int bytes_read = 0;
-  int rv;
-  do {
-    do {
-      rv = static_cast<int>(pread(file_.get(), data + bytes_read,
-                                  static_cast<size_t>(size - bytes_read),
-                                  static_cast<off_t>(offset + bytes_read)));
-    } while (rv == -1 && errno == EINTR);
-    if (rv <= 0)
-      break;
-    bytes_read += rv;
-  } while (bytes_read < size);
-
-  return bytes_read ? bytes_read : rv;
+  const int fd = file_.get();
+  return RepeatTransfer(size, [=](int done) {
+    return pread(fd, data + done, static_cast<size_t>(size - done),
+                 static_cast<off_t>(offset + done));
+  });
 }
 
 int File::ReadAtCurrentPos(char* data, int size) {
@@ -144,20 +150,9 @@ int File::ReadAtCurrentPos(char* data, int size) {
   if (size < 0)
     return -1;
   SCOPED_FILE_TRACE_WITH_SIZE("ReadAtCurrentPos", size);
-
-  int bytes_read = 0;
-  int rv;
-  do {
-    do {
-      rv = static_cast<int>(
-          read(file_.get(), data + bytes_read, static_cast<size_t>(size - bytes_read)));
-    } while (rv == -1 && errno == EINTR);
-    if (rv <= 0)
-      break;
-    bytes_read += rv;
-  } while (bytes_read < size);
-
-  return bytes_read ? bytes_read : rv;
+  const int fd = file_.get();
+  return RepeatTransfer(
+      size, [=](int done) { return read(fd, data + done, static_cast<size_t>(size - done)); });
 }
 
 int File::Write(int64_t offset, const char* data, int size) {
@@ -170,21 +165,11 @@ int File::Write(int64_t offset, const char* data, int size) {
   if (size < 0)
     return -1;
   SCOPED_FILE_TRACE_WITH_SIZE("Write", size);
-
-  int bytes_written = 0;
-  int rv;
-  do {
-    do {
-      rv = static_cast<int>(pwrite(file_.get(), data + bytes_written,
-                                   static_cast<size_t>(size - bytes_written),
-                                   static_cast<off_t>(offset + bytes_written)));
-    } while (rv == -1 && errno == EINTR);
-    if (rv <= 0)
-      break;
-    bytes_written += rv;
-  } while (bytes_written < size);
-
-  return bytes_written ? bytes_written : rv;
+  const int fd = file_.get();
+  return RepeatTransfer(size, [=](int done) {
+    return pwrite(fd, data + done, static_cast<size_t>(size - done),
+                  static_cast<off_t>(offset + done));
+  });
 }
 
 int File::WriteAtCurrentPos(const char* data, int size) {
@@ -193,20 +178,9 @@ int File::WriteAtCurrentPos(const char* data, int size) {
   if (size < 0)
     return -1;
   SCOPED_FILE_TRACE_WITH_SIZE("WriteAtCurrentPos", size);
-
-  int bytes_written = 0;
-  int rv;
-  do {
-    do {
-      rv = static_cast<int>(write(file_.get(), data + bytes_written,
-                                  static_cast<size_t>(size - bytes_written)));
-    } while (rv == -1 && errno == EINTR);
-    if (rv <= 0)
-      break;
-    bytes_written += rv;
-  } while (bytes_written < size);
-
-  return bytes_written ? bytes_written : rv;
+  const int fd = file_.get();
+  return RepeatTransfer(
+      size, [=](int done) { return write(fd, data + done, static_cast<size_t>(size - done)); });
 }
 
 int64_t File::GetLength() {
@@ -222,11 +196,7 @@ bool File::SetLength(int64_t length) {
   ThreadRestrictions::AssertIOAllowed();
   DCHECK(IsValid());
   SCOPED_FILE_TRACE_WITH_SIZE("SetLength", length);
-  int rv;
-  do {
-    rv = ftruncate(file_.get(), static_cast<off_t>(length));
-  } while (rv == -1 && errno == EINTR);
-  return !rv;
+  return !HANDLE_EINTR(ftruncate(file_.get(), static_cast<off_t>(length)));
 }
 
 // static
@@ -309,19 +279,14 @@ void File::DoInitialize(const FilePath& path, uint32_t flags) {
   static_assert(O_RDONLY == 0, "O_RDONLY must equal zero");
 
   const int mode = S_IRUSR | S_IWUSR;
-  int descriptor;
-  do {
-    descriptor = open(path.value().c_str(), open_flags, mode);
-  } while (descriptor == -1 && errno == EINTR);
+  int descriptor = HANDLE_EINTR(open(path.value().c_str(), open_flags, mode));
 
   if (flags & FLAG_OPEN_OR_CREATE && descriptor < 0) {
     open_flags |= O_CREAT;
     if (flags & FLAG_EXCL_READ || flags & FLAG_EXCL_WRITE)
       open_flags |= O_EXCL;  // Together with O_CREAT: create exclusively.
 
-    do {
-      descriptor = open(path.value().c_str(), open_flags, mode);
-    } while (descriptor == -1 && errno == EINTR);
+    descriptor = HANDLE_EINTR(open(path.value().c_str(), open_flags, mode));
     if (descriptor >= 0)
       created_ = true;
   }

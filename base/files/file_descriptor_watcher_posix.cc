@@ -3,8 +3,8 @@
 #include "base/bind.h"
 #include "base/logging.h"
 #include "base/sequenced_task_runner.h"
-#include "base/threading/thread_checker.h"
 #include "base/threading/sequenced_task_runner_handle.h"
+#include "base/threading/thread_checker.h"
 #include "base/threading/thread_local.h"
 
 namespace base {
@@ -92,8 +92,7 @@ class FileDescriptorWatcher::Controller::Watcher : public MessageLoopForIO::Watc
 // first, the watcher never became a destruction observer and would leak.
 class FileDescriptorWatcher::Controller::FirstStartTask {
  public:
-  explicit FirstStartTask(Watcher* watcher)
-      : watcher_(watcher) {}
+  explicit FirstStartTask(Watcher* watcher) : watcher_(watcher) {}
   ~FirstStartTask() { delete watcher_; }
 
   static void Run(FirstStartTask* task) {

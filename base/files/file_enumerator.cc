@@ -4,8 +4,8 @@
 #include <errno.h>
 #include <string.h>
 
-#include "base/threading/thread_restrictions.h"
 #include "base/logging.h"
+#include "base/threading/thread_restrictions.h"
 
 namespace base {
 
@@ -82,7 +82,8 @@ bool FileEnumerator::ShouldSkip(const FilePath& path) {
 }
 
 // static
-bool FileEnumerator::ReadDirectory(std::vector<FileInfo>* entries, const FilePath& source,
+bool FileEnumerator::ReadDirectory(std::vector<FileInfo>* entries,
+                                   const FilePath& source,
                                    bool show_links) {
   ThreadRestrictions::AssertIOAllowed();
   DIR* dir = opendir(source.value().c_str());

@@ -61,7 +61,8 @@ class FileEnumerator {
   bool ShouldSkip(const FilePath& path);
 
   // Reads |source| into |entries|; false when it cannot be opened.
-  static bool ReadDirectory(std::vector<FileInfo>* entries, const FilePath& source,
+  static bool ReadDirectory(std::vector<FileInfo>* entries,
+                            const FilePath& source,
                             bool show_links);
 
   std::vector<FileInfo> directory_entries_;

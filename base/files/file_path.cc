@@ -21,6 +21,11 @@ bool IsPathAbsolute(StringPiece path) {
   return !path.empty() && FilePath::IsSeparator(path[0]);
 }
 
+StringType::size_type FindLastSeparator(const StringType& path) {
+  return path.find_last_of(FilePath::kSeparators, StringType::npos,
+                           FilePath::kSeparatorsLength - 1);
+}
+
 bool AreAllSeparators(const StringType& input) {
   for (char c : input) {
     if (!FilePath::IsSeparator(c))
@@ -47,8 +52,7 @@ StringType::size_type ExtensionSeparatorPosition(const StringType& path) {
   const StringType::size_type penultimate_dot =
       path.rfind(FilePath::kExtensionSeparator, last_dot - 1);
   const StringType::size_type last_separator =
-      path.find_last_of(FilePath::kSeparators, last_dot - 1,
-                        FilePath::kSeparatorsLength - 1);
+      path.find_last_of(FilePath::kSeparators, last_dot - 1, FilePath::kSeparatorsLength - 1);
   if (penultimate_dot == StringType::npos ||
       (last_separator != StringType::npos && penultimate_dot < last_separator)) {
     return last_dot;
@@ -114,11 +118,8 @@ std::string FilePath::AsUTF8Unsafe() const {
 }
 
 FilePath FilePath::DirName() const {
-  FilePath new_path(path_);
-  new_path.StripTrailingSeparatorsInternal();
-
-  StringType::size_type last_separator =
-      new_path.path_.find_last_of(kSeparators, StringType::npos, kSeparatorsLength - 1);
+  FilePath new_path = StripTrailingSeparators();
+  const StringType::size_type last_separator = FindLastSeparator(new_path.path_);
   if (last_separator == StringType::npos) {
     new_path.path_.resize(0);
   } else if (last_separator == 0) {
@@ -137,11 +138,8 @@ FilePath FilePath::DirName() const {
 }
 
 FilePath FilePath::BaseName() const {
-  FilePath new_path(path_);
-  new_path.StripTrailingSeparatorsInternal();
-
-  StringType::size_type last_separator =
-      new_path.path_.find_last_of(kSeparators, StringType::npos, kSeparatorsLength - 1);
+  FilePath new_path = StripTrailingSeparators();
+  const StringType::size_type last_separator = FindLastSeparator(new_path.path_);
   if (last_separator != StringType::npos && last_separator < new_path.path_.length() - 1)
     new_path.path_.erase(0, last_separator + 1);
   return new_path;
@@ -265,8 +263,7 @@ bool FilePath::ReferencesParent() const {
 void FilePath::StripTrailingSeparatorsInternal() {
   // A leading "//" is kept unless it was part of a longer run of separators.
   StringType::size_type last_stripped = StringType::npos;
-  for (StringType::size_type pos = path_.length(); pos > 1 && IsSeparator(path_[pos - 1]);
-       --pos) {
+  for (StringType::size_type pos = path_.length(); pos > 1 && IsSeparator(path_[pos - 1]); --pos) {
     if (pos != 2 || last_stripped == 3 || !IsSeparator(path_[0])) {
       path_.resize(pos - 1);
       last_stripped = pos;

@@ -15,10 +15,10 @@ struct UnaryCase {
 
 TEST(FilePathTest, DirName) {
   const UnaryCase cases[] = {
-      {"", "."},         {"a", "."},       {"/", "/"},       {"/a", "/"},
-      {"//", "//"},      {"//a", "//"},    {"///", "/"},     {"///a", "//"},
-      {"a/b/", "a"},     {"a//b", "a"},    {"//a/b", "//a"}, {"/a/b/c", "/a/b"},
-      {"a/b", "a"},      {"aa/", "."},     {"/aa/", "/"},    {"./a", "."},
+      {"", "."},     {"a", "."},    {"/", "/"},       {"/a", "/"},
+      {"//", "//"},  {"//a", "//"}, {"///", "/"},     {"///a", "//"},
+      {"a/b/", "a"}, {"a//b", "a"}, {"//a/b", "//a"}, {"/a/b/c", "/a/b"},
+      {"a/b", "a"},  {"aa/", "."},  {"/aa/", "/"},    {"./a", "."},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, FilePath(c.input).DirName().value()) << c.input;
@@ -26,8 +26,8 @@ TEST(FilePathTest, DirName) {
 
 TEST(FilePathTest, BaseName) {
   const UnaryCase cases[] = {
-      {"", ""},   {"a", "a"}, {"a/b/", "b"}, {"/", "/"},     {"//", "//"},
-      {"///", "/"}, {"/a/b", "b"}, {"a//", "a"}, {"//a/", "a"},
+      {"", ""},     {"a", "a"},    {"a/b/", "b"}, {"/", "/"},    {"//", "//"},
+      {"///", "/"}, {"/a/b", "b"}, {"a//", "a"},  {"//a/", "a"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, FilePath(c.input).BaseName().value()) << c.input;
@@ -47,9 +47,8 @@ TEST(FilePathTest, Append) {
     const char* component;
     const char* expected;
   } cases[] = {
-      {"", "a", "a"},     {"/", "a", "/a"},     {"//", "a", "//a"}, {"a//", "b", "a/b"},
-      {"a/", "", "a"},    {".", "x", "x"},      {"a/b", "c/d", "a/b/c/d"},
-      {"", "", ""},
+      {"", "a", "a"},  {"/", "a", "/a"}, {"//", "a", "//a"},        {"a//", "b", "a/b"},
+      {"a/", "", "a"}, {".", "x", "x"},  {"a/b", "c/d", "a/b/c/d"}, {"", "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, FilePath(c.path).Append(c.component).value())
@@ -69,11 +68,21 @@ TEST(FilePathDeathTest, AppendAbsoluteComponent) {
 
 TEST(FilePathTest, Extension) {
   const UnaryCase cases[] = {
-      {"foo.tar.gz", ".tar.gz"},   {"foo.TAR.GZ", ".TAR.GZ"},  {"foo.1234.gz", ".1234.gz"},
-      {"foo.12345.gz", ".gz"},     {"foo..gz", ".gz"},         {"f.txt.user.js", ".user.js"},
-      {".profile", ".profile"},    {"a.b/c", ""},              {".", ""},
-      {"..", ""},                  {"foo.tar.gz/", ".tar.gz"}, {"foo.txt", ".txt"},
-      {"foo", ""},                 {"a.b/c.d.bz2", ".d.bz2"},  {"foo.tar.Z", ".tar.Z"},
+      {"foo.tar.gz", ".tar.gz"},
+      {"foo.TAR.GZ", ".TAR.GZ"},
+      {"foo.1234.gz", ".1234.gz"},
+      {"foo.12345.gz", ".gz"},
+      {"foo..gz", ".gz"},
+      {"f.txt.user.js", ".user.js"},
+      {".profile", ".profile"},
+      {"a.b/c", ""},
+      {".", ""},
+      {"..", ""},
+      {"foo.tar.gz/", ".tar.gz"},
+      {"foo.txt", ".txt"},
+      {"foo", ""},
+      {"a.b/c.d.bz2", ".d.bz2"},
+      {"foo.tar.Z", ".tar.Z"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, FilePath(c.input).Extension()) << c.input;
@@ -81,8 +90,8 @@ TEST(FilePathTest, Extension) {
 
 TEST(FilePathTest, RemoveExtension) {
   const UnaryCase cases[] = {
-      {"/a.b/c", "/a.b/c"}, {"dir/foo.tar.gz", "dir/foo"}, {"foo.txt", "foo"},
-      {"foo", "foo"},       {".profile", ""},              {"a.b/c.d", "a.b/c"},
+      {"/a.b/c", "/a.b/c"}, {"dir/foo.tar.gz", "dir/foo"}, {"foo.txt", "foo"}, {"foo", "foo"},
+      {".profile", ""},     {"a.b/c.d", "a.b/c"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, FilePath(c.input).RemoveExtension().value()) << c.input;
@@ -94,9 +103,14 @@ TEST(FilePathTest, ReplaceExtension) {
     const char* extension;
     const char* expected;
   } cases[] = {
-      {"foo.txt", "png", "foo.png"}, {"foo.txt", ".png", "foo.png"}, {"foo.txt", "", "foo"},
-      {"foo.txt", ".", "foo"},       {"..", "png", ""},              {"", "png", ""},
-      {".", "png", ""},              {"foo", "png", "foo.png"},
+      {"foo.txt", "png", "foo.png"},
+      {"foo.txt", ".png", "foo.png"},
+      {"foo.txt", "", "foo"},
+      {"foo.txt", ".", "foo"},
+      {"..", "png", ""},
+      {"", "png", ""},
+      {".", "png", ""},
+      {"foo", "png", "foo.png"},
       {"dir/foo.tar.gz", "zip", "dir/foo.zip"},
   };
   for (const auto& c : cases) {
@@ -129,9 +143,9 @@ TEST(FilePathTest, ReferencesParent) {
     const char* path;
     bool expected;
   } cases[] = {
-      {"", false},        {"a/../b", true},  {"a/.. /b", true}, {"a/...", true},
-      {"a/..b", false},   {"a..b", false},   {"..", true},      {"/..", true},
-      {"a/b", false},     {"..a/b", false},  {"a/..\t", true},
+      {"", false},      {"a/../b", true}, {"a/.. /b", true}, {"a/...", true},
+      {"a/..b", false}, {"a..b", false},  {"..", true},      {"/..", true},
+      {"a/b", false},   {"..a/b", false}, {"a/..\t", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, FilePath(c.path).ReferencesParent()) << c.path;

@@ -30,8 +30,10 @@ class FileTracing {
     virtual bool FileTracingCategoryIsEnabled() const = 0;
     virtual void FileTracingEnable(const void* id) = 0;
     virtual void FileTracingDisable(const void* id) = 0;
-    virtual void FileTracingEventBegin(const char* name, const void* id,
-                                       const FilePath& path, int64_t size) = 0;
+    virtual void FileTracingEventBegin(const char* name,
+                                       const void* id,
+                                       const FilePath& path,
+                                       int64_t size) = 0;
     virtual void FileTracingEventEnd(const char* name, const void* id) = 0;
   };
 

@@ -139,12 +139,12 @@ TEST_F(FileTest, OSErrorToFileError) {
     int error;
     File::Error expected;
   } cases[] = {
-      {EBUSY, File::FILE_IN_USE},        {ETXTBSY, File::FILE_IN_USE},
-      {EEXIST, File::FILE_EXISTS},       {ENOENT, File::FILE_NOT_FOUND},
-      {EPERM, File::FILE_ACCESS_DENIED}, {EROFS, File::FILE_ACCESS_DENIED},
+      {EBUSY, File::FILE_IN_USE},         {ETXTBSY, File::FILE_IN_USE},
+      {EEXIST, File::FILE_EXISTS},        {ENOENT, File::FILE_NOT_FOUND},
+      {EPERM, File::FILE_ACCESS_DENIED},  {EROFS, File::FILE_ACCESS_DENIED},
       {EMFILE, File::FILE_TOO_MANY_OPEN}, {ENOMEM, File::FILE_NO_MEMORY},
-      {ENOSPC, File::FILE_NO_SPACE},     {ENOTDIR, File::FILE_NOT_A_DIRECTORY},
-      {EIO, File::FILE_IO_ERROR},        {EINVAL, File::FILE_FAILED},
+      {ENOSPC, File::FILE_NO_SPACE},      {ENOTDIR, File::FILE_NOT_A_DIRECTORY},
+      {EIO, File::FILE_IO_ERROR},         {EINVAL, File::FILE_FAILED},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, File::OSErrorToFileError(c.error)) << c.error;

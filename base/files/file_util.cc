@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "base/files/file_enumerator.h"
-#include "base/threading/thread_restrictions.h"
 #include "base/files/scoped_file.h"
 #include "base/logging.h"
 #include "base/mac/foundation_util.h"
+#include "base/posix/eintr_wrapper.h"
 #include "base/strings/stringprintf.h"
+#include "base/threading/thread_restrictions.h"
 
 namespace base {
-
 
 namespace {
 
@@ -33,15 +33,6 @@ int CallStat(const char* path, stat_wrapper_t* sb) {
 int CallLstat(const char* path, stat_wrapper_t* sb) {
   ThreadRestrictions::AssertIOAllowed();
   return lstat(path, sb);
-}
-
-template <typename Fn>
-auto RetryOnEintr(Fn fn) -> decltype(fn()) {
-  decltype(fn()) rv;
-  do {
-    rv = fn();
-  } while (rv == -1 && errno == EINTR);
-  return rv;
 }
 
 // A close that fails with EINTR counts as done.
@@ -60,7 +51,7 @@ int CreateAndOpenFdForTemporaryFile(FilePath directory, FilePath* path) {
   const std::string& tmpdir_string = path->value();
   // mkstemp fills in the six X characters of the path's own buffer.
   char* buffer = const_cast<char*>(tmpdir_string.c_str());
-  return RetryOnEintr([buffer] { return mkstemp(buffer); });
+  return HANDLE_EINTR(mkstemp(buffer));
 }
 
 bool CreateTemporaryDirInDirImpl(const FilePath& base_dir,
@@ -181,8 +172,7 @@ bool ReadFileToString(const FilePath& path, std::string* contents) {
 bool ReadFromFD(int fd, char* buffer, size_t bytes) {
   size_t total_read = 0;
   while (total_read < bytes) {
-    ssize_t bytes_read =
-        RetryOnEintr([&] { return read(fd, buffer + total_read, bytes - total_read); });
+    ssize_t bytes_read = HANDLE_EINTR(read(fd, buffer + total_read, bytes - total_read));
     if (bytes_read <= 0)
       break;
     total_read += static_cast<size_t>(bytes_read);
@@ -215,7 +205,7 @@ bool SetNonBlocking(int fd) {
     return false;
   if (flags & O_NONBLOCK)
     return true;
-  if (RetryOnEintr([&] { return fcntl(fd, F_SETFL, flags | O_NONBLOCK); }) == -1)
+  if (HANDLE_EINTR(fcntl(fd, F_SETFL, flags | O_NONBLOCK)) == -1)
     return false;
   return true;
 }
@@ -226,7 +216,7 @@ bool SetCloseOnExec(int fd) {
     return false;
   if (flags & FD_CLOEXEC)
     return true;
-  if (RetryOnEintr([&] { return fcntl(fd, F_SETFD, flags | FD_CLOEXEC); }) == -1)
+  if (HANDLE_EINTR(fcntl(fd, F_SETFD, flags | FD_CLOEXEC)) == -1)
     return false;
   return true;
 }
@@ -364,12 +354,11 @@ bool CloseFile(FILE* file) {
 
 int ReadFile(const FilePath& filename, char* data, int max_size) {
   ThreadRestrictions::AssertIOAllowed();
-  int fd = RetryOnEintr([&] { return open(filename.value().c_str(), O_RDONLY); });
+  int fd = HANDLE_EINTR(open(filename.value().c_str(), O_RDONLY));
   if (fd < 0)
     return -1;
 
-  ssize_t bytes_read =
-      RetryOnEintr([&] { return read(fd, data, static_cast<size_t>(max_size)); });
+  ssize_t bytes_read = HANDLE_EINTR(read(fd, data, static_cast<size_t>(max_size)));
   if (!CloseCountsAsDone(fd))
     return -1;
   return static_cast<int>(bytes_read);
@@ -377,7 +366,7 @@ int ReadFile(const FilePath& filename, char* data, int max_size) {
 
 int WriteFile(const FilePath& filename, const char* data, int size) {
   ThreadRestrictions::AssertIOAllowed();
-  int fd = RetryOnEintr([&] { return creat(filename.value().c_str(), 0666); });
+  int fd = HANDLE_EINTR(creat(filename.value().c_str(), 0666));
   if (fd < 0)
     return -1;
 
@@ -392,10 +381,8 @@ bool WriteFileDescriptor(const int fd, const char* data, int size) {
   ssize_t bytes_written_total = 0;
   for (ssize_t bytes_written_partial = 0; bytes_written_total < size;
        bytes_written_total += bytes_written_partial) {
-    bytes_written_partial = RetryOnEintr([&] {
-      return write(fd, data + bytes_written_total,
-                   static_cast<size_t>(size - bytes_written_total));
-    });
+    bytes_written_partial = HANDLE_EINTR(
+        write(fd, data + bytes_written_total, static_cast<size_t>(size - bytes_written_total)));
     if (bytes_written_partial < 0)
       return false;
   }
@@ -405,7 +392,7 @@ bool WriteFileDescriptor(const int fd, const char* data, int size) {
 bool AppendToFile(const FilePath& filename, const char* data, int size) {
   ThreadRestrictions::AssertIOAllowed();
   bool ret = true;
-  int fd = RetryOnEintr([&] { return open(filename.value().c_str(), O_WRONLY | O_APPEND); });
+  int fd = HANDLE_EINTR(open(filename.value().c_str(), O_WRONLY | O_APPEND));
   if (fd < 0) {
     VPLOG(1) << "Unable to create file " << filename.value();
     return false;

@@ -220,7 +220,8 @@ TEST_F(FileUtilTest, FileEnumerator) {
   EXPECT_EQ((V{"dangling", "f1", "f2"}), Walk(root, false, kFiles));
   EXPECT_EQ((V{"dangling", "f1", "f2", "sub"}), Walk(root, false, kFiles | kDirs));
   EXPECT_EQ((V{"..", "sub"}), Walk(root, false, kDirs | FileEnumerator::INCLUDE_DOT_DOT));
-  EXPECT_EQ((V{"dangling", "f1", "f2"}), Walk(root, false, kFiles | FileEnumerator::INCLUDE_DOT_DOT));
+  EXPECT_EQ((V{"dangling", "f1", "f2"}),
+            Walk(root, false, kFiles | FileEnumerator::INCLUDE_DOT_DOT));
   EXPECT_EQ((V{"dangling", "f1", "f2", "sub/f3", "sub/inner/f4"}), Walk(root, true, kFiles));
   EXPECT_EQ((V{"dangling", "f1", "f2", "sub", "sub/f3", "sub/inner", "sub/inner/f4"}),
             Walk(root, true, kFiles | kDirs));

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "base/files/file_path.h"
-#include "base/threading/thread_restrictions.h"
 #include "base/logging.h"
 #include "base/sys_info.h"
+#include "base/threading/thread_restrictions.h"
 
 namespace base {
 
@@ -106,9 +106,11 @@ bool MemoryMappedFile::IsValid() const {
 }
 
 // static
-void MemoryMappedFile::CalculateVMAlignedBoundaries(int64_t start, int64_t size,
+void MemoryMappedFile::CalculateVMAlignedBoundaries(int64_t start,
+                                                    int64_t size,
                                                     int64_t* aligned_start,
-                                                    int64_t* aligned_size, int32_t* offset) {
+                                                    int64_t* aligned_size,
+                                                    int32_t* offset) {
   const int64_t mask = static_cast<int64_t>(SysInfo::VMAllocationGranularity()) - 1;
   DCHECK_LT(mask, std::numeric_limits<int32_t>::max());
   *offset = static_cast<int32_t>(start & mask);

@@ -56,8 +56,11 @@ class MemoryMappedFile {
  private:
   // Splits |start|, |size| into a page-aligned mapping and the displacement
   // of |start| inside it.
-  static void CalculateVMAlignedBoundaries(int64_t start, int64_t size, int64_t* aligned_start,
-                                           int64_t* aligned_size, int32_t* offset);
+  static void CalculateVMAlignedBoundaries(int64_t start,
+                                           int64_t size,
+                                           int64_t* aligned_start,
+                                           int64_t* aligned_size,
+                                           int32_t* offset);
 
   bool MapFileRegionToMemory(const Region& region, Access access);
   void CloseHandles();

@@ -109,7 +109,8 @@ TEST_F(MemoryMappedFileTest, InvalidRegions) {
   } cases[] = {
       {{-1, 10}, MemoryMappedFile::READ_ONLY, "Region bounds are not valid."},
       {{0, -10}, MemoryMappedFile::READ_WRITE, "Region bounds are not valid."},
-      {{10, std::numeric_limits<int64_t>::max()}, MemoryMappedFile::READ_WRITE_EXTEND,
+      {{10, std::numeric_limits<int64_t>::max()},
+       MemoryMappedFile::READ_WRITE_EXTEND,
        "Region bounds exceed maximum for base::File."},
   };
   for (const auto& c : cases) {

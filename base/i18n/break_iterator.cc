@@ -30,8 +30,7 @@ BreakIterator::BreakIterator(const StringPiece16& str, BreakType break_type)
     : iter_(nullptr), string_(str), break_type_(break_type), prev_(npos), pos_(0) {}
 
 BreakIterator::BreakIterator(const StringPiece16& str, const string16& rules)
-    : iter_(nullptr), string_(str), rules_(rules), break_type_(RULE_BASED), prev_(npos),
-      pos_(0) {}
+    : iter_(nullptr), string_(str), rules_(rules), break_type_(RULE_BASED), prev_(npos), pos_(0) {}
 
 BreakIterator::~BreakIterator() {
   if (iter_)

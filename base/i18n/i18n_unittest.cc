@@ -50,9 +50,8 @@ std::vector<string16> Segments(const string16& text, BreakIterator::BreakType ty
 
 TEST(BreakIteratorTest, Words) {
   const string16 text = ASCIIToUTF16("foo bar! baz");
-  std::vector<string16> expected = {ASCIIToUTF16("foo"), ASCIIToUTF16(" "),
-                                    ASCIIToUTF16("bar"), ASCIIToUTF16("!"),
-                                    ASCIIToUTF16(" "),   ASCIIToUTF16("baz")};
+  std::vector<string16> expected = {ASCIIToUTF16("foo"), ASCIIToUTF16(" "), ASCIIToUTF16("bar"),
+                                    ASCIIToUTF16("!"),   ASCIIToUTF16(" "), ASCIIToUTF16("baz")};
   EXPECT_EQ(expected, Segments(text, BreakIterator::BREAK_WORD));
 
   BreakIterator iter(text, BreakIterator::BREAK_WORD);
@@ -60,7 +59,7 @@ TEST(BreakIteratorTest, Words) {
   EXPECT_TRUE(iter.IsStartOfWord(0));
   EXPECT_FALSE(iter.IsStartOfWord(1));
   EXPECT_TRUE(iter.IsEndOfWord(3));
-  EXPECT_FALSE(iter.IsEndOfWord(4));  // After the space.
+  EXPECT_FALSE(iter.IsEndOfWord(4));         // After the space.
   EXPECT_FALSE(iter.IsGraphemeBoundary(0));  // Character iterators only.
 }
 
@@ -165,8 +164,8 @@ TEST(RtlTest, LocaleDirection) {
   const struct {
     const char* locale;
     TextDirection expected;
-  } cases[] = {{"he", RIGHT_TO_LEFT}, {"iw_IL", RIGHT_TO_LEFT}, {"ar-EG", RIGHT_TO_LEFT},
-               {"en-US", LEFT_TO_RIGHT}, {"", LEFT_TO_RIGHT},    {nullptr, LEFT_TO_RIGHT},
+  } cases[] = {{"he", RIGHT_TO_LEFT},    {"iw_IL", RIGHT_TO_LEFT}, {"ar-EG", RIGHT_TO_LEFT},
+               {"en-US", LEFT_TO_RIGHT}, {"", LEFT_TO_RIGHT},      {nullptr, LEFT_TO_RIGHT},
                {"HE", LEFT_TO_RIGHT}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.expected, GetTextDirectionForLocaleInStartUp(c.locale))

@@ -109,8 +109,7 @@ TextDirection GetTextDirectionForLocaleInStartUp(const char* locale_name) {
   std::vector<StringPiece> locale_split =
       SplitStringPiece(locale_name ? locale_name : "", "-_", kKeepWhitespace, kSplitAll);
   const StringPiece language_code = locale_split.empty() ? StringPiece() : locale_split[0];
-  if (std::binary_search(std::begin(kRTLLanguageCodes), std::end(kRTLLanguageCodes),
-                         language_code,
+  if (std::binary_search(std::begin(kRTLLanguageCodes), std::end(kRTLLanguageCodes), language_code,
                          [](const StringPiece& a, const StringPiece& b) { return a < b; }))
     return RIGHT_TO_LEFT;
   return LEFT_TO_RIGHT;

@@ -20,8 +20,8 @@ bool IsMapped(mach_vm_address_t address) {
 }
 
 TEST(ScopedMachVMTest, ResetKeepsOnlyTheOverlap) {
-  void* memory = mmap(nullptr, 4 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                      -1, 0);
+  void* memory =
+      mmap(nullptr, 4 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(MAP_FAILED, memory);
   const mach_vm_address_t base_address = reinterpret_cast<mach_vm_address_t>(memory);
   {

@@ -20,8 +20,7 @@ void ScopedMachVM::reset(mach_vm_address_t address, mach_vm_size_t size) {
     // ...and the part above its end; the overlap stays.
     if (address_ + size_ > address + size) {
       mach_vm_address_t deallocate_start = std::max(address_, address + size);
-      mach_vm_deallocate(mach_task_self(), deallocate_start,
-                         address_ + size_ - deallocate_start);
+      mach_vm_deallocate(mach_task_self(), deallocate_start, address_ + size_ - deallocate_start);
     }
   }
 

@@ -12,25 +12,19 @@
 
 #include "base/files/file_util.h"
 #include "base/logging.h"
+#include "base/posix/eintr_wrapper.h"
 #include "base/threading/thread_restrictions.h"
 
 namespace base {
 
 namespace {
 
-template <typename Fn>
-auto RetryOnEintr(Fn fn) -> decltype(fn()) {
-  decltype(fn()) rv;
-  do {
-    rv = fn();
-  } while (rv == -1 && errno == EINTR);
-  return rv;
-}
-
 // Makes the backing file of a POSIX region: a new temporary file that is
 // unlinked before this returns, so the region has no name once made.
-bool CreateAnonymousSharedMemory(const SharedMemoryCreateOptions& options, ScopedFILE* fp,
-                                 ScopedFD* readonly_fd, FilePath* path) {
+bool CreateAnonymousSharedMemory(const SharedMemoryCreateOptions& options,
+                                 ScopedFILE* fp,
+                                 ScopedFD* readonly_fd,
+                                 FilePath* path) {
   FilePath directory;
   if (!GetShmemTempDir(options.executable, &directory))
     return false;
@@ -49,7 +43,7 @@ bool CreateAnonymousSharedMemory(const SharedMemoryCreateOptions& options, Scope
 
   if (options.share_read_only) {
     // A second, read-only descriptor for read-only sharing.
-    readonly_fd->reset(RetryOnEintr([&] { return open(path->value().c_str(), O_RDONLY); }));
+    readonly_fd->reset(HANDLE_EINTR(open(path->value().c_str(), O_RDONLY)));
     if (!readonly_fd->is_valid()) {
       DPLOG(ERROR) << "open(\"" << path->value() << "\", O_RDONLY) failed";
       fp->reset();
@@ -59,7 +53,9 @@ bool CreateAnonymousSharedMemory(const SharedMemoryCreateOptions& options, Scope
   return true;
 }
 
-bool PrepareMapFile(ScopedFILE fp, ScopedFD readonly_fd, int* mapped_file,
+bool PrepareMapFile(ScopedFILE fp,
+                    ScopedFD readonly_fd,
+                    int* mapped_file,
                     int* readonly_mapped_file) {
   DCHECK_EQ(-1, *mapped_file);
   DCHECK_EQ(-1, *readonly_mapped_file);
@@ -83,7 +79,7 @@ bool PrepareMapFile(ScopedFILE fp, ScopedFD readonly_fd, int* mapped_file,
     }
   }
 
-  *mapped_file = RetryOnEintr([&] { return dup(fileno(fp.get())); });
+  *mapped_file = HANDLE_EINTR(dup(fileno(fp.get())));
   if (*mapped_file == -1)
     NOTREACHED() << "Call to dup failed, errno=" << errno;
   *readonly_mapped_file = readonly_fd.release();
@@ -172,8 +168,7 @@ bool SharedMemory::Create(const SharedMemoryCreateOptions& options) {
     return false;
   const size_t current_size = static_cast<size_t>(stat.st_size);
   if (current_size != options.size) {
-    if (RetryOnEintr([&] { return ftruncate(fileno(fp.get()), static_cast<off_t>(options.size)); }) !=
-        0)
+    if (HANDLE_EINTR(ftruncate(fileno(fp.get()), static_cast<off_t>(options.size))) != 0)
       return false;
   }
   requested_size_ = options.size;
@@ -202,8 +197,7 @@ bool SharedMemory::MapAt(off_t offset, size_t bytes) {
   bool success = shm_.MapAt(offset, bytes, &memory_, read_only_);
   if (success) {
     mapped_size_ = bytes;
-    DCHECK_EQ(0U, reinterpret_cast<uintptr_t>(memory_) &
-                      (SharedMemory::MAP_MINIMUM_ALIGNMENT - 1));
+    DCHECK_EQ(0U, reinterpret_cast<uintptr_t>(memory_) & (SharedMemory::MAP_MINIMUM_ALIGNMENT - 1));
     mapped_memory_mechanism_ = shm_.type_;
   } else {
     memory_ = nullptr;
@@ -254,8 +248,7 @@ bool SharedMemory::ShareToProcess(ProcessHandle process, SharedMemoryHandle* new
   return ShareToProcessCommon(process, new_handle, false, SHARE_CURRENT_MODE);
 }
 
-bool SharedMemory::ShareReadOnlyToProcess(ProcessHandle process,
-                                          SharedMemoryHandle* new_handle) {
+bool SharedMemory::ShareReadOnlyToProcess(ProcessHandle process, SharedMemoryHandle* new_handle) {
   return ShareToProcessCommon(process, new_handle, false, SHARE_READ_ONLY);
 }
 
@@ -273,7 +266,7 @@ bool SharedMemory::Share(SharedMemoryHandle* new_handle, ShareMode share_mode) {
         break;
     }
 
-    const int new_fd = RetryOnEintr([&] { return dup(handle_to_dup); });
+    const int new_fd = HANDLE_EINTR(dup(handle_to_dup));
     if (new_fd < 0) {
       DPLOG(ERROR) << "dup() failed.";
       return false;
@@ -298,9 +291,8 @@ bool SharedMemory::Share(SharedMemoryHandle* new_handle, ShareMode share_mode) {
       // A second object over the same memory, limited to reading.
       memory_object_size_t memory_size = size;
       mach_port_t named_right;
-      kern_return_t kr = mach_make_memory_entry_64(mach_task_self(), &memory_size, 0,
-                                                   VM_PROT_READ, &named_right,
-                                                   shm_.GetMemoryObject());
+      kern_return_t kr = mach_make_memory_entry_64(mach_task_self(), &memory_size, 0, VM_PROT_READ,
+                                                   &named_right, shm_.GetMemoryObject());
       if (kr != KERN_SUCCESS)
         return false;
       *new_handle = SharedMemoryHandle(named_right, memory_size, GetCurrentProcId());
@@ -314,7 +306,8 @@ bool SharedMemory::Share(SharedMemoryHandle* new_handle, ShareMode share_mode) {
 }
 
 bool SharedMemory::ShareToProcessCommon(ProcessHandle /* process */,
-                                        SharedMemoryHandle* new_handle, bool close_self,
+                                        SharedMemoryHandle* new_handle,
+                                        bool close_self,
                                         ShareMode share_mode) {
   bool success = Share(new_handle, share_mode);
   if (close_self) {

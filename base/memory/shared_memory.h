@@ -74,8 +74,10 @@ class SharedMemory {
 
  private:
   bool Share(SharedMemoryHandle* new_handle, ShareMode share_mode);
-  bool ShareToProcessCommon(ProcessHandle process, SharedMemoryHandle* new_handle,
-                            bool close_self, ShareMode share_mode);
+  bool ShareToProcessCommon(ProcessHandle process,
+                            SharedMemoryHandle* new_handle,
+                            bool close_self,
+                            ShareMode share_mode);
 
   SharedMemoryHandle shm_;
   // How the current mapping is undone.

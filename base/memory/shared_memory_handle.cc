@@ -40,7 +40,8 @@ SharedMemoryHandle::SharedMemoryHandle(mach_vm_size_t size) : SharedMemoryHandle
   ownership_passes_to_ipc_ = false;
 }
 
-SharedMemoryHandle::SharedMemoryHandle(mach_port_t memory_object, mach_vm_size_t size,
+SharedMemoryHandle::SharedMemoryHandle(mach_port_t memory_object,
+                                       mach_vm_size_t size,
                                        ProcessId pid)
     : type_(MACH),
       memory_object_(memory_object),
@@ -158,11 +159,11 @@ bool SharedMemoryHandle::MapAt(off_t offset, size_t bytes, void** memory, bool r
     case MACH: {
       DCHECK_EQ(pid_, GetCurrentProcId());
       mach_vm_address_t address = 0;
-      kern_return_t kr = mach_vm_map(
-          mach_task_self(), &address, bytes, 0, VM_FLAGS_ANYWHERE, memory_object_,
-          static_cast<memory_object_offset_t>(offset), false,
-          VM_PROT_READ | (read_only ? 0 : VM_PROT_WRITE),
-          VM_PROT_READ | VM_PROT_WRITE | VM_PROT_IS_MASK, VM_INHERIT_NONE);
+      kern_return_t kr =
+          mach_vm_map(mach_task_self(), &address, bytes, 0, VM_FLAGS_ANYWHERE, memory_object_,
+                      static_cast<memory_object_offset_t>(offset), false,
+                      VM_PROT_READ | (read_only ? 0 : VM_PROT_WRITE),
+                      VM_PROT_READ | VM_PROT_WRITE | VM_PROT_IS_MASK, VM_INHERIT_NONE);
       *memory = reinterpret_cast<void*>(address);
       return kr == KERN_SUCCESS;
     }

@@ -12,13 +12,15 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_file.h"
 #include "base/process/launch.h"
+#include "base/process/process_test_util.h"
 #include "base/strings/stringprintf.h"
 #include "gtest/gtest.h"
 
 namespace base {
 namespace {
 
-SharedMemoryCreateOptions Options(SharedMemoryHandle::Type type, size_t size,
+SharedMemoryCreateOptions Options(SharedMemoryHandle::Type type,
+                                  size_t size,
                                   bool share_read_only = false) {
   SharedMemoryCreateOptions options;
   options.type = type;
@@ -42,8 +44,7 @@ TEST_P(SharedMemoryTest, MapUnmapAndWriteThrough) {
   ASSERT_TRUE(memory.Create(Options(GetParam(), 100)));
   EXPECT_EQ(100u, memory.requested_size());
   ASSERT_TRUE(memory.Map(100));
-  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(memory.memory()) %
-                    SharedMemory::MAP_MINIMUM_ALIGNMENT);
+  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(memory.memory()) % SharedMemory::MAP_MINIMUM_ALIGNMENT);
   void* first = memory.memory();
   EXPECT_FALSE(memory.MapAt(0, 100));
   EXPECT_EQ(first, memory.memory());
@@ -81,7 +82,8 @@ TEST_P(SharedMemoryTest, ReadOnlyShareCannotBeWritten) {
   EXPECT_EQ(0, memcmp(reader.memory(), "data", 4));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SharedMemoryTest,
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         SharedMemoryTest,
                          testing::Values(SharedMemoryHandle::POSIX, SharedMemoryHandle::MACH));
 
 TEST(SharedMemoryBasicTest, CreateAndMapAnonymous) {
@@ -131,9 +133,8 @@ TEST(SharedMemoryHandleTest, EqualityAndDuplicate) {
   mach.Close();
   void* memory = nullptr;
   ASSERT_TRUE(copy.MapAt(0, 4096, &memory, false));
-  EXPECT_EQ(KERN_SUCCESS,
-            mach_vm_deallocate(mach_task_self(), reinterpret_cast<mach_vm_address_t>(memory),
-                               4096));
+  EXPECT_EQ(KERN_SUCCESS, mach_vm_deallocate(mach_task_self(),
+                                             reinterpret_cast<mach_vm_address_t>(memory), 4096));
   copy.Close();
 
   SharedMemoryHandle invalid = SharedMemoryHandle().Duplicate();
@@ -152,26 +153,11 @@ int DescriptorOf(const SharedMemoryHandle& handle) {
 }
 
 int RunChild(const std::vector<std::string>& args, int fd, std::string* output) {
-  std::vector<std::string> argv = args;
-  argv.insert(argv.begin(), MakeAbsoluteFilePath(FilePath("/proc/self/exe"))
-                                .DirName()
-                                .Append("process_test_child")
-                                .value());
-  int out[2];
-  EXPECT_EQ(0, pipe(out));
-  ScopedFD read_end(out[0]);
-  FileHandleMappingVector mappings = {{fd, 10}, {out[1], STDOUT_FILENO}};
+  FileHandleMappingVector mappings = {{fd, 10}};
   LaunchOptions options;
   options.fd_mappings = &mappings;
-  Process child = LaunchProcess(argv, options);
-  close(out[1]);
-  EXPECT_TRUE(child.IsValid());
-  char buf[64];
-  ssize_t n;
-  while ((n = read(read_end.get(), buf, sizeof(buf))) > 0)
-    output->append(buf, static_cast<size_t>(n));
   int exit_code = -1;
-  EXPECT_TRUE(child.WaitForExitWithTimeout(TimeDelta::FromSeconds(30), &exit_code));
+  *output = RunAndCapture(TestChildArgv(args), options, &exit_code);
   return exit_code;
 }
 

@@ -16,6 +16,7 @@
 #include "base/command_line.h"
 #include "base/files/scoped_file.h"
 #include "base/logging.h"
+#include "base/posix/eintr_wrapper.h"
 #include "base/posix/safe_strerror.h"
 #include "base/threading/thread_restrictions.h"
 
@@ -26,22 +27,14 @@ namespace base {
 namespace {
 
 // The signals whose handlers the child resets before exec.
-const int kSignalsToReset[] = {SIGHUP, SIGINT, SIGILL, SIGABRT, SIGFPE,
+const int kSignalsToReset[] = {SIGHUP, SIGINT,  SIGILL, SIGABRT, SIGFPE,
                                SIGBUS, SIGSEGV, SIGSYS, SIGTERM};
-
-template <typename Fn>
-auto RetryOnEintr(Fn fn) -> decltype(fn()) {
-  decltype(fn()) rv;
-  do {
-    rv = fn();
-  } while (rv == -1 && errno == EINTR);
-  return rv;
-}
 
 void SetSignalMaskOrDie(const sigset_t* new_sigmask, sigset_t* old_sigmask) {
   if (pthread_sigmask(SIG_SETMASK, new_sigmask, old_sigmask) != 0) {
-    logging::RawLog(logging::LOG_FATAL,
-                    "Check failed: pthread_sigmask(SIG_SETMASK, &new_sigmask, &old_sigmask) == 0\n");
+    logging::RawLog(
+        logging::LOG_FATAL,
+        "Check failed: pthread_sigmask(SIG_SETMASK, &new_sigmask, &old_sigmask) == 0\n");
   }
 }
 
@@ -184,12 +177,12 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
   if (pid == 0) {
     // Child. Only async-signal-safe calls from here on: other threads of the
     // parent may have held locks at the moment of fork.
-    int null_fd = RetryOnEintr([] { return open("/dev/null", O_RDONLY); });
+    int null_fd = HANDLE_EINTR(open("/dev/null", O_RDONLY));
     if (null_fd < 0) {
       logging::RawLog(logging::LOG_ERROR, "Failed to open /dev/null");
       _exit(127);
     }
-    int new_fd = RetryOnEintr([null_fd] { return dup2(null_fd, STDIN_FILENO); });
+    int new_fd = HANDLE_EINTR(dup2(null_fd, STDIN_FILENO));
     if (new_fd != STDIN_FILENO) {
       logging::RawLog(logging::LOG_ERROR, "Failed to dup /dev/null for stdin");
       _exit(127);
@@ -246,7 +239,7 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
     execvp(executable_path, argv_cstr.get());
 
     int exec_errno = errno;
-    RetryOnEintr([&] { return write(error_fd, &exec_errno, sizeof(exec_errno)); });
+    HANDLE_EINTR(write(error_fd, &exec_errno, sizeof(exec_errno)));
     logging::RawLog(logging::LOG_ERROR, "LaunchProcess: failed to execvp:");
     logging::RawLog(logging::LOG_ERROR, argv_cstr[0]);
     _exit(127);
@@ -265,9 +258,9 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
 
   // End of file: the exec happened. Four bytes: it failed with that errno.
   int exec_errno = 0;
-  ssize_t got = RetryOnEintr([&] { return read(error_read.get(), &exec_errno, sizeof(exec_errno)); });
+  ssize_t got = HANDLE_EINTR(read(error_read.get(), &exec_errno, sizeof(exec_errno)));
   if (got == static_cast<ssize_t>(sizeof(exec_errno))) {
-    RetryOnEintr([pid] { return waitpid(pid, nullptr, 0); });
+    HANDLE_EINTR(waitpid(pid, nullptr, 0));
     LOG(ERROR) << "LaunchProcess: failed to execvp " << executable_path << ": "
                << safe_strerror(exec_errno);
     return Process();
@@ -275,7 +268,7 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
 
   if (options.wait) {
     ThreadRestrictions::AssertIOAllowed();
-    pid_t ret = RetryOnEintr([pid] { return waitpid(pid, nullptr, 0); });
+    pid_t ret = HANDLE_EINTR(waitpid(pid, nullptr, 0));
     DPCHECK(ret > 0);
   }
 
@@ -283,12 +276,12 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
 }
 
 bool FileDescriptorTableInjection::Duplicate(int* result, int fd) {
-  *result = RetryOnEintr([fd] { return dup(fd); });
+  *result = HANDLE_EINTR(dup(fd));
   return *result >= 0;
 }
 
 bool FileDescriptorTableInjection::Move(int src, int dest) {
-  return RetryOnEintr([src, dest] { return dup2(src, dest); }) != -1;
+  return HANDLE_EINTR(dup2(src, dest)) != -1;
 }
 
 void FileDescriptorTableInjection::Close(int fd) {
@@ -308,8 +301,8 @@ bool PerformInjectiveMultimapDestructive(InjectiveMultimap* m, InjectionDelegate
 
     // Two arcs with the same target cannot both be honoured.
     for (auto j = i + 1; j != m->end(); ++j) {
-      DCHECK(i->dest != j->dest) << "Both fd " << i->source << " and " << j->source
-                                 << " map to " << i->dest;
+      DCHECK(i->dest != j->dest) << "Both fd " << i->source << " and " << j->source << " map to "
+                                 << i->dest;
     }
 
     const bool is_identity = i->source == i->dest;

@@ -11,43 +11,11 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_file.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/process/process_test_util.h"
 #include "gtest/gtest.h"
 
 namespace base {
 namespace {
-
-FilePath TestChildPath() {
-  return MakeAbsoluteFilePath(FilePath("/proc/self/exe")).DirName().Append("process_test_child");
-}
-
-std::vector<std::string> ChildArgv(std::vector<std::string> args) {
-  args.insert(args.begin(), TestChildPath().value());
-  return args;
-}
-
-// Launches the child with its stdout on a pipe; returns the output and
-// leaves the exit code in |exit_code|.
-std::string RunAndCapture(const std::vector<std::string>& argv, LaunchOptions options,
-                          int* exit_code) {
-  int out[2];
-  EXPECT_EQ(0, pipe(out));
-  ScopedFD read_end(out[0]);
-  FileHandleMappingVector mappings;
-  if (options.fd_mappings)
-    mappings = *options.fd_mappings;
-  mappings.push_back(std::make_pair(out[1], STDOUT_FILENO));
-  options.fd_mappings = &mappings;
-  Process process = LaunchProcess(argv, options);
-  close(out[1]);
-  EXPECT_TRUE(process.IsValid());
-  std::string output;
-  char buf[256];
-  ssize_t n;
-  while ((n = read(read_end.get(), buf, sizeof(buf))) > 0)
-    output.append(buf, static_cast<size_t>(n));
-  EXPECT_TRUE(process.WaitForExitWithTimeout(TimeDelta::FromSeconds(30), exit_code));
-  return output;
-}
 
 int RunForExitCode(const std::vector<std::string>& argv, const LaunchOptions& options) {
   Process process = LaunchProcess(argv, options);
@@ -59,9 +27,9 @@ int RunForExitCode(const std::vector<std::string>& argv, const LaunchOptions& op
 
 TEST(LaunchProcessTest, ExitCodeAndWait) {
   LaunchOptions options;
-  EXPECT_EQ(7, RunForExitCode(ChildArgv({"exit", "7"}), options));
+  EXPECT_EQ(7, RunForExitCode(TestChildArgv({"exit", "7"}), options));
   options.wait = true;
-  Process process = LaunchProcess(ChildArgv({"exit", "0"}), options);
+  Process process = LaunchProcess(TestChildArgv({"exit", "0"}), options);
   EXPECT_TRUE(process.IsValid());
 }
 
@@ -85,7 +53,7 @@ TEST(LaunchProcessTest, MissingProgramIsAnInvalidProcess) {
 
 TEST(LaunchProcessTest, StdinIsDevNullUnlessMapped) {
   int exit_code = -1;
-  EXPECT_EQ("", RunAndCapture(ChildArgv({"cat"}), LaunchOptions(), &exit_code));
+  EXPECT_EQ("", RunAndCapture(TestChildArgv({"cat"}), LaunchOptions(), &exit_code));
   EXPECT_EQ(0, exit_code);
 
   int in[2];
@@ -95,7 +63,7 @@ TEST(LaunchProcessTest, StdinIsDevNullUnlessMapped) {
   FileHandleMappingVector mappings = {{in[0], STDIN_FILENO}};
   LaunchOptions options;
   options.fd_mappings = &mappings;
-  EXPECT_EQ("input", RunAndCapture(ChildArgv({"cat"}), options, &exit_code));
+  EXPECT_EQ("input", RunAndCapture(TestChildArgv({"cat"}), options, &exit_code));
   close(in[0]);
 }
 
@@ -104,10 +72,10 @@ TEST(LaunchProcessTest, OnlyMappedDescriptorsAreInherited) {
   ASSERT_EQ(0, pipe(fds));  // Not close-on-exec.
   ScopedFD a(fds[0]), b(fds[1]);
   LaunchOptions options;
-  EXPECT_EQ(0, RunForExitCode(ChildArgv({"is-closed", std::to_string(fds[0])}), options));
+  EXPECT_EQ(0, RunForExitCode(TestChildArgv({"is-closed", std::to_string(fds[0])}), options));
   FileHandleMappingVector mappings = {{fds[0], fds[0]}};
   options.fd_mappings = &mappings;
-  EXPECT_EQ(1, RunForExitCode(ChildArgv({"is-closed", std::to_string(fds[0])}), options));
+  EXPECT_EQ(1, RunForExitCode(TestChildArgv({"is-closed", std::to_string(fds[0])}), options));
 }
 
 TEST(LaunchProcessTest, SwappedDescriptors) {
@@ -121,8 +89,10 @@ TEST(LaunchProcessTest, SwappedDescriptors) {
   LaunchOptions options;
   options.fd_mappings = &mappings;
   // Writing to the child's w1 reaches our second pipe.
-  EXPECT_EQ(0, RunForExitCode(ChildArgv({"write-fd", std::to_string(w1.get()), "two"}), options));
-  EXPECT_EQ(0, RunForExitCode(ChildArgv({"write-fd", std::to_string(w2.get()), "one"}), options));
+  EXPECT_EQ(0,
+            RunForExitCode(TestChildArgv({"write-fd", std::to_string(w1.get()), "two"}), options));
+  EXPECT_EQ(0,
+            RunForExitCode(TestChildArgv({"write-fd", std::to_string(w2.get()), "one"}), options));
   w1.reset();
   w2.reset();
   char buf[8];
@@ -134,24 +104,26 @@ TEST(LaunchProcessTest, SwappedDescriptors) {
 
 TEST(LaunchProcessTest, NewProcessGroup) {
   LaunchOptions options;
-  EXPECT_EQ(1, RunForExitCode(ChildArgv({"group-leader"}), options));
+  EXPECT_EQ(1, RunForExitCode(TestChildArgv({"group-leader"}), options));
   options.new_process_group = true;
-  EXPECT_EQ(0, RunForExitCode(ChildArgv({"group-leader"}), options));
+  EXPECT_EQ(0, RunForExitCode(TestChildArgv({"group-leader"}), options));
 }
 
 TEST(LaunchProcessTest, EnvironmentChanges) {
   setenv("ORBELLE_LAUNCH_KEPT", "kept", 1);
   LaunchOptions options;
   int exit_code;
-  EXPECT_EQ("kept", RunAndCapture(ChildArgv({"env", "ORBELLE_LAUNCH_KEPT"}), options, &exit_code));
+  EXPECT_EQ("kept",
+            RunAndCapture(TestChildArgv({"env", "ORBELLE_LAUNCH_KEPT"}), options, &exit_code));
   options.environment_changes["ORBELLE_LAUNCH_NEW"] = "new";
   options.environment_changes["ORBELLE_LAUNCH_KEPT"] = "";
-  EXPECT_EQ("new", RunAndCapture(ChildArgv({"env", "ORBELLE_LAUNCH_NEW"}), options, &exit_code));
+  EXPECT_EQ("new",
+            RunAndCapture(TestChildArgv({"env", "ORBELLE_LAUNCH_NEW"}), options, &exit_code));
   EXPECT_EQ("<unset>",
-            RunAndCapture(ChildArgv({"env", "ORBELLE_LAUNCH_KEPT"}), options, &exit_code));
+            RunAndCapture(TestChildArgv({"env", "ORBELLE_LAUNCH_KEPT"}), options, &exit_code));
   LaunchOptions cleared;
   cleared.clear_environment = true;
-  EXPECT_EQ("<unset>", RunAndCapture(ChildArgv({"env", "PATH"}), cleared, &exit_code));
+  EXPECT_EQ("<unset>", RunAndCapture(TestChildArgv({"env", "PATH"}), cleared, &exit_code));
   unsetenv("ORBELLE_LAUNCH_KEPT");
 }
 
@@ -162,12 +134,11 @@ TEST(LaunchProcessTest, CurrentDirectoryExecPathAndDelegate) {
   options.current_directory = dir.GetPath();
   int exit_code;
   EXPECT_EQ(MakeAbsoluteFilePath(dir.GetPath()).value(),
-            RunAndCapture(ChildArgv({"pwd"}), options, &exit_code));
+            RunAndCapture(TestChildArgv({"pwd"}), options, &exit_code));
 
   LaunchOptions exec_options;
-  exec_options.exec_path = TestChildPath();
-  EXPECT_EQ("pretend-name",
-            RunAndCapture({"pretend-name", "argv0"}, exec_options, &exit_code));
+  exec_options.exec_path = GetTestChildProgram();
+  EXPECT_EQ("pretend-name", RunAndCapture({"pretend-name", "argv0"}, exec_options, &exit_code));
 
   // The delegate runs in the child, after the shuffle: its stdout is ours.
   class WritingDelegate : public LaunchOptions::PreExecDelegate {
@@ -176,8 +147,8 @@ TEST(LaunchProcessTest, CurrentDirectoryExecPathAndDelegate) {
   } delegate;
   LaunchOptions delegate_options;
   delegate_options.pre_exec_delegate = &delegate;
-  EXPECT_EQ("pre:x", RunAndCapture(ChildArgv({"write-fd", "1", "x"}), delegate_options,
-                                   &exit_code));
+  EXPECT_EQ("pre:x",
+            RunAndCapture(TestChildArgv({"write-fd", "1", "x"}), delegate_options, &exit_code));
 }
 
 // Records the operations of a shuffle instead of doing them.
@@ -242,8 +213,7 @@ TEST(InjectiveMultimapTest, MoreThanSixteenTemporaries) {
 TEST(InjectiveMultimapDeathTest, DuplicateTargets) {
   InjectiveMultimap arcs = {{3, 5, false}, {4, 5, false}};
   RecordingDelegate delegate;
-  EXPECT_DEATH(PerformInjectiveMultimapDestructive(&arcs, &delegate),
-               "Both fd 3 and 4 map to 5");
+  EXPECT_DEATH(PerformInjectiveMultimapDestructive(&arcs, &delegate), "Both fd 3 and 4 map to 5");
 }
 
 TEST(LaunchProcessTest, GetMaxFds) {

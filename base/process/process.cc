@@ -43,7 +43,7 @@ bool WaitpidWithTimeout(ProcessHandle handle, int* status, TimeDelta wait) {
 
   pid_t ret_pid = WaitpidRetryingOnEintr(handle, status, WNOHANG);
   static const int64_t kMaxSleepInMicroseconds = 1 << 18;  // ~256 milliseconds.
-  int64_t max_sleep_time_usecs = 1 << 10;                   // ~1 millisecond.
+  int64_t max_sleep_time_usecs = 1 << 10;                  // ~1 millisecond.
   int64_t double_sleep_time = 0;
 
   // If the process hasn't exited yet, sleep in growing steps and poll again.
@@ -53,8 +53,7 @@ bool WaitpidWithTimeout(ProcessHandle handle, int* status, TimeDelta wait) {
     if (now > wakeup_time)
       break;
     // The cap doubles every fourth sleep, counting from the first.
-    int64_t sleep_time_usecs = std::min((wakeup_time - now).InMicroseconds(),
-                                        max_sleep_time_usecs);
+    int64_t sleep_time_usecs = std::min((wakeup_time - now).InMicroseconds(), max_sleep_time_usecs);
     SleepFor(TimeDelta::FromMicroseconds(sleep_time_usecs));
     ret_pid = WaitpidRetryingOnEintr(handle, status, WNOHANG);
 

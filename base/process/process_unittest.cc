@@ -11,18 +11,14 @@
 #include "base/files/scoped_file.h"
 #include "base/process/kill.h"
 #include "base/process/launch.h"
+#include "base/process/process_test_util.h"
 #include "gtest/gtest.h"
 
 namespace base {
 namespace {
 
 Process LaunchChild(const std::vector<std::string>& args, const LaunchOptions& options) {
-  std::vector<std::string> argv = args;
-  argv.insert(argv.begin(), MakeAbsoluteFilePath(FilePath("/proc/self/exe"))
-                                .DirName()
-                                .Append("process_test_child")
-                                .value());
-  return LaunchProcess(argv, options);
+  return LaunchProcess(TestChildArgv(args), options);
 }
 
 TEST(ProcessTest, ExitedChildIsReapedAtOnce) {

@@ -65,9 +65,12 @@ mach_port_t mach_task_self() {
   return 0x203;
 }
 
-kern_return_t mach_make_memory_entry_64(mach_port_t target_task, memory_object_size_t* size,
-                                        memory_object_offset_t /* offset */, vm_prot_t permission,
-                                        mach_port_t* object_handle, mach_port_t parent_entry) {
+kern_return_t mach_make_memory_entry_64(mach_port_t target_task,
+                                        memory_object_size_t* size,
+                                        memory_object_offset_t /* offset */,
+                                        vm_prot_t permission,
+                                        mach_port_t* object_handle,
+                                        mach_port_t parent_entry) {
   if (target_task != mach_task_self() || !size || !object_handle)
     return KERN_INVALID_ARGUMENT;
 
@@ -106,10 +109,16 @@ kern_return_t mach_make_memory_entry_64(mach_port_t target_task, memory_object_s
   return KERN_SUCCESS;
 }
 
-kern_return_t mach_vm_map(mach_port_t target_task, mach_vm_address_t* address,
-                          mach_vm_size_t size, mach_vm_offset_t /* mask */, int /* flags */,
-                          mach_port_t object, memory_object_offset_t offset, boolean_t /* copy */,
-                          vm_prot_t cur_protection, vm_prot_t /* max_protection */,
+kern_return_t mach_vm_map(mach_port_t target_task,
+                          mach_vm_address_t* address,
+                          mach_vm_size_t size,
+                          mach_vm_offset_t /* mask */,
+                          int /* flags */,
+                          mach_port_t object,
+                          memory_object_offset_t offset,
+                          boolean_t /* copy */,
+                          vm_prot_t cur_protection,
+                          vm_prot_t /* max_protection */,
                           vm_inherit_t inheritance) {
   if (target_task != mach_task_self() || !address || size == 0)
     return KERN_INVALID_ARGUMENT;
@@ -130,7 +139,8 @@ kern_return_t mach_vm_map(mach_port_t target_task, mach_vm_address_t* address,
   return KERN_SUCCESS;
 }
 
-kern_return_t mach_vm_deallocate(mach_port_t target_task, mach_vm_address_t address,
+kern_return_t mach_vm_deallocate(mach_port_t target_task,
+                                 mach_vm_address_t address,
                                  mach_vm_size_t size) {
   if (target_task != mach_task_self())
     return KERN_INVALID_ARGUMENT;
@@ -141,8 +151,10 @@ kern_return_t mach_vm_deallocate(mach_port_t target_task, mach_vm_address_t addr
   return KERN_SUCCESS;
 }
 
-kern_return_t mach_port_mod_refs(mach_port_t task, mach_port_name_t name,
-                                 mach_port_right_t right, mach_port_delta_t delta) {
+kern_return_t mach_port_mod_refs(mach_port_t task,
+                                 mach_port_name_t name,
+                                 mach_port_right_t right,
+                                 mach_port_delta_t delta) {
   if (task != mach_task_self() || right != MACH_PORT_RIGHT_SEND)
     return KERN_INVALID_ARGUMENT;
   int fd_to_close = -1;

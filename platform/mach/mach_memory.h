@@ -61,25 +61,37 @@ mach_port_t mach_task_self();
 // a new object of at least |*size| bytes (|*size| becomes the size made);
 // otherwise an object over |parent_entry| limited to the access bits of
 // |permission| (only read access can be taken away), of the parent's size.
-kern_return_t mach_make_memory_entry_64(mach_port_t target_task, memory_object_size_t* size,
-                                        memory_object_offset_t offset, vm_prot_t permission,
-                                        mach_port_t* object_handle, mach_port_t parent_entry);
+kern_return_t mach_make_memory_entry_64(mach_port_t target_task,
+                                        memory_object_size_t* size,
+                                        memory_object_offset_t offset,
+                                        vm_prot_t permission,
+                                        mach_port_t* object_handle,
+                                        mach_port_t parent_entry);
 
 // Maps |object| at a kernel-chosen address. Writable current protection
 // over a read-only object fails with KERN_PROTECTION_FAILURE. The mapping
 // is not inherited by children.
-kern_return_t mach_vm_map(mach_port_t target_task, mach_vm_address_t* address,
-                          mach_vm_size_t size, mach_vm_offset_t mask, int flags,
-                          mach_port_t object, memory_object_offset_t offset, boolean_t copy,
-                          vm_prot_t cur_protection, vm_prot_t max_protection,
+kern_return_t mach_vm_map(mach_port_t target_task,
+                          mach_vm_address_t* address,
+                          mach_vm_size_t size,
+                          mach_vm_offset_t mask,
+                          int flags,
+                          mach_port_t object,
+                          memory_object_offset_t offset,
+                          boolean_t copy,
+                          vm_prot_t cur_protection,
+                          vm_prot_t max_protection,
                           vm_inherit_t inheritance);
 
-kern_return_t mach_vm_deallocate(mach_port_t target_task, mach_vm_address_t address,
+kern_return_t mach_vm_deallocate(mach_port_t target_task,
+                                 mach_vm_address_t address,
                                  mach_vm_size_t size);
 
 // Adds |delta| user references to a send right; at zero the object is freed.
-kern_return_t mach_port_mod_refs(mach_port_t task, mach_port_name_t name,
-                                 mach_port_right_t right, mach_port_delta_t delta);
+kern_return_t mach_port_mod_refs(mach_port_t task,
+                                 mach_port_name_t name,
+                                 mach_port_right_t right,
+                                 mach_port_delta_t delta);
 // Drops one user reference.
 kern_return_t mach_port_deallocate(mach_port_t task, mach_port_name_t name);
 
