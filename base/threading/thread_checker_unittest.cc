@@ -5,9 +5,11 @@
 
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
 #include "base/sequence_token.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/non_thread_safe.h"
+#include "base/threading/platform_thread.h"
 #include "base/threading/sequence_checker.h"
 #include "base/threading/sequenced_worker_pool.h"
 #include "base/threading/test_function_thread.h"
@@ -118,8 +120,16 @@ void RunAndSignal(std::function<void()>* function, WaitableEvent* done) {
 
 TEST(SequenceCheckerTest, BindsToAWorkerPoolSequence) {
   MessageLoop loop;  // The pool's constructing sequence.
+  class DestructionObserver : public SequencedWorkerPool::TestingObserver {
+   public:
+    void OnHasWork() override {}
+    void WillWaitForShutdown() override {}
+    void OnDestruct() override { destroyed.Signal(); }
+    WaitableEvent destroyed{WaitableEvent::ResetPolicy::MANUAL,
+                            WaitableEvent::InitialState::NOT_SIGNALED};
+  } observer;
   scoped_refptr<SequencedWorkerPool> pool(
-      new SequencedWorkerPool(3, "Checker", TaskPriority::USER_VISIBLE));
+      new SequencedWorkerPool(3, "Checker", TaskPriority::USER_VISIBLE, &observer));
   const SequencedWorkerPool::SequenceToken five = pool->GetSequenceToken();
   const SequencedWorkerPool::SequenceToken six = pool->GetSequenceToken();
 
@@ -139,6 +149,13 @@ TEST(SequenceCheckerTest, BindsToAWorkerPoolSequence) {
   EXPECT_FALSE(on_other_sequence);
   EXPECT_FALSE(checker->CalledOnValidSequence());  // Not a worker at all.
   pool->Shutdown();
+  // A worker may drop the last reference; the pool then deletes itself
+  // (joining its workers) through this thread's loop.
+  pool = nullptr;
+  while (!observer.destroyed.IsSignaled()) {
+    RunLoop().RunUntilIdle();
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(1));
+  }
 }
 
 TEST(SequenceTokenTest, Equality) {
