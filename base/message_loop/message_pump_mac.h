@@ -31,6 +31,8 @@ class MessagePumpCFRunLoopBase : public MessagePump {
   void ScheduleDelayedWork(const TimeTicks& delayed_work_time) override;
   void SetTimerSlack(TimerSlack timer_slack) override;
 
+  CFRunLoopTimerRef delay_timer_for_testing() const { return delay_timer_; }
+
  protected:
   // How many native run loops are entered on this thread now.
   int nesting_level() const { return native_depth_; }
