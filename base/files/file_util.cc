@@ -47,11 +47,11 @@ std::string TempFileName() {
 // Creates and opens a temporary file in |directory|; |path| names it.
 int CreateAndOpenFdForTemporaryFile(FilePath directory, FilePath* path) {
   ThreadRestrictions::AssertIOAllowed();
-  *path = directory.Append(TempFileName());
-  const std::string& tmpdir_string = path->value();
-  // mkstemp fills in the six X characters of the path's own buffer.
-  char* buffer = const_cast<char*>(tmpdir_string.c_str());
-  return HANDLE_EINTR(mkstemp(buffer));
+  // mkstemp fills in the six X characters in place.
+  std::string name = directory.Append(TempFileName()).value();
+  int fd = HANDLE_EINTR(mkstemp(&name[0]));
+  *path = FilePath(name);
+  return fd;
 }
 
 bool CreateTemporaryDirInDirImpl(const FilePath& base_dir,

@@ -71,13 +71,15 @@ class SharedMemory {
   bool ShareToProcess(ProcessHandle process, SharedMemoryHandle* new_handle);
   // The same, limited to reading.
   bool ShareReadOnlyToProcess(ProcessHandle process, SharedMemoryHandle* new_handle);
-
- private:
-  bool Share(SharedMemoryHandle* new_handle, ShareMode share_mode);
+  // Shares in |share_mode|; with |close_self| this object then unmaps and
+  // closes, whatever the share gave. The process is not used here.
   bool ShareToProcessCommon(ProcessHandle process,
                             SharedMemoryHandle* new_handle,
                             bool close_self,
                             ShareMode share_mode);
+
+ private:
+  bool Share(SharedMemoryHandle* new_handle, ShareMode share_mode);
 
   SharedMemoryHandle shm_;
   // How the current mapping is undone.
