@@ -7,7 +7,7 @@
 namespace base {
 
 bool PathProvider(int key, FilePath* result) {
-  // NOTE: DIR_CURRENT is a special case in PathService::Get.
+  // DIR_CURRENT is answered by PathService::Get itself.
   switch (key) {
     case DIR_EXE:
       if (!PathService::Get(FILE_EXE, result))

@@ -53,7 +53,7 @@ bool PathService::Get(int key, FilePath* result) {
   DCHECK(result);
   DCHECK_GE(key, DIR_CURRENT);
 
-  // Special case the current directory because it can never be cached.
+  // The current directory changes: never cached.
   if (key == DIR_CURRENT)
     return GetCurrentDirectory(result);
 
@@ -78,7 +78,7 @@ bool PathService::Get(int key, FilePath* result) {
     return false;
 
   if (path.ReferencesParent()) {
-    // Make sure path service never returns a path with ".." in it.
+    // Answers never hold "..".
     path = MakeAbsoluteFilePath(path);
     if (path.empty())
       return false;

@@ -290,7 +290,7 @@ std::string StackTrace::ToString() const {
 namespace internal {
 
 char* itoa_r(intptr_t i, char* buf, size_t sz, int base, size_t padding) {
-  // Make sure we can write at least one NUL byte.
+  // Room for the terminator at least.
   size_t n = 1;
   if (n > sz)
     return nullptr;

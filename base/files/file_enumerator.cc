@@ -38,7 +38,7 @@ FileEnumerator::~FileEnumerator() = default;
 FilePath FileEnumerator::Next() {
   ++current_directory_entry_;
 
-  // While we've exhausted the entries in the current directory, do the next.
+  // Read pending directories until one yields entries.
   while (current_directory_entry_ >= directory_entries_.size()) {
     if (pending_paths_.empty())
       return FilePath();
@@ -90,7 +90,7 @@ bool FileEnumerator::ReadDirectory(std::vector<FileInfo>* entries,
   if (!dir)
     return false;
 
-  // readdir() is thread-safe per stream, and this stream is ours alone.
+  // The stream is ours alone, so plain readdir() is safe.
   struct dirent* dent;
   errno = 0;
   while ((dent = readdir(dir)) != nullptr) {
@@ -104,8 +104,8 @@ bool FileEnumerator::ReadDirectory(std::vector<FileInfo>* entries,
     else
       ret = stat(full_name.value().c_str(), &info.stat_);
     if (ret < 0) {
-      // Print the stat() error message unless it was ENOENT and we're
-      // following symlinks: a dangling link is not worth a message.
+      // A dangling link (ENOENT while following links) is not worth a
+      // message; anything else is.
       if (!(errno == ENOENT && !show_links))
         DPLOG(ERROR) << "Couldn't stat " << source.Append(dent->d_name).value();
       memset(&info.stat_, 0, sizeof(info.stat_));

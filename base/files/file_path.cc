@@ -227,7 +227,7 @@ void FilePath::GetComponents(std::vector<StringType>* components) const {
   FilePath current = *this;
   FilePath base;
 
-  // Capture path components.
+  // From the last component back to the root.
   while (current != current.DirName()) {
     base = current.BaseName();
     if (!AreAllSeparators(base.value()))
@@ -235,7 +235,7 @@ void FilePath::GetComponents(std::vector<StringType>* components) const {
     current = current.DirName();
   }
 
-  // Capture root, if any.
+  // The root itself, unless the path was relative.
   base = current.BaseName();
   if (!base.value().empty() && base.value() != kCurrentDirectory)
     ret_val.push_back(current.BaseName().value());

@@ -148,8 +148,8 @@ bool ReadFileToStringWithMaxSize(const FilePath& path, std::string* contents, si
   size_t size = 0;
   bool read_status = true;
 
-  // Many files supplied in |path| have incorrect size (proc files etc), so
-  // the file is read in chunks rather than by its reported size.
+  // Read in chunks: sizes reported by files such as those in /proc are not
+  // to be trusted.
   while ((len = fread(buf.get(), 1, kBufferSize, file)) > 0) {
     if (contents)
       contents->append(buf.get(), std::min(len, max_size - size));
@@ -285,7 +285,7 @@ bool CreateDirectoryAndGetError(const FilePath& full_path, File::Error* error) {
   ThreadRestrictions::AssertIOAllowed();
   std::vector<FilePath> subpaths;
 
-  // Collect a list of all parent directories.
+  // The path and all its parents, innermost first.
   FilePath last_path = full_path;
   subpaths.push_back(full_path);
   for (FilePath path = full_path.DirName(); path.value() != last_path.value();
@@ -294,7 +294,7 @@ bool CreateDirectoryAndGetError(const FilePath& full_path, File::Error* error) {
     last_path = path;
   }
 
-  // Iterate through the parents and create the missing ones.
+  // Create the missing ones from the root down.
   for (auto i = subpaths.rbegin(); i != subpaths.rend(); ++i) {
     if (DirectoryExists(*i))
       continue;
@@ -377,7 +377,7 @@ int WriteFile(const FilePath& filename, const char* data, int size) {
 }
 
 bool WriteFileDescriptor(const int fd, const char* data, int size) {
-  // Allow for partial writes.
+  // write() may take less than asked for.
   ssize_t bytes_written_total = 0;
   for (ssize_t bytes_written_partial = 0; bytes_written_total < size;
        bytes_written_total += bytes_written_partial) {
@@ -398,7 +398,6 @@ bool AppendToFile(const FilePath& filename, const char* data, int size) {
     return false;
   }
 
-  // This call will either write all of the data or return false.
   if (!WriteFileDescriptor(fd, data, size)) {
     VPLOG(1) << "Error while writing to file " << filename.value();
     ret = false;

@@ -14,9 +14,9 @@ UBiDiLevel GetParagraphLevelForDirection(TextDirection direction) {
     case UNKNOWN_DIRECTION:
       return UBIDI_DEFAULT_LTR;
     case RIGHT_TO_LEFT:
-      return 1;  // Highest RTL level.
+      return 1;
     case LEFT_TO_RIGHT:
-      return 0;  // Highest LTR level.
+      return 0;
     default:
       NOTREACHED();
       return 0;

@@ -50,7 +50,7 @@ bool BreakIterator::Init() {
       break;
     case BREAK_LINE:
     case BREAK_NEWLINE:
-    case RULE_BASED:  // (Keep the compiler happy, break_type not used.)
+    case RULE_BASED:  // Not used for rule-based iterators.
       break_type = UBRK_LINE;
       break;
     default:
@@ -75,7 +75,6 @@ bool BreakIterator::Init() {
   if (U_FAILURE(status))
     return false;
 
-  // Move the iterator to the beginning of the string.
   ubrk_first(AsICU(iter_));
   return true;
 }

@@ -55,10 +55,8 @@ UChar32 Combine(char16 lead, char16 trail) {
 }  // namespace
 
 std::string ICULocaleName(const std::string& locale_string) {
-  // If not Spanish, just return it.
   if (locale_string.substr(0, 2) != "es")
     return locale_string;
-  // Expand "es" to "es-ES".
   if (CompareCaseInsensitiveASCII(locale_string, "es") == 0)
     return "es-ES";
   // "es-419": the default locale's Spanish variant, else Mexican Spanish.

@@ -23,8 +23,7 @@ const char* BaseBundleID() {
 }
 
 bool AmIBundled() {
-  // If the return value is not cached, this function will return different
-  // values depending on when it's called.
+  // Answered once; tests rely on the answer not changing.
   if (!g_cached_am_i_bundled_called) {
     g_cached_am_i_bundled_called = true;
     g_cached_am_i_bundled_value = UncachedAmIBundled();

@@ -162,7 +162,6 @@ bool SharedMemory::Create(const SharedMemoryCreateOptions& options) {
     return false;
   }
 
-  // Get current size.
   struct stat stat;
   if (fstat(fileno(fp.get()), &stat) != 0)
     return false;

@@ -100,7 +100,7 @@ size_t GetMaxFds() {
   rlim_t max_fds;
   struct rlimit nofile;
   if (getrlimit(RLIMIT_NOFILE, &nofile)) {
-    // getrlimit failed. Take a best guess.
+    // Unknown: assume the traditional default.
     max_fds = 256;
     logging::RawLog(logging::LOG_ERROR, "getrlimit(RLIMIT_NOFILE) failed");
   } else {
@@ -295,7 +295,7 @@ bool PerformInjectiveMultimapDestructive(InjectiveMultimap* m, InjectionDelegate
   int extra_fds[kMaxExtraFDs];
   unsigned next_extra_fd = 0;
 
-  // DANGER: this function must not allocate or lock.
+  // Runs between fork and exec: no allocation, no locks.
   for (auto i = m->begin(); i != m->end(); ++i) {
     int temp_fd = -1;
 

@@ -149,7 +149,7 @@ bool Process::Terminate(int /* exit_code */, bool wait) const {
   if (wait && did_terminate) {
     int tries = 60;
     if (RunningOnValgrind()) {
-      // Wait for some extra time when running under a memory checker.
+      // Everything is slower under a memory checker.
       tries *= 2;
     }
 
@@ -178,7 +178,7 @@ bool Process::Terminate(int /* exit_code */, bool wait) const {
         sleep_ms *= 2;
     }
 
-    // Still there: make sure.
+    // It ignored SIGTERM.
     if (!exited)
       did_terminate = kill(process_, SIGKILL) == 0;
   }
