@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
 #include "url/url_canon.h"
 #include "url/url_canon_stdstring.h"
 #include "url/url_constants.h"
@@ -150,7 +151,7 @@ std::string SchemeHostPort::SerializeInternal(Parsed* parsed) const {
         scheme_.data(), static_cast<int>(scheme_.length()));
     if (default_port != kPortUnspecified && default_port != port_) {
       result.push_back(':');
-      std::string port = std::to_string(port_);
+      std::string port = base::UintToString(port_);
       parsed->port = Component(static_cast<int>(result.length()),
                                static_cast<int>(port.length()));
       result.append(port);

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "base/macros.h"
+#include "base/strings/string16.h"
 #include "url/url_parse.h"
 
 namespace url {
@@ -108,7 +109,7 @@ class RawCanonOutputT : public CanonOutputT<T> {
 };
 
 // UTF-16 code units.
-typedef char16_t UTF16Char;
+typedef base::char16 UTF16Char;
 
 typedef CanonOutputT<char> CanonOutput;
 typedef CanonOutputT<UTF16Char> CanonOutputW;

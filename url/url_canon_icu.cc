@@ -35,7 +35,8 @@ bool IDNToASCII(const UTF16Char* src, int src_len, CanonOutputW* output) {
     UErrorCode err = U_ZERO_ERROR;
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     int output_length =
-        uidna_nameToASCII(uidna, src, src_len, output->data(),
+        uidna_nameToASCII(uidna, reinterpret_cast<const UChar*>(src), src_len,
+                          reinterpret_cast<UChar*>(output->data()),
                           output->capacity(), &info, &err);
     if (U_SUCCESS(err) && info.errors == 0) {
       output->set_length(output_length);

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include "base/strings/utf_string_conversion_utils.h"
+
 
 namespace url {
 
@@ -39,90 +41,6 @@ constexpr unsigned char SharedCharTypeOf(int c) {
   return types;
 }
 
-// Decodes one UTF-8 sequence at |*index|, reading no further than |length|,
-// and leaves |*index| on its last byte. A malformed sequence stops before the
-// first byte that does not continue it.
-// TODO: switch to base::ReadUnicodeCharacter once it is in base.
-bool ReadUnicodeCharacter8(const char* src, int length, int* index,
-                           unsigned* code_point) {
-  int i = *index;
-  unsigned char lead = static_cast<unsigned char>(src[i]);
-  if (lead < 0x80) {
-    *code_point = lead;
-    return true;
-  }
-  int trail_count;
-  unsigned cp;
-  unsigned char min_second = 0x80, max_second = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trail_count = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trail_count = 2;
-    cp = lead & 0x0F;
-    if (lead == 0xE0)
-      min_second = 0xA0;  // Overlong.
-    else if (lead == 0xED)
-      max_second = 0x9F;  // Surrogates.
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trail_count = 3;
-    cp = lead & 0x07;
-    if (lead == 0xF0)
-      min_second = 0x90;  // Overlong.
-    else if (lead == 0xF4)
-      max_second = 0x8F;  // Above U+10FFFF.
-  } else {
-    *code_point = static_cast<unsigned>(-1);
-    return false;
-  }
-  for (int n = 0; n < trail_count; n++) {
-    if (i + 1 >= length) {
-      *index = i;
-      *code_point = static_cast<unsigned>(-1);
-      return false;
-    }
-    unsigned char trail = static_cast<unsigned char>(src[i + 1]);
-    unsigned char lo = n == 0 ? min_second : 0x80;
-    unsigned char hi = n == 0 ? max_second : 0xBF;
-    if (trail < lo || trail > hi) {
-      *index = i;
-      *code_point = static_cast<unsigned>(-1);
-      return false;
-    }
-    cp = (cp << 6) | (trail & 0x3F);
-    i++;
-  }
-  *index = i;
-  *code_point = cp;
-  return true;
-}
-
-// Reads one UTF-16 unit or surrogate pair at |*index|.
-bool ReadUnicodeCharacter16(const UTF16Char* src, int length, int* index,
-                            unsigned* code_point) {
-  unsigned unit = src[*index];
-  if (unit >= 0xD800 && unit <= 0xDBFF) {
-    if (*index + 1 >= length)
-      return false;
-    unsigned low = src[*index + 1];
-    if (low < 0xDC00 || low > 0xDFFF)
-      return false;
-    *code_point = ((unit - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
-    (*index)++;
-    return true;
-  }
-  *code_point = unit;
-  return unit < 0xDC00 || unit > 0xDFFF;
-}
-
-// Whether the code point may appear in a URL; non-characters may not.
-bool IsValidCharacter(unsigned code_point) {
-  return code_point < 0xD800 ||
-         (code_point >= 0xE000 && code_point < 0xFDD0) ||
-         (code_point > 0xFDEF && code_point <= 0x10FFFF &&
-          (code_point & 0xFFFE) != 0xFFFE);
-}
-
 }  // namespace
 
 const unsigned char kSharedCharTypeTable[0x100] = {
@@ -155,8 +73,8 @@ const char kCharToHexLookup[8] = {
 
 bool ReadUTFChar(const char* str, int* begin, int length,
                  unsigned* code_point_out) {
-  if (!ReadUnicodeCharacter8(str, length, begin, code_point_out) ||
-      !IsValidCharacter(*code_point_out)) {
+  if (!base::ReadUnicodeCharacter(str, length, begin, code_point_out) ||
+      !base::IsValidCharacter(*code_point_out)) {
     *code_point_out = kUnicodeReplacementCharacter;
     return false;
   }
@@ -165,8 +83,8 @@ bool ReadUTFChar(const char* str, int* begin, int length,
 
 bool ReadUTFChar(const UTF16Char* str, int* begin, int length,
                  unsigned* code_point_out) {
-  if (!ReadUnicodeCharacter16(str, length, begin, code_point_out) ||
-      !IsValidCharacter(*code_point_out)) {
+  if (!base::ReadUnicodeCharacter(str, length, begin, code_point_out) ||
+      !base::IsValidCharacter(*code_point_out)) {
     *code_point_out = kUnicodeReplacementCharacter;
     return false;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "base/strings/string_util.h"
 #include "url/url_canon_internal.h"
 
 namespace url {
@@ -77,20 +78,8 @@ const SchemeRegistry& GetSchemeRegistry() {
   return *registry;
 }
 
-// ASCII case-insensitive equality of |len| bytes with the lower-case |name|.
-// TODO: use base::LowerCaseEqualsASCII once it is in base.
 bool LowerCaseEqualsASCIIRange(const char* text, int len, const char* name) {
-  size_t name_len = strlen(name);
-  if (static_cast<size_t>(len) != name_len)
-    return false;
-  for (int i = 0; i < len; i++) {
-    char ch = text[i];
-    if (ch >= 'A' && ch <= 'Z')
-      ch = static_cast<char>(ch - 'A' + 'a');
-    if (ch != name[i])
-      return false;
-  }
-  return true;
+  return base::LowerCaseEqualsASCII(base::StringPiece(text, len), name);
 }
 
 bool DoIsInSchemes(const char* spec, const Component& scheme,

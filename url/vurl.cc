@@ -6,19 +6,11 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "base/strings/string_util.h"
 #include "url/url_canon_stdstring.h"
 #include "url/url_util.h"
 
 namespace {
-
-// TODO: use base::IsStringASCII and base::ToLowerASCII once they are in base.
-bool IsLowerCaseASCII(base::StringPiece text) {
-  for (char ch : text) {
-    if (static_cast<unsigned char>(ch) >= 0x80 || (ch >= 'A' && ch <= 'Z'))
-      return false;
-  }
-  return true;
-}
 
 const std::string& EmptyString() {
   static const std::string* const empty_string = new std::string;
@@ -88,8 +80,8 @@ const std::string& VURL::spec() const {
 }
 
 bool VURL::SchemeIs(base::StringPiece lower_ascii_scheme) const {
-  DCHECK(IsLowerCaseASCII(lower_ascii_scheme))
-      << "the scheme must be lower-case ASCII";
+  DCHECK(base::IsStringASCII(lower_ascii_scheme));
+  DCHECK(base::ToLowerASCII(lower_ascii_scheme) == lower_ascii_scheme);
   if (parsed_.scheme.len <= 0)
     return lower_ascii_scheme.empty();
   return base::StringPiece(spec_.data() + parsed_.scheme.begin,
