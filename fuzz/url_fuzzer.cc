@@ -7,20 +7,47 @@
 
 #include "base/logging.h"
 #include "url/origin.h"
+#include "url/scheme_host_port.h"
 #include "url/vurl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
+  base::StringPiece input(reinterpret_cast<const char*>(data), size);
+
   VURL url(input);
+  CHECK(!url.is_valid() || !url.raw_spec().empty());
+  CHECK(url.parsed().Length() <= static_cast<int>(url.raw_spec().size()));
+
   if (url.is_valid()) {
-    // Every accessor must stay inside the canonical spec.
-    CHECK_LE(url.host().size(), url.spec().size());
-    CHECK_LE(url.path().size(), url.spec().size());
-    url.EffectiveIntPort();
+    // A canonical URL stays valid when parsed again (peers re-parse the
+    // text), and is its own canonical form, except that a file path written
+    // with several leading slashes loses one on every parse.
     VURL again(url.spec());
-    CHECK(again.is_valid());
+    CHECK(again.is_valid()) << url.spec();
+    if (!url.SchemeIs("file") &&
+        !(url.inner_url() && url.inner_url()->SchemeIs("file"))) {
+      CHECK_EQ(url.spec(), again.spec());
+    }
+    if (url.SchemeIsFileSystem())
+      CHECK(url.inner_url() && url.inner_url()->is_valid());
   }
+
+  url::SchemeHostPort tuple(url);
   url::Origin origin(url);
   origin.Serialize();
+  if (!tuple.IsInvalid()) {
+    CHECK_EQ(tuple.GetURL().spec(),
+             url::SchemeHostPort(tuple.GetURL()).GetURL().spec());
+  }
+
+  // The input also serves as every replaced component.
+  VURL::Replacements replacements;
+  url::Component whole(0, static_cast<int>(size));
+  replacements.SetPath(input.data(), whole);
+  replacements.SetQuery(input.data(), whole);
+  replacements.SetHost(input.data(), whole);
+  url.ReplaceComponents(replacements);
+  VURL::Replacements scheme;
+  scheme.SetScheme(input.data(), whole);
+  url.ReplaceComponents(scheme);
   return 0;
 }

@@ -47,8 +47,10 @@ bool DoCanonicalizeFileSystemURL(const char* spec,
   } else {
     return false;
   }
-  // The filesystem type must be more than a slash.
-  success &= inner_parsed->path.len > 1;
+  // The filesystem type must be more than a slash, in the input and in the
+  // output: "/." would otherwise give a valid URL whose own text no longer
+  // parses as one.
+  success &= inner_parsed->path.len > 1 && new_inner_parsed.path.len > 1;
 
   success &= CanonicalizePath(source.path, parsed.path, output,
                               &new_parsed->path);

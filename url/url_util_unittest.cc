@@ -173,6 +173,9 @@ TEST(URLCanonicalize, FileSystemURLs) {
       // The type must be more than a slash.
       {"filesystem:http://h/", "filesystem:http://h//", false},
       {"filesystem:http://h", "filesystem:http://h//", false},
+      // Nor may it become one, or the text would not parse again.
+      {"filesystem:http://h/./x", "filesystem:http://h//x", false},
+      {"filesystem:http://h/%2e/x", "filesystem:http://h//x", false},
       {"filesystem:mailto:x", "filesystem:", false},
       {"filesystem:javascript:x", "filesystem:", false},
       {"filesystem:", "filesystem:", false},
