@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -160,6 +161,51 @@ TEST_F(FileTest, InfoFromStat) {
   EXPECT_FALSE(info.last_modified.is_null());
   ASSERT_TRUE(GetFileInfo(temp_dir_.GetPath(), &info));
   EXPECT_TRUE(info.is_directory);
+}
+
+// Records what the tracing hooks report.
+class RecordingProvider : public FileTracing::Provider {
+ public:
+  bool FileTracingCategoryIsEnabled() const override { return true; }
+  void FileTracingEnable(const void* id) override { enabled_.push_back(id); }
+  void FileTracingDisable(const void* id) override { disabled_.push_back(id); }
+  void FileTracingEventBegin(const char* name, const void* id, const FilePath& path,
+                             int64_t size) override {
+    log_ += std::string("begin ") + name + " " + path.BaseName().value() + " " +
+            std::to_string(size) + "; ";
+    ids_.push_back(id);
+  }
+  void FileTracingEventEnd(const char* name, const void* id) override {
+    log_ += std::string("end ") + name + "; ";
+    ids_.push_back(id);
+  }
+
+  std::vector<const void*> enabled_;
+  std::vector<const void*> disabled_;
+  std::vector<const void*> ids_;
+  std::string log_;
+};
+
+TEST_F(FileTest, TracingHooks) {
+  RecordingProvider provider;
+  FileTracing::SetProvider(&provider);
+  {
+    File file(Path("traced"), File::FLAG_CREATE_NEW | File::FLAG_READ | File::FLAG_WRITE);
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_EQ(3, file.Write(0, "abc", 3));
+    file.Close();
+  }
+  FileTracing::SetProvider(nullptr);
+  EXPECT_EQ(
+      "begin File::Initialize traced 0; end File::Initialize; "
+      "begin File::Write traced 3; end File::Write; "
+      "begin File::Close traced 0; end File::Close; ",
+      provider.log_);
+  // One file, one id throughout, enabled and disabled once.
+  ASSERT_EQ(1u, provider.enabled_.size());
+  EXPECT_EQ(provider.enabled_, provider.disabled_);
+  for (const void* id : provider.ids_)
+    EXPECT_EQ(provider.enabled_[0], id);
 }
 
 TEST(FileDeathTest, SelfMoveAssignment) {
