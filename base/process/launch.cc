@@ -228,6 +228,16 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
 
     CloseInheritedDescriptors(fd_shuffle2, error_fd);
 
+    // A descriptor mapped onto itself was not moved, so it still carries
+    // its close-on-exec flag; the caller asked for it to be kept.
+    for (const InjectionArc& arc : fd_shuffle2) {
+      if (arc.source == arc.dest) {
+        int fd_flags = fcntl(arc.dest, F_GETFD);
+        if (fd_flags != -1 && (fd_flags & FD_CLOEXEC))
+          fcntl(arc.dest, F_SETFD, fd_flags & ~FD_CLOEXEC);
+      }
+    }
+
     if (!options.current_directory.empty()) {
       if (chdir(options.current_directory.value().c_str()) != 0)
         logging::RawLog(logging::LOG_FATAL, "Check failed: chdir(current_directory) == 0\n");

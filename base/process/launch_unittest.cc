@@ -76,6 +76,15 @@ TEST(LaunchProcessTest, OnlyMappedDescriptorsAreInherited) {
   FileHandleMappingVector mappings = {{fds[0], fds[0]}};
   options.fd_mappings = &mappings;
   EXPECT_EQ(1, RunForExitCode(TestChildArgv({"is-closed", std::to_string(fds[0])}), options));
+
+  // Kept even when it is close-on-exec here.
+  int cloexec_fds[2];
+  ASSERT_EQ(0, pipe2(cloexec_fds, O_CLOEXEC));
+  ScopedFD c(cloexec_fds[0]), d(cloexec_fds[1]);
+  FileHandleMappingVector identity = {{cloexec_fds[0], cloexec_fds[0]}};
+  options.fd_mappings = &identity;
+  EXPECT_EQ(1,
+            RunForExitCode(TestChildArgv({"is-closed", std::to_string(cloexec_fds[0])}), options));
 }
 
 TEST(LaunchProcessTest, SwappedDescriptors) {
