@@ -198,7 +198,7 @@ class SequencedWorkerPool::Inner {
   int LockedGetNamedTokenID(const std::string& name);
   GetWorkStatus GetWork(SequencedTask* task,
                         TimeDelta* wait_time,
-                        std::vector<Closure>* delete_these_outside_lock);
+                        std::vector<SequencedTask>* delete_these_outside_lock);
   void WillRunWorkerTask(const SequencedTask& task);
   void DidRunWorkerTask(const SequencedTask& task);
   // Returns the number of the worker to start, or 0.
@@ -208,7 +208,7 @@ class SequencedWorkerPool::Inner {
   // Lock not held.
   void FinishStartingAdditionalThread(int thread_number);
   void SignalHasWork();
-  void DeleteWithoutLock(std::vector<Closure>* tasks, Worker* this_worker);
+  void DeleteWithoutLock(std::vector<SequencedTask>* tasks, Worker* this_worker);
 
   SequencedWorkerPool* const worker_pool_;
 
@@ -411,7 +411,7 @@ void SequencedWorkerPool::Inner::ThreadLoop(Worker* this_worker) {
     for (;;) {
       SequencedTask task;
       TimeDelta wait_time;
-      std::vector<Closure> delete_these_outside_lock;
+      std::vector<SequencedTask> delete_these_outside_lock;
       GetWorkStatus status = GetWork(&task, &wait_time, &delete_these_outside_lock);
       if (status == GET_WORK_FOUND) {
         TRACE_EVENT2("toplevel", "SequencedWorkerPool::Inner::ThreadLoop", "src_file",
@@ -481,7 +481,7 @@ int SequencedWorkerPool::Inner::LockedGetNamedTokenID(const std::string& name) {
 SequencedWorkerPool::Inner::GetWorkStatus SequencedWorkerPool::Inner::GetWork(
     SequencedTask* task,
     TimeDelta* wait_time,
-    std::vector<Closure>* delete_these_outside_lock) {
+    std::vector<SequencedTask>* delete_these_outside_lock) {
   lock_.AssertAcquired();
   TimeTicks current_time = TimeTicks::Now();
   auto it = pending_tasks_.begin();
@@ -493,7 +493,7 @@ SequencedWorkerPool::Inner::GetWorkStatus SequencedWorkerPool::Inner::GetWork(
     }
     if (shutdown_called_ && it->shutdown_behavior != BLOCK_SHUTDOWN) {
       // Dropped: the closure goes outside the lock.
-      delete_these_outside_lock->push_back(it->task);
+      delete_these_outside_lock->push_back(*it);
       it = pending_tasks_.erase(it);
       continue;
     }
@@ -560,11 +560,13 @@ void SequencedWorkerPool::Inner::SignalHasWork() {
     testing_observer_->OnHasWork();
 }
 
-void SequencedWorkerPool::Inner::DeleteWithoutLock(std::vector<Closure>* tasks,
+void SequencedWorkerPool::Inner::DeleteWithoutLock(std::vector<SequencedTask>* tasks,
                                                    Worker* this_worker) {
   // Sequence checks in the closures' destructors see their own token.
   while (!tasks->empty()) {
-    this_worker->set_running_task_info(SequenceToken(), BLOCK_SHUTDOWN);
+    const SequencedTask& deleted = tasks->back();
+    this_worker->set_running_task_info(SequenceToken(deleted.sequence_token_id),
+                                       deleted.shutdown_behavior);
     tasks->pop_back();
     this_worker->reset_running_task_info();
   }

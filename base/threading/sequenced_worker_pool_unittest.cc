@@ -78,6 +78,21 @@ TEST_F(SequencedWorkerPoolTest, SameTokenRunsInPostingOrderOneAtATime) {
   EXPECT_FALSE(runner->RunsTasksOnCurrentThread());
 }
 
+TEST_F(SequencedWorkerPoolTest, DelayedTaskRunsWhenDueAfterImmediateOnes) {
+  WaitableEvent delayed_ran(WaitableEvent::ResetPolicy::MANUAL,
+                            WaitableEvent::InitialState::NOT_SIGNALED);
+  pool_->PostDelayedTask(FROM_HERE, Bind(
+                                        [](SequencedWorkerPoolTest* test, WaitableEvent* ran) {
+                                          test->Record("delayed");
+                                          ran->Signal();
+                                        },
+                                        this, &delayed_ran),
+                         TimeDelta::FromMilliseconds(30));
+  pool_->PostTask(FROM_HERE, RecordClosure("immediate"));
+  delayed_ran.Wait();
+  EXPECT_EQ((std::vector<std::string>{"immediate", "delayed"}), order());
+}
+
 TEST_F(SequencedWorkerPoolTest, NamedTokensAreStable) {
   EXPECT_TRUE(pool_->GetNamedSequenceToken("a").Equals(pool_->GetNamedSequenceToken("a")));
   EXPECT_FALSE(pool_->GetNamedSequenceToken("a").Equals(pool_->GetNamedSequenceToken("b")));

@@ -51,6 +51,15 @@ class Timer {
                      TimeDelta delay,
                      const Closure& user_task);
 
+  // Runs `method` on `receiver`, which must outlive the timer.
+  template <class Receiver>
+  void Start(const tracked_objects::Location& posted_from,
+             TimeDelta delay,
+             Receiver* receiver,
+             void (Receiver::*method)()) {
+    Start(posted_from, delay, Bind(method, Unretained(receiver)));
+  }
+
   // A posted task stays posted and does nothing. A one-shot timer also
   // drops its task.
   virtual void Stop();
@@ -102,15 +111,6 @@ class OneShotTimer : public Timer {
  public:
   OneShotTimer() : Timer(false, false) {}
   explicit OneShotTimer(TickClock* tick_clock) : Timer(false, false, tick_clock) {}
-
-  template <class Receiver>
-  void Start(const tracked_objects::Location& posted_from,
-             TimeDelta delay,
-             Receiver* receiver,
-             void (Receiver::*method)()) {
-    Timer::Start(posted_from, delay, Bind(method, Unretained(receiver)));
-  }
-  using Timer::Start;
 };
 
 // Runs its task every period, counted from the moment each firing is
@@ -119,15 +119,6 @@ class RepeatingTimer : public Timer {
  public:
   RepeatingTimer() : Timer(true, true) {}
   explicit RepeatingTimer(TickClock* tick_clock) : Timer(true, true, tick_clock) {}
-
-  template <class Receiver>
-  void Start(const tracked_objects::Location& posted_from,
-             TimeDelta delay,
-             Receiver* receiver,
-             void (Receiver::*method)()) {
-    Timer::Start(posted_from, delay, Bind(method, Unretained(receiver)));
-  }
-  using Timer::Start;
 };
 
 // Runs a method once, one delay after the last Reset.

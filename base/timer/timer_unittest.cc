@@ -160,6 +160,15 @@ TEST_F(TimerTest, DelayTimerRunsOnceAfterTheLastReset) {
   EXPECT_EQ(2, receiver.fired);
 }
 
+TEST_F(TimerTest, StartsAMethodOfAReceiver) {
+  Receiver receiver;
+  OneShotTimer timer;
+  timer.SetTaskRunner(runner_);
+  timer.Start(FROM_HERE, TimeDelta::FromSeconds(1), &receiver, &Receiver::Fire);
+  runner_->FastForwardBy(TimeDelta::FromSeconds(1));
+  EXPECT_EQ(1, receiver.fired);
+}
+
 TEST_F(TimerTest, TaskThatDeletesItsTimerIsSafe) {
   auto* timer = new OneShotTimer;
   timer->SetTaskRunner(runner_);
