@@ -27,7 +27,7 @@ class RunLoop;
 class Thread : PlatformThread::Delegate {
  public:
   struct Options {
-    using MessagePumpFactory = Callback<std::unique_ptr<MessagePump>()>;
+    using MessagePumpFactory = MessageLoop::MessagePumpFactory;
 
     Options();
     Options(MessageLoop::Type type, size_t size);

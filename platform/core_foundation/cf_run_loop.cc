@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -61,26 +60,24 @@ struct __CFRunLoopTimer : __CFObject {
 
 namespace {
 
-// An item added to a run loop, with the modes it was added to.
+// An item added to a run loop, with the modes it was added to (few).
 template <typename T>
 struct Entry {
   T* item;
-  std::set<CFStringRef> modes;
+  std::vector<CFStringRef> modes;
 };
 
-bool InMode(const std::set<CFStringRef>& modes, CFStringRef mode) {
-  if (modes.count(mode))
-    return true;
-  // The default mode is the one common mode.
-  return mode == kCFRunLoopDefaultMode && modes.count(kCFRunLoopCommonModes);
+bool InMode(const std::vector<CFStringRef>& modes, CFStringRef mode) {
+  for (CFStringRef m : modes) {
+    // The default mode is the one common mode.
+    if (m == mode || (m == kCFRunLoopCommonModes && mode == kCFRunLoopDefaultMode))
+      return true;
+  }
+  return false;
 }
 
-template <typename T>
-bool ByOrder(const T* a, const T* b) {
-  return a->order < b->order;
-}
-
-// Holds references to a snapshot of items for one pass of a run.
+// Holds references to a snapshot of items for one pass of a run. Runs
+// nest, so each pass has its own; the usual handful of items needs no heap.
 template <typename T>
 class Snapshot {
  public:
@@ -88,18 +85,35 @@ class Snapshot {
   Snapshot(const Snapshot&) = delete;
   Snapshot& operator=(const Snapshot&) = delete;
   ~Snapshot() {
-    for (T* item : items_)
-      CFRelease(item);
+    for (size_t i = 0; i < size_; ++i)
+      CFRelease(at(i));
   }
   void Add(T* item) {
     CFRetain(item);
-    items_.push_back(item);
+    if (size_ < kInline)
+      inline_[size_] = item;
+    else
+      overflow_.push_back(item);
+    ++size_;
   }
-  void SortByOrder() { std::stable_sort(items_.begin(), items_.end(), ByOrder<T>); }
-  const std::vector<T*>& items() const { return items_; }
+  // Stable: items of equal order keep the order they were added in.
+  void SortByOrder() {
+    for (size_t i = 1; i < size_; ++i) {
+      T* item = at(i);
+      size_t j = i;
+      for (; j > 0 && at(j - 1)->order > item->order; --j)
+        at(j) = at(j - 1);
+      at(j) = item;
+    }
+  }
+  size_t size() const { return size_; }
+  T*& at(size_t i) { return i < kInline ? inline_[i] : overflow_[i - kInline]; }
 
  private:
-  std::vector<T*> items_;
+  static const size_t kInline = 8;
+  T* inline_[kInline];
+  std::vector<T*> overflow_;
+  size_t size_ = 0;
 };
 
 }  // namespace
@@ -123,7 +137,8 @@ struct __CFRunLoop : __CFObject {
   static void AddTo(std::vector<Entry<T>>* list, T* item, CFStringRef mode) {
     for (auto& e : *list) {
       if (e.item == item) {
-        e.modes.insert(mode);
+        if (std::find(e.modes.begin(), e.modes.end(), mode) == e.modes.end())
+          e.modes.push_back(mode);
         return;
       }
     }
@@ -137,7 +152,7 @@ struct __CFRunLoop : __CFObject {
     for (auto it = list->begin(); it != list->end(); ++it) {
       if (it->item != item)
         continue;
-      it->modes.erase(mode);
+      it->modes.erase(std::remove(it->modes.begin(), it->modes.end(), mode), it->modes.end());
       if (!it->modes.empty())
         return nullptr;
       list->erase(it);
@@ -185,7 +200,8 @@ struct __CFRunLoop : __CFObject {
   void Notify(CFStringRef mode, CFRunLoopActivity activity) {
     Snapshot<__CFRunLoopObserver> snapshot;
     Collect(observers, mode, &snapshot);
-    for (__CFRunLoopObserver* o : snapshot.items()) {
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+      __CFRunLoopObserver* o = snapshot.at(i);
       if (!(o->activities & activity) || !o->valid.load())
         continue;
       if (!o->repeats)
@@ -200,7 +216,8 @@ struct __CFRunLoop : __CFObject {
     Snapshot<__CFRunLoopSource> snapshot;
     Collect(sources, mode, &snapshot);
     bool handled = false;
-    for (__CFRunLoopSource* s : snapshot.items()) {
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+      __CFRunLoopSource* s = snapshot.at(i);
       if (!s->valid.load() || !s->signaled.exchange(false))
         continue;
       handled = true;
@@ -214,7 +231,8 @@ struct __CFRunLoop : __CFObject {
   void DoTimers(CFStringRef mode) {
     Snapshot<__CFRunLoopTimer> snapshot;
     Collect(timers, mode, &snapshot);
-    for (__CFRunLoopTimer* t : snapshot.items()) {
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+      __CFRunLoopTimer* t = snapshot.at(i);
       CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
       CFAbsoluteTime fire = t->fire_date.load();
       if (!t->valid.load() || fire > now)
