@@ -58,6 +58,9 @@
 #define TRACE_COUNTER1(category_group, name, value) INTERNAL_TRACE_EVENT_NOOP()
 #define TRACE_COUNTER_ID1(category_group, name, id, value) INTERNAL_TRACE_EVENT_NOOP()
 
+// Looks |category_group| up once so later events in it are cheap.
+#define TRACE_EVENT_WARMUP_CATEGORY(category_group) INTERNAL_TRACE_EVENT_NOOP()
+
 #define TRACE_EVENT_CATEGORY_GROUP_ENABLED(category_group, ret) \
   do {                                                          \
     *(ret) = false;                                             \

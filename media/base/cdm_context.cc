@@ -1,0 +1,13 @@
+#include "media/base/cdm_context.h"
+
+namespace media {
+
+CdmContext::CdmContext() = default;
+
+CdmContext::~CdmContext() = default;
+
+void* CdmContext::GetClassIdentifier() const {
+  return nullptr;
+}
+
+}  // namespace media

@@ -1,0 +1,9 @@
+#include "media/base/cdm_promise.h"
+
+namespace media {
+
+CdmPromise::CdmPromise() = default;
+
+CdmPromise::~CdmPromise() = default;
+
+}  // namespace media
