@@ -100,7 +100,8 @@ TEST(DebuggerTest, WaitWithoutTimeReturnsAtOnce) {
 
 TEST(DebuggerTest, DumpWithoutCrashingNeedsAFunction) {
   EXPECT_FALSE(DumpWithoutCrashing());
-  static int calls = 0;
+  static int calls;
+  calls = 0;
   SetDumpWithoutCrashingFunction([] { ++calls; });
   EXPECT_TRUE(DumpWithoutCrashing());
   EXPECT_EQ(1, calls);
