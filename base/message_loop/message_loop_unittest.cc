@@ -8,6 +8,8 @@
 #include "base/memory/ref_counted.h"
 #include "base/run_loop.h"
 #include "base/single_thread_task_runner.h"
+#include "base/threading/platform_thread.h"
+#include "base/threading/sequenced_task_runner_handle.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "gtest/gtest.h"
 
@@ -197,8 +199,36 @@ TEST(MessageLoopTest, RunnerBindsOnlyWhenTheLoopDoes) {
   MessageLoop loop;
   EXPECT_TRUE(loop.task_runner()->BelongsToCurrentThread());
   EXPECT_EQ(loop.task_runner(), ThreadTaskRunnerHandle::Get());
+  EXPECT_EQ(loop.task_runner(), SequencedTaskRunnerHandle::Get());
   EXPECT_EQ(&loop, MessageLoop::current());
   EXPECT_TRUE(loop.IsType(MessageLoop::TYPE_DEFAULT));
+}
+
+void PostChild(const void** parent_pc, const void** recorded) {
+  *parent_pc = MessageLoop::current()->running_task()->location.program_counter();
+  ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, Bind(
+                                                         [](const void** recorded) {
+                                                           *recorded = MessageLoop::current()
+                                                                           ->running_task()
+                                                                           ->parent_trace[0];
+                                                         },
+                                                         recorded));
+}
+
+TEST(MessageLoopTest, TasksRecordWhereTheirParentWasPosted) {
+  MessageLoop loop;
+  const void* parent_pc = nullptr;
+  const void* recorded = nullptr;
+  loop.task_runner()->PostTask(FROM_HERE, Bind(&PostChild, &parent_pc, &recorded));
+  RunLoop().RunUntilIdle();
+  EXPECT_NE(nullptr, parent_pc);
+  EXPECT_EQ(parent_pc, recorded);
+}
+
+TEST(MessageLoopTest, GetThreadNameNamesTheBoundThread) {
+  PlatformThread::SetName("LoopOwner");
+  MessageLoop loop;
+  EXPECT_EQ("LoopOwner", loop.GetThreadName());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPumps,

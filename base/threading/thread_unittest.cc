@@ -82,6 +82,7 @@ TEST(ThreadTest, RestartRunsOnANewThread) {
   Thread thread("restarted");
   PlatformThreadId first = kInvalidThreadId, second = kInvalidThreadId;
   ASSERT_TRUE(thread.Start());
+  EXPECT_FALSE(thread.task_runner()->BelongsToCurrentThread());
   thread.task_runner()->PostTask(FROM_HERE, Bind(&StoreThreadId, &first));
   thread.FlushForTesting();
   EXPECT_NE(kInvalidThreadId, first);
