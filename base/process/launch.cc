@@ -82,6 +82,100 @@ void CloseInheritedDescriptors(const InjectiveMultimap& kept, int error_fd) {
   }
 }
 
+// What the child needs after fork, all made beforehand.
+struct ChildState {
+  char* const* argv;
+  const char* executable_path;
+  char** new_environ;              // Null: keep ours.
+  InjectiveMultimap* fd_shuffle1;  // Consumed by the shuffle.
+  InjectiveMultimap* fd_shuffle2;  // Kept: tells which targets survive.
+  int error_fd;
+  const sigset_t* old_sigset;
+};
+
+// The child's side of a launch: set up, exec, and on failure report errno
+// through the error pipe and exit with 127.
+[[noreturn]] void RunChild(const LaunchOptions& options, const ChildState& child) {
+  // Only async-signal-safe calls here: other threads of the
+  // parent may have held locks at the moment of fork.
+  int null_fd = HANDLE_EINTR(open("/dev/null", O_RDONLY));
+  if (null_fd < 0) {
+    logging::RawLog(logging::LOG_ERROR, "Failed to open /dev/null");
+    _exit(127);
+  }
+  int new_fd = HANDLE_EINTR(dup2(null_fd, STDIN_FILENO));
+  if (new_fd != STDIN_FILENO) {
+    logging::RawLog(logging::LOG_ERROR, "Failed to dup /dev/null for stdin");
+    _exit(127);
+  }
+
+  if (options.new_process_group) {
+    if (setpgid(0, 0) < 0) {
+      logging::RawLog(logging::LOG_ERROR, "setpgid failed");
+      _exit(127);
+    }
+  }
+
+  if (options.rlimits_to_raise) {
+    for (int resource : *options.rlimits_to_raise) {
+      struct rlimit limit;
+      if (getrlimit(resource, &limit) < 0) {
+        logging::RawLog(logging::LOG_WARNING, "getrlimit failed");
+      } else if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(resource, &limit) < 0)
+          logging::RawLog(logging::LOG_WARNING, "setrlimit failed");
+      }
+    }
+  }
+
+  ResetChildSignalHandlersToDefaults();
+  SetSignalMaskOrDie(child.old_sigset, nullptr);
+
+  if (options.fd_mappings) {
+    // Fits in the capacity reserved above: no allocation.
+    for (const auto& value : *options.fd_mappings) {
+      child.fd_shuffle1->push_back(InjectionArc(value.first, value.second, false));
+      child.fd_shuffle2->push_back(InjectionArc(value.first, value.second, false));
+    }
+  }
+
+  if (child.new_environ)
+    environ = child.new_environ;
+
+  FileDescriptorTableInjection delegate;
+  if (!PerformInjectiveMultimapDestructive(child.fd_shuffle1, &delegate))
+    _exit(127);
+
+  CloseInheritedDescriptors(*child.fd_shuffle2, child.error_fd);
+
+  // A descriptor mapped onto itself was not moved, so it still carries
+  // its close-on-exec flag; the caller asked for it to be kept.
+  for (const InjectionArc& arc : *child.fd_shuffle2) {
+    if (arc.source == arc.dest) {
+      int fd_flags = fcntl(arc.dest, F_GETFD);
+      if (fd_flags != -1 && (fd_flags & FD_CLOEXEC))
+        fcntl(arc.dest, F_SETFD, fd_flags & ~FD_CLOEXEC);
+    }
+  }
+
+  if (!options.current_directory.empty()) {
+    if (chdir(options.current_directory.value().c_str()) != 0)
+      logging::RawLog(logging::LOG_FATAL, "Check failed: chdir(current_directory) == 0\n");
+  }
+
+  if (options.pre_exec_delegate)
+    options.pre_exec_delegate->RunBeforeExec();
+
+  execvp(child.executable_path, child.argv);
+
+  int exec_errno = errno;
+  HANDLE_EINTR(write(child.error_fd, &exec_errno, sizeof(exec_errno)));
+  logging::RawLog(logging::LOG_ERROR, "LaunchProcess: failed to execvp:");
+  logging::RawLog(logging::LOG_ERROR, child.argv[0]);
+  _exit(127);
+}
+
 }  // namespace
 
 LaunchOptions::LaunchOptions()
@@ -175,84 +269,9 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
   pid_t pid = fork();
 
   if (pid == 0) {
-    // Child. Only async-signal-safe calls from here on: other threads of the
-    // parent may have held locks at the moment of fork.
-    int null_fd = HANDLE_EINTR(open("/dev/null", O_RDONLY));
-    if (null_fd < 0) {
-      logging::RawLog(logging::LOG_ERROR, "Failed to open /dev/null");
-      _exit(127);
-    }
-    int new_fd = HANDLE_EINTR(dup2(null_fd, STDIN_FILENO));
-    if (new_fd != STDIN_FILENO) {
-      logging::RawLog(logging::LOG_ERROR, "Failed to dup /dev/null for stdin");
-      _exit(127);
-    }
-
-    if (options.new_process_group) {
-      if (setpgid(0, 0) < 0) {
-        logging::RawLog(logging::LOG_ERROR, "setpgid failed");
-        _exit(127);
-      }
-    }
-
-    if (options.rlimits_to_raise) {
-      for (int resource : *options.rlimits_to_raise) {
-        struct rlimit limit;
-        if (getrlimit(resource, &limit) < 0) {
-          logging::RawLog(logging::LOG_WARNING, "getrlimit failed");
-        } else if (limit.rlim_cur < limit.rlim_max) {
-          limit.rlim_cur = limit.rlim_max;
-          if (setrlimit(resource, &limit) < 0)
-            logging::RawLog(logging::LOG_WARNING, "setrlimit failed");
-        }
-      }
-    }
-
-    ResetChildSignalHandlersToDefaults();
-    SetSignalMaskOrDie(&old_sigset, nullptr);
-
-    if (options.fd_mappings) {
-      // Fits in the capacity reserved above: no allocation.
-      for (const auto& value : *options.fd_mappings) {
-        fd_shuffle1.push_back(InjectionArc(value.first, value.second, false));
-        fd_shuffle2.push_back(InjectionArc(value.first, value.second, false));
-      }
-    }
-
-    if (new_environ)
-      environ = new_environ.get();
-
-    FileDescriptorTableInjection delegate;
-    if (!PerformInjectiveMultimapDestructive(&fd_shuffle1, &delegate))
-      _exit(127);
-
-    CloseInheritedDescriptors(fd_shuffle2, error_fd);
-
-    // A descriptor mapped onto itself was not moved, so it still carries
-    // its close-on-exec flag; the caller asked for it to be kept.
-    for (const InjectionArc& arc : fd_shuffle2) {
-      if (arc.source == arc.dest) {
-        int fd_flags = fcntl(arc.dest, F_GETFD);
-        if (fd_flags != -1 && (fd_flags & FD_CLOEXEC))
-          fcntl(arc.dest, F_SETFD, fd_flags & ~FD_CLOEXEC);
-      }
-    }
-
-    if (!options.current_directory.empty()) {
-      if (chdir(options.current_directory.value().c_str()) != 0)
-        logging::RawLog(logging::LOG_FATAL, "Check failed: chdir(current_directory) == 0\n");
-    }
-
-    if (options.pre_exec_delegate)
-      options.pre_exec_delegate->RunBeforeExec();
-
-    execvp(executable_path, argv_cstr.get());
-
-    int exec_errno = errno;
-    HANDLE_EINTR(write(error_fd, &exec_errno, sizeof(exec_errno)));
-    logging::RawLog(logging::LOG_ERROR, "LaunchProcess: failed to execvp:");
-    logging::RawLog(logging::LOG_ERROR, argv_cstr[0]);
-    _exit(127);
+    ChildState child = {argv_cstr.get(), executable_path, new_environ.get(), &fd_shuffle1,
+                        &fd_shuffle2,    error_fd,        &old_sigset};
+    RunChild(options, child);
   }
 
   // Parent.
