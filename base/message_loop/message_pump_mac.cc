@@ -3,6 +3,7 @@
 #include <float.h>
 
 #include "base/logging.h"
+#include "base/mac/call_with_eh_frame.h"
 #include "base/time/time.h"
 
 namespace base {
@@ -153,15 +154,18 @@ void MessagePumpCFRunLoopBase::SetTimerValid(CFRunLoopTimerRef, bool) {}
 // static
 void MessagePumpCFRunLoopBase::RunDelayedWorkTimer(CFRunLoopTimerRef timer, void* info) {
   auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
-  SetTimerValid(timer, false);
-  // Timers fire outside the sources' order; running delayed work from the
-  // work source interleaves it one for one with immediate work.
-  CFRunLoopSourceSignal(self->work_signal_);
+  mac::CallWithEHFrame([=] {
+    SetTimerValid(timer, false);
+    // Timers fire outside the sources' order; running delayed work from the
+    // work source interleaves it one for one with immediate work.
+    CFRunLoopSourceSignal(self->work_signal_);
+  });
 }
 
 // static
 void MessagePumpCFRunLoopBase::RunWorkSource(void* info) {
-  static_cast<MessagePumpCFRunLoopBase*>(info)->RunWork();
+  auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
+  mac::CallWithEHFrame([=] { self->RunWork(); });
 }
 
 bool MessagePumpCFRunLoopBase::RunWork() {
@@ -192,7 +196,8 @@ bool MessagePumpCFRunLoopBase::RunWork() {
 
 // static
 void MessagePumpCFRunLoopBase::RunIdleWorkSource(void* info) {
-  static_cast<MessagePumpCFRunLoopBase*>(info)->RunIdleWork();
+  auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
+  mac::CallWithEHFrame([=] { self->RunIdleWork(); });
 }
 
 bool MessagePumpCFRunLoopBase::RunIdleWork() {
@@ -209,7 +214,8 @@ bool MessagePumpCFRunLoopBase::RunIdleWork() {
 
 // static
 void MessagePumpCFRunLoopBase::RunNestingDeferredWorkSource(void* info) {
-  static_cast<MessagePumpCFRunLoopBase*>(info)->RunNestingDeferredWork();
+  auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
+  mac::CallWithEHFrame([=] { self->RunNestingDeferredWork(); });
 }
 
 bool MessagePumpCFRunLoopBase::RunNestingDeferredWork() {
@@ -236,16 +242,19 @@ void MessagePumpCFRunLoopBase::PreWaitObserver(CFRunLoopObserverRef,
                                                CFRunLoopActivity,
                                                void* info) {
   auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
-  // Idle work runs before the run loop sleeps.
-  self->RunIdleWork();
-  self->MaybeScheduleNestingDeferredWork();
+  mac::CallWithEHFrame([=] {
+    // Idle work runs before the run loop sleeps.
+    self->RunIdleWork();
+    self->MaybeScheduleNestingDeferredWork();
+  });
 }
 
 // static
 void MessagePumpCFRunLoopBase::PreSourceObserver(CFRunLoopObserverRef,
                                                  CFRunLoopActivity,
                                                  void* info) {
-  static_cast<MessagePumpCFRunLoopBase*>(info)->MaybeScheduleNestingDeferredWork();
+  auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
+  mac::CallWithEHFrame([=] { self->MaybeScheduleNestingDeferredWork(); });
 }
 
 // static
@@ -253,22 +262,24 @@ void MessagePumpCFRunLoopBase::EnterExitObserver(CFRunLoopObserverRef,
                                                  CFRunLoopActivity activity,
                                                  void* info) {
   auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
-  switch (activity) {
-    case kCFRunLoopEntry:
-      ++self->native_depth_;
-      if (self->native_depth_ > self->deepest_depth_)
-        self->deepest_depth_ = self->native_depth_;
-      break;
-    case kCFRunLoopExit:
-      // Checked while native_depth_ still names the exiting loop: a loop
-      // that exits without sleeping never reaches the pre-wait observer.
-      self->MaybeScheduleNestingDeferredWork();
-      --self->native_depth_;
-      break;
-    default:
-      NOTREACHED();
-  }
-  self->EnterExitRunLoop(activity);
+  mac::CallWithEHFrame([=] {
+    switch (activity) {
+      case kCFRunLoopEntry:
+        ++self->native_depth_;
+        if (self->native_depth_ > self->deepest_depth_)
+          self->deepest_depth_ = self->native_depth_;
+        break;
+      case kCFRunLoopExit:
+        // Checked while native_depth_ still names the exiting loop: a loop
+        // that exits without sleeping never reaches the pre-wait observer.
+        self->MaybeScheduleNestingDeferredWork();
+        --self->native_depth_;
+        break;
+      default:
+        NOTREACHED();
+    }
+    self->EnterExitRunLoop(activity);
+  });
 }
 
 MessagePumpCFRunLoop::MessagePumpCFRunLoop() : stop_pending_(false) {}
