@@ -16,8 +16,20 @@ TEST(SysInfoTest, Basics) {
   EXPECT_GE(SysInfo::Uptime(), up1);
 }
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define THREAD_SANITIZER_RUNTIME 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define THREAD_SANITIZER_RUNTIME 1
+#endif
+
 // The answer is fixed on first use, so each case runs in a fresh child.
 TEST(SysInfoDeathTest, RunningOnValgrind) {
+#if defined(THREAD_SANITIZER_RUNTIME)
+  GTEST_SKIP() << "the thread sanitizer's runtime brings its own RunningOnValgrind";
+#endif
   const struct {
     const char* value;  // null: unset
     int expected;
