@@ -1,0 +1,18 @@
+#ifndef SKIA_INCLUDE_CORE_SKENCODEDIMAGEFORMAT_H_
+#define SKIA_INCLUDE_CORE_SKENCODEDIMAGEFORMAT_H_
+
+enum class SkEncodedImageFormat {
+  kBMP,
+  kGIF,
+  kICO,
+  kJPEG,
+  kPNG,
+  kWBMP,
+  kWEBP,
+  kPKM,
+  kKTX,
+  kASTC,
+  kDNG,
+};
+
+#endif  // SKIA_INCLUDE_CORE_SKENCODEDIMAGEFORMAT_H_
