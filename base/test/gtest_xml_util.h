@@ -1,0 +1,27 @@
+#ifndef BASE_TEST_GTEST_XML_UTIL_H_
+#define BASE_TEST_GTEST_XML_UTIL_H_
+
+#include <string>
+#include <vector>
+
+#include "base/test/launcher/test_result.h"
+
+namespace base {
+
+class FilePath;
+
+// Reads a child process's result file into `results` (appending). Returns
+// false when the file cannot be read or breaks the expected shape; true
+// otherwise, with `crashed` telling whether the file ended before its
+// closing element (the child died).
+bool ProcessGTestOutput(const FilePath& output_file,
+                        std::vector<TestResult>* results,
+                        bool* crashed);
+
+// `value` with the five XML special characters written as entities, for an
+// attribute in double quotes.
+std::string XmlEscapeAttribute(const std::string& value);
+
+}  // namespace base
+
+#endif  // BASE_TEST_GTEST_XML_UTIL_H_
