@@ -170,7 +170,6 @@ class SequencedWorkerPool::Inner {
   Inner(SequencedWorkerPool* worker_pool,
         size_t max_threads,
         const std::string& thread_name_prefix,
-        TaskPriority task_priority,
         TestingObserver* observer);
   ~Inner();
 
@@ -235,7 +234,6 @@ class SequencedWorkerPool::Inner {
   int max_blocking_tasks_after_shutdown_;
 
   TestingObserver* const testing_observer_;
-  const TaskPriority task_priority_;
 
   DISALLOW_COPY_AND_ASSIGN(Inner);
 };
@@ -253,7 +251,6 @@ void SequencedWorkerPool::Worker::Run() {
 SequencedWorkerPool::Inner::Inner(SequencedWorkerPool* worker_pool,
                                   size_t max_threads,
                                   const std::string& thread_name_prefix,
-                                  TaskPriority task_priority,
                                   TestingObserver* observer)
     : worker_pool_(worker_pool),
       has_work_cv_(&lock_),
@@ -267,8 +264,7 @@ SequencedWorkerPool::Inner::Inner(SequencedWorkerPool* worker_pool,
       blocking_shutdown_pending_task_count_(0),
       shutdown_called_(false),
       max_blocking_tasks_after_shutdown_(0),
-      testing_observer_(observer),
-      task_priority_(task_priority) {
+      testing_observer_(observer) {
   DCHECK_GT(max_threads_, 1U);
 }
 
@@ -593,10 +589,10 @@ void SequencedWorkerPool::EnableForProcess() {
 
 SequencedWorkerPool::SequencedWorkerPool(size_t max_threads,
                                          const std::string& thread_name_prefix,
-                                         TaskPriority task_priority,
+                                         TaskPriority,
                                          TestingObserver* observer)
     : constructor_task_runner_(SequencedTaskRunnerHandle::Get()),
-      inner_(new Inner(this, max_threads, thread_name_prefix, task_priority, observer)) {}
+      inner_(new Inner(this, max_threads, thread_name_prefix, observer)) {}
 
 SequencedWorkerPool::~SequencedWorkerPool() {}
 

@@ -68,7 +68,8 @@ class SequencedWorkerPool : public TaskRunner {
   static void EnableForProcess();
 
   // Threads are named `thread_name_prefix` + "Worker<n>". `observer` may be
-  // null. `max_threads` must be at least 2.
+  // null. `max_threads` must be at least 2. The priority matters only to a
+  // task scheduler, which this program never redirects pools to.
   SequencedWorkerPool(size_t max_threads,
                       const std::string& thread_name_prefix,
                       TaskPriority task_priority,

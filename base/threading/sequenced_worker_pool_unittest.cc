@@ -5,6 +5,7 @@
 
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
 #include "base/synchronization/lock.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/platform_thread.h"
@@ -15,23 +16,35 @@ namespace base {
 
 namespace {
 
-// Releases the held tasks once Shutdown is about to wait for them.
+// Releases the held tasks once Shutdown is about to wait for them, and
+// tells when the pool is gone.
 class UnblockOnShutdownWait : public SequencedWorkerPool::TestingObserver {
  public:
   UnblockOnShutdownWait()
-      : unblock(WaitableEvent::ResetPolicy::MANUAL, WaitableEvent::InitialState::NOT_SIGNALED) {}
+      : unblock(WaitableEvent::ResetPolicy::MANUAL, WaitableEvent::InitialState::NOT_SIGNALED),
+        destroyed(WaitableEvent::ResetPolicy::MANUAL,
+                  WaitableEvent::InitialState::NOT_SIGNALED) {}
   void OnHasWork() override {}
   void WillWaitForShutdown() override { unblock.Signal(); }
-  void OnDestruct() override {}
+  void OnDestruct() override { destroyed.Signal(); }
 
   WaitableEvent unblock;
+  WaitableEvent destroyed;
 };
 
 class SequencedWorkerPoolTest : public testing::Test {
  public:
   SequencedWorkerPoolTest()
       : pool_(new SequencedWorkerPool(3, "Pool", TaskPriority::USER_VISIBLE, &observer_)) {}
-  ~SequencedWorkerPoolTest() override { pool_->Shutdown(); }
+  // The workers still use the observer until the pool is destroyed, which
+  // happens here or, when a worker drops the last reference, in a task on
+  // this loop.
+  ~SequencedWorkerPoolTest() override {
+    pool_->Shutdown();
+    pool_ = nullptr;
+    while (!observer_.destroyed.TimedWait(TimeDelta::FromMilliseconds(10)))
+      RunLoop().RunUntilIdle();
+  }
 
   void Record(const std::string& what) {
     AutoLock lock(lock_);

@@ -51,7 +51,7 @@ bool Thread::Start() {
 
 bool Thread::StartWithOptions(const Options& options) {
   DCHECK(owning_sequence_checker_.CalledOnValidSequence());
-  DCHECK(!message_loop_);
+  DCHECK(!task_runner_);
   DCHECK(!IsRunning());
   DCHECK(!stopping_) << "Starting a non-joinable thread a second time? That's "
                      << "not allowed!";
@@ -67,6 +67,7 @@ bool Thread::StartWithOptions(const Options& options) {
   std::unique_ptr<MessageLoop> message_loop =
       MessageLoop::CreateUnbound(type, options.message_pump_factory);
   message_loop_ = message_loop.get();
+  task_runner_ = message_loop->task_runner();
   start_event_.Reset();
 
   {
@@ -78,6 +79,7 @@ bool Thread::StartWithOptions(const Options& options) {
     if (!success) {
       DLOG(ERROR) << "failed to create thread";
       message_loop_ = nullptr;
+      task_runner_ = nullptr;
       return false;
     }
   }
@@ -85,7 +87,7 @@ bool Thread::StartWithOptions(const Options& options) {
   joinable_ = options.joinable;
   // The new thread owns the loop from here on.
   ignore_result(message_loop.release());
-  DCHECK(message_loop_);
+  DCHECK(task_runner_);
   return true;
 }
 
@@ -100,7 +102,7 @@ bool Thread::StartAndWaitForTesting() {
 
 bool Thread::WaitUntilThreadStarted() const {
   DCHECK(owning_sequence_checker_.CalledOnValidSequence());
-  if (!message_loop_)
+  if (!task_runner_)
     return false;
   ThreadRestrictions::ScopedAllowWait allow_wait;
   start_event_.Wait();
@@ -109,11 +111,11 @@ bool Thread::WaitUntilThreadStarted() const {
 
 void Thread::FlushForTesting() {
   DCHECK(owning_sequence_checker_.CalledOnValidSequence());
-  if (!message_loop_)
+  if (!task_runner_)
     return;
   WaitableEvent done(WaitableEvent::ResetPolicy::AUTOMATIC,
                      WaitableEvent::InitialState::NOT_SIGNALED);
-  task_runner()->PostTask(
+  task_runner_->PostTask(
       tracked_objects::Location("FlushForTesting", "base/threading/thread", __LINE__, nullptr),
       Bind(&WaitableEvent::Signal, Unretained(&done)));
   done.Wait();
@@ -137,29 +139,30 @@ void Thread::Stop() {
   // The thread cleared it before ending; the join orders that write.
   DCHECK(!message_loop_);
 
+  task_runner_ = nullptr;
   stopping_ = false;
 }
 
 void Thread::StopSoon() {
-  if (stopping_ || !message_loop_)
+  if (stopping_ || !task_runner_)
     return;
   stopping_ = true;
-  task_runner()->PostTask(
+  task_runner_->PostTask(
       tracked_objects::Location("StopSoon", "base/threading/thread", __LINE__, nullptr),
       Bind(&Thread::ThreadQuitHelper, Unretained(this)));
 }
 
 scoped_refptr<SingleThreadTaskRunner> Thread::task_runner() const {
   DCHECK(owning_sequence_checker_.CalledOnValidSequence() ||
-         (id_event_.IsSignaled() && id_ == PlatformThread::CurrentId()) || message_loop_);
-  return message_loop_ ? message_loop_->task_runner() : nullptr;
+         (id_event_.IsSignaled() && id_ == PlatformThread::CurrentId()) || task_runner_);
+  return task_runner_;
 }
 
 bool Thread::IsRunning() const {
+  AutoLock lock(running_lock_);
   // A loop exists and no stop was asked for: running (or about to).
   if (message_loop_ && !stopping_)
     return true;
-  AutoLock lock(running_lock_);
   return running_;
 }
 
@@ -214,7 +217,10 @@ void Thread::ThreadMain() {
 
   CleanUp();
 
-  message_loop_ = nullptr;
+  {
+    AutoLock lock(running_lock_);
+    message_loop_ = nullptr;
+  }
   run_loop_ = nullptr;
   run_loop.reset();
   file_descriptor_watcher.reset();

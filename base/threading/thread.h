@@ -104,8 +104,13 @@ class Thread : PlatformThread::Delegate {
   PlatformThreadId id_;
   mutable WaitableEvent id_event_;
 
-  // Made by StartWithOptions, then owned and destroyed by the new thread.
+  // Made by StartWithOptions, then owned and destroyed by the new thread,
+  // which clears it under running_lock_ when it ends.
   MessageLoop* message_loop_;
+  // The loop's runner, from Start until Stop has joined the thread. Kept
+  // here so the owner never reads message_loop_ while the thread clears it;
+  // it outlives the loop and then refuses posts.
+  scoped_refptr<SingleThreadTaskRunner> task_runner_;
   RunLoop* run_loop_;
 
   TimerSlack message_loop_timer_slack_;
