@@ -1,9 +1,13 @@
 #include "media/base/test_data_util.h"
 
+#include <limits.h>
+
 #include <algorithm>
 
+#include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "media/base/decoder_buffer.h"
 
 namespace media {
 
@@ -24,6 +28,21 @@ base::FilePath GetTestDataFilePath(const std::string& name) {
   base::FilePath file_path;
   CHECK(base::PathService::Get(base::DIR_SOURCE_ROOT, &file_path));
   return file_path.AppendASCII(kTestDataPath).AppendASCII(name);
+}
+
+scoped_refptr<DecoderBuffer> ReadTestDataFile(const std::string& name) {
+  base::FilePath file_path = GetTestDataFilePath(name);
+
+  int64_t tmp = 0;
+  CHECK(base::GetFileSize(file_path, &tmp)) << "Failed to get file size for '" << name << "'";
+  CHECK_LE(tmp, INT_MAX) << "'" << name << "' is too large";
+  const int file_size = static_cast<int>(tmp);
+
+  scoped_refptr<DecoderBuffer> buffer(new DecoderBuffer(file_size));
+  CHECK(file_size ==
+        base::ReadFile(file_path, reinterpret_cast<char*>(buffer->writable_data()), file_size))
+      << "Failed to read '" << name << "'";
+  return buffer;
 }
 
 bool LookupTestKeyVector(const std::vector<uint8_t>& key_id, bool allow_rotation,

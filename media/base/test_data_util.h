@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/memory/ref_counted.h"
 
 namespace media {
+
+class DecoderBuffer;
 
 // The id under which every encrypted test file carries the test key, and
 // that key. Both are 16 bytes.
@@ -17,6 +20,9 @@ extern const uint8_t kSecretKey[16];
 
 // The path of the test file |name| under media/test/data of the source root.
 base::FilePath GetTestDataFilePath(const std::string& name);
+
+// The whole of test file |name|, in a buffer of exactly its size.
+scoped_refptr<DecoderBuffer> ReadTestDataFile(const std::string& name);
 
 // True, filling |key| with the test key, when |key_id| is the test key id.
 // With |allow_rotation| a rotation of the id also matches and answers a

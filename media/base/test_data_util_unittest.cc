@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/path_service.h"
 #include "gtest/gtest.h"
+#include "media/base/decoder_buffer.h"
 
 namespace media {
 
@@ -15,6 +17,18 @@ TEST(TestDataUtilTest, GetTestDataFilePathIsUnderTheSourceRoot) {
   EXPECT_EQ(root.AppendASCII("media").AppendASCII("test").AppendASCII("data").AppendASCII(
                 "bear.ogv"),
             GetTestDataFilePath("bear.ogv"));
+}
+
+TEST(TestDataUtilTest, ReadTestDataFileReadsTheWholeFile) {
+  int64_t file_size = 0;
+  ASSERT_TRUE(base::GetFileSize(GetTestDataFilePath("sfx_f32le.wav"), &file_size));
+  scoped_refptr<DecoderBuffer> buffer = ReadTestDataFile("sfx_f32le.wav");
+  ASSERT_EQ(static_cast<size_t>(file_size), buffer->data_size());
+  EXPECT_EQ("RIFF", std::string(reinterpret_cast<const char*>(buffer->data()), 4));
+}
+
+TEST(TestDataUtilDeathTest, ReadingAMissingFileIsFatal) {
+  EXPECT_DEATH(ReadTestDataFile("no-such-file"), "Failed to get file size for 'no-such-file'");
 }
 
 std::vector<uint8_t> RotatedLeft(const uint8_t (&bytes)[16], size_t by) {

@@ -2,9 +2,85 @@
 
 #include <stdint.h>
 
+#include <string>
+
+#include "base/bind.h"
+#include "base/pickle.h"
 #include "media/base/audio_buffer.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/media_util.h"
+
+using ::testing::StrictMock;
 
 namespace media {
+
+MockCallback::MockCallback() = default;
+MockCallback::~MockCallback() = default;
+
+base::Closure NewExpectedClosure() {
+  StrictMock<MockCallback>* callback = new StrictMock<MockCallback>();
+  EXPECT_CALL(*callback, Run());
+  return base::Bind(&MockCallback::Run, callback);
+}
+
+base::Callback<void(bool)> NewExpectedBoolCB(bool success) {
+  StrictMock<MockCallback>* callback = new StrictMock<MockCallback>();
+  EXPECT_CALL(*callback, RunWithBool(success));
+  return base::Bind(&MockCallback::RunWithBool, callback);
+}
+
+PipelineStatusCB NewExpectedStatusCB(PipelineStatus status) {
+  StrictMock<MockCallback>* callback = new StrictMock<MockCallback>();
+  EXPECT_CALL(*callback, RunWithStatus(status));
+  return base::Bind(&MockCallback::RunWithStatus, callback);
+}
+
+namespace {
+
+const gfx::Size kNormalSize(320, 240);
+const gfx::Size kLargeSize(640, 480);
+
+VideoDecoderConfig GetTestConfig(VideoCodec codec, gfx::Size coded_size, bool is_encrypted) {
+  gfx::Rect visible_rect(coded_size.width(), coded_size.height());
+  gfx::Size natural_size = coded_size;
+
+  return VideoDecoderConfig(codec, VIDEO_CODEC_PROFILE_UNKNOWN, PIXEL_FORMAT_YV12,
+                            COLOR_SPACE_UNSPECIFIED, coded_size, visible_rect, natural_size,
+                            EmptyExtraData(),
+                            is_encrypted ? AesCtrEncryptionScheme() : Unencrypted());
+}
+
+}  // namespace
+
+// static
+VideoDecoderConfig TestVideoConfig::Invalid() {
+  return GetTestConfig(kUnknownVideoCodec, kNormalSize, false);
+}
+
+// static
+VideoDecoderConfig TestVideoConfig::Normal() {
+  return GetTestConfig(kCodecVP8, kNormalSize, false);
+}
+
+// static
+VideoDecoderConfig TestVideoConfig::NormalEncrypted() {
+  return GetTestConfig(kCodecVP8, kNormalSize, true);
+}
+
+// static
+VideoDecoderConfig TestVideoConfig::Large() {
+  return GetTestConfig(kCodecVP8, kLargeSize, false);
+}
+
+// static
+VideoDecoderConfig TestVideoConfig::LargeEncrypted() {
+  return GetTestConfig(kCodecVP8, kLargeSize, true);
+}
+
+// static
+gfx::Size TestVideoConfig::NormalCodedSize() {
+  return kNormalSize;
+}
 
 template <class T>
 scoped_refptr<AudioBuffer> MakeAudioBuffer(SampleFormat format, ChannelLayout channel_layout,
@@ -42,5 +118,39 @@ DEFINE_MAKE_AUDIO_BUFFER_INSTANCE(int16_t);
 DEFINE_MAKE_AUDIO_BUFFER_INSTANCE(int32_t);
 DEFINE_MAKE_AUDIO_BUFFER_INSTANCE(float);
 #undef DEFINE_MAKE_AUDIO_BUFFER_INSTANCE
+
+const char kFakeVideoBufferHeader[] = "FakeVideoBufferForTest";
+
+scoped_refptr<DecoderBuffer> CreateFakeVideoBufferForTest(const VideoDecoderConfig& config,
+                                                          base::TimeDelta timestamp,
+                                                          base::TimeDelta duration) {
+  base::Pickle pickle;
+  pickle.WriteString(kFakeVideoBufferHeader);
+  pickle.WriteInt(config.coded_size().width());
+  pickle.WriteInt(config.coded_size().height());
+  pickle.WriteInt64(timestamp.InMilliseconds());
+
+  scoped_refptr<DecoderBuffer> buffer =
+      DecoderBuffer::CopyFrom(static_cast<const uint8_t*>(pickle.data()), pickle.size());
+  buffer->set_timestamp(timestamp);
+  buffer->set_duration(duration);
+  buffer->set_is_key_frame(true);
+  return buffer;
+}
+
+bool VerifyFakeVideoBufferForTest(const scoped_refptr<DecoderBuffer>& buffer,
+                                  const VideoDecoderConfig& config) {
+  // A pickle over outside bytes reads as empty when its header does not fit,
+  // so a buffer of any content is safe to check.
+  base::Pickle pickle(reinterpret_cast<const char*>(buffer->data()),
+                      static_cast<int>(buffer->data_size()));
+  base::PickleIterator iter(pickle);
+  std::string header;
+  int width = 0;
+  int height = 0;
+  bool success = iter.ReadString(&header) && iter.ReadInt(&width) && iter.ReadInt(&height);
+  return success && header == kFakeVideoBufferHeader && width == config.coded_size().width() &&
+         height == config.coded_size().height();
+}
 
 }  // namespace media
