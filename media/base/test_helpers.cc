@@ -5,7 +5,12 @@
 #include <string>
 
 #include "base/bind.h"
+#include "base/logging.h"
 #include "base/pickle.h"
+#include "base/run_loop.h"
+#include "base/test/test_timeouts.h"
+#include "base/timer/timer.h"
+#include "media/base/bind_to_current_loop.h"
 #include "media/base/audio_buffer.h"
 #include "media/base/decoder_buffer.h"
 #include "media/base/media_util.h"
@@ -33,6 +38,63 @@ PipelineStatusCB NewExpectedStatusCB(PipelineStatus status) {
   StrictMock<MockCallback>* callback = new StrictMock<MockCallback>();
   EXPECT_CALL(*callback, RunWithStatus(status));
   return base::Bind(&MockCallback::RunWithStatus, callback);
+}
+
+WaitableMessageLoopEvent::WaitableMessageLoopEvent()
+    : signaled_(false), status_(PIPELINE_OK), timeout_(TestTimeouts::action_timeout()) {}
+
+WaitableMessageLoopEvent::~WaitableMessageLoopEvent() {
+  CHECK(CalledOnValidThread());
+}
+
+base::Closure WaitableMessageLoopEvent::GetClosure() {
+  CHECK(CalledOnValidThread());
+  return BindToCurrentLoop(base::Bind(&WaitableMessageLoopEvent::OnCallback,
+                                      base::Unretained(this), PIPELINE_OK));
+}
+
+PipelineStatusCB WaitableMessageLoopEvent::GetPipelineStatusCB() {
+  CHECK(CalledOnValidThread());
+  return BindToCurrentLoop(
+      base::Bind(&WaitableMessageLoopEvent::OnCallback, base::Unretained(this)));
+}
+
+void WaitableMessageLoopEvent::RunAndWait() {
+  RunAndWaitForStatus(PIPELINE_OK);
+}
+
+void WaitableMessageLoopEvent::RunAndWaitForStatus(PipelineStatus expected) {
+  CHECK(CalledOnValidThread());
+  if (signaled_) {
+    EXPECT_EQ(expected, status_);
+    return;
+  }
+
+  run_loop_.reset(new base::RunLoop());
+  base::OneShotTimer timer;
+  timer.Start(FROM_HERE, timeout_,
+              base::Bind(&WaitableMessageLoopEvent::OnTimeout, base::Unretained(this)));
+
+  run_loop_->Run();
+  EXPECT_TRUE(signaled_);
+  EXPECT_EQ(expected, status_);
+  run_loop_.reset();
+}
+
+void WaitableMessageLoopEvent::OnCallback(PipelineStatus status) {
+  CHECK(CalledOnValidThread());
+  signaled_ = true;
+  status_ = status;
+
+  // |run_loop_| may be null if the callback came before RunAndWait().
+  if (run_loop_)
+    run_loop_->Quit();
+}
+
+void WaitableMessageLoopEvent::OnTimeout() {
+  CHECK(CalledOnValidThread());
+  ADD_FAILURE() << "Timed out waiting for message loop to quit";
+  run_loop_->Quit();
 }
 
 namespace {

@@ -3,9 +3,12 @@
 
 #include <stddef.h>
 
+#include <memory>
+
 #include "base/callback.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
+#include "base/threading/non_thread_safe.h"
 #include "base/time/time.h"
 #include "gmock/gmock.h"
 #include "media/base/channel_layout.h"
@@ -13,6 +16,10 @@
 #include "media/base/sample_format.h"
 #include "media/base/video_decoder_config.h"
 #include "ui/gfx/geometry/size.h"
+
+namespace base {
+class RunLoop;
+}
 
 namespace media {
 
@@ -41,6 +48,40 @@ class MockCallback : public base::RefCountedThreadSafe<MockCallback> {
 
  private:
   DISALLOW_COPY_AND_ASSIGN(MockCallback);
+};
+
+// Runs the current message loop until a callback of its own is run (on any
+// thread), failing the test if that takes longer than the action timeout:
+//
+//   WaitableMessageLoopEvent event;
+//   decoder->Reset(event.GetClosure());
+//   event.RunAndWait();
+//
+// Signalled once, it stays signalled. Used on the thread that made it; it
+// must outlive its callbacks.
+class WaitableMessageLoopEvent : public base::NonThreadSafe {
+ public:
+  WaitableMessageLoopEvent();
+  ~WaitableMessageLoopEvent();
+
+  base::Closure GetClosure();
+  PipelineStatusCB GetPipelineStatusCB();
+
+  // Waits for a callback and expects it to have brought PIPELINE_OK (a
+  // closure always does) or |expected|.
+  void RunAndWait();
+  void RunAndWaitForStatus(PipelineStatus expected);
+
+ private:
+  void OnCallback(PipelineStatus status);
+  void OnTimeout();
+
+  bool signaled_;
+  PipelineStatus status_;
+  std::unique_ptr<base::RunLoop> run_loop_;
+  const base::TimeDelta timeout_;
+
+  DISALLOW_COPY_AND_ASSIGN(WaitableMessageLoopEvent);
 };
 
 // Video decoder configs: VP8 (or an unknown codec), YV12, visible area the
