@@ -30,6 +30,17 @@ VURL::VURL(const VURL& other)
   CHECK(!is_valid_ || !SchemeIsFileSystem() || inner_url_);
 }
 
+VURL::VURL(VURL&& other) noexcept
+    : spec_(std::move(other.spec_)),
+      is_valid_(other.is_valid_),
+      parsed_(other.parsed_),
+      inner_url_(std::move(other.inner_url_)) {
+  // The source is left empty.
+  other.spec_.clear();
+  other.is_valid_ = false;
+  other.parsed_ = url::Parsed();
+}
+
 VURL::VURL(base::StringPiece url_string) : is_valid_(false) {
   InitCanonical(url_string, true);
 }

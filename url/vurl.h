@@ -22,6 +22,7 @@ class VURL {
   // An empty, invalid URL.
   VURL();
   VURL(const VURL& other);
+  VURL(VURL&& other) noexcept;
 
   // Canonicalises |url_string|.
   explicit VURL(base::StringPiece url_string);

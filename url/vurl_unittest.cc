@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "gtest/gtest.h"
 
@@ -98,11 +99,16 @@ TEST(VURL, FileSystemInnerURL) {
   EXPECT_FALSE(VURL("http://h/").inner_url());
   EXPECT_FALSE(VURL("filesystem:http://h/").inner_url());
 
-  // Assignment carries the inner URL too.
+  // Assignment and moves carry the inner URL too.
   VURL assigned;
   assigned = url;
   ASSERT_TRUE(assigned.inner_url());
   EXPECT_EQ("host", assigned.inner_url()->host());
+  VURL moved(std::move(assigned));
+  ASSERT_TRUE(moved.inner_url());
+  EXPECT_EQ("/temporary", moved.inner_url()->path());
+  EXPECT_TRUE(assigned.is_empty());
+  EXPECT_FALSE(assigned.is_valid());
 }
 
 TEST(VURL, EqualityAndPrinting) {
