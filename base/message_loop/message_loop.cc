@@ -102,6 +102,8 @@ MessageLoop* MessageLoop::current() {
 // static
 std::unique_ptr<MessageLoop> MessageLoop::CreateUnbound(Type type,
                                                         MessagePumpFactory pump_factory) {
+  if (type == TYPE_IO)
+    return std::unique_ptr<MessageLoop>(new MessageLoopForIO(std::move(pump_factory)));
   return std::unique_ptr<MessageLoop>(new MessageLoop(type, std::move(pump_factory)));
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/callback.h"
 #include "base/debug/task_annotator.h"
@@ -115,6 +116,9 @@ class MessageLoop : public MessagePump::Delegate {
   void ScheduleWork();
 
  protected:
+  // Makes a loop that is bound later, by BindToCurrentThread.
+  MessageLoop(Type type, MessagePumpFactory pump_factory);
+
   std::unique_ptr<MessagePump> pump_;
 
  private:
@@ -125,7 +129,6 @@ class MessageLoop : public MessagePump::Delegate {
   // Makes a loop that is bound later, by BindToCurrentThread on the thread
   // that will run it.
   static std::unique_ptr<MessageLoop> CreateUnbound(Type type, MessagePumpFactory pump_factory);
-  MessageLoop(Type type, MessagePumpFactory pump_factory);
 
   void BindToCurrentThread();
 
@@ -228,6 +231,14 @@ class MessageLoopForIO : public MessageLoop {
                            Mode mode,
                            FileDescriptorWatcher* controller,
                            Watcher* delegate);
+
+ private:
+  friend class MessageLoop;
+
+  // Unbound; what a thread of the I/O type makes, so that current() finds
+  // an object of this class.
+  explicit MessageLoopForIO(MessagePumpFactory pump_factory)
+      : MessageLoop(TYPE_IO, std::move(pump_factory)) {}
 };
 
 }  // namespace base
