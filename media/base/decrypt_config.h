@@ -39,10 +39,10 @@ class DecryptConfig {
   std::vector<SubsampleEntry> subsamples_;
 };
 
-}  // namespace media
-
-inline std::ostream& operator<<(std::ostream& os, const media::DecryptConfig& obj) {
+inline std::ostream& operator<<(std::ostream& os, const DecryptConfig& obj) {
   return obj.Print(os);
 }
+
+}  // namespace media
 
 #endif  // MEDIA_BASE_DECRYPT_CONFIG_H_
