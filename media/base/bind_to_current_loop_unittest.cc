@@ -64,92 +64,75 @@ TEST_F(BindToCurrentLoopTest, Closure) {
   EXPECT_TRUE(waiter.IsSignaled());
 }
 
+// Wraps |inner|, runs the wrapper with |args| on this thread and checks that
+// the call arrives only when the loop runs.
+template <typename Sig, typename... Args>
+void ExpectDeliveredByLoop(const base::Callback<Sig>& inner, const bool* result,
+                           Args&&... args) {
+  BindToCurrentLoop(inner).Run(std::forward<Args>(args)...);
+  EXPECT_FALSE(*result);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(*result);
+}
+
+std::unique_ptr<bool[]> ArrayOfTrue() {
+  std::unique_ptr<bool[]> array(new bool[1]);
+  array[0] = true;
+  return array;
+}
+
 TEST_F(BindToCurrentLoopTest, Bool) {
   bool bool_var = false;
-  base::Callback<void(bool)> cb = BindToCurrentLoop(base::Bind(&BoundBoolSet, &bool_var));
-  cb.Run(true);
-  EXPECT_FALSE(bool_var);
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(bool_var);
+  ExpectDeliveredByLoop(base::Bind(&BoundBoolSet, &bool_var), &bool_var, true);
 }
 
 TEST_F(BindToCurrentLoopTest, BoundScopedPtrBool) {
   bool bool_val = false;
   std::unique_ptr<bool> scoped_ptr_bool(new bool(true));
-  base::Closure cb = BindToCurrentLoop(
-      base::Bind(&BoundBoolSetFromScopedPtr, &bool_val, base::Passed(&scoped_ptr_bool)));
-  cb.Run();
-  EXPECT_FALSE(bool_val);
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(bool_val);
+  ExpectDeliveredByLoop(
+      base::Bind(&BoundBoolSetFromScopedPtr, &bool_val, base::Passed(&scoped_ptr_bool)),
+      &bool_val);
 }
 
 TEST_F(BindToCurrentLoopTest, PassedScopedPtrBool) {
   bool bool_val = false;
-  std::unique_ptr<bool> scoped_ptr_bool(new bool(true));
-  base::Callback<void(std::unique_ptr<bool>)> cb =
-      BindToCurrentLoop(base::Bind(&BoundBoolSetFromScopedPtr, &bool_val));
-  cb.Run(std::move(scoped_ptr_bool));
-  EXPECT_FALSE(bool_val);
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(bool_val);
+  ExpectDeliveredByLoop(base::Bind(&BoundBoolSetFromScopedPtr, &bool_val), &bool_val,
+                        std::make_unique<bool>(true));
 }
 
 TEST_F(BindToCurrentLoopTest, BoundScopedArrayBool) {
   bool bool_val = false;
-  std::unique_ptr<bool[]> scoped_array_bool(new bool[1]);
-  scoped_array_bool[0] = true;
-  base::Closure cb = BindToCurrentLoop(
-      base::Bind(&BoundBoolSetFromScopedArray, &bool_val, base::Passed(&scoped_array_bool)));
-  cb.Run();
-  EXPECT_FALSE(bool_val);
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(bool_val);
+  std::unique_ptr<bool[]> scoped_array_bool = ArrayOfTrue();
+  ExpectDeliveredByLoop(
+      base::Bind(&BoundBoolSetFromScopedArray, &bool_val, base::Passed(&scoped_array_bool)),
+      &bool_val);
 }
 
 TEST_F(BindToCurrentLoopTest, PassedScopedArrayBool) {
   bool bool_val = false;
-  std::unique_ptr<bool[]> scoped_array_bool(new bool[1]);
-  scoped_array_bool[0] = true;
-  base::Callback<void(std::unique_ptr<bool[]>)> cb =
-      BindToCurrentLoop(base::Bind(&BoundBoolSetFromScopedArray, &bool_val));
-  cb.Run(std::move(scoped_array_bool));
-  EXPECT_FALSE(bool_val);
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(bool_val);
+  ExpectDeliveredByLoop(base::Bind(&BoundBoolSetFromScopedArray, &bool_val), &bool_val,
+                        ArrayOfTrue());
 }
 
 TEST_F(BindToCurrentLoopTest, BoundScopedPtrFreeDeleterBool) {
   bool bool_val = false;
   std::unique_ptr<bool, base::FreeDeleter> scoped_ptr_free_deleter_bool = MallocedTrue();
-  base::Closure cb = BindToCurrentLoop(base::Bind(&BoundBoolSetFromScopedPtrFreeDeleter,
-                                                  &bool_val,
-                                                  base::Passed(&scoped_ptr_free_deleter_bool)));
-  cb.Run();
-  EXPECT_FALSE(bool_val);
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(bool_val);
+  ExpectDeliveredByLoop(base::Bind(&BoundBoolSetFromScopedPtrFreeDeleter, &bool_val,
+                                   base::Passed(&scoped_ptr_free_deleter_bool)),
+                        &bool_val);
 }
 
 TEST_F(BindToCurrentLoopTest, PassedScopedPtrFreeDeleterBool) {
   bool bool_val = false;
-  base::Callback<void(std::unique_ptr<bool, base::FreeDeleter>)> cb =
-      BindToCurrentLoop(base::Bind(&BoundBoolSetFromScopedPtrFreeDeleter, &bool_val));
-  cb.Run(MallocedTrue());
-  EXPECT_FALSE(bool_val);
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(bool_val);
+  ExpectDeliveredByLoop(base::Bind(&BoundBoolSetFromScopedPtrFreeDeleter, &bool_val), &bool_val,
+                        MallocedTrue());
 }
 
 TEST_F(BindToCurrentLoopTest, BoolConstRef) {
   bool bool_var = false;
   bool true_var = true;
   const bool& true_ref = true_var;
-  base::Closure cb = BindToCurrentLoop(base::Bind(&BoundBoolSetFromConstRef, &bool_var, true_ref));
-  cb.Run();
-  EXPECT_FALSE(bool_var);
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(bool_var);
+  ExpectDeliveredByLoop(base::Bind(&BoundBoolSetFromConstRef, &bool_var, true_ref), &bool_var);
 }
 
 TEST_F(BindToCurrentLoopTest, Integers) {

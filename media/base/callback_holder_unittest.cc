@@ -16,109 +16,77 @@ void CopyVar(int var1, int* var2) {
   *var2 = var1;
 }
 
-TEST(CallbackHolderTest, SetAfterHold_Closure) {
+enum class Hold { kNone, kBeforeSet, kAfterSet };
+
+// Sets a closure, runs or holds it and, when held, releases it.
+void RunClosureCase(Hold hold) {
   CallbackHolder<base::Closure> cb;
   EXPECT_TRUE(cb.IsNull());
 
-  cb.EnableHold();
-
+  if (hold == Hold::kBeforeSet)
+    cb.EnableHold();
   bool closure_called = false;
   cb.SetCallback(base::Bind(&SetBool, &closure_called));
   EXPECT_FALSE(cb.IsNull());
+  if (hold == Hold::kAfterSet)
+    cb.EnableHold();
 
   cb.RunOrHold();
-  EXPECT_FALSE(closure_called);
-  EXPECT_FALSE(cb.IsNull());
-
-  cb.RunHeldCallback();
+  if (hold != Hold::kNone) {
+    EXPECT_FALSE(closure_called);
+    EXPECT_FALSE(cb.IsNull());
+    cb.RunHeldCallback();
+  }
   EXPECT_TRUE(cb.IsNull());
   EXPECT_TRUE(closure_called);
+}
+
+// As above for a callback with arguments.
+void RunCallbackCase(Hold hold) {
+  CallbackHolder<base::Callback<void(int, int*)>> cb;
+  EXPECT_TRUE(cb.IsNull());
+
+  if (hold == Hold::kBeforeSet)
+    cb.EnableHold();
+  cb.SetCallback(base::Bind(&CopyVar));
+  EXPECT_FALSE(cb.IsNull());
+  if (hold == Hold::kAfterSet)
+    cb.EnableHold();
+
+  int var1 = 100;
+  int var2 = 0;
+  cb.RunOrHold(var1, &var2);
+  if (hold != Hold::kNone) {
+    EXPECT_FALSE(cb.IsNull());
+    EXPECT_NE(var1, var2);
+    cb.RunHeldCallback();
+  }
+  EXPECT_TRUE(cb.IsNull());
+  EXPECT_EQ(var1, var2);
+}
+
+TEST(CallbackHolderTest, SetAfterHold_Closure) {
+  RunClosureCase(Hold::kBeforeSet);
 }
 
 TEST(CallbackHolderTest, HoldAfterSet_Closure) {
-  CallbackHolder<base::Closure> cb;
-  EXPECT_TRUE(cb.IsNull());
-
-  bool closure_called = false;
-  cb.SetCallback(base::Bind(&SetBool, &closure_called));
-  EXPECT_FALSE(cb.IsNull());
-
-  cb.EnableHold();
-
-  cb.RunOrHold();
-  EXPECT_FALSE(closure_called);
-  EXPECT_FALSE(cb.IsNull());
-
-  cb.RunHeldCallback();
-  EXPECT_TRUE(cb.IsNull());
-  EXPECT_TRUE(closure_called);
+  RunClosureCase(Hold::kAfterSet);
 }
 
 TEST(CallbackHolderTest, NotHold_Closure) {
-  CallbackHolder<base::Closure> cb;
-  EXPECT_TRUE(cb.IsNull());
-
-  bool closure_called = false;
-  cb.SetCallback(base::Bind(&SetBool, &closure_called));
-  EXPECT_FALSE(cb.IsNull());
-
-  cb.RunOrHold();
-  EXPECT_TRUE(cb.IsNull());
-  EXPECT_TRUE(closure_called);
+  RunClosureCase(Hold::kNone);
 }
 
 TEST(CallbackHolderTest, SetAfterHold_Callback) {
-  CallbackHolder<base::Callback<void(int, int*)>> cb;
-  EXPECT_TRUE(cb.IsNull());
-
-  cb.EnableHold();
-
-  cb.SetCallback(base::Bind(&CopyVar));
-  EXPECT_FALSE(cb.IsNull());
-
-  int var1 = 100;
-  int var2 = 0;
-  cb.RunOrHold(var1, &var2);
-  EXPECT_FALSE(cb.IsNull());
-  EXPECT_NE(var1, var2);
-
-  cb.RunHeldCallback();
-  EXPECT_TRUE(cb.IsNull());
-  EXPECT_EQ(var1, var2);
+  RunCallbackCase(Hold::kBeforeSet);
 }
 
 TEST(CallbackHolderTest, HoldAfterSet_Callback) {
-  CallbackHolder<base::Callback<void(int, int*)>> cb;
-  EXPECT_TRUE(cb.IsNull());
-
-  cb.SetCallback(base::Bind(&CopyVar));
-  EXPECT_FALSE(cb.IsNull());
-
-  cb.EnableHold();
-
-  int var1 = 100;
-  int var2 = 0;
-  cb.RunOrHold(var1, &var2);
-  EXPECT_FALSE(cb.IsNull());
-  EXPECT_NE(var1, var2);
-
-  cb.RunHeldCallback();
-  EXPECT_TRUE(cb.IsNull());
-  EXPECT_EQ(var1, var2);
+  RunCallbackCase(Hold::kAfterSet);
 }
 
 TEST(CallbackHolderTest, NotHold_Callback) {
-  CallbackHolder<base::Callback<void(int, int*)>> cb;
-  EXPECT_TRUE(cb.IsNull());
-
-  cb.SetCallback(base::Bind(&CopyVar));
-  EXPECT_FALSE(cb.IsNull());
-
-  int var1 = 100;
-  int var2 = 0;
-  cb.RunOrHold(var1, &var2);
-  EXPECT_TRUE(cb.IsNull());
-  EXPECT_EQ(var1, var2);
+  RunCallbackCase(Hold::kNone);
 }
 
 // The held call keeps the values RunOrHold was given, and holding ends with

@@ -17,8 +17,6 @@ set -euo pipefail
 
 cd "$(dirname "$0")"
 
-readonly KEY_ID_HEX=6f7262656c6c652d746573742d6b6964
-readonly KEY_HEX=3a91c05e7b24f8d6093e5c1a7f42b8d5
 readonly BITEXACT=(-fflags +bitexact -flags:a +bitexact -flags:v +bitexact -map_metadata -1)
 
 ffmpeg_quiet() {
