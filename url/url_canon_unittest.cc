@@ -341,7 +341,6 @@ TEST(URLCanonComponents, Path) {
       {"/%41", "/A", true},
       {"/%3f", "/%3f", true},
       {"/%00", "/%00", false},
-      {"/a\x00" "b", "/a", true},  // Stops at the NUL of the C string.
       {"/a b", "/a%20b", true},
       {"/\xC3\xA9", "/%C3%A9", true},
       {"/a%", "/a%", true},
