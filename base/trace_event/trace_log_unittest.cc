@@ -1,0 +1,548 @@
+#include "base/trace_event/trace_log.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/json/json_reader.h"
+#include "base/location.h"
+#include "base/memory/ref_counted_memory.h"
+#include "base/memory/weak_ptr.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/single_thread_task_runner.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/threading/platform_thread.h"
+#include "base/strings/stringprintf.h"
+#include "base/threading/thread.h"
+#include "base/trace_event/category_registry.h"
+#include "base/trace_event/event_name_filter.h"
+#include "base/trace_event/trace_buffer.h"
+#include "base/trace_event/trace_category.h"
+#include "base/trace_event/trace_event.h"
+#include "base/trace_event/trace_event_synthetic_delay.h"
+#include "base/values.h"
+#include "gtest/gtest.h"
+
+namespace base {
+namespace trace_event {
+
+namespace {
+
+const uint8_t kRecording = TraceLog::RECORDING_MODE;
+
+size_t CountOf(const std::string& text, const std::string& needle) {
+  size_t count = 0;
+  for (size_t pos = text.find(needle); pos != std::string::npos;
+       pos = text.find(needle, pos + needle.size())) {
+    ++count;
+  }
+  return count;
+}
+
+class CountingObserver : public TraceLog::EnabledStateObserver {
+ public:
+  void OnTraceLogEnabled() override {
+    ++enabled;
+    was_enabled_when_told = TraceLog::GetInstance()->IsEnabled();
+  }
+  void OnTraceLogDisabled() override { ++disabled; }
+
+  int enabled = 0;
+  int disabled = 0;
+  bool was_enabled_when_told = false;
+};
+
+class AsyncObserver : public TraceLog::AsyncEnabledStateObserver {
+ public:
+  AsyncObserver() : weak_factory_(this) {}
+  void OnTraceLogEnabled() override { ++enabled; }
+  void OnTraceLogDisabled() override { ++disabled; }
+  WeakPtr<TraceLog::AsyncEnabledStateObserver> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+  int enabled = 0;
+  int disabled = 0;
+
+ private:
+  WeakPtrFactory<TraceLog::AsyncEnabledStateObserver> weak_factory_;
+};
+
+// Tries to change the state while being told about a change.
+class MeddlingObserver : public TraceLog::EnabledStateObserver {
+ public:
+  void OnTraceLogEnabled() override {
+    TraceLog::GetInstance()->SetEnabled(TraceConfig("meddled", ""), kRecording);
+  }
+  void OnTraceLogDisabled() override {}
+};
+
+class TraceLogTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    TraceLog* log = TraceLog::GetInstance();
+    log->SetDisabled(TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
+    Flush();
+  }
+
+  void Enable(const char* filter, const char* options = "") {
+    TraceLog::GetInstance()->SetEnabled(TraceConfig(filter, options), kRecording);
+  }
+
+  // Flushes, running this thread's loop until the last fragment arrives.
+  void Flush(bool use_worker_thread = false) {
+    fragments_.clear();
+    more_flags_.clear();
+    flush_done_ = false;
+    RunLoop run_loop;
+    TraceLog::GetInstance()->Flush(
+        Bind(&TraceLogTest::OnTraceData, Unretained(this), run_loop.QuitClosure()),
+        use_worker_thread);
+    if (!flush_done_)
+      run_loop.Run();
+  }
+
+  std::string DisableAndFlush() {
+    TraceLog::GetInstance()->SetDisabled();
+    Flush();
+    return JoinedFragments();
+  }
+
+  std::string JoinedFragments() const {
+    std::string all;
+    for (const std::string& fragment : fragments_) {
+      if (fragment.empty())
+        continue;
+      if (!all.empty())
+        all += ",";
+      all += fragment;
+    }
+    return all;
+  }
+
+  // The recorded events, parsed.
+  std::unique_ptr<ListValue> ParsedEvents() const {
+    std::unique_ptr<Value> value = JSONReader().ReadToValue("[" + JoinedFragments() + "]");
+    EXPECT_TRUE(value);
+    ListValue* list = nullptr;
+    if (!value || !value->GetAsList(&list))
+      return std::unique_ptr<ListValue>(new ListValue);
+    value.release();
+    return std::unique_ptr<ListValue>(list);
+  }
+
+  // The first event named |name|, or null.
+  static const DictionaryValue* FindEvent(const ListValue& events, const std::string& name) {
+    for (size_t i = 0; i < events.GetSize(); ++i) {
+      const DictionaryValue* event = nullptr;
+      std::string event_name;
+      if (events.GetDictionary(i, &event) && event->GetString("name", &event_name) &&
+          event_name == name) {
+        return event;
+      }
+    }
+    return nullptr;
+  }
+
+  static std::string MetadataArg(const ListValue& events, const char* name, const char* arg) {
+    const DictionaryValue* event = FindEvent(events, name);
+    std::string value;
+    if (event)
+      event->GetString(std::string("args.") + arg, &value);
+    return value;
+  }
+
+  void OnTraceData(const Closure& quit,
+                   const scoped_refptr<RefCountedString>& events,
+                   bool has_more_events) {
+    fragments_.push_back(events->data());
+    more_flags_.push_back(has_more_events);
+    if (!has_more_events) {
+      flush_done_ = true;
+      quit.Run();
+    }
+  }
+
+  MessageLoop message_loop_;
+  std::vector<std::string> fragments_;
+  std::vector<bool> more_flags_;
+  bool flush_done_ = false;
+};
+
+TEST_F(TraceLogTest, ObserversAreToldOfEnableAndDisable) {
+  TraceLog* log = TraceLog::GetInstance();
+  CountingObserver observer;
+  AsyncObserver async_observer;
+  log->AddEnabledStateObserver(&observer);
+  log->AddAsyncEnabledStateObserver(async_observer.GetWeakPtr());
+  EXPECT_TRUE(log->HasEnabledStateObserver(&observer));
+
+  Enable("*");
+  EXPECT_EQ(1, observer.enabled);
+  EXPECT_TRUE(observer.was_enabled_when_told);
+  // Enabling again merges and tells nobody.
+  Enable("other");
+  EXPECT_EQ(1, observer.enabled);
+  log->SetDisabled();
+  log->SetDisabled();
+  EXPECT_EQ(1, observer.disabled);
+
+  RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, async_observer.enabled);
+  EXPECT_EQ(1, async_observer.disabled);
+
+  log->RemoveEnabledStateObserver(&observer);
+  log->RemoveAsyncEnabledStateObserver(&async_observer);
+  EXPECT_FALSE(log->HasEnabledStateObserver(&observer));
+  Enable("*");
+  log->SetDisabled();
+  RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, observer.enabled);
+  EXPECT_EQ(1, async_observer.enabled);
+}
+
+TEST_F(TraceLogTest, EnablingFromAnObserverChangesNothing) {
+  TraceLog* log = TraceLog::GetInstance();
+  MeddlingObserver observer;
+  log->AddEnabledStateObserver(&observer);
+  Enable("first");
+  log->RemoveEnabledStateObserver(&observer);
+  EXPECT_EQ(TraceConfig::StringList({"first"}),
+            log->GetCurrentTraceConfig().included_categories());
+}
+
+TEST_F(TraceLogTest, ReEnablingWithOtherOptionsIsFatal) {
+  Enable("a", "record-continuously");
+  EXPECT_DEATH(Enable("a", "record-until-full"), "different set of options");
+}
+
+TEST_F(TraceLogTest, CategoryStateFollowsConfiguration) {
+  const unsigned char* before = TraceLog::GetCategoryGroupEnabled("trace_log_test.before");
+  EXPECT_EQ(0, *before);
+  Enable("trace_log_test.*");
+  EXPECT_EQ(TraceCategory::ENABLED_FOR_RECORDING, *before);
+  // A category created while recording is born with its state.
+  EXPECT_EQ(TraceCategory::ENABLED_FOR_RECORDING,
+            *TraceLog::GetCategoryGroupEnabled("trace_log_test.after"));
+  EXPECT_EQ(0, *TraceLog::GetCategoryGroupEnabled("other_test.after"));
+  EXPECT_STREQ("trace_log_test.after",
+               TraceLog::GetCategoryGroupName(
+                   TraceLog::GetCategoryGroupEnabled("trace_log_test.after")));
+  TraceLog::GetInstance()->SetDisabled();
+  EXPECT_EQ(0, *before);
+}
+
+TEST_F(TraceLogTest, DisabledSiteRecordsNothing) {
+  Enable("trace_log_test.on");
+  const char* names[] = {nullptr};
+  TraceEventHandle handle = TraceLog::GetInstance()->AddTraceEventWithThreadIdAndTimestamp(
+      'I', TraceLog::GetCategoryGroupEnabled("trace_log_test.off"), "off", nullptr, 0, 0,
+      static_cast<int>(PlatformThread::CurrentId()), TimeTicks::Now(), 0, names, nullptr, nullptr,
+      nullptr, TRACE_EVENT_FLAG_NONE);
+  EXPECT_EQ(0u, handle.chunk_seq);
+  TRACE_EVENT_INSTANT0("trace_log_test.off", "off_macro", TRACE_EVENT_SCOPE_THREAD);
+  std::string json = DisableAndFlush();
+  EXPECT_EQ(std::string::npos, json.find("\"off"));
+}
+
+TEST_F(TraceLogTest, ExcludingEverythingStillWritesMetadata) {
+  Enable("-*");
+  TRACE_EVENT0("trace_log_test", "excluded");
+  DisableAndFlush();
+  std::unique_ptr<ListValue> events = ParsedEvents();
+  EXPECT_FALSE(FindEvent(*events, "excluded"));
+  const DictionaryValue* num_cpus = FindEvent(*events, "num_cpus");
+  ASSERT_TRUE(num_cpus);
+  std::string phase, category;
+  EXPECT_TRUE(num_cpus->GetString("ph", &phase));
+  EXPECT_TRUE(num_cpus->GetString("cat", &category));
+  EXPECT_EQ("M", phase);
+  EXPECT_EQ("__metadata", category);
+}
+
+TEST_F(TraceLogTest, QueuedMetadataReachesOnlyThisRecording) {
+  Enable("*");
+  const char* names[] = {"value"};
+  const unsigned char types[] = {TRACE_VALUE_TYPE_INT};
+  const unsigned long long values[] = {5};
+  TraceLog::GetInstance()->AddMetadataEvent(CategoryRegistry::kCategoryMetadata->state_ptr(),
+                                            "queued", 1, names, types, values, nullptr,
+                                            TRACE_EVENT_FLAG_NONE);
+  DisableAndFlush();
+  EXPECT_TRUE(FindEvent(*ParsedEvents(), "queued"));
+  Enable("*");
+  DisableAndFlush();
+  EXPECT_FALSE(FindEvent(*ParsedEvents(), "queued"));
+}
+
+TEST_F(TraceLogTest, ScopedEventsAndArguments) {
+  Enable("trace_log_test");
+  {
+    TRACE_EVENT2("trace_log_test", "scoped", "count", 3, "label", std::string("copied"));
+    TRACE_EVENT_INSTANT1("trace_log_test", "instant", TRACE_EVENT_SCOPE_PROCESS, "ratio", 0.5);
+  }
+  TRACE_EVENT_ASYNC_BEGIN0("trace_log_test", "async", 0x10);
+  TRACE_COUNTER1("trace_log_test", "counter", 7);
+  DisableAndFlush();
+  std::unique_ptr<ListValue> events = ParsedEvents();
+
+  const DictionaryValue* scoped = FindEvent(*events, "scoped");
+  ASSERT_TRUE(scoped);
+  int count = 0, duration = -1;
+  std::string label, phase;
+  EXPECT_TRUE(scoped->GetInteger("args.count", &count));
+  EXPECT_TRUE(scoped->GetString("args.label", &label));
+  EXPECT_TRUE(scoped->GetString("ph", &phase));
+  EXPECT_TRUE(scoped->GetInteger("dur", &duration));
+  EXPECT_EQ(3, count);
+  EXPECT_EQ("copied", label);
+  EXPECT_EQ("X", phase);
+  EXPECT_GE(duration, 0);
+
+  const DictionaryValue* instant = FindEvent(*events, "instant");
+  ASSERT_TRUE(instant);
+  std::string scope;
+  EXPECT_TRUE(instant->GetString("s", &scope));
+  EXPECT_EQ("p", scope);
+
+  const DictionaryValue* async = FindEvent(*events, "async");
+  ASSERT_TRUE(async);
+  std::string id;
+  EXPECT_TRUE(async->GetString("id", &id));
+  EXPECT_EQ("0x10", id);
+
+  const DictionaryValue* counter = FindEvent(*events, "counter");
+  ASSERT_TRUE(counter);
+  int value = 0;
+  EXPECT_TRUE(counter->GetInteger("args.value", &value));
+  EXPECT_EQ(7, value);
+}
+
+TEST_F(TraceLogTest, FlushWithoutEventsDeliversOneEmptyFragment) {
+  Flush();
+  ASSERT_EQ(1u, fragments_.size());
+  EXPECT_EQ("", fragments_[0]);
+  EXPECT_FALSE(more_flags_[0]);
+}
+
+TEST_F(TraceLogTest, FlushWhileRecordingDeliversNothing) {
+  Enable("trace_log_test");
+  TRACE_EVENT0("trace_log_test", "kept");
+  Flush();
+  ASSERT_EQ(1u, fragments_.size());
+  EXPECT_EQ("", fragments_[0]);
+  EXPECT_TRUE(FindEvent(*(DisableAndFlush(), ParsedEvents()), "kept"));
+}
+
+TEST_F(TraceLogTest, EventsAreJoinedAndSplitIntoFragments) {
+  Enable("trace_log_test");
+  TRACE_EVENT_INSTANT0("trace_log_test", "first", TRACE_EVENT_SCOPE_THREAD);
+  TRACE_EVENT_INSTANT0("trace_log_test", "second", TRACE_EVENT_SCOPE_THREAD);
+  std::string json = DisableAndFlush();
+  EXPECT_NE(std::string::npos, json.find("\"s\":\"t\"},\n{"));
+
+  Enable("trace_log_test");
+  const std::string big(10 * 1024, 'x');
+  for (int i = 0; i < 25; ++i)
+    TRACE_EVENT_INSTANT1("trace_log_test", "big", TRACE_EVENT_SCOPE_THREAD, "data", big);
+  DisableAndFlush();
+  ASSERT_GE(fragments_.size(), 3u);
+  for (size_t i = 0; i + 1 < fragments_.size(); ++i) {
+    EXPECT_TRUE(more_flags_[i]);
+    EXPECT_GT(fragments_[i].size(), 102400u);
+    EXPECT_LT(fragments_[i].size(), 102400u + big.size() + 1024);
+    EXPECT_NE(',', fragments_[i].back());
+  }
+  EXPECT_FALSE(more_flags_.back());
+  EXPECT_EQ(25u, CountOf(JoinedFragments(), "\"name\":\"big\""));
+}
+
+void RecordEvents(int count) {
+  for (int i = 0; i < count; ++i) {
+    TRACE_EVENT1("trace_log_test", "threaded", "i", i);
+  }
+}
+
+TEST_F(TraceLogTest, PerThreadBuffersAreFlushedFromEveryThread) {
+  Enable("trace_log_test");
+  const int kThreads = 3;
+  const int kEvents = 150;  // More than two chunks per thread.
+  std::vector<std::unique_ptr<Thread>> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back(new Thread(StringPrintf("TraceLogTestThread%d", i)));
+    ASSERT_TRUE(threads.back()->Start());
+    threads.back()->task_runner()->PostTask(FROM_HERE, Bind(&RecordEvents, kEvents));
+  }
+  for (auto& thread : threads)
+    thread->FlushForTesting();
+  RecordEvents(kEvents);
+
+  DisableAndFlush();
+  std::string json = JoinedFragments();
+  EXPECT_EQ(static_cast<size_t>((kThreads + 1) * kEvents), CountOf(json, "\"name\":\"threaded\""));
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_NE(std::string::npos,
+              json.find(StringPrintf("\"args\":{\"name\":\"TraceLogTestThread%d\"}", i)));
+  }
+
+  // The threads record into fresh buffers after the flush.
+  Enable("trace_log_test");
+  threads[0]->task_runner()->PostTask(FROM_HERE, Bind(&RecordEvents, 1));
+  threads[0]->FlushForTesting();
+  DisableAndFlush();
+  EXPECT_EQ(1u, CountOf(JoinedFragments(), "\"name\":\"threaded\""));
+  for (auto& thread : threads)
+    thread->Stop();
+}
+
+TEST_F(TraceLogTest, ThreadWithoutLoopUsesSharedChunk) {
+  Enable("trace_log_test");
+  std::thread thread([] {
+    TRACE_EVENT0("trace_log_test", "loopless");
+  });
+  thread.join();
+  DisableAndFlush();
+  std::unique_ptr<ListValue> events = ParsedEvents();
+  const DictionaryValue* event = FindEvent(*events, "loopless");
+  ASSERT_TRUE(event);
+  int duration = -1;
+  EXPECT_TRUE(event->GetInteger("dur", &duration));
+  EXPECT_GE(duration, 0);
+}
+
+TEST_F(TraceLogTest, WorkerThreadFlushWithoutSchedulerCompletes) {
+  Enable("trace_log_test");
+  TRACE_EVENT0("trace_log_test", "for_worker");
+  TraceLog::GetInstance()->SetDisabled();
+  Flush(true);
+  EXPECT_TRUE(flush_done_);
+  EXPECT_TRUE(FindEvent(*ParsedEvents(), "for_worker"));
+}
+
+void NameAndRecord(const std::string& name) {
+  PlatformThread::SetName(name);
+  TRACE_EVENT0("trace_log_test", "named");
+}
+
+TEST_F(TraceLogTest, ThreadNamesAccumulate) {
+  Enable("trace_log_test");
+  Thread thread("TraceNameA");
+  ASSERT_TRUE(thread.Start());
+  thread.task_runner()->PostTask(FROM_HERE, Bind(&NameAndRecord, std::string("TraceNameA")));
+  thread.task_runner()->PostTask(FROM_HERE, Bind(&NameAndRecord, std::string("TraceNameB")));
+  thread.task_runner()->PostTask(FROM_HERE, Bind(&NameAndRecord, std::string("TraceNameA")));
+  thread.FlushForTesting();
+  std::string json = DisableAndFlush();
+  thread.Stop();
+  EXPECT_NE(std::string::npos, json.find("\"args\":{\"name\":\"TraceNameA,TraceNameB\"}")) << json;
+}
+
+TEST_F(TraceLogTest, NameWhitelistFilterDecidesWhatIsRecorded) {
+  TraceConfig config("trace_log_test", "");
+  TraceConfig::EventFilterConfig filter(EventNameFilter::kName);
+  filter.AddIncludedCategory("trace_log_test");
+  std::unique_ptr<DictionaryValue> args(new DictionaryValue);
+  std::unique_ptr<ListValue> names(new ListValue);
+  names->AppendString("kept");
+  args->Set("event_name_whitelist", std::move(names));
+  filter.SetArgs(std::move(args));
+  config.SetEventFilters({filter});
+
+  TraceLog* log = TraceLog::GetInstance();
+  log->SetEnabled(config, TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
+  EXPECT_EQ(TraceCategory::ENABLED_FOR_RECORDING | TraceCategory::ENABLED_FOR_FILTERING,
+            *TraceLog::GetCategoryGroupEnabled("trace_log_test"));
+  EXPECT_EQ(1u, log->GetCurrentTraceConfig().event_filters().size());
+  {
+    TRACE_EVENT0("trace_log_test", "kept");
+    TRACE_EVENT0("trace_log_test", "dropped");
+  }
+  log->SetDisabled(TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
+  Flush();
+  std::unique_ptr<ListValue> events = ParsedEvents();
+  const DictionaryValue* kept = FindEvent(*events, "kept");
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->HasKey("dur"));
+  EXPECT_FALSE(FindEvent(*events, "dropped"));
+}
+
+TEST_F(TraceLogTest, FullVectorBufferStopsRecording) {
+  Enable("trace_log_test");
+  const size_t kChunkEvents = TraceBufferChunk::kTraceBufferChunkSize;
+  const size_t kRecordable = 3999 * kChunkEvents + 1;
+  for (size_t i = 0; i < kRecordable + 10; ++i)
+    TRACE_EVENT_INSTANT0("trace_log_test", "fill", TRACE_EVENT_SCOPE_THREAD);
+  EXPECT_FALSE(TraceLog::GetInstance()->IsEnabled());
+  Flush();
+  std::string json = JoinedFragments();
+  // The event that took the last chunk is kept; later ones are not.
+  EXPECT_EQ(kRecordable, CountOf(json, "\"name\":\"fill\""));
+  EXPECT_EQ(1u, CountOf(json, "\"name\":\"trace_buffer_overflowed\""));
+}
+
+TEST_F(TraceLogTest, SyntheticDelaysComeFromTheConfiguration) {
+  TraceEventSyntheticDelay* delay = TraceEventSyntheticDelay::Lookup("test.FromConfig");
+  delay->SetMode(TraceEventSyntheticDelay::STATIC);
+  Enable("DELAY(test.FromConfig;0.5;oneshot),DELAY(test.FromConfig;alternating)");
+  EXPECT_EQ(TimeDelta::FromMilliseconds(500), delay->target_duration());
+  EXPECT_EQ(TraceEventSyntheticDelay::ALTERNATING, delay->mode());
+  TraceLog::GetInstance()->SetDisabled();
+  Enable("*");
+  EXPECT_EQ(TimeDelta(), delay->target_duration());
+}
+
+TEST_F(TraceLogTest, ConsoleEchoLines) {
+  TraceLog* log = TraceLog::GetInstance();
+  const unsigned char* category = TraceLog::GetCategoryGroupEnabled("echo");
+  // A thread id no real thread has: its name is empty.
+  const int kThreadId = -4242;
+  TraceEvent outer, inner;
+  outer.Initialize(kThreadId, TimeTicks::FromInternalValue(1000), ThreadTicks(), 'X', category,
+                   "outer", nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0);
+  inner.Initialize(kThreadId, TimeTicks::FromInternalValue(2000), ThreadTicks(), 'X', category,
+                   "inner", nullptr, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0);
+
+  std::string begin_outer = log->EventToConsoleMessage('B', outer.timestamp(), &outer);
+  ASSERT_EQ(0u, begin_outer.find(": \x1b[0;3"));
+  std::string prefix = begin_outer.substr(0, strlen(": \x1b[0;3") + 2);
+  const std::string reset = "\x1b[0;m";
+  EXPECT_EQ(prefix + "outer[echo]" + reset, begin_outer);
+  EXPECT_EQ(prefix + "| inner[echo]" + reset,
+            log->EventToConsoleMessage('B', inner.timestamp(), &inner));
+  EXPECT_EQ(prefix + "| inner[echo] (1.500 ms)" + reset,
+            log->EventToConsoleMessage('E', TimeTicks::FromInternalValue(3500), &inner));
+  EXPECT_EQ(prefix + "outer[echo] (4.000 ms)" + reset,
+            log->EventToConsoleMessage('E', TimeTicks::FromInternalValue(5000), &outer));
+}
+
+TEST_F(TraceLogTest, ConsoleModeStillRecords) {
+  Enable("trace_log_test", "trace-to-console");
+  EXPECT_EQ(TraceLog::kInternalEchoToConsole, TraceLog::GetInstance()->trace_options());
+  { TRACE_EVENT0("trace_log_test", "echoed"); }
+  DisableAndFlush();
+  EXPECT_TRUE(FindEvent(*ParsedEvents(), "echoed"));
+}
+
+TEST_F(TraceLogTest, RecordingAgainWithOtherOptionsDropsUnflushedEvents) {
+  Enable("trace_log_test");
+  TRACE_EVENT0("trace_log_test", "kept_across");
+  TraceLog::GetInstance()->SetDisabled();
+  Enable("trace_log_test");
+  TRACE_EVENT0("trace_log_test", "second");
+  std::string json = DisableAndFlush();
+  EXPECT_EQ(1u, CountOf(json, "\"name\":\"kept_across\""));
+  EXPECT_EQ(1u, CountOf(json, "\"name\":\"second\""));
+
+  Enable("trace_log_test");
+  TRACE_EVENT0("trace_log_test", "lost");
+  TraceLog::GetInstance()->SetDisabled();
+  Enable("trace_log_test", "record-continuously");
+  json = DisableAndFlush();
+  EXPECT_EQ(0u, CountOf(json, "\"name\":\"lost\""));
+}
+
+}  // namespace
+
+}  // namespace trace_event
+}  // namespace base
