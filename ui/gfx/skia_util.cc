@@ -1,0 +1,48 @@
+#include "ui/gfx/skia_util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace gfx {
+
+SkPoint PointToSkPoint(const Point& point) {
+  return SkPoint::Make(static_cast<SkScalar>(point.x()),
+                       static_cast<SkScalar>(point.y()));
+}
+
+SkRect RectToSkRect(const Rect& rect) {
+  const SkScalar x = static_cast<SkScalar>(rect.x());
+  const SkScalar y = static_cast<SkScalar>(rect.y());
+  return SkRect::MakeLTRB(x, y, static_cast<SkScalar>(rect.width()) + x,
+                          static_cast<SkScalar>(rect.height()) + y);
+}
+
+SkIRect RectToSkIRect(const Rect& rect) {
+  return SkIRect::MakeXYWH(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+Size SkISizeToSize(const SkISize& size) {
+  return Size(std::max(0, size.width()), std::max(0, size.height()));
+}
+
+int SkiaScalarToHarfBuzzUnits(SkScalar value) {
+  const double units = static_cast<double>(value) * 65536;
+  if (std::isnan(units))
+    return 0;
+  if (units >= std::numeric_limits<int>::max())
+    return std::numeric_limits<int>::max();
+  if (units <= std::numeric_limits<int>::min())
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(units);
+}
+
+SkScalar HarfBuzzUnitsToSkiaScalar(int value) {
+  return static_cast<SkScalar>(value / 65536.0);
+}
+
+float HarfBuzzUnitsToFloat(int value) {
+  return static_cast<float>(value / 65536.0);
+}
+
+}  // namespace gfx

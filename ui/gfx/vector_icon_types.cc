@@ -1,0 +1,7 @@
+#include "ui/gfx/vector_icon_types.h"
+
+namespace gfx {
+
+const VectorIcon kNoneIcon = {nullptr, nullptr};
+
+}  // namespace gfx
