@@ -196,6 +196,20 @@ TEST_F(BindToCurrentLoopTest, CallsFromAnotherThreadArriveInOrder) {
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), seen);
 }
 
+using BindToCurrentLoopDeathTest = BindToCurrentLoopTest;
+
+// A wrapped closure posts itself, not a copy of its arguments: a one-shot
+// pointer bound into it can be delivered once only.
+TEST_F(BindToCurrentLoopDeathTest, ClosureWithOneShotPointerDeliversOnce) {
+  bool bool_val = false;
+  std::unique_ptr<bool> scoped_ptr_bool(new bool(true));
+  base::Closure cb = BindToCurrentLoop(
+      base::Bind(&BoundBoolSetFromScopedPtr, &bool_val, base::Passed(&scoped_ptr_bool)));
+  cb.Run();
+  cb.Run();
+  EXPECT_DEATH(base::RunLoop().RunUntilIdle(), "is_valid_");
+}
+
 void NotReached(RecordedPtr) {
   ADD_FAILURE() << "The inner callback ran after its loop went away";
 }
