@@ -98,12 +98,12 @@ TEST(AudioBufferTest, ReadFormats) {
         kSampleFormatS32, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 1, 1, 20, base::TimeDelta());
     std::unique_ptr<AudioBus> bus = AudioBus::Create(2, 20);
     buffer->ReadFrames(20, 0, 0, bus.get());
-    VerifyBus(bus.get(), 20, 1.0f / std::numeric_limits<int32_t>::max(),
-              1.0f / std::numeric_limits<int32_t>::max());
+    // 32-bit samples scale by 2^-31 on both sides of zero.
+    const float kStep = 1.0f / 2147483648.0f;
+    VerifyBus(bus.get(), 20, kStep, kStep);
     bus->Zero();
     buffer->ReadFrames(10, 10, 0, bus.get());
-    VerifyBus(bus.get(), 10, 11.0f / std::numeric_limits<int32_t>::max(),
-              1.0f / std::numeric_limits<int32_t>::max());
+    VerifyBus(bus.get(), 10, 11 * kStep, kStep);
   }
   {
     SCOPED_TRACE("F32");
