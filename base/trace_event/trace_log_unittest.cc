@@ -396,6 +396,38 @@ TEST_F(TraceLogTest, PerThreadBuffersAreFlushedFromEveryThread) {
     thread->Stop();
 }
 
+void RecordAndBlock(WaitableEvent* recorded, WaitableEvent* release) {
+  TRACE_EVENT_INSTANT0("trace_log_test", "blocked", TRACE_EVENT_SCOPE_THREAD);
+  recorded->Signal();
+  release->Wait();
+}
+
+// A thread that does not run its flush task in time loses its chunk; the
+// flush ends without it.
+TEST_F(TraceLogTest, FlushTimesOutOnABlockedThread) {
+  Enable("trace_log_test");
+  Thread thread("TraceLogBlockedThread");
+  ASSERT_TRUE(thread.Start());
+  WaitableEvent recorded(WaitableEvent::ResetPolicy::MANUAL,
+                         WaitableEvent::InitialState::NOT_SIGNALED);
+  WaitableEvent release(WaitableEvent::ResetPolicy::MANUAL,
+                        WaitableEvent::InitialState::NOT_SIGNALED);
+  thread.task_runner()->PostTask(FROM_HERE,
+                                 Bind(&RecordAndBlock, Unretained(&recorded), Unretained(&release)));
+  recorded.Wait();
+  TRACE_EVENT_INSTANT0("trace_log_test", "unblocked", TRACE_EVENT_SCOPE_THREAD);
+
+  std::string json = DisableAndFlush();
+  EXPECT_EQ(1u, CountOf(json, "\"name\":\"unblocked\""));
+  EXPECT_EQ(0u, CountOf(json, "\"name\":\"blocked\""));
+
+  release.Signal();
+  thread.Stop();
+  // The stale chunk is freed, never handed to the next recording.
+  Enable("trace_log_test");
+  EXPECT_EQ(0u, CountOf(DisableAndFlush(), "\"name\":\"blocked\""));
+}
+
 TEST_F(TraceLogTest, ThreadWithoutLoopUsesSharedChunk) {
   Enable("trace_log_test");
   std::thread thread([] {
