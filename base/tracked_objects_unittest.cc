@@ -70,6 +70,8 @@ TEST(TrackedObjectsTest, RunsOfPostedTasksAreTallied) {
 }
 
 TEST(TrackedObjectsTest, NestedStopwatchTimeIsExcludedFromTheOuter) {
+  // Naming the thread turns tracking on, whatever ran before in the process.
+  base::PlatformThread::SetName("TrackedMain");
   TaskStopwatch outer;
   outer.Start();
   {

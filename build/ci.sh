@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests exactly as CI does. The last line printed
-# is "tests: N passed, M failed", taken from the run's own results file.
+# is "tests: N passed, M failed", taken from the test launcher's JSON summary.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +10,9 @@ cmake --build --preset release || exit 1
 
 results=out/Release/test_results.json
 rm -f "$results"
-out/Release/media_unittests --gtest_output="json:$results"
+# The launcher runs the tests in parallel batches of child processes and
+# retries failures; it exits non-zero unless every test finally passed.
+out/Release/media_unittests --test-launcher-summary-output="$results"
 rc=$?
 
 # Every fuzz target replays its committed corpus: old findings stay fixed.

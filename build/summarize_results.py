@@ -1,5 +1,11 @@
 #!/usr/bin/env python3
-"""Prints "tests: N passed, M failed" from a test results JSON file."""
+"""Prints "tests: N passed, M failed" (", K skipped") from the test launcher's
+JSON summary.
+
+A test counts by the status of its last attempt in the last iteration, so a
+flake that passed on a retry counts as passed. A summary the launcher marked
+as incomplete (an early exit) counts as at least one failure.
+"""
 import json
 import sys
 
@@ -8,14 +14,21 @@ def main(path):
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     passed = failed = skipped = 0
-    for suite in data.get("testsuites", []):
-        for test in suite.get("testsuite", []):
-            if test.get("result") == "SKIPPED" or test.get("status") == "NOTRUN":
-                skipped += 1
-            elif test.get("failures"):
-                failed += 1
-            else:
+    iterations = data.get("per_iteration_data", [])
+    if iterations:
+        for results in iterations[-1].values():
+            if not results:
+                continue
+            status = results[-1].get("status")
+            if status == "SUCCESS":
                 passed += 1
+            elif status == "SKIPPED":
+                skipped += 1
+            else:
+                failed += 1
+    tags = data.get("global_tags", [])
+    if failed == 0 and ("BROKEN_TEST_EARLY_EXIT" in tags or "EARLY_SUMMARY" in tags):
+        failed = 1
     line = f"tests: {passed} passed, {failed} failed"
     if skipped:
         line += f", {skipped} skipped"

@@ -17,9 +17,28 @@ class NullAllocator : public DiscardableMemoryAllocator {
   }
 };
 
+// The test suite installs an allocator for the whole run: take it out for
+// the test and put it back after.
+class DiscardableMemoryAllocatorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = DiscardableMemoryAllocator::GetInstance();
+    DiscardableMemoryAllocator::SetInstance(nullptr);
+  }
+  void TearDown() override {
+    DiscardableMemoryAllocator::SetInstance(nullptr);
+    DiscardableMemoryAllocator::SetInstance(saved_);
+  }
+
+ private:
+  DiscardableMemoryAllocator* saved_ = nullptr;
+};
+
+using DiscardableMemoryAllocatorDeathTest = DiscardableMemoryAllocatorTest;
+
 }  // namespace
 
-TEST(DiscardableMemoryAllocatorTest, InstallUninstallInstall) {
+TEST_F(DiscardableMemoryAllocatorTest, InstallUninstallInstall) {
   NullAllocator a, b;
   DiscardableMemoryAllocator::SetInstance(&a);
   EXPECT_EQ(&a, DiscardableMemoryAllocator::GetInstance());
@@ -29,7 +48,7 @@ TEST(DiscardableMemoryAllocatorTest, InstallUninstallInstall) {
   DiscardableMemoryAllocator::SetInstance(nullptr);
 }
 
-TEST(DiscardableMemoryAllocatorDeathTest, MisuseIsAnError) {
+TEST_F(DiscardableMemoryAllocatorDeathTest, MisuseIsAnError) {
   NullAllocator a, b;
   EXPECT_DEATH(DiscardableMemoryAllocator::GetInstance(), "Check failed: g_allocator. ");
   EXPECT_DEATH(

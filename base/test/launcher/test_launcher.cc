@@ -1,0 +1,897 @@
+#include "base/test/launcher/test_launcher.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "base/bind.h"
+#include "base/command_line.h"
+#include "base/environment.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_file.h"
+#include "base/hash.h"
+#include "base/lazy_instance.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/message_loop/message_loop.h"
+#include "base/posix/eintr_wrapper.h"
+#include "base/process/kill.h"
+#include "base/process/launch.h"
+#include "base/process/process.h"
+#include "base/run_loop.h"
+#include "base/single_thread_task_runner.h"
+#include "base/strings/pattern.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
+#include "base/synchronization/lock.h"
+#include "base/test/launcher/test_launcher_tracer.h"
+#include "base/test/sequenced_worker_pool_owner.h"
+#include "base/test/test_switches.h"
+#include "base/test/test_timeouts.h"
+#include "base/threading/platform_thread.h"
+#include "base/threading/sequenced_worker_pool.h"
+#include "base/threading/thread.h"
+#include "base/threading/thread_task_runner_handle.h"
+
+namespace base {
+
+const char kGTestBreakOnFailure[] = "gtest_break_on_failure";
+const char kGTestFilterFlag[] = "gtest_filter";
+const char kGTestFlagfileFlag[] = "gtest_flagfile";
+const char kGTestHelpFlag[] = "gtest_help";
+const char kGTestListTestsFlag[] = "gtest_list_tests";
+const char kGTestRepeatFlag[] = "gtest_repeat";
+const char kGTestRunDisabledTestsFlag[] = "gtest_also_run_disabled_tests";
+const char kGTestOutputFlag[] = "gtest_output";
+
+TestLauncherDelegate::~TestLauncherDelegate() = default;
+
+TestLauncher::LaunchOptions::LaunchOptions() = default;
+TestLauncher::LaunchOptions::LaunchOptions(const LaunchOptions& other) = default;
+TestLauncher::LaunchOptions::~LaunchOptions() = default;
+
+namespace {
+
+// Environment variables of the test framework's own sharding.
+const char kTestTotalShards[] = "GTEST_TOTAL_SHARDS";
+const char kTestShardIndex[] = "GTEST_SHARD_INDEX";
+
+const char kBotModeEnvVar[] = "ORBELLE_TEST_LAUNCHER_BOT_MODE";
+
+// A progress line within this time keeps the watchdog quiet.
+const int kOutputTimeoutSeconds = 15;
+
+// Snippets above this size mark a passing test as printing too much.
+const size_t kOutputSnippetBytesLimit = 300 * 1024;
+// What is kept of such a snippet: its end, where the failure usually is.
+const size_t kOutputSnippetBytesKept = 5000;
+const size_t kOutputSnippetLinesLimit = 5000;
+
+// At least this many broken tests end the run early.
+const size_t kMinBrokenTestsThreshold = 20;
+
+const char kUnreliableResultsTag[] = "UNRELIABLE_RESULTS";
+
+// The children running now, by pid. Every launch happens under the lock,
+// so while it is held every running child is in the map.
+LazyInstance<std::map<ProcessId, CommandLine>>::Leaky g_live_processes =
+    LAZY_INSTANCE_INITIALIZER;
+LazyInstance<Lock>::Leaky g_live_processes_lock = LAZY_INSTANCE_INITIALIZER;
+
+// Written to by the signal handler; read on the main thread's loop.
+int g_shutdown_pipe[2] = {-1, -1};
+
+LazyInstance<TestLauncherTracer>::Leaky g_tracer = LAZY_INSTANCE_INITIALIZER;
+
+void ShutdownPipeSignalHandler(int /*signal*/) {
+  // Only an async-signal-safe write here; the real work is on the loop.
+  HANDLE_EINTR(write(g_shutdown_pipe[1], "q", 1));
+}
+
+void KillSpawnedTestProcesses() {
+  // The lock keeps new children from starting and reaped ones from going
+  // missing while we signal them.
+  AutoLock lock(g_live_processes_lock.Get());
+
+  fprintf(stdout, "Sending SIGTERM to %zu child processes... ", g_live_processes.Get().size());
+  fflush(stdout);
+
+  for (const auto& pair : g_live_processes.Get()) {
+    // Whole process groups: grandchildren go too.
+    kill((-1) * (pair.first), SIGTERM);
+  }
+
+  fprintf(stdout, "done.\nGiving processes a chance to terminate cleanly... ");
+  fflush(stdout);
+
+  PlatformThread::Sleep(TimeDelta::FromMilliseconds(500));
+
+  fprintf(stdout, "done.\n");
+  fflush(stdout);
+
+  fprintf(stdout, "Sending SIGKILL to %zu child processes... ", g_live_processes.Get().size());
+  fflush(stdout);
+
+  for (const auto& pair : g_live_processes.Get())
+    kill((-1) * (pair.first), SIGKILL);
+
+  fprintf(stdout, "done.\n");
+  fflush(stdout);
+}
+
+// Parses the environment variable `var` into `result` and removes it, so
+// that no child shards again. True when unset or a valid integer.
+bool TakeInt32FromEnvironment(const char* const var, int32_t* result) {
+  std::unique_ptr<Environment> env(Environment::Create());
+  std::string str_val;
+
+  if (!env->GetVar(var, &str_val))
+    return true;
+
+  if (!env->UnSetVar(var)) {
+    LOG(ERROR) << "Invalid environment: we could not unset " << var << ".\n";
+    return false;
+  }
+
+  int value;
+  if (!StringToInt(str_val, &value)) {
+    LOG(ERROR) << "Invalid environment: " << var << " is not an integer.\n";
+    return false;
+  }
+  *result = value;
+  return true;
+}
+
+bool UnsetEnvironmentVariableIfExists(const std::string& name) {
+  std::unique_ptr<Environment> env(Environment::Create());
+  std::string str_val;
+
+  if (!env->GetVar(name, &str_val))
+    return true;
+
+  return env->UnSetVar(name);
+}
+
+// Bot mode: output is always captured and filtered runs still retry.
+bool BotModeEnabled() {
+  std::unique_ptr<Environment> env(Environment::Create());
+  return CommandLine::ForCurrentProcess()->HasSwitch(switches::kTestLauncherBotMode) ||
+         env->HasVar(kBotModeEnvVar);
+}
+
+// The child's command line: the same program and switches, except those
+// only the launcher acts on (repeating, the final XML report).
+CommandLine PrepareCommandLineForGTest(const CommandLine& command_line,
+                                       const std::string& wrapper) {
+  CommandLine new_command_line(command_line.GetProgram());
+  CommandLine::SwitchMap switches = command_line.GetSwitches();
+
+  switches.erase(kGTestRepeatFlag);
+  switches.erase(kGTestOutputFlag);
+
+  for (const auto& pair : switches)
+    new_command_line.AppendSwitchNative(pair.first, pair.second);
+
+  // An empty wrapper adds nothing.
+  new_command_line.PrependWrapper(wrapper);
+
+  return new_command_line;
+}
+
+void RunCallback(const TestLauncher::GTestProcessCompletedCallback& callback,
+                 int exit_code,
+                 const TimeDelta& elapsed_time,
+                 bool was_timeout,
+                 const std::string& output) {
+  callback.Run(exit_code, elapsed_time, was_timeout, output);
+}
+
+void DoLaunchChildTestProcess(
+    const CommandLine& command_line,
+    TimeDelta timeout,
+    const TestLauncher::LaunchOptions& test_launch_options,
+    bool redirect_stdio,
+    SingleThreadTaskRunner* task_runner,
+    const TestLauncher::GTestProcessCompletedCallback& completed_callback,
+    const TestLauncher::GTestProcessLaunchedCallback& launched_callback) {
+  TimeTicks start_time = TimeTicks::Now();
+
+  FilePath output_file;
+  CHECK(CreateTemporaryFile(&output_file));
+
+  LaunchOptions options;
+  // Own group, so that what the child starts can be killed with it.
+  options.new_process_group = true;
+
+  FileHandleMappingVector fds_mapping;
+  ScopedFD output_file_fd;
+
+  if (redirect_stdio) {
+    output_file_fd.reset(open(output_file.value().c_str(), O_RDWR));
+    CHECK(output_file_fd.is_valid());
+
+    fds_mapping.push_back(std::make_pair(output_file_fd.get(), STDOUT_FILENO));
+    fds_mapping.push_back(std::make_pair(output_file_fd.get(), STDERR_FILENO));
+  }
+  if (test_launch_options.fds_to_remap) {
+    fds_mapping.insert(fds_mapping.end(), test_launch_options.fds_to_remap->begin(),
+                       test_launch_options.fds_to_remap->end());
+  }
+  if (!fds_mapping.empty())
+    options.fd_mappings = &fds_mapping;
+
+  DCHECK(options.new_process_group);
+
+  bool was_timeout = false;
+  int exit_code = 0;
+  TimeTicks launch_time;
+  {
+    Process process;
+    {
+      AutoLock lock(g_live_processes_lock.Get());
+      launch_time = TimeTicks::Now();
+      process = LaunchProcess(command_line, options);
+      if (process.IsValid())
+        g_live_processes.Get().insert(std::make_pair(process.Pid(), command_line));
+    }
+
+    if (!process.IsValid()) {
+      exit_code = -1;
+    } else {
+      if (!launched_callback.is_null())
+        launched_callback.Run(process.Handle(), process.Pid());
+
+      if (!process.WaitForExitWithTimeout(timeout, &exit_code)) {
+        // The child outlived its time.
+        was_timeout = true;
+        exit_code = -1;
+        process.Terminate(-1, true);
+      }
+
+      {
+        AutoLock lock(g_live_processes_lock.Get());
+
+        // A crashed or hung test may leave processes behind.
+        if (exit_code != 0)
+          KillProcessGroup(process.Handle());
+
+        g_live_processes.Get().erase(process.Pid());
+      }
+
+      g_tracer.Get().RecordProcessExecution(launch_time, TimeTicks::Now() - launch_time);
+    }
+  }
+
+  if (redirect_stdio)
+    output_file_fd.reset();
+
+  std::string output_file_contents;
+  CHECK(ReadFileToString(output_file, &output_file_contents));
+
+  if (!DeleteFile(output_file, false)) {
+    LOG(WARNING) << "Failed to delete " << output_file.AsUTF8Unsafe();
+  }
+
+  // The completion always runs on the launching thread.
+  task_runner->PostTask(FROM_HERE,
+                        Bind(&RunCallback, completed_callback, exit_code,
+                             TimeTicks::Now() - start_time, was_timeout, output_file_contents));
+}
+
+}  // namespace
+
+TestLauncher::TestLauncher(TestLauncherDelegate* launcher_delegate, size_t parallel_jobs)
+    : launcher_delegate_(launcher_delegate),
+      total_shards_(1),
+      shard_index_(0),
+      cycles_(1),
+      has_at_least_one_positive_filter_(false),
+      test_found_count_(0),
+      test_started_count_(0),
+      test_finished_count_(0),
+      test_success_count_(0),
+      test_broken_count_(0),
+      retry_count_(0),
+      retry_limit_(0),
+      force_run_broken_tests_(false),
+      run_result_(true),
+      watchdog_timer_(FROM_HERE,
+                      TimeDelta::FromSeconds(kOutputTimeoutSeconds),
+                      this,
+                      &TestLauncher::OnOutputTimeout),
+      parallel_jobs_(parallel_jobs) {}
+
+TestLauncher::~TestLauncher() {
+  if (worker_thread_) {
+    worker_thread_->Stop();
+    worker_thread_.reset();
+  }
+  worker_pool_owner_.reset();
+}
+
+bool TestLauncher::Run() {
+  if (!Init())
+    return false;
+
+  int requested_cycles = cycles_;
+
+  CHECK_EQ(0, pipe(g_shutdown_pipe));
+
+  struct sigaction action;
+  memset(&action, 0, sizeof(action));
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = &ShutdownPipeSignalHandler;
+
+  CHECK_EQ(0, sigaction(SIGINT, &action, nullptr));
+  CHECK_EQ(0, sigaction(SIGQUIT, &action, nullptr));
+  CHECK_EQ(0, sigaction(SIGTERM, &action, nullptr));
+
+  shutdown_pipe_watch_ = FileDescriptorWatcher::WatchReadable(
+      g_shutdown_pipe[0], Bind(&TestLauncher::OnShutdownPipeReadable, Unretained(this)));
+
+  watchdog_timer_.Reset();
+
+  ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, Bind(&TestLauncher::RunTestIteration, Unretained(this)));
+
+  RunLoop().Run();
+
+  shutdown_pipe_watch_.reset();
+
+  if (requested_cycles != 1)
+    results_tracker_.PrintSummaryOfAllIterations();
+
+  MaybeSaveSummaryAsJSON(std::vector<std::string>());
+
+  return run_result_;
+}
+
+void TestLauncher::LaunchChildGTestProcess(
+    const CommandLine& command_line,
+    const std::string& wrapper,
+    TimeDelta timeout,
+    const LaunchOptions& options,
+    const GTestProcessCompletedCallback& completed_callback,
+    const GTestProcessLaunchedCallback& launched_callback) {
+  DCHECK(thread_checker_.CalledOnValidThread());
+
+  CommandLine new_command_line(PrepareCommandLineForGTest(command_line, wrapper));
+
+  // Parallel children must not interleave their output; bots want it in
+  // the snippets.
+  bool redirect_stdio = (parallel_jobs_ > 1) || BotModeEnabled();
+
+  GetTaskRunner()->PostTask(
+      FROM_HERE,
+      Bind(&DoLaunchChildTestProcess, new_command_line, timeout, options, redirect_stdio,
+           RetainedRef(ThreadTaskRunnerHandle::Get()),
+           Bind(&TestLauncher::OnLaunchTestProcessFinished, Unretained(this),
+                completed_callback),
+           launched_callback));
+}
+
+void TestLauncher::OnTestFinished(const TestResult& original_result) {
+  ++test_finished_count_;
+
+  TestResult result(original_result);
+
+  if (result.output_snippet.length() > kOutputSnippetBytesLimit) {
+    if (result.status == TestResult::TEST_SUCCESS)
+      result.status = TestResult::TEST_EXCESSIVE_OUTPUT;
+
+    // Keep the end of the output, where a failure usually shows.
+    result.output_snippet =
+        StringPrintf("<truncated (%zu bytes)>\n", result.output_snippet.length()) +
+        result.output_snippet.substr(result.output_snippet.length() - kOutputSnippetBytesKept) +
+        "\n";
+  }
+
+  bool print_snippet = false;
+  std::string print_test_stdio("auto");
+  if (CommandLine::ForCurrentProcess()->HasSwitch(switches::kTestLauncherPrintTestStdio)) {
+    print_test_stdio = CommandLine::ForCurrentProcess()->GetSwitchValueASCII(
+        switches::kTestLauncherPrintTestStdio);
+  }
+  if (print_test_stdio == "auto") {
+    print_snippet = (result.status != TestResult::TEST_SUCCESS);
+  } else if (print_test_stdio == "always") {
+    print_snippet = true;
+  } else if (print_test_stdio == "never") {
+    print_snippet = false;
+  } else {
+    LOG(WARNING) << "Invalid value of " << switches::kTestLauncherPrintTestStdio << ": "
+                 << print_test_stdio;
+  }
+  if (print_snippet) {
+    std::vector<std::string> snippet_lines =
+        SplitString(result.output_snippet, "\n", kKeepWhitespace, kSplitAll);
+    if (snippet_lines.size() > kOutputSnippetLinesLimit) {
+      size_t truncated_size = snippet_lines.size() - kOutputSnippetLinesLimit;
+      snippet_lines.erase(snippet_lines.begin(), snippet_lines.begin() + truncated_size);
+      snippet_lines.insert(snippet_lines.begin(), "<truncated>");
+    }
+    fprintf(stdout, "%s", JoinString(snippet_lines, "\n").c_str());
+    fflush(stdout);
+  }
+
+  if (result.status == TestResult::TEST_SUCCESS) {
+    ++test_success_count_;
+  } else {
+    tests_to_retry_.insert(result.full_name);
+  }
+
+  results_tracker_.AddTestResult(result);
+
+  std::string status_line(
+      StringPrintf("[%zu/%zu] %s ", test_finished_count_, test_started_count_,
+                   result.full_name.c_str()));
+  if (result.status == TestResult::TEST_SUCCESS || result.status == TestResult::TEST_FAILURE ||
+      result.status == TestResult::TEST_FAILURE_ON_EXIT ||
+      result.status == TestResult::TEST_EXCESSIVE_OUTPUT) {
+    status_line.append(StringPrintf("(%lld ms)",
+                                    static_cast<long long>(result.elapsed_time.InMilliseconds())));
+  } else if (result.status == TestResult::TEST_TIMEOUT) {
+    status_line.append("(TIMED OUT)");
+  } else if (result.status == TestResult::TEST_CRASH) {
+    status_line.append("(CRASHED)");
+  } else if (result.status == TestResult::TEST_SKIPPED) {
+    status_line.append("(SKIPPED)");
+  } else if (result.status == TestResult::TEST_UNKNOWN) {
+    status_line.append("(UNKNOWN)");
+  } else {
+    // Fail very loudly so it's not ignored.
+    CHECK(false) << "Unhandled test result status: " << result.status;
+  }
+  fprintf(stdout, "%s\n", status_line.c_str());
+  fflush(stdout);
+
+  // We just printed a status line, reset the watchdog timer.
+  watchdog_timer_.Reset();
+
+  // A hang between tests shows as an unknown result, so those count as
+  // broken too.
+  if (result.status == TestResult::TEST_TIMEOUT || result.status == TestResult::TEST_UNKNOWN) {
+    test_broken_count_++;
+  }
+  size_t broken_threshold = std::max(kMinBrokenTestsThreshold, test_found_count_ / 10);
+  if (!force_run_broken_tests_ && test_broken_count_ >= broken_threshold) {
+    fprintf(stdout, "Too many badly broken tests (%zu), exiting now.\n", test_broken_count_);
+    fflush(stdout);
+
+    KillSpawnedTestProcesses();
+
+    MaybeSaveSummaryAsJSON({"BROKEN_TEST_EARLY_EXIT", kUnreliableResultsTag});
+
+    exit(1);
+  }
+
+  if (test_finished_count_ != test_started_count_)
+    return;
+
+  if (tests_to_retry_.empty() || retry_count_ >= retry_limit_) {
+    OnTestIterationFinished();
+    return;
+  }
+
+  if (!force_run_broken_tests_ && tests_to_retry_.size() >= broken_threshold) {
+    fprintf(stdout, "Too many failing tests (%zu), skipping retries.\n", tests_to_retry_.size());
+    fflush(stdout);
+
+    results_tracker_.AddGlobalTag("BROKEN_TEST_SKIPPED_RETRIES");
+    results_tracker_.AddGlobalTag(kUnreliableResultsTag);
+
+    OnTestIterationFinished();
+    return;
+  }
+
+  retry_count_++;
+
+  std::vector<std::string> test_names(tests_to_retry_.begin(), tests_to_retry_.end());
+
+  tests_to_retry_.clear();
+
+  size_t retry_started_count = launcher_delegate_->RetryTests(this, test_names);
+  if (retry_started_count == 0) {
+    // The run fails, but every requested iteration still runs.
+    run_result_ = false;
+
+    OnTestIterationFinished();
+    return;
+  }
+
+  fprintf(stdout, "Retrying %zu test%s (retry #%zu)\n", retry_started_count,
+          retry_started_count > 1 ? "s" : "", retry_count_);
+  fflush(stdout);
+
+  test_started_count_ += retry_started_count;
+}
+
+bool TestLauncher::Init() {
+  const CommandLine* command_line = CommandLine::ForCurrentProcess();
+
+  // Sharding: the switches win over the environment.
+  if (command_line->HasSwitch(switches::kTestLauncherTotalShards) &&
+      command_line->HasSwitch(switches::kTestLauncherShardIndex)) {
+    if (!StringToInt(command_line->GetSwitchValueASCII(switches::kTestLauncherTotalShards),
+                     &total_shards_)) {
+      LOG(ERROR) << "Invalid value for " << switches::kTestLauncherTotalShards;
+      return false;
+    }
+    if (!StringToInt(command_line->GetSwitchValueASCII(switches::kTestLauncherShardIndex),
+                     &shard_index_)) {
+      LOG(ERROR) << "Invalid value for " << switches::kTestLauncherShardIndex;
+      return false;
+    }
+    fprintf(stdout, "Using sharding settings from command line. This is shard %d/%d\n",
+            shard_index_, total_shards_);
+    fflush(stdout);
+  } else {
+    if (!TakeInt32FromEnvironment(kTestTotalShards, &total_shards_))
+      return false;
+    if (!TakeInt32FromEnvironment(kTestShardIndex, &shard_index_))
+      return false;
+    fprintf(stdout, "Using sharding settings from environment. This is shard %d/%d\n",
+            shard_index_, total_shards_);
+    fflush(stdout);
+  }
+  if (shard_index_ < 0 || total_shards_ < 0 || shard_index_ >= total_shards_) {
+    LOG(ERROR) << "Invalid sharding settings: we require 0 <= " << kTestShardIndex << " < "
+               << kTestTotalShards << ", but you have " << kTestShardIndex << "="
+               << shard_index_ << ", " << kTestTotalShards << "=" << total_shards_ << ".\n";
+    return false;
+  }
+
+  // This launcher shards; the children must not shard again.
+  CHECK(UnsetEnvironmentVariableIfExists("GTEST_TOTAL_SHARDS"));
+  CHECK(UnsetEnvironmentVariableIfExists("GTEST_SHARD_INDEX"));
+
+  if (command_line->HasSwitch(kGTestRepeatFlag) &&
+      !StringToInt(command_line->GetSwitchValueASCII(kGTestRepeatFlag), &cycles_)) {
+    LOG(ERROR) << "Invalid value for " << kGTestRepeatFlag;
+    return false;
+  }
+
+  if (command_line->HasSwitch(switches::kTestLauncherRetryLimit)) {
+    int retry_limit = -1;
+    if (!StringToInt(command_line->GetSwitchValueASCII(switches::kTestLauncherRetryLimit),
+                     &retry_limit) ||
+        retry_limit < 0) {
+      LOG(ERROR) << "Invalid value for " << switches::kTestLauncherRetryLimit;
+      return false;
+    }
+
+    retry_limit_ = retry_limit;
+  } else if (!command_line->HasSwitch(kGTestFilterFlag) || BotModeEnabled()) {
+    retry_limit_ = 3;
+  }
+
+  if (command_line->HasSwitch(switches::kTestLauncherForceRunBrokenTests))
+    force_run_broken_tests_ = true;
+
+  if (command_line->HasSwitch(switches::kTestLauncherJobs)) {
+    size_t jobs = 0U;
+    if (!StringToSizeT(command_line->GetSwitchValueASCII(switches::kTestLauncherJobs), &jobs) ||
+        !jobs) {
+      LOG(ERROR) << "Invalid value for " << switches::kTestLauncherJobs;
+      return false;
+    }
+
+    parallel_jobs_ = jobs;
+  } else if (command_line->HasSwitch(kGTestFilterFlag) && !BotModeEnabled()) {
+    // A filtered run outside bot mode is usually someone debugging.
+    parallel_jobs_ = 1U;
+  }
+
+  fprintf(stdout, "Using %zu parallel jobs.\n", parallel_jobs_);
+  fflush(stdout);
+  if (parallel_jobs_ < 2U) {
+    worker_thread_.reset(new Thread("test_launcher"));
+    worker_thread_->Start();
+  } else {
+    SequencedWorkerPool::EnableForProcess();
+    worker_pool_owner_.reset(new SequencedWorkerPoolOwner(parallel_jobs_, "test_launcher"));
+  }
+
+  std::vector<std::string> positive_file_filter;
+  if (command_line->HasSwitch(switches::kTestLauncherFilterFile)) {
+    FilePath filter_file_path =
+        MakeAbsoluteFilePath(command_line->GetSwitchValuePath(switches::kTestLauncherFilterFile));
+    std::string filter;
+    if (filter_file_path.empty() || !ReadFileToString(filter_file_path, &filter)) {
+      LOG(ERROR) << "Failed to read the filter file.";
+      return false;
+    }
+
+    std::vector<std::string> filter_lines =
+        SplitString(filter, "\n", kTrimWhitespace, kSplitAll);
+    for (const std::string& filter_line : filter_lines) {
+      if (filter_line.empty() || filter_line[0] == '#')
+        continue;
+
+      if (filter_line[0] == '-')
+        negative_test_filter_.push_back(filter_line.substr(1));
+      else
+        positive_file_filter.push_back(filter_line);
+    }
+  }
+
+  // The part after the first '-' of the filter holds the exclusions.
+  std::vector<std::string> positive_gtest_filter;
+  std::string filter = command_line->GetSwitchValueASCII(kGTestFilterFlag);
+  size_t dash_pos = filter.find('-');
+  if (dash_pos == std::string::npos) {
+    positive_gtest_filter = SplitString(filter, ":", kTrimWhitespace, kSplitAll);
+  } else {
+    // Everything up to the dash.
+    positive_gtest_filter =
+        SplitString(filter.substr(0, dash_pos), ":", kTrimWhitespace, kSplitAll);
+
+    // Everything after the dash.
+    for (const std::string& pattern :
+         SplitString(filter.substr(dash_pos + 1), ":", kTrimWhitespace, kSplitAll)) {
+      negative_test_filter_.push_back(pattern);
+    }
+  }
+
+  if (!launcher_delegate_->GetTests(&tests_)) {
+    LOG(ERROR) << "Failed to get list of tests.";
+    return false;
+  }
+
+  CombinePositiveTestFilters(std::move(positive_gtest_filter), std::move(positive_file_filter));
+
+  if (!results_tracker_.Init(*command_line)) {
+    LOG(ERROR) << "Failed to initialize test results tracker.";
+    return false;
+  }
+
+  results_tracker_.AddGlobalTag("MODE_RELEASE");
+  // The tags name the platform this build is for.
+  results_tracker_.AddGlobalTag("OS_LINUX");
+  results_tracker_.AddGlobalTag("OS_POSIX");
+  results_tracker_.AddGlobalTag("CPU_64_BITS");
+
+  return true;
+}
+
+void TestLauncher::CombinePositiveTestFilters(std::vector<std::string> filter_a,
+                                              std::vector<std::string> filter_b) {
+  has_at_least_one_positive_filter_ = !filter_a.empty() || !filter_b.empty();
+  if (!has_at_least_one_positive_filter_)
+    return;
+  // With both filters, only tests that both admit can run.
+  if (!filter_a.empty() && !filter_b.empty()) {
+    for (size_t i = 0; i < tests_.size(); i++) {
+      std::string test_name = FormatFullTestName(tests_[i].test_case_name, tests_[i].test_name);
+      bool found_a = false;
+      bool found_b = false;
+      for (size_t k = 0; k < filter_a.size(); ++k) {
+        found_a = found_a || MatchPattern(test_name, filter_a[k]);
+      }
+      for (size_t k = 0; k < filter_b.size(); ++k) {
+        found_b = found_b || MatchPattern(test_name, filter_b[k]);
+      }
+      if (found_a && found_b) {
+        positive_test_filter_.push_back(test_name);
+      }
+    }
+  } else if (!filter_a.empty()) {
+    positive_test_filter_ = std::move(filter_a);
+  } else {
+    positive_test_filter_ = std::move(filter_b);
+  }
+}
+
+void TestLauncher::RunTests() {
+  std::vector<std::string> test_names;
+  const CommandLine* command_line = CommandLine::ForCurrentProcess();
+  for (const TestIdentifier& test_id : tests_) {
+    std::string test_name = FormatFullTestName(test_id.test_case_name, test_id.test_name);
+
+    results_tracker_.AddTest(test_name, test_id.file, test_id.line);
+
+    if (test_name.find("DISABLED") != std::string::npos) {
+      results_tracker_.AddDisabledTest(test_name);
+
+      // Skip disabled tests unless explicitly requested.
+      if (!command_line->HasSwitch(kGTestRunDisabledTestsFlag))
+        continue;
+    }
+
+    if (!launcher_delegate_->ShouldRunTest(test_id.test_case_name, test_id.test_name)) {
+      continue;
+    }
+
+    // Found means before filtering and sharding.
+    test_found_count_++;
+
+    std::string test_name_no_disabled = TestNameWithoutDisabledPrefix(test_name);
+
+    if (has_at_least_one_positive_filter_) {
+      bool found = false;
+      for (const std::string& filter : positive_test_filter_) {
+        if (MatchPattern(test_name, filter) || MatchPattern(test_name_no_disabled, filter)) {
+          found = true;
+          break;
+        }
+      }
+
+      if (!found)
+        continue;
+    }
+    bool excluded = false;
+    for (const std::string& filter : negative_test_filter_) {
+      if (MatchPattern(test_name, filter) || MatchPattern(test_name_no_disabled, filter)) {
+        excluded = true;
+        break;
+      }
+    }
+    if (excluded)
+      continue;
+
+    if (SuperFastHash(test_name.data(), test_name.size()) % total_shards_ !=
+        static_cast<uint32_t>(shard_index_)) {
+      continue;
+    }
+
+    test_names.push_back(test_name);
+  }
+
+  // A summary exists even if the launcher dies from here on.
+  MaybeSaveSummaryAsJSON({"EARLY_SUMMARY", kUnreliableResultsTag});
+
+  test_started_count_ = launcher_delegate_->RunTests(this, test_names);
+
+  if (test_started_count_ == 0) {
+    fprintf(stdout, "0 tests run\n");
+    fflush(stdout);
+
+    ThreadTaskRunnerHandle::Get()->PostTask(
+        FROM_HERE, Bind(&TestLauncher::RunTestIteration, Unretained(this)));
+  }
+}
+
+void TestLauncher::RunTestIteration() {
+  const bool stop_on_failure = CommandLine::ForCurrentProcess()->HasSwitch(kGTestBreakOnFailure);
+  if (cycles_ == 0 || (stop_on_failure && test_success_count_ != test_finished_count_)) {
+    MessageLoop::current()->QuitWhenIdle();
+    return;
+  }
+
+  // -1 repeats without end.
+  cycles_ = (cycles_ == -1) ? cycles_ : cycles_ - 1;
+
+  test_found_count_ = 0;
+  test_started_count_ = 0;
+  test_finished_count_ = 0;
+  test_success_count_ = 0;
+  test_broken_count_ = 0;
+  retry_count_ = 0;
+  tests_to_retry_.clear();
+  results_tracker_.OnTestIterationStarting();
+
+  ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE,
+                                          Bind(&TestLauncher::RunTests, Unretained(this)));
+}
+
+void TestLauncher::MaybeSaveSummaryAsJSON(const std::vector<std::string>& additional_tags) {
+  const CommandLine* command_line = CommandLine::ForCurrentProcess();
+  if (command_line->HasSwitch(switches::kTestLauncherSummaryOutput)) {
+    FilePath summary_path(
+        command_line->GetSwitchValuePath(switches::kTestLauncherSummaryOutput));
+    if (!results_tracker_.SaveSummaryAsJSON(summary_path, additional_tags)) {
+      LOG(ERROR) << "Failed to save test launcher output summary.";
+    }
+  }
+  if (command_line->HasSwitch(switches::kTestLauncherTrace)) {
+    FilePath trace_path(command_line->GetSwitchValuePath(switches::kTestLauncherTrace));
+    if (!g_tracer.Get().Dump(trace_path)) {
+      LOG(ERROR) << "Failed to save test launcher trace.";
+    }
+  }
+}
+
+void TestLauncher::OnTestIterationFinished() {
+  TestResultsTracker::TestStatusMap tests_by_status(
+      results_tracker_.GetTestStatusMapForCurrentIteration());
+  if (!tests_by_status[TestResult::TEST_UNKNOWN].empty())
+    results_tracker_.AddGlobalTag(kUnreliableResultsTag);
+
+  // Success means nothing is left to retry: flakes that passed on a retry
+  // do not fail the run.
+  if (tests_to_retry_.empty()) {
+    fprintf(stdout, "SUCCESS: all tests passed.\n");
+    fflush(stdout);
+  } else {
+    // The run fails, but every requested iteration still runs.
+    run_result_ = false;
+  }
+
+  results_tracker_.PrintSummaryOfCurrentIteration();
+
+  ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, Bind(&TestLauncher::RunTestIteration, Unretained(this)));
+}
+
+void TestLauncher::OnOutputTimeout() {
+  DCHECK(thread_checker_.CalledOnValidThread());
+
+  AutoLock lock(g_live_processes_lock.Get());
+
+  fprintf(stdout, "Still waiting for the following processes to finish:\n");
+
+  for (const auto& pair : g_live_processes.Get())
+    fprintf(stdout, "\t%s\n", pair.second.GetCommandLineString().c_str());
+
+  fflush(stdout);
+
+  // Repeat the listing while nothing else is printed.
+  watchdog_timer_.Reset();
+}
+
+void TestLauncher::OnShutdownPipeReadable() {
+  fprintf(stdout, "\nCaught signal. Killing spawned test processes...\n");
+  fflush(stdout);
+
+  KillSpawnedTestProcesses();
+
+  // Keep what ran so far: the summary is marked as incomplete.
+  MaybeSaveSummaryAsJSON({kUnreliableResultsTag});
+
+  // At once: no exit callbacks while children and threads may be mid-way.
+  _exit(1);
+}
+
+scoped_refptr<TaskRunner> TestLauncher::GetTaskRunner() {
+  CHECK(!!worker_pool_owner_ != !!worker_thread_);
+  if (worker_pool_owner_)
+    return worker_pool_owner_->pool();
+  CHECK(worker_thread_->IsRunning());
+  return worker_thread_->task_runner();
+}
+
+void TestLauncher::OnLaunchTestProcessFinished(const GTestProcessCompletedCallback& callback,
+                                               int exit_code,
+                                               const TimeDelta& elapsed_time,
+                                               bool was_timeout,
+                                               const std::string& output) {
+  DCHECK(thread_checker_.CalledOnValidThread());
+
+  callback.Run(exit_code, elapsed_time, was_timeout, output);
+}
+
+std::string GetTestOutputSnippet(const TestResult& result, const std::string& full_output) {
+  size_t run_pos = full_output.find(std::string("[ RUN      ] ") + result.full_name);
+  if (run_pos == std::string::npos)
+    return std::string();
+
+  size_t end_pos = full_output.find(std::string("[  FAILED  ] ") + result.full_name, run_pos);
+  // End at the OK line only if the test still counts as passed: it may
+  // have crashed after printing it.
+  if (end_pos == std::string::npos && result.status == TestResult::TEST_SUCCESS) {
+    end_pos = full_output.find(std::string("[       OK ] ") + result.full_name, run_pos);
+  }
+  if (end_pos != std::string::npos) {
+    size_t newline_pos = full_output.find("\n", end_pos);
+    if (newline_pos != std::string::npos)
+      end_pos = newline_pos + 1;
+  }
+
+  std::string snippet(full_output.substr(run_pos));
+  if (end_pos != std::string::npos)
+    snippet = full_output.substr(run_pos, end_pos - run_pos);
+
+  return snippet;
+}
+
+}  // namespace base

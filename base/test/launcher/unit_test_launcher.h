@@ -1,0 +1,107 @@
+#ifndef BASE_TEST_LAUNCHER_UNIT_TEST_LAUNCHER_H_
+#define BASE_TEST_LAUNCHER_UNIT_TEST_LAUNCHER_H_
+
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
+#include "base/callback.h"
+#include "base/files/file_path.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/macros.h"
+#include "base/test/launcher/test_launcher.h"
+#include "base/threading/thread_checker.h"
+
+namespace base {
+
+// Runs the tests of the executable. In a child process, a single-process
+// run, under a debugger or for a listing, `run_test_suite` runs them here;
+// otherwise this process becomes the launcher. Returns the exit status.
+typedef Callback<int(void)> RunTestSuiteCallback;
+int LaunchUnitTests(int argc, char** argv, const RunTestSuiteCallback& run_test_suite);
+
+// What the unit-test launcher needs of the platform.
+class UnitTestPlatformDelegate {
+ public:
+  // The tests compiled into the executable.
+  virtual bool GetTests(std::vector<TestIdentifier>* output) = 0;
+
+  // A fresh path for one child's XML result file.
+  virtual bool CreateTemporaryFile(FilePath* path) = 0;
+
+  // The command line of a child that runs `test_names` and writes its
+  // results to `output_file`.
+  virtual CommandLine GetCommandLineForChildGTestProcess(
+      const std::vector<std::string>& test_names,
+      const FilePath& output_file) = 0;
+
+  // A command prefix for the child.
+  virtual std::string GetWrapperForChildGTestProcess() = 0;
+
+  // Runs `test_names` again, each in its own child.
+  virtual void RelaunchTests(TestLauncher* test_launcher,
+                             const std::vector<std::string>& test_names,
+                             int launch_flags) = 0;
+
+ protected:
+  ~UnitTestPlatformDelegate() = default;
+};
+
+// Batches tests into child processes of this executable and turns their XML
+// results into one result per test.
+class UnitTestLauncherDelegate : public TestLauncherDelegate {
+ public:
+  // `batch_limit` 0 means one batch for all tests.
+  UnitTestLauncherDelegate(UnitTestPlatformDelegate* delegate,
+                           size_t batch_limit,
+                           bool use_job_objects);
+  ~UnitTestLauncherDelegate() override;
+
+ private:
+  // TestLauncherDelegate:
+  bool GetTests(std::vector<TestIdentifier>* output) override;
+  bool ShouldRunTest(const std::string& test_case_name, const std::string& test_name) override;
+  size_t RunTests(TestLauncher* test_launcher,
+                  const std::vector<std::string>& test_names) override;
+  size_t RetryTests(TestLauncher* test_launcher,
+                    const std::vector<std::string>& test_names) override;
+
+  ThreadChecker thread_checker_;
+
+  UnitTestPlatformDelegate* platform_delegate_;
+
+  // Maximum number of tests to run in a single batch.
+  size_t batch_limit_;
+
+  // Sets launch flag 1 for every child; nothing acts on it on this platform.
+  bool use_job_objects_;
+
+  DISALLOW_COPY_AND_ASSIGN(UnitTestLauncherDelegate);
+};
+
+// Runs `test_names` in one child.
+void RunUnitTestsBatch(TestLauncher* test_launcher,
+                       UnitTestPlatformDelegate* platform_delegate,
+                       const std::vector<std::string>& test_names,
+                       int launch_flags);
+
+// Runs `test_names` one per child, one child at a time, last name first.
+void RunUnitTestsSerially(TestLauncher* test_launcher,
+                          UnitTestPlatformDelegate* platform_delegate,
+                          const std::vector<std::string>& test_names,
+                          int launch_flags);
+
+// Reports one result per name of a finished batch; names a crash kept from
+// running go into `tests_to_relaunch`. True when any result was reported.
+bool ProcessTestResults(TestLauncher* test_launcher,
+                        const std::vector<std::string>& test_names,
+                        const FilePath& output_file,
+                        const std::string& output,
+                        int exit_code,
+                        bool was_timeout,
+                        std::vector<std::string>* tests_to_relaunch);
+
+}  // namespace base
+
+#endif  // BASE_TEST_LAUNCHER_UNIT_TEST_LAUNCHER_H_
