@@ -17,10 +17,16 @@ std::string Attr(const char* value) {
 
 }  // namespace
 
-XmlUnitTestResultPrinter::XmlUnitTestResultPrinter() : output_file_(nullptr) {}
+XmlUnitTestResultPrinter::XmlUnitTestResultPrinter()
+    : output_file_(nullptr), in_test_case_(false) {}
 
 XmlUnitTestResultPrinter::~XmlUnitTestResultPrinter() {
   if (output_file_) {
+    // Reached by exit() inside a test too. A mismatched closing tag would
+    // make the reader drop the whole file; closed properly, the test that
+    // never ended keeps its start marker and counts as crashed.
+    if (in_test_case_)
+      fprintf(output_file_, "  </testsuite>\n");
     fprintf(output_file_, "</testsuites>\n");
     fflush(output_file_);
     CloseFile(output_file_);
@@ -42,6 +48,7 @@ bool XmlUnitTestResultPrinter::Initialize(const FilePath& output_file_path) {
 void XmlUnitTestResultPrinter::OnTestCaseStart(const testing::TestCase& /*test_case*/) {
   fprintf(output_file_, "  <testsuite>\n");
   fflush(output_file_);
+  in_test_case_ = true;
 }
 
 void XmlUnitTestResultPrinter::OnTestStart(const testing::TestInfo& test_info) {
@@ -75,6 +82,7 @@ void XmlUnitTestResultPrinter::OnTestEnd(const testing::TestInfo& test_info) {
 void XmlUnitTestResultPrinter::OnTestCaseEnd(const testing::TestCase& /*test_case*/) {
   fprintf(output_file_, "  </testsuite>\n");
   fflush(output_file_);
+  in_test_case_ = false;
 }
 
 void XmlUnitTestResultPrinter::WriteTestPartResult(

@@ -30,6 +30,9 @@ class XmlUnitTestResultPrinter : public testing::EmptyTestEventListener {
   void WriteTestPartResult(const testing::TestPartResult& test_part_result);
 
   FILE* output_file_;
+  // Whether a testsuite element is open: a process that exits inside a test
+  // still closes it, so the file stays readable.
+  bool in_test_case_;
 
   DISALLOW_COPY_AND_ASSIGN(XmlUnitTestResultPrinter);
 };

@@ -89,9 +89,14 @@ class FakeDiscardableMemoryAllocator : public base::DiscardableMemoryAllocator {
 
 TEST(SkiaHooksTest, DiscardableMemoryUsesTheInstalledAllocator) {
   FakeDiscardableMemoryAllocator allocator;
+  // The test suite installs its own allocator for the whole run.
+  base::DiscardableMemoryAllocator* suite_allocator =
+      base::DiscardableMemoryAllocator::GetInstance();
+  base::DiscardableMemoryAllocator::SetInstance(nullptr);
   base::DiscardableMemoryAllocator::SetInstance(&allocator);
   std::unique_ptr<SkDiscardableMemory> memory(SkDiscardableMemory::Create(100));
   base::DiscardableMemoryAllocator::SetInstance(nullptr);
+  base::DiscardableMemoryAllocator::SetInstance(suite_allocator);
   ASSERT_TRUE(memory);
   EXPECT_EQ(100u, allocator.last_size);
   memset(memory->data(), 1, 100);  // starts locked

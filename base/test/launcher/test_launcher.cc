@@ -424,7 +424,9 @@ void TestLauncher::OnTestFinished(const TestResult& original_result) {
     fflush(stdout);
   }
 
-  if (result.status == TestResult::TEST_SUCCESS) {
+  // A test that skipped itself did what it meant to: it is neither retried
+  // nor a failure of the run.
+  if (result.status == TestResult::TEST_SUCCESS || result.status == TestResult::TEST_SKIPPED) {
     ++test_success_count_;
   } else {
     tests_to_retry_.insert(result.full_name);

@@ -103,6 +103,9 @@ class TestLauncher {
   void OnTestFinished(const TestResult& result);
 
  private:
+  // Starts the launch worker without a full Init.
+  friend class TestLauncherChildProcessTest;
+
   bool Init() WARN_UNUSED_RESULT;
 
   // Keeps only tests that both filters admit when both are given.

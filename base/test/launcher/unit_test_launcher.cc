@@ -436,7 +436,7 @@ bool ProcessTestResults(TestLauncher* test_launcher,
 
   bool has_non_success_test = false;
   for (const TestResult& result : final_results) {
-    if (result.status != TestResult::TEST_SUCCESS) {
+    if (result.status != TestResult::TEST_SUCCESS && result.status != TestResult::TEST_SKIPPED) {
       has_non_success_test = true;
       break;
     }
@@ -446,7 +446,8 @@ bool ProcessTestResults(TestLauncher* test_launcher,
     // Every test passed but the process failed afterwards (at exit, or a
     // checker that reports through the exit code).
     for (TestResult& result : final_results)
-      result.status = TestResult::TEST_FAILURE_ON_EXIT;
+      if (result.status == TestResult::TEST_SUCCESS)
+        result.status = TestResult::TEST_FAILURE_ON_EXIT;
   }
 
   for (TestResult& result : final_results) {

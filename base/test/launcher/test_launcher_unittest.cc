@@ -1,0 +1,183 @@
+#include "base/test/launcher/test_launcher.h"
+
+#include <memory>
+#include <string>
+
+#include "base/base_paths.h"
+#include "base/bind.h"
+#include "base/command_line.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/json/json_reader.h"
+#include "base/path_service.h"
+#include "base/run_loop.h"
+#include "base/test/launcher/test_launcher_tracer.h"
+#include "base/test/test_message_loop.h"
+#include "base/threading/thread.h"
+#include "base/values.h"
+#include "gtest/gtest.h"
+
+namespace base {
+
+// Drives one child launch through a launcher that only has its worker.
+class TestLauncherChildProcessTest : public testing::Test {
+ protected:
+  class NoTestsDelegate : public TestLauncherDelegate {
+   public:
+    bool GetTests(std::vector<TestIdentifier>* /*output*/) override { return true; }
+    bool ShouldRunTest(const std::string&, const std::string&) override { return true; }
+    size_t RunTests(TestLauncher*, const std::vector<std::string>&) override { return 0; }
+    size_t RetryTests(TestLauncher*, const std::vector<std::string>&) override { return 0; }
+  };
+
+  struct Completion {
+    int exit_code = 0;
+    bool was_timeout = false;
+    std::string output;
+  };
+
+  static void Record(Completion* completion,
+                     const Closure& quit,
+                     int exit_code,
+                     const TimeDelta& /*elapsed*/,
+                     bool was_timeout,
+                     const std::string& output) {
+    completion->exit_code = exit_code;
+    completion->was_timeout = was_timeout;
+    completion->output = output;
+    quit.Run();
+  }
+
+  // Runs `command_line` as a child with `timeout`; two jobs, so the output
+  // is captured.
+  Completion Launch(const CommandLine& command_line, TimeDelta timeout) {
+    TestMessageLoop loop(MessageLoop::TYPE_IO);
+    NoTestsDelegate delegate;
+    TestLauncher launcher(&delegate, 2);
+    launcher.worker_thread_.reset(new Thread("test_launcher"));
+    launcher.worker_thread_->Start();
+
+    Completion completion;
+    RunLoop run_loop;
+    launcher.LaunchChildGTestProcess(
+        command_line, std::string(), timeout, TestLauncher::LaunchOptions(),
+        Bind(&Record, &completion, run_loop.QuitClosure()),
+        TestLauncher::GTestProcessLaunchedCallback());
+    run_loop.Run();
+    return completion;
+  }
+
+  static CommandLine SelfTest(const std::string& filter) {
+    FilePath exe_dir;
+    PathService::Get(DIR_EXE, &exe_dir);
+    CommandLine command_line(exe_dir.AppendASCII("launcher_selftest"));
+    command_line.AppendSwitch("single-process-tests");
+    command_line.AppendSwitchASCII("gtest_filter", filter);
+    return command_line;
+  }
+};
+
+TEST_F(TestLauncherChildProcessTest, AChildPastItsTimeLimitIsKilled) {
+  Completion completion = Launch(SelfTest("SelfTestHang.*"), TimeDelta::FromSeconds(1));
+  EXPECT_TRUE(completion.was_timeout);
+  EXPECT_EQ(-1, completion.exit_code);
+  // What it printed before it was killed is kept.
+  EXPECT_NE(std::string::npos, completion.output.find("[ RUN      ] SelfTestHang.Hangs"));
+}
+
+TEST_F(TestLauncherChildProcessTest, AChildInTimeReportsItsExitCode) {
+  // Generous: only a hang would reach it.
+  const TimeDelta kTimeout = TimeDelta::FromMinutes(2);
+  Completion pass = Launch(SelfTest("SelfTestPass.Pass01"), kTimeout);
+  EXPECT_FALSE(pass.was_timeout);
+  EXPECT_EQ(0, pass.exit_code);
+  EXPECT_NE(std::string::npos, pass.output.find("[       OK ] SelfTestPass.Pass01"));
+
+  Completion fail = Launch(SelfTest("SelfTestFail.AlwaysFails"), kTimeout);
+  EXPECT_FALSE(fail.was_timeout);
+  EXPECT_EQ(1, fail.exit_code);
+}
+
+namespace {
+
+TEST(TestLauncherTest, OutputSnippetCutting) {
+  const std::string kOutput =
+      "noise\n"
+      "[ RUN      ] A.BarBaz\n"
+      "barbaz says\n"
+      "[       OK ] A.BarBaz (1 ms)\n"
+      "[ RUN      ] A.Bar\n"
+      "bar says\n"
+      "[  FAILED  ] A.Bar (2 ms)\n"
+      "[ RUN      ] A.Ok\n"
+      "[       OK ] A.Ok (0 ms)\n"
+      "[ RUN      ] A.Crash\n"
+      "dying";
+  const struct {
+    const char* name;
+    TestResult::Status status;
+    const char* snippet;
+  } kCases[] = {
+      {"A.Bar", TestResult::TEST_FAILURE,
+       // A plain substring search: A.BarBaz's start line matches first.
+       "[ RUN      ] A.BarBaz\nbarbaz says\n[       OK ] A.BarBaz (1 ms)\n[ RUN      ] "
+       "A.Bar\nbar says\n[  FAILED  ] A.Bar (2 ms)\n"},
+      {"A.Ok", TestResult::TEST_SUCCESS, "[ RUN      ] A.Ok\n[       OK ] A.Ok (0 ms)\n"},
+      // No longer a success: the OK line does not end it.
+      {"A.Ok", TestResult::TEST_FAILURE_ON_EXIT,
+       "[ RUN      ] A.Ok\n[       OK ] A.Ok (0 ms)\n[ RUN      ] A.Crash\ndying"},
+      {"A.Crash", TestResult::TEST_CRASH, "[ RUN      ] A.Crash\ndying"},
+      {"A.Missing", TestResult::TEST_UNKNOWN, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TestResult result;
+    result.full_name = c.name;
+    result.status = c.status;
+    EXPECT_EQ(c.snippet, GetTestOutputSnippet(result, kOutput));
+  }
+}
+
+TEST(TestLauncherTracerTest, DumpsOneCompleteEventPerProcess) {
+  ScopedTempDir temp_dir;
+  ASSERT_TRUE(temp_dir.CreateUniqueTempDir());
+  const FilePath path = temp_dir.GetPath().AppendASCII("trace.json");
+
+  TestLauncherTracer tracer;
+  ASSERT_TRUE(tracer.Dump(path));
+  std::string json;
+  ASSERT_TRUE(ReadFileToString(path, &json));
+  std::unique_ptr<Value> value = JSONReader().ReadToValue(json);
+  const ListValue* events = nullptr;
+  ASSERT_TRUE(value && value->GetAsList(&events));
+  EXPECT_TRUE(events->empty());
+
+  const TimeTicks start = TimeTicks::Now();
+  for (int i = 0; i < 3; ++i)
+    tracer.RecordProcessExecution(start, TimeDelta::FromMicroseconds(250 + i));
+  ASSERT_TRUE(tracer.Dump(path));
+  ASSERT_TRUE(ReadFileToString(path, &json));
+  value = JSONReader().ReadToValue(json);
+  ASSERT_TRUE(value && value->GetAsList(&events));
+  ASSERT_EQ(3u, events->GetSize());
+  const DictionaryValue* event = nullptr;
+  ASSERT_TRUE(events->GetDictionary(2, &event));
+  std::string text;
+  int number = -1;
+  EXPECT_TRUE(event->GetString("name", &text));
+  EXPECT_EQ("process #2", text);
+  EXPECT_TRUE(event->GetString("ph", &text));
+  EXPECT_EQ("X", text);
+  EXPECT_TRUE(event->GetInteger("dur", &number));
+  EXPECT_EQ(252, number);
+  EXPECT_TRUE(event->GetInteger("pid", &number));
+  EXPECT_EQ(0, number);
+  EXPECT_TRUE(event->GetInteger("ts", &number));
+  EXPECT_GE(number, 0);
+
+  EXPECT_FALSE(tracer.Dump(temp_dir.GetPath().AppendASCII("missing").AppendASCII("trace.json")));
+}
+
+}  // namespace
+}  // namespace base

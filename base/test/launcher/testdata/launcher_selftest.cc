@@ -1,0 +1,127 @@
+// Tests with known outcomes for the launcher's process-level tests. Each
+// case is picked by a filter; none of them is meant to run on its own.
+//
+// Environment:
+//   LAUNCHER_SELFTEST_STATE_DIR  where the flaky test remembers its first run
+//                                and the waiting tests write their pids.
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "base/bind.h"
+#include "base/environment.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/launcher/unit_test_launcher.h"
+#include "base/test/test_suite.h"
+#include "base/threading/platform_thread.h"
+#include "base/time/time.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+base::FilePath StateDir() {
+  std::string dir;
+  base::Environment::Create()->GetVar("LAUNCHER_SELFTEST_STATE_DIR", &dir);
+  return base::FilePath(dir);
+}
+
+void SleepForever() {
+  for (;;)
+    base::PlatformThread::Sleep(base::TimeDelta::FromSeconds(1));
+}
+
+}  // namespace
+
+// Twelve passing tests, for batching and sharding.
+#define SELFTEST_PASS(n) \
+  TEST(SelfTestPass, Pass##n) { EXPECT_TRUE(true); }
+SELFTEST_PASS(01)
+SELFTEST_PASS(02)
+SELFTEST_PASS(03)
+SELFTEST_PASS(04)
+SELFTEST_PASS(05)
+SELFTEST_PASS(06)
+SELFTEST_PASS(07)
+SELFTEST_PASS(08)
+SELFTEST_PASS(09)
+SELFTEST_PASS(10)
+SELFTEST_PASS(11)
+SELFTEST_PASS(12)
+
+TEST(SelfTestPass, DISABLED_NeverRuns) {
+  FAIL();
+}
+
+// A crash in the middle of a batch: the test after it is relaunched.
+TEST(SelfTestCrash, A_Before) {}
+TEST(SelfTestCrash, B_Crashes) {
+  abort();
+}
+TEST(SelfTestCrash, C_After) {}
+
+// A clean exit inside a test is a crash too: the result never arrives.
+TEST(SelfTestExit, A_ExitsEarly) {
+  exit(0);
+}
+TEST(SelfTestExit, B_After) {}
+
+// Passes, but the process fails on its way out.
+TEST(SelfTestFailOnExit, PassesThenProcessFails) {
+  atexit([] { _exit(3); });
+}
+
+TEST(SelfTestFail, AlwaysFails) {
+  EXPECT_EQ(1, 2) << "expected failure with <xml> & \"quotes\"";
+}
+
+// Fails on its first run, passes on every later one.
+TEST(SelfTestFail, Flaky) {
+  const base::FilePath marker = StateDir().AppendASCII("flaky_ran");
+  if (!base::PathExists(marker)) {
+    base::WriteFile(marker, "", 0);
+    FAIL() << "first run fails";
+  }
+}
+
+TEST(SelfTestHang, Hangs) {
+  SleepForever();
+}
+
+TEST(SelfTestOutput, PrintsTooMuch) {
+  const std::string line(1023, 'x');
+  for (int i = 0; i < 400; ++i)
+    printf("%s\n", line.c_str());
+  fflush(stdout);
+}
+
+// Only a name that starts with the marker fails.
+TEST(SelfTestMaybe, MAYBE_Marked) {}
+TEST(SelfTestMaybe, NotMAYBE_Marked) {}
+
+TEST(SelfTestOutput, Skips) {
+  GTEST_SKIP() << "skipped on purpose";
+}
+
+// For the signal test: one test finishes, the others wait to be killed,
+// each leaving its pid.
+TEST(SelfTestSignal, A_Passes) {}
+#define SELFTEST_WAITS(n)                                                            \
+  TEST(SelfTestSignal, Waits##n) {                                                   \
+    const std::string pid = base::IntToString(getpid());                             \
+    base::WriteFile(StateDir().AppendASCII("pid_" #n), pid.data(), pid.size());      \
+    SleepForever();                                                                  \
+  }
+SELFTEST_WAITS(1)
+SELFTEST_WAITS(2)
+
+int main(int argc, char** argv) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  base::TestSuite test_suite(argc, argv);
+  return base::LaunchUnitTests(argc, argv,
+                               base::Bind(&base::TestSuite::Run, base::Unretained(&test_suite)));
+}
