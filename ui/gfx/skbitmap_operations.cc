@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/logging.h"
@@ -18,6 +19,21 @@ const double epsilon = 0.0005;
 enum OperationOnH { kOpHNone = 0, kOpHShift, kNumHOps };
 enum OperationOnS { kOpSNone = 0, kOpSDec, kOpSInc, kNumSOps };
 enum OperationOnL { kOpLNone = 0, kOpLDec, kOpLInc, kNumLOps };
+
+// A premultiplied pixel's bytes, with lum = largest + smallest colour.
+struct Channels {
+  int32_t a, r, g, b, lum;
+};
+
+inline Channels Unpack(SkPMColor pixel) {
+  Channels c;
+  c.a = static_cast<int32_t>(SkGetPackedA32(pixel));
+  c.r = static_cast<int32_t>(SkGetPackedR32(pixel));
+  c.g = static_cast<int32_t>(SkGetPackedG32(pixel));
+  c.b = static_cast<int32_t>(SkGetPackedB32(pixel));
+  c.lum = std::max({c.r, c.g, c.b}) + std::min({c.r, c.g, c.b});
+  return c;
+}
 
 typedef void (*LineProcessor)(const color_utils::HSL&, const SkPMColor*,
                               SkPMColor*, int);
@@ -79,13 +95,9 @@ void LineProcHnopSdecLnop(const color_utils::HSL& hsl_shift,
   const int32_t denom = 65536;
   const int32_t s_numer = static_cast<int32_t>(hsl_shift.s * 2 * denom);
   for (int x = 0; x < width; ++x) {
-    int32_t a = static_cast<int32_t>(SkGetPackedA32(in[x]));
-    int32_t r = static_cast<int32_t>(SkGetPackedR32(in[x]));
-    int32_t g = static_cast<int32_t>(SkGetPackedG32(in[x]));
-    int32_t b = static_cast<int32_t>(SkGetPackedB32(in[x]));
-    int32_t vmax = std::max(std::max(r, g), b);
-    int32_t vmin = std::min(std::min(r, g), b);
-    int32_t lum = vmax + vmin;
+    const Channels c = Unpack(in[x]);
+    const int32_t a = c.a, lum = c.lum;
+    int32_t r = c.r, g = c.g, b = c.b;
     // Move each colour towards lum / 2 by the saturation factor.
     int32_t t = (s_numer * lum) / 2;
     r = (lum * (denom / 2) + s_numer * r - t) / denom;
@@ -105,13 +117,9 @@ void LineProcHnopSdecLdec(const color_utils::HSL& hsl_shift,
   const int32_t s_numer = static_cast<int32_t>(hsl_shift.s * 2 * denom);
   const int32_t l_numer = static_cast<int32_t>(hsl_shift.l * 2 * denom);
   for (int x = 0; x < width; ++x) {
-    int32_t a = static_cast<int32_t>(SkGetPackedA32(in[x]));
-    int32_t r = static_cast<int32_t>(SkGetPackedR32(in[x]));
-    int32_t g = static_cast<int32_t>(SkGetPackedG32(in[x]));
-    int32_t b = static_cast<int32_t>(SkGetPackedB32(in[x]));
-    int32_t vmax = std::max(std::max(r, g), b);
-    int32_t vmin = std::min(std::min(r, g), b);
-    int32_t lum = vmax + vmin;
+    const Channels c = Unpack(in[x]);
+    const int32_t a = c.a, lum = c.lum;
+    int32_t r = c.r, g = c.g, b = c.b;
     int32_t t = (s_numer * lum) / 2;
     r = ((lum * (denom / 2) + s_numer * r - t) * l_numer) / (denom * denom);
     g = ((lum * (denom / 2) + s_numer * g - t) * l_numer) / (denom * denom);
@@ -129,13 +137,9 @@ void LineProcHnopSdecLinc(const color_utils::HSL& hsl_shift,
   const int32_t s_numer = static_cast<int32_t>(hsl_shift.s * 2 * denom);
   const int32_t l_numer = static_cast<int32_t>((hsl_shift.l - 0.5) * 2 * denom);
   for (int x = 0; x < width; ++x) {
-    int32_t a = static_cast<int32_t>(SkGetPackedA32(in[x]));
-    int32_t r = static_cast<int32_t>(SkGetPackedR32(in[x]));
-    int32_t g = static_cast<int32_t>(SkGetPackedG32(in[x]));
-    int32_t b = static_cast<int32_t>(SkGetPackedB32(in[x]));
-    int32_t vmax = std::max(std::max(r, g), b);
-    int32_t vmin = std::min(std::min(r, g), b);
-    int32_t lum = vmax + vmin;
+    const Channels c = Unpack(in[x]);
+    const int32_t a = c.a, lum = c.lum;
+    int32_t r = c.r, g = c.g, b = c.b;
     int32_t t = (s_numer * lum) / 2;
     int32_t r1 = lum * (denom / 2) + s_numer * r - t;
     int32_t g1 = lum * (denom / 2) + s_numer * g - t;
