@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/compiler_specific.h"
+#include "base/debug/activity_tracker.h"
 #include "base/debug/alias.h"
 #include "base/pending_task.h"
 #include "base/trace_event/trace_event.h"
@@ -25,6 +26,7 @@ void TaskAnnotator::DidQueueTask(const char* queue_function, const PendingTask& 
 }
 
 void TaskAnnotator::RunTask(const char* queue_function, PendingTask* pending_task) {
+  ScopedTaskRunActivity task_activity(tracked_objects::GetProgramCounter(), *pending_task);
   tracked_objects::TaskStopwatch stopwatch;
   stopwatch.Start();
   tracked_objects::Duration queue_duration =

@@ -1,9 +1,36 @@
 #include "base/metrics/field_trial.h"
 
+#include <string.h>
+
+#include <atomic>
+
+#include "base/debug/activity_tracker.h"
 #include "base/logging.h"
+#include "base/metrics/persistent_memory_allocator.h"
+#include "base/pickle.h"
 #include "base/strings/stringprintf.h"
 
 namespace base {
+
+namespace {
+
+// The head of a persisted trial record; the pickle (trial name, group name,
+// then key and value of each parameter) follows it.
+struct FieldTrialEntry {
+  std::atomic<uint32_t> activated;
+  uint32_t pickle_size;
+};
+static_assert(sizeof(FieldTrialEntry) == 8, "persisted trial records start with 8 bytes");
+
+void MarkActivated(PersistentMemoryAllocator* segment, PersistentMemoryAllocator::Reference ref) {
+  if (!segment)
+    return;
+  FieldTrialEntry* entry = segment->GetAsObject<FieldTrialEntry>(ref, FieldTrial::kPersistentTypeId);
+  if (entry)
+    entry->activated.store(1, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 FieldTrial::FieldTrial(const std::string& trial_name, const std::string& default_group_name)
     : trial_name_(trial_name), default_group_name_(default_group_name) {}
@@ -97,8 +124,17 @@ void FieldTrialList::NotifyFieldTrialGroupSelection(FieldTrial* field_trial) {
     field_trial->group_reported_ = true;
     if (!field_trial->enable_field_trial_)
       return;
-    AddToAllocatorWhileLocked(global_->segment_, field_trial);
+    PersistentMemoryAllocator* segment = global_->segment_;
+    if (!segment || !segment->IsReadonly()) {
+      if (field_trial->ref_)
+        MarkActivated(segment, field_trial->ref_);
+      else
+        AddToAllocatorWhileLocked(segment, field_trial);
+    }
   }
+  debug::GlobalActivityTracker* tracker = debug::GlobalActivityTracker::Get();
+  if (tracker)
+    tracker->RecordFieldTrial(field_trial->trial_name(), field_trial->group_name_);
   global_->observer_list_->Notify(
       tracked_objects::Location("NotifyFieldTrialGroupSelection", "base/metrics/field_trial", 0,
                                 nullptr),
@@ -120,9 +156,34 @@ void FieldTrialList::OnGroupFinalized(bool is_locked, FieldTrial* field_trial) {
 // static
 void FieldTrialList::AddToAllocatorWhileLocked(PersistentMemoryAllocator* segment,
                                                FieldTrial* field_trial) {
-  if (!segment || !field_trial->enable_field_trial_)
+  if (!segment || segment->IsReadonly() || !field_trial->enable_field_trial_)
     return;
   field_trial->FinalizeGroupChoiceImpl(true);
+  if (field_trial->ref_)
+    return;
+
+  Pickle pickle;
+  pickle.WriteString(field_trial->trial_name());
+  pickle.WriteString(field_trial->group_name_);
+  FieldTrialParamAssociator::FieldTrialParams params;
+  FieldTrialParamAssociator::GetInstance()->GetFieldTrialParamsWithoutFallback(
+      field_trial->trial_name(), field_trial->group_name_, &params);
+  for (const auto& param : params) {
+    pickle.WriteString(param.first);
+    pickle.WriteString(param.second);
+  }
+
+  size_t total_size = sizeof(FieldTrialEntry) + pickle.size();
+  PersistentMemoryAllocator::Reference ref =
+      segment->Allocate(total_size, FieldTrial::kPersistentTypeId);
+  FieldTrialEntry* entry = segment->GetAsObject<FieldTrialEntry>(ref, FieldTrial::kPersistentTypeId);
+  if (!entry)
+    return;  // Full or corrupt: the trial just stays out of the segment.
+  entry->activated.store(field_trial->group_reported_ ? 1 : 0, std::memory_order_relaxed);
+  entry->pickle_size = static_cast<uint32_t>(pickle.size());
+  memcpy(reinterpret_cast<char*>(entry) + sizeof(FieldTrialEntry), pickle.data(), pickle.size());
+  segment->MakeIterable(ref);
+  field_trial->ref_ = ref;
 }
 
 // static

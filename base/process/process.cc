@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
+#include "base/debug/activity_tracker.h"
 #include "base/files/scoped_file.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/third_party/dynamic_annotations/dynamic_annotations.h"
 
@@ -190,6 +192,7 @@ bool Process::Terminate(int /* exit_code */, bool wait) const {
 }
 
 bool Process::WaitForExitWithTimeout(TimeDelta timeout, int* exit_code) const {
+  debug::ScopedProcessWaitActivity process_activity(tracked_objects::GetProgramCounter(), this);
   ProcessHandle handle = Handle();
   ProcessId parent_pid = GetParentProcessId(handle);
   ProcessId our_pid = GetCurrentProcId();

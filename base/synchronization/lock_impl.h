@@ -26,10 +26,8 @@ class LockImpl {
     CHECK(rv == 0 || rv == EBUSY) << ". " << safe_strerror(rv);
     return rv == 0;
   }
-  void Lock() {
-    int rv = pthread_mutex_lock(&native_handle_);
-    CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
-  }
+  // Recorded in the activity tracker while it blocks.
+  void Lock();
   void Unlock() {
     int rv = pthread_mutex_unlock(&native_handle_);
     CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);

@@ -1,5 +1,7 @@
 #include "base/synchronization/lock_impl.h"
 
+#include "base/debug/activity_tracker.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/posix/safe_strerror.h"
 
@@ -17,6 +19,12 @@ LockImpl::LockImpl() {
   rv = pthread_mutex_init(&native_handle_, &attributes);
   CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
   rv = pthread_mutexattr_destroy(&attributes);
+  CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+}
+
+void LockImpl::Lock() {
+  debug::ScopedLockAcquireActivity lock_activity(tracked_objects::GetProgramCounter(), this);
+  int rv = pthread_mutex_lock(&native_handle_);
   CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
 }
 

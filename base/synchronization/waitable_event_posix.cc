@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/debug/activity_tracker.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/synchronization/condition_variable.h"
 #include "base/threading/thread_restrictions.h"
@@ -109,6 +111,7 @@ bool WaitableEvent::TimedWait(const TimeDelta& wait_delta) {
 
 bool WaitableEvent::TimedWaitUntil(const TimeTicks& end_time) {
   ThreadRestrictions::AssertWaitAllowed();
+  debug::ScopedEventWaitActivity event_activity(tracked_objects::GetProgramCounter(), this);
   const bool finite_time = !end_time.is_max();
 
   kernel_->lock_.Acquire();

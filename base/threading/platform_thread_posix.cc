@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/debug/activity_tracker.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/posix/safe_strerror.h"
 #include "base/threading/thread_id_name_manager.h"
@@ -189,6 +191,8 @@ bool PlatformThread::CreateNonJoinableWithPriority(size_t stack_size,
 
 // static
 void PlatformThread::Join(PlatformThreadHandle thread_handle) {
+  debug::ScopedThreadJoinActivity thread_activity(tracked_objects::GetProgramCounter(),
+                                                  &thread_handle);
   // Joining blocks like IO does.
   ThreadRestrictions::AssertIOAllowed();
   CHECK_EQ(0, pthread_join(thread_handle.platform_handle(), nullptr));
