@@ -120,8 +120,7 @@ bool TraceConfig::EventFilterConfig::GetArgAsSet(const char* key,
   return true;
 }
 
-bool TraceConfig::EventFilterConfig::IsCategoryGroupEnabled(
-    const char* category_group_name) const {
+bool TraceConfig::EventFilterConfig::IsCategoryGroupEnabled(const char* category_group_name) const {
   CStringTokenizer category_group_tokens(category_group_name,
                                          category_group_name + strlen(category_group_name), ",");
   while (category_group_tokens.GetNext()) {
@@ -189,7 +188,8 @@ void TraceConfig::InitializeFromStrings(StringPiece category_filter_string,
         }
       } else if (category.front() == '-') {
         excluded_categories_.push_back(category.substr(1));
-      } else if (category.compare(0, strlen(kDisabledByDefaultPrefix), kDisabledByDefaultPrefix) == 0) {
+      } else if (category.compare(0, strlen(kDisabledByDefaultPrefix), kDisabledByDefaultPrefix) ==
+                 0) {
         disabled_categories_.push_back(category);
       } else {
         included_categories_.push_back(category);

@@ -40,8 +40,7 @@
 
 // Scoped (complete) events: recorded at the start of the enclosing scope,
 // their duration set at its end.
-#define TRACE_EVENT0(category_group, name) \
-  INTERNAL_TRACE_EVENT_ADD_SCOPED(category_group, name)
+#define TRACE_EVENT0(category_group, name) INTERNAL_TRACE_EVENT_ADD_SCOPED(category_group, name)
 #define TRACE_EVENT1(category_group, name, arg1_name, arg1_val) \
   INTERNAL_TRACE_EVENT_ADD_SCOPED(category_group, name, arg1_name, arg1_val)
 #define TRACE_EVENT2(category_group, name, arg1_name, arg1_val, arg2_name, arg2_val) \
@@ -49,18 +48,18 @@
 
 #define TRACE_EVENT_WITH_FLOW0(category_group, name, bind_id, flow_flags) \
   INTERNAL_TRACE_EVENT_ADD_SCOPED_WITH_FLOW(category_group, name, bind_id, flow_flags)
-#define TRACE_EVENT_WITH_FLOW1(category_group, name, bind_id, flow_flags, arg1_name, arg1_val) \
-  INTERNAL_TRACE_EVENT_ADD_SCOPED_WITH_FLOW(category_group, name, bind_id, flow_flags,         \
-                                            arg1_name, arg1_val)
+#define TRACE_EVENT_WITH_FLOW1(category_group, name, bind_id, flow_flags, arg1_name, arg1_val)    \
+  INTERNAL_TRACE_EVENT_ADD_SCOPED_WITH_FLOW(category_group, name, bind_id, flow_flags, arg1_name, \
+                                            arg1_val)
 
 // Instant events; |scope| is one of TRACE_EVENT_SCOPE_*.
-#define TRACE_EVENT_INSTANT0(category_group, name, scope) \
+#define TRACE_EVENT_INSTANT0(category_group, name, scope)                   \
   INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_INSTANT, category_group, name, \
                            TRACE_EVENT_FLAG_NONE | scope)
 #define TRACE_EVENT_INSTANT1(category_group, name, scope, arg1_name, arg1_val) \
   INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_INSTANT, category_group, name,    \
                            TRACE_EVENT_FLAG_NONE | scope, arg1_name, arg1_val)
-#define TRACE_EVENT_INSTANT2(category_group, name, scope, arg1_name, arg1_val, arg2_name,  \
+#define TRACE_EVENT_INSTANT2(category_group, name, scope, arg1_name, arg1_val, arg2_name, \
                              arg2_val)                                                    \
   INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_INSTANT, category_group, name,               \
                            TRACE_EVENT_FLAG_NONE | scope, arg1_name, arg1_val, arg2_name, \
@@ -72,7 +71,7 @@
 #define TRACE_EVENT_BEGIN1(category_group, name, arg1_name, arg1_val)                            \
   INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_BEGIN, category_group, name, TRACE_EVENT_FLAG_NONE, \
                            arg1_name, arg1_val)
-#define TRACE_EVENT_BEGIN2(category_group, name, arg1_name, arg1_val, arg2_name, arg2_val)      \
+#define TRACE_EVENT_BEGIN2(category_group, name, arg1_name, arg1_val, arg2_name, arg2_val)       \
   INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_BEGIN, category_group, name, TRACE_EVENT_FLAG_NONE, \
                            arg1_name, arg1_val, arg2_name, arg2_val)
 #define TRACE_EVENT_END0(category_group, name) \
@@ -80,67 +79,66 @@
 #define TRACE_EVENT_END1(category_group, name, arg1_name, arg1_val)                            \
   INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_END, category_group, name, TRACE_EVENT_FLAG_NONE, \
                            arg1_name, arg1_val)
-#define TRACE_EVENT_END2(category_group, name, arg1_name, arg1_val, arg2_name, arg2_val)      \
+#define TRACE_EVENT_END2(category_group, name, arg1_name, arg1_val, arg2_name, arg2_val)       \
   INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_END, category_group, name, TRACE_EVENT_FLAG_NONE, \
                            arg1_name, arg1_val, arg2_name, arg2_val)
 
 // Asynchronous spans, matched by |id| across threads.
-#define TRACE_EVENT_ASYNC_BEGIN0(category_group, name, id)                                   \
+#define TRACE_EVENT_ASYNC_BEGIN0(category_group, name, id)                                  \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_ASYNC_BEGIN, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE)
-#define TRACE_EVENT_ASYNC_BEGIN1(category_group, name, id, arg1_name, arg1_val)              \
+#define TRACE_EVENT_ASYNC_BEGIN1(category_group, name, id, arg1_name, arg1_val)             \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_ASYNC_BEGIN, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE, arg1_name, arg1_val)
-#define TRACE_EVENT_ASYNC_BEGIN2(category_group, name, id, arg1_name, arg1_val, arg2_name, \
-                                 arg2_val)                                                \
+#define TRACE_EVENT_ASYNC_BEGIN2(category_group, name, id, arg1_name, arg1_val, arg2_name,  \
+                                 arg2_val)                                                  \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_ASYNC_BEGIN, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE, arg1_name, arg1_val, arg2_name,   \
                                    arg2_val)
-#define TRACE_EVENT_ASYNC_END0(category_group, name, id)                                   \
+#define TRACE_EVENT_ASYNC_END0(category_group, name, id)                                  \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_ASYNC_END, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE)
-#define TRACE_EVENT_ASYNC_END1(category_group, name, id, arg1_name, arg1_val)              \
+#define TRACE_EVENT_ASYNC_END1(category_group, name, id, arg1_name, arg1_val)             \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_ASYNC_END, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE, arg1_name, arg1_val)
-#define TRACE_EVENT_ASYNC_END2(category_group, name, id, arg1_name, arg1_val, arg2_name,      \
-                               arg2_val)                                                     \
-  INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_ASYNC_END, category_group, name, id,    \
-                                   TRACE_EVENT_FLAG_NONE, arg1_name, arg1_val, arg2_name, \
+#define TRACE_EVENT_ASYNC_END2(category_group, name, id, arg1_name, arg1_val, arg2_name, arg2_val) \
+  INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_ASYNC_END, category_group, name, id,          \
+                                   TRACE_EVENT_FLAG_NONE, arg1_name, arg1_val, arg2_name,          \
                                    arg2_val)
-#define TRACE_EVENT_ASYNC_STEP_INTO0(category_group, name, id, step)                             \
+#define TRACE_EVENT_ASYNC_STEP_INTO0(category_group, name, id, step)                            \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_ASYNC_STEP_INTO, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE, "step", step)
 
 // Flows connect events across threads.
-#define TRACE_EVENT_FLOW_BEGIN0(category_group, name, id)                                   \
+#define TRACE_EVENT_FLOW_BEGIN0(category_group, name, id)                                  \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_FLOW_BEGIN, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE)
-#define TRACE_EVENT_FLOW_STEP0(category_group, name, id, step)                             \
+#define TRACE_EVENT_FLOW_STEP0(category_group, name, id, step)                            \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_FLOW_STEP, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE, "step", step)
-#define TRACE_EVENT_FLOW_END0(category_group, name, id)                                   \
+#define TRACE_EVENT_FLOW_END0(category_group, name, id)                                  \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_FLOW_END, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE)
 
 // Counters: one integer series named |name|.
-#define TRACE_COUNTER1(category_group, name, value)                                  \
-  INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_COUNTER, category_group, name,          \
-                           TRACE_EVENT_FLAG_NONE, "value", static_cast<int>(value))
-#define TRACE_COUNTER_ID1(category_group, name, id, value)                                \
+#define TRACE_COUNTER1(category_group, name, value)                                                \
+  INTERNAL_TRACE_EVENT_ADD(TRACE_EVENT_PHASE_COUNTER, category_group, name, TRACE_EVENT_FLAG_NONE, \
+                           "value", static_cast<int>(value))
+#define TRACE_COUNTER_ID1(category_group, name, id, value)                              \
   INTERNAL_TRACE_EVENT_ADD_WITH_ID(TRACE_EVENT_PHASE_COUNTER, category_group, name, id, \
                                    TRACE_EVENT_FLAG_NONE, "value", static_cast<int>(value))
 
 // Looks |category_group| up once so later events in it are cheap.
-#define TRACE_EVENT_WARMUP_CATEGORY(category_group)        \
-  do {                                                     \
-    INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group); \
+#define TRACE_EVENT_WARMUP_CATEGORY(category_group)                       \
+  do {                                                                    \
+    INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);               \
     ALLOW_UNUSED_LOCAL(INTERNAL_TRACE_EVENT_UID(category_group_enabled)); \
   } while (0)
 
 // Sets |*ret| to whether the category group records or filters now.
-#define TRACE_EVENT_CATEGORY_GROUP_ENABLED(category_group, ret)            \
-  do {                                                                     \
-    INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);                \
+#define TRACE_EVENT_CATEGORY_GROUP_ENABLED(category_group, ret)                \
+  do {                                                                         \
+    INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);                    \
     *(ret) = INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE(); \
   } while (0)
 
@@ -151,38 +149,38 @@
 #define INTERNAL_TRACE_EVENT_UID(name_prefix) INTERNAL_TRACE_EVENT_UID2(name_prefix, __LINE__)
 
 // The static is constant-initialised: no guard, one load per pass.
-#define INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group)                          \
-  static std::atomic<const unsigned char*> INTERNAL_TRACE_EVENT_UID(atomic){nullptr};   \
-  const unsigned char* INTERNAL_TRACE_EVENT_UID(category_group_enabled) =               \
+#define INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group)                         \
+  static std::atomic<const unsigned char*> INTERNAL_TRACE_EVENT_UID(atomic){nullptr};  \
+  const unsigned char* INTERNAL_TRACE_EVENT_UID(category_group_enabled) =              \
       trace_event_internal::GetCategoryGroupEnabled(&INTERNAL_TRACE_EVENT_UID(atomic), \
                                                     category_group)
 
-#define INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()          \
-  UNLIKELY(__atomic_load_n(INTERNAL_TRACE_EVENT_UID(category_group_enabled),      \
-                           __ATOMIC_RELAXED) &                                    \
+#define INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()                         \
+  UNLIKELY(__atomic_load_n(INTERNAL_TRACE_EVENT_UID(category_group_enabled), __ATOMIC_RELAXED) & \
            trace_event_internal::kEnabledForRecordingOrFilteringMask)
 
-#define INTERNAL_TRACE_EVENT_ADD(phase, category_group, name, flags, ...)                 \
-  do {                                                                                    \
-    INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);                               \
-    if (INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()) {               \
-      trace_event_internal::AddTraceEvent(                                                \
-          phase, INTERNAL_TRACE_EVENT_UID(category_group_enabled), name,                  \
-          trace_event_internal::kGlobalScope, trace_event_internal::kNoId, flags,         \
-          trace_event_internal::kNoId, ##__VA_ARGS__);                                    \
-    }                                                                                     \
+#define INTERNAL_TRACE_EVENT_ADD(phase, category_group, name, flags, ...)                          \
+  do {                                                                                             \
+    INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);                                        \
+    if (INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()) {                        \
+      trace_event_internal::AddTraceEvent(phase, INTERNAL_TRACE_EVENT_UID(category_group_enabled), \
+                                          name, trace_event_internal::kGlobalScope,                \
+                                          trace_event_internal::kNoId, flags,                      \
+                                          trace_event_internal::kNoId, ##__VA_ARGS__);             \
+    }                                                                                              \
   } while (0)
 
-#define INTERNAL_TRACE_EVENT_ADD_SCOPED(category_group, name, ...)                           \
-  INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);                                    \
-  trace_event_internal::ScopedTracer INTERNAL_TRACE_EVENT_UID(tracer);                       \
-  if (INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()) {                    \
-    base::trace_event::TraceEventHandle h = trace_event_internal::AddTraceEvent(             \
-        TRACE_EVENT_PHASE_COMPLETE, INTERNAL_TRACE_EVENT_UID(category_group_enabled), name,  \
-        trace_event_internal::kGlobalScope, trace_event_internal::kNoId,                     \
-        TRACE_EVENT_FLAG_NONE, trace_event_internal::kNoId, ##__VA_ARGS__);                  \
+#define INTERNAL_TRACE_EVENT_ADD_SCOPED(category_group, name, ...)                                \
+  INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);                                         \
+  trace_event_internal::ScopedTracer INTERNAL_TRACE_EVENT_UID(tracer);                            \
+  if (INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()) {                         \
+    base::trace_event::TraceEventHandle INTERNAL_TRACE_EVENT_UID(handle) =                        \
+        trace_event_internal::AddTraceEvent(                                                      \
+            TRACE_EVENT_PHASE_COMPLETE, INTERNAL_TRACE_EVENT_UID(category_group_enabled), name,   \
+            trace_event_internal::kGlobalScope, trace_event_internal::kNoId,                      \
+            TRACE_EVENT_FLAG_NONE, trace_event_internal::kNoId, ##__VA_ARGS__);                   \
     INTERNAL_TRACE_EVENT_UID(tracer).Initialize(INTERNAL_TRACE_EVENT_UID(category_group_enabled), \
-                                                name, h);                                    \
+                                                name, INTERNAL_TRACE_EVENT_UID(handle));          \
   }
 
 #define INTERNAL_TRACE_EVENT_ADD_SCOPED_WITH_FLOW(category_group, name, bind_id, flow_flags, ...) \
@@ -191,25 +189,26 @@
   if (INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()) {                         \
     unsigned int trace_event_flags = flow_flags;                                                  \
     trace_event_internal::TraceID trace_event_bind_id(bind_id, &trace_event_flags);               \
-    base::trace_event::TraceEventHandle h = trace_event_internal::AddTraceEvent(                  \
-        TRACE_EVENT_PHASE_COMPLETE, INTERNAL_TRACE_EVENT_UID(category_group_enabled), name,       \
-        trace_event_internal::kGlobalScope, trace_event_internal::kNoId, trace_event_flags,       \
-        trace_event_bind_id.raw_id(), ##__VA_ARGS__);                                             \
+    base::trace_event::TraceEventHandle INTERNAL_TRACE_EVENT_UID(handle) =                        \
+        trace_event_internal::AddTraceEvent(                                                      \
+            TRACE_EVENT_PHASE_COMPLETE, INTERNAL_TRACE_EVENT_UID(category_group_enabled), name,   \
+            trace_event_internal::kGlobalScope, trace_event_internal::kNoId, trace_event_flags,   \
+            trace_event_bind_id.raw_id(), ##__VA_ARGS__);                                         \
     INTERNAL_TRACE_EVENT_UID(tracer).Initialize(INTERNAL_TRACE_EVENT_UID(category_group_enabled), \
-                                                name, h);                                         \
+                                                name, INTERNAL_TRACE_EVENT_UID(handle));          \
   }
 
-#define INTERNAL_TRACE_EVENT_ADD_WITH_ID(phase, category_group, name, id, flags, ...)        \
-  do {                                                                                       \
-    INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);                                  \
-    if (INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()) {                  \
-      unsigned int trace_event_flags = (flags) | TRACE_EVENT_FLAG_HAS_ID;                    \
-      trace_event_internal::TraceID trace_event_trace_id(id, &trace_event_flags);            \
-      trace_event_internal::AddTraceEvent(                                                   \
-          phase, INTERNAL_TRACE_EVENT_UID(category_group_enabled), name,                     \
-          trace_event_internal::kGlobalScope, trace_event_trace_id.raw_id(),                 \
-          trace_event_flags, trace_event_internal::kNoId, ##__VA_ARGS__);                    \
-    }                                                                                        \
+#define INTERNAL_TRACE_EVENT_ADD_WITH_ID(phase, category_group, name, id, flags, ...)              \
+  do {                                                                                             \
+    INTERNAL_TRACE_EVENT_GET_CATEGORY_INFO(category_group);                                        \
+    if (INTERNAL_TRACE_EVENT_CATEGORY_GROUP_ENABLED_FOR_RECORDING_MODE()) {                        \
+      unsigned int trace_event_flags = (flags) | TRACE_EVENT_FLAG_HAS_ID;                          \
+      trace_event_internal::TraceID trace_event_trace_id(id, &trace_event_flags);                  \
+      trace_event_internal::AddTraceEvent(phase, INTERNAL_TRACE_EVENT_UID(category_group_enabled), \
+                                          name, trace_event_internal::kGlobalScope,                \
+                                          trace_event_trace_id.raw_id(), trace_event_flags,        \
+                                          trace_event_internal::kNoId, ##__VA_ARGS__);             \
+    }                                                                                              \
   } while (0)
 
 namespace trace_event_internal {
@@ -263,8 +262,7 @@ class TraceID {
   }
   TraceID(DontMangle raw_id, unsigned int* /* flags */) : raw_id_(raw_id.raw_id()) {}
   template <typename T, typename = typename std::enable_if<std::is_integral<T>::value>::type>
-  TraceID(T raw_id, unsigned int* /* flags */)
-      : raw_id_(static_cast<unsigned long long>(raw_id)) {}
+  TraceID(T raw_id, unsigned int* /* flags */) : raw_id_(static_cast<unsigned long long>(raw_id)) {}
 
   unsigned long long raw_id() const { return raw_id_; }
 
@@ -378,8 +376,8 @@ inline base::trace_event::TraceEventHandle AddTraceEventWithArgs(
     TraceArgs* args) {
   return base::trace_event::TraceLog::GetInstance()->AddTraceEventWithThreadIdAndTimestamp(
       phase, category_group_enabled, name, scope, id, bind_id,
-      static_cast<int>(base::PlatformThread::CurrentId()), base::TimeTicks::Now(),
-      args->num_args, args->names, args->types, args->values, args->convertables, flags);
+      static_cast<int>(base::PlatformThread::CurrentId()), base::TimeTicks::Now(), args->num_args,
+      args->names, args->types, args->values, args->convertables, flags);
 }
 
 inline base::trace_event::TraceEventHandle AddTraceEvent(
@@ -438,10 +436,9 @@ class ScopedTracer {
   ScopedTracer() : category_group_enabled_(nullptr), name_(nullptr), event_handle_{0, 0, 0} {}
 
   ~ScopedTracer() {
-    if (category_group_enabled_ &&
-        __atomic_load_n(category_group_enabled_, __ATOMIC_RELAXED)) {
-      base::trace_event::TraceLog::GetInstance()->UpdateTraceEventDuration(
-          category_group_enabled_, name_, event_handle_);
+    if (category_group_enabled_ && __atomic_load_n(category_group_enabled_, __ATOMIC_RELAXED)) {
+      base::trace_event::TraceLog::GetInstance()->UpdateTraceEventDuration(category_group_enabled_,
+                                                                           name_, event_handle_);
     }
   }
 

@@ -250,10 +250,10 @@ void TraceEvent::AppendArgsAsJSON(std::string* out,
                                   const ArgumentFilterPredicate& argument_filter_predicate) const {
   *out += ",\"args\":";
   ArgumentNameFilterPredicate argument_name_filter_predicate;
-  bool strip_args = arg_names_[0] && !argument_filter_predicate.is_null() &&
-                    !argument_filter_predicate.Run(TraceLog::GetCategoryGroupName(
-                                                       category_group_enabled_),
-                                                   name_, &argument_name_filter_predicate);
+  bool strip_args =
+      arg_names_[0] && !argument_filter_predicate.is_null() &&
+      !argument_filter_predicate.Run(TraceLog::GetCategoryGroupName(category_group_enabled_), name_,
+                                     &argument_name_filter_predicate);
   if (strip_args) {
     *out += "\"__stripped__\"";
     return;
@@ -318,9 +318,8 @@ void TraceEvent::AppendAsJSON(std::string* out,
   if (flags_ & TRACE_EVENT_FLAG_ASYNC_TTS)
     StringAppendF(out, ", \"use_async_tts\":1");
 
-  unsigned int id_flags =
-      flags_ & (TRACE_EVENT_FLAG_HAS_ID | TRACE_EVENT_FLAG_HAS_LOCAL_ID |
-                TRACE_EVENT_FLAG_HAS_GLOBAL_ID);
+  unsigned int id_flags = flags_ & (TRACE_EVENT_FLAG_HAS_ID | TRACE_EVENT_FLAG_HAS_LOCAL_ID |
+                                    TRACE_EVENT_FLAG_HAS_GLOBAL_ID);
   if (id_flags) {
     if (scope_) {
       *out += ",\"scope\":";

@@ -115,9 +115,8 @@ using ArgumentNameFilterPredicate = Callback<bool(const char* arg_name)>;
 
 // Given the category group and event names, returns false to strip all
 // arguments, or true, optionally handing back a per-argument predicate.
-using ArgumentFilterPredicate = Callback<bool(const char* category_group_name,
-                                              const char* event_name,
-                                              ArgumentNameFilterPredicate*)>;
+using ArgumentFilterPredicate = Callback<
+    bool(const char* category_group_name, const char* event_name, ArgumentNameFilterPredicate*)>;
 
 // One recorded event. Events live in the slots of trace buffer chunks and
 // are initialised in place.

@@ -176,8 +176,8 @@ TEST_F(TraceEventJSONTest, NamesAreEscaped) {
   const char* names[] = {"a\"rg"};
   const unsigned char types[] = {TRACE_VALUE_TYPE_INT};
   const unsigned long long values[] = {1};
-  Init(&event, 'S', "odd\\category", "na\"me", TRACE_EVENT_FLAG_HAS_ID, 1, names, types, values,
-       1, 0, "sco\"pe");
+  Init(&event, 'S', "odd\\category", "na\"me", TRACE_EVENT_FLAG_HAS_ID, 1, names, types, values, 1,
+       0, "sco\"pe");
   std::string json = ToJSON(event);
   std::unique_ptr<Value> parsed = JSONReader().ReadToValue(json);
   ASSERT_TRUE(parsed) << json;
@@ -212,9 +212,11 @@ TEST_F(TraceEventJSONTest, ArgumentFilter) {
 
   TraceEvent with_args;
   Init(&with_args, 'B', "cat", "name", 0, 2, names, types, values);
-  EXPECT_NE(std::string::npos, ToJSON(with_args, Bind(&StripAll)).find("\"args\":\"__stripped__\""));
   EXPECT_NE(std::string::npos,
-            ToJSON(with_args, Bind(&FilterByName)).find("\"args\":{\"a\":1,\"b\":\"__stripped__\"}"));
+            ToJSON(with_args, Bind(&StripAll)).find("\"args\":\"__stripped__\""));
+  EXPECT_NE(
+      std::string::npos,
+      ToJSON(with_args, Bind(&FilterByName)).find("\"args\":{\"a\":1,\"b\":\"__stripped__\"}"));
 
   TraceEvent without_args;
   Init(&without_args, 'B', "cat", "name", 0);
@@ -245,8 +247,8 @@ TEST_F(TraceEventJSONTest, MoveFromKeepsEveryField) {
   const char* names[] = {"s"};
   const unsigned char types[] = {TRACE_VALUE_TYPE_COPY_STRING};
   const unsigned long long values[] = {StringValue(arg_value)};
-  Init(source.get(), 'X', "cat", "name", TRACE_EVENT_FLAG_FLOW_IN, 1, names, types, values, 0,
-       0x42, nullptr, ThreadTicks::FromInternalValue(5));
+  Init(source.get(), 'X', "cat", "name", TRACE_EVENT_FLAG_FLOW_IN, 1, names, types, values, 0, 0x42,
+       nullptr, ThreadTicks::FromInternalValue(5));
   source->UpdateDuration(TimeTicks::FromInternalValue(110), ThreadTicks::FromInternalValue(8));
   std::string expected = ToJSON(*source);
 

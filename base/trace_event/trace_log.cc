@@ -44,8 +44,8 @@ const int kThreadFlushTimeoutMs = 3000;
 
 const int kMaxEventFilters = 32;
 
-const unsigned char kCategoryMask = TraceCategory::ENABLED_FOR_RECORDING |
-                                    TraceCategory::RESERVED | TraceCategory::ENABLED_FOR_FILTERING;
+const unsigned char kCategoryMask = TraceCategory::ENABLED_FOR_RECORDING | TraceCategory::RESERVED |
+                                    TraceCategory::ENABLED_FOR_FILTERING;
 
 using EventFilters = std::vector<std::unique_ptr<TraceEventFilter>>;
 
@@ -61,7 +61,8 @@ uint8_t LoadState(const unsigned char* category_group_enabled) {
 }
 
 TraceCategory* MutableCategory(const unsigned char* category_group_enabled) {
-  return const_cast<TraceCategory*>(CategoryRegistry::GetCategoryByStatePtr(category_group_enabled));
+  return const_cast<TraceCategory*>(
+      CategoryRegistry::GetCategoryByStatePtr(category_group_enabled));
 }
 
 void MakeHandle(uint32_t chunk_seq,
@@ -94,8 +95,8 @@ void InitializeMetadataEventWithArg(TraceEvent* trace_event,
   if (!trace_event)
     return;
   trace_event->Initialize(thread_id, TimeTicks(), ThreadTicks(), TRACE_EVENT_PHASE_METADATA,
-                          CategoryRegistry::kCategoryMetadata->state_ptr(), metadata_name,
-                          nullptr, 0, 0, 1, &arg_name, &arg_type, &arg_value, nullptr,
+                          CategoryRegistry::kCategoryMetadata->state_ptr(), metadata_name, nullptr,
+                          0, 0, 1, &arg_name, &arg_type, &arg_value, nullptr,
                           TRACE_EVENT_FLAG_NONE);
 }
 
@@ -408,8 +409,8 @@ void TraceLog::UpdateSyntheticDelaysFromTraceConfig() {
 
 TraceLog::InternalTraceOptions TraceLog::GetInternalOptionsFromTraceConfig(
     const TraceConfig& config) {
-  InternalTraceOptions ret = config.IsArgumentFilterEnabled() ? kInternalEnableArgumentFilter
-                                                              : kInternalNone;
+  InternalTraceOptions ret =
+      config.IsArgumentFilterEnabled() ? kInternalEnableArgumentFilter : kInternalNone;
   switch (config.GetTraceRecordMode()) {
     case RECORD_UNTIL_FULL:
       return ret | kInternalRecordUntilFull;
@@ -580,8 +581,8 @@ void TraceLog::AddEnabledStateObserver(EnabledStateObserver* listener) {
 
 void TraceLog::RemoveEnabledStateObserver(EnabledStateObserver* listener) {
   AutoLock lock(lock_);
-  auto it = std::find(enabled_state_observer_list_.begin(), enabled_state_observer_list_.end(),
-                      listener);
+  auto it =
+      std::find(enabled_state_observer_list_.begin(), enabled_state_observer_list_.end(), listener);
   if (it != enabled_state_observer_list_.end())
     enabled_state_observer_list_.erase(it);
 }
@@ -781,14 +782,14 @@ void TraceLog::FinishFlush(int generation) {
 
   // Without a task scheduler there is no worker: convert here instead.
   if (use_worker_thread_ && TaskScheduler::GetInstance()) {
-    PostTaskWithTraits(FROM_HERE_WITH_EXPLICIT_FUNCTION("FinishFlush"),
-                       TaskTraits()
-                           .MayBlock()
-                           .WithPriority(TaskPriority::BACKGROUND)
-                           .WithShutdownBehavior(TaskShutdownBehavior::CONTINUE_ON_SHUTDOWN),
-                       Bind(&TraceLog::ConvertTraceEventsToTraceFormat,
-                            Passed(&previous_logged_events), flush_output_callback,
-                            argument_filter_predicate));
+    PostTaskWithTraits(
+        FROM_HERE_WITH_EXPLICIT_FUNCTION("FinishFlush"),
+        TaskTraits()
+            .MayBlock()
+            .WithPriority(TaskPriority::BACKGROUND)
+            .WithShutdownBehavior(TaskShutdownBehavior::CONTINUE_ON_SHUTDOWN),
+        Bind(&TraceLog::ConvertTraceEventsToTraceFormat, Passed(&previous_logged_events),
+             flush_output_callback, argument_filter_predicate));
     return;
   }
 
@@ -814,8 +815,7 @@ void TraceLog::ConvertTraceEventsToTraceFormat(
       } else if (size) {
         json_events_str_ptr->data().append(",\n");
       }
-      chunk->GetEventAt(j)->AppendAsJSON(&(json_events_str_ptr->data()),
-                                         argument_filter_predicate);
+      chunk->GetEventAt(j)->AppendAsJSON(&(json_events_str_ptr->data()), argument_filter_predicate);
     }
   }
   flush_output_callback.Run(json_events_str_ptr, false);
@@ -1145,10 +1145,11 @@ void TraceLog::AddMetadataEventsWhileLocked() {
   }
 
   if (!buffer_limit_reached_timestamp_.is_null()) {
-    InitializeMetadataEvent(AddEventToThreadSharedChunkWhileLocked(nullptr, false),
-                            static_cast<int>(PlatformThread::CurrentId()),
-                            "trace_buffer_overflowed", "overflowed_at_ts",
-                            static_cast<int64_t>(buffer_limit_reached_timestamp_.ToInternalValue()));
+    InitializeMetadataEvent(
+        AddEventToThreadSharedChunkWhileLocked(nullptr, false),
+        static_cast<int>(PlatformThread::CurrentId()), "trace_buffer_overflowed",
+        "overflowed_at_ts",
+        static_cast<int64_t>(buffer_limit_reached_timestamp_.ToInternalValue()));
   }
 }
 

@@ -201,15 +201,17 @@ class TraceLog {
 
   TraceBuffer* CreateTraceBuffer();
 
-  TraceEvent* AddEventToThreadSharedChunkWhileLocked(TraceEventHandle* handle, bool check_buffer_is_full);
+  TraceEvent* AddEventToThreadSharedChunkWhileLocked(TraceEventHandle* handle,
+                                                     bool check_buffer_is_full);
   void CheckIfBufferIsFullWhileLocked();
   TraceEvent* GetEventByHandleInternal(TraceEventHandle handle, OptionalAutoLock* lock);
 
   void FlushInternal(const OutputCallback& cb, bool use_worker_thread);
   void FlushCurrentThread(int generation);
-  static void ConvertTraceEventsToTraceFormat(std::unique_ptr<TraceBuffer> logged_events,
-                                              const OutputCallback& flush_output_callback,
-                                              const ArgumentFilterPredicate& argument_filter_predicate);
+  static void ConvertTraceEventsToTraceFormat(
+      std::unique_ptr<TraceBuffer> logged_events,
+      const OutputCallback& flush_output_callback,
+      const ArgumentFilterPredicate& argument_filter_predicate);
   void FinishFlush(int generation);
   void OnFlushTimeout(int generation);
 

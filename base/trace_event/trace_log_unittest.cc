@@ -13,9 +13,9 @@
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/single_thread_task_runner.h"
+#include "base/strings/stringprintf.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/platform_thread.h"
-#include "base/strings/stringprintf.h"
 #include "base/threading/thread.h"
 #include "base/trace_event/category_registry.h"
 #include "base/trace_event/event_name_filter.h"
@@ -208,8 +208,7 @@ TEST_F(TraceLogTest, EnablingFromAnObserverChangesNothing) {
   log->AddEnabledStateObserver(&observer);
   Enable("first");
   log->RemoveEnabledStateObserver(&observer);
-  EXPECT_EQ(TraceConfig::StringList({"first"}),
-            log->GetCurrentTraceConfig().included_categories());
+  EXPECT_EQ(TraceConfig::StringList({"first"}), log->GetCurrentTraceConfig().included_categories());
 }
 
 TEST_F(TraceLogTest, ReEnablingWithOtherOptionsIsFatal) {
@@ -226,9 +225,9 @@ TEST_F(TraceLogTest, CategoryStateFollowsConfiguration) {
   EXPECT_EQ(TraceCategory::ENABLED_FOR_RECORDING,
             *TraceLog::GetCategoryGroupEnabled("trace_log_test.after"));
   EXPECT_EQ(0, *TraceLog::GetCategoryGroupEnabled("other_test.after"));
-  EXPECT_STREQ("trace_log_test.after",
-               TraceLog::GetCategoryGroupName(
-                   TraceLog::GetCategoryGroupEnabled("trace_log_test.after")));
+  EXPECT_STREQ(
+      "trace_log_test.after",
+      TraceLog::GetCategoryGroupName(TraceLog::GetCategoryGroupEnabled("trace_log_test.after")));
   TraceLog::GetInstance()->SetDisabled();
   EXPECT_EQ(0, *before);
 }
@@ -412,8 +411,8 @@ TEST_F(TraceLogTest, FlushTimesOutOnABlockedThread) {
                          WaitableEvent::InitialState::NOT_SIGNALED);
   WaitableEvent release(WaitableEvent::ResetPolicy::MANUAL,
                         WaitableEvent::InitialState::NOT_SIGNALED);
-  thread.task_runner()->PostTask(FROM_HERE,
-                                 Bind(&RecordAndBlock, Unretained(&recorded), Unretained(&release)));
+  thread.task_runner()->PostTask(
+      FROM_HERE, Bind(&RecordAndBlock, Unretained(&recorded), Unretained(&release)));
   recorded.Wait();
   TRACE_EVENT_INSTANT0("trace_log_test", "unblocked", TRACE_EVENT_SCOPE_THREAD);
 
@@ -430,9 +429,7 @@ TEST_F(TraceLogTest, FlushTimesOutOnABlockedThread) {
 
 TEST_F(TraceLogTest, ThreadWithoutLoopUsesSharedChunk) {
   Enable("trace_log_test");
-  std::thread thread([] {
-    TRACE_EVENT0("trace_log_test", "loopless");
-  });
+  std::thread thread([] { TRACE_EVENT0("trace_log_test", "loopless"); });
   thread.join();
   DisableAndFlush();
   std::unique_ptr<ListValue> events = ParsedEvents();
