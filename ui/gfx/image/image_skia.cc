@@ -173,7 +173,7 @@ ImageSkia::~ImageSkia() = default;
 // static
 void ImageSkia::SetSupportedScales(const std::vector<float>& scales) {
   delete g_supported_scales;
-  g_supported_scales = new std::vector<float>(scales);
+  g_supported_scales = scales.empty() ? nullptr : new std::vector<float>(scales);
 }
 
 // static

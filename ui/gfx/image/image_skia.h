@@ -31,7 +31,8 @@ class ImageSkia {
   ImageSkia& operator=(const ImageSkia& other);
   ~ImageSkia();
 
-  // The device scales an embedding supports, ascending; unset until set.
+  // The device scales an embedding supports, ascending; unset until set,
+  // and unset again by an empty list.
   static void SetSupportedScales(const std::vector<float>& scales);
   static const std::vector<float>& GetSupportedScales();
 

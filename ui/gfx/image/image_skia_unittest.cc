@@ -1,5 +1,6 @@
 #include "ui/gfx/image/image_skia.h"
 
+#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -125,8 +126,34 @@ TEST(ImageSkiaTest, ImageRepsLeaveOutFailedScales) {
   EXPECT_EQ((std::vector<float>{1.0f, 3.0f, 1.0f}), requests);
 }
 
-TEST(ImageSkiaDeathTest, NullSourceFails) {
+TEST(ImageSkiaTest, RequestsMapToSupportedScales) {
+  ImageSkia::SetSupportedScales({1.0f, 2.0f});
+  std::vector<float> requests;
+  ImageSkia image(new RecordingSource(Size(10, 10), {1.0f, 2.0f}, &requests),
+                  Size(10, 10));
+  // 1.1 is within 0.2 of 1.0; 2.5 lies beyond the largest scale.
+  EXPECT_EQ(SkISize::Make(11, 11),
+            image.GetRepresentation(1.1f).sk_bitmap().dimensions());
+  EXPECT_EQ(SkISize::Make(25, 25),
+            image.GetRepresentation(2.5f).sk_bitmap().dimensions());
+  EXPECT_EQ((std::vector<float>{1.0f, 2.0f}), requests);
+
+  std::vector<float> fresh_requests;
+  ImageSkia fresh(new RecordingSource(Size(2, 2), {1.0f, 2.0f}, &fresh_requests),
+                  Size(2, 2));
+  fresh.EnsureRepsForSupportedScales();
+  EXPECT_EQ((std::vector<float>{1.0f, 2.0f}), fresh_requests);
+  ImageSkia::SetSupportedScales({});
+}
+
+TEST(ImageSkiaDeathTest, ProgrammingErrors) {
   EXPECT_DEATH(ImageSkia(nullptr, Size(1, 1)), "source");
+  std::vector<float> requests;
+  ImageSkia image(new RecordingSource(Size(1, 1), {1.0f}, &requests), Size(1, 1));
+  EXPECT_DEATH(image.EnsureRepsForSupportedScales(), "g_supported_scales != NULL");
+  image.GetBitmap();  // binds the image to this thread
+  EXPECT_DEATH(std::thread([&image] { image.GetRepresentation(2.0f); }).join(),
+               "CanRead");
 }
 
 }  // namespace
