@@ -259,7 +259,30 @@ TEST_F(LauncherProcessTest, ShardsSplitTheTestsWithoutOverlap) {
   EXPECT_EQ(12u, all.size());
 }
 
-TEST_F(LauncherProcessTest, ConfigurationErrorsExitWithOne) {
+TEST_F(LauncherProcessTest, TooManyBrokenTestsEndTheRunEarly) {
+  // One batch: the first test destroys the batch's results, so all twenty
+  // come back unknown.
+  const std::vector<std::string> kArgs = {"--gtest_filter=SelfTestBroken.*",
+                                          "--test-launcher-batch-limit=20",
+                                          "--test-launcher-retry-limit=0"};
+  Run run = RunLauncher(kArgs);
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_NE(std::string::npos, run.output.find("Too many badly broken tests (20), exiting now."))
+      << run.output;
+  EXPECT_EQ(std::vector<std::string>({"UNKNOWN"}), Statuses(run, "SelfTestBroken.Broken20"));
+  EXPECT_EQ(1u, GlobalTags(run).count("BROKEN_TEST_EARLY_EXIT"));
+
+  std::vector<std::string> forced(kArgs);
+  forced.push_back("--test-launcher-force-run-broken-tests");
+  run = RunLauncher(forced);
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_EQ(std::string::npos, run.output.find("Too many badly broken tests")) << run.output;
+  EXPECT_EQ(20u, TestsRun(run).size());
+  EXPECT_EQ(1u, GlobalTags(run).count("UNRELIABLE_RESULTS"));
+  EXPECT_EQ(0u, GlobalTags(run).count("BROKEN_TEST_EARLY_EXIT"));
+}
+
+TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
   const struct {
     std::vector<std::string> args;
     EnvironmentMap environment;
@@ -273,9 +296,19 @@ TEST_F(LauncherProcessTest, ConfigurationErrorsExitWithOne) {
        "Invalid sharding settings"},
       {{"--help"}, {}, 0, "--test-launcher-shard-index=N"},
       {{"--gtest_filter=NoSuchTest.*"}, {}, 0, "0 tests run"},
+      {{"--gtest_filter=SelfTestPass.Pass01", "--gtest_repeat=0"}, {}, 0,
+       "Summary of all test iterations:"},
+      {{"--test-child-process=NoSuchChildMain"}, {}, 255, ""},
+      // Summaries that cannot be written do not fail a passing run.
+      {{"--gtest_filter=SelfTestPass.Pass01",
+        "--test-launcher-summary-output=/nonexistent-dir/summary.json",
+        "--test-launcher-trace=/nonexistent-dir/trace.json"},
+       {},
+       0,
+       "Failed to save test launcher trace."},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.output);
+    SCOPED_TRACE(c.args.empty() ? c.output : c.args[0]);
     Run run = RunLauncher(c.args, c.environment);
     EXPECT_EQ(c.exit_code, run.exit_code) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(c.output)) << run.output;

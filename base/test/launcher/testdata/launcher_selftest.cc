@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/bind.h"
+#include "base/command_line.h"
 #include "base/environment.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
@@ -118,6 +119,36 @@ TEST(SelfTestSignal, A_Passes) {}
   }
 SELFTEST_WAITS(1)
 SELFTEST_WAITS(2)
+
+// Twenty tests whose process destroys its own result file and fails: the
+// launcher cannot know their results.
+#define SELFTEST_BROKEN(n)                                                              \
+  TEST(SelfTestBroken, Broken##n) {                                                     \
+    const base::FilePath results =                                                      \
+        base::CommandLine::ForCurrentProcess()->GetSwitchValuePath("test-launcher-output"); \
+    base::WriteFile(results, "garbage", 7);                                             \
+    _exit(1);                                                                           \
+  }
+SELFTEST_BROKEN(01)
+SELFTEST_BROKEN(02)
+SELFTEST_BROKEN(03)
+SELFTEST_BROKEN(04)
+SELFTEST_BROKEN(05)
+SELFTEST_BROKEN(06)
+SELFTEST_BROKEN(07)
+SELFTEST_BROKEN(08)
+SELFTEST_BROKEN(09)
+SELFTEST_BROKEN(10)
+SELFTEST_BROKEN(11)
+SELFTEST_BROKEN(12)
+SELFTEST_BROKEN(13)
+SELFTEST_BROKEN(14)
+SELFTEST_BROKEN(15)
+SELFTEST_BROKEN(16)
+SELFTEST_BROKEN(17)
+SELFTEST_BROKEN(18)
+SELFTEST_BROKEN(19)
+SELFTEST_BROKEN(20)
 
 int main(int argc, char** argv) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
