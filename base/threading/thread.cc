@@ -16,11 +16,6 @@ Thread::Options::Options()
       priority(ThreadPriority::NORMAL),
       joinable(true) {}
 
-Thread::Options::Options(MessageLoop::Type type, size_t size) : Options() {
-  message_loop_type = type;
-  stack_size = size;
-}
-
 Thread::Options::Options(const Options& other) = default;
 
 Thread::Options::~Options() = default;

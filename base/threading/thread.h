@@ -30,7 +30,6 @@ class Thread : PlatformThread::Delegate {
     using MessagePumpFactory = MessageLoop::MessagePumpFactory;
 
     Options();
-    Options(MessageLoop::Type type, size_t size);
     Options(const Options& other);
     ~Options();
 
