@@ -4,6 +4,11 @@
 
 #include <vector>
 
+#include "base/bind.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/threading/thread.h"
+#include "base/threading/thread_task_runner_handle.h"
 #include "gtest/gtest-spi.h"
 #include "gtest/gtest.h"
 #include "media/base/audio_buffer.h"
@@ -102,6 +107,48 @@ TEST(TestHelpersTest, ExpectedCallbacksFailOtherwise) {
   };
   for (size_t i = 0; i < std::size(kMisuses); ++i)
     EXPECT_LT(0u, FailuresOf(kMisuses[i])) << "misuse " << i;
+}
+
+class WaitableMessageLoopEventTest : public ::testing::Test {
+ protected:
+  base::MessageLoop message_loop_;
+};
+
+TEST_F(WaitableMessageLoopEventTest, ClosureRunOnAnotherThreadEndsTheWait) {
+  WaitableMessageLoopEvent event;
+  base::Thread thread("WaitableMessageLoopEventTest");
+  ASSERT_TRUE(thread.Start());
+  thread.task_runner()->PostTask(FROM_HERE, event.GetClosure());
+  event.RunAndWait();
+  thread.Stop();
+}
+
+TEST_F(WaitableMessageLoopEventTest, StatusCallbackCarriesItsStatus) {
+  WaitableMessageLoopEvent event;
+  event.GetPipelineStatusCB().Run(PIPELINE_ERROR_DECODE);
+  event.RunAndWaitForStatus(PIPELINE_ERROR_DECODE);
+
+  WaitableMessageLoopEvent other;
+  other.GetPipelineStatusCB().Run(PIPELINE_ERROR_DECODE);
+  EXPECT_NONFATAL_FAILURE(other.RunAndWait(), "status_");
+}
+
+void SetTrue(bool* b) {
+  *b = true;
+}
+
+// Once signalled, a wait compares the stored status without running the loop.
+TEST_F(WaitableMessageLoopEventTest, WaitAfterTheSignalReturnsAtOnce) {
+  WaitableMessageLoopEvent event;
+  event.GetClosure().Run();
+  event.RunAndWait();
+
+  bool ran = false;
+  base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(&SetTrue, &ran));
+  event.RunAndWait();
+  EXPECT_FALSE(ran);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace media
