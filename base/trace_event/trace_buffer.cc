@@ -1,5 +1,6 @@
 #include "base/trace_event/trace_buffer.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,16 @@ namespace trace_event {
 
 namespace {
 
+// Sequence numbers are unique across buffers, so a handle into a flushed
+// buffer never names an event of a later one. 0 means "no event".
+uint32_t NextChunkSeq() {
+  static std::atomic<uint32_t> next_seq{1};
+  uint32_t seq = next_seq.fetch_add(1, std::memory_order_relaxed);
+  if (seq == 0)
+    seq = next_seq.fetch_add(1, std::memory_order_relaxed);
+  return seq;
+}
+
 class TraceBufferRingBuffer : public TraceBuffer {
  public:
   explicit TraceBufferRingBuffer(size_t max_chunks)
@@ -18,8 +29,7 @@ class TraceBufferRingBuffer : public TraceBuffer {
         recyclable_chunks_queue_(new size_t[queue_capacity()]),
         queue_head_(0),
         queue_tail_(max_chunks),
-        current_iteration_index_(0),
-        current_chunk_seq_(1) {
+        current_iteration_index_(0) {
     chunks_.reserve(max_chunks);
     for (size_t i = 0; i < max_chunks; ++i)
       recyclable_chunks_queue_[i] = i;
@@ -36,9 +46,9 @@ class TraceBufferRingBuffer : public TraceBuffer {
 
     TraceBufferChunk* chunk = chunks_[*index].release();
     if (chunk)
-      chunk->Reset(current_chunk_seq_++);
+      chunk->Reset(NextChunkSeq());
     else
-      chunk = new TraceBufferChunk(current_chunk_seq_++);
+      chunk = new TraceBufferChunk(NextChunkSeq());
     return std::unique_ptr<TraceBufferChunk>(chunk);
   }
 
@@ -112,7 +122,6 @@ class TraceBufferRingBuffer : public TraceBuffer {
   size_t queue_head_;
   size_t queue_tail_;
   size_t current_iteration_index_;
-  uint32_t current_chunk_seq_;
 
   DISALLOW_COPY_AND_ASSIGN(TraceBufferRingBuffer);
 };
@@ -129,8 +138,7 @@ class TraceBufferVector : public TraceBuffer {
     *index = chunks_.size();
     chunks_.push_back(nullptr);
     ++in_flight_chunk_count_;
-    return std::unique_ptr<TraceBufferChunk>(
-        new TraceBufferChunk(static_cast<uint32_t>(*index) + 1));
+    return std::unique_ptr<TraceBufferChunk>(new TraceBufferChunk(NextChunkSeq()));
   }
 
   void ReturnChunk(size_t index, std::unique_ptr<TraceBufferChunk> chunk) override {

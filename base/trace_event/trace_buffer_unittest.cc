@@ -35,8 +35,9 @@ TEST(TraceBufferTest, RingBufferReusesOldestChunk) {
   std::unique_ptr<TraceBufferChunk> chunk1 = buffer->GetChunk(&index1);
   EXPECT_EQ(0u, index0);
   EXPECT_EQ(1u, index1);
-  EXPECT_EQ(1u, chunk0->seq());
-  EXPECT_EQ(2u, chunk1->seq());
+  const uint32_t first_seq = chunk0->seq();
+  EXPECT_NE(0u, first_seq);
+  EXPECT_NE(first_seq, chunk1->seq());
 
   size_t event_index;
   FillEvent(chunk0->AddTraceEvent(&event_index));
@@ -51,7 +52,7 @@ TEST(TraceBufferTest, RingBufferReusesOldestChunk) {
   size_t reused_index;
   std::unique_ptr<TraceBufferChunk> reused = buffer->GetChunk(&reused_index);
   EXPECT_EQ(0u, reused_index);
-  EXPECT_EQ(3u, reused->seq());
+  EXPECT_NE(first_seq, reused->seq());
   EXPECT_EQ(0u, reused->size());
   // The chunk is lent out, and when back it has another sequence number.
   EXPECT_FALSE(buffer->GetEventByHandle(old_handle));
@@ -90,7 +91,9 @@ TEST(TraceBufferTest, VectorBufferReportsFullButStillLends) {
     size_t index;
     chunks.push_back(buffer->GetChunk(&index));
     EXPECT_EQ(i, index);
-    EXPECT_EQ(i + 1, chunks.back()->seq());
+    if (i > 0) {
+      EXPECT_NE(chunks[i - 1]->seq(), chunks[i]->seq());
+    }
   }
   EXPECT_TRUE(buffer->IsFull());
   size_t index;
@@ -106,6 +109,27 @@ TEST(TraceBufferTest, VectorBufferReportsFullButStillLends) {
   EXPECT_EQ(expected[0], buffer->NextChunk());
   EXPECT_EQ(expected[1], buffer->NextChunk());
   EXPECT_FALSE(buffer->NextChunk());
+}
+
+// A handle into a flushed buffer must not find an event of the next one.
+TEST(TraceBufferTest, SequenceNumbersDifferAcrossBuffers) {
+  std::unique_ptr<TraceBuffer> old_buffer(TraceBuffer::CreateTraceBufferVectorOfSize(4));
+  size_t index;
+  std::unique_ptr<TraceBufferChunk> old_chunk = old_buffer->GetChunk(&index);
+  size_t event_index;
+  FillEvent(old_chunk->AddTraceEvent(&event_index));
+  TraceEventHandle old_handle = HandleFor(old_chunk->seq(), index, event_index);
+
+  std::unique_ptr<TraceBuffer> buffers[] = {
+      std::unique_ptr<TraceBuffer>(TraceBuffer::CreateTraceBufferVectorOfSize(4)),
+      std::unique_ptr<TraceBuffer>(TraceBuffer::CreateTraceBufferRingBuffer(4))};
+  for (auto& buffer : buffers) {
+    std::unique_ptr<TraceBufferChunk> chunk = buffer->GetChunk(&index);
+    EXPECT_EQ(old_handle.chunk_index, index);
+    FillEvent(chunk->AddTraceEvent(&event_index));
+    buffer->ReturnChunk(index, std::move(chunk));
+    EXPECT_FALSE(buffer->GetEventByHandle(old_handle));
+  }
 }
 
 TEST(TraceBufferTest, FullChunkAnswersEstimateFromCache) {

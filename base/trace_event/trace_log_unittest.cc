@@ -318,6 +318,25 @@ TEST_F(TraceLogTest, ScopedEventsAndArguments) {
   EXPECT_EQ(7, value);
 }
 
+// The end of an event whose buffer was flushed meanwhile finds nothing,
+// and in particular not an event of the next recording.
+TEST_F(TraceLogTest, EventEndingAfterAFlushIsLeftWithoutDuration) {
+  Enable("trace_log_test");
+  {
+    TRACE_EVENT0("trace_log_test", "spans_flush");
+    std::unique_ptr<ListValue> events = (DisableAndFlush(), ParsedEvents());
+    const DictionaryValue* spanning = FindEvent(*events, "spans_flush");
+    ASSERT_TRUE(spanning);
+    EXPECT_FALSE(spanning->HasKey("dur"));
+    Enable("trace_log_test");
+    TRACE_EVENT_INSTANT0("trace_log_test", "after_flush", TRACE_EVENT_SCOPE_THREAD);
+  }
+  std::unique_ptr<ListValue> events = (DisableAndFlush(), ParsedEvents());
+  const DictionaryValue* after = FindEvent(*events, "after_flush");
+  ASSERT_TRUE(after);
+  EXPECT_FALSE(after->HasKey("dur"));
+}
+
 TEST_F(TraceLogTest, FlushWithoutEventsDeliversOneEmptyFragment) {
   Flush();
   ASSERT_EQ(1u, fragments_.size());
