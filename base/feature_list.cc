@@ -24,8 +24,7 @@ bool IsValidFeatureOrFieldTrialName(const std::string& name) {
 
 }  // namespace
 
-FeatureList::OverrideEntry::OverrideEntry(OverrideState overridden_state,
-                                          FieldTrial* field_trial)
+FeatureList::OverrideEntry::OverrideEntry(OverrideState overridden_state, FieldTrial* field_trial)
     : overridden_state(overridden_state),
       field_trial(field_trial),
       overridden_by_field_trial(field_trial != nullptr) {}
@@ -44,8 +43,7 @@ void FeatureList::InitializeFromCommandLine(const std::string& enable_features,
 
 void FeatureList::RegisterOverridesFromCommandLine(const std::string& feature_list,
                                                    OverrideState overridden_state) {
-  for (const std::string& value :
-       SplitString(feature_list, ",", kTrimWhitespace, kSplitNonEmpty)) {
+  for (const std::string& value : SplitString(feature_list, ",", kTrimWhitespace, kSplitNonEmpty)) {
     StringPiece feature_name(value);
     FieldTrial* trial = nullptr;
     std::string::size_type pos = value.find('<');
@@ -57,12 +55,12 @@ void FeatureList::RegisterOverridesFromCommandLine(const std::string& feature_li
   }
 }
 
-void FeatureList::RegisterOverride(StringPiece feature_name, OverrideState overridden_state,
+void FeatureList::RegisterOverride(StringPiece feature_name,
+                                   OverrideState overridden_state,
                                    FieldTrial* field_trial) {
   CHECK(!initialized_);
   if (field_trial) {
-    CHECK(IsValidFeatureOrFieldTrialName(field_trial->trial_name()))
-        << field_trial->trial_name();
+    CHECK(IsValidFeatureOrFieldTrialName(field_trial->trial_name())) << field_trial->trial_name();
   }
   if (feature_name.starts_with("*")) {
     feature_name = feature_name.substr(1);

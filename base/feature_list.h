@@ -45,7 +45,8 @@ class FeatureList {
 
   // Overrides |feature_name| unless it already has an override; a field
   // trial ties the feature's queries to the trial's group.
-  void RegisterOverride(StringPiece feature_name, OverrideState overridden_state,
+  void RegisterOverride(StringPiece feature_name,
+                        OverrideState overridden_state,
                         FieldTrial* field_trial);
 
   static bool IsEnabled(const Feature& feature);

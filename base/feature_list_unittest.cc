@@ -45,12 +45,8 @@ TEST_F(FeatureListTest, OverrideLists) {
     bool a;
     bool b;
   } kCases[] = {
-      {"", "", false, false},
-      {"A,B", "B", true, false},
-      {" A , ,B ", "", true, true},
-      {"*A", "", false, false},
-      {"A<NoSuchTrial", "", true, false},
-      {"", "A,B", false, false},
+      {"", "", false, false},   {"A,B", "B", true, false},          {" A , ,B ", "", true, true},
+      {"*A", "", false, false}, {"A<NoSuchTrial", "", true, false}, {"", "A,B", false, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.enable) + " / " + c.disable);

@@ -109,9 +109,10 @@ uint32_t ThreadActivityTracker::current_depth() const {
   return header_->current_depth.load(std::memory_order_acquire);
 }
 
-ThreadActivityTracker::ActivityId ThreadActivityTracker::PushActivity(
-    const void* program_counter, const void* origin, Activity::Type type,
-    const ActivityData& data) {
+ThreadActivityTracker::ActivityId ThreadActivityTracker::PushActivity(const void* program_counter,
+                                                                      const void* origin,
+                                                                      Activity::Type type,
+                                                                      const ActivityData& data) {
   DCHECK(type == Activity::ACT_LOCK_ACQUIRE || thread_checker_.CalledOnValidThread());
   uint32_t depth = header_->current_depth.load(std::memory_order_relaxed);
   if (depth < stack_slots_) {
@@ -147,18 +148,21 @@ void ThreadActivityTracker::ReleaseUserData(ActivityId id,
 
 bool ThreadActivityTracker::IsValid() const {
   if (header_->cookie != kHeaderCookie ||
-      header_->process_id.load(std::memory_order_relaxed) == 0 ||
-      header_->thread_ref.as_id == 0 || header_->start_time == 0 ||
-      header_->start_ticks == 0 || header_->stack_slots != stack_slots_ ||
+      header_->process_id.load(std::memory_order_relaxed) == 0 || header_->thread_ref.as_id == 0 ||
+      header_->start_time == 0 || header_->start_ticks == 0 ||
+      header_->stack_slots != stack_slots_ ||
       header_->thread_name[sizeof(header_->thread_name) - 1] != '\0') {
     return false;
   }
   return valid_;
 }
 
-ActivityTrackerMemoryAllocator::ActivityTrackerMemoryAllocator(
-    PersistentMemoryAllocator* allocator, uint32_t object_type, uint32_t object_free_type,
-    size_t object_size, size_t cache_size, bool make_iterable)
+ActivityTrackerMemoryAllocator::ActivityTrackerMemoryAllocator(PersistentMemoryAllocator* allocator,
+                                                               uint32_t object_type,
+                                                               uint32_t object_free_type,
+                                                               size_t object_size,
+                                                               size_t cache_size,
+                                                               bool make_iterable)
     : allocator_(allocator),
       object_type_(object_type),
       object_free_type_(object_free_type),
@@ -213,7 +217,8 @@ void ActivityTrackerMemoryAllocator::ReleaseObjectReference(Reference ref) {
 // A thread tracker that gives its memory back when it goes.
 class GlobalActivityTracker::ManagedActivityTracker : public ThreadActivityTracker {
  public:
-  ManagedActivityTracker(PersistentMemoryAllocator::Reference mem_reference, void* base,
+  ManagedActivityTracker(PersistentMemoryAllocator::Reference mem_reference,
+                         void* base,
                          size_t size)
       : ThreadActivityTracker(base, size), mem_reference_(mem_reference), mem_base_(base) {}
 
@@ -230,7 +235,8 @@ std::atomic<GlobalActivityTracker*> GlobalActivityTracker::g_tracker_{nullptr};
 
 // static
 void GlobalActivityTracker::CreateWithAllocator(
-    std::unique_ptr<PersistentMemoryAllocator> allocator, int stack_depth) {
+    std::unique_ptr<PersistentMemoryAllocator> allocator,
+    int stack_depth) {
   CHECK(!Get());
   g_tracker_.store(new GlobalActivityTracker(std::move(allocator), stack_depth),
                    std::memory_order_release);
@@ -246,14 +252,17 @@ void GlobalActivityTracker::ReleaseForTesting() {
   g_tracker_.store(nullptr, std::memory_order_release);
 }
 
-GlobalActivityTracker::GlobalActivityTracker(
-    std::unique_ptr<PersistentMemoryAllocator> allocator, int stack_depth)
+GlobalActivityTracker::GlobalActivityTracker(std::unique_ptr<PersistentMemoryAllocator> allocator,
+                                             int stack_depth)
     : allocator_(std::move(allocator)),
       stack_memory_size_(ThreadActivityTracker::SizeForStackDepth(stack_depth)),
       this_thread_tracker_(&OnTLSDestroy),
-      thread_tracker_allocator_(allocator_.get(), kTypeIdActivityTracker,
-                                kTypeIdActivityTrackerFree, stack_memory_size_,
-                                kCachedThreadMemories, true) {}
+      thread_tracker_allocator_(allocator_.get(),
+                                kTypeIdActivityTracker,
+                                kTypeIdActivityTrackerFree,
+                                stack_memory_size_,
+                                kCachedThreadMemories,
+                                true) {}
 
 GlobalActivityTracker::~GlobalActivityTracker() {
   DCHECK_EQ(0, thread_tracker_count_.load(std::memory_order_relaxed));
@@ -279,8 +288,8 @@ ThreadActivityTracker* GlobalActivityTracker::CreateTrackerForCurrentThread() {
     return nullptr;
   }
 
-  void* mem_base =
-      allocator_->GetAsArray<char>(mem_reference, kTypeIdActivityTracker, sizeof(ThreadActivityTracker::Header));
+  void* mem_base = allocator_->GetAsArray<char>(mem_reference, kTypeIdActivityTracker,
+                                                sizeof(ThreadActivityTracker::Header));
   DCHECK(mem_base);
   DCHECK_LE(stack_memory_size_, allocator_->GetAllocSize(mem_reference));
 
@@ -355,35 +364,45 @@ GlobalActivityTracker::ScopedThreadActivity::~ScopedThreadActivity() {
     tracker_->PopActivity(activity_id_);
 }
 
-ScopedTaskRunActivity::ScopedTaskRunActivity(const void* program_counter,
-                                             const PendingTask& task)
+ScopedTaskRunActivity::ScopedTaskRunActivity(const void* program_counter, const PendingTask& task)
     : GlobalActivityTracker::ScopedThreadActivity(
-          program_counter, task.location.program_counter(), Activity::ACT_TASK_RUN,
-          ActivityData::ForTask(static_cast<uint64_t>(task.sequence_number)), true) {}
+          program_counter,
+          task.location.program_counter(),
+          Activity::ACT_TASK_RUN,
+          ActivityData::ForTask(static_cast<uint64_t>(task.sequence_number)),
+          true) {}
 
 ScopedLockAcquireActivity::ScopedLockAcquireActivity(const void* program_counter,
                                                      const base::internal::LockImpl* lock)
-    : GlobalActivityTracker::ScopedThreadActivity(program_counter, nullptr,
+    : GlobalActivityTracker::ScopedThreadActivity(program_counter,
+                                                  nullptr,
                                                   Activity::ACT_LOCK_ACQUIRE,
-                                                  ActivityData::ForLock(lock), false) {}
+                                                  ActivityData::ForLock(lock),
+                                                  false) {}
 
 ScopedEventWaitActivity::ScopedEventWaitActivity(const void* program_counter,
                                                  const WaitableEvent* event)
-    : GlobalActivityTracker::ScopedThreadActivity(program_counter, nullptr,
+    : GlobalActivityTracker::ScopedThreadActivity(program_counter,
+                                                  nullptr,
                                                   Activity::ACT_EVENT_WAIT,
-                                                  ActivityData::ForEvent(event), true) {}
+                                                  ActivityData::ForEvent(event),
+                                                  true) {}
 
 ScopedThreadJoinActivity::ScopedThreadJoinActivity(const void* program_counter,
                                                    const PlatformThreadHandle* thread)
-    : GlobalActivityTracker::ScopedThreadActivity(program_counter, nullptr,
+    : GlobalActivityTracker::ScopedThreadActivity(program_counter,
+                                                  nullptr,
                                                   Activity::ACT_THREAD_JOIN,
-                                                  ActivityData::ForThread(*thread), true) {}
+                                                  ActivityData::ForThread(*thread),
+                                                  true) {}
 
 ScopedProcessWaitActivity::ScopedProcessWaitActivity(const void* program_counter,
                                                      const Process* process)
-    : GlobalActivityTracker::ScopedThreadActivity(program_counter, nullptr,
+    : GlobalActivityTracker::ScopedThreadActivity(program_counter,
+                                                  nullptr,
                                                   Activity::ACT_PROCESS_WAIT,
-                                                  ActivityData::ForProcess(process->Pid()), true) {}
+                                                  ActivityData::ForProcess(process->Pid()),
+                                                  true) {}
 
 }  // namespace debug
 }  // namespace base

@@ -114,7 +114,9 @@ class ThreadActivityTracker {
   virtual ~ThreadActivityTracker();
 
   // Returns the id to pop with; a full stack only counts the activity.
-  ActivityId PushActivity(const void* program_counter, const void* origin, Activity::Type type,
+  ActivityId PushActivity(const void* program_counter,
+                          const void* origin,
+                          Activity::Type type,
                           const ActivityData& data);
   void PopActivity(ActivityId id);
   void ReleaseUserData(ActivityId id, ActivityTrackerMemoryAllocator* allocator);
@@ -147,9 +149,12 @@ class ActivityTrackerMemoryAllocator {
  public:
   typedef PersistentMemoryAllocator::Reference Reference;
 
-  ActivityTrackerMemoryAllocator(PersistentMemoryAllocator* allocator, uint32_t object_type,
-                                 uint32_t object_free_type, size_t object_size,
-                                 size_t cache_size, bool make_iterable);
+  ActivityTrackerMemoryAllocator(PersistentMemoryAllocator* allocator,
+                                 uint32_t object_type,
+                                 uint32_t object_free_type,
+                                 size_t object_size,
+                                 size_t cache_size,
+                                 bool make_iterable);
   ~ActivityTrackerMemoryAllocator();
 
   // A record, or 0 when the segment has no room.
@@ -186,8 +191,11 @@ class GlobalActivityTracker {
   // Records an activity for the length of a scope.
   class ScopedThreadActivity {
    public:
-    ScopedThreadActivity(const void* program_counter, const void* origin, Activity::Type type,
-                         const ActivityData& data, bool lock_allowed);
+    ScopedThreadActivity(const void* program_counter,
+                         const void* origin,
+                         Activity::Type type,
+                         const ActivityData& data,
+                         bool lock_allowed);
     ~ScopedThreadActivity();
 
    protected:
@@ -224,9 +232,7 @@ class GlobalActivityTracker {
   void RecordFieldTrial(const std::string& trial_name, StringPiece group_name);
 
   PersistentMemoryAllocator* allocator() { return allocator_.get(); }
-  int thread_tracker_count() const {
-    return thread_tracker_count_.load(std::memory_order_relaxed);
-  }
+  int thread_tracker_count() const { return thread_tracker_count_.load(std::memory_order_relaxed); }
   // The process-wide values recorded so far ("FieldTrial.<name>": group).
   std::map<std::string, std::string> process_data();
 

@@ -141,15 +141,15 @@ TEST_F(ActivityTrackerTest, HooksRecordTasksAndWaits) {
   MessageLoop loop;
   uint32_t depth_in_task = 0;
   uint8_t type_in_task = 0;
-  loop.task_runner()->PostTask(FROM_HERE, Bind(
-                                              [](uint32_t* depth, uint8_t* type) {
-                                                ThreadActivityTracker* tracker =
-                                                    GlobalActivityTracker::Get()
-                                                        ->GetTrackerForCurrentThread();
-                                                *depth = tracker->current_depth();
-                                                *type = tracker->activity(0).activity_type;
-                                              },
-                                              &depth_in_task, &type_in_task));
+  loop.task_runner()->PostTask(FROM_HERE,
+                               Bind(
+                                   [](uint32_t* depth, uint8_t* type) {
+                                     ThreadActivityTracker* tracker =
+                                         GlobalActivityTracker::Get()->GetTrackerForCurrentThread();
+                                     *depth = tracker->current_depth();
+                                     *type = tracker->activity(0).activity_type;
+                                   },
+                                   &depth_in_task, &type_in_task));
   RunLoop().RunUntilIdle();
   EXPECT_EQ(1u, depth_in_task);
   EXPECT_EQ(Activity::ACT_TASK_RUN, type_in_task);
@@ -182,10 +182,9 @@ TEST_F(ActivityTrackerTest, HooksRecordTasksAndWaits) {
     PersistentMemoryAllocator::Reference ref;
     while ((ref = iter.GetNextOfType(GlobalActivityTracker::kTypeIdActivityTracker)) != 0) {
       size_t size = global->allocator()->GetAllocSize(ref);
-      ThreadActivityTracker reader(
-          global->allocator()->GetAsArray<char>(ref, GlobalActivityTracker::kTypeIdActivityTracker,
-                                                size),
-          ThreadActivityTracker::SizeForStackDepth(kStackDepth));
+      ThreadActivityTracker reader(global->allocator()->GetAsArray<char>(
+                                       ref, GlobalActivityTracker::kTypeIdActivityTracker, size),
+                                   ThreadActivityTracker::SizeForStackDepth(kStackDepth));
       if (reader.current_depth() == 1 &&
           reader.activity(0).activity_type == Activity::ACT_EVENT_WAIT &&
           reader.activity(0).data.event.event_address == reinterpret_cast<uintptr_t>(&release)) {
@@ -202,9 +201,7 @@ TEST_F(ActivityTrackerTest, HooksRecordTasksAndWaits) {
 
 TEST_F(ActivityTrackerTest, LockActivityNeverCreatesATracker) {
   Install();
-  {
-    ScopedLockAcquireActivity acquire(nullptr, nullptr);
-  }
+  { ScopedLockAcquireActivity acquire(nullptr, nullptr); }
   EXPECT_FALSE(GlobalActivityTracker::Get()->GetTrackerForCurrentThread());
 }
 
@@ -218,9 +215,7 @@ TEST_F(ActivityTrackerTest, ReleasedTrackerMemoryIsReused) {
   // A thread that exits returns its memory; the next one takes it.
   class Worker : public DelegateSimpleThread::Delegate {
    public:
-    void Run() override {
-      GlobalActivityTracker::Get()->CreateTrackerForCurrentThread();
-    }
+    void Run() override { GlobalActivityTracker::Get()->CreateTrackerForCurrentThread(); }
   } worker;
   for (int i = 0; i < 3; ++i) {
     DelegateSimpleThread thread(&worker, "tracked");

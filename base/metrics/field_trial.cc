@@ -25,7 +25,8 @@ static_assert(sizeof(FieldTrialEntry) == 8, "persisted trial records start with 
 void MarkActivated(PersistentMemoryAllocator* segment, PersistentMemoryAllocator::Reference ref) {
   if (!segment)
     return;
-  FieldTrialEntry* entry = segment->GetAsObject<FieldTrialEntry>(ref, FieldTrial::kPersistentTypeId);
+  FieldTrialEntry* entry =
+      segment->GetAsObject<FieldTrialEntry>(ref, FieldTrial::kPersistentTypeId);
   if (entry)
     entry->activated.store(1, std::memory_order_relaxed);
 }
@@ -135,10 +136,10 @@ void FieldTrialList::NotifyFieldTrialGroupSelection(FieldTrial* field_trial) {
   debug::GlobalActivityTracker* tracker = debug::GlobalActivityTracker::Get();
   if (tracker)
     tracker->RecordFieldTrial(field_trial->trial_name(), field_trial->group_name_);
-  global_->observer_list_->Notify(
-      tracked_objects::Location("NotifyFieldTrialGroupSelection", "base/metrics/field_trial", 0,
-                                nullptr),
-      &Observer::OnTrialGroupChosen, field_trial->trial_name(), field_trial->group_name_);
+  global_->observer_list_->Notify(tracked_objects::Location("NotifyFieldTrialGroupSelection",
+                                                            "base/metrics/field_trial", 0, nullptr),
+                                  &Observer::OnTrialGroupChosen, field_trial->trial_name(),
+                                  field_trial->group_name_);
 }
 
 // static
@@ -176,7 +177,8 @@ void FieldTrialList::AddToAllocatorWhileLocked(PersistentMemoryAllocator* segmen
   size_t total_size = sizeof(FieldTrialEntry) + pickle.size();
   PersistentMemoryAllocator::Reference ref =
       segment->Allocate(total_size, FieldTrial::kPersistentTypeId);
-  FieldTrialEntry* entry = segment->GetAsObject<FieldTrialEntry>(ref, FieldTrial::kPersistentTypeId);
+  FieldTrialEntry* entry =
+      segment->GetAsObject<FieldTrialEntry>(ref, FieldTrial::kPersistentTypeId);
   if (!entry)
     return;  // Full or corrupt: the trial just stays out of the segment.
   entry->activated.store(field_trial->group_reported_ ? 1 : 0, std::memory_order_relaxed);
@@ -202,8 +204,9 @@ bool FieldTrialParamAssociator::AssociateFieldTrialParams(const std::string& tri
   return field_trial_params_.emplace(FieldTrialKey(trial_name, group_name), params).second;
 }
 
-bool FieldTrialParamAssociator::GetFieldTrialParamsWithoutFallback(
-    const std::string& trial_name, const std::string& group_name, FieldTrialParams* params) {
+bool FieldTrialParamAssociator::GetFieldTrialParamsWithoutFallback(const std::string& trial_name,
+                                                                   const std::string& group_name,
+                                                                   FieldTrialParams* params) {
   AutoLock auto_lock(lock_);
   auto it = field_trial_params_.find(FieldTrialKey(trial_name, group_name));
   if (it == field_trial_params_.end())

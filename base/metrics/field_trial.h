@@ -112,7 +112,8 @@ class FieldTrialParamAssociator {
   static FieldTrialParamAssociator* GetInstance();
 
   // Stores |params| for the pair, unless the pair already has some.
-  bool AssociateFieldTrialParams(const std::string& trial_name, const std::string& group_name,
+  bool AssociateFieldTrialParams(const std::string& trial_name,
+                                 const std::string& group_name,
                                  const FieldTrialParams& params);
   // Copies the parameters of exactly that pair into |params|; false (and
   // |params| untouched) when there are none.

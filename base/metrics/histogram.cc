@@ -66,38 +66,55 @@ std::unique_ptr<HistogramBase> Histogram::Factory::HeapAlloc(const BucketRanges*
 }
 
 // static
-HistogramBase* Histogram::FactoryGet(const std::string& name, Sample minimum, Sample maximum,
-                                     uint32_t bucket_count, int32_t flags) {
+HistogramBase* Histogram::FactoryGet(const std::string& name,
+                                     Sample minimum,
+                                     Sample maximum,
+                                     uint32_t bucket_count,
+                                     int32_t flags) {
   bool valid_arguments = InspectConstructionArguments(name, &minimum, &maximum, &bucket_count);
   CHECK(valid_arguments);
   return Factory(name, minimum, maximum, bucket_count, flags).Build();
 }
 
 // static
-HistogramBase* Histogram::FactoryTimeGet(const std::string& name, TimeDelta minimum,
-                                         TimeDelta maximum, uint32_t bucket_count,
+HistogramBase* Histogram::FactoryTimeGet(const std::string& name,
+                                         TimeDelta minimum,
+                                         TimeDelta maximum,
+                                         uint32_t bucket_count,
                                          int32_t flags) {
   return FactoryGet(name, static_cast<Sample>(minimum.InMilliseconds()),
                     static_cast<Sample>(maximum.InMilliseconds()), bucket_count, flags);
 }
 
 // static
-HistogramBase* Histogram::FactoryGet(const char* name, Sample minimum, Sample maximum,
-                                     uint32_t bucket_count, int32_t flags) {
+HistogramBase* Histogram::FactoryGet(const char* name,
+                                     Sample minimum,
+                                     Sample maximum,
+                                     uint32_t bucket_count,
+                                     int32_t flags) {
   return FactoryGet(std::string(name), minimum, maximum, bucket_count, flags);
 }
 
 // static
-HistogramBase* Histogram::FactoryTimeGet(const char* name, TimeDelta minimum, TimeDelta maximum,
-                                         uint32_t bucket_count, int32_t flags) {
+HistogramBase* Histogram::FactoryTimeGet(const char* name,
+                                         TimeDelta minimum,
+                                         TimeDelta maximum,
+                                         uint32_t bucket_count,
+                                         int32_t flags) {
   return FactoryTimeGet(std::string(name), minimum, maximum, bucket_count, flags);
 }
 
 // static
 std::unique_ptr<HistogramBase> Histogram::PersistentCreate(
-    const std::string& name, Sample minimum, Sample maximum, const BucketRanges* ranges,
-    AtomicCount* counts, AtomicCount* logged_counts, uint32_t counts_size,
-    HistogramSamples::Metadata* meta, HistogramSamples::Metadata* logged_meta) {
+    const std::string& name,
+    Sample minimum,
+    Sample maximum,
+    const BucketRanges* ranges,
+    AtomicCount* counts,
+    AtomicCount* logged_counts,
+    uint32_t counts_size,
+    HistogramSamples::Metadata* meta,
+    HistogramSamples::Metadata* logged_meta) {
   return WrapUnique(new Histogram(name, minimum, maximum, ranges, counts, logged_counts,
                                   counts_size, meta, logged_meta));
 }
@@ -129,8 +146,10 @@ void Histogram::InitializeBucketRanges(Sample minimum, Sample maximum, BucketRan
 }
 
 // static
-bool Histogram::InspectConstructionArguments(const std::string& name, Sample* minimum,
-                                             Sample* maximum, uint32_t* bucket_count) {
+bool Histogram::InspectConstructionArguments(const std::string& name,
+                                             Sample* minimum,
+                                             Sample* maximum,
+                                             uint32_t* bucket_count) {
   if (*minimum < 1) {
     VLOG(1) << "Histogram: " << name << " has bad minimum: " << *minimum;
     *minimum = 1;
@@ -152,28 +171,29 @@ bool Histogram::InspectConstructionArguments(const std::string& name, Sample* mi
   return true;
 }
 
-Histogram::Histogram(const std::string& name, Sample minimum, Sample maximum,
+Histogram::Histogram(const std::string& name,
+                     Sample minimum,
+                     Sample maximum,
                      const BucketRanges* ranges)
-    : HistogramBase(name),
-      bucket_ranges_(ranges),
-      declared_min_(minimum),
-      declared_max_(maximum) {
+    : HistogramBase(name), bucket_ranges_(ranges), declared_min_(minimum), declared_max_(maximum) {
   if (ranges)
     samples_.reset(new SampleVector(HashMetricName(name), ranges));
 }
 
-Histogram::Histogram(const std::string& name, Sample minimum, Sample maximum,
-                     const BucketRanges* ranges, AtomicCount* counts,
-                     AtomicCount* logged_counts, uint32_t counts_size,
-                     HistogramSamples::Metadata* meta, HistogramSamples::Metadata* logged_meta)
-    : HistogramBase(name),
-      bucket_ranges_(ranges),
-      declared_min_(minimum),
-      declared_max_(maximum) {
+Histogram::Histogram(const std::string& name,
+                     Sample minimum,
+                     Sample maximum,
+                     const BucketRanges* ranges,
+                     AtomicCount* counts,
+                     AtomicCount* logged_counts,
+                     uint32_t counts_size,
+                     HistogramSamples::Metadata* meta,
+                     HistogramSamples::Metadata* logged_meta)
+    : HistogramBase(name), bucket_ranges_(ranges), declared_min_(minimum), declared_max_(maximum) {
   if (ranges) {
     samples_.reset(new SampleVector(HashMetricName(name), counts, counts_size, meta, ranges));
-    logged_samples_.reset(new SampleVector(samples_->id(), logged_counts, counts_size,
-                                           logged_meta, ranges));
+    logged_samples_.reset(
+        new SampleVector(samples_->id(), logged_counts, counts_size, logged_meta, ranges));
   }
 }
 
@@ -187,7 +207,8 @@ HistogramType Histogram::GetHistogramType() const {
   return HISTOGRAM;
 }
 
-bool Histogram::HasConstructionArguments(Sample expected_minimum, Sample expected_maximum,
+bool Histogram::HasConstructionArguments(Sample expected_minimum,
+                                         Sample expected_maximum,
                                          uint32_t expected_bucket_count) const {
   return expected_minimum == declared_min_ && expected_maximum == declared_max_ &&
          expected_bucket_count == bucket_count();
@@ -328,7 +349,8 @@ const std::string Histogram::GetAsciiBucketRange(uint32_t i) const {
   return GetSimpleAsciiBucketRange(ranges(i));
 }
 
-void Histogram::WriteAsciiImpl(bool graph_it, const std::string& newline,
+void Histogram::WriteAsciiImpl(bool graph_it,
+                               const std::string& newline,
                                std::string* output) const {
   std::unique_ptr<SampleVector> snapshot = SnapshotAllSamples();
   Count sample_count = snapshot->TotalCount();
@@ -381,7 +403,8 @@ void Histogram::WriteAsciiImpl(bool graph_it, const std::string& newline,
   }
 }
 
-void Histogram::WriteAsciiHeader(const SampleVector& samples, Count sample_count,
+void Histogram::WriteAsciiHeader(const SampleVector& samples,
+                                 Count sample_count,
                                  std::string* output) const {
   StringAppendF(output, "Histogram: %s recorded %d samples", histogram_name().c_str(),
                 sample_count);
@@ -421,8 +444,12 @@ void Histogram::GetCountAndBucketData(Count* count, int64_t* sum, ListValue* buc
 
 class LinearHistogram::Factory : public Histogram::Factory {
  public:
-  Factory(const std::string& name, HistogramBase::Sample minimum, HistogramBase::Sample maximum,
-          uint32_t bucket_count, int32_t flags, const DescriptionPair* descriptions)
+  Factory(const std::string& name,
+          HistogramBase::Sample minimum,
+          HistogramBase::Sample maximum,
+          uint32_t bucket_count,
+          int32_t flags,
+          const DescriptionPair* descriptions)
       : Histogram::Factory(name, LINEAR_HISTOGRAM, minimum, maximum, bucket_count, flags) {
     descriptions_ = descriptions;
   }
@@ -456,46 +483,65 @@ class LinearHistogram::Factory : public Histogram::Factory {
 LinearHistogram::~LinearHistogram() {}
 
 // static
-HistogramBase* LinearHistogram::FactoryGet(const std::string& name, Sample minimum,
-                                           Sample maximum, uint32_t bucket_count,
+HistogramBase* LinearHistogram::FactoryGet(const std::string& name,
+                                           Sample minimum,
+                                           Sample maximum,
+                                           uint32_t bucket_count,
                                            int32_t flags) {
   return FactoryGetWithRangeDescription(name, minimum, maximum, bucket_count, flags, nullptr);
 }
 
 // static
-HistogramBase* LinearHistogram::FactoryTimeGet(const std::string& name, TimeDelta minimum,
-                                               TimeDelta maximum, uint32_t bucket_count,
+HistogramBase* LinearHistogram::FactoryTimeGet(const std::string& name,
+                                               TimeDelta minimum,
+                                               TimeDelta maximum,
+                                               uint32_t bucket_count,
                                                int32_t flags) {
   return FactoryGet(name, static_cast<Sample>(minimum.InMilliseconds()),
                     static_cast<Sample>(maximum.InMilliseconds()), bucket_count, flags);
 }
 
 // static
-HistogramBase* LinearHistogram::FactoryGet(const char* name, Sample minimum, Sample maximum,
-                                           uint32_t bucket_count, int32_t flags) {
+HistogramBase* LinearHistogram::FactoryGet(const char* name,
+                                           Sample minimum,
+                                           Sample maximum,
+                                           uint32_t bucket_count,
+                                           int32_t flags) {
   return FactoryGet(std::string(name), minimum, maximum, bucket_count, flags);
 }
 
 // static
-HistogramBase* LinearHistogram::FactoryTimeGet(const char* name, TimeDelta minimum,
-                                               TimeDelta maximum, uint32_t bucket_count,
+HistogramBase* LinearHistogram::FactoryTimeGet(const char* name,
+                                               TimeDelta minimum,
+                                               TimeDelta maximum,
+                                               uint32_t bucket_count,
                                                int32_t flags) {
   return FactoryTimeGet(std::string(name), minimum, maximum, bucket_count, flags);
 }
 
 // static
 std::unique_ptr<HistogramBase> LinearHistogram::PersistentCreate(
-    const std::string& name, Sample minimum, Sample maximum, const BucketRanges* ranges,
-    AtomicCount* counts, AtomicCount* logged_counts, uint32_t counts_size,
-    HistogramSamples::Metadata* meta, HistogramSamples::Metadata* logged_meta) {
+    const std::string& name,
+    Sample minimum,
+    Sample maximum,
+    const BucketRanges* ranges,
+    AtomicCount* counts,
+    AtomicCount* logged_counts,
+    uint32_t counts_size,
+    HistogramSamples::Metadata* meta,
+    HistogramSamples::Metadata* logged_meta) {
   return WrapUnique(new LinearHistogram(name, minimum, maximum, ranges, counts, logged_counts,
                                         counts_size, meta, logged_meta));
 }
 
 // static
 HistogramBase* LinearHistogram::FactoryGetWithRangeDescription(
-    const std::string& name, Sample minimum, Sample maximum, uint32_t bucket_count,
-    int32_t flags, const DescriptionPair descriptions[]) {
+    const std::string& name,
+    Sample minimum,
+    Sample maximum,
+    uint32_t bucket_count,
+    int32_t flags,
+    const DescriptionPair descriptions[]) {
   bool valid_arguments =
       Histogram::InspectConstructionArguments(name, &minimum, &maximum, &bucket_count);
   CHECK(valid_arguments);
@@ -506,16 +552,29 @@ HistogramType LinearHistogram::GetHistogramType() const {
   return LINEAR_HISTOGRAM;
 }
 
-LinearHistogram::LinearHistogram(const std::string& name, Sample minimum, Sample maximum,
+LinearHistogram::LinearHistogram(const std::string& name,
+                                 Sample minimum,
+                                 Sample maximum,
                                  const BucketRanges* ranges)
     : Histogram(name, minimum, maximum, ranges) {}
 
-LinearHistogram::LinearHistogram(const std::string& name, Sample minimum, Sample maximum,
-                                 const BucketRanges* ranges, AtomicCount* counts,
-                                 AtomicCount* logged_counts, uint32_t counts_size,
+LinearHistogram::LinearHistogram(const std::string& name,
+                                 Sample minimum,
+                                 Sample maximum,
+                                 const BucketRanges* ranges,
+                                 AtomicCount* counts,
+                                 AtomicCount* logged_counts,
+                                 uint32_t counts_size,
                                  HistogramSamples::Metadata* meta,
                                  HistogramSamples::Metadata* logged_meta)
-    : Histogram(name, minimum, maximum, ranges, counts, logged_counts, counts_size, meta,
+    : Histogram(name,
+                minimum,
+                maximum,
+                ranges,
+                counts,
+                logged_counts,
+                counts_size,
+                meta,
                 logged_meta) {}
 
 double LinearHistogram::GetBucketSize(Count current, uint32_t i) const {
@@ -537,8 +596,7 @@ bool LinearHistogram::PrintEmptyBucket(uint32_t index) const {
 }
 
 // static
-void LinearHistogram::InitializeBucketRanges(Sample minimum, Sample maximum,
-                                             BucketRanges* ranges) {
+void LinearHistogram::InitializeBucketRanges(Sample minimum, Sample maximum, BucketRanges* ranges) {
   double min = minimum;
   double max = maximum;
   size_t bucket_count = ranges->bucket_count();
@@ -584,8 +642,11 @@ HistogramBase* BooleanHistogram::FactoryGet(const char* name, int32_t flags) {
 
 // static
 std::unique_ptr<HistogramBase> BooleanHistogram::PersistentCreate(
-    const std::string& name, const BucketRanges* ranges, AtomicCount* counts,
-    AtomicCount* logged_counts, HistogramSamples::Metadata* meta,
+    const std::string& name,
+    const BucketRanges* ranges,
+    AtomicCount* counts,
+    AtomicCount* logged_counts,
+    HistogramSamples::Metadata* meta,
     HistogramSamples::Metadata* logged_meta) {
   return WrapUnique(new BooleanHistogram(name, ranges, counts, logged_counts, meta, logged_meta));
 }
@@ -597,8 +658,10 @@ HistogramType BooleanHistogram::GetHistogramType() const {
 BooleanHistogram::BooleanHistogram(const std::string& name, const BucketRanges* ranges)
     : LinearHistogram(name, 1, 2, ranges) {}
 
-BooleanHistogram::BooleanHistogram(const std::string& name, const BucketRanges* ranges,
-                                   AtomicCount* counts, AtomicCount* logged_counts,
+BooleanHistogram::BooleanHistogram(const std::string& name,
+                                   const BucketRanges* ranges,
+                                   AtomicCount* counts,
+                                   AtomicCount* logged_counts,
                                    HistogramSamples::Metadata* meta,
                                    HistogramSamples::Metadata* logged_meta)
     : LinearHistogram(name, 1, 2, ranges, counts, logged_counts, 2, meta, logged_meta) {}
@@ -654,8 +717,12 @@ HistogramBase* CustomHistogram::FactoryGet(const char* name,
 
 // static
 std::unique_ptr<HistogramBase> CustomHistogram::PersistentCreate(
-    const std::string& name, const BucketRanges* ranges, AtomicCount* counts,
-    AtomicCount* logged_counts, uint32_t counts_size, HistogramSamples::Metadata* meta,
+    const std::string& name,
+    const BucketRanges* ranges,
+    AtomicCount* counts,
+    AtomicCount* logged_counts,
+    uint32_t counts_size,
+    HistogramSamples::Metadata* meta,
     HistogramSamples::Metadata* logged_meta) {
   return WrapUnique(
       new CustomHistogram(name, ranges, counts, logged_counts, counts_size, meta, logged_meta));
@@ -682,12 +749,22 @@ std::vector<Sample> CustomHistogram::ArrayToCustomRanges(const Sample* values,
 CustomHistogram::CustomHistogram(const std::string& name, const BucketRanges* ranges)
     : Histogram(name, ranges->range(1), ranges->range(ranges->bucket_count() - 1), ranges) {}
 
-CustomHistogram::CustomHistogram(const std::string& name, const BucketRanges* ranges,
-                                 AtomicCount* counts, AtomicCount* logged_counts,
-                                 uint32_t counts_size, HistogramSamples::Metadata* meta,
+CustomHistogram::CustomHistogram(const std::string& name,
+                                 const BucketRanges* ranges,
+                                 AtomicCount* counts,
+                                 AtomicCount* logged_counts,
+                                 uint32_t counts_size,
+                                 HistogramSamples::Metadata* meta,
                                  HistogramSamples::Metadata* logged_meta)
-    : Histogram(name, ranges->range(1), ranges->range(ranges->bucket_count() - 1), ranges,
-                counts, logged_counts, counts_size, meta, logged_meta) {}
+    : Histogram(name,
+                ranges->range(1),
+                ranges->range(ranges->bucket_count() - 1),
+                ranges,
+                counts,
+                logged_counts,
+                counts_size,
+                meta,
+                logged_meta) {}
 
 bool CustomHistogram::SerializeInfoImpl(Pickle* pickle) const {
   if (!Histogram::SerializeInfoImpl(pickle))

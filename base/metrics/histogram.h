@@ -35,32 +35,52 @@ class Histogram : public HistogramBase {
 
   typedef std::vector<Count> Counts;
 
-  static HistogramBase* FactoryGet(const std::string& name, Sample minimum, Sample maximum,
-                                   uint32_t bucket_count, int32_t flags);
-  static HistogramBase* FactoryTimeGet(const std::string& name, TimeDelta minimum,
-                                       TimeDelta maximum, uint32_t bucket_count, int32_t flags);
-  static HistogramBase* FactoryGet(const char* name, Sample minimum, Sample maximum,
-                                   uint32_t bucket_count, int32_t flags);
-  static HistogramBase* FactoryTimeGet(const char* name, TimeDelta minimum, TimeDelta maximum,
-                                       uint32_t bucket_count, int32_t flags);
+  static HistogramBase* FactoryGet(const std::string& name,
+                                   Sample minimum,
+                                   Sample maximum,
+                                   uint32_t bucket_count,
+                                   int32_t flags);
+  static HistogramBase* FactoryTimeGet(const std::string& name,
+                                       TimeDelta minimum,
+                                       TimeDelta maximum,
+                                       uint32_t bucket_count,
+                                       int32_t flags);
+  static HistogramBase* FactoryGet(const char* name,
+                                   Sample minimum,
+                                   Sample maximum,
+                                   uint32_t bucket_count,
+                                   int32_t flags);
+  static HistogramBase* FactoryTimeGet(const char* name,
+                                       TimeDelta minimum,
+                                       TimeDelta maximum,
+                                       uint32_t bucket_count,
+                                       int32_t flags);
 
   // A histogram over counters held elsewhere (persistent memory).
-  static std::unique_ptr<HistogramBase> PersistentCreate(
-      const std::string& name, Sample minimum, Sample maximum, const BucketRanges* ranges,
-      AtomicCount* counts, AtomicCount* logged_counts, uint32_t counts_size,
-      HistogramSamples::Metadata* meta, HistogramSamples::Metadata* logged_meta);
+  static std::unique_ptr<HistogramBase> PersistentCreate(const std::string& name,
+                                                         Sample minimum,
+                                                         Sample maximum,
+                                                         const BucketRanges* ranges,
+                                                         AtomicCount* counts,
+                                                         AtomicCount* logged_counts,
+                                                         uint32_t counts_size,
+                                                         HistogramSamples::Metadata* meta,
+                                                         HistogramSamples::Metadata* logged_meta);
 
   // Fills |ranges| with boundaries growing exponentially from |minimum| to
   // |maximum|.
   static void InitializeBucketRanges(Sample minimum, Sample maximum, BucketRanges* ranges);
 
   // Clamps the arguments in place; false when they are still unusable.
-  static bool InspectConstructionArguments(const std::string& name, Sample* minimum,
-                                           Sample* maximum, uint32_t* bucket_count);
+  static bool InspectConstructionArguments(const std::string& name,
+                                           Sample* minimum,
+                                           Sample* maximum,
+                                           uint32_t* bucket_count);
 
   uint64_t name_hash() const override;
   HistogramType GetHistogramType() const override;
-  bool HasConstructionArguments(Sample expected_minimum, Sample expected_maximum,
+  bool HasConstructionArguments(Sample expected_minimum,
+                                Sample expected_maximum,
                                 uint32_t expected_bucket_count) const override;
   void Add(Sample value) override;
   void AddCount(Sample value, int count) override;
@@ -86,17 +106,23 @@ class Histogram : public HistogramBase {
   // and registers it when absent, and checks that an existing one matches.
   class Factory {
    public:
-    Factory(const std::string& name, HistogramBase::Sample minimum,
-            HistogramBase::Sample maximum, uint32_t bucket_count, int32_t flags)
+    Factory(const std::string& name,
+            HistogramBase::Sample minimum,
+            HistogramBase::Sample maximum,
+            uint32_t bucket_count,
+            int32_t flags)
         : Factory(name, HISTOGRAM, minimum, maximum, bucket_count, flags) {}
     virtual ~Factory() {}
 
     HistogramBase* Build();
 
    protected:
-    Factory(const std::string& name, HistogramType histogram_type,
-            HistogramBase::Sample minimum, HistogramBase::Sample maximum,
-            uint32_t bucket_count, int32_t flags)
+    Factory(const std::string& name,
+            HistogramType histogram_type,
+            HistogramBase::Sample minimum,
+            HistogramBase::Sample maximum,
+            uint32_t bucket_count,
+            int32_t flags)
         : name_(name),
           histogram_type_(histogram_type),
           minimum_(minimum),
@@ -119,11 +145,16 @@ class Histogram : public HistogramBase {
     DISALLOW_COPY_AND_ASSIGN(Factory);
   };
 
-  Histogram(const std::string& name, Sample minimum, Sample maximum,
-            const BucketRanges* ranges);
-  Histogram(const std::string& name, Sample minimum, Sample maximum, const BucketRanges* ranges,
-            AtomicCount* counts, AtomicCount* logged_counts, uint32_t counts_size,
-            HistogramSamples::Metadata* meta, HistogramSamples::Metadata* logged_meta);
+  Histogram(const std::string& name, Sample minimum, Sample maximum, const BucketRanges* ranges);
+  Histogram(const std::string& name,
+            Sample minimum,
+            Sample maximum,
+            const BucketRanges* ranges,
+            AtomicCount* counts,
+            AtomicCount* logged_counts,
+            uint32_t counts_size,
+            HistogramSamples::Metadata* meta,
+            HistogramSamples::Metadata* logged_meta);
 
   bool SerializeInfoImpl(Pickle* pickle) const override;
 
@@ -140,8 +171,7 @@ class Histogram : public HistogramBase {
   std::unique_ptr<SampleVector> SnapshotUnloggedSamples() const;
 
   void WriteAsciiImpl(bool graph_it, const std::string& newline, std::string* output) const;
-  void WriteAsciiHeader(const SampleVector& samples, Count sample_count,
-                        std::string* output) const;
+  void WriteAsciiHeader(const SampleVector& samples, Count sample_count, std::string* output) const;
 
   const BucketRanges* bucket_ranges_;
   Sample declared_min_;
@@ -163,23 +193,42 @@ class LinearHistogram : public Histogram {
 
   ~LinearHistogram() override;
 
-  static HistogramBase* FactoryGet(const std::string& name, Sample minimum, Sample maximum,
-                                   uint32_t bucket_count, int32_t flags);
-  static HistogramBase* FactoryTimeGet(const std::string& name, TimeDelta minimum,
-                                       TimeDelta maximum, uint32_t bucket_count, int32_t flags);
-  static HistogramBase* FactoryGet(const char* name, Sample minimum, Sample maximum,
-                                   uint32_t bucket_count, int32_t flags);
-  static HistogramBase* FactoryTimeGet(const char* name, TimeDelta minimum, TimeDelta maximum,
-                                       uint32_t bucket_count, int32_t flags);
+  static HistogramBase* FactoryGet(const std::string& name,
+                                   Sample minimum,
+                                   Sample maximum,
+                                   uint32_t bucket_count,
+                                   int32_t flags);
+  static HistogramBase* FactoryTimeGet(const std::string& name,
+                                       TimeDelta minimum,
+                                       TimeDelta maximum,
+                                       uint32_t bucket_count,
+                                       int32_t flags);
+  static HistogramBase* FactoryGet(const char* name,
+                                   Sample minimum,
+                                   Sample maximum,
+                                   uint32_t bucket_count,
+                                   int32_t flags);
+  static HistogramBase* FactoryTimeGet(const char* name,
+                                       TimeDelta minimum,
+                                       TimeDelta maximum,
+                                       uint32_t bucket_count,
+                                       int32_t flags);
 
-  static std::unique_ptr<HistogramBase> PersistentCreate(
-      const std::string& name, Sample minimum, Sample maximum, const BucketRanges* ranges,
-      AtomicCount* counts, AtomicCount* logged_counts, uint32_t counts_size,
-      HistogramSamples::Metadata* meta, HistogramSamples::Metadata* logged_meta);
+  static std::unique_ptr<HistogramBase> PersistentCreate(const std::string& name,
+                                                         Sample minimum,
+                                                         Sample maximum,
+                                                         const BucketRanges* ranges,
+                                                         AtomicCount* counts,
+                                                         AtomicCount* logged_counts,
+                                                         uint32_t counts_size,
+                                                         HistogramSamples::Metadata* meta,
+                                                         HistogramSamples::Metadata* logged_meta);
 
   // |descriptions| may be null.
-  static HistogramBase* FactoryGetWithRangeDescription(const std::string& name, Sample minimum,
-                                                       Sample maximum, uint32_t bucket_count,
+  static HistogramBase* FactoryGetWithRangeDescription(const std::string& name,
+                                                       Sample minimum,
+                                                       Sample maximum,
+                                                       uint32_t bucket_count,
                                                        int32_t flags,
                                                        const DescriptionPair descriptions[]);
 
@@ -190,11 +239,18 @@ class LinearHistogram : public Histogram {
  protected:
   class Factory;
 
-  LinearHistogram(const std::string& name, Sample minimum, Sample maximum,
+  LinearHistogram(const std::string& name,
+                  Sample minimum,
+                  Sample maximum,
                   const BucketRanges* ranges);
-  LinearHistogram(const std::string& name, Sample minimum, Sample maximum,
-                  const BucketRanges* ranges, AtomicCount* counts, AtomicCount* logged_counts,
-                  uint32_t counts_size, HistogramSamples::Metadata* meta,
+  LinearHistogram(const std::string& name,
+                  Sample minimum,
+                  Sample maximum,
+                  const BucketRanges* ranges,
+                  AtomicCount* counts,
+                  AtomicCount* logged_counts,
+                  uint32_t counts_size,
+                  HistogramSamples::Metadata* meta,
                   HistogramSamples::Metadata* logged_meta);
 
   double GetBucketSize(Count current, uint32_t i) const override;
@@ -214,10 +270,12 @@ class BooleanHistogram : public LinearHistogram {
   static HistogramBase* FactoryGet(const std::string& name, int32_t flags);
   static HistogramBase* FactoryGet(const char* name, int32_t flags);
 
-  static std::unique_ptr<HistogramBase> PersistentCreate(
-      const std::string& name, const BucketRanges* ranges, AtomicCount* counts,
-      AtomicCount* logged_counts, HistogramSamples::Metadata* meta,
-      HistogramSamples::Metadata* logged_meta);
+  static std::unique_ptr<HistogramBase> PersistentCreate(const std::string& name,
+                                                         const BucketRanges* ranges,
+                                                         AtomicCount* counts,
+                                                         AtomicCount* logged_counts,
+                                                         HistogramSamples::Metadata* meta,
+                                                         HistogramSamples::Metadata* logged_meta);
 
   HistogramType GetHistogramType() const override;
 
@@ -226,8 +284,11 @@ class BooleanHistogram : public LinearHistogram {
 
  private:
   BooleanHistogram(const std::string& name, const BucketRanges* ranges);
-  BooleanHistogram(const std::string& name, const BucketRanges* ranges, AtomicCount* counts,
-                   AtomicCount* logged_counts, HistogramSamples::Metadata* meta,
+  BooleanHistogram(const std::string& name,
+                   const BucketRanges* ranges,
+                   AtomicCount* counts,
+                   AtomicCount* logged_counts,
+                   HistogramSamples::Metadata* meta,
                    HistogramSamples::Metadata* logged_meta);
 
   DISALLOW_COPY_AND_ASSIGN(BooleanHistogram);
@@ -238,14 +299,19 @@ class CustomHistogram : public Histogram {
  public:
   // |custom_ranges| holds the lower bounds; 0 and the maximum are added.
   static HistogramBase* FactoryGet(const std::string& name,
-                                   const std::vector<Sample>& custom_ranges, int32_t flags);
-  static HistogramBase* FactoryGet(const char* name, const std::vector<Sample>& custom_ranges,
+                                   const std::vector<Sample>& custom_ranges,
+                                   int32_t flags);
+  static HistogramBase* FactoryGet(const char* name,
+                                   const std::vector<Sample>& custom_ranges,
                                    int32_t flags);
 
-  static std::unique_ptr<HistogramBase> PersistentCreate(
-      const std::string& name, const BucketRanges* ranges, AtomicCount* counts,
-      AtomicCount* logged_counts, uint32_t counts_size, HistogramSamples::Metadata* meta,
-      HistogramSamples::Metadata* logged_meta);
+  static std::unique_ptr<HistogramBase> PersistentCreate(const std::string& name,
+                                                         const BucketRanges* ranges,
+                                                         AtomicCount* counts,
+                                                         AtomicCount* logged_counts,
+                                                         uint32_t counts_size,
+                                                         HistogramSamples::Metadata* meta,
+                                                         HistogramSamples::Metadata* logged_meta);
 
   HistogramType GetHistogramType() const override;
 
@@ -256,9 +322,13 @@ class CustomHistogram : public Histogram {
   class Factory;
 
   CustomHistogram(const std::string& name, const BucketRanges* ranges);
-  CustomHistogram(const std::string& name, const BucketRanges* ranges, AtomicCount* counts,
-                  AtomicCount* logged_counts, uint32_t counts_size,
-                  HistogramSamples::Metadata* meta, HistogramSamples::Metadata* logged_meta);
+  CustomHistogram(const std::string& name,
+                  const BucketRanges* ranges,
+                  AtomicCount* counts,
+                  AtomicCount* logged_counts,
+                  uint32_t counts_size,
+                  HistogramSamples::Metadata* meta,
+                  HistogramSamples::Metadata* logged_meta);
 
   bool SerializeInfoImpl(Pickle* pickle) const override;
   double GetBucketSize(Count current, uint32_t i) const override;

@@ -84,13 +84,13 @@ void HistogramBase::ReportHistogramActivity(const HistogramBase& histogram,
 void HistogramBase::FindAndRunCallback(Sample sample) const {
   if ((flags() & kFlagCallbackExists) == 0)
     return;
-  StatisticsRecorder::OnSampleCallback cb =
-      StatisticsRecorder::FindCallback(histogram_name());
+  StatisticsRecorder::OnSampleCallback cb = StatisticsRecorder::FindCallback(histogram_name());
   if (!cb.is_null())
     cb.Run(sample);
 }
 
-void HistogramBase::WriteAsciiBucketGraph(double current_size, double max_size,
+void HistogramBase::WriteAsciiBucketGraph(double current_size,
+                                          double max_size,
                                           std::string* output) const {
   const int k_line_length = 72;
   int x_count = static_cast<int>(k_line_length * current_size / max_size + 0.5);
@@ -106,7 +106,8 @@ const std::string HistogramBase::GetSimpleAsciiBucketRange(Sample sample) const 
   return StringPrintf("%d", sample);
 }
 
-void HistogramBase::WriteAsciiBucketValue(Count current, double scaled_sum,
+void HistogramBase::WriteAsciiBucketValue(Count current,
+                                          double scaled_sum,
                                           std::string* output) const {
   StringAppendF(output, " (%d = %3.1f%%)", current, current / scaled_sum);
 }

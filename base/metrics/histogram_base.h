@@ -76,7 +76,8 @@ class HistogramBase {
   virtual HistogramType GetHistogramType() const = 0;
 
   // Whether the histogram was built with exactly these arguments.
-  virtual bool HasConstructionArguments(Sample expected_minimum, Sample expected_maximum,
+  virtual bool HasConstructionArguments(Sample expected_minimum,
+                                        Sample expected_maximum,
                                         uint32_t expected_bucket_count) const = 0;
 
   int32_t flags() const { return flags_; }

@@ -4,10 +4,13 @@
 
 namespace base {
 
-void UmaHistogramCustomTimes(const std::string& name, TimeDelta sample, TimeDelta min,
-                             TimeDelta max, int buckets) {
-  HistogramBase* histogram = Histogram::FactoryTimeGet(name, min, max, buckets,
-                                                       HistogramBase::kFlagUma);
+void UmaHistogramCustomTimes(const std::string& name,
+                             TimeDelta sample,
+                             TimeDelta min,
+                             TimeDelta max,
+                             int buckets) {
+  HistogramBase* histogram =
+      Histogram::FactoryTimeGet(name, min, max, buckets, HistogramBase::kFlagUma);
   if (histogram)
     histogram->AddTime(sample);
 }

@@ -9,8 +9,11 @@ namespace base {
 
 // Records |sample| in a times histogram named |name|. Unlike the macros it
 // caches nothing: every call looks the histogram up.
-void UmaHistogramCustomTimes(const std::string& name, TimeDelta sample, TimeDelta min,
-                             TimeDelta max, int buckets);
+void UmaHistogramCustomTimes(const std::string& name,
+                             TimeDelta sample,
+                             TimeDelta min,
+                             TimeDelta max,
+                             int buckets);
 
 }  // namespace base
 

@@ -31,45 +31,44 @@
   } while (0)
 
 #define INTERNAL_HISTOGRAM_CUSTOM_COUNTS_WITH_FLAG(name, sample, min, max, bucket_count, flag) \
-  INTERNAL_HISTOGRAM_POINTER_BLOCK(                                                           \
+  INTERNAL_HISTOGRAM_POINTER_BLOCK(                                                            \
       name, Add(sample), base::Histogram::FactoryGet(name, min, max, bucket_count, flag))
 
 #define INTERNAL_HISTOGRAM_CUSTOM_TIMES_WITH_FLAG(name, sample, min, max, bucket_count, flag) \
-  INTERNAL_HISTOGRAM_POINTER_BLOCK(                                                          \
+  INTERNAL_HISTOGRAM_POINTER_BLOCK(                                                           \
       name, AddTime(sample), base::Histogram::FactoryTimeGet(name, min, max, bucket_count, flag))
 
 // Values 0 to boundary - 1 get a bucket each; larger ones share the last.
-#define INTERNAL_HISTOGRAM_EXACT_LINEAR_WITH_FLAG(name, sample, boundary, flag)          \
-  INTERNAL_HISTOGRAM_POINTER_BLOCK(                                                     \
-      name, Add(static_cast<int>(sample)),                                              \
-      base::LinearHistogram::FactoryGet(name, 1, static_cast<int>(boundary),           \
+#define INTERNAL_HISTOGRAM_EXACT_LINEAR_WITH_FLAG(name, sample, boundary, flag) \
+  INTERNAL_HISTOGRAM_POINTER_BLOCK(                                             \
+      name, Add(static_cast<int>(sample)),                                      \
+      base::LinearHistogram::FactoryGet(name, 1, static_cast<int>(boundary),    \
                                         static_cast<int>(boundary) + 1, flag))
 
 #define INTERNAL_HISTOGRAM_BOOLEAN_WITH_FLAG(name, sample, flag) \
-  INTERNAL_HISTOGRAM_POINTER_BLOCK(name, AddBoolean(sample),    \
+  INTERNAL_HISTOGRAM_POINTER_BLOCK(name, AddBoolean(sample),     \
                                    base::BooleanHistogram::FactoryGet(name, flag))
 
 #define INTERNAL_HISTOGRAM_SPARSE_WITH_FLAG(name, sample, flag) \
-  INTERNAL_HISTOGRAM_POINTER_BLOCK(name, Add(sample),           \
-                                   base::SparseHistogram::FactoryGet(name, flag))
+  INTERNAL_HISTOGRAM_POINTER_BLOCK(name, Add(sample), base::SparseHistogram::FactoryGet(name, flag))
 
 #define INTERNAL_HISTOGRAM_CUSTOM_ENUMERATION_WITH_FLAG(name, sample, custom_ranges, flag) \
-  INTERNAL_HISTOGRAM_POINTER_BLOCK(name, Add(sample),                                     \
+  INTERNAL_HISTOGRAM_POINTER_BLOCK(name, Add(sample),                                      \
                                    base::CustomHistogram::FactoryGet(name, custom_ranges, flag))
 
 // UMA sites (recorded with the UMA flag).
 
 #define UMA_HISTOGRAM_BOOLEAN(name, sample) \
   INTERNAL_HISTOGRAM_BOOLEAN_WITH_FLAG(name, sample, base::HistogramBase::kFlagUma)
-#define UMA_HISTOGRAM_ENUMERATION(name, sample, boundary_value) \
-  INTERNAL_HISTOGRAM_EXACT_LINEAR_WITH_FLAG(name, sample, boundary_value,  \
+#define UMA_HISTOGRAM_ENUMERATION(name, sample, boundary_value)           \
+  INTERNAL_HISTOGRAM_EXACT_LINEAR_WITH_FLAG(name, sample, boundary_value, \
                                             base::HistogramBase::kFlagUma)
 #define UMA_HISTOGRAM_EXACT_LINEAR(name, sample, value_max) \
   INTERNAL_HISTOGRAM_EXACT_LINEAR_WITH_FLAG(name, sample, value_max, base::HistogramBase::kFlagUma)
 #define UMA_HISTOGRAM_PERCENTAGE(name, percent_as_int) \
   UMA_HISTOGRAM_EXACT_LINEAR(name, percent_as_int, 101)
-#define UMA_HISTOGRAM_CUSTOM_COUNTS(name, sample, min, max, bucket_count)                      \
-  INTERNAL_HISTOGRAM_CUSTOM_COUNTS_WITH_FLAG(name, sample, min, max, bucket_count,             \
+#define UMA_HISTOGRAM_CUSTOM_COUNTS(name, sample, min, max, bucket_count)          \
+  INTERNAL_HISTOGRAM_CUSTOM_COUNTS_WITH_FLAG(name, sample, min, max, bucket_count, \
                                              base::HistogramBase::kFlagUma)
 #define UMA_HISTOGRAM_COUNTS(name, sample) UMA_HISTOGRAM_CUSTOM_COUNTS(name, sample, 1, 1000000, 50)
 #define UMA_HISTOGRAM_COUNTS_100(name, sample) UMA_HISTOGRAM_CUSTOM_COUNTS(name, sample, 1, 100, 50)
@@ -85,39 +84,38 @@
 #define UMA_HISTOGRAM_CUSTOM_TIMES(name, sample, min, max, bucket_count)          \
   INTERNAL_HISTOGRAM_CUSTOM_TIMES_WITH_FLAG(name, sample, min, max, bucket_count, \
                                             base::HistogramBase::kFlagUma)
-#define UMA_HISTOGRAM_TIMES(name, sample)                                          \
+#define UMA_HISTOGRAM_TIMES(name, sample)                                        \
   UMA_HISTOGRAM_CUSTOM_TIMES(name, sample, base::TimeDelta::FromMilliseconds(1), \
                              base::TimeDelta::FromSeconds(10), 50)
-#define UMA_HISTOGRAM_MEDIUM_TIMES(name, sample)                                   \
+#define UMA_HISTOGRAM_MEDIUM_TIMES(name, sample)                                  \
   UMA_HISTOGRAM_CUSTOM_TIMES(name, sample, base::TimeDelta::FromMilliseconds(10), \
                              base::TimeDelta::FromMinutes(3), 50)
-#define UMA_HISTOGRAM_LONG_TIMES(name, sample)                                    \
+#define UMA_HISTOGRAM_LONG_TIMES(name, sample)                                   \
   UMA_HISTOGRAM_CUSTOM_TIMES(name, sample, base::TimeDelta::FromMilliseconds(1), \
                              base::TimeDelta::FromHours(1), 50)
 #define UMA_HISTOGRAM_SPARSE_SLOWLY(name, sample) \
   INTERNAL_HISTOGRAM_SPARSE_WITH_FLAG(name, sample, base::HistogramBase::kFlagUma)
-#define UMA_HISTOGRAM_CUSTOM_ENUMERATION(name, sample, custom_ranges) \
-  INTERNAL_HISTOGRAM_CUSTOM_ENUMERATION_WITH_FLAG(name, sample, custom_ranges,  \
+#define UMA_HISTOGRAM_CUSTOM_ENUMERATION(name, sample, custom_ranges)          \
+  INTERNAL_HISTOGRAM_CUSTOM_ENUMERATION_WITH_FLAG(name, sample, custom_ranges, \
                                                   base::HistogramBase::kFlagUma)
 
 // Local sites (kept in the process, no UMA flag).
 
 #define LOCAL_HISTOGRAM_BOOLEAN(name, sample) \
   INTERNAL_HISTOGRAM_BOOLEAN_WITH_FLAG(name, sample, base::HistogramBase::kNoFlags)
-#define LOCAL_HISTOGRAM_ENUMERATION(name, sample, boundary_value) \
-  INTERNAL_HISTOGRAM_EXACT_LINEAR_WITH_FLAG(name, sample, boundary_value,    \
+#define LOCAL_HISTOGRAM_ENUMERATION(name, sample, boundary_value)         \
+  INTERNAL_HISTOGRAM_EXACT_LINEAR_WITH_FLAG(name, sample, boundary_value, \
                                             base::HistogramBase::kNoFlags)
-#define LOCAL_HISTOGRAM_CUSTOM_COUNTS(name, sample, min, max, bucket_count)          \
+#define LOCAL_HISTOGRAM_CUSTOM_COUNTS(name, sample, min, max, bucket_count)        \
   INTERNAL_HISTOGRAM_CUSTOM_COUNTS_WITH_FLAG(name, sample, min, max, bucket_count, \
                                              base::HistogramBase::kNoFlags)
 #define LOCAL_HISTOGRAM_COUNTS(name, sample) \
   LOCAL_HISTOGRAM_CUSTOM_COUNTS(name, sample, 1, 1000000, 50)
 #define LOCAL_HISTOGRAM_COUNTS_100(name, sample) \
   LOCAL_HISTOGRAM_CUSTOM_COUNTS(name, sample, 1, 100, 50)
-#define LOCAL_HISTOGRAM_TIMES(name, sample)                                            \
-  INTERNAL_HISTOGRAM_CUSTOM_TIMES_WITH_FLAG(name, sample,                              \
-                                            base::TimeDelta::FromMilliseconds(1),      \
-                                            base::TimeDelta::FromSeconds(10), 50,      \
+#define LOCAL_HISTOGRAM_TIMES(name, sample)                                                     \
+  INTERNAL_HISTOGRAM_CUSTOM_TIMES_WITH_FLAG(name, sample, base::TimeDelta::FromMilliseconds(1), \
+                                            base::TimeDelta::FromSeconds(10), 50,               \
                                             base::HistogramBase::kNoFlags)
 
 #endif  // BASE_METRICS_HISTOGRAM_MACROS_H_

@@ -21,7 +21,8 @@ class SampleCountPickleIterator : public SampleCountIterator {
       is_done_ = true;
   }
 
-  void Get(HistogramBase::Sample* min, HistogramBase::Sample* max,
+  void Get(HistogramBase::Sample* min,
+           HistogramBase::Sample* max,
            HistogramBase::Count* count) const override {
     CHECK(!Done());
     if (min)

@@ -76,7 +76,8 @@ class SampleCountIterator {
   virtual bool Done() const = 0;
   virtual void Next() = 0;
   // Any pointer may be null.
-  virtual void Get(HistogramBase::Sample* min, HistogramBase::Sample* max,
+  virtual void Get(HistogramBase::Sample* min,
+                   HistogramBase::Sample* max,
                    HistogramBase::Count* count) const = 0;
   // Only an iterator over a bucket array knows its index.
   virtual bool GetBucketIndex(size_t* index) const;

@@ -31,7 +31,8 @@ std::vector<HistogramBase::Sample> RangesOf(const HistogramBase* histogram) {
 
 // The exponential boundaries written straight from their definition with
 // the C library's log and exp.
-std::vector<HistogramBase::Sample> ReferenceExponential(int minimum, int maximum,
+std::vector<HistogramBase::Sample> ReferenceExponential(int minimum,
+                                                        int maximum,
                                                         int bucket_count) {
   std::vector<HistogramBase::Sample> ranges(bucket_count + 1, 0);
   ranges[1] = minimum;
@@ -216,8 +217,8 @@ TEST(HistogramTest, FindCorruption) {
   const struct {
     int extra_redundant_count;
     uint32_t expected;
-  } kCases[] = {{3, 0}, {6, HistogramBase::kCountHighError},
-                {-6, HistogramBase::kCountLowError}, {-5, 0}};
+  } kCases[] = {
+      {3, 0}, {6, HistogramBase::kCountHighError}, {-6, HistogramBase::kCountLowError}, {-5, 0}};
   for (const auto& c : kCases) {
     // A set whose redundant count disagrees with its counters.
     Pickle pickle;
@@ -294,8 +295,8 @@ TEST(HistogramTest, RecordingMacros) {
     EXPECT_EQ(site.flags, histogram->flags()) << site.name;
     EXPECT_EQ(4, histogram->SnapshotSamples()->TotalCount()) << site.name;
   }
-  EXPECT_TRUE(
-      StatisticsRecorder::FindHistogram("Test.Macro.Times")->HasConstructionArguments(1, 10000, 50));
+  EXPECT_TRUE(StatisticsRecorder::FindHistogram("Test.Macro.Times")
+                  ->HasConstructionArguments(1, 10000, 50));
 }
 
 TEST(HistogramTest, AsciiOutput) {
@@ -310,8 +311,7 @@ TEST(HistogramTest, AsciiOutput) {
 
   ASSERT_EQ(9u, lines.size()) << text;
   EXPECT_EQ("Histogram: Test.Example recorded 6 samples, mean = 34.5", lines[0]);
-  const char* kLabels[] = {"0    ", "1    ", "2    ", "5    ", "9    ",
-                           "29   ", "54   ", "100  "};
+  const char* kLabels[] = {"0    ", "1    ", "2    ", "5    ", "9    ", "29   ", "54   ", "100  "};
   for (size_t i = 0; i < 8; ++i)
     EXPECT_EQ(kLabels[i], lines[i + 1].substr(0, 5)) << lines[i + 1];
   EXPECT_EQ("2    ... ", lines[3]);
@@ -335,8 +335,8 @@ TEST(HistogramTest, AsciiOutputOfEmptyHistogram) {
 TEST(HistogramTest, AsciiOutputWithDescriptions) {
   const LinearHistogram::DescriptionPair kDescriptions[] = {
       {1, "one"}, {2, "two"}, {3, "three"}, {0, nullptr}};
-  HistogramBase* histogram = LinearHistogram::FactoryGetWithRangeDescription(
-      "Test.Described", 1, 5, 6, 0, kDescriptions);
+  HistogramBase* histogram =
+      LinearHistogram::FactoryGetWithRangeDescription("Test.Described", 1, 5, 6, 0, kDescriptions);
   histogram->Add(1);
   std::string text;
   histogram->WriteAscii(&text);

@@ -108,8 +108,11 @@ PersistentMemoryAllocator::Reference PersistentMemoryAllocator::Iterator::GetNex
   return kReferenceNull;
 }
 
-PersistentMemoryAllocator::PersistentMemoryAllocator(void* base, size_t size, size_t page_size,
-                                                     StringPiece name, bool readonly)
+PersistentMemoryAllocator::PersistentMemoryAllocator(void* base,
+                                                     size_t size,
+                                                     size_t page_size,
+                                                     StringPiece name,
+                                                     bool readonly)
     : mem_base_(static_cast<char*>(base)),
       mem_size_(static_cast<uint32_t>(size)),
       mem_page_(static_cast<uint32_t>(page_size ? page_size : size)),
@@ -123,9 +126,8 @@ PersistentMemoryAllocator::PersistentMemoryAllocator(void* base, size_t size, si
   if (meta->freeptr.load(std::memory_order_acquire) != 0 || readonly_)
     return;
   // A new segment: everything must still be zero.
-  if (meta->name.load() || meta->flags.load() || meta->tailptr.load() ||
-      meta->queue.size.load() || meta->queue.cookie.load() || meta->queue.type_id.load() ||
-      meta->queue.next.load()) {
+  if (meta->name.load() || meta->flags.load() || meta->tailptr.load() || meta->queue.size.load() ||
+      meta->queue.cookie.load() || meta->queue.type_id.load() || meta->queue.next.load()) {
     SetCorrupt();
     return;
   }
@@ -249,8 +251,7 @@ PersistentMemoryAllocator::Reference PersistentMemoryAllocator::AllocateImpl(siz
         return kReferenceNull;
       }
       const uint32_t new_freeptr = freeptr + page_free;
-      if (meta->freeptr.compare_exchange_strong(freeptr, new_freeptr,
-                                                std::memory_order_acq_rel)) {
+      if (meta->freeptr.compare_exchange_strong(freeptr, new_freeptr, std::memory_order_acq_rel)) {
         BlockHeader* wasted = reinterpret_cast<BlockHeader*>(mem_base_ + freeptr);
         wasted->size.store(page_free, std::memory_order_relaxed);
         wasted->cookie.store(kBlockCookieWasted, std::memory_order_relaxed);
@@ -288,9 +289,9 @@ PersistentMemoryAllocator::Reference PersistentMemoryAllocator::AllocateImpl(siz
 }
 
 PersistentMemoryAllocator::BlockHeader* PersistentMemoryAllocator::GetBlock(Reference ref,
-                                                                          uint32_t type_id,
-                                                                          size_t size,
-                                                                          bool queue_ok) const {
+                                                                            uint32_t type_id,
+                                                                            size_t size,
+                                                                            bool queue_ok) const {
   if (ref % kAllocAlignment != 0)
     return nullptr;
   if (ref < (queue_ok ? kReferenceQueue : kFirstBlock))
@@ -313,8 +314,7 @@ PersistentMemoryAllocator::BlockHeader* PersistentMemoryAllocator::GetBlock(Refe
   return block;
 }
 
-void* PersistentMemoryAllocator::GetBlockData(Reference ref, uint32_t type_id,
-                                              size_t size) const {
+void* PersistentMemoryAllocator::GetBlockData(Reference ref, uint32_t type_id, size_t size) const {
   CHECK(size > 0);
   BlockHeader* block = GetBlock(ref, type_id, size, false);
   if (!block)
@@ -323,7 +323,8 @@ void* PersistentMemoryAllocator::GetBlockData(Reference ref, uint32_t type_id,
 }
 
 PersistentMemoryAllocator::Reference PersistentMemoryAllocator::GetAsReference(
-    const void* memory, uint32_t type_id) const {
+    const void* memory,
+    uint32_t type_id) const {
   uintptr_t address = reinterpret_cast<uintptr_t>(memory);
   uintptr_t base = reinterpret_cast<uintptr_t>(mem_base_);
   if (address < base + kBlockHeaderSize || address >= base + mem_size_)
@@ -352,8 +353,10 @@ size_t PersistentMemoryAllocator::GetAllocSize(Reference ref) const {
   return size - kBlockHeaderSize;
 }
 
-bool PersistentMemoryAllocator::ChangeType(Reference ref, uint32_t to_type_id,
-                                           uint32_t from_type_id, bool clear) {
+bool PersistentMemoryAllocator::ChangeType(Reference ref,
+                                           uint32_t to_type_id,
+                                           uint32_t from_type_id,
+                                           bool clear) {
   CHECK(!readonly_);
   BlockHeader* block = GetBlock(ref, 0, 0, false);
   if (!block)

@@ -65,7 +65,10 @@ class PersistentMemoryAllocator {
   // free pointer; an all-zero segment gets its header (and |name|) here
   // unless |readonly|. Records never straddle a multiple of |page_size|
   // (0: the segment is one page). The memory is not owned.
-  PersistentMemoryAllocator(void* base, size_t size, size_t page_size, StringPiece name,
+  PersistentMemoryAllocator(void* base,
+                            size_t size,
+                            size_t page_size,
+                            StringPiece name,
                             bool readonly);
   virtual ~PersistentMemoryAllocator();
 

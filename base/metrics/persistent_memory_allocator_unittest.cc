@@ -32,8 +32,11 @@ class PersistentMemoryAllocatorTest : public testing::Test {
 
   PersistentMemoryAllocatorTest()
       : memory_(new uint64_t[kSegmentSize / 8]()),
-        allocator_(new PersistentMemoryAllocator(memory_.get(), kSegmentSize, kPageSize,
-                                                 "TestSegment", false)) {}
+        allocator_(new PersistentMemoryAllocator(memory_.get(),
+                                                 kSegmentSize,
+                                                 kPageSize,
+                                                 "TestSegment",
+                                                 false)) {}
 
   void* base() { return memory_.get(); }
 

@@ -16,8 +16,10 @@ SampleVector::SampleVector(uint64_t id, const BucketRanges* bucket_ranges)
   CHECK_GE(bucket_ranges_->bucket_count(), 1u);
 }
 
-SampleVector::SampleVector(uint64_t id, HistogramBase::AtomicCount* counts,
-                           size_t /*counts_size*/, Metadata* meta,
+SampleVector::SampleVector(uint64_t id,
+                           HistogramBase::AtomicCount* counts,
+                           size_t /*counts_size*/,
+                           Metadata* meta,
                            const BucketRanges* bucket_ranges)
     : HistogramSamples(id, meta),
       counts_(counts),

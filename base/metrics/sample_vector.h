@@ -20,8 +20,11 @@ class SampleVector : public HistogramSamples {
   SampleVector(uint64_t id, const BucketRanges* bucket_ranges);
   // Counts into |counts|, which must hold bucket_count() counters; |counts|
   // and |meta| are not owned.
-  SampleVector(uint64_t id, HistogramBase::AtomicCount* counts, size_t counts_size,
-               Metadata* meta, const BucketRanges* bucket_ranges);
+  SampleVector(uint64_t id,
+               HistogramBase::AtomicCount* counts,
+               size_t counts_size,
+               Metadata* meta,
+               const BucketRanges* bucket_ranges);
   ~SampleVector() override;
 
   void Accumulate(HistogramBase::Sample value, HistogramBase::Count count) override;
@@ -47,13 +50,15 @@ class SampleVector : public HistogramSamples {
 
 class SampleVectorIterator : public SampleCountIterator {
  public:
-  SampleVectorIterator(const HistogramBase::AtomicCount* counts, size_t counts_size,
+  SampleVectorIterator(const HistogramBase::AtomicCount* counts,
+                       size_t counts_size,
                        const BucketRanges* bucket_ranges);
   ~SampleVectorIterator() override;
 
   bool Done() const override;
   void Next() override;
-  void Get(HistogramBase::Sample* min, HistogramBase::Sample* max,
+  void Get(HistogramBase::Sample* min,
+           HistogramBase::Sample* max,
            HistogramBase::Count* count) const override;
   bool GetBucketIndex(size_t* index) const override;
 

@@ -89,8 +89,8 @@ TEST_F(SampleVectorTest, TriplesMustMatchBuckets) {
     int min, max;
     bool vector_accepts;
     bool map_accepts;
-  } kCases[] = {{5, 9, true, false}, {3, 5, true, false}, {5, 7, false, false},
-                {4, 5, false, true}};
+  } kCases[] = {
+      {5, 9, true, false}, {3, 5, true, false}, {5, 7, false, false}, {4, 5, false, true}};
   for (const auto& c : kCases) {
     Pickle pickle;
     pickle.WriteInt64(0);

@@ -120,10 +120,12 @@ bool SparseHistogram::SerializeInfoImpl(Pickle* pickle) const {
 
 void SparseHistogram::GetParameters(DictionaryValue* /*params*/) const {}
 
-void SparseHistogram::GetCountAndBucketData(Count* /*count*/, int64_t* /*sum*/,
+void SparseHistogram::GetCountAndBucketData(Count* /*count*/,
+                                            int64_t* /*sum*/,
                                             ListValue* /*buckets*/) const {}
 
-void SparseHistogram::WriteAsciiImpl(bool graph_it, const std::string& newline,
+void SparseHistogram::WriteAsciiImpl(bool graph_it,
+                                     const std::string& newline,
                                      std::string* output) const {
   std::unique_ptr<HistogramSamples> snapshot = SnapshotSamples();
   Count total_count = snapshot->TotalCount();
@@ -167,8 +169,7 @@ void SparseHistogram::WriteAsciiImpl(bool graph_it, const std::string& newline,
 }
 
 void SparseHistogram::WriteAsciiHeader(const Count total_count, std::string* output) const {
-  StringAppendF(output, "Histogram: %s recorded %d samples", histogram_name().c_str(),
-                total_count);
+  StringAppendF(output, "Histogram: %s recorded %d samples", histogram_name().c_str(), total_count);
   if (flags())
     StringAppendF(output, " (flags = 0x%x)", flags());
 }

@@ -26,7 +26,8 @@ class SparseHistogram : public HistogramBase {
 
   uint64_t name_hash() const override;
   HistogramType GetHistogramType() const override;
-  bool HasConstructionArguments(Sample expected_minimum, Sample expected_maximum,
+  bool HasConstructionArguments(Sample expected_minimum,
+                                Sample expected_maximum,
                                 uint32_t expected_bucket_count) const override;
   void Add(Sample value) override;
   void AddCount(Sample value, int count) override;

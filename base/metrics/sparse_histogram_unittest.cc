@@ -28,9 +28,14 @@ TEST(SparseHistogramTest, RecordsEveryValue) {
   const std::string kBar(72, '-');
   EXPECT_EQ(
       "Histogram: Test.Sparse.Values recorded 4 samples\n"
-      "-5          " + std::string(36, '-') + "O" + std::string(36, ' ') + " (1 = 25.0%)\n"
-      "0           " + kBar + "O (2 = 50.0%)\n"
-      "2147483647  " + std::string(36, '-') + "O" + std::string(36, ' ') + " (1 = 25.0%)\n",
+      "-5          " +
+          std::string(36, '-') + "O" + std::string(36, ' ') +
+          " (1 = 25.0%)\n"
+          "0           " +
+          kBar +
+          "O (2 = 50.0%)\n"
+          "2147483647  " +
+          std::string(36, '-') + "O" + std::string(36, ' ') + " (1 = 25.0%)\n",
       text);
   EXPECT_DEATH(histogram->AddCount(1, 0), "Check failed: false");
 }

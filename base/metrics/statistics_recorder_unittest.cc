@@ -61,8 +61,7 @@ TEST(StatisticsRecorderTest, DuplicateHistogramIsDeleted) {
 
 TEST(StatisticsRecorderTest, SampleCallbacks) {
   std::vector<int> seen;
-  StatisticsRecorder::SetCallbackForTesting("Test.Recorder.Callback",
-                                            Bind(&RecordSample, &seen));
+  StatisticsRecorder::SetCallbackForTesting("Test.Recorder.Callback", Bind(&RecordSample, &seen));
   HistogramBase* histogram = Histogram::FactoryGet("Test.Recorder.Callback", 1, 100, 10, 0);
   EXPECT_TRUE(histogram->flags() & HistogramBase::kFlagCallbackExists);
   histogram->Add(500);

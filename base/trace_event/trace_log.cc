@@ -23,6 +23,7 @@
 #include "base/threading/thread_task_runner_handle.h"
 #include "base/trace_event/category_registry.h"
 #include "base/trace_event/event_name_filter.h"
+#include "base/trace_event/heap_profiler_event_filter.h"
 #include "base/trace_event/trace_buffer.h"
 #include "base/trace_event/trace_event_filter.h"
 #include "base/trace_event/trace_event_memory_overhead.h"
@@ -374,6 +375,8 @@ void TraceLog::CreateFiltersForTraceConfig() {
       auto whitelist = std::make_unique<std::unordered_set<std::string>>();
       CHECK(filter_config.GetArgAsSet("event_name_whitelist", &*whitelist));
       new_filter.reset(new EventNameFilter(std::move(whitelist)));
+    } else if (predicate_name == HeapProfilerEventFilter::kName) {
+      new_filter.reset(new HeapProfilerEventFilter());
     } else {
       CHECK(new_filter) << "Unknown trace filter " << predicate_name;
     }

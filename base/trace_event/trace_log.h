@@ -185,6 +185,8 @@ class TraceLog {
 
   friend struct DefaultSingletonTraits<TraceLog>;
   friend class TraceLogTestPeer;
+  // Creates the thread's buffer before taking its own lock.
+  friend class MemoryDumpManager;
 
   TraceLog();
   ~TraceLog();
