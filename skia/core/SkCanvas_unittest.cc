@@ -248,6 +248,56 @@ TEST(SkCanvasTest, ImageAtIdentityIsCopiedExactly) {
   }
 }
 
+TEST(SkCanvasTest, QuarterTurnMovesImagePixelsExactly) {
+  // The video painter's transform: about the destination centre, turn,
+  // scale the turned size onto the image, centre the image.
+  SkBitmap source;
+  source.allocN32Pixels(4, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      *source.getAddr32(x, y) = SkPackARGB32(255, 40 * x, 100 * y, 7);
+  sk_sp<SkImage> image = SkImage::MakeFromBitmap(source);
+  for (SkFilterQuality quality : {kNone_SkFilterQuality, kLow_SkFilterQuality}) {
+    SkBitmap bitmap = MakeBitmap(2, 4, 0);
+    SkCanvas canvas(bitmap);
+    canvas.save();
+    canvas.translate(1, 2);
+    canvas.rotate(90);
+    canvas.scale(1, 1);
+    canvas.translate(-2, -1);
+    SkPaint paint;
+    paint.setFilterQuality(quality);
+    canvas.drawImage(image, 0, 0, &paint);
+    canvas.restore();
+    // Image pixel (x, y) lands on (1 - y, x).
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(PixelAt(source, x, y), PixelAt(bitmap, 1 - y, x)) << x << "," << y;
+  }
+}
+
+TEST(SkSurfaceTest, RasterSurfacesStartCleared) {
+  sk_sp<SkSurface> opaque =
+      SkSurface::MakeRaster(SkImageInfo::MakeN32(3, 3, kOpaque_SkAlphaType));
+  sk_sp<SkSurface> premul = SkSurface::MakeRasterN32Premul(3, 3);
+  ASSERT_TRUE(opaque && premul);
+  SkBitmap out;
+  out.allocN32Pixels(3, 3);
+  ASSERT_TRUE(opaque->readPixels(out.info(), out.getPixels(), out.rowBytes(), 0, 0));
+  EXPECT_EQ(SK_ColorBLACK, out.getColor(2, 2));
+  ASSERT_TRUE(premul->readPixels(out.info(), out.getPixels(), out.rowBytes(), 0, 0));
+  EXPECT_EQ(0u, out.getColor(2, 2));
+  // A snapshot keeps the pixels it was taken with.
+  premul->getCanvas()->drawColor(SK_ColorRED);
+  sk_sp<SkImage> snapshot = premul->makeImageSnapshot();
+  premul->getCanvas()->drawColor(SK_ColorBLUE);
+  ASSERT_TRUE(snapshot->readPixels(out.info(), out.getPixels(), out.rowBytes(), 0, 0));
+  EXPECT_EQ(SK_ColorRED, out.getColor(0, 0));
+  EXPECT_FALSE(SkSurface::MakeRaster(
+      SkImageInfo::Make(3, 3, kRGBA_8888_SkColorType, kPremul_SkAlphaType)));
+  EXPECT_FALSE(SkSurface::MakeRasterN32Premul(0, 3));
+}
+
 TEST(SkCanvasTest, PaintAlphaScalesTheImage) {
   SkBitmap source = MakeBitmap(1, 1, SK_ColorWHITE);
   const struct {

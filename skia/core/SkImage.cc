@@ -79,6 +79,9 @@ bool AllocTextureStandIn(GrContext* context, const SkISize& size,
   if (!bitmap->tryAllocPixels(
           SkImageInfo::MakeN32(size.width(), size.height(), alpha_type)))
     return false;
+  // Opaque pixels must carry alpha 255.
+  if (alpha_type == kOpaque_SkAlphaType)
+    bitmap->eraseColor(SK_ColorBLACK);
   bitmap->setImmutable();
   return true;
 }

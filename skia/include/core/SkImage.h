@@ -27,7 +27,8 @@ class SkImage : public SkRefCnt {
       const SkIRect* subset = nullptr);
   // Texture-backed images. The stand-in cannot read GPU memory: the image
   // has the size of the first plane (or the description) and transparent
-  // pixels. Null when |context| is null or abandoned or a size is empty.
+  // pixels (black for the opaque YUV copies). Null when |context| is null
+  // or abandoned or a size is empty.
   static sk_sp<SkImage> MakeFromYUVTexturesCopy(
       GrContext* context, SkYUVColorSpace color_space,
       const GrBackendObject yuv_texture_handles[3], const SkISize yuv_sizes[3],
@@ -64,7 +65,7 @@ class SkImage : public SkRefCnt {
 
  private:
   SkImage(const SkImageInfo& info, uint32_t unique_id);
-  // A texture-backed stand-in of |size| with transparent pixels.
+  // A texture-backed stand-in of |size|, cleared.
   static sk_sp<SkImage> MakeTextureImage(GrContext* context,
                                          const SkISize& size,
                                          SkAlphaType alpha_type);
