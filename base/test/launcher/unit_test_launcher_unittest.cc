@@ -69,11 +69,11 @@ class LauncherProcessTest : public testing::Test {
                                    {output_fd_.get(), STDERR_FILENO}};
     LaunchOptions options;
     options.fd_mappings = &fds;
-    options.environment_changes = environment;
     options.environment_changes["LAUNCHER_SELFTEST_STATE_DIR"] = temp_dir_.GetPath().value();
-    // Children of this launcher must not see bot mode or shards from the
-    // environment of the outer run.
+    // Bot mode of the outer run must not leak in (an empty value unsets).
     options.environment_changes["ORBELLE_TEST_LAUNCHER_BOT_MODE"] = std::string();
+    for (const auto& change : environment)
+      options.environment_changes[change.first] = change.second;
     return LaunchProcess(MakeCommandLine(args), options);
   }
 
@@ -240,6 +240,53 @@ TEST_F(LauncherProcessTest, ExitFailuresHugeOutputSkipsAndMarkersAreReportedAsSu
   EXPECT_EQ(std::vector<std::string>({"SUCCESS"}), Statuses(run, "SelfTestMaybe.NotMAYBE_Marked"));
 }
 
+TEST_F(LauncherProcessTest, FiltersSelectTheTestsToRun) {
+  const std::string kFilterFile =
+      "SelfTestPass.Pass0*\n"
+      "  -SelfTestPass.Pass05  \n"
+      "  # a comment\n"
+      "\n";
+  ASSERT_EQ(static_cast<int>(kFilterFile.size()),
+            WriteFile(Path("filter.txt"), kFilterFile.data(), kFilterFile.size()));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::set<std::string> tests;
+  } kCases[] = {
+      {"negative patterns after the dash",
+       {"--gtest_filter=SelfTestPass.Pass1*-SelfTestPass.Pass11:SelfTestPass.Pass12"},
+       {"SelfTestPass.Pass10"}},
+      // Only tests that both the file and the switch admit run.
+      {"file and switch",
+       {"--test-launcher-filter-file=" + Path("filter.txt").value(),
+        "--gtest_filter=SelfTestPass.Pass01:SelfTestPass.Pass05:SelfTestPass.Pass10"},
+       {"SelfTestPass.Pass01"}},
+      // A disabled test runs when asked, found by its name without the marker.
+      {"disabled on request",
+       {"--gtest_also_run_disabled_tests", "--gtest_filter=SelfTestPass.NeverRuns"},
+       {"SelfTestPass.NeverRuns"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Run run = RunLauncher(c.args);
+    EXPECT_EQ(c.tests, TestsRun(run)) << run.output;
+  }
+}
+
+TEST_F(LauncherProcessTest, BotModeRetriesFilteredRuns) {
+  // A filtered run outside bot mode does not retry.
+  Run run = RunLauncher({"--gtest_filter=SelfTestFail.Flaky"});
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_EQ(std::vector<std::string>({"FAILURE"}), Statuses(run, "SelfTestFail.Flaky"));
+
+  DeleteFile(Path("flaky_ran"), false);
+  run = RunLauncher({"--gtest_filter=SelfTestFail.Flaky"},
+                    {{"ORBELLE_TEST_LAUNCHER_BOT_MODE", "1"}});
+  EXPECT_EQ(0, run.exit_code) << run.output;
+  EXPECT_EQ(std::vector<std::string>({"FAILURE", "SUCCESS"}),
+            Statuses(run, "SelfTestFail.Flaky"));
+}
+
 TEST_F(LauncherProcessTest, ShardsSplitTheTestsWithoutOverlap) {
   std::set<std::string> all;
   for (int index = 0; index < 2; ++index) {
@@ -299,6 +346,7 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
       {{"--gtest_filter=SelfTestPass.Pass01", "--gtest_repeat=0"}, {}, 0,
        "Summary of all test iterations:"},
       {{"--test-child-process=NoSuchChildMain"}, {}, 255, ""},
+      {{"--gtest_list_tests"}, {}, 0, "SelfTestPass."},
       // Summaries that cannot be written do not fail a passing run.
       {{"--gtest_filter=SelfTestPass.Pass01",
         "--test-launcher-summary-output=/nonexistent-dir/summary.json",
