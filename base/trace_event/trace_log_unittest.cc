@@ -23,6 +23,7 @@
 #include "base/trace_event/trace_category.h"
 #include "base/trace_event/trace_event.h"
 #include "base/trace_event/trace_event_synthetic_delay.h"
+#include "base/trace_event/traced_value.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 
@@ -335,6 +336,16 @@ TEST_F(TraceLogTest, EventEndingAfterAFlushIsLeftWithoutDuration) {
   const DictionaryValue* after = FindEvent(*events, "after_flush");
   ASSERT_TRUE(after);
   EXPECT_FALSE(after->HasKey("dur"));
+}
+
+TEST_F(TraceLogTest, TracedValueArgumentIsWrittenAtFlush) {
+  Enable("trace_log_test");
+  std::unique_ptr<TracedValue> value(new TracedValue);
+  value->SetInteger("width", 640);
+  TRACE_EVENT_INSTANT1("trace_log_test", "structured", TRACE_EVENT_SCOPE_THREAD, "frame",
+                       std::move(value));
+  std::string json = DisableAndFlush();
+  EXPECT_NE(std::string::npos, json.find("\"args\":{\"frame\":{\"width\":640}}")) << json;
 }
 
 TEST_F(TraceLogTest, FlushWithoutEventsDeliversOneEmptyFragment) {
