@@ -20,8 +20,14 @@ for preset in "${presets[@]}"; do
   esac
   cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" || exit 1
   echo "== $preset"
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/build/tsan_suppressions.txt" \
-  ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
-    "$dir"/media_unittests --gtest_filter="$filter" || status=1
+  # allocator_may_return_null: the allocator shim's tests ask for impossible
+  # sizes on purpose and expect a null result, as glibc gives.
+  export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+  export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/build/tsan_suppressions.txt"
+  # Through the launcher: a sanitizer abort ends one batch, not the run.
+  "$dir"/media_unittests --gtest_filter="$filter" \
+    --test-launcher-summary-output="$dir/sanitizer_summary.json" || status=1
 done
 exit $status

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/synchronization/lock.h"
 #include "base/threading/test_function_thread.h"
@@ -57,8 +58,11 @@ TEST(PlatformThreadTest, JoinableThreadRunsItsDelegate) {
 }
 
 TEST(PlatformThreadTest, DetachedThreadForbidsSingletons) {
-  // Leaked: the detached thread may still touch it after the test ends.
+  // Never freed: the detached thread may still touch it after the test
+  // ends. Kept reachable so leak checkers know it is deliberate.
+  static std::vector<FlagDelegate*>* const kept = new std::vector<FlagDelegate*>;
   FlagDelegate* delegate = new FlagDelegate;
+  kept->push_back(delegate);
   ASSERT_TRUE(PlatformThread::CreateNonJoinable(0, delegate));
   // No join: wait for the flag, yielding.
   while (!delegate->done())
