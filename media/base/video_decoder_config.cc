@@ -3,38 +3,12 @@
 #include <sstream>
 
 #include "base/logging.h"
-#include "base/numerics/safe_math.h"
 #include "media/base/media_util.h"
+#include "media/base/video_frame.h"
 
 namespace media {
 
 namespace {
-
-// Limits on a frame that can be allocated in unowned memory.
-// TODO: use VideoFrame::IsValidConfig with STORAGE_UNOWNED_MEMORY once the
-// video frame lands; this copies its rule for that storage kind.
-constexpr int kMaxDimension = (1 << 15) - 1;  // 32767
-constexpr int kMaxCanvas = 1 << 28;           // 16384 x 16384
-
-bool IsValidSize(const gfx::Size& size) {
-  base::CheckedNumeric<int> area = size.GetCheckedArea();
-  return area.IsValid() && area.ValueOrDefault(0) <= kMaxCanvas &&
-         size.width() <= kMaxDimension && size.height() <= kMaxDimension;
-}
-
-bool IsValidUnownedFrameConfig(VideoPixelFormat format,
-                               const gfx::Size& coded_size,
-                               const gfx::Rect& visible_rect,
-                               const gfx::Size& natural_size) {
-  if (!IsValidSize(coded_size) || !IsValidSize(natural_size) || visible_rect.x() < 0 ||
-      visible_rect.y() < 0 || visible_rect.right() > coded_size.width() ||
-      visible_rect.bottom() > coded_size.height()) {
-    return false;
-  }
-  if (format == PIXEL_FORMAT_UNKNOWN)
-    return coded_size.IsEmpty() && visible_rect.IsEmpty() && natural_size.IsEmpty();
-  return !coded_size.IsEmpty() && !visible_rect.IsEmpty() && !natural_size.IsEmpty();
-}
 
 std::string ToString(const gfx::Size& size) {
   std::ostringstream s;
@@ -106,7 +80,8 @@ void VideoDecoderConfig::Initialize(VideoCodec codec,
 bool VideoDecoderConfig::IsValidConfig() const {
   return codec_ != kUnknownVideoCodec && natural_size_.width() > 0 &&
          natural_size_.height() > 0 &&
-         IsValidUnownedFrameConfig(format_, coded_size_, visible_rect_, natural_size_);
+         VideoFrame::IsValidConfig(format_, VideoFrame::STORAGE_UNOWNED_MEMORY, coded_size_,
+                                   visible_rect_, natural_size_);
 }
 
 bool VideoDecoderConfig::Matches(const VideoDecoderConfig& config) const {
