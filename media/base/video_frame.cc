@@ -324,6 +324,9 @@ VideoFrame::~VideoFrame() {
     base::Closure observer = std::move(callback);
     observer.Run();
   }
+
+  if (cv_pixel_buffer_locked_)
+    CVPixelBufferUnlockBaseAddress(cv_pixel_buffer_, kCVPixelBufferLock_ReadOnly);
 }
 
 // static
@@ -584,6 +587,75 @@ scoped_refptr<VideoFrame> VideoFrame::WrapExternalYuvaData(VideoPixelFormat form
   frame->data_[kUPlane] = u_data;
   frame->data_[kVPlane] = v_data;
   frame->data_[kAPlane] = a_data;
+  return frame;
+}
+
+// static
+scoped_refptr<VideoFrame> VideoFrame::WrapCVPixelBuffer(CVPixelBufferRef cv_pixel_buffer,
+                                                        base::TimeDelta timestamp) {
+  CHECK(cv_pixel_buffer);
+  CHECK(CFGetTypeID(cv_pixel_buffer) == CVPixelBufferGetTypeID());
+
+  const OSType cv_format = CVPixelBufferGetPixelFormatType(cv_pixel_buffer);
+  VideoPixelFormat format;
+  switch (cv_format) {
+    case kCVPixelFormatType_420YpCbCr8BiPlanarVideoRange:
+      format = PIXEL_FORMAT_NV12;
+      break;
+    case kCVPixelFormatType_420YpCbCr8Planar:
+      format = PIXEL_FORMAT_I420;
+      break;
+    case kCVPixelFormatType_444YpCbCr8:
+      format = PIXEL_FORMAT_YV24;
+      break;
+    default:
+      LOG(ERROR) << "CVPixelBuffer format not supported: " << cv_format;
+      return nullptr;
+  }
+
+  const gfx::Size coded_size(CVImageBufferGetEncodedSize(cv_pixel_buffer));
+  const gfx::Rect visible_rect(CVImageBufferGetCleanRect(cv_pixel_buffer));
+  const gfx::Size natural_size(CVImageBufferGetDisplaySize(cv_pixel_buffer));
+  const StorageType storage = STORAGE_UNOWNED_MEMORY;
+
+  if (!IsValidConfig(format, storage, coded_size, visible_rect, natural_size)) {
+    LOG(ERROR) << __func__ << " Invalid config."
+               << ConfigToString(format, storage, coded_size, visible_rect, natural_size);
+    return nullptr;
+  }
+
+  scoped_refptr<VideoFrame> frame(
+      new VideoFrame(format, storage, coded_size, visible_rect, natural_size, timestamp));
+  frame->cv_pixel_buffer_.reset(cv_pixel_buffer, base::scoped_policy::RETAIN);
+
+  // A frame in unowned memory must have readable planes: keep the buffer
+  // mapped while the frame lives. A buffer whose planes do not match the
+  // format (v308 is one packed plane) or cannot be mapped is offered only
+  // through cv_pixel_buffer().
+  if (CVPixelBufferGetPlaneCount(cv_pixel_buffer) == NumPlanes(format) &&
+      CVPixelBufferLockBaseAddress(cv_pixel_buffer, kCVPixelBufferLock_ReadOnly) ==
+          kCVReturnSuccess) {
+    frame->cv_pixel_buffer_locked_ = true;
+    for (size_t plane = 0; plane < NumPlanes(format); ++plane) {
+      uint8_t* address =
+          static_cast<uint8_t*>(CVPixelBufferGetBaseAddressOfPlane(cv_pixel_buffer, plane));
+      const size_t bytes_per_row = CVPixelBufferGetBytesPerRowOfPlane(cv_pixel_buffer, plane);
+      const size_t plane_rows = CVPixelBufferGetHeightOfPlane(cv_pixel_buffer, plane);
+      if (!address || bytes_per_row < static_cast<size_t>(frame->row_bytes(plane)) ||
+          plane_rows < static_cast<size_t>(frame->rows(plane))) {
+        frame->storage_type_ = STORAGE_OPAQUE;
+        break;
+      }
+      frame->data_[plane] = address;
+      frame->strides_[plane] = static_cast<int32_t>(bytes_per_row);
+    }
+  } else {
+    frame->storage_type_ = STORAGE_OPAQUE;
+  }
+  if (!frame->IsMappable()) {
+    memset(&frame->strides_, 0, sizeof(frame->strides_));
+    memset(&frame->data_, 0, sizeof(frame->data_));
+  }
   return frame;
 }
 

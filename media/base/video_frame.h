@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/callback.h"
+#include "base/mac/scoped_cftyperef.h"
 #include "base/macros.h"
 #include "base/md5.h"
 #include "base/memory/ref_counted.h"
@@ -18,6 +19,7 @@
 #include "gpu/command_buffer/common/sync_token.h"
 #include "media/base/video_frame_metadata.h"
 #include "media/base/video_types.h"
+#include "platform/core_video/core_video.h"
 #include "ui/gfx/color_space.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
@@ -162,6 +164,11 @@ class VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
                                                         uint8_t* a_data,
                                                         base::TimeDelta timestamp);
 
+  // Wraps a CoreVideo pixel buffer of a supported format, keeping it
+  // retained and its planes mapped for the frame's lifetime.
+  static scoped_refptr<VideoFrame> WrapCVPixelBuffer(CVPixelBufferRef cv_pixel_buffer,
+                                                     base::TimeDelta timestamp);
+
   // Shows part of |frame|'s planes without copying. The wrapper holds no
   // reference to |frame|: keep it alive, e.g. with a destruction observer.
   static scoped_refptr<VideoFrame> WrapVideoFrame(const scoped_refptr<VideoFrame>& frame,
@@ -242,6 +249,9 @@ class VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
   base::SharedMemoryHandle shared_memory_handle() const;
   size_t shared_memory_offset() const;
 
+  // The pixel buffer a WrapCVPixelBuffer frame keeps alive; null otherwise.
+  CVPixelBufferRef cv_pixel_buffer() const { return cv_pixel_buffer_.get(); }
+
   gfx::ColorSpace ColorSpace() const;
   void set_color_space(const gfx::ColorSpace& color_space) { color_space_ = color_space; }
 
@@ -307,6 +317,10 @@ class VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
 
   base::SharedMemoryHandle shared_memory_handle_;
   size_t shared_memory_offset_;
+
+  base::ScopedCFTypeRef<CVPixelBufferRef> cv_pixel_buffer_;
+  // Whether the frame holds a read lock on |cv_pixel_buffer_|'s planes.
+  bool cv_pixel_buffer_locked_ = false;
 
   std::vector<base::Closure> destruction_observers_;
 

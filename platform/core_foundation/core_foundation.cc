@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,15 @@ void CFRelease(CFTypeRef object) {
 
 CFIndex CFGetRetainCount(CFTypeRef object) {
   return ToObject(object)->retain_count.load(std::memory_order_relaxed);
+}
+
+CFTypeID CFGetTypeID(CFTypeRef object) {
+  return ToObject(object)->type_id();
+}
+
+CFTypeID __CFRuntimeRegisterTypeID() {
+  static std::atomic<CFTypeID> next_id{1};
+  return next_id.fetch_add(1);
 }
 
 CFStringRef __CFStringMakeConstantString(const char* text) {

@@ -11,6 +11,7 @@
 typedef unsigned char Boolean;
 typedef long CFIndex;
 typedef unsigned long CFOptionFlags;
+typedef unsigned long CFTypeID;
 typedef double CFTimeInterval;
 // Seconds since 2001-01-01 00:00:00 UTC.
 typedef double CFAbsoluteTime;
@@ -25,6 +26,9 @@ typedef const struct __CFString* CFStringRef;
 CFTypeRef CFRetain(CFTypeRef object);
 void CFRelease(CFTypeRef object);
 CFIndex CFGetRetainCount(CFTypeRef object);
+// The id of the object's type; each type reports its own from a
+// <Type>GetTypeID function.
+CFTypeID CFGetTypeID(CFTypeRef object);
 
 // Returns a string that lives for the rest of the process; equal texts give
 // the same object.

@@ -1,5 +1,5 @@
-// The object model shared by the stand-in's types. Private to
-// platform/core_foundation.
+// The object model shared by the stand-in's types. Private to the
+// framework stand-ins under platform/.
 
 #ifndef PLATFORM_CORE_FOUNDATION_CORE_FOUNDATION_INTERNAL_H_
 #define PLATFORM_CORE_FOUNDATION_CORE_FOUNDATION_INTERNAL_H_
@@ -16,8 +16,14 @@ struct __CFObject {
   __CFObject& operator=(const __CFObject&) = delete;
   virtual ~__CFObject() = default;
 
+  // 0 for the types that register no id.
+  virtual CFTypeID type_id() const { return 0; }
+
   std::atomic<CFIndex> retain_count{1};
 };
+
+// A new type id, unique in the process.
+CFTypeID __CFRuntimeRegisterTypeID();
 
 // Constant strings are never freed; retain and release leave them alone.
 struct __CFString : __CFObject {
