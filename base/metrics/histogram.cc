@@ -9,6 +9,7 @@
 #include "base/memory/ptr_util.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/metrics/metrics_hashes.h"
+#include "base/metrics/persistent_histogram_allocator.h"
 #include "base/metrics/sample_vector.h"
 #include "base/metrics/statistics_recorder.h"
 #include "base/pickle.h"
@@ -35,12 +36,26 @@ HistogramBase* Histogram::Factory::Build() {
       maximum_ = registered_ranges->range(bucket_count_ - 1);
     }
 
-    flags_ &= ~HistogramBase::kFlagPersistent;
-    std::unique_ptr<HistogramBase> tentative_histogram = HeapAlloc(registered_ranges);
-    tentative_histogram->SetFlags(flags_);
+    std::unique_ptr<HistogramBase> tentative_histogram;
+    PersistentMemoryAllocator::Reference histogram_ref = 0;
+    PersistentHistogramAllocator* allocator = GlobalHistogramAllocator::Get();
+    if (allocator) {
+      tentative_histogram = allocator->AllocateHistogram(histogram_type_, name_, minimum_, maximum_,
+                                                         registered_ranges, flags_, &histogram_ref);
+    }
+    // No room in persistent memory (or none at all): the heap.
+    if (!tentative_histogram) {
+      DCHECK(!histogram_ref);
+      flags_ &= ~HistogramBase::kFlagPersistent;
+      tentative_histogram = HeapAlloc(registered_ranges);
+      tentative_histogram->SetFlags(flags_);
+    }
     FillHistogram(tentative_histogram.get());
 
+    const void* tentative_histogram_ptr = tentative_histogram.get();
     histogram = StatisticsRecorder::RegisterOrDeleteDuplicate(tentative_histogram.release());
+    if (histogram_ref)
+      allocator->FinalizeHistogram(histogram_ref, histogram == tentative_histogram_ptr);
     ReportHistogramActivity(*histogram, HISTOGRAM_CREATED);
   } else {
     ReportHistogramActivity(*histogram, HISTOGRAM_LOOKUP);

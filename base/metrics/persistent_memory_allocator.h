@@ -53,6 +53,8 @@ class PersistentMemoryAllocator {
     Reference GetNext(uint32_t* type_return);
     Reference GetNextOfType(uint32_t type_match);
 
+    const PersistentMemoryAllocator* allocator() const { return allocator_; }
+
    private:
     const PersistentMemoryAllocator* allocator_;
     std::atomic<Reference> last_record_;

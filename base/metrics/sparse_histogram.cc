@@ -4,6 +4,8 @@
 
 #include "base/logging.h"
 #include "base/metrics/metrics_hashes.h"
+#include "base/metrics/persistent_histogram_allocator.h"
+#include "base/metrics/persistent_sample_map.h"
 #include "base/metrics/sample_map.h"
 #include "base/metrics/statistics_recorder.h"
 #include "base/pickle.h"
@@ -18,10 +20,23 @@ typedef HistogramBase::Sample Sample;
 HistogramBase* SparseHistogram::FactoryGet(const std::string& name, int32_t flags) {
   HistogramBase* histogram = StatisticsRecorder::FindHistogram(name);
   if (!histogram) {
-    flags &= ~HistogramBase::kFlagPersistent;
-    HistogramBase* tentative_histogram = new SparseHistogram(name);
-    tentative_histogram->SetFlags(flags);
-    histogram = StatisticsRecorder::RegisterOrDeleteDuplicate(tentative_histogram);
+    std::unique_ptr<HistogramBase> tentative_histogram;
+    PersistentMemoryAllocator::Reference histogram_ref = 0;
+    PersistentHistogramAllocator* allocator = GlobalHistogramAllocator::Get();
+    if (allocator) {
+      tentative_histogram = allocator->AllocateHistogram(SPARSE_HISTOGRAM, name, 0, 0, nullptr,
+                                                         flags, &histogram_ref);
+    }
+    if (!tentative_histogram) {
+      DCHECK(!histogram_ref);
+      flags &= ~HistogramBase::kFlagPersistent;
+      tentative_histogram.reset(new SparseHistogram(name));
+      tentative_histogram->SetFlags(flags);
+    }
+    const void* tentative_histogram_ptr = tentative_histogram.get();
+    histogram = StatisticsRecorder::RegisterOrDeleteDuplicate(tentative_histogram.release());
+    if (histogram_ref)
+      allocator->FinalizeHistogram(histogram_ref, histogram == tentative_histogram_ptr);
     ReportHistogramActivity(*histogram, HISTOGRAM_CREATED);
   } else {
     ReportHistogramActivity(*histogram, HISTOGRAM_LOOKUP);
@@ -29,6 +44,25 @@ HistogramBase* SparseHistogram::FactoryGet(const std::string& name, int32_t flag
   CHECK_EQ(SPARSE_HISTOGRAM, histogram->GetHistogramType());
   return histogram;
 }
+
+// static
+std::unique_ptr<HistogramBase> SparseHistogram::PersistentCreate(
+    PersistentHistogramAllocator* allocator,
+    const std::string& name,
+    HistogramSamples::Metadata* meta,
+    HistogramSamples::Metadata* logged_meta) {
+  return std::unique_ptr<HistogramBase>(new SparseHistogram(allocator, name, meta, logged_meta));
+}
+
+// The logged set gets an id of its own: both sets' records share the
+// segment's queue.
+SparseHistogram::SparseHistogram(PersistentHistogramAllocator* allocator,
+                                 const std::string& name,
+                                 HistogramSamples::Metadata* meta,
+                                 HistogramSamples::Metadata* logged_meta)
+    : HistogramBase(name),
+      samples_(new PersistentSampleMap(HashMetricName(name), allocator, meta)),
+      logged_samples_(new PersistentSampleMap(samples_->id() + 1, allocator, logged_meta)) {}
 
 SparseHistogram::SparseHistogram(const std::string& name)
     : HistogramBase(name),

@@ -13,6 +13,7 @@
 
 namespace base {
 
+class PersistentHistogramAllocator;
 class SampleMap;
 
 // One count per distinct value, for values with no useful bucketing (error
@@ -21,6 +22,12 @@ class SparseHistogram : public HistogramBase {
  public:
   // Never null; the caller never frees it.
   static HistogramBase* FactoryGet(const std::string& name, int32_t flags);
+
+  // A histogram whose two sample sets live in |allocator|'s segment.
+  static std::unique_ptr<HistogramBase> PersistentCreate(PersistentHistogramAllocator* allocator,
+                                                         const std::string& name,
+                                                         HistogramSamples::Metadata* meta,
+                                                         HistogramSamples::Metadata* logged_meta);
 
   ~SparseHistogram() override;
 
@@ -46,6 +53,10 @@ class SparseHistogram : public HistogramBase {
 
  private:
   explicit SparseHistogram(const std::string& name);
+  SparseHistogram(PersistentHistogramAllocator* allocator,
+                  const std::string& name,
+                  HistogramSamples::Metadata* meta,
+                  HistogramSamples::Metadata* logged_meta);
 
   void WriteAsciiImpl(bool graph_it, const std::string& newline, std::string* output) const;
   void WriteAsciiHeader(const Count total_count, std::string* output) const;

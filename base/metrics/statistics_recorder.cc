@@ -3,6 +3,7 @@
 #include "base/lazy_instance.h"
 #include "base/logging.h"
 #include "base/metrics/bucket_ranges.h"
+#include "base/metrics/persistent_histogram_allocator.h"
 #include "base/synchronization/lock.h"
 
 namespace base {
@@ -94,6 +95,11 @@ const BucketRanges* StatisticsRecorder::RegisterOrDeleteDuplicateRanges(
 
 // static
 HistogramBase* StatisticsRecorder::FindHistogram(StringPiece name) {
+  // The import registers histograms itself and takes the lock for that.
+  GlobalHistogramAllocator* allocator = GlobalHistogramAllocator::Get();
+  if (allocator && IsActive())
+    allocator->ImportHistogramsToStatisticsRecorder();
+
   AutoLock auto_lock(g_lock.Get());
   if (!histograms_)
     return nullptr;
