@@ -13,6 +13,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/test_discardable_memory_allocator.h"
 #include "base/test/trace_to_file.h"
+#include "base/trace_event/trace_event.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 
@@ -82,6 +83,7 @@ TEST(TraceToFileTest, WritesOneEventListAndEndsOnce) {
     EXPECT_FALSE(PathExists(path));
 
     trace_to_file.BeginTracing(path, "*");
+    TRACE_EVENT_INSTANT0("launcher-test", "TraceToFileProbe", TRACE_EVENT_SCOPE_THREAD);
     trace_to_file.EndTracingIfNeeded();
     trace_to_file.EndTracingIfNeeded();
   }
@@ -92,6 +94,7 @@ TEST(TraceToFileTest, WritesOneEventListAndEndsOnce) {
   const ListValue* events = nullptr;
   ASSERT_TRUE(value && value->GetAsDictionary(&root)) << contents;
   EXPECT_TRUE(root->GetList("traceEvents", &events));
+  EXPECT_NE(std::string::npos, contents.find("TraceToFileProbe"));
   // Closed exactly once.
   EXPECT_EQ(contents.size() - 2, contents.find("]}"));
 }

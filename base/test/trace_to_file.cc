@@ -1,24 +1,35 @@
 #include "base/test/trace_to_file.h"
 
-#include <vector>
+#include <string.h>
 
+#include <memory>
+
+#include "base/bind.h"
 #include "base/command_line.h"
 #include "base/files/file_util.h"
 #include "base/logging.h"
+#include "base/memory/ref_counted_memory.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
 #include "base/test/test_switches.h"
+#include "base/trace_event/trace_buffer.h"
+#include "base/trace_event/trace_config.h"
+#include "base/trace_event/trace_log.h"
 
 namespace base {
 namespace test {
 
 namespace {
 
-// The trace log is not in this tree yet. These two are where tracing starts
-// and where its recorded events come back as fragments of JSON trace events;
-// until then nothing is recorded and the file holds an empty event list.
-void EnableTraceLog(const std::string& /*categories*/) {}
-
-std::vector<std::string> DisableAndFlushTraceLog() {
-  return std::vector<std::string>();
+// Hands each flushed batch of events to the buffer; the last one ends the
+// wait.
+void OnTraceDataCollected(const Closure& quit_closure,
+                          trace_event::TraceResultBuffer* buffer,
+                          const scoped_refptr<RefCountedString>& json_events_str,
+                          bool has_more_events) {
+  buffer->AddFragment(json_events_str->data());
+  if (!has_more_events)
+    quit_closure.Run();
 }
 
 }  // namespace
@@ -57,7 +68,9 @@ void TraceToFile::BeginTracing(const FilePath& path, const std::string& categori
   path_ = path;
   WriteFileHeader();
 
-  EnableTraceLog(categories);
+  trace_event::TraceLog::GetInstance()->SetEnabled(
+      trace_event::TraceConfig(categories, trace_event::RECORD_UNTIL_FULL),
+      trace_event::TraceLog::RECORDING_MODE);
 }
 
 void TraceToFile::WriteFileHeader() {
@@ -80,10 +93,21 @@ void TraceToFile::EndTracingIfNeeded() {
     return;
   started_ = false;
 
-  // Fragments are joined by commas into the one event list.
-  const std::vector<std::string> fragments = DisableAndFlushTraceLog();
-  for (size_t i = 0; i < fragments.size(); ++i)
-    AppendToFile(i == 0 ? fragments[i] : "," + fragments[i]);
+  trace_event::TraceLog::GetInstance()->SetDisabled();
+
+  // The flush needs a loop to wait on; the suite ends this after its tests,
+  // when the thread may have none left.
+  std::unique_ptr<MessageLoop> flush_loop;
+  if (!MessageLoop::current())
+    flush_loop.reset(new MessageLoop(MessageLoop::TYPE_DEFAULT));
+
+  trace_event::TraceResultBuffer buffer;
+  buffer.SetOutputCallback(Bind(&TraceToFile::AppendToFile, Unretained(this)));
+
+  RunLoop run_loop;
+  trace_event::TraceLog::GetInstance()->Flush(
+      Bind(&OnTraceDataCollected, run_loop.QuitClosure(), Unretained(&buffer)), false);
+  run_loop.Run();
 
   AppendFileFooter();
 }

@@ -221,6 +221,10 @@ TEST_F(LauncherProcessTest, FailuresAreRetriedSeriallyUpToTheLimit) {
   size_t fails_retry = run.output.find("[4/4] SelfTestFail.AlwaysFails");
   EXPECT_NE(std::string::npos, flaky_retry) << run.output;
   EXPECT_NE(std::string::npos, fails_retry) << run.output;
+  // The iteration's summary lists what still failed, with its location.
+  EXPECT_NE(std::string::npos,
+            run.output.find("1 test failed:\n    SelfTestFail.AlwaysFails ("))
+      << run.output;
   // The failure's text survives the trip through the child's XML.
   EXPECT_NE(std::string::npos, run.output.find("expected failure with <xml> & \"quotes\""));
 }
