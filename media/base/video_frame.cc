@@ -577,15 +577,10 @@ scoped_refptr<VideoFrame> VideoFrame::WrapExternalYuvaData(VideoPixelFormat form
     return nullptr;
   }
 
-  scoped_refptr<VideoFrame> frame(
-      new VideoFrame(format, storage, coded_size, visible_rect, natural_size, timestamp));
-  frame->strides_[kYPlane] = y_stride;
-  frame->strides_[kUPlane] = u_stride;
-  frame->strides_[kVPlane] = v_stride;
+  scoped_refptr<VideoFrame> frame =
+      WrapExternalYuvData(format, coded_size, visible_rect, natural_size, y_stride, u_stride,
+                          v_stride, y_data, u_data, v_data, timestamp);
   frame->strides_[kAPlane] = a_stride;
-  frame->data_[kYPlane] = y_data;
-  frame->data_[kUPlane] = u_data;
-  frame->data_[kVPlane] = v_data;
   frame->data_[kAPlane] = a_data;
   return frame;
 }
