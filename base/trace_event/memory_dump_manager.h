@@ -83,6 +83,9 @@ class MemoryDumpManager : public TraceLog::EnabledStateObserver {
   void OnTraceLogEnabled() override;
   void OnTraceLogDisabled() override;
 
+  // The id shared dumps of this process are named with.
+  uint64_t GetTracingProcessId() const { return tracing_process_id_; }
+
   bool IsDumpProviderRegisteredForTesting(MemoryDumpProvider* provider);
   void set_dumper_registrations_ignored_for_testing(bool ignored) {
     dumper_registrations_ignored_for_testing_ = ignored;

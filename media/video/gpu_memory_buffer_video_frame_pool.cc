@@ -12,7 +12,12 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/single_thread_task_runner.h"
+#include "base/strings/stringprintf.h"
 #include "base/task_runner.h"
+#include "base/trace_event/memory_allocator_dump.h"
+#include "base/trace_event/memory_dump_manager.h"
+#include "base/trace_event/memory_dump_provider.h"
+#include "base/trace_event/process_memory_dump.h"
 #include "base/trace_event/trace_event.h"
 #include "gpu/command_buffer/client/gles2_interface.h"
 #include "gpu/command_buffer/common/mailbox_holder.h"
@@ -269,7 +274,8 @@ void CopyRowsToUYVYBuffer(int first_row,
 }  // namespace internal
 
 class GpuMemoryBufferVideoFramePool::PoolImpl
-    : public base::RefCountedThreadSafe<GpuMemoryBufferVideoFramePool::PoolImpl> {
+    : public base::RefCountedThreadSafe<GpuMemoryBufferVideoFramePool::PoolImpl>,
+      public base::trace_event::MemoryDumpProvider {
  public:
   PoolImpl(const scoped_refptr<base::SingleThreadTaskRunner>& media_task_runner,
            const scoped_refptr<base::TaskRunner>& worker_task_runner,
@@ -283,6 +289,10 @@ class GpuMemoryBufferVideoFramePool::PoolImpl
 
   void CreateHardwareFrame(const scoped_refptr<VideoFrame>& video_frame,
                            const FrameReadyCB& frame_ready_cb);
+
+  // Reports every buffer; on the media runner.
+  bool OnMemoryDump(const base::trace_event::MemoryDumpArgs& args,
+                    base::trace_event::ProcessMemoryDump* pmd) override;
 
  private:
   friend class base::RefCountedThreadSafe<PoolImpl>;
@@ -303,7 +313,7 @@ class GpuMemoryBufferVideoFramePool::PoolImpl
     bool in_use = true;
   };
 
-  ~PoolImpl();
+  ~PoolImpl() override;
 
   FrameResources* GetOrCreateFrameResources(const gfx::Size& size, OutputFormat format);
   void CopyVideoFrameToGpuMemoryBuffers(const scoped_refptr<VideoFrame>& video_frame,
@@ -635,6 +645,33 @@ void GpuMemoryBufferVideoFramePool::PoolImpl::MailboxHoldersReleased(
   frame_resources->in_use = false;
 }
 
+bool GpuMemoryBufferVideoFramePool::PoolImpl::OnMemoryDump(
+    const base::trace_event::MemoryDumpArgs& /*args*/,
+    base::trace_event::ProcessMemoryDump* pmd) {
+  const uint64_t tracing_process_id =
+      base::trace_event::MemoryDumpManager::GetInstance()->GetTracingProcessId();
+  for (const FrameResources* frame_resources : resources_pool_) {
+    for (const PlaneResource& plane_resource : frame_resources->plane_resources) {
+      if (!plane_resource.gpu_memory_buffer)
+        continue;
+      const gfx::GpuMemoryBufferId buffer_id = plane_resource.gpu_memory_buffer->GetId();
+      base::trace_event::MemoryAllocatorDump* dump = pmd->CreateAllocatorDump(
+          base::StringPrintf("media/video_frame_memory/buffer_%d", buffer_id.id));
+      const size_t buffer_size = gfx::BufferSizeForBufferFormat(
+          plane_resource.size, plane_resource.gpu_memory_buffer->GetFormat());
+      dump->AddScalar(base::trace_event::MemoryAllocatorDump::kNameSize,
+                      base::trace_event::MemoryAllocatorDump::kUnitsBytes, buffer_size);
+      dump->AddScalar("free_size", base::trace_event::MemoryAllocatorDump::kUnitsBytes,
+                      frame_resources->in_use ? 0 : buffer_size);
+      const base::trace_event::MemoryAllocatorDumpGuid shared_buffer_guid =
+          gfx::GetGpuMemoryBufferGUIDForTracing(tracing_process_id, buffer_id);
+      pmd->CreateSharedGlobalAllocatorDump(shared_buffer_guid);
+      pmd->AddOwnershipEdge(dump->guid(), shared_buffer_guid, 2);
+    }
+  }
+  return true;
+}
+
 // static
 void GpuMemoryBufferVideoFramePool::PoolImpl::DeleteFrameResources(
     GpuVideoAcceleratorFactories* gpu_factories,
@@ -670,9 +707,14 @@ GpuMemoryBufferVideoFramePool::GpuMemoryBufferVideoFramePool(
     const scoped_refptr<base::SingleThreadTaskRunner>& media_task_runner,
     const scoped_refptr<base::TaskRunner>& worker_task_runner,
     GpuVideoAcceleratorFactories* gpu_factories)
-    : impl_(new PoolImpl(media_task_runner, worker_task_runner, gpu_factories)) {}
+    : impl_(new PoolImpl(media_task_runner, worker_task_runner, gpu_factories)) {
+  base::trace_event::MemoryDumpManager::GetInstance()->RegisterDumpProvider(
+      impl_.get(), "GpuMemoryBufferVideoFramePool", media_task_runner);
+}
 
-GpuMemoryBufferVideoFramePool::~GpuMemoryBufferVideoFramePool() {}
+GpuMemoryBufferVideoFramePool::~GpuMemoryBufferVideoFramePool() {
+  base::trace_event::MemoryDumpManager::GetInstance()->UnregisterDumpProvider(impl_.get());
+}
 
 void GpuMemoryBufferVideoFramePool::MaybeCreateHardwareFrame(
     const scoped_refptr<VideoFrame>& video_frame,
