@@ -122,6 +122,25 @@ class LauncherProcessTest : public testing::Test {
     return statuses;
   }
 
+  // The output snippet of the last attempt of `test`.
+  static std::string LastSnippet(const Run& run, const std::string& test) {
+    const ListValue* iterations = nullptr;
+    const DictionaryValue* iteration = nullptr;
+    const Value* results_value = nullptr;
+    const ListValue* results = nullptr;
+    const DictionaryValue* result = nullptr;
+    std::string snippet;
+    if (run.summary && run.summary->GetList("per_iteration_data", &iterations) &&
+        !iterations->empty() &&
+        iterations->GetDictionary(iterations->GetSize() - 1, &iteration) &&
+        iteration->GetWithoutPathExpansion(test, &results_value) &&
+        results_value->GetAsList(&results) && !results->empty() &&
+        results->GetDictionary(results->GetSize() - 1, &result)) {
+      result->GetString("output_snippet", &snippet);
+    }
+    return snippet;
+  }
+
   // The tests of the last iteration.
   static std::set<std::string> TestsRun(const Run& run) {
     std::set<std::string> tests;
@@ -238,6 +257,10 @@ TEST_F(LauncherProcessTest, ExitFailuresHugeOutputSkipsAndMarkersAreReportedAsSu
             Statuses(run, "SelfTestFailOnExit.PassesThenProcessFails"));
   EXPECT_EQ(std::vector<std::string>({"EXCESSIVE_OUTPUT"}),
             Statuses(run, "SelfTestOutput.PrintsTooMuch"));
+  // Only the end of an oversized snippet is kept, after a note of its size.
+  const std::string snippet = LastSnippet(run, "SelfTestOutput.PrintsTooMuch");
+  EXPECT_EQ(0u, snippet.find("<truncated (")) << snippet.substr(0, 100);
+  EXPECT_LT(snippet.size(), 5100u);
   EXPECT_EQ(std::vector<std::string>({"SKIPPED"}), Statuses(run, "SelfTestOutput.Skips"));
   EXPECT_NE(std::string::npos, run.output.find("SelfTestOutput.Skips (SKIPPED)"));
   EXPECT_EQ(std::vector<std::string>({"FAILURE"}), Statuses(run, "SelfTestMaybe.MAYBE_Marked"));
@@ -351,6 +374,10 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
        "Summary of all test iterations:"},
       {{"--test-child-process=NoSuchChildMain"}, {}, 255, ""},
       {{"--gtest_list_tests"}, {}, 0, "SelfTestPass."},
+      {{"--gtest_filter=SelfTestPass.Pass01", "--test-launcher-print-test-stdio=bogus"},
+       {},
+       0,
+       "Invalid value of test-launcher-print-test-stdio: bogus"},
       // Summaries that cannot be written do not fail a passing run.
       {{"--gtest_filter=SelfTestPass.Pass01",
         "--test-launcher-summary-output=/nonexistent-dir/summary.json",
