@@ -41,6 +41,12 @@ class ScopedXmlErrorHandler {
   xmlGenericErrorFunc saved_func_;
 };
 
+// The Base64 text inside the current element, decoded.
+bool ReadBase64ElementContent(XmlReader* xml_reader, std::string* decoded) {
+  std::string content;
+  return xml_reader->ReadElementContent(&content) && Base64Decode(content, decoded);
+}
+
 }  // namespace
 
 std::string XmlEscapeAttribute(const std::string& value) {
@@ -218,32 +224,18 @@ bool ProcessGTestOutput(const FilePath& output_file,
         }
         break;
       case STATE_TEST_RESULT:
-        if (node_name == "summary" && !xml_reader.IsClosingElement()) {
-          std::string summary;
-          if (!xml_reader.ReadElementContent(&summary))
-            return false;
-
-          std::string decoded_summary;
-          if (!Base64Decode(summary, &decoded_summary))
+        if ((node_name == "summary" || node_name == "message") &&
+            !xml_reader.IsClosingElement()) {
+          std::string decoded;
+          if (!ReadBase64ElementContent(&xml_reader, &decoded))
             return false;
 
           DCHECK(!results->empty());
           DCHECK(!results->back().test_result_parts.empty());
-          results->back().test_result_parts.back().summary = decoded_summary;
-        } else if (node_name == "summary" && xml_reader.IsClosingElement()) {
-        } else if (node_name == "message" && !xml_reader.IsClosingElement()) {
-          std::string message;
-          if (!xml_reader.ReadElementContent(&message))
-            return false;
-
-          std::string decoded_message;
-          if (!Base64Decode(message, &decoded_message))
-            return false;
-
-          DCHECK(!results->empty());
-          DCHECK(!results->back().test_result_parts.empty());
-          results->back().test_result_parts.back().message = decoded_message;
-        } else if (node_name == "message" && xml_reader.IsClosingElement()) {
+          TestResultPart& part = results->back().test_result_parts.back();
+          (node_name == "summary" ? part.summary : part.message) = decoded;
+        } else if ((node_name == "summary" || node_name == "message") &&
+                   xml_reader.IsClosingElement()) {
         } else if (node_name == "x-test-result-part" && xml_reader.IsClosingElement()) {
           state = STATE_TESTCASE;
         } else {
