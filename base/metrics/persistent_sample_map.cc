@@ -3,6 +3,7 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/metrics/persistent_histogram_allocator.h"
+#include "base/metrics/sample_map_iterator.h"
 
 namespace base {
 
@@ -20,42 +21,6 @@ struct SampleRecord {
   Count count;
 };
 static_assert(sizeof(SampleRecord) == 16, "sample records are 16 bytes");
-
-// Walks the values whose counter is not 0, in ascending order.
-class PersistentSampleMapIterator : public SampleCountIterator {
- public:
-  typedef std::map<Sample, Count*> SampleToCountMap;
-
-  explicit PersistentSampleMapIterator(const SampleToCountMap& sample_counts)
-      : iter_(sample_counts.begin()), end_(sample_counts.end()) {
-    SkipEmptyBuckets();
-  }
-
-  bool Done() const override { return iter_ == end_; }
-  void Next() override {
-    CHECK(!Done());
-    ++iter_;
-    SkipEmptyBuckets();
-  }
-  void Get(Sample* min, Sample* max, Count* count) const override {
-    CHECK(!Done());
-    if (min)
-      *min = iter_->first;
-    if (max)
-      *max = static_cast<Sample>(static_cast<uint32_t>(iter_->first) + 1u);
-    if (count)
-      *count = *iter_->second;
-  }
-
- private:
-  void SkipEmptyBuckets() {
-    while (!Done() && *iter_->second == 0)
-      ++iter_;
-  }
-
-  SampleToCountMap::const_iterator iter_;
-  const SampleToCountMap::const_iterator end_;
-};
 
 // Why a subtraction could not be applied as asked.
 enum NegativeSampleReason {
@@ -102,7 +67,8 @@ Count PersistentSampleMap::TotalCount() const {
 
 std::unique_ptr<SampleCountIterator> PersistentSampleMap::Iterator() const {
   const_cast<PersistentSampleMap*>(this)->ImportSamples(-1, true);
-  return std::unique_ptr<SampleCountIterator>(new PersistentSampleMapIterator(sample_counts_));
+  return std::unique_ptr<SampleCountIterator>(
+      new internal::SampleMapIterator<Count*>(sample_counts_));
 }
 
 // static

@@ -1,53 +1,12 @@
 #include "base/metrics/sample_map.h"
 
 #include "base/logging.h"
+#include "base/metrics/sample_map_iterator.h"
 
 namespace base {
 
 typedef HistogramBase::Count Count;
 typedef HistogramBase::Sample Sample;
-
-namespace {
-
-// Walks the entries with a non-zero count; each covers [value, value + 1).
-class SampleMapIterator : public SampleCountIterator {
- public:
-  typedef std::map<Sample, Count> SampleToCountMap;
-
-  explicit SampleMapIterator(const SampleToCountMap& sample_counts)
-      : iter_(sample_counts.begin()), end_(sample_counts.end()) {
-    SkipEmptyBuckets();
-  }
-
-  bool Done() const override { return iter_ == end_; }
-
-  void Next() override {
-    CHECK(!Done());
-    ++iter_;
-    SkipEmptyBuckets();
-  }
-
-  void Get(Sample* min, Sample* max, Count* count) const override {
-    CHECK(!Done());
-    if (min)
-      *min = iter_->first;
-    if (max)
-      *max = static_cast<Sample>(static_cast<uint32_t>(iter_->first) + 1u);
-    if (count)
-      *count = iter_->second;
-  }
-
- private:
-  void SkipEmptyBuckets() {
-    while (!Done() && iter_->second == 0)
-      ++iter_;
-  }
-
-  SampleToCountMap::const_iterator iter_;
-  const SampleToCountMap::const_iterator end_;
-};
-
-}  // namespace
 
 SampleMap::SampleMap() : SampleMap(0) {}
 
@@ -74,7 +33,8 @@ Count SampleMap::TotalCount() const {
 }
 
 std::unique_ptr<SampleCountIterator> SampleMap::Iterator() const {
-  return std::unique_ptr<SampleCountIterator>(new SampleMapIterator(sample_counts_));
+  return std::unique_ptr<SampleCountIterator>(
+      new internal::SampleMapIterator<Count>(sample_counts_));
 }
 
 bool SampleMap::AddSubtractImpl(SampleCountIterator* iter, Operator op) {
