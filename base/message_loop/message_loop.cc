@@ -10,6 +10,7 @@
 #include "base/threading/thread_id_name_manager.h"
 #include "base/threading/thread_local.h"
 #include "base/threading/thread_task_runner_handle.h"
+#include "base/trace_event/heap_profiler.h"
 #include "base/trace_event/trace_event.h"
 
 namespace base {
@@ -223,6 +224,8 @@ void MessageLoop::RunTask(PendingTask* pending_task) {
   TRACE_EVENT2("toplevel", "MessageLoop::RunTask", "src_file",
                pending_task->location.file_name(), "src_func",
                pending_task->location.function_name());
+  trace_event::HeapProfilerScopedTaskExecutionTracker heap_profiler_context(
+      pending_task->location.file_name());
 
   for (auto& observer : task_observers_)
     observer.WillProcessTask(*pending_task);

@@ -12,6 +12,7 @@
 #include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/posix/eintr_wrapper.h"
+#include "base/trace_event/heap_profiler.h"
 #include "base/trace_event/trace_event.h"
 
 namespace base {
@@ -149,6 +150,8 @@ void MessagePumpLibevent::OnLibeventNotification(int fd, short flags, void* cont
   TRACE_EVENT2("toplevel", "MessagePumpLibevent::OnLibeventNotification", "src_file",
                controller->created_from_location().file_name(), "src_func",
                controller->created_from_location().function_name());
+  trace_event::HeapProfilerScopedTaskExecutionTracker heap_profiler_context(
+      controller->created_from_location().file_name());
 
   MessagePumpLibevent* pump = controller->pump();
   pump->processed_io_ = true;

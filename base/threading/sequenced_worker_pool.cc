@@ -22,6 +22,7 @@
 #include "base/threading/thread_local.h"
 #include "base/threading/thread_restrictions.h"
 #include "base/time/time.h"
+#include "base/trace_event/heap_profiler.h"
 #include "base/trace_event/trace_event.h"
 #include "base/tracked_objects.h"
 
@@ -413,6 +414,8 @@ void SequencedWorkerPool::Inner::ThreadLoop(Worker* this_worker) {
         TRACE_EVENT2("toplevel", "SequencedWorkerPool::Inner::ThreadLoop", "src_file",
                      task.posted_from.file_name(), "src_func",
                      task.posted_from.function_name());
+        trace_event::HeapProfilerScopedTaskExecutionTracker heap_profiler_context(
+            task.posted_from.file_name());
         WillRunWorkerTask(task);
         int new_thread_id = PrepareToStartAdditionalThreadIfHelpful();
         {

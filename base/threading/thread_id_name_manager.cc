@@ -1,6 +1,7 @@
 #include "base/threading/thread_id_name_manager.h"
 
 #include "base/logging.h"
+#include "base/trace_event/heap_profiler_allocation_context_tracker.h"
 
 namespace base {
 
@@ -40,17 +41,23 @@ void ThreadIdNameManager::RegisterThread(PlatformThreadHandle::Handle handle, Pl
 }
 
 void ThreadIdNameManager::SetName(PlatformThreadId id, const std::string& name) {
-  AutoLock locked(lock_);
-  std::string* leaked_str = InternName(name);
+  std::string* leaked_str;
+  {
+    AutoLock locked(lock_);
+    leaked_str = InternName(name);
 
-  auto id_to_handle_iter = thread_id_to_handle_.find(id);
-  if (id_to_handle_iter == thread_id_to_handle_.end()) {
-    // Only the main thread is never registered.
-    main_process_name_ = leaked_str;
-    main_process_id_ = id;
-    return;
+    auto id_to_handle_iter = thread_id_to_handle_.find(id);
+    if (id_to_handle_iter == thread_id_to_handle_.end()) {
+      // Only the main thread is never registered.
+      main_process_name_ = leaked_str;
+      main_process_id_ = id;
+      return;
+    }
+    thread_handle_to_interned_name_[id_to_handle_iter->second] = leaked_str;
   }
-  thread_handle_to_interned_name_[id_to_handle_iter->second] = leaked_str;
+  // Outside the lock: the profiler may allocate, and allocations may ask
+  // for thread names.
+  trace_event::AllocationContextTracker::SetCurrentThreadName(leaked_str->c_str());
 }
 
 const char* ThreadIdNameManager::GetName(PlatformThreadId id) {

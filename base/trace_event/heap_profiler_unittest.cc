@@ -1,4 +1,10 @@
 #include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
 
 #include "base/trace_event/heap_profiler_allocation_context_tracker.h"
 #include "base/trace_event/heap_profiler_stack_frame_deduplicator.h"
@@ -39,6 +45,24 @@ TEST(HeapProfilerTest, PseudoStackAndTaskContexts) {
   AllocationContextTracker::SetCurrentThreadName("Main");
   EXPECT_STREQ("Main", tracker->thread_name());
   AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::DISABLED);
+}
+
+TEST(HeapProfilerTest, RunningTaskIsTheContext) {
+  AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::PSEUDO_STACK);
+  MessageLoop loop;
+  std::vector<const char*> contexts;
+  loop.task_runner()->PostTask(FROM_HERE, Bind(
+                                              [](std::vector<const char*>* out) {
+                                                *out = AllocationContextTracker::
+                                                           GetInstanceForCurrentThread()
+                                                               ->task_contexts();
+                                              },
+                                              &contexts));
+  RunLoop().RunUntilIdle();
+  AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::DISABLED);
+  ASSERT_EQ(1u, contexts.size());
+  EXPECT_STREQ(__FILE__, contexts[0]);
+  EXPECT_TRUE(AllocationContextTracker::GetInstanceForCurrentThread()->task_contexts().empty());
 }
 
 TEST(HeapProfilerTest, StackFrameTable) {
