@@ -217,16 +217,20 @@ void ActivityTrackerMemoryAllocator::ReleaseObjectReference(Reference ref) {
 // A thread tracker that gives its memory back when it goes.
 class GlobalActivityTracker::ManagedActivityTracker : public ThreadActivityTracker {
  public:
-  ManagedActivityTracker(PersistentMemoryAllocator::Reference mem_reference,
+  ManagedActivityTracker(GlobalActivityTracker* owner,
+                         PersistentMemoryAllocator::Reference mem_reference,
                          void* base,
                          size_t size)
-      : ThreadActivityTracker(base, size), mem_reference_(mem_reference), mem_base_(base) {}
+      : ThreadActivityTracker(base, size),
+        owner_(owner),
+        mem_reference_(mem_reference),
+        mem_base_(base) {}
 
-  ~ManagedActivityTracker() override {
-    DCHECK(g_tracker_.load(std::memory_order_relaxed));
-    g_tracker_.load(std::memory_order_relaxed)->ReturnTrackerMemory(this);
-  }
+  // The memory goes back to the tracker that gave it, even one that a test
+  // has uninstalled meanwhile.
+  ~ManagedActivityTracker() override { owner_->ReturnTrackerMemory(this); }
 
+  GlobalActivityTracker* const owner_;
   const PersistentMemoryAllocator::Reference mem_reference_;
   void* const mem_base_;
 };
@@ -248,7 +252,8 @@ void GlobalActivityTracker::ReleaseForTesting() {
   if (!tracker)
     return;
   tracker->ReleaseTrackerForCurrentThreadForTesting();
-  delete tracker;
+  // Left allocated: threads that are still running may hold trackers over
+  // its memory and return them when they end.
   g_tracker_.store(nullptr, std::memory_order_release);
 }
 
@@ -264,9 +269,7 @@ GlobalActivityTracker::GlobalActivityTracker(std::unique_ptr<PersistentMemoryAll
                                 kCachedThreadMemories,
                                 true) {}
 
-GlobalActivityTracker::~GlobalActivityTracker() {
-  DCHECK_EQ(0, thread_tracker_count_.load(std::memory_order_relaxed));
-}
+GlobalActivityTracker::~GlobalActivityTracker() {}
 
 // static
 void GlobalActivityTracker::OnTLSDestroy(void* value) {
@@ -294,7 +297,7 @@ ThreadActivityTracker* GlobalActivityTracker::CreateTrackerForCurrentThread() {
   DCHECK_LE(stack_memory_size_, allocator_->GetAllocSize(mem_reference));
 
   ManagedActivityTracker* tracker =
-      new ManagedActivityTracker(mem_reference, mem_base, stack_memory_size_);
+      new ManagedActivityTracker(this, mem_reference, mem_base, stack_memory_size_);
   DCHECK(tracker->IsValid());
   this_thread_tracker_.Set(tracker);
   int old_count = thread_tracker_count_.fetch_add(1, std::memory_order_relaxed);

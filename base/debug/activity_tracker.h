@@ -213,8 +213,8 @@ class GlobalActivityTracker {
 
   static GlobalActivityTracker* Get() { return g_tracker_.load(std::memory_order_acquire); }
 
-  // Removes and destroys the installed tracker; the calling thread's own
-  // tracker goes with it. Other threads must have ended.
+  // Uninstalls the tracker (which stays allocated, with its memory) and
+  // releases the calling thread's own tracker.
   static void ReleaseForTesting();
 
   ThreadActivityTracker* GetTrackerForCurrentThread() {

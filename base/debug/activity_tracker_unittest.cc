@@ -30,18 +30,14 @@ class ActivityTrackerTest : public testing::Test {
   ~ActivityTrackerTest() override { GlobalActivityTracker::ReleaseForTesting(); }
 
   static void Install() {
-    void* memory = segment_memory_.get();
-    memset(memory, 0, kSegmentSize);
+    // Never freed: an uninstalled tracker keeps using it.
+    void* memory = new uint64_t[kSegmentSize / 8]();
     GlobalActivityTracker::CreateWithAllocator(
         std::unique_ptr<PersistentMemoryAllocator>(
             new PersistentMemoryAllocator(memory, kSegmentSize, 0, "ActivityTest", false)),
         kStackDepth);
   }
-
-  static std::unique_ptr<uint64_t[]> segment_memory_;
 };
-
-std::unique_ptr<uint64_t[]> ActivityTrackerTest::segment_memory_(new uint64_t[kSegmentSize / 8]);
 
 TEST_F(ActivityTrackerTest, SlotCounts) {
   const struct {
