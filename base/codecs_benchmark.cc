@@ -5,20 +5,16 @@
 #include "base/base64.h"
 #include "base/md5.h"
 #include "base/sha1.h"
+#include "bench/inputs.h"
 #include "benchmark/benchmark.h"
 
 namespace base {
 namespace {
 
-std::string MakeData(size_t size) {
-  std::string data(size, '\0');
-  for (size_t i = 0; i < size; ++i)
-    data[i] = static_cast<char>(i * 131 + 7);
-  return data;
-}
+using bench::PatternBytes;
 
 void BM_MD5(benchmark::State& state) {
-  const std::string data = MakeData(static_cast<size_t>(state.range(0)));
+  const std::string data = PatternBytes(static_cast<size_t>(state.range(0)));
   MD5Digest digest;
   for (auto _ : state) {
     MD5Sum(data.data(), data.size(), &digest);
@@ -29,7 +25,7 @@ void BM_MD5(benchmark::State& state) {
 BENCHMARK(BM_MD5)->Arg(64)->Arg(1 << 20);
 
 void BM_SHA1(benchmark::State& state) {
-  const std::string data = MakeData(static_cast<size_t>(state.range(0)));
+  const std::string data = PatternBytes(static_cast<size_t>(state.range(0)));
   unsigned char hash[kSHA1Length];
   for (auto _ : state) {
     SHA1HashBytes(reinterpret_cast<const unsigned char*>(data.data()), data.size(), hash);
@@ -40,7 +36,7 @@ void BM_SHA1(benchmark::State& state) {
 BENCHMARK(BM_SHA1)->Arg(64)->Arg(1 << 20);
 
 void BM_Base64Encode(benchmark::State& state) {
-  const std::string data = MakeData(static_cast<size_t>(state.range(0)));
+  const std::string data = PatternBytes(static_cast<size_t>(state.range(0)));
   std::string encoded;
   for (auto _ : state) {
     Base64Encode(data, &encoded);
@@ -52,7 +48,7 @@ BENCHMARK(BM_Base64Encode)->Arg(64)->Arg(1 << 20);
 
 void BM_Base64Decode(benchmark::State& state) {
   std::string encoded;
-  Base64Encode(MakeData(static_cast<size_t>(state.range(0))), &encoded);
+  Base64Encode(PatternBytes(static_cast<size_t>(state.range(0))), &encoded);
   std::string decoded;
   for (auto _ : state) {
     Base64Decode(encoded, &decoded);

@@ -1,12 +1,11 @@
-// Canonicalisation of a mixed list of a few thousand URLs: every URL kind,
-// upper-case and escaped hosts, IP literals in several notations,
-// international names, dot segments, escapes and queries.
+// Canonicalisation of a mixed list of a few thousand URLs.
 
 #include <stdint.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/inputs.h"
 #include "benchmark/benchmark.h"
 #include "url/url_canon.h"
 #include "url/url_util.h"
@@ -14,61 +13,7 @@
 
 namespace {
 
-std::vector<std::string> MakeMixedURLs() {
-  const char* const kSchemes[] = {"http", "HTTPS", "Http", "ws", "wss", "ftp"};
-  const char* const kHosts[] = {
-      "www.example.com",     "WWW.Example.COM",  "192.168.0.1",
-      "0x7f.1",              "[0:0:0:0:0:0:0:1]", "b\xC3\xBC" "cher.de",
-      "sub.%65xample.org",   "user:pw@host.net",  "host.net:8080",
-      "host.net:80",
-  };
-  const char* const kPaths[] = {
-      "/",
-      "/a/b/c.html",
-      "/a/./b/../c/%7Euser/index.php",
-      "/media/clip%20one.webm",
-      "/\xC3\xA9t\xC3\xA9/path",
-      "\\windows\\style\\path",
-      "/very/long/path/with/many/segments/to/walk/through/file.mp4",
-  };
-  const char* const kTails[] = {
-      "", "?q=1", "?a=b&c=d e#frag", "#top", "?x=<y>&z='w'",
-  };
-  const char* const kOthers[] = {
-      "file:///home/user/media/clip.mp4",
-      "file://server/share/file.txt",
-      "filesystem:http://example.com/temporary/dir/file.webm",
-      "mailto:someone@example.com?subject=hello there",
-      "javascript:void(0)",
-      "data:text/plain;base64,SGVsbG8=",
-      "about:blank",
-  };
-
-  std::vector<std::string> urls;
-  for (const char* scheme : kSchemes) {
-    for (const char* host : kHosts) {
-      for (const char* path : kPaths) {
-        for (const char* tail : kTails)
-          urls.push_back(std::string(scheme) + "://" + host + path + tail);
-      }
-    }
-  }
-  // Interleave the other kinds so that each makes up a share of the list.
-  std::vector<std::string> mixed;
-  size_t other = 0;
-  for (size_t i = 0; i < urls.size(); i++) {
-    mixed.push_back(urls[i]);
-    if (i % 8 == 0)
-      mixed.push_back(kOthers[other++ % (sizeof(kOthers) / sizeof(kOthers[0]))]);
-  }
-  return mixed;
-}
-
-const std::vector<std::string>& MixedURLs() {
-  static const std::vector<std::string>* const urls =
-      new std::vector<std::string>(MakeMixedURLs());
-  return *urls;
-}
+using bench::MixedURLs;
 
 // Into an inline buffer, as the library's own callers do: no heap for
 // ordinary URLs.

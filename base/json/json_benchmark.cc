@@ -7,6 +7,7 @@
 #include "base/json/json_writer.h"
 #include "base/strings/stringprintf.h"
 #include "base/values.h"
+#include "bench/inputs.h"
 #include "benchmark/benchmark.h"
 
 namespace base {
@@ -63,6 +64,37 @@ void BM_JSONWritePretty(benchmark::State& state) {
                           static_cast<int64_t>(json.size()));
 }
 BENCHMARK(BM_JSONWritePretty);
+
+// The realistic documents the peer JSON benchmarks read too.
+void BM_JSONReadDocument(benchmark::State& state) {
+  const bench::JSONDocument& document = bench::JSONDocuments()[state.range(0)];
+  state.SetLabel(document.name);
+  for (auto _ : state) {
+    std::unique_ptr<Value> value = JSONReader().ReadToValue(document.text);
+    if (!value) {
+      state.SkipWithError("parse failed");
+      break;
+    }
+    benchmark::DoNotOptimize(value.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(document.text.size()));
+}
+BENCHMARK(BM_JSONReadDocument)->DenseRange(0, 2);
+
+void BM_JSONWriteDocument(benchmark::State& state) {
+  const bench::JSONDocument& document = bench::JSONDocuments()[state.range(0)];
+  state.SetLabel(document.name);
+  std::unique_ptr<Value> value = JSONReader().ReadToValue(document.text);
+  std::string json;
+  for (auto _ : state) {
+    JSONWriter::Write(*value, &json);
+    benchmark::DoNotOptimize(json.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(json.size()));
+}
+BENCHMARK(BM_JSONWriteDocument)->DenseRange(0, 2);
 
 }  // namespace
 }  // namespace base

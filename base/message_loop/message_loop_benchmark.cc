@@ -6,12 +6,13 @@
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/thread.h"
+#include "bench/inputs.h"
 #include "benchmark/benchmark.h"
 
 namespace base {
 namespace {
 
-const int kTasksPerIteration = 1000;
+using bench::kTasksPerIteration;
 
 void Increment(int* count) {
   ++*count;

@@ -5,21 +5,19 @@
 
 #include "base/strings/dtoa.h"
 #include "base/strings/string_number_conversions.h"
+#include "bench/inputs.h"
 #include "benchmark/benchmark.h"
 
 namespace base {
 namespace {
 
-const double kValues[] = {0.1, 1.0 / 3, 123456.789, 1e-300, 6.02214076e23, 42.0, -0.5, 5e-324};
-
-const char* const kTexts[] = {"0.1", "3.141592653589793", "123456.789", "1e-300", "6.02214076e23",
-                              "42", "-0.5", "2.2250738585072014e-308"};
+using bench::kDoubleCount;
 
 void BM_GFmt(benchmark::State& state) {
   char buffer[40];
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decimal::g_fmt(buffer, kValues[i++ % 8]));
+    benchmark::DoNotOptimize(decimal::g_fmt(buffer, bench::kDoubles[i++ % kDoubleCount]));
   }
 }
 BENCHMARK(BM_GFmt);
@@ -27,7 +25,7 @@ BENCHMARK(BM_GFmt);
 void BM_DoubleToString(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
-    std::string s = DoubleToString(kValues[i++ % 8]);
+    std::string s = DoubleToString(bench::kDoubles[i++ % kDoubleCount]);
     benchmark::DoNotOptimize(s.data());
   }
 }
@@ -36,7 +34,7 @@ BENCHMARK(BM_DoubleToString);
 void BM_Strtod(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decimal::strtod(kTexts[i++ % 8], nullptr));
+    benchmark::DoNotOptimize(decimal::strtod(bench::kDoubleTexts[i++ % kDoubleCount], nullptr));
   }
 }
 BENCHMARK(BM_Strtod);
@@ -50,11 +48,11 @@ void BM_StrtodLongMantissa(benchmark::State& state) {
 BENCHMARK(BM_StrtodLongMantissa)->Arg(20)->Arg(200)->Arg(2000);
 
 void BM_StringToDouble(benchmark::State& state) {
-  const std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+  const std::vector<std::string> texts(std::begin(bench::kDoubleTexts), std::end(bench::kDoubleTexts));
   size_t i = 0;
   double value;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(StringToDouble(texts[i++ % 8], &value));
+    benchmark::DoNotOptimize(StringToDouble(texts[i++ % kDoubleCount], &value));
   }
 }
 BENCHMARK(BM_StringToDouble);

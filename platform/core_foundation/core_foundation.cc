@@ -17,7 +17,7 @@ namespace {
 constexpr double kAbsoluteTimeIntervalSince1970 = 978307200.0;
 
 bool IsConstantString(const __CFObject* object) {
-  return dynamic_cast<const __CFString*>(object) != nullptr;
+  return object->immortal;
 }
 
 __CFObject* ToObject(CFTypeRef object) {

@@ -12,6 +12,9 @@
 // Every object starts with one reference, owned by its creator.
 struct __CFObject {
   __CFObject() = default;
+  // Retain and release skip immortal objects; a flag rather than a type test
+  // keeps them cheap on every task the run loop passes.
+  explicit __CFObject(bool is_immortal) : immortal(is_immortal) {}
   __CFObject(const __CFObject&) = delete;
   __CFObject& operator=(const __CFObject&) = delete;
   virtual ~__CFObject() = default;
@@ -20,6 +23,7 @@ struct __CFObject {
   virtual CFTypeID type_id() const { return 0; }
 
   std::atomic<CFIndex> retain_count{1};
+  const bool immortal = false;
 };
 
 // A new type id, unique in the process.
@@ -27,7 +31,7 @@ CFTypeID __CFRuntimeRegisterTypeID();
 
 // Constant strings are never freed; retain and release leave them alone.
 struct __CFString : __CFObject {
-  explicit __CFString(const char* t) : text(t) {}
+  explicit __CFString(const char* t) : __CFObject(true), text(t) {}
   const std::string text;
 };
 

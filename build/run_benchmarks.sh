@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the benchmarks beside their peers and, with --suite, times the test
+# suite; writes out/Release/benchmarks.md. Never part of CI's test step.
+#
+#   build/run_benchmarks.sh [--suite] [--repetitions N] [--filter REGEX]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+suite=0
+repetitions=5
+filter=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --suite) suite=1 ;;
+    --repetitions) repetitions="$2"; shift ;;
+    --filter) filter="$2"; shift ;;
+    *) echo "unknown argument: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+out=out/Release
+build/install-build-deps.sh --benchmarks
+cmake --preset release >/dev/null
+cmake --build --preset release --target media_benchmarks media_unittests
+
+# The benchmarks run while the machine may be busy: repetitions and medians.
+"$out/bench/media_benchmarks" --benchmark_repetitions="$repetitions" \
+  --benchmark_report_aggregates_only=true --benchmark_format=console \
+  --benchmark_out_format=json --benchmark_out="$out/benchmarks.json" \
+  ${filter:+--benchmark_filter="$filter"}
+
+suite_md=""
+if [[ $suite -eq 1 ]]; then
+  # One process per test needs CTest to know every test: a separate build
+  # tree where the suite is registered through gtest test discovery.
+  ctest_dir=out/SuiteCTest
+  cmake --preset release -B "$ctest_dir" -DORBELLE_SUITE_CTEST=ON >/dev/null
+  cmake --build "$ctest_dir" --target media_unittests
+  suite_md="$out/suite_timing.md"
+  build/suite_timing.py "$out" "$ctest_dir/bench" "$(nproc)" > "$suite_md"
+fi
+
+build/benchmark_table.py "$out/benchmarks.json" $suite_md > "$out/benchmarks.md"
+echo "wrote $out/benchmarks.md"
