@@ -38,15 +38,20 @@ AllPoolsState g_all_pools_state = AllPoolsState::USE_WORKER_POOL;
 std::atomic<int> g_last_sequence_number{0};
 
 struct SequencedTask : public TrackingInfo {
-  SequencedTask() : sequence_token_id(0), sequence_task_number(0),
-                    shutdown_behavior(SequencedWorkerPool::BLOCK_SHUTDOWN) {}
+  SequencedTask()
+      : sequence_token_id(0),
+        trace_id(0),
+        sequence_task_number(0),
+        shutdown_behavior(SequencedWorkerPool::BLOCK_SHUTDOWN) {}
   explicit SequencedTask(const tracked_objects::Location& from_here, TimeTicks run_at)
       : TrackingInfo(from_here, run_at),
         sequence_token_id(0),
+        trace_id(0),
         sequence_task_number(0),
         shutdown_behavior(SequencedWorkerPool::BLOCK_SHUTDOWN) {}
 
   int sequence_token_id;
+  int trace_id;
   int64_t sequence_task_number;
   SequencedWorkerPool::WorkerShutdown shutdown_behavior;
   tracked_objects::Location posted_from;
@@ -54,6 +59,12 @@ struct SequencedTask : public TrackingInfo {
   // now + delay, saturating.
   TimeTicks time_to_run;
 };
+
+// Links a post to its run in the trace: the per-pool trace id in the upper
+// half, OR-ed with the address of the pool's inner state.
+uint64_t GetTaskTraceID(const SequencedTask& task, void* pool) {
+  return (static_cast<uint64_t>(task.trace_id) << 32) | reinterpret_cast<uintptr_t>(pool);
+}
 
 // By time to run, then by posting order.
 struct SequencedTaskLessThan {
@@ -228,6 +239,7 @@ class SequencedWorkerPool::Inner {
 
   std::set<SequencedTask, SequencedTaskLessThan> pending_tasks_;
   int64_t next_sequence_task_number_;
+  int next_trace_id_;
   size_t blocking_shutdown_pending_task_count_;
   std::set<int> current_sequences_;
 
@@ -262,6 +274,7 @@ SequencedWorkerPool::Inner::Inner(SequencedWorkerPool* worker_pool,
       waiting_thread_count_(0),
       blocking_shutdown_thread_count_(0),
       next_sequence_task_number_(0),
+      next_trace_id_(0),
       blocking_shutdown_pending_task_count_(0),
       shutdown_called_(false),
       max_blocking_tasks_after_shutdown_(0),
@@ -324,6 +337,12 @@ bool SequencedWorkerPool::Inner::PostTask(const std::string* optional_token_name
       }
       --max_blocking_tasks_after_shutdown_;
     }
+
+    sequenced.trace_id = next_trace_id_++;
+    TRACE_EVENT_WITH_FLOW0(TRACE_DISABLED_BY_DEFAULT("toplevel.flow"),
+                           "SequencedWorkerPool::Inner::PostTask",
+                           TRACE_ID_MANGLE(GetTaskTraceID(sequenced, static_cast<void*>(this))),
+                           TRACE_EVENT_FLAG_FLOW_OUT);
 
     sequenced.sequence_task_number = next_sequence_task_number_++;
     if (optional_token_name)
@@ -416,6 +435,10 @@ void SequencedWorkerPool::Inner::ThreadLoop(Worker* this_worker) {
                      task.posted_from.function_name());
         trace_event::HeapProfilerScopedTaskExecutionTracker heap_profiler_context(
             task.posted_from.file_name());
+        TRACE_EVENT_WITH_FLOW0(TRACE_DISABLED_BY_DEFAULT("toplevel.flow"),
+                               "SequencedWorkerPool::Inner::PostTask",
+                               TRACE_ID_MANGLE(GetTaskTraceID(task, static_cast<void*>(this))),
+                               TRACE_EVENT_FLAG_FLOW_IN);
         WillRunWorkerTask(task);
         int new_thread_id = PrepareToStartAdditionalThreadIfHelpful();
         {

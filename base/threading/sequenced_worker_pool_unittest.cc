@@ -10,6 +10,7 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/sequenced_task_runner_handle.h"
+#include "base/trace_event/heap_profiler_allocation_context_tracker.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -180,6 +181,23 @@ TEST_F(SequencedWorkerPoolTest, WorkersAreNamedAndKnowTheirPool) {
   seen = nullptr;
   EXPECT_FALSE(SequencedWorkerPool::GetSequenceTokenForCurrentThread().IsValid());
   EXPECT_EQ(nullptr, SequencedWorkerPool::GetWorkerPoolForCurrentThread());
+}
+
+TEST_F(SequencedWorkerPoolTest, RunningTaskIsTheHeapProfilerTaskContext) {
+  using trace_event::AllocationContextTracker;
+  AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::PSEUDO_STACK);
+  std::string context;
+  pool_->PostTask(
+      FROM_HERE,
+      Bind(
+          [](std::string* context) {
+            *context =
+                AllocationContextTracker::GetInstanceForCurrentThread()->task_contexts().back();
+          },
+          &context));
+  pool_->Shutdown();
+  AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::DISABLED);
+  EXPECT_NE(std::string::npos, context.find("sequenced_worker_pool_unittest")) << context;
 }
 
 }  // namespace

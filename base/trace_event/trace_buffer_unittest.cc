@@ -6,6 +6,7 @@
 
 #include "base/bind.h"
 #include "base/trace_event/trace_event_memory_overhead.h"
+#include "base/trace_event/trace_event_memory_overhead_test_util.h"
 #include "base/trace_event/trace_log.h"
 #include "gtest/gtest.h"
 
@@ -140,23 +141,23 @@ TEST(TraceBufferTest, FullChunkAnswersEstimateFromCache) {
 
   TraceEventMemoryOverhead half;
   chunk.EstimateTraceMemoryOverhead(&half);
-  EXPECT_EQ(32u, half.GetCount("TraceEvent"));
-  EXPECT_EQ(1u, half.GetCount("TraceEvent (unused)"));
-  EXPECT_EQ(1u, half.GetCount("TraceBufferChunk"));
+  EXPECT_EQ(32u, GetOverheadCountByName(half, "TraceEvent"));
+  EXPECT_EQ(1u, GetOverheadCountByName(half, "TraceEvent (unused)"));
+  EXPECT_EQ(1u, GetOverheadCountByName(half, "TraceBufferChunk"));
 
   while (!chunk.IsFull())
     FillEvent(chunk.AddTraceEvent(&event_index));
   TraceEventMemoryOverhead full;
   chunk.EstimateTraceMemoryOverhead(&full);
-  EXPECT_EQ(64u, full.GetCount("TraceEvent"));
-  EXPECT_EQ(0u, full.GetCount("TraceEvent (unused)"));
+  EXPECT_EQ(64u, GetOverheadCountByName(full, "TraceEvent"));
+  EXPECT_EQ(0u, GetOverheadCountByName(full, "TraceEvent (unused)"));
 
   // Touching the events now would count them again; the cache does not.
   chunk.GetEventAt(0)->Reset();
   TraceEventMemoryOverhead again;
   chunk.EstimateTraceMemoryOverhead(&again);
-  EXPECT_EQ(64u, again.GetCount("TraceEvent"));
-  EXPECT_EQ(1u, again.GetCount("TraceEventMemoryOverhead"));
+  EXPECT_EQ(64u, GetOverheadCountByName(again, "TraceEvent"));
+  EXPECT_EQ(1u, GetOverheadCountByName(again, "TraceEventMemoryOverhead"));
 }
 
 void AppendTo(std::string* out, const std::string& fragment) {

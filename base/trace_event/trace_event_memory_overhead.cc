@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "base/strings/stringprintf.h"
+#include "base/trace_event/memory_allocator_dump.h"
+#include "base/trace_event/process_memory_dump.h"
+
 namespace base {
 namespace trace_event {
 
@@ -89,6 +93,18 @@ void TraceEventMemoryOverhead::Update(const TraceEventMemoryOverhead& other) {
     value->count += other_value.count;
     value->allocated_size_in_bytes += other_value.allocated_size_in_bytes;
     value->resident_size_in_bytes += other_value.resident_size_in_bytes;
+  });
+}
+
+void TraceEventMemoryOverhead::DumpInto(const char* base_name, ProcessMemoryDump* pmd) const {
+  ForEach([base_name, pmd](const char* type, const ObjectCountAndSize& value) {
+    const std::string dump_name = StringPrintf("%s/%s", base_name, type);
+    MemoryAllocatorDump* mad = pmd->CreateAllocatorDump(dump_name);
+    mad->AddScalar(MemoryAllocatorDump::kNameSize, MemoryAllocatorDump::kUnitsBytes,
+                   value.allocated_size_in_bytes);
+    mad->AddScalar("resident_size", MemoryAllocatorDump::kUnitsBytes, value.resident_size_in_bytes);
+    mad->AddScalar(MemoryAllocatorDump::kNameObjectCount, MemoryAllocatorDump::kUnitsObjects,
+                   value.count);
   });
 }
 

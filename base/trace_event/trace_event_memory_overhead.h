@@ -15,6 +15,8 @@ namespace trace_event {
 // A tally of the memory that tracing objects cost, per object type. Type
 // names are static strings compared by address: every caller uses the same
 // literal for the same type.
+class ProcessMemoryDump;
+
 class TraceEventMemoryOverhead {
  public:
   struct ObjectCountAndSize {
@@ -42,8 +44,11 @@ class TraceEventMemoryOverhead {
   // Adds every entry of |other| into this tally.
   void Update(const TraceEventMemoryOverhead& other);
 
-  // Calls |visitor| with each entry, in map order. The memory-dump code
-  // writes one allocator dump per entry from this.
+  // One allocator dump "<base_name>/<type>" per entry, with its size,
+  // resident size and object count.
+  void DumpInto(const char* base_name, ProcessMemoryDump* pmd) const;
+
+  // Calls |visitor| with each entry, in map order.
   template <typename Visitor>
   void ForEach(Visitor visitor) const {
     if (map_) {

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "base/strings/stringprintf.h"
+#include "base/trace_event/memory_allocator_dump.h"
+#include "base/trace_event/process_memory_dump.h"
+#include "base/trace_event/traced_value.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -70,6 +73,26 @@ TEST(TraceEventMemoryOverheadTest, ShortStringCostsObjectPlus32) {
   });
   EXPECT_GE(size, sizeof(std::string) + 101);
   EXPECT_EQ(0u, (size - sizeof(std::string)) % 16);
+}
+
+TEST(TraceEventMemoryOverheadTest, DumpsOneAllocatorDumpPerType) {
+  TraceEventMemoryOverhead overhead;
+  overhead.Add("TraceEvent", 48, 32);
+  overhead.Add("TraceEvent", 16, 16);
+  overhead.Add("TraceLog", 10);
+  ProcessMemoryDump pmd(MemoryDumpArgs{MemoryDumpLevelOfDetail::DETAILED});
+  overhead.DumpInto("tracing/main_trace_log", &pmd);
+
+  EXPECT_EQ(2u, pmd.allocator_dumps().size());
+  MemoryAllocatorDump* events = pmd.GetAllocatorDump("tracing/main_trace_log/TraceEvent");
+  ASSERT_TRUE(events);
+  // Scalars are written in hexadecimal.
+  EXPECT_EQ(
+      "{\"object_count\":{\"type\":\"scalar\",\"units\":\"objects\",\"value\":\"2\"},"
+      "\"resident_size\":{\"type\":\"scalar\",\"units\":\"bytes\",\"value\":\"30\"},"
+      "\"size\":{\"type\":\"scalar\",\"units\":\"bytes\",\"value\":\"40\"}}",
+      events->attributes_for_testing()->ToString());
+  EXPECT_TRUE(pmd.GetAllocatorDump("tracing/main_trace_log/TraceLog"));
 }
 
 }  // namespace

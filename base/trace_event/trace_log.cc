@@ -24,6 +24,7 @@
 #include "base/trace_event/category_registry.h"
 #include "base/trace_event/event_name_filter.h"
 #include "base/trace_event/heap_profiler_event_filter.h"
+#include "base/trace_event/memory_dump_manager.h"
 #include "base/trace_event/trace_buffer.h"
 #include "base/trace_event/trace_event_filter.h"
 #include "base/trace_event/trace_event_memory_overhead.h"
@@ -170,7 +171,8 @@ struct TraceLog::RegisteredAsyncObserver {
 };
 
 // The calling thread's private chunk. Touched only by its own thread.
-class TraceLog::ThreadLocalEventBuffer : public MessageLoop::DestructionObserver {
+class TraceLog::ThreadLocalEventBuffer : public MessageLoop::DestructionObserver,
+                                         public MemoryDumpProvider {
  public:
   explicit ThreadLocalEventBuffer(TraceLog* trace_log);
   ~ThreadLocalEventBuffer() override;
@@ -190,6 +192,9 @@ class TraceLog::ThreadLocalEventBuffer : public MessageLoop::DestructionObserver
  private:
   // MessageLoop::DestructionObserver:
   void WillDestroyCurrentMessageLoop() override;
+
+  // MemoryDumpProvider: the current chunk, as "tracing/thread_<tid>".
+  bool OnMemoryDump(const MemoryDumpArgs& args, ProcessMemoryDump* pmd) override;
 
   void FlushWhileLocked();
 
@@ -212,6 +217,9 @@ TraceLog::ThreadLocalEventBuffer::ThreadLocalEventBuffer(TraceLog* trace_log)
       generation_(trace_log->generation()),
       message_loop_(MessageLoop::current()) {
   message_loop_->AddDestructionObserver(this);
+  // Its own thread calls it, so the chunk needs no lock.
+  MemoryDumpManager::GetInstance()->RegisterDumpProvider(this, "ThreadLocalEventBuffer",
+                                                         ThreadTaskRunnerHandle::Get());
   AutoLock lock(trace_log->lock_);
   trace_log->thread_message_loops_.insert(message_loop_);
 }
@@ -219,6 +227,7 @@ TraceLog::ThreadLocalEventBuffer::ThreadLocalEventBuffer(TraceLog* trace_log)
 TraceLog::ThreadLocalEventBuffer::~ThreadLocalEventBuffer() {
   CheckThisIsCurrentBuffer();
   message_loop_->RemoveDestructionObserver(this);
+  MemoryDumpManager::GetInstance()->UnregisterDumpProvider(this);
   {
     AutoLock lock(trace_log_->lock_);
     FlushWhileLocked();
@@ -253,6 +262,17 @@ TraceEvent* TraceLog::ThreadLocalEventBuffer::AddTraceEvent(TraceEventHandle* ha
 void TraceLog::ThreadLocalEventBuffer::WillDestroyCurrentMessageLoop() {
   // The chunk reaches the trace buffer before the loop dies.
   delete this;
+}
+
+bool TraceLog::ThreadLocalEventBuffer::OnMemoryDump(const MemoryDumpArgs&, ProcessMemoryDump* pmd) {
+  if (!chunk_)
+    return true;
+  TraceEventMemoryOverhead overhead;
+  chunk_->EstimateTraceMemoryOverhead(&overhead);
+  const std::string dump_base_name =
+      StringPrintf("tracing/thread_%d", static_cast<int>(PlatformThread::CurrentId()));
+  overhead.DumpInto(dump_base_name.c_str(), pmd);
+  return true;
 }
 
 void TraceLog::ThreadLocalEventBuffer::FlushWhileLocked() {
@@ -290,6 +310,7 @@ TraceLog::TraceLog()
   CategoryRegistry::Initialize();
   SetProcessID(static_cast<int>(GetCurrentProcId()));
   logged_events_.reset(CreateTraceBuffer());
+  MemoryDumpManager::GetInstance()->RegisterDumpProvider(this, "TraceLog", nullptr);
 }
 
 TraceLog::~TraceLog() {}
@@ -1179,6 +1200,17 @@ void TraceLog::EstimateTraceMemoryOverhead(TraceEventMemoryOverhead* overhead) {
       metadata_event->EstimateTraceMemoryOverhead(overhead);
   }
   overhead->AddSelf();
+}
+
+MemoryDumpProvider* TraceLog::GetThreadLocalEventBufferForTesting() {
+  return static_cast<ThreadLocalEventBuffer*>(thread_local_event_buffer_.Get());
+}
+
+bool TraceLog::OnMemoryDump(const MemoryDumpArgs&, ProcessMemoryDump* pmd) {
+  TraceEventMemoryOverhead overhead;
+  EstimateTraceMemoryOverhead(&overhead);
+  overhead.DumpInto("tracing/main_trace_log", pmd);
+  return true;
 }
 
 }  // namespace trace_event

@@ -21,6 +21,7 @@
 #include "base/synchronization/lock.h"
 #include "base/threading/thread_local_storage.h"
 #include "base/time/time.h"
+#include "base/trace_event/memory_dump_provider.h"
 #include "base/trace_event/trace_config.h"
 #include "base/trace_event/trace_event_impl.h"
 
@@ -44,7 +45,7 @@ class TraceEventMemoryOverhead;
 // category, each event of it is written into the trace buffer; a flush turns
 // the buffer into JSON. While tracing is off, a trace site costs one byte
 // test.
-class TraceLog {
+class TraceLog : public MemoryDumpProvider {
  public:
   // Modes (a byte of bits).
   enum Mode : uint8_t {
@@ -166,12 +167,17 @@ class TraceLog {
   // The memory cost of the log, its buffer and pending metadata.
   void EstimateTraceMemoryOverhead(TraceEventMemoryOverhead* overhead);
 
+  // MemoryDumpProvider: the overhead above, as "tracing/main_trace_log".
+  bool OnMemoryDump(const MemoryDumpArgs& args, ProcessMemoryDump* pmd) override;
+
   // Exposed for tests.
   InternalTraceOptions trace_options() const {
     return trace_options_.load(std::memory_order_relaxed);
   }
   size_t GetObserverCountForTest() const;
   TraceEvent* GetEventByHandle(TraceEventHandle handle);
+  // The calling thread's event buffer, or null.
+  MemoryDumpProvider* GetThreadLocalEventBufferForTesting();
   void SetProcessID(int process_id);
   // Renders the console line the echo logs; |trace_event| may be null.
   std::string EventToConsoleMessage(unsigned char phase,
@@ -189,7 +195,7 @@ class TraceLog {
   friend class MemoryDumpManager;
 
   TraceLog();
-  ~TraceLog();
+  ~TraceLog() override;
 
   void InitializeThreadLocalEventBufferIfSupported();
 

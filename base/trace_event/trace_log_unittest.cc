@@ -1,5 +1,6 @@
 #include "base/trace_event/trace_log.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,9 +17,15 @@
 #include "base/strings/stringprintf.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/platform_thread.h"
+#include "base/threading/sequenced_worker_pool.h"
 #include "base/threading/thread.h"
 #include "base/trace_event/category_registry.h"
 #include "base/trace_event/event_name_filter.h"
+#include "base/trace_event/heap_profiler_allocation_context_tracker.h"
+#include "base/trace_event/heap_profiler_event_filter.h"
+#include "base/trace_event/memory_allocator_dump.h"
+#include "base/trace_event/memory_dump_manager.h"
+#include "base/trace_event/process_memory_dump.h"
 #include "base/trace_event/trace_buffer.h"
 #include "base/trace_event/trace_category.h"
 #include "base/trace_event/trace_event.h"
@@ -526,6 +533,34 @@ TEST_F(TraceLogTest, NameWhitelistFilterDecidesWhatIsRecorded) {
   EXPECT_FALSE(FindEvent(*events, "dropped"));
 }
 
+TEST_F(TraceLogTest, HeapProfilerFilterMirrorsOpenEventsAndKeepsThem) {
+  TraceConfig config("trace_log_test", "");
+  TraceConfig::EventFilterConfig filter(HeapProfilerEventFilter::kName);
+  filter.AddIncludedCategory("trace_log_test");
+  config.SetEventFilters({filter});
+  AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::PSEUDO_STACK);
+  AllocationContextTracker* tracker = AllocationContextTracker::GetInstanceForCurrentThread();
+  ASSERT_TRUE(tracker);
+  const size_t depth_before = tracker->pseudo_stack().size();
+
+  TraceLog* log = TraceLog::GetInstance();
+  log->SetEnabled(config, TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
+  std::string open_name;
+  {
+    TRACE_EVENT0("trace_log_test", "open");
+    if (tracker->pseudo_stack().size() == depth_before + 1)
+      open_name = tracker->pseudo_stack().back().trace_event_name;
+  }
+  const size_t depth_after = tracker->pseudo_stack().size();
+  log->SetDisabled(TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
+  AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::DISABLED);
+  Flush();
+
+  EXPECT_EQ("open", open_name);
+  EXPECT_EQ(depth_before, depth_after);
+  EXPECT_TRUE(FindEvent(*ParsedEvents(), "open"));
+}
+
 TEST_F(TraceLogTest, FullVectorBufferStopsRecording) {
   Enable("trace_log_test");
   const size_t kChunkEvents = TraceBufferChunk::kTraceBufferChunkSize;
@@ -599,6 +634,118 @@ TEST_F(TraceLogTest, RecordingAgainWithOtherOptionsDropsUnflushedEvents) {
   Enable("trace_log_test", "record-continuously");
   json = DisableAndFlush();
   EXPECT_EQ(0u, CountOf(json, "\"name\":\"lost\""));
+}
+
+// The bind ids of the events named |name| that start (flow_out) or end
+// (flow_in) a flow.
+void CollectFlowIds(const ListValue& events,
+                    const std::string& name,
+                    std::vector<std::string>* out_ids,
+                    std::vector<std::string>* in_ids) {
+  for (size_t i = 0; i < events.GetSize(); ++i) {
+    const DictionaryValue* event = nullptr;
+    std::string event_name, bind_id;
+    if (!events.GetDictionary(i, &event) || !event->GetString("name", &event_name) ||
+        event_name != name || !event->GetString("bind_id", &bind_id)) {
+      continue;
+    }
+    if (event->HasKey("flow_out"))
+      out_ids->push_back(bind_id);
+    if (event->HasKey("flow_in"))
+      in_ids->push_back(bind_id);
+  }
+}
+
+TEST_F(TraceLogTest, MessageLoopTaskIsTracedAndFlowsFromItsPost) {
+  Enable("toplevel,disabled-by-default-toplevel.flow");
+  message_loop_.task_runner()->PostTask(FROM_HERE, Bind(&RecordEvents, 0));
+  RunLoop().RunUntilIdle();
+  DisableAndFlush();
+  std::unique_ptr<ListValue> events = ParsedEvents();
+
+  const DictionaryValue* run = FindEvent(*events, "MessageLoop::RunTask");
+  ASSERT_TRUE(run);
+  std::string src_file, src_func;
+  EXPECT_TRUE(run->GetString("args.src_file", &src_file));
+  EXPECT_NE(std::string::npos, src_file.find("trace_log_unittest"));
+  EXPECT_TRUE(run->GetString("args.src_func", &src_func));
+  EXPECT_EQ("TestBody", src_func);
+  EXPECT_TRUE(run->HasKey("dur"));
+
+  std::vector<std::string> out_ids, in_ids;
+  CollectFlowIds(*events, "MessageLoop::PostTask", &out_ids, &in_ids);
+  ASSERT_FALSE(in_ids.empty());
+  EXPECT_NE(out_ids.end(), std::find(out_ids.begin(), out_ids.end(), in_ids.front()));
+}
+
+class PoolDestroyedObserver : public SequencedWorkerPool::TestingObserver {
+ public:
+  PoolDestroyedObserver()
+      : destroyed(WaitableEvent::ResetPolicy::MANUAL, WaitableEvent::InitialState::NOT_SIGNALED) {}
+  void OnHasWork() override {}
+  void WillWaitForShutdown() override {}
+  void OnDestruct() override { destroyed.Signal(); }
+
+  WaitableEvent destroyed;
+};
+
+TEST_F(TraceLogTest, PoolTaskFlowsFromItsPostToItsRun) {
+  Enable("toplevel,disabled-by-default-toplevel.flow");
+  PoolDestroyedObserver observer;
+  scoped_refptr<SequencedWorkerPool> pool(
+      new SequencedWorkerPool(2, "TracedPool", TaskPriority::USER_VISIBLE, &observer));
+  WaitableEvent ran(WaitableEvent::ResetPolicy::MANUAL, WaitableEvent::InitialState::NOT_SIGNALED);
+  pool->PostTask(FROM_HERE, Bind(&WaitableEvent::Signal, Unretained(&ran)));
+  ran.Wait();
+  // Shutdown waits for the task's trace events to close.
+  pool->Shutdown();
+  pool = nullptr;
+  // A worker may drop the last reference; the deletion then comes here.
+  while (!observer.destroyed.TimedWait(TimeDelta::FromMilliseconds(10)))
+    RunLoop().RunUntilIdle();
+  DisableAndFlush();
+  std::unique_ptr<ListValue> events = ParsedEvents();
+
+  std::vector<std::string> out_ids, in_ids;
+  CollectFlowIds(*events, "SequencedWorkerPool::Inner::PostTask", &out_ids, &in_ids);
+  ASSERT_EQ(1u, out_ids.size());
+  ASSERT_EQ(1u, in_ids.size());
+  EXPECT_EQ(out_ids[0], in_ids[0]);
+
+  const DictionaryValue* run = FindEvent(*events, "SequencedWorkerPool::Inner::ThreadLoop");
+  ASSERT_TRUE(run);
+  std::string src_func;
+  EXPECT_TRUE(run->GetString("args.src_func", &src_func));
+  EXPECT_EQ("TestBody", src_func);
+}
+
+TEST_F(TraceLogTest, LogAndThreadBuffersDumpTheirOverhead) {
+  TraceLog* log = TraceLog::GetInstance();
+  EXPECT_TRUE(MemoryDumpManager::GetInstance()->IsDumpProviderRegisteredForTesting(log));
+  const MemoryDumpArgs args = {MemoryDumpLevelOfDetail::DETAILED};
+  {
+    ProcessMemoryDump pmd(args);
+    EXPECT_TRUE(log->OnMemoryDump(args, &pmd));
+    EXPECT_TRUE(pmd.GetAllocatorDump("tracing/main_trace_log/TraceLog"));
+    EXPECT_TRUE(pmd.GetAllocatorDump("tracing/main_trace_log/TraceEventMemoryOverhead"));
+  }
+
+  // This thread has a loop, so its first event makes it a buffer of its own.
+  Enable("trace_log_test");
+  TRACE_EVENT_INSTANT0("trace_log_test", "buffered", TRACE_EVENT_SCOPE_THREAD);
+  MemoryDumpProvider* buffer = log->GetThreadLocalEventBufferForTesting();
+  ASSERT_TRUE(buffer);
+  EXPECT_TRUE(MemoryDumpManager::GetInstance()->IsDumpProviderRegisteredForTesting(buffer));
+  {
+    ProcessMemoryDump pmd(args);
+    EXPECT_TRUE(buffer->OnMemoryDump(args, &pmd));
+    EXPECT_TRUE(pmd.GetAllocatorDump(StringPrintf("tracing/thread_%d/TraceEvent",
+                                                  static_cast<int>(PlatformThread::CurrentId()))));
+  }
+  DisableAndFlush();
+  // The flush retires the buffer, and with it the provider.
+  EXPECT_FALSE(log->GetThreadLocalEventBufferForTesting());
+  EXPECT_FALSE(MemoryDumpManager::GetInstance()->IsDumpProviderRegisteredForTesting(buffer));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/trace_event/trace_event_memory_overhead.h"
+#include "base/trace_event/trace_event_memory_overhead_test_util.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -77,7 +78,7 @@ TEST(TracedValueTest, EstimatesItsPickle) {
   value.SetString("a", std::string(1000, 'x'));
   TraceEventMemoryOverhead overhead;
   value.EstimateTraceMemoryOverhead(&overhead);
-  EXPECT_EQ(1u, overhead.GetCount("TracedValue"));
+  EXPECT_EQ(1u, GetOverheadCountByName(overhead, "TracedValue"));
 }
 
 }  // namespace
