@@ -93,6 +93,16 @@ bool MockGpuVideoAcceleratorFactories::IsGpuVideoAcceleratorEnabled() {
   return true;
 }
 
+std::unique_ptr<VideoDecodeAccelerator>
+MockGpuVideoAcceleratorFactories::CreateVideoDecodeAccelerator() {
+  return std::unique_ptr<VideoDecodeAccelerator>(DoCreateVideoDecodeAccelerator());
+}
+
+std::unique_ptr<VideoEncodeAccelerator>
+MockGpuVideoAcceleratorFactories::CreateVideoEncodeAccelerator() {
+  return std::unique_ptr<VideoEncodeAccelerator>(DoCreateVideoEncodeAccelerator());
+}
+
 std::unique_ptr<gfx::GpuMemoryBuffer> MockGpuVideoAcceleratorFactories::CreateGpuMemoryBuffer(
     const gfx::Size& size,
     gfx::BufferFormat format,

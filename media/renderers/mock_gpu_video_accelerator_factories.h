@@ -25,6 +25,11 @@ class MockGpuVideoAcceleratorFactories : public GpuVideoAcceleratorFactories {
   bool IsGpuVideoAcceleratorEnabled() override;
   MOCK_METHOD0(GetChannelToken, base::UnguessableToken());
   MOCK_METHOD0(GetCommandBufferRouteId, int32_t());
+  // Owning results cannot be mocked directly; tests program these instead.
+  MOCK_METHOD0(DoCreateVideoDecodeAccelerator, VideoDecodeAccelerator*());
+  MOCK_METHOD0(DoCreateVideoEncodeAccelerator, VideoEncodeAccelerator*());
+  std::unique_ptr<VideoDecodeAccelerator> CreateVideoDecodeAccelerator() override;
+  std::unique_ptr<VideoEncodeAccelerator> CreateVideoEncodeAccelerator() override;
 
   MOCK_METHOD5(CreateTextures,
                bool(int32_t count,
@@ -45,6 +50,9 @@ class MockGpuVideoAcceleratorFactories : public GpuVideoAcceleratorFactories {
   std::unique_ptr<ScopedGLContextLock> GetGLContextLock() override;
   std::unique_ptr<base::SharedMemory> CreateSharedMemory(size_t size) override;
   MOCK_METHOD0(GetTaskRunner, scoped_refptr<base::SingleThreadTaskRunner>());
+  MOCK_METHOD0(GetVideoDecodeAcceleratorCapabilities, VideoDecodeAccelerator::Capabilities());
+  MOCK_METHOD0(GetVideoEncodeAcceleratorSupportedProfiles,
+               VideoEncodeAccelerator::SupportedProfiles());
 
   void set_video_frame_output_format(OutputFormat format) { video_frame_output_format_ = format; }
   void set_fail_to_allocate_gpu_memory_buffer(bool fail) {

@@ -11,6 +11,8 @@
 #include "base/unguessable_token.h"
 #include "gpu/command_buffer/common/mailbox.h"
 #include "gpu/command_buffer/common/sync_token.h"
+#include "media/video/video_decode_accelerator.h"
+#include "media/video/video_encode_accelerator.h"
 #include "ui/gfx/buffer_types.h"
 #include "ui/gfx/geometry/size.h"
 #include "ui/gfx/gpu_memory_buffer.h"
@@ -57,6 +59,8 @@ class GpuVideoAcceleratorFactories {
   virtual bool IsGpuVideoAcceleratorEnabled() = 0;
   virtual base::UnguessableToken GetChannelToken() = 0;
   virtual int32_t GetCommandBufferRouteId() = 0;
+  virtual std::unique_ptr<VideoDecodeAccelerator> CreateVideoDecodeAccelerator() = 0;
+  virtual std::unique_ptr<VideoEncodeAccelerator> CreateVideoEncodeAccelerator() = 0;
 
   virtual bool CreateTextures(int32_t count,
                               const gfx::Size& size,
@@ -81,6 +85,9 @@ class GpuVideoAcceleratorFactories {
 
   virtual std::unique_ptr<base::SharedMemory> CreateSharedMemory(size_t size) = 0;
   virtual scoped_refptr<base::SingleThreadTaskRunner> GetTaskRunner() = 0;
+  virtual VideoDecodeAccelerator::Capabilities GetVideoDecodeAcceleratorCapabilities() = 0;
+  virtual VideoEncodeAccelerator::SupportedProfiles
+  GetVideoEncodeAcceleratorSupportedProfiles() = 0;
 
   virtual ~GpuVideoAcceleratorFactories() {}
 };
