@@ -14,6 +14,7 @@
 #include "base/threading/test_function_thread.h"
 #include "base/threading/thread_id_name_manager.h"
 #include "base/threading/thread_restrictions.h"
+#include "base/trace_event/heap_profiler_allocation_context_tracker.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -71,17 +72,25 @@ TEST(PlatformThreadTest, DetachedThreadForbidsSingletons) {
 }
 
 TEST(PlatformThreadTest, LongNamesAreKeptWholeButTruncatedForTheSystem) {
+  using trace_event::AllocationContextTracker;
   const std::string long_name(100, 'n');
   std::string registry_name;
+  std::string profiler_name;
   char system_name[64] = {};
+  AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::PSEUDO_STACK);
   {
     TestFunctionThread t([&] {
       PlatformThread::SetName(long_name);
       registry_name = PlatformThread::GetName();
+      const char* context_name =
+          AllocationContextTracker::GetInstanceForCurrentThread()->thread_name();
+      profiler_name = context_name ? context_name : "";
       pthread_getname_np(pthread_self(), system_name, sizeof(system_name));
     });
   }
+  AllocationContextTracker::SetCaptureMode(AllocationContextTracker::CaptureMode::DISABLED);
   EXPECT_EQ(long_name, registry_name);
+  EXPECT_EQ(long_name, profiler_name);
   EXPECT_EQ(std::string(15, 'n'), system_name);
 }
 
