@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <openssl/evp.h>
 
@@ -96,6 +97,10 @@ void AdvanceCounter(uint8_t* counter, uint64_t blocks) {
 
 }  // namespace
 
+void Encryptor::CipherContextDeleter::operator()(evp_cipher_ctx_st* context) const {
+  EVP_CIPHER_CTX_free(context);
+}
+
 Encryptor::Encryptor() : key_(nullptr), mode_(CBC) {}
 
 Encryptor::~Encryptor() = default;
@@ -115,6 +120,7 @@ bool Encryptor::Init(const SymmetricKey* key,
   key_ = key;
   mode_ = mode;
   iv_ = iv.as_string();
+  ctr_context_.reset();
   return true;
 }
 
@@ -194,35 +200,41 @@ bool Encryptor::CryptCTR(bool /*do_encrypt*/,
     return false;
   }
 
-  const std::string& key = key_->key();
-  const EVP_CIPHER* cipher = GetCTRCipherForKey(key);
-  if (!cipher)
-    return false;
-
-  // A fresh key stream starting at the counter; CTR is its own inverse.
-  ScopedCipherCTX ctx;
-  if (!ctx.get() ||
-      !EVP_EncryptInit_ex(ctx.get(), cipher, nullptr,
-                          reinterpret_cast<const uint8_t*>(key.data()),
-                          counter_.get())) {
-    return false;
+  if (!ctr_context_) {
+    const std::string& key = key_->key();
+    const EVP_CIPHER* cipher = GetCTRCipherForKey(key);
+    if (!cipher)
+      return false;
+    std::unique_ptr<evp_cipher_ctx_st, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
+    const bool expanded =
+        context && EVP_EncryptInit_ex(context.get(), cipher, nullptr,
+                                      reinterpret_cast<const uint8_t*>(key.data()), nullptr);
+    if (!expanded) {
+      ClearOpenSSLERRStack(FROM_HERE);
+      return false;
+    }
+    ctr_context_ = std::move(context);
   }
 
   const size_t out_size = input.size();
   CHECK_GT(out_size, 0u);
   CHECK_GT(out_size + 1, input.size());
-  std::string result(out_size, '\0');
+  // Holds the caller's previous output after the last swap: resizing it
+  // reuses that buffer.
+  ctr_output_.resize(out_size);
 
   size_t out_len = 0;
-  if (!CipherUpdate(ctx.get(), reinterpret_cast<uint8_t*>(&result[0]),
-                    reinterpret_cast<const uint8_t*>(input.data()),
-                    input.size(), &out_len) ||
-      out_len != out_size) {
+  const bool ok =
+      EVP_EncryptInit_ex(ctr_context_.get(), nullptr, nullptr, nullptr, counter_.get()) &&
+      CipherUpdate(ctr_context_.get(), reinterpret_cast<uint8_t*>(&ctr_output_[0]),
+                   reinterpret_cast<const uint8_t*>(input.data()), input.size(), &out_len) &&
+      out_len == out_size;
+  ClearOpenSSLERRStack(FROM_HERE);
+  if (!ok)
     return false;
-  }
 
   AdvanceCounter(counter_.get(), (input.size() + kBlockSize - 1) / kBlockSize);
-  output->swap(result);
+  output->swap(ctr_output_);
   return true;
 }
 

@@ -9,6 +9,8 @@
 
 #include "base/strings/string_piece.h"
 
+struct evp_cipher_ctx_st;
+
 namespace crypto {
 
 class SymmetricKey;
@@ -56,10 +58,20 @@ class Encryptor {
                 const base::StringPiece& input,
                 std::string* output);
 
+  struct CipherContextDeleter {
+    void operator()(evp_cipher_ctx_st* context) const;
+  };
+
   const SymmetricKey* key_;
   Mode mode_;
   std::unique_ptr<uint8_t[]> counter_;
   std::string iv_;
+
+  // CTR mode expands the key once, on first use, and restarts the key stream
+  // per call; the result is built in |ctr_output_| and swapped out, so a
+  // caller reusing its output string costs no allocation per call.
+  std::unique_ptr<evp_cipher_ctx_st, CipherContextDeleter> ctr_context_;
+  std::string ctr_output_;
 };
 
 }  // namespace crypto

@@ -189,6 +189,30 @@ TEST_F(EncryptorCTRTest, CounterCarriesAcross128Bits) {
   }
 }
 
+// One encryptor serving many samples: a new key takes effect at once, and
+// an output string reused across calls of other sizes holds each result.
+TEST_F(EncryptorCTRTest, ReinitAndReusedOutput) {
+  const std::string counter = FromHex(kCTRCounterHex);
+  std::string out;
+  for (size_t length : {40, 7, 40}) {
+    ASSERT_TRUE(encryptor_.SetCounter(counter));
+    ASSERT_TRUE(encryptor_.Decrypt(std::string(length, '\0'), &out));
+    EXPECT_EQ(KeyStream(kCTRCounterHex, length), out);
+  }
+
+  std::unique_ptr<SymmetricKey> other = ImportKey(kKey256Hex);
+  ASSERT_TRUE(encryptor_.Init(other.get(), Encryptor::CTR, ""));
+  ASSERT_TRUE(encryptor_.SetCounter(counter));
+  ASSERT_TRUE(encryptor_.Decrypt(std::string(16, '\0'), &out));
+  Encryptor fresh;
+  ASSERT_TRUE(fresh.Init(other.get(), Encryptor::CTR, ""));
+  ASSERT_TRUE(fresh.SetCounter(counter));
+  std::string expected;
+  ASSERT_TRUE(fresh.Decrypt(std::string(16, '\0'), &expected));
+  EXPECT_EQ(expected, out);
+  EXPECT_NE(KeyStream(kCTRCounterHex, 16), out);
+}
+
 TEST_F(EncryptorCTRTest, SetCounterAndMissingCounter) {
   std::string out = "untouched";
   EXPECT_FALSE(encryptor_.Decrypt("data", &out));
