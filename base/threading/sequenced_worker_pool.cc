@@ -62,8 +62,8 @@ struct SequencedTask : public TrackingInfo {
 
 // Links a post to its run in the trace: the per-pool trace id in the upper
 // half, OR-ed with the address of the pool's inner state.
-uint64_t GetTaskTraceID(const SequencedTask& task, void* pool) {
-  return (static_cast<uint64_t>(task.trace_id) << 32) | reinterpret_cast<uintptr_t>(pool);
+uint64_t GetTaskTraceID(const SequencedTask& task, void* inner) {
+  return (static_cast<uint64_t>(task.trace_id) << 32) | reinterpret_cast<uintptr_t>(inner);
 }
 
 // By time to run, then by posting order.

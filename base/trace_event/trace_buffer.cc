@@ -221,7 +221,8 @@ void TraceBufferChunk::EstimateTraceMemoryOverhead(TraceEventMemoryOverhead* ove
     cached_overhead_estimate_->Add("TraceBufferChunk", sizeof(*this) - sizeof(chunk_));
   }
 
-  const size_t num_cached_estimated_events = cached_overhead_estimate_->GetCount("TraceEvent");
+  const size_t num_cached_estimated_events =
+      cached_overhead_estimate_->GetCount(TraceEvent::kOverheadTypeName);
   DCHECK_LE(num_cached_estimated_events, size());
 
   if (IsFull() && num_cached_estimated_events == size()) {

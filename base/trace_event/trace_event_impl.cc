@@ -187,8 +187,10 @@ void TraceEvent::UpdateDuration(const TimeTicks& now, const ThreadTicks& thread_
     thread_duration_ = thread_now - thread_timestamp_;
 }
 
+const char TraceEvent::kOverheadTypeName[] = "TraceEvent";
+
 void TraceEvent::EstimateTraceMemoryOverhead(TraceEventMemoryOverhead* overhead) {
-  overhead->Add("TraceEvent", sizeof(*this));
+  overhead->Add(kOverheadTypeName, sizeof(*this));
   if (parameter_copy_storage_)
     overhead->AddString(*parameter_copy_storage_);
   for (size_t i = 0; i < kTraceMaxNumArgs; ++i) {

@@ -122,6 +122,10 @@ using ArgumentFilterPredicate = Callback<
 // are initialised in place.
 class TraceEvent {
  public:
+  // The memory-overhead type of an event ("TraceEvent"). Overhead tallies
+  // find types by address, so every lookup must use this one array.
+  static const char kOverheadTypeName[];
+
   TraceEvent();
   ~TraceEvent();
 

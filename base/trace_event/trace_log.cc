@@ -46,9 +46,6 @@ const int kThreadFlushTimeoutMs = 3000;
 
 const int kMaxEventFilters = 32;
 
-const unsigned char kCategoryMask = TraceCategory::ENABLED_FOR_RECORDING | TraceCategory::RESERVED |
-                                    TraceCategory::ENABLED_FOR_FILTERING;
-
 using EventFilters = std::vector<std::unique_ptr<TraceEventFilter>>;
 
 // Created on first use, never freed: events may use the filters while a
