@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include "base/location.h"
@@ -229,7 +230,10 @@ bool Encryptor::CryptCTR(bool /*do_encrypt*/,
       CipherUpdate(ctr_context_.get(), reinterpret_cast<uint8_t*>(&ctr_output_[0]),
                    reinterpret_cast<const uint8_t*>(input.data()), input.size(), &out_len) &&
       out_len == out_size;
-  ClearOpenSSLERRStack(FROM_HERE);
+  // Clearing an empty error queue does nothing; the check keeps the verbose
+  // logging lookup off the per-sample path.
+  if (ERR_peek_error())
+    ClearOpenSSLERRStack(FROM_HERE);
   if (!ok)
     return false;
 
