@@ -398,9 +398,12 @@ void PersistentMemoryAllocator::MakeIterable(Reference ref) {
   // The append of a lock-free (Michael-Scott) queue.
   SharedMetadata* meta = shared_meta();
   uint32_t tail = meta->tailptr.load(std::memory_order_acquire);
-  while (true) {
+  // A damaged queue can loop; a sound one never needs more steps than
+  // there can be records.
+  const uint32_t max_steps = mem_size_ / kMinBlockSize + 1;
+  for (uint32_t steps = 0;; ++steps) {
     BlockHeader* tail_block = GetBlock(tail, 0, 0, true);
-    if (!tail_block) {
+    if (!tail_block || steps > max_steps) {
       SetCorrupt();
       return;
     }

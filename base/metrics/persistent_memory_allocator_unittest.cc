@@ -164,6 +164,15 @@ TEST_F(PersistentMemoryAllocatorTest, CorruptionStopsEverything) {
   EXPECT_TRUE(reader.IsCorrupt());
 }
 
+TEST_F(PersistentMemoryAllocatorTest, QueueingOntoALoopEnds) {
+  Reference a = allocator_->Allocate(8, 1);
+  allocator_->MakeIterable(a);
+  Reference b = allocator_->Allocate(8, 1);
+  SetWordAt(base(), a + 12, a);
+  allocator_->MakeIterable(b);
+  EXPECT_TRUE(allocator_->IsCorrupt());
+}
+
 TEST_F(PersistentMemoryAllocatorTest, DirtyFreeSpaceIsCorruption) {
   SetWordAt(base(), 88 + 4, 7);
   EXPECT_EQ(0u, allocator_->Allocate(8, 1));
