@@ -38,8 +38,10 @@ class FileDescriptorWatcher::Controller::Watcher : public MessageLoopForIO::Watc
 
   ~Watcher() override {
     DCHECK(thread_checker_.CalledOnValidThread());
+    // Destruction observers belong to the plain loop: while the loop is
+    // being destroyed it is no longer an I/O loop object.
     if (registered_as_destruction_observer_)
-      MessageLoopForIO::current()->RemoveDestructionObserver(this);
+      MessageLoop::current()->RemoveDestructionObserver(this);
     // fd_controller_'s destructor stops the watch.
   }
 
@@ -47,7 +49,7 @@ class FileDescriptorWatcher::Controller::Watcher : public MessageLoopForIO::Watc
     DCHECK(thread_checker_.CalledOnValidThread());
     MessageLoopForIO::current()->WatchFileDescriptor(fd_, false, mode_, &fd_controller_, this);
     if (!registered_as_destruction_observer_) {
-      MessageLoopForIO::current()->AddDestructionObserver(this);
+      MessageLoop::current()->AddDestructionObserver(this);
       registered_as_destruction_observer_ = true;
     }
   }
