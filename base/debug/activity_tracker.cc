@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
@@ -253,7 +254,11 @@ void GlobalActivityTracker::ReleaseForTesting() {
     return;
   tracker->ReleaseTrackerForCurrentThreadForTesting();
   // Left allocated: threads that are still running may hold trackers over
-  // its memory and return them when they end.
+  // its memory and return them when they end. Kept reachable so that leak
+  // checkers see the choice is deliberate.
+  static std::vector<GlobalActivityTracker*>* const released =
+      new std::vector<GlobalActivityTracker*>;
+  released->push_back(tracker);
   g_tracker_.store(nullptr, std::memory_order_release);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/metrics/bucket_ranges.h"
 #include "base/metrics/histogram.h"
@@ -21,9 +22,11 @@ namespace {
 const size_t kSegmentSize = 64 << 10;
 
 // Histograms built over a segment point into it for good: the memory is
-// never freed.
+// never freed, and stays reachable so leak checkers know it is deliberate.
 void* NewSegmentMemory() {
-  return new uint64_t[kSegmentSize / 8]();
+  static std::vector<uint64_t*>* const segments = new std::vector<uint64_t*>;
+  segments->push_back(new uint64_t[kSegmentSize / 8]());
+  return segments->back();
 }
 
 std::unique_ptr<PersistentMemoryAllocator> MakeSegment(void* memory) {
