@@ -11,6 +11,7 @@
 #include "base/metrics/histogram.h"
 #include "base/metrics/histogram_base.h"
 #include "base/metrics/histogram_samples.h"
+#include "base/metrics/metrics_hashes.h"
 #include "base/metrics/persistent_sample_map.h"
 #include "base/metrics/sparse_histogram.h"
 #include "base/metrics/statistics_recorder.h"
@@ -156,6 +157,16 @@ std::unique_ptr<HistogramBase> PersistentHistogramAllocator::GetHistogram(
       reinterpret_cast<char*>(histogram_data)[length - 1] != '\0' ||
       histogram_data->name[0] == '\0' || histogram_data->samples_metadata.id == 0 ||
       histogram_data->logged_metadata.id == 0) {
+    RecordCreateHistogramResult(CREATE_HISTOGRAM_INVALID_METADATA);
+    return nullptr;
+  }
+  // A record written by another process may carry ids that do not belong to
+  // its name; the samples would refuse them with a fatal check, so the
+  // record is refused here instead.
+  const uint64_t id = HashMetricName(histogram_data->name);
+  const uint64_t logged_id = histogram_data->histogram_type == SPARSE_HISTOGRAM ? id + 1 : id;
+  if (histogram_data->samples_metadata.id != id ||
+      histogram_data->logged_metadata.id != logged_id) {
     RecordCreateHistogramResult(CREATE_HISTOGRAM_INVALID_METADATA);
     return nullptr;
   }

@@ -110,6 +110,12 @@ TEST(PersistentHistogramAllocatorTest, InvalidRecordsAreRefused) {
          segment->GetAsArray<uint32_t>(ref, PersistentHistogramAllocator::kTypeIdHistogram, 8)[6] ^=
              1;
        }},
+      {"Test.Persistent.ForeignId",
+       [](PersistentMemoryAllocator* segment, PersistentMemoryAllocator::Reference ref) {
+         // The samples id (offset 32) no longer belongs to the name.
+         segment->GetAsArray<uint64_t>(ref, PersistentHistogramAllocator::kTypeIdHistogram, 5)[4] ^=
+             1;
+       }},
       {"Test.Persistent.Counts",
        [](PersistentMemoryAllocator* segment, PersistentMemoryAllocator::Reference ref) {
          // A 6-counter array for a 4-bucket histogram (7 would round up to 8).
