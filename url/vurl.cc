@@ -86,7 +86,7 @@ void VURL::InitializeFromCanonicalSpec() {
 const std::string& VURL::spec() const {
   if (is_valid_ || spec_.empty())
     return spec_;
-  DCHECK(false) << "Trying to get the spec of an invalid URL!";
+  DCHECK(false) << "spec() of an invalid URL: use raw_spec()!";
   return EmptyString();
 }
 

@@ -152,7 +152,7 @@ TEST(VURL, ReplaceComponents) {
 
 TEST(VURLDeathTest, SpecOfInvalidURL) {
   VURL invalid("http://a^b/");
-  EXPECT_DEATH(invalid.spec(), "Trying to get the spec of an invalid URL!");
+  EXPECT_DEATH(invalid.spec(), "spec\\(\\) of an invalid URL: use raw_spec\\(\\)!");
 }
 
 }  // namespace

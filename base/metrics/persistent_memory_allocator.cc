@@ -233,12 +233,14 @@ PersistentMemoryAllocator::Reference PersistentMemoryAllocator::AllocateImpl(siz
     if (IsCorrupt())
       return kReferenceNull;
 
-    if (freeptr + size > mem_size_) {
+    // Summed in 64 bits: a damaged free pointer near 2^32 must not wrap
+    // into a small offset.
+    if (uint64_t{freeptr} + size > mem_size_) {
       SetSharedFlag(kFlagFull);
       return kReferenceNull;
     }
     if (freeptr % kAllocAlignment != 0 || freeptr < kFirstBlock ||
-        freeptr + kBlockHeaderSize > mem_size_) {
+        uint64_t{freeptr} + kBlockHeaderSize > mem_size_) {
       SetCorrupt();
       return kReferenceNull;
     }
@@ -265,7 +267,7 @@ PersistentMemoryAllocator::Reference PersistentMemoryAllocator::AllocateImpl(siz
       size = page_free;
 
     const uint32_t new_freeptr = freeptr + size;
-    if (new_freeptr > mem_size_) {
+    if (uint64_t{freeptr} + size > mem_size_) {
       SetCorrupt();
       return kReferenceNull;
     }
