@@ -746,13 +746,19 @@ void TraceLog::FlushCurrentThread(int generation) {
   // Gives the chunk back and unregisters the thread's loop.
   delete static_cast<ThreadLocalEventBuffer*>(thread_local_event_buffer_.Get());
 
-  AutoLock lock(lock_);
-  if (!CheckGeneration(generation) || !flush_task_runner_ || !thread_message_loops_.empty())
-    return;
+  scoped_refptr<SingleThreadTaskRunner> flush_task_runner;
+  {
+    AutoLock lock(lock_);
+    if (!CheckGeneration(generation) || !flush_task_runner_ || !thread_message_loops_.empty())
+      return;
+    flush_task_runner = flush_task_runner_;
+  }
 
-  // The last thread to finish ends the flush.
-  flush_task_runner_->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("FlushCurrentThread"),
-                               Bind(&TraceLog::FinishFlush, Unretained(this), generation));
+  // The last thread to finish ends the flush. Posted without the lock: a post
+  // takes the loop's queue lock, and posting threads take the queue lock
+  // before this one (their trace sites look categories up under it).
+  flush_task_runner->PostTask(FROM_HERE_WITH_EXPLICIT_FUNCTION("FlushCurrentThread"),
+                              Bind(&TraceLog::FinishFlush, Unretained(this), generation));
 }
 
 void TraceLog::OnFlushTimeout(int generation) {
