@@ -166,7 +166,7 @@ void ThreadLocalStorage::StaticSlot::Initialize(TLSDestructorFunc destructor) {
   CHECK_NE(slot_, kInvalidSlotValue);
   CHECK_LT(slot_, kThreadLocalStorageSize);
 
-  initialized_ = true;
+  __atomic_store_n(&initialized_, true, __ATOMIC_RELEASE);
 }
 
 void ThreadLocalStorage::StaticSlot::Free() {
@@ -179,7 +179,7 @@ void ThreadLocalStorage::StaticSlot::Free() {
     ++(g_tls_metadata[slot_].version);
   }
   slot_ = kInvalidSlotValue;
-  initialized_ = false;
+  __atomic_store_n(&initialized_, false, __ATOMIC_RELEASE);
 }
 
 void* ThreadLocalStorage::StaticSlot::Get() const {

@@ -49,7 +49,11 @@ class ThreadLocalStorage {
     void* Get() const;
     void Set(void* value);
 
-    bool initialized() const { return initialized_; }
+    // Acquire: a slot seen initialised has its slot number visible too, so
+    // lazily initialised slots may be read without the initialising lock.
+    // (A builtin rather than std::atomic keeps the struct plain, so it can
+    // be initialised statically and copied.)
+    bool initialized() const { return __atomic_load_n(&initialized_, __ATOMIC_ACQUIRE); }
 
     // Public so that it can be initialised statically.
     bool initialized_;
