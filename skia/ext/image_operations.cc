@@ -58,7 +58,7 @@ class ResizeFilter {
   ResizeFilter(ImageOperations::ResizeMethod method, int src_full_width,
                int src_full_height, int dest_width, int dest_height,
                const SkIRect& dest_subset)
-      : method_(method), out_bounds_(dest_subset) {
+      : method_(method) {
     float scale_x = static_cast<float>(dest_width) / src_full_width;
     float scale_y = static_cast<float>(dest_height) / src_full_height;
     ComputeFilters(src_full_width, dest_subset.fLeft, dest_subset.width(),
@@ -104,7 +104,6 @@ class ResizeFilter {
                       float scale, ConvolutionFilter1D* output);
 
   ImageOperations::ResizeMethod method_;
-  SkIRect out_bounds_;
   ConvolutionFilter1D x_filter_;
   ConvolutionFilter1D y_filter_;
 };
