@@ -34,6 +34,10 @@ void Walk(base::PersistentMemoryAllocator* allocator) {
 
 }  // namespace
 
+// Damaged segments are the point here: their error lines would only flood the
+// log and slow every run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size = std::min(size, kMaxSegment);
   size_t segment_size = std::max(kMinSegment, (size + 7) & ~size_t{7});
