@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
-# Runs the suite under the sanitizer builds: the whole suite under ASan+UBSan,
-# and the runtime, threading and launcher suites under TSan.
+# Runs the whole suite under each sanitizer build (ASan+UBSan, TSan).
 #   build/run_sanitizers.sh [asan-ubsan] [tsan]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
 [[ ${#presets[@]} -eq 0 ]] && presets=(asan-ubsan tsan)
-# TSan covers the code that is about threads.
-tsan_filter='*Thread*:*Lock*:*Condition*:*WaitableEvent*:*MessageLoop*:*RunLoop*:*TaskRunner*:*Timer*:*WorkerPool*:*Callback*:*Bind*:*WeakPtr*:*Lazy*:*Singleton*:*AtExit*:*ObserverList*:*Launcher*:*TLS*:*ThreadLocal*'
-
 build/install-build-deps.sh || exit 1
 status=0
 for preset in "${presets[@]}"; do
   case "$preset" in
-    asan-ubsan) dir=out/AsanUbsan filter='*' ;;
-    tsan) dir=out/Tsan filter=$tsan_filter ;;
+    asan-ubsan) dir=out/AsanUbsan ;;
+    tsan) dir=out/Tsan ;;
     *) echo "unknown preset $preset"; exit 1 ;;
   esac
   cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" || exit 1
@@ -25,9 +21,9 @@ for preset in "${presets[@]}"; do
   export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
   export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/build/tsan_suppressions.txt"
+  export TSAN_OPTIONS="allocator_may_return_null=1:halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/build/tsan_suppressions.txt"
   # Through the launcher: a sanitizer abort ends one batch, not the run.
-  "$dir"/media_unittests --gtest_filter="$filter" \
+  "$dir"/media_unittests \
     --test-launcher-summary-output="$dir/sanitizer_summary.json" || status=1
 done
 exit $status
