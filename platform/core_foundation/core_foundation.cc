@@ -51,6 +51,18 @@ CFTypeID CFGetTypeID(CFTypeRef object) {
   return ToObject(object)->type_id();
 }
 
+Boolean CFEqual(CFTypeRef a, CFTypeRef b) {
+  if (a == b)
+    return true;
+  const __CFObject* x = ToObject(a);
+  const __CFObject* y = ToObject(b);
+  return x->type_id() == y->type_id() && x->Equals(*y);
+}
+
+CFHashCode CFHash(CFTypeRef object) {
+  return ToObject(object)->Hash();
+}
+
 CFTypeID __CFRuntimeRegisterTypeID() {
   static std::atomic<CFTypeID> next_id{1};
   return next_id.fetch_add(1);
@@ -63,7 +75,7 @@ CFStringRef __CFStringMakeConstantString(const char* text) {
   std::lock_guard<std::mutex> hold(*lock);
   std::unique_ptr<__CFString>& slot = (*strings)[text];
   if (!slot)
-    slot = std::make_unique<__CFString>(text);
+    slot = std::make_unique<__CFString>(text, /*is_constant=*/true);
   return slot.get();
 }
 

@@ -1,6 +1,7 @@
-// A small CoreFoundation stand-in for Linux: the object model (retain and
-// release), constant strings and the absolute clock. Only what the run-loop
-// pumps need exists. This layer plays the system framework's role and
+// A small CoreFoundation stand-in for Linux: the object model (retain,
+// release, equality and hashing), constant strings and the absolute clock.
+// The value types live beside it (cf_string.h, cf_array.h, cf_dictionary.h,
+// cf_number.h, cf_url.h). This layer plays the system framework's role and
 // depends on nothing of the project.
 
 #ifndef PLATFORM_CORE_FOUNDATION_CORE_FOUNDATION_H_
@@ -15,6 +16,25 @@ typedef unsigned long CFTypeID;
 typedef double CFTimeInterval;
 // Seconds since 2001-01-01 00:00:00 UTC.
 typedef double CFAbsoluteTime;
+typedef unsigned long CFHashCode;
+
+struct CFRange {
+  CFIndex location;
+  CFIndex length;
+};
+
+inline CFRange CFRangeMake(CFIndex location, CFIndex length) {
+  return CFRange{location, length};
+}
+
+enum : CFIndex { kCFNotFound = -1 };
+
+typedef CFIndex CFComparisonResult;
+enum : CFIndex {
+  kCFCompareLessThan = -1,
+  kCFCompareEqualTo = 0,
+  kCFCompareGreaterThan = 1,
+};
 
 typedef const void* CFTypeRef;
 typedef const struct __CFAllocator* CFAllocatorRef;
@@ -29,6 +49,11 @@ CFIndex CFGetRetainCount(CFTypeRef object);
 // The id of the object's type; each type reports its own from a
 // <Type>GetTypeID function.
 CFTypeID CFGetTypeID(CFTypeRef object);
+// Value equality for the value types (strings, numbers, arrays,
+// dictionaries, URLs, ...); identity for everything else. Objects that are
+// equal have the same hash.
+Boolean CFEqual(CFTypeRef a, CFTypeRef b);
+CFHashCode CFHash(CFTypeRef object);
 
 // Returns a string that lives for the rest of the process; equal texts give
 // the same object.

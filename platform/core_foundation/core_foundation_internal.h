@@ -21,6 +21,10 @@ struct __CFObject {
 
   // 0 for the types that register no id.
   virtual CFTypeID type_id() const { return 0; }
+  // Value equality, asked only of two objects with the same type id; types
+  // without values compare by identity.
+  virtual bool Equals(const __CFObject& other) const { return this == &other; }
+  virtual CFHashCode Hash() const { return reinterpret_cast<CFHashCode>(this); }
 
   std::atomic<CFIndex> retain_count{1};
   const bool immortal = false;
@@ -29,10 +33,23 @@ struct __CFObject {
 // A new type id, unique in the process.
 CFTypeID __CFRuntimeRegisterTypeID();
 
-// Constant strings are never freed; retain and release leave them alone.
+// Strings hold UTF-16 code units, as the framework indexes them. Constant
+// strings are never freed; retain and release leave them alone.
 struct __CFString : __CFObject {
-  explicit __CFString(const char* t) : __CFObject(true), text(t) {}
-  const std::string text;
+  // |utf8| must be valid UTF-8.
+  __CFString(const std::string& utf8, bool is_constant);
+  explicit __CFString(std::u16string units) : units(std::move(units)) {}
+
+  CFTypeID type_id() const override;
+  bool Equals(const __CFObject& other) const override;
+  CFHashCode Hash() const override;
+
+  const std::u16string units;
 };
+
+// UTF-8 to UTF-16 and back; false on malformed input (unpaired surrogates
+// included).
+bool __CFUTF8ToUTF16(const char* data, size_t length, std::u16string* out);
+bool __CFUTF16ToUTF8(const char16_t* data, size_t length, std::string* out);
 
 #endif  // PLATFORM_CORE_FOUNDATION_CORE_FOUNDATION_INTERNAL_H_
