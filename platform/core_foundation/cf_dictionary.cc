@@ -49,7 +49,14 @@ struct __CFDictionary : __CFObject {
     return true;
   }
   // Order-independent, as equality is.
-  CFHashCode Hash() const override { return entries.size(); }
+  CFHashCode Hash() const override {
+    CFHashCode hash = entries.size();
+    for (const Entry& entry : entries) {
+      hash ^= key_callbacks.hash ? key_callbacks.hash(entry.first)
+                                 : reinterpret_cast<CFHashCode>(entry.first);
+    }
+    return hash;
+  }
 
   using Entry = std::pair<const void*, const void*>;
 

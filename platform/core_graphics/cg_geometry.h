@@ -21,6 +21,12 @@ struct CGRect {
   CGSize size;
 };
 
+// x' = a x + c y + tx, y' = b x + d y + ty.
+struct CGAffineTransform {
+  CGFloat a, b, c, d;
+  CGFloat tx, ty;
+};
+
 inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat width,
                          CGFloat height) {
   return CGRect{{x, y}, {width, height}};
