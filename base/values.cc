@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <ostream>
@@ -86,6 +87,14 @@ Value::Value(const std::string& in_string) : type_(Type::STRING) {
 Value::Value(StringPiece in_string) : type_(Type::STRING) {
   new (&string_value_) std::string(in_string.as_string());
   DCHECK(IsStringUTF8(string_value_));
+}
+
+Value::Value(ValidUTF8, StringPiece in_string) : type_(Type::STRING) {
+  new (&string_value_) std::string(in_string.data(), in_string.size());
+}
+
+Value::Value(ValidUTF8, std::string&& in_string) : type_(Type::STRING) {
+  new (&string_value_) std::string(std::move(in_string));
 }
 
 Value::Value(BlobStorage&& in_blob) : type_(Type::BINARY) {
@@ -235,7 +244,7 @@ DictionaryValue::DictionaryValue() : Value(Type::DICTIONARY) {}
 
 bool DictionaryValue::HasKey(StringPiece key) const {
   DCHECK(IsStringUTF8(key));
-  auto current_entry = dict_ptr_->find(key.as_string());
+  auto current_entry = dict_ptr_->find(key);
   DCHECK((current_entry == dict_ptr_->end()) || current_entry->second);
   return current_entry != dict_ptr_->end();
 }
@@ -293,9 +302,7 @@ void DictionaryValue::SetString(StringPiece path, StringPiece in_value) {
 Value* DictionaryValue::SetWithoutPathExpansion(StringPiece key,
                                                 std::unique_ptr<Value> in_value) {
   DCHECK(in_value);
-  std::unique_ptr<Value>& slot = (*dict_ptr_)[key.as_string()];
-  slot = std::move(in_value);
-  return slot.get();
+  return dict_ptr_->Set(key, std::move(in_value));
 }
 
 void DictionaryValue::SetBooleanWithoutPathExpansion(StringPiece path, bool in_value) {
@@ -361,7 +368,7 @@ bool DictionaryValue::GetList(StringPiece path, ListValue** out) {
 
 bool DictionaryValue::GetWithoutPathExpansion(StringPiece key, const Value** out) const {
   DCHECK(IsStringUTF8(key));
-  auto entry_iterator = dict_ptr_->find(key.as_string());
+  auto entry_iterator = dict_ptr_->find(key);
   if (entry_iterator == dict_ptr_->end())
     return false;
   if (out)
@@ -415,6 +422,112 @@ DictionaryValue::Iterator::Iterator(const DictionaryValue& target)
     : target_(target), it_(target.dict_ptr_->begin()) {}
 
 DictionaryValue::Iterator::~Iterator() {}
+
+// Value::DictStorage --------------------------------------------------------
+
+namespace {
+
+using DictEntry = Value::DictStorage::value_type;
+
+// Byte-wise order, as std::string compares; keys mostly differ early, where
+// a call to memcmp costs more than the comparison.
+inline bool KeyLess(StringPiece a, StringPiece b) {
+  const size_t length = std::min(a.size(), b.size());
+  for (size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i])
+      return static_cast<uint8_t>(a[i]) < static_cast<uint8_t>(b[i]);
+  }
+  return a.size() < b.size();
+}
+
+inline bool EntryKeyLess(const DictEntry& entry, StringPiece key) {
+  return KeyLess(entry.first, key);
+}
+
+inline bool EntryLess(const DictEntry* a, const DictEntry* b) {
+  return KeyLess(a->first, b->first);
+}
+
+// Sorts by key, keeping entries with equal keys in their original order.
+void StableSortByKey(const DictEntry** first, const DictEntry** last) {
+  if (last - first > 32) {
+    std::stable_sort(first, last, EntryLess);
+    return;
+  }
+  // Objects are small: an insertion sort of pointers, with no buffer.
+  for (const DictEntry** i = first + 1; i < last; ++i) {
+    const DictEntry* const entry = *i;
+    const DictEntry** j = i;
+    for (; j > first && EntryLess(entry, j[-1]); --j)
+      *j = j[-1];
+    *j = entry;
+  }
+}
+
+}  // namespace
+
+Value::DictStorage::DictStorage() {}
+
+Value::DictStorage::~DictStorage() {}
+
+Value::DictStorage::const_iterator Value::DictStorage::find(StringPiece key) const {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), key, EntryKeyLess);
+  if (it != entries_.end() && StringPiece(it->first) == key)
+    return it;
+  return entries_.end();
+}
+
+Value* Value::DictStorage::Set(StringPiece key, std::unique_ptr<Value> value) {
+  Value* const stored = value.get();
+  // Keys arriving in order append.
+  if (entries_.empty() || KeyLess(entries_.back().first, key)) {
+    entries_.emplace_back(key.as_string(), std::move(value));
+    return stored;
+  }
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), key, EntryKeyLess);
+  if (StringPiece(it->first) == key)
+    it->second = std::move(value);
+  else
+    entries_.emplace(it, key.as_string(), std::move(value));
+  return stored;
+}
+
+void Value::DictStorage::clear() {
+  entries_.clear();
+}
+
+void Value::DictStorage::AssignFrom(value_type* first, value_type* last) {
+  entries_.clear();
+  const size_t count = static_cast<size_t>(last - first);
+  entries_.reserve(count);
+
+  bool sorted = true;
+  for (value_type* entry = first + 1; entry < last && sorted; ++entry)
+    sorted = KeyLess(entry[-1].first, entry->first);
+  if (sorted) {
+    for (value_type* entry = first; entry < last; ++entry)
+      entries_.push_back(std::move(*entry));
+    return;
+  }
+
+  const DictEntry* stack_order[64];
+  std::vector<const DictEntry*> heap_order;
+  const DictEntry** order = stack_order;
+  if (count > arraysize(stack_order)) {
+    heap_order.resize(count);
+    order = heap_order.data();
+  }
+  for (size_t i = 0; i < count; ++i)
+    order[i] = first + i;
+  StableSortByKey(order, order + count);
+
+  for (size_t i = 0; i < count; ++i) {
+    // Of a run of equal keys only the last read is kept.
+    if (i + 1 < count && order[i]->first == order[i + 1]->first)
+      continue;
+    entries_.push_back(std::move(*const_cast<DictEntry*>(order[i])));
+  }
+}
 
 // ListValue -----------------------------------------------------------------
 

@@ -4,9 +4,9 @@
 #include <stddef.h>
 
 #include <iosfwd>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/macros.h"
@@ -18,6 +18,10 @@ class DictionaryValue;
 class ListValue;
 class Value;
 
+namespace internal {
+class JSONParser;
+}  // namespace internal
+
 // A dynamically typed value, the in-memory form of a JSON document: null,
 // boolean, integer, double, string, binary blob, dictionary or list, where
 // dictionaries and lists own their children and so form a tree. Values are
@@ -26,7 +30,7 @@ class Value;
 class Value {
  public:
   using BlobStorage = std::vector<char>;
-  using DictStorage = std::map<std::string, std::unique_ptr<Value>>;
+  class DictStorage;
   using ListStorage = std::vector<std::unique_ptr<Value>>;
 
   enum class Type {
@@ -98,11 +102,51 @@ class Value {
   };
 
  private:
+  // The parser builds containers in place and hands over validated text.
+  friend class internal::JSONParser;
+
   explicit Value(BlobStorage&& in_blob);
+  // For text the caller has already found to be valid UTF-8.
+  struct ValidUTF8 {};
+  Value(ValidUTF8, StringPiece in_string);
+  Value(ValidUTF8, std::string&& in_string);
 
   void InternalCleanup();
 
   DISALLOW_COPY_AND_ASSIGN(Value);
+};
+
+// A dictionary's entries in one array sorted by key (byte-wise, as
+// std::string compares): a lookup is a binary search, a walk is a walk
+// through memory, and a dictionary costs one allocation rather than one per
+// entry. Entries never hold null. Adding in ascending key order, as writers
+// walking a sorted source do, appends.
+class Value::DictStorage {
+ public:
+  using value_type = std::pair<std::string, std::unique_ptr<Value>>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  DictStorage();
+  ~DictStorage();
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+
+  const_iterator find(StringPiece key) const;
+  // Stores |value| under |key|, destroying any value there; returns |value|.
+  Value* Set(StringPiece key, std::unique_ptr<Value> value);
+  void clear();
+
+  // Replaces the contents by the entries in [first, last), which are taken
+  // in the order they were read: of equal keys the last one wins.
+  void AssignFrom(value_type* first, value_type* last);
+
+ private:
+  std::vector<value_type> entries_;
+
+  DISALLOW_COPY_AND_ASSIGN(DictStorage);
 };
 
 // A dictionary: keys (UTF-8, any bytes, dots included) in byte-wise order,

@@ -3,7 +3,9 @@
 #include <string.h>
 
 #include <limits>
+#include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -293,6 +295,43 @@ TEST(ValuesTest, DeepCopySharesNothing) {
     ASSERT_TRUE(copy_list->Get(i, &copy_element));
     EXPECT_NE(original_element, copy_element);
     EXPECT_EQ(original_element->GetType(), copy_element->GetType());
+  }
+}
+
+// Whatever the order of setting, entries iterate in byte-wise key order (as
+// std::map<std::string> keeps them), a repeated key keeps the last value, and
+// every key set is found.
+TEST(ValuesTest, DictionaryOrderMatchesAMapOfStrings) {
+  // Prefixes of each other, the empty key and non-ASCII bytes, which sort
+  // after ASCII.
+  const char* const kPieces[] = {"", "a", "b", "ab", "\xC3\xA9", "~", "A"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    DictionaryValue dictionary;
+    std::map<std::string, int> expected;
+    for (int i = 0; i < 60; ++i) {
+      std::string key;
+      for (int piece = static_cast<int>(random() % 4); piece > 0; --piece)
+        key += kPieces[random() % arraysize(kPieces)];
+      dictionary.SetIntegerWithoutPathExpansion(key, i);
+      expected[key] = i;
+    }
+
+    ASSERT_EQ(expected.size(), dictionary.size());
+    auto expected_entry = expected.begin();
+    for (DictionaryValue::Iterator it(dictionary); !it.IsAtEnd(); it.Advance()) {
+      EXPECT_EQ(expected_entry->first, it.key());
+      int value = -1;
+      EXPECT_TRUE(it.value().GetAsInteger(&value));
+      EXPECT_EQ(expected_entry->second, value);
+      ++expected_entry;
+    }
+    for (const auto& entry : expected) {
+      int value = -1;
+      EXPECT_TRUE(dictionary.GetIntegerWithoutPathExpansion(entry.first, &value));
+      EXPECT_EQ(entry.second, value);
+    }
+    EXPECT_FALSE(dictionary.HasKey("absent"));
   }
 }
 

@@ -1,10 +1,15 @@
 #include "base/json/json_parser.h"
 
+#include <float.h>
 #include <string.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/logging.h"
 #include "base/memory/ptr_util.h"
@@ -24,21 +29,97 @@ inline bool IsAsciiDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The first byte in [p, end) that a string cannot take over unexamined: a
+// quote, a backslash or the start of a multi-byte character.
+inline const char* SkipPlainASCII(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i special =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
+    // The high bits of the bytes themselves mark non-ASCII ones.
+    const int mask = _mm_movemask_epi8(_mm_or_si128(special, bytes));
+    if (mask)
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && static_cast<uint8_t>(*p) < 0x80 && *p != '"' && *p != '\\')
+    ++p;
+  return p;
+}
+
+struct CharTable {
+  uint8_t entries[256];
+};
+
+// The powers of ten that doubles hold exactly.
+const double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Converts the digits of a number the grammar has accepted when one exact
+// operation gives the correctly rounded double (an integer below 2^53 times
+// or divided by an exact power of ten), which is then the double
+// StringToDouble reads too. False leaves the text to it.
+bool FastStringToDouble(const char* p, const char* end, double* out) {
+#if FLT_EVAL_METHOD == 0
+  const bool negative = *p == '-';
+  if (negative)
+    ++p;
+  uint64_t mantissa = 0;
+  int digits = 0;  // significant digits in |mantissa|
+  int exponent = 0;
+  // Leading zeros aside, 19 digits always fit in 64 bits.
+  auto add_digit = [&mantissa, &digits](char c) {
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if ((mantissa != 0 || digit != 0) && ++digits > 19)
+      return false;
+    mantissa = mantissa * 10 + digit;
+    return true;
+  };
+  for (; p < end && IsAsciiDigit(*p); ++p) {
+    if (!add_digit(*p))
+      return false;
+  }
+  if (p < end && *p == '.') {
+    for (++p; p < end && IsAsciiDigit(*p); ++p) {
+      if (!add_digit(*p))
+        return false;
+      --exponent;
+    }
+  }
+  if (p < end) {  // 'e' or 'E'
+    ++p;
+    bool exponent_negative = false;
+    if (*p == '-' || *p == '+')
+      exponent_negative = *p++ == '-';
+    if (end - p > 4)
+      return false;
+    int written = 0;
+    for (; p < end; ++p)
+      written = written * 10 + (*p - '0');
+    exponent += exponent_negative ? -written : written;
+  }
+  if (mantissa > (uint64_t{1} << 53) || exponent < -22 || exponent > 22)
+    return false;
+  double value = static_cast<double>(mantissa);
+  if (exponent < 0)
+    value /= kExactPowersOfTen[-exponent];
+  else
+    value *= kExactPowersOfTen[exponent];
+  *out = negative ? -value : value;
+  return true;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 // StringBuilder -------------------------------------------------------------
-
-JSONParser::StringBuilder::StringBuilder(const char* pos)
-    : pos_(pos), length_(0), converted_(false) {}
-
-void JSONParser::StringBuilder::AppendUnchanged(const char* data, size_t length) {
-  if (converted_) {
-    string_.append(data, length);
-  } else {
-    DCHECK_EQ(pos_ + length_, data);
-    length_ += length;
-  }
-}
 
 void JSONParser::StringBuilder::Append(char c) {
   Convert();
@@ -67,6 +148,17 @@ void JSONParser::StringBuilder::Convert() {
 
 StringPiece JSONParser::StringBuilder::AsStringPiece() const {
   return converted_ ? StringPiece(string_) : StringPiece(pos_, length_);
+}
+
+std::string JSONParser::StringBuilder::TakeString() {
+  return converted_ ? std::move(string_) : std::string(pos_, length_);
+}
+
+std::unique_ptr<Value> JSONParser::StringBuilder::TakeValue() {
+  // The parser has checked every character already.
+  if (converted_)
+    return std::unique_ptr<Value>(new Value(Value::ValidUTF8(), std::move(string_)));
+  return std::unique_ptr<Value>(new Value(Value::ValidUTF8(), StringPiece(pos_, length_)));
 }
 
 // JSONParser ----------------------------------------------------------------
@@ -103,6 +195,9 @@ std::unique_ptr<Value> JSONParser::Parse(StringPiece input) {
   }
 
   std::unique_ptr<Value> root = ParseToken(GetNextToken());
+  // A failure leaves the partial children behind.
+  list_items_.clear();
+  dict_entries_.clear();
   if (!root)
     return nullptr;
 
@@ -122,46 +217,34 @@ std::unique_ptr<Value> JSONParser::Parse(StringPiece input) {
 }
 
 JSONParser::Token JSONParser::GetNextToken() {
-  EatWhitespaceAndComments();
-  if (!CanConsume(1))
-    return T_END_OF_INPUT;
-
-  switch (*pos_) {
-    case '{':
-      return T_OBJECT_BEGIN;
-    case '}':
-      return T_OBJECT_END;
-    case '[':
-      return T_ARRAY_BEGIN;
-    case ']':
-      return T_ARRAY_END;
-    case '"':
-      return T_STRING;
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-    case '-':
-      return T_NUMBER;
-    case 't':
-      return T_BOOL_TRUE;
-    case 'f':
-      return T_BOOL_FALSE;
-    case 'n':
-      return T_NULL;
-    case ',':
-      return T_LIST_SEPARATOR;
-    case ':':
-      return T_OBJECT_PAIR_SEPARATOR;
-    default:
-      return T_INVALID_TOKEN;
+  // Most tokens follow without white space.
+  if (!CanConsume(1) || static_cast<uint8_t>(*pos_) <= ' ' || *pos_ == '/') {
+    EatWhitespaceAndComments();
+    if (!CanConsume(1))
+      return T_END_OF_INPUT;
   }
+
+  // The token each character starts.
+  static constexpr CharTable kTokens = [] {
+    CharTable table = {};
+    for (uint8_t& token : table.entries)
+      token = T_INVALID_TOKEN;
+    table.entries[static_cast<uint8_t>('{')] = T_OBJECT_BEGIN;
+    table.entries[static_cast<uint8_t>('}')] = T_OBJECT_END;
+    table.entries[static_cast<uint8_t>('[')] = T_ARRAY_BEGIN;
+    table.entries[static_cast<uint8_t>(']')] = T_ARRAY_END;
+    table.entries[static_cast<uint8_t>('"')] = T_STRING;
+    table.entries[static_cast<uint8_t>('-')] = T_NUMBER;
+    for (char digit = '0'; digit <= '9'; ++digit)
+      table.entries[static_cast<uint8_t>(digit)] = T_NUMBER;
+    table.entries[static_cast<uint8_t>('t')] = T_BOOL_TRUE;
+    table.entries[static_cast<uint8_t>('f')] = T_BOOL_FALSE;
+    table.entries[static_cast<uint8_t>('n')] = T_NULL;
+    table.entries[static_cast<uint8_t>(',')] = T_LIST_SEPARATOR;
+    table.entries[static_cast<uint8_t>(':')] = T_OBJECT_PAIR_SEPARATOR;
+    return table;
+  }();
+  return static_cast<Token>(kTokens.entries[static_cast<uint8_t>(*pos_)]);
 }
 
 void JSONParser::EatWhitespaceAndComments() {
@@ -247,7 +330,7 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
     return nullptr;
   }
 
-  std::unique_ptr<DictionaryValue> dict(new DictionaryValue);
+  const size_t first_entry = dict_entries_.size();
 
   NextChar();
   Token token = GetNextToken();
@@ -273,8 +356,7 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
     if (!value)
       return nullptr;
 
-    // A repeated key replaces the earlier value.
-    dict->SetWithoutPathExpansion(key.AsStringPiece(), std::move(value));
+    dict_entries_.emplace_back(key.TakeString(), std::move(value));
 
     NextChar();
     token = GetNextToken();
@@ -291,6 +373,12 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
     }
   }
 
+  // A repeated key replaces the earlier value.
+  std::unique_ptr<DictionaryValue> dict(new DictionaryValue);
+  dict->dict_ptr_->AssignFrom(dict_entries_.data() + first_entry,
+                              dict_entries_.data() + dict_entries_.size());
+  dict_entries_.erase(dict_entries_.begin() + static_cast<ptrdiff_t>(first_entry),
+                      dict_entries_.end());
   return dict;
 }
 
@@ -301,7 +389,7 @@ std::unique_ptr<Value> JSONParser::ConsumeList() {
     return nullptr;
   }
 
-  std::unique_ptr<ListValue> list(new ListValue);
+  const size_t first_item = list_items_.size();
 
   NextChar();
   Token token = GetNextToken();
@@ -310,7 +398,7 @@ std::unique_ptr<Value> JSONParser::ConsumeList() {
     if (!item)
       return nullptr;
 
-    list->Append(std::move(item));
+    list_items_.push_back(std::move(item));
 
     NextChar();
     token = GetNextToken();
@@ -327,6 +415,10 @@ std::unique_ptr<Value> JSONParser::ConsumeList() {
     }
   }
 
+  std::unique_ptr<ListValue> list(new ListValue);
+  auto first = list_items_.begin() + static_cast<ptrdiff_t>(first_item);
+  list->list_.assign(std::make_move_iterator(first), std::make_move_iterator(list_items_.end()));
+  list_items_.erase(first, list_items_.end());
   return list;
 }
 
@@ -334,7 +426,7 @@ std::unique_ptr<Value> JSONParser::ConsumeString() {
   StringBuilder string(pos_);
   if (!ConsumeStringRaw(&string))
     return nullptr;
-  return MakeUnique<Value>(string.AsStringPiece());
+  return string.TakeValue();
 }
 
 bool JSONParser::ConsumeStringRaw(StringBuilder* out) {
@@ -381,10 +473,7 @@ bool JSONParser::ConsumeStringRaw(StringBuilder* out) {
     if (c != '\\') {
       // A run of plain ASCII, control characters included, is kept as is.
       const char* run_start = pos_;
-      do {
-        NextChar();
-      } while (CanConsume(1) && static_cast<uint8_t>(*pos_) < 0x80 && *pos_ != '"' &&
-               *pos_ != '\\');
+      pos_ = SkipPlainASCII(pos_ + 1, end_pos_);
       string.AppendUnchanged(run_start, static_cast<size_t>(pos_ - run_start));
       continue;
     }
@@ -513,7 +602,9 @@ std::unique_ptr<Value> JSONParser::ConsumeNumber() {
     return nullptr;
   }
 
+  bool integral = true;
   if (CanConsume(1) && *pos_ == '.') {
+    integral = false;
     NextChar();
     if (!ReadInt(true)) {
       ReportError(PARSE_SYNTAX_ERROR, 1);
@@ -522,6 +613,7 @@ std::unique_ptr<Value> JSONParser::ConsumeNumber() {
   }
 
   if (CanConsume(1) && (*pos_ == 'e' || *pos_ == 'E')) {
+    integral = false;
     NextChar();
     if (CanConsume(1) && (*pos_ == '-' || *pos_ == '+'))
       NextChar();
@@ -552,13 +644,33 @@ std::unique_ptr<Value> JSONParser::ConsumeNumber() {
   line_number_ = saved_line_number;
   index_last_line_ = saved_index_last_line;
 
-  const StringPiece num_string(num_start, static_cast<size_t>(exit_pos - num_start + 1));
+  return NumberValue(num_start, exit_pos, integral);
+}
 
-  int num_int;
-  if (StringToInt(num_string, &num_int))
-    return MakeUnique<Value>(num_int);
+// static
+std::unique_ptr<Value> JSONParser::NumberValue(const char* first,
+                                               const char* last,
+                                               bool integral) {
+  const char* const end = last + 1;
+  const StringPiece num_string(first, static_cast<size_t>(end - first));
+  // Only digits can make an int, and up to nine of them always do.
+  if (integral) {
+    const bool negative = *first == '-';
+    const char* const digits = first + negative;
+    if (end - digits <= 9) {
+      int magnitude = 0;
+      for (const char* p = digits; p < end; ++p)
+        magnitude = magnitude * 10 + (*p - '0');
+      return MakeUnique<Value>(negative ? -magnitude : magnitude);
+    }
+    int num_int;
+    if (StringToInt(num_string, &num_int))
+      return MakeUnique<Value>(num_int);
+  }
 
   double num_double;
+  if (FastStringToDouble(first, end, &num_double))
+    return MakeUnique<Value>(num_double);
   if (StringToDouble(num_string.as_string(), &num_double) && std::isfinite(num_double))
     return MakeUnique<Value>(num_double);
 

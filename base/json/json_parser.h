@@ -6,14 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/macros.h"
 #include "base/strings/string_piece.h"
+#include "base/values.h"
 
 namespace base {
-
-class Value;
-
 namespace internal {
 
 // A single-pass recursive-descent JSON parser working directly on the input
@@ -81,16 +80,25 @@ class JSONParser {
   // input bytes, and an owned copy from the first difference on.
   class StringBuilder {
    public:
-    explicit StringBuilder(const char* pos);
+    explicit StringBuilder(const char* pos) : pos_(pos), length_(0), converted_(false) {}
 
     // Appends |length| input bytes at |data| that decode to themselves.
-    void AppendUnchanged(const char* data, size_t length);
+    void AppendUnchanged(const char* data, size_t length) {
+      if (converted_)
+        string_.append(data, length);
+      else
+        length_ += length;
+    }
     // Appends bytes that differ from the input; copies the run first.
     void Append(char c);
     void Append(const char* data, size_t length);
     void AppendCodePoint(uint32_t code_point);
 
     StringPiece AsStringPiece() const;
+    // The text, moving the owned copy out when there is one.
+    std::string TakeString();
+    // A string value of the text.
+    std::unique_ptr<Value> TakeValue();
 
    private:
     void Convert();
@@ -133,6 +141,9 @@ class JSONParser {
   // On the first of four hexadecimal characters; ends on the last one read.
   bool DecodeUTF16(StringBuilder* dest);
   std::unique_ptr<Value> ConsumeNumber();
+  // The value of the number text [first, last], checked by the grammar;
+  // |integral| when it has neither fraction nor exponent.
+  static std::unique_ptr<Value> NumberValue(const char* first, const char* last, bool integral);
   // A run of digits; a run of more than one may not start with '0' unless
   // |allow_leading_zeros|.
   bool ReadInt(bool allow_leading_zeros);
@@ -155,6 +166,12 @@ class JSONParser {
   ParseError error_code_;
   int error_line_;
   int error_column_;
+
+  // The children read so far by the containers being read, innermost last.
+  // A container takes its own off the end when it closes, so it is built
+  // at its final size in one go; kept between parses for their capacity.
+  std::vector<std::unique_ptr<Value>> list_items_;
+  std::vector<Value::DictStorage::value_type> dict_entries_;
 
   DISALLOW_COPY_AND_ASSIGN(JSONParser);
 };

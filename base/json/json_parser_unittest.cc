@@ -2,10 +2,16 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/json/json_writer.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/stringprintf.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 
@@ -104,6 +110,128 @@ TEST(JSONParserTest, NumberTypes) {
     std::unique_ptr<Value> value = parser.Parse(c.input);
     ASSERT_TRUE(value) << c.input;
     EXPECT_EQ(c.type, value->GetType()) << c.input;
+  }
+}
+
+// Numbers are ints when StringToInt takes their text, else finite doubles
+// from StringToDouble, whatever shortcut the parser takes to them.
+TEST(JSONParserTest, NumbersReadAsTheConversionsDo) {
+  std::vector<std::string> texts = {
+      "0", "-0", "7", "123456789", "-999999999", "1234567890", "2147483647", "-2147483648",
+      "2147483648", "-2147483649", "9007199254740992", "9007199254740993", "18446744073709551616",
+      "1700000000037.123", "0.1", "0.3", "-0.0", "0e5", "0.000", "5e-1", "1e22", "1e23", "1e-22",
+      "1e-23", "1E+0001", "9999999999999999999", "12345678901234567890e-10",
+      "123456789012345678901234567890", "0.000000000000000000001", "4.9e-324", "1e-320",
+      "2.2250738585072014e-308", "1.7976931348623157e308", "1e309", "-1e-400",
+      "1.00000000000000011102230246251565404236316680908203125", "89255.0e-22", "8.9255e-18",
+  };
+  std::mt19937 random(20240521);
+  auto digits = [&random](int count, bool leading_nonzero) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+      text += static_cast<char>('0' + (i == 0 && leading_nonzero ? 1 + random() % 9 : random() % 10));
+    return text;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    const int integer_digits = 1 + static_cast<int>(random() % 20);
+    text += integer_digits == 1 ? digits(1, false) : digits(integer_digits, true);
+    if (random() % 2)
+      text += "." + digits(1 + static_cast<int>(random() % 20), false);
+    if (random() % 2) {
+      text += random() % 2 ? "e" : "E";
+      text += "+-"[random() % 2];
+      text += digits(1 + static_cast<int>(random() % 3), false);
+    }
+    texts.push_back(text);
+  }
+
+  for (const std::string& text : texts) {
+    JSONParser parser(0);
+    std::unique_ptr<Value> value = parser.Parse("[" + text + "]");
+    const Value* number = nullptr;
+    if (value) {
+      ASSERT_TRUE(static_cast<ListValue*>(value.get())->Get(0, &number));
+    }
+
+    int expected_int = 0;
+    double expected_double = 0;
+    if (StringToInt(text, &expected_int)) {
+      ASSERT_TRUE(number) << text;
+      int actual = 0;
+      EXPECT_TRUE(number->GetAsInteger(&actual)) << text;
+      EXPECT_EQ(expected_int, actual) << text;
+    } else if (StringToDouble(text, &expected_double) && std::isfinite(expected_double)) {
+      ASSERT_TRUE(number) << text;
+      double actual = 0;
+      EXPECT_EQ(Value::Type::DOUBLE, number->GetType()) << text;
+      EXPECT_TRUE(number->GetAsDouble(&actual));
+      EXPECT_EQ(0, memcmp(&expected_double, &actual, sizeof(actual)))
+          << text << ": " << expected_double << " != " << actual;
+    } else {
+      EXPECT_FALSE(value) << text;
+      EXPECT_EQ(JSONParser::PARSE_NO_ERROR, parser.error_code()) << text;
+    }
+  }
+}
+
+// Runs of plain text are taken over in blocks: a special character at any
+// offset of strings of any length must still be seen.
+TEST(JSONParserTest, StringsWithASpecialCharacterAnywhere) {
+  static const struct {
+    const char* written;
+    const char* decoded;
+  } kSpecials[] = {
+      {"\\n", "\n"},       {"\\\"", "\""},   {"\\\\", "\\"},
+      {"\xC3\xA9", "\xC3\xA9"}, {"\x01", "\x01"}, {"\x7F", "\x7F"},
+      {"\\u20AC", "\xE2\x82\xAC"},
+  };
+  for (const auto& special : kSpecials) {
+    for (size_t length = 0; length <= 40; ++length) {
+      for (size_t offset = 0; offset <= length; ++offset) {
+        std::string plain(length, 'x');
+        for (size_t i = 0; i < length; ++i)
+          plain[i] = static_cast<char>('a' + i % 26);
+        const std::string input = "\"" + plain.substr(0, offset) + special.written +
+                                  plain.substr(offset) + "\"";
+        JSONParser parser(0);
+        std::unique_ptr<Value> value = parser.Parse(input);
+        ASSERT_TRUE(value) << input;
+        std::string text;
+        ASSERT_TRUE(value->GetAsString(&text));
+        EXPECT_EQ(plain.substr(0, offset) + special.decoded + plain.substr(offset), text) << input;
+      }
+    }
+  }
+}
+
+// Objects of every size up to past the point where their keys are sorted
+// differently, in any order and with repeated keys, hold what setting the
+// entries one by one in document order holds.
+TEST(JSONParserTest, ObjectsOfAnySizeAndKeyOrder) {
+  std::mt19937 random(7);
+  for (int size = 0; size <= 150; size += size < 70 ? 1 : 40) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < size; ++i)
+      keys.push_back(StringPrintf("k%d", static_cast<int>(random() % (size + 1))));
+    if (size % 3 == 0)
+      std::sort(keys.begin(), keys.end());
+
+    std::string document = "{";
+    DictionaryValue expected;
+    for (int i = 0; i < size; ++i) {
+      document += StringPrintf("%s\"%s\":%d", i ? "," : "", keys[i].c_str(), i);
+      expected.SetIntegerWithoutPathExpansion(keys[i], i);
+    }
+    document += "}";
+
+    JSONParser parser(0);
+    std::unique_ptr<Value> value = parser.Parse(document);
+    ASSERT_TRUE(value) << document;
+    std::string actual_json, expected_json;
+    ASSERT_TRUE(JSONWriter::Write(*value, &actual_json));
+    ASSERT_TRUE(JSONWriter::Write(expected, &expected_json));
+    EXPECT_EQ(expected_json, actual_json) << document;
   }
 }
 
