@@ -5,13 +5,13 @@
 #include <tuple>
 #include <vector>
 
-#include "base/i18n/rtl.h"
 #include "base/lazy_instance.h"
 #include "base/logging.h"
 #include "skia/include/core/SkPaint.h"
 #include "skia/include/core/SkPath.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/image/canvas_image_source.h"
+#include "ui/gfx/scoped_canvas.h"
 
 namespace gfx {
 
@@ -58,23 +58,6 @@ int GetCommandArgumentCount(CommandType command) {
   }
   return 0;
 }
-
-// Saves |canvas| and, when |flip| is true in a right-to-left UI, mirrors
-// it across |width|; restores on destruction.
-class ScopedRTLFlip {
- public:
-  ScopedRTLFlip(Canvas* canvas, int width, bool flip) : canvas_(canvas) {
-    canvas_->Save();
-    if (flip && base::i18n::IsRTL()) {
-      canvas_->Translate(Vector2d(width, 0));
-      canvas_->Scale(-1, 1);
-    }
-  }
-  ~ScopedRTLFlip() { canvas_->Restore(); }
-
- private:
-  Canvas* canvas_;
-};
 
 bool IsCubic(CommandType command) {
   return command == CUBIC_TO || command == R_CUBIC_TO ||
@@ -261,7 +244,7 @@ void PaintVectorIcon(Canvas* canvas, const PathElement* path_elements,
     i += GetCommandArgumentCount(command);
   }
 
-  ScopedRTLFlip flip(canvas, design_size, flips_in_rtl);
+  ScopedRTLFlipCanvas flip(canvas, design_size, flips_in_rtl);
   if (dip_size != design_size) {
     const SkScalar scale = static_cast<SkScalar>(dip_size) / design_size;
     canvas->sk_canvas()->scale(scale, scale);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "skia/include/core/SkColorFilter.h"
+#include "skia/include/effects/SkBlurMaskFilter.h"
+#include "skia/include/effects/SkLayerDrawLooper.h"
+
 namespace gfx {
 
 SkPoint PointToSkPoint(const Point& point) {
@@ -43,6 +47,41 @@ SkScalar HarfBuzzUnitsToSkiaScalar(int value) {
 
 float HarfBuzzUnitsToFloat(int value) {
   return static_cast<float>(value / 65536.0);
+}
+
+namespace {
+
+// The Gaussian sigma of a blur radius.
+SkScalar RadiusToSigma(double radius) {
+  return radius > 0 ? static_cast<SkScalar>(radius * 0.288675 + 0.5) : 0;
+}
+
+}  // namespace
+
+sk_sp<SkDrawLooper> CreateShadowDrawLooperCorrectBlur(
+    const ShadowValues& shadows) {
+  if (shadows.empty())
+    return nullptr;
+
+  SkLayerDrawLooper::Builder looper_builder;
+  looper_builder.addLayer();  // the shape itself
+
+  SkLayerDrawLooper::LayerInfo layer_info;
+  layer_info.fPaintBits |= SkLayerDrawLooper::kMaskFilter_Bit;
+  layer_info.fPaintBits |= SkLayerDrawLooper::kColorFilter_Bit;
+  layer_info.fColorMode = SkBlendMode::kSrc;
+
+  for (const ShadowValue& shadow : shadows) {
+    layer_info.fOffset.set(static_cast<SkScalar>(shadow.x()),
+                           static_cast<SkScalar>(shadow.y()));
+    SkPaint* paint = looper_builder.addLayer(layer_info);
+    paint->setMaskFilter(SkBlurMaskFilter::Make(
+        kNormal_SkBlurStyle, RadiusToSigma(shadow.blur() / 2),
+        SkRect::MakeEmpty(), SkBlurMaskFilter::kHighQuality_BlurFlag));
+    paint->setColorFilter(
+        SkColorFilter::MakeModeFilter(shadow.color(), SkBlendMode::kSrcIn));
+  }
+  return looper_builder.detach();
 }
 
 }  // namespace gfx

@@ -4,7 +4,9 @@
 #ifndef UI_GFX_SKIA_UTIL_H_
 #define UI_GFX_SKIA_UTIL_H_
 
+#include "skia/include/core/SkDrawLooper.h"
 #include "skia/include/core/SkRect.h"
+#include "ui/gfx/shadow_value.h"
 #include "ui/gfx/geometry/point.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
@@ -21,6 +23,11 @@ Size SkISizeToSize(const SkISize& size);
 int SkiaScalarToHarfBuzzUnits(SkScalar value);
 SkScalar HarfBuzzUnitsToSkiaScalar(int value);
 float HarfBuzzUnitsToFloat(int value);
+
+// A looper that draws the shape itself on top of one blurred, tinted layer
+// per shadow; null when there are no shadows.
+sk_sp<SkDrawLooper> CreateShadowDrawLooperCorrectBlur(
+    const ShadowValues& shadows);
 
 }  // namespace gfx
 

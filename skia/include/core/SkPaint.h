@@ -5,7 +5,10 @@
 
 #include "skia/include/core/SkBlendMode.h"
 #include "skia/include/core/SkColor.h"
+#include "skia/include/core/SkColorFilter.h"
+#include "skia/include/core/SkDrawLooper.h"
 #include "skia/include/core/SkImageFilter.h"
+#include "skia/include/core/SkMaskFilter.h"
 #include "skia/include/core/SkRect.h"
 #include "skia/include/core/SkTypeface.h"
 
@@ -63,6 +66,18 @@ class SkPaint {
     image_filter_ = std::move(filter);
   }
 
+  SkMaskFilter* getMaskFilter() const { return mask_filter_.get(); }
+  void setMaskFilter(sk_sp<SkMaskFilter> filter) {
+    mask_filter_ = std::move(filter);
+  }
+  SkColorFilter* getColorFilter() const { return color_filter_.get(); }
+  void setColorFilter(sk_sp<SkColorFilter> filter) {
+    color_filter_ = std::move(filter);
+  }
+  // Drawing with a looper draws once per pass of the looper.
+  SkDrawLooper* getLooper() const { return looper_.get(); }
+  void setLooper(sk_sp<SkDrawLooper> looper) { looper_ = std::move(looper); }
+
   SkTypeface* getTypeface() const { return typeface_.get(); }
   void setTypeface(sk_sp<SkTypeface> typeface) { typeface_ = std::move(typeface); }
   SkScalar getTextSize() const { return text_size_; }
@@ -88,6 +103,9 @@ class SkPaint {
   bool anti_alias_ = false;
   SkFilterQuality filter_quality_ = kNone_SkFilterQuality;
   sk_sp<SkImageFilter> image_filter_;
+  sk_sp<SkMaskFilter> mask_filter_;
+  sk_sp<SkColorFilter> color_filter_;
+  sk_sp<SkDrawLooper> looper_;
   sk_sp<SkTypeface> typeface_;
   SkScalar text_size_ = 12;
 };
