@@ -43,5 +43,14 @@ FilePath PathForFrameworkBundleResource(const char* name) {
   return PathExists(resource) ? resource : FilePath();
 }
 
+CTFontRef NSToCFCast(NSFont* font) {
+  return NSFontToCTFont(font);
+}
+
+NSFont* CFToNSCast(CTFontRef font) {
+  CHECK(!font || CFGetTypeID(font) == CTFontGetTypeID());
+  return CTFontToNSFont(font);
+}
+
 }  // namespace mac
 }  // namespace base
