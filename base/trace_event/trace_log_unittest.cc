@@ -16,9 +16,11 @@
 #include "base/single_thread_task_runner.h"
 #include "base/strings/stringprintf.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/test/test_simple_task_runner.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/sequenced_worker_pool.h"
 #include "base/threading/thread.h"
+#include "base/threading/thread_task_runner_handle.h"
 #include "base/trace_event/category_registry.h"
 #include "base/trace_event/event_name_filter.h"
 #include "base/trace_event/heap_profiler_allocation_context_tracker.h"
@@ -438,6 +440,22 @@ void RecordAndBlock(WaitableEvent* recorded, WaitableEvent* release) {
   release->Wait();
 }
 
+// Queues tasks until the test runs them, and notes their delays.
+class DelayRecordingTaskRunner : public TestSimpleTaskRunner {
+ public:
+  bool PostDelayedTask(const tracked_objects::Location& from_here,
+                       const Closure& task,
+                       TimeDelta delay) override {
+    delays.push_back(delay);
+    return TestSimpleTaskRunner::PostDelayedTask(from_here, task, delay);
+  }
+
+  std::vector<TimeDelta> delays;
+
+ private:
+  ~DelayRecordingTaskRunner() override = default;
+};
+
 // A thread that does not run its flush task in time loses its chunk; the
 // flush ends without it.
 TEST_F(TraceLogTest, FlushTimesOutOnABlockedThread) {
@@ -451,9 +469,36 @@ TEST_F(TraceLogTest, FlushTimesOutOnABlockedThread) {
   thread.task_runner()->PostTask(
       FROM_HERE, Bind(&RecordAndBlock, Unretained(&recorded), Unretained(&release)));
   recorded.Wait();
-  TRACE_EVENT_INSTANT0("trace_log_test", "unblocked", TRACE_EVENT_SCOPE_THREAD);
 
-  std::string json = DisableAndFlush();
+  // The flush runs on a thread whose task runner only holds the timeout, so
+  // that the test, not the clock, decides when the time is up.
+  std::vector<std::string> fragments;
+  bool last_fragment = false;
+  std::vector<TimeDelta> delays;
+  std::thread flusher([&] {
+    TRACE_EVENT_INSTANT0("trace_log_test", "unblocked", TRACE_EVENT_SCOPE_THREAD);
+    TraceLog::GetInstance()->SetDisabled();
+    scoped_refptr<DelayRecordingTaskRunner> timer(new DelayRecordingTaskRunner);
+    ThreadTaskRunnerHandle handle(timer);
+    TraceLog::GetInstance()->Flush(Bind(
+        [](std::vector<std::string>* out, bool* last,
+           const scoped_refptr<RefCountedString>& events, bool has_more_events) {
+          out->push_back(events->data());
+          *last = !has_more_events;
+        },
+        Unretained(&fragments), Unretained(&last_fragment)));
+    // Nothing ends the flush but the timeout.
+    delays = timer->delays;
+    EXPECT_TRUE(fragments.empty());
+    timer->RunUntilIdle();
+  });
+  flusher.join();
+
+  EXPECT_EQ(std::vector<TimeDelta>{TimeDelta::FromMilliseconds(3000)}, delays);
+  EXPECT_TRUE(last_fragment);
+  std::string json;
+  for (const std::string& fragment : fragments)
+    json += fragment;
   EXPECT_EQ(1u, CountOf(json, "\"name\":\"unblocked\""));
   EXPECT_EQ(0u, CountOf(json, "\"name\":\"blocked\""));
 

@@ -1,9 +1,12 @@
 #include "base/test/launcher/test_launcher.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -188,6 +191,37 @@ CommandLine PrepareCommandLineForGTest(const CommandLine& command_line,
   return new_command_line;
 }
 
+// Waits at most |timeout| for the child |process| to end, as
+// Process::WaitForExitWithTimeout does, but wakes the moment the child ends:
+// that wait polls with sleeps of up to a quarter of a second, a delay every
+// batch would add to the run. The exit status is then collected at once.
+bool WaitForChildGTestProcess(const Process& process, TimeDelta timeout, int* exit_code) {
+  ScopedFD pidfd(static_cast<int>(syscall(SYS_pidfd_open, process.Pid(), 0)));
+  if (!pidfd.is_valid())
+    return process.WaitForExitWithTimeout(timeout, exit_code);
+
+  const TimeTicks deadline = TimeTicks::Now() + timeout;
+  struct pollfd poll_fd = {pidfd.get(), POLLIN, 0};
+  for (;;) {
+    const TimeDelta remaining = deadline - TimeTicks::Now();
+    if (remaining <= TimeDelta())
+      return false;
+    // Rounded up, so that the wait never ends before the deadline.
+    const int timeout_ms = static_cast<int>(
+        std::min<int64_t>((remaining.InMicroseconds() + 999) / 1000, 0x7fffffff));
+    const int result = poll(&poll_fd, 1, timeout_ms);
+    if (result > 0)
+      break;
+    if (result < 0 && errno != EINTR)
+      return process.WaitForExitWithTimeout(remaining, exit_code);
+  }
+  // The child has ended: its status is there to collect. Should it not be
+  // yet, wait out the rest of the time the usual way.
+  return process.WaitForExitWithTimeout(TimeDelta(), exit_code) ||
+         process.WaitForExitWithTimeout(std::max(deadline - TimeTicks::Now(), TimeDelta()),
+                                        exit_code);
+}
+
 void RunCallback(const TestLauncher::GTestProcessCompletedCallback& callback,
                  int exit_code,
                  const TimeDelta& elapsed_time,
@@ -251,7 +285,7 @@ void DoLaunchChildTestProcess(
       if (!launched_callback.is_null())
         launched_callback.Run(process.Handle(), process.Pid());
 
-      if (!process.WaitForExitWithTimeout(timeout, &exit_code)) {
+      if (!WaitForChildGTestProcess(process, timeout, &exit_code)) {
         // The child outlived its time.
         was_timeout = true;
         exit_code = -1;

@@ -86,17 +86,28 @@ TEST_F(TestLauncherChildProcessTest, AChildPastItsTimeLimitIsKilled) {
   EXPECT_NE(std::string::npos, completion.output.find("[ RUN      ] SelfTestHang.Hangs"));
 }
 
+// The end of a child is seen when it happens, and its status decoded: an
+// exit code as it is, death by a signal as -1.
 TEST_F(TestLauncherChildProcessTest, AChildInTimeReportsItsExitCode) {
-  // Generous: only a hang would reach it.
-  const TimeDelta kTimeout = TimeDelta::FromMinutes(2);
-  Completion pass = Launch(SelfTest("SelfTestPass.Pass01"), kTimeout);
-  EXPECT_FALSE(pass.was_timeout);
-  EXPECT_EQ(0, pass.exit_code);
-  EXPECT_NE(std::string::npos, pass.output.find("[       OK ] SelfTestPass.Pass01"));
-
-  Completion fail = Launch(SelfTest("SelfTestFail.AlwaysFails"), kTimeout);
-  EXPECT_FALSE(fail.was_timeout);
-  EXPECT_EQ(1, fail.exit_code);
+  const struct {
+    const char* filter;
+    int exit_code;
+    const char* output;
+  } kCases[] = {
+      {"SelfTestPass.Pass01", 0, "[       OK ] SelfTestPass.Pass01"},
+      {"SelfTestFail.AlwaysFails", 1, "[  FAILED  ] SelfTestFail.AlwaysFails"},
+      {"SelfTestFailOnExit.PassesThenProcessFails", 3,
+       "[       OK ] SelfTestFailOnExit.PassesThenProcessFails"},
+      {"SelfTestCrash.B_Crashes", -1, "[ RUN      ] SelfTestCrash.B_Crashes"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.filter);
+    // Generous: only a hang would reach it.
+    Completion completion = Launch(SelfTest(c.filter), TimeDelta::FromMinutes(2));
+    EXPECT_FALSE(completion.was_timeout);
+    EXPECT_EQ(c.exit_code, completion.exit_code);
+    EXPECT_NE(std::string::npos, completion.output.find(c.output));
+  }
 }
 
 namespace {
