@@ -348,7 +348,10 @@ TaskStopwatch::TaskStopwatch()
       parent_(nullptr),
       heap_tracking_enabled_(base::debug::ThreadHeapUsageTracker::IsHeapTrackingEnabled()),
       state_(CREATED),
-      child_(nullptr) {}
+      child_(nullptr) {
+  if (heap_tracking_enabled_)
+    heap_usage_.emplace();
+}
 
 TaskStopwatch::~TaskStopwatch() {
   DCHECK(state_ != RUNNING);
@@ -360,7 +363,7 @@ void TaskStopwatch::Start() {
   state_ = RUNNING;
   start_time_ = ThreadData::Now();
   if (heap_tracking_enabled_)
-    heap_usage_.Start();
+    heap_usage_->Start();
 
   current_thread_data_ = ThreadData::Get();
   if (!current_thread_data_)
@@ -380,7 +383,7 @@ void TaskStopwatch::Stop() {
   state_ = STOPPED;
   DCHECK(child_ == nullptr);
   if (heap_tracking_enabled_)
-    heap_usage_.Stop(true);
+    heap_usage_->Stop(true);
   if (!start_time_.is_null() && !end_time.is_null())
     wallclock_duration_ms_ = (end_time - start_time_).InMilliseconds();
 

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -228,7 +229,8 @@ class TaskStopwatch {
   TrackedTime StartTime() const;
   Duration RunDuration() const;
   // The heap usage of the stopwatch's own scope, children excluded.
-  const base::debug::ThreadHeapUsageTracker& heap_usage() const { return heap_usage_; }
+  // Only while heap tracking is enabled.
+  const base::debug::ThreadHeapUsageTracker& heap_usage() const { return *heap_usage_; }
   bool heap_tracking_enabled() const { return heap_tracking_enabled_; }
   ThreadData* GetThreadData() const;
 
@@ -240,7 +242,9 @@ class TaskStopwatch {
   ThreadData* current_thread_data_;
   int32_t excluded_duration_ms_;
   TaskStopwatch* parent_;
-  base::debug::ThreadHeapUsageTracker heap_usage_;
+  // Made only when heap tracking is enabled: a tracker binds a thread
+  // checker, which would cost every task.
+  std::optional<base::debug::ThreadHeapUsageTracker> heap_usage_;
   bool heap_tracking_enabled_;
   State state_;
   TaskStopwatch* child_;

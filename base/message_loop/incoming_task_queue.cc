@@ -14,6 +14,38 @@ namespace {
 // Longer delays are almost surely a bug at the posting site.
 const int64_t kTaskDelayWarningThresholdInSeconds = 14 * 24 * 60 * 60;
 
+// Holds the queue lock for a scope. Posters hold it for an append and the
+// loop for a swap, so a thread that finds it taken spins briefly before it
+// blocks: blocking on a priority-inheriting mutex goes through the kernel
+// even when the holder is about to let go.
+class AutoQueueLock {
+ public:
+  explicit AutoQueueLock(Lock& lock) : lock_(lock) {
+    for (int i = 0; i < kSpins; ++i) {
+      if (lock_.Try())
+        return;
+      Pause();
+    }
+    lock_.Acquire();
+  }
+  ~AutoQueueLock() { lock_.Release(); }
+
+ private:
+  static const int kSpins = 64;
+
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
+
+  Lock& lock_;
+
+  DISALLOW_COPY_AND_ASSIGN(AutoQueueLock);
+};
+
 }  // namespace
 
 IncomingTaskQueue::IncomingTaskQueue(MessageLoop* message_loop)
@@ -42,7 +74,7 @@ bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from
 
 void IncomingTaskQueue::ReloadWorkQueue(TaskQueue* work_queue) {
   DCHECK(work_queue->empty());
-  AutoLock lock(queue_lock_);
+  AutoQueueLock lock(queue_lock_);
   if (incoming_.empty()) {
     // The loop is about to wait: the next post must wake it.
     message_loop_scheduled_ = false;
@@ -95,7 +127,7 @@ bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {
 
   bool schedule_work = false;
   {
-    AutoLock hold_queue(queue_lock_);
+    AutoQueueLock hold_queue(queue_lock_);
     pending_task->sequence_number = next_sequence_++;
     message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", *pending_task);
     bool was_empty = incoming_.empty();

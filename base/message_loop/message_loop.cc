@@ -227,11 +227,17 @@ void MessageLoop::RunTask(PendingTask* pending_task) {
   trace_event::HeapProfilerScopedTaskExecutionTracker heap_profiler_context(
       pending_task->location.file_name());
 
-  for (auto& observer : task_observers_)
-    observer.WillProcessTask(*pending_task);
+  // Walking an observer list costs even when it is empty, and it usually is.
+  const bool notify = task_observers_.might_have_observers();
+  if (notify) {
+    for (auto& observer : task_observers_)
+      observer.WillProcessTask(*pending_task);
+  }
   task_annotator_.RunTask("MessageLoop::PostTask", pending_task);
-  for (auto& observer : task_observers_)
-    observer.DidProcessTask(*pending_task);
+  if (notify || task_observers_.might_have_observers()) {
+    for (auto& observer : task_observers_)
+      observer.DidProcessTask(*pending_task);
+  }
 
   nestable_tasks_allowed_ = true;
   running_task_ = nullptr;

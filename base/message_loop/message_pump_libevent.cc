@@ -83,7 +83,9 @@ MessagePumpLibevent::MessagePumpLibevent()
       event_base_(event_base_new()),
       wakeup_pipe_out_(-1),
       wakeup_pipe_in_(-1),
-      wakeup_event_(nullptr) {
+      wakeup_event_(nullptr),
+      wakeup_pending_(false),
+      own_event_count_(0) {
   if (!Init())
     NOTREACHED();
 }
@@ -178,6 +180,9 @@ void MessagePumpLibevent::OnWakeup(int socket, short, void* context) {
   MessagePumpLibevent* that = static_cast<MessagePumpLibevent*>(context);
   DCHECK(that->wakeup_pipe_out_ == socket);
 
+  // Cleared before the byte is taken: a ScheduleWork that comes after
+  // writes another one.
+  that->wakeup_pending_.store(false);
   char buf;
   int nread = HANDLE_EINTR(read(socket, &buf, 1));
   DCHECK_EQ(nread, 1);
@@ -198,7 +203,20 @@ bool MessagePumpLibevent::Init() {
   wakeup_event_ = new event;
   event_set(wakeup_event_, wakeup_pipe_out_, EV_READ | EV_PERSIST, OnWakeup, this);
   event_base_set(event_base_, wakeup_event_);
-  return event_add(wakeup_event_, nullptr) == 0;
+  if (event_add(wakeup_event_, nullptr) != 0)
+    return false;
+  own_event_count_ = EventCount();
+  return true;
+}
+
+int MessagePumpLibevent::EventCount() const {
+  return event_base_get_num_events(event_base_, EVENT_BASE_COUNT_ADDED | EVENT_BASE_COUNT_ACTIVE);
+}
+
+bool MessagePumpLibevent::MayHaveReadyEvents() const {
+  // With no descriptor watched but the wake-up pipe, and no wake-up byte
+  // sent, a non-blocking pass could find nothing: spare its system call.
+  return wakeup_pending_.load() || EventCount() > own_event_count_;
 }
 
 void MessagePumpLibevent::Run(Delegate* delegate) {
@@ -215,7 +233,8 @@ void MessagePumpLibevent::Run(Delegate* delegate) {
     if (!keep_going_)
       break;
 
-    event_base_loop(event_base_, EVLOOP_NONBLOCK);
+    if (MayHaveReadyEvents())
+      event_base_loop(event_base_, EVLOOP_NONBLOCK);
     did_work |= processed_io_;
     processed_io_ = false;
     if (!keep_going_)
@@ -273,7 +292,10 @@ void MessagePumpLibevent::Quit() {
 }
 
 void MessagePumpLibevent::ScheduleWork() {
-  // Any thread. A full pipe already guarantees a wake-up.
+  // Any thread. A byte not yet taken, or a full pipe, already guarantees a
+  // wake-up.
+  if (wakeup_pending_.exchange(true))
+    return;
   char buf = 0;
   int nwrite = HANDLE_EINTR(write(wakeup_pipe_in_, &buf, 1));
   DCHECK(nwrite == 1 || errno == EAGAIN) << "[nwrite:" << nwrite << "] [errno:" << errno << "]";

@@ -1,6 +1,8 @@
 #ifndef BASE_MESSAGE_LOOP_MESSAGE_PUMP_LIBEVENT_H_
 #define BASE_MESSAGE_LOOP_MESSAGE_PUMP_LIBEVENT_H_
 
+#include <atomic>
+
 #include "base/location.h"
 #include "base/macros.h"
 #include "base/message_loop/message_pump.h"
@@ -92,6 +94,11 @@ class MessagePumpLibevent : public MessagePump {
   static void OnLibeventNotification(int fd, short flags, void* context);
   static void OnWakeup(int socket, short flags, void* context);
 
+  // Events added to or active in the event base.
+  int EventCount() const;
+  // Whether a non-blocking pass over the event base could handle anything.
+  bool MayHaveReadyEvents() const;
+
   bool keep_going_;
   bool in_run_;
   // A descriptor event or a wake-up was handled in the last pass.
@@ -104,6 +111,10 @@ class MessagePumpLibevent : public MessagePump {
   int wakeup_pipe_out_;
   int wakeup_pipe_in_;
   event* wakeup_event_;
+  // A wake-up byte was written and OnWakeup has not taken it yet.
+  std::atomic<bool> wakeup_pending_;
+  // EventCount() with only the pump's own wake-up event added.
+  int own_event_count_;
 
   ThreadChecker watch_file_descriptor_caller_checker_;
 

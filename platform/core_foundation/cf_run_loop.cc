@@ -76,44 +76,57 @@ bool InMode(const std::vector<CFStringRef>& modes, CFStringRef mode) {
   return false;
 }
 
-// Holds references to a snapshot of items for one pass of a run. Runs
-// nest, so each pass has its own; the usual handful of items needs no heap.
+// Stable: items of equal order keep the order they were added in.
 template <typename T>
-class Snapshot {
+void SortByOrder(std::vector<T*>* items) {
+  std::stable_sort(items->begin(), items->end(),
+                   [](const T* a, const T* b) { return a->order < b->order; });
+}
+
+// Fire dates this far ahead are never reached; such timers need no clock.
+const CFAbsoluteTime kNeverDue = 1e18;
+
+// The items of one mode, sorted by order and each retained: what a pass
+// walks. Rebuilt only when items are added or removed, so passes take no
+// lock and retain nothing. Used on the loop's own thread only; a pass holds
+// a reference, so a callout that changes the items (or runs the loop again)
+// leaves the list being walked intact.
+struct ModeItems {
+  ModeItems(CFStringRef m, uint64_t g) : mode(m), generation(g) {}
+  ModeItems(const ModeItems&) = delete;
+  ModeItems& operator=(const ModeItems&) = delete;
+  ~ModeItems() {
+    for (auto* s : sources)
+      CFRelease(s);
+    for (auto* o : observers)
+      CFRelease(o);
+    for (auto* t : timers)
+      CFRelease(t);
+  }
+
+  const CFStringRef mode;
+  const uint64_t generation;
+  int refs = 0;
+  std::vector<__CFRunLoopSource*> sources;
+  std::vector<__CFRunLoopObserver*> observers;
+  std::vector<__CFRunLoopTimer*> timers;
+  // Every activity some observer here watches.
+  CFOptionFlags observed_activities = 0;
+};
+
+class ModeItemsRef {
  public:
-  Snapshot() = default;
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-  ~Snapshot() {
-    for (size_t i = 0; i < size_; ++i)
-      CFRelease(at(i));
+  explicit ModeItemsRef(ModeItems* items) : items_(items) { ++items_->refs; }
+  ModeItemsRef(const ModeItemsRef&) = delete;
+  ModeItemsRef& operator=(const ModeItemsRef&) = delete;
+  ~ModeItemsRef() {
+    if (--items_->refs == 0)
+      delete items_;
   }
-  void Add(T* item) {
-    CFRetain(item);
-    if (size_ < kInline)
-      inline_[size_] = item;
-    else
-      overflow_.push_back(item);
-    ++size_;
-  }
-  // Stable: items of equal order keep the order they were added in.
-  void SortByOrder() {
-    for (size_t i = 1; i < size_; ++i) {
-      T* item = at(i);
-      size_t j = i;
-      for (; j > 0 && at(j - 1)->order > item->order; --j)
-        at(j) = at(j - 1);
-      at(j) = item;
-    }
-  }
-  size_t size() const { return size_; }
-  T*& at(size_t i) { return i < kInline ? inline_[i] : overflow_[i - kInline]; }
+  const ModeItems* operator->() const { return items_; }
 
  private:
-  static const size_t kInline = 8;
-  T* inline_[kInline];
-  std::vector<T*> overflow_;
-  size_t size_ = 0;
+  ModeItems* items_;
 };
 
 }  // namespace
@@ -124,6 +137,8 @@ struct __CFRunLoop : __CFObject {
       abort();
   }
   ~__CFRunLoop() override {
+    if (cached && --cached->refs == 0)
+      delete cached;
     for (auto& e : sources)
       CFRelease(e.item);
     for (auto& e : observers)
@@ -133,26 +148,34 @@ struct __CFRunLoop : __CFObject {
     close(wakeup_fd);
   }
 
+  // Both under `lock`.
   template <typename T>
-  static void AddTo(std::vector<Entry<T>>* list, T* item, CFStringRef mode) {
+  void AddTo(std::vector<Entry<T>>* list, T* item, CFStringRef mode) {
     for (auto& e : *list) {
       if (e.item == item) {
-        if (std::find(e.modes.begin(), e.modes.end(), mode) == e.modes.end())
+        if (std::find(e.modes.begin(), e.modes.end(), mode) == e.modes.end()) {
           e.modes.push_back(mode);
+          generation.fetch_add(1, std::memory_order_release);
+        }
         return;
       }
     }
     CFRetain(item);
     list->push_back({item, {mode}});
+    generation.fetch_add(1, std::memory_order_release);
   }
 
   // Returns the item to release once the lock is dropped, or null.
   template <typename T>
-  static T* RemoveFrom(std::vector<Entry<T>>* list, T* item, CFStringRef mode) {
+  T* RemoveFrom(std::vector<Entry<T>>* list, T* item, CFStringRef mode) {
     for (auto it = list->begin(); it != list->end(); ++it) {
       if (it->item != item)
         continue;
-      it->modes.erase(std::remove(it->modes.begin(), it->modes.end(), mode), it->modes.end());
+      auto end = std::remove(it->modes.begin(), it->modes.end(), mode);
+      if (end == it->modes.end())
+        return nullptr;
+      it->modes.erase(end, it->modes.end());
+      generation.fetch_add(1, std::memory_order_release);
       if (!it->modes.empty())
         return nullptr;
       list->erase(it);
@@ -162,46 +185,67 @@ struct __CFRunLoop : __CFObject {
   }
 
   template <typename T>
-  void Collect(const std::vector<Entry<T>>& list,
-               CFStringRef mode,
-               Snapshot<T>* out) {
-    std::lock_guard<std::mutex> hold(lock);
+  static void Collect(const std::vector<Entry<T>>& list, CFStringRef mode, std::vector<T*>* out) {
     for (const auto& e : list) {
-      if (e.item->valid.load() && InMode(e.modes, mode))
-        out->Add(e.item);
+      if (InMode(e.modes, mode)) {
+        CFRetain(e.item);
+        out->push_back(e.item);
+      }
     }
-    out->SortByOrder();
+    SortByOrder(out);
+  }
+
+  // The current items of `mode`, rebuilt if anything was added or removed
+  // since they were last gathered.
+  ModeItems* Items(CFStringRef mode) {
+    if (cached && cached->mode == mode &&
+        cached->generation == generation.load(std::memory_order_acquire)) {
+      return cached;
+    }
+    ModeItems* items;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      items = new ModeItems(mode, generation.load(std::memory_order_relaxed));
+      Collect(sources, mode, &items->sources);
+      Collect(observers, mode, &items->observers);
+      Collect(timers, mode, &items->timers);
+    }
+    for (const auto* o : items->observers)
+      items->observed_activities |= o->activities;
+    ++items->refs;
+    if (cached && --cached->refs == 0)
+      delete cached;
+    cached = items;
+    return items;
   }
 
   bool ModeIsEmpty(CFStringRef mode) {
-    std::lock_guard<std::mutex> hold(lock);
-    for (const auto& e : sources) {
-      if (e.item->valid.load() && InMode(e.modes, mode))
+    ModeItemsRef items(Items(mode));
+    for (const auto* s : items->sources) {
+      if (s->valid.load(std::memory_order_relaxed))
         return false;
     }
-    for (const auto& e : timers) {
-      if (e.item->valid.load() && InMode(e.modes, mode))
+    for (const auto* t : items->timers) {
+      if (t->valid.load(std::memory_order_relaxed))
         return false;
     }
     return true;
   }
 
   bool AnySourceSignaled(CFStringRef mode) {
-    std::lock_guard<std::mutex> hold(lock);
-    for (const auto& e : sources) {
-      if (e.item->valid.load() && e.item->signaled.load() &&
-          InMode(e.modes, mode)) {
+    ModeItemsRef items(Items(mode));
+    for (const auto* s : items->sources) {
+      if (s->valid.load() && s->signaled.load())
         return true;
-      }
     }
     return false;
   }
 
   void Notify(CFStringRef mode, CFRunLoopActivity activity) {
-    Snapshot<__CFRunLoopObserver> snapshot;
-    Collect(observers, mode, &snapshot);
-    for (size_t i = 0; i < snapshot.size(); ++i) {
-      __CFRunLoopObserver* o = snapshot.at(i);
+    ModeItemsRef items(Items(mode));
+    if (!(items->observed_activities & activity))
+      return;
+    for (__CFRunLoopObserver* o : items->observers) {
       if (!(o->activities & activity) || !o->valid.load())
         continue;
       if (!o->repeats)
@@ -213,13 +257,15 @@ struct __CFRunLoop : __CFObject {
   // Performs every signaled source, lowest order first. Returns whether any
   // was performed.
   bool DoSources(CFStringRef mode) {
-    Snapshot<__CFRunLoopSource> snapshot;
-    Collect(sources, mode, &snapshot);
+    ModeItemsRef items(Items(mode));
     bool handled = false;
-    for (size_t i = 0; i < snapshot.size(); ++i) {
-      __CFRunLoopSource* s = snapshot.at(i);
-      if (!s->valid.load() || !s->signaled.exchange(false))
+    for (__CFRunLoopSource* s : items->sources) {
+      // A plain load first: most sources are not signaled, and the exchange
+      // is a locked instruction.
+      if (!s->valid.load() || !s->signaled.load(std::memory_order_relaxed) ||
+          !s->signaled.exchange(false)) {
         continue;
+      }
       handled = true;
       s->context.perform(s->context.info);
     }
@@ -229,13 +275,13 @@ struct __CFRunLoop : __CFObject {
   // Fires each timer whose fire date has come; the next date is set before
   // the callout, so a callout that sets its own date wins.
   void DoTimers(CFStringRef mode) {
-    Snapshot<__CFRunLoopTimer> snapshot;
-    Collect(timers, mode, &snapshot);
-    for (size_t i = 0; i < snapshot.size(); ++i) {
-      __CFRunLoopTimer* t = snapshot.at(i);
-      CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
+    ModeItemsRef items(Items(mode));
+    for (__CFRunLoopTimer* t : items->timers) {
       CFAbsoluteTime fire = t->fire_date.load();
-      if (!t->valid.load() || fire > now)
+      if (!t->valid.load() || fire > kNeverDue)
+        continue;
+      CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
+      if (fire > now)
         continue;
       if (t->interval > 0) {
         double periods = floor((now - fire) / t->interval) + 1;
@@ -251,34 +297,43 @@ struct __CFRunLoop : __CFObject {
   // end of any timer's tolerance window, so nearby timers coalesce.
   CFAbsoluteTime NextTimerDeadline(CFStringRef mode) {
     CFAbsoluteTime next = HUGE_VAL;
-    std::lock_guard<std::mutex> hold(lock);
-    for (const auto& e : timers) {
-      if (e.item->valid.load() && InMode(e.modes, mode))
-        next = std::min(next, e.item->fire_date.load() + e.item->tolerance.load());
+    ModeItemsRef items(Items(mode));
+    for (const auto* t : items->timers) {
+      if (t->valid.load())
+        next = std::min(next, t->fire_date.load() + t->tolerance.load());
     }
     return next;
   }
 
   void Sleep(CFStringRef mode, CFAbsoluteTime deadline) {
-    deadline = std::min(deadline, NextTimerDeadline(mode));
+    // Set before anything is looked at: a waker that sets what is looked at
+    // and then sees the flag clear knows the loop will see its change.
     sleeping.store(true);
+    deadline = std::min(deadline, NextTimerDeadline(mode));
+    bool woken = false;
     if (!stopped.load() && !AnySourceSignaled(mode)) {
       CFTimeInterval wait = deadline - CFAbsoluteTimeGetCurrent();
       if (wait > 0) {
         struct pollfd fd = {wakeup_fd, POLLIN, 0};
+        int ready;
         if (wait > 1e6) {
-          poll(&fd, 1, -1);
+          ready = poll(&fd, 1, -1);
         } else {
           struct timespec ts;
           ts.tv_sec = static_cast<time_t>(wait);
           ts.tv_nsec = static_cast<long>((wait - ts.tv_sec) * 1e9);
-          ppoll(&fd, 1, &ts, nullptr);
+          ready = ppoll(&fd, 1, &ts, nullptr);
         }
+        woken = ready > 0;
       }
     }
     sleeping.store(false);
-    uint64_t count;
-    while (read(wakeup_fd, &count, sizeof(count)) < 0 && errno == EINTR) {
+    // A count left unread by a loop that did not wait only costs one
+    // early return of a later wait.
+    if (woken) {
+      uint64_t count;
+      while (read(wakeup_fd, &count, sizeof(count)) < 0 && errno == EINTR) {
+      }
     }
   }
 
@@ -287,6 +342,10 @@ struct __CFRunLoop : __CFObject {
   std::vector<Entry<__CFRunLoopSource>> sources;
   std::vector<Entry<__CFRunLoopObserver>> observers;
   std::vector<Entry<__CFRunLoopTimer>> timers;
+  // Changes whenever the lists do.
+  std::atomic<uint64_t> generation{0};
+  // The loop thread's last gathered items; holds one reference.
+  ModeItems* cached = nullptr;
   std::atomic<bool> stopped{false};
   std::atomic<bool> sleeping{false};
 };
@@ -302,6 +361,16 @@ struct CurrentRunLoop {
 };
 
 thread_local CurrentRunLoop g_current;
+
+}  // namespace
+
+namespace {
+
+// Whether a stop was asked for, clearing the request. A plain load first:
+// most passes find none, and the exchange is a locked instruction.
+bool TakeStop(__CFRunLoop* rl) {
+  return rl->stopped.load(std::memory_order_relaxed) && rl->stopped.exchange(false);
+}
 
 }  // namespace
 
@@ -325,7 +394,7 @@ int32_t CFRunLoopRunInMode(CFStringRef mode,
 
   rl->Notify(mode, kCFRunLoopEntry);
   int32_t result = 0;
-  if (rl->stopped.exchange(false))
+  if (TakeStop(rl))
     result = kCFRunLoopRunStopped;
   while (!result) {
     rl->Notify(mode, kCFRunLoopBeforeTimers);
@@ -340,9 +409,9 @@ int32_t CFRunLoopRunInMode(CFStringRef mode,
 
     if (handled && return_after_source_handled)
       result = kCFRunLoopRunHandledSource;
-    else if (poll_only || CFAbsoluteTimeGetCurrent() >= deadline)
+    else if (poll_only || (deadline < kNeverDue && CFAbsoluteTimeGetCurrent() >= deadline))
       result = kCFRunLoopRunTimedOut;
-    else if (rl->stopped.exchange(false))
+    else if (TakeStop(rl))
       result = kCFRunLoopRunStopped;
     else if (rl->ModeIsEmpty(mode))
       result = kCFRunLoopRunFinished;
@@ -358,6 +427,10 @@ void CFRunLoopStop(CFRunLoopRef rl) {
 }
 
 void CFRunLoopWakeUp(CFRunLoopRef rl) {
+  // An awake loop looks at its sources and its stop request before it
+  // sleeps (see Sleep), so only a sleeping one needs the eventfd.
+  if (!rl->sleeping.load())
+    return;
   uint64_t one = 1;
   // A full counter already guarantees a wake-up.
   while (write(rl->wakeup_fd, &one, sizeof(one)) < 0 && errno == EINTR) {
@@ -396,7 +469,7 @@ void CFRunLoopAddSource(CFRunLoopRef rl,
                         CFRunLoopSourceRef source,
                         CFStringRef mode) {
   std::lock_guard<std::mutex> hold(rl->lock);
-  __CFRunLoop::AddTo(&rl->sources, source, mode);
+  rl->AddTo(&rl->sources, source, mode);
 }
 
 void CFRunLoopRemoveSource(CFRunLoopRef rl,
@@ -405,7 +478,7 @@ void CFRunLoopRemoveSource(CFRunLoopRef rl,
   __CFRunLoopSource* removed;
   {
     std::lock_guard<std::mutex> hold(rl->lock);
-    removed = __CFRunLoop::RemoveFrom(&rl->sources, source, mode);
+    removed = rl->RemoveFrom(&rl->sources, source, mode);
   }
   if (removed)
     CFRelease(removed);
@@ -431,7 +504,7 @@ void CFRunLoopAddObserver(CFRunLoopRef rl,
                           CFRunLoopObserverRef observer,
                           CFStringRef mode) {
   std::lock_guard<std::mutex> hold(rl->lock);
-  __CFRunLoop::AddTo(&rl->observers, observer, mode);
+  rl->AddTo(&rl->observers, observer, mode);
 }
 
 void CFRunLoopRemoveObserver(CFRunLoopRef rl,
@@ -440,7 +513,7 @@ void CFRunLoopRemoveObserver(CFRunLoopRef rl,
   __CFRunLoopObserver* removed;
   {
     std::lock_guard<std::mutex> hold(rl->lock);
-    removed = __CFRunLoop::RemoveFrom(&rl->observers, observer, mode);
+    removed = rl->RemoveFrom(&rl->observers, observer, mode);
   }
   if (removed)
     CFRelease(removed);
@@ -491,7 +564,7 @@ void CFRunLoopAddTimer(CFRunLoopRef rl,
                        CFRunLoopTimerRef timer,
                        CFStringRef mode) {
   std::lock_guard<std::mutex> hold(rl->lock);
-  __CFRunLoop::AddTo(&rl->timers, timer, mode);
+  rl->AddTo(&rl->timers, timer, mode);
 }
 
 void CFRunLoopRemoveTimer(CFRunLoopRef rl,
@@ -500,7 +573,7 @@ void CFRunLoopRemoveTimer(CFRunLoopRef rl,
   __CFRunLoopTimer* removed;
   {
     std::lock_guard<std::mutex> hold(rl->lock);
-    removed = __CFRunLoop::RemoveFrom(&rl->timers, timer, mode);
+    removed = rl->RemoveFrom(&rl->timers, timer, mode);
   }
   if (removed)
     CFRelease(removed);
