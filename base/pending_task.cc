@@ -1,5 +1,7 @@
 #include "base/pending_task.h"
 
+#include <memory>
+
 #include "base/message_loop/message_loop.h"
 
 namespace base {
@@ -40,6 +42,30 @@ bool PendingTask::operator<(const PendingTask& other) const {
     return true;
   // Equal times: the later-posted task is less, so it runs after.
   return sequence_number > other.sequence_number;
+}
+
+TaskQueue::~TaskQueue() {
+  // One at a time, out of the queue before it is destroyed: a task's
+  // destruction may look at the queue.
+  while (!empty()) {
+    PendingTask task = std::move(front());
+    pop();
+  }
+  std::allocator<PendingTask>().deallocate(tasks_, capacity_);
+}
+
+void TaskQueue::Grow() {
+  const size_t new_capacity = capacity_ ? capacity_ * 2 : 16;
+  PendingTask* tasks = std::allocator<PendingTask>().allocate(new_capacity);
+  for (size_t i = 0; i < size_; ++i) {
+    PendingTask& task = tasks_[(head_ + i) & (capacity_ - 1)];
+    new (&tasks[i]) PendingTask(std::move(task));
+    task.~PendingTask();
+  }
+  std::allocator<PendingTask>().deallocate(tasks_, capacity_);
+  tasks_ = tasks;
+  capacity_ = new_capacity;
+  head_ = 0;
 }
 
 }  // namespace base

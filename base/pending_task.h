@@ -1,8 +1,12 @@
 #ifndef BASE_PENDING_TASK_H_
 #define BASE_PENDING_TASK_H_
 
+#include <stddef.h>
+
 #include <array>
+#include <new>
 #include <queue>
+#include <utility>
 
 #include "base/callback.h"
 #include "base/location.h"
@@ -43,7 +47,49 @@ struct PendingTask : public TrackingInfo {
   bool is_nestable;
 };
 
-using TaskQueue = std::queue<PendingTask>;
+// A first-in first-out queue of tasks in one ring buffer that keeps its
+// capacity. A loop and its incoming queue swap two of them back and forth,
+// so steady posting allocates nothing for the queues.
+class TaskQueue {
+ public:
+  TaskQueue() = default;
+  TaskQueue(const TaskQueue&) = delete;
+  TaskQueue& operator=(const TaskQueue&) = delete;
+  // Destroys the remaining tasks front to back.
+  ~TaskQueue();
+
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+
+  PendingTask& front() { return tasks_[head_]; }
+  void push(PendingTask&& task) {
+    if (size_ == capacity_)
+      Grow();
+    new (&tasks_[(head_ + size_) & (capacity_ - 1)]) PendingTask(std::move(task));
+    ++size_;
+  }
+  void pop() {
+    tasks_[head_].~PendingTask();
+    head_ = (head_ + 1) & (capacity_ - 1);
+    --size_;
+  }
+
+  void swap(TaskQueue& other) {
+    std::swap(tasks_, other.tasks_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(head_, other.head_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  // Doubles the capacity (a power of two), the front moving to slot 0.
+  void Grow();
+
+  PendingTask* tasks_ = nullptr;
+  size_t capacity_ = 0;
+  size_t head_ = 0;
+  size_t size_ = 0;
+};
 
 // The delayed tasks, the one to run first on top.
 using DelayedTaskQueue = std::priority_queue<PendingTask>;

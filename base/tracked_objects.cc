@@ -242,7 +242,9 @@ bool ThreadData::IsProfilerTimingEnabled() {
 
 // static
 TrackedTime ThreadData::Now() {
-  if (IsProfilerTimingEnabled() && TrackingStatus())
+  // The status first: it is one load, while the timing switch may have to
+  // ask the command line.
+  if (TrackingStatus() && IsProfilerTimingEnabled())
     return TrackedTime::Now();
   return TrackedTime();
 }

@@ -107,6 +107,7 @@ void IncomingTaskQueue::StartScheduling() {
 
 void IncomingTaskQueue::WillDestroyCurrentMessageLoop() {
   subtle::AutoWriteLock lock(loop_lock_);
+  AutoQueueLock hold_queue(queue_lock_);
   message_loop_ = nullptr;
 }
 
@@ -116,29 +117,36 @@ IncomingTaskQueue::~IncomingTaskQueue() {
 }
 
 bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {
-  // Held for reading to the end, so a loop in its destructor waits for this
-  // post (and its wake-up) to finish.
-  subtle::AutoReadLock hold_message_loop(loop_lock_);
-
-  if (!message_loop_) {
+  bool schedule_work = false;
+  {
+    // The loop detaches under this lock as well, so a loop seen here lives
+    // until it is released: the append needs no other lock.
+    AutoQueueLock hold_queue(queue_lock_);
+    if (message_loop_) {
+      pending_task->sequence_number = next_sequence_++;
+      message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", *pending_task);
+      bool was_empty = incoming_.empty();
+      incoming_.push(std::move(*pending_task));
+      if (is_ready_for_scheduling_ && !message_loop_scheduled_ && was_empty) {
+        message_loop_scheduled_ = true;
+        schedule_work = true;
+      }
+      pending_task = nullptr;
+    }
+  }
+  if (pending_task) {
+    // The loop is gone. Released here, outside the lock, since releasing
+    // the bound state may post again.
     pending_task->closure.Reset();
     return false;
   }
-
-  bool schedule_work = false;
-  {
-    AutoQueueLock hold_queue(queue_lock_);
-    pending_task->sequence_number = next_sequence_++;
-    message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", *pending_task);
-    bool was_empty = incoming_.empty();
-    incoming_.push(std::move(*pending_task));
-    if (is_ready_for_scheduling_ && !message_loop_scheduled_ && was_empty) {
-      message_loop_scheduled_ = true;
-      schedule_work = true;
-    }
+  if (schedule_work) {
+    // The wake-up is made outside the queue lock; the read lock keeps the
+    // loop from being destroyed meanwhile.
+    subtle::AutoReadLock hold_message_loop(loop_lock_);
+    if (message_loop_)
+      message_loop_->ScheduleWork();
   }
-  if (schedule_work)
-    message_loop_->ScheduleWork();
   return true;
 }
 

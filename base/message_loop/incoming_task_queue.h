@@ -48,11 +48,12 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
 
   bool PostPendingTask(PendingTask* pending_task);
 
-  // Guards every field below except message_loop_.
+  // Guards every field below. message_loop_ is cleared under both locks, so
+  // either one keeps a loop that was seen alive.
   Lock queue_lock_;
 
-  // Guards message_loop_; taken for reading across a whole post, including
-  // the wake-up, so the loop cannot die meanwhile. Taken before queue_lock_.
+  // Taken for reading around the wake-up, which is made outside queue_lock_,
+  // so the loop cannot die meanwhile. Taken before queue_lock_.
   subtle::ReadWriteLock loop_lock_;
 
   TaskQueue incoming_;

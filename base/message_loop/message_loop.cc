@@ -205,7 +205,7 @@ void MessageLoop::RunHandler() {
   pump_->Run(this);
 }
 
-bool MessageLoop::DeferOrRunPendingTask(PendingTask pending_task) {
+bool MessageLoop::DeferOrRunPendingTask(PendingTask&& pending_task) {
   if (pending_task.is_nestable || run_loop_->run_depth_ == 1) {
     RunTask(&pending_task);
     return true;

@@ -137,7 +137,7 @@ class MessageLoop : public MessagePump::Delegate {
 
   // Runs a task now, or defers it when it is non-nestable and a nested run
   // loop runs. Returns whether it ran.
-  bool DeferOrRunPendingTask(PendingTask pending_task);
+  bool DeferOrRunPendingTask(PendingTask&& pending_task);
   void RunTask(PendingTask* pending_task);
   bool ProcessNextDelayedNonNestableTask();
 

@@ -1,7 +1,9 @@
 #include "base/message_loop/message_loop.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/bind.h"
@@ -123,6 +125,31 @@ TEST_P(MessageLoopTypedTest, QuitClosureOfADestroyedRunLoopDoesNothing) {
   Post(run_loop.QuitWhenIdleClosure());
   run_loop.Run();
   EXPECT_EQ(std::vector<std::string>{"after"}, order_);
+}
+
+
+void CountAndQuitAt(std::atomic<int>* ran, int last, RunLoop* run_loop) {
+  if (ran->fetch_add(1) + 1 == last)
+    run_loop->Quit();
+}
+
+TEST_P(MessageLoopTypedTest, EveryPostFromAnotherThreadWakesTheLoop) {
+  // Each post waits until the previous task has run, so it lands while the
+  // loop goes to sleep, sleeps or has just woken: no wake-up may be lost.
+  const int kPosts = 500;
+  std::atomic<int> ran{0};
+  RunLoop run_loop;
+  scoped_refptr<SingleThreadTaskRunner> loop_runner = runner();
+  std::thread poster([&] {
+    for (int i = 0; i < kPosts; ++i) {
+      while (ran.load() < i)
+        std::this_thread::yield();
+      loop_runner->PostTask(FROM_HERE, Bind(&CountAndQuitAt, &ran, kPosts, &run_loop));
+    }
+  });
+  run_loop.Run();
+  poster.join();
+  EXPECT_EQ(kPosts, ran.load());
 }
 
 

@@ -103,6 +103,29 @@ TEST(MessagePumpLibeventTest, WriteHandlerDestroyingTheControllerSkipsTheRead) {
   close(fds[1]);
 }
 
+void RepostUntilRead(const CountingWatcher* watcher, int* runs) {
+  ++*runs;
+  if (watcher->reads == 0)
+    ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, Bind(&RepostUntilRead, watcher, runs));
+}
+
+TEST(MessagePumpLibeventTest, ReadyDescriptorsAreServicedBetweenTasks) {
+  // A loop that never runs out of tasks still services a ready descriptor
+  // right after the task that was running.
+  MessageLoopForIO loop;
+  Pipe pipe;
+  pipe.Write();
+  CountingWatcher watcher;
+  MessagePumpLibevent::FileDescriptorWatcher controller(FROM_HERE);
+  ASSERT_TRUE(MessageLoopForIO::current()->WatchFileDescriptor(
+      pipe.read_end(), false, MessageLoopForIO::WATCH_READ, &controller, &watcher));
+  int runs = 0;
+  loop.task_runner()->PostTask(FROM_HERE, Bind(&RepostUntilRead, &watcher, &runs));
+  RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, watcher.reads);
+  EXPECT_EQ(2, runs);
+}
+
 TEST(MessagePumpLibeventTest, ControllerRefusesAnotherDescriptor) {
   MessageLoopForIO loop;
   Pipe first, second;

@@ -139,6 +139,46 @@ TEST(CFRunLoopTest, ObserversSeeOnlyTheirActivities) {
   RemoveSource(source);
 }
 
+struct Swap {
+  CFRunLoopSourceRef remove;
+  CFRunLoopSourceRef add;
+};
+
+void SwapSources(CFRunLoopObserverRef, CFRunLoopActivity, void* info) {
+  auto* swap = static_cast<Swap*>(info);
+  CFRunLoopRemoveSource(CFRunLoopGetCurrent(), swap->remove, kCFRunLoopCommonModes);
+  CFRunLoopAddSource(CFRunLoopGetCurrent(), swap->add, kCFRunLoopCommonModes);
+}
+
+TEST(CFRunLoopTest, SourcesChangedByAnObserverCountInTheSamePass) {
+  Recorder recorder;
+  SourceInfo removed_info{&recorder, "removed"}, added_info{&recorder, "added"};
+  CFRunLoopSourceRef removed = MakeSource(0, &removed_info);
+  CFRunLoopSourceContext context = {};
+  context.info = &added_info;
+  context.perform = Perform;
+  CFRunLoopSourceRef added = CFRunLoopSourceCreate(nullptr, 1, &context);
+  // A pass before the change, so that the loop has looked at its sources.
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+
+  Swap swap{removed, added};
+  CFRunLoopObserverContext observer_context = {};
+  observer_context.info = &swap;
+  CFRunLoopObserverRef observer = CFRunLoopObserverCreate(
+      nullptr, kCFRunLoopBeforeSources, false, 0, SwapSources, &observer_context);
+  CFRunLoopAddObserver(CFRunLoopGetCurrent(), observer, kCFRunLoopCommonModes);
+  CFRunLoopSourceSignal(removed);
+  CFRunLoopSourceSignal(added);
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ(std::vector<std::string>{"added"}, recorder.events);
+
+  CFRunLoopRemoveObserver(CFRunLoopGetCurrent(), observer, kCFRunLoopCommonModes);
+  CFRelease(observer);
+  CFRelease(removed);
+  RemoveSource(added);
+}
+
 TEST(CFRunLoopTest, TimerFiresAtItsDateAndKeepsItsTolerance) {
   Recorder recorder;
   CFRunLoopTimerContext context = {};
