@@ -61,27 +61,36 @@ class CountingWatcher : public MessagePumpLibevent::Watcher {
   std::unique_ptr<MessagePumpLibevent::FileDescriptorWatcher>* controller_to_destroy = nullptr;
 };
 
-TEST(MessagePumpLibeventTest, NonPersistentWatchFiresOnceThenPersistentKeepsFiring) {
-  MessageLoopForIO loop;
-  Pipe pipe;
-  pipe.Write();
-  CountingWatcher watcher;
-  MessagePumpLibevent::FileDescriptorWatcher controller(FROM_HERE);
-  ASSERT_TRUE(MessageLoopForIO::current()->WatchFileDescriptor(
-      pipe.read_end(), false, MessageLoopForIO::WATCH_READ, &controller, &watcher));
+// An I/O loop watching the read end of a pipe that holds one byte.
+class MessagePumpLibeventReadTest : public testing::Test {
+ protected:
+  MessagePumpLibeventReadTest() : controller_(FROM_HERE) { pipe_.Write(); }
+
+  bool WatchRead(bool persistent) {
+    return MessageLoopForIO::current()->WatchFileDescriptor(
+        pipe_.read_end(), persistent, MessageLoopForIO::WATCH_READ, &controller_, &watcher_);
+  }
+
+  MessageLoopForIO loop_;
+  Pipe pipe_;
+  CountingWatcher watcher_;
+  MessagePumpLibevent::FileDescriptorWatcher controller_;
+};
+
+TEST_F(MessagePumpLibeventReadTest, NonPersistentWatchFiresOnceThenPersistentKeepsFiring) {
+  ASSERT_TRUE(WatchRead(false));
   // Still readable, but the watch has ended.
   RunLoop().RunUntilIdle();
   RunLoop().RunUntilIdle();
-  EXPECT_EQ(1, watcher.reads);
+  EXPECT_EQ(1, watcher_.reads);
 
-  watcher.drain = true;
-  ASSERT_TRUE(MessageLoopForIO::current()->WatchFileDescriptor(
-      pipe.read_end(), true, MessageLoopForIO::WATCH_READ, &controller, &watcher));
+  watcher_.drain = true;
+  ASSERT_TRUE(WatchRead(true));
   RunLoop().RunUntilIdle();
-  EXPECT_EQ(2, watcher.reads);
-  pipe.Write();
+  EXPECT_EQ(2, watcher_.reads);
+  pipe_.Write();
   RunLoop().RunUntilIdle();
-  EXPECT_EQ(3, watcher.reads);
+  EXPECT_EQ(3, watcher_.reads);
 }
 
 TEST(MessagePumpLibeventTest, WriteHandlerDestroyingTheControllerSkipsTheRead) {
@@ -109,20 +118,14 @@ void RepostUntilRead(const CountingWatcher* watcher, int* runs) {
     ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, Bind(&RepostUntilRead, watcher, runs));
 }
 
-TEST(MessagePumpLibeventTest, ReadyDescriptorsAreServicedBetweenTasks) {
+TEST_F(MessagePumpLibeventReadTest, ReadyDescriptorsAreServicedBetweenTasks) {
   // A loop that never runs out of tasks still services a ready descriptor
   // right after the task that was running.
-  MessageLoopForIO loop;
-  Pipe pipe;
-  pipe.Write();
-  CountingWatcher watcher;
-  MessagePumpLibevent::FileDescriptorWatcher controller(FROM_HERE);
-  ASSERT_TRUE(MessageLoopForIO::current()->WatchFileDescriptor(
-      pipe.read_end(), false, MessageLoopForIO::WATCH_READ, &controller, &watcher));
+  ASSERT_TRUE(WatchRead(false));
   int runs = 0;
-  loop.task_runner()->PostTask(FROM_HERE, Bind(&RepostUntilRead, &watcher, &runs));
+  loop_.task_runner()->PostTask(FROM_HERE, Bind(&RepostUntilRead, &watcher_, &runs));
   RunLoop().RunUntilIdle();
-  EXPECT_EQ(1, watcher.reads);
+  EXPECT_EQ(1, watcher_.reads);
   EXPECT_EQ(2, runs);
 }
 
