@@ -1,7 +1,12 @@
 #include "base/sha1.h"
 
+#include <stdint.h>
+#include <string.h>
+
+#include <random>
 #include <string>
 
+#include "base/sha1_internal.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -48,6 +53,49 @@ TEST(SHA1Test, HashBytesMatchesHashString) {
   SHA1HashBytes(reinterpret_cast<const unsigned char*>(input.data()), input.size(), hash);
   EXPECT_EQ("2fd4e1c67a2d28fced849ee1bb76e7391b93eb12",
             ToHex(std::string(reinterpret_cast<char*>(hash), kSHA1Length)));
+}
+
+TEST(SHA1Test, AcceleratedCompressionMatchesPortable) {
+  internal::SHA1CompressFunction accelerated = internal::SHA1AcceleratedCompress();
+  if (!accelerated)
+    GTEST_SKIP() << "no SHA instructions on this processor";
+  std::mt19937 random(1);
+  uint8_t blocks[64 * 9];
+  for (int trial = 0; trial < 200; ++trial) {
+    for (uint8_t& byte : blocks)
+      byte = static_cast<uint8_t>(random());
+    uint32_t portable[5];
+    for (uint32_t& word : portable)
+      word = random();
+    uint32_t fast[5];
+    memcpy(fast, portable, sizeof(fast));
+    const size_t count = 1 + trial % 9;
+    internal::SHA1PortableCompress(portable, blocks, count);
+    accelerated(fast, blocks, count);
+    for (int i = 0; i < 5; ++i)
+      ASSERT_EQ(portable[i], fast[i]) << "trial " << trial << " word " << i;
+  }
+}
+
+// Every length through several blocks, and a few large ones, hash the same
+// on the portable path as on the one this processor takes.
+TEST(SHA1Test, HashBytesMatchesPortableAtEveryLength) {
+  std::mt19937 random(2);
+  std::string data(70000, '\0');
+  for (char& c : data)
+    c = static_cast<char>(random());
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  auto check = [&](size_t offset, size_t length) {
+    unsigned char expected[kSHA1Length];
+    unsigned char actual[kSHA1Length];
+    internal::SHA1HashBytesPortable(bytes + offset, length, expected);
+    SHA1HashBytes(bytes + offset, length, actual);
+    EXPECT_EQ(0, memcmp(expected, actual, kSHA1Length)) << offset << "+" << length;
+  };
+  for (size_t length = 0; length <= 300; ++length)
+    check(length % 7, length);  // unaligned starts too
+  for (size_t length : {4095u, 4096u, 65537u, 70000u})
+    check(0, length);
 }
 
 }  // namespace base
