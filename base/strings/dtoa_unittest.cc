@@ -1,11 +1,14 @@
 #include "base/strings/dtoa.h"
 
 #include <errno.h>
+#include <float.h>
 #include <math.h>
 #include <stdint.h>
 #include <string.h>
 
+#include <charconv>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,6 +182,89 @@ TEST(DtoaTest, GFmt) {
   for (const auto& c : cases) {
     char buffer[32];
     EXPECT_STREQ(c.text, g_fmt(buffer, c.value));
+  }
+}
+
+// Random decimal texts, through the short and the long mantissa, exponent
+// and range paths, read as the C library reads them.
+TEST(DtoaTest, StrtodMatchesCLibrary) {
+  std::mt19937 random(3);
+  auto digits = [&](int max_count) {
+    std::string text;
+    for (int n = static_cast<int>(random() % (max_count + 1)); n > 0; --n)
+      text.push_back(static_cast<char>('0' + random() % 10));
+    return text;
+  };
+  auto pick = [&](std::initializer_list<const char*> choices) {
+    return std::string(choices.begin()[random() % choices.size()]);
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = pick({"", "", "", " ", "\t"}) + pick({"", "", "-", "+"});
+    text += pick({"", "", "0", "000"}) + digits(i % 100 == 0 ? 400 : 20);
+    if (random() % 2)
+      text += "." + digits(20);
+    if (random() % 2) {
+      text += pick({"e", "E"}) + pick({"", "+", "-"}) + pick({"", "", "0", "00"});
+      text += digits(random() % 8 == 0 ? 5 : 3);
+    }
+    text += pick({"", "", "x", " 1", "e", ".5"});
+
+    char* expected_end = nullptr;
+    errno = 0;
+    const double expected = ::strtod(text.c_str(), &expected_end);
+    const int expected_errno = errno;
+    char* end = nullptr;
+    errno = 0;
+    const double value = strtod(text.c_str(), &end);
+    ASSERT_EQ(Bits(expected), Bits(value)) << text;
+    ASSERT_EQ(expected_end, end) << text;
+    if (value != 0 && fabs(value) < DBL_MIN)
+      EXPECT_EQ(ERANGE, errno) << text;  // every subnormal result
+    else
+      EXPECT_EQ(expected_errno, errno) << text;
+  }
+}
+
+// Random finite doubles: g_fmt writes the shortest digits, in the form the
+// point position calls for, and they read back to the same double.
+TEST(DtoaTest, GFmtIsShortestAndReadsBack) {
+  std::mt19937_64 random(4);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = random();
+    if (i % 4 == 0)
+      bits &= 0x800FFFFFFFFFFFFFULL | (random() % 8 + 1020) << 52;  // near 1
+    double value;
+    memcpy(&value, &bits, sizeof(value));
+    if (i % 4 == 1)  // integers of every size, through 2^53 and beyond
+      value = static_cast<double>(static_cast<int64_t>(bits) >> (random() % 64));
+    if (!std::isfinite(value) || value == 0)
+      continue;
+
+    char scientific[32];
+    *std::to_chars(scientific, scientific + 31, fabs(value), std::chars_format::scientific)
+         .ptr = '\0';
+    std::string shortest;
+    const char* e = scientific;
+    for (; *e != 'e'; ++e) {
+      if (*e != '.')
+        shortest.push_back(*e);
+    }
+    const int point = atoi(e + 1) + 1;
+    const int n = static_cast<int>(shortest.size());
+
+    char buffer[40];
+    const std::string text = g_fmt(buffer, value);
+    EXPECT_EQ(Bits(value), Bits(strtod(buffer, nullptr))) << text;
+    EXPECT_EQ(point < -3 || point > n + 5, text.find('e') != std::string::npos) << text;
+    std::string written;
+    for (char c : text.substr(0, text.find('e'))) {
+      if (c >= '0' && c <= '9')
+        written.push_back(c);
+    }
+    written.erase(0, written.find_first_not_of('0'));
+    written.erase(written.find_last_not_of('0') + 1);
+    shortest.erase(shortest.find_last_not_of('0') + 1);
+    EXPECT_EQ(shortest, written) << text;
   }
 }
 
