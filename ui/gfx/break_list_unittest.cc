@@ -1,6 +1,8 @@
 #include "ui/gfx/break_list.h"
 
 #include "gtest/gtest.h"
+#include "skia/include/core/SkColor.h"
+#include "ui/gfx/render_text_internal.h"
 
 namespace gfx {
 
@@ -110,6 +112,60 @@ TEST(BreakListTest, GetBreakAndRange) {
     BreakList<char>::const_iterator i = list.GetBreak(c.position);
     EXPECT_EQ(c.value, i->second) << c.position;
     EXPECT_EQ(c.range, list.GetRange(i)) << c.position;
+  }
+}
+
+TEST(StyleIteratorTest, CutsTheTextWhereAnyAttributeChanges) {
+  const size_t kMax = 5;
+  BreakList<SkColor> colors(SK_ColorRED);
+  colors.SetMax(kMax);
+  colors.ApplyValue(SK_ColorBLUE, Range(3, 5));
+  BreakList<BaselineStyle> baselines(NORMAL_BASELINE);
+  baselines.SetMax(kMax);
+  BreakList<Font::Weight> weights(Font::Weight::NORMAL);
+  weights.SetMax(kMax);
+  weights.ApplyValue(Font::Weight::BOLD, Range(2, 5));
+  std::vector<BreakList<bool>> styles(NUM_TEXT_STYLES, BreakList<bool>(false));
+  for (BreakList<bool>& style : styles)
+    style.SetMax(kMax);
+  styles[UNDERLINE].ApplyValue(true, Range(1, 4));
+
+  internal::StyleIterator iterator(colors, baselines, weights, styles);
+  // Later changes to the lists do not reach the iterator.
+  colors.SetValue(SK_ColorGREEN);
+  styles[ITALIC].ApplyValue(true, Range(0, 5));
+
+  const struct {
+    Range range;
+    SkColor color;
+    Font::Weight weight;
+    bool underline;
+  } kRuns[] = {
+      {Range(0, 1), SK_ColorRED, Font::Weight::NORMAL, false},
+      {Range(1, 2), SK_ColorRED, Font::Weight::NORMAL, true},
+      {Range(2, 3), SK_ColorRED, Font::Weight::BOLD, true},
+      {Range(3, 4), SK_ColorBLUE, Font::Weight::BOLD, true},
+      {Range(4, 5), SK_ColorBLUE, Font::Weight::BOLD, false},
+  };
+  for (const auto& run : kRuns) {
+    iterator.UpdatePosition(run.range.start());
+    EXPECT_EQ(run.range, iterator.GetRange());
+    EXPECT_EQ(run.color, iterator.color());
+    EXPECT_EQ(run.weight, iterator.weight());
+    EXPECT_EQ(run.underline, iterator.style(UNDERLINE));
+    EXPECT_FALSE(iterator.style(ITALIC));
+    EXPECT_EQ(NORMAL_BASELINE, iterator.baseline());
+  }
+
+  // Without the underline the runs are the colour and weight cuts.
+  colors.SetValue(SK_ColorRED);
+  colors.ApplyValue(SK_ColorBLUE, Range(3, 5));
+  for (BreakList<bool>& style : styles)
+    style.SetValue(false);
+  internal::StyleIterator plain(colors, baselines, weights, styles);
+  for (const Range& range : {Range(0, 2), Range(2, 3), Range(3, 5)}) {
+    plain.UpdatePosition(range.start());
+    EXPECT_EQ(range, plain.GetRange());
   }
 }
 

@@ -1,5 +1,6 @@
-// The laid-out lines that the render text engines fill and the base class
-// reads for geometry.
+// The style iterator that cuts text into uniformly styled runs, and the
+// laid-out lines that the render text engines fill and the base class reads
+// for geometry.
 
 #ifndef UI_GFX_RENDER_TEXT_INTERNAL_H_
 #define UI_GFX_RENDER_TEXT_INTERNAL_H_
@@ -8,12 +9,52 @@
 
 #include <vector>
 
+#include "skia/include/core/SkColor.h"
+#include "ui/gfx/break_list.h"
+#include "ui/gfx/font.h"
 #include "ui/gfx/geometry/size_f.h"
 #include "ui/gfx/range/range.h"
 #include "ui/gfx/range/range_f.h"
+#include "ui/gfx/text_constants.h"
 
 namespace gfx {
 namespace internal {
+
+// Walks the colour, baseline, weight and style lists of a text together.
+// It keeps copies of the lists, so later changes to them do not reach it.
+class StyleIterator {
+ public:
+  StyleIterator(const BreakList<SkColor>& colors,
+                const BreakList<BaselineStyle>& baselines,
+                const BreakList<Font::Weight>& weights,
+                const std::vector<BreakList<bool>>& styles);
+  StyleIterator(const StyleIterator&) = delete;
+  StyleIterator& operator=(const StyleIterator&) = delete;
+  ~StyleIterator();
+
+  // The values at the current position.
+  SkColor color() const { return color_->second; }
+  BaselineStyle baseline() const { return baseline_it_->second; }
+  Font::Weight weight() const { return weight_->second; }
+  bool style(TextStyle s) const { return style_[s]->second; }
+
+  // The span from the current break over which no attribute changes.
+  Range GetRange() const;
+
+  // Moves every list to the break holding |position|.
+  void UpdatePosition(size_t position);
+
+ private:
+  const BreakList<SkColor> colors_;
+  const BreakList<BaselineStyle> baselines_;
+  const BreakList<Font::Weight> weights_;
+  const std::vector<BreakList<bool>> styles_;
+
+  BreakList<SkColor>::const_iterator color_;
+  BreakList<BaselineStyle>::const_iterator baseline_it_;
+  BreakList<Font::Weight>::const_iterator weight_;
+  std::vector<BreakList<bool>::const_iterator> style_;
+};
 
 // One piece of a line: what one run contributes to it.
 struct LineSegment {
