@@ -6,14 +6,17 @@
 #include "base/base_paths.h"
 #include "base/bind.h"
 #include "base/command_line.h"
+#include "base/environment.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/path_service.h"
+#include "base/process/process_handle.h"
 #include "base/run_loop.h"
 #include "base/test/launcher/test_launcher_tracer.h"
 #include "base/test/test_message_loop.h"
+#include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
@@ -51,7 +54,10 @@ class TestLauncherChildProcessTest : public testing::Test {
 
   // Runs `command_line` as a child with `timeout`; two jobs, so the output
   // is captured.
-  Completion Launch(const CommandLine& command_line, TimeDelta timeout) {
+  Completion Launch(const CommandLine& command_line,
+                    TimeDelta timeout,
+                    const TestLauncher::GTestProcessLaunchedCallback& launched =
+                        TestLauncher::GTestProcessLaunchedCallback()) {
     TestMessageLoop loop(MessageLoop::TYPE_IO);
     NoTestsDelegate delegate;
     TestLauncher launcher(&delegate, 2);
@@ -62,8 +68,7 @@ class TestLauncherChildProcessTest : public testing::Test {
     RunLoop run_loop;
     launcher.LaunchChildGTestProcess(
         command_line, std::string(), timeout, TestLauncher::LaunchOptions(),
-        Bind(&Record, &completion, run_loop.QuitClosure()),
-        TestLauncher::GTestProcessLaunchedCallback());
+        Bind(&Record, &completion, run_loop.QuitClosure()), launched);
     run_loop.Run();
     return completion;
   }
@@ -78,8 +83,30 @@ class TestLauncherChildProcessTest : public testing::Test {
   }
 };
 
+// Runs on the launcher's worker between the start of a child and the wait
+// for it: holds the wait back until |path| exists.
+void WaitForPath(const FilePath& path, ProcessHandle /*handle*/, ProcessId /*pid*/) {
+  // Generous: the machine may be busy.
+  const TimeTicks deadline = TimeTicks::Now() + TimeDelta::FromMinutes(2);
+  while (!PathExists(path) && TimeTicks::Now() < deadline)
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(1));
+}
+
 TEST_F(TestLauncherChildProcessTest, AChildPastItsTimeLimitIsKilled) {
-  Completion completion = Launch(SelfTest("SelfTestHang.*"), TimeDelta::FromSeconds(1));
+  // The hanging test says when it has begun; the child's time limit runs
+  // from the end of the launch callback, so a slow start cannot use it up
+  // and a short limit suffices.
+  ScopedTempDir state_dir;
+  ASSERT_TRUE(state_dir.CreateUniqueTempDir());
+  const char kStateDirVariable[] = "LAUNCHER_SELFTEST_STATE_DIR";
+  std::unique_ptr<Environment> env(Environment::Create());
+  ASSERT_FALSE(env->HasVar(kStateDirVariable));
+  ASSERT_TRUE(env->SetVar(kStateDirVariable, state_dir.GetPath().value()));
+  Completion completion =
+      Launch(SelfTest("SelfTestHang.*"), TimeDelta::FromMilliseconds(50),
+             Bind(&WaitForPath, state_dir.GetPath().AppendASCII("hang_started")));
+  EXPECT_TRUE(env->UnSetVar(kStateDirVariable));
+
   EXPECT_TRUE(completion.was_timeout);
   EXPECT_EQ(-1, completion.exit_code);
   // What it printed before it was killed is kept.

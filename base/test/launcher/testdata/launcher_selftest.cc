@@ -2,8 +2,9 @@
 // case is picked by a filter; none of them is meant to run on its own.
 //
 // Environment:
-//   LAUNCHER_SELFTEST_STATE_DIR  where the flaky test remembers its first run
-//                                and the waiting tests write their pids.
+//   LAUNCHER_SELFTEST_STATE_DIR  where the flaky test remembers its first run,
+//                                the waiting tests write their pids and the
+//                                hanging test says that it has begun.
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -90,6 +91,9 @@ TEST(SelfTestFail, Flaky) {
 }
 
 TEST(SelfTestHang, Hangs) {
+  // Tells a waiting launcher test that the test body has begun.
+  if (!StateDir().empty())
+    base::WriteFile(StateDir().AppendASCII("hang_started"), "", 0);
   SleepForever();
 }
 
