@@ -1,5 +1,8 @@
 #include "base/test/launcher/test_launcher.h"
 
+#include <errno.h>
+#include <signal.h>
+
 #include <memory>
 #include <string>
 
@@ -14,6 +17,8 @@
 #include "base/path_service.h"
 #include "base/process/process_handle.h"
 #include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/launcher/launcher_selftest_runner.h"
 #include "base/test/launcher/test_launcher_tracer.h"
 #include "base/test/test_message_loop.h"
 #include "base/threading/platform_thread.h"
@@ -215,6 +220,59 @@ TEST(TestLauncherTracerTest, DumpsOneCompleteEventPerProcess) {
   EXPECT_GE(number, 0);
 
   EXPECT_FALSE(tracer.Dump(temp_dir.GetPath().AppendASCII("missing").AppendASCII("trace.json")));
+}
+
+bool ProcessGone(int pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A whole launcher process, told to stop by a signal.
+using LauncherSignalTest = LauncherProcessTest;
+
+TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
+  Process launcher = Start({"--gtest_filter=SelfTestSignal.*", "--test-launcher-jobs=3",
+                            "--test-launcher-batch-limit=1"});
+  ASSERT_TRUE(launcher.IsValid());
+
+  // Wait until both waiting children run and the passing test is reported.
+  std::vector<int> pids;
+  const TimeTicks deadline = TimeTicks::Now() + kRunTimeout;
+  while (TimeTicks::Now() < deadline) {
+    std::string output;
+    ReadFileToString(Path("output.txt"), &output);
+    std::string pid1, pid2;
+    if (output.find("SelfTestSignal.A_Passes (") != std::string::npos &&
+        ReadFileToString(Path("pid_1"), &pid1) && ReadFileToString(Path("pid_2"), &pid2) &&
+        !pid1.empty() && !pid2.empty()) {
+      int p1 = 0, p2 = 0;
+      ASSERT_TRUE(StringToInt(pid1, &p1));
+      ASSERT_TRUE(StringToInt(pid2, &p2));
+      pids = {p1, p2};
+      break;
+    }
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(5));
+  }
+  ASSERT_EQ(2u, pids.size());
+
+  ASSERT_EQ(0, kill(launcher.Pid(), SIGTERM));
+  Run run = Finish(launcher);
+  EXPECT_EQ(1, run.exit_code);
+  EXPECT_NE(std::string::npos, run.output.find("Caught signal. Killing spawned test processes..."));
+  EXPECT_NE(std::string::npos, run.output.find("Sending SIGKILL to 2 child processes... done."))
+      << run.output;
+
+  // The children are gone (reaped by whoever inherited them).
+  for (int pid : pids) {
+    const TimeTicks gone_deadline = TimeTicks::Now() + kRunTimeout;
+    while (!ProcessGone(pid) && TimeTicks::Now() < gone_deadline)
+      PlatformThread::Sleep(TimeDelta::FromMilliseconds(5));
+    EXPECT_TRUE(ProcessGone(pid)) << pid;
+  }
+
+  // The summary holds what finished, marked as incomplete.
+  EXPECT_EQ(std::vector<std::string>({"SUCCESS"}), Statuses(run, "SelfTestSignal.A_Passes"));
+  EXPECT_TRUE(Statuses(run, "SelfTestSignal.Waits1").empty());
+  EXPECT_EQ(1u, GlobalTags(run).count("UNRELIABLE_RESULTS"));
 }
 
 }  // namespace

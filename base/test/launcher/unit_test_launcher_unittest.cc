@@ -1,186 +1,17 @@
 #include "base/test/launcher/unit_test_launcher.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "base/base_paths.h"
-#include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
-#include "base/files/scoped_file.h"
-#include "base/files/scoped_temp_dir.h"
-#include "base/json/json_reader.h"
-#include "base/path_service.h"
-#include "base/process/launch.h"
-#include "base/process/process.h"
-#include "base/strings/string_number_conversions.h"
-#include "base/threading/platform_thread.h"
-#include "base/time/time.h"
+#include "base/test/launcher/launcher_selftest_runner.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 
 namespace base {
 namespace {
-
-// Generous: the machine may be busy with other builds and test runs.
-const TimeDelta kRunTimeout = TimeDelta::FromMinutes(3);
-
-// Runs the launcher self-test executable and reads back what it left.
-class LauncherProcessTest : public testing::Test {
- protected:
-  struct Run {
-    int exit_code = -2;
-    std::string output;
-    std::unique_ptr<Value> summary_value;
-    const DictionaryValue* summary = nullptr;
-  };
-
-  void SetUp() override {
-    ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
-    FilePath exe_dir;
-    ASSERT_TRUE(PathService::Get(DIR_EXE, &exe_dir));
-    program_ = exe_dir.AppendASCII("launcher_selftest");
-    ASSERT_TRUE(PathExists(program_)) << program_.value();
-  }
-
-  FilePath Path(const char* name) const { return temp_dir_.GetPath().AppendASCII(name); }
-
-  // The launcher's command line with the summary switch and `args`.
-  CommandLine MakeCommandLine(const std::vector<std::string>& args) const {
-    CommandLine command_line(program_);
-    command_line.AppendSwitchPath("test-launcher-summary-output", Path("summary.json"));
-    for (const std::string& arg : args)
-      command_line.AppendArg(arg);
-    return command_line;
-  }
-
-  Process Start(const std::vector<std::string>& args,
-                const EnvironmentMap& environment = EnvironmentMap()) {
-    output_fd_.reset(open(Path("output.txt").value().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600));
-    EXPECT_TRUE(output_fd_.is_valid());
-    FileHandleMappingVector fds = {{output_fd_.get(), STDOUT_FILENO},
-                                   {output_fd_.get(), STDERR_FILENO}};
-    LaunchOptions options;
-    options.fd_mappings = &fds;
-    options.environment_changes["LAUNCHER_SELFTEST_STATE_DIR"] = temp_dir_.GetPath().value();
-    // Bot mode of the outer run must not leak in (an empty value unsets).
-    options.environment_changes["ORBELLE_TEST_LAUNCHER_BOT_MODE"] = std::string();
-    for (const auto& change : environment)
-      options.environment_changes[change.first] = change.second;
-    return LaunchProcess(MakeCommandLine(args), options);
-  }
-
-  Run Finish(const Process& process) {
-    Run run;
-    EXPECT_TRUE(process.IsValid());
-    if (!process.WaitForExitWithTimeout(kRunTimeout, &run.exit_code)) {
-      ADD_FAILURE() << "the launcher did not finish";
-      process.Terminate(1, true);
-    }
-    ReadFileToString(Path("output.txt"), &run.output);
-    std::string json;
-    if (ReadFileToString(Path("summary.json"), &json)) {
-      run.summary_value = JSONReader().ReadToValue(json);
-      if (run.summary_value)
-        run.summary_value->GetAsDictionary(&run.summary);
-    }
-    return run;
-  }
-
-  Run RunLauncher(const std::vector<std::string>& args,
-                  const EnvironmentMap& environment = EnvironmentMap()) {
-    return Finish(Start(args, environment));
-  }
-
-  // The statuses of every attempt of `test` in the last iteration.
-  static std::vector<std::string> Statuses(const Run& run, const std::string& test) {
-    std::vector<std::string> statuses;
-    const ListValue* iterations = nullptr;
-    const DictionaryValue* iteration = nullptr;
-    const Value* results_value = nullptr;
-    const ListValue* results = nullptr;
-    if (!run.summary || !run.summary->GetList("per_iteration_data", &iterations) ||
-        iterations->empty() ||
-        !iterations->GetDictionary(iterations->GetSize() - 1, &iteration) ||
-        !iteration->GetWithoutPathExpansion(test, &results_value) ||
-        !results_value->GetAsList(&results)) {
-      return statuses;
-    }
-    for (size_t i = 0; i < results->GetSize(); ++i) {
-      const DictionaryValue* result = nullptr;
-      std::string status;
-      if (results->GetDictionary(i, &result) && result->GetString("status", &status))
-        statuses.push_back(status);
-    }
-    return statuses;
-  }
-
-  // The output snippet of the last attempt of `test`.
-  static std::string LastSnippet(const Run& run, const std::string& test) {
-    const ListValue* iterations = nullptr;
-    const DictionaryValue* iteration = nullptr;
-    const Value* results_value = nullptr;
-    const ListValue* results = nullptr;
-    const DictionaryValue* result = nullptr;
-    std::string snippet;
-    if (run.summary && run.summary->GetList("per_iteration_data", &iterations) &&
-        !iterations->empty() &&
-        iterations->GetDictionary(iterations->GetSize() - 1, &iteration) &&
-        iteration->GetWithoutPathExpansion(test, &results_value) &&
-        results_value->GetAsList(&results) && !results->empty() &&
-        results->GetDictionary(results->GetSize() - 1, &result)) {
-      result->GetString("output_snippet", &snippet);
-    }
-    return snippet;
-  }
-
-  // The tests of the last iteration.
-  static std::set<std::string> TestsRun(const Run& run) {
-    std::set<std::string> tests;
-    const ListValue* iterations = nullptr;
-    const DictionaryValue* iteration = nullptr;
-    if (run.summary && run.summary->GetList("per_iteration_data", &iterations) &&
-        !iterations->empty() && iterations->GetDictionary(iterations->GetSize() - 1, &iteration)) {
-      for (DictionaryValue::Iterator it(*iteration); !it.IsAtEnd(); it.Advance())
-        tests.insert(it.key());
-    }
-    return tests;
-  }
-
-  static std::set<std::string> GlobalTags(const Run& run) {
-    std::set<std::string> tags;
-    const ListValue* list = nullptr;
-    if (run.summary && run.summary->GetList("global_tags", &list)) {
-      for (size_t i = 0; i < list->GetSize(); ++i) {
-        std::string tag;
-        if (list->GetString(i, &tag))
-          tags.insert(tag);
-      }
-    }
-    return tags;
-  }
-
-  // Launched children are counted by the launcher trace.
-  size_t ProcessesLaunched() const {
-    std::string json;
-    if (!ReadFileToString(Path("trace.json"), &json))
-      return 0;
-    std::unique_ptr<Value> value = JSONReader().ReadToValue(json);
-    const ListValue* list = nullptr;
-    return value && value->GetAsList(&list) ? list->GetSize() : 0;
-  }
-
-  ScopedTempDir temp_dir_;
-  FilePath program_;
-  ScopedFD output_fd_;
-};
 
 TEST_F(LauncherProcessTest, PassingTestsRunInBatchesAndSucceed) {
   const std::string xml_dir = Path("xml").value() + "/";
@@ -392,56 +223,6 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
     EXPECT_EQ(c.exit_code, run.exit_code) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(c.output)) << run.output;
   }
-}
-
-bool ProcessGone(int pid) {
-  return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-TEST_F(LauncherProcessTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
-  Process launcher = Start({"--gtest_filter=SelfTestSignal.*", "--test-launcher-jobs=3",
-                            "--test-launcher-batch-limit=1"});
-  ASSERT_TRUE(launcher.IsValid());
-
-  // Wait until both waiting children run and the passing test is reported.
-  std::vector<int> pids;
-  const TimeTicks deadline = TimeTicks::Now() + kRunTimeout;
-  while (TimeTicks::Now() < deadline) {
-    std::string output;
-    ReadFileToString(Path("output.txt"), &output);
-    std::string pid1, pid2;
-    if (output.find("SelfTestSignal.A_Passes (") != std::string::npos &&
-        ReadFileToString(Path("pid_1"), &pid1) && ReadFileToString(Path("pid_2"), &pid2) &&
-        !pid1.empty() && !pid2.empty()) {
-      int p1 = 0, p2 = 0;
-      ASSERT_TRUE(StringToInt(pid1, &p1));
-      ASSERT_TRUE(StringToInt(pid2, &p2));
-      pids = {p1, p2};
-      break;
-    }
-    PlatformThread::Sleep(TimeDelta::FromMilliseconds(50));
-  }
-  ASSERT_EQ(2u, pids.size());
-
-  ASSERT_EQ(0, kill(launcher.Pid(), SIGTERM));
-  Run run = Finish(launcher);
-  EXPECT_EQ(1, run.exit_code);
-  EXPECT_NE(std::string::npos, run.output.find("Caught signal. Killing spawned test processes..."));
-  EXPECT_NE(std::string::npos, run.output.find("Sending SIGKILL to 2 child processes... done."))
-      << run.output;
-
-  // The children are gone (reaped by whoever inherited them).
-  for (int pid : pids) {
-    const TimeTicks gone_deadline = TimeTicks::Now() + kRunTimeout;
-    while (!ProcessGone(pid) && TimeTicks::Now() < gone_deadline)
-      PlatformThread::Sleep(TimeDelta::FromMilliseconds(50));
-    EXPECT_TRUE(ProcessGone(pid)) << pid;
-  }
-
-  // The summary holds what finished, marked as incomplete.
-  EXPECT_EQ(std::vector<std::string>({"SUCCESS"}), Statuses(run, "SelfTestSignal.A_Passes"));
-  EXPECT_TRUE(Statuses(run, "SelfTestSignal.Waits1").empty());
-  EXPECT_EQ(1u, GlobalTags(run).count("UNRELIABLE_RESULTS"));
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+#include "base/test/launcher/launcher_selftest_runner.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "base/base_paths.h"
+#include "base/files/file_util.h"
+#include "base/json/json_reader.h"
+#include "base/path_service.h"
+#include "base/process/launch.h"
+
+namespace base {
+
+const TimeDelta LauncherProcessTest::kRunTimeout = TimeDelta::FromMinutes(3);
+
+void LauncherProcessTest::SetUp() {
+  ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
+  FilePath exe_dir;
+  ASSERT_TRUE(PathService::Get(DIR_EXE, &exe_dir));
+  program_ = exe_dir.AppendASCII("launcher_selftest");
+  ASSERT_TRUE(PathExists(program_)) << program_.value();
+}
+
+FilePath LauncherProcessTest::Path(const char* name) const {
+  return temp_dir_.GetPath().AppendASCII(name);
+}
+
+CommandLine LauncherProcessTest::MakeCommandLine(const std::vector<std::string>& args) const {
+  CommandLine command_line(program_);
+  command_line.AppendSwitchPath("test-launcher-summary-output", Path("summary.json"));
+  for (const std::string& arg : args)
+    command_line.AppendArg(arg);
+  return command_line;
+}
+
+Process LauncherProcessTest::Start(const std::vector<std::string>& args,
+                                   const EnvironmentMap& environment) {
+  output_fd_.reset(open(Path("output.txt").value().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600));
+  EXPECT_TRUE(output_fd_.is_valid());
+  FileHandleMappingVector fds = {{output_fd_.get(), STDOUT_FILENO},
+                                 {output_fd_.get(), STDERR_FILENO}};
+  LaunchOptions options;
+  options.fd_mappings = &fds;
+  options.environment_changes["LAUNCHER_SELFTEST_STATE_DIR"] = temp_dir_.GetPath().value();
+  // Bot mode of the outer run must not leak in (an empty value unsets).
+  options.environment_changes["ORBELLE_TEST_LAUNCHER_BOT_MODE"] = std::string();
+  for (const auto& change : environment)
+    options.environment_changes[change.first] = change.second;
+  return LaunchProcess(MakeCommandLine(args), options);
+}
+
+LauncherProcessTest::Run LauncherProcessTest::Finish(const Process& process) {
+  Run run;
+  EXPECT_TRUE(process.IsValid());
+  if (!process.WaitForExitWithTimeout(kRunTimeout, &run.exit_code)) {
+    ADD_FAILURE() << "the launcher did not finish";
+    process.Terminate(1, true);
+  }
+  ReadFileToString(Path("output.txt"), &run.output);
+  std::string json;
+  if (ReadFileToString(Path("summary.json"), &json)) {
+    run.summary_value = JSONReader().ReadToValue(json);
+    if (run.summary_value)
+      run.summary_value->GetAsDictionary(&run.summary);
+  }
+  return run;
+}
+
+LauncherProcessTest::Run LauncherProcessTest::RunLauncher(const std::vector<std::string>& args,
+                                                          const EnvironmentMap& environment) {
+  return Finish(Start(args, environment));
+}
+
+std::vector<std::string> LauncherProcessTest::Statuses(const Run& run, const std::string& test) {
+  std::vector<std::string> statuses;
+  const ListValue* iterations = nullptr;
+  const DictionaryValue* iteration = nullptr;
+  const Value* results_value = nullptr;
+  const ListValue* results = nullptr;
+  if (!run.summary || !run.summary->GetList("per_iteration_data", &iterations) ||
+      iterations->empty() ||
+      !iterations->GetDictionary(iterations->GetSize() - 1, &iteration) ||
+      !iteration->GetWithoutPathExpansion(test, &results_value) ||
+      !results_value->GetAsList(&results)) {
+    return statuses;
+  }
+  for (size_t i = 0; i < results->GetSize(); ++i) {
+    const DictionaryValue* result = nullptr;
+    std::string status;
+    if (results->GetDictionary(i, &result) && result->GetString("status", &status))
+      statuses.push_back(status);
+  }
+  return statuses;
+}
+
+std::string LauncherProcessTest::LastSnippet(const Run& run, const std::string& test) {
+  const ListValue* iterations = nullptr;
+  const DictionaryValue* iteration = nullptr;
+  const Value* results_value = nullptr;
+  const ListValue* results = nullptr;
+  const DictionaryValue* result = nullptr;
+  std::string snippet;
+  if (run.summary && run.summary->GetList("per_iteration_data", &iterations) &&
+      !iterations->empty() &&
+      iterations->GetDictionary(iterations->GetSize() - 1, &iteration) &&
+      iteration->GetWithoutPathExpansion(test, &results_value) &&
+      results_value->GetAsList(&results) && !results->empty() &&
+      results->GetDictionary(results->GetSize() - 1, &result)) {
+    result->GetString("output_snippet", &snippet);
+  }
+  return snippet;
+}
+
+std::set<std::string> LauncherProcessTest::TestsRun(const Run& run) {
+  std::set<std::string> tests;
+  const ListValue* iterations = nullptr;
+  const DictionaryValue* iteration = nullptr;
+  if (run.summary && run.summary->GetList("per_iteration_data", &iterations) &&
+      !iterations->empty() && iterations->GetDictionary(iterations->GetSize() - 1, &iteration)) {
+    for (DictionaryValue::Iterator it(*iteration); !it.IsAtEnd(); it.Advance())
+      tests.insert(it.key());
+  }
+  return tests;
+}
+
+std::set<std::string> LauncherProcessTest::GlobalTags(const Run& run) {
+  std::set<std::string> tags;
+  const ListValue* list = nullptr;
+  if (run.summary && run.summary->GetList("global_tags", &list)) {
+    for (size_t i = 0; i < list->GetSize(); ++i) {
+      std::string tag;
+      if (list->GetString(i, &tag))
+        tags.insert(tag);
+    }
+  }
+  return tags;
+}
+
+size_t LauncherProcessTest::ProcessesLaunched() const {
+  std::string json;
+  if (!ReadFileToString(Path("trace.json"), &json))
+    return 0;
+  std::unique_ptr<Value> value = JSONReader().ReadToValue(json);
+  const ListValue* list = nullptr;
+  return value && value->GetAsList(&list) ? list->GetSize() : 0;
+}
+
+}  // namespace base
