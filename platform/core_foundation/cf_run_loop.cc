@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,11 @@ struct __CFRunLoop : __CFObject {
         cached->generation == generation.load(std::memory_order_acquire)) {
       return cached;
     }
+    return Gather(mode);
+  }
+
+  // Out of line: the pass itself only ever takes the cached items.
+  __attribute__((noinline)) ModeItems* Gather(CFStringRef mode) {
     ModeItems* items;
     {
       std::lock_guard<std::mutex> hold(lock);
@@ -219,8 +225,9 @@ struct __CFRunLoop : __CFObject {
     return items;
   }
 
+  // These three make no callouts, so the items cannot change under them.
   bool ModeIsEmpty(CFStringRef mode) {
-    ModeItemsRef items(Items(mode));
+    const ModeItems* items = Items(mode);
     for (const auto* s : items->sources) {
       if (s->valid.load(std::memory_order_relaxed))
         return false;
@@ -233,7 +240,7 @@ struct __CFRunLoop : __CFObject {
   }
 
   bool AnySourceSignaled(CFStringRef mode) {
-    ModeItemsRef items(Items(mode));
+    const ModeItems* items = Items(mode);
     for (const auto* s : items->sources) {
       if (s->valid.load() && s->signaled.load())
         return true;
@@ -242,9 +249,9 @@ struct __CFRunLoop : __CFObject {
   }
 
   void Notify(CFStringRef mode, CFRunLoopActivity activity) {
-    ModeItemsRef items(Items(mode));
-    if (!(items->observed_activities & activity))
+    if (!(Items(mode)->observed_activities & activity))
       return;
+    ModeItemsRef items(Items(mode));
     for (__CFRunLoopObserver* o : items->observers) {
       if (!(o->activities & activity) || !o->valid.load())
         continue;
@@ -275,7 +282,9 @@ struct __CFRunLoop : __CFObject {
   // Fires each timer whose fire date has come; the next date is set before
   // the callout, so a callout that sets its own date wins.
   void DoTimers(CFStringRef mode) {
-    ModeItemsRef items(Items(mode));
+    ModeItems* items = Items(mode);
+    // Held from the first callout on; most passes fire nothing.
+    std::optional<ModeItemsRef> hold;
     for (__CFRunLoopTimer* t : items->timers) {
       CFAbsoluteTime fire = t->fire_date.load();
       if (!t->valid.load() || fire > kNeverDue)
@@ -289,6 +298,8 @@ struct __CFRunLoop : __CFObject {
       } else {
         t->valid.store(false);
       }
+      if (!hold)
+        hold.emplace(items);
       t->callout(t, t->info);
     }
   }
@@ -297,7 +308,7 @@ struct __CFRunLoop : __CFObject {
   // end of any timer's tolerance window, so nearby timers coalesce.
   CFAbsoluteTime NextTimerDeadline(CFStringRef mode) {
     CFAbsoluteTime next = HUGE_VAL;
-    ModeItemsRef items(Items(mode));
+    const ModeItems* items = Items(mode);
     for (const auto* t : items->timers) {
       if (t->valid.load())
         next = std::min(next, t->fire_date.load() + t->tolerance.load());
