@@ -3,6 +3,7 @@
 #include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "base/strings/sys_string_conversions.h"
 
 namespace base {
 namespace mac {
@@ -50,6 +51,35 @@ CTFontRef NSToCFCast(NSFont* font) {
 NSFont* CFToNSCast(CTFontRef font) {
   CHECK(!font || CFGetTypeID(font) == CTFontGetTypeID());
   return CTFontToNSFont(font);
+}
+
+namespace {
+
+// The name of a value's type, for messages.
+std::string TypeDescription(CFTypeRef value) {
+  const CFTypeID id = CFGetTypeID(value);
+  const struct {
+    CFTypeID id;
+    const char* name;
+  } kKnown[] = {
+      {CFArrayGetTypeID(), "CFArray"},   {CFDictionaryGetTypeID(), "CFDictionary"},
+      {CFNumberGetTypeID(), "CFNumber"}, {CFStringGetTypeID(), "CFString"},
+      {CGColorGetTypeID(), "CGColor"},   {CTFontGetTypeID(), "CTFont"},
+  };
+  for (const auto& known : kKnown) {
+    if (known.id == id)
+      return known.name;
+  }
+  return "CFType";
+}
+
+}  // namespace
+
+std::string GetValueFromDictionaryErrorMessage(CFStringRef key,
+                                               const std::string& expected_type,
+                                               CFTypeRef value) {
+  return "Expected value for key " + SysCFStringRefToUTF8(key) + " to be " +
+         expected_type + " but it was " + TypeDescription(value) + " instead";
 }
 
 }  // namespace mac

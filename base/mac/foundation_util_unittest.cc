@@ -1,0 +1,33 @@
+#include "base/mac/foundation_util.h"
+
+#include "base/mac/scoped_cftyperef.h"
+#include "gtest/gtest.h"
+
+namespace base {
+namespace mac {
+
+TEST(FoundationUtilTest, GetValueFromDictionaryIsTyped) {
+  int one = 1;
+  ScopedCFTypeRef<CFNumberRef> number(
+      CFNumberCreate(nullptr, kCFNumberIntType, &one));
+  CFStringRef key = CFSTR("key");
+  const void* keys[] = {key};
+  const void* values[] = {number.get()};
+  ScopedCFTypeRef<CFDictionaryRef> dict(CFDictionaryCreate(
+      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
+      &kCFTypeDictionaryValueCallBacks));
+
+  EXPECT_EQ(number.get(), GetValueFromDictionary<CFNumberRef>(dict, key));
+  // Another type, or no value, gives null.
+  EXPECT_EQ(nullptr, GetValueFromDictionary<CFStringRef>(dict, key));
+  EXPECT_EQ(nullptr, GetValueFromDictionary<CFNumberRef>(dict, CFSTR("none")));
+  EXPECT_EQ(nullptr, CFCast<CGColorRef>(number.get()));
+  EXPECT_EQ(nullptr, CFCast<CFNumberRef>(nullptr));
+
+  EXPECT_EQ("Expected value for key key to be CFString but it was CFNumber "
+            "instead",
+            GetValueFromDictionaryErrorMessage(key, "CFString", number.get()));
+}
+
+}  // namespace mac
+}  // namespace base
