@@ -1,0 +1,7 @@
+#include "ui/gfx/switches.h"
+
+namespace switches {
+
+const char kEnableHarfBuzzRenderText[] = "enable-harfbuzz-rendertext";
+
+}  // namespace switches
