@@ -230,12 +230,12 @@ bool Encryptor::CryptCTR(bool /*do_encrypt*/,
       CipherUpdate(ctr_context_.get(), reinterpret_cast<uint8_t*>(&ctr_output_[0]),
                    reinterpret_cast<const uint8_t*>(input.data()), input.size(), &out_len) &&
       out_len == out_size;
-  // Clearing an empty error queue does nothing; the check keeps the verbose
-  // logging lookup off the per-sample path.
-  if (ERR_peek_error())
+  // Only a failed call leaves errors behind; looking at the queue after
+  // every sample would cost more than the smallest samples' decryption.
+  if (!ok) {
     ClearOpenSSLERRStack(FROM_HERE);
-  if (!ok)
     return false;
+  }
 
   AdvanceCounter(counter_.get(), (input.size() + kBlockSize - 1) / kBlockSize);
   output->swap(ctr_output_);
