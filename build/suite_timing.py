@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
 """Times the whole media_unittests suite three ways and prints a markdown
 section: the launcher (all jobs), one process per test under `ctest -j`, and
-the plain single-process gtest run.
+the plain single-process gtest run. Each way runs RUNS times (default 3),
+interleaved, and the medians are reported: the machine may be busy.
 
-usage: suite_timing.py RELEASE_DIR CTEST_DIR JOBS
+Parallel efficiency is the sum of the test times of the launcher's JSON
+summary (every attempt, as the children measured them) over wall time x
+jobs. The launcher trace gives the time the children spent outside their
+tests (start-up, set-up, tear-down), the per-process cost.
+
+usage: suite_timing.py RELEASE_DIR CTEST_DIR JOBS [RUNS]
 """
 import json
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -31,26 +38,57 @@ def summed_test_seconds(summary_path):
     return total_ms / 1000.0
 
 
+def child_processes(trace_path):
+    """The number of children and the sum of their lifetimes in seconds."""
+    with open(trace_path) as f:
+        events = json.load(f)
+    return len(events), sum(event.get("dur", 0) for event in events) / 1e6
+
+
+def run_launcher(exe, jobs, tmp):
+    summary = os.path.join(tmp, "summary.json")
+    trace = os.path.join(tmp, "trace.json")
+    wall, code = timed([exe, f"--test-launcher-jobs={jobs}",
+                        f"--test-launcher-summary-output={summary}",
+                        f"--test-launcher-trace={trace}"])
+    children, child_seconds = child_processes(trace)
+    return {"wall": wall, "code": code, "tests": summed_test_seconds(summary),
+            "children": children, "child_seconds": child_seconds}
+
+
 def main():
     release_dir, ctest_dir, jobs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 3
     exe = os.path.join(release_dir, "media_unittests")
+    launcher_runs, single_runs, ctest_runs = [], [], []
     with tempfile.TemporaryDirectory() as tmp:
-        summary = os.path.join(tmp, "summary.json")
-        launcher, launcher_code = timed(
-            [exe, f"--test-launcher-jobs={jobs}", f"--test-launcher-summary-output={summary}"])
-        test_seconds = summed_test_seconds(summary)
-    single, single_code = timed([exe, "--single-process-tests"])
-    ctest, ctest_code = timed(["ctest", "--test-dir", ctest_dir, "-j", str(jobs)])
+        for _ in range(runs):
+            launcher_runs.append(run_launcher(exe, jobs, tmp))
+            single_runs.append(timed([exe, "--single-process-tests"]))
+            ctest_runs.append(timed(["ctest", "--test-dir", ctest_dir, "-j", str(jobs)]))
 
-    efficiency = test_seconds / (launcher * jobs) if launcher else 0
-    ratio = launcher / ctest if ctest else 0
+    # The launcher run of median wall time, whole, so that its numbers agree.
+    launcher = sorted(launcher_runs, key=lambda run: run["wall"])[len(launcher_runs) // 2]
+    single = statistics.median(wall for wall, _ in single_runs)
+    ctest = statistics.median(wall for wall, _ in ctest_runs)
+    codes = lambda results: ", ".join(sorted({str(code) for _, code in results}))
+
+    test_seconds = launcher["tests"]
+    efficiency = test_seconds / (launcher["wall"] * jobs) if launcher["wall"] else 0
+    ratio = launcher["wall"] / ctest if ctest else 0
+    outside = launcher["child_seconds"] - test_seconds
+    per_child_ms = 1000 * outside / launcher["children"] if launcher["children"] else 0
     lines = [
         "## Test suite", "",
-        f"{jobs} jobs; sum of the test times reported by the launcher: {test_seconds:.1f} s.", "",
+        f"{jobs} jobs, median of {runs} runs; sum of the test times reported by the launcher: "
+        f"{test_seconds:.1f} s; {launcher['children']} child processes, "
+        f"{outside:.1f} s in them outside their tests ({per_child_ms:.0f} ms each).", "",
         "| run | wall time | exit code |", "|---|---|---|",
-        f"| launcher (`media_unittests`, {jobs} jobs) | {launcher:.1f} s | {launcher_code} |",
-        f"| one process per test (`ctest -j {jobs}`) | {ctest:.1f} s | {ctest_code} |",
-        f"| single process (`--single-process-tests`) | {single:.1f} s | {single_code} |", "",
+        f"| launcher (`media_unittests`, {jobs} jobs) | {launcher['wall']:.2f} s | "
+        f"{codes([(0, run['code']) for run in launcher_runs])} |",
+        f"| one process per test (`ctest -j {jobs}`) | {ctest:.2f} s | {codes(ctest_runs)} |",
+        f"| single process (`--single-process-tests`) | {single:.2f} s | {codes(single_runs)} |",
+        "",
         "| measure | value | target | |", "|---|---|---|---|",
         f"| launcher ÷ ctest wall time | {ratio:.2f}× | ≤ 0.5× | "
         f"{'met' if ratio <= 0.5 else '**missed**'} |",
