@@ -1,9 +1,11 @@
 #include "base/values.h"
 
+#include <pthread.h>
 #include <string.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <utility>
@@ -20,8 +22,216 @@ const char* const kTypeNames[] = {"null",   "boolean", "integer",    "double",
                                   "string", "binary",  "dictionary", "list"};
 static_assert(arraysize(kTypeNames) == static_cast<size_t>(Value::Type::LIST) + 1,
               "kTypeNames has one entry per Value::Type");
+static_assert(sizeof(DictionaryValue) == sizeof(Value) && sizeof(ListValue) == sizeof(Value),
+              "the containers add no members");
 
 }  // namespace
+
+// Value blocks --------------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VALUE_BLOCKS_FROM_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define VALUE_BLOCKS_FROM_THE_HEAP 1
+#endif
+#endif
+
+#if !defined(VALUE_BLOCKS_FROM_THE_HEAP)
+
+// Trees are made of thousands of values, all of one size, made and destroyed
+// together. Their blocks come from a per-thread list of free blocks, carved
+// out of slabs that are kept for the life of the process; a thread hands its
+// surplus, and at exit all it holds, back to a shared list. Sanitizer builds
+// use the heap, so that the tools see every value.
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+const size_t kBlockSize = sizeof(Value);
+const size_t kSlabBlocks = 512;
+// A thread keeps up to this many free blocks and gives back half beyond it.
+const size_t kMaxCachedBlocks = 2048;
+const size_t kRefillBlocks = 256;
+
+static_assert(kBlockSize % alignof(Value) == 0, "blocks keep values aligned");
+static_assert(kBlockSize >= sizeof(FreeBlock), "a free block holds a link");
+static_assert(kBlockSize >= sizeof(Value::DictStorage) &&
+                  kBlockSize % alignof(Value::DictStorage) == 0,
+              "dictionary storage takes blocks too");
+
+class SharedBlocks {
+ public:
+  static SharedBlocks* Get() {
+    static SharedBlocks* const instance = new SharedBlocks;
+    return instance;
+  }
+
+  // Moves up to |count| free blocks (a new slab when there are none) to the
+  // front of |*list|; returns how many.
+  size_t Take(size_t count, FreeBlock** list) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!free_)
+      AddSlab();
+    size_t taken = 0;
+    while (free_ && taken < count) {
+      FreeBlock* const block = free_;
+      free_ = block->next;
+      block->next = *list;
+      *list = block;
+      ++taken;
+    }
+    return taken;
+  }
+
+  // Takes the chain |first| ... |last|.
+  void Give(FreeBlock* first, FreeBlock* last) {
+    std::lock_guard<std::mutex> hold(lock_);
+    last->next = free_;
+    free_ = first;
+  }
+
+ private:
+  SharedBlocks() {
+    // A child of fork must not inherit the lock taken.
+    pthread_atfork([] { Get()->lock_.lock(); }, [] { Get()->lock_.unlock(); },
+                   [] { Get()->lock_.unlock(); });
+  }
+
+  void AddSlab() {
+    char* const slab = static_cast<char*>(::operator new(kBlockSize * kSlabBlocks));
+    slabs_.push_back(slab);
+    for (size_t i = kSlabBlocks; i > 0; --i) {
+      FreeBlock* const block = reinterpret_cast<FreeBlock*>(slab + (i - 1) * kBlockSize);
+      block->next = free_;
+      free_ = block;
+    }
+  }
+
+  std::mutex lock_;
+  FreeBlock* free_ = nullptr;
+  std::vector<char*> slabs_;  // never freed; also keeps them reachable
+};
+
+// A thread's free blocks. Plain data, so that reaching it costs nothing
+// beyond the thread's own storage.
+struct ThreadBlocks {
+  FreeBlock* free;
+  size_t count;
+  bool retiring_armed;
+  bool gone;  // the thread is exiting: the shared list serves it
+};
+thread_local ThreadBlocks t_blocks;
+
+// Hands a thread's free blocks back when it exits.
+struct ThreadBlocksRetirer {
+  ~ThreadBlocksRetirer() {
+    ThreadBlocks& cache = t_blocks;
+    cache.gone = true;
+    if (!cache.free)
+      return;
+    FreeBlock* last = cache.free;
+    while (last->next)
+      last = last->next;
+    SharedBlocks::Get()->Give(cache.free, last);
+    cache.free = nullptr;
+    cache.count = 0;
+  }
+  void Arm() {}
+};
+thread_local ThreadBlocksRetirer t_blocks_retirer;
+
+void ArmRetirer(ThreadBlocks* cache) {
+  cache->retiring_armed = true;
+  t_blocks_retirer.Arm();  // constructs it, so that it runs at exit
+}
+
+void* AllocateBlock() {
+  ThreadBlocks& cache = t_blocks;
+  if (!cache.free) {
+    if (cache.gone) {
+      FreeBlock* block = nullptr;
+      SharedBlocks::Get()->Take(1, &block);
+      return block;
+    }
+    if (!cache.retiring_armed)
+      ArmRetirer(&cache);
+    cache.count += SharedBlocks::Get()->Take(kRefillBlocks, &cache.free);
+  }
+  FreeBlock* const block = cache.free;
+  cache.free = block->next;
+  --cache.count;
+  return block;
+}
+
+void FreeBlockOf(void* memory) {
+  FreeBlock* const block = static_cast<FreeBlock*>(memory);
+  ThreadBlocks& cache = t_blocks;
+  if (cache.gone) {
+    SharedBlocks::Get()->Give(block, block);
+    return;
+  }
+  if (!cache.retiring_armed)
+    ArmRetirer(&cache);
+  block->next = cache.free;
+  cache.free = block;
+  if (++cache.count <= kMaxCachedBlocks)
+    return;
+  // Give back all but the most recently freed half.
+  FreeBlock* last = cache.free;
+  for (size_t i = 1; i < kMaxCachedBlocks / 2; ++i)
+    last = last->next;
+  FreeBlock* const surplus = last->next;
+  last->next = nullptr;
+  cache.count = kMaxCachedBlocks / 2;
+  FreeBlock* surplus_last = surplus;
+  while (surplus_last->next)
+    surplus_last = surplus_last->next;
+  SharedBlocks::Get()->Give(surplus, surplus_last);
+}
+
+#endif  // !defined(VALUE_BLOCKS_FROM_THE_HEAP)
+
+}  // namespace
+
+// static
+void* Value::operator new(size_t size) {
+  DCHECK_EQ(sizeof(Value), size);
+#if defined(VALUE_BLOCKS_FROM_THE_HEAP)
+  return ::operator new(size);
+#else
+  return AllocateBlock();
+#endif
+}
+
+// static
+void Value::operator delete(void* memory) {
+  if (!memory)
+    return;
+#if defined(VALUE_BLOCKS_FROM_THE_HEAP)
+  ::operator delete(memory);
+#else
+  FreeBlockOf(memory);
+#endif
+}
+
+// static
+void* Value::DictStorage::operator new(size_t size) {
+  DCHECK_LE(size, sizeof(Value));
+#if defined(VALUE_BLOCKS_FROM_THE_HEAP)
+  return ::operator new(size);
+#else
+  return AllocateBlock();
+#endif
+}
+
+// static
+void Value::DictStorage::operator delete(void* memory) {
+  Value::operator delete(memory);
+}
 
 // Value ---------------------------------------------------------------------
 
@@ -429,8 +639,9 @@ namespace {
 
 using DictEntry = Value::DictStorage::value_type;
 
-// Byte-wise order, as std::string compares; keys mostly differ early, where
-// a call to memcmp costs more than the comparison.
+// Byte-wise order, as std::string compares. Keys mostly differ early, where
+// a call to memcmp costs more than the comparison; long shared prefixes are
+// left to it.
 inline bool KeyLess(StringPiece a, StringPiece b) {
   const size_t length = std::min(a.size(), b.size());
   for (size_t i = 0; i < length; ++i) {

@@ -61,6 +61,10 @@ class Value {
   explicit Value(StringPiece in_string);
   ~Value();
 
+  // Values come from a pool of blocks of their size; see values.cc.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory);
+
   static const char* GetTypeName(Type type);
 
   Type GetType() const { return type_; }
@@ -128,6 +132,10 @@ class Value::DictStorage {
 
   DictStorage();
   ~DictStorage();
+
+  // From the values' pool of blocks.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory);
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }

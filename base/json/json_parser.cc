@@ -51,9 +51,25 @@ inline const char* SkipPlainASCII(const char* p, const char* end) {
   return p;
 }
 
-struct CharTable {
-  uint8_t entries[256];
-};
+// HexStringToInt, taking plain hexadecimal digits directly.
+bool HexDigitsToInt(const char* text, size_t length, int* out) {
+  int value = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return HexStringToInt(StringPiece(text, length), out);  // signs, "0x", errors
+    value = value * 16 + digit;
+  }
+  *out = value;
+  return true;
+}
 
 // The powers of ten that doubles hold exactly.
 const double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -143,6 +159,13 @@ void JSONParser::StringBuilder::Convert() {
   if (converted_)
     return;
   converted_ = true;
+  // The rest of the string decodes to at most its own length (replacement
+  // characters aside): room for it spares regrowing.
+  const char* const rest = pos_ + length_;
+  const char* close = rest;
+  while ((close = SkipPlainASCII(close, end_)) < end_ && *close != '"')
+    close += *close == '\\' ? 2 : 1;
+  string_.reserve(length_ + static_cast<size_t>(std::min(close, end_) - rest));
   string_.assign(pos_, length_);
 }
 
@@ -216,35 +239,32 @@ std::unique_ptr<Value> JSONParser::Parse(StringPiece input) {
   return root;
 }
 
-JSONParser::Token JSONParser::GetNextToken() {
-  // Most tokens follow without white space.
-  if (!CanConsume(1) || static_cast<uint8_t>(*pos_) <= ' ' || *pos_ == '/') {
-    EatWhitespaceAndComments();
-    if (!CanConsume(1))
-      return T_END_OF_INPUT;
-  }
+// static
+const std::array<uint8_t, 256> JSONParser::kTokenOfChar = [] {
+  std::array<uint8_t, 256> table = {};
+  for (uint8_t& token : table)
+    token = T_INVALID_TOKEN;
+  table[static_cast<uint8_t>('{')] = T_OBJECT_BEGIN;
+  table[static_cast<uint8_t>('}')] = T_OBJECT_END;
+  table[static_cast<uint8_t>('[')] = T_ARRAY_BEGIN;
+  table[static_cast<uint8_t>(']')] = T_ARRAY_END;
+  table[static_cast<uint8_t>('"')] = T_STRING;
+  table[static_cast<uint8_t>('-')] = T_NUMBER;
+  for (char digit = '0'; digit <= '9'; ++digit)
+    table[static_cast<uint8_t>(digit)] = T_NUMBER;
+  table[static_cast<uint8_t>('t')] = T_BOOL_TRUE;
+  table[static_cast<uint8_t>('f')] = T_BOOL_FALSE;
+  table[static_cast<uint8_t>('n')] = T_NULL;
+  table[static_cast<uint8_t>(',')] = T_LIST_SEPARATOR;
+  table[static_cast<uint8_t>(':')] = T_OBJECT_PAIR_SEPARATOR;
+  return table;
+}();
 
-  // The token each character starts.
-  static constexpr CharTable kTokens = [] {
-    CharTable table = {};
-    for (uint8_t& token : table.entries)
-      token = T_INVALID_TOKEN;
-    table.entries[static_cast<uint8_t>('{')] = T_OBJECT_BEGIN;
-    table.entries[static_cast<uint8_t>('}')] = T_OBJECT_END;
-    table.entries[static_cast<uint8_t>('[')] = T_ARRAY_BEGIN;
-    table.entries[static_cast<uint8_t>(']')] = T_ARRAY_END;
-    table.entries[static_cast<uint8_t>('"')] = T_STRING;
-    table.entries[static_cast<uint8_t>('-')] = T_NUMBER;
-    for (char digit = '0'; digit <= '9'; ++digit)
-      table.entries[static_cast<uint8_t>(digit)] = T_NUMBER;
-    table.entries[static_cast<uint8_t>('t')] = T_BOOL_TRUE;
-    table.entries[static_cast<uint8_t>('f')] = T_BOOL_FALSE;
-    table.entries[static_cast<uint8_t>('n')] = T_NULL;
-    table.entries[static_cast<uint8_t>(',')] = T_LIST_SEPARATOR;
-    table.entries[static_cast<uint8_t>(':')] = T_OBJECT_PAIR_SEPARATOR;
-    return table;
-  }();
-  return static_cast<Token>(kTokens.entries[static_cast<uint8_t>(*pos_)]);
+JSONParser::Token JSONParser::GetNextTokenAfterSpace() {
+  EatWhitespaceAndComments();
+  if (!CanConsume(1))
+    return T_END_OF_INPUT;
+  return static_cast<Token>(kTokenOfChar[static_cast<uint8_t>(*pos_)]);
 }
 
 void JSONParser::EatWhitespaceAndComments() {
@@ -340,7 +360,7 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
       return nullptr;
     }
 
-    StringBuilder key(pos_);
+    StringBuilder key(pos_ + 1, end_pos_);
     if (!ConsumeStringRaw(&key))
       return nullptr;
 
@@ -423,7 +443,7 @@ std::unique_ptr<Value> JSONParser::ConsumeList() {
 }
 
 std::unique_ptr<Value> JSONParser::ConsumeString() {
-  StringBuilder string(pos_);
+  StringBuilder string(pos_ + 1, end_pos_);
   if (!ConsumeStringRaw(&string))
     return nullptr;
   return string.TakeValue();
@@ -440,7 +460,7 @@ bool JSONParser::ConsumeStringRaw(StringBuilder* out) {
   }
 
   NextChar();
-  StringBuilder string(pos_);
+  StringBuilder& string = *out;
 
   while (CanConsume(1)) {
     const uint8_t c = static_cast<uint8_t>(*pos_);
@@ -465,10 +485,8 @@ bool JSONParser::ConsumeStringRaw(StringBuilder* out) {
       continue;
     }
 
-    if (c == '"') {
-      *out = std::move(string);
+    if (c == '"')
       return true;  // on the closing quote
-    }
 
     if (c != '\\') {
       // A run of plain ASCII, control characters included, is kept as is.
@@ -493,7 +511,7 @@ bool JSONParser::ConsumeStringRaw(StringBuilder* out) {
           return false;
         }
         int hex_digit = 0;
-        if (!HexStringToInt(StringPiece(pos_ + 1, 2), &hex_digit) ||
+        if (!HexDigitsToInt(pos_ + 1, 2, &hex_digit) ||
             !IsValidCharacter(static_cast<uint32_t>(hex_digit))) {
           ReportError(PARSE_BAD_ESCAPE, -1);
           return false;
@@ -555,7 +573,7 @@ bool JSONParser::ConsumeStringRaw(StringBuilder* out) {
 
 bool JSONParser::DecodeUTF16(StringBuilder* dest) {
   int code_unit16_high = 0;
-  if (!HexStringToInt(StringPiece(pos_, 4), &code_unit16_high))
+  if (!HexDigitsToInt(pos_, 4, &code_unit16_high))
     return false;
 
   const uint32_t high = static_cast<uint32_t>(code_unit16_high);
@@ -576,7 +594,7 @@ bool JSONParser::DecodeUTF16(StringBuilder* dest) {
     return false;
 
   int code_unit16_low = 0;
-  if (!HexStringToInt(StringPiece(pos_ + 6, 4), &code_unit16_low) ||
+  if (!HexDigitsToInt(pos_ + 6, 4, &code_unit16_low) ||
       !base_icu::CBU16_IS_TRAIL(code_unit16_low)) {
     return false;
   }

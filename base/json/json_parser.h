@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +81,9 @@ class JSONParser {
   // input bytes, and an owned copy from the first difference on.
   class StringBuilder {
    public:
-    explicit StringBuilder(const char* pos) : pos_(pos), length_(0), converted_(false) {}
+    // |end| is the end of the input, which the string does not pass.
+    StringBuilder(const char* pos, const char* end)
+        : pos_(pos), end_(end), length_(0), converted_(false) {}
 
     // Appends |length| input bytes at |data| that decode to themselves.
     void AppendUnchanged(const char* data, size_t length) {
@@ -104,6 +107,7 @@ class JSONParser {
     void Convert();
 
     const char* pos_;
+    const char* end_;
     size_t length_;
     bool converted_;
     std::string string_;
@@ -121,13 +125,22 @@ class JSONParser {
     DISALLOW_COPY_AND_ASSIGN(StackMarker);
   };
 
+  // The token each character starts.
+  static const std::array<uint8_t, 256> kTokenOfChar;
+
   bool CanConsume(ptrdiff_t length) const { return end_pos_ - pos_ >= length; }
   void NextChar() { ++pos_; }
   int index() const { return static_cast<int>(pos_ - start_pos_); }
 
   // Skips white space and comments, then classifies the next character
   // without consuming it.
-  Token GetNextToken();
+  Token GetNextToken() {
+    // Most tokens follow without white space.
+    if (CanConsume(1) && static_cast<uint8_t>(*pos_) > ' ' && *pos_ != '/')
+      return static_cast<Token>(kTokenOfChar[static_cast<uint8_t>(*pos_)]);
+    return GetNextTokenAfterSpace();
+  }
+  Token GetNextTokenAfterSpace();
   void EatWhitespaceAndComments();
   // Passes a '/' and the comment it starts; false when the '/' started none
   // and skipping should stop.
@@ -137,6 +150,7 @@ class JSONParser {
   std::unique_ptr<Value> ConsumeDictionary();
   std::unique_ptr<Value> ConsumeList();
   std::unique_ptr<Value> ConsumeString();
+  // Decodes into |out|, which starts after the opening quote.
   bool ConsumeStringRaw(StringBuilder* out);
   // On the first of four hexadecimal characters; ends on the last one read.
   bool DecodeUTF16(StringBuilder* dest);

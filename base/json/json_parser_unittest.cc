@@ -76,6 +76,11 @@ TEST(JSONParserTest, Accepts) {
       {"\"\x01 raw\"", "\"\\u0001 raw\""},
       {"\"\xC3\xA9t\xC3\xA9\"", "\"\xC3\xA9t\xC3\xA9\""},
       {"\"a\\tb\\u0041c\xC3\xA9\\/d\"", "\"a\\tbAc\xC3\xA9/d\""},
+      // Escapes read their digits as HexStringToInt does, prefix and sign
+      // included.
+      {"\"\\u00e9\\u00E9\"", "\"\xC3\xA9\xC3\xA9\""},
+      {"\"\\u0x41\\u0X41\\u+041\"", "\"AAA\""},
+      {"\"\\x+9\"", "\"\\t\""},
       // Comments.
       {"[1]//c", "[1]"},
       {"/*x*/[1]", "[1]"},
@@ -281,6 +286,9 @@ TEST(JSONParserTest, Rejects) {
       {"\"\\u12\"", JSONParser::PARSE_BAD_ESCAPE},
       {"\"\\u12", JSONParser::PARSE_BAD_ESCAPE},
       {"\"\\uzzzz\"", JSONParser::PARSE_BAD_ESCAPE},
+      {"\"\\u-041\"", JSONParser::PARSE_BAD_ESCAPE},
+      {"\"\\u 041\"", JSONParser::PARSE_BAD_ESCAPE},
+      {"\"\\u004g\"", JSONParser::PARSE_BAD_ESCAPE},
       {"\"\\x4\"", JSONParser::PARSE_BAD_ESCAPE},
       {"\"\\xZZ\"", JSONParser::PARSE_BAD_ESCAPE},
       {"\"\\q\"", JSONParser::PARSE_BAD_ESCAPE},
