@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "skia/include/core/SkColorPriv.h"
 #include "skia/include/core/SkTypeface.h"
@@ -84,48 +85,25 @@ void SetSolidSource(cairo_t* cr, SkColor color) {
   cairo_pattern_destroy(pattern);
 }
 
-void SelectFont(cairo_t* cr, const SkPaint& paint) {
-  SkTypeface* typeface = paint.getTypeface();
-  SkFontStyle style = typeface ? typeface->fontStyle() : SkFontStyle::Normal();
-  cairo_select_font_face(
-      cr, typeface ? typeface->familyName().c_str() : "sans",
-      style.slant() == SkFontStyle::kUpright_Slant ? CAIRO_FONT_SLANT_NORMAL
-                                                   : CAIRO_FONT_SLANT_ITALIC,
-      style.weight() >= SkFontStyle::kBold_Weight ? CAIRO_FONT_WEIGHT_BOLD
-                                                  : CAIRO_FONT_WEIGHT_NORMAL);
+// Glyph rendering as the paint asks for it.
+void SelectFont(cairo_t* cr, const SkPaint& paint, cairo_font_face_t* face) {
+  cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, paint.getTextSize());
   cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, paint.isAntiAlias()
-                                                ? CAIRO_ANTIALIAS_GRAY
-                                                : CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_antialias(
+      options, !paint.isAntiAlias()       ? CAIRO_ANTIALIAS_NONE
+               : paint.isLCDRenderText() ? CAIRO_ANTIALIAS_SUBPIXEL
+                                         : CAIRO_ANTIALIAS_GRAY);
+  static const cairo_hint_style_t kHinting[] = {CAIRO_HINT_STYLE_NONE, CAIRO_HINT_STYLE_SLIGHT,
+                                                CAIRO_HINT_STYLE_MEDIUM, CAIRO_HINT_STYLE_FULL};
+  cairo_font_options_set_hint_style(options, kHinting[paint.getHinting()]);
+  // Glyphs go exactly where the caller put them.
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
 }
 
 }  // namespace
-
-SkScalar SkPaint::measureText(const void* text, size_t length,
-                              SkRect* bounds) const {
-  if (bounds)
-    bounds->setEmpty();
-  if (!text || !length)
-    return 0;
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
-  SelectFont(cr, *this);
-  std::string utf8(static_cast<const char*>(text), length);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, utf8.c_str(), &extents);
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
-  if (bounds && extents.width > 0 && extents.height > 0) {
-    *bounds = SkRect::MakeXYWH(static_cast<SkScalar>(extents.x_bearing),
-                               static_cast<SkScalar>(extents.y_bearing),
-                               static_cast<SkScalar>(extents.width),
-                               static_cast<SkScalar>(extents.height));
-  }
-  return static_cast<SkScalar>(extents.x_advance);
-}
 
 SkCanvas::SkCanvas(const SkBitmap& bitmap) {
   init(bitmap);
@@ -404,7 +382,13 @@ void SkCanvas::drawPaint(const SkPaint& paint) {
 }
 
 void SkCanvas::applyPaint(const SkPaint& paint) {
-  SetSolidSource(cr_, paint.getColor());
+  if (SkShader* shader = paint.getShader()) {
+    cairo_pattern_t* pattern = shader->makeCairoPattern(paint.getAlpha() / 255.0f);
+    cairo_set_source(cr_, pattern);
+    cairo_pattern_destroy(pattern);
+  } else {
+    SetSolidSource(cr_, paint.getColor());
+  }
   cairo_set_operator(cr_, ToCairoOperator(paint.getBlendMode()));
   cairo_set_antialias(cr_, paint.isAntiAlias() ? CAIRO_ANTIALIAS_DEFAULT
                                                : CAIRO_ANTIALIAS_NONE);
@@ -599,15 +583,60 @@ void SkCanvas::drawBitmapRect(const SkBitmap& bitmap, const SkRect& dst,
 
 void SkCanvas::drawText(const void* text, size_t byte_length, SkScalar x,
                         SkScalar y, const SkPaint& paint) {
-  if (!can_draw() || !text || !byte_length)
+  const int count = paint.textToGlyphs(text, byte_length, nullptr);
+  if (!can_draw() || !count)
     return;
-  std::string utf8(static_cast<const char*>(text), byte_length);
+  std::vector<SkGlyphID> glyphs(count);
+  std::vector<SkScalar> widths(count);
+  paint.textToGlyphs(text, byte_length, glyphs.data());
+  paint.getTextWidths(text, byte_length, widths.data());
+  std::vector<SkPoint> positions(count);
+  for (int i = 0; i < count; ++i) {
+    positions[i] = SkPoint::Make(x, y);
+    x += widths[i];
+  }
+  drawGlyphs(glyphs.data(), positions.data(), count, paint);
+}
+
+void SkCanvas::drawPosText(const void* text, size_t byte_length, const SkPoint pos[],
+                           const SkPaint& paint) {
+  const int count = paint.textToGlyphs(text, byte_length, nullptr);
+  if (!can_draw() || !count || !pos)
+    return;
+  std::vector<SkGlyphID> glyphs(count);
+  paint.textToGlyphs(text, byte_length, glyphs.data());
+  drawGlyphs(glyphs.data(), pos, count, paint);
+}
+
+void SkCanvas::drawGlyphs(const SkGlyphID glyphs[], const SkPoint pos[], int count,
+                          const SkPaint& paint) {
+  if (SkDrawLooper* looper = paint.getLooper()) {
+    looper->apply(paint, [&](const SkPaint& pass, const SkVector& offset) {
+      std::vector<SkPoint> moved(pos, pos + count);
+      for (SkPoint& p : moved)
+        p = p + offset;
+      drawGlyphsOnce(glyphs, moved.data(), count, pass);
+    });
+    return;
+  }
+  drawGlyphsOnce(glyphs, pos, count, paint);
+}
+
+void SkCanvas::drawGlyphsOnce(const SkGlyphID glyphs[], const SkPoint pos[], int count,
+                              const SkPaint& paint) {
+  sk_sp<SkTypeface> typeface =
+      paint.getTypeface() ? sk_sp<SkTypeface>(SkSafeRef(paint.getTypeface()))
+                          : SkTypeface::MakeDefault();
+  cairo_font_face_t* face = typeface ? typeface->cairoFontFace() : nullptr;
+  if (!face)
+    return;
+  std::vector<cairo_glyph_t> cairo_glyphs(count);
+  for (int i = 0; i < count; ++i)
+    cairo_glyphs[i] = cairo_glyph_t{glyphs[i], pos[i].fX, pos[i].fY};
   cairo_save(cr_);
-  SelectFont(cr_, paint);
-  SetSolidSource(cr_, paint.getColor());
-  cairo_set_operator(cr_, ToCairoOperator(paint.getBlendMode()));
-  cairo_move_to(cr_, x, y);
-  cairo_show_text(cr_, utf8.c_str());
+  applyPaint(paint);
+  SelectFont(cr_, paint, face);
+  cairo_show_glyphs(cr_, cairo_glyphs.data(), count);
   cairo_restore(cr_);
 }
 

@@ -6,6 +6,7 @@
 #include "skia/include/core/SkSurface.h"
 #include "skia/include/core/SkUnPreMultiply.h"
 #include "skia/include/effects/SkBlurImageFilter.h"
+#include "skia/include/effects/SkGradientShader.h"
 #include "skia/include/gpu/GrContext.h"
 #include "skia/include/gpu/gl/GrGLInterface.h"
 #include "gtest/gtest.h"
@@ -465,6 +466,98 @@ TEST(SkCanvasTest, CanvasWithoutPixelsDrawsNothing) {
   EXPECT_EQ(SkMatrix::MakeTrans(1, 2), canvas.getTotalMatrix());
   canvas.restore();
   EXPECT_TRUE(canvas.getTotalMatrix().isIdentity());
+}
+
+}  // namespace
+
+namespace {
+
+// The box of pixels whose alpha passes |threshold|; empty when none does.
+SkIRect InkBounds(const SkBitmap& bitmap, uint32_t threshold) {
+  SkIRect ink = SkIRect::MakeEmpty();
+  bool any = false;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    for (int x = 0; x < bitmap.width(); ++x) {
+      if (SkGetPackedA32(PixelAt(bitmap, x, y)) <= threshold)
+        continue;
+      if (!any) {
+        ink = SkIRect::MakeLTRB(x, y, x + 1, y + 1);
+        any = true;
+      }
+      ink = SkIRect::MakeLTRB(std::min(ink.fLeft, x), std::min(ink.fTop, y),
+                              std::max(ink.fRight, x + 1), std::max(ink.fBottom, y + 1));
+    }
+  }
+  return ink;
+}
+
+TEST(SkCanvasTest, PositionedGlyphsLandOnTheirMeasuredBounds) {
+  SkPaint paint;
+  paint.setTypeface(SkTypeface::MakeFromName("DejaVu Sans", SkFontStyle()));
+  paint.setTextSize(30);
+  paint.setAntiAlias(true);
+  paint.setHinting(SkPaint::kNo_Hinting);
+  SkGlyphID glyphs[2];
+  ASSERT_EQ(2, paint.textToGlyphs("HI", 2, glyphs));
+  paint.setTextEncoding(SkPaint::kGlyphID_TextEncoding);
+  SkRect bounds[2];
+  paint.getTextWidths(glyphs, sizeof(glyphs), nullptr, bounds);
+
+  // The second glyph goes far to the right and lower than the first.
+  const SkPoint pos[] = {SkPoint::Make(5, 40), SkPoint::Make(60.5f, 50)};
+  for (int i = 0; i < 2; ++i) {
+    SkBitmap bitmap = MakeBitmap(100, 60, 0);
+    SkCanvas canvas(bitmap);
+    canvas.drawPosText(&glyphs[i], 2, &pos[i], paint);
+    SkIRect ink = InkBounds(bitmap, 0x40);
+    // Within a pixel of the outline's box at the glyph's point.
+    EXPECT_NEAR(pos[i].fX + bounds[i].fLeft, ink.fLeft, 1.0) << i;
+    EXPECT_NEAR(pos[i].fX + bounds[i].fRight, ink.fRight, 1.0) << i;
+    EXPECT_NEAR(pos[i].fY + bounds[i].fTop, ink.fTop, 1.0) << i;
+    EXPECT_NEAR(pos[i].fY + bounds[i].fBottom, ink.fBottom, 1.0) << i;
+  }
+
+  // Both at once draw what each did alone, in the paint's colour.
+  SkBitmap both = MakeBitmap(100, 60, 0);
+  SkCanvas canvas(both);
+  paint.setColor(SK_ColorRED);
+  canvas.drawPosText(glyphs, sizeof(glyphs), pos, paint);
+  EXPECT_NEAR(pos[0].fX + bounds[0].fLeft, InkBounds(both, 0x40).fLeft, 1.0);
+  EXPECT_NEAR(pos[1].fX + bounds[1].fRight, InkBounds(both, 0x40).fRight, 1.0);
+  // Every inked pixel is red at some coverage, and the stems are solid.
+  bool any_solid = false;
+  for (int y = 0; y < both.height(); ++y) {
+    for (int x = 0; x < both.width(); ++x) {
+      uint32_t p = PixelAt(both, x, y);
+      EXPECT_EQ(SkGetPackedA32(p), SkGetPackedR32(p));
+      EXPECT_EQ(0u, SkGetPackedG32(p) | SkGetPackedB32(p));
+      any_solid = any_solid || p == SkPreMultiplyColor(SK_ColorRED);
+    }
+  }
+  EXPECT_TRUE(any_solid);
+}
+
+TEST(SkCanvasTest, LinearGradientShadesFromEndToEnd) {
+  SkBitmap bitmap = MakeBitmap(100, 4, 0);
+  SkCanvas canvas(bitmap);
+  const SkPoint points[] = {SkPoint::Make(10, 0), SkPoint::Make(90, 0)};
+  const SkColor colors[] = {SK_ColorRED, SK_ColorBLUE, SK_ColorBLUE};
+  const SkScalar positions[] = {0, 0.5f, 1};
+  SkPaint paint;
+  paint.setShader(SkGradientShader::MakeLinear(points, colors, positions, 3,
+                                               SkShader::kClamp_TileMode));
+  ASSERT_TRUE(paint.getShader());
+  canvas.drawRect(SkRect::MakeWH(100, 4), paint);
+  // Clamped before the start, blended in the first half, solid after it.
+  EXPECT_EQ(SkPreMultiplyColor(SK_ColorRED), PixelAt(bitmap, 2, 1));
+  EXPECT_EQ(SkPreMultiplyColor(SK_ColorBLUE), PixelAt(bitmap, 70, 1));
+  EXPECT_EQ(SkPreMultiplyColor(SK_ColorBLUE), PixelAt(bitmap, 98, 1));
+  uint32_t middle = PixelAt(bitmap, 30, 1);
+  EXPECT_NEAR(0x80, static_cast<int>(SkGetPackedR32(middle)), 4);
+  EXPECT_NEAR(0x80, static_cast<int>(SkGetPackedB32(middle)), 4);
+
+  EXPECT_FALSE(SkGradientShader::MakeLinear(points, colors, nullptr, 1,
+                                            SkShader::kClamp_TileMode));
 }
 
 }  // namespace

@@ -101,9 +101,15 @@ class SkCanvas {
   void drawBitmapRect(const SkBitmap& bitmap, const SkRect& dst,
                       const SkPaint* paint);
 
-  // |byte_length| bytes of UTF-8 with the baseline's left end at (x, y).
+  // Text in the paint's text encoding, with the baseline's left end at
+  // (x, y) and each glyph advancing by its width.
   void drawText(const void* text, size_t byte_length, SkScalar x, SkScalar y,
                 const SkPaint& paint);
+  // Each glyph of the text with its origin at its own point of |pos|.
+  // Glyphs are filled with the paint's colour or shader; a looper draws
+  // them once per pass.
+  void drawPosText(const void* text, size_t byte_length, const SkPoint pos[],
+                   const SkPaint& paint);
 
   // Copies base-layer pixels starting at (src_x, src_y), ignoring the
   // transform and the clip; converts to the destination's 32-bit type.
@@ -131,6 +137,10 @@ class SkCanvas {
   void applyPaint(const SkPaint& paint);
   void fillOrStroke(const SkPaint& paint, bool force_stroke);
   void appendPath(const SkPath& path);
+  void drawGlyphs(const SkGlyphID glyphs[], const SkPoint pos[], int count,
+                  const SkPaint& paint);
+  void drawGlyphsOnce(const SkGlyphID glyphs[], const SkPoint pos[], int count,
+                      const SkPaint& paint);
   void drawImageInternal(const SkBitmap& bitmap, const SkRect& src,
                          const SkRect& dst, const SkPaint* paint);
   // Cairo draws into its own state; direct pixel access has to sync.

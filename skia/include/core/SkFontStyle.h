@@ -3,7 +3,19 @@
 
 class SkFontStyle {
  public:
-  enum Weight { kNormal_Weight = 400, kBold_Weight = 700 };
+  enum Weight {
+    kInvisible_Weight = 0,
+    kThin_Weight = 100,
+    kExtraLight_Weight = 200,
+    kLight_Weight = 300,
+    kNormal_Weight = 400,
+    kMedium_Weight = 500,
+    kSemiBold_Weight = 600,
+    kBold_Weight = 700,
+    kExtraBold_Weight = 800,
+    kBlack_Weight = 900,
+    kExtraBlack_Weight = 1000,
+  };
   enum Width { kNormal_Width = 5 };
   enum Slant { kUpright_Slant, kItalic_Slant, kOblique_Slant };
 
@@ -13,6 +25,12 @@ class SkFontStyle {
   static constexpr SkFontStyle Normal() { return SkFontStyle(); }
   static constexpr SkFontStyle Bold() {
     return SkFontStyle(kBold_Weight, kNormal_Width, kUpright_Slant);
+  }
+  static constexpr SkFontStyle Italic() {
+    return SkFontStyle(kNormal_Weight, kNormal_Width, kItalic_Slant);
+  }
+  static constexpr SkFontStyle BoldItalic() {
+    return SkFontStyle(kBold_Weight, kNormal_Width, kItalic_Slant);
   }
 
   int weight() const { return weight_; }

@@ -9,7 +9,9 @@
 #include "skia/include/core/SkDrawLooper.h"
 #include "skia/include/core/SkImageFilter.h"
 #include "skia/include/core/SkMaskFilter.h"
+#include "skia/include/core/SkPoint.h"
 #include "skia/include/core/SkRect.h"
+#include "skia/include/core/SkShader.h"
 #include "skia/include/core/SkTypeface.h"
 
 enum SkFilterQuality {
@@ -25,7 +27,44 @@ class SkPaint {
   enum Style { kFill_Style, kStroke_Style, kStrokeAndFill_Style };
   enum Cap { kButt_Cap, kRound_Cap, kSquare_Cap, kDefault_Cap = kButt_Cap };
   enum Join { kMiter_Join, kRound_Join, kBevel_Join, kDefault_Join = kMiter_Join };
-  enum TextEncoding { kUTF8_TextEncoding };
+  // How the bytes of text are read: characters in one of three encodings,
+  // or 16-bit glyph ids of the typeface.
+  enum TextEncoding {
+    kUTF8_TextEncoding,
+    kUTF16_TextEncoding,
+    kUTF32_TextEncoding,
+    kGlyphID_TextEncoding,
+  };
+  enum Hinting {
+    kNo_Hinting,
+    kSlight_Hinting,
+    kNormal_Hinting,
+    kFull_Hinting,
+  };
+
+  // Font-wide metrics at the text size, y pointing down: the ascent and
+  // top are negative, the descent and bottom positive.
+  struct FontMetrics {
+    enum FontMetricsFlags {
+      kUnderlineThicknessIsValid_Flag = 1 << 0,
+      kUnderlinePositionIsValid_Flag = 1 << 1,
+    };
+    uint32_t fFlags;
+    SkScalar fTop;
+    SkScalar fAscent;
+    SkScalar fDescent;
+    SkScalar fBottom;
+    SkScalar fLeading;
+    SkScalar fAvgCharWidth;
+    SkScalar fMaxCharWidth;
+    SkScalar fXMin;
+    SkScalar fXMax;
+    SkScalar fXHeight;
+    SkScalar fCapHeight;
+    SkScalar fUnderlineThickness;
+    // Below the baseline, positive.
+    SkScalar fUnderlinePosition;
+  };
 
   SkPaint() = default;
 
@@ -78,6 +117,10 @@ class SkPaint {
   SkDrawLooper* getLooper() const { return looper_.get(); }
   void setLooper(sk_sp<SkDrawLooper> looper) { looper_ = std::move(looper); }
 
+  SkShader* getShader() const { return shader_.get(); }
+  void setShader(sk_sp<SkShader> shader) { shader_ = std::move(shader); }
+
+  // Null draws and measures with the default typeface.
   SkTypeface* getTypeface() const { return typeface_.get(); }
   void setTypeface(sk_sp<SkTypeface> typeface) { typeface_ = std::move(typeface); }
   SkScalar getTextSize() const { return text_size_; }
@@ -85,12 +128,43 @@ class SkPaint {
     if (size >= 0)
       text_size_ = size;
   }
-  TextEncoding getTextEncoding() const { return kUTF8_TextEncoding; }
-  void setTextEncoding(TextEncoding) {}
-  // The advance width of |length| bytes of UTF-8 text; |bounds|, when
-  // given, receives the ink bounds relative to the origin on the baseline.
-  SkScalar measureText(const void* text, size_t length,
-                       SkRect* bounds = nullptr) const;
+  TextEncoding getTextEncoding() const { return text_encoding_; }
+  void setTextEncoding(TextEncoding encoding) { text_encoding_ = encoding; }
+
+  // Glyph rendering settings. Measuring is unhinted and at fractional
+  // positions whatever they say; drawing honours anti-aliasing, LCD text
+  // and hinting, and positions glyphs exactly where asked. Autohinting and
+  // vertical text are recorded for callers that ask.
+  Hinting getHinting() const { return hinting_; }
+  void setHinting(Hinting hinting) { hinting_ = hinting; }
+  bool isLCDRenderText() const { return lcd_text_; }
+  void setLCDRenderText(bool lcd) { lcd_text_ = lcd; }
+  bool isSubpixelText() const { return subpixel_text_; }
+  void setSubpixelText(bool subpixel) { subpixel_text_ = subpixel; }
+  bool isAutohinted() const { return autohinted_; }
+  void setAutohinted(bool autohinted) { autohinted_ = autohinted; }
+  bool isVerticalText() const { return vertical_text_; }
+  void setVerticalText(bool vertical) { vertical_text_ = vertical; }
+
+  // Text is |byte_length| bytes in the paint's text encoding; a malformed
+  // UTF-8 or UTF-16 unit counts as one character without a glyph, and a
+  // trailing partial unit is ignored.
+  int countText(const void* text, size_t byte_length) const;
+  // The glyph ids of the text into |glyphs| (which may be null); returns
+  // their number.
+  int textToGlyphs(const void* text, size_t byte_length, SkGlyphID glyphs[]) const;
+  // The advance width of the text; |bounds|, when given, receives the ink
+  // bounds relative to the origin on the baseline.
+  SkScalar measureText(const void* text, size_t length, SkRect* bounds = nullptr) const;
+  // Per glyph: its advance into |widths| and its ink bounds relative to its
+  // own origin into |bounds| (either may be null). Returns the count.
+  int getTextWidths(const void* text, size_t byte_length, SkScalar widths[],
+                    SkRect bounds[] = nullptr) const;
+  // Fills |metrics| (which may be null) at the text size, or at |scale|
+  // times it when |scale| is not 0; returns the line spacing (descent -
+  // ascent + leading).
+  SkScalar getFontMetrics(FontMetrics* metrics, SkScalar scale = 0) const;
+  SkScalar getFontSpacing() const { return getFontMetrics(nullptr); }
 
  private:
   SkColor color_ = SK_ColorBLACK;
@@ -106,8 +180,15 @@ class SkPaint {
   sk_sp<SkMaskFilter> mask_filter_;
   sk_sp<SkColorFilter> color_filter_;
   sk_sp<SkDrawLooper> looper_;
+  sk_sp<SkShader> shader_;
   sk_sp<SkTypeface> typeface_;
   SkScalar text_size_ = 12;
+  TextEncoding text_encoding_ = kUTF8_TextEncoding;
+  Hinting hinting_ = kNormal_Hinting;
+  bool lcd_text_ = false;
+  bool subpixel_text_ = false;
+  bool autohinted_ = false;
+  bool vertical_text_ = false;
 };
 
 #endif  // SKIA_INCLUDE_CORE_SKPAINT_H_
