@@ -3,12 +3,14 @@
 #include <cairo.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "skia/include/core/SkColorPriv.h"
 #include "skia/include/core/SkTypeface.h"
+#include "skia/include/effects/SkBlurImageFilter.h"
 
 namespace {
 
@@ -630,14 +632,85 @@ void SkCanvas::drawGlyphsOnce(const SkGlyphID glyphs[], const SkPoint pos[], int
   cairo_font_face_t* face = typeface ? typeface->cairoFontFace() : nullptr;
   if (!face)
     return;
+  SkMaskFilter::BlurRec blur;
+  if (paint.getMaskFilter() && paint.getMaskFilter()->asABlur(&blur) && blur.fSigma > 0) {
+    drawBlurredGlyphs(glyphs, pos, count, paint, blur.fSigma);
+    return;
+  }
+  SkPaint filtered = paint;
+  if (paint.getColorFilter() && !paint.getShader())
+    filtered.setColor(paint.getColorFilter()->filterColor(paint.getColor()));
   std::vector<cairo_glyph_t> cairo_glyphs(count);
   for (int i = 0; i < count; ++i)
     cairo_glyphs[i] = cairo_glyph_t{glyphs[i], pos[i].fX, pos[i].fY};
   cairo_save(cr_);
-  applyPaint(paint);
-  SelectFont(cr_, paint, face);
+  applyPaint(filtered);
+  SelectFont(cr_, filtered, face);
   cairo_show_glyphs(cr_, cairo_glyphs.data(), count);
   cairo_restore(cr_);
+}
+
+// Blurred glyphs (text shadows): drawn sharp into a scratch bitmap around
+// their device bounds, blurred there and composited back. Every blur style
+// is drawn as the normal one.
+void SkCanvas::drawBlurredGlyphs(const SkGlyphID glyphs[], const SkPoint pos[], int count,
+                                 const SkPaint& paint, SkScalar sigma) {
+  SkPaint sharp = paint;
+  sharp.setMaskFilter(nullptr);
+  sharp.setTextEncoding(SkPaint::kGlyphID_TextEncoding);
+  std::vector<SkRect> bounds(count);
+  sharp.getTextWidths(glyphs, count * sizeof(SkGlyphID), nullptr, bounds.data());
+  SkRect ink = SkRect::MakeEmpty();
+  for (int i = 0; i < count; ++i) {
+    if (bounds[i].isEmpty())
+      continue;
+    SkRect r = SkRect::MakeLTRB(pos[i].fX + bounds[i].fLeft, pos[i].fY + bounds[i].fTop,
+                                pos[i].fX + bounds[i].fRight, pos[i].fY + bounds[i].fBottom);
+    ink = ink.isEmpty() ? r
+                        : SkRect::MakeLTRB(std::min(ink.fLeft, r.fLeft), std::min(ink.fTop, r.fTop),
+                                           std::max(ink.fRight, r.fRight),
+                                           std::max(ink.fBottom, r.fBottom));
+  }
+  if (ink.isEmpty())
+    return;
+  // The sigma is in local units; the blur works in device pixels.
+  const SkMatrix matrix = getTotalMatrix();
+  const float scale = std::sqrt(std::fabs(matrix.getScaleX() * matrix.getScaleY() -
+                                          matrix.getSkewX() * matrix.getSkewY()));
+  const float device_sigma = sigma * scale;
+  const float spread = std::ceil(3 * device_sigma) + 1;
+  SkRect device = matrix.mapRect(ink);
+  SkIRect area;
+  SkRect::MakeLTRB(device.fLeft - spread, device.fTop - spread, device.fRight + spread,
+                   device.fBottom + spread)
+      .roundOut(&area);
+  SkIRect clip;
+  if (!getDeviceClipBounds(&clip) || !area.intersect(clip))
+    return;
+
+  SkBitmap scratch;
+  if (!scratch.tryAllocN32Pixels(area.width(), area.height()))
+    return;
+  scratch.eraseColor(SK_ColorTRANSPARENT);
+  {
+    SkCanvas scratch_canvas(scratch);
+    scratch_canvas.translate(static_cast<SkScalar>(-area.fLeft),
+                             static_cast<SkScalar>(-area.fTop));
+    scratch_canvas.concat(matrix);
+    SkPaint shape = sharp;
+    shape.setBlendMode(SkBlendMode::kSrcOver);
+    scratch_canvas.drawGlyphsOnce(glyphs, pos, count, shape);
+    scratch_canvas.flush();
+  }
+  SkBitmap blurred = SkBlurImageFilter::Make(device_sigma, device_sigma, nullptr)
+                         ->filterImage(scratch);
+  SkPaint composite;
+  composite.setBlendMode(paint.getBlendMode());
+  save();
+  resetMatrix();
+  drawBitmap(blurred.getPixels() ? blurred : scratch, static_cast<SkScalar>(area.fLeft),
+             static_cast<SkScalar>(area.fTop), &composite);
+  restore();
 }
 
 bool SkCanvas::readPixels(const SkImageInfo& dst_info, void* dst_pixels,

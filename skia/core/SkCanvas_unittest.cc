@@ -6,7 +6,9 @@
 #include "skia/include/core/SkSurface.h"
 #include "skia/include/core/SkUnPreMultiply.h"
 #include "skia/include/effects/SkBlurImageFilter.h"
+#include "skia/include/effects/SkBlurMaskFilter.h"
 #include "skia/include/effects/SkGradientShader.h"
+#include "skia/include/effects/SkLayerDrawLooper.h"
 #include "skia/include/gpu/GrContext.h"
 #include "skia/include/gpu/gl/GrGLInterface.h"
 #include "gtest/gtest.h"
@@ -558,6 +560,48 @@ TEST(SkCanvasTest, LinearGradientShadesFromEndToEnd) {
 
   EXPECT_FALSE(SkGradientShader::MakeLinear(points, colors, nullptr, 1,
                                             SkShader::kClamp_TileMode));
+}
+
+TEST(SkCanvasTest, ShadowPassesOffsetAndBlurGlyphs) {
+  SkPaint paint;
+  paint.setTypeface(SkTypeface::MakeFromName("DejaVu Sans", SkFontStyle()));
+  paint.setTextSize(30);
+  paint.setAntiAlias(true);
+  SkGlyphID glyph;
+  ASSERT_EQ(1, paint.textToGlyphs("I", 1, &glyph));
+  paint.setTextEncoding(SkPaint::kGlyphID_TextEncoding);
+  const SkPoint pos = SkPoint::Make(40, 40);
+
+  SkBitmap sharp_bitmap = MakeBitmap(100, 60, 0);
+  SkCanvas(sharp_bitmap).drawPosText(&glyph, 2, &pos, paint);
+  const SkIRect sharp = InkBounds(sharp_bitmap, 0);
+
+  // A blurred glyph spreads about three sigmas each way and is nowhere solid.
+  SkPaint blurred = paint;
+  blurred.setMaskFilter(SkBlurMaskFilter::Make(kNormal_SkBlurStyle, 3, SkRect::MakeEmpty()));
+  SkBitmap blur_bitmap = MakeBitmap(100, 60, 0);
+  SkCanvas(blur_bitmap).drawPosText(&glyph, 2, &pos, blurred);
+  const SkIRect spread = InkBounds(blur_bitmap, 0);
+  EXPECT_NEAR(sharp.fLeft - 9, spread.fLeft, 3);
+  EXPECT_NEAR(sharp.fRight + 9, spread.fRight, 3);
+  EXPECT_NEAR(sharp.fTop - 9, spread.fTop, 3);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 100; ++x)
+      EXPECT_LT(SkGetPackedA32(PixelAt(blur_bitmap, x, y)), 0xFFu);
+  }
+
+  // A looper draws its bottom (offset) pass first, then the glyph itself.
+  SkLayerDrawLooper::Builder builder;
+  builder.addLayer(20, 5);
+  builder.addLayer(0, 0);
+  paint.setLooper(builder.detach());
+  SkBitmap looped = MakeBitmap(100, 60, 0);
+  SkCanvas(looped).drawPosText(&glyph, 2, &pos, paint);
+  const SkIRect both = InkBounds(looped, 0);
+  EXPECT_EQ(sharp.fLeft, both.fLeft);
+  EXPECT_EQ(sharp.fTop, both.fTop);
+  EXPECT_EQ(sharp.fRight + 20, both.fRight);
+  EXPECT_EQ(sharp.fBottom + 5, both.fBottom);
 }
 
 }  // namespace

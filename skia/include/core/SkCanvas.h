@@ -106,8 +106,9 @@ class SkCanvas {
   void drawText(const void* text, size_t byte_length, SkScalar x, SkScalar y,
                 const SkPaint& paint);
   // Each glyph of the text with its origin at its own point of |pos|.
-  // Glyphs are filled with the paint's colour or shader; a looper draws
-  // them once per pass.
+  // Glyphs are filled with the paint's colour (through its colour filter)
+  // or shader; a looper draws them once per pass, and a blur mask filter
+  // blurs them.
   void drawPosText(const void* text, size_t byte_length, const SkPoint pos[],
                    const SkPaint& paint);
 
@@ -141,6 +142,8 @@ class SkCanvas {
                   const SkPaint& paint);
   void drawGlyphsOnce(const SkGlyphID glyphs[], const SkPoint pos[], int count,
                       const SkPaint& paint);
+  void drawBlurredGlyphs(const SkGlyphID glyphs[], const SkPoint pos[], int count,
+                         const SkPaint& paint, SkScalar sigma);
   void drawImageInternal(const SkBitmap& bitmap, const SkRect& src,
                          const SkRect& dst, const SkPaint* paint);
   // Cairo draws into its own state; direct pixel access has to sync.
