@@ -101,6 +101,16 @@ void ShutdownPipeSignalHandler(int /*signal*/) {
   HANDLE_EINTR(write(g_shutdown_pipe[1], "q", 1));
 }
 
+// Whether no process is left in the group of any live child. Called with
+// g_live_processes_lock held.
+bool AllChildProcessGroupsGone() {
+  for (const auto& pair : g_live_processes.Get()) {
+    if (kill((-1) * (pair.first), 0) == 0 || errno != ESRCH)
+      return false;
+  }
+  return true;
+}
+
 void KillSpawnedTestProcesses() {
   // The lock keeps new children from starting and reaped ones from going
   // missing while we signal them.
@@ -117,7 +127,16 @@ void KillSpawnedTestProcesses() {
   fprintf(stdout, "done.\nGiving processes a chance to terminate cleanly... ");
   fflush(stdout);
 
-  PlatformThread::Sleep(TimeDelta::FromMilliseconds(500));
+  // The grace period ends early once every signalled group is empty: no
+  // process is left to use the rest of it. The workers reap their children
+  // meanwhile; only their removal from the map waits for the lock.
+  const TimeTicks grace_end = TimeTicks::Now() + TimeDelta::FromMilliseconds(500);
+  while (!AllChildProcessGroupsGone()) {
+    const TimeDelta left = grace_end - TimeTicks::Now();
+    if (left <= TimeDelta())
+      break;
+    PlatformThread::Sleep(std::min(left, TimeDelta::FromMilliseconds(2)));
+  }
 
   fprintf(stdout, "done.\n");
   fflush(stdout);

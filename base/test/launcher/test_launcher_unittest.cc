@@ -18,6 +18,7 @@
 #include "base/process/process_handle.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/stringprintf.h"
 #include "base/test/launcher/launcher_selftest_runner.h"
 #include "base/test/launcher/test_launcher_tracer.h"
 #include "base/test/test_message_loop.h"
@@ -222,8 +223,17 @@ TEST(TestLauncherTracerTest, DumpsOneCompleteEventPerProcess) {
   EXPECT_FALSE(tracer.Dump(temp_dir.GetPath().AppendASCII("missing").AppendASCII("trace.json")));
 }
 
+// Whether |pid| has ended. A zombie has: whoever inherited it reaps it in
+// its own time.
 bool ProcessGone(int pid) {
-  return kill(pid, 0) != 0 && errno == ESRCH;
+  if (kill(pid, 0) != 0 && errno == ESRCH)
+    return true;
+  std::string stat;
+  if (!ReadFileToString(FilePath(StringPrintf("/proc/%d/stat", pid)), &stat))
+    return true;
+  // The state follows the parenthesised name.
+  const size_t name_end = stat.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'Z';
 }
 
 // A whole launcher process, told to stop by a signal.
@@ -260,8 +270,8 @@ TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
   EXPECT_NE(std::string::npos, run.output.find("Caught signal. Killing spawned test processes..."));
   EXPECT_NE(std::string::npos, run.output.find("Sending SIGKILL to 2 child processes... done."))
       << run.output;
-
-  // The children are gone (reaped by whoever inherited them).
+  // The children are gone, the one that ignores SIGTERM through the SIGKILL
+  // round.
   for (int pid : pids) {
     const TimeTicks gone_deadline = TimeTicks::Now() + kRunTimeout;
     while (!ProcessGone(pid) && TimeTicks::Now() < gone_deadline)

@@ -174,6 +174,9 @@ TEST_F(LauncherProcessTest, TooManyBrokenTestsEndTheRunEarly) {
   EXPECT_EQ(1, run.exit_code);
   EXPECT_NE(std::string::npos, run.output.find("Too many badly broken tests (20), exiting now."))
       << run.output;
+  // No child is left by then to be given a grace period.
+  EXPECT_NE(std::string::npos, run.output.find("Sending SIGKILL to 0 child processes... done."))
+      << run.output;
   EXPECT_EQ(std::vector<std::string>({"UNKNOWN"}), Statuses(run, "SelfTestBroken.Broken20"));
   EXPECT_EQ(1u, GlobalTags(run).count("BROKEN_TEST_EARLY_EXIT"));
 

@@ -6,6 +6,7 @@
 //                                the waiting tests write their pids and the
 //                                hanging test says that it has begun.
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -35,6 +36,13 @@ base::FilePath StateDir() {
 void SleepForever() {
   for (;;)
     base::PlatformThread::Sleep(base::TimeDelta::FromSeconds(1));
+}
+
+// Leaves its pid in |pid_file| of the state directory and sleeps.
+void WaitToBeKilled(const char* pid_file) {
+  const std::string pid = base::IntToString(getpid());
+  base::WriteFile(StateDir().AppendASCII(pid_file), pid.data(), pid.size());
+  SleepForever();
 }
 
 }  // namespace
@@ -113,16 +121,15 @@ TEST(SelfTestOutput, Skips) {
 }
 
 // For the signal test: one test finishes, the others wait to be killed,
-// each leaving its pid.
+// each leaving its pid; the second one ignores SIGTERM.
 TEST(SelfTestSignal, A_Passes) {}
-#define SELFTEST_WAITS(n)                                                            \
-  TEST(SelfTestSignal, Waits##n) {                                                   \
-    const std::string pid = base::IntToString(getpid());                             \
-    base::WriteFile(StateDir().AppendASCII("pid_" #n), pid.data(), pid.size());      \
-    SleepForever();                                                                  \
-  }
-SELFTEST_WAITS(1)
-SELFTEST_WAITS(2)
+TEST(SelfTestSignal, Waits1) {
+  WaitToBeKilled("pid_1");
+}
+TEST(SelfTestSignal, Waits2) {
+  signal(SIGTERM, SIG_IGN);
+  WaitToBeKilled("pid_2");
+}
 
 // Twenty tests whose process destroys its own result file and fails: the
 // launcher cannot know their results.
