@@ -52,6 +52,11 @@ struct __CTFontDescriptor final : __CFObject, NSFontDescriptor {
   CFHashCode Hash() const override;
 
   const CFDictionaryRef attributes;  // owned
+
+  // The face the attributes name, found once: the installed fonts do not
+  // change while the process runs. Null when nothing matches.
+  mutable std::once_flag resolve_once;
+  mutable const __CTFontFace* resolved_face = nullptr;
 };
 
 struct __CTFont final : __CFObject, NSFont {

@@ -353,24 +353,19 @@ CFTypeRef CTFontDescriptorCopyAttribute(CTFontDescriptorRef descriptor, CFString
   return value ? CFRetain(value) : nullptr;
 }
 
-CTFontRef CTFontCreateWithFontDescriptor(CTFontDescriptorRef descriptor, CGFloat size,
-                                         const CGAffineTransform* matrix) {
-  CFDictionaryRef attrs = ToDescriptor(descriptor)->attributes;
-  if (!IsIdentity(matrix))
-    return nullptr;
-  if (size <= 0) {
-    size = kDefaultSize;
-    auto number = static_cast<CFNumberRef>(CFDictionaryGetValue(attrs, kCTFontSizeAttribute));
-    double value = 0;
-    if (number && CFGetTypeID(number) == CFNumberGetTypeID() &&
-        CFNumberGetValue(number, kCFNumberDoubleType, &value) && value > 0) {
-      size = value;
-    }
-  }
+namespace {
+
+const __CTFontFace* Resolve(const FaceLocation& location) {
+  return __CTFontFaceGet(location.path, location.index);
+}
+
+// The face a descriptor's attributes name (see CTFontCreateWithFontDescriptor).
+const __CTFontFace* ResolveAttributes(CFDictionaryRef attrs) {
   auto url = static_cast<CFURLRef>(CFDictionaryGetValue(attrs, kCTFontURLAttribute));
   auto family = static_cast<CFStringRef>(CFDictionaryGetValue(attrs, kCTFontFamilyNameAttribute));
   auto name = static_cast<CFStringRef>(CFDictionaryGetValue(attrs, kCTFontNameAttribute));
-  auto traits_dict = static_cast<CFDictionaryRef>(CFDictionaryGetValue(attrs, kCTFontTraitsAttribute));
+  auto traits_dict =
+      static_cast<CFDictionaryRef>(CFDictionaryGetValue(attrs, kCTFontTraitsAttribute));
   FaceLocation location;
   if (url && CFGetTypeID(url) == CFURLGetTypeID()) {
     CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
@@ -379,22 +374,39 @@ CTFontRef CTFontCreateWithFontDescriptor(CTFontDescriptorRef descriptor, CGFloat
     FaceLocation named;
     if (name && FindByProperty(FC_POSTSCRIPT_NAME, ToUTF8(name), location.path.c_str(), &named))
       location = named;
-    return CreateFont(location, size);
+    return Resolve(location);
   }
-  if (family) {
-    if (!MatchFamily(ToUTF8(family), TraitsOf(traits_dict), &location))
-      return nullptr;
-    return CreateFont(location, size);
-  }
-  if (name) {
-    if (!FindByName(ToUTF8(name), &location))
-      return nullptr;
-    return CreateFont(location, size);
-  }
+  if (family)
+    return MatchFamily(ToUTF8(family), TraitsOf(traits_dict), &location) ? Resolve(location)
+                                                                         : nullptr;
+  if (name)
+    return FindByName(ToUTF8(name), &location) ? Resolve(location) : nullptr;
   // Nothing named: the default face, as the framework does.
-  if (!MatchFamily(std::string(), TraitsOf(traits_dict), &location))
+  return MatchFamily(std::string(), TraitsOf(traits_dict), &location) ? Resolve(location)
+                                                                      : nullptr;
+}
+
+}  // namespace
+
+CTFontRef CTFontCreateWithFontDescriptor(CTFontDescriptorRef descriptor, CGFloat size,
+                                         const CGAffineTransform* matrix) {
+  const __CTFontDescriptor* d = ToDescriptor(descriptor);
+  if (!IsIdentity(matrix))
     return nullptr;
-  return CreateFont(location, size);
+  if (size <= 0) {
+    size = kDefaultSize;
+    auto number =
+        static_cast<CFNumberRef>(CFDictionaryGetValue(d->attributes, kCTFontSizeAttribute));
+    double value = 0;
+    if (number && CFGetTypeID(number) == CFNumberGetTypeID() &&
+        CFNumberGetValue(number, kCFNumberDoubleType, &value) && value > 0) {
+      size = value;
+    }
+  }
+  std::call_once(d->resolve_once, [d] { d->resolved_face = ResolveAttributes(d->attributes); });
+  if (!d->resolved_face)
+    return nullptr;
+  return static_cast<CTFontRef>(CFRetain(__CTFontGet(d->resolved_face, size)));
 }
 
 CTFontRef CTFontCreateWithName(CFStringRef name, CGFloat size,
@@ -419,11 +431,31 @@ CTFontRef CTFontCreateCopyWithSymbolicTraits(CTFontRef font, CGFloat size,
   CTFontSymbolicTraits wanted = ((f->face->traits & ~mask) | (value & mask)) & kStyleTraits;
   if (wanted == (f->face->traits & kStyleTraits))
     return static_cast<CTFontRef>(CFRetain(__CTFontGet(f->face, size)));
-  FaceLocation location;
-  if (!MatchFamily(ToUTF8(f->face->family), wanted, &location))
-    return nullptr;
-  const __CTFontFace* face = __CTFontFaceGet(location.path, location.index);
-  if (!face || (face->traits & kStyleTraits) != wanted)
+  // Each face's styled siblings are looked up once.
+  static std::mutex* lock = new std::mutex;
+  static auto* siblings =
+      new std::map<std::pair<const __CTFontFace*, CTFontSymbolicTraits>, const __CTFontFace*>;
+  const auto key = std::make_pair(f->face, wanted);
+  const __CTFontFace* face = nullptr;
+  bool known = false;
+  {
+    std::lock_guard<std::mutex> hold(*lock);
+    auto it = siblings->find(key);
+    if (it != siblings->end()) {
+      face = it->second;
+      known = true;
+    }
+  }
+  if (!known) {
+    FaceLocation location;
+    if (MatchFamily(ToUTF8(f->face->family), wanted, &location))
+      face = __CTFontFaceGet(location.path, location.index);
+    if (face && (face->traits & kStyleTraits) != wanted)
+      face = nullptr;
+    std::lock_guard<std::mutex> hold(*lock);
+    (*siblings)[key] = face;
+  }
+  if (!face)
     return nullptr;
   return static_cast<CTFontRef>(CFRetain(__CTFontGet(face, size)));
 }
