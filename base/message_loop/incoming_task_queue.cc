@@ -58,14 +58,14 @@ bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from
                                            const Closure& task,
                                            TimeDelta delay,
                                            bool nestable) {
-  LOG_IF(WARNING, delay.InSeconds() > kTaskDelayWarningThresholdInSeconds)
-      << "Requesting super-long task delay period of " << delay.InSeconds()
-      << " seconds from here: " << from_here.ToString();
-
+  // Most tasks have no delay: they skip both checks.
   TimeTicks run_at;
   if (delay > TimeDelta()) {
+    LOG_IF(WARNING, delay.InSeconds() > kTaskDelayWarningThresholdInSeconds)
+        << "Requesting super-long task delay period of " << delay.InSeconds()
+        << " seconds from here: " << from_here.ToString();
     run_at = TimeTicks::Now() + delay;
-  } else {
+  } else if (delay < TimeDelta()) {
     DCHECK_EQ(delay.InMilliseconds(), 0) << "delay should not be negative";
   }
   PendingTask pending_task(from_here, task, run_at, nestable);
