@@ -213,7 +213,7 @@ NSFont* NSFontManager::convertFontToHaveTrait(NSFont* font, NSFontTraitMask trai
 }
 
 NSFont* NSFontManager::convertFontToSize(NSFont* font, CGFloat size) {
-  if (!font || size <= 0)
+  if (!font || !(size > 0))
     return font;
   return CTFontToNSFont(__CTFontGet(Impl(font)->face, size));
 }

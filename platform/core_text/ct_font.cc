@@ -296,6 +296,10 @@ const __CTFontFace* __CTFontFaceGet(const std::string& path, int index) {
 }
 
 __CTFont* __CTFontGet(const __CTFontFace* face, CGFloat size) {
+  // Sizes key the cache; one that is not a positive number takes the
+  // default, as a size of 0 does.
+  if (!(size > 0) || !std::isfinite(size))
+    size = kDefaultSize;
   static std::mutex* lock = new std::mutex;
   static auto* fonts = new std::map<std::pair<const __CTFontFace*, CGFloat>, __CTFont*>;
   std::lock_guard<std::mutex> hold(*lock);
@@ -393,7 +397,7 @@ CTFontRef CTFontCreateWithFontDescriptor(CTFontDescriptorRef descriptor, CGFloat
   const __CTFontDescriptor* d = ToDescriptor(descriptor);
   if (!IsIdentity(matrix))
     return nullptr;
-  if (size <= 0) {
+  if (!(size > 0) || !std::isfinite(size)) {
     size = kDefaultSize;
     auto number =
         static_cast<CFNumberRef>(CFDictionaryGetValue(d->attributes, kCTFontSizeAttribute));

@@ -1,6 +1,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,15 @@ TEST(CTFontTest, TraitsSelectFacesOfTheFamily) {
   NSFont* big = manager->convertFontToSize(bold, 20);
   EXPECT_EQ(20.0, big->pointSize());
   EXPECT_EQ(kCTFontBoldTrait, CTFontGetSymbolicTraits(NSFontToCTFont(big)) & 3u);
+  EXPECT_EQ(bold, manager->convertFontToSize(bold, NAN));
+  EXPECT_EQ(bold, manager->convertFontToSize(bold, -3));
+  // Sizes that are not positive numbers take the descriptor's size.
+  for (CGFloat size : {0.0, -1.0, static_cast<double>(NAN), static_cast<double>(INFINITY)}) {
+    CTFontRef made = CTFontCreateWithFontDescriptor(
+        NSFontDescriptorToCTFontDescriptor(big->fontDescriptor()), size, nullptr);
+    EXPECT_EQ(20.0, CTFontGetSize(made)) << size;
+    CFRelease(made);
+  }
 
   CTFontRef copy = CTFontCreateCopyWithSymbolicTraits(NSFontToCTFont(regular), 0.0, nullptr,
                                                       kCTFontBoldTrait, kCTFontBoldTrait);
