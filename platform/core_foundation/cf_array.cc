@@ -6,18 +6,7 @@
 
 #include "platform/core_foundation/core_foundation_internal.h"
 
-namespace {
-
-const void* RetainType(CFAllocatorRef, const void* value) {
-  return CFRetain(value);
-}
-void ReleaseType(CFAllocatorRef, const void* value) {
-  CFRelease(value);
-}
-
-}  // namespace
-
-const CFArrayCallBacks kCFTypeArrayCallBacks = {0, RetainType, ReleaseType, nullptr,
+const CFArrayCallBacks kCFTypeArrayCallBacks = {0, __CFTypeCollectionRetain, __CFTypeCollectionRelease, nullptr,
                                                 CFEqual};
 
 struct __CFArray : __CFObject {

@@ -7,21 +7,10 @@
 
 #include "platform/core_foundation/core_foundation_internal.h"
 
-namespace {
-
-const void* RetainType(CFAllocatorRef, const void* value) {
-  return CFRetain(value);
-}
-void ReleaseType(CFAllocatorRef, const void* value) {
-  CFRelease(value);
-}
-
-}  // namespace
-
 const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {
-    0, RetainType, ReleaseType, nullptr, CFEqual, CFHash};
+    0, __CFTypeCollectionRetain, __CFTypeCollectionRelease, nullptr, CFEqual, CFHash};
 const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {
-    0, RetainType, ReleaseType, nullptr, CFEqual};
+    0, __CFTypeCollectionRetain, __CFTypeCollectionRelease, nullptr, CFEqual};
 
 struct __CFDictionary : __CFObject {
   __CFDictionary(const CFDictionaryKeyCallBacks* kcb, const CFDictionaryValueCallBacks* vcb) {

@@ -68,6 +68,14 @@ CFTypeID __CFRuntimeRegisterTypeID() {
   return next_id.fetch_add(1);
 }
 
+const void* __CFTypeCollectionRetain(CFAllocatorRef, const void* value) {
+  return CFRetain(value);
+}
+
+void __CFTypeCollectionRelease(CFAllocatorRef, const void* value) {
+  CFRelease(value);
+}
+
 CFStringRef __CFStringMakeConstantString(const char* text) {
   // Leaked on purpose: constant strings outlive every user.
   static std::mutex* lock = new std::mutex;

@@ -33,6 +33,10 @@ struct __CFObject {
 // A new type id, unique in the process.
 CFTypeID __CFRuntimeRegisterTypeID();
 
+// The retain and release callbacks of the collections' CF-type callbacks.
+const void* __CFTypeCollectionRetain(CFAllocatorRef allocator, const void* value);
+void __CFTypeCollectionRelease(CFAllocatorRef allocator, const void* value);
+
 // Strings hold UTF-16 code units, as the framework indexes them. Constant
 // strings are never freed; retain and release leave them alone.
 struct __CFString : __CFObject {
