@@ -24,6 +24,10 @@ if [[ ${#names[@]} -eq 0 ]]; then
   for f in fuzz/*_fuzzer.cc; do names+=("$(basename "$f" .cc)"); done
 fi
 
+# A failed CHECK ends the process with a breakpoint trap: ASan must treat it
+# as a crash so that libFuzzer saves the input.
+export ASAN_OPTIONS="handle_sigtrap=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 status=0
 printf '| target | executions | findings |\n|---|---|---|\n' > out/Fuzz/report.md
 for name in "${names[@]}"; do

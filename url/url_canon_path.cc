@@ -165,14 +165,17 @@ bool DoPartialPath(const char* spec, const Component& path,
     if (uch == '\\') {
       output->push_back('/');
       i++;
-    } else if (uch == '.') {
-      i = HandleDot(spec, i, 1, end, path_begin_in_output, output);
+    } else if (uch == '.' || DotLengthAt(spec, i, end) == 3) {
+      i = HandleDot(spec, i, uch == '.' ? 1 : 3, end, path_begin_in_output,
+                    output);
+      // ".." may have cut the bare "%" away; a position past the output would
+      // later point into unrelated text, so forget it.
+      if (last_invalid_percent_index >= output->length())
+        last_invalid_percent_index = INT_MIN;
     } else if (uch == '%') {
       unsigned char unescaped;
       int escape_end = i;
-      if (DotLengthAt(spec, i, end) == 3) {
-        i = HandleDot(spec, i, 3, end, path_begin_in_output, output);
-      } else if (DecodeEscaped(spec, &escape_end, end, &unescaped)) {
+      if (DecodeEscaped(spec, &escape_end, end, &unescaped)) {
         unsigned char unescaped_flags = kPathCharLookup[unescaped];
         if (unescaped_flags & kPathUnescape) {
           output->push_back(static_cast<char>(unescaped));

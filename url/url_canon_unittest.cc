@@ -353,6 +353,9 @@ TEST(URLCanonComponents, Path) {
       {"/%4%31", "/%2541", true},
       {"/%%41", "/%A", true},
       {"/%%41%", "/%A%", true},
+      // Once ".." has removed a bare "%", later decoded text is not repaired
+      // against whatever now stands where it was.
+      {"/8%/..\\>%414", "/%3EA4", true},
   };
   for (const auto& c : cases) {
     std::string out;
