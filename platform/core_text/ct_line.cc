@@ -104,6 +104,40 @@ const __CTFont* DefaultFont() {
   return font;
 }
 
+// A new reference to the font that draws |c| for |font|, which lacks it.
+// Asking fontconfig costs far more than a layout, so the answers are kept
+// for the process (each entry holding its fonts), up to a bound.
+CTFontRef CopyFallbackFont(const __CTFont* font, CFStringRef text,
+                             CFRange range, hb_codepoint_t c) {
+  typedef std::map<std::pair<const __CTFont*, hb_codepoint_t>, CTFontRef>
+      Cache;
+  static std::mutex* lock = new std::mutex;
+  static Cache* cache = new Cache;
+  constexpr size_t kMaxEntries = 4096;
+  {
+    std::lock_guard<std::mutex> hold(*lock);
+    auto it = cache->find(std::make_pair(font, c));
+    if (it != cache->end())
+      return static_cast<CTFontRef>(CFRetain(it->second));
+  }
+  CTFontRef fallback = CTFontCreateForString(font, text, range);
+  std::lock_guard<std::mutex> hold(*lock);
+  if (cache->size() >= kMaxEntries) {
+    for (const auto& entry : *cache) {
+      CFRelease(entry.first.first);
+      CFRelease(entry.second);
+    }
+    cache->clear();
+  }
+  auto inserted = cache->emplace(std::make_pair(font, c), fallback);
+  if (inserted.second) {
+    CFRetain(font);  // the key stays this font while the entry lives
+  } else {
+    CFRelease(fallback);  // another thread asked first
+  }
+  return static_cast<CTFontRef>(CFRetain(inserted.first->second));
+}
+
 // Characters that belong with the one before them whatever their font
 // coverage: marks, joiners and variation selectors.
 bool ClingsToPrevious(hb_unicode_funcs_t* funcs, hb_codepoint_t c) {
@@ -168,9 +202,6 @@ std::vector<Segment> Itemize(CFAttributedStringRef string,
   CFRange attribute_range = {0, 0};
   CFDictionaryRef attributes = nullptr;
   const __CTFont* base_font = nullptr;
-  // Fallback choices made so far, per font and character.
-  std::map<std::pair<const __CTFont*, hb_codepoint_t>, const __CTFont*>
-      fallbacks;
   CFIndex i = 0;
   while (i < length) {
     if (i >= attribute_range.location + attribute_range.length) {
@@ -199,14 +230,10 @@ std::vector<Segment> Itemize(CFAttributedStringRef string,
       if (current && current->font != base_font && HasGlyph(current->font, c)) {
         font = current->font;
       } else {
-        const __CTFont*& chosen = fallbacks[std::make_pair(base_font, c)];
-        if (!chosen) {
-          CTFontRef fallback =
-              CTFontCreateForString(base_font, text, CFRangeMake(i, next - i));
-          fonts->push_back(fallback);
-          chosen = ToFont(fallback);
-        }
-        font = chosen;
+        CTFontRef fallback =
+            CopyFallbackFont(base_font, text, CFRangeMake(i, next - i), c);
+        fonts->push_back(fallback);
+        font = ToFont(fallback);
       }
     }
     hb_script_t script = hb_unicode_script(funcs, c);
