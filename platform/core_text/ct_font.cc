@@ -703,23 +703,18 @@ CGRect CTFontGetBoundingRectsForGlyphs(CTFontRef font, CTFontOrientation,
   return CGRectMake(left, bottom, right - left, top - bottom);
 }
 
-CFArrayRef CTFontCopyDefaultCascadeListForLanguages(CTFontRef font, CFArrayRef languages) {
-  const __CTFont* f = ToFont(font);
+namespace {
+
+// The cascade of a face for the language tags (lowercase, fontconfig's
+// form), in order.
+CFArrayRef CreateCascadeList(const __CTFontFace* face, const std::vector<std::string>& langs) {
   FcPattern* pattern = FcPatternCreate();
-  std::string family = ToUTF8(f->face->family);
+  std::string family = ToUTF8(face->family);
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  AddStyle(pattern, f->face->traits);
+  AddStyle(pattern, face->traits);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  if (languages && CFGetTypeID(languages) == CFArrayGetTypeID()) {
-    for (CFIndex i = 0; i < CFArrayGetCount(languages); ++i) {
-      auto tag = static_cast<CFStringRef>(CFArrayGetValueAtIndex(languages, i));
-      std::string lang = ToUTF8(tag);
-      std::transform(lang.begin(), lang.end(), lang.begin(),
-                     [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; });
-      if (!lang.empty())
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
-    }
-  }
+  for (const std::string& lang : langs)
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
   CFMutableArrayRef list = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
   std::lock_guard<std::mutex> hold(MatchLock());
   FcConfigSubstitute(Config(), pattern, FcMatchPattern);
@@ -730,7 +725,7 @@ CFArrayRef CTFontCopyDefaultCascadeListForLanguages(CTFontRef font, CFArrayRef l
   if (!set)
     return list;
   std::set<std::pair<std::string, int>> seen;
-  seen.emplace(f->face->path, f->face->index);
+  seen.emplace(face->path, face->index);
   for (int i = 0; i < set->nfont; ++i) {
     FaceLocation location;
     FcChar8* face_family = nullptr;
@@ -764,4 +759,42 @@ CFArrayRef CTFontCopyDefaultCascadeListForLanguages(CTFontRef font, CFArrayRef l
   }
   FcFontSetDestroy(set);
   return list;
+}
+
+}  // namespace
+
+CFArrayRef CTFontCopyDefaultCascadeListForLanguages(CTFontRef font, CFArrayRef languages) {
+  const __CTFont* f = ToFont(font);
+  std::vector<std::string> langs;
+  if (languages && CFGetTypeID(languages) == CFArrayGetTypeID()) {
+    for (CFIndex i = 0; i < CFArrayGetCount(languages); ++i) {
+      auto tag = static_cast<CFStringRef>(CFArrayGetValueAtIndex(languages, i));
+      std::string lang = ToUTF8(tag);
+      std::transform(lang.begin(), lang.end(), lang.begin(),
+                     [](char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; });
+      if (!lang.empty())
+        langs.push_back(lang);
+    }
+  }
+  // Sorting the installed fonts is slow and its answer does not change, so
+  // each face's list is made once per set of languages and shared (the
+  // list and its descriptors are immutable).
+  static std::mutex* lock = new std::mutex;
+  static auto* lists =
+      new std::map<std::pair<const __CTFontFace*, std::vector<std::string>>, CFArrayRef>;
+  const auto key = std::make_pair(f->face, langs);
+  {
+    std::lock_guard<std::mutex> hold(*lock);
+    auto it = lists->find(key);
+    if (it != lists->end())
+      return static_cast<CFArrayRef>(CFRetain(it->second));
+  }
+  CFArrayRef list = CreateCascadeList(f->face, langs);
+  std::lock_guard<std::mutex> hold(*lock);
+  CFArrayRef& slot = (*lists)[key];
+  if (!slot)
+    slot = list;  // the cache's reference
+  else
+    CFRelease(list);
+  return static_cast<CFArrayRef>(CFRetain(slot));
 }

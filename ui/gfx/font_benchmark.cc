@@ -3,6 +3,7 @@
 #include "benchmark/benchmark.h"
 #include "skia/include/core/SkPaint.h"
 #include "ui/gfx/font.h"
+#include "ui/gfx/font_fallback.h"
 #include "ui/gfx/font_list.h"
 #include "ui/gfx/skia_typeface.h"
 
@@ -58,6 +59,22 @@ void BM_GlyphWidths(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_GlyphWidths)->Arg(1)->Arg(64);
+
+}  // namespace
+}  // namespace gfx
+
+namespace gfx {
+namespace {
+
+// The shaper asks for fallback fonts whenever a run has missing glyphs.
+void BM_FallbackFonts(benchmark::State& state) {
+  const Font font("DejaVu Sans", 13);
+  for (auto _ : state) {
+    std::vector<Font> fonts = GetFallbackFonts(font);
+    benchmark::DoNotOptimize(fonts.data());
+  }
+}
+BENCHMARK(BM_FallbackFonts);
 
 }  // namespace
 }  // namespace gfx
