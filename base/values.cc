@@ -31,11 +31,11 @@ static_assert(sizeof(DictionaryValue) == sizeof(Value) && sizeof(ListValue) == s
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// AddressSanitizer and MemorySanitizer must see every value's lifetime.
+#if defined(__SANITIZE_ADDRESS__)
 #define VALUE_BLOCKS_FROM_THE_HEAP 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
 #define VALUE_BLOCKS_FROM_THE_HEAP 1
 #endif
 #endif
@@ -43,25 +43,23 @@ namespace {
 #if !defined(VALUE_BLOCKS_FROM_THE_HEAP)
 
 // Trees are made of thousands of values, all of one size, made and destroyed
-// together. Their blocks come from a per-thread list of free blocks, carved
-// out of slabs that are kept for the life of the process; a thread hands its
-// surplus, and at exit all it holds, back to a shared list. Sanitizer builds
-// use the heap, so that the tools see every value.
-struct FreeBlock {
-  FreeBlock* next;
-};
-
+// together. Their blocks are carved out of slabs kept for the life of the
+// process and pass between threads in magazines: arrays of free blocks, so
+// that taking or returning a block touches the array and not the block. A
+// thread holds two magazines at most (a full and an empty one are always at
+// hand) and exchanges them with a shared stock; at exit it hands them back.
 const size_t kBlockSize = sizeof(Value);
-const size_t kSlabBlocks = 512;
-// A thread keeps up to this many free blocks and gives back half beyond it.
-const size_t kMaxCachedBlocks = 2048;
-const size_t kRefillBlocks = 256;
+const size_t kMagazineBlocks = 1024;
 
 static_assert(kBlockSize % alignof(Value) == 0, "blocks keep values aligned");
-static_assert(kBlockSize >= sizeof(FreeBlock), "a free block holds a link");
 static_assert(kBlockSize >= sizeof(Value::DictStorage) &&
                   kBlockSize % alignof(Value::DictStorage) == 0,
               "dictionary storage takes blocks too");
+
+struct Magazine {
+  size_t count = 0;
+  void* blocks[kMagazineBlocks];
+};
 
 class SharedBlocks {
  public:
@@ -70,28 +68,46 @@ class SharedBlocks {
     return instance;
   }
 
-  // Moves up to |count| free blocks (a new slab when there are none) to the
-  // front of |*list|; returns how many.
-  size_t Take(size_t count, FreeBlock** list) {
+  // A magazine holding blocks, for |empty| (null, or one to keep).
+  Magazine* TakeFilled(Magazine* empty) {
     std::lock_guard<std::mutex> hold(lock_);
-    if (!free_)
-      AddSlab();
-    size_t taken = 0;
-    while (free_ && taken < count) {
-      FreeBlock* const block = free_;
-      free_ = block->next;
-      block->next = *list;
-      *list = block;
-      ++taken;
-    }
-    return taken;
+    if (empty)
+      empties_.push_back(empty);
+    return PopFilled();
   }
 
-  // Takes the chain |first| ... |last|.
-  void Give(FreeBlock* first, FreeBlock* last) {
+  // An empty magazine, for |filled| (null, or one to keep).
+  Magazine* TakeEmpty(Magazine* filled) {
     std::lock_guard<std::mutex> hold(lock_);
-    last->next = free_;
-    free_ = first;
+    if (filled)
+      filled_.push_back(filled);
+    return PopEmpty();
+  }
+
+  void Give(Magazine* magazine) {
+    std::lock_guard<std::mutex> hold(lock_);
+    (magazine->count ? filled_ : empties_).push_back(magazine);
+  }
+
+  // Single blocks, for threads whose own magazines are gone.
+  void* TakeBlock() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!loose_ || !loose_->count) {
+      if (loose_)
+        empties_.push_back(loose_);
+      loose_ = PopFilled();
+    }
+    return loose_->blocks[--loose_->count];
+  }
+
+  void GiveBlock(void* block) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!loose_ || loose_->count == kMagazineBlocks) {
+      if (loose_)
+        filled_.push_back(loose_);
+      loose_ = PopEmpty();
+    }
+    loose_->blocks[loose_->count++] = block;
   }
 
  private:
@@ -101,96 +117,117 @@ class SharedBlocks {
                    [] { Get()->lock_.unlock(); });
   }
 
-  void AddSlab() {
-    char* const slab = static_cast<char*>(::operator new(kBlockSize * kSlabBlocks));
-    slabs_.push_back(slab);
-    for (size_t i = kSlabBlocks; i > 0; --i) {
-      FreeBlock* const block = reinterpret_cast<FreeBlock*>(slab + (i - 1) * kBlockSize);
-      block->next = free_;
-      free_ = block;
+  Magazine* PopFilled() {
+    if (!filled_.empty()) {
+      Magazine* const magazine = filled_.back();
+      filled_.pop_back();
+      return magazine;
     }
+    // A new slab fills the magazine, in address order.
+    Magazine* const magazine = PopEmpty();
+    char* const slab = static_cast<char*>(::operator new(kBlockSize * kMagazineBlocks));
+    slabs_.push_back(slab);
+    for (size_t i = 0; i < kMagazineBlocks; ++i)
+      magazine->blocks[i] = slab + (kMagazineBlocks - 1 - i) * kBlockSize;
+    magazine->count = kMagazineBlocks;
+    return magazine;
+  }
+
+  Magazine* PopEmpty() {
+    if (empties_.empty())
+      return new Magazine;
+    Magazine* const magazine = empties_.back();
+    empties_.pop_back();
+    return magazine;
   }
 
   std::mutex lock_;
-  FreeBlock* free_ = nullptr;
+  std::vector<Magazine*> filled_;
+  std::vector<Magazine*> empties_;
+  Magazine* loose_ = nullptr;
   std::vector<char*> slabs_;  // never freed; also keeps them reachable
 };
 
-// A thread's free blocks. Plain data, so that reaching it costs nothing
-// beyond the thread's own storage.
+// A thread's magazines. Plain data, so that reaching it costs nothing beyond
+// the thread's own storage.
 struct ThreadBlocks {
-  FreeBlock* free;
-  size_t count;
+  Magazine* current;  // blocks are taken from and returned to this one
+  Magazine* spare;
   bool retiring_armed;
-  bool gone;  // the thread is exiting: the shared list serves it
+  bool gone;  // the thread is exiting: the shared stock serves it
 };
 thread_local ThreadBlocks t_blocks;
 
-// Hands a thread's free blocks back when it exits.
+// Hands a thread's magazines back when it exits.
 struct ThreadBlocksRetirer {
   ~ThreadBlocksRetirer() {
     ThreadBlocks& cache = t_blocks;
     cache.gone = true;
-    if (!cache.free)
-      return;
-    FreeBlock* last = cache.free;
-    while (last->next)
-      last = last->next;
-    SharedBlocks::Get()->Give(cache.free, last);
-    cache.free = nullptr;
-    cache.count = 0;
+    for (Magazine* magazine : {cache.current, cache.spare}) {
+      if (magazine)
+        SharedBlocks::Get()->Give(magazine);
+    }
+    cache.current = cache.spare = nullptr;
   }
   void Arm() {}
 };
 thread_local ThreadBlocksRetirer t_blocks_retirer;
 
-void ArmRetirer(ThreadBlocks* cache) {
-  cache->retiring_armed = true;
-  t_blocks_retirer.Arm();  // constructs it, so that it runs at exit
+// False once the thread is exiting.
+bool PrepareCache(ThreadBlocks* cache) {
+  if (cache->gone)
+    return false;
+  if (!cache->retiring_armed) {
+    cache->retiring_armed = true;
+    t_blocks_retirer.Arm();  // constructs it, so that it runs at exit
+  }
+  return true;
 }
 
-void* AllocateBlock() {
-  ThreadBlocks& cache = t_blocks;
-  if (!cache.free) {
-    if (cache.gone) {
-      FreeBlock* block = nullptr;
-      SharedBlocks::Get()->Take(1, &block);
-      return block;
-    }
-    if (!cache.retiring_armed)
-      ArmRetirer(&cache);
-    cache.count += SharedBlocks::Get()->Take(kRefillBlocks, &cache.free);
-  }
-  FreeBlock* const block = cache.free;
-  cache.free = block->next;
-  --cache.count;
-  return block;
+void* AllocateBlockSlow(ThreadBlocks* cache) {
+  if (!PrepareCache(cache))
+    return SharedBlocks::Get()->TakeBlock();
+  if (cache->spare && cache->spare->count)
+    std::swap(cache->current, cache->spare);
+  else
+    cache->current = SharedBlocks::Get()->TakeFilled(cache->current);
+  return cache->current->blocks[--cache->current->count];
 }
 
-void FreeBlockOf(void* memory) {
-  FreeBlock* const block = static_cast<FreeBlock*>(memory);
+inline void* AllocateBlock() {
   ThreadBlocks& cache = t_blocks;
-  if (cache.gone) {
-    SharedBlocks::Get()->Give(block, block);
+  Magazine* const magazine = cache.current;
+  if (magazine && magazine->count)
+    return magazine->blocks[--magazine->count];
+  return AllocateBlockSlow(&cache);
+}
+
+void FreeBlockSlow(ThreadBlocks* cache, void* block) {
+  if (!PrepareCache(cache)) {
+    SharedBlocks::Get()->GiveBlock(block);
     return;
   }
-  if (!cache.retiring_armed)
-    ArmRetirer(&cache);
-  block->next = cache.free;
-  cache.free = block;
-  if (++cache.count <= kMaxCachedBlocks)
+  if (!cache->current) {
+    cache->current = SharedBlocks::Get()->TakeEmpty(nullptr);
+  } else if (cache->spare && !cache->spare->count) {
+    std::swap(cache->current, cache->spare);
+  } else {
+    // The full current one becomes the spare; the old spare goes.
+    Magazine* const empty = SharedBlocks::Get()->TakeEmpty(cache->spare);
+    cache->spare = cache->current;
+    cache->current = empty;
+  }
+  cache->current->blocks[cache->current->count++] = block;
+}
+
+inline void FreeBlockOf(void* block) {
+  ThreadBlocks& cache = t_blocks;
+  Magazine* const magazine = cache.current;
+  if (magazine && magazine->count < kMagazineBlocks) {
+    magazine->blocks[magazine->count++] = block;
     return;
-  // Give back all but the most recently freed half.
-  FreeBlock* last = cache.free;
-  for (size_t i = 1; i < kMaxCachedBlocks / 2; ++i)
-    last = last->next;
-  FreeBlock* const surplus = last->next;
-  last->next = nullptr;
-  cache.count = kMaxCachedBlocks / 2;
-  FreeBlock* surplus_last = surplus;
-  while (surplus_last->next)
-    surplus_last = surplus_last->next;
-  SharedBlocks::Get()->Give(surplus, surplus_last);
+  }
+  FreeBlockSlow(&cache, block);
 }
 
 #endif  // !defined(VALUE_BLOCKS_FROM_THE_HEAP)
@@ -707,7 +744,9 @@ void Value::DictStorage::clear() {
   entries_.clear();
 }
 
-void Value::DictStorage::AssignFrom(value_type* first, value_type* last) {
+void Value::DictStorage::AssignFrom(value_type* first,
+                                    value_type* last,
+                                    std::vector<uint32_t>* order_hint) {
   entries_.clear();
   const size_t count = static_cast<size_t>(last - first);
   entries_.reserve(count);
@@ -721,6 +760,20 @@ void Value::DictStorage::AssignFrom(value_type* first, value_type* last) {
     return;
   }
 
+  // An order under which the keys strictly ascend is the sorted one, with
+  // no key repeated.
+  if (order_hint && order_hint->size() == count) {
+    const uint32_t* const order = order_hint->data();
+    bool hint_sorts = true;
+    for (size_t i = 1; i < count && hint_sorts; ++i)
+      hint_sorts = KeyLess(first[order[i - 1]].first, first[order[i]].first);
+    if (hint_sorts) {
+      for (size_t i = 0; i < count; ++i)
+        entries_.push_back(std::move(first[order[i]]));
+      return;
+    }
+  }
+
   const DictEntry* stack_order[64];
   std::vector<const DictEntry*> heap_order;
   const DictEntry** order = stack_order;
@@ -732,6 +785,11 @@ void Value::DictStorage::AssignFrom(value_type* first, value_type* last) {
     order[i] = first + i;
   StableSortByKey(order, order + count);
 
+  if (order_hint) {
+    order_hint->resize(count);
+    for (size_t i = 0; i < count; ++i)
+      (*order_hint)[i] = static_cast<uint32_t>(order[i] - first);
+  }
   for (size_t i = 0; i < count; ++i) {
     // Of a run of equal keys only the last read is kept.
     if (i + 1 < count && order[i]->first == order[i + 1]->first)

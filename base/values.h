@@ -2,6 +2,7 @@
 #define BASE_VALUES_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <iosfwd>
 #include <memory>
@@ -149,7 +150,10 @@ class Value::DictStorage {
 
   // Replaces the contents by the entries in [first, last), which are taken
   // in the order they were read: of equal keys the last one wins.
-  void AssignFrom(value_type* first, value_type* last);
+  // |order_hint|, when given, holds the order that sorted an earlier run of
+  // entries: objects of one shape tend to follow each other, so it is tried
+  // before sorting, and replaced by the order found.
+  void AssignFrom(value_type* first, value_type* last, std::vector<uint32_t>* order_hint);
 
  private:
   std::vector<value_type> entries_;

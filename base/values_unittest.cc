@@ -8,7 +8,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/memory/ptr_util.h"
 #include "gtest/gtest.h"
@@ -333,6 +335,60 @@ TEST(ValuesTest, DictionaryOrderMatchesAMapOfStrings) {
     }
     EXPECT_FALSE(dictionary.HasKey("absent"));
   }
+}
+
+// Values are made on threads that exit and destroyed on others, including
+// ones that never made a value, in numbers past what one thread keeps for
+// reuse: every value keeps its own content throughout.
+TEST(ValuesTest, ValuesCrossAndOutliveTheThreadsThatMadeThem) {
+  const int kThreads = 4;
+  const int kValuesPerThread = 6000;
+  std::vector<std::unique_ptr<ListValue>> lists(kThreads);
+  std::vector<std::thread> makers;
+  for (int t = 0; t < kThreads; ++t) {
+    makers.emplace_back([t, &lists] {
+      std::unique_ptr<ListValue> list(new ListValue);
+      for (int i = 0; i < kValuesPerThread; ++i) {
+        std::unique_ptr<DictionaryValue> entry(new DictionaryValue);
+        entry->SetIntegerWithoutPathExpansion("i", t * kValuesPerThread + i);
+        list->Append(std::move(entry));
+        // Churn: made and destroyed at once.
+        std::unique_ptr<Value> transient(new Value(i));
+      }
+      lists[t] = std::move(list);
+    });
+  }
+  for (std::thread& maker : makers)
+    maker.join();
+
+  auto check_and_destroy = [](std::unique_ptr<ListValue> list, int t) {
+    int i = 0;
+    for (const auto& entry : *list) {
+      const DictionaryValue* dictionary = nullptr;
+      int value = -1;
+      ASSERT_TRUE(entry->GetAsDictionary(&dictionary));
+      ASSERT_TRUE(dictionary->GetIntegerWithoutPathExpansion("i", &value));
+      ASSERT_EQ(t * kValuesPerThread + i, value);
+      ++i;
+    }
+    list.reset();
+  };
+  check_and_destroy(std::move(lists[0]), 0);
+  std::vector<std::thread> destroyers;
+  for (int t = 1; t < kThreads; ++t)
+    destroyers.emplace_back(check_and_destroy, std::move(lists[t]), t);
+  for (std::thread& destroyer : destroyers)
+    destroyer.join();
+
+  // Blocks handed back by the exited threads serve new values.
+  std::unique_ptr<ListValue> reused(new ListValue);
+  for (int i = 0; i < kThreads * kValuesPerThread; ++i)
+    reused->AppendInteger(i);
+  int last = -1;
+  const Value* value = nullptr;
+  ASSERT_TRUE(reused->Get(reused->GetSize() - 1, &value));
+  EXPECT_TRUE(value->GetAsInteger(&last));
+  EXPECT_EQ(kThreads * kValuesPerThread - 1, last);
 }
 
 TEST(ValuesDeathTest, ProgrammingErrors) {

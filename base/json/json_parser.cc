@@ -76,49 +76,11 @@ const double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e
                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Converts the digits of a number the grammar has accepted when one exact
-// operation gives the correctly rounded double (an integer below 2^53 times
-// or divided by an exact power of ten), which is then the double
-// StringToDouble reads too. False leaves the text to it.
-bool FastStringToDouble(const char* p, const char* end, double* out) {
+// The double |mantissa| x 10^|exponent| when one exact operation gives it
+// correctly rounded (an integer up to 2^53 times or divided by an exact
+// power of ten), and so the double StringToDouble reads too.
+bool ExactDouble(uint64_t mantissa, int exponent, bool negative, double* out) {
 #if FLT_EVAL_METHOD == 0
-  const bool negative = *p == '-';
-  if (negative)
-    ++p;
-  uint64_t mantissa = 0;
-  int digits = 0;  // significant digits in |mantissa|
-  int exponent = 0;
-  // Leading zeros aside, 19 digits always fit in 64 bits.
-  auto add_digit = [&mantissa, &digits](char c) {
-    const uint64_t digit = static_cast<uint64_t>(c - '0');
-    if ((mantissa != 0 || digit != 0) && ++digits > 19)
-      return false;
-    mantissa = mantissa * 10 + digit;
-    return true;
-  };
-  for (; p < end && IsAsciiDigit(*p); ++p) {
-    if (!add_digit(*p))
-      return false;
-  }
-  if (p < end && *p == '.') {
-    for (++p; p < end && IsAsciiDigit(*p); ++p) {
-      if (!add_digit(*p))
-        return false;
-      --exponent;
-    }
-  }
-  if (p < end) {  // 'e' or 'E'
-    ++p;
-    bool exponent_negative = false;
-    if (*p == '-' || *p == '+')
-      exponent_negative = *p++ == '-';
-    if (end - p > 4)
-      return false;
-    int written = 0;
-    for (; p < end; ++p)
-      written = written * 10 + (*p - '0');
-    exponent += exponent_negative ? -written : written;
-  }
   if (mantissa > (uint64_t{1} << 53) || exponent < -22 || exponent > 22)
     return false;
   double value = static_cast<double>(mantissa);
@@ -396,7 +358,7 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
   // A repeated key replaces the earlier value.
   std::unique_ptr<DictionaryValue> dict(new DictionaryValue);
   dict->dict_ptr_->AssignFrom(dict_entries_.data() + first_entry,
-                              dict_entries_.data() + dict_entries_.size());
+                              dict_entries_.data() + dict_entries_.size(), &key_order_);
   dict_entries_.erase(dict_entries_.begin() + static_cast<ptrdiff_t>(first_entry),
                       dict_entries_.end());
   return dict;
@@ -609,35 +571,58 @@ bool JSONParser::DecodeUTF16(StringBuilder* dest) {
   return true;
 }
 
+// The digits of a number as it is read.
+struct JSONParser::Digits {
+  // The digits read, leading zeros aside, while there are at most 19 of
+  // them, which always fit.
+  uint64_t value = 0;
+  int count = 0;
+  bool fits() const { return count <= 19; }
+};
+
 std::unique_ptr<Value> JSONParser::ConsumeNumber() {
   const char* num_start = pos_;
 
-  if (*pos_ == '-')
+  const bool negative = *pos_ == '-';
+  if (negative)
     NextChar();
 
-  if (!ReadInt(false)) {
+  Digits mantissa;
+  if (!ReadInt(false, &mantissa)) {
     ReportError(PARSE_SYNTAX_ERROR, 1);
     return nullptr;
   }
+  const ptrdiff_t integer_length = pos_ - num_start - negative;
 
   bool integral = true;
+  int exponent = 0;
   if (CanConsume(1) && *pos_ == '.') {
     integral = false;
     NextChar();
-    if (!ReadInt(true)) {
+    const char* fraction_start = pos_;
+    if (!ReadInt(true, &mantissa)) {
       ReportError(PARSE_SYNTAX_ERROR, 1);
       return nullptr;
     }
+    exponent = -static_cast<int>(std::min<ptrdiff_t>(pos_ - fraction_start, 1000));
   }
 
+  Digits written_exponent;
   if (CanConsume(1) && (*pos_ == 'e' || *pos_ == 'E')) {
     integral = false;
     NextChar();
-    if (CanConsume(1) && (*pos_ == '-' || *pos_ == '+'))
+    bool exponent_negative = false;
+    if (CanConsume(1) && (*pos_ == '-' || *pos_ == '+')) {
+      exponent_negative = *pos_ == '-';
       NextChar();
-    if (!ReadInt(true)) {
+    }
+    if (!ReadInt(true, &written_exponent)) {
       ReportError(PARSE_SYNTAX_ERROR, 1);
       return nullptr;
+    }
+    if (written_exponent.count <= 4) {
+      const int value = static_cast<int>(written_exponent.value);
+      exponent += exponent_negative ? -value : value;
     }
   }
 
@@ -662,33 +647,22 @@ std::unique_ptr<Value> JSONParser::ConsumeNumber() {
   line_number_ = saved_line_number;
   index_last_line_ = saved_index_last_line;
 
-  return NumberValue(num_start, exit_pos, integral);
-}
-
-// static
-std::unique_ptr<Value> JSONParser::NumberValue(const char* first,
-                                               const char* last,
-                                               bool integral) {
-  const char* const end = last + 1;
-  const StringPiece num_string(first, static_cast<size_t>(end - first));
-  // Only digits can make an int, and up to nine of them always do.
-  if (integral) {
-    const bool negative = *first == '-';
-    const char* const digits = first + negative;
-    if (end - digits <= 9) {
-      int magnitude = 0;
-      for (const char* p = digits; p < end; ++p)
-        magnitude = magnitude * 10 + (*p - '0');
-      return MakeUnique<Value>(negative ? -magnitude : magnitude);
-    }
-    int num_int;
-    if (StringToInt(num_string, &num_int))
-      return MakeUnique<Value>(num_int);
+  // Up to nine digits always make an int; the digits read give the value
+  // directly where the conversions below would give it too.
+  if (integral && integer_length <= 9) {
+    const int magnitude = static_cast<int>(mantissa.value);
+    return MakeUnique<Value>(negative ? -magnitude : magnitude);
   }
+  const StringPiece num_string(num_start, static_cast<size_t>(exit_pos - num_start + 1));
+  int num_int;
+  if (integral && StringToInt(num_string, &num_int))
+    return MakeUnique<Value>(num_int);
 
   double num_double;
-  if (FastStringToDouble(first, end, &num_double))
+  if (mantissa.fits() && written_exponent.count <= 4 &&
+      ExactDouble(mantissa.value, exponent, negative, &num_double)) {
     return MakeUnique<Value>(num_double);
+  }
   if (StringToDouble(num_string.as_string(), &num_double) && std::isfinite(num_double))
     return MakeUnique<Value>(num_double);
 
@@ -696,10 +670,19 @@ std::unique_ptr<Value> JSONParser::NumberValue(const char* first,
   return nullptr;
 }
 
-bool JSONParser::ReadInt(bool allow_leading_zeros) {
+bool JSONParser::ReadInt(bool allow_leading_zeros, Digits* digits) {
   const char* first = pos_;
-  while (CanConsume(1) && IsAsciiDigit(*pos_))
+  uint64_t value = digits->value;
+  int count = digits->count;
+  while (CanConsume(1) && IsAsciiDigit(*pos_)) {
+    const uint64_t digit = static_cast<uint64_t>(*pos_ - '0');
+    count += (value | digit) != 0;
+    if (count <= 19)
+      value = value * 10 + digit;
     NextChar();
+  }
+  digits->value = value;
+  digits->count = count;
   const ptrdiff_t length = pos_ - first;
   if (length == 0)
     return false;

@@ -155,12 +155,10 @@ class JSONParser {
   // On the first of four hexadecimal characters; ends on the last one read.
   bool DecodeUTF16(StringBuilder* dest);
   std::unique_ptr<Value> ConsumeNumber();
-  // The value of the number text [first, last], checked by the grammar;
-  // |integral| when it has neither fraction nor exponent.
-  static std::unique_ptr<Value> NumberValue(const char* first, const char* last, bool integral);
   // A run of digits; a run of more than one may not start with '0' unless
-  // |allow_leading_zeros|.
-  bool ReadInt(bool allow_leading_zeros);
+  // |allow_leading_zeros|. The digits are added to |digits|.
+  struct Digits;
+  bool ReadInt(bool allow_leading_zeros, Digits* digits);
   std::unique_ptr<Value> ConsumeLiteral();
 
   // Records the first error only; |column_adjust| makes the column point at
@@ -186,6 +184,8 @@ class JSONParser {
   // at its final size in one go; kept between parses for their capacity.
   std::vector<std::unique_ptr<Value>> list_items_;
   std::vector<Value::DictStorage::value_type> dict_entries_;
+  // The order that sorted the last object read out of order.
+  std::vector<uint32_t> key_order_;
 
   DISALLOW_COPY_AND_ASSIGN(JSONParser);
 };
