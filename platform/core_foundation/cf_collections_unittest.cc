@@ -112,6 +112,10 @@ TEST(CFDictionaryTest, EqualityIgnoresOrderAndNests) {
   CFDictionaryRef outer_y = CFDictionaryCreate(nullptr, keys, ys, 1, &kCFTypeDictionaryKeyCallBacks,
                                                &kCFTypeDictionaryValueCallBacks);
   EXPECT_TRUE(CFEqual(outer_x, outer_y));
+  EXPECT_EQ(CFHash(outer_x), CFHash(outer_y));
+  CFDictionarySetValue(y, CFSTR("b"), CFSTR("w"));
+  EXPECT_FALSE(CFEqual(x, y));
+  EXPECT_NE(CFHash(x), CFHash(y));  // values count in the hash, not only keys
   CFDictionaryRemoveAllValues(y);
   EXPECT_FALSE(CFEqual(outer_x, outer_y));
   CFRelease(outer_x);

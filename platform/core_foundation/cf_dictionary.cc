@@ -41,8 +41,11 @@ struct __CFDictionary : __CFObject {
   CFHashCode Hash() const override {
     CFHashCode hash = entries.size();
     for (const Entry& entry : entries) {
-      hash ^= key_callbacks.hash ? key_callbacks.hash(entry.first)
-                                 : reinterpret_cast<CFHashCode>(entry.first);
+      CFHashCode key = key_callbacks.hash ? key_callbacks.hash(entry.first)
+                                          : reinterpret_cast<CFHashCode>(entry.first);
+      // Values count when they are CF objects compared by value.
+      CFHashCode value = value_callbacks.equal == CFEqual ? CFHash(entry.second) : 0;
+      hash ^= key * 31 + value;
     }
     return hash;
   }

@@ -182,6 +182,20 @@ TEST(CTFontTest, CharactersMapToGlyphs) {
   EXPECT_FALSE(CTFontGetGlyphsForCharacters(font, missing, glyphs, 1));
   EXPECT_EQ(0, glyphs[0]);
 
+  // A font that has the character is its own font for it; with nothing
+  // installed that has it, the font is still the answer.
+  CFStringRef text_string = CFStringCreateWithCharacters(nullptr, text, 4);
+  CTFontRef for_a = CTFontCreateForString(font, text_string, CFRangeMake(0, 1));
+  EXPECT_EQ(font, for_a);
+  CFRelease(for_a);
+  CFStringRef private_use = CFStringCreateWithCharacters(nullptr, missing, 1);
+  CTFontRef for_missing = CTFontCreateForString(font, private_use, CFRangeMake(0, 1));
+  EXPECT_TRUE(for_missing);
+  EXPECT_EQ(12.0, CTFontGetSize(for_missing));
+  CFRelease(for_missing);
+  CFRelease(private_use);
+  CFRelease(text_string);
+
   CGSize advances[2];
   CGGlyph pair[] = {glyphs[0] ? glyphs[0] : CGGlyph(1), CGGlyph(0)};
   CTFontGetGlyphsForCharacters(font, text, pair, 1);
