@@ -19,6 +19,7 @@ class DictionaryValue;
 class ListValue;
 class Value;
 
+class JSONWriter;
 namespace internal {
 class JSONParser;
 }  // namespace internal
@@ -107,8 +108,10 @@ class Value {
   };
 
  private:
-  // The parser builds containers in place and hands over validated text.
+  // The parser builds containers in place and hands over validated text;
+  // the writer reads strings in place.
   friend class internal::JSONParser;
+  friend class JSONWriter;
 
   explicit Value(BlobStorage&& in_blob);
   // For text the caller has already found to be valid UTF-8.

@@ -92,13 +92,9 @@ bool JSONWriter::BuildJSONString(const Value& node, size_t depth) {
       return result;
     }
 
-    case Value::Type::STRING: {
-      std::string value;
-      const bool result = node.GetAsString(&value);
-      DCHECK(result);
-      EscapeJSONString(value, true, json_string_);
-      return result;
-    }
+    case Value::Type::STRING:
+      EscapeJSONString(node.string_value_, true, json_string_);
+      return true;
 
     case Value::Type::LIST: {
       json_string_->push_back('[');

@@ -4,6 +4,10 @@
 
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/logging.h"
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversion_utils.h"
@@ -58,6 +62,45 @@ bool EscapeSpecialCodePoint(uint32_t code_point, std::string* dest) {
   return true;
 }
 
+// Appends the six-character escape of a control character.
+void AppendControlEscape(uint32_t code_point, std::string* dest) {
+  static const char kHexDigits[] = "0123456789ABCDEF";
+  const char escape[] = {'\\', 'u', '0', '0', kHexDigits[(code_point >> 4) & 0xF],
+                         kHexDigits[code_point & 0xF]};
+  dest->append(escape, sizeof(escape));
+}
+
+// Whether a byte stands for itself in escaped text: printable ASCII other
+// than the quote, the backslash and '<'.
+inline bool IsPlain(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\' && byte != '<';
+}
+
+// The end of the run of plain bytes starting at |p|.
+inline const char* SkipPlain(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i less_than = _mm_set1_epi8('<');
+  const __m128i space = _mm_set1_epi8(0x20);
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Bytes below 0x20 and from 0x80 on are below 0x20 as signed bytes.
+    __m128i special = _mm_cmplt_epi8(bytes, space);
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, quote));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, backslash));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(bytes, less_than));
+    const int mask = _mm_movemask_epi8(special);
+    if (mask)
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && IsPlain(static_cast<unsigned char>(*p)))
+    ++p;
+  return p;
+}
+
 }  // namespace
 
 bool EscapeJSONString(StringPiece str, bool quote, std::string* dest) {
@@ -68,7 +111,18 @@ bool EscapeJSONString(StringPiece str, bool quote, std::string* dest) {
     dest->push_back('"');
 
   bool did_replacement = false;
+  const char* const end = str.data() + length;
   for (int32_t i = 0; i < length; ++i) {
+    // Runs of bytes that stand for themselves go in at once.
+    const char* const run = str.data() + i;
+    const char* const run_end = SkipPlain(run, end);
+    if (run_end != run) {
+      dest->append(run, static_cast<size_t>(run_end - run));
+      i = static_cast<int32_t>(run_end - str.data());
+      if (i == length)
+        break;
+    }
+
     const unsigned char byte = static_cast<unsigned char>(str[i]);
     uint32_t code_point;
     if (byte < 0x80) {
@@ -82,7 +136,7 @@ bool EscapeJSONString(StringPiece str, bool quote, std::string* dest) {
       continue;
 
     if (code_point < 32)
-      StringAppendF(dest, kU16EscapeFormat, code_point);
+      AppendControlEscape(code_point, dest);
     else if (code_point < 0x80)
       dest->push_back(static_cast<char>(code_point));
     else

@@ -1,10 +1,35 @@
 #include "base/json/string_escape.h"
 
+#include <random>
 #include <string>
 
+#include "base/macros.h"
 #include "gtest/gtest.h"
 
 namespace base {
+
+// Plain text is copied in blocks: a character needing attention anywhere in
+// texts of any length is escaped as it is on its own.
+TEST(StringEscapeTest, EscapingComposesOverCharacters) {
+  const char* const kPieces[] = {"a", "Z", " ", "~", "\x7F", "\"", "\\", "<", "\n", "\x01",
+                                 "\x1F", "\xC3\xA9", "\xE2\x80\xA8", "\xF0\x9F\x98\x80", "\xFF"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    std::string expected;
+    bool expected_result = true;
+    const int length = static_cast<int>(random() % 48);
+    for (int i = 0; i < length; ++i) {
+      // Mostly plain, so that runs of every length occur.
+      const char* const piece = random() % 4 ? "x" : kPieces[random() % arraysize(kPieces)];
+      text += piece;
+      expected_result &= EscapeJSONString(piece, false, &expected);
+    }
+    std::string escaped;
+    EXPECT_EQ(expected_result, EscapeJSONString(text, false, &escaped));
+    EXPECT_EQ(expected, escaped);
+  }
+}
 
 TEST(StringEscapeTest, EscapeJSONString) {
   static const struct {
