@@ -1,0 +1,601 @@
+#include "ui/gfx/render_text.h"
+
+#include <stddef.h>
+
+#include <memory>
+#include <string>
+
+#include "base/strings/utf_string_conversions.h"
+#include "ui/gfx/font_list.h"
+#include "gtest/gtest.h"
+#include "ui/gfx/test/fake_render_text.h"
+
+namespace gfx {
+
+namespace {
+
+// UTF-16 text from a literal.
+base::string16 S(const char16_t* text) {
+  base::string16 result;
+  for (; *text; ++text)
+    result.push_back(static_cast<base::char16>(*text));
+  return result;
+}
+
+base::string16 A(const char* ascii) {
+  return base::ASCIIToUTF16(ascii);
+}
+
+const char16_t kEllipsis[] = u"\u2026";
+
+}  // namespace
+
+// Render text starts with the default font list, which needs a description.
+struct DefaultFontDescription {
+  DefaultFontDescription() { FontList::SetDefaultFontDescription(""); }
+};
+
+class RenderTextTest : public testing::Test {
+ protected:
+  DefaultFontDescription default_font_description_;
+  // Glyphs 10 wide; the caret's pixel is added to every content width.
+  FakeRenderText render_text_;
+};
+
+// Model rules.
+
+TEST_F(RenderTextTest, SetTextCollapsesStylesOnlyWhenTheTextChanges) {
+  render_text_.SetText(A("abcdef"));
+  render_text_.ApplyStyle(ITALIC, true, Range(2, 4));
+  render_text_.ApplyColor(SK_ColorRED, Range(0, 3));
+  render_text_.ApplyWeight(Font::Weight::BOLD, Range(1, 2));
+  render_text_.SetSelectionModel(SelectionModel(Range(1, 5), CURSOR_FORWARD));
+
+  render_text_.SetText(A("abcdef"));
+  EXPECT_EQ(3u, render_text_.styles()[ITALIC].breaks().size());
+  EXPECT_EQ(Range(1, 5), render_text_.selection());
+
+  render_text_.SetText(A("xyz"));
+  // Each list keeps its first value, over the whole new text.
+  EXPECT_TRUE(render_text_.styles()[ITALIC].EqualsValuesForTesting({{0, false}}));
+  EXPECT_TRUE(render_text_.colors().EqualsValuesForTesting({{0, SK_ColorRED}}));
+  EXPECT_TRUE(render_text_.weights().EqualsValuesForTesting(
+      {{0, Font::Weight::NORMAL}}));
+  for (const BreakList<bool>& style : render_text_.styles())
+    EXPECT_EQ(3u, style.max());
+  EXPECT_EQ(3u, render_text_.colors().max());
+  EXPECT_EQ(SelectionModel(), render_text_.selection_model());
+}
+
+TEST_F(RenderTextTest, ObscuredTextShowsOneBulletPerCodePoint) {
+  // A letter, an emoji outside the basic plane and a letter.
+  const base::string16 text = S(u"a\U0001F600b");
+  ASSERT_EQ(4u, text.length());
+  render_text_.SetText(text);
+  render_text_.SetObscured(true);
+  EXPECT_EQ(S(u"\u2022\u2022\u2022"), render_text_.layout_text());
+
+  // Revealing either half of the pair shows the whole emoji.
+  for (int reveal : {1, 2}) {
+    render_text_.SetObscuredRevealIndex(reveal);
+    EXPECT_EQ(S(u"\u2022\U0001F600\u2022"), render_text_.layout_text())
+        << reveal;
+  }
+  render_text_.SetObscuredRevealIndex(3);
+  EXPECT_EQ(S(u"\u2022\u2022b"), render_text_.layout_text());
+
+  // Indices of the text count code points in the bullets.
+  EXPECT_EQ(2u, render_text_.TextIndexToGivenTextIndex(
+                    render_text_.layout_text(), 3));
+  EXPECT_EQ(3u, render_text_.TextIndexToGivenTextIndex(
+                    render_text_.layout_text(), 4));
+
+  render_text_.SetObscured(false);
+  EXPECT_EQ(text, render_text_.layout_text());
+  EXPECT_EQ(-1, render_text_.obscured_reveal_index());
+}
+
+TEST_F(RenderTextTest, TruncationCutsWithAnEllipsis) {
+  const struct {
+    ElideBehavior behavior;
+    const char16_t* layout_text;
+  } kCases[] = {
+      {ELIDE_TAIL, u"abcd\u2026"},
+      {ELIDE_HEAD, u"\u2026efgh"},
+      {ELIDE_MIDDLE, u"ab\u2026gh"},
+      {NO_ELIDE, u"abcd\u2026"},
+  };
+  for (const auto& c : kCases) {
+    FakeRenderText render_text;
+    render_text.set_truncate_length(5);
+    render_text.SetElideBehavior(c.behavior);
+    render_text.SetText(A("abcdefgh"));
+    EXPECT_EQ(S(c.layout_text), render_text.layout_text()) << c.behavior;
+  }
+
+  // A surrogate pair at the cut is dropped whole, never halved.
+  FakeRenderText render_text;
+  render_text.set_truncate_length(3);
+  render_text.SetText(S(u"a\U0001F600bc"));
+  EXPECT_EQ(S(u"a\u2026"), render_text.layout_text());
+}
+
+TEST_F(RenderTextTest, SingleLineTextShowsNewlinesAsSymbols) {
+  render_text_.SetText(A("a\nb\r"));
+  EXPECT_EQ(S(u"a\u2424b\r"), render_text_.layout_text());
+  render_text_.SetMultiline(true);
+  EXPECT_EQ(A("a\nb\r"), render_text_.layout_text());
+  render_text_.SetMultiline(false);
+  render_text_.SetReplaceNewlineCharsWithSymbols(false);
+  EXPECT_EQ(A("a\nb\r"), render_text_.layout_text());
+}
+
+TEST_F(RenderTextTest, IsValidLogicalIndex) {
+  render_text_.set_truncate_length(4);
+  render_text_.SetText(S(u"a\U0001F600bcdef"));
+  const struct {
+    size_t index;
+    bool valid;
+  } kCases[] = {
+      {0, true}, {1, true}, {2, false},  // inside the surrogate pair
+      {3, true}, {4, false},             // past the truncation
+      {7, false}, {8, true},             // the end is always valid
+      {9, false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(c.valid, render_text_.IsValidLogicalIndex(c.index)) << c.index;
+}
+
+TEST_F(RenderTextTest, RangeContainsCaret) {
+  const struct {
+    Range range;
+    size_t caret;
+    LogicalCursorDirection affinity;
+    bool contained;
+  } kCases[] = {
+      {Range(0, 1), 0, CURSOR_BACKWARD, false},
+      {Range(0, 1), 0, CURSOR_FORWARD, true},
+      {Range(0, 1), 1, CURSOR_BACKWARD, true},
+      {Range(0, 1), 1, CURSOR_FORWARD, false},
+      {Range(3, 1), 2, CURSOR_FORWARD, true},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.contained,
+              RenderText::RangeContainsCaret(c.range, c.caret, c.affinity))
+        << c.range.ToString() << " " << c.caret << " " << c.affinity;
+  }
+}
+
+TEST_F(RenderTextTest, GetTextFromRange) {
+  render_text_.SetText(A("abcdef"));
+  EXPECT_EQ(A("bcd"), render_text_.GetTextFromRange(Range(1, 4)));
+  EXPECT_EQ(A("bcd"), render_text_.GetTextFromRange(Range(4, 1)));
+  EXPECT_EQ(A("ef"), render_text_.GetTextFromRange(Range(4, 10)));
+  EXPECT_EQ(A(""), render_text_.GetTextFromRange(Range(6, 8)));
+  EXPECT_EQ(A(""), render_text_.GetTextFromRange(Range::InvalidRange()));
+}
+
+TEST_F(RenderTextTest, FontListSetsWeightAndStylesOverTheWholeText) {
+  render_text_.SetText(A("abc"));
+  render_text_.ApplyStyle(ITALIC, true, Range(0, 1));
+  render_text_.SetFontList(
+      FontList().Derive(0, Font::UNDERLINE, Font::Weight::BOLD));
+  EXPECT_TRUE(render_text_.styles()[ITALIC].EqualsValuesForTesting({{0, false}}));
+  EXPECT_TRUE(
+      render_text_.styles()[UNDERLINE].EqualsValuesForTesting({{0, true}}));
+  EXPECT_TRUE(render_text_.weights().EqualsValuesForTesting(
+      {{0, Font::Weight::BOLD}}));
+}
+
+TEST_F(RenderTextTest, InstanceOfSameStyleKeepsRangedStyles) {
+  render_text_.SetText(A("abcdef"));
+  render_text_.SetCursorEnabled(false);
+  render_text_.SetDirectionalityMode(DIRECTIONALITY_FORCE_RTL);
+  render_text_.set_truncate_length(20);
+  render_text_.ApplyStyle(STRIKE, true, Range(1, 3));
+  render_text_.ApplyBaselineStyle(SUPERSCRIPT, Range(2, 4));
+  render_text_.ApplyColor(SK_ColorBLUE, Range(3, 5));
+
+  std::unique_ptr<RenderText> copy =
+      render_text_.CreateInstanceOfSameStyle(A("xyz"));
+  auto* fake = static_cast<FakeRenderText*>(copy.get());
+  EXPECT_EQ(A("xyz"), fake->text());
+  EXPECT_FALSE(fake->cursor_enabled());
+  EXPECT_EQ(DIRECTIONALITY_FORCE_RTL, fake->directionality_mode());
+  EXPECT_EQ(20u, fake->truncate_length());
+  EXPECT_EQ(10, fake->glyph_width());
+  // Copied whole, with the original's max.
+  EXPECT_TRUE(fake->styles()[STRIKE].EqualsValuesForTesting(
+      {{0, false}, {1, true}, {3, false}}));
+  EXPECT_EQ(6u, fake->styles()[STRIKE].max());
+  EXPECT_TRUE(fake->baselines().EqualsValuesForTesting(
+      {{0, NORMAL_BASELINE}, {2, SUPERSCRIPT}, {4, NORMAL_BASELINE}}));
+  EXPECT_TRUE(fake->colors().EqualsValuesForTesting(
+      {{0, SK_ColorBLACK}, {3, SK_ColorBLUE}, {5, SK_ColorBLACK}}));
+}
+
+TEST_F(RenderTextTest, TextDirectionFollowsTheMode) {
+  const base::string16 hebrew = S(u"\u05d0\u05d1 ab");
+  const struct {
+    DirectionalityMode mode;
+    base::string16 text;
+    base::i18n::TextDirection direction;
+  } kCases[] = {
+      {DIRECTIONALITY_FROM_TEXT, hebrew, base::i18n::RIGHT_TO_LEFT},
+      {DIRECTIONALITY_FROM_TEXT, S(u"ab \u05d0"), base::i18n::LEFT_TO_RIGHT},
+      {DIRECTIONALITY_FROM_TEXT, A("123"), base::i18n::LEFT_TO_RIGHT},
+      {DIRECTIONALITY_FORCE_LTR, hebrew, base::i18n::LEFT_TO_RIGHT},
+      {DIRECTIONALITY_FORCE_RTL, A("ab"), base::i18n::RIGHT_TO_LEFT},
+  };
+  for (const auto& c : kCases) {
+    FakeRenderText render_text;
+    render_text.SetDirectionalityMode(c.mode);
+    render_text.SetText(c.text);
+    EXPECT_EQ(c.direction, render_text.GetTextDirection(c.text)) << c.mode;
+  }
+
+  // The cached direction lasts until the text changes.
+  render_text_.SetText(hebrew);
+  EXPECT_EQ(base::i18n::RIGHT_TO_LEFT,
+            render_text_.GetTextDirection(render_text_.GetDisplayText()));
+  EXPECT_EQ(CURSOR_LEFT, render_text_.GetVisualDirectionOfLogicalEnd());
+  EXPECT_EQ(CURSOR_RIGHT, render_text_.GetVisualDirectionOfLogicalBeginning());
+  EXPECT_EQ(base::i18n::RIGHT_TO_LEFT, render_text_.GetTextDirection(A("ab")));
+  render_text_.SetText(A("ab"));
+  EXPECT_EQ(base::i18n::LEFT_TO_RIGHT, render_text_.GetTextDirection(A("ab")));
+}
+
+TEST_F(RenderTextTest, CompositionAndSelectionStylesAreUndone) {
+  render_text_.SetText(A("abcdef"));
+  render_text_.SetCompositionRange(Range(1, 3));
+  render_text_.SetSelectionModel(SelectionModel(Range(5, 2), CURSOR_FORWARD));
+  render_text_.set_selection_color(SK_ColorRED);
+
+  // Selected text is recoloured only while focused.
+  render_text_.ApplyCompositionAndSelectionStyles();
+  EXPECT_TRUE(render_text_.styles()[UNDERLINE].EqualsValuesForTesting(
+      {{0, false}, {1, true}, {3, false}}));
+  EXPECT_TRUE(render_text_.colors().EqualsValuesForTesting({{0, SK_ColorBLACK}}));
+  render_text_.UndoCompositionAndSelectionStyles();
+
+  render_text_.set_focused(true);
+  render_text_.ApplyCompositionAndSelectionStyles();
+  EXPECT_TRUE(render_text_.colors().EqualsValuesForTesting(
+      {{0, SK_ColorBLACK}, {2, SK_ColorRED}, {5, SK_ColorBLACK}}));
+  render_text_.UndoCompositionAndSelectionStyles();
+  EXPECT_TRUE(render_text_.styles()[UNDERLINE].EqualsValuesForTesting({{0, false}}));
+  EXPECT_TRUE(render_text_.colors().EqualsValuesForTesting({{0, SK_ColorBLACK}}));
+}
+
+TEST_F(RenderTextTest, LineBreaksMapPositionsToTheLastOpportunity) {
+  render_text_.SetText(A("ab cd ef"));
+  const BreakList<size_t>& breaks = render_text_.GetLineBreaks();
+  EXPECT_EQ(8u, breaks.max());
+  EXPECT_TRUE(breaks.EqualsValuesForTesting({{0, 0}, {3, 3}, {6, 6}}));
+  // A new text computes them again.
+  render_text_.SetText(A("abc de"));
+  EXPECT_TRUE(render_text_.GetLineBreaks().EqualsValuesForTesting(
+      {{0, 0}, {4, 4}}));
+}
+
+TEST_F(RenderTextTest, ContractViolationsAreFatal) {
+  render_text_.SetText(A("abc"));
+  EXPECT_DEATH(render_text_.SetSelectionModel(
+                   SelectionModel(Range(1, 4), CURSOR_FORWARD)),
+               "GetMax");
+  EXPECT_DEATH(render_text_.UndoCompositionAndSelectionStyles(),
+               "composition_and_selection_styles_applied_");
+  EXPECT_DEATH(render_text_.TextIndexToGivenTextIndex(A("other"), 0),
+               "layout_text");
+  render_text_.SetCompositionRange(Range(0, 1));
+  EXPECT_DEATH(render_text_.SetText(A("new")),
+               "Check failed: !composition_range_.IsValid\\(\\)");
+}
+
+// Geometry.
+
+TEST_F(RenderTextTest, AlignmentOffsetOfFittingText) {
+  render_text_.SetText(A("abc"));  // 30 wide
+  render_text_.SetDisplayRect(Rect(0, 0, 100, 20));
+  const struct {
+    HorizontalAlignment alignment;
+    bool cursor_enabled;
+    int x;
+  } kCases[] = {
+      {ALIGN_LEFT, true, 0},    {ALIGN_RIGHT, true, 69},
+      {ALIGN_RIGHT, false, 70}, {ALIGN_CENTER, true, 35},
+      {ALIGN_CENTER, false, 35}, {ALIGN_TO_HEAD, true, 0},
+  };
+  for (const auto& c : kCases) {
+    render_text_.SetHorizontalAlignment(c.alignment);
+    render_text_.SetCursorEnabled(c.cursor_enabled);
+    EXPECT_EQ(c.x, render_text_.GetAlignmentOffset(0).x())
+        << c.alignment << " " << c.cursor_enabled;
+  }
+
+  // Right-to-left text aligns to its head on the right.
+  render_text_.SetText(S(u"\u05d0\u05d1\u05d2"));
+  render_text_.SetHorizontalAlignment(ALIGN_TO_HEAD);
+  EXPECT_EQ(ALIGN_RIGHT, render_text_.GetCurrentHorizontalAlignment());
+}
+
+TEST_F(RenderTextTest, DisplayOffsetClampsOverflowingText) {
+  render_text_.SetText(A("abcdefghijklmno"));  // 150 wide, content 151
+  render_text_.SetDisplayRect(Rect(0, 0, 100, 20));
+
+  const struct {
+    HorizontalAlignment alignment;
+    int requested;
+    int clamped;
+  } kCases[] = {
+      {ALIGN_LEFT, -80, -51}, {ALIGN_LEFT, 10, 0},    {ALIGN_LEFT, -20, -20},
+      {ALIGN_RIGHT, 80, 51},  {ALIGN_RIGHT, -10, 0},  {ALIGN_CENTER, -40, -26},
+      {ALIGN_CENTER, 40, 25},
+  };
+  for (const auto& c : kCases) {
+    render_text_.SetHorizontalAlignment(c.alignment);
+    render_text_.SetDisplayOffset(c.requested);
+    EXPECT_EQ(c.clamped, render_text_.GetUpdatedDisplayOffset().x())
+        << c.alignment << " " << c.requested;
+  }
+
+  // Centred text with 11 extra pixels and the caret: [-6, 5].
+  render_text_.SetText(A("abcdefghij"));  // content 101
+  render_text_.SetDisplayRect(Rect(0, 0, 90, 20));
+  render_text_.SetDisplayOffset(-100);
+  EXPECT_EQ(-6, render_text_.GetUpdatedDisplayOffset().x());
+  render_text_.SetDisplayOffset(100);
+  EXPECT_EQ(5, render_text_.GetUpdatedDisplayOffset().x());
+
+  // Text that fits never scrolls.
+  render_text_.SetText(A("ab"));
+  render_text_.SetDisplayOffset(-10);
+  EXPECT_EQ(0, render_text_.GetUpdatedDisplayOffset().x());
+}
+
+TEST_F(RenderTextTest, CaretIsKeptVisibleByScrolling) {
+  render_text_.SetText(A("abcdefghijklmno"));
+  render_text_.SetDisplayRect(Rect(0, 0, 100, 20));
+  render_text_.SetSelectionModel(SelectionModel(15, CURSOR_FORWARD));
+  EXPECT_EQ(-51, render_text_.GetUpdatedDisplayOffset().x());
+  const Rect cursor = render_text_.GetUpdatedCursorBounds();
+  EXPECT_EQ(99, cursor.x());
+  EXPECT_EQ(1, cursor.width());
+
+  render_text_.SetSelectionModel(SelectionModel(0, CURSOR_BACKWARD));
+  EXPECT_EQ(0, render_text_.GetUpdatedDisplayOffset().x());
+
+  // Changing the alignment drops the offset.
+  render_text_.SetSelectionModel(SelectionModel(15, CURSOR_FORWARD));
+  render_text_.GetUpdatedDisplayOffset();
+  render_text_.SetCursorEnabled(false);
+  render_text_.SetHorizontalAlignment(ALIGN_RIGHT);
+  EXPECT_EQ(0, render_text_.GetUpdatedDisplayOffset().x());
+}
+
+TEST_F(RenderTextTest, CursorBounds) {
+  render_text_.SetText(A("abcd"));
+  render_text_.SetDisplayRect(Rect(0, 0, 100, render_text_.font_list().GetHeight()));
+  const int height = render_text_.GetStringSize().height();
+  const struct {
+    size_t pos;
+    LogicalCursorDirection affinity;
+    bool insert_mode;
+    Rect bounds;
+  } kCases[] = {
+      {0, CURSOR_BACKWARD, true, Rect(0, 0, 1, height)},
+      {4, CURSOR_FORWARD, true, Rect(40, 0, 1, height)},
+      {2, CURSOR_FORWARD, true, Rect(20, 0, 1, height)},
+      {2, CURSOR_BACKWARD, true, Rect(20, 0, 1, height)},
+      // Overtype covers the glyph after the caret.
+      {2, CURSOR_BACKWARD, false, Rect(20, 0, 10, height)},
+      {4, CURSOR_FORWARD, false, Rect(40, 0, 1, height)},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.bounds, render_text_.GetCursorBounds(
+                            SelectionModel(c.pos, c.affinity), c.insert_mode))
+        << c.pos << " " << c.affinity << " " << c.insert_mode;
+  }
+
+  // The start of right-to-left text is its right edge.
+  render_text_.SetText(S(u"\u05d0\u05d1\u05d2"));
+  EXPECT_EQ(30, render_text_
+                    .GetCursorBounds(SelectionModel(0, CURSOR_BACKWARD), true)
+                    .x());
+  EXPECT_EQ(0, render_text_
+                   .GetCursorBounds(SelectionModel(3, CURSOR_FORWARD), true)
+                   .x());
+}
+
+TEST_F(RenderTextTest, BaselineCentresTheCapHeight) {
+  const FontList& font_list = render_text_.font_list();
+  const int font_height = font_list.GetHeight();
+  render_text_.SetText(A("abc"));
+
+  // A display as tall as the font keeps the font's own baseline.
+  render_text_.SetDisplayRect(Rect(0, 0, 100, font_height));
+  EXPECT_EQ(font_list.GetBaseline(), render_text_.GetBaseline());
+  EXPECT_EQ(0, render_text_.GetAlignmentOffset(0).y());
+
+  // Never moved by more than the difference of the heights, and never up
+  // in a taller display.
+  for (int delta : {-6, -1, 1, 7, 40}) {
+    render_text_.SetDisplayRect(Rect(0, 0, 100, font_height + delta));
+    const int shift = render_text_.GetBaseline() - font_list.GetBaseline();
+    EXPECT_LE(std::abs(shift), std::abs(delta)) << delta;
+    if (delta > 0) {
+      EXPECT_GE(shift, 0) << delta;
+    }
+  }
+
+  // The centring is symmetric about the cap height: a display taller by an
+  // even amount moves the cap band to its middle.
+  render_text_.SetDisplayRect(Rect(0, 0, 100, font_height + 40));
+  const int baseline = render_text_.GetBaseline();
+  const int cap_top = baseline - font_list.GetCapHeight();
+  EXPECT_LE(std::abs(cap_top - (font_height + 40 - baseline)), 1);
+}
+
+TEST_F(RenderTextTest, MultilineGeometry) {
+  render_text_.SetMultiline(true);
+  render_text_.SetText(A("abcdefghij"));
+  const int line_height = render_text_.font_list().GetHeight();
+  render_text_.SetDisplayRect(Rect(5, 7, 40, 3 * line_height + 10));
+  render_text_.EnsureLayout();
+  ASSERT_EQ(3u, render_text_.lines().size());  // 4 + 4 + 2 units
+
+  // The block of lines is centred vertically.
+  EXPECT_EQ(Vector2d(5, 7 + 5 + line_height), render_text_.GetLineOffset(1));
+
+  // x walks along the lines; past the end it stays at the last line's end.
+  EXPECT_EQ(Point(5 + 15, 7 + 5), render_text_.ToViewPoint(Point(15, 0)));
+  EXPECT_EQ(Point(5 + 5, 7 + 5 + line_height),
+            render_text_.ToViewPoint(Point(45, 0)));
+  EXPECT_EQ(Point(5 + 20, 3 + 7 + 5 + 2 * line_height),
+            render_text_.ToViewPoint(Point(500, 3)));
+
+  const float h = static_cast<float>(line_height);
+  EXPECT_EQ(-1, render_text_.GetLineContainingYCoord(-0.5f));
+  EXPECT_EQ(0, render_text_.GetLineContainingYCoord(0));
+  EXPECT_EQ(0, render_text_.GetLineContainingYCoord(h));
+  EXPECT_EQ(1, render_text_.GetLineContainingYCoord(h + 0.5f));
+  EXPECT_EQ(3, render_text_.GetLineContainingYCoord(3 * h + 1));
+
+  EXPECT_EQ(SelectionModel(4, CURSOR_BACKWARD),
+            render_text_.LineSelectionModel(1, CURSOR_LEFT));
+  EXPECT_EQ(SelectionModel(8, CURSOR_FORWARD),
+            render_text_.LineSelectionModel(1, CURSOR_RIGHT));
+
+  // Right alignment of a line leaves room for the caret.
+  render_text_.SetHorizontalAlignment(ALIGN_RIGHT);
+  EXPECT_EQ(40 - 21, render_text_.GetAlignmentOffset(2).x());
+}
+
+TEST_F(RenderTextTest, EdgeSelectionModels) {
+  render_text_.SetText(A("abc"));
+  EXPECT_EQ(SelectionModel(3, CURSOR_FORWARD),
+            render_text_.EdgeSelectionModel(CURSOR_RIGHT));
+  EXPECT_EQ(SelectionModel(0, CURSOR_BACKWARD),
+            render_text_.EdgeSelectionModel(CURSOR_LEFT));
+  render_text_.SetText(S(u"\u05d0\u05d1"));
+  EXPECT_EQ(SelectionModel(2, CURSOR_FORWARD),
+            render_text_.EdgeSelectionModel(CURSOR_LEFT));
+}
+
+// Elision.
+
+TEST_F(RenderTextTest, DisplayTextIsElidedOnlyWhenNeeded) {
+  render_text_.SetElideBehavior(ELIDE_TAIL);
+  render_text_.SetDisplayRect(Rect(0, 0, 100, 20));
+  EXPECT_TRUE(render_text_.GetDisplayText().empty());
+  EXPECT_FALSE(render_text_.text_elided());
+
+  render_text_.SetText(A("abc"));
+  EXPECT_EQ(A("abc"), render_text_.GetDisplayText());
+  EXPECT_FALSE(render_text_.text_elided());
+  EXPECT_TRUE(render_text_.display_text().empty());
+
+  render_text_.SetDisplayRect(Rect(0, 0, 0, 20));
+  EXPECT_TRUE(render_text_.GetDisplayText().empty());
+  EXPECT_TRUE(render_text_.text_elided());
+
+  // Fading happens while drawing, not by cutting.
+  render_text_.SetElideBehavior(FADE_TAIL);
+  EXPECT_EQ(A("abc"), render_text_.GetDisplayText());
+  EXPECT_FALSE(render_text_.text_elided());
+}
+
+TEST_F(RenderTextTest, ElideKeepsTheLongestCutThatFits) {
+  // Ten glyphs of 10 plus the caret's pixel: 101 wide.
+  const base::string16 text = A("abcdefghij");
+  const struct {
+    ElideBehavior behavior;
+    float width;
+    const char16_t* result;
+  } kCases[] = {
+      {ELIDE_TAIL, 50, u"abc\u2026"},
+      {ELIDE_TAIL, 41, u"abc\u2026"},  // exactly the width
+      {ELIDE_TAIL, 40.5f, u"ab\u2026"},
+      {TRUNCATE, 50, u"abcd"},
+      {ELIDE_HEAD, 50, u"\u2026hij"},
+      {ELIDE_MIDDLE, 51, u"ab\u2026ij"},
+      {ELIDE_TAIL, 101, u"abcdefghij"},
+      {ELIDE_TAIL, 11, u"\u2026"},
+      // Not even the ellipsis fits.
+      {ELIDE_TAIL, 10, u""},
+      {ELIDE_HEAD, 10, u""},
+      {ELIDE_MIDDLE, 10, u""},
+      {TRUNCATE, 10, u""},
+      {TRUNCATE, 11, u"a"},
+      {ELIDE_TAIL, 0, u""},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(S(c.result), render_text_.Elide(text, 0, c.width, c.behavior))
+        << c.behavior << " " << c.width;
+  }
+  // A known width that fits returns the text unmeasured.
+  EXPECT_EQ(text, render_text_.Elide(text, 30, 50, ELIDE_TAIL));
+}
+
+TEST_F(RenderTextTest, TailEllipsisTakesTheDirectionOfTheTextBefore) {
+  // Every unit, the marks included, is a 10-wide glyph here.
+  const struct {
+    const char16_t* text;
+    float width;
+    const char16_t* result;
+  } kCases[] = {
+      // A left-to-right paragraph whose kept part ends right to left.
+      {u"abc \u05d0\u05d1\u05d2\u05d3\u05d4", 71, u"abc \u05d0\u2026\u200f"},
+      {u"abc defghi", 71, u"abc de\u2026"},
+      {u"\u05d0\u05d1 abcdefg", 71, u"\u05d0\u05d1 ab\u2026\u200e"},
+  };
+  for (const auto& c : kCases) {
+    // A fresh instance each time: the direction of the first text elided
+    // stays cached until the model's own text changes.
+    FakeRenderText render_text;
+    EXPECT_EQ(S(c.result), render_text.Elide(S(c.text), 0, c.width, ELIDE_TAIL));
+  }
+}
+
+TEST_F(RenderTextTest, ElisionKeepsStylesOffGraphemeMiddles) {
+  // "e" and a combining acute accent form one grapheme.
+  render_text_.SetText(S(u"abe\u0301fgh"));
+  render_text_.ApplyStyle(ITALIC, true, Range(0, 3));
+  render_text_.ApplyWeight(Font::Weight::BOLD, Range(3, 5));
+  render_text_.SetElideBehavior(TRUNCATE);
+  render_text_.SetDisplayRect(Rect(0, 0, 51, 20));
+  EXPECT_EQ(S(u"abe\u0301f"), render_text_.GetDisplayText());
+  EXPECT_TRUE(render_text_.text_elided());
+  // The model keeps its own styles.
+  EXPECT_TRUE(render_text_.styles()[ITALIC].EqualsValuesForTesting(
+      {{0, true}, {3, false}}));
+}
+
+TEST_F(RenderTextTest, ElideEmailKeepsBothSidesOfTheAtSign) {
+  // Without the caret every unit is exactly 10 wide.
+  render_text_.SetCursorEnabled(false);
+  const base::string16 email = A("someone.long@ex.io");  // 180 wide
+  EXPECT_EQ(S(u"someone.l\u2026@ex.io"),
+            render_text_.Elide(email, 0, 160, ELIDE_EMAIL));
+  EXPECT_EQ(email, render_text_.Elide(email, 0, 180, ELIDE_EMAIL));
+  // Too little room for any of the domain.
+  EXPECT_EQ(S(u"\u2026"), render_text_.Elide(email, 0, 25, ELIDE_EMAIL));
+  EXPECT_DEATH(render_text_.ElideEmail(A("no-at-sign"), 50), "npos");
+  EXPECT_DEATH(render_text_.ElideEmail(A("@domain"), 50), "username.empty");
+}
+
+TEST_F(RenderTextTest, MultilineTextIsTailElidedAtTheLineLimit) {
+  render_text_.SetMultiline(true);
+  render_text_.SetText(A("abcdefghijkl"));  // three lines of 4
+  render_text_.SetElideBehavior(ELIDE_TAIL);
+  render_text_.SetDisplayRect(Rect(0, 0, 41, 100));
+  render_text_.SetMaxLines(2);
+  EXPECT_EQ(S(u"abcdefg\u2026"), render_text_.GetDisplayText());
+  EXPECT_TRUE(render_text_.text_elided());
+
+  render_text_.SetMaxLines(3);
+  EXPECT_EQ(A("abcdefghijkl"), render_text_.GetDisplayText());
+  EXPECT_FALSE(render_text_.text_elided());
+}
+
+}  // namespace gfx
