@@ -89,9 +89,9 @@ const CFAbsoluteTime kNeverDue = 1e18;
 
 // The items of one mode, sorted by order and each retained: what a pass
 // walks. Rebuilt only when items are added or removed, so passes take no
-// lock and retain nothing. Used on the loop's own thread only; a pass holds
-// a reference, so a callout that changes the items (or runs the loop again)
-// leaves the list being walked intact.
+// lock and retain nothing. Used on the loop's own thread only; a step that
+// calls out holds a reference, so a callout that changes the items (or runs
+// the loop again) leaves the list being walked intact.
 struct ModeItems {
   ModeItems(CFStringRef m, uint64_t g) : mode(m), generation(g) {}
   ModeItems(const ModeItems&) = delete;
