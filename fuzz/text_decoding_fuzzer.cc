@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8) + 1);
     CHECK(CFStringGetCString(s, buffer.data(), static_cast<CFIndex>(buffer.size()),
                              kCFStringEncodingUTF8));
-    if (!memchr(data, 0, size))
+    if (size == 0 || !memchr(data, 0, size))
       CHECK_EQ(std::string(reinterpret_cast<const char*>(data), size), buffer.data());
     CFRelease(s);
   }
