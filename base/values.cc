@@ -692,21 +692,23 @@ inline bool EntryKeyLess(const DictEntry& entry, StringPiece key) {
   return KeyLess(entry.first, key);
 }
 
-inline bool EntryLess(const DictEntry* a, const DictEntry* b) {
-  return KeyLess(a->first, b->first);
+using PendingEntry = Value::DictStorage::PendingEntry;
+
+inline bool PendingLess(const PendingEntry* a, const PendingEntry* b) {
+  return KeyLess(a->key, b->key);
 }
 
 // Sorts by key, keeping entries with equal keys in their original order.
-void StableSortByKey(const DictEntry** first, const DictEntry** last) {
+void StableSortByKey(const PendingEntry** first, const PendingEntry** last) {
   if (last - first > 32) {
-    std::stable_sort(first, last, EntryLess);
+    std::stable_sort(first, last, PendingLess);
     return;
   }
   // Objects are small: an insertion sort of pointers, with no buffer.
-  for (const DictEntry** i = first + 1; i < last; ++i) {
-    const DictEntry* const entry = *i;
-    const DictEntry** j = i;
-    for (; j > first && EntryLess(entry, j[-1]); --j)
+  for (const PendingEntry** i = first + 1; i < last; ++i) {
+    const PendingEntry* const entry = *i;
+    const PendingEntry** j = i;
+    for (; j > first && PendingLess(entry, j[-1]); --j)
       *j = j[-1];
     *j = entry;
   }
@@ -744,19 +746,24 @@ void Value::DictStorage::clear() {
   entries_.clear();
 }
 
-void Value::DictStorage::AssignFrom(value_type* first,
-                                    value_type* last,
+void Value::DictStorage::AssignFrom(PendingEntry* first,
+                                    PendingEntry* last,
                                     std::vector<uint32_t>* order_hint) {
   entries_.clear();
   const size_t count = static_cast<size_t>(last - first);
   entries_.reserve(count);
+  auto store = [this](PendingEntry* entry) {
+    entries_.emplace_back(std::piecewise_construct,
+                          std::forward_as_tuple(entry->key.data(), entry->key.size()),
+                          std::forward_as_tuple(std::move(entry->value)));
+  };
 
   bool sorted = true;
-  for (value_type* entry = first + 1; entry < last && sorted; ++entry)
-    sorted = KeyLess(entry[-1].first, entry->first);
+  for (PendingEntry* entry = first + 1; entry < last && sorted; ++entry)
+    sorted = KeyLess(entry[-1].key, entry->key);
   if (sorted) {
-    for (value_type* entry = first; entry < last; ++entry)
-      entries_.push_back(std::move(*entry));
+    for (PendingEntry* entry = first; entry < last; ++entry)
+      store(entry);
     return;
   }
 
@@ -766,17 +773,17 @@ void Value::DictStorage::AssignFrom(value_type* first,
     const uint32_t* const order = order_hint->data();
     bool hint_sorts = true;
     for (size_t i = 1; i < count && hint_sorts; ++i)
-      hint_sorts = KeyLess(first[order[i - 1]].first, first[order[i]].first);
+      hint_sorts = KeyLess(first[order[i - 1]].key, first[order[i]].key);
     if (hint_sorts) {
       for (size_t i = 0; i < count; ++i)
-        entries_.push_back(std::move(first[order[i]]));
+        store(first + order[i]);
       return;
     }
   }
 
-  const DictEntry* stack_order[64];
-  std::vector<const DictEntry*> heap_order;
-  const DictEntry** order = stack_order;
+  const PendingEntry* stack_order[64];
+  std::vector<const PendingEntry*> heap_order;
+  const PendingEntry** order = stack_order;
   if (count > arraysize(stack_order)) {
     heap_order.resize(count);
     order = heap_order.data();
@@ -792,9 +799,9 @@ void Value::DictStorage::AssignFrom(value_type* first,
   }
   for (size_t i = 0; i < count; ++i) {
     // Of a run of equal keys only the last read is kept.
-    if (i + 1 < count && order[i]->first == order[i + 1]->first)
+    if (i + 1 < count && order[i]->key == order[i + 1]->key)
       continue;
-    entries_.push_back(std::move(*const_cast<DictEntry*>(order[i])));
+    store(const_cast<PendingEntry*>(order[i]));
   }
 }
 

@@ -151,12 +151,18 @@ class Value::DictStorage {
   Value* Set(StringPiece key, std::unique_ptr<Value> value);
   void clear();
 
+  // An entry read but not stored yet: the key's text lives elsewhere.
+  struct PendingEntry {
+    StringPiece key;
+    std::unique_ptr<Value> value;
+  };
+
   // Replaces the contents by the entries in [first, last), which are taken
   // in the order they were read: of equal keys the last one wins.
   // |order_hint|, when given, holds the order that sorted an earlier run of
   // entries: objects of one shape tend to follow each other, so it is tried
   // before sorting, and replaced by the order found.
-  void AssignFrom(value_type* first, value_type* last, std::vector<uint32_t>* order_hint);
+  void AssignFrom(PendingEntry* first, PendingEntry* last, std::vector<uint32_t>* order_hint);
 
  private:
   std::vector<value_type> entries_;

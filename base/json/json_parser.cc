@@ -135,10 +135,6 @@ StringPiece JSONParser::StringBuilder::AsStringPiece() const {
   return converted_ ? StringPiece(string_) : StringPiece(pos_, length_);
 }
 
-std::string JSONParser::StringBuilder::TakeString() {
-  return converted_ ? std::move(string_) : std::string(pos_, length_);
-}
-
 std::unique_ptr<Value> JSONParser::StringBuilder::TakeValue() {
   // The parser has checked every character already.
   if (converted_)
@@ -183,6 +179,7 @@ std::unique_ptr<Value> JSONParser::Parse(StringPiece input) {
   // A failure leaves the partial children behind.
   list_items_.clear();
   dict_entries_.clear();
+  decoded_keys_.clear();
   if (!root)
     return nullptr;
 
@@ -313,6 +310,7 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
   }
 
   const size_t first_entry = dict_entries_.size();
+  const size_t first_decoded_key = decoded_keys_.size();
 
   NextChar();
   Token token = GetNextToken();
@@ -338,7 +336,12 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
     if (!value)
       return nullptr;
 
-    dict_entries_.emplace_back(key.TakeString(), std::move(value));
+    StringPiece key_text = key.AsStringPiece();
+    if (key.converted()) {
+      decoded_keys_.push_back(key.TakeString());
+      key_text = decoded_keys_.back();
+    }
+    dict_entries_.push_back({key_text, std::move(value)});
 
     NextChar();
     token = GetNextToken();
@@ -361,6 +364,7 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
                               dict_entries_.data() + dict_entries_.size(), &key_order_);
   dict_entries_.erase(dict_entries_.begin() + static_cast<ptrdiff_t>(first_entry),
                       dict_entries_.end());
+  decoded_keys_.resize(first_decoded_key);
   return dict;
 }
 

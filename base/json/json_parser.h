@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,8 +99,9 @@ class JSONParser {
     void AppendCodePoint(uint32_t code_point);
 
     StringPiece AsStringPiece() const;
-    // The text, moving the owned copy out when there is one.
-    std::string TakeString();
+    bool converted() const { return converted_; }
+    // The owned copy, moved out.
+    std::string TakeString() { return std::move(string_); }
     // A string value of the text.
     std::unique_ptr<Value> TakeValue();
 
@@ -183,7 +185,10 @@ class JSONParser {
   // A container takes its own off the end when it closes, so it is built
   // at its final size in one go; kept between parses for their capacity.
   std::vector<std::unique_ptr<Value>> list_items_;
-  std::vector<Value::DictStorage::value_type> dict_entries_;
+  std::vector<Value::DictStorage::PendingEntry> dict_entries_;
+  // The keys of |dict_entries_| that differ from their text in the input;
+  // a deque, so that they stay in place.
+  std::deque<std::string> decoded_keys_;
   // The order that sorted the last object read out of order.
   std::vector<uint32_t> key_order_;
 

@@ -53,6 +53,9 @@ TEST(JSONParserTest, Accepts) {
       {"{\"b\":2,\"a\":[true,null,false]}", "{\"a\":[true,null,false],\"b\":2}"},
       {"{\"a\":1,\"a\":2}", "{\"a\":2}"},
       {"{\"a.b\":{}}", "{\"a.b\":{}}"},
+      // Keys with escapes, in nested objects out of order.
+      {"{\"\\u0062\":1,\"\\u0061\":{\"\\u0064\":2,\"c\":3,\"\\u0063\":4},\"a\\t\":5}",
+       "{\"a\":{\"c\":4,\"d\":2},\"a\\t\":5,\"b\":1}"},
       // Objects of one shape after another, then of others.
       {"[{\"b\":1,\"a\":2,\"c\":3},{\"b\":4,\"a\":5,\"c\":6},{\"c\":7,\"a\":8,\"b\":9},"
        "{\"b\":1,\"a\":2,\"b\":3},{\"b\":4,\"a\":5},{\"b\":6,\"a\":7,\"a\":8}]",
