@@ -9,7 +9,13 @@
 #include "base/i18n/break_iterator.h"
 #include "base/logging.h"
 #include "base/trace_event/trace_event.h"
+#include "skia/include/core/SkCanvas.h"
+#include "skia/include/core/SkDrawLooper.h"
+#include "skia/include/core/SkShader.h"
+#include "skia/include/effects/SkGradientShader.h"
+#include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/safe_integer_conversions.h"
+#include "ui/gfx/skia_util.h"
 #include "ui/gfx/text_elider.h"
 #include "ui/gfx/utf16_indexing.h"
 
@@ -23,6 +29,38 @@ const base::char16 kNewlineSymbol = 0x2424;
 const base::char16 kLeftToRightMark = 0x200E;
 const base::char16 kRightToLeftMark = 0x200F;
 const base::char16 kAtSign = '@';
+
+// Decoration geometry as fractions of the text size: the strike's offset
+// from the baseline (up), the underline's (down) when the font gives none,
+// the thickness of both, and the top margin of a diagonal strike.
+const SkScalar kStrikeThroughOffset = -6.0f / 21.0f;
+const SkScalar kUnderlineOffset = 1.0f / 9.0f;
+const SkScalar kLineThickness = 1.0f / 18.0f;
+const SkScalar kDiagonalStrikeMarginOffset = 1.0f / 4.0f;
+
+// Adds the fade over |rect| from |c0| to |c1| to a gradient across
+// |text_rect|.
+void AddFadeEffect(const Rect& text_rect,
+                   const Rect& rect,
+                   SkColor c0,
+                   SkColor c1,
+                   std::vector<SkScalar>* positions,
+                   std::vector<SkColor>* colors) {
+  const SkScalar left = static_cast<SkScalar>(rect.x() - text_rect.x());
+  const SkScalar width = static_cast<SkScalar>(rect.width());
+  const SkScalar text_width = static_cast<SkScalar>(text_rect.width());
+  const SkScalar p0 = left / text_width;
+  const SkScalar p1 = (left + width) / text_width;
+  // Solid from the start up to the fade.
+  if (positions->empty() && p0 != 0) {
+    positions->push_back(0);
+    colors->push_back(c0);
+  }
+  positions->push_back(p0);
+  colors->push_back(c0);
+  positions->push_back(p1);
+  colors->push_back(c1);
+}
 
 // The start of the code point holding unit |index| of |text|: a trail
 // surrogate after a lead belongs to the pair's start.
@@ -55,6 +93,174 @@ void RestoreBreakList(RenderText* render_text, BreakList<T>* break_list) {
 }
 
 }  // namespace
+
+namespace internal {
+
+void ApplyRenderParams(const FontRenderParams& params,
+                       bool subpixel_rendering_suppressed,
+                       SkPaint* paint) {
+  paint->setAntiAlias(params.antialiasing);
+  paint->setLCDRenderText(!subpixel_rendering_suppressed &&
+                          params.subpixel_rendering !=
+                              FontRenderParams::SUBPIXEL_RENDERING_NONE);
+  paint->setSubpixelText(params.subpixel_positioning);
+  paint->setAutohinted(params.autohinter);
+  SkPaint::Hinting hinting = SkPaint::kNo_Hinting;
+  switch (params.hinting) {
+    case FontRenderParams::HINTING_NONE:
+      hinting = SkPaint::kNo_Hinting;
+      break;
+    case FontRenderParams::HINTING_SLIGHT:
+      hinting = SkPaint::kSlight_Hinting;
+      break;
+    case FontRenderParams::HINTING_NORMAL:
+      hinting = SkPaint::kNormal_Hinting;
+      break;
+    case FontRenderParams::HINTING_FULL:
+      hinting = SkPaint::kFull_Hinting;
+      break;
+  }
+  paint->setHinting(hinting);
+}
+
+SkiaTextRenderer::SkiaTextRenderer(Canvas* canvas) : canvas_(canvas) {
+  // Engines hand over shaped glyph ids, never characters.
+  paint_.setTextEncoding(SkPaint::kGlyphID_TextEncoding);
+  paint_.setStyle(SkPaint::kFill_Style);
+  paint_.setAntiAlias(true);
+  paint_.setSubpixelText(true);
+  paint_.setLCDRenderText(true);
+  paint_.setHinting(SkPaint::kNormal_Hinting);
+}
+
+SkiaTextRenderer::~SkiaTextRenderer() = default;
+
+void SkiaTextRenderer::SetDrawLooper(sk_sp<SkDrawLooper> draw_looper) {
+  paint_.setLooper(std::move(draw_looper));
+}
+
+void SkiaTextRenderer::SetFontRenderParams(const FontRenderParams& params,
+                                           bool subpixel_rendering_suppressed) {
+  ApplyRenderParams(params, subpixel_rendering_suppressed, &paint_);
+}
+
+void SkiaTextRenderer::SetTypeface(sk_sp<SkTypeface> typeface) {
+  paint_.setTypeface(std::move(typeface));
+}
+
+void SkiaTextRenderer::SetTextSize(SkScalar size) {
+  paint_.setTextSize(size);
+}
+
+void SkiaTextRenderer::SetForegroundColor(SkColor foreground) {
+  paint_.setColor(foreground);
+}
+
+void SkiaTextRenderer::SetShader(sk_sp<SkShader> shader) {
+  paint_.setShader(std::move(shader));
+}
+
+void SkiaTextRenderer::DrawPosText(const SkPoint* pos,
+                                   const uint16_t* glyphs,
+                                   size_t glyph_count) {
+  const size_t byte_length = glyph_count * sizeof(glyphs[0]);
+  canvas_->sk_canvas()->drawPosText(glyphs, byte_length, pos, paint_);
+}
+
+void SkiaTextRenderer::DrawDecorations(int x,
+                                       int y,
+                                       int width,
+                                       bool underline,
+                                       bool strike,
+                                       bool diagonal_strike) {
+  if (underline)
+    DrawUnderline(x, y, width);
+  if (strike)
+    DrawStrike(x, y, width);
+  if (diagonal_strike) {
+    if (!diagonal_)
+      diagonal_.reset(new DiagonalStrike(canvas_, Point(x, y), paint_));
+    diagonal_->AddPiece(width, paint_.getColor());
+  } else if (diagonal_) {
+    EndDiagonalStrike();
+  }
+}
+
+void SkiaTextRenderer::EndDiagonalStrike() {
+  if (diagonal_) {
+    diagonal_->Draw();
+    diagonal_.reset();
+  }
+}
+
+void SkiaTextRenderer::DrawUnderline(int x, int y, int width) {
+  const SkScalar text_size = paint_.getTextSize();
+  SkPaint::FontMetrics metrics;
+  paint_.getFontMetrics(&metrics);
+  const uint32_t kValid = SkPaint::FontMetrics::kUnderlinePositionIsValid_Flag |
+                          SkPaint::FontMetrics::kUnderlineThicknessIsValid_Flag;
+  // The font's own underline where it has one.
+  SkScalar top = y + text_size * kUnderlineOffset;
+  SkScalar thickness = text_size * kLineThickness;
+  if ((metrics.fFlags & kValid) == kValid && metrics.fUnderlineThickness > 0) {
+    top = y + metrics.fUnderlinePosition;
+    thickness = metrics.fUnderlineThickness;
+  }
+  const SkScalar left = static_cast<SkScalar>(x);
+  const SkRect r = SkRect::MakeLTRB(left, top, left + width, top + thickness);
+  canvas_->sk_canvas()->drawRect(r, paint_);
+}
+
+void SkiaTextRenderer::DrawStrike(int x, int y, int width) const {
+  const SkScalar text_size = paint_.getTextSize();
+  const SkScalar height = text_size * kLineThickness;
+  const SkScalar offset = y + text_size * kStrikeThroughOffset;
+  const SkScalar left = static_cast<SkScalar>(x);
+  const SkRect r =
+      SkRect::MakeLTRB(left, offset, left + width, offset + height);
+  canvas_->sk_canvas()->drawRect(r, paint_);
+}
+
+SkiaTextRenderer::DiagonalStrike::DiagonalStrike(Canvas* canvas,
+                                                 Point start,
+                                                 const SkPaint& paint)
+    : canvas_(canvas), start_(start), paint_(paint), total_length_(0) {}
+
+SkiaTextRenderer::DiagonalStrike::~DiagonalStrike() = default;
+
+void SkiaTextRenderer::DiagonalStrike::AddPiece(int length, SkColor color) {
+  pieces_.push_back(Piece(length, color));
+  total_length_ += length;
+}
+
+void SkiaTextRenderer::DiagonalStrike::Draw() {
+  const SkScalar text_size = paint_.getTextSize();
+  const SkScalar offset = text_size * -kDiagonalStrikeMarginOffset;
+  const int thickness = static_cast<int>(ceilf(text_size * kLineThickness * 2));
+  const int height = static_cast<int>(ceilf(text_size + offset));
+  const Point end = start_ + Vector2d(total_length_, -height);
+  const int clip_height = height + 2 * thickness;
+
+  paint_.setAntiAlias(true);
+  paint_.setStrokeWidth(static_cast<SkScalar>(thickness));
+
+  // Each piece shows its part of the one line in its own colour.
+  const bool clipped = pieces_.size() > 1;
+  int x = start_.x();
+  for (const Piece& piece : pieces_) {
+    paint_.setColor(piece.second);
+    if (clipped) {
+      canvas_->Save();
+      canvas_->ClipRect(Rect(x, end.y() - thickness, piece.first, clip_height));
+    }
+    canvas_->DrawLine(start_, end, paint_);
+    if (clipped)
+      canvas_->Restore();
+    x += piece.first;
+  }
+}
+
+}  // namespace internal
 
 RenderText::RenderText()
     : horizontal_alignment_(base::i18n::IsRTL() ? ALIGN_RIGHT : ALIGN_LEFT),
@@ -889,6 +1095,87 @@ base::string16 RenderText::ElideEmail(const base::string16& email,
   available_width -= MeasureString(domain);
   username = Elide(username, 0, available_width, ELIDE_TAIL);
   return username + kAtSign + domain;
+}
+
+void RenderText::ApplyFadeEffects(internal::SkiaTextRenderer* renderer) {
+  const int display_width = display_rect_.width();
+  if (multiline_ || elide_behavior_ != FADE_TAIL ||
+      GetContentWidth() <= display_width) {
+    return;
+  }
+
+  // About three average characters fade, or a third of a narrow display.
+  const int gradient_width =
+      std::min(font_list_.GetExpectedTextWidth(3),
+               static_cast<int>(floor(display_width / 3.0 + 0.5)));
+  DCHECK_GE(gradient_width, 0);
+  if (gradient_width == 0)
+    return;
+
+  // Left-aligned text fades at the right, right-aligned at the left,
+  // centred at both ends.
+  const HorizontalAlignment horizontal_alignment =
+      GetCurrentHorizontalAlignment();
+  Rect solid_part = display_rect_;
+  Rect left_part;
+  Rect right_part;
+  if (horizontal_alignment != ALIGN_LEFT) {
+    left_part = solid_part;
+    left_part.Inset(0, 0, solid_part.width() - gradient_width, 0);
+    solid_part.Inset(gradient_width, 0, 0, 0);
+  }
+  if (horizontal_alignment != ALIGN_RIGHT) {
+    right_part = solid_part;
+    right_part.Inset(solid_part.width() - gradient_width, 0, 0, 0);
+    solid_part.Inset(0, 0, gradient_width, 0);
+  }
+
+  Rect text_rect = display_rect_;
+  text_rect.Inset(GetAlignmentOffset(0).x(), 0, 0, 0);
+
+  // With less than four average characters visible, the faded end keeps
+  // some of its opacity.
+  const SkColor color = colors_.breaks().front().second;
+  const SkColor solid_color = SkColorSetA(color, SK_AlphaOPAQUE);
+  const float width_fraction =
+      text_rect.width() /
+      static_cast<float>(font_list_.GetExpectedTextWidth(4));
+  const SkAlpha kAlphaAtZeroWidth = 51;
+  const SkAlpha alpha =
+      (width_fraction < 1)
+          ? static_cast<SkAlpha>(
+                floor((1 - width_fraction) * kAlphaAtZeroWidth + 0.5))
+          : 0;
+  const SkColor fade_color = SkColorSetA(color, alpha);
+
+  std::vector<SkScalar> positions;
+  std::vector<SkColor> colors;
+  if (!left_part.IsEmpty())
+    AddFadeEffect(text_rect, left_part, fade_color, solid_color, &positions,
+                  &colors);
+  if (!right_part.IsEmpty())
+    AddFadeEffect(text_rect, right_part, solid_color, fade_color, &positions,
+                  &colors);
+  CHECK(!positions.empty());
+
+  // Solid to the end after the last fade.
+  if (positions.back() != 1.0f) {
+    positions.push_back(1.0f);
+    colors.push_back(colors.back());
+  }
+
+  const SkPoint points[2] = {
+      SkPoint::Make(static_cast<SkScalar>(text_rect.x()),
+                    static_cast<SkScalar>(text_rect.y())),
+      SkPoint::Make(static_cast<SkScalar>(text_rect.right()),
+                    static_cast<SkScalar>(text_rect.y()))};
+  renderer->SetShader(SkGradientShader::MakeLinear(
+      points, colors.data(), positions.data(), static_cast<int>(colors.size()),
+      SkShader::kClamp_TileMode, 0, nullptr));
+}
+
+void RenderText::ApplyTextShadows(internal::SkiaTextRenderer* renderer) {
+  renderer->SetDrawLooper(CreateShadowDrawLooperCorrectBlur(shadows_));
 }
 
 float RenderText::MeasureString(const base::string16& text) const {

@@ -1,5 +1,6 @@
 #include "ui/gfx/render_text.h"
 
+#include <math.h>
 #include <stddef.h>
 
 #include <memory>
@@ -7,7 +8,13 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "ui/gfx/font_list.h"
+#include <cairo.h>
+
 #include "gtest/gtest.h"
+#include "skia/include/core/SkCanvas.h"
+#include "skia/include/core/SkShader.h"
+#include "ui/gfx/canvas.h"
+#include "ui/gfx/image/image_skia_rep.h"
 #include "ui/gfx/test/fake_render_text.h"
 
 namespace gfx {
@@ -596,6 +603,252 @@ TEST_F(RenderTextTest, MultilineTextIsTailElidedAtTheLineLimit) {
   render_text_.SetMaxLines(3);
   EXPECT_EQ(A("abcdefghijkl"), render_text_.GetDisplayText());
   EXPECT_FALSE(render_text_.text_elided());
+}
+
+// Drawing.
+
+TEST_F(RenderTextTest, RenderParamsMapOntoThePaint) {
+  const struct {
+    bool antialiasing;
+    bool subpixel_positioning;
+    bool autohinter;
+    int hinting;
+    FontRenderParams::SubpixelRendering subpixel_rendering;
+    bool suppressed;
+    bool lcd;
+    SkPaint::Hinting paint_hinting;
+  } kCases[] = {
+      {true, true, false, 0, FontRenderParams::SUBPIXEL_RENDERING_RGB, false,
+       true, SkPaint::kNo_Hinting},
+      {false, false, true, 1, FontRenderParams::SUBPIXEL_RENDERING_RGB, true,
+       false, SkPaint::kSlight_Hinting},
+      {true, false, false, 2, FontRenderParams::SUBPIXEL_RENDERING_NONE, false,
+       false, SkPaint::kNormal_Hinting},
+      {true, true, true, 3, FontRenderParams::SUBPIXEL_RENDERING_VBGR, false,
+       true, SkPaint::kFull_Hinting},
+      // A level past full hinting is none.
+      {true, true, true, 7, FontRenderParams::SUBPIXEL_RENDERING_NONE, false,
+       false, SkPaint::kNo_Hinting},
+  };
+  for (const auto& c : kCases) {
+    FontRenderParams params;
+    params.antialiasing = c.antialiasing;
+    params.subpixel_positioning = c.subpixel_positioning;
+    params.autohinter = c.autohinter;
+    params.hinting = static_cast<FontRenderParams::Hinting>(c.hinting);
+    params.subpixel_rendering = c.subpixel_rendering;
+    SkPaint paint;
+    paint.setHinting(SkPaint::kFull_Hinting);
+    internal::ApplyRenderParams(params, c.suppressed, &paint);
+    EXPECT_EQ(c.antialiasing, paint.isAntiAlias()) << c.hinting;
+    EXPECT_EQ(c.subpixel_positioning, paint.isSubpixelText()) << c.hinting;
+    EXPECT_EQ(c.autohinter, paint.isAutohinted()) << c.hinting;
+    EXPECT_EQ(c.lcd, paint.isLCDRenderText()) << c.hinting;
+    EXPECT_EQ(c.paint_hinting, paint.getHinting()) << c.hinting;
+
+    // The renderer applies the same mapping to its own paint.
+    Canvas canvas(Size(1, 1), 1.0f, true);
+    internal::SkiaTextRenderer renderer(&canvas);
+    renderer.SetFontRenderParams(params, c.suppressed);
+    EXPECT_EQ(c.lcd, renderer.paint().isLCDRenderText()) << c.hinting;
+    EXPECT_EQ(c.paint_hinting, renderer.paint().getHinting()) << c.hinting;
+  }
+}
+
+namespace {
+
+// Whether |color| is mostly the primary that |channel| (0 red, 1 green,
+// 2 blue) names.
+bool IsMostly(SkColor color, int channel) {
+  const int values[3] = {static_cast<int>(SkColorGetR(color)),
+                         static_cast<int>(SkColorGetG(color)),
+                         static_cast<int>(SkColorGetB(color))};
+  for (int i = 0; i < 3; ++i) {
+    if ((i == channel) != (values[i] > 160))
+      return false;
+  }
+  return true;
+}
+
+bool IsDark(SkColor color) {
+  return SkColorGetR(color) < 128 && SkColorGetG(color) < 128 &&
+         SkColorGetB(color) < 128;
+}
+
+}  // namespace
+
+TEST_F(RenderTextTest, DiagonalStrikeSpansRunsInTheirColours) {
+  Canvas canvas(Size(80, 30), 1.0f, true);
+  canvas.sk_canvas()->drawColor(SK_ColorWHITE);
+  internal::SkiaTextRenderer renderer(&canvas);
+  renderer.SetTextSize(20);  // the line rises 15 pixels, 3 thick
+
+  // Three runs from (10, 25), 10, 20 and 30 wide: one line to (70, 10).
+  const SkColor kColors[] = {SK_ColorRED, SK_ColorGREEN, SK_ColorBLUE};
+  const int kWidths[] = {10, 20, 30};
+  int x = 10;
+  for (int i = 0; i < 3; ++i) {
+    renderer.SetForegroundColor(kColors[i]);
+    renderer.DrawDecorations(x, 25, kWidths[i], false, false, true);
+    x += kWidths[i];
+  }
+  renderer.EndDiagonalStrike();
+
+  const SkBitmap bitmap = canvas.ExtractImageRep().sk_bitmap();
+  // The line's y at the centre of column |column|.
+  auto line_y = [](int column) {
+    return static_cast<int>(25 - 15 * (column + 0.5f - 10) / 60);
+  };
+  const struct {
+    int column;
+    int channel;
+  } kSamples[] = {{12, 0}, {19, 0}, {20, 1}, {35, 1}, {40, 2}, {65, 2}};
+  for (const auto& sample : kSamples) {
+    const SkColor color =
+        bitmap.getColor(sample.column, line_y(sample.column));
+    EXPECT_TRUE(IsMostly(color, sample.channel))
+        << sample.column << ": " << std::hex << color;
+  }
+  // Nothing beyond the line's ends.
+  EXPECT_EQ(SK_ColorWHITE, bitmap.getColor(5, 25));
+  EXPECT_EQ(SK_ColorWHITE, bitmap.getColor(75, 10));
+}
+
+TEST_F(RenderTextTest, UnderlineBelowAndStrikeAboveTheBaseline) {
+  Canvas canvas(Size(60, 40), 1.0f, true);
+  canvas.sk_canvas()->drawColor(SK_ColorWHITE);
+  internal::SkiaTextRenderer renderer(&canvas);
+  renderer.SetTextSize(18);
+  renderer.SetForegroundColor(SK_ColorBLACK);
+  renderer.DrawDecorations(10, 20, 40, true, true, false);
+  // A strike alone ends no diagonal strike and draws none.
+  renderer.EndDiagonalStrike();
+
+  const SkBitmap bitmap = canvas.ExtractImageRep().sk_bitmap();
+  auto dark_rows = [&](int column, int from, int to) {
+    int count = 0;
+    for (int y = from; y < to; ++y)
+      count += IsDark(bitmap.getColor(column, y)) ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(dark_rows(30, 20, 26), 0);   // the underline
+  EXPECT_GT(dark_rows(30, 10, 19), 0);   // the strike
+  EXPECT_EQ(0, dark_rows(30, 0, 10));
+  EXPECT_EQ(0, dark_rows(30, 27, 40));
+  EXPECT_EQ(0, dark_rows(5, 0, 40));     // left of the run
+  EXPECT_EQ(0, dark_rows(55, 0, 40));    // right of it
+}
+
+namespace {
+
+struct Stop {
+  double offset;
+  int alpha;
+  bool operator==(const Stop& other) const {
+    return std::abs(offset - other.offset) < 1e-4 && alpha == other.alpha;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Stop& stop) {
+  return os << "(" << stop.offset << ", " << stop.alpha << ")";
+}
+
+// The stops of the renderer's gradient, with their alphas out of 255.
+std::vector<Stop> GradientStops(const internal::SkiaTextRenderer& renderer) {
+  std::vector<Stop> stops;
+  SkShader* shader = renderer.paint().getShader();
+  if (!shader)
+    return stops;
+  cairo_pattern_t* pattern = shader->makeCairoPattern(1.0f);
+  int count = 0;
+  cairo_pattern_get_color_stop_count(pattern, &count);
+  for (int i = 0; i < count; ++i) {
+    double offset, r, g, b, a;
+    cairo_pattern_get_color_stop_rgba(pattern, i, &offset, &r, &g, &b, &a);
+    stops.push_back({offset, static_cast<int>(a * 255 + 0.5)});
+  }
+  cairo_pattern_destroy(pattern);
+  return stops;
+}
+
+}  // namespace
+
+TEST_F(RenderTextTest, FadeTailFadesTheOverflowingEnd) {
+  Canvas canvas(Size(1, 1), 1.0f, true);
+  render_text_.SetElideBehavior(FADE_TAIL);
+  render_text_.SetText(A("abcdefghijklmnopqrst"));  // 200 wide
+  render_text_.SetDisplayRect(Rect(0, 0, 120, 20));
+  render_text_.SetColor(SkColorSetARGB(0x80, 0x10, 0x20, 0x30));
+  const FontList& font_list = render_text_.font_list();
+  const int gradient = std::min(font_list.GetExpectedTextWidth(3), 40);
+
+  // Solid stops are opaque whatever the text colour's alpha; with four
+  // characters visible the faded end is transparent.
+  ASSERT_LE(font_list.GetExpectedTextWidth(4), 120);
+
+  // Left-aligned text fades at the display's right edge.
+  {
+    internal::SkiaTextRenderer renderer(&canvas);
+    render_text_.ApplyFadeEffects(&renderer);
+    const std::vector<Stop> expected = {
+        {0, 255}, {(120.0 - gradient) / 120.0, 255}, {1, 0}};
+    EXPECT_EQ(expected, GradientStops(renderer));
+  }
+
+  // Right-aligned text fades at the left; the positions run over the laid
+  // out text, which starts left of the display (201 wide with the caret).
+  {
+    render_text_.SetHorizontalAlignment(ALIGN_RIGHT);
+    ASSERT_EQ(120 - 201, render_text_.GetAlignmentOffset(0).x());
+    internal::SkiaTextRenderer renderer(&canvas);
+    render_text_.ApplyFadeEffects(&renderer);
+    const std::vector<Stop> expected = {{0, 0},
+                                        {81 / 201.0, 0},
+                                        {(81.0 + gradient) / 201.0, 255},
+                                        {1, 255}};
+    EXPECT_EQ(expected, GradientStops(renderer));
+  }
+
+  // Multi-line text, or text that fits, is not faded.
+  render_text_.SetHorizontalAlignment(ALIGN_LEFT);
+  render_text_.SetMultiline(true);
+  internal::SkiaTextRenderer multiline(&canvas);
+  render_text_.ApplyFadeEffects(&multiline);
+  EXPECT_EQ(nullptr, multiline.paint().getShader());
+  render_text_.SetMultiline(false);
+  render_text_.SetText(A("abc"));
+  internal::SkiaTextRenderer fitting(&canvas);
+  render_text_.ApplyFadeEffects(&fitting);
+  EXPECT_EQ(nullptr, fitting.paint().getShader());
+}
+
+TEST_F(RenderTextTest, FadeInANarrowDisplayKeepsSomeOpacity) {
+  Canvas canvas(Size(1, 1), 1.0f, true);
+  render_text_.SetElideBehavior(FADE_TAIL);
+  render_text_.SetText(A("abcdefghij"));
+  // Two pixels: one fades, and less than four characters are visible.
+  render_text_.SetDisplayRect(Rect(0, 0, 2, 20));
+  internal::SkiaTextRenderer renderer(&canvas);
+  render_text_.ApplyFadeEffects(&renderer);
+  const std::vector<Stop> stops = GradientStops(renderer);
+  ASSERT_EQ(3u, stops.size());
+  EXPECT_DOUBLE_EQ(0.5, stops[1].offset);
+  EXPECT_EQ(255, stops[1].alpha);
+  const float fraction =
+      2.0f / render_text_.font_list().GetExpectedTextWidth(4);
+  EXPECT_EQ(static_cast<int>(floor((1 - fraction) * 51 + 0.5)),
+            stops[2].alpha);
+  EXPECT_GT(stops[2].alpha, 0);
+}
+
+TEST_F(RenderTextTest, TextShadowsBecomeTheDrawLooper) {
+  Canvas canvas(Size(1, 1), 1.0f, true);
+  internal::SkiaTextRenderer renderer(&canvas);
+  render_text_.ApplyTextShadows(&renderer);
+  EXPECT_EQ(nullptr, renderer.paint().getLooper());
+  render_text_.set_shadows({ShadowValue(Vector2d(1, 2), 3, SK_ColorRED)});
+  render_text_.ApplyTextShadows(&renderer);
+  EXPECT_NE(nullptr, renderer.paint().getLooper());
 }
 
 }  // namespace gfx
