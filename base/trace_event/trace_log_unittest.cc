@@ -1,6 +1,7 @@
 #include "base/trace_event/trace_log.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,10 +44,14 @@ namespace {
 
 const uint8_t kRecording = TraceLog::RECORDING_MODE;
 
+// Skips ahead by the needle's length where it can: traces are many
+// megabytes of quotes, where a plain find stops at every one.
 size_t CountOf(const std::string& text, const std::string& needle) {
+  const std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher(needle.begin(),
+                                                                                 needle.end());
   size_t count = 0;
-  for (size_t pos = text.find(needle); pos != std::string::npos;
-       pos = text.find(needle, pos + needle.size())) {
+  for (auto it = std::search(text.begin(), text.end(), searcher); it != text.end();
+       it = std::search(it + needle.size(), text.end(), searcher)) {
     ++count;
   }
   return count;
@@ -120,7 +125,11 @@ class TraceLogTest : public testing::Test {
   }
 
   std::string JoinedFragments() const {
+    size_t size = 0;
+    for (const std::string& fragment : fragments_)
+      size += fragment.size() + 1;
     std::string all;
+    all.reserve(size);
     for (const std::string& fragment : fragments_) {
       if (fragment.empty())
         continue;
