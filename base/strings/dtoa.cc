@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "base/logging.h"
+#include "base/strings/dtoa_powers_of_five.h"
 
 // The digits come from the standard library's correctly rounded
 // std::from_chars and shortest round-trip std::to_chars; this file adds the
@@ -207,6 +208,67 @@ bool ExactDecimal(uint64_t mantissa, int64_t exponent, double* value) {
   return true;
 }
 
+// The correctly rounded value of |mantissa| x 10^|exponent| (|mantissa|
+// non-zero, from at most 19 digits) by one or two multiplications with the
+// leading bits of 5^exponent, when those bits settle the rounding and the
+// result is a normal double; false otherwise. The 128-bit product holds
+// enough of the exact one that its top 54 bits are right unless its low
+// bits leave doubt, which sends the conversion to the exact routine.
+bool MultipliedDecimal(uint64_t mantissa, int64_t exponent, double* value) {
+#if defined(__SIZEOF_INT128__)
+  using uint128 = unsigned __int128;
+  if (exponent < kSmallestPowerOfFive || exponent > kLargestPowerOfFive)
+    return false;  // zero or infinity
+  const int q = static_cast<int>(exponent);
+  const uint64_t* const power = kPowersOfFive[q - kSmallestPowerOfFive];
+
+  const int leading_zeros = __builtin_clzll(mantissa);
+  const uint64_t w = mantissa << leading_zeros;
+  uint128 product = static_cast<uint128>(w) * power[0];
+  uint64_t high = static_cast<uint64_t>(product >> 64);
+  uint64_t low = static_cast<uint64_t>(product);
+  // 52 stored bits, the implicit one, a rounding bit and the bit the
+  // product may lack in front: the rest must not be all ones.
+  constexpr uint64_t kBelowPrecision = ~uint64_t{0} >> 55;
+  if ((high & kBelowPrecision) == kBelowPrecision) {
+    const uint64_t more = static_cast<uint64_t>((static_cast<uint128>(w) * power[1]) >> 64);
+    low += more;
+    if (low < more)
+      ++high;
+  }
+  // Still all ones below: the truncated table entry leaves doubt, except
+  // where 5^q (or its reciprocal) is exact enough to be trusted.
+  if (low == ~uint64_t{0} && (q < -27 || q > 55))
+    return false;
+
+  const int upper_bit = static_cast<int>(high >> 63);
+  const int shift = upper_bit + 9;
+  uint64_t bits = high >> shift;
+  // floor(q log2(10)) + 63, biased.
+  const int power2 = static_cast<int>(((152170 + 65536) * static_cast<int64_t>(q)) >> 16) + 63 +
+                     upper_bit - leading_zeros + 1023;
+  if (power2 <= 0)
+    return false;  // subnormal
+  // A tie between two doubles needs ties-to-even; only the exact routine
+  // decides one.
+  if (low <= 1 && q >= -4 && q <= 23 && (bits & 3) == 1 && (bits << shift) == high)
+    return false;
+  bits += bits & 1;  // round half up on the 54-bit value
+  bits >>= 1;
+  int biased = power2;
+  if (bits >= uint64_t{2} << 52) {
+    bits = uint64_t{1} << 52;
+    ++biased;
+  }
+  if (biased >= 0x7FF)
+    return false;  // overflow
+  *value = FromBits((bits & ~(uint64_t{1} << 52)) | static_cast<uint64_t>(biased) << 52);
+  return true;
+#else
+  return false;
+#endif
+}
+
 // Eight-digit steps over the first bytes of a number; a longer number goes
 // on a digit at a time.
 constexpr size_t kDigitWindow = 32;
@@ -241,8 +303,8 @@ inline uint64_t EightDigitsValue(uint64_t chunk) {
 
 // The form nearly every input has: digits with at most one point and an
 // exponent that needs no clamping, whose value is a normal double, zero or
-// subnormal. Short mantissas with small exponents are computed exactly
-// here, the others read by from_chars in place, without a copy; anything
+// subnormal. Mantissas of up to 19 digits are computed here, the others
+// read by from_chars in place, without a copy; anything
 // else (no digits, range errors, long exponents) returns false for the full
 // scan. |s| is past the whitespace and the sign.
 bool ParseCommonForm(const char* s, double* value, const char** end) {
@@ -310,8 +372,10 @@ bool ParseCommonForm(const char* s, double* value, const char** end) {
     *value = 0;  // only zeros
     return true;
   }
-  if (significant <= 19 && ExactDecimal(mantissa, exponent, value))
+  if (significant <= 19 &&
+      (ExactDecimal(mantissa, exponent, value) || MultipliedDecimal(mantissa, exponent, value))) {
     return true;
+  }
 
   const std::from_chars_result result = std::from_chars(s, p, *value);
   if (result.ec != std::errc() || result.ptr != p || isinf(*value) || *value == 0)

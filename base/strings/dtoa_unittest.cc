@@ -4,6 +4,7 @@
 #include <float.h>
 #include <math.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <charconv>
@@ -185,6 +186,25 @@ TEST(DtoaTest, GFmt) {
   }
 }
 
+// |text| reads to the same bits, ends at the same place and reports range
+// errors as the C library's correctly rounded strtod, except that every
+// subnormal result is a range error.
+void ExpectSameAsCLibrary(const std::string& text) {
+  char* expected_end = nullptr;
+  errno = 0;
+  const double expected = ::strtod(text.c_str(), &expected_end);
+  const int expected_errno = errno;
+  char* end = nullptr;
+  errno = 0;
+  const double value = strtod(text.c_str(), &end);
+  ASSERT_EQ(Bits(expected), Bits(value)) << text;
+  ASSERT_EQ(expected_end, end) << text;
+  if (value != 0 && fabs(value) < DBL_MIN)
+    EXPECT_EQ(ERANGE, errno) << text;
+  else
+    EXPECT_EQ(expected_errno, errno) << text;
+}
+
 // Random decimal texts, through the short and the long mantissa, exponent
 // and range paths, read as the C library reads them.
 TEST(DtoaTest, StrtodMatchesCLibrary) {
@@ -209,19 +229,27 @@ TEST(DtoaTest, StrtodMatchesCLibrary) {
     }
     text += pick({"", "", "x", " 1", "e", ".5"});
 
-    char* expected_end = nullptr;
-    errno = 0;
-    const double expected = ::strtod(text.c_str(), &expected_end);
-    const int expected_errno = errno;
-    char* end = nullptr;
-    errno = 0;
-    const double value = strtod(text.c_str(), &end);
-    ASSERT_EQ(Bits(expected), Bits(value)) << text;
-    ASSERT_EQ(expected_end, end) << text;
-    if (value != 0 && fabs(value) < DBL_MIN)
-      EXPECT_EQ(ERANGE, errno) << text;  // every subnormal result
-    else
-      EXPECT_EQ(expected_errno, errno) << text;
+    ExpectSameAsCLibrary(text);
+  }
+}
+
+// Doubles and the points halfway between neighbours, written with 15 to 19
+// digits: the roundings that are hardest to get right.
+TEST(DtoaTest, StrtodMatchesCLibraryNearHalfway) {
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 5000; ++i) {
+    const uint64_t bits = random() & 0x7FEFFFFFFFFFFFFFULL;
+    double value;
+    memcpy(&value, &bits, sizeof(value));
+    const long double halfway =
+        (static_cast<long double>(value) + nextafter(value, INFINITY)) / 2;
+    for (int precision = 14; precision <= 18; ++precision) {
+      char text[64];
+      snprintf(text, sizeof(text), "%.*e", precision, value);
+      ExpectSameAsCLibrary(text);
+      snprintf(text, sizeof(text), "%.*Le", precision, halfway);
+      ExpectSameAsCLibrary(text);
+    }
   }
 }
 
