@@ -833,7 +833,10 @@ HorizontalAlignment RenderText::GetCurrentHorizontalAlignment() {
 
 size_t RenderText::TextIndexToGivenTextIndex(const base::string16& given_text,
                                              size_t index) {
-  CHECK(given_text == layout_text() || given_text == display_text());
+  // Engines pass the members themselves; telling them by address first
+  // keeps the check off the text's length.
+  CHECK(&given_text == &layout_text_ || &given_text == &display_text_ ||
+        given_text == layout_text() || given_text == display_text());
   DCHECK_LE(index, text().length());
   // Each bullet stands for one code point.
   const ptrdiff_t i =
