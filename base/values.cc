@@ -758,12 +758,13 @@ void Value::DictStorage::AssignFrom(PendingEntry* first,
                           std::forward_as_tuple(std::move(entry->value)));
   };
 
+  // (Index loops: an empty run may have no storage at all.)
   bool sorted = true;
-  for (PendingEntry* entry = first + 1; entry < last && sorted; ++entry)
-    sorted = KeyLess(entry[-1].key, entry->key);
+  for (size_t i = 1; i < count && sorted; ++i)
+    sorted = KeyLess(first[i - 1].key, first[i].key);
   if (sorted) {
-    for (PendingEntry* entry = first; entry < last; ++entry)
-      store(entry);
+    for (size_t i = 0; i < count; ++i)
+      store(first + i);
     return;
   }
 
