@@ -97,16 +97,17 @@ NSFontSymbolicTraits NSFontDescriptor::symbolicTraits() const {
 }
 
 NSFont* NSFont::systemFontOfSize(CGFloat size) {
-  // An empty descriptor names the default face.
-  CFDictionaryRef empty = CFDictionaryCreate(nullptr, nullptr, nullptr, 0,
-                                             &kCFTypeDictionaryKeyCallBacks,
-                                             &kCFTypeDictionaryValueCallBacks);
-  CTFontDescriptorRef descriptor = CTFontDescriptorCreateWithAttributes(empty);
-  CFRelease(empty);
-  CTFontRef font = CTFontCreateWithFontDescriptor(descriptor, size > 0 ? size : systemFontSize(),
-                                                  nullptr);
-  CFRelease(descriptor);
-  return Unowned(font);
+  // An empty descriptor names the default face; the interned one finds it
+  // once.
+  static NSFontDescriptor* system = [] {
+    CFDictionaryRef empty = CFDictionaryCreate(nullptr, nullptr, nullptr, 0,
+                                               &kCFTypeDictionaryKeyCallBacks,
+                                               &kCFTypeDictionaryValueCallBacks);
+    NSFontDescriptor* descriptor = NSFontDescriptor::fontDescriptorWithFontAttributes(empty);
+    CFRelease(empty);
+    return descriptor;
+  }();
+  return fontWithDescriptor(system, size > 0 ? size : systemFontSize());
 }
 
 CGFloat NSFont::systemFontSize() {

@@ -19,6 +19,15 @@ void BM_FontFromName(benchmark::State& state) {
 }
 BENCHMARK(BM_FontFromName);
 
+// Views that do not name a font take the system font.
+void BM_DefaultFont(benchmark::State& state) {
+  for (auto _ : state) {
+    Font font;
+    benchmark::DoNotOptimize(font.GetHeight());
+  }
+}
+BENCHMARK(BM_DefaultFont);
+
 // Styled runs derive bold and italic faces from the primary font.
 void BM_FontDerive(benchmark::State& state) {
   const Font font("DejaVu Sans", 13);
