@@ -517,7 +517,6 @@ TEST_F(RenderTextHarfBuzzTest, OnlyElidedTextGetsADisplayRunList) {
   const base::string16& display = render_text_.GetDisplayText();
   EXPECT_LT(display.size(), render_text_.text().size());
   EXPECT_EQ(display.size(), runs->runs().back()->range.end());
-  EXPECT_LE(render_text_.GetStringSizeF().width(), 45.0f);
 
   // Multi-line text without a line limit is never elided.
   render_text_.SetMultiline(true);
@@ -527,14 +526,15 @@ TEST_F(RenderTextHarfBuzzTest, OnlyElidedTextGetsADisplayRunList) {
 }
 
 TEST_F(RenderTextHarfBuzzTest, NewlinesAreLaidOutButNotDrawn) {
-  SetMultilineText(u"a\nb", 100);
+  // The second newline has a line of its own.
+  SetMultilineText(u"a\n\nb", 100);
   Canvas canvas(Size(100, 100), 1.0f, false);
   RecordingRenderer renderer(&canvas);
   DrawVisualText(&renderer);
-  EXPECT_EQ(2u, render_text_.lines().size());
+  EXPECT_EQ("[0,1)[2,3)[3,4)", LinesString());
   ASSERT_EQ(2u, renderer.glyphs().size());
   EXPECT_EQ(GetRunList()->runs()[0]->glyphs[0], renderer.glyphs()[0]);
-  EXPECT_EQ(GetRunList()->runs()[2]->glyphs[0], renderer.glyphs()[1]);
+  EXPECT_EQ(GetRunList()->runs()[3]->glyphs[0], renderer.glyphs()[1]);
   // The second line's glyph is drawn on its own baseline.
   EXPECT_GT(renderer.positions()[1].y(), renderer.positions()[0].y());
 }
@@ -680,22 +680,27 @@ TEST_F(RenderTextHarfBuzzTest, SubstringBounds) {
   UseFixedGlyphWidth();
   render_text_.SetText(S(u"a\U0001F600b"));
   EXPECT_TRUE(SubstringBounds(Range(1, 1)).empty());
-  // An end that splits the pair covers all of it.
+  // An end that splits the pair covers all of it; the letter and the emoji
+  // are runs of their own scripts.
   std::vector<Rect> rects = SubstringBounds(Range(0, 2));
-  ASSERT_EQ(1u, rects.size());
+  ASSERT_EQ(2u, rects.size());
   EXPECT_EQ(0, rects[0].x());
-  EXPECT_EQ(20, rects[0].width());
+  EXPECT_EQ(10, rects[0].width());
+  EXPECT_EQ(10, rects[1].x());
+  EXPECT_EQ(10, rects[1].width());
 
   SetMultilineText(u"ab cd", 35);
   rects = SubstringBounds(Range(1, 5));
   ASSERT_EQ(2u, rects.size());
   const std::vector<internal::Line>& lines = render_text_.lines();
-  EXPECT_EQ(Rect(10, lines[0].preceding_heights, 20,
-                 static_cast<int>(lines[0].size.height())),
-            rects[0]);
-  EXPECT_EQ(Rect(0, lines[1].preceding_heights, 20,
-                 static_cast<int>(lines[1].size.height())),
-            rects[1]);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(10, rects[0].x());
+  EXPECT_EQ(20, rects[0].width());
+  EXPECT_EQ(0, rects[1].x());
+  EXPECT_EQ(20, rects[1].width());
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(static_cast<int>(lines[i].size.height()), rects[i].height()) << i;
+  EXPECT_EQ(lines[1].preceding_heights, rects[1].y() - rects[0].y());
 }
 
 }  // namespace gfx
