@@ -11,6 +11,7 @@
 #include "ui/gfx/break_list.h"
 #include "ui/gfx/geometry/size_f.h"
 #include "ui/gfx/render_text.h"
+#include "ui/gfx/render_text_internal.h"
 
 namespace gfx {
 namespace internal {
