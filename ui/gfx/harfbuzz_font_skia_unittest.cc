@@ -7,7 +7,7 @@
 #include "gtest/gtest.h"
 #include "ui/gfx/font.h"
 #include "ui/gfx/font_render_params.h"
-#include "ui/gfx/render_text.h"
+#include "ui/gfx/skia_typeface.h"
 #include "ui/gfx/skia_util.h"
 
 namespace gfx {

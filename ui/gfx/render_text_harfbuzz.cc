@@ -9,6 +9,7 @@
 
 #include "base/logging.h"
 #include "base/trace_event/trace_event.h"
+#include "ui/gfx/decorated_text.h"
 #include "ui/gfx/geometry/safe_integer_conversions.h"
 #include "ui/gfx/harfbuzz_line_breaker.h"
 #include "ui/gfx/text_utils.h"

@@ -18,6 +18,7 @@
 #include "ui/gfx/font_fallback.h"
 #include "ui/gfx/harfbuzz_font_skia.h"
 #include "ui/gfx/render_text_harfbuzz.h"
+#include "ui/gfx/skia_typeface.h"
 #include "ui/gfx/skia_util.h"
 #include "ui/gfx/utf16_indexing.h"
 

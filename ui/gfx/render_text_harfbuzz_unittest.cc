@@ -7,6 +7,7 @@
 
 #include "gtest/gtest.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/decorated_text.h"
 #include "ui/gfx/font_list.h"
 
 namespace gfx {
