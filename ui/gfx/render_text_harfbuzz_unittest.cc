@@ -82,11 +82,19 @@ class RecordingRenderer : public internal::SkiaTextRenderer {
   std::vector<SkPoint> positions_;
 };
 
+const char kFontDescription[] = "DejaVu Sans, 13px";
+
+// Render text starts from the default font list, which needs a description.
+FontList SetUpDefaultFontList() {
+  FontList::SetDefaultFontDescription(kFontDescription);
+  return FontList(kFontDescription);
+}
+
 }  // namespace
 
 class RenderTextHarfBuzzTest : public testing::Test {
  protected:
-  RenderTextHarfBuzzTest() : font_list_("DejaVu Sans, 13px") {
+  RenderTextHarfBuzzTest() : font_list_(SetUpDefaultFontList()) {
     render_text_.SetFontList(font_list_);
   }
 
