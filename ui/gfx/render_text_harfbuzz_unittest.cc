@@ -70,16 +70,19 @@ class RecordingRenderer : public internal::SkiaTextRenderer {
     for (size_t i = 0; i < glyph_count; ++i) {
       glyphs_.push_back(glyphs[i]);
       positions_.push_back(pos[i]);
+      colors_.push_back(paint().getColor());
     }
   }
   void DrawDecorations(int, int, int, bool, bool, bool) override {}
 
   const std::vector<uint16_t>& glyphs() const { return glyphs_; }
   const std::vector<SkPoint>& positions() const { return positions_; }
+  const std::vector<SkColor>& colors() const { return colors_; }
 
  private:
   std::vector<uint16_t> glyphs_;
   std::vector<SkPoint> positions_;
+  std::vector<SkColor> colors_;
 };
 
 const char kFontDescription[] = "DejaVu Sans, 13px";
@@ -546,6 +549,40 @@ TEST_F(RenderTextHarfBuzzTest, NewlinesAreLaidOutButNotDrawn) {
   EXPECT_EQ(GetRunList()->runs()[3]->glyphs[0], renderer.glyphs()[1]);
   // The second line's glyph is drawn on its own baseline.
   EXPECT_GT(renderer.positions()[1].y(), renderer.positions()[0].y());
+}
+
+TEST_F(RenderTextHarfBuzzTest, GlyphsAreDrawnInVisualOrderInTheirColors) {
+  UseFixedGlyphWidth();
+  render_text_.SetText(S(u"ab\u05d0\u05d1"));
+  render_text_.ApplyColor(SK_ColorRED, Range(1, 3));
+  render_text_.ApplyBaselineStyle(SUPERSCRIPT, Range(3, 4));
+  Canvas canvas(Size(100, 100), 1.0f, false);
+  RecordingRenderer renderer(&canvas);
+  DrawVisualText(&renderer);
+
+  // The Hebrew run is drawn right to left: its last letter first.
+  ASSERT_EQ(4u, renderer.glyphs().size());
+  const SkColor expected_colors[] = {SK_ColorBLACK, SK_ColorRED, SK_ColorBLACK,
+                                     SK_ColorRED};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(10.0f * i, renderer.positions()[i].x()) << i;
+    EXPECT_EQ(expected_colors[i], renderer.colors()[i]) << i;
+  }
+  // The superscript sits higher than the letters on the baseline.
+  const auto& runs = GetRunList()->runs();
+  ASSERT_EQ(3u, runs.size());
+  EXPECT_EQ(renderer.positions()[0].y() + runs[2]->baseline_offset,
+            renderer.positions()[2].y());
+  EXPECT_LT(runs[2]->baseline_offset, 0);
+}
+
+TEST_F(RenderTextHarfBuzzTest, ElidedLongWordsAreFatalInMultilineText) {
+  UseFixedGlyphWidth();
+  render_text_.SetWordWrapBehavior(ELIDE_LONG_WORDS);
+  SetMultilineText(u"abcdef", 25);
+  EXPECT_DEATH(EnsureLayout(),
+               "word_wrap_behavior_ == TRUNCATE_LONG_WORDS \\|\\| "
+               "word_wrap_behavior_ == WRAP_LONG_WORDS");
 }
 
 TEST_F(RenderTextHarfBuzzTest, ObscuredTextMapsBulletsToCodePoints) {
