@@ -537,6 +537,19 @@ TEST_F(RenderTextHarfBuzzTest, OnlyElidedTextGetsADisplayRunList) {
   EXPECT_FALSE(display_run_list());
 }
 
+TEST_F(RenderTextHarfBuzzTest, MultilineTextElidesAtItsLineLimit) {
+  render_text_.SetElideBehavior(ELIDE_TAIL);
+  render_text_.SetMaxLines(1);
+  SetMultilineText(u"abc def ghi jkl mno pqr stu", 60);
+  internal::TextRunList* runs = GetRunList();
+  ASSERT_TRUE(render_text_.text_elided());
+  EXPECT_EQ(display_run_list(), runs);
+  EXPECT_EQ(1u, render_text_.lines().size());
+  const base::string16& display = render_text_.GetDisplayText();
+  ASSERT_FALSE(display.empty());
+  EXPECT_EQ(0x2026, display.back());
+}
+
 TEST_F(RenderTextHarfBuzzTest, NewlinesAreLaidOutButNotDrawn) {
   // The second newline has a line of its own.
   SetMultilineText(u"a\n\nb", 100);
