@@ -1,6 +1,8 @@
 #ifndef UI_GFX_FONT_RENDER_PARAMS_H_
 #define UI_GFX_FONT_RENDER_PARAMS_H_
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,9 @@ namespace gfx {
 
 // How Skia should draw a font's glyphs.
 struct FontRenderParams {
-  // Skia's four hinting levels, in its order.
-  enum Hinting {
+  // Skia's four hinting levels, in its order. 32 bits wide, so that any
+  // stored value is a valid one (values past FULL are applied as NONE).
+  enum Hinting : int32_t {
     HINTING_NONE = 0,
     HINTING_SLIGHT,
     HINTING_NORMAL,
@@ -19,7 +22,7 @@ struct FontRenderParams {
   };
 
   // Any value but NONE asks for LCD rendering.
-  enum SubpixelRendering {
+  enum SubpixelRendering : int32_t {
     SUBPIXEL_RENDERING_NONE = 0,
     SUBPIXEL_RENDERING_RGB,
     SUBPIXEL_RENDERING_BGR,
