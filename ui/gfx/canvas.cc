@@ -1,10 +1,20 @@
 #include "ui/gfx/canvas.h"
 
+#include <limits.h>
+
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "base/i18n/rtl.h"
 #include "base/logging.h"
+#include "ui/gfx/font_list.h"
+#include "ui/gfx/geometry/safe_integer_conversions.h"
+#include "ui/gfx/range/range.h"
+#include "ui/gfx/render_text.h"
 #include "ui/gfx/skia_util.h"
+#include "ui/gfx/text_elider.h"
+#include "ui/gfx/text_utils.h"
 
 namespace gfx {
 
@@ -28,6 +38,124 @@ Canvas::~Canvas() = default;
 // static
 int Canvas::DefaultCanvasTextAlignment() {
   return base::i18n::IsRTL() ? TEXT_ALIGN_RIGHT : TEXT_ALIGN_LEFT;
+}
+
+namespace {
+
+// Sets up |render_text| to measure or draw |text| the way the canvas text
+// flags ask.
+void UpdateRenderText(const Rect& rect,
+                      const base::string16& text,
+                      const FontList& font_list,
+                      int flags,
+                      SkColor color,
+                      RenderText* render_text) {
+  render_text->SetFontList(font_list);
+  render_text->SetText(text);
+  render_text->SetCursorEnabled(false);
+  render_text->SetDisplayRect(rect);
+
+  // The locale's default when no alignment is asked for; the first bit
+  // set, in this order, decides.
+  if (!(flags & (Canvas::TEXT_ALIGN_LEFT | Canvas::TEXT_ALIGN_CENTER |
+                 Canvas::TEXT_ALIGN_RIGHT | Canvas::TEXT_ALIGN_TO_HEAD))) {
+    flags |= Canvas::DefaultCanvasTextAlignment();
+  }
+  if (flags & Canvas::TEXT_ALIGN_TO_HEAD)
+    render_text->SetHorizontalAlignment(ALIGN_TO_HEAD);
+  else if (flags & Canvas::TEXT_ALIGN_RIGHT)
+    render_text->SetHorizontalAlignment(ALIGN_RIGHT);
+  else if (flags & Canvas::TEXT_ALIGN_CENTER)
+    render_text->SetHorizontalAlignment(ALIGN_CENTER);
+  else
+    render_text->SetHorizontalAlignment(ALIGN_LEFT);
+
+  render_text->set_subpixel_rendering_suppressed(
+      (flags & Canvas::NO_SUBPIXEL_RENDERING) != 0);
+
+  render_text->SetColor(color);
+  const int font_style = font_list.GetFontStyle();
+  render_text->SetStyle(ITALIC, (font_style & Font::ITALIC) != 0);
+  render_text->SetStyle(UNDERLINE, (font_style & Font::UNDERLINE) != 0);
+  render_text->SetWeight(font_list.GetFontWeight());
+}
+
+// Removes the accelerator markers when the flags ask; the marked
+// character's range when SHOW_PREFIX marks one, else the invalid range.
+Range StripAcceleratorChars(int flags, base::string16* text) {
+  if (flags & (Canvas::SHOW_PREFIX | Canvas::HIDE_PREFIX)) {
+    int char_pos = -1;
+    int char_span = 0;
+    *text = RemoveAcceleratorChar(*text, '&', &char_pos, &char_span);
+    if ((flags & Canvas::SHOW_PREFIX) && char_pos != -1)
+      return Range(char_pos, char_pos + char_span);
+  }
+  return Range::InvalidRange();
+}
+
+}  // namespace
+
+// static
+void Canvas::SizeStringFloat(const base::string16& text,
+                             const FontList& font_list,
+                             float* width,
+                             float* height,
+                             int line_height,
+                             int flags) {
+  CHECK_GE(*width, 0);
+  CHECK_GE(*height, 0);
+
+  if ((flags & MULTI_LINE) && *width != 0) {
+    WordWrapBehavior wrap_behavior = ELIDE_LONG_WORDS;
+    if (flags & CHARACTER_BREAKABLE)
+      wrap_behavior = WRAP_LONG_WORDS;
+    else if (flags & NO_ELLIPSIS)
+      wrap_behavior = TRUNCATE_LONG_WORDS;
+
+    std::vector<base::string16> strings;
+    ElideRectangleText(text, font_list, *width, INT_MAX, wrap_behavior,
+                       &strings);
+    Rect rect(std::max(ClampToInt(*width), 0), INT_MAX);
+    std::unique_ptr<RenderText> render_text = RenderText::CreateInstance();
+    UpdateRenderText(rect, base::string16(), font_list, flags, 0,
+                     render_text.get());
+
+    float total_width = 0;
+    float total_height = 0;
+    for (size_t i = 0; i < strings.size(); ++i) {
+      StripAcceleratorChars(flags, &strings[i]);
+      render_text->SetText(strings[i]);
+      const SizeF string_size = render_text->GetStringSizeF();
+      total_width = std::max(total_width, string_size.width());
+      // The line height is the least distance between line tops.
+      total_height += (i > 0 && line_height > 0)
+                          ? std::max(static_cast<float>(line_height),
+                                     string_size.height())
+                          : string_size.height();
+    }
+    *width = total_width;
+    *height = total_height;
+    return;
+  }
+
+  std::unique_ptr<RenderText> render_text = RenderText::CreateInstance();
+  Rect rect(std::max(ClampToInt(*width), 0), std::max(ClampToInt(*height), 0));
+  base::string16 adjusted_text = text;
+  StripAcceleratorChars(flags, &adjusted_text);
+  UpdateRenderText(rect, adjusted_text, font_list, flags, 0,
+                   render_text.get());
+  const SizeF string_size = render_text->GetStringSizeF();
+  *width = string_size.width();
+  *height = string_size.height();
+}
+
+// static
+float Canvas::GetStringWidthF(const base::string16& text,
+                              const FontList& font_list) {
+  float width = 0;
+  float height = 0;
+  SizeStringFloat(text, font_list, &width, &height, 0, NO_ELLIPSIS);
+  return width;
 }
 
 ImageSkiaRep Canvas::ExtractImageRep() const {

@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include "base/strings/utf_string_conversions.h"
 #include "gtest/gtest.h"
+#include "ui/gfx/font_list.h"
+#include "ui/gfx/geometry/size_f.h"
 #include "ui/gfx/image/canvas_image_source.h"
 #include "ui/gfx/image/image_skia.h"
 #include "ui/gfx/skia_util.h"
@@ -98,6 +101,83 @@ TEST(SkiaUtilTest, HarfBuzzUnits) {
     EXPECT_EQ(c.units, SkiaScalarToHarfBuzzUnits(c.value)) << c.value;
   EXPECT_EQ(1.5f, HarfBuzzUnitsToSkiaScalar(98304));
   EXPECT_EQ(-0.25f, HarfBuzzUnitsToFloat(-16384));
+}
+
+class CanvasTextTest : public testing::Test {
+ protected:
+  CanvasTextTest() : font_list_(Font("DejaVu Sans", 16)) {}
+
+  static void SetUpTestCase() {
+    // Render text starts from the default font list.
+    FontList::SetDefaultFontDescription(std::string());
+  }
+
+  SizeF Measure(const std::string& text, float width, int line_height,
+             int flags) {
+    float height = 0;
+    Canvas::SizeStringFloat(base::ASCIIToUTF16(text), font_list_, &width,
+                            &height, line_height, flags);
+    return SizeF(width, height);
+  }
+  float Width(const std::string& text) {
+    return Canvas::GetStringWidthF(base::ASCIIToUTF16(text), font_list_);
+  }
+
+  const FontList font_list_;
+};
+
+TEST_F(CanvasTextTest, SingleLine) {
+  EXPECT_EQ(0.0f, Width(""));
+  const SizeF size = Measure("Hello", 0, 0, 0);
+  EXPECT_GT(size.width(), 0.0f);
+  EXPECT_EQ(size.width(), Width("Hello"));
+  EXPECT_EQ(static_cast<float>(font_list_.GetHeight()), size.height());
+  // A zero width takes the single-line path even with MULTI_LINE.
+  EXPECT_EQ(size, Measure("Hello", 0, 0, Canvas::MULTI_LINE));
+
+  // Accelerator markers are removed only when asked.
+  EXPECT_EQ(Width("File"), Measure("&File", 0, 0, Canvas::HIDE_PREFIX).width());
+  EXPECT_EQ(Width("File"), Measure("&File", 0, 0, Canvas::SHOW_PREFIX).width());
+  EXPECT_GT(Measure("&File", 0, 0, 0).width(), Width("File"));
+}
+
+TEST_F(CanvasTextTest, MultiLine) {
+  const float hello = Width("hello");
+  const float world = Width("world");
+  const float width = std::max(hello, world) + 1;  // one word per line
+  const float line = Measure("hello", 0, 0, 0).height();
+
+  const struct {
+    int line_height;
+    float height;
+  } kCases[] = {
+      {0, 2 * line}, {-5, 2 * line}, {30, line + std::max(30.0f, line)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line_height);
+    const SizeF size =
+        Measure("hello world", width, c.line_height, Canvas::MULTI_LINE);
+    EXPECT_EQ(std::max(hello, world), size.width());
+    EXPECT_EQ(c.height, size.height());
+  }
+  EXPECT_EQ(SizeF(), Measure("", 100, 0, Canvas::MULTI_LINE));
+  // Long words are elided, truncated or broken as the flags say; wrapping
+  // at any character takes the most lines.
+  const float narrow = Width("abc");
+  const SizeF elided = Measure("abcdefghijkl", narrow, 0, Canvas::MULTI_LINE);
+  const SizeF broken = Measure("abcdefghijkl", narrow, 0,
+                            Canvas::MULTI_LINE | Canvas::CHARACTER_BREAKABLE);
+  EXPECT_EQ(line, elided.height());
+  EXPECT_LE(elided.width(), narrow);
+  EXPECT_GE(broken.height(), 4 * line);
+}
+
+TEST_F(CanvasTextTest, NegativeSpaceIsAProgrammingError) {
+  float width = -1;
+  float height = 0;
+  EXPECT_DEATH(Canvas::SizeStringFloat(base::ASCIIToUTF16("a"), font_list_,
+                                       &width, &height, 0, 0),
+               "\\*width >= 0");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "ui/gfx/text_elider.h"
 
+#include <vector>
+
 #include "base/strings/utf_string_conversions.h"
 #include "gtest/gtest.h"
+#include "ui/gfx/font_list.h"
+#include "ui/gfx/text_utils.h"
 
 namespace gfx {
 
@@ -56,6 +60,162 @@ TEST(StringSlicerTest, CutString) {
     EXPECT_EQ(bare, Cut(c.text, c.where, c.length, false))
         << base::UTF16ToUTF8(c.text) << " " << c.where << " " << c.length;
   }
+}
+
+class TextEliderTest : public testing::Test {
+ protected:
+  TextEliderTest() : font_list_(Font("DejaVu Sans", 14)) {}
+
+  static void SetUpTestCase() {
+    // Render text starts from the default font list.
+    FontList::SetDefaultFontDescription(std::string());
+  }
+
+  float Width(const std::string& text) const {
+    return GetStringWidthF(base::ASCIIToUTF16(text), font_list_);
+  }
+
+  const FontList font_list_;
+};
+
+TEST_F(TextEliderTest, ElideText) {
+  const base::string16 text = base::ASCIIToUTF16("The quick brown fox");
+  const base::string16 kEllipsis(kEllipsisUTF16);
+  const float full = GetStringWidthF(text, font_list_);
+  const float half = full / 2;
+
+  EXPECT_EQ(text, ElideText(text, font_list_, full, ELIDE_TAIL));
+  EXPECT_EQ(text, ElideText(text, font_list_, full + 10, TRUNCATE));
+  EXPECT_EQ(base::string16(), ElideText(text, font_list_, 0, ELIDE_TAIL));
+
+  const struct {
+    ElideBehavior behavior;
+    bool prefix;  // keeps the start of the text
+    bool suffix;  // keeps its end
+    bool ellipsis;
+  } kCases[] = {
+      {TRUNCATE, true, false, false},
+      {ELIDE_TAIL, true, false, true},
+      {ELIDE_HEAD, false, true, true},
+      {ELIDE_MIDDLE, true, true, true},
+  };
+  for (const auto& c : kCases) {
+    const base::string16 elided = ElideText(text, font_list_, half, c.behavior);
+    SCOPED_TRACE(c.behavior);
+    EXPECT_LT(elided.length(), text.length());
+    EXPECT_LE(GetStringWidthF(elided, font_list_), half);
+    EXPECT_EQ(c.ellipsis, elided.find(kEllipsis) != base::string16::npos);
+    EXPECT_EQ(c.prefix, elided[0] == 'T');
+    EXPECT_EQ(c.suffix, elided.back() == 'x');
+  }
+  EXPECT_DEATH(ElideText(text, font_list_, half, FADE_TAIL),
+               "behavior != FADE_TAIL");
+}
+
+TEST_F(TextEliderTest, ElideRectangleTextLinesAndHeight) {
+  const int line_height = font_list_.GetHeight();
+  const struct {
+    const char* input;
+    int height;
+    std::vector<std::string> lines;
+    int result;
+  } kCases[] = {
+      {"", 100, {}, 0},
+      {"a\n\nb", 100, {"a", "", "b"}, 0},
+      {"ab\n", 100, {"ab", ""}, 0},
+      {"ab   ", 100, {"ab"}, 0},
+      // The tops of lines are compared with the height.
+      {"a", 0, {}, INSUFFICIENT_SPACE_VERTICAL},
+      {"a", 1, {"a"}, 0},
+      {"a\nb", 1, {"a"}, INSUFFICIENT_SPACE_VERTICAL},
+      {"a\nb\nc", line_height + 1, {"a", "b"}, INSUFFICIENT_SPACE_VERTICAL},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.input);
+    std::vector<base::string16> lines = {base::ASCIIToUTF16("stale")};
+    EXPECT_EQ(c.result,
+              ElideRectangleText(base::ASCIIToUTF16(c.input), font_list_, 100,
+                                 c.height, WRAP_LONG_WORDS, &lines));
+    std::vector<std::string> utf8;
+    for (const base::string16& line : lines)
+      utf8.push_back(base::UTF16ToUTF8(line));
+    EXPECT_EQ(c.lines, utf8);
+  }
+}
+
+TEST_F(TextEliderTest, ElideRectangleTextWrapsWords) {
+  // Room for "hello" and a little more, not for "hello world".
+  const float width = Width("hello w");
+  std::vector<base::string16> lines;
+  EXPECT_EQ(0, ElideRectangleText(base::ASCIIToUTF16("hello world again"),
+                                  font_list_, width, 1000, IGNORE_LONG_WORDS,
+                                  &lines));
+  // No trailing spaces, and none carried to the next line.
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_EQ(base::ASCIIToUTF16("hello"), lines[0]);
+  EXPECT_EQ(base::ASCIIToUTF16("world"), lines[1]);
+  EXPECT_EQ(base::ASCIIToUTF16("again"), lines[2]);
+}
+
+TEST_F(TextEliderTest, ElideRectangleTextLongWords) {
+  const std::string word = "abcdefghijklmnop";
+  const float width = Width("abcde");
+  const base::string16 kEllipsis(kEllipsisUTF16);
+  const struct {
+    WordWrapBehavior behavior;
+    int result;
+  } kCases[] = {
+      {IGNORE_LONG_WORDS, 0},
+      {TRUNCATE_LONG_WORDS, INSUFFICIENT_SPACE_HORIZONTAL},
+      {ELIDE_LONG_WORDS, INSUFFICIENT_SPACE_HORIZONTAL},
+      {WRAP_LONG_WORDS, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.behavior);
+    std::vector<base::string16> lines;
+    EXPECT_EQ(c.result,
+              ElideRectangleText(base::ASCIIToUTF16("x " + word), font_list_,
+                                 width, 1000, c.behavior, &lines));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(base::ASCIIToUTF16("x"), lines[0]);
+    switch (c.behavior) {
+      case IGNORE_LONG_WORDS:
+        ASSERT_EQ(2u, lines.size());
+        EXPECT_EQ(base::ASCIIToUTF16(word), lines[1]);
+        break;
+      case TRUNCATE_LONG_WORDS:
+      case ELIDE_LONG_WORDS: {
+        ASSERT_EQ(2u, lines.size());
+        const bool elided = c.behavior == ELIDE_LONG_WORDS;
+        EXPECT_EQ(elided, lines[1].back() == kEllipsis[0]);
+        base::string16 kept = lines[1].substr(0, lines[1].size() - elided);
+        EXPECT_EQ(base::ASCIIToUTF16(word).substr(0, kept.size()), kept);
+        EXPECT_LE(GetStringWidthF(lines[1], font_list_), width);
+        break;
+      }
+      case WRAP_LONG_WORDS: {
+        base::string16 joined;
+        for (size_t i = 1; i < lines.size(); ++i) {
+          EXPECT_FALSE(lines[i].empty());
+          EXPECT_LE(GetStringWidthF(lines[i], font_list_), width);
+          joined += lines[i];
+        }
+        EXPECT_EQ(base::ASCIIToUTF16(word), joined);
+        break;
+      }
+    }
+  }
+
+  // Too narrow for any character: each line still takes one, and a
+  // surrogate pair stays whole.
+  std::vector<base::string16> lines;
+  const base::string16 pair_word = {'a', 0xD83D, 0xDE00, 'b'};
+  EXPECT_EQ(0, ElideRectangleText(pair_word, font_list_, 1, 1000,
+                                  WRAP_LONG_WORDS, &lines));
+  EXPECT_EQ(std::vector<base::string16>({base::ASCIIToUTF16("a"),
+                                         {0xD83D, 0xDE00},
+                                         base::ASCIIToUTF16("b")}),
+            lines);
 }
 
 }  // namespace gfx

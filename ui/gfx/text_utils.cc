@@ -6,6 +6,7 @@
 #include <unicode/utf16.h>
 
 #include "base/logging.h"
+#include "ui/gfx/canvas.h"
 
 namespace gfx {
 
@@ -83,6 +84,10 @@ size_t FindValidBoundaryAfter(const base::string16& text, size_t index) {
       U16_IS_TRAIL(text[index]))
     ++index;
   return index;
+}
+
+float GetStringWidthF(const base::string16& text, const FontList& font_list) {
+  return Canvas::GetStringWidthF(text, font_list);
 }
 
 }  // namespace gfx

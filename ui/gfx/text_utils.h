@@ -9,6 +9,8 @@
 
 namespace gfx {
 
+class FontList;
+
 // |text| without its |accelerator_char| markers; a doubled marker stands for
 // one literal marker. The position and the length in code units of the last
 // marked character of the result go to the outputs that are non-null (-1 and
@@ -24,6 +26,9 @@ size_t FindValidBoundaryBefore(const base::string16& text, size_t index);
 
 // The same, at or after |index|.
 size_t FindValidBoundaryAfter(const base::string16& text, size_t index);
+
+// The width of |text| on one line in |font_list|.
+float GetStringWidthF(const base::string16& text, const FontList& font_list);
 
 }  // namespace gfx
 
