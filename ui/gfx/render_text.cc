@@ -17,6 +17,7 @@
 #include "ui/gfx/geometry/safe_integer_conversions.h"
 #include "ui/gfx/skia_util.h"
 #include "ui/gfx/text_elider.h"
+#include "ui/gfx/text_utils.h"
 #include "ui/gfx/utf16_indexing.h"
 
 namespace gfx {
@@ -1075,15 +1076,15 @@ base::string16 RenderText::ElideEmail(const base::string16& email,
   CHECK(!domain.empty());
 
   const base::string16 ellipsis(kEllipsisUTF16);
-  available_width -= MeasureString(base::string16(1, kAtSign));
+  available_width -= GetStringWidthF(base::string16(1, kAtSign), font_list_);
 
   // Leave room for the username's first character and the ellipsis.
-  const float full_username_width = MeasureString(username);
+  const float full_username_width = GetStringWidthF(username, font_list_);
   const float available_domain_width =
       available_width -
       std::min(full_username_width,
-               MeasureString(username.substr(0, 1) + ellipsis));
-  if (MeasureString(domain) > available_domain_width) {
+               GetStringWidthF(username.substr(0, 1) + ellipsis, font_list_));
+  if (GetStringWidthF(domain, font_list_) > available_domain_width) {
     // The domain gets what the whole username leaves, but at least half.
     const float desired_domain_width =
         std::min(available_domain_width,
@@ -1095,7 +1096,7 @@ base::string16 RenderText::ElideEmail(const base::string16& email,
       return ellipsis;
   }
 
-  available_width -= MeasureString(domain);
+  available_width -= GetStringWidthF(domain, font_list_);
   username = Elide(username, 0, available_width, ELIDE_TAIL);
   return username + kAtSign + domain;
 }
@@ -1179,14 +1180,6 @@ void RenderText::ApplyFadeEffects(internal::SkiaTextRenderer* renderer) {
 
 void RenderText::ApplyTextShadows(internal::SkiaTextRenderer* renderer) {
   renderer->SetDrawLooper(CreateShadowDrawLooperCorrectBlur(shadows_));
-}
-
-float RenderText::MeasureString(const base::string16& text) const {
-  std::unique_ptr<RenderText> render_text = CreateInstanceOfSameType();
-  render_text->SetFontList(font_list_);
-  render_text->SetCursorEnabled(false);
-  render_text->SetText(text);
-  return render_text->GetStringSizeF().width();
 }
 
 }  // namespace gfx

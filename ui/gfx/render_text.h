@@ -375,9 +375,6 @@ class RenderText {
   void ApplyTextShadows(internal::SkiaTextRenderer* renderer);
 
  private:
-  // The width of |text| on one line in the font list.
-  float MeasureString(const base::string16& text) const;
-
   base::string16 text_;
   HorizontalAlignment horizontal_alignment_;
   DirectionalityMode directionality_mode_ = DIRECTIONALITY_FROM_TEXT;

@@ -15,6 +15,7 @@
 #include "skia/include/core/SkShader.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/image/image_skia_rep.h"
+#include "ui/gfx/text_utils.h"
 #include "ui/gfx/test/fake_render_text.h"
 
 namespace gfx {
@@ -579,16 +580,45 @@ TEST_F(RenderTextTest, ElisionKeepsStylesOffGraphemeMiddles) {
 }
 
 TEST_F(RenderTextTest, ElideEmailKeepsBothSidesOfTheAtSign) {
-  // Without the caret every unit is exactly 10 wide.
-  render_text_.SetCursorEnabled(false);
-  const base::string16 email = A("someone.long@ex.io");  // 180 wide
-  EXPECT_EQ(S(u"someone.l\u2026@ex.io"),
-            render_text_.Elide(email, 0, 160, ELIDE_EMAIL));
-  EXPECT_EQ(email, render_text_.Elide(email, 0, 180, ELIDE_EMAIL));
-  // Too little room for any of the domain.
-  EXPECT_EQ(S(u"\u2026"), render_text_.Elide(email, 0, 25, ELIDE_EMAIL));
+  // Addresses are measured plainly in the font list, so the engine that
+  // measures is the real one.
+  std::unique_ptr<RenderText> render_text = RenderText::CreateInstance();
+  render_text->SetCursorEnabled(false);
+  render_text->SetElideBehavior(ELIDE_EMAIL);
+  const base::string16 username = A("someone.long");
+  const base::string16 domain = A("ex.io");
+  const base::string16 email = username + A("@") + domain;
+  render_text->SetText(email);
+  const FontList& font_list = render_text->font_list();
+  const float full_width = GetStringWidthF(email, font_list);
+  const base::string16 ellipsis = S(kEllipsis);
+
+  // Room for all but a few characters shortens only the username.
+  const int width = static_cast<int>(full_width * 0.8f);
+  render_text->SetDisplayRect(Rect(0, 0, width, 20));
+  const base::string16 elided = render_text->GetDisplayText();
+  EXPECT_TRUE(render_text->text_elided());
+  const size_t at = elided.find('@');
+  ASSERT_NE(base::string16::npos, at);
+  EXPECT_EQ(domain, elided.substr(at + 1));
+  ASSERT_GE(at, 2u);
+  EXPECT_EQ(ellipsis, elided.substr(at - 1, 1));
+  EXPECT_EQ(username.substr(0, at - 1), elided.substr(0, at - 1));
+  EXPECT_LE(GetStringWidthF(elided, font_list), width + 1.0f);
+
+  // With room for the whole address nothing is cut.
+  render_text->SetDisplayRect(Rect(0, 0, static_cast<int>(full_width) + 2, 20));
+  EXPECT_EQ(email, render_text->GetDisplayText());
+  EXPECT_FALSE(render_text->text_elided());
+
+  // With hardly any room the middle-elided domain keeps nothing but the
+  // ellipsis, and so does the address.
+  render_text->SetDisplayRect(Rect(0, 0, 3, 20));
+  EXPECT_EQ(ellipsis, render_text->GetDisplayText());
+
   EXPECT_DEATH(render_text_.ElideEmail(A("no-at-sign"), 50), "npos");
   EXPECT_DEATH(render_text_.ElideEmail(A("@domain"), 50), "username.empty");
+  EXPECT_DEATH(render_text_.ElideEmail(A("user@"), 50), "domain.empty");
 }
 
 TEST_F(RenderTextTest, MultilineTextIsTailElidedAtTheLineLimit) {
