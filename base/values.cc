@@ -463,8 +463,10 @@ Value* Value::DeepCopy() const {
       return new Value(BlobStorage(binary_value_));
     case Type::DICTIONARY: {
       DictionaryValue* result = new DictionaryValue;
-      for (const auto& entry : *dict_ptr_)
-        result->SetWithoutPathExpansion(entry.first, WrapUnique(entry.second->DeepCopy()));
+      for (DictStorage::Cursor entry(*dict_ptr_); !entry.IsAtEnd(); entry.Advance()) {
+        result->SetWithoutPathExpansion(entry.entry().first,
+                                        WrapUnique(entry.entry().second->DeepCopy()));
+      }
       return result;
     }
     case Type::LIST: {
@@ -491,9 +493,9 @@ DictionaryValue::DictionaryValue() : Value(Type::DICTIONARY) {}
 
 bool DictionaryValue::HasKey(StringPiece key) const {
   DCHECK(IsStringUTF8(key));
-  auto current_entry = dict_ptr_->find(key);
-  DCHECK((current_entry == dict_ptr_->end()) || current_entry->second);
-  return current_entry != dict_ptr_->end();
+  const DictStorage::value_type* current_entry = dict_ptr_->Find(key);
+  DCHECK(!current_entry || current_entry->second);
+  return current_entry != nullptr;
 }
 
 void DictionaryValue::Clear() {
@@ -615,11 +617,11 @@ bool DictionaryValue::GetList(StringPiece path, ListValue** out) {
 
 bool DictionaryValue::GetWithoutPathExpansion(StringPiece key, const Value** out) const {
   DCHECK(IsStringUTF8(key));
-  auto entry_iterator = dict_ptr_->find(key);
-  if (entry_iterator == dict_ptr_->end())
+  const DictStorage::value_type* entry = dict_ptr_->Find(key);
+  if (!entry)
     return false;
   if (out)
-    *out = entry_iterator->second.get();
+    *out = entry->second.get();
   return true;
 }
 
@@ -666,7 +668,7 @@ std::unique_ptr<DictionaryValue> DictionaryValue::CreateDeepCopy() const {
 }
 
 DictionaryValue::Iterator::Iterator(const DictionaryValue& target)
-    : target_(target), it_(target.dict_ptr_->begin()) {}
+    : cursor_(*target.dict_ptr_) {}
 
 DictionaryValue::Iterator::~Iterator() {}
 
@@ -720,36 +722,78 @@ Value::DictStorage::DictStorage() {}
 
 Value::DictStorage::~DictStorage() {}
 
-Value::DictStorage::const_iterator Value::DictStorage::find(StringPiece key) const {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), key, EntryKeyLess);
+Value::DictStorage::Cursor::Cursor(const DictStorage& storage)
+    : sorted_(storage.entries_.data()),
+      sorted_end_(storage.entries_.data() + storage.sorted_size_),
+      recent_(sorted_end_),
+      end_(storage.entries_.data() + storage.entries_.size()),
+      current_(nullptr) {
+  Pick();
+}
+
+void Value::DictStorage::Cursor::PickFromBoth() {
+  if (sorted_ == sorted_end_ || KeyLess(recent_->first, sorted_->first))
+    current_ = recent_;
+  else
+    current_ = sorted_;
+}
+
+const Value::DictStorage::value_type* Value::DictStorage::Find(StringPiece key) const {
+  return const_cast<DictStorage*>(this)->FindEntry(key);
+}
+
+Value::DictStorage::value_type* Value::DictStorage::FindEntry(StringPiece key) {
+  const auto sorted_end = entries_.begin() + static_cast<ptrdiff_t>(sorted_size_);
+  auto it = std::lower_bound(entries_.begin(), sorted_end, key, EntryKeyLess);
+  if (it != sorted_end && StringPiece(it->first) == key)
+    return &*it;
+  if (sorted_end == entries_.end())
+    return nullptr;
+  it = std::lower_bound(sorted_end, entries_.end(), key, EntryKeyLess);
   if (it != entries_.end() && StringPiece(it->first) == key)
-    return it;
-  return entries_.end();
+    return &*it;
+  return nullptr;
 }
 
 Value* Value::DictStorage::Set(StringPiece key, std::unique_ptr<Value> value) {
   Value* const stored = value.get();
   // Keys arriving in order append.
-  if (entries_.empty() || KeyLess(entries_.back().first, key)) {
+  if (sorted_size_ == entries_.size() &&
+      (entries_.empty() || KeyLess(entries_.back().first, key))) {
     entries_.emplace_back(key.as_string(), std::move(value));
+    ++sorted_size_;
     return stored;
   }
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), key, EntryKeyLess);
-  if (StringPiece(it->first) == key)
-    it->second = std::move(value);
-  else
-    entries_.emplace(it, key.as_string(), std::move(value));
+  if (value_type* entry = FindEntry(key)) {
+    entry->second = std::move(value);
+    return stored;
+  }
+  auto it = std::lower_bound(entries_.begin() + static_cast<ptrdiff_t>(sorted_size_),
+                             entries_.end(), key, EntryKeyLess);
+  entries_.emplace(it, key.as_string(), std::move(value));
+  const size_t recent_size = entries_.size() - sorted_size_;
+  if (recent_size > 16 && recent_size * recent_size > sorted_size_)
+    MergeRuns();
   return stored;
+}
+
+void Value::DictStorage::MergeRuns() {
+  std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<ptrdiff_t>(sorted_size_),
+                     entries_.end(), [](const value_type& a, const value_type& b) {
+                       return KeyLess(a.first, b.first);
+                     });
+  sorted_size_ = entries_.size();
 }
 
 void Value::DictStorage::clear() {
   entries_.clear();
+  sorted_size_ = 0;
 }
 
 void Value::DictStorage::AssignFrom(PendingEntry* first,
                                     PendingEntry* last,
                                     std::vector<uint32_t>* order_hint) {
-  entries_.clear();
+  clear();
   const size_t count = static_cast<size_t>(last - first);
   entries_.reserve(count);
   auto store = [this](PendingEntry* entry) {
@@ -765,6 +809,7 @@ void Value::DictStorage::AssignFrom(PendingEntry* first,
   if (sorted) {
     for (size_t i = 0; i < count; ++i)
       store(first + i);
+    sorted_size_ = entries_.size();
     return;
   }
 
@@ -778,6 +823,7 @@ void Value::DictStorage::AssignFrom(PendingEntry* first,
     if (hint_sorts) {
       for (size_t i = 0; i < count; ++i)
         store(first + order[i]);
+      sorted_size_ = entries_.size();
       return;
     }
   }
@@ -804,6 +850,7 @@ void Value::DictStorage::AssignFrom(PendingEntry* first,
       continue;
     store(const_cast<PendingEntry*>(order[i]));
   }
+  sorted_size_ = entries_.size();
 }
 
 // ListValue -----------------------------------------------------------------

@@ -128,11 +128,43 @@ class Value {
 // std::string compares): a lookup is a binary search, a walk is a walk
 // through memory, and a dictionary costs one allocation rather than one per
 // entry. Entries never hold null. Adding in ascending key order, as writers
-// walking a sorted source do, appends.
+// walking a sorted source do, appends; keys added out of order gather in a
+// second sorted run at the end, merged into the first once it grows past
+// the square root of the size, so that adding stays cheap at any size.
 class Value::DictStorage {
  public:
   using value_type = std::pair<std::string, std::unique_ptr<Value>>;
-  using const_iterator = std::vector<value_type>::const_iterator;
+
+  // Walks the entries in key order.
+  class Cursor {
+   public:
+    explicit Cursor(const DictStorage& storage);
+
+    bool IsAtEnd() const { return !current_; }
+    const value_type& entry() const { return *current_; }
+    void Advance() {
+      if (current_ == sorted_)
+        ++sorted_;
+      else
+        ++recent_;
+      Pick();
+    }
+
+   private:
+    void Pick() {
+      if (recent_ == end_)
+        current_ = sorted_ != sorted_end_ ? sorted_ : nullptr;
+      else
+        PickFromBoth();
+    }
+    void PickFromBoth();
+
+    const value_type* sorted_;
+    const value_type* sorted_end_;  // where the recent run starts
+    const value_type* recent_;
+    const value_type* end_;
+    const value_type* current_;
+  };
 
   DictStorage();
   ~DictStorage();
@@ -143,10 +175,9 @@ class Value::DictStorage {
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
 
-  const_iterator find(StringPiece key) const;
+  // The entry under |key|, or null.
+  const value_type* Find(StringPiece key) const;
   // Stores |value| under |key|, destroying any value there; returns |value|.
   Value* Set(StringPiece key, std::unique_ptr<Value> value);
   void clear();
@@ -165,7 +196,13 @@ class Value::DictStorage {
   void AssignFrom(PendingEntry* first, PendingEntry* last, std::vector<uint32_t>* order_hint);
 
  private:
+  value_type* FindEntry(StringPiece key);
+  void MergeRuns();
+
+  // Two sorted runs: [0, sorted_size_) and the recent one after it, with no
+  // key in both.
   std::vector<value_type> entries_;
+  size_t sorted_size_ = 0;
 
   DISALLOW_COPY_AND_ASSIGN(DictStorage);
 };
@@ -230,15 +267,14 @@ class DictionaryValue : public Value {
     explicit Iterator(const DictionaryValue& target);
     ~Iterator();
 
-    bool IsAtEnd() const { return it_ == target_.dict_ptr_->end(); }
-    void Advance() { ++it_; }
+    bool IsAtEnd() const { return cursor_.IsAtEnd(); }
+    void Advance() { cursor_.Advance(); }
 
-    const std::string& key() const { return it_->first; }
-    const Value& value() const { return *it_->second; }
+    const std::string& key() const { return cursor_.entry().first; }
+    const Value& value() const { return *cursor_.entry().second; }
 
    private:
-    const DictionaryValue& target_;
-    DictStorage::const_iterator it_;
+    DictStorage::Cursor cursor_;
   };
 
  private:

@@ -302,27 +302,13 @@ TEST(ValuesTest, DeepCopySharesNothing) {
 
 // Whatever the order of setting, entries iterate in byte-wise key order (as
 // std::map<std::string> keeps them), a repeated key keeps the last value, and
-// every key set is found.
+// every key set is found, at every size.
 TEST(ValuesTest, DictionaryOrderMatchesAMapOfStrings) {
-  // Prefixes of each other, the empty key and non-ASCII bytes, which sort
-  // after ASCII.
-  const char* const kPieces[] = {"", "a", "b", "ab", "\xC3\xA9", "~", "A"};
-  std::mt19937 random(11);
-  for (int round = 0; round < 20; ++round) {
-    DictionaryValue dictionary;
-    std::map<std::string, int> expected;
-    for (int i = 0; i < 60; ++i) {
-      std::string key;
-      for (int piece = static_cast<int>(random() % 4); piece > 0; --piece)
-        key += kPieces[random() % arraysize(kPieces)];
-      dictionary.SetIntegerWithoutPathExpansion(key, i);
-      expected[key] = i;
-    }
-
+  auto expect_same = [](const DictionaryValue& dictionary, const std::map<std::string, int>& expected) {
     ASSERT_EQ(expected.size(), dictionary.size());
     auto expected_entry = expected.begin();
     for (DictionaryValue::Iterator it(dictionary); !it.IsAtEnd(); it.Advance()) {
-      EXPECT_EQ(expected_entry->first, it.key());
+      ASSERT_EQ(expected_entry->first, it.key());
       int value = -1;
       EXPECT_TRUE(it.value().GetAsInteger(&value));
       EXPECT_EQ(expected_entry->second, value);
@@ -330,10 +316,43 @@ TEST(ValuesTest, DictionaryOrderMatchesAMapOfStrings) {
     }
     for (const auto& entry : expected) {
       int value = -1;
-      EXPECT_TRUE(dictionary.GetIntegerWithoutPathExpansion(entry.first, &value));
+      EXPECT_TRUE(dictionary.GetIntegerWithoutPathExpansion(entry.first, &value)) << entry.first;
       EXPECT_EQ(entry.second, value);
+      EXPECT_FALSE(dictionary.HasKey(entry.first + "\x01"));
     }
-    EXPECT_FALSE(dictionary.HasKey("absent"));
+    std::unique_ptr<DictionaryValue> copy = dictionary.CreateDeepCopy();
+    EXPECT_EQ(expected.size(), copy->size());
+  };
+
+  // Prefixes of each other, the empty key and non-ASCII bytes, which sort
+  // after ASCII.
+  const char* const kPieces[] = {"", "a", "b", "ab", "\xC3\xA9", "~", "A"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 24; ++round) {
+    // Small dictionaries with many repeats; then large ones, in order,
+    // shuffled, and in order after a shuffled start.
+    const int size = round < 20 ? 60 : 3000;
+    DictionaryValue dictionary;
+    std::map<std::string, int> expected;
+    for (int i = 0; i < size; ++i) {
+      std::string key;
+      if (round < 20) {
+        for (int piece = static_cast<int>(random() % 4); piece > 0; --piece)
+          key += kPieces[random() % arraysize(kPieces)];
+      } else {
+        const int number = round == 20 || (round == 23 && i > 100)
+                               ? i
+                               : static_cast<int>(random() % (size * 2));
+        key = std::to_string(1000000 + number);
+      }
+      dictionary.SetIntegerWithoutPathExpansion(key, i);
+      expected[key] = i;
+      if (i % 499 == 0)
+        expect_same(dictionary, expected);
+    }
+    expect_same(dictionary, expected);
+    dictionary.Clear();
+    EXPECT_TRUE(dictionary.empty());
   }
 }
 

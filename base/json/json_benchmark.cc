@@ -1,7 +1,10 @@
 #include <stddef.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
@@ -95,6 +98,28 @@ void BM_JSONWriteDocument(benchmark::State& state) {
                           static_cast<int64_t>(json.size()));
 }
 BENCHMARK(BM_JSONWriteDocument)->DenseRange(0, 2);
+
+// Dictionaries keep their entries sorted in one array: keys set in order
+// append, keys set out of order move the entries after them.
+void BM_DictionarySet(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const bool in_order = state.range(1) != 0;
+  std::vector<std::string> keys;
+  for (int i = 0; i < size; ++i)
+    keys.push_back(StringPrintf("Suite%d.Case%05d", i % 7, i));
+  std::sort(keys.begin(), keys.end());
+  if (!in_order)
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(3));
+  for (auto _ : state) {
+    DictionaryValue dictionary;
+    for (const std::string& key : keys)
+      dictionary.SetIntegerWithoutPathExpansion(key, 1);
+    benchmark::DoNotOptimize(&dictionary);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * size);
+  state.SetLabel(in_order ? "in order" : "shuffled");
+}
+BENCHMARK(BM_DictionarySet)->Args({100, 0})->Args({5000, 1})->Args({5000, 0});
 
 }  // namespace
 }  // namespace base
