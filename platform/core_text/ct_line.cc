@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core_foundation/cf_string.h"
@@ -66,6 +68,11 @@ const __CTFont* ToFont(CFTypeRef font) {
 // One HarfBuzz font per face, at the face's own units, kept for the
 // process like the faces themselves.
 hb_font_t* HarfBuzzFont(const __CTFontFace* face) {
+  // Asked once per character while itemizing; mostly of the same face.
+  thread_local const __CTFontFace* last_face = nullptr;
+  thread_local hb_font_t* last_font = nullptr;
+  if (face == last_face)
+    return last_font;
   static std::mutex* lock = new std::mutex;
   static auto* fonts = new std::map<const __CTFontFace*, hb_font_t*>;
   std::lock_guard<std::mutex> hold(*lock);
@@ -80,6 +87,8 @@ hb_font_t* HarfBuzzFont(const __CTFontFace* face) {
     hb_font_set_scale(font, upem, upem);
     hb_font_make_immutable(font);
   }
+  last_face = face;
+  last_font = font;
   return font;
 }
 
@@ -171,6 +180,9 @@ struct Segment {
 
 std::vector<UBiDiLevel> BidiLevels(const UniChar* text, CFIndex length) {
   std::vector<UBiDiLevel> levels(length, 0);
+  // Nothing below the Hebrew block is right to left or a bidi control.
+  if (std::all_of(text, text + length, [](UniChar c) { return c < 0x0590; }))
+    return levels;
   UErrorCode error = U_ZERO_ERROR;
   UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(length), 0, &error);
   if (U_SUCCESS(error)) {
@@ -253,40 +265,143 @@ std::vector<Segment> Itemize(CFAttributedStringRef string,
   return segments;
 }
 
-__CTRun* Shape(const Segment& segment, const UniChar* units, CFIndex length,
-               hb_buffer_t* buffer) {
-  const __CTFont* font = segment.font;
+// One shaped glyph in the face's units, its cluster relative to the start
+// of its segment: what a segment shapes to, whatever the font's size.
+struct ShapedGlyph {
+  CGGlyph glyph;
+  uint32_t cluster;
+  hb_position_t x_offset;
+  hb_position_t y_offset;
+  hb_position_t x_advance;
+  hb_position_t y_advance;
+};
+
+// Labels are measured again and again (every layout pass, every probe of
+// an elision), so shaping results are kept per face, direction, script and
+// text with the context HarfBuzz looks at around it, up to a bound.
+class ShapeCache {
+ public:
+  struct Key {
+    const __CTFontFace* face;
+    bool rtl;
+    hb_script_t script;
+    // The segment with up to kContext units on either side.
+    std::u16string text;
+    uint32_t start;
+    uint32_t length;
+
+    bool operator==(const Key& other) const {
+      return face == other.face && rtl == other.rtl &&
+             script == other.script && start == other.start &&
+             length == other.length && text == other.text;
+    }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const {
+      size_t hash = std::hash<std::u16string>()(key.text);
+      hash = hash * 31 + std::hash<const void*>()(key.face);
+      hash = hash * 31 + (key.start << 1 | key.rtl);
+      return hash * 31 + static_cast<size_t>(key.script);
+    }
+  };
+
+  static constexpr CFIndex kContext = 5;
+
+  static ShapeCache* Get() {
+    static ShapeCache* cache = new ShapeCache;
+    return cache;
+  }
+
+  // False when |key| is not cached.
+  bool Find(const Key& key, std::vector<ShapedGlyph>* glyphs) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+      return false;
+    *glyphs = it->second;
+    return true;
+  }
+
+  void Add(Key key, const std::vector<ShapedGlyph>& glyphs) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (entries_.size() >= kMaxEntries)
+      entries_.clear();
+    entries_.emplace(std::move(key), glyphs);
+  }
+
+ private:
+  static constexpr size_t kMaxEntries = 4096;
+
+  std::mutex lock_;
+  std::unordered_map<Key, std::vector<ShapedGlyph>, KeyHash> entries_;
+};
+
+std::vector<ShapedGlyph> ShapeSegment(const Segment& segment,
+                                      const UniChar* units,
+                                      CFIndex length,
+                                      hb_buffer_t* buffer) {
+  const CFIndex context_start =
+      std::max<CFIndex>(0, segment.start - ShapeCache::kContext);
+  const CFIndex context_end =
+      std::min<CFIndex>(length, segment.end + ShapeCache::kContext);
+  ShapeCache::Key key{
+      segment.font->face,
+      (segment.level & 1) != 0,
+      segment.script,
+      std::u16string(reinterpret_cast<const char16_t*>(units) + context_start,
+                     context_end - context_start),
+      static_cast<uint32_t>(segment.start - context_start),
+      static_cast<uint32_t>(segment.end - segment.start)};
+  std::vector<ShapedGlyph> glyphs;
+  if (ShapeCache::Get()->Find(key, &glyphs))
+    return glyphs;
+
   hb_buffer_clear_contents(buffer);
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(units),
-                      static_cast<int>(length),
-                      static_cast<unsigned>(segment.start),
-                      static_cast<int>(segment.end - segment.start));
-  hb_buffer_set_direction(buffer, segment.level & 1 ? HB_DIRECTION_RTL
-                                                    : HB_DIRECTION_LTR);
+  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(key.text.data()),
+                      static_cast<int>(key.text.size()), key.start,
+                      static_cast<int>(key.length));
+  hb_buffer_set_direction(buffer, key.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   if (IsRealScript(segment.script))
     hb_buffer_set_script(buffer, segment.script);
   hb_buffer_guess_segment_properties(buffer);
-  hb_shape(HarfBuzzFont(font->face), buffer, nullptr, 0);
+  hb_shape(HarfBuzzFont(segment.font->face), buffer, nullptr, 0);
 
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions =
       hb_buffer_get_glyph_positions(buffer, nullptr);
+  glyphs.reserve(count);
+  for (unsigned g = 0; g < count; ++g) {
+    glyphs.push_back({static_cast<CGGlyph>(infos[g].codepoint),
+                      infos[g].cluster - key.start, positions[g].x_offset,
+                      positions[g].y_offset, positions[g].x_advance,
+                      positions[g].y_advance});
+  }
+  ShapeCache::Get()->Add(std::move(key), glyphs);
+  return glyphs;
+}
+
+__CTRun* Shape(const Segment& segment, const UniChar* units, CFIndex length,
+               hb_buffer_t* buffer) {
+  const __CTFont* font = segment.font;
+  const std::vector<ShapedGlyph> glyphs =
+      ShapeSegment(segment, units, length, buffer);
 
   auto* run = new __CTRun;
   run->string_range = CFRangeMake(segment.start, segment.end - segment.start);
-  run->glyphs.reserve(count);
-  run->advances.reserve(count);
-  run->positions.reserve(count);
-  run->string_indices.reserve(count);
-  for (unsigned g = 0; g < count; ++g) {
-    run->glyphs.push_back(static_cast<CGGlyph>(infos[g].codepoint));
-    run->string_indices.push_back(static_cast<CFIndex>(infos[g].cluster));
+  run->glyphs.reserve(glyphs.size());
+  run->advances.reserve(glyphs.size());
+  run->positions.reserve(glyphs.size());
+  run->string_indices.reserve(glyphs.size());
+  for (const ShapedGlyph& glyph : glyphs) {
+    run->glyphs.push_back(glyph.glyph);
+    run->string_indices.push_back(segment.start +
+                                  static_cast<CFIndex>(glyph.cluster));
     // The pen position is added once the runs are in visual order.
-    run->positions.push_back(CGPoint{font->Scale(positions[g].x_offset),
-                                     font->Scale(positions[g].y_offset)});
-    run->advances.push_back(CGSize{font->Scale(positions[g].x_advance),
-                                   font->Scale(positions[g].y_advance)});
+    run->positions.push_back(
+        CGPoint{font->Scale(glyph.x_offset), font->Scale(glyph.y_offset)});
+    run->advances.push_back(
+        CGSize{font->Scale(glyph.x_advance), font->Scale(glyph.y_advance)});
   }
 
   CFMutableDictionaryRef attributes =

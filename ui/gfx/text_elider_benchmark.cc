@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/strings/utf_string_conversions.h"
 #include "benchmark/benchmark.h"
 #include "ui/gfx/canvas.h"
@@ -16,6 +17,9 @@ const char kParagraph[] =
     "gives them, so the labels are measured, wrapped and elided often.";
 
 FontList LabelFontList() {
+  // The engine is picked from the command line, as in the program.
+  if (!base::CommandLine::InitializedForCurrentProcess())
+    base::CommandLine::Init(0, nullptr);
   FontList::SetDefaultFontDescription(std::string());
   return FontList(Font("DejaVu Sans", 13));
 }
