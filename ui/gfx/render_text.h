@@ -204,7 +204,6 @@ class RenderText {
 
   const SelectionModel& selection_model() const { return selection_model_; }
   const Range& selection() const { return selection_model_.selection(); }
-  size_t cursor_position() const { return selection_model_.caret_pos(); }
 
   const ShadowValues& shadows() const { return shadows_; }
   void set_shadows(const ShadowValues& shadows) { shadows_ = shadows; }
