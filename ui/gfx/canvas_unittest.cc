@@ -4,6 +4,7 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "gtest/gtest.h"
+#include "ui/gfx/test/scoped_render_text_engine.h"
 #include "ui/gfx/font_list.h"
 #include "ui/gfx/geometry/size_f.h"
 #include "ui/gfx/image/canvas_image_source.h"
@@ -103,9 +104,11 @@ TEST(SkiaUtilTest, HarfBuzzUnits) {
   EXPECT_EQ(-0.25f, HarfBuzzUnitsToFloat(-16384));
 }
 
-class CanvasTextTest : public testing::Test {
+// Each test runs with both engines.
+class CanvasTextTest : public testing::TestWithParam<RenderTextEngine> {
  protected:
-  CanvasTextTest() : font_list_(Font("DejaVu Sans", 16)) {}
+  CanvasTextTest()
+      : font_list_(Font("DejaVu Sans", 16)), engine_(GetParam()) {}
 
   static void SetUpTestCase() {
     // Render text starts from the default font list.
@@ -124,9 +127,10 @@ class CanvasTextTest : public testing::Test {
   }
 
   const FontList font_list_;
+  ScopedRenderTextEngine engine_;
 };
 
-TEST_F(CanvasTextTest, SingleLine) {
+TEST_P(CanvasTextTest, SingleLine) {
   EXPECT_EQ(0.0f, Width(""));
   const SizeF size = Measure("Hello", 0, 0, 0);
   EXPECT_GT(size.width(), 0.0f);
@@ -141,7 +145,7 @@ TEST_F(CanvasTextTest, SingleLine) {
   EXPECT_GT(Measure("&File", 0, 0, 0).width(), Width("File"));
 }
 
-TEST_F(CanvasTextTest, MultiLine) {
+TEST_P(CanvasTextTest, MultiLine) {
   const float hello = Width("hello");
   const float world = Width("world");
   const float width = std::max(hello, world) + 1;  // one word per line
@@ -172,13 +176,18 @@ TEST_F(CanvasTextTest, MultiLine) {
   EXPECT_GE(broken.height(), 4 * line);
 }
 
-TEST_F(CanvasTextTest, NegativeSpaceIsAProgrammingError) {
+TEST_P(CanvasTextTest, NegativeSpaceIsAProgrammingError) {
   float width = -1;
   float height = 0;
   EXPECT_DEATH(Canvas::SizeStringFloat(base::ASCIIToUTF16("a"), font_list_,
                                        &width, &height, 0, 0),
                "\\*width >= 0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines,
+                         CanvasTextTest,
+                         testing::Values(RenderTextEngine::kCoreText,
+                                         RenderTextEngine::kHarfBuzz));
 
 }  // namespace
 }  // namespace gfx

@@ -4,6 +4,7 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "gtest/gtest.h"
+#include "ui/gfx/test/scoped_render_text_engine.h"
 #include "ui/gfx/font_list.h"
 #include "ui/gfx/text_utils.h"
 
@@ -62,9 +63,11 @@ TEST(StringSlicerTest, CutString) {
   }
 }
 
-class TextEliderTest : public testing::Test {
+// Each test runs with both engines.
+class TextEliderTest : public testing::TestWithParam<RenderTextEngine> {
  protected:
-  TextEliderTest() : font_list_(Font("DejaVu Sans", 14)) {}
+  TextEliderTest()
+      : font_list_(Font("DejaVu Sans", 14)), engine_(GetParam()) {}
 
   static void SetUpTestCase() {
     // Render text starts from the default font list.
@@ -76,9 +79,10 @@ class TextEliderTest : public testing::Test {
   }
 
   const FontList font_list_;
+  ScopedRenderTextEngine engine_;
 };
 
-TEST_F(TextEliderTest, ElideText) {
+TEST_P(TextEliderTest, ElideText) {
   const base::string16 text = base::ASCIIToUTF16("The quick brown fox");
   const base::string16 kEllipsis(kEllipsisUTF16);
   const float full = GetStringWidthF(text, font_list_);
@@ -112,7 +116,7 @@ TEST_F(TextEliderTest, ElideText) {
                "behavior != FADE_TAIL");
 }
 
-TEST_F(TextEliderTest, ElideRectangleTextLinesAndHeight) {
+TEST_P(TextEliderTest, ElideRectangleTextLinesAndHeight) {
   const int line_height = font_list_.GetHeight();
   const struct {
     const char* input;
@@ -143,7 +147,7 @@ TEST_F(TextEliderTest, ElideRectangleTextLinesAndHeight) {
   }
 }
 
-TEST_F(TextEliderTest, ElideRectangleTextWrapsWords) {
+TEST_P(TextEliderTest, ElideRectangleTextWrapsWords) {
   // Room for "hello" and a little more, not for "hello world".
   const float width = Width("hello w");
   std::vector<base::string16> lines;
@@ -157,7 +161,7 @@ TEST_F(TextEliderTest, ElideRectangleTextWrapsWords) {
   EXPECT_EQ(base::ASCIIToUTF16("again"), lines[2]);
 }
 
-TEST_F(TextEliderTest, ElideRectangleTextLongWords) {
+TEST_P(TextEliderTest, ElideRectangleTextLongWords) {
   const std::string word = "abcdefghijklmnop";
   const float width = Width("abcde");
   const base::string16 kEllipsis(kEllipsisUTF16);
@@ -217,5 +221,10 @@ TEST_F(TextEliderTest, ElideRectangleTextLongWords) {
                                          base::ASCIIToUTF16("b")}),
             lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines,
+                         TextEliderTest,
+                         testing::Values(RenderTextEngine::kCoreText,
+                                         RenderTextEngine::kHarfBuzz));
 
 }  // namespace gfx
