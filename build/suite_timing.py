@@ -28,14 +28,19 @@ def timed(cmd, **kwargs):
 
 
 def summed_test_seconds(summary_path):
+    """The sum of the test times in seconds, the number of results and how
+    many of them are 0 ms (times are whole milliseconds, cut down)."""
     with open(summary_path) as f:
         summary = json.load(f)
-    total_ms = 0
+    total_ms, results_count, zero_count = 0, 0, 0
     for iteration in summary.get("per_iteration_data", []):
         for results in iteration.values():
             for result in results:
-                total_ms += result.get("elapsed_time_ms", 0)
-    return total_ms / 1000.0
+                elapsed_ms = result.get("elapsed_time_ms", 0)
+                total_ms += elapsed_ms
+                results_count += 1
+                zero_count += elapsed_ms == 0
+    return total_ms / 1000.0, results_count, zero_count
 
 
 def child_processes(trace_path):
@@ -52,7 +57,8 @@ def run_launcher(exe, jobs, tmp):
                         f"--test-launcher-summary-output={summary}",
                         f"--test-launcher-trace={trace}"])
     children, child_seconds = child_processes(trace)
-    return {"wall": wall, "code": code, "tests": summed_test_seconds(summary),
+    tests, results, zero = summed_test_seconds(summary)
+    return {"wall": wall, "code": code, "tests": tests, "results": results, "zero": zero,
             "children": children, "child_seconds": child_seconds}
 
 
@@ -82,7 +88,10 @@ def main():
         "## Test suite", "",
         f"{jobs} jobs, median of {runs} runs; sum of the test times reported by the launcher: "
         f"{test_seconds:.1f} s; {launcher['children']} child processes, "
-        f"{outside:.1f} s in them outside their tests ({per_child_ms:.0f} ms each).", "",
+        f"{outside:.1f} s in them outside their tests ({per_child_ms:.0f} ms each). "
+        f"Test times are whole milliseconds, cut down: {launcher['zero']} of "
+        f"{launcher['results']} results count as 0 ms, so the efficiency below is a "
+        f"lower bound.", "",
         "| run | wall time | exit code |", "|---|---|---|",
         f"| launcher (`media_unittests`, {jobs} jobs) | {launcher['wall']:.2f} s | "
         f"{codes([(0, run['code']) for run in launcher_runs])} |",
