@@ -1045,6 +1045,9 @@ base::string16 RenderText::Elide(const base::string16& text,
     RestoreBreakList(render_text.get(), &render_text->baselines_);
     render_text->weights_ = weights_;
     RestoreBreakList(render_text.get(), &render_text->weights_);
+    // Finding grapheme ends may have laid the candidate out with the lists
+    // half restored.
+    render_text->OnLayoutTextAttributeChanged(false);
 
     const float guess_width = render_text->GetContentWidthF();
     if (guess_width == available_width)

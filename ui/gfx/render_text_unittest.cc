@@ -565,16 +565,39 @@ TEST_F(RenderTextTest, TailEllipsisTakesTheDirectionOfTheTextBefore) {
   }
 }
 
-TEST_F(RenderTextTest, ElisionKeepsStylesOffGraphemeMiddles) {
-  // "e" and a combining acute accent form one grapheme.
+TEST_F(RenderTextTest, CandidatesAreMeasuredWithTheTextsStyles) {
+  // Bold units are 15 wide here. "e" and a combining acute accent form one
+  // grapheme at 2-3.
+  const base::string16 text = S(u"abe\u0301fgh");
+  const struct {
+    Range bold;
+    float width;
+    const char16_t* result;
+  } kCases[] = {
+      // abcd: 15 + 15 + 10 + 10 and the caret's pixel.
+      {Range(0, 2), 51, u"abe\u0301"},
+      {Range(0, 2), 50, u"ab"},
+      // Bold to the middle of the grapheme makes the whole grapheme bold:
+      // 4 x 15 + 1 does not fit in 57.
+      {Range(0, 3), 57, u"ab"},
+      {Range(0, 3), 61, u"abe\u0301"},
+  };
+  for (const auto& c : kCases) {
+    FakeRenderText render_text;
+    render_text.SetText(text);
+    render_text.ApplyWeight(Font::Weight::BOLD, c.bold);
+    EXPECT_EQ(S(c.result), render_text.Elide(text, 0, c.width, TRUNCATE))
+        << c.bold.ToString() << " " << c.width;
+  }
+}
+
+TEST_F(RenderTextTest, ElidedDisplayTextLeavesTheModelsStyles) {
   render_text_.SetText(S(u"abe\u0301fgh"));
   render_text_.ApplyStyle(ITALIC, true, Range(0, 3));
-  render_text_.ApplyWeight(Font::Weight::BOLD, Range(3, 5));
   render_text_.SetElideBehavior(TRUNCATE);
   render_text_.SetDisplayRect(Rect(0, 0, 51, 20));
   EXPECT_EQ(S(u"abe\u0301f"), render_text_.GetDisplayText());
   EXPECT_TRUE(render_text_.text_elided());
-  // The model keeps its own styles.
   EXPECT_TRUE(render_text_.styles()[ITALIC].EqualsValuesForTesting(
       {{0, true}, {3, false}}));
 }

@@ -36,11 +36,14 @@ Size FakeRenderText::GetStringSize() {
 }
 
 SelectionModel FakeRenderText::FindCursorPosition(const Point& point) {
-  const int length = static_cast<int>(GetDisplayText().length());
-  const int index = std::max(
-      0, std::min(length, (point.x() + glyph_width_ / 2) / glyph_width_));
-  return SelectionModel(DisplayIndexToTextIndex(static_cast<size_t>(index)),
-                        CURSOR_FORWARD);
+  EnsureLayout();
+  // The unit edge nearest to x.
+  size_t index = 0;
+  while (index + 1 < unit_x_.size() &&
+         point.x() * 2 >= unit_x_[index] + unit_x_[index + 1]) {
+    ++index;
+  }
+  return SelectionModel(DisplayIndexToTextIndex(index), CURSOR_FORWARD);
 }
 
 bool FakeRenderText::IsValidCursorIndex(size_t index) {
@@ -65,9 +68,11 @@ std::vector<RenderText::FontSpan> FakeRenderText::GetFontSpansForTesting() {
 
 Range FakeRenderText::GetGlyphBounds(size_t index) {
   EnsureLayout();
-  const uint32_t x =
-      static_cast<uint32_t>(TextIndexToDisplayIndex(index) * glyph_width_);
-  return Range(x, x + static_cast<uint32_t>(glyph_width_));
+  const size_t display_index =
+      std::min(TextIndexToDisplayIndex(index), unit_x_.size() - 1);
+  const int x = unit_x_[display_index];
+  return Range(static_cast<uint32_t>(x),
+               static_cast<uint32_t>(x + UnitWidth(display_index)));
 }
 
 int FakeRenderText::GetDisplayTextBaseline() {
@@ -92,11 +97,12 @@ SelectionModel FakeRenderText::AdjacentWordSelectionModel(
 }
 
 std::vector<Rect> FakeRenderText::GetSubstringBounds(const Range& range) {
-  const Range start = GetGlyphBounds(range.GetMin());
-  const int width =
-      static_cast<int>(range.length()) * glyph_width_;
-  return {Rect(ToViewPoint(Point(static_cast<int>(start.start()), 0)),
-               Size(width, GetStringSize().height()))};
+  EnsureLayout();
+  const size_t last = unit_x_.size() - 1;
+  const int start = unit_x_[std::min(TextIndexToDisplayIndex(range.GetMin()), last)];
+  const int end = unit_x_[std::min(TextIndexToDisplayIndex(range.GetMax()), last)];
+  return {Rect(ToViewPoint(Point(start, 0)),
+               Size(end - start, GetStringSize().height()))};
 }
 
 size_t FakeRenderText::TextIndexToDisplayIndex(size_t index) {
@@ -123,46 +129,60 @@ void FakeRenderText::EnsureDisplayText() {
   if (!display_text_stale_)
     return;
   display_text_stale_ = false;
-  UpdateDisplayText(multiline() ? 0.0f
-                                : static_cast<float>(layout_text().length() *
-                                                     glyph_width_));
+  float width = 0;
+  if (!multiline()) {
+    for (size_t i = 0; i < layout_text().length(); ++i)
+      width += static_cast<float>(UnitWidth(i));
+  }
+  UpdateDisplayText(width);
 }
 
 void FakeRenderText::EnsureLayout() {
   if (!layout_stale_ && !lines().empty())
     return;
   layout_stale_ = false;
-  ++layout_count_;
 
-  const base::string16& text = GetDisplayText();
-  const size_t length = text.length();
-  size_t per_line = length;
-  if (multiline()) {
-    per_line = std::max<size_t>(
-        1, static_cast<size_t>(std::max(0, display_rect().width())) /
-               static_cast<size_t>(glyph_width_));
-  }
+  const size_t length = GetDisplayText().length();
   const int height = font_list().GetHeight();
   std::vector<internal::Line> lines;
-  size_t start = 0;
-  do {
-    const size_t end = std::min(length, start + std::max<size_t>(per_line, 1));
+  // Adds the line of units [start, end), |width| wide.
+  auto add_line = [&](size_t start, size_t end, int width) {
     internal::Line line;
-    const float width = static_cast<float>((end - start) * glyph_width_);
     if (end > start) {
       internal::LineSegment segment;
-      segment.x_range = RangeF(0, width);
+      segment.x_range = RangeF(0, static_cast<float>(width));
       segment.char_range =
           Range(static_cast<uint32_t>(start), static_cast<uint32_t>(end));
       line.segments.push_back(segment);
     }
-    line.size = SizeF(width, static_cast<float>(height));
+    line.size = SizeF(static_cast<float>(width), static_cast<float>(height));
     line.preceding_heights = static_cast<int>(lines.size()) * height;
     line.baseline = font_list().GetBaseline();
     lines.push_back(line);
-    start = end;
-  } while (start < length);
+  };
+
+  unit_x_.assign(length + 1, 0);
+  size_t line_start = 0;
+  int x = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const int width = UnitWidth(i);
+    if (multiline() && i > line_start && x + width > display_rect().width()) {
+      add_line(line_start, i, x);
+      line_start = i;
+      x = 0;
+    }
+    unit_x_[i] = x;
+    x += width;
+  }
+  unit_x_[length] = x;
+  add_line(line_start, length, x);
   set_lines(&lines);
+}
+
+int FakeRenderText::UnitWidth(size_t display_index) {
+  const size_t text_index = DisplayIndexToTextIndex(display_index);
+  const bool bold = weights().GetBreak(text_index)->second >= Font::Weight::BOLD;
+  return bold ? glyph_width_ * 3 / 2 : glyph_width_;
 }
 
 void FakeRenderText::DrawVisualText(internal::SkiaTextRenderer* /* renderer */) {}

@@ -1,7 +1,8 @@
 // A render text engine with fixed-width glyphs, for testing what the base
 // class does independently of shaping: every UTF-16 unit of the display text
-// is one glyph of |glyph_width| pixels, runs left to right, and multi-line
-// text wraps at the display width by whole units.
+// is one glyph of |glyph_width| pixels (half as wide again where the weight
+// is bold), runs left to right, and multi-line text wraps at the display
+// width by whole units.
 
 #ifndef UI_GFX_TEST_FAKE_RENDER_TEXT_H_
 #define UI_GFX_TEST_FAKE_RENDER_TEXT_H_
@@ -23,8 +24,6 @@ class FakeRenderText : public RenderText {
   ~FakeRenderText() override;
 
   int glyph_width() const { return glyph_width_; }
-  // How often the layout was rebuilt.
-  int layout_count() const { return layout_count_; }
 
   // RenderText:
   std::unique_ptr<RenderText> CreateInstanceOfSameType() const override;
@@ -78,11 +77,14 @@ class FakeRenderText : public RenderText {
 
  private:
   void EnsureDisplayText();
+  // The width of display unit |display_index|.
+  int UnitWidth(size_t display_index);
 
   const int glyph_width_;
   bool layout_stale_ = true;
   bool display_text_stale_ = true;
-  int layout_count_ = 0;
+  // The x of each display unit's left edge, and the text's width last.
+  std::vector<int> unit_x_;
 };
 
 }  // namespace gfx
