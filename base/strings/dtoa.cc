@@ -304,9 +304,9 @@ inline uint64_t EightDigitsValue(uint64_t chunk) {
 // The form nearly every input has: digits with at most one point and an
 // exponent that needs no clamping, whose value is a normal double, zero or
 // subnormal. Mantissas of up to 19 digits are computed here, the others
-// read by from_chars in place, without a copy; anything
-// else (no digits, range errors, long exponents) returns false for the full
-// scan. |s| is past the whitespace and the sign.
+// read by from_chars in place, without a copy; anything else (no digits,
+// range errors, long exponents) returns false for the full scan. |s| is
+// past the whitespace and the sign.
 bool ParseCommonForm(const char* s, double* value, const char** end) {
   // Eight digits at a time within the text's first bytes, which are known
   // to be there; then one at a time.
