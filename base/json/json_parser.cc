@@ -71,6 +71,28 @@ bool HexDigitsToInt(const char* text, size_t length, int* out) {
   return true;
 }
 
+const uint64_t kPowersOfTen64[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// How many of the eight bytes of |chunk| (the first in the lowest byte) are
+// digits before the first one that is not.
+inline int LeadingDigits(uint64_t chunk) {
+  const uint64_t values = chunk ^ 0x3030303030303030;  // digits become 0 to 9
+  // A byte's high bit marks a non-digit. A carry out of a byte can only
+  // disturb the bytes after it, which follow a non-digit already.
+  const uint64_t non_digits = ((values + 0x7676767676767676) | values) & 0x8080808080808080;
+  return non_digits ? __builtin_ctzll(non_digits) / 8 : 8;
+}
+
+// The value of the first |length| (1 to 8) bytes of |chunk|, all digits.
+inline uint64_t DigitsValue(uint64_t chunk, int length) {
+  // The digits at the top, zeros below them: an eight-digit number.
+  uint64_t values = (chunk ^ 0x3030303030303030) << (8 * (8 - length));
+  values = values * 10 + (values >> 8);  // pairs of digits in 16 bits
+  return (((values & 0x000000FF000000FF) * 0x000F424000000064) +
+          (((values >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >>
+         32;
+}
+
 // The powers of ten that doubles hold exactly.
 const double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -577,13 +599,12 @@ bool JSONParser::DecodeUTF16(StringBuilder* dest) {
 
 // The digits of a number as it is read.
 struct JSONParser::Digits {
-  // The digits read, leading zeros aside, while there are at most 19 of
-  // them, which always fit.
+  // The digits read, as long as there are at most 19 of them, which always
+  // fit.
   uint64_t value = 0;
   int count = 0;
   bool fits() const { return count <= 19; }
 };
-
 std::unique_ptr<Value> JSONParser::ConsumeNumber() {
   const char* num_start = pos_;
 
@@ -677,16 +698,27 @@ std::unique_ptr<Value> JSONParser::ConsumeNumber() {
 bool JSONParser::ReadInt(bool allow_leading_zeros, Digits* digits) {
   const char* first = pos_;
   uint64_t value = digits->value;
-  int count = digits->count;
-  while (CanConsume(1) && IsAsciiDigit(*pos_)) {
-    const uint64_t digit = static_cast<uint64_t>(*pos_ - '0');
-    count += (value | digit) != 0;
-    if (count <= 19)
-      value = value * 10 + digit;
+  bool in_run = true;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Eight bytes at a time: how many of them continue the run, and their
+  // value, without a branch per digit.
+  while (in_run && CanConsume(8)) {
+    uint64_t chunk;
+    memcpy(&chunk, pos_, sizeof(chunk));
+    const int length = LeadingDigits(chunk);
+    if (length) {
+      value = value * kPowersOfTen64[length] + DigitsValue(chunk, length);
+      pos_ += length;
+    }
+    in_run = length == 8;
+  }
+#endif
+  while (in_run && CanConsume(1) && IsAsciiDigit(*pos_)) {
+    value = value * 10 + static_cast<uint64_t>(*pos_ - '0');
     NextChar();
   }
   digits->value = value;
-  digits->count = count;
+  digits->count += static_cast<int>(std::min<ptrdiff_t>(pos_ - first, 1000));
   const ptrdiff_t length = pos_ - first;
   if (length == 0)
     return false;
