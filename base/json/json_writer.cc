@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/json/string_escape.h"
@@ -82,8 +83,10 @@ bool JSONWriter::BuildJSONString(const Value& node, size_t depth) {
       // Keep a decimal point or exponent so that the text reads back as a
       // double, and a digit before a leading point ("0.5", "-0.5"), which
       // JSON requires.
-      if (real.find_first_of(".eE") == std::string::npos)
+      if (std::none_of(real.begin(), real.end(),
+                       [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
         real.append(".0");
+      }
       if (real[0] == '.')
         real.insert(static_cast<size_t>(0), static_cast<size_t>(1), '0');
       else if (real.length() > 1 && real[0] == '-' && real[1] == '.')
