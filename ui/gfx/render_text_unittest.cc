@@ -535,6 +535,8 @@ TEST_F(RenderTextTest, ElideKeepsTheLongestCutThatFits) {
       {ELIDE_MIDDLE, 10, u""},
       {TRUNCATE, 10, u""},
       {TRUNCATE, 11, u"a"},
+      // Narrower than the caret's pixel: not even the empty cut fits.
+      {TRUNCATE, 0.5f, u""},
       {ELIDE_TAIL, 0, u""},
   };
   for (const auto& c : kCases) {
