@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/logging.h"
@@ -81,7 +83,10 @@ void LayOut(const base::string16& text, uint8_t font_choice, size_t split) {
   }
   for (bool c : covered)
     CHECK(c);
-  CHECK_EQ(width, CTLineGetTypographicBounds(line, nullptr, nullptr, nullptr));
+  // The same advances, summed in another order.
+  const double line_width =
+      CTLineGetTypographicBounds(line, nullptr, nullptr, nullptr);
+  CHECK_LE(std::fabs(width - line_width), 1e-9 * std::max(1.0, line_width));
 
   CFRelease(line);
   CFRelease(attributed);
