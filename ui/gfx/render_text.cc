@@ -710,7 +710,7 @@ Vector2d RenderText::GetLineOffset(size_t line_number) {
   EnsureLayout();
   Vector2d offset(display_rect_.x(), display_rect_.y());
   if (multiline_) {
-    CHECK_LT(line_number, lines_.size());
+    CHECK_LT(line_number, lines().size());
     offset.Add(Vector2d(0, lines_[line_number].preceding_heights));
   } else {
     offset.Add(GetUpdatedDisplayOffset());
