@@ -220,6 +220,16 @@ TEST(CTLineTest, FallbackFontAndRightToLeftRuns) {
 
   CFRelease(line);
   CFRelease(string);
+
+  // A mark stays in the run of the letter it sits on.
+  CFMutableAttributedStringRef pointed = Attributed(u"a\u05D0\u05B8", serif);
+  line = CTLineCreateWithAttributedString(pointed);
+  ASSERT_EQ(2, CFArrayGetCount(CTLineGetGlyphRuns(line)));
+  EXPECT_EQ(1, CTRunGetStringRange(RunAt(line, 1)).location);
+  EXPECT_EQ(2, CTRunGetStringRange(RunAt(line, 1)).length);
+  EXPECT_EQ(fallback, RunFont(RunAt(line, 1)));
+  CFRelease(line);
+  CFRelease(pointed);
   CFRelease(serif);
 }
 
