@@ -360,8 +360,8 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
 
     StringPiece key_text = key.AsStringPiece();
     if (key.converted()) {
-      decoded_keys_.push_back(key.TakeString());
-      key_text = decoded_keys_.back();
+      decoded_keys_.push_back(std::make_unique<std::string>(key.TakeString()));
+      key_text = *decoded_keys_.back();
     }
     dict_entries_.push_back({key_text, std::move(value)});
 
@@ -386,7 +386,8 @@ std::unique_ptr<Value> JSONParser::ConsumeDictionary() {
                               dict_entries_.data() + dict_entries_.size(), &key_order_);
   dict_entries_.erase(dict_entries_.begin() + static_cast<ptrdiff_t>(first_entry),
                       dict_entries_.end());
-  decoded_keys_.resize(first_decoded_key);
+  decoded_keys_.erase(decoded_keys_.begin() + static_cast<ptrdiff_t>(first_decoded_key),
+                      decoded_keys_.end());
   return dict;
 }
 

@@ -5,7 +5,6 @@
 #include <stdint.h>
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,9 +185,9 @@ class JSONParser {
   // at its final size in one go; kept between parses for their capacity.
   std::vector<std::unique_ptr<Value>> list_items_;
   std::vector<Value::DictStorage::PendingEntry> dict_entries_;
-  // The keys of |dict_entries_| that differ from their text in the input;
-  // a deque, so that they stay in place.
-  std::deque<std::string> decoded_keys_;
+  // The keys of |dict_entries_| that differ from their text in the input,
+  // each in a place of its own.
+  std::vector<std::unique_ptr<std::string>> decoded_keys_;
   // The order that sorted the last object read out of order.
   std::vector<uint32_t> key_order_;
 
