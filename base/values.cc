@@ -43,11 +43,13 @@ namespace {
 #if !defined(VALUE_BLOCKS_FROM_THE_HEAP)
 
 // Trees are made of thousands of values, all of one size, made and destroyed
-// together. Their blocks are carved out of slabs kept for the life of the
-// process and pass between threads in magazines: arrays of free blocks, so
-// that taking or returning a block touches the array and not the block. A
-// thread holds two magazines at most (a full and an empty one are always at
-// hand) and exchanges them with a shared stock; at exit it hands them back.
+// together. Their blocks are carved out of slabs that are never returned to
+// the system (the pool keeps the peak number of values alive at once) and
+// pass between threads in magazines: arrays of free blocks, so that taking
+// or returning a block touches the array and not the block. A thread holds
+// two magazines at most, so that runs of taking and of returning both go
+// without the lock, trades them with a shared stock beyond that, and hands
+// them back at exit.
 const size_t kBlockSize = sizeof(Value);
 const size_t kMagazineBlocks = 1024;
 

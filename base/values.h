@@ -129,8 +129,8 @@ class Value {
 // through memory, and a dictionary costs one allocation rather than one per
 // entry. Entries never hold null. Adding in ascending key order, as writers
 // walking a sorted source do, appends; keys added out of order gather in a
-// second sorted run at the end, merged into the first once it grows past
-// the square root of the size, so that adding stays cheap at any size.
+// second sorted run at the end, merged into the first once it outgrows the
+// square root of the size, so that adding stays cheap at any size.
 class Value::DictStorage {
  public:
   using value_type = std::pair<std::string, std::unique_ptr<Value>>;
@@ -143,7 +143,7 @@ class Value::DictStorage {
     bool IsAtEnd() const { return !current_; }
     const value_type& entry() const { return *current_; }
     void Advance() {
-      if (current_ == sorted_)
+      if (current_ < sorted_end_)
         ++sorted_;
       else
         ++recent_;
