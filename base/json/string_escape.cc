@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <array>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -72,8 +73,15 @@ void AppendControlEscape(uint32_t code_point, std::string* dest) {
 
 // Whether a byte stands for itself in escaped text: printable ASCII other
 // than the quote, the backslash and '<'.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> table = {};
+  for (int byte = 0x20; byte < 0x80; ++byte)
+    table[byte] = byte != '"' && byte != '\\' && byte != '<';
+  return table;
+}();
+
 inline bool IsPlain(unsigned char byte) {
-  return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\' && byte != '<';
+  return kPlain[byte];
 }
 
 // The end of the run of plain bytes starting at |p|.
