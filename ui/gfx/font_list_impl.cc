@@ -141,6 +141,8 @@ const std::vector<Font>& FontListImpl::GetFonts() const {
                                      &font_size_, &font_weight_));
     if (font_style_ == -1)
       font_style_ = style;
+    // "13px" parses, but the list would have no primary font.
+    CHECK(!font_names.empty());
 
     for (size_t i = 0; i < font_names.size(); ++i) {
       CHECK(!font_names[i].empty());

@@ -190,6 +190,9 @@ TEST(FontListDeathTest, ProgrammingErrorsAreFatal) {
   FontList bad("Arial,bold 13px");
   EXPECT_DEATH(bad.GetFontStyle(), "FontList::ParseDescription");
   EXPECT_DEATH(FontList(",12px").GetHeight(), "Check failed: !font_names\\[i\\].empty\\(\\). ");
+  // A description may parse without families, but a list needs a font.
+  EXPECT_DEATH(FontList("13px").GetPrimaryFont(), "Check failed: !font_names.empty\\(\\). ");
+  EXPECT_DEATH(FontList("Bold 13px").GetHeight(), "Check failed: !font_names.empty\\(\\). ");
 }
 
 TEST(FontListDeathTest, DefaultListNeedsADescription) {
