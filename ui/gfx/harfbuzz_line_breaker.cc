@@ -65,9 +65,13 @@ void HarfBuzzLineBreaker::LayOutWords() {
       word_segments.pop_back();
     }
 
-    // A word that does not fit the rest of a non-empty line starts the next.
-    if (word_width > available_width_ && available_width_ != max_width_)
+    // A word that does not fit the rest of a non-empty line starts the next;
+    // a word with nothing left to place (a newline after a long word that
+    // overflowed its line) starts no empty line.
+    if (!word_segments.empty() && word_width > available_width_ &&
+        available_width_ != max_width_) {
       AdvanceLine();
+    }
 
     if (!word_segments.empty()) {
       DCHECK(!lines_.empty());
@@ -283,7 +287,8 @@ size_t HarfBuzzLineBreaker::FindWordCutoff(const LineSegment& segment) const {
   }
 
   // An empty line takes at least one grapheme, even one that does not fit.
-  if (width == 0 && available_width_ == max_width_) {
+  if (width == 0 && available_width_ == max_width_ &&
+      end_pos < segment.char_range.end()) {
     end_pos = std::min(
         static_cast<size_t>(segment.char_range.end()),
         FindValidBoundaryAfter(text_, end_pos + 1));

@@ -107,21 +107,23 @@ RangeF TextRunHarfBuzz::GetGraphemeBounds(RenderTextHarfBuzz* render_text,
   // A cluster of several graphemes (a ligature) is split into equal slices.
   base::i18n::BreakIterator* graphemes = render_text->GetGraphemeIterator();
   if (chars.length() > 1 && graphemes) {
-    int before = 0;
+    // |before| counts the graphemes that start before the one holding
+    // |text_index|, which need not start a grapheme itself.
+    int at_or_before = 0;
     int total = 0;
     for (size_t i = chars.start(); i < chars.end(); ++i) {
       if (graphemes->IsGraphemeBoundary(i)) {
-        if (i < text_index)
-          ++before;
+        if (i <= text_index)
+          ++at_or_before;
         ++total;
       }
     }
-    DCHECK_GT(total, 0);
+    // A cluster that starts inside a grapheme may hold no boundary at all:
+    // it is one slice then.
     if (total > 1) {
+      int before = std::max(0, at_or_before - 1);
       if (is_rtl)
         before = total - 1 - before;
-      DCHECK_GE(before, 0);
-      DCHECK_LT(before, total);
       const int cluster_width =
           static_cast<int>(cluster_end_x - cluster_begin_x);
       const int grapheme_begin_x =
@@ -335,8 +337,10 @@ size_t RenderTextHarfBuzz::TextIndexToDisplayIndex(size_t index) {
 }
 
 size_t RenderTextHarfBuzz::DisplayIndexToTextIndex(size_t index) {
+  // An elided display text can be longer than the text (an ellipsis and a
+  // direction mark after a long cut); its end maps to the text's end.
   if (!obscured())
-    return index;
+    return std::min(index, text().length());
   // Each bullet of obscured text stands for one code point.
   const size_t text_index = UTF16OffsetToIndex(text(), 0, index);
   DCHECK_LE(text_index, text().length());
@@ -585,8 +589,9 @@ SelectionModel RenderTextHarfBuzz::AdjacentCharSelectionModel(
   const size_t run_index = GetRunContainingCaret(selection);
   if (run_index >= run_list->size()) {
     // The caret is at an edge of the text: enter the visually nearest run.
+    // Text elided away entirely has no run to enter.
     const SelectionModel edge = EdgeSelectionModel(direction);
-    if (edge.caret_pos() == selection.caret_pos())
+    if (edge.caret_pos() == selection.caret_pos() || run_list->size() == 0)
       return edge;
     const int visual_index =
         (direction == CURSOR_RIGHT) ? 0 : static_cast<int>(run_list->size()) - 1;
@@ -637,8 +642,14 @@ SelectionModel RenderTextHarfBuzz::AdjacentWordSelectionModel(
   // at the edge of the text.
   internal::TextRunList* run_list = GetRunList();
   SelectionModel current(selection);
-  for (;;) {
-    current = AdjacentCharSelectionModel(current, direction);
+  // Every caret, with either affinity, is passed at most once; the bound
+  // keeps a text whose display indices do not map back to it (elided text)
+  // from walking in circles.
+  for (size_t steps = 0; steps <= 2 * text().length() + 1; ++steps) {
+    const SelectionModel next = AdjacentCharSelectionModel(current, direction);
+    if (next == current)
+      break;
+    current = next;
     const size_t run = GetRunContainingCaret(current);
     if (run == run_list->size())
       break;

@@ -12,6 +12,7 @@
 #include <unicode/uscript.h>
 
 #include "base/i18n/bidi_line_iterator.h"
+#include "base/i18n/break_iterator.h"
 #include "base/i18n/char_iterator.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
@@ -20,6 +21,7 @@
 #include "ui/gfx/render_text_harfbuzz.h"
 #include "ui/gfx/skia_typeface.h"
 #include "ui/gfx/skia_util.h"
+#include "ui/gfx/text_utils.h"
 #include "ui/gfx/utf16_indexing.h"
 
 namespace gfx {
@@ -225,6 +227,9 @@ void RenderTextHarfBuzz::ItemizeTextToRuns(
   for (const BreakList<bool>& style : styles())
     DCHECK_LE(text.size(), style.max());
   internal::StyleIterator style(empty_colors, baselines(), weights(), styles());
+  base::i18n::BreakIterator graphemes(text,
+                                      base::i18n::BreakIterator::BREAK_CHARACTER);
+  const bool graphemes_ok = graphemes.Init();
 
   for (size_t run_break = 0; run_break < text.length();) {
     auto run = std::make_unique<internal::TextRunHarfBuzz>(primary_font);
@@ -248,13 +253,27 @@ void RenderTextHarfBuzz::ItemizeTextToRuns(
                                         script_item_break - run_break,
                                         &run->script);
 
-    const size_t new_run_break = std::min(
-        static_cast<size_t>(script_item_break),
-        TextIndexToGivenTextIndex(text, style.GetRange().end()));
+    // Style lists copied into a scratch engine may reach past its text.
+    const size_t style_end =
+        std::min<size_t>(style.GetRange().end(), this->text().length());
+    const size_t new_run_break =
+        std::min(static_cast<size_t>(script_item_break),
+                 TextIndexToGivenTextIndex(text, style_end));
     CHECK_GT(new_run_break, run_break)
         << "It must proceed! " << text << " " << run_break;
     run_break = FindSpecialCharacterBreak(text, run_break, new_run_break);
-
+    // A run never ends inside a grapheme (a style range may end there, the
+    // bracket and symbol rules would cut a mark off its base, and a joiner
+    // may take another bidi level than its neighbours): a run holding part
+    // of a grapheme has no caret position, and caret movement would circle
+    // around it.
+    run_break = FindValidBoundaryAfter(text, run_break);
+    if (graphemes_ok) {
+      while (run_break < text.length() &&
+             !graphemes.IsGraphemeBoundary(run_break)) {
+        ++run_break;
+      }
+    }
     DCHECK(IsValidCodePointIndex(text, run_break));
     style.UpdatePosition(DisplayIndexToTextIndex(run_break));
     run->range = Range(run->range.start(), run_break);

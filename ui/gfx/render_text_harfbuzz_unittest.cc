@@ -338,6 +338,10 @@ TEST_F(RenderTextHarfBuzzTest, ItemizationBreaksRuns) {
       {u"ab1", {{0, 2}, {2, 3}}},
       // By bidi level; the space stays with the Latin letters.
       {u"abc \u05d0\u05d1\u05d2", {{0, 4}, {4, 7}}},
+      // A run never ends inside a grapheme: the mark stays with its
+      // bracket, the joiner with its letter.
+      {u")\u0301(", {{0, 2}, {2, 3}}},
+      {u"a\u05d1\u200d", {{0, 1}, {1, 3}}},
   };
   render_text_.SetMultiline(true);
   for (const auto& c : cases) {
@@ -463,6 +467,8 @@ TEST_F(RenderTextHarfBuzzTest, MultilineLayout) {
       {u"abc", 5, WRAP_LONG_WORDS, "[0,1)[1,2)[2,3)"},
       {u"\U0001F600\U0001F600", 5, WRAP_LONG_WORDS, "[0,2)[2,4)"},
       {u"e\u0301x", 5, WRAP_LONG_WORDS, "[0,2)[2,3)"},
+      // A newline word after an overflowing word adds no empty line.
+      {u"abcdef\u2028\ngh", 25, IGNORE_LONG_WORDS, "[0,7)[8,10)"},
   };
   UseFixedGlyphWidth();
   for (const auto& c : cases) {
@@ -697,6 +703,30 @@ TEST_F(RenderTextHarfBuzzTest, CharacterMovementCrossesBidiRuns) {
     ExpectModel(c.to, AdjacentChar(c.from, c.direction),
                 std::to_string(c.from.caret_pos()) + " moving " +
                     (c.direction == CURSOR_RIGHT ? "right" : "left"));
+  }
+}
+
+TEST_F(RenderTextHarfBuzzTest, CaretMovementCrossesMarksJoinersAndStyles) {
+  const std::u16string_view texts[] = {
+      u"1)\u0301\u2603",
+      u"\u05d1\u200d\u05d2a\u200d\u05d3",
+      u"a\U0001F600b\u0301",
+  };
+  for (std::u16string_view text : texts) {
+    render_text_.SetText(S(text));
+    // A style boundary inside the surrogate pair of the last text.
+    render_text_.ApplyStyle(ITALIC, true, Range(2, text.size()));
+    for (VisualCursorDirection direction : {CURSOR_LEFT, CURSOR_RIGHT}) {
+      const VisualCursorDirection back =
+          direction == CURSOR_LEFT ? CURSOR_RIGHT : CURSOR_LEFT;
+      const SelectionModel end = render_text_.EdgeSelectionModel(direction);
+      SelectionModel caret = render_text_.EdgeSelectionModel(back);
+      for (size_t step = 0; step <= 2 * text.size() + 2 && caret != end;
+           ++step) {
+        caret = AdjacentChar(caret, direction);
+      }
+      EXPECT_EQ(end, caret) << text.size() << " chars, direction " << direction;
+    }
   }
 }
 
