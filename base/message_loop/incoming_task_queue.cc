@@ -106,14 +106,23 @@ void IncomingTaskQueue::StartScheduling() {
 }
 
 void IncomingTaskQueue::WillDestroyCurrentMessageLoop() {
-  subtle::AutoWriteLock lock(loop_lock_);
-  AutoQueueLock hold_queue(queue_lock_);
-  message_loop_ = nullptr;
+  TaskQueue left;
+  {
+    subtle::AutoWriteLock lock(loop_lock_);
+    AutoQueueLock hold_queue(queue_lock_);
+    message_loop_ = nullptr;
+    // Posted after the loop's last sweep (by its destruction observers, or
+    // by other threads meanwhile). Destroyed now rather than with the queue:
+    // a task that holds the loop's runner would otherwise keep the queue,
+    // and itself, alive for good.
+    incoming_.swap(left);
+  }
+  // Outside the locks: destroying a task may post, which now fails.
 }
 
 IncomingTaskQueue::~IncomingTaskQueue() {
   DCHECK(!message_loop_);
-  // Tasks still queued are destroyed unrun along with incoming_.
+  // Empty: the detaching loop destroyed what was left, and posts failed since.
 }
 
 bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {

@@ -190,6 +190,70 @@ TEST(MessageLoopTest, DestructorDestroysQueuedTasksAndThoseTheyPost) {
   EXPECT_EQ(4, destroyed);
 }
 
+// Counts its destructions across threads.
+class CountsDestruction {
+ public:
+  explicit CountsDestruction(std::atomic<int>* destroyed) : destroyed_(destroyed) {}
+  ~CountsDestruction() { destroyed_->fetch_add(1); }
+  static void Unexpected(CountsDestruction*) { ADD_FAILURE() << "must not run"; }
+
+ private:
+  std::atomic<int>* destroyed_;
+};
+
+// Posts, as the loop goes away, a task that keeps the loop's own runner.
+class PostsWhenTheLoopDies : public MessageLoop::DestructionObserver {
+ public:
+  explicit PostsWhenTheLoopDies(int* destroyed) : destroyed_(destroyed) {}
+  void WillDestroyCurrentMessageLoop() override {
+    scoped_refptr<SingleThreadTaskRunner> runner = ThreadTaskRunnerHandle::Get();
+    EXPECT_TRUE(runner->PostTask(
+        FROM_HERE, Bind(&KeepsRunner, runner, Owned(new PostsOnDestruction(destroyed_, false)))));
+  }
+
+ private:
+  static void KeepsRunner(scoped_refptr<SingleThreadTaskRunner>, PostsOnDestruction*) {
+    ADD_FAILURE() << "must not run";
+  }
+  int* destroyed_;
+};
+
+TEST(MessageLoopTest, TaskPostedAsTheLoopDiesIsDestroyedWithIt) {
+  // The task holds the runner that holds the queue that holds the task:
+  // only the loop can break that cycle.
+  int destroyed = 0;
+  PostsWhenTheLoopDies observer(&destroyed);
+  {
+    MessageLoop loop;
+    loop.AddDestructionObserver(&observer);
+  }
+  EXPECT_EQ(1, destroyed);
+}
+
+TEST(MessageLoopTest, PostsRacingTheLoopsDestructionAreEachDestroyedOnce) {
+  // Whether a post lands before or after the loop detaches, its closure is
+  // destroyed exactly once and never run.
+  const int kPosts = 2000;
+  std::atomic<int> destroyed{0};
+  std::atomic<bool> started{false};
+  std::unique_ptr<MessageLoop> loop(new MessageLoop);
+  scoped_refptr<SingleThreadTaskRunner> runner = loop->task_runner();
+  std::thread poster([&] {
+    for (int i = 0; i < kPosts; ++i) {
+      runner->PostTask(FROM_HERE, Bind(&CountsDestruction::Unexpected,
+                                       Owned(new CountsDestruction(&destroyed))));
+      if (i == kPosts / 4)
+        started.store(true);
+    }
+  });
+  while (!started.load())
+    std::this_thread::yield();
+  loop.reset();
+  poster.join();
+  runner = nullptr;
+  EXPECT_EQ(kPosts, destroyed.load());
+}
+
 class Deletable {
  public:
   explicit Deletable(bool* deleted) : deleted_(deleted) {}
