@@ -1,8 +1,10 @@
 #include "platform/core_foundation/cf_run_loop.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -260,6 +262,179 @@ TEST(CFRunLoopTest, CalloutsMayRunTheLoopAgain) {
   CFRunLoopRemoveSource(CFRunLoopGetCurrent(), inner, kCFRunLoopDefaultMode);
   CFRelease(outer);
   CFRelease(inner);
+}
+
+// A callout that records its name, then does what the test asks.
+struct Callout {
+  Callout(std::vector<std::string>* e, std::string n) : events(e), name(std::move(n)) {}
+
+  std::vector<std::string>* events;
+  std::string name;
+  std::function<void()> then;
+
+  void Fire() {
+    events->push_back(name);
+    if (then)
+      then();
+  }
+  static void Perform(void* info) { static_cast<Callout*>(info)->Fire(); }
+  static void Observe(CFRunLoopObserverRef, CFRunLoopActivity, void* info) {
+    static_cast<Callout*>(info)->Fire();
+  }
+  static void Time(CFRunLoopTimerRef, void* info) { static_cast<Callout*>(info)->Fire(); }
+};
+
+CFRunLoopSourceRef AddCalloutSource(CFIndex order, Callout* callout, CFStringRef mode) {
+  CFRunLoopSourceContext context = {};
+  context.info = callout;
+  context.perform = Callout::Perform;
+  CFRunLoopSourceRef source = CFRunLoopSourceCreate(nullptr, order, &context);
+  CFRunLoopAddSource(CFRunLoopGetCurrent(), source, mode);
+  return source;
+}
+
+CFRunLoopObserverRef AddCalloutObserver(CFIndex order, Callout* callout) {
+  CFRunLoopObserverContext context = {};
+  context.info = callout;
+  CFRunLoopObserverRef observer = CFRunLoopObserverCreate(
+      nullptr, kCFRunLoopBeforeSources, true, order, Callout::Observe, &context);
+  CFRunLoopAddObserver(CFRunLoopGetCurrent(), observer, kCFRunLoopCommonModes);
+  return observer;
+}
+
+CFRunLoopTimerRef AddDueTimer(CFIndex order, Callout* callout) {
+  CFRunLoopTimerContext context = {};
+  context.info = callout;
+  CFRunLoopTimerRef timer = CFRunLoopTimerCreate(
+      nullptr, CFAbsoluteTimeGetCurrent() - 1, 0, 0, order, Callout::Time, &context);
+  CFRunLoopAddTimer(CFRunLoopGetCurrent(), timer, kCFRunLoopCommonModes);
+  return timer;
+}
+
+const CFStringRef kOtherMode = CFSTR("OtherMode");
+
+// Runs one pass of another mode, which handles `source` there: the loop
+// gathers that mode's items in place of the ones being walked.
+void RunOtherModeHandling(CFRunLoopSourceRef source) {
+  CFRunLoopSourceSignal(source);
+  EXPECT_EQ(kCFRunLoopRunHandledSource, CFRunLoopRunInMode(kOtherMode, 1000, true));
+}
+
+TEST(CFRunLoopTest, SourceCalloutChangingTheItemsLeavesItsPassIntact) {
+  // The first source removes and releases itself, adds a new signalled
+  // source and runs the loop in another mode; the pass it is in still
+  // performs the second source, and the new one runs on the next pass.
+  std::vector<std::string> events;
+  Callout other{&events, "other"}, second{&events, "second"}, added{&events, "added"};
+  Callout first{&events, "first"};
+  CFRunLoopSourceRef other_source = AddCalloutSource(0, &other, kOtherMode);
+  CFRunLoopSourceRef first_source = AddCalloutSource(0, &first, kCFRunLoopCommonModes);
+  CFRunLoopSourceRef second_source = AddCalloutSource(1, &second, kCFRunLoopCommonModes);
+  CFRunLoopSourceRef added_source = nullptr;
+  first.then = [&] {
+    RemoveSource(first_source);
+    added_source = AddCalloutSource(2, &added, kCFRunLoopCommonModes);
+    CFRunLoopSourceSignal(added_source);
+    RunOtherModeHandling(other_source);
+  };
+  // A pass first, so that the default mode's items have been gathered.
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  CFRunLoopSourceSignal(first_source);
+  CFRunLoopSourceSignal(second_source);
+
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ((std::vector<std::string>{"first", "other", "second"}), events);
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ((std::vector<std::string>{"first", "other", "second", "added"}), events);
+
+  RemoveSource(second_source);
+  RemoveSource(added_source);
+  CFRunLoopRemoveSource(CFRunLoopGetCurrent(), other_source, kOtherMode);
+  CFRelease(other_source);
+}
+
+TEST(CFRunLoopTest, ObserverCalloutChangingTheObserversLeavesItsWalkIntact) {
+  // The first observer removes and releases itself, adds another and runs
+  // the loop in another mode; the walk still reaches the last observer, and
+  // the added one is called from the next activity on.
+  std::vector<std::string> events;
+  Callout other{&events, "other"}, last{&events, "last"}, added{&events, "added"};
+  Callout first{&events, "first"};
+  CFRunLoopSourceRef other_source = AddCalloutSource(0, &other, kOtherMode);
+  CFRunLoopObserverRef first_observer = AddCalloutObserver(0, &first);
+  CFRunLoopObserverRef last_observer = AddCalloutObserver(2, &last);
+  CFRunLoopObserverRef added_observer = nullptr;
+  // Keeps the mode from being empty.
+  Callout unsignalled{&events, "unsignalled"};
+  CFRunLoopSourceRef source = AddCalloutSource(0, &unsignalled, kCFRunLoopCommonModes);
+  first.then = [&] {
+    CFRunLoopRemoveObserver(CFRunLoopGetCurrent(), first_observer, kCFRunLoopCommonModes);
+    CFRelease(first_observer);
+    added_observer = AddCalloutObserver(1, &added);
+    RunOtherModeHandling(other_source);
+  };
+
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ((std::vector<std::string>{"first", "other", "last"}), events);
+  events.clear();
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ((std::vector<std::string>{"added", "last"}), events);
+
+  for (CFRunLoopObserverRef o : {last_observer, added_observer}) {
+    CFRunLoopRemoveObserver(CFRunLoopGetCurrent(), o, kCFRunLoopCommonModes);
+    CFRelease(o);
+  }
+  RemoveSource(source);
+  CFRunLoopRemoveSource(CFRunLoopGetCurrent(), other_source, kOtherMode);
+  CFRelease(other_source);
+}
+
+TEST(CFRunLoopTest, TimerCalloutChangingTheTimersLeavesItsPassIntact) {
+  // The first due timer removes and releases itself and runs the loop in
+  // another mode; the second due timer still fires in the same pass.
+  std::vector<std::string> events;
+  Callout other{&events, "other"}, second{&events, "second"}, first{&events, "first"};
+  CFRunLoopSourceRef other_source = AddCalloutSource(0, &other, kOtherMode);
+  CFRunLoopTimerRef first_timer = AddDueTimer(0, &first);
+  CFRunLoopTimerRef second_timer = AddDueTimer(1, &second);
+  first.then = [&] {
+    CFRunLoopRemoveTimer(CFRunLoopGetCurrent(), first_timer, kCFRunLoopCommonModes);
+    CFRelease(first_timer);
+    RunOtherModeHandling(other_source);
+  };
+
+  CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false);
+  EXPECT_EQ((std::vector<std::string>{"first", "other", "second"}), events);
+
+  CFRunLoopRemoveTimer(CFRunLoopGetCurrent(), second_timer, kCFRunLoopCommonModes);
+  CFRelease(second_timer);
+  CFRunLoopRemoveSource(CFRunLoopGetCurrent(), other_source, kOtherMode);
+  CFRelease(other_source);
+}
+
+TEST(CFRunLoopTest, SourceAddedAndSignalledFromAnotherThreadWakesTheLoop) {
+  // The sleeping loop must see a source it has never gathered.
+  Recorder recorder;
+  SourceInfo idle_info{&recorder, "idle"}, added_info{&recorder, "added"};
+  CFRunLoopSourceRef idle = MakeSource(0, &idle_info);
+  CFRunLoopRef loop = CFRunLoopGetCurrent();
+  CFRunLoopSourceContext context = {};
+  context.info = &added_info;
+  context.perform = Perform;
+  CFRunLoopSourceRef added = CFRunLoopSourceCreate(nullptr, 0, &context);
+
+  std::thread adder([&] {
+    while (!CFRunLoopIsWaiting(loop))
+      std::this_thread::yield();
+    CFRunLoopAddSource(loop, added, kCFRunLoopCommonModes);
+    CFRunLoopSourceSignal(added);
+    CFRunLoopWakeUp(loop);
+  });
+  EXPECT_EQ(kCFRunLoopRunHandledSource, CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1000, true));
+  adder.join();
+  EXPECT_EQ(std::vector<std::string>{"added"}, recorder.events);
+  RemoveSource(added);
+  RemoveSource(idle);
 }
 
 TEST(CFRunLoopTest, ConstantStringsAreInterned) {
