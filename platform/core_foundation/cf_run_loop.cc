@@ -156,14 +156,14 @@ struct __CFRunLoop : __CFObject {
       if (e.item == item) {
         if (std::find(e.modes.begin(), e.modes.end(), mode) == e.modes.end()) {
           e.modes.push_back(mode);
-          generation.fetch_add(1, std::memory_order_release);
+          generation.fetch_add(1);
         }
         return;
       }
     }
     CFRetain(item);
     list->push_back({item, {mode}});
-    generation.fetch_add(1, std::memory_order_release);
+    generation.fetch_add(1);
   }
 
   // Returns the item to release once the lock is dropped, or null.
@@ -176,7 +176,7 @@ struct __CFRunLoop : __CFObject {
       if (end == it->modes.end())
         return nullptr;
       it->modes.erase(end, it->modes.end());
-      generation.fetch_add(1, std::memory_order_release);
+      generation.fetch_add(1);
       if (!it->modes.empty())
         return nullptr;
       list->erase(it);
@@ -197,10 +197,12 @@ struct __CFRunLoop : __CFObject {
   }
 
   // The current items of `mode`, rebuilt if anything was added or removed
-  // since they were last gathered.
+  // since they were last gathered. The generation is read in the same total
+  // order as `sleeping` and the signals (see Sleep): a loop going to sleep
+  // then sees a source another thread added before it signalled and found
+  // the loop awake.
   ModeItems* Items(CFStringRef mode) {
-    if (cached && cached->mode == mode &&
-        cached->generation == generation.load(std::memory_order_acquire)) {
+    if (cached && cached->mode == mode && cached->generation == generation.load()) {
       return cached;
     }
     return Gather(mode);
