@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/logging.h"
+#include "base/numerics/saturated_arithmetic.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "ui/gfx/font_list.h"
@@ -88,7 +89,7 @@ FontListImpl* FontListImpl::Derive(int size_delta, int font_style,
   Font::Weight old_weight;
   CHECK(FontList::ParseDescription(font_description_string_, &font_names, &old_style,
                                    &old_size, &old_weight));
-  const int size = std::max(old_size + size_delta, 1);
+  const int size = std::max(base::SaturatedAddition(old_size, size_delta), 1);
   return new FontListImpl(font_names, font_style, size, weight);
 }
 

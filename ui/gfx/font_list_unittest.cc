@@ -1,6 +1,7 @@
 #include "ui/gfx/font_list.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ TEST(FontListTest, DerivingADescriptionStaysTextual) {
   EXPECT_EQ(1, list.DeriveWithSizeDelta(-12).GetFontSize());
   EXPECT_EQ(2, list.DeriveWithSizeDelta(-10).GetFontSize());
   EXPECT_EQ(Font::Weight::BOLD, bigger.DeriveWithSizeDelta(1).GetFontWeight());
+  // Sizes saturate rather than wrap.
+  EXPECT_EQ(std::numeric_limits<int>::max(),
+            FontList("Arial,2147483647px").DeriveWithSizeDelta(1).GetFontSize());
 }
 
 TEST(FontListTest, FontsOfADescription) {

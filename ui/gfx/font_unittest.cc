@@ -1,6 +1,7 @@
 #include "ui/gfx/font.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/mac/foundation_util.h"
@@ -120,6 +121,17 @@ TEST(FontTest, UnknownNamesGiveZeroMetrics) {
   EXPECT_FALSE(derived.GetNativeFont());
   EXPECT_EQ(13, derived.GetFontSize());
   EXPECT_EQ(0, derived.GetHeight());
+}
+
+TEST(FontTest, HugeSizesSaturate) {
+  const int kMax = std::numeric_limits<int>::max();
+  Font font(kFamily, kMax - 1);
+  ASSERT_TRUE(font.GetNativeFont());
+  // The line is taller than an int can hold; the ascent is not.
+  EXPECT_EQ(kMax, font.GetHeight());
+  EXPECT_GT(font.GetBaseline(), 0);
+  EXPECT_LT(font.GetBaseline(), kMax);
+  EXPECT_EQ(kMax, font.Derive(2, Font::NORMAL, Font::Weight::NORMAL).GetFontSize());
 }
 
 TEST(FontTest, DefaultFontIsTheSystemFont) {

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "base/mac/foundation_util.h"
+#include "base/numerics/saturated_arithmetic.h"
 #include "base/strings/sys_string_conversions.h"
 #include "platform/core_foundation/cf_number.h"
+#include "ui/gfx/geometry/safe_integer_conversions.h"
 
 namespace gfx {
 
@@ -59,7 +61,7 @@ PlatformFontMac::PlatformFontMac(NSFont* native_font)
     : PlatformFontMac(native_font,
                       native_font ? base::SysCFStringRefToUTF8(native_font->familyName())
                                   : std::string(),
-                      native_font ? static_cast<int>(native_font->pointSize()) : 0,
+                      native_font ? ClampToInt(native_font->pointSize()) : 0,
                       StyleOfNativeFont(native_font), WeightOfNativeFont(native_font)) {}
 
 PlatformFontMac::PlatformFontMac(NSFont* native_font, const std::string& name, int size,
@@ -82,8 +84,9 @@ Font PlatformFontMac::DeriveFont(int size_delta, int style, Font::Weight weight)
                                                                             : NSBoldFontMask);
   font = manager->convertFontToHaveTrait(
       font, (style & Font::ITALIC) ? NSItalicFontMask : NSUnitalicFontMask);
-  font = manager->convertFontToSize(font, static_cast<double>(font_size_ + size_delta));
-  return Font(new PlatformFontMac(font, font_name_, font_size_ + size_delta, style, weight));
+  const int size = base::SaturatedAddition(font_size_, size_delta);
+  font = manager->convertFontToSize(font, static_cast<double>(size));
+  return Font(new PlatformFontMac(font, font_name_, size, style, weight));
 }
 
 int PlatformFontMac::GetHeight() {
@@ -137,14 +140,16 @@ void PlatformFontMac::CalculateMetricsAndInitRenderParams() {
     // No font matched: zero metrics and default render parameters.
     return;
   }
-  ascent_ = static_cast<int>(std::ceil(font->ascender()));
-  cap_height_ = static_cast<int>(std::ceil(font->capHeight()));
+  // Saturating, so that absurd sizes give large metrics rather than
+  // undefined ones.
+  ascent_ = ClampToInt(std::ceil(font->ascender()));
+  cap_height_ = ClampToInt(std::ceil(font->capHeight()));
   // The rounded ascent, so that height - baseline is the descent plus the
   // leading whatever the rounding.
-  height_ = static_cast<int>(
+  height_ = ClampToInt(
       std::ceil(static_cast<double>(ascent_) + std::fabs(font->descender()) + font->leading()));
   average_width_ =
-      static_cast<int>(font->boundingRectForGlyph(font->glyphWithName(CFSTR("x"))).size.width);
+      ClampToInt(font->boundingRectForGlyph(font->glyphWithName(CFSTR("x"))).size.width);
 
   FontRenderParamsQuery query;
   query.families.push_back(font_name_);
