@@ -380,9 +380,13 @@ const __CTFontFace* ResolveAttributes(CFDictionaryRef attrs) {
       location = named;
     return Resolve(location);
   }
-  if (family)
-    return MatchFamily(ToUTF8(family), TraitsOf(traits_dict), &location) ? Resolve(location)
-                                                                         : nullptr;
+  if (family) {
+    // An empty family is one that no face has, not a wish for the default.
+    const std::string family_name = ToUTF8(family);
+    return !family_name.empty() && MatchFamily(family_name, TraitsOf(traits_dict), &location)
+               ? Resolve(location)
+               : nullptr;
+  }
   if (name)
     return FindByName(ToUTF8(name), &location) ? Resolve(location) : nullptr;
   // Nothing named: the default face, as the framework does.

@@ -104,7 +104,12 @@ TEST(CTFontTest, FamilyDescriptorsFindTheFaceWithItsMetrics) {
 }
 
 TEST(CTFontTest, UnknownNamesGiveNoFont) {
-  EXPECT_FALSE(FamilyFont("No Such Family 0x5f3a", 0, 12));
+  for (const char* unknown : {"No Such Family 0x5f3a", ""}) {
+    EXPECT_FALSE(FamilyFont(unknown, 0, 12)) << '"' << unknown << '"';
+    CFStringRef name = Str(unknown);
+    EXPECT_FALSE(CTFontCreateWithName(name, 12, nullptr)) << '"' << unknown << '"';
+    CFRelease(name);
+  }
   CFStringRef name = Str("NoSuchFont-Regular");
   EXPECT_FALSE(CTFontCreateWithName(name, 12, nullptr));
   CFRelease(name);
