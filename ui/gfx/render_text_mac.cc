@@ -14,6 +14,7 @@
 #include "ui/gfx/decorated_text.h"
 #include "ui/gfx/font.h"
 #include "ui/gfx/render_text_internal.h"
+#include "ui/gfx/utf16_indexing.h"
 
 namespace gfx {
 
@@ -22,6 +23,18 @@ namespace {
 // The traits bits of Core Text fonts.
 const CTFontSymbolicTraits kItalic = kCTFontItalicTrait;
 const CTFontSymbolicTraits kBold = kCTFontBoldTrait;
+
+// The logical index of position |index| of the laid-out text: obscured text
+// shows one bullet per code point of |text|.
+size_t LaidOutIndexToTextIndex(const base::string16& text,
+                               bool obscured,
+                               size_t index) {
+  if (!obscured)
+    return index;
+  const ptrdiff_t code_points = UTF16IndexToOffset(text, 0, text.length());
+  return UTF16OffsetToIndex(
+      text, 0, std::min(static_cast<ptrdiff_t>(index), code_points));
+}
 
 }  // namespace
 
@@ -234,6 +247,10 @@ base::ScopedCFTypeRef<CFMutableArrayRef> RenderTextMac::ApplyStyles(
   for (size_t start = 0, end = 0; static_cast<CFIndex>(start) < length;
        start = end) {
     end = TextIndexToGivenTextIndex(text, style.GetRange().end());
+    // A revealed pair in obscured text takes two units for one bullet, so a
+    // boundary can map to no progress; the rest then keeps these styles.
+    if (end <= start)
+      end = length;
     const CFRange range = CFRangeMake(start, end - start);
 
     base::ScopedCFTypeRef<CGColorRef> foreground(
@@ -270,7 +287,9 @@ base::ScopedCFTypeRef<CFMutableArrayRef> RenderTextMac::ApplyStyles(
       }
     }
 
-    style.UpdatePosition(DisplayIndexToTextIndex(end));
+    // Styles are kept by logical index, which obscured text does not show.
+    style.UpdatePosition(DisplayIndexToTextIndex(
+        LaidOutIndexToTextIndex(this->text(), obscured(), end)));
   }
 
   UndoCompositionAndSelectionStyles();
@@ -330,10 +349,11 @@ void RenderTextMac::ComputeRuns() {
       CTRunGetPositions(ct_run, CFRangeMake(0, 0), &positions[0]);
       positions_ptr = &positions[0];
     }
+    // Line space has y up, view space y down: a raised mark goes up.
     for (size_t glyph = 0; glyph < glyph_count; ++glyph) {
       run->glyph_positions[glyph].set(
-          static_cast<SkScalar>(positions_ptr[glyph].x) + line_origin.x(),
-          static_cast<SkScalar>(positions_ptr[glyph].y) + line_origin.y());
+          line_origin.x() + static_cast<SkScalar>(positions_ptr[glyph].x),
+          line_origin.y() - static_cast<SkScalar>(positions_ptr[glyph].y));
     }
 
     CFDictionaryRef attributes = CTRunGetAttributes(ct_run);

@@ -2,6 +2,8 @@
 
 #include <math.h>
 
+#include <algorithm>
+
 #include "base/strings/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "platform/core_text/core_text.h"
@@ -128,6 +130,26 @@ TEST_F(RenderTextMacTest, ColoursReachTheRunsAndRebuildTheLine) {
   EXPECT_EQ(base::ASCIIToUTF16("abcd"), render_text_->GetDisplayText());
 }
 
+TEST_F(RenderTextMacTest, ObscuredTextKeepsItsStyles) {
+  // a, a surrogate pair, b, c: four bullets for five units.
+  render_text_->SetText(base::string16({'a', 0xD83D, 0xDE00, 'b', 'c'}));
+  render_text_->SetObscured(true);
+  render_text_->ApplyColor(SK_ColorRED, Range(3, 5));
+  std::vector<RenderText::FontSpan> spans =
+      render_text_->GetFontSpansForTesting();
+  ASSERT_EQ(2u, spans.size());
+  EXPECT_EQ(Range(0, 2), spans[0].second);
+  EXPECT_EQ(Range(2, 4), spans[1].second);
+  EXPECT_EQ(SK_ColorBLACK, Runs()[0].foreground);
+  EXPECT_EQ(SK_ColorRED, Runs()[1].foreground);
+
+  // Revealing the pair shows both its units in one bullet's place.
+  render_text_->SetObscuredRevealIndex(1);
+  EXPECT_EQ(5u, render_text_->GetDisplayText().length());
+  EXPECT_GT(render_text_->GetStringSizeF().width(), 0.0f);
+  EXPECT_EQ(SK_ColorBLACK, Runs()[0].foreground);
+}
+
 TEST_F(RenderTextMacTest, ElidesTextWiderThanTheDisplay) {
   const base::string16 text = base::ASCIIToUTF16("a fairly long line of text");
   render_text_->SetText(text);
@@ -225,6 +247,22 @@ TEST_F(RenderTextMacTest, DrawsEachRunAtItsPlace) {
   EXPECT_TRUE(renderer.decorations[1].underline);
   EXPECT_EQ(std::vector<SkColor>({SK_ColorBLACK, SK_ColorRED}),
             renderer.colors);
+}
+
+TEST_F(RenderTextMacTest, StackedMarksGoUp) {
+  // The font stacks a third acute above the other two.
+  render_text_->SetText(base::string16({'a', 0x0301, 0x0301, 0x0301}));
+  Canvas canvas(gfx::Size(100, 100), 1.0f, false);
+  RecordingRenderer renderer(&canvas);
+  DrawVisualText(&renderer);
+
+  const float baseline = Runs()[0].origin.y();
+  float highest = baseline;
+  for (const SkPoint& position : renderer.positions) {
+    EXPECT_LE(position.y(), baseline);
+    highest = std::min(highest, position.y());
+  }
+  EXPECT_LT(highest, baseline);
 }
 
 TEST_F(RenderTextMacTest, NoCursorOrSelectionGeometry) {
