@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "skia/core/SkUTF.h"
+
 namespace {
 
 // Stands for a malformed unit: past the last code point, so no face maps it.
@@ -17,34 +19,19 @@ std::vector<uint32_t> DecodeText(const void* text, size_t byte_length,
   switch (encoding) {
     case SkPaint::kUTF8_TextEncoding: {
       const auto* p = static_cast<const uint8_t*>(text);
-      size_t i = 0;
-      while (i < byte_length) {
-        uint8_t b = p[i];
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                                                          : (b & 0xF8) == 0xF0 ? 3 : -1;
-        uint32_t c = extra == 0 ? b : (extra > 0 ? (b & (0x3F >> extra)) : 0);
-        bool ok = extra >= 0 && i + extra < byte_length;
-        for (int k = 1; ok && k <= extra; ++k) {
-          if ((p[i + k] & 0xC0) != 0x80)
-            ok = false;
-          else
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        out.push_back(ok ? c : kMalformed);
-        i += ok ? extra + 1 : 1;
+      const uint8_t* const end = p + byte_length;
+      while (p < end) {
+        const int32_t c = SkUTF::NextUTF8(&p, end);
+        out.push_back(c < 0 ? kMalformed : static_cast<uint32_t>(c));
       }
       break;
     }
     case SkPaint::kUTF16_TextEncoding: {
       const auto* p = static_cast<const uint16_t*>(text);
-      const size_t n = byte_length / 2;
-      for (size_t i = 0; i < n; ++i) {
-        uint32_t c = p[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF)
-          c = 0x10000 + ((c - 0xD800) << 10) + (p[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-          c = kMalformed;
-        out.push_back(c);
+      const uint16_t* const end = p + byte_length / 2;
+      while (p < end) {
+        const int32_t c = SkUTF::NextUTF16(&p, end);
+        out.push_back(c < 0 ? kMalformed : static_cast<uint32_t>(c));
       }
       break;
     }

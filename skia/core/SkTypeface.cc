@@ -11,6 +11,8 @@
 #include <map>
 #include <utility>
 
+#include "skia/core/SkUTF.h"
+
 namespace {
 
 // One FreeType library for every face; opening and closing faces is not
@@ -45,29 +47,6 @@ FT_Face OpenFace(const std::string& path, int index) {
 void CloseFace(void* face) {
   std::lock_guard<std::mutex> hold(LibraryLock());
   FT_Done_Face(static_cast<FT_Face>(face));
-}
-
-// Decodes one character of at most |left| bytes; returns the bytes it
-// took, or 0 for a malformed one.
-size_t NextUTF8(const uint8_t* p, size_t left, uint32_t* c) {
-  if (!left)
-    return 0;
-  const uint8_t b = p[0];
-  const int extra = b < 0x80 ? 0
-                    : (b & 0xE0) == 0xC0 ? 1
-                    : (b & 0xF0) == 0xE0 ? 2
-                    : (b & 0xF8) == 0xF0 ? 3
-                                         : -1;
-  if (extra < 0 || static_cast<size_t>(extra) + 1 > left)
-    return 0;
-  uint32_t value = extra == 0 ? b : (b & (0x3F >> extra));
-  for (int i = 1; i <= extra; ++i) {
-    if ((p[i] & 0xC0) != 0x80)
-      return 0;
-    value = (value << 6) | (p[i] & 0x3F);
-  }
-  *c = value;
-  return extra + 1;
 }
 
 }  // namespace
@@ -195,18 +174,13 @@ int SkTypeface::charsToGlyphs(const void* chars, Encoding encoding, SkGlyphID gl
   for (int i = 0; i < glyph_count; ++i) {
     uint32_t c = 0;
     switch (encoding) {
-      case kUTF8_Encoding: {
-        // The text holds |glyph_count| whole characters.
-        size_t used = NextUTF8(utf8, 4, &c);
-        utf8 += used ? used : 1;
-        if (!used)
-          c = 0xFFFFFFFF;  // no glyph
+      // The text holds |glyph_count| whole characters: a UTF-8 one takes
+      // at most four bytes, a UTF-16 one two units.
+      case kUTF8_Encoding:
+        c = static_cast<uint32_t>(SkUTF::NextUTF8(&utf8, utf8 + 4));
         break;
-      }
       case kUTF16_Encoding:
-        c = *utf16++;
-        if (c >= 0xD800 && c <= 0xDBFF && *utf16 >= 0xDC00 && *utf16 <= 0xDFFF)
-          c = 0x10000 + ((c - 0xD800) << 10) + (*utf16++ - 0xDC00);
+        c = static_cast<uint32_t>(SkUTF::NextUTF16(&utf16, utf16 + 2));
         break;
       case kUTF32_Encoding:
         c = *utf32++;

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -150,6 +151,39 @@ TEST(SkPaintTextTest, EncodingsGiveTheSameGlyphs) {
   EXPECT_EQ(3, paint.textToGlyphs("a\xFF" "b", 3, bad));
   EXPECT_EQ(0, bad[1]);
   EXPECT_EQ(0, paint.textToGlyphs(nullptr, 4, bad));
+
+  // Truncated and unpaired units: each is a character without a glyph
+  // ('.'), and the characters around them keep theirs ('x').
+  const struct {
+    SkPaint::TextEncoding encoding;
+    std::vector<uint16_t> units;  // bytes for UTF-8
+    const char* glyphs;
+  } kMalformed[] = {
+      {SkPaint::kUTF8_TextEncoding, {0xE2, 0x82}, ".."},
+      {SkPaint::kUTF8_TextEncoding, {'a', 0xF0, 0x9F, 0x98}, "x..."},
+      {SkPaint::kUTF8_TextEncoding, {0xC3, 'a'}, ".x"},
+      {SkPaint::kUTF16_TextEncoding, {0xD83D}, "."},
+      {SkPaint::kUTF16_TextEncoding, {0xDE00, 'a'}, ".x"},
+      {SkPaint::kUTF16_TextEncoding, {0xD83D, 0xD83D, 0xDE00}, ".x"},
+  };
+  for (const auto& c : kMalformed) {
+    paint.setTextEncoding(c.encoding);
+    std::vector<uint8_t> bytes;
+    for (uint16_t unit : c.units) {
+      if (c.encoding == SkPaint::kUTF8_TextEncoding) {
+        bytes.push_back(static_cast<uint8_t>(unit));
+      } else {
+        const auto* raw = reinterpret_cast<const uint8_t*>(&unit);
+        bytes.insert(bytes.end(), raw, raw + 2);
+      }
+    }
+    std::vector<SkGlyphID> glyphs(bytes.size());
+    const int count = paint.textToGlyphs(bytes.data(), bytes.size(), glyphs.data());
+    std::string got;
+    for (int i = 0; i < count; ++i)
+      got += glyphs[i] ? 'x' : '.';
+    EXPECT_EQ(c.glyphs, got) << c.glyphs;
+  }
 }
 
 TEST(SkPaintTextTest, WidthsBoundsAndMetricsScaleTheFace) {
