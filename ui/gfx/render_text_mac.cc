@@ -13,6 +13,7 @@
 #include "skia/include/ports/SkTypeface_mac.h"
 #include "ui/gfx/decorated_text.h"
 #include "ui/gfx/font.h"
+#include "ui/gfx/geometry/safe_integer_conversions.h"
 #include "ui/gfx/render_text_internal.h"
 #include "ui/gfx/utf16_indexing.h"
 
@@ -63,8 +64,7 @@ const base::string16& RenderTextMac::GetDisplayText() {
 
 Size RenderTextMac::GetStringSize() {
   SizeF size_f = GetStringSizeF();
-  return Size(static_cast<int>(std::ceil(size_f.width())),
-              static_cast<int>(size_f.height()));
+  return Size(ToCeiledInt(size_f.width()), ClampToInt(size_f.height()));
 }
 
 SizeF RenderTextMac::GetStringSizeF() {

@@ -1,5 +1,6 @@
 #include "ui/gfx/render_text_mac.h"
 
+#include <limits.h>
 #include <math.h>
 
 #include <algorithm>
@@ -71,6 +72,9 @@ TEST_F(RenderTextMacTest, SizeOfTheLine) {
   // A minimum line height above the text's own wins.
   render_text_->SetMinLineHeight(100);
   EXPECT_EQ(100.0f, render_text_->GetStringSizeF().height());
+  // Too high for an int in float: the largest int.
+  render_text_->SetMinLineHeight(INT_MAX);
+  EXPECT_EQ(INT_MAX, render_text_->GetStringSize().height());
 }
 
 TEST_F(RenderTextMacTest, StylesMakeRunsWithStyledFonts) {
