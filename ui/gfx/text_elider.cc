@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <memory>
 
-#include <unicode/utf16.h>
-
 #include "base/i18n/break_iterator.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
@@ -220,14 +218,9 @@ int RectangleText::WrapWord(const base::string16& word) {
     base::string16 fragment =
         ElideText(rest, font_list_, available_pixel_width_, TRUNCATE);
     // Every line takes at least one character, even one that does not fit;
-    // a surrogate pair stays whole.
-    if (fragment.empty()) {
-      size_t length =
-          rest.length() > 1 && U16_IS_LEAD(rest[0]) && U16_IS_TRAIL(rest[1])
-              ? 2
-              : 1;
-      fragment = rest.substr(0, length);
-    }
+    // a surrogate pair or a letter with its marks stays whole.
+    if (fragment.empty())
+      fragment = rest.substr(0, FindValidBoundaryAfter(rest, 1));
     if (!first_fragment && NewLine())
       lines_added++;
     AddToCurrentLine(fragment);

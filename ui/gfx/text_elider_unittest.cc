@@ -211,14 +211,14 @@ TEST_P(TextEliderTest, ElideRectangleTextLongWords) {
   }
 
   // Too narrow for any character: each line still takes one, and a
-  // surrogate pair stays whole.
+  // surrogate pair or a letter with its marks stays whole.
   std::vector<base::string16> lines;
-  const base::string16 pair_word = {'a', 0xD83D, 0xDE00, 'b'};
-  EXPECT_EQ(0, ElideRectangleText(pair_word, font_list_, 1, 1000,
+  const base::string16 odd_word = {'a', 0xD83D, 0xDE00, 'e', 0x0301, 0x0308};
+  EXPECT_EQ(0, ElideRectangleText(odd_word, font_list_, 1, 1000,
                                   WRAP_LONG_WORDS, &lines));
   EXPECT_EQ(std::vector<base::string16>({base::ASCIIToUTF16("a"),
                                          {0xD83D, 0xDE00},
-                                         base::ASCIIToUTF16("b")}),
+                                         {'e', 0x0301, 0x0308}}),
             lines);
 }
 
