@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/logging.h"
 #include "base/strings/string16.h"
 #include "platform/core_text/ct_line.h"
+#include "platform/core_text/test/ct_test_util.h"
 #include "ui/gfx/text_elider.h"
 #include "ui/gfx/text_utils.h"
 #include "ui/gfx/utf16_indexing.h"
@@ -21,36 +23,14 @@ namespace {
 CTFontRef FamilyFont(uint8_t choice) {
   static const char* const kFamilies[] = {"DejaVu Sans", "DejaVu Serif",
                                           "DejaVu Sans Mono"};
-  CFStringRef name = CFStringCreateWithCString(
-      nullptr, kFamilies[choice % 3], kCFStringEncodingUTF8);
-  const void* keys[] = {kCTFontFamilyNameAttribute};
-  const void* values[] = {name};
-  CFDictionaryRef attributes = CFDictionaryCreate(
-      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-      &kCFTypeDictionaryValueCallBacks);
-  CTFontDescriptorRef descriptor =
-      CTFontDescriptorCreateWithAttributes(attributes);
-  CTFontRef font = CTFontCreateWithFontDescriptor(descriptor, 13, nullptr);
-  CFRelease(descriptor);
-  CFRelease(attributes);
-  CFRelease(name);
-  return font;
+  return platform_test::FamilyFont(kFamilies[choice % 3], 13);
 }
 
 void LayOut(const base::string16& text, uint8_t font_choice, size_t split) {
   CTFontRef font = FamilyFont(font_choice);
   CTFontRef other = FamilyFont(font_choice + 1);
-  CFStringRef string = CFStringCreateWithCharacters(
-      nullptr, text.data(), static_cast<CFIndex>(text.size()));
-  const void* keys[] = {kCTFontAttributeName};
-  const void* values[] = {font};
-  CFDictionaryRef attributes = CFDictionaryCreate(
-      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-      &kCFTypeDictionaryValueCallBacks);
-  CFAttributedStringRef fixed =
-      CFAttributedStringCreate(nullptr, string, attributes);
   CFMutableAttributedStringRef attributed =
-      CFAttributedStringCreateMutableCopy(nullptr, 0, fixed);
+      platform_test::Attributed(std::u16string(text.begin(), text.end()), font);
   // A second font from |split| on, which may fall inside a pair.
   if (split < text.size()) {
     CFAttributedStringSetAttribute(
@@ -90,9 +70,6 @@ void LayOut(const base::string16& text, uint8_t font_choice, size_t split) {
 
   CFRelease(line);
   CFRelease(attributed);
-  CFRelease(fixed);
-  CFRelease(attributes);
-  CFRelease(string);
   CFRelease(other);
   CFRelease(font);
 }

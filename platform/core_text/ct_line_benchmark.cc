@@ -2,41 +2,12 @@
 
 #include "benchmark/benchmark.h"
 #include "platform/core_text/ct_line.h"
+#include "platform/core_text/test/ct_test_util.h"
 
 namespace {
 
-CTFontRef FamilyFont(const char* family, CGFloat size) {
-  CFStringRef name =
-      CFStringCreateWithCString(nullptr, family, kCFStringEncodingUTF8);
-  const void* keys[] = {kCTFontFamilyNameAttribute};
-  const void* values[] = {name};
-  CFDictionaryRef attributes = CFDictionaryCreate(
-      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-      &kCFTypeDictionaryValueCallBacks);
-  CTFontDescriptorRef descriptor =
-      CTFontDescriptorCreateWithAttributes(attributes);
-  CTFontRef font = CTFontCreateWithFontDescriptor(descriptor, size, nullptr);
-  CFRelease(descriptor);
-  CFRelease(attributes);
-  CFRelease(name);
-  return font;
-}
-
-CFAttributedStringRef Attributed(const std::u16string& text, CTFontRef font) {
-  CFStringRef string = CFStringCreateWithCharacters(
-      nullptr, reinterpret_cast<const UniChar*>(text.data()),
-      static_cast<CFIndex>(text.size()));
-  const void* keys[] = {kCTFontAttributeName};
-  const void* values[] = {font};
-  CFDictionaryRef attributes = CFDictionaryCreate(
-      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-      &kCFTypeDictionaryValueCallBacks);
-  CFAttributedStringRef result =
-      CFAttributedStringCreate(nullptr, string, attributes);
-  CFRelease(attributes);
-  CFRelease(string);
-  return result;
-}
+using platform_test::Attributed;
+using platform_test::FamilyFont;
 
 // What measuring one label costs: a menu item's title, and one mixing in a
 // right-to-left word the font lacks (bidi runs and a fallback font).

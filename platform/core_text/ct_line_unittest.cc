@@ -6,46 +6,12 @@
 #include "gtest/gtest.h"
 #include "platform/core_foundation/cf_number.h"
 #include "platform/core_graphics/cg_color.h"
+#include "platform/core_text/test/ct_test_util.h"
 
 namespace {
 
-CTFontRef FamilyFont(const char* family, CGFloat size) {
-  CFStringRef name =
-      CFStringCreateWithCString(nullptr, family, kCFStringEncodingUTF8);
-  const void* keys[] = {kCTFontFamilyNameAttribute};
-  const void* values[] = {name};
-  CFDictionaryRef attributes = CFDictionaryCreate(
-      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-      &kCFTypeDictionaryValueCallBacks);
-  CTFontDescriptorRef descriptor =
-      CTFontDescriptorCreateWithAttributes(attributes);
-  CTFontRef font = CTFontCreateWithFontDescriptor(descriptor, size, nullptr);
-  CFRelease(descriptor);
-  CFRelease(attributes);
-  CFRelease(name);
-  return font;
-}
-
-// |text| (UTF-16) in |font|.
-CFMutableAttributedStringRef Attributed(const std::u16string& text,
-                                        CTFontRef font) {
-  CFStringRef string = CFStringCreateWithCharacters(
-      nullptr, reinterpret_cast<const UniChar*>(text.data()),
-      static_cast<CFIndex>(text.size()));
-  const void* keys[] = {kCTFontAttributeName};
-  const void* values[] = {font};
-  CFDictionaryRef attributes = CFDictionaryCreate(
-      nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-      &kCFTypeDictionaryValueCallBacks);
-  CFAttributedStringRef fixed =
-      CFAttributedStringCreate(nullptr, string, attributes);
-  CFMutableAttributedStringRef result =
-      CFAttributedStringCreateMutableCopy(nullptr, 0, fixed);
-  CFRelease(fixed);
-  CFRelease(attributes);
-  CFRelease(string);
-  return result;
-}
+using platform_test::Attributed;
+using platform_test::FamilyFont;
 
 CTRunRef RunAt(CTLineRef line, CFIndex i) {
   return static_cast<CTRunRef>(
