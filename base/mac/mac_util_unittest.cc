@@ -57,9 +57,17 @@ TEST(ScopedMachSendRightTest, DropsItsReference) {
   EXPECT_EQ(-1, mach_memory_entry_descriptor(handle.GetMemoryObject()));
 }
 
+// Ends the process with its own code if anything is unwound.
+struct ExitsIfUnwound {
+  ~ExitsIfUnwound() { _exit(2); }
+};
+
 void ThrowThroughFrame() {
   try {
-    CallWithEHFrame([] { throw std::runtime_error("escaped"); });
+    CallWithEHFrame([] {
+      ExitsIfUnwound in_the_throwing_frame;
+      throw std::runtime_error("escaped");
+    });
   } catch (...) {
     // Must not be reached: the frame ends the handler search.
     _exit(0);
