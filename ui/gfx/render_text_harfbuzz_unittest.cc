@@ -410,6 +410,15 @@ TEST_F(RenderTextHarfBuzzTest, TheFontListServesBeforeFallbackFonts) {
   EXPECT_EQ(1u, run->CountZeroGlyphs());
 }
 
+TEST_F(RenderTextHarfBuzzTest, FallbackFontsServeWhatTheFontListLacks) {
+  render_text_.SetFontList(FontList("DejaVu Sans Mono, 12px"));
+  render_text_.SetText(S(u"\u05d0\u05d1"));
+  const internal::TextRunHarfBuzz& run = *GetRunList()->runs()[0];
+  EXPECT_NE("DejaVu Sans Mono", run.font.GetFontName());
+  EXPECT_EQ(0u, run.CountZeroGlyphs());
+  EXPECT_EQ(12, run.font_size);
+}
+
 TEST_F(RenderTextHarfBuzzTest, ShapingGivesGlyphsPositionsAndWidth) {
   render_text_.SetText(S(u"abc"));
   const internal::TextRunHarfBuzz& run = *GetRunList()->runs()[0];
