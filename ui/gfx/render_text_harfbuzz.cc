@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include <unicode/ubidi.h>
 
+#include "base/location.h"
 #include "base/logging.h"
+#include "base/profiler/scoped_tracker.h"
 #include "base/trace_event/trace_event.h"
 #include "ui/gfx/decorated_text.h"
 #include "ui/gfx/geometry/safe_integer_conversions.h"
@@ -375,6 +378,8 @@ void RenderTextHarfBuzz::EnsureLayoutRunList() {
     if (!text.empty()) {
       TRACE_EVENT0("ui", "RenderTextHarfBuzz:EnsureLayoutRunList");
       ItemizeTextToRuns(text, &layout_run_list_);
+      tracked_objects::ScopedTracker tracker(
+          FROM_HERE_WITH_EXPLICIT_FUNCTION("441028 ShapeRunList() 2"));
       ShapeRunList(text, &layout_run_list_);
     }
 
@@ -404,6 +409,8 @@ void RenderTextHarfBuzz::EnsureLayout() {
     if (!display.empty()) {
       TRACE_EVENT0("ui", "RenderTextHarfBuzz:EnsureLayout1");
       ItemizeTextToRuns(display, display_run_list_.get());
+      tracked_objects::ScopedTracker tracker(
+          FROM_HERE_WITH_EXPLICIT_FUNCTION("441028 ShapeRunList() 1"));
       ShapeRunList(display, display_run_list_.get());
     }
     update_display_run_list_ = false;
@@ -413,18 +420,24 @@ void RenderTextHarfBuzz::EnsureLayout() {
   }
 
   if (lines().empty()) {
-    internal::HarfBuzzLineBreaker line_breaker(
-        display_rect().width(), font_list().GetBaseline(),
-        std::max(font_list().GetHeight(), min_line_height()),
-        word_wrap_behavior(), GetDisplayText(),
-        multiline() ? &GetLineBreaks() : nullptr, *GetRunList());
+    std::optional<internal::HarfBuzzLineBreaker> line_breaker;
+    {
+      // Only the construction is tracked.
+      tracked_objects::ScopedTracker tracker(
+          FROM_HERE_WITH_EXPLICIT_FUNCTION("441028 HarfBuzzLineBreaker"));
+      line_breaker.emplace(
+          display_rect().width(), font_list().GetBaseline(),
+          std::max(font_list().GetHeight(), min_line_height()),
+          word_wrap_behavior(), GetDisplayText(),
+          multiline() ? &GetLineBreaks() : nullptr, *GetRunList());
+    }
 
     if (multiline())
-      line_breaker.LayOutWords();
+      line_breaker->LayOutWords();
     else
-      line_breaker.LayOutSingleLine();
+      line_breaker->LayOutSingleLine();
     std::vector<internal::Line> lines;
-    line_breaker.FinishLines(&lines, &total_size_);
+    line_breaker->FinishLines(&lines, &total_size_);
     set_lines(&lines);
   }
 }

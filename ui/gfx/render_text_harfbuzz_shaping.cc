@@ -14,7 +14,9 @@
 #include "base/i18n/bidi_line_iterator.h"
 #include "base/i18n/break_iterator.h"
 #include "base/i18n/char_iterator.h"
+#include "base/location.h"
 #include "base/logging.h"
+#include "base/profiler/scoped_tracker.h"
 #include "base/strings/string_util.h"
 #include "ui/gfx/font_fallback.h"
 #include "ui/gfx/harfbuzz_font_skia.h"
@@ -412,7 +414,11 @@ bool RenderTextHarfBuzz::ShapeRunWithFont(const base::string16& text,
                           run->is_rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_set_language(buffer, hb_language_get_default());
 
-  hb_shape(harfbuzz_font, buffer, nullptr, 0);
+  {
+    tracked_objects::ScopedTracker tracker(
+        FROM_HERE_WITH_EXPLICIT_FUNCTION("441028 hb_shape()"));
+    hb_shape(harfbuzz_font, buffer, nullptr, 0);
+  }
 
   unsigned int glyph_count = 0;
   hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &glyph_count);
