@@ -73,6 +73,21 @@ size_t CodePointStart(const base::string16& text, size_t index) {
   return index;
 }
 
+// The units of |text| that obscured text shows in clear for |reveal_index|:
+// the whole code point there, both halves of a surrogate pair. Empty for
+// none.
+Range RevealedRange(const base::string16& text, int reveal_index) {
+  if (reveal_index < 0 || static_cast<size_t>(reveal_index) >= text.length())
+    return Range();
+  const size_t start = CodePointStart(text, static_cast<size_t>(reveal_index));
+  size_t end = start + 1;
+  if (U16_IS_LEAD(text[start]) && end < text.length() &&
+      U16_IS_TRAIL(text[end])) {
+    ++end;
+  }
+  return Range(static_cast<uint32_t>(start), static_cast<uint32_t>(end));
+}
+
 // Fits |break_list| (a copy of another text's list) to the text of
 // |render_text|, moving every break that would fall inside a grapheme to
 // the grapheme's end.
@@ -839,10 +854,16 @@ size_t RenderText::TextIndexToGivenTextIndex(const base::string16& given_text,
   CHECK(&given_text == &layout_text_ || &given_text == &display_text_ ||
         given_text == layout_text() || given_text == display_text());
   DCHECK_LE(index, text().length());
-  // Each bullet stands for one code point.
-  const ptrdiff_t i =
-      obscured_ ? UTF16IndexToOffset(text_, 0, index) : static_cast<ptrdiff_t>(index);
-  return std::min<size_t>(given_text.length(), static_cast<size_t>(i));
+  size_t i = index;
+  if (obscured_) {
+    // Each bullet stands for one code point, but a revealed surrogate pair
+    // keeps both its units.
+    i = static_cast<size_t>(UTF16IndexToOffset(text_, 0, index));
+    const Range revealed = RevealedRange(text_, obscured_reveal_index_);
+    if (revealed.length() == 2 && index >= revealed.end())
+      ++i;
+  }
+  return std::min(given_text.length(), i);
 }
 
 void RenderText::UpdateStyleLengths() {
@@ -865,20 +886,14 @@ void RenderText::OnTextAttributeChanged() {
         static_cast<size_t>(UTF16IndexToOffset(text_, 0, text_.length()));
     layout_text_.assign(obscured_text_length, kBullet);
 
-    if (obscured_reveal_index_ >= 0 &&
-        static_cast<size_t>(obscured_reveal_index_) < text_.length()) {
-      // Show the whole code point, both halves of a surrogate pair.
-      const size_t start =
-          CodePointStart(text_, static_cast<size_t>(obscured_reveal_index_));
-      size_t end = start + 1;
-      if (U16_IS_LEAD(text_[start]) && end < text_.length() &&
-          U16_IS_TRAIL(text_[end])) {
-        ++end;
-      }
+    const Range revealed = RevealedRange(text_, obscured_reveal_index_);
+    if (!revealed.is_empty()) {
       const size_t cp_start =
-          static_cast<size_t>(UTF16IndexToOffset(text_, 0, start));
-      if (layout_text_.length() > cp_start)
-        layout_text_.replace(cp_start, 1, text_.substr(start, end - start));
+          static_cast<size_t>(UTF16IndexToOffset(text_, 0, revealed.start()));
+      if (layout_text_.length() > cp_start) {
+        layout_text_.replace(cp_start, 1,
+                             text_.substr(revealed.start(), revealed.length()));
+      }
     }
   } else {
     layout_text_ = text_;

@@ -83,11 +83,18 @@ TEST_F(RenderTextTest, ObscuredTextShowsOneBulletPerCodePoint) {
   render_text_.SetObscured(true);
   EXPECT_EQ(S(u"\u2022\u2022\u2022"), render_text_.layout_text());
 
-  // Revealing either half of the pair shows the whole emoji.
+  // Revealing either half of the pair shows the whole emoji, and the text
+  // after it maps past both its units.
   for (int reveal : {1, 2}) {
     render_text_.SetObscuredRevealIndex(reveal);
     EXPECT_EQ(S(u"\u2022\U0001F600\u2022"), render_text_.layout_text())
         << reveal;
+    EXPECT_EQ(1u, render_text_.TextIndexToGivenTextIndex(
+                      render_text_.layout_text(), 1));
+    EXPECT_EQ(3u, render_text_.TextIndexToGivenTextIndex(
+                      render_text_.layout_text(), 3));
+    EXPECT_EQ(4u, render_text_.TextIndexToGivenTextIndex(
+                      render_text_.layout_text(), 4));
   }
   render_text_.SetObscuredRevealIndex(3);
   EXPECT_EQ(S(u"\u2022\u2022b"), render_text_.layout_text());

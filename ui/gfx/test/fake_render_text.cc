@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/i18n/break_iterator.h"
-#include "ui/gfx/utf16_indexing.h"
 
 namespace gfx {
 
@@ -112,7 +111,14 @@ size_t FakeRenderText::TextIndexToDisplayIndex(size_t index) {
 size_t FakeRenderText::DisplayIndexToTextIndex(size_t index) {
   if (!obscured())
     return index;
-  return UTF16OffsetToIndex(text(), 0, static_cast<ptrdiff_t>(index));
+  // The inverse of the base class's mapping: the first text position that
+  // maps at or past |index|.
+  size_t text_index = 0;
+  while (text_index < text().length() &&
+         TextIndexToGivenTextIndex(layout_text(), text_index) < index) {
+    ++text_index;
+  }
+  return text_index;
 }
 
 void FakeRenderText::OnLayoutTextAttributeChanged(bool /* text_changed */) {

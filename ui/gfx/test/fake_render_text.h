@@ -48,8 +48,7 @@ class FakeRenderText : public RenderText {
   void OnLayoutTextAttributeChanged(bool text_changed) override;
   void OnDisplayTextAttributeChanged() override;
   void EnsureLayout() override;
-  // Applies the fade and shadows, then draws each line's units as glyph
-  // ids equal to the units, with decorations from the style lists.
+  // Draws nothing: tests call the drawing helpers themselves.
   void DrawVisualText(internal::SkiaTextRenderer* renderer) override;
   bool GetDecoratedTextForRange(const Range& range,
                                 DecoratedText* decorated_text) override;
