@@ -974,6 +974,11 @@ void RenderText::UpdateDisplayText(float text_width) {
 
     std::unique_ptr<RenderText> render_text =
         CreateInstanceOfSameStyle(layout_text_);
+    // The lists span the text, which obscuring or truncation may have
+    // made longer than the layout text; the lines must break as this
+    // text's own do.
+    render_text->UpdateStyleLengths();
+    render_text->SetWordWrapBehavior(word_wrap_behavior_);
     render_text->SetMultiline(true);
     render_text->SetDisplayRect(display_rect_);
     render_text->EnsureLayout();

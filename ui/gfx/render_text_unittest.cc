@@ -15,6 +15,7 @@
 #include "skia/include/core/SkShader.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/image/image_skia_rep.h"
+#include "ui/gfx/render_text_harfbuzz.h"
 #include "ui/gfx/text_utils.h"
 #include "ui/gfx/test/fake_render_text.h"
 
@@ -665,6 +666,37 @@ TEST_F(RenderTextTest, MultilineTextIsTailElidedAtTheLineLimit) {
   render_text_.SetMaxLines(3);
   EXPECT_EQ(A("abcdefghijkl"), render_text_.GetDisplayText());
   EXPECT_FALSE(render_text_.text_elided());
+}
+
+TEST_F(RenderTextTest, MultilineElisionCountsTheLinesAsTheTextBreaks) {
+  // A long word wraps into many lines here. The HarfBuzz engine cuts its
+  // runs where the style lists break; the lists span the text, which is
+  // longer than an obscured or truncated layout text.
+  const struct {
+    bool obscured;
+    size_t truncate_length;
+    const char16_t* text;
+  } kCases[] = {
+      {false, 0, u"abcdefghij"},
+      {true, 0, u"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"},
+      {false, 6, u"abcdefghij"},
+  };
+  for (const auto& c : kCases) {
+    RenderTextHarfBuzz render_text;
+    render_text.SetMultiline(true);
+    render_text.SetWordWrapBehavior(WRAP_LONG_WORDS);
+    render_text.SetObscured(c.obscured);
+    render_text.set_truncate_length(c.truncate_length);
+    render_text.SetText(S(c.text));
+    render_text.SetElideBehavior(ELIDE_TAIL);
+    render_text.SetMaxLines(1);
+    render_text.SetDisplayRect(
+        Rect(0, 0, render_text.font_list().GetExpectedTextWidth(4), 100));
+    const base::string16 display_text = render_text.GetDisplayText();
+    EXPECT_TRUE(render_text.text_elided()) << c.obscured;
+    ASSERT_FALSE(display_text.empty()) << c.obscured;
+    EXPECT_EQ(kEllipsis[0], display_text.back()) << c.obscured;
+  }
 }
 
 // Drawing.
