@@ -390,6 +390,9 @@ void RenderText::SetMaxLines(size_t max_lines) {
   if (max_lines_ == max_lines)
     return;
   max_lines_ = max_lines;
+  // The lines and the caret were laid out for the old display text.
+  cached_bounds_and_offset_valid_ = false;
+  lines_.clear();
   OnDisplayTextAttributeChanged();
 }
 
@@ -425,6 +428,8 @@ void RenderText::SetElideBehavior(ElideBehavior elide_behavior) {
   if (elide_behavior_ == elide_behavior)
     return;
   elide_behavior_ = elide_behavior;
+  cached_bounds_and_offset_valid_ = false;
+  lines_.clear();
   OnDisplayTextAttributeChanged();
 }
 
@@ -958,6 +963,9 @@ void RenderText::UpdateDisplayText(float text_width) {
        (elide_behavior_ == NO_ELIDE || elide_behavior_ == FADE_TAIL)) ||
       (text_width > 0 && text_width < display_rect_.width()) ||
       layout_text_.empty()) {
+    // Line breaks of a former elided text must be found again.
+    if (text_elided_)
+      line_breaks_.SetMax(0);
     text_elided_ = false;
     display_text_.clear();
     return;

@@ -699,6 +699,31 @@ TEST_F(RenderTextTest, MultilineElisionCountsTheLinesAsTheTextBreaks) {
   }
 }
 
+TEST_F(RenderTextTest, LinesFollowTheDisplayTextBackFromElision) {
+  // The HarfBuzz engine re-lays out only the lines the base class drops.
+  for (bool multiline : {false, true}) {
+    RenderTextHarfBuzz render_text;
+    render_text.SetMultiline(multiline);
+    render_text.SetText(A("abc def ghi jkl mno pqr"));
+    render_text.SetDisplayRect(
+        Rect(0, 0, render_text.GetStringSize().width() / 2, 100));
+    const int width = render_text.GetStringSize().width();
+    const size_t lines = render_text.lines().size();
+    render_text.SetElideBehavior(ELIDE_TAIL);
+    render_text.SetMaxLines(1);
+    render_text.GetStringSize();
+    ASSERT_TRUE(render_text.text_elided()) << multiline;
+
+    if (multiline)
+      render_text.SetMaxLines(0);
+    else
+      render_text.SetElideBehavior(NO_ELIDE);
+    EXPECT_EQ(width, render_text.GetStringSize().width()) << multiline;
+    EXPECT_FALSE(render_text.text_elided()) << multiline;
+    EXPECT_EQ(lines, render_text.lines().size()) << multiline;
+  }
+}
+
 // Drawing.
 
 TEST_F(RenderTextTest, RenderParamsMapOntoThePaint) {
