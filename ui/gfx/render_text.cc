@@ -754,8 +754,9 @@ Vector2d RenderText::GetAlignmentOffset(size_t line_number) {
                          (cursor_enabled_ ? 1 : 0)
                    : GetContentWidth();
     offset.set_x(display_rect_.width() - width);
+    // Wide, so that the rounding cannot overflow at the widest display.
     if (horizontal_alignment == ALIGN_CENTER)
-      offset.set_x((offset.x() + 1) / 2);
+      offset.set_x(static_cast<int>((int64_t{offset.x()} + 1) / 2));
   }
 
   if (multiline_) {

@@ -1,5 +1,6 @@
 #include "ui/gfx/render_text.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stddef.h>
 
@@ -333,6 +334,13 @@ TEST_F(RenderTextTest, AlignmentOffsetOfFittingText) {
   render_text_.SetText(S(u"\u05d0\u05d1\u05d2"));
   render_text_.SetHorizontalAlignment(ALIGN_TO_HEAD);
   EXPECT_EQ(ALIGN_RIGHT, render_text_.GetCurrentHorizontalAlignment());
+
+  // Nothing centred in the widest display: half of it, rounded up.
+  render_text_.SetText(base::string16());
+  render_text_.SetCursorEnabled(false);
+  render_text_.SetHorizontalAlignment(ALIGN_CENTER);
+  render_text_.SetDisplayRect(Rect(0, 0, INT_MAX, 20));
+  EXPECT_EQ(INT_MAX / 2 + 1, render_text_.GetAlignmentOffset(0).x());
 }
 
 TEST_F(RenderTextTest, DisplayOffsetClampsOverflowingText) {
