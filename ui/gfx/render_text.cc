@@ -616,12 +616,10 @@ const BreakList<size_t>& RenderText::GetLineBreaks() {
                                  base::i18n::BreakIterator::BREAK_LINE);
   const bool success = iter.Init();
   CHECK(success);
-  if (success) {
-    while (iter.Advance()) {
-      const size_t position = iter.pos();
-      line_breaks_.ApplyValue(position, Range(static_cast<uint32_t>(position),
-                                              static_cast<uint32_t>(text_length)));
-    }
+  while (iter.Advance()) {
+    const size_t position = iter.pos();
+    line_breaks_.ApplyValue(position, Range(static_cast<uint32_t>(position),
+                                            static_cast<uint32_t>(text_length)));
   }
   return line_breaks_;
 }
