@@ -870,6 +870,26 @@ size_t RenderText::TextIndexToGivenTextIndex(const base::string16& given_text,
   return std::min(given_text.length(), i);
 }
 
+size_t RenderText::GivenTextIndexToTextIndex(const base::string16& given_text,
+                                             size_t index) {
+  CHECK(&given_text == &layout_text_ || &given_text == &display_text_ ||
+        given_text == layout_text() || given_text == display_text());
+  // An elided display text can be longer than the text; its end maps to
+  // the text's end.
+  if (!obscured_)
+    return std::min(index, text_.length());
+  // The layout text is one bullet per code point plus the second unit of a
+  // revealed pair, and display indices past the pair are one further on.
+  index = std::min(index, layout_text_.length());
+  const Range revealed = RevealedRange(text_, obscured_reveal_index_);
+  if (revealed.length() == 2 &&
+      index >= static_cast<size_t>(
+                   UTF16IndexToOffset(text_, 0, revealed.start())) + 2) {
+    --index;
+  }
+  return UTF16OffsetToIndex(text_, 0, static_cast<ptrdiff_t>(index));
+}
+
 void RenderText::UpdateStyleLengths() {
   const size_t text_length = text_.length();
   colors_.SetMax(text_length);

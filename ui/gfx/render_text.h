@@ -342,6 +342,10 @@ class RenderText {
   // the layout or the display text.
   size_t TextIndexToGivenTextIndex(const base::string16& given_text,
                                    size_t index);
+  // The inverse: the text index that |index| of |given_text| stands for.
+  // An index inside a revealed surrogate pair maps to the pair's end.
+  size_t GivenTextIndexToTextIndex(const base::string16& given_text,
+                                   size_t index);
 
   // Sets every attribute list's max to the text's length.
   void UpdateStyleLengths();

@@ -16,7 +16,6 @@
 #include "ui/gfx/geometry/safe_integer_conversions.h"
 #include "ui/gfx/harfbuzz_line_breaker.h"
 #include "ui/gfx/text_utils.h"
-#include "ui/gfx/utf16_indexing.h"
 
 namespace gfx {
 
@@ -340,12 +339,8 @@ size_t RenderTextHarfBuzz::TextIndexToDisplayIndex(size_t index) {
 }
 
 size_t RenderTextHarfBuzz::DisplayIndexToTextIndex(size_t index) {
-  // An elided display text can be longer than the text (an ellipsis and a
-  // direction mark after a long cut); its end maps to the text's end.
-  if (!obscured())
-    return std::min(index, text().length());
-  // Each bullet of obscured text stands for one code point.
-  const size_t text_index = UTF16OffsetToIndex(text(), 0, index);
+  // Obscured display indices index the layout text's bullets.
+  const size_t text_index = GivenTextIndexToTextIndex(layout_text(), index);
   DCHECK_LE(text_index, text().length());
   return text_index;
 }

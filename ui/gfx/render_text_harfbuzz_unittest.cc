@@ -620,6 +620,26 @@ TEST_F(RenderTextHarfBuzzTest, ObscuredTextMapsBulletsToCodePoints) {
   EXPECT_EQ(2u, DisplayIndexToTextIndex(1));
   EXPECT_EQ(3u, DisplayIndexToTextIndex(2));
 
+  // A revealed pair keeps both its units, so the bullets after it stand one
+  // unit further on; inside the pair is its end.
+  render_text_.SetText(S(u"a\U0001F600b"));
+  render_text_.SetObscuredRevealIndex(1);
+  const size_t kTextIndices[] = {0, 1, 3, 3, 4};
+  for (size_t i = 0; i < arraysize(kTextIndices); ++i)
+    EXPECT_EQ(kTextIndices[i], DisplayIndexToTextIndex(i)) << i;
+  // The carets step over the whole emoji, and each character has bounds.
+  SelectionModel caret(0, CURSOR_BACKWARD);
+  for (size_t expected : {1u, 3u, 4u}) {
+    EXPECT_FALSE(render_text_.GetGlyphBounds(caret.caret_pos()).is_empty())
+        << caret.caret_pos();
+    caret = AdjacentChar(caret, CURSOR_RIGHT);
+    EXPECT_EQ(expected, caret.caret_pos());
+  }
+  for (size_t expected : {3u, 1u, 0u}) {
+    caret = AdjacentChar(caret, CURSOR_LEFT);
+    EXPECT_EQ(expected, caret.caret_pos());
+  }
+
   gfx::DecoratedText decorated;
   decorated.text = S(u"kept");
   EXPECT_FALSE(DecoratedText(Range(0, 1), &decorated));

@@ -15,7 +15,6 @@
 #include "ui/gfx/font.h"
 #include "ui/gfx/geometry/safe_integer_conversions.h"
 #include "ui/gfx/render_text_internal.h"
-#include "ui/gfx/utf16_indexing.h"
 
 namespace gfx {
 
@@ -24,18 +23,6 @@ namespace {
 // The traits bits of Core Text fonts.
 const CTFontSymbolicTraits kItalic = kCTFontItalicTrait;
 const CTFontSymbolicTraits kBold = kCTFontBoldTrait;
-
-// The logical index of position |index| of the laid-out text: obscured text
-// shows one bullet per code point of |text|.
-size_t LaidOutIndexToTextIndex(const base::string16& text,
-                               bool obscured,
-                               size_t index) {
-  if (!obscured)
-    return index;
-  const ptrdiff_t code_points = UTF16IndexToOffset(text, 0, text.length());
-  return UTF16OffsetToIndex(
-      text, 0, std::min(static_cast<ptrdiff_t>(index), code_points));
-}
 
 }  // namespace
 
@@ -247,8 +234,8 @@ base::ScopedCFTypeRef<CFMutableArrayRef> RenderTextMac::ApplyStyles(
   for (size_t start = 0, end = 0; static_cast<CFIndex>(start) < length;
        start = end) {
     end = TextIndexToGivenTextIndex(text, style.GetRange().end());
-    // A revealed pair in obscured text takes two units for one bullet, so a
-    // boundary can map to no progress; the rest then keeps these styles.
+    // Should a boundary ever map to no progress, the rest keeps these
+    // styles rather than loop.
     if (end <= start)
       end = length;
     const CFRange range = CFRangeMake(start, end - start);
@@ -287,9 +274,10 @@ base::ScopedCFTypeRef<CFMutableArrayRef> RenderTextMac::ApplyStyles(
       }
     }
 
-    // Styles are kept by logical index, which obscured text does not show.
-    style.UpdatePosition(DisplayIndexToTextIndex(
-        LaidOutIndexToTextIndex(this->text(), obscured(), end)));
+    // Styles are kept by text index, which obscured text does not show:
+    // this engine's display indices are its text indices only when the
+    // text is shown.
+    style.UpdatePosition(GivenTextIndexToTextIndex(text, end));
   }
 
   UndoCompositionAndSelectionStyles();

@@ -19,6 +19,7 @@
 #include "ui/gfx/render_text_harfbuzz.h"
 #include "ui/gfx/text_utils.h"
 #include "ui/gfx/test/fake_render_text.h"
+#include "ui/gfx/test/scoped_render_text_engine.h"
 
 namespace gfx {
 
@@ -660,6 +661,59 @@ TEST_F(RenderTextTest, ElideEmailKeepsBothSidesOfTheAtSign) {
   EXPECT_DEATH(render_text_.ElideEmail(A("no-at-sign"), 50), "npos");
   EXPECT_DEATH(render_text_.ElideEmail(A("@domain"), 50), "username.empty");
   EXPECT_DEATH(render_text_.ElideEmail(A("user@"), 50), "domain.empty");
+}
+
+TEST_F(RenderTextTest, EnginesStyleObscuredTextAsItsBullets) {
+  // Obscured text with a revealed emoji must lay out exactly as its bullets
+  // and the emoji would, each style moved onto the bullets it covers.
+  const struct {
+    const char16_t* text;
+    int reveal;
+    Range bold;
+    Range selection;
+    const char16_t* shown;
+    Range shown_bold;
+    Range shown_selection;
+  } kCases[] = {
+      {u"a\U0001F600bc", 1, Range(3, 4), Range(), u"\u2022\U0001F600\u2022\u2022",
+       Range(3, 4), Range()},
+      {u"\U0001F600a", 0, Range(2, 3), Range(), u"\U0001F600\u2022",
+       Range(2, 3), Range()},
+      {u"\U0001F600a\U0001F600bc", 3, Range(5, 6), Range(),
+       u"\u2022\u2022\U0001F600\u2022\u2022", Range(4, 5), Range()},
+      {u"\U0001F600ab", 1, Range(), Range(2, 3), u"\U0001F600\u2022\u2022",
+       Range(), Range(2, 3)},
+  };
+  for (RenderTextEngine engine :
+       {RenderTextEngine::kCoreText, RenderTextEngine::kHarfBuzz}) {
+    ScopedRenderTextEngine scoped_engine(engine);
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(testing::Message()
+                   << (engine == RenderTextEngine::kHarfBuzz ? "HarfBuzz "
+                                                             : "Core Text ")
+                   << c.reveal << " " << c.bold.ToString());
+      std::unique_ptr<RenderText> obscured = RenderText::CreateInstance();
+      std::unique_ptr<RenderText> shown = RenderText::CreateInstance();
+      obscured->SetText(S(c.text));
+      obscured->SetObscured(true);
+      obscured->SetObscuredRevealIndex(c.reveal);
+      shown->SetText(S(c.shown));
+      ASSERT_EQ(shown->text(), obscured->layout_text());
+      obscured->ApplyWeight(Font::Weight::BOLD, c.bold);
+      shown->ApplyWeight(Font::Weight::BOLD, c.shown_bold);
+      for (RenderText* render_text : {obscured.get(), shown.get()}) {
+        render_text->set_focused(true);
+        render_text->set_selection_color(SK_ColorRED);
+      }
+      obscured->SetSelectionModel(SelectionModel(c.selection, CURSOR_FORWARD));
+      shown->SetSelectionModel(
+          SelectionModel(c.shown_selection, CURSOR_FORWARD));
+      EXPECT_EQ(shown->GetStringSizeF().width(),
+                obscured->GetStringSizeF().width());
+      EXPECT_EQ(shown->GetStringSizeF().height(),
+                obscured->GetStringSizeF().height());
+    }
+  }
 }
 
 TEST_F(RenderTextTest, MultilineTextIsTailElidedAtTheLineLimit) {

@@ -111,14 +111,7 @@ size_t FakeRenderText::TextIndexToDisplayIndex(size_t index) {
 size_t FakeRenderText::DisplayIndexToTextIndex(size_t index) {
   if (!obscured())
     return index;
-  // The inverse of the base class's mapping: the first text position that
-  // maps at or past |index|.
-  size_t text_index = 0;
-  while (text_index < text().length() &&
-         TextIndexToGivenTextIndex(layout_text(), text_index) < index) {
-    ++text_index;
-  }
-  return text_index;
+  return GivenTextIndexToTextIndex(layout_text(), index);
 }
 
 void FakeRenderText::OnLayoutTextAttributeChanged(bool /* text_changed */) {
