@@ -27,6 +27,8 @@ fi
 # A failed CHECK ends the process with a breakpoint trap: ASan must treat it
 # as a crash so that libFuzzer saves the input.
 export ASAN_OPTIONS="handle_sigtrap=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The leak check at exit knows the same foreign caches as the suite's runs.
+export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 status=0
 printf '| target | executions | findings |\n|---|---|---|\n' > out/Fuzz/report.md
