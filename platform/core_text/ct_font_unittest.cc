@@ -11,6 +11,7 @@
 #include "platform/core_foundation/cf_url.h"
 #include "platform/core_text/core_text.h"
 #include "platform/foundation/ns_user_defaults.h"
+#include "platform/test/freetype_face.h"
 
 namespace {
 
@@ -49,28 +50,15 @@ NSFont* FamilyFont(const char* family, uint32_t traits, CGFloat size) {
   return font;
 }
 
-// The font's own file, opened with FreeType, to check metrics against.
-class FreeTypeFace {
- public:
-  explicit FreeTypeFace(NSFont* font) {
-    FT_Init_FreeType(&library_);
-    auto url = static_cast<CFURLRef>(CTFontCopyAttribute(NSFontToCTFont(font), kCTFontURLAttribute));
-    CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
-    FT_New_Face(library_, UTF8(path).c_str(), 0, &face_);
-    CFRelease(path);
-    CFRelease(url);
-  }
-  ~FreeTypeFace() {
-    if (face_)
-      FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
-  FT_Face get() const { return face_; }
-
- private:
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-};
+// The path of the font's own file, to check metrics against.
+std::string FilePathOf(NSFont* font) {
+  auto url = static_cast<CFURLRef>(CTFontCopyAttribute(NSFontToCTFont(font), kCTFontURLAttribute));
+  CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+  std::string result = UTF8(path);
+  CFRelease(path);
+  CFRelease(url);
+  return result;
+}
 
 TEST(CTFontTest, FamilyDescriptorsFindTheFaceWithItsMetrics) {
   NSFont* font = FamilyFont("DejaVu Sans", 0, 13);
@@ -80,7 +68,7 @@ TEST(CTFontTest, FamilyDescriptorsFindTheFaceWithItsMetrics) {
   EXPECT_EQ(13.0, font->pointSize());
   EXPECT_EQ(0u, font->fontDescriptor()->symbolicTraits() & (NSFontBoldTrait | NSFontItalicTrait));
 
-  FreeTypeFace ft(font);
+  platform_test::FreeTypeFace ft(FilePathOf(font));
   ASSERT_TRUE(ft.get());
   const double scale = 13.0 / ft.get()->units_per_EM;
   EXPECT_DOUBLE_EQ(ft.get()->ascender * scale, font->ascender());

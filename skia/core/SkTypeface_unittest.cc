@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/test/freetype_face.h"
 #include "skia/include/core/SkPaint.h"
 
 namespace {
@@ -17,24 +18,7 @@ constexpr SkFontTableTag Tag(char a, char b, char c, char d) {
          SkFontTableTag(d);
 }
 
-// A FreeType face of the typeface's own file, to check against.
-class FreeTypeFace {
- public:
-  explicit FreeTypeFace(const std::string& path) {
-    FT_Init_FreeType(&library_);
-    FT_New_Face(library_, path.c_str(), 0, &face_);
-  }
-  ~FreeTypeFace() {
-    if (face_)
-      FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
-  FT_Face get() const { return face_; }
-
- private:
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-};
+using platform_test::FreeTypeFace;
 
 // The file of the installed face that |family| and |style| find, asked of
 // fontconfig by the face's PostScript name.
