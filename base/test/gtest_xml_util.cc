@@ -17,6 +17,9 @@ namespace base {
 
 namespace {
 
+// About eleven days: far beyond any test's time limit.
+const double kMaxTestSeconds = 1e6;
+
 // Collects libxml2's messages about a damaged file, which are expected when
 // a child died mid-write and would only be noise on the console.
 void NullXmlErrorFunc(void* context, const char* message, ...) {
@@ -69,6 +72,13 @@ std::string XmlEscapeAttribute(const std::string& value) {
       case '\'':
         escaped += "&apos;";
         break;
+      // A reader folds raw line breaks in attribute values into spaces.
+      case '\n':
+        escaped += "&#10;";
+        break;
+      case '\r':
+        escaped += "&#13;";
+        break;
       default:
         escaped += c;
     }
@@ -79,11 +89,18 @@ std::string XmlEscapeAttribute(const std::string& value) {
 bool ProcessGTestOutput(const FilePath& output_file,
                         std::vector<TestResult>* results,
                         bool* crashed) {
-  DCHECK(results);
-
   std::string xml_contents;
   if (!ReadFileToString(output_file, &xml_contents))
     return false;
+  return ProcessGTestOutputContents(xml_contents, results, crashed);
+}
+
+bool ProcessGTestOutputContents(const std::string& xml_contents,
+                                std::vector<TestResult>* results,
+                                bool* crashed) {
+  DCHECK(results);
+  // Results and parts attach to the last test read; none may come before it.
+  const size_t results_before = results->size();
 
   std::string xml_errors;
   ScopedXmlErrorHandler error_handler(&xml_errors);
@@ -163,9 +180,12 @@ bool ProcessGTestOutput(const FilePath& output_file,
           std::string test_time_str;
           if (!xml_reader.NodeAttribute("time", &test_time_str))
             return false;
+          // Seconds; what no test can take is a damaged file.
+          const double seconds = strtod(test_time_str.c_str(), nullptr);
+          if (!(seconds >= 0 && seconds <= kMaxTestSeconds))
+            return false;
           result.elapsed_time = TimeDelta::FromMicroseconds(
-              static_cast<int64_t>(strtod(test_time_str.c_str(), nullptr) *
-                                   Time::kMicrosecondsPerSecond));
+              static_cast<int64_t>(seconds * Time::kMicrosecondsPerSecond));
 
           // A test that skipped itself (GTEST_SKIP) says so here.
           std::string test_result;
@@ -173,7 +193,7 @@ bool ProcessGTestOutput(const FilePath& output_file,
             result.status = TestResult::TEST_SKIPPED;
 
           // The finished test replaces its own placeholder.
-          if (!results->empty() && results->back().full_name == result.full_name &&
+          if (results->size() > results_before && results->back().full_name == result.full_name &&
               results->back().status == TestResult::TEST_CRASH) {
             results->pop_back();
           }
@@ -184,7 +204,8 @@ bool ProcessGTestOutput(const FilePath& output_file,
           if (!xml_reader.NodeAttribute("message", &failure_message))
             return false;
 
-          DCHECK(!results->empty());
+          if (results->size() == results_before)
+            return false;
           results->back().status = TestResult::TEST_FAILURE;
 
           state = STATE_FAILURE;
@@ -215,7 +236,8 @@ bool ProcessGTestOutput(const FilePath& output_file,
           test_result_part.type = type;
           test_result_part.file_name = file_name;
           test_result_part.line_number = line_number;
-          DCHECK(!results->empty());
+          if (results->size() == results_before)
+            return false;
           results->back().test_result_parts.push_back(test_result_part);
 
           state = STATE_TEST_RESULT;
@@ -230,7 +252,8 @@ bool ProcessGTestOutput(const FilePath& output_file,
           if (!ReadBase64ElementContent(&xml_reader, &decoded))
             return false;
 
-          DCHECK(!results->empty());
+          // Only reached from inside a part, which needs a test.
+          DCHECK(results->size() > results_before);
           DCHECK(!results->back().test_result_parts.empty());
           TestResultPart& part = results->back().test_result_parts.back();
           (node_name == "summary" ? part.summary : part.message) = decoded;

@@ -18,6 +18,12 @@ bool ProcessGTestOutput(const FilePath& output_file,
                         std::vector<TestResult>* results,
                         bool* crashed);
 
+// The same for the contents of such a file. A child may write anything, so
+// no input ends the reading process: what breaks the shape is refused.
+bool ProcessGTestOutputContents(const std::string& xml_contents,
+                                std::vector<TestResult>* results,
+                                bool* crashed);
+
 // `value` with the five XML special characters written as entities, for an
 // attribute in double quotes.
 std::string XmlEscapeAttribute(const std::string& value);

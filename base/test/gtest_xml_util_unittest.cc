@@ -101,6 +101,17 @@ TEST_F(GTestXmlUtilTest, ShapeViolationsAreRejected) {
        kOpen + "    <x-teststart name=\"B\" classname=\"A\" />\n"
                "    <testcase name=\"B\" status=\"run\" time=\"0\" classname=\"A\">\n"
                "      <x-test-result-part type=\"unknown\" file=\"f.cc\" line=\"12\">\n"},
+      // What a damaged or hostile child may write: never a failed check or an
+      // overflow in the launcher.
+      {"failure before any test", kOpen + "    <failure message=\"m\" type=\"\">\n"},
+      {"result part before any test",
+       kOpen + "    <x-test-result-part type=\"failure\" file=\"f.cc\" line=\"1\">\n"},
+      {"time beyond any test",
+       kOpen + "    <testcase name=\"B\" status=\"run\" time=\"1e300\" classname=\"A\">\n"},
+      {"negative time",
+       kOpen + "    <testcase name=\"B\" status=\"run\" time=\"-1\" classname=\"A\">\n"},
+      {"time not a number",
+       kOpen + "    <testcase name=\"B\" status=\"run\" time=\"nan\" classname=\"A\">\n"},
       {"bad base64",
        kOpen + "    <x-teststart name=\"B\" classname=\"A\" />\n"
                "    <testcase name=\"B\" status=\"run\" time=\"0\" classname=\"A\">\n"
