@@ -4,7 +4,9 @@ JSON summary.
 
 A test counts by the status of its last attempt in the last iteration, so a
 flake that passed on a retry counts as passed. A summary the launcher marked
-as incomplete (an early exit) counts as at least one failure.
+as unreliable or incomplete (an interrupted run, an early exit, a summary
+written before the tests ran) counts as at least one failure, and so does a
+test with no result.
 """
 import json
 import sys
@@ -18,6 +20,7 @@ def main(path):
     if iterations:
         for results in iterations[-1].values():
             if not results:
+                failed += 1
                 continue
             status = results[-1].get("status")
             if status == "SUCCESS":
@@ -27,7 +30,8 @@ def main(path):
             else:
                 failed += 1
     tags = data.get("global_tags", [])
-    if failed == 0 and ("BROKEN_TEST_EARLY_EXIT" in tags or "EARLY_SUMMARY" in tags):
+    incomplete = {"UNRELIABLE_RESULTS", "BROKEN_TEST_EARLY_EXIT", "EARLY_SUMMARY"}
+    if failed == 0 and incomplete.intersection(tags):
         failed = 1
     line = f"tests: {passed} passed, {failed} failed"
     if skipped:

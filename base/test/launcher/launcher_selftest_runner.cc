@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include "base/base_paths.h"
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/json/json_reader.h"
 #include "base/path_service.h"
 #include "base/process/launch.h"
+#include "base/strings/string_number_conversions.h"
 
 namespace base {
 
@@ -19,6 +21,7 @@ void LauncherProcessTest::SetUp() {
   ASSERT_TRUE(PathService::Get(DIR_EXE, &exe_dir));
   program_ = exe_dir.AppendASCII("launcher_selftest");
   ASSERT_TRUE(PathExists(program_)) << program_.value();
+  ASSERT_TRUE(CreateDirectory(Path("tmp")));
 }
 
 FilePath LauncherProcessTest::Path(const char* name) const {
@@ -42,6 +45,7 @@ Process LauncherProcessTest::Start(const std::vector<std::string>& args,
   LaunchOptions options;
   options.fd_mappings = &fds;
   options.environment_changes["LAUNCHER_SELFTEST_STATE_DIR"] = temp_dir_.GetPath().value();
+  options.environment_changes["TMPDIR"] = Path("tmp").value();
   // Bot mode of the outer run must not leak in (an empty value unsets).
   options.environment_changes["ORBELLE_TEST_LAUNCHER_BOT_MODE"] = std::string();
   for (const auto& change : environment)
@@ -143,6 +147,38 @@ size_t LauncherProcessTest::ProcessesLaunched() const {
   std::unique_ptr<Value> value = JSONReader().ReadToValue(json);
   const ListValue* list = nullptr;
   return value && value->GetAsList(&list) ? list->GetSize() : 0;
+}
+
+std::vector<std::string> LauncherProcessTest::TempEntriesLeft() const {
+  std::vector<std::string> entries;
+  FileEnumerator enumerator(Path("tmp"), false,
+                            FileEnumerator::INCLUDE_FILES | FileEnumerator::INCLUDE_DIRECTORIES);
+  for (FilePath path = enumerator.Next(); !path.empty(); path = enumerator.Next())
+    entries.push_back(path.BaseName().value());
+  return entries;
+}
+
+std::vector<int> LauncherProcessTest::SelftestProcessesLeft() const {
+  // Every process of the run carries the state directory in its environment.
+  const std::string marker =
+      std::string("LAUNCHER_SELFTEST_STATE_DIR=") + temp_dir_.GetPath().value() + '\0';
+  std::vector<int> pids;
+  FileEnumerator procs(FilePath("/proc"), false, FileEnumerator::INCLUDE_DIRECTORIES);
+  for (FilePath path = procs.Next(); !path.empty(); path = procs.Next()) {
+    int pid = 0;
+    std::string environ, stat;
+    if (!StringToInt(path.BaseName().value(), &pid) ||
+        !ReadFileToString(path.AppendASCII("environ"), &environ) ||
+        environ.find(marker) == std::string::npos ||
+        !ReadFileToString(path.AppendASCII("stat"), &stat)) {
+      continue;
+    }
+    // The state follows the parenthesised name; a zombie has ended.
+    const size_t name_end = stat.rfind(')');
+    if (name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] != 'Z')
+      pids.push_back(pid);
+  }
+  return pids;
 }
 
 }  // namespace base

@@ -57,6 +57,12 @@ class LauncherProcessTest : public testing::Test {
   // Launched children are counted by the launcher trace.
   size_t ProcessesLaunched() const;
 
+  // What the launcher and its children left in their temporary directory.
+  std::vector<std::string> TempEntriesLeft() const;
+
+  // Processes of this fixture's launcher still alive (not zombies).
+  std::vector<int> SelftestProcessesLeft() const;
+
  private:
   ScopedTempDir temp_dir_;
   FilePath program_;

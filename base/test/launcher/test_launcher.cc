@@ -90,6 +90,19 @@ const char kUnreliableResultsTag[] = "UNRELIABLE_RESULTS";
 LazyInstance<std::map<ProcessId, CommandLine>>::Leaky g_live_processes =
     LAZY_INSTANCE_INITIALIZER;
 LazyInstance<Lock>::Leaky g_live_processes_lock = LAZY_INSTANCE_INITIALIZER;
+// Set, under the lock, once the launcher has decided to stop: from then on
+// no child starts, so the kill pass that follows sees every one.
+bool g_stopping = false;
+
+// The launcher's own temporary directory, which the temporary directory of
+// the launcher and its children points into, and the value it replaced.
+LazyInstance<FilePath>::Leaky g_temp_root = LAZY_INSTANCE_INITIALIZER;
+LazyInstance<std::string>::Leaky g_saved_tmpdir = LAZY_INSTANCE_INITIALIZER;
+bool g_had_tmpdir = false;
+const char kTmpDirVar[] = "TMPDIR";
+
+// How long the killed children's groups may take to empty.
+const int kKilledGroupsGoneSeconds = 10;
 
 // Written to by the signal handler; read on the main thread's loop.
 int g_shutdown_pipe[2] = {-1, -1};
@@ -111,10 +124,40 @@ bool AllChildProcessGroupsGone() {
   return true;
 }
 
+// Everything the launcher and its children put in the temporary directory
+// lands in one directory of the launcher's own, removed at every exit.
+bool CreateLauncherTempDir() {
+  FilePath root;
+  if (!CreateNewTempDirectory(FilePath::StringType(), &root))
+    return false;
+  std::unique_ptr<Environment> env(Environment::Create());
+  g_had_tmpdir = env->GetVar(kTmpDirVar, &g_saved_tmpdir.Get());
+  if (!env->SetVar(kTmpDirVar, root.value())) {
+    DeleteFile(root, true);
+    return false;
+  }
+  g_temp_root.Get() = root;
+  return true;
+}
+
+void DeleteLauncherTempDir() {
+  if (g_temp_root.Get().empty())
+    return;
+  if (!DeleteFile(g_temp_root.Get(), true))
+    LOG(WARNING) << "Failed to delete " << g_temp_root.Get().value();
+  g_temp_root.Get().clear();
+  std::unique_ptr<Environment> env(Environment::Create());
+  if (g_had_tmpdir)
+    env->SetVar(kTmpDirVar, g_saved_tmpdir.Get());
+  else
+    env->UnSetVar(kTmpDirVar);
+}
+
 void KillSpawnedTestProcesses() {
   // The lock keeps new children from starting and reaped ones from going
   // missing while we signal them.
   AutoLock lock(g_live_processes_lock.Get());
+  g_stopping = true;
 
   fprintf(stdout, "Sending SIGTERM to %zu child processes... ", g_live_processes.Get().size());
   fflush(stdout);
@@ -146,6 +189,12 @@ void KillSpawnedTestProcesses() {
 
   for (const auto& pair : g_live_processes.Get())
     kill((-1) * (pair.first), SIGKILL);
+
+  // Nothing outlives the launcher: the workers reap the children, and the
+  // groups empty as their members die.
+  const TimeTicks gone_end = TimeTicks::Now() + TimeDelta::FromSeconds(kKilledGroupsGoneSeconds);
+  while (!AllChildProcessGroupsGone() && TimeTicks::Now() < gone_end)
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(1));
 
   fprintf(stdout, "done.\n");
   fflush(stdout);
@@ -190,6 +239,66 @@ bool BotModeEnabled() {
   return CommandLine::ForCurrentProcess()->HasSwitch(switches::kTestLauncherBotMode) ||
          env->HasVar(kBotModeEnvVar);
 }
+
+// What the test framework makes of each of its flags. A flag it does not
+// know, or a value it cannot read, makes every child print its help and run
+// nothing.
+enum class GTestFlagValue { kBool, kInt, kString };
+const struct {
+  const char* name;
+  GTestFlagValue value;
+} kGTestFlags[] = {
+    {"gtest_also_run_disabled_tests", GTestFlagValue::kBool},
+    {"gtest_break_on_failure", GTestFlagValue::kBool},
+    {"gtest_brief", GTestFlagValue::kBool},
+    {"gtest_catch_exceptions", GTestFlagValue::kBool},
+    {"gtest_color", GTestFlagValue::kString},
+    {"gtest_death_test_style", GTestFlagValue::kString},
+    {"gtest_death_test_use_fork", GTestFlagValue::kBool},
+    {"gtest_fail_fast", GTestFlagValue::kBool},
+    {"gtest_filter", GTestFlagValue::kString},
+    {"gtest_flagfile", GTestFlagValue::kString},
+    {"gtest_help", GTestFlagValue::kBool},
+    {"gtest_internal_run_death_test", GTestFlagValue::kString},
+    {"gtest_list_tests", GTestFlagValue::kBool},
+    {"gtest_output", GTestFlagValue::kString},
+    {"gtest_print_time", GTestFlagValue::kBool},
+    {"gtest_print_utf8", GTestFlagValue::kBool},
+    {"gtest_random_seed", GTestFlagValue::kInt},
+    {"gtest_recreate_environments_when_repeating", GTestFlagValue::kBool},
+    {"gtest_repeat", GTestFlagValue::kInt},
+    {"gtest_shuffle", GTestFlagValue::kBool},
+    {"gtest_stack_trace_depth", GTestFlagValue::kInt},
+    {"gtest_stream_result_to", GTestFlagValue::kString},
+    {"gtest_throw_on_failure", GTestFlagValue::kBool},
+};
+
+}  // namespace
+
+bool CheckGTestFlags(const CommandLine& command_line, std::string* error) {
+  for (const auto& pair : command_line.GetSwitches()) {
+    if (!StartsWith(pair.first, "gtest_", CompareCase::kSensitive))
+      continue;
+    const auto* flag = std::find_if(std::begin(kGTestFlags), std::end(kGTestFlags),
+                                    [&](const auto& f) { return pair.first == f.name; });
+    if (flag == std::end(kGTestFlags)) {
+      *error = "Unknown flag --" + pair.first + " (--gtest_help lists the flags).";
+      return false;
+    }
+    int ignored;
+    // An empty filter means every test, as it does to the test framework; the
+    // children get their filter from a file instead.
+    if ((flag->value == GTestFlagValue::kString && pair.second.empty() &&
+         pair.first != kGTestFilterFlag && pair.first != kGTestOutputFlag) ||
+        (flag->value == GTestFlagValue::kInt && !StringToInt(pair.second, &ignored))) {
+      *error = "Invalid value for --" + pair.first + ": \"" + pair.second + "\".";
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
 
 // The child's command line: the same program and switches, except those
 // only the launcher acts on (repeating, the final XML report).
@@ -259,8 +368,19 @@ void DoLaunchChildTestProcess(
     const TestLauncher::GTestProcessLaunchedCallback& launched_callback) {
   TimeTicks start_time = TimeTicks::Now();
 
+  {
+    AutoLock lock(g_live_processes_lock.Get());
+    if (g_stopping)
+      return;
+  }
+
   FilePath output_file;
-  CHECK(CreateTemporaryFile(&output_file));
+  if (!CreateTemporaryFile(&output_file)) {
+    LOG(ERROR) << "Failed to create a temporary file for a child's output.";
+    task_runner->PostTask(FROM_HERE, Bind(&RunCallback, completed_callback, -1,
+                                          TimeTicks::Now() - start_time, false, std::string()));
+    return;
+  }
 
   LaunchOptions options;
   // Own group, so that what the child starts can be killed with it.
@@ -292,6 +412,8 @@ void DoLaunchChildTestProcess(
     Process process;
     {
       AutoLock lock(g_live_processes_lock.Get());
+      if (g_stopping)
+        return;
       launch_time = TimeTicks::Now();
       process = LaunchProcess(command_line, options);
       if (process.IsValid())
@@ -328,8 +450,10 @@ void DoLaunchChildTestProcess(
   if (redirect_stdio)
     output_file_fd.reset();
 
+  // Gone only when the launcher is stopping and has removed its files.
   std::string output_file_contents;
-  CHECK(ReadFileToString(output_file, &output_file_contents));
+  if (!ReadFileToString(output_file, &output_file_contents))
+    LOG(WARNING) << "Failed to read " << output_file.AsUTF8Unsafe();
 
   if (!DeleteFile(output_file, false)) {
     LOG(WARNING) << "Failed to delete " << output_file.AsUTF8Unsafe();
@@ -370,6 +494,7 @@ TestLauncher::~TestLauncher() {
     worker_thread_.reset();
   }
   worker_pool_owner_.reset();
+  DeleteLauncherTempDir();
 }
 
 bool TestLauncher::Run() {
@@ -404,7 +529,9 @@ bool TestLauncher::Run() {
   if (requested_cycles != 1)
     results_tracker_.PrintSummaryOfAllIterations();
 
-  MaybeSaveSummaryAsJSON(std::vector<std::string>());
+  // A run whose results could not be kept has not told anyone it passed.
+  if (!SaveSummaries(std::vector<std::string>()))
+    run_result_ = false;
 
   return run_result_;
 }
@@ -525,7 +652,8 @@ void TestLauncher::OnTestFinished(const TestResult& original_result) {
 
     KillSpawnedTestProcesses();
 
-    MaybeSaveSummaryAsJSON({"BROKEN_TEST_EARLY_EXIT", kUnreliableResultsTag});
+    SaveSummaries({"BROKEN_TEST_EARLY_EXIT", kUnreliableResultsTag});
+    DeleteLauncherTempDir();
 
     exit(1);
   }
@@ -574,9 +702,35 @@ void TestLauncher::OnTestFinished(const TestResult& original_result) {
 bool TestLauncher::Init() {
   const CommandLine* command_line = CommandLine::ForCurrentProcess();
 
-  // Sharding: the switches win over the environment.
-  if (command_line->HasSwitch(switches::kTestLauncherTotalShards) &&
-      command_line->HasSwitch(switches::kTestLauncherShardIndex)) {
+  // Refused before any child could print the test framework's help instead.
+  std::string flag_error;
+  if (!CheckGTestFlags(*command_line, &flag_error)) {
+    LOG(ERROR) << flag_error;
+    return false;
+  }
+
+  if (!CreateLauncherTempDir()) {
+    LOG(ERROR) << "Failed to create the launcher's temporary directory.";
+    return false;
+  }
+
+  // Sharding: the switches win over the environment. Half a setting would
+  // silently run shard 0 of some other count.
+  const bool has_total_switch = command_line->HasSwitch(switches::kTestLauncherTotalShards);
+  if (has_total_switch != command_line->HasSwitch(switches::kTestLauncherShardIndex)) {
+    LOG(ERROR) << "--" << switches::kTestLauncherTotalShards << " and --"
+               << switches::kTestLauncherShardIndex << " must be given together.";
+    return false;
+  }
+  {
+    std::unique_ptr<Environment> env(Environment::Create());
+    if (!has_total_switch && env->HasVar(kTestTotalShards) != env->HasVar(kTestShardIndex)) {
+      LOG(ERROR) << "Invalid environment: " << kTestTotalShards << " and " << kTestShardIndex
+                 << " must be set together.";
+      return false;
+    }
+  }
+  if (has_total_switch) {
     if (!StringToInt(command_line->GetSwitchValueASCII(switches::kTestLauncherTotalShards),
                      &total_shards_)) {
       LOG(ERROR) << "Invalid value for " << switches::kTestLauncherTotalShards;
@@ -667,36 +821,13 @@ bool TestLauncher::Init() {
       return false;
     }
 
-    std::vector<std::string> filter_lines =
-        SplitString(filter, "\n", kTrimWhitespace, kSplitAll);
-    for (const std::string& filter_line : filter_lines) {
-      if (filter_line.empty() || filter_line[0] == '#')
-        continue;
-
-      if (filter_line[0] == '-')
-        negative_test_filter_.push_back(filter_line.substr(1));
-      else
-        positive_file_filter.push_back(filter_line);
-    }
+    ParseTestFilterFile(filter, &positive_file_filter, &negative_test_filter_);
   }
 
   // The part after the first '-' of the filter holds the exclusions.
   std::vector<std::string> positive_gtest_filter;
-  std::string filter = command_line->GetSwitchValueASCII(kGTestFilterFlag);
-  size_t dash_pos = filter.find('-');
-  if (dash_pos == std::string::npos) {
-    positive_gtest_filter = SplitString(filter, ":", kTrimWhitespace, kSplitAll);
-  } else {
-    // Everything up to the dash.
-    positive_gtest_filter =
-        SplitString(filter.substr(0, dash_pos), ":", kTrimWhitespace, kSplitAll);
-
-    // Everything after the dash.
-    for (const std::string& pattern :
-         SplitString(filter.substr(dash_pos + 1), ":", kTrimWhitespace, kSplitAll)) {
-      negative_test_filter_.push_back(pattern);
-    }
-  }
+  ParseGTestFilter(command_line->GetSwitchValueASCII(kGTestFilterFlag), &positive_gtest_filter,
+                   &negative_test_filter_);
 
   if (!launcher_delegate_->GetTests(&tests_)) {
     LOG(ERROR) << "Failed to get list of tests.";
@@ -708,6 +839,14 @@ bool TestLauncher::Init() {
   if (!results_tracker_.Init(*command_line)) {
     LOG(ERROR) << "Failed to initialize test results tracker.";
     return false;
+  }
+  if (command_line->HasSwitch(switches::kTestLauncherSummaryOutput)) {
+    const FilePath summary_path =
+        command_line->GetSwitchValuePath(switches::kTestLauncherSummaryOutput);
+    if (!CheckResultFileWritable(summary_path)) {
+      LOG(ERROR) << "Cannot write the summary file: " << summary_path.value() << ".";
+      return false;
+    }
   }
 
   results_tracker_.AddGlobalTag("MODE_RELEASE");
@@ -839,13 +978,15 @@ void TestLauncher::RunTestIteration() {
                                           Bind(&TestLauncher::RunTests, Unretained(this)));
 }
 
-void TestLauncher::MaybeSaveSummaryAsJSON(const std::vector<std::string>& additional_tags) {
+bool TestLauncher::MaybeSaveSummaryAsJSON(const std::vector<std::string>& additional_tags) {
+  bool saved = true;
   const CommandLine* command_line = CommandLine::ForCurrentProcess();
   if (command_line->HasSwitch(switches::kTestLauncherSummaryOutput)) {
     FilePath summary_path(
         command_line->GetSwitchValuePath(switches::kTestLauncherSummaryOutput));
     if (!results_tracker_.SaveSummaryAsJSON(summary_path, additional_tags)) {
       LOG(ERROR) << "Failed to save test launcher output summary.";
+      saved = false;
     }
   }
   if (command_line->HasSwitch(switches::kTestLauncherTrace)) {
@@ -854,6 +995,12 @@ void TestLauncher::MaybeSaveSummaryAsJSON(const std::vector<std::string>& additi
       LOG(ERROR) << "Failed to save test launcher trace.";
     }
   }
+  return saved;
+}
+
+bool TestLauncher::SaveSummaries(const std::vector<std::string>& additional_tags) {
+  const bool json_saved = MaybeSaveSummaryAsJSON(additional_tags);
+  return results_tracker_.SaveSummaryAsXML() && json_saved;
 }
 
 void TestLauncher::OnTestIterationFinished() {
@@ -900,10 +1047,11 @@ void TestLauncher::OnShutdownPipeReadable() {
 
   KillSpawnedTestProcesses();
 
-  // Keep what ran so far: the summary is marked as incomplete.
-  MaybeSaveSummaryAsJSON({kUnreliableResultsTag});
+  // Keep what ran so far: the summaries are marked as incomplete.
+  SaveSummaries({kUnreliableResultsTag});
+  DeleteLauncherTempDir();
 
-  // At once: no exit callbacks while children and threads may be mid-way.
+  // At once: no exit callbacks while threads may be mid-way.
   _exit(1);
 }
 
@@ -923,6 +1071,35 @@ void TestLauncher::OnLaunchTestProcessFinished(const GTestProcessCompletedCallba
   DCHECK(thread_checker_.CalledOnValidThread());
 
   callback.Run(exit_code, elapsed_time, was_timeout, output);
+}
+
+void ParseGTestFilter(const std::string& filter,
+                      std::vector<std::string>* positive,
+                      std::vector<std::string>* negative) {
+  const size_t dash_pos = filter.find('-');
+  for (const std::string& pattern :
+       SplitString(filter.substr(0, dash_pos), ":", kTrimWhitespace, kSplitAll)) {
+    positive->push_back(pattern);
+  }
+  if (dash_pos == std::string::npos)
+    return;
+  for (const std::string& pattern :
+       SplitString(filter.substr(dash_pos + 1), ":", kTrimWhitespace, kSplitAll)) {
+    negative->push_back(pattern);
+  }
+}
+
+void ParseTestFilterFile(const std::string& contents,
+                         std::vector<std::string>* positive,
+                         std::vector<std::string>* negative) {
+  for (const std::string& line : SplitString(contents, "\n", kTrimWhitespace, kSplitAll)) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    if (line[0] == '-')
+      negative->push_back(line.substr(1));
+    else
+      positive->push_back(line);
+  }
 }
 
 std::string GetTestOutputSnippet(const TestResult& result, const std::string& full_output) {

@@ -115,7 +115,11 @@ class TestLauncher {
   void RunTests();
   void RunTestIteration();
   void OnTestIterationFinished();
-  void MaybeSaveSummaryAsJSON(const std::vector<std::string>& additional_tags);
+  // False when the JSON summary was asked for and could not be written.
+  bool MaybeSaveSummaryAsJSON(const std::vector<std::string>& additional_tags);
+  // The JSON and XML summaries of what has run; false when one of them was
+  // asked for and could not be written.
+  bool SaveSummaries(const std::vector<std::string>& additional_tags);
 
   void OnOutputTimeout();
   void OnShutdownPipeReadable();
@@ -176,6 +180,21 @@ class TestLauncher {
 
 // The part of a child's output that belongs to `result`'s test.
 std::string GetTestOutputSnippet(const TestResult& result, const std::string& full_output);
+
+// False, with the reason in |error|, when |command_line| has a "gtest_" flag
+// the test framework does not know or a value it cannot read.
+bool CheckGTestFlags(const CommandLine& command_line, std::string* error);
+
+// A "gtest_filter" value: patterns separated by ':', the ones after the first
+// '-' excluding. Appends to |positive| and |negative|.
+void ParseGTestFilter(const std::string& filter,
+                      std::vector<std::string>* positive,
+                      std::vector<std::string>* negative);
+
+// A filter file: one pattern a line, '-' for exclusions, '#' for comments.
+void ParseTestFilterFile(const std::string& contents,
+                         std::vector<std::string>* positive,
+                         std::vector<std::string>* negative);
 
 }  // namespace base
 

@@ -1,7 +1,9 @@
 #include "base/test/launcher/test_launcher.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -12,9 +14,11 @@
 #include "base/environment.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/files/scoped_file.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/path_service.h"
+#include "base/process/launch.h"
 #include "base/process/process_handle.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
@@ -240,8 +244,12 @@ bool ProcessGone(int pid) {
 using LauncherSignalTest = LauncherProcessTest;
 
 TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
-  Process launcher = Start({"--gtest_filter=SelfTestSignal.*", "--test-launcher-jobs=3",
-                            "--test-launcher-batch-limit=1"});
+  // Two children wait to be killed while the third slot keeps starting
+  // short ones, so children are being launched when the signal comes.
+  Process launcher = Start({"--gtest_filter=SelfTestSignal.*:SelfTestBroken.*",
+                            "--test-launcher-jobs=3", "--test-launcher-batch-limit=1",
+                            "--test-launcher-force-run-broken-tests",
+                            "--gtest_output=xml:" + Path("out.xml").value()});
   ASSERT_TRUE(launcher.IsValid());
 
   // Wait until both waiting children run and the passing test is reported.
@@ -268,21 +276,44 @@ TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
   Run run = Finish(launcher);
   EXPECT_EQ(1, run.exit_code);
   EXPECT_NE(std::string::npos, run.output.find("Caught signal. Killing spawned test processes..."));
-  EXPECT_NE(std::string::npos, run.output.find("Sending SIGKILL to 2 child processes... done."))
-      << run.output;
-  // The children are gone, the one that ignores SIGTERM through the SIGKILL
-  // round.
-  for (int pid : pids) {
-    const TimeTicks gone_deadline = TimeTicks::Now() + kRunTimeout;
-    while (!ProcessGone(pid) && TimeTicks::Now() < gone_deadline)
-      PlatformThread::Sleep(TimeDelta::FromMilliseconds(5));
+  EXPECT_NE(std::string::npos, run.output.find("Sending SIGKILL to ")) << run.output;
+  // Every child is gone by the time the launcher has exited, the one that
+  // ignores SIGTERM through the SIGKILL round, and so are its files.
+  for (int pid : pids)
     EXPECT_TRUE(ProcessGone(pid)) << pid;
-  }
+  EXPECT_EQ(std::vector<int>(), SelftestProcessesLeft());
+  EXPECT_EQ(std::vector<std::string>(), TempEntriesLeft());
 
   // The summary holds what finished, marked as incomplete.
   EXPECT_EQ(std::vector<std::string>({"SUCCESS"}), Statuses(run, "SelfTestSignal.A_Passes"));
   EXPECT_TRUE(Statuses(run, "SelfTestSignal.Waits1").empty());
   EXPECT_EQ(1u, GlobalTags(run).count("UNRELIABLE_RESULTS"));
+  std::string xml;
+  ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+  EXPECT_NE(std::string::npos, xml.find("<testcase name=\"A_Passes\" status=\"run\"")) << xml;
+
+  // CI's closing line, read from this summary, says the run failed.
+  FilePath source_root;
+  ASSERT_TRUE(PathService::Get(DIR_SOURCE_ROOT, &source_root));
+  const FilePath script = source_root.AppendASCII("build").AppendASCII("summarize_results.py");
+  const FilePath python("/usr/bin/python3");
+  if (!PathExists(script) || !PathExists(python))
+    return;
+  ScopedFD line_fd(open(Path("line.txt").value().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600));
+  ASSERT_TRUE(line_fd.is_valid());
+  FileHandleMappingVector fds = {{line_fd.get(), STDOUT_FILENO}};
+  LaunchOptions options;
+  options.fd_mappings = &fds;
+  CommandLine summarize(python);
+  summarize.AppendArg(script.value());
+  summarize.AppendArg(Path("summary.json").value());
+  Process process = LaunchProcess(summarize, options);
+  int exit_code = -1;
+  ASSERT_TRUE(process.WaitForExitWithTimeout(kRunTimeout, &exit_code));
+  EXPECT_EQ(0, exit_code);
+  std::string line;
+  ASSERT_TRUE(ReadFileToString(Path("line.txt"), &line));
+  EXPECT_NE(std::string::npos, line.find(" 1 failed")) << line;
 }
 
 }  // namespace

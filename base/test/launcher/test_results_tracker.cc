@@ -1,6 +1,7 @@
 #include "base/test/launcher/test_results_tracker.h"
 
 #include <stddef.h>
+#include <stdio.h>
 
 #include <memory>
 #include <utility>
@@ -9,7 +10,7 @@
 #include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
-#include "base/json/json_file_value_serializer.h"
+#include "base/json/json_string_value_serializer.h"
 #include "base/logging.h"
 #include "base/memory/ptr_util.h"
 #include "base/strings/string_util.h"
@@ -60,7 +61,7 @@ struct TestSuiteResultsAggregator {
         failures++;
         break;
       case TestResult::TEST_SKIPPED:
-        disabled++;
+        skipped++;
         break;
       case TestResult::TEST_UNKNOWN:
       case TestResult::TEST_FAILURE_ON_EXIT:
@@ -75,9 +76,24 @@ struct TestSuiteResultsAggregator {
   int tests = 0;
   int failures = 0;
   int disabled = 0;
+  int skipped = 0;
   int errors = 0;
   TimeDelta elapsed_time;
 };
+
+// The failure element's message: the summaries of the test's failures, or
+// what happened to it when it never got to report one.
+std::string FailureMessage(const TestResult& result) {
+  std::string message;
+  for (const TestResultPart& part : result.test_result_parts) {
+    if (part.type == TestResultPart::kSuccess)
+      continue;
+    if (!message.empty())
+      message += "\n";
+    message += part.summary;
+  }
+  return message.empty() ? result.StatusAsString() : message;
+}
 
 // A text field of the JSON summary: the text when it is UTF-8, a pointer to
 // the Base64 copy otherwise, with the flag saying which.
@@ -97,6 +113,36 @@ void SetTextWithBase64(DictionaryValue* dict,
 
 }  // namespace
 
+bool WriteResultFileAtomically(const FilePath& path, const std::string& contents) {
+  FilePath temp_path;
+  if (!CreateTemporaryFileInDir(path.DirName(), &temp_path))
+    return false;
+  if (WriteFile(temp_path, contents.data(), static_cast<int>(contents.size())) !=
+          static_cast<int>(contents.size()) ||
+      rename(temp_path.value().c_str(), path.value().c_str()) != 0) {
+    DeleteFile(temp_path, false);
+    return false;
+  }
+  return true;
+}
+
+bool CheckResultFileWritable(const FilePath& path) {
+  const FilePath dir_name = path.DirName();
+  if (!DirectoryExists(dir_name)) {
+    LOG(WARNING) << "The output directory does not exist. "
+                 << "Creating the directory: " << dir_name.value();
+    if (!CreateDirectory(dir_name))
+      return false;
+  }
+  if (DirectoryExists(path))
+    return false;
+  FilePath probe;
+  if (!CreateTemporaryFileInDir(dir_name, &probe))
+    return false;
+  DeleteFile(probe, false);
+  return true;
+}
+
 TestResultsTracker::AggregateTestResult::AggregateTestResult() = default;
 TestResultsTracker::AggregateTestResult::AggregateTestResult(const AggregateTestResult& other) =
     default;
@@ -106,18 +152,13 @@ TestResultsTracker::PerIterationData::PerIterationData() = default;
 TestResultsTracker::PerIterationData::PerIterationData(const PerIterationData& other) = default;
 TestResultsTracker::PerIterationData::~PerIterationData() = default;
 
-TestResultsTracker::TestResultsTracker() : iteration_(-1), out_(nullptr) {}
+TestResultsTracker::TestResultsTracker() : iteration_(-1) {}
 
 TestResultsTracker::~TestResultsTracker() {
   DCHECK(thread_checker_.CalledOnValidThread());
-
-  if (!out_)
-    return;
-  WriteXmlSummary();
-  CloseFile(out_);
 }
 
-void TestResultsTracker::WriteXmlSummary() {
+std::string TestResultsTracker::XmlSummary() const {
   // Only the last attempt of each test in the last iteration counts. With no
   // iteration run, the summary is an empty document.
   std::map<std::string, std::vector<TestResult>> test_case_map;
@@ -132,44 +173,72 @@ void TestResultsTracker::WriteXmlSummary() {
       all_tests_aggregator.Add(result);
     }
   }
+  // Disabled tests that did not run anyway count as disabled.
+  for (const std::string& name : disabled_tests_) {
+    if (iteration_ >= 0 && per_iteration_data_[iteration_].results.count(name))
+      continue;
+    const std::string test_case_name = name.substr(0, name.find('.'));
+    auto it = test_case_aggregators.find(test_case_name);
+    if (it != test_case_aggregators.end())
+      it->second.disabled++;
+    all_tests_aggregator.disabled++;
+  }
 
-  fprintf(out_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  fprintf(out_,
-          "<testsuites name=\"AllTests\" tests=\"%d\" failures=\"%d\" disabled=\"%d\" "
-          "errors=\"%d\" time=\"%.3f\" timestamp=\"%s\">\n",
-          all_tests_aggregator.tests, all_tests_aggregator.failures,
-          all_tests_aggregator.disabled, all_tests_aggregator.errors,
-          all_tests_aggregator.elapsed_time.InSecondsF(),
-          FormatTimeAsIso8601(Time::Now()).c_str());
+  const std::string timestamp = FormatTimeAsIso8601(Time::Now());
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  StringAppendF(&xml,
+                "<testsuites name=\"AllTests\" tests=\"%d\" failures=\"%d\" disabled=\"%d\" "
+                "skipped=\"%d\" errors=\"%d\" time=\"%.3f\" timestamp=\"%s\">\n",
+                all_tests_aggregator.tests, all_tests_aggregator.failures,
+                all_tests_aggregator.disabled, all_tests_aggregator.skipped,
+                all_tests_aggregator.errors, all_tests_aggregator.elapsed_time.InSecondsF(),
+                timestamp.c_str());
 
   for (const auto& test_case : test_case_map) {
     const TestSuiteResultsAggregator& aggregator = test_case_aggregators[test_case.first];
-    fprintf(out_,
-            "  <testsuite name=\"%s\" tests=\"%d\" failures=\"%d\" disabled=\"%d\" "
-            "errors=\"%d\" time=\"%.3f\" timestamp=\"%s\">\n",
-            XmlEscapeAttribute(test_case.first).c_str(), aggregator.tests, aggregator.failures,
-            aggregator.disabled, aggregator.errors, aggregator.elapsed_time.InSecondsF(),
-            FormatTimeAsIso8601(Time::Now()).c_str());
+    StringAppendF(&xml,
+                  "  <testsuite name=\"%s\" tests=\"%d\" failures=\"%d\" disabled=\"%d\" "
+                  "skipped=\"%d\" errors=\"%d\" time=\"%.3f\" timestamp=\"%s\">\n",
+                  XmlEscapeAttribute(test_case.first).c_str(), aggregator.tests,
+                  aggregator.failures, aggregator.disabled, aggregator.skipped, aggregator.errors,
+                  aggregator.elapsed_time.InSecondsF(), timestamp.c_str());
     for (const TestResult& result : test_case.second) {
-      fprintf(out_, "    <testcase name=\"%s\" status=\"run\" time=\"%.3f\" classname=\"%s\">\n",
-              XmlEscapeAttribute(result.GetTestName()).c_str(),
-              result.elapsed_time.InSecondsF(),
-              XmlEscapeAttribute(result.GetTestCaseName()).c_str());
-      if (result.status != TestResult::TEST_SUCCESS)
-        fprintf(out_, "      <failure message=\"\" type=\"\"></failure>\n");
-      fprintf(out_, "    </testcase>\n");
+      StringAppendF(&xml,
+                    "    <testcase name=\"%s\" status=\"run\" time=\"%.3f\" classname=\"%s\">\n",
+                    XmlEscapeAttribute(result.GetTestName()).c_str(),
+                    result.elapsed_time.InSecondsF(),
+                    XmlEscapeAttribute(result.GetTestCaseName()).c_str());
+      if (result.status == TestResult::TEST_SKIPPED) {
+        xml += "      <skipped/>\n";
+      } else if (result.status != TestResult::TEST_SUCCESS) {
+        StringAppendF(&xml, "      <failure message=\"%s\" type=\"\"></failure>\n",
+                      XmlEscapeAttribute(FailureMessage(result)).c_str());
+      }
+      xml += "    </testcase>\n";
     }
-    fprintf(out_, "  </testsuite>\n");
+    xml += "  </testsuite>\n";
   }
 
-  fprintf(out_, "</testsuites>\n");
+  xml += "</testsuites>\n";
+  return xml;
+}
+
+bool TestResultsTracker::SaveSummaryAsXML() const {
+  DCHECK(thread_checker_.CalledOnValidThread());
+  if (xml_path_.empty())
+    return true;
+  if (!WriteResultFileAtomically(xml_path_, XmlSummary())) {
+    LOG(ERROR) << "Cannot write output file: " << xml_path_.value() << ".";
+    return false;
+  }
+  return true;
 }
 
 bool TestResultsTracker::Init(const CommandLine& command_line) {
   DCHECK(thread_checker_.CalledOnValidThread());
 
   // Init may be called only once.
-  if (out_) {
+  if (!xml_path_.empty()) {
     NOTREACHED();
     return false;
   }
@@ -193,21 +262,11 @@ bool TestResultsTracker::Init(const CommandLine& command_line) {
   }
   if (path.value().empty())
     path = FilePath(kDefaultOutputFile);
-  FilePath dir_name = path.DirName();
-  if (!DirectoryExists(dir_name)) {
-    LOG(WARNING) << "The output directory does not exist. "
-                 << "Creating the directory: " << dir_name.value();
-    if (!CreateDirectory(dir_name)) {
-      LOG(ERROR) << "Failed to created directory " << dir_name.value();
-      return false;
-    }
-  }
-  out_ = OpenFile(path, "w");
-  if (!out_) {
+  if (!CheckResultFileWritable(path)) {
     LOG(ERROR) << "Cannot open output file: " << path.value() << ".";
     return false;
   }
-
+  xml_path_ = path;
   return true;
 }
 
@@ -344,8 +403,9 @@ bool TestResultsTracker::SaveSummaryAsJSON(const FilePath& path,
   }
   summary_root->SetWithoutPathExpansion("test_locations", std::move(test_locations));
 
-  JSONFileValueSerializer serializer(path);
-  return serializer.Serialize(*summary_root);
+  std::string json;
+  JSONStringValueSerializer serializer(&json);
+  return serializer.Serialize(*summary_root) && WriteResultFileAtomically(path, json);
 }
 
 TestResultsTracker::TestStatusMap TestResultsTracker::GetTestStatusMapForCurrentIteration()

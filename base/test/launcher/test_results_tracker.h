@@ -1,13 +1,12 @@
 #ifndef BASE_TEST_LAUNCHER_TEST_RESULTS_TRACKER_H_
 #define BASE_TEST_LAUNCHER_TEST_RESULTS_TRACKER_H_
 
-#include <stdio.h>
-
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/files/file_path.h"
 #include "base/macros.h"
 #include "base/test/launcher/test_result.h"
 #include "base/threading/thread_checker.h"
@@ -15,18 +14,26 @@
 namespace base {
 
 class CommandLine;
-class FilePath;
+
+// Writes |contents| to a temporary file beside |path| and renames it over
+// |path|, so that a reader sees the old file or the new one, never a mix.
+bool WriteResultFileAtomically(const FilePath& path, const std::string& contents);
+
+// Whether a result file can be written at |path|: its directory is created
+// when missing, and a file is made and removed there.
+bool CheckResultFileWritable(const FilePath& path);
 
 // The launcher's record of a run: which tests exist, every result of every
-// attempt in every iteration, and the global tags. It prints the summaries,
-// writes the JSON summary and, when asked on the command line, an XML summary
-// when it is destroyed.
+// attempt in every iteration, and the global tags. It prints the summaries
+// and writes the JSON summary and, when asked on the command line, an XML
+// summary.
 class TestResultsTracker {
  public:
   TestResultsTracker();
   ~TestResultsTracker();
 
-  // Opens the XML summary that "gtest_output" asks for; false when it cannot.
+  // Takes the XML summary's path from "gtest_output"; false when that file
+  // cannot be written.
   bool Init(const CommandLine& command_line);
 
   void OnTestIterationStarting();
@@ -43,6 +50,10 @@ class TestResultsTracker {
   // Writes the JSON summary; true when all of it was written.
   bool SaveSummaryAsJSON(const FilePath& path,
                          const std::vector<std::string>& additional_tags) const;
+
+  // Writes the XML summary "gtest_output" asked for of what has run so far;
+  // true when it was written or none was asked for.
+  bool SaveSummaryAsXML() const;
 
   // Final status (of the last attempt) to the names that ended with it.
   typedef std::map<TestResult::Status, std::set<std::string>> TestStatusMap;
@@ -78,7 +89,7 @@ class TestResultsTracker {
   void GetTestStatusForIteration(int iteration, TestStatusMap* map) const;
   void PrintTests(const std::set<std::string>& tests, const std::string& description) const;
   void PrintStatusLists(const TestStatusMap& map) const;
-  void WriteXmlSummary();
+  std::string XmlSummary() const;
 
   ThreadChecker thread_checker_;
 
@@ -88,7 +99,8 @@ class TestResultsTracker {
   std::set<std::string> disabled_tests_;
   std::vector<PerIterationData> per_iteration_data_;
   int iteration_;
-  FILE* out_;
+  // Empty without "gtest_output".
+  FilePath xml_path_;
 
   DISALLOW_COPY_AND_ASSIGN(TestResultsTracker);
 };

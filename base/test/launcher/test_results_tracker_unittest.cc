@@ -186,32 +186,70 @@ TEST_F(TestResultsTrackerTest, XmlSummaryPathAndContents) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.flag);
-    {
-      CommandLine command_line(FilePath("/some/dir/prog.exe"));
-      command_line.AppendSwitchASCII("gtest_output", c.flag);
-      TestResultsTracker tracker;
-      ASSERT_TRUE(tracker.Init(command_line));
-      tracker.OnTestIterationStarting();
-      tracker.AddTest("A.B", "a.cc", 1);
-      tracker.AddTest("A.C\"<&>", "a.cc", 2);
-      tracker.AddTestResult(MakeResult("A.B", TestResult::TEST_FAILURE, 10));
-      tracker.AddTestResult(MakeResult("A.B", TestResult::TEST_SUCCESS, 1500));
-      tracker.AddTestResult(MakeResult("A.C\"<&>", TestResult::TEST_TIMEOUT, 20));
+    CommandLine command_line(FilePath("/some/dir/prog.exe"));
+    command_line.AppendSwitchASCII("gtest_output", c.flag);
+    TestResultsTracker tracker;
+    ASSERT_TRUE(tracker.Init(command_line));
+    tracker.OnTestIterationStarting();
+    tracker.AddTest("A.B", "a.cc", 1);
+    tracker.AddTest("A.C\"<&>", "a.cc", 2);
+    tracker.AddTest("A.DISABLED_D", "a.cc", 3);
+    tracker.AddDisabledTest("A.DISABLED_D");
+    tracker.AddTest("S.Skips", "s.cc", 1);
+    tracker.AddTest("F.Fails", "f.cc", 1);
+    tracker.AddTestResult(MakeResult("A.B", TestResult::TEST_FAILURE, 10));
+    tracker.AddTestResult(MakeResult("A.B", TestResult::TEST_SUCCESS, 1500));
+    tracker.AddTestResult(MakeResult("A.C\"<&>", TestResult::TEST_TIMEOUT, 20));
+    tracker.AddTestResult(MakeResult("S.Skips", TestResult::TEST_SKIPPED));
+    TestResult failure = MakeResult("F.Fails", TestResult::TEST_FAILURE);
+    for (const char* summary : {"Expected: 1 < 2", "second"}) {
+      TestResultPart part;
+      part.type = TestResultPart::kNonFatalFailure;
+      part.summary = summary;
+      failure.test_result_parts.push_back(part);
     }
+    tracker.AddTestResult(failure);
+    ASSERT_TRUE(tracker.SaveSummaryAsXML());
+
     std::string xml;
     ASSERT_TRUE(ReadFileToString(c.expected, &xml));
     EXPECT_NE(std::string::npos,
-              xml.find("<testsuites name=\"AllTests\" tests=\"2\" failures=\"0\" disabled=\"0\" "
-                       "errors=\"1\" time=\"1.520\""))
+              xml.find("<testsuites name=\"AllTests\" tests=\"4\" failures=\"1\" disabled=\"1\" "
+                       "skipped=\"1\" errors=\"1\" time=\"1.520\""))
+        << xml;
+    EXPECT_NE(std::string::npos,
+              xml.find("<testsuite name=\"A\" tests=\"2\" failures=\"0\" disabled=\"1\" "
+                       "skipped=\"0\" errors=\"1\""))
         << xml;
     EXPECT_NE(std::string::npos,
               xml.find("    <testcase name=\"B\" status=\"run\" time=\"1.500\" classname=\"A\">\n"
                        "    </testcase>\n"))
         << xml;
-    // Names are escaped, so the document stays well formed.
+    // Names and messages are escaped, so the document stays well formed.
     EXPECT_NE(std::string::npos, xml.find("name=\"C&quot;&lt;&amp;&gt;\""));
-    EXPECT_NE(std::string::npos, xml.find("      <failure message=\"\" type=\"\"></failure>\n"));
+    // A test that never reported a failure of its own says what happened.
+    EXPECT_NE(std::string::npos,
+              xml.find("      <failure message=\"TIMEOUT\" type=\"\"></failure>\n"));
+    EXPECT_NE(std::string::npos,
+              xml.find("      <failure message=\"Expected: 1 &lt; 2&#10;second\" type=\"\">"));
+    EXPECT_NE(std::string::npos,
+              xml.find("classname=\"S\">\n      <skipped/>\n    </testcase>\n"))
+        << xml;
+    // Saving again replaces the file whole.
+    ASSERT_TRUE(tracker.SaveSummaryAsXML());
+    std::string again;
+    ASSERT_TRUE(ReadFileToString(c.expected, &again));
+    EXPECT_EQ(xml.size(), again.size());
   }
+}
+
+TEST_F(TestResultsTrackerTest, UnwritableXmlSummaryFailsInit) {
+  ASSERT_EQ(1, WriteFile(temp_dir_.GetPath().AppendASCII("file"), "x", 1));
+  CommandLine command_line(FilePath("prog"));
+  command_line.AppendSwitchASCII(
+      "gtest_output", "xml:" + temp_dir_.GetPath().AppendASCII("file").AppendASCII("a.xml").value());
+  TestResultsTracker tracker;
+  EXPECT_FALSE(tracker.Init(command_line));
 }
 
 TEST_F(TestResultsTrackerTest, NoXmlSummaryWithoutTheSwitch) {

@@ -1,5 +1,6 @@
 #include "base/test/launcher/unit_test_launcher.h"
 
+#include <sched.h>
 #include <stdio.h>
 
 #include <map>
@@ -65,6 +66,7 @@ void PrintUsage() {
           "\n"
           "  --test-launcher-batch-limit=N\n"
           "    Sets the limit of test batch to run in a single process to N.\n"
+          "    0 runs every test in one process.\n"
           "\n"
           "  --test-launcher-debug-launcher\n"
           "    Disables autodetection of debuggers and similar tools,\n"
@@ -108,7 +110,16 @@ class DefaultUnitTestPlatformDelegate : public UnitTestPlatformDelegate {
 
   CommandLine GetCommandLineForChildGTestProcess(const std::vector<std::string>& test_names,
                                                  const FilePath& output_file) override {
-    CommandLine new_cmd_line(*CommandLine::ForCurrentProcess());
+    // The launcher's own filter is not the child's: its batch comes in the
+    // flag file below.
+    const CommandLine& current = *CommandLine::ForCurrentProcess();
+    CommandLine new_cmd_line(current.GetProgram());
+    for (const auto& pair : current.GetSwitches()) {
+      if (pair.first != kGTestFilterFlag)
+        new_cmd_line.AppendSwitchNative(pair.first, pair.second);
+    }
+    for (const auto& arg : current.GetArgs())
+      new_cmd_line.AppendArg(arg);
 
     CHECK(temp_dir_.IsValid() || temp_dir_.CreateUniqueTempDir());
     FilePath temp_file;
@@ -286,9 +297,23 @@ void SerialGTestCallback(const GTestCallbackState& callback_state,
 
 }  // namespace
 
+namespace {
+
+// The processors this process may run on, which may be fewer than the
+// machine has (a CPU set or taskset).
+size_t NumberOfUsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<size_t>(CPU_COUNT(&set));
+  return static_cast<size_t>(SysInfo::NumberOfProcessors());
+}
+
+}  // namespace
+
 int LaunchUnitTests(int argc, char** argv, const RunTestSuiteCallback& run_test_suite) {
   CommandLine::Init(argc, argv);
-  return LaunchUnitTestsInternal(run_test_suite, SysInfo::NumberOfProcessors(),
+  return LaunchUnitTestsInternal(run_test_suite, NumberOfUsableProcessors(),
                                  kDefaultTestBatchLimit, true,
                                  Bind(&InitGoogleTestChar, &argc, argv));
 }

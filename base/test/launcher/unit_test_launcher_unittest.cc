@@ -1,5 +1,7 @@
 #include "base/test/launcher/unit_test_launcher.h"
 
+#include <sched.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ TEST_F(LauncherProcessTest, PassingTestsRunInBatchesAndSucceed) {
   std::string xml;
   ASSERT_TRUE(ReadFileToString(Path("xml").AppendASCII("launcher_selftest.xml"), &xml));
   EXPECT_NE(std::string::npos, xml.find("<testsuites name=\"AllTests\" tests=\"12\" failures=\"0\""));
+
+  // Nothing the launcher or its children made is left behind.
+  EXPECT_EQ(std::vector<std::string>(), TempEntriesLeft());
 }
 
 TEST_F(LauncherProcessTest, TestsAfterACrashAreRelaunchedOnePerProcess) {
@@ -59,7 +64,8 @@ TEST_F(LauncherProcessTest, TestsAfterACrashAreRelaunchedOnePerProcess) {
 
 TEST_F(LauncherProcessTest, FailuresAreRetriedSeriallyUpToTheLimit) {
   Run run = RunLauncher({"--gtest_filter=SelfTestFail.*", "--test-launcher-jobs=2",
-                         "--test-launcher-retry-limit=3"});
+                         "--test-launcher-retry-limit=3",
+                         "--gtest_output=xml:" + Path("out.xml").value()});
   EXPECT_EQ(1, run.exit_code) << run.output;
   EXPECT_EQ(std::vector<std::string>({"FAILURE", "FAILURE", "FAILURE", "FAILURE"}),
             Statuses(run, "SelfTestFail.AlwaysFails"));
@@ -75,14 +81,22 @@ TEST_F(LauncherProcessTest, FailuresAreRetriedSeriallyUpToTheLimit) {
   EXPECT_NE(std::string::npos,
             run.output.find("1 test failed:\n    SelfTestFail.AlwaysFails ("))
       << run.output;
-  // The failure's text survives the trip through the child's XML.
+  // The failure's text survives the trip through the child's XML, and the
+  // XML summary carries it as the failure's message.
   EXPECT_NE(std::string::npos, run.output.find("expected failure with <xml> & \"quotes\""));
+  std::string xml;
+  ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+  EXPECT_NE(std::string::npos, xml.find("tests=\"2\" failures=\"1\""));
+  EXPECT_NE(std::string::npos,
+            xml.find("expected failure with &lt;xml&gt; &amp; &quot;quotes&quot;\" type=\"\">"))
+      << xml;
 }
 
 TEST_F(LauncherProcessTest, ExitFailuresHugeOutputSkipsAndMarkersAreReportedAsSuch) {
   Run run = RunLauncher({"--gtest_filter=SelfTestFailOnExit.*:SelfTestOutput.*:SelfTestMaybe.*",
                          "--test-launcher-jobs=2", "--test-launcher-batch-limit=1",
-                         "--test-launcher-print-test-stdio=never"});
+                         "--test-launcher-print-test-stdio=never",
+                         "--gtest_output=xml:" + Path("out.xml").value()});
   EXPECT_EQ(1, run.exit_code) << run.output;
   EXPECT_EQ(std::vector<std::string>({"FAILURE_ON_EXIT"}),
             Statuses(run, "SelfTestFailOnExit.PassesThenProcessFails"));
@@ -96,6 +110,17 @@ TEST_F(LauncherProcessTest, ExitFailuresHugeOutputSkipsAndMarkersAreReportedAsSu
   EXPECT_NE(std::string::npos, run.output.find("SelfTestOutput.Skips (SKIPPED)"));
   EXPECT_EQ(std::vector<std::string>({"FAILURE"}), Statuses(run, "SelfTestMaybe.MAYBE_Marked"));
   EXPECT_EQ(std::vector<std::string>({"SUCCESS"}), Statuses(run, "SelfTestMaybe.NotMAYBE_Marked"));
+
+  // A skip is a skip to readers of the XML summary, not a failure.
+  std::string xml;
+  ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+  EXPECT_NE(std::string::npos,
+            xml.find("name=\"Skips\" status=\"run\" time=\"0.000\" classname=\"SelfTestOutput\">\n"
+                     "      <skipped/>\n"))
+      << xml;
+  EXPECT_NE(std::string::npos, xml.find("<testsuite name=\"SelfTestOutput\" tests=\"2\" "
+                                        "failures=\"0\" disabled=\"0\" skipped=\"1\" errors=\"1\""))
+      << xml;
 }
 
 TEST_F(LauncherProcessTest, FiltersSelectTheTestsToRun) {
@@ -110,6 +135,7 @@ TEST_F(LauncherProcessTest, FiltersSelectTheTestsToRun) {
     const char* name;
     std::vector<std::string> args;
     std::set<std::string> tests;
+    int exit_code = 0;
   } kCases[] = {
       {"negative patterns after the dash",
        {"--gtest_filter=SelfTestPass.Pass1*-SelfTestPass.Pass11:SelfTestPass.Pass12"},
@@ -119,15 +145,24 @@ TEST_F(LauncherProcessTest, FiltersSelectTheTestsToRun) {
        {"--test-launcher-filter-file=" + Path("filter.txt").value(),
         "--gtest_filter=SelfTestPass.Pass01:SelfTestPass.Pass05:SelfTestPass.Pass10"},
        {"SelfTestPass.Pass01"}},
+      // An empty filter admits every test, as it does to the test framework;
+      // the file picks them here.
+      {"empty filter",
+       {"--gtest_filter=", "--test-launcher-filter-file=" + Path("filter.txt").value()},
+       {"SelfTestPass.Pass01", "SelfTestPass.Pass02", "SelfTestPass.Pass03",
+        "SelfTestPass.Pass04", "SelfTestPass.Pass06", "SelfTestPass.Pass07",
+        "SelfTestPass.Pass08", "SelfTestPass.Pass09"}},
       // A disabled test runs when asked, found by its name without the marker.
       {"disabled on request",
        {"--gtest_also_run_disabled_tests", "--gtest_filter=SelfTestPass.NeverRuns"},
-       {"SelfTestPass.NeverRuns"}},
+       {"SelfTestPass.NeverRuns"},
+       1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Run run = RunLauncher(c.args);
     EXPECT_EQ(c.tests, TestsRun(run)) << run.output;
+    EXPECT_EQ(c.exit_code, run.exit_code) << run.output;
   }
 }
 
@@ -170,7 +205,9 @@ TEST_F(LauncherProcessTest, TooManyBrokenTestsEndTheRunEarly) {
   const std::vector<std::string> kArgs = {"--gtest_filter=SelfTestBroken.*",
                                           "--test-launcher-batch-limit=20",
                                           "--test-launcher-retry-limit=0"};
-  Run run = RunLauncher(kArgs);
+  std::vector<std::string> with_xml(kArgs);
+  with_xml.push_back("--gtest_output=xml:" + Path("out.xml").value());
+  Run run = RunLauncher(with_xml);
   EXPECT_EQ(1, run.exit_code);
   EXPECT_NE(std::string::npos, run.output.find("Too many badly broken tests (20), exiting now."))
       << run.output;
@@ -179,6 +216,11 @@ TEST_F(LauncherProcessTest, TooManyBrokenTestsEndTheRunEarly) {
       << run.output;
   EXPECT_EQ(std::vector<std::string>({"UNKNOWN"}), Statuses(run, "SelfTestBroken.Broken20"));
   EXPECT_EQ(1u, GlobalTags(run).count("BROKEN_TEST_EARLY_EXIT"));
+  // What ran is in the XML summary too, and nothing is left behind.
+  std::string xml;
+  ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+  EXPECT_NE(std::string::npos, xml.find("<testsuites name=\"AllTests\" tests=\"20\""));
+  EXPECT_EQ(std::vector<std::string>(), TempEntriesLeft());
 
   std::vector<std::string> forced(kArgs);
   forced.push_back("--test-launcher-force-run-broken-tests");
@@ -191,6 +233,9 @@ TEST_F(LauncherProcessTest, TooManyBrokenTestsEndTheRunEarly) {
 }
 
 TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
+  // Under a file, so that no one (not even root) can create it.
+  ASSERT_EQ(1, WriteFile(Path("file"), "x", 1));
+  const std::string kUnwritable = Path("file").AppendASCII("out").value();
   const struct {
     std::vector<std::string> args;
     EnvironmentMap environment;
@@ -202,7 +247,19 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
       {{"--test-launcher-retry-limit=-1"}, {}, 1, "Invalid value for test-launcher-retry-limit"},
       {{}, {{"GTEST_TOTAL_SHARDS", "2"}, {"GTEST_SHARD_INDEX", "2"}}, 1,
        "Invalid sharding settings"},
+      // Half a sharding setting would silently run shard 0.
+      {{}, {{"GTEST_TOTAL_SHARDS", "2"}}, 1,
+       "GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX must be set together."},
+      {{}, {{"GTEST_SHARD_INDEX", "1"}}, 1,
+       "GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX must be set together."},
+      {{"--test-launcher-shard-index=1"}, {}, 1,
+       "--test-launcher-total-shards and --test-launcher-shard-index must be given together."},
+      // The test framework's flags are checked before any child sees them.
+      {{"--gtest_bogus_flag"}, {}, 1, "Unknown flag --gtest_bogus_flag"},
+      {{"--gtest_color="}, {}, 1, "Invalid value for --gtest_color: \"\"."},
+      {{"--gtest_repeat=often"}, {}, 1, "Invalid value for --gtest_repeat: \"often\"."},
       {{"--help"}, {}, 0, "--test-launcher-shard-index=N"},
+      {{"--help"}, {}, 0, "0 runs every test in one process."},
       {{"--gtest_filter=NoSuchTest.*"}, {}, 0, "0 tests run"},
       {{"--gtest_filter=SelfTestPass.Pass01", "--gtest_repeat=0"}, {}, 0,
        "Summary of all test iterations:"},
@@ -212,10 +269,17 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
        {},
        0,
        "Invalid value of test-launcher-print-test-stdio: bogus"},
-      // Summaries that cannot be written do not fail a passing run.
-      {{"--gtest_filter=SelfTestPass.Pass01",
-        "--test-launcher-summary-output=/nonexistent-dir/summary.json",
-        "--test-launcher-trace=/nonexistent-dir/trace.json"},
+      // Result files that cannot be written fail the run before it starts.
+      {{"--gtest_filter=SelfTestPass.Pass01", "--test-launcher-summary-output=" + kUnwritable},
+       {},
+       1,
+       "Cannot write the summary file: "},
+      {{"--gtest_filter=SelfTestPass.Pass01", "--gtest_output=xml:" + kUnwritable},
+       {},
+       1,
+       "Cannot open output file: "},
+      // The trace is only an aid: losing it does not fail a passing run.
+      {{"--gtest_filter=SelfTestPass.Pass01", "--test-launcher-trace=" + kUnwritable},
        {},
        0,
        "Failed to save test launcher trace."},
@@ -226,6 +290,30 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
     EXPECT_EQ(c.exit_code, run.exit_code) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(c.output)) << run.output;
   }
+}
+
+TEST_F(LauncherProcessTest, ParallelJobsFollowTheUsableProcessors) {
+  cpu_set_t saved;
+  ASSERT_EQ(0, sched_getaffinity(0, sizeof(saved), &saved));
+  if (CPU_COUNT(&saved) < 2)
+    GTEST_SKIP() << "needs two usable processors";
+  // The launcher inherits this thread's processors: two of them.
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, picked = 0; cpu < CPU_SETSIZE && picked < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &saved)) {
+      CPU_SET(cpu, &two);
+      ++picked;
+    }
+  }
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof(two), &two));
+  // Bot mode: a filtered run then keeps the default number of jobs.
+  Process launcher = Start({"--gtest_filter=SelfTestPass.Pass01"},
+                           {{"ORBELLE_TEST_LAUNCHER_BOT_MODE", "1"}});
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof(saved), &saved));
+  Run run = Finish(launcher);
+  EXPECT_EQ(0, run.exit_code) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("Using 2 parallel jobs.")) << run.output;
 }
 
 }  // namespace
