@@ -99,6 +99,14 @@ class StreamParser {
   DISALLOW_COPY_AND_ASSIGN(StreamParser);
 };
 
+// Appends every buffer of |buffer_queue_map| to |merged_buffers| in decode
+// order; audio goes first at equal times, then the other tracks by id.
+// False when decode times run backwards, inside a track or against what
+// |merged_buffers| already holds; the buffers merged up to then are left in
+// |merged_buffers| for the caller to discard. No queue may be empty.
+bool MergeBufferQueues(const StreamParser::BufferQueueMap& buffer_queue_map,
+                       StreamParser::BufferQueue* merged_buffers);
+
 }  // namespace media
 
 #endif  // MEDIA_BASE_STREAM_PARSER_H_
