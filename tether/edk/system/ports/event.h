@@ -1,0 +1,111 @@
+#ifndef TETHER_EDK_SYSTEM_PORTS_EVENT_H_
+#define TETHER_EDK_SYSTEM_PORTS_EVENT_H_
+
+#include <stdint.h>
+
+#include "tether/edk/system/ports/message.h"
+#include "tether/edk/system/ports/name.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+// The ports event wire format. Integers in host order; padding is written
+// as zero and ignored on receipt.
+
+enum class EventType : uint32_t {
+  kUser = 0,
+  kPortAccepted = 1,
+  kObserveProxy = 2,
+  kObserveProxyAck = 3,
+  kObserveClosure = 4,
+  kMergePort = 5,
+};
+
+struct EventHeader {
+  EventType type;
+  uint32_t padding;
+  // kInvalidPortName only in the broadcast form of ObserveProxy.
+  PortName port_name;
+};
+
+struct UserEventData {
+  uint64_t sequence_num;
+  uint32_t num_ports;
+  uint32_t padding;
+};
+
+struct ObserveProxyEventData {
+  NodeName proxy_node_name;
+  PortName proxy_port_name;
+  NodeName proxy_to_node_name;
+  PortName proxy_to_port_name;
+};
+
+struct ObserveProxyAckEventData {
+  uint64_t last_sequence_num;
+};
+
+struct ObserveClosureEventData {
+  uint64_t last_sequence_num;
+};
+
+struct PortDescriptor {
+  PortDescriptor();
+
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  NodeName referring_node_name;
+  PortName referring_port_name;
+  uint64_t next_sequence_num_to_send;
+  uint64_t next_sequence_num_to_receive;
+  uint64_t last_sequence_num_to_receive;
+  bool peer_closed;
+  char padding[7];
+};
+
+struct MergePortEventData {
+  PortName new_port_name;
+  PortDescriptor new_port_descriptor;
+};
+
+static_assert(sizeof(EventHeader) == 24, "EventHeader is 24 bytes");
+static_assert(sizeof(UserEventData) == 16, "UserEventData is 16 bytes");
+static_assert(sizeof(ObserveProxyEventData) == 64, "ObserveProxyEventData is 64 bytes");
+static_assert(sizeof(PortDescriptor) == 96, "PortDescriptor is 96 bytes");
+static_assert(sizeof(MergePortEventData) == 112, "MergePortEventData is 112 bytes");
+
+constexpr uint64_t kInitialSequenceNum = 1;
+constexpr uint64_t kInvalidSequenceNum = UINT64_MAX;
+
+// The event's bytes are read and written in place in the message storage.
+inline EventHeader* GetMutableEventHeader(Message* message) {
+  return static_cast<EventHeader*>(message->mutable_header_bytes());
+}
+inline const EventHeader* GetEventHeader(const Message& message) {
+  return static_cast<const EventHeader*>(message.header_bytes());
+}
+
+template <typename EventData>
+inline EventData* GetMutableEventData(Message* message) {
+  return reinterpret_cast<EventData*>(static_cast<char*>(message->mutable_header_bytes()) +
+                                      sizeof(EventHeader));
+}
+template <typename EventData>
+inline const EventData* GetEventData(const Message& message) {
+  return reinterpret_cast<const EventData*>(static_cast<const char*>(message.header_bytes()) +
+                                            sizeof(EventHeader));
+}
+
+inline const PortDescriptor* GetPortDescriptors(const UserEventData* event) {
+  return reinterpret_cast<const PortDescriptor*>(reinterpret_cast<const char*>(event + 1));
+}
+inline PortDescriptor* GetMutablePortDescriptors(UserEventData* event) {
+  return reinterpret_cast<PortDescriptor*>(reinterpret_cast<char*>(event + 1));
+}
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether
+
+#endif  // TETHER_EDK_SYSTEM_PORTS_EVENT_H_

@@ -1,0 +1,75 @@
+#ifndef TETHER_EDK_SYSTEM_PORTS_MESSAGE_H_
+#define TETHER_EDK_SYSTEM_PORTS_MESSAGE_H_
+
+#include <stddef.h>
+
+#include <memory>
+
+#include "tether/edk/system/ports/name.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+// One ports event: a header section (event header, event data and, for a
+// user message, one descriptor per carried port), the carried port names,
+// then the payload, with no gaps. Subclasses own the storage.
+class Message {
+ public:
+  virtual ~Message() {}
+
+  // Checks the sizes (and the names it can) of an event that arrived from
+  // another node, and splits it into its three sections.
+  static bool Parse(const void* bytes,
+                    size_t num_bytes,
+                    size_t* num_header_bytes,
+                    size_t* num_payload_bytes,
+                    size_t* num_ports_bytes);
+
+  void* mutable_header_bytes() { return start_; }
+  const void* header_bytes() const { return start_; }
+  size_t num_header_bytes() const { return num_header_bytes_; }
+
+  void* mutable_ports_bytes() { return start_ + num_header_bytes_; }
+  const void* ports_bytes() const { return start_ + num_header_bytes_; }
+  size_t num_ports_bytes() const { return num_ports_bytes_; }
+
+  void* mutable_payload_bytes() { return start_ + num_header_bytes_ + num_ports_bytes_; }
+  const void* payload_bytes() const { return start_ + num_header_bytes_ + num_ports_bytes_; }
+  size_t num_payload_bytes() const { return num_payload_bytes_; }
+
+  PortName* mutable_ports() { return static_cast<PortName*>(mutable_ports_bytes()); }
+  const PortName* ports() const { return static_cast<const PortName*>(ports_bytes()); }
+  size_t num_ports() const { return num_ports_bytes_ / sizeof(PortName); }
+
+ protected:
+  // A user message carrying |num_ports| ports; storage comes later.
+  Message(size_t num_payload_bytes, size_t num_ports);
+  // An internal or received message.
+  Message(size_t num_header_bytes, size_t num_payload_bytes, size_t num_ports_bytes);
+
+  // Points the message at its storage and writes an unnumbered user event
+  // header.
+  void InitializeUserMessageHeader(void* start);
+
+  char* start_ = nullptr;
+  size_t num_ports_ = 0;
+  size_t num_header_bytes_ = 0;
+  size_t num_ports_bytes_ = 0;
+  size_t num_payload_bytes_ = 0;
+};
+
+using ScopedMessage = std::unique_ptr<Message>;
+
+// Decides whether the next message of a port is taken.
+class MessageFilter {
+ public:
+  virtual ~MessageFilter() {}
+  virtual bool Match(const Message& message) = 0;
+};
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether
+
+#endif  // TETHER_EDK_SYSTEM_PORTS_MESSAGE_H_

@@ -1,0 +1,55 @@
+#ifndef TETHER_EDK_SYSTEM_PORTS_MESSAGE_QUEUE_H_
+#define TETHER_EDK_SYSTEM_PORTS_MESSAGE_QUEUE_H_
+
+#include <stdint.h>
+
+#include <deque>
+#include <vector>
+
+#include "tether/edk/system/ports/message.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+// The user messages of one port, handed out strictly in sequence order
+// whatever order they arrived in. Guarded by its port's lock.
+class MessageQueue {
+ public:
+  explicit MessageQueue(uint64_t next_sequence_num);
+  MessageQueue(const MessageQueue&) = delete;
+  MessageQueue& operator=(const MessageQueue&) = delete;
+  ~MessageQueue();
+
+  void set_signalable(bool value) { signalable_ = value; }
+  uint64_t next_sequence_num() const { return next_sequence_num_; }
+  size_t size() const { return heap_.size(); }
+
+  // Whether the front message is the next one expected; the signalable
+  // flag is not consulted.
+  bool HasNextMessage() const;
+
+  // Takes the next message unless it is missing or |filter| refuses it.
+  void GetNextMessage(ScopedMessage* message, MessageFilter* filter);
+
+  // |*has_next_message| tells whether the next expected message is now
+  // available (never while the queue is not signalable).
+  void AcceptMessage(ScopedMessage message, bool* has_next_message);
+
+  void GetReferencedPorts(std::deque<PortName>* port_names);
+
+  // The number of the last message readable without a gap: one less than
+  // the next expected number when nothing in sequence is queued.
+  uint64_t GetLastInSequenceNum() const;
+
+ private:
+  std::vector<ScopedMessage> heap_;
+  uint64_t next_sequence_num_;
+  bool signalable_ = true;
+};
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether
+
+#endif  // TETHER_EDK_SYSTEM_PORTS_MESSAGE_QUEUE_H_

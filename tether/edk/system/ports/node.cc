@@ -1,0 +1,1107 @@
+#include "tether/edk/system/ports/node.h"
+
+#include <string.h>
+
+#include <deque>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "base/logging.h"
+#include "base/memory/ref_counted.h"
+#include "base/synchronization/lock.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+namespace {
+
+const char* ErrorName(int error) {
+  switch (error) {
+    case ERROR_PORT_EXISTS:
+      return "ERROR_PORT_EXISTS";
+    case ERROR_PORT_STATE_UNEXPECTED:
+      return "ERROR_PORT_STATE_UNEXPECTED";
+    case ERROR_NOT_IMPLEMENTED:
+      return "ERROR_NOT_IMPLEMENTED";
+    default:
+      return "ERROR";
+  }
+}
+
+int DebugError(int error) {
+  LOG(ERROR) << "Oops: " << ErrorName(error);
+  return error;
+}
+
+#define OOPS(x) DebugError(x)
+
+// "port@node" in log lines.
+struct PortAt {
+  const PortName& port;
+  const NodeName& node;
+};
+
+std::ostream& operator<<(std::ostream& stream, const PortAt& p) {
+  return stream << p.port << "@" << p.node;
+}
+
+bool CanAcceptMoreMessagesLocked(const Port* port) {
+  // Have we already doled out the last message (i.e., do we expect to NOT
+  // receive further messages)?
+  uint64_t next_sequence_num = port->message_queue.next_sequence_num();
+  if (port->state == Port::kClosed)
+    return false;
+  if (port->peer_closed || port->remove_proxy_on_last_message) {
+    if (port->last_sequence_num_to_receive == next_sequence_num - 1)
+      return false;
+  }
+  return true;
+}
+
+void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
+  for (size_t i = 0; i < num_names; ++i) {
+    PortRef port_ref;
+    if (node->GetPort(names[i], &port_ref) == OK)
+      node->ClosePort(port_ref);
+    else
+      DLOG(WARNING) << "Cannot close non-existent port!\n";
+  }
+}
+
+}  // namespace
+
+Node::Node(const NodeName& name, NodeDelegate* delegate) : name_(name), delegate_(delegate) {
+  ports_.max_load_factor(1.0f);
+}
+
+Node::~Node() {
+  if (!ports_.empty())
+    DLOG(WARNING) << "Unclean shutdown for node " << name_;
+}
+
+bool Node::CanShutdownCleanly(ShutdownPolicy policy) {
+  base::AutoLock ports_lock(ports_lock_);
+
+  if (policy == ShutdownPolicy::DISALLOW_LOCAL_PORTS) {
+    for (auto& entry : ports_) {
+      DVLOG(2) << "Port " << entry.first << " referencing node " << entry.second->peer_node_name
+               << " is blocking shutdown of "
+               << "node " << name_ << " (state=" << entry.second->state << ")";
+    }
+    return ports_.empty();
+  }
+
+  DCHECK(policy == ShutdownPolicy::ALLOW_LOCAL_PORTS);
+  // Only ports that still wait on another node block a shutdown that
+  // leaves local ports behind.
+  bool can_shutdown = true;
+  for (auto& entry : ports_) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->peer_node_name != name_ && port->state != Port::kReceiving) {
+      can_shutdown = false;
+      DVLOG(2) << "Port " << entry.first << " referencing node " << port->peer_node_name
+               << " is blocking shutdown of "
+               << "node " << name_ << " (state=" << port->state << ")";
+    }
+  }
+  return can_shutdown;
+}
+
+int Node::GetPort(const PortName& port_name, PortRef* port_ref) {
+  scoped_refptr<Port> port;
+  {
+    base::AutoLock lock(ports_lock_);
+    port = GetPort_Locked(port_name);
+  }
+  if (!port)
+    return ERROR_PORT_NOT_FOUND;
+  *port_ref = PortRef(port_name, port);
+  return OK;
+}
+
+int Node::CreateUninitializedPort(PortRef* port_ref) {
+  PortName port_name;
+  delegate_->GenerateRandomPortName(&port_name);
+
+  scoped_refptr<Port> port(new Port(kInitialSequenceNum, kInitialSequenceNum));
+  int rv = AddPortWithName(port_name, port);
+  if (rv != OK)
+    return rv;
+
+  *port_ref = PortRef(port_name, port);
+  return OK;
+}
+
+int Node::InitializePort(const PortRef& port_ref,
+                         const NodeName& peer_node_name,
+                         const PortName& peer_port_name) {
+  Port* port = port_ref.port();
+  {
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized)
+      return ERROR_PORT_STATE_UNEXPECTED;
+    port->state = Port::kReceiving;
+    port->peer_node_name = peer_node_name;
+    port->peer_port_name = peer_port_name;
+  }
+  delegate_->PortStatusChanged(port_ref);
+  return OK;
+}
+
+int Node::CreatePortPair(PortRef* port0_ref, PortRef* port1_ref) {
+  int rv = CreateUninitializedPort(port0_ref);
+  if (rv != OK)
+    return rv;
+  rv = CreateUninitializedPort(port1_ref);
+  if (rv != OK)
+    return rv;
+  rv = InitializePort(*port0_ref, name_, port1_ref->name());
+  if (rv != OK)
+    return rv;
+  return InitializePort(*port1_ref, name_, port0_ref->name());
+}
+
+int Node::SetUserData(const PortRef& port_ref, const scoped_refptr<UserData>& user_data) {
+  Port* port = port_ref.port();
+  base::AutoLock lock(port->lock);
+  if (port->state == Port::kClosed)
+    return ERROR_PORT_STATE_UNEXPECTED;
+  port->user_data = user_data;
+  return OK;
+}
+
+int Node::GetUserData(const PortRef& port_ref, scoped_refptr<UserData>* user_data) {
+  Port* port = port_ref.port();
+  base::AutoLock lock(port->lock);
+  if (port->state == Port::kClosed)
+    return ERROR_PORT_STATE_UNEXPECTED;
+  *user_data = port->user_data;
+  return OK;
+}
+
+int Node::ClosePort(const PortRef& port_ref) {
+  std::deque<PortName> referenced_port_names;
+
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  uint64_t last_sequence_num = 0;
+  bool was_initialized = true;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    switch (port->state) {
+      case Port::kUninitialized:
+        was_initialized = false;
+        break;
+      case Port::kReceiving:
+        port->state = Port::kClosed;
+        // The peer learns the number of the last message it will get.
+        last_sequence_num = port->next_sequence_num_to_send - 1;
+        peer_node_name = port->peer_node_name;
+        peer_port_name = port->peer_port_name;
+        // Ports in unread messages would otherwise be stranded.
+        port->message_queue.GetReferencedPorts(&referenced_port_names);
+        break;
+      default:
+        return ERROR_PORT_STATE_UNEXPECTED;
+    }
+    ErasePort_Locked(port_ref.name());
+  }
+
+  if (was_initialized) {
+    DVLOG(2) << "Sending ObserveClosure from " << PortAt{port_ref.name(), name_} << " to "
+             << PortAt{peer_port_name, peer_node_name};
+    ObserveClosureEventData data;
+    data.last_sequence_num = last_sequence_num;
+    delegate_->ForwardMessage(
+        peer_node_name, NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+
+    for (const PortName& name : referenced_port_names) {
+      PortRef ref;
+      if (GetPort(name, &ref) == OK)
+        ClosePort(ref);
+    }
+  }
+  return OK;
+}
+
+int Node::GetStatus(const PortRef& port_ref, PortStatus* port_status) {
+  Port* port = port_ref.port();
+  base::AutoLock lock(port->lock);
+  if (port->state != Port::kReceiving)
+    return ERROR_PORT_STATE_UNEXPECTED;
+  port_status->has_messages = port->message_queue.HasNextMessage();
+  port_status->receiving_messages = CanAcceptMoreMessagesLocked(port);
+  port_status->peer_closed = port->peer_closed;
+  return OK;
+}
+
+int Node::GetMessage(const PortRef& port_ref, ScopedMessage* message, MessageFilter* filter) {
+  message->reset();
+  DVLOG(4) << "GetMessage for " << PortAt{port_ref.name(), name_};
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving)
+      return ERROR_PORT_STATE_UNEXPECTED;
+    if (!CanAcceptMoreMessagesLocked(port))
+      return ERROR_PORT_PEER_CLOSED;
+    port->message_queue.GetNextMessage(message, filter);
+  }
+
+  // Ports that arrived in the message now report to their owner.
+  if (*message) {
+    for (size_t i = 0; i < (*message)->num_ports(); ++i) {
+      const PortName& new_port_name = (*message)->ports()[i];
+      scoped_refptr<Port> new_port;
+      {
+        base::AutoLock lock(ports_lock_);
+        new_port = GetPort_Locked(new_port_name);
+      }
+      CHECK(new_port) << "Port " << PortAt{new_port_name, name_} << " does not exist!";
+      base::AutoLock lock(new_port->lock);
+      DCHECK(new_port->state == Port::kReceiving);
+      new_port->message_queue.set_signalable(true);
+    }
+  }
+  return OK;
+}
+
+int Node::SendMessage(const PortRef& port_ref, ScopedMessage message) {
+  int rv = SendMessageInternal(port_ref, &message);
+  if (rv != OK) {
+    // The ports the message carried would otherwise be lost with it.
+    for (size_t i = 0; i < message->num_ports(); ++i) {
+      const PortName& name = message->ports()[i];
+      if (name == port_ref.name())
+        continue;
+      PortRef ref;
+      if (GetPort(name, &ref) == OK)
+        ClosePort(ref);
+    }
+  }
+  return rv;
+}
+
+int Node::AcceptMessage(ScopedMessage message) {
+  const EventHeader* header = GetEventHeader(*message);
+  switch (header->type) {
+    case EventType::kUser:
+      return OnUserMessage(std::move(message));
+    case EventType::kPortAccepted:
+      return OnPortAccepted(header->port_name);
+    case EventType::kObserveProxy:
+      return OnObserveProxy(header->port_name, *GetEventData<ObserveProxyEventData>(*message));
+    case EventType::kObserveProxyAck:
+      return OnObserveProxyAck(header->port_name,
+                               GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
+    case EventType::kObserveClosure:
+      return OnObserveClosure(header->port_name,
+                              GetEventData<ObserveClosureEventData>(*message)->last_sequence_num);
+    case EventType::kMergePort:
+      return OnMergePort(header->port_name, *GetEventData<MergePortEventData>(*message));
+  }
+  return OOPS(ERROR_NOT_IMPLEMENTED);
+}
+
+int Node::MergePorts(const PortRef& port_ref,
+                     const NodeName& destination_node_name,
+                     const PortName& destination_port_name) {
+  Port* port = port_ref.port();
+  MergePortEventData data;
+  {
+    // WillSendPort needs the node lock too.
+    base::AutoLock ports_lock(ports_lock_);
+    base::AutoLock lock(port->lock);
+    DVLOG(1) << "Sending MergePort from " << PortAt{port_ref.name(), name_} << " to "
+             << PortAt{destination_port_name, destination_node_name};
+    if (port->state != Port::kReceiving)
+      return ERROR_PORT_STATE_UNEXPECTED;
+    data.new_port_name = port_ref.name();
+    WillSendPort(LockedPort(port), destination_node_name, &data.new_port_name,
+                 &data.new_port_descriptor);
+  }
+  delegate_->ForwardMessage(destination_node_name,
+                            NewInternalMessage(destination_port_name, EventType::kMergePort, data));
+  return OK;
+}
+
+int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
+  Port* port0 = port0_ref.port();
+  Port* port1 = port1_ref.port();
+  int rv;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    base::AutoLock port0_lock(port0->lock);
+    base::AutoLock port1_lock(port1->lock);
+
+    DVLOG(1) << "Merging local ports " << PortAt{port0_ref.name(), name_} << " and "
+             << PortAt{port1_ref.name(), name_};
+
+    if (port0->state != Port::kReceiving || port1->state != Port::kReceiving)
+      rv = ERROR_PORT_STATE_UNEXPECTED;
+    else
+      rv = MergePorts_Locked(port0_ref, port1_ref);
+  }
+
+  if (rv != OK) {
+    ClosePort(port0_ref);
+    ClosePort(port1_ref);
+  }
+  return rv;
+}
+
+int Node::LostConnectionToNode(const NodeName& node_name) {
+  DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
+  DestroyAllPortsWithPeer(node_name, kInvalidPortName);
+  return OK;
+}
+
+int Node::OnUserMessage(ScopedMessage message) {
+  const UserEventData* event = GetEventData<UserEventData>(*message);
+  const PortName port_name = GetEventHeader(*message)->port_name;
+  const uint64_t sequence_num = event->sequence_num;
+
+#if DCHECK_IS_ON()
+  std::ostringstream ports_buf;
+  for (size_t i = 0; i < message->num_ports(); ++i) {
+    if (i > 0)
+      ports_buf << ",";
+    ports_buf << message->ports()[i];
+  }
+  DVLOG(4) << "AcceptMessage " << sequence_num << " [ports=" << ports_buf.str() << "] at "
+           << PortAt{port_name, name_};
+#endif
+
+  scoped_refptr<Port> port;
+  {
+    base::AutoLock lock(ports_lock_);
+    port = GetPort_Locked(port_name);
+  }
+
+  // Carried ports exist on this node before the message is queued, so that
+  // a reader can find them.
+  const PortDescriptor* descriptors = GetPortDescriptors(event);
+  for (size_t i = 0; i < message->num_ports(); ++i) {
+    int rv = AcceptPort(message->ports()[i], descriptors[i]);
+    if (rv != OK)
+      return rv;
+  }
+
+  bool has_next_message = false;
+  bool message_accepted = false;
+  if (port) {
+    base::AutoLock ports_lock(ports_lock_);
+    base::AutoLock lock(port->lock);
+
+    uint64_t next_sequence_num = port->message_queue.next_sequence_num();
+    bool out_of_order = sequence_num != next_sequence_num;
+    // A number already handed out, or a backlog a peer keeps growing behind
+    // a gap, is refused: such messages could never be read.
+    bool refused = sequence_num < next_sequence_num ||
+                   (out_of_order && !port->message_queue.HasNextMessage() &&
+                    port->message_queue.size() >= kMaxOutOfOrderMessages);
+    if (refused)
+      LOG(ERROR) << "Refusing message " << sequence_num << " at " << PortAt{port_name, name_};
+
+    if (!refused && CanAcceptMoreMessagesLocked(port.get())) {
+      message_accepted = true;
+      port->message_queue.AcceptMessage(std::move(message), &has_next_message);
+
+      if (port->state == Port::kBuffering) {
+        has_next_message = false;
+      } else if (port->state == Port::kProxying) {
+        has_next_message = false;
+        // Forward everything that is now in sequence.
+        int rv = ForwardMessages_Locked(LockedPort(port.get()), port_name);
+        if (rv != OK)
+          return rv;
+        MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
+      }
+    }
+  }
+
+  if (!message_accepted) {
+    DVLOG(2) << "Message not accepted!\n";
+    // The carried ports have nowhere to go.
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  } else if (has_next_message) {
+    delegate_->PortStatusChanged(PortRef(port_name, port));
+  }
+  return OK;
+}
+
+int Node::OnPortAccepted(const PortName& port_name) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return ERROR_PORT_NOT_FOUND;
+
+#if DCHECK_IS_ON()
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    DVLOG(2) << "PortAccepted at " << PortAt{port_name, name_} << " pointing to "
+             << PortAt{port_ref.port()->peer_port_name, port_ref.port()->peer_node_name};
+  }
+#endif
+  return BeginProxying(port_ref);
+}
+
+int Node::OnObserveProxy(const PortName& port_name, const ObserveProxyEventData& event) {
+  if (port_name == kInvalidPortName) {
+    // The proxy lost its peer node and announces its own death.
+    if (event.proxy_to_node_name != kInvalidNodeName)
+      LOG(ERROR) << "event.proxy_to_node_name == kInvalidNodeName";
+    if (event.proxy_to_port_name != kInvalidPortName)
+      LOG(ERROR) << "event.proxy_to_port_name == kInvalidPortName";
+    DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
+    return OK;
+  }
+
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK) {
+    DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
+    return OK;
+  }
+
+  DVLOG(2) << "ObserveProxy at " << PortAt{port_name, name_} << ", proxy at "
+           << PortAt{event.proxy_port_name, event.proxy_node_name} << " pointing to "
+           << PortAt{event.proxy_to_port_name, event.proxy_to_node_name};
+
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+
+    if (port->peer_node_name == event.proxy_node_name &&
+        port->peer_port_name == event.proxy_port_name) {
+      if (port->state == Port::kReceiving) {
+        port->peer_node_name = event.proxy_to_node_name;
+        port->peer_port_name = event.proxy_to_port_name;
+
+        ObserveProxyAckEventData ack;
+        ack.last_sequence_num = port->next_sequence_num_to_send - 1;
+        delegate_->ForwardMessage(
+            event.proxy_node_name,
+            NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
+      } else {
+        // This port is itself on its way: the proxy must start again once
+        // this port is gone.
+        DVLOG(2) << "Delaying ObserveProxyAck to "
+                 << PortAt{event.proxy_port_name, event.proxy_node_name};
+        ObserveProxyAckEventData ack;
+        ack.last_sequence_num = kInvalidSequenceNum;
+        port->send_on_proxy_removal.reset(new std::pair<NodeName, ScopedMessage>(
+            event.proxy_node_name,
+            NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
+      }
+    } else {
+      // Pass it on around the cycle.
+      delegate_->ForwardMessage(
+          port->peer_node_name,
+          NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, event));
+    }
+  }
+  return OK;
+}
+
+int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
+  DVLOG(2) << "ObserveProxyAck at " << PortAt{port_name, name_}
+           << " (last_sequence_num=" << last_sequence_num << ")";
+
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return ERROR_PORT_NOT_FOUND;
+
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kProxying)
+      return OOPS(ERROR_PORT_STATE_UNEXPECTED);
+
+    if (last_sequence_num == kInvalidSequenceNum) {
+      // The other side was not ready; ask again.
+      InitiateProxyRemoval(LockedPort(port), port_name);
+      return OK;
+    }
+    port->remove_proxy_on_last_message = true;
+    port->last_sequence_num_to_receive = last_sequence_num;
+  }
+  TryRemoveProxy(port_ref);
+  return OK;
+}
+
+int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return OK;
+
+  bool notify_delegate = false;
+  bool try_remove_proxy = false;
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+
+    port->peer_closed = true;
+    port->last_sequence_num_to_receive = last_sequence_num;
+
+    DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
+             << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}
+             << " (last_sequence_num=" << last_sequence_num << ")";
+
+    if (port->state == Port::kReceiving) {
+      notify_delegate = true;
+      // Proxies on this port's outgoing path learn their last message.
+      last_sequence_num = port->next_sequence_num_to_send - 1;
+    } else {
+      port->remove_proxy_on_last_message = true;
+      if (port->state == Port::kProxying)
+        try_remove_proxy = true;
+    }
+
+    DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
+             << PortAt{port->peer_port_name, port->peer_node_name}
+             << " (last_sequence_num=" << last_sequence_num << ")";
+
+    peer_node_name = port->peer_node_name;
+    peer_port_name = port->peer_port_name;
+  }
+
+  if (try_remove_proxy)
+    TryRemoveProxy(port_ref);
+
+  ObserveClosureEventData data;
+  data.last_sequence_num = last_sequence_num;
+  delegate_->ForwardMessage(peer_node_name,
+                            NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+
+  if (notify_delegate)
+    delegate_->PortStatusChanged(port_ref);
+  return OK;
+}
+
+int Node::OnMergePort(const PortName& port_name, const MergePortEventData& event) {
+  scoped_refptr<Port> port;
+  {
+    base::AutoLock lock(ports_lock_);
+    port = GetPort_Locked(port_name);
+  }
+
+  DVLOG(1) << "MergePort at " << PortAt{port_name, name_}
+           << " (state=" << (port ? static_cast<int>(port->state) : -1) << ") merging with proxy "
+           << PortAt{event.new_port_name, name_} << " pointing to "
+           << PortAt{event.new_port_descriptor.peer_port_name,
+                     event.new_port_descriptor.peer_node_name}
+           << " referred by "
+           << PortAt{event.new_port_descriptor.referring_port_name,
+                     event.new_port_descriptor.referring_node_name};
+
+  // Accepting the new port also tells the other side to start proxying.
+  int rv = AcceptPort(event.new_port_name, event.new_port_descriptor);
+  if (rv != OK) {
+    if (port)
+      ClosePort(PortRef(port_name, port));
+    return ERROR_PORT_STATE_UNEXPECTED;
+  }
+
+  PortRef new_port_ref;
+  GetPort(event.new_port_name, &new_port_ref);
+  if (!port) {
+    if (new_port_ref.port())
+      ClosePort(new_port_ref);
+    return ERROR_PORT_STATE_UNEXPECTED;
+  }
+  if (!new_port_ref.port()) {
+    // Closed by another event in the meantime.
+    ClosePort(PortRef(port_name, port));
+    return ERROR_PORT_STATE_UNEXPECTED;
+  }
+
+  bool close_target_port = false;
+  bool close_new_port = false;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving) {
+      close_new_port = true;
+    } else {
+      scoped_refptr<Port> new_port = new_port_ref.port();
+      base::AutoLock new_port_lock(new_port->lock);
+      if (new_port->state != Port::kReceiving) {
+        close_new_port = true;
+      } else {
+        rv = MergePorts_Locked(PortRef(port_name, port), new_port_ref);
+        if (rv == OK)
+          return rv;
+        close_new_port = true;
+        close_target_port = true;
+      }
+    }
+  }
+
+  if (close_target_port)
+    ClosePort(PortRef(port_name, port));
+  if (close_new_port)
+    ClosePort(new_port_ref);
+  return ERROR_PORT_STATE_UNEXPECTED;
+}
+
+int Node::AddPortWithName(const PortName& port_name, const scoped_refptr<Port>& port) {
+  base::AutoLock lock(ports_lock_);
+  if (!ports_.emplace(port_name, port).second)
+    return OOPS(ERROR_PORT_EXISTS);
+  DVLOG(2) << "Created port " << PortAt{port_name, name_};
+  return OK;
+}
+
+void Node::ErasePort(const PortName& port_name) {
+  base::AutoLock lock(ports_lock_);
+  ErasePort_Locked(port_name);
+}
+
+void Node::ErasePort_Locked(const PortName& port_name) {
+  ports_lock_.AssertAcquired();
+  if (ports_.erase(port_name))
+    DVLOG(2) << "Deleted port " << PortAt{port_name, name_};
+}
+
+scoped_refptr<Port> Node::GetPort_Locked(const PortName& port_name) {
+  ports_lock_.AssertAcquired();
+  auto iter = ports_.find(port_name);
+  if (iter == ports_.end())
+    return nullptr;
+  return iter->second;
+}
+
+int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
+  Message* m = message->get();
+  for (size_t i = 0; i < m->num_ports(); ++i) {
+    if (m->ports()[i] == port_ref.name())
+      return ERROR_PORT_CANNOT_SEND_ITSELF;
+  }
+
+  NodeName peer_node_name;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving)
+      return ERROR_PORT_STATE_UNEXPECTED;
+    if (port->peer_closed)
+      return ERROR_PORT_PEER_CLOSED;
+    int rv = WillSendMessage_Locked(LockedPort(port), port_ref.name(), m);
+    if (rv != OK)
+      return rv;
+    peer_node_name = port->peer_node_name;
+  }
+
+  if (peer_node_name != name_) {
+    delegate_->ForwardMessage(peer_node_name, std::move(*message));
+    return OK;
+  }
+  // Once numbered, the message is the receiver's business.
+  int rv = AcceptMessage(std::move(*message));
+  if (rv != OK)
+    DVLOG(2) << "AcceptMessage failed: " << rv;
+  return OK;
+}
+
+int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) {
+  Port* port0 = port0_ref.port();
+  Port* port1 = port1_ref.port();
+  ports_lock_.AssertAcquired();
+  port0->lock.AssertAcquired();
+  port1->lock.AssertAcquired();
+  CHECK(port0->state == Port::kReceiving);
+  CHECK(port1->state == Port::kReceiving);
+
+  // A port cannot be merged with its own peer.
+  if ((port0->peer_node_name == name_ && port0->peer_port_name == port1_ref.name()) ||
+      (port1->peer_node_name == name_ && port1->peer_port_name == port0_ref.name())) {
+    return ERROR_PORT_STATE_UNEXPECTED;
+  }
+  // Ports that have sent anything cannot be merged.
+  if (port0->next_sequence_num_to_send != kInitialSequenceNum ||
+      port1->next_sequence_num_to_send != kInitialSequenceNum) {
+    return ERROR_PORT_STATE_UNEXPECTED;
+  }
+
+  std::swap(port0->peer_node_name, port1->peer_node_name);
+  std::swap(port0->peer_port_name, port1->peer_port_name);
+  port0->state = Port::kBuffering;
+  if (port0->peer_closed)
+    port0->remove_proxy_on_last_message = true;
+  port1->state = Port::kBuffering;
+  if (port1->peer_closed)
+    port1->remove_proxy_on_last_message = true;
+
+  int rv0 = BeginProxying_Locked(LockedPort(port0), port0_ref.name());
+  int rv1 = BeginProxying_Locked(LockedPort(port1), port1_ref.name());
+
+  if (rv0 == OK && rv1 == OK) {
+    // Each new peer learns of a closure the other side already saw.
+    if (port1->peer_closed) {
+      ObserveClosureEventData data;
+      data.last_sequence_num = port0->last_sequence_num_to_receive;
+      delegate_->ForwardMessage(
+          port0->peer_node_name,
+          NewInternalMessage(port0->peer_port_name, EventType::kObserveClosure, data));
+    }
+    if (port0->peer_closed) {
+      ObserveClosureEventData data;
+      data.last_sequence_num = port1->last_sequence_num_to_receive;
+      delegate_->ForwardMessage(
+          port1->peer_node_name,
+          NewInternalMessage(port1->peer_port_name, EventType::kObserveClosure, data));
+    }
+    return OK;
+  }
+
+  // Undo, leaving no half-merged state.
+  std::swap(port0->peer_node_name, port1->peer_node_name);
+  std::swap(port0->peer_port_name, port1->peer_port_name);
+  port0->remove_proxy_on_last_message = false;
+  port1->remove_proxy_on_last_message = false;
+  port0->state = Port::kReceiving;
+  port1->state = Port::kReceiving;
+  return ERROR_PORT_STATE_UNEXPECTED;
+}
+
+void Node::WillSendPort(const LockedPort& port,
+                        const NodeName& to_node_name,
+                        PortName* port_name,
+                        PortDescriptor* port_descriptor) {
+  ports_lock_.AssertAcquired();
+  PortName local_port_name = *port_name;
+
+  PortName new_port_name;
+  delegate_->GenerateRandomPortName(&new_port_name);
+
+  CHECK(port->state == Port::kReceiving);
+  port->state = Port::kBuffering;
+  // A port whose peer is already closed is removable once it has forwarded
+  // the last message it expects.
+  if (port->peer_closed)
+    port->remove_proxy_on_last_message = true;
+
+  *port_name = new_port_name;
+
+  *port_descriptor = PortDescriptor();
+  port_descriptor->peer_node_name = port->peer_node_name;
+  port_descriptor->peer_port_name = port->peer_port_name;
+  port_descriptor->referring_node_name = name_;
+  port_descriptor->referring_port_name = local_port_name;
+  port_descriptor->next_sequence_num_to_send = port->next_sequence_num_to_send;
+  port_descriptor->next_sequence_num_to_receive = port->message_queue.next_sequence_num();
+  port_descriptor->last_sequence_num_to_receive = port->last_sequence_num_to_receive;
+  port_descriptor->peer_closed = port->peer_closed;
+
+  // The local port now forwards to its new self.
+  port->peer_node_name = to_node_name;
+  port->peer_port_name = new_port_name;
+}
+
+int Node::AcceptPort(const PortName& port_name, const PortDescriptor& port_descriptor) {
+  scoped_refptr<Port> port(new Port(port_descriptor.next_sequence_num_to_send,
+                                    port_descriptor.next_sequence_num_to_receive));
+  port->state = Port::kReceiving;
+  port->peer_node_name = port_descriptor.peer_node_name;
+  port->peer_port_name = port_descriptor.peer_port_name;
+  port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
+  port->peer_closed = port_descriptor.peer_closed;
+
+  DVLOG(2) << "Accepting port " << port_name
+           << " [peer_closed=" << port->peer_closed
+           << "; last_sequence_num_to_receive=" << port->last_sequence_num_to_receive << "]";
+
+  // Silent until the message carrying it has been read.
+  port->message_queue.set_signalable(false);
+
+  int rv = AddPortWithName(port_name, port);
+  if (rv != OK)
+    return rv;
+
+  delegate_->ForwardMessage(
+      port_descriptor.referring_node_name,
+      NewEvent(port_descriptor.referring_port_name, EventType::kPortAccepted, 0));
+  return OK;
+}
+
+int Node::WillSendMessage_Locked(const LockedPort& port,
+                                 const PortName& port_name,
+                                 Message* message) {
+  ports_lock_.AssertAcquired();
+  DCHECK(message);
+
+  UserEventData* event = GetMutableEventData<UserEventData>(message);
+  // A message forwarded by a proxy keeps its number.
+  if (event->sequence_num == 0)
+    event->sequence_num = port->next_sequence_num_to_send++;
+
+#if DCHECK_IS_ON()
+  std::ostringstream ports_buf;
+  for (size_t i = 0; i < message->num_ports(); ++i) {
+    if (i > 0)
+      ports_buf << ",";
+    ports_buf << message->ports()[i];
+  }
+#endif
+
+  if (message->num_ports() > 0) {
+    // Every carried port must be there and able to travel before any moves.
+    std::vector<Port*> ports(message->num_ports());
+    for (size_t i = 0; i < message->num_ports(); ++i) {
+      scoped_refptr<Port> carried = GetPort_Locked(message->ports()[i]);
+      CHECK(carried);
+      // The node table keeps it alive while the node lock is held.
+      ports[i] = carried.get();
+      ports[i]->lock.Acquire();
+
+      int error = OK;
+      if (ports[i]->state != Port::kReceiving)
+        error = ERROR_PORT_STATE_UNEXPECTED;
+      else if (message->ports()[i] == port->peer_port_name)
+        error = ERROR_PORT_CANNOT_SEND_ITS_PEER;
+
+      if (error != OK) {
+        for (size_t j = 0; j <= i; ++j)
+          ports[j]->lock.Release();
+        // The number goes to the next message instead.
+        port->next_sequence_num_to_send--;
+        return error;
+      }
+    }
+
+    PortDescriptor* descriptors = GetMutablePortDescriptors(event);
+    for (size_t i = 0; i < message->num_ports(); ++i) {
+      WillSendPort(LockedPort(ports[i]), port->peer_node_name, message->mutable_ports() + i,
+                   descriptors + i);
+    }
+    for (size_t i = 0; i < message->num_ports(); ++i)
+      ports[i]->lock.Release();
+  }
+
+#if DCHECK_IS_ON()
+  DVLOG(4) << "Sending message " << event->sequence_num << " [ports=" << ports_buf.str() << "]"
+           << " from " << PortAt{port_name, name_} << " to "
+           << PortAt{port->peer_port_name, port->peer_node_name};
+#endif
+
+  GetMutableEventHeader(message)->port_name = port->peer_port_name;
+  return OK;
+}
+
+int Node::BeginProxying_Locked(const LockedPort& port, const PortName& port_name) {
+  ports_lock_.AssertAcquired();
+  if (port->state != Port::kBuffering)
+    return OOPS(ERROR_PORT_STATE_UNEXPECTED);
+
+  port->state = Port::kProxying;
+
+  int rv = ForwardMessages_Locked(port, port_name);
+  if (rv != OK)
+    return rv;
+
+  if (port->remove_proxy_on_last_message) {
+    MaybeRemoveProxy_Locked(port, port_name);
+    ObserveClosureEventData data;
+    data.last_sequence_num = port->last_sequence_num_to_receive;
+    delegate_->ForwardMessage(
+        port->peer_node_name,
+        NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data));
+  } else {
+    InitiateProxyRemoval(port, port_name);
+  }
+  return OK;
+}
+
+int Node::BeginProxying(PortRef port_ref) {
+  Port* port = port_ref.port();
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kBuffering)
+      return OOPS(ERROR_PORT_STATE_UNEXPECTED);
+    port->state = Port::kProxying;
+    int rv = ForwardMessages_Locked(LockedPort(port), port_ref.name());
+    if (rv != OK)
+      return rv;
+  }
+
+  bool should_remove;
+  NodeName peer_node_name;
+  ScopedMessage closure_message;
+  {
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kProxying)
+      return OOPS(ERROR_PORT_STATE_UNEXPECTED);
+
+    should_remove = port->remove_proxy_on_last_message;
+    if (should_remove) {
+      // Closure is known: no ObserveProxy round is needed.
+      peer_node_name = port->peer_node_name;
+      ObserveClosureEventData data;
+      data.last_sequence_num = port->last_sequence_num_to_receive;
+      closure_message = NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data);
+    } else {
+      InitiateProxyRemoval(LockedPort(port), port_ref.name());
+    }
+  }
+
+  if (should_remove) {
+    TryRemoveProxy(port_ref);
+    delegate_->ForwardMessage(peer_node_name, std::move(closure_message));
+  }
+  return OK;
+}
+
+int Node::ForwardMessages_Locked(const LockedPort& port, const PortName& port_name) {
+  ports_lock_.AssertAcquired();
+  for (;;) {
+    ScopedMessage message;
+    port->message_queue.GetNextMessage(&message, nullptr);
+    if (!message)
+      break;
+    int rv = WillSendMessage_Locked(port, port_name, message.get());
+    if (rv != OK)
+      return rv;
+    delegate_->ForwardMessage(port->peer_node_name, std::move(message));
+  }
+  return OK;
+}
+
+void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_name) {
+  // The event travels forward around the cycle to the port whose peer is
+  // this proxy.
+  ObserveProxyEventData data;
+  data.proxy_node_name = name_;
+  data.proxy_port_name = port_name;
+  data.proxy_to_node_name = port->peer_node_name;
+  data.proxy_to_port_name = port->peer_port_name;
+  delegate_->ForwardMessage(port->peer_node_name,
+                            NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, data));
+}
+
+void Node::MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name) {
+  ports_lock_.AssertAcquired();
+  DCHECK(port->state == Port::kProxying);
+
+  // Removable once it has forwarded the last message that can still come.
+  if (port->remove_proxy_on_last_message && !CanAcceptMoreMessagesLocked(port.get())) {
+    ErasePort_Locked(port_name);
+    if (port->send_on_proxy_removal) {
+      NodeName to_node = port->send_on_proxy_removal->first;
+      ScopedMessage message = std::move(port->send_on_proxy_removal->second);
+      port->send_on_proxy_removal.reset();
+      delegate_->ForwardMessage(to_node, std::move(message));
+    }
+  } else {
+    DVLOG(2) << "Cannot remove port " << PortAt{port_name, name_}
+             << " now; waiting for more messages";
+  }
+}
+
+void Node::TryRemoveProxy(PortRef port_ref) {
+  Port* port = port_ref.port();
+  bool should_erase = false;
+  std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
+  {
+    base::AutoLock lock(port->lock);
+    // Already gone through another path.
+    if (port->state == Port::kClosed)
+      return;
+    CHECK(port->state == Port::kProxying);
+
+    if (port->remove_proxy_on_last_message) {
+      if (!CanAcceptMoreMessagesLocked(port)) {
+        should_erase = true;
+        removal_message = std::move(port->send_on_proxy_removal);
+      } else {
+        DVLOG(2) << "Cannot remove port " << PortAt{port_ref.name(), name_}
+                 << " now; waiting for more messages";
+      }
+    }
+  }
+
+  if (should_erase)
+    ErasePort(port_ref.name());
+  if (removal_message)
+    delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
+}
+
+void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
+  std::vector<PortRef> ports_to_notify;
+  std::vector<PortName> dead_proxies_to_broadcast;
+  std::deque<PortName> referenced_port_names;
+
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (auto& entry : ports_) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      // An uninitialised port has no peer yet.
+      if (port->state == Port::kUninitialized)
+        continue;
+      if (port->peer_node_name != node_name ||
+          (port_name != kInvalidPortName && port->peer_port_name != port_name)) {
+        continue;
+      }
+      if (!port->peer_closed) {
+        // Treat the loss as an immediate closure: what has not arrived is
+        // lost, but what is queued in sequence can still be read.
+        port->peer_closed = true;
+        port->last_sequence_num_to_receive = port->message_queue.GetLastInSequenceNum();
+        if (port->state == Port::kReceiving)
+          ports_to_notify.push_back(PortRef(entry.first, port));
+      }
+      if (port->state != Port::kReceiving) {
+        dead_proxies_to_broadcast.push_back(entry.first);
+        port->message_queue.GetReferencedPorts(&referenced_port_names);
+      }
+    }
+    for (const PortName& proxy_name : dead_proxies_to_broadcast) {
+      ports_.erase(proxy_name);
+      DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
+    }
+  }
+
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
+
+  for (const PortName& proxy_name : dead_proxies_to_broadcast) {
+    ObserveProxyEventData data;
+    data.proxy_node_name = name_;
+    data.proxy_port_name = proxy_name;
+    data.proxy_to_node_name = kInvalidNodeName;
+    data.proxy_to_port_name = kInvalidPortName;
+    delegate_->BroadcastMessage(
+        NewInternalMessage(kInvalidPortName, EventType::kObserveProxy, data));
+    // A local port may point at the dead proxy too.
+    DestroyAllPortsWithPeer(name_, proxy_name);
+  }
+
+  for (const PortName& name : referenced_port_names) {
+    PortRef ref;
+    if (GetPort(name, &ref) == OK)
+      ClosePort(ref);
+  }
+}
+
+ScopedMessage Node::NewEvent(const PortName& port_name, EventType type, size_t data_size) {
+  ScopedMessage message;
+  delegate_->AllocMessage(sizeof(EventHeader) + data_size, &message);
+  CHECK(message);
+  EventHeader* header = GetMutableEventHeader(message.get());
+  header->type = type;
+  header->padding = 0;
+  header->port_name = port_name;
+  return message;
+}
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether

@@ -1,0 +1,161 @@
+#ifndef TETHER_EDK_SYSTEM_PORTS_NODE_H_
+#define TETHER_EDK_SYSTEM_PORTS_NODE_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <unordered_map>
+
+#include "base/memory/ref_counted.h"
+#include "base/synchronization/lock.h"
+#include "tether/edk/system/ports/event.h"
+#include "tether/edk/system/ports/message.h"
+#include "tether/edk/system/ports/name.h"
+#include "tether/edk/system/ports/node_delegate.h"
+#include "tether/edk/system/ports/port.h"
+#include "tether/edk/system/ports/port_ref.h"
+#include "tether/edk/system/ports/user_data.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+enum : int {
+  OK = 0,
+  ERROR_PORT_NOT_FOUND = -10,
+  ERROR_PORT_EXISTS = -11,
+  ERROR_PORT_STATE_UNEXPECTED = -12,
+  ERROR_PORT_CANNOT_SEND_ITSELF = -13,
+  ERROR_PORT_PEER_CLOSED = -14,
+  ERROR_PORT_CANNOT_SEND_ITS_PEER = -15,
+  ERROR_NOT_IMPLEMENTED = -100,
+};
+
+struct PortStatus {
+  bool has_messages;
+  bool receiving_messages;
+  bool peer_closed;
+};
+
+// Owns every port of one process and runs the ports protocol. It never
+// touches a socket: what leaves goes through the delegate, what arrives is
+// handed to AcceptMessage. Any thread may call it.
+//
+// Lock order: the node lock before any port lock; several port locks only
+// under the node lock.
+class Node {
+ public:
+  enum class ShutdownPolicy {
+    DISALLOW_LOCAL_PORTS = 0,
+    ALLOW_LOCAL_PORTS = 1,
+  };
+
+  // More out-of-order messages than this are refused, so that a peer
+  // cannot make a port hold back an unbounded backlog.
+  static constexpr size_t kMaxOutOfOrderMessages = 1 << 16;
+
+  Node(const NodeName& name, NodeDelegate* delegate);
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  ~Node();
+
+  const NodeName& name() const { return name_; }
+
+  bool CanShutdownCleanly(ShutdownPolicy policy = ShutdownPolicy::DISALLOW_LOCAL_PORTS);
+
+  int GetPort(const PortName& port_name, PortRef* port_ref);
+
+  int CreateUninitializedPort(PortRef* port_ref);
+  int InitializePort(const PortRef& port_ref,
+                     const NodeName& peer_node_name,
+                     const PortName& peer_port_name);
+  int CreatePortPair(PortRef* port0_ref, PortRef* port1_ref);
+
+  int SetUserData(const PortRef& port_ref, const scoped_refptr<UserData>& user_data);
+  int GetUserData(const PortRef& port_ref, scoped_refptr<UserData>* user_data);
+
+  int ClosePort(const PortRef& port_ref);
+  int GetStatus(const PortRef& port_ref, PortStatus* port_status);
+  int GetMessage(const PortRef& port_ref, ScopedMessage* message, MessageFilter* filter);
+  int SendMessage(const PortRef& port_ref, ScopedMessage message);
+
+  // Every event arriving at this node, local or remote.
+  int AcceptMessage(ScopedMessage message);
+
+  // Joins the cycle of |port_ref| with that of |destination_port_name| on
+  // |destination_node_name|.
+  int MergePorts(const PortRef& port_ref,
+                 const NodeName& destination_node_name,
+                 const PortName& destination_port_name);
+  int MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref);
+
+  int LostConnectionToNode(const NodeName& node_name);
+
+ private:
+  // A port whose lock the caller holds.
+  class LockedPort {
+   public:
+    explicit LockedPort(Port* port) : port_(port) { port_->lock.AssertAcquired(); }
+    Port* get() const { return port_; }
+    Port* operator->() const { return port_; }
+
+   private:
+    Port* const port_;
+  };
+
+  int OnUserMessage(ScopedMessage message);
+  int OnPortAccepted(const PortName& port_name);
+  int OnObserveProxy(const PortName& port_name, const ObserveProxyEventData& event);
+  int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  int OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num);
+  int OnMergePort(const PortName& port_name, const MergePortEventData& event);
+
+  int AddPortWithName(const PortName& port_name, const scoped_refptr<Port>& port);
+  void ErasePort(const PortName& port_name);
+  void ErasePort_Locked(const PortName& port_name);
+  scoped_refptr<Port> GetPort_Locked(const PortName& port_name);
+
+  int SendMessageInternal(const PortRef& port_ref, ScopedMessage* message);
+  int MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref);
+  void WillSendPort(const LockedPort& port,
+                    const NodeName& to_node_name,
+                    PortName* port_name,
+                    PortDescriptor* port_descriptor);
+  int AcceptPort(const PortName& port_name, const PortDescriptor& port_descriptor);
+
+  int WillSendMessage_Locked(const LockedPort& port,
+                             const PortName& port_name,
+                             Message* message);
+  int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
+  int BeginProxying(PortRef port_ref);
+  int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
+  void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
+  void MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name);
+  void TryRemoveProxy(PortRef port_ref);
+  void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+
+  // An internal event addressed to |port_name| with |data_size| bytes of
+  // event data to fill.
+  ScopedMessage NewEvent(const PortName& port_name, EventType type, size_t data_size);
+  template <typename EventData>
+  ScopedMessage NewInternalMessage(const PortName& port_name,
+                                   EventType type,
+                                   const EventData& data) {
+    ScopedMessage message = NewEvent(port_name, type, sizeof(EventData));
+    *GetMutableEventData<EventData>(message.get()) = data;
+    return message;
+  }
+
+  const NodeName name_;
+  NodeDelegate* const delegate_;
+
+  // The node lock.
+  base::Lock ports_lock_;
+  std::unordered_map<PortName, scoped_refptr<Port>> ports_;
+};
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether
+
+#endif  // TETHER_EDK_SYSTEM_PORTS_NODE_H_

@@ -1,0 +1,57 @@
+#ifndef TETHER_EDK_SYSTEM_PORTS_PORT_H_
+#define TETHER_EDK_SYSTEM_PORTS_PORT_H_
+
+#include <stdint.h>
+
+#include <memory>
+#include <utility>
+
+#include "base/memory/ref_counted.h"
+#include "base/synchronization/lock.h"
+#include "tether/edk/system/ports/message_queue.h"
+#include "tether/edk/system/ports/name.h"
+#include "tether/edk/system/ports/user_data.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+// One end of a port pair, or a proxy left behind by one. Every field is
+// read and written under |lock|.
+class Port : public base::RefCountedThreadSafe<Port> {
+ public:
+  enum State {
+    kUninitialized = 0,
+    kReceiving = 1,
+    kBuffering = 2,
+    kProxying = 3,
+    kClosed = 4,
+  };
+
+  Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);
+  Port(const Port&) = delete;
+  Port& operator=(const Port&) = delete;
+
+  base::Lock lock;
+  State state;
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  uint64_t next_sequence_num_to_send;
+  uint64_t last_sequence_num_to_receive;
+  MessageQueue message_queue;
+  // An ObserveProxyAck this port owes another proxy, sent when it is erased.
+  std::unique_ptr<std::pair<NodeName, ScopedMessage>> send_on_proxy_removal;
+  scoped_refptr<UserData> user_data;
+  bool remove_proxy_on_last_message;
+  bool peer_closed;
+
+ private:
+  friend class base::RefCountedThreadSafe<Port>;
+  ~Port();
+};
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether
+
+#endif  // TETHER_EDK_SYSTEM_PORTS_PORT_H_

@@ -1,0 +1,628 @@
+#include <string.h>
+
+#include <map>
+#include <memory>
+#include <queue>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tether/edk/system/ports/event.h"
+#include "tether/edk/system/ports/message_queue.h"
+#include "tether/edk/system/ports/node.h"
+#include "gtest/gtest.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+namespace {
+
+// A message that owns its storage.
+class TestMessage : public Message {
+ public:
+  // A user message.
+  TestMessage(const std::string& payload, size_t num_ports) : Message(payload.size(), num_ports) {
+    Allocate();
+    InitializeUserMessageHeader(storage_.get());
+    memcpy(mutable_payload_bytes(), payload.data(), payload.size());
+  }
+  // An internal event.
+  explicit TestMessage(size_t num_header_bytes) : Message(num_header_bytes, 0, 0) {
+    Allocate();
+    start_ = reinterpret_cast<char*>(storage_.get());
+    memset(start_, 0, num_header_bytes);
+  }
+
+  std::string payload() const {
+    return std::string(static_cast<const char*>(payload_bytes()), num_payload_bytes());
+  }
+  void set_sequence_num(uint64_t n) { GetMutableEventData<UserEventData>(this)->sequence_num = n; }
+
+ private:
+  void Allocate() {
+    size_t size = num_header_bytes_ + num_ports_bytes_ + num_payload_bytes_;
+    storage_.reset(new uint64_t[size / 8 + 1]);
+  }
+  std::unique_ptr<uint64_t[]> storage_;
+};
+
+std::unique_ptr<TestMessage> NewUserMessage(const std::string& payload,
+                                            const std::vector<PortName>& ports = {}) {
+  std::unique_ptr<TestMessage> message(new TestMessage(payload, ports.size()));
+  for (size_t i = 0; i < ports.size(); ++i)
+    message->mutable_ports()[i] = ports[i];
+  return message;
+}
+
+std::string PayloadOf(const ScopedMessage& message) {
+  return static_cast<const TestMessage*>(message.get())->payload();
+}
+
+// Nodes that deliver to each other through one queue, one event at a time.
+class TestNetwork;
+
+class TestNode : public NodeDelegate {
+ public:
+  TestNode(TestNetwork* network, uint64_t id)
+      : network_(network), node_name_(id, 1), node_(node_name_, this) {}
+
+  Node& node() { return node_; }
+  const NodeName& name() const { return node_name_; }
+  int status_changes() const { return status_changes_; }
+
+  void GenerateRandomPortName(PortName* port_name) override {
+    *port_name = PortName(node_name_.v1, ++next_port_);
+  }
+  void AllocMessage(size_t num_header_bytes, ScopedMessage* message) override {
+    message->reset(new TestMessage(num_header_bytes));
+  }
+  void ForwardMessage(const NodeName& node, ScopedMessage message) override;
+  void BroadcastMessage(ScopedMessage message) override;
+  void PortStatusChanged(const PortRef&) override { ++status_changes_; }
+
+ private:
+  TestNetwork* network_;
+  NodeName node_name_;
+  Node node_;
+  uint64_t next_port_ = 0;
+  int status_changes_ = 0;
+};
+
+class TestNetwork {
+ public:
+  TestNode* AddNode(uint64_t id) {
+    nodes_.emplace_back(new TestNode(this, id));
+    return nodes_.back().get();
+  }
+
+  void Post(const NodeName& to, ScopedMessage message) {
+    queue_.emplace(to, std::move(message));
+  }
+  void Broadcast(ScopedMessage message) {
+    for (auto& node : nodes_) {
+      const TestMessage& m = static_cast<const TestMessage&>(*message);
+      std::unique_ptr<TestMessage> copy(new TestMessage(m.num_header_bytes()));
+      memcpy(copy->mutable_header_bytes(), m.header_bytes(), m.num_header_bytes());
+      Post(node->name(), std::move(copy));
+    }
+  }
+  // Drops everything queued for |node| from now on.
+  void Disconnect(const NodeName& node) { disconnected_.push_back(node); }
+
+  void DeliverAll() {
+    while (!queue_.empty()) {
+      auto item = std::move(queue_.front());
+      queue_.pop();
+      if (std::find(disconnected_.begin(), disconnected_.end(), item.first) !=
+          disconnected_.end()) {
+        continue;
+      }
+      for (auto& node : nodes_) {
+        if (node->name() == item.first)
+          node->node().AcceptMessage(std::move(item.second));
+      }
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<TestNode>> nodes_;
+  std::queue<std::pair<NodeName, ScopedMessage>> queue_;
+  std::vector<NodeName> disconnected_;
+};
+
+void TestNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
+  network_->Post(node, std::move(message));
+}
+
+void TestNode::BroadcastMessage(ScopedMessage message) {
+  network_->Broadcast(std::move(message));
+}
+
+TEST(PortsNameTest, TextForm) {
+  const struct {
+    Name name;
+    const char* text;
+  } kCases[] = {
+      {Name(0x1A2B, 0), "1A2B"},
+      {Name(0xAB, 3), "AB.3"},
+      {Name(0, 0), "0"},
+  };
+  for (const auto& c : kCases) {
+    std::ostringstream stream;
+    stream << c.name << " " << 10;
+    EXPECT_EQ(std::string(c.text) + " 10", stream.str());
+  }
+}
+
+// Bytes of an event of |type| and |size| addressed to a valid port.
+std::vector<uint64_t> EventBytes(EventType type, size_t size) {
+  std::vector<uint64_t> storage(size / 8 + 1, 0);
+  EventHeader header = {};
+  header.type = type;
+  header.port_name = PortName(1, 1);
+  memcpy(storage.data(), &header, sizeof(header));
+  return storage;
+}
+
+TEST(PortsMessageTest, ParseChecksSizes) {
+  const struct {
+    EventType type;
+    size_t num_bytes;
+    bool ok;
+  } kCases[] = {
+      {EventType::kPortAccepted, 24, true},   {EventType::kPortAccepted, 25, false},
+      {EventType::kObserveProxyAck, 31, false}, {EventType::kObserveProxyAck, 32, true},
+      {EventType::kObserveClosure, 32, true}, {EventType::kMergePort, 135, false},
+      {static_cast<EventType>(6), 24, false},
+  };
+  for (const auto& c : kCases) {
+    std::vector<uint64_t> bytes = EventBytes(c.type, c.num_bytes);
+    size_t header = 99, payload = 99, ports = 99;
+    EXPECT_EQ(c.ok, Message::Parse(bytes.data(), c.num_bytes, &header, &payload, &ports))
+        << static_cast<int>(c.type) << " " << c.num_bytes;
+    if (c.ok) {
+      EXPECT_EQ(c.num_bytes, header);
+      EXPECT_EQ(0u, payload);
+      EXPECT_EQ(0u, ports);
+    }
+  }
+  size_t header, payload, ports;
+  EXPECT_FALSE(Message::Parse(EventBytes(EventType::kUser, 23).data(), 23, &header, &payload,
+                              &ports));
+}
+
+TEST(PortsMessageTest, ParseUserMessages) {
+  // A numbered user message with |num_ports| valid descriptors and names.
+  auto make = [](uint32_t num_ports, size_t num_bytes) {
+    std::vector<uint64_t> storage = EventBytes(EventType::kUser, num_bytes);
+    char* bytes = reinterpret_cast<char*>(storage.data());
+    UserEventData event = {};
+    event.sequence_num = 1;
+    event.num_ports = num_ports;
+    memcpy(bytes + 24, &event, sizeof(event));
+    for (uint32_t i = 0; i < num_ports && 40 + 112 * (i + 1) <= num_bytes; ++i) {
+      PortDescriptor d;
+      d.peer_node_name = d.referring_node_name = NodeName(1, 2);
+      d.peer_port_name = d.referring_port_name = PortName(3, 4);
+      d.next_sequence_num_to_send = d.next_sequence_num_to_receive = 1;
+      memcpy(bytes + 40 + 96 * i, &d, sizeof(d));
+      PortName name(5, i + 1);
+      memcpy(bytes + 40 + 96 * num_ports + 16 * i, &name, sizeof(name));
+    }
+    return storage;
+  };
+  const struct {
+    uint32_t num_ports;
+    size_t num_bytes;
+    bool ok;
+    size_t payload;
+  } kCases[] = {
+      {0, 40, true, 0},      {0, 39, false, 0},    {0, 45, true, 5},
+      {1, 151, false, 0},    {1, 152, true, 0},    {2, 264, true, 0},
+      {65536, 65536 * 112 + 40, false, 0},
+  };
+  for (const auto& c : kCases) {
+    std::vector<uint64_t> bytes = make(c.num_ports, c.num_bytes);
+    size_t header, payload, ports;
+    EXPECT_EQ(c.ok, Message::Parse(bytes.data(), c.num_bytes, &header, &payload, &ports))
+        << c.num_ports << " " << c.num_bytes;
+    if (c.ok) {
+      EXPECT_EQ(40u + 96 * c.num_ports, header);
+      EXPECT_EQ(16u * c.num_ports, ports);
+      EXPECT_EQ(c.payload, payload);
+    }
+  }
+
+  // 65535 ports are accepted when their bytes are there.
+  std::vector<uint64_t> many = make(65535, 65535 * 112 + 40);
+  size_t header, payload, ports;
+  EXPECT_TRUE(Message::Parse(many.data(), 65535 * 112 + 40, &header, &payload, &ports));
+
+  // What a receiver would trust is checked: a carried port without a name,
+  // an unnumbered message, a bool flag that is not 0 or 1.
+  std::vector<uint64_t> unnamed = make(1, 152);
+  memset(reinterpret_cast<char*>(unnamed.data()) + 136, 0, 16);
+  EXPECT_FALSE(Message::Parse(unnamed.data(), 152, &header, &payload, &ports));
+  std::vector<uint64_t> unnumbered = make(0, 40);
+  memset(reinterpret_cast<char*>(unnumbered.data()) + 24, 0, 8);
+  EXPECT_FALSE(Message::Parse(unnumbered.data(), 40, &header, &payload, &ports));
+  std::vector<uint64_t> bad_flag = make(1, 152);
+  reinterpret_cast<char*>(bad_flag.data())[40 + 88] = 2;
+  EXPECT_FALSE(Message::Parse(bad_flag.data(), 152, &header, &payload, &ports));
+}
+
+class RefuseAll : public MessageFilter {
+ public:
+  bool Match(const Message&) override { return false; }
+};
+
+TEST(PortsMessageQueueTest, DeliversInSequenceOrder) {
+  MessageQueue queue(kInitialSequenceNum);
+  bool has_next = true;
+  for (uint64_t n : {3, 2}) {
+    auto message = NewUserMessage(std::to_string(n));
+    message->set_sequence_num(n);
+    queue.AcceptMessage(std::move(message), &has_next);
+    EXPECT_FALSE(has_next);
+  }
+  EXPECT_FALSE(queue.HasNextMessage());
+
+  auto first = NewUserMessage("1");
+  first->set_sequence_num(1);
+  queue.AcceptMessage(std::move(first), &has_next);
+  EXPECT_TRUE(has_next);
+
+  RefuseAll refuse;
+  ScopedMessage message;
+  queue.GetNextMessage(&message, &refuse);
+  EXPECT_FALSE(message);
+  EXPECT_EQ(1u, queue.next_sequence_num());
+
+  for (const char* expected : {"1", "2", "3"}) {
+    queue.GetNextMessage(&message, nullptr);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(expected, PayloadOf(message));
+  }
+  queue.GetNextMessage(&message, nullptr);
+  EXPECT_FALSE(message);
+}
+
+TEST(PortsMessageQueueTest, UnsignalableQueueStaysQuiet) {
+  MessageQueue queue(kInitialSequenceNum);
+  queue.set_signalable(false);
+  auto message = NewUserMessage("x");
+  message->set_sequence_num(1);
+  bool has_next = true;
+  queue.AcceptMessage(std::move(message), &has_next);
+  EXPECT_FALSE(has_next);
+  EXPECT_TRUE(queue.HasNextMessage());
+}
+
+class PortsNodeTest : public testing::Test {
+ protected:
+  PortsNodeTest() {
+    a_ = network_.AddNode(0xA);
+    b_ = network_.AddNode(0xB);
+    c_ = network_.AddNode(0xC);
+  }
+
+  // A pair with one end on each node.
+  void CreateRemotePair(TestNode* n0, PortRef* p0, TestNode* n1, PortRef* p1) {
+    ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
+    ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
+    ASSERT_EQ(OK, n0->node().InitializePort(*p0, n1->name(), p1->name()));
+    ASSERT_EQ(OK, n1->node().InitializePort(*p1, n0->name(), p0->name()));
+  }
+
+  int Send(TestNode* node, const PortRef& port, const std::string& payload,
+           const std::vector<PortName>& ports = {}) {
+    return node->node().SendMessage(port, NewUserMessage(payload, ports));
+  }
+
+  // The next message's payload, "" when there is none.
+  std::string Read(TestNode* node, const PortRef& port, int* rv = nullptr,
+                   ScopedMessage* out = nullptr) {
+    ScopedMessage message;
+    int result = node->node().GetMessage(port, &message, nullptr);
+    if (rv)
+      *rv = result;
+    std::string payload = message ? PayloadOf(message) : "";
+    if (out)
+      *out = std::move(message);
+    return payload;
+  }
+
+  bool HasPort(TestNode* node, const PortName& name) {
+    PortRef ref;
+    return node->node().GetPort(name, &ref) == OK;
+  }
+
+  TestNetwork network_;
+  TestNode* a_;
+  TestNode* b_;
+  TestNode* c_;
+};
+
+TEST_F(PortsNodeTest, LocalPairDeliversAndReportsClosure) {
+  PortRef x, y;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&x, &y));
+  for (const char* text : {"one", "two", "three"})
+    EXPECT_EQ(OK, Send(a_, x, text));
+  EXPECT_EQ(OK, a_->node().ClosePort(x));
+  network_.DeliverAll();
+
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(y, &status));
+  EXPECT_TRUE(status.has_messages);
+  EXPECT_TRUE(status.peer_closed);
+  EXPECT_TRUE(status.receiving_messages);
+
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, Send(a_, y, "late"));
+  for (const char* text : {"one", "two", "three"})
+    EXPECT_EQ(text, Read(a_, y));
+  int rv;
+  Read(a_, y, &rv);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+
+  EXPECT_EQ(ERROR_PORT_STATE_UNEXPECTED, a_->node().ClosePort(x));
+  EXPECT_EQ(OK, a_->node().ClosePort(y));
+  EXPECT_TRUE(a_->node().CanShutdownCleanly());
+}
+
+TEST_F(PortsNodeTest, ClosingAnUninitializedPortSendsNothing) {
+  PortRef port;
+  ASSERT_EQ(OK, a_->node().CreateUninitializedPort(&port));
+  EXPECT_EQ(OK, a_->node().ClosePort(port));
+  EXPECT_FALSE(HasPort(a_, port.name()));
+  EXPECT_TRUE(a_->node().CanShutdownCleanly());
+}
+
+TEST_F(PortsNodeTest, BadCarriedPortsFailTheSendAndAreClosed) {
+  PortRef x, y, z, w;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&x, &y));
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+
+  EXPECT_EQ(ERROR_PORT_CANNOT_SEND_ITSELF, Send(a_, x, "m", {x.name(), z.name()}));
+  EXPECT_TRUE(HasPort(a_, x.name()));
+  EXPECT_FALSE(HasPort(a_, z.name()));
+
+  EXPECT_EQ(ERROR_PORT_CANNOT_SEND_ITS_PEER, Send(a_, x, "m", {y.name()}));
+  EXPECT_FALSE(HasPort(a_, y.name()));
+  network_.DeliverAll();
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(x, &status));
+  EXPECT_TRUE(status.peer_closed);
+}
+
+TEST_F(PortsNodeTest, FailedSendGivesItsNumberToTheNextMessage) {
+  PortRef x, y, z, w, v, u;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&v, &u));
+  // z leaves with the first message; sending it again fails.
+  EXPECT_EQ(OK, Send(a_, x, "first", {z.name()}));
+  EXPECT_EQ(ERROR_PORT_STATE_UNEXPECTED, Send(a_, x, "again", {z.name()}));
+  EXPECT_EQ(OK, Send(a_, x, "second"));
+  network_.DeliverAll();
+  EXPECT_EQ("first", Read(b_, y));
+  EXPECT_EQ("second", Read(b_, y));
+}
+
+TEST_F(PortsNodeTest, MessagesToAMissingPortCloseTheirPorts) {
+  PortRef x, y, z, w;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  EXPECT_EQ(OK, b_->node().ClosePort(y));
+  EXPECT_EQ(OK, Send(a_, x, "lost", {z.name()}));
+  network_.DeliverAll();
+  // z's new self on b was closed, so its peer w sees the closure.
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(w, &status));
+  EXPECT_TRUE(status.peer_closed);
+  EXPECT_TRUE(b_->node().CanShutdownCleanly());
+}
+
+TEST_F(PortsNodeTest, TransferredPortContinuesThePipeAndItsProxyGoes) {
+  PortRef x, y, z, w;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  EXPECT_EQ(OK, Send(a_, w, "before"));
+  EXPECT_EQ(OK, Send(a_, x, "carrier", {z.name()}));
+  EXPECT_EQ(OK, Send(a_, w, "during"));
+  network_.DeliverAll();
+
+  EXPECT_FALSE(HasPort(a_, z.name()));
+  ScopedMessage carrier;
+  EXPECT_EQ("carrier", Read(b_, y, nullptr, &carrier));
+  ASSERT_EQ(1u, carrier->num_ports());
+  PortRef moved;
+  ASSERT_EQ(OK, b_->node().GetPort(carrier->ports()[0], &moved));
+  EXPECT_EQ("before", Read(b_, moved));
+  EXPECT_EQ("during", Read(b_, moved));
+
+  EXPECT_EQ(OK, Send(b_, moved, "back"));
+  network_.DeliverAll();
+  EXPECT_EQ("back", Read(a_, w));
+}
+
+TEST_F(PortsNodeTest, PortArrivingInAnUnreadMessageStaysQuiet) {
+  PortRef x, y, z, w;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  EXPECT_EQ(OK, Send(a_, x, "carrier", {z.name()}));
+  network_.DeliverAll();
+  int changes = b_->status_changes();
+  EXPECT_EQ(OK, Send(a_, w, "to the moved port"));
+  network_.DeliverAll();
+  EXPECT_EQ(changes, b_->status_changes());
+
+  ScopedMessage carrier;
+  Read(b_, y, nullptr, &carrier);
+  EXPECT_EQ(OK, Send(a_, w, "now heard"));
+  network_.DeliverAll();
+  EXPECT_GT(b_->status_changes(), changes);
+}
+
+TEST_F(PortsNodeTest, PortSentTwiceLeavesTwoProxiesThatBothGo) {
+  PortRef ab0, ab1, bc0, bc1, z, w;
+  CreateRemotePair(a_, &ab0, b_, &ab1);
+  CreateRemotePair(b_, &bc0, c_, &bc1);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+
+  EXPECT_EQ(OK, Send(a_, ab0, "hop1", {z.name()}));
+  // Deliver only the first hop's message, then pass the port on at once.
+  network_.DeliverAll();
+  ScopedMessage hop1;
+  Read(b_, ab1, nullptr, &hop1);
+  PortName on_b = hop1->ports()[0];
+  EXPECT_EQ(OK, Send(b_, bc0, "hop2", {on_b}));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(OK, Send(a_, w, std::to_string(i)));
+  network_.DeliverAll();
+
+  EXPECT_FALSE(HasPort(a_, z.name()));
+  EXPECT_FALSE(HasPort(b_, on_b));
+  ScopedMessage hop2;
+  Read(c_, bc1, nullptr, &hop2);
+  PortRef on_c;
+  ASSERT_EQ(OK, c_->node().GetPort(hop2->ports()[0], &on_c));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(std::to_string(i), Read(c_, on_c));
+}
+
+TEST_F(PortsNodeTest, PortSentAfterItsPeerClosedIsRemovedWithoutObserveProxy) {
+  PortRef x, y, z, w;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  EXPECT_EQ(OK, Send(a_, w, "last words"));
+  EXPECT_EQ(OK, a_->node().ClosePort(w));
+  network_.DeliverAll();
+  EXPECT_EQ(OK, Send(a_, x, "carrier", {z.name()}));
+  network_.DeliverAll();
+
+  EXPECT_FALSE(HasPort(a_, z.name()));
+  ScopedMessage carrier;
+  Read(b_, y, nullptr, &carrier);
+  PortRef moved;
+  ASSERT_EQ(OK, b_->node().GetPort(carrier->ports()[0], &moved));
+  EXPECT_EQ("last words", Read(b_, moved));
+  int rv;
+  Read(b_, moved, &rv);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+}
+
+TEST_F(PortsNodeTest, MergeLocalPortsJoinsTwoPairs) {
+  PortRef a, b, c, d;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&a, &b));
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&c, &d));
+  EXPECT_EQ(OK, a_->node().MergeLocalPorts(b, c));
+  EXPECT_EQ(OK, Send(a_, a, "across"));
+  network_.DeliverAll();
+  EXPECT_EQ("across", Read(a_, d));
+  EXPECT_FALSE(HasPort(a_, b.name()));
+  EXPECT_FALSE(HasPort(a_, c.name()));
+}
+
+TEST_F(PortsNodeTest, MergeRefusesPeersAndPortsThatSent) {
+  PortRef a, b, c, d;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&a, &b));
+  EXPECT_EQ(ERROR_PORT_STATE_UNEXPECTED, a_->node().MergeLocalPorts(a, b));
+  EXPECT_FALSE(HasPort(a_, a.name()));
+  EXPECT_FALSE(HasPort(a_, b.name()));
+
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&a, &b));
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&c, &d));
+  EXPECT_EQ(OK, Send(a_, b, "sent"));
+  EXPECT_EQ(ERROR_PORT_STATE_UNEXPECTED, a_->node().MergeLocalPorts(b, c));
+  EXPECT_FALSE(HasPort(a_, b.name()));
+  EXPECT_FALSE(HasPort(a_, c.name()));
+}
+
+TEST_F(PortsNodeTest, MergePortsAcrossNodes) {
+  PortRef a, b, c, d;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&a, &b));
+  ASSERT_EQ(OK, b_->node().CreatePortPair(&c, &d));
+  EXPECT_EQ(OK, a_->node().MergePorts(b, b_->name(), c.name()));
+  network_.DeliverAll();
+  EXPECT_EQ(OK, Send(a_, a, "a to d"));
+  EXPECT_EQ(OK, Send(b_, d, "d to a"));
+  network_.DeliverAll();
+  EXPECT_EQ("a to d", Read(b_, d));
+  EXPECT_EQ("d to a", Read(a_, a));
+  EXPECT_FALSE(HasPort(a_, b.name()));
+  EXPECT_FALSE(HasPort(b_, c.name()));
+}
+
+TEST_F(PortsNodeTest, LostNodeClosesPeersAfterWhatArrived) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  EXPECT_EQ(OK, Send(b_, y, "arrived"));
+  network_.DeliverAll();
+  network_.Disconnect(b_->name());
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  EXPECT_EQ("arrived", Read(a_, x));
+  int rv;
+  Read(a_, x, &rv);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+}
+
+TEST_F(PortsNodeTest, LostNodeErasesProxiesAndBroadcastsTheirDeath) {
+  PortRef x, y, z, w;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  network_.Disconnect(b_->name());
+  // z leaves for b but never hears back: it stays a buffering proxy.
+  EXPECT_EQ(OK, Send(a_, x, "carrier", {z.name()}));
+  network_.DeliverAll();
+  EXPECT_TRUE(HasPort(a_, z.name()));
+
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  network_.DeliverAll();
+  EXPECT_FALSE(HasPort(a_, z.name()));
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(w, &status));
+  EXPECT_TRUE(status.peer_closed);
+}
+
+TEST_F(PortsNodeTest, ShutdownWithLocalPorts) {
+  PortRef x, y, r0, r1;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&x, &y));
+  EXPECT_FALSE(a_->node().CanShutdownCleanly(Node::ShutdownPolicy::DISALLOW_LOCAL_PORTS));
+  EXPECT_TRUE(a_->node().CanShutdownCleanly(Node::ShutdownPolicy::ALLOW_LOCAL_PORTS));
+
+  // A port on its way to another node blocks it.
+  CreateRemotePair(a_, &r0, b_, &r1);
+  network_.Disconnect(b_->name());
+  EXPECT_EQ(OK, Send(a_, r0, "carrier", {x.name()}));
+  EXPECT_FALSE(a_->node().CanShutdownCleanly(Node::ShutdownPolicy::ALLOW_LOCAL_PORTS));
+}
+
+// Builds a numbered message to |port| on |node| as a peer would send it.
+ScopedMessage PeerMessage(const PortName& port, uint64_t sequence_num) {
+  auto message = NewUserMessage(std::to_string(sequence_num));
+  message->set_sequence_num(sequence_num);
+  GetMutableEventHeader(message.get())->port_name = port;
+  return message;
+}
+
+TEST_F(PortsNodeTest, PeerCannotGrowTheOutOfOrderBacklogWithoutBound) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  for (uint64_t n = 2; n < 2 + Node::kMaxOutOfOrderMessages; ++n)
+    ASSERT_EQ(OK, a_->node().AcceptMessage(PeerMessage(x.name(), n)));
+  // One more behind the gap is refused; the gap itself is still welcome.
+  EXPECT_EQ(OK, a_->node().AcceptMessage(PeerMessage(x.name(), 9999999)));
+  EXPECT_EQ(OK, a_->node().AcceptMessage(PeerMessage(x.name(), 1)));
+  EXPECT_EQ("1", Read(a_, x));
+  EXPECT_EQ("2", Read(a_, x));
+
+  // A number already handed out never lands in the queue.
+  EXPECT_EQ(OK, a_->node().AcceptMessage(PeerMessage(x.name(), 1)));
+  EXPECT_EQ("3", Read(a_, x));
+}
+
+}  // namespace
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether
