@@ -9,13 +9,10 @@
 #include "base/test/test_suite.h"
 #include "media/base/fake_localized_strings.h"
 #include "media/base/media.h"
+#include "tether/edk/embedder/embedder.h"
 #include "gtest/gtest.h"
 
 namespace {
-
-// The IPC core's process set-up (installing the table behind its C entry
-// points) goes here, first thing, once the IPC system is in the tree.
-void InitializeIpcCore() {}
 
 class TestSuiteNoAtExit : public base::TestSuite {
  public:
@@ -47,7 +44,7 @@ int main(int argc, char** argv) {
   // is only safe when the child re-executes itself.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
 
-  InitializeIpcCore();
+  tether::edk::Init();
   TestSuiteNoAtExit test_suite(argc, argv);
 
   return base::LaunchUnitTests(

@@ -1,0 +1,670 @@
+#include "tether/edk/system/core.h"
+
+#include <string.h>
+
+#include <utility>
+
+#include "base/bind.h"
+#include "base/logging.h"
+#include "base/time/time.h"
+#include "tether/edk/embedder/configuration.h"
+#include "tether/edk/system/platform_handle_dispatcher.h"
+#include "tether/edk/system/platform_shared_buffer.h"
+#include "tether/edk/system/request_context.h"
+#include "tether/edk/system/shared_buffer_dispatcher.h"
+#include "tether/edk/system/wait_set_dispatcher.h"
+#include "tether/edk/system/waiter.h"
+
+namespace tether {
+namespace edk {
+
+namespace {
+
+// Handles one message may carry.
+constexpr uint32_t kMaxHandlesPerMessage = 1024 * 1024;
+
+constexpr uint32_t kNoIndex = static_cast<uint32_t>(-1);
+
+void CallWatchCallback(TetherWatchCallback callback,
+                       uintptr_t context,
+                       TetherResult result,
+                       const HandleSignalsState& signals_state,
+                       TetherWatchNotificationFlags flags) {
+  callback(context, result, static_cast<TetherHandleSignalsState>(signals_state), flags);
+}
+
+TetherResult PlatformHandleFromRecord(const TetherPlatformHandle* record, PlatformHandle* handle) {
+  if (record->struct_size != sizeof(TetherPlatformHandle))
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  switch (record->type) {
+    case TETHER_PLATFORM_HANDLE_TYPE_INVALID:
+      *handle = PlatformHandle();
+      return TETHER_RESULT_OK;
+    case TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR:
+      *handle = PlatformHandle(static_cast<int>(record->value));
+      return TETHER_RESULT_OK;
+    case TETHER_PLATFORM_HANDLE_TYPE_MACH_PORT:
+      *handle = PlatformHandle();
+      handle->type = PlatformHandle::Type::MACH;
+      handle->port = static_cast<uint32_t>(record->value);
+      return TETHER_RESULT_OK;
+    default:
+      return TETHER_RESULT_INVALID_ARGUMENT;
+  }
+}
+
+// Ownership passes to the caller on OK; otherwise the handle is closed.
+TetherResult PlatformHandleToRecord(ScopedPlatformHandle handle, TetherPlatformHandle* record) {
+  if (record->struct_size != sizeof(TetherPlatformHandle))
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  if (!handle.is_valid()) {
+    record->type = TETHER_PLATFORM_HANDLE_TYPE_INVALID;
+    return TETHER_RESULT_OK;
+  }
+  switch (handle.get().type) {
+    case PlatformHandle::Type::MACH:
+      record->type = TETHER_PLATFORM_HANDLE_TYPE_MACH_PORT;
+      record->value = handle.release().port;
+      return TETHER_RESULT_OK;
+    case PlatformHandle::Type::POSIX:
+      record->type = TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR;
+      record->value = static_cast<uint64_t>(handle.release().handle);
+      return TETHER_RESULT_OK;
+    case PlatformHandle::Type::MACH_NAME:
+      break;
+  }
+  return TETHER_RESULT_INVALID_ARGUMENT;
+}
+
+}  // namespace
+
+Core::Core() = default;
+
+Core::~Core() = default;
+
+scoped_refptr<Dispatcher> Core::GetDispatcher(TetherHandle handle) {
+  base::AutoLock lock(handles_lock_);
+  return handles_.GetDispatcher(handle);
+}
+
+TetherHandle Core::AddDispatcher(const scoped_refptr<Dispatcher>& dispatcher) {
+  base::AutoLock lock(handles_lock_);
+  return handles_.AddDispatcher(dispatcher);
+}
+
+bool Core::AddDispatchersFromTransit(
+    const std::vector<Dispatcher::DispatcherInTransit>& dispatchers,
+    TetherHandle* handles) {
+  bool failed = false;
+  {
+    base::AutoLock lock(handles_lock_);
+    failed = !handles_.AddDispatchersFromTransit(dispatchers, handles);
+  }
+  if (failed) {
+    for (const auto& transit : dispatchers) {
+      if (transit.dispatcher)
+        transit.dispatcher->Close();
+    }
+  }
+  return !failed;
+}
+
+TetherResult Core::CreatePlatformHandleWrapper(ScopedPlatformHandle platform_handle,
+                                               TetherHandle* wrapper_handle) {
+  scoped_refptr<Dispatcher> dispatcher = PlatformHandleDispatcher::Create(std::move(platform_handle));
+  const TetherHandle handle = AddDispatcher(dispatcher);
+  if (handle == TETHER_HANDLE_INVALID) {
+    dispatcher->Close();
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+  }
+  *wrapper_handle = handle;
+  return TETHER_RESULT_OK;
+}
+
+TetherResult Core::PassWrappedPlatformHandle(TetherHandle wrapper_handle,
+                                             ScopedPlatformHandle* platform_handle) {
+  scoped_refptr<Dispatcher> dispatcher;
+  TetherResult result;
+  {
+    base::AutoLock lock(handles_lock_);
+    result = handles_.GetAndRemoveDispatcher(wrapper_handle, &dispatcher);
+    if (result != TETHER_RESULT_OK)
+      return result;
+  }
+  if (dispatcher->GetType() == Dispatcher::Type::PLATFORM_HANDLE) {
+    *platform_handle =
+        static_cast<PlatformHandleDispatcher*>(dispatcher.get())->PassPlatformHandle();
+  } else {
+    result = TETHER_RESULT_INVALID_ARGUMENT;
+  }
+  dispatcher->Close();
+  return result;
+}
+
+TetherTimeTicks Core::GetTimeTicksNow() {
+  return (base::TimeTicks::Now() - base::TimeTicks()).InMicroseconds();
+}
+
+TetherResult Core::Close(TetherHandle handle) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher;
+  {
+    base::AutoLock lock(handles_lock_);
+    const TetherResult result = handles_.GetAndRemoveDispatcher(handle, &dispatcher);
+    if (result != TETHER_RESULT_OK)
+      return result;
+  }
+  dispatcher->Close();
+  return TETHER_RESULT_OK;
+}
+
+TetherResult Core::Wait(TetherHandle handle,
+                        TetherHandleSignals signals,
+                        TetherDeadline deadline,
+                        TetherHandleSignalsState* signals_state) {
+  RequestContext request_context;
+  uint32_t index = kNoIndex;
+  HandleSignalsState state;
+  const TetherResult result = WaitManyInternal(&handle, &signals, 1, deadline, &index,
+                                               signals_state ? &state : nullptr);
+  if (signals_state && result != TETHER_RESULT_INVALID_ARGUMENT)
+    *signals_state = state;
+  return result;
+}
+
+TetherResult Core::WaitMany(const TetherHandle* handles,
+                            const TetherHandleSignals* signals,
+                            uint32_t num_handles,
+                            TetherDeadline deadline,
+                            uint32_t* result_index,
+                            TetherHandleSignalsState* signals_states) {
+  RequestContext request_context;
+  if (num_handles < 1)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  if (num_handles > GetConfiguration().max_wait_many_num_handles)
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+
+  uint32_t index = kNoIndex;
+  const TetherResult result =
+      WaitManyInternal(handles, signals, num_handles, deadline, &index,
+                       reinterpret_cast<HandleSignalsState*>(signals_states));
+  if (index != kNoIndex && result_index)
+    *result_index = index;
+  return result;
+}
+
+TetherResult Core::WaitManyInternal(const TetherHandle* handles,
+                                    const TetherHandleSignals* signals,
+                                    uint32_t num_handles,
+                                    TetherDeadline deadline,
+                                    uint32_t* result_index,
+                                    HandleSignalsState* signals_states) {
+  CHECK(handles);
+  CHECK(signals);
+  CHECK(num_handles > 0u);
+  if (result_index)
+    CHECK(*result_index == static_cast<uint32_t>(-1));
+
+  DispatcherVector dispatchers;
+  dispatchers.reserve(num_handles);
+  for (uint32_t i = 0; i < num_handles; ++i) {
+    scoped_refptr<Dispatcher> dispatcher = GetDispatcher(handles[i]);
+    if (!dispatcher) {
+      if (result_index)
+        *result_index = i;
+      return TETHER_RESULT_INVALID_ARGUMENT;
+    }
+    dispatchers.push_back(std::move(dispatcher));
+  }
+
+  Waiter waiter;
+  waiter.Init();
+  uint32_t i;
+  TetherResult result = TETHER_RESULT_OK;
+  for (i = 0; i < num_handles; ++i) {
+    result = dispatchers[i]->AddAwakable(&waiter, signals[i], i,
+                                         signals_states ? &signals_states[i] : nullptr);
+    if (result != TETHER_RESULT_OK) {
+      if (result_index)
+        *result_index = i;
+      break;
+    }
+  }
+  const uint32_t num_added = i;
+
+  if (result == TETHER_RESULT_ALREADY_EXISTS) {
+    result = TETHER_RESULT_OK;
+  } else if (result == TETHER_RESULT_OK) {
+    uintptr_t context = static_cast<uintptr_t>(-1);
+    result = waiter.Wait(deadline, &context);
+    if (result != TETHER_RESULT_DEADLINE_EXCEEDED && result_index)
+      *result_index = static_cast<uint32_t>(context);
+  }
+
+  for (i = 0; i < num_added; ++i)
+    dispatchers[i]->RemoveAwakable(&waiter, signals_states ? &signals_states[i] : nullptr);
+  if (signals_states) {
+    for (; i < num_handles; ++i)
+      signals_states[i] = dispatchers[i]->GetHandleSignalsState();
+  }
+  return result;
+}
+
+TetherResult Core::Watch(TetherHandle handle,
+                         TetherHandleSignals signals,
+                         TetherWatchCallback callback,
+                         uintptr_t context) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return dispatcher->Watch(signals, base::Bind(&CallWatchCallback, callback, context), context);
+}
+
+TetherResult Core::CancelWatch(TetherHandle handle, uintptr_t context) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return dispatcher->CancelWatch(context);
+}
+
+TetherResult Core::AllocMessage(uint32_t,
+                                const TetherHandle*,
+                                uint32_t,
+                                TetherAllocMessageFlags,
+                                TetherMessageHandle* message) {
+  if (!message)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::FreeMessage(TetherMessageHandle message) {
+  if (!message)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::GetMessageBuffer(TetherMessageHandle message, void**) {
+  if (!message)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::GetProperty(TetherPropertyType type, void* value) {
+  base::AutoLock lock(property_lock_);
+  switch (type) {
+    case TETHER_PROPERTY_TYPE_SYNC_CALL_ALLOWED:
+      *static_cast<bool*>(value) = property_sync_call_allowed_;
+      return TETHER_RESULT_OK;
+    default:
+      return TETHER_RESULT_INVALID_ARGUMENT;
+  }
+}
+
+TetherResult Core::CreateWaitSet(TetherHandle* wait_set_handle) {
+  RequestContext request_context;
+  if (!wait_set_handle)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+
+  scoped_refptr<WaitSetDispatcher> dispatcher = new WaitSetDispatcher();
+  const TetherHandle handle = AddDispatcher(dispatcher);
+  if (handle == TETHER_HANDLE_INVALID) {
+    LOG(ERROR) << "Handle table full";
+    dispatcher->Close();
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+  }
+  *wait_set_handle = handle;
+  return TETHER_RESULT_OK;
+}
+
+TetherResult Core::AddHandle(TetherHandle wait_set_handle,
+                             TetherHandle handle,
+                             TetherHandleSignals signals) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> wait_set = GetDispatcher(wait_set_handle);
+  if (!wait_set)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return wait_set->AddWaitingDispatcher(dispatcher, signals, handle);
+}
+
+TetherResult Core::RemoveHandle(TetherHandle wait_set_handle, TetherHandle handle) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> wait_set = GetDispatcher(wait_set_handle);
+  if (!wait_set)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return wait_set->RemoveWaitingDispatcher(dispatcher);
+}
+
+TetherResult Core::GetReadyHandles(TetherHandle wait_set_handle,
+                                   uint32_t* count,
+                                   TetherHandle* handles,
+                                   TetherResult* results,
+                                   TetherHandleSignalsState* signals_states) {
+  RequestContext request_context;
+  if (!handles || !count || !(*count) || !results)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+
+  scoped_refptr<Dispatcher> wait_set = GetDispatcher(wait_set_handle);
+  if (!wait_set)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+
+  DispatcherVector dispatchers;
+  std::vector<uintptr_t> contexts(*count);
+  const TetherResult result =
+      wait_set->GetReadyDispatchers(count, &dispatchers, results, contexts.data());
+  if (result == TETHER_RESULT_OK) {
+    for (size_t i = 0; i < *count; ++i) {
+      handles[i] = static_cast<TetherHandle>(contexts[i]);
+      if (signals_states)
+        signals_states[i] = dispatchers[i]->GetHandleSignalsState();
+    }
+  }
+  return result;
+}
+
+TetherResult Core::CreateMessagePipe(const TetherCreateMessagePipeOptions*,
+                                     TetherHandle* message_pipe_handle0,
+                                     TetherHandle* message_pipe_handle1) {
+  RequestContext request_context;
+  CHECK(message_pipe_handle0);
+  CHECK(message_pipe_handle1);
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::WriteMessage(TetherHandle,
+                                const void* bytes,
+                                uint32_t num_bytes,
+                                const TetherHandle*,
+                                uint32_t,
+                                TetherWriteMessageFlags) {
+  if (num_bytes && !bytes)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::WriteMessageNew(TetherHandle,
+                                   TetherMessageHandle,
+                                   TetherWriteMessageFlags) {
+  RequestContext request_context;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::ReadMessage(TetherHandle,
+                               void* bytes,
+                               uint32_t* num_bytes,
+                               TetherHandle* handles,
+                               uint32_t* num_handles,
+                               TetherReadMessageFlags) {
+  CHECK((!num_handles || !*num_handles || handles) && (!num_bytes || !*num_bytes || bytes));
+  RequestContext request_context;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::ReadMessageNew(TetherHandle,
+                                  TetherMessageHandle* message,
+                                  uint32_t*,
+                                  TetherHandle* handles,
+                                  uint32_t* num_handles,
+                                  TetherReadMessageFlags) {
+  CHECK(message);
+  CHECK(!num_handles || !*num_handles || handles);
+  RequestContext request_context;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::FuseMessagePipes(TetherHandle, TetherHandle) {
+  RequestContext request_context;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::NotifyBadMessage(TetherMessageHandle message,
+                                    const char*,
+                                    size_t) {
+  if (!message)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  VLOG(1) << "Received invalid message from unknown node.";
+  return TETHER_RESULT_OK;
+}
+
+TetherResult Core::CreateDataPipe(const TetherCreateDataPipeOptions* options,
+                                  TetherHandle*,
+                                  TetherHandle*) {
+  RequestContext request_context;
+  if (options && options->struct_size != sizeof(TetherCreateDataPipeOptions))
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return TETHER_RESULT_UNIMPLEMENTED;
+}
+
+TetherResult Core::WriteData(TetherHandle data_pipe_producer_handle,
+                             const void* elements,
+                             uint32_t* num_bytes,
+                             TetherWriteDataFlags flags) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_producer_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return dispatcher->WriteData(elements, num_bytes, flags);
+}
+
+TetherResult Core::BeginWriteData(TetherHandle data_pipe_producer_handle,
+                                  void** buffer,
+                                  uint32_t* buffer_num_bytes,
+                                  TetherWriteDataFlags flags) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_producer_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return dispatcher->BeginWriteData(buffer, buffer_num_bytes, flags);
+}
+
+TetherResult Core::EndWriteData(TetherHandle data_pipe_producer_handle,
+                                uint32_t num_bytes_written) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_producer_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return dispatcher->EndWriteData(num_bytes_written);
+}
+
+TetherResult Core::ReadData(TetherHandle data_pipe_consumer_handle,
+                            void* elements,
+                            uint32_t* num_bytes,
+                            TetherReadDataFlags flags) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_consumer_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return dispatcher->ReadData(elements, num_bytes, flags);
+}
+
+TetherResult Core::BeginReadData(TetherHandle data_pipe_consumer_handle,
+                                 const void** buffer,
+                                 uint32_t* buffer_num_bytes,
+                                 TetherReadDataFlags flags) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_consumer_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return dispatcher->BeginReadData(buffer, buffer_num_bytes, flags);
+}
+
+TetherResult Core::EndReadData(TetherHandle data_pipe_consumer_handle, uint32_t num_bytes_read) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_consumer_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  return dispatcher->EndReadData(num_bytes_read);
+}
+
+TetherResult Core::CreateSharedBuffer(const TetherCreateSharedBufferOptions* options,
+                                      uint64_t num_bytes,
+                                      TetherHandle* shared_buffer_handle) {
+  RequestContext request_context;
+  TetherCreateSharedBufferOptions validated_options = {};
+  TetherResult result = SharedBufferDispatcher::ValidateCreateOptions(options, &validated_options);
+  if (result != TETHER_RESULT_OK)
+    return result;
+
+  scoped_refptr<SharedBufferDispatcher> dispatcher;
+  result = SharedBufferDispatcher::Create(validated_options, nullptr, num_bytes, &dispatcher);
+  if (result != TETHER_RESULT_OK) {
+    CHECK(!dispatcher);
+    return result;
+  }
+
+  const TetherHandle handle = AddDispatcher(dispatcher);
+  if (handle == TETHER_HANDLE_INVALID) {
+    LOG(ERROR) << "Handle table full";
+    dispatcher->Close();
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+  }
+  *shared_buffer_handle = handle;
+  return TETHER_RESULT_OK;
+}
+
+TetherResult Core::DuplicateBufferHandle(TetherHandle buffer_handle,
+                                         const TetherDuplicateBufferHandleOptions* options,
+                                         TetherHandle* new_buffer_handle) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(buffer_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+
+  scoped_refptr<Dispatcher> new_dispatcher;
+  const TetherResult result = dispatcher->DuplicateBufferHandle(options, &new_dispatcher);
+  if (result != TETHER_RESULT_OK)
+    return result;
+
+  const TetherHandle handle = AddDispatcher(new_dispatcher);
+  if (handle == TETHER_HANDLE_INVALID) {
+    LOG(ERROR) << "Handle table full";
+    new_dispatcher->Close();
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+  }
+  *new_buffer_handle = handle;
+  return TETHER_RESULT_OK;
+}
+
+TetherResult Core::MapBuffer(TetherHandle buffer_handle,
+                             uint64_t offset,
+                             uint64_t num_bytes,
+                             void** buffer,
+                             TetherMapBufferFlags flags) {
+  RequestContext request_context;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(buffer_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+
+  std::unique_ptr<PlatformSharedBufferMapping> mapping;
+  TetherResult result = dispatcher->MapBuffer(offset, num_bytes, flags, &mapping);
+  if (result != TETHER_RESULT_OK)
+    return result;
+
+  CHECK(mapping);
+  void* address = mapping->GetBase();
+  {
+    base::AutoLock lock(mapping_table_lock_);
+    result = mapping_table_.AddMapping(mapping);
+  }
+  if (result != TETHER_RESULT_OK)
+    return result;
+
+  *buffer = address;
+  return TETHER_RESULT_OK;
+}
+
+TetherResult Core::UnmapBuffer(void* buffer) {
+  RequestContext request_context;
+  base::AutoLock lock(mapping_table_lock_);
+  return mapping_table_.RemoveMapping(buffer);
+}
+
+TetherResult Core::WrapPlatformHandle(const TetherPlatformHandle* platform_handle,
+                                      TetherHandle* tether_handle) {
+  PlatformHandle handle;
+  const TetherResult result = PlatformHandleFromRecord(platform_handle, &handle);
+  if (result != TETHER_RESULT_OK)
+    return result;
+  return CreatePlatformHandleWrapper(ScopedPlatformHandle(handle), tether_handle);
+}
+
+TetherResult Core::UnwrapPlatformHandle(TetherHandle tether_handle,
+                                        TetherPlatformHandle* platform_handle) {
+  ScopedPlatformHandle handle;
+  const TetherResult result = PassWrappedPlatformHandle(tether_handle, &handle);
+  if (result != TETHER_RESULT_OK)
+    return result;
+  return PlatformHandleToRecord(std::move(handle), platform_handle);
+}
+
+TetherResult Core::WrapPlatformSharedBufferHandle(const TetherPlatformHandle* platform_handle,
+                                                  size_t size,
+                                                  TetherPlatformSharedBufferHandleFlags flags,
+                                                  TetherHandle* tether_handle) {
+  CHECK(size);
+  PlatformHandle handle;
+  TetherResult result = PlatformHandleFromRecord(platform_handle, &handle);
+  if (result != TETHER_RESULT_OK)
+    return result;
+
+  const bool read_only = flags & TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_READ_ONLY;
+  scoped_refptr<PlatformSharedBuffer> buffer(
+      PlatformSharedBuffer::CreateFromPlatformHandle(size, read_only, ScopedPlatformHandle(handle)));
+  if (!buffer)
+    return TETHER_RESULT_UNKNOWN;
+
+  scoped_refptr<SharedBufferDispatcher> dispatcher;
+  result = SharedBufferDispatcher::CreateFromPlatformSharedBuffer(buffer, &dispatcher);
+  if (result != TETHER_RESULT_OK)
+    return result;
+
+  const TetherHandle wrapped = AddDispatcher(dispatcher);
+  if (wrapped == TETHER_HANDLE_INVALID) {
+    dispatcher->Close();
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+  }
+  *tether_handle = wrapped;
+  return TETHER_RESULT_OK;
+}
+
+TetherResult Core::UnwrapPlatformSharedBufferHandle(TetherHandle tether_handle,
+                                                    TetherPlatformHandle* platform_handle,
+                                                    size_t* size,
+                                                    TetherPlatformSharedBufferHandleFlags* flags) {
+  scoped_refptr<Dispatcher> dispatcher;
+  {
+    base::AutoLock lock(handles_lock_);
+    const TetherResult result = handles_.GetAndRemoveDispatcher(tether_handle, &dispatcher);
+    if (result != TETHER_RESULT_OK)
+      return result;
+  }
+  if (dispatcher->GetType() != Dispatcher::Type::SHARED_BUFFER) {
+    dispatcher->Close();
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  }
+
+  scoped_refptr<PlatformSharedBuffer> buffer =
+      static_cast<SharedBufferDispatcher*>(dispatcher.get())->PassPlatformSharedBuffer();
+  CHECK(buffer);
+  CHECK(size);
+  *size = buffer->GetNumBytes();
+  CHECK(flags);
+  *flags = TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_NONE;
+  if (buffer->IsReadOnly())
+    *flags |= TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_READ_ONLY;
+
+  // Other handles may still share the region; they keep their own.
+  ScopedPlatformHandle handle =
+      buffer->HasOneRef() ? buffer->PassPlatformHandle() : buffer->DuplicatePlatformHandle();
+  return PlatformHandleToRecord(std::move(handle), platform_handle);
+}
+
+}  // namespace edk
+}  // namespace tether

@@ -1,0 +1,231 @@
+#include "tether/edk/system/core.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <limits>
+
+#include "tether/edk/embedder/entrypoints.h"
+#include "tether/edk/system/handle_table.h"
+#include "tether/edk/system/test_waitable_dispatcher.h"
+#include "tether/public/c/system/functions.h"
+#include "tether/public/c/system/thunks.h"
+#include "gtest/gtest.h"
+
+namespace tether {
+namespace edk {
+namespace {
+
+const HandleSignalsState kWritable(TETHER_HANDLE_SIGNAL_WRITABLE,
+                                       TETHER_HANDLE_SIGNAL_READABLE |
+                                           TETHER_HANDLE_SIGNAL_WRITABLE);
+
+TetherHandle AddWaitable(const HandleSignalsState& state = kWritable) {
+  return internal::g_core->AddDispatcher(new TestWaitableDispatcher(state));
+}
+
+TetherHandle CreateBuffer(uint64_t size) {
+  TetherHandle handle = TETHER_HANDLE_INVALID;
+  EXPECT_EQ(TETHER_RESULT_OK, TetherCreateSharedBuffer(nullptr, size, &handle));
+  return handle;
+}
+
+TEST(HandleTableTest, IssuesIncreasingValuesAndNeverReusesThem) {
+  HandleTable table;
+  scoped_refptr<Dispatcher> dispatcher = new TestWaitableDispatcher(kWritable);
+  EXPECT_EQ(1u, table.AddDispatcher(dispatcher));
+  EXPECT_EQ(2u, table.AddDispatcher(dispatcher));
+  scoped_refptr<Dispatcher> removed;
+  EXPECT_EQ(TETHER_RESULT_OK, table.GetAndRemoveDispatcher(2, &removed));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, table.GetAndRemoveDispatcher(2, &removed));
+  EXPECT_EQ(3u, table.AddDispatcher(dispatcher));
+  EXPECT_EQ(nullptr, table.GetDispatcher(2));
+  EXPECT_EQ(dispatcher, table.GetDispatcher(3));
+  dispatcher->Close();
+}
+
+TEST(HandleTableTest, TransitMarksBusyUntilCancelledOrCompleted) {
+  HandleTable table;
+  scoped_refptr<Dispatcher> dispatcher = new TestWaitableDispatcher(kWritable);
+  const TetherHandle a = table.AddDispatcher(dispatcher);
+  const TetherHandle b = table.AddDispatcher(dispatcher);
+
+  std::vector<Dispatcher::DispatcherInTransit> transit;
+  const TetherHandle twice[] = {a, b, a};
+  EXPECT_EQ(TETHER_RESULT_BUSY, table.BeginTransit(twice, 3, &transit));
+  ASSERT_EQ(2u, transit.size());
+  scoped_refptr<Dispatcher> removed;
+  EXPECT_EQ(TETHER_RESULT_BUSY, table.GetAndRemoveDispatcher(a, &removed));
+  EXPECT_EQ(dispatcher, table.GetDispatcher(a));  // busy handles are still found
+  table.CancelTransit(transit);
+
+  const TetherHandle unknown[] = {b, 99};
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, table.BeginTransit(unknown, 2, &transit));
+  table.CancelTransit(transit);
+
+  const TetherHandle one[] = {a};
+  EXPECT_EQ(TETHER_RESULT_OK, table.BeginTransit(one, 1, &transit));
+  table.CompleteTransitAndClose(transit);
+  EXPECT_EQ(nullptr, table.GetDispatcher(a));
+  EXPECT_EQ(TETHER_RESULT_OK, table.GetAndRemoveDispatcher(b, &removed));
+}
+
+TEST(CoreTest, ClosingAnswersByTableState) {
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(TETHER_HANDLE_INVALID));
+  const TetherHandle handle = AddWaitable();
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(handle));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(handle));
+}
+
+TEST(CoreTest, WaitAnswersFromTheHandleState) {
+  TetherHandleSignalsState state = {77, 77};
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT,
+            TetherWait(0x7fffffff, TETHER_HANDLE_SIGNAL_READABLE, 0, &state));
+  EXPECT_EQ(77u, state.satisfied_signals);
+
+  const TetherHandle handle = AddWaitable();
+  EXPECT_EQ(TETHER_RESULT_OK, TetherWait(handle, TETHER_HANDLE_SIGNAL_WRITABLE,
+                                         TETHER_DEADLINE_INDEFINITE, &state));
+  EXPECT_EQ(kWritable.satisfied_signals, state.satisfied_signals);
+  EXPECT_EQ(kWritable.satisfiable_signals, state.satisfiable_signals);
+  EXPECT_EQ(TETHER_RESULT_DEADLINE_EXCEEDED,
+            TetherWait(handle, TETHER_HANDLE_SIGNAL_READABLE, 0, nullptr));
+  EXPECT_EQ(TETHER_RESULT_FAILED_PRECONDITION,
+            TetherWait(handle, TETHER_HANDLE_SIGNAL_PEER_CLOSED, 0, nullptr));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(handle));
+
+  const TetherHandle buffer = CreateBuffer(16);
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT,
+            TetherWait(buffer, TETHER_HANDLE_SIGNAL_READABLE, 0, nullptr));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(buffer));
+}
+
+TEST(CoreTest, WaitManyReportsLimitsAndTheFailingIndex) {
+  const TetherSystemThunks thunks = MakeSystemThunks();
+  const TetherHandle a = AddWaitable();
+  const TetherHandle handles[] = {a, a, a, 0x7ffffffe};
+  const TetherHandleSignals signals[] = {TETHER_HANDLE_SIGNAL_READABLE,
+                                         TETHER_HANDLE_SIGNAL_READABLE,
+                                         TETHER_HANDLE_SIGNAL_READABLE,
+                                         TETHER_HANDLE_SIGNAL_READABLE};
+  uint32_t index = 0;
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT,
+            thunks.WaitMany(handles, signals, 0, 0, &index, nullptr));
+  EXPECT_EQ(TETHER_RESULT_RESOURCE_EXHAUSTED,
+            thunks.WaitMany(handles, signals, 1000001, 0, &index, nullptr));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT,
+            thunks.WaitMany(handles, signals, 4, 0, &index, nullptr));
+  EXPECT_EQ(3u, index);
+
+  index = 42;
+  EXPECT_EQ(TETHER_RESULT_DEADLINE_EXCEEDED,
+            thunks.WaitMany(handles, signals, 3, 0, &index, nullptr));
+  EXPECT_EQ(42u, index);
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(a));
+}
+
+TEST(CoreTest, PropertiesAndThunkInstallation) {
+  bool value = false;
+  EXPECT_EQ(TETHER_RESULT_OK, TetherGetProperty(TETHER_PROPERTY_TYPE_SYNC_CALL_ALLOWED, &value));
+  EXPECT_TRUE(value);
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherGetProperty(1, &value));
+
+  // A table too small is ignored: the installed entries keep working.
+  TetherSystemThunks small = {};
+  small.size = 295;
+  EXPECT_EQ(296u, TetherEmbedderSetSystemThunks(&small));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherGetProperty(TETHER_PROPERTY_TYPE_SYNC_CALL_ALLOWED, &value));
+
+  const TetherSystemThunks thunks = MakeSystemThunks();
+  EXPECT_EQ(296u, TetherEmbedderSetSystemThunks(&thunks));
+}
+
+TEST(CoreTest, UnsupportedOperationsAreInvalidArguments) {
+  const TetherHandle waitable = AddWaitable();
+  uint32_t num_bytes = 1;
+  char byte = 0;
+  void* address = nullptr;
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherWriteData(waitable, &byte, &num_bytes, 0));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherReadData(waitable, &byte, &num_bytes, 0));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherMapBuffer(waitable, 0, 1, &address, 0));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(waitable));
+}
+
+class PlatformHandleWrapTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(0, pipe(fds_)); }
+  void TearDown() override {
+    for (int fd : fds_) {
+      if (fd >= 0)
+        close(fd);
+    }
+  }
+
+  TetherPlatformHandle Record(int fd) {
+    TetherPlatformHandle record = {sizeof(TetherPlatformHandle),
+                                   TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR,
+                                   static_cast<uint64_t>(fd)};
+    return record;
+  }
+
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(PlatformHandleWrapTest, WrapsAndUnwrapsTheSameDescriptor) {
+  const TetherSystemThunks thunks = MakeSystemThunks();
+  const TetherPlatformHandle record = Record(fds_[0]);
+  TetherHandle wrapper = TETHER_HANDLE_INVALID;
+  ASSERT_EQ(TETHER_RESULT_OK, thunks.WrapPlatformHandle(&record, &wrapper));
+  fds_[0] = -1;
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT,
+            TetherWait(wrapper, TETHER_HANDLE_SIGNAL_READABLE, 0, nullptr));
+
+  TetherPlatformHandle out = {sizeof(TetherPlatformHandle), 0, 0};
+  ASSERT_EQ(TETHER_RESULT_OK, thunks.UnwrapPlatformHandle(wrapper, &out));
+  EXPECT_EQ(TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR, out.type);
+  fds_[0] = static_cast<int>(out.value);
+  EXPECT_EQ(record.value, out.value);
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(wrapper));
+}
+
+TEST_F(PlatformHandleWrapTest, RefusesMalformedRecords) {
+  const TetherSystemThunks thunks = MakeSystemThunks();
+  struct Case {
+    uint32_t struct_size;
+    uint32_t type;
+  } cases[] = {{15, TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR},
+               {24, TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR},
+               {16, 3}};
+  for (const Case& c : cases) {
+    TetherPlatformHandle record = Record(fds_[0]);
+    record.struct_size = c.struct_size;
+    record.type = c.type;
+    TetherHandle wrapper = TETHER_HANDLE_INVALID;
+    EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, thunks.WrapPlatformHandle(&record, &wrapper))
+        << c.struct_size << " " << c.type;
+  }
+}
+
+TEST_F(PlatformHandleWrapTest, UnwrappingAnotherKindConsumesIt) {
+  const TetherSystemThunks thunks = MakeSystemThunks();
+  const TetherHandle buffer = CreateBuffer(8);
+  TetherPlatformHandle out = {sizeof(TetherPlatformHandle), 0, 0};
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, thunks.UnwrapPlatformHandle(buffer, &out));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(buffer));
+}
+
+TEST(CoreDeathTest, EntryPointsBeforeInitAreAClearFatalError) {
+  EXPECT_DEATH(
+      {
+        TetherSystemThunks empty = {};
+        empty.size = sizeof(empty);
+        TetherEmbedderSetSystemThunks(&empty);
+        TetherClose(1);
+      },
+      "TetherClose called before tether::edk::Init");
+}
+
+}  // namespace
+}  // namespace edk
+}  // namespace tether

@@ -1,0 +1,75 @@
+#include "tether/edk/system/request_context.h"
+
+#include <utility>
+
+#include "base/lazy_instance.h"
+#include "base/logging.h"
+#include "base/threading/thread_local.h"
+
+namespace tether {
+namespace edk {
+
+namespace {
+
+base::LazyInstance<base::ThreadLocalPointer<RequestContext>>::Leaky g_current_context =
+    LAZY_INSTANCE_INITIALIZER;
+
+}  // namespace
+
+RequestContext::RequestContext(Source source) : source_(source) {
+  if (!g_current_context.Pointer()->Get())
+    g_current_context.Pointer()->Set(this);
+}
+
+RequestContext::~RequestContext() {
+  if (!IsCurrent()) {
+    CHECK(watch_notify_finalizers_.empty());
+    CHECK(watch_cancel_finalizers_.empty());
+    return;
+  }
+
+  g_current_context.Pointer()->Set(nullptr);
+
+  const TetherWatchNotificationFlags flags = source_ == Source::SYSTEM
+                                                 ? TETHER_WATCH_NOTIFICATION_FLAG_FROM_SYSTEM
+                                                 : TETHER_WATCH_NOTIFICATION_FLAG_NONE;
+
+  // Cancellations first, so a watch cancelled in this context never sees a
+  // notification queued in it.
+  for (const scoped_refptr<Watcher>& watcher : watch_cancel_finalizers_)
+    watcher->Cancel();
+
+  for (const WatchNotifyFinalizer& finalizer : watch_notify_finalizers_) {
+    // What the callback causes runs before the next queued callback.
+    RequestContext inner(source_);
+    finalizer.watcher->MaybeInvokeCallback(finalizer.result, finalizer.state, flags);
+  }
+}
+
+// static
+RequestContext* RequestContext::current() {
+  RequestContext* context = g_current_context.Pointer()->Get();
+  CHECK(context);
+  return context;
+}
+
+void RequestContext::AddWatchNotifyFinalizer(scoped_refptr<Watcher> watcher,
+                                             TetherResult result,
+                                             const HandleSignalsState& state) {
+  CHECK(IsCurrent());
+  if (watch_notify_finalizers_.empty())
+    watch_notify_finalizers_.reserve(4);
+  watch_notify_finalizers_.push_back({std::move(watcher), result, state});
+}
+
+void RequestContext::AddWatchCancelFinalizer(scoped_refptr<Watcher> watcher) {
+  CHECK(IsCurrent());
+  watch_cancel_finalizers_.push_back(std::move(watcher));
+}
+
+bool RequestContext::IsCurrent() const {
+  return g_current_context.Pointer()->Get() == this;
+}
+
+}  // namespace edk
+}  // namespace tether
