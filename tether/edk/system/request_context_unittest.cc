@@ -32,8 +32,9 @@ void Record(uintptr_t context,
             TetherHandleSignalsState state,
             TetherWatchNotificationFlags flags) {
   g_log->entries.push_back(base::SizeTToString(context) + ":" + base::UintToString(result));
-  if (result == TETHER_RESULT_CANCELLED)
+  if (result == TETHER_RESULT_CANCELLED) {
     EXPECT_EQ(0u, state.satisfied_signals | state.satisfiable_signals);
+  }
   EXPECT_EQ(TETHER_WATCH_NOTIFICATION_FLAG_NONE, flags);
   if (g_log->close_on_first_callback != TETHER_HANDLE_INVALID) {
     const TetherHandle handle = g_log->close_on_first_callback;

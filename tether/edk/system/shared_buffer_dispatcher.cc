@@ -90,7 +90,7 @@ TetherResult SharedBufferDispatcher::CreateFromPlatformSharedBuffer(
 scoped_refptr<SharedBufferDispatcher> SharedBufferDispatcher::Deserialize(
     const void* bytes,
     size_t num_bytes,
-    const ports::PortName* ports,
+    const ports::PortName*,
     size_t num_ports,
     PlatformHandle* platform_handles,
     size_t num_platform_handles) {

@@ -47,8 +47,9 @@ TEST(SharedBufferDispatcherTest, ValidatesOptions) {
     EXPECT_EQ(c.duplicate,
               SharedBufferDispatcher::ValidateDuplicateOptions(&duplicate_in, &duplicate_out))
         << c.struct_size << " " << c.flags;
-    if (c.duplicate == TETHER_RESULT_OK)
+    if (c.duplicate == TETHER_RESULT_OK) {
       EXPECT_EQ(c.struct_size >= 8 ? c.flags : 0u, duplicate_out.flags);
+    }
   }
 }
 
@@ -80,8 +81,9 @@ TEST(SharedBufferDispatcherTest, MapsAnyValidRangeAtItsExactByte) {
     void* address = nullptr;
     EXPECT_EQ(c.result, TetherMapBuffer(handle, c.offset, c.length, &address, 0))
         << c.offset << "+" << c.length;
-    if (address)
+    if (address) {
       EXPECT_EQ(TETHER_RESULT_OK, TetherUnmapBuffer(address));
+    }
   }
 
   // A mapping off a page boundary starts at exactly that byte.
