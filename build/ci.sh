@@ -15,14 +15,30 @@ rm -f "$results"
 out/Release/media_unittests --test-launcher-summary-output="$results"
 rc=$?
 
-# Every fuzz target replays its committed corpus: old findings stay fixed.
+# Every fuzz target replays its committed corpus under ASan and UBSan, so a
+# memory error or undefined behaviour fails the run as a CHECK or a crash
+# would: old findings stay fixed.
 fuzz_failed=0
-for target in out/Release/fuzz/*_fuzzer; do
-  [[ -x "$target" ]] || continue
-  name=$(basename "$target" _fuzzer)
-  [[ -d "fuzz/corpus/$name" ]] || continue
-  "$target" "fuzz/corpus/$name" > /dev/null || { echo "fuzz corpus replay failed: $name"; fuzz_failed=1; }
-done
+if cmake --preset asan-ubsan >/dev/null && cmake --build --preset asan-ubsan --target fuzzers; then
+  # Whole allocation stacks, so that the leak suppressions can name a call
+  # path inside a library built without frame pointers.
+  export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  for target in out/AsanUbsan/fuzz/*_fuzzer; do
+    [[ -x "$target" ]] || continue
+    name=$(basename "$target" _fuzzer)
+    [[ -d "fuzz/corpus/$name" ]] || continue
+    "$target" "fuzz/corpus/$name" > "out/AsanUbsan/fuzz/$name.replay.log" 2>&1 || {
+      echo "fuzz corpus replay failed: $name"
+      tail -40 "out/AsanUbsan/fuzz/$name.replay.log"
+      fuzz_failed=1
+    }
+  done
+else
+  echo "fuzz targets failed to build under ASan+UBSan"
+  fuzz_failed=1
+fi
 
 line=$(python3 build/summarize_results.py "$results") || {
   echo "tests: 0 passed, 1 failed"

@@ -25,7 +25,9 @@ bool RunFile(const std::string& path) {
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  // As libFuzzer does, an empty input still comes with a valid pointer.
+  static const uint8_t kEmpty = 0;
+  LLVMFuzzerTestOneInput(bytes.empty() ? &kEmpty : bytes.data(), bytes.size());
   return true;
 }
 
