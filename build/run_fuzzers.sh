@@ -26,8 +26,10 @@ fi
 
 # A failed CHECK ends the process with a breakpoint trap: ASan must treat it
 # as a crash so that libFuzzer saves the input.
-export ASAN_OPTIONS="handle_sigtrap=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-# The leak check at exit knows the same foreign caches as the suite's runs.
+# Whole allocation stacks let the leak suppressions name a call path inside
+# a library built without frame pointers.
+export ASAN_OPTIONS="handle_sigtrap=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The leak check knows the same foreign leaks as the suite's runs.
 export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 status=0
@@ -39,7 +41,10 @@ for name in "${names[@]}"; do
   seeds=()
   [[ -d fuzz/corpus/$short ]] && seeds=(fuzz/corpus/$short)
   log=out/Fuzz/$short.log
-  out/Fuzz/fuzz/"$name" "${limit[@]}" -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" \
+  # A few seconds per input: an input slower than that is a hang to report,
+  # not something to wait twenty minutes for. The final stats give the count.
+  out/Fuzz/fuzz/"$name" "${limit[@]}" -timeout=5 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" \
     > "$log" 2>&1
   rc=$?
   execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1)

@@ -18,7 +18,9 @@ for preset in "${presets[@]}"; do
   echo "== $preset"
   # allocator_may_return_null: the allocator shim's tests ask for impossible
   # sizes on purpose and expect a null result, as glibc gives.
-  export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+  # fast_unwind_on_malloc=0: whole allocation stacks, so that the leak
+  # suppressions can name a call path inside a library without frame pointers.
+  export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0"
   export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export TSAN_OPTIONS="allocator_may_return_null=1:halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/build/tsan_suppressions.txt"
