@@ -3,8 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "base/json/json_file_value_serializer.h"
+#include "base/json/json_string_value_serializer.h"
 #include "base/strings/stringprintf.h"
+#include "base/test/launcher/test_results_tracker.h"
 #include "base/values.h"
 
 namespace base {
@@ -44,8 +45,9 @@ bool TestLauncherTracer::Dump(const FilePath& path) {
     json_events->Append(std::move(json_event));
   }
 
-  JSONFileValueSerializer serializer(path);
-  return serializer.Serialize(*json_events);
+  std::string json;
+  JSONStringValueSerializer serializer(&json);
+  return serializer.Serialize(*json_events) && WriteResultFileAtomically(path, json);
 }
 
 }  // namespace base

@@ -1,6 +1,7 @@
 #include "base/test/launcher/unit_test_launcher.h"
 
 #include <sched.h>
+#include <string.h>
 
 #include <set>
 #include <string>
@@ -290,6 +291,27 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
     EXPECT_EQ(c.exit_code, run.exit_code) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(c.output)) << run.output;
   }
+}
+
+TEST_F(LauncherProcessTest, TwoLaunchersWritingOneFileLeaveOneWholeFile) {
+  const std::vector<std::string> kArgs = {"--gtest_filter=SelfTestPass.*",
+                                          "--test-launcher-jobs=4",
+                                          "--test-launcher-batch-limit=1",
+                                          "--gtest_output=xml:" + Path("out.xml").value()};
+  Process first = Start(kArgs);
+  Process second = Start(kArgs);
+  Run first_run = Finish(first);
+  Run second_run = Finish(second);
+  EXPECT_EQ(0, first_run.exit_code);
+  EXPECT_EQ(0, second_run.exit_code);
+  // Both wrote the same summaries: what is there is one of them, whole.
+  ASSERT_TRUE(second_run.summary);
+  EXPECT_EQ(12u, TestsRun(second_run).size());
+  std::string xml;
+  ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+  EXPECT_EQ(0u, xml.find("<?xml"));
+  EXPECT_EQ(xml.find("<?xml"), xml.rfind("<?xml"));
+  EXPECT_EQ(xml.size() - strlen("</testsuites>\n"), xml.find("</testsuites>\n"));
 }
 
 TEST_F(LauncherProcessTest, ParallelJobsFollowTheUsableProcessors) {
