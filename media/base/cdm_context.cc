@@ -10,4 +10,6 @@ void* CdmContext::GetClassIdentifier() const {
   return nullptr;
 }
 
+void IgnoreCdmAttached(bool /* success */) {}
+
 }  // namespace media

@@ -32,6 +32,9 @@ class CdmContext {
   DISALLOW_COPY_AND_ASSIGN(CdmContext);
 };
 
+// The completion of a CDM attachment whose result nobody needs.
+void IgnoreCdmAttached(bool success);
+
 }  // namespace media
 
 #endif  // MEDIA_BASE_CDM_CONTEXT_H_
