@@ -124,8 +124,9 @@ TEST_P(SerialRunnerTest, RunsSeries) {
 
   EXPECT_EQ(c.expect_called, called_);
   EXPECT_EQ(c.expect_done, done_called_);
-  if (c.expect_done)
+  if (c.expect_done) {
     EXPECT_EQ(c.expect_status, done_status_);
+  }
 }
 
 const SeriesCase kSeriesCases[] = {

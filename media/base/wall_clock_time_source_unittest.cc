@@ -94,8 +94,9 @@ TEST_P(WallClockTimeSourceScriptTest, Script) {
       case Op::kCheck:
         EXPECT_EQ(op.expect_seconds, time_source_.CurrentMediaTime().InSeconds());
         EXPECT_EQ(op.expect_stopped, IsTimeStopped());
-        if (!op.expect_stopped)
+        if (!op.expect_stopped) {
           EXPECT_TRUE(IsWallClockNowForMediaTimeInSeconds(op.expect_seconds));
+        }
         break;
     }
   }

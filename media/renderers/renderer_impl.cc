@@ -530,7 +530,7 @@ void RendererImpl::RestartVideoRenderer(base::TimeDelta time) {
   video_renderer_->StartPlayingFrom(time);
 }
 
-void RendererImpl::RestartAudioRenderer(base::TimeDelta time) {
+void RendererImpl::RestartAudioRenderer(base::TimeDelta /* time */) {
   DVLOG(3) << __func__;
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK_EQ(state_, STATE_PLAYING);
