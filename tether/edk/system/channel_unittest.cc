@@ -1,0 +1,325 @@
+#include "tether/edk/system/channel.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/synchronization/lock.h"
+#include "base/synchronization/waitable_event.h"
+#include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/test/test_io_thread.h"
+#include "gtest/gtest.h"
+
+namespace tether {
+namespace edk {
+
+namespace {
+
+using MessageType = Channel::Message::Header::MessageType;
+
+std::string PayloadString(const Channel::Message& message) {
+  return std::string(static_cast<const char*>(message.payload()), message.payload_size());
+}
+
+Channel::MessagePtr MakeMessage(const std::string& payload, size_t max_handles = 0) {
+  Channel::MessagePtr message(new Channel::Message(payload.size(), max_handles));
+  if (!payload.empty())
+    memcpy(message->mutable_payload(), payload.data(), payload.size());
+  return message;
+}
+
+std::vector<char> Serialize(const Channel::Message& message) {
+  const char* data = static_cast<const char*>(message.data());
+  return std::vector<char>(data, data + message.data_num_bytes());
+}
+
+// Records what a channel dispatches.
+class RecordingDelegate : public Channel::Delegate {
+ public:
+  void OnChannelMessage(const void* payload,
+                        size_t payload_size,
+                        ScopedPlatformHandleVectorPtr handles) override {
+    base::AutoLock lock(lock_);
+    payloads_.emplace_back(static_cast<const char*>(payload), payload_size);
+    if (handles) {
+      for (PlatformHandle& handle : *handles)
+        handles_.emplace_back(handle);
+      handles->clear();
+    }
+    if (payloads_.size() >= awaited_messages_)
+      message_event_.Signal();
+  }
+  void OnChannelError() override { error_event_.Signal(); }
+
+  void ExpectMessages(size_t count) {
+    base::AutoLock lock(lock_);
+    awaited_messages_ = count;
+    if (payloads_.size() >= count)
+      message_event_.Signal();
+  }
+  void WaitForMessages() { message_event_.Wait(); }
+  void WaitForError() { error_event_.Wait(); }
+
+  std::vector<std::string> payloads() {
+    base::AutoLock lock(lock_);
+    return payloads_;
+  }
+  std::vector<ScopedPlatformHandle>& handles() { return handles_; }
+
+ private:
+  base::Lock lock_;
+  std::vector<std::string> payloads_;
+  std::vector<ScopedPlatformHandle> handles_;
+  size_t awaited_messages_ = SIZE_MAX;
+  base::WaitableEvent message_event_{base::WaitableEvent::ResetPolicy::AUTOMATIC,
+                                     base::WaitableEvent::InitialState::NOT_SIGNALED};
+  base::WaitableEvent error_event_{base::WaitableEvent::ResetPolicy::MANUAL,
+                                   base::WaitableEvent::InitialState::NOT_SIGNALED};
+};
+
+// Only the base class's framing, fed by hand.
+class FramingChannel : public Channel {
+ public:
+  explicit FramingChannel(Delegate* delegate) : Channel(delegate) {}
+
+  // Feeds |bytes| as one read; returns OnReadComplete's result.
+  bool Feed(const std::vector<char>& bytes, size_t* hint) {
+    size_t capacity = bytes.size();
+    char* buffer = GetReadBuffer(&capacity);
+    memcpy(buffer, bytes.data(), bytes.size());
+    return OnReadComplete(bytes.size(), hint);
+  }
+
+  void Start() override {}
+  void ShutDownImpl() override {}
+  void Write(MessagePtr) override {}
+  void LeakHandle() override {}
+  bool GetReadPlatformHandles(size_t,
+                              const void*,
+                              size_t,
+                              ScopedPlatformHandleVectorPtr*) override {
+    return false;
+  }
+
+ private:
+  ~FramingChannel() override {}
+};
+
+TEST(ChannelMessageTest, ExtraHeaderHasRoomForItsHandles) {
+  const struct {
+    size_t max_handles;
+    size_t num_header_bytes;
+  } kCases[] = {{0, 16}, {1, 24}, {2, 32}, {128, 792}};
+  for (const auto& c : kCases) {
+    Channel::MessagePtr message = MakeMessage("abc", c.max_handles);
+    EXPECT_EQ(c.num_header_bytes, message->header()->num_header_bytes);
+    EXPECT_EQ(c.num_header_bytes + 3, message->data_num_bytes());
+    EXPECT_EQ(c.num_header_bytes - 16, message->extra_header_size());
+    EXPECT_EQ("abc", PayloadString(*message));
+    EXPECT_FALSE(message->has_handles());
+  }
+}
+
+TEST(ChannelMessageTest, DeserializeAcceptsOnlyWhatASenderBuilds) {
+  std::vector<char> plain = Serialize(*MakeMessage("payload"));
+  Channel::MessagePtr with_handle = MakeMessage("p", 1);
+  ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector(1));
+  (*handles)[0].type = PlatformHandle::Type::MACH_NAME;
+  (*handles)[0].port = 7;
+  with_handle->SetHandles(std::move(handles));
+  std::vector<char> one_handle = Serialize(*with_handle);
+
+  Channel::MessagePtr message = Channel::Message::Deserialize(plain.data(), plain.size());
+  ASSERT_TRUE(message);
+  EXPECT_EQ("payload", PayloadString(*message));
+  message = Channel::Message::Deserialize(one_handle.data(), one_handle.size());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(1u, message->num_handles());
+  EXPECT_EQ(0, memcmp(message->extra_header(), with_handle->extra_header(), 8));
+
+  // Header sizes no sender makes, a handle count beyond the room, and a
+  // length that differs from the declared one.
+  auto patched = [](std::vector<char> bytes, size_t offset, uint16_t value) {
+    memcpy(bytes.data() + offset, &value, sizeof(value));
+    return bytes;
+  };
+  std::vector<char> truncated(plain.begin(), plain.end() - 1);
+  for (const std::vector<char>& bytes :
+       {patched(plain, 4, 17), patched(plain, 4, 18), patched(one_handle, 6, 2),
+        patched(plain, 6, 1), truncated, std::vector<char>(plain.begin(), plain.begin() + 15)}) {
+    EXPECT_FALSE(Channel::Message::Deserialize(bytes.data(), bytes.size()));
+  }
+}
+
+TEST(ChannelMessageTest, TakeHandlesForTransportKeepsMachPortsDeclared) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  Channel::MessagePtr message = MakeMessage("", 3);
+  ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector(3));
+  (*handles)[0] = PlatformHandle(fds[0]);
+  (*handles)[1].type = PlatformHandle::Type::MACH;
+  (*handles)[1].port = 42;
+  (*handles)[2] = PlatformHandle(fds[1]);
+  message->SetHandles(std::move(handles));
+  EXPECT_TRUE(message->has_mach_ports());
+
+  ScopedPlatformHandleVectorPtr descriptors = message->TakeHandlesForTransport();
+  ASSERT_EQ(2u, descriptors->size());
+  EXPECT_EQ(fds[0], (*descriptors)[0].handle);
+  EXPECT_EQ(fds[1], (*descriptors)[1].handle);
+  EXPECT_EQ(3u, message->num_handles());
+
+  Channel::Message::MachPortsExtraHeader ports_header;
+  Channel::Message::MachPortsEntry entry;
+  const char* extra = static_cast<const char*>(message->extra_header());
+  memcpy(&ports_header, extra, sizeof(ports_header));
+  memcpy(&entry, extra + sizeof(ports_header), sizeof(entry));
+  EXPECT_EQ(1u, ports_header.num_ports);
+  EXPECT_EQ(1u, entry.index);
+  EXPECT_EQ(42u, entry.mach_port);
+}
+
+class ChannelFramingTest : public testing::Test {
+ protected:
+  ChannelFramingTest() : channel_(new FramingChannel(&delegate_)) {}
+
+  RecordingDelegate delegate_;
+  scoped_refptr<FramingChannel> channel_;
+};
+
+TEST_F(ChannelFramingTest, DispatchesWholeMessagesAndAsksForTheMissingBytes) {
+  std::vector<char> first = Serialize(*MakeMessage("first"));
+  std::vector<char> second = Serialize(*MakeMessage("second"));
+  std::vector<char> both = first;
+  // Each message starts 8-byte aligned in the sender's stream.
+  both.insert(both.end(), second.begin(), second.end());
+
+  size_t hint = 99;
+  EXPECT_TRUE(channel_->Feed(both, &hint));
+  EXPECT_EQ(0u, hint);
+  EXPECT_EQ((std::vector<std::string>{"first", "second"}), delegate_.payloads());
+
+  // Split: the hint asks for exactly the rest.
+  std::vector<char> big = Serialize(*MakeMessage(std::string(100000, 'x')));
+  EXPECT_TRUE(channel_->Feed(std::vector<char>(big.begin(), big.begin() + 15), &hint));
+  EXPECT_EQ(4096u, hint);
+  EXPECT_TRUE(channel_->Feed(std::vector<char>(big.begin() + 15, big.begin() + 1000), &hint));
+  EXPECT_EQ(big.size() - 1000, hint);
+  EXPECT_TRUE(channel_->Feed(std::vector<char>(big.begin() + 1000, big.end()), &hint));
+  EXPECT_EQ(0u, hint);
+  ASSERT_EQ(3u, delegate_.payloads().size());
+  EXPECT_EQ(100000u, delegate_.payloads()[2].size());
+}
+
+TEST_F(ChannelFramingTest, MalformedSizesFailTheRead) {
+  auto header = [](uint32_t num_bytes, uint16_t num_header_bytes) {
+    std::vector<char> bytes(16, 0);
+    memcpy(bytes.data(), &num_bytes, 4);
+    memcpy(bytes.data() + 4, &num_header_bytes, 2);
+    return bytes;
+  };
+  const struct {
+    uint32_t num_bytes;
+    uint16_t num_header_bytes;
+    bool ok;
+  } kCases[] = {
+      {15, 16, false}, {268435457, 16, false}, {16, 8, false}, {16, 17, false},
+      {268435456, 16, true},  // waits for the rest
+  };
+  for (const auto& c : kCases) {
+    scoped_refptr<FramingChannel> channel(new FramingChannel(&delegate_));
+    size_t hint = 0;
+    EXPECT_EQ(c.ok, channel->Feed(header(c.num_bytes, c.num_header_bytes), &hint))
+        << c.num_bytes << " " << c.num_header_bytes;
+  }
+}
+
+TEST_F(ChannelFramingTest, AfterShutDownMessagesAreConsumedNotDelivered) {
+  channel_->ShutDown();
+  size_t hint = 0;
+  EXPECT_TRUE(channel_->Feed(Serialize(*MakeMessage("dropped")), &hint));
+  EXPECT_TRUE(delegate_.payloads().empty());
+  EXPECT_EQ(4096u, hint);
+}
+
+// Two channels over a socket pair on an I/O thread.
+class ChannelPosixTest : public testing::Test {
+ protected:
+  ChannelPosixTest() {
+    PlatformChannelPair pair;
+    a_ = Channel::Create(&a_delegate_, pair.PassServerHandle(), io_thread_.task_runner());
+    b_ = Channel::Create(&b_delegate_, pair.PassClientHandle(), io_thread_.task_runner());
+    a_->Start();
+    b_->Start();
+  }
+  ~ChannelPosixTest() override {
+    a_->ShutDown();
+    b_->ShutDown();
+    // Let the shutdowns run before the thread goes.
+    io_thread_.PostTaskAndWait(base::Bind(&base::DoNothing));
+  }
+
+  test::TestIOThread io_thread_;
+  RecordingDelegate a_delegate_;
+  RecordingDelegate b_delegate_;
+  scoped_refptr<Channel> a_;
+  scoped_refptr<Channel> b_;
+};
+
+bool IsOpen(int fd) {
+  return fcntl(fd, F_GETFD) != -1;
+}
+
+TEST_F(ChannelPosixTest, LargeMessagesAndDescriptorsArriveInOrder) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  b_delegate_.ExpectMessages(3);
+  a_->Write(MakeMessage(std::string(1 << 20, 'L')));
+  Channel::MessagePtr with_fd = MakeMessage("fd", 1);
+  with_fd->SetHandles(ScopedPlatformHandleVectorPtr(new PlatformHandleVector{PlatformHandle(fds[1])}));
+  a_->Write(std::move(with_fd));
+  a_->Write(MakeMessage("ping"));
+  b_delegate_.WaitForMessages();
+
+  std::vector<std::string> payloads = b_delegate_.payloads();
+  ASSERT_EQ(3u, payloads.size());
+  EXPECT_EQ(std::string(1 << 20, 'L'), payloads[0]);
+  EXPECT_EQ("fd", payloads[1]);
+  ASSERT_EQ(1u, b_delegate_.handles().size());
+
+  // The received descriptor is the pipe's write end.
+  ASSERT_EQ(1, write(b_delegate_.handles()[0].get().handle, "!", 1));
+  char c = 0;
+  ASSERT_EQ(1, read(fds[0], &c, 1));
+  EXPECT_EQ('!', c);
+  close(fds[0]);
+
+  // The sender keeps its copy until the acknowledgement comes back, which
+  // it reads before any later reply.
+  a_delegate_.ExpectMessages(1);
+  b_->Write(MakeMessage("pong"));
+  a_delegate_.WaitForMessages();
+  EXPECT_FALSE(IsOpen(fds[1]));
+}
+
+TEST_F(ChannelPosixTest, AcknowledgementOfAnUnknownDescriptorIsAnError) {
+  uint32_t bogus = 12345;
+  Channel::MessagePtr ack(new Channel::Message(sizeof(bogus), 0, MessageType::HANDLES_SENT_ACK));
+  memcpy(ack->mutable_payload(), &bogus, sizeof(bogus));
+  b_->Write(std::move(ack));
+  a_delegate_.WaitForError();
+}
+
+TEST_F(ChannelPosixTest, PeerClosingIsAnError) {
+  b_->ShutDown();
+  a_delegate_.WaitForError();
+}
+
+}  // namespace
+}  // namespace edk
+}  // namespace tether

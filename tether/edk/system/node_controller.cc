@@ -1,0 +1,855 @@
+#include "tether/edk/system/node_controller.h"
+
+#include <string.h>
+
+#include <limits>
+#include <utility>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/metrics/histogram_macros.h"
+#include "base/rand_util.h"
+#include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/system/mach_port_relay.h"
+#include "tether/edk/system/ports_message.h"
+
+namespace tether {
+namespace edk {
+
+namespace {
+
+template <typename T>
+void GenerateRandomName(T* out) {
+  base::RandBytes(out, sizeof(T));
+}
+
+ports::NodeName GetRandomNodeName() {
+  ports::NodeName name;
+  GenerateRandomName(&name);
+  return name;
+}
+
+// The ports message around a received node-channel PortsMessage, or null
+// when its ports data is missing or malformed.
+std::unique_ptr<PortsMessage> ParsePortsMessage(Channel::MessagePtr message) {
+  if (message->payload_size() < 8)
+    return nullptr;
+  void* data;
+  size_t num_data_bytes;
+  NodeChannel::GetPortsMessageData(message.get(), &data, &num_data_bytes);
+  if (!num_data_bytes)
+    return nullptr;
+
+  size_t num_header_bytes, num_payload_bytes, num_ports_bytes;
+  if (!ports::Message::Parse(data, num_data_bytes, &num_header_bytes, &num_payload_bytes,
+                             &num_ports_bytes)) {
+    return nullptr;
+  }
+  return std::unique_ptr<PortsMessage>(new PortsMessage(
+      num_header_bytes, num_payload_bytes, num_ports_bytes, std::move(message)));
+}
+
+std::string TokenBytes(const ports::NodeName& token) {
+  return std::string(reinterpret_cast<const char*>(&token), sizeof(token));
+}
+
+}  // namespace
+
+NodeController::NodeController(Core* core)
+    : owner_core_(core),
+      node_name_(GetRandomNodeName()),
+      ports_node_(new ports::Node(node_name_, this)) {
+  DVLOG(1) << "Initializing node " << node_name_;
+}
+
+NodeController::~NodeController() {}
+
+void NodeController::SetIOTaskRunner(scoped_refptr<base::TaskRunner> io_task_runner) {
+  io_task_runner_ = std::move(io_task_runner);
+}
+
+void NodeController::ConnectToPeer(ScopedPlatformHandle platform_handle,
+                                   const ports::PortRef& port,
+                                   const std::string& token) {
+  DCHECK(io_task_runner_);
+  io_task_runner_->PostTask(
+      FROM_HERE, base::Bind(&NodeController::ConnectToPeerOnIOThread, base::Unretained(this),
+                            base::Passed(&platform_handle), port, token));
+}
+
+void NodeController::ConnectToPeerOnIOThread(ScopedPlatformHandle platform_handle,
+                                             const ports::PortRef& port,
+                                             const std::string& token) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  scoped_refptr<NodeChannel> channel = NodeChannel::Create(
+      this, std::move(platform_handle), io_task_runner_, NodeChannel::BadMessageCallback());
+
+  // The channel goes by a temporary name until the peer tells its own.
+  ports::NodeName temporary_name = GetRandomNodeName();
+  channel->SetRemoteNodeName(temporary_name);
+  peer_connections_by_name_[temporary_name] = PeerConnection{channel, port, token};
+
+  // The wire carries a 16-byte token; a longer one is cut, a shorter one
+  // padded with zeros.
+  ports::NodeName wire_token;
+  memcpy(&wire_token, token.data(), std::min(token.size(), sizeof(wire_token)));
+  peer_connections_by_name_[temporary_name].connection_token = TokenBytes(wire_token);
+
+  channel->Start();
+  channel->AcceptPeer(wire_token, node_name_, port.name());
+}
+
+int NodeController::SendMessage(const ports::PortRef& port,
+                                std::unique_ptr<PortsMessage> message) {
+  int rv = ports_node_->SendMessage(port, std::move(message));
+  AcceptIncomingMessages();
+  return rv;
+}
+
+void NodeController::ClosePort(const ports::PortRef& port) {
+  SetPortObserver(port, nullptr);
+  int rv = ports_node_->ClosePort(port);
+  DCHECK_EQ(rv, ports::OK) << " Failed to close port: " << port.name();
+  AcceptIncomingMessages();
+}
+
+int NodeController::MergeLocalPorts(const ports::PortRef& port0, const ports::PortRef& port1) {
+  int rv = ports_node_->MergeLocalPorts(port0, port1);
+  AcceptIncomingMessages();
+  return rv;
+}
+
+void NodeController::SetPortObserver(const ports::PortRef& port,
+                                     scoped_refptr<PortObserver> observer) {
+  ports_node_->SetUserData(port, std::move(observer));
+}
+
+void NodeController::NotifyBadMessageFrom(const ports::NodeName& source_node,
+                                          const std::string& error) {
+  scoped_refptr<NodeChannel> peer = GetPeerChannel(source_node);
+  if (peer)
+    peer->NotifyBadMessage(error);
+}
+
+void NodeController::RequestShutdown(const base::Closure& callback) {
+  {
+    base::AutoLock lock(shutdown_callback_lock_);
+    clean_shutdown_callback_ = callback;
+    has_shutdown_callback_ = true;
+  }
+  AttemptShutdownIfRequested();
+}
+
+scoped_refptr<NodeChannel> NodeController::GetPeerChannel(const ports::NodeName& name) {
+  base::AutoLock lock(peer_table_lock_);
+  auto it = peer_channels_.find(name);
+  if (it == peer_channels_.end())
+    return nullptr;
+  return it->second;
+}
+
+scoped_refptr<NodeChannel> NodeController::GetParentChannel() {
+  ports::NodeName parent_name;
+  {
+    base::AutoLock lock(parent_info_lock_);
+    parent_name = parent_node_name_;
+  }
+  return GetPeerChannel(parent_name);
+}
+
+scoped_refptr<NodeChannel> NodeController::GetBrokerChannel() {
+  ports::NodeName broker_name;
+  {
+    base::AutoLock lock(broker_info_lock_);
+    broker_name = broker_node_name_;
+  }
+  return GetPeerChannel(broker_name);
+}
+
+bool NodeController::HasParent() {
+  base::AutoLock lock(parent_info_lock_);
+  return unnamed_parent_channel_ || parent_node_name_ != ports::kInvalidNodeName;
+}
+
+void NodeController::AddPeer(const ports::NodeName& name,
+                             scoped_refptr<NodeChannel> channel,
+                             bool start) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  DCHECK(name != ports::kInvalidNodeName);
+  DCHECK(channel);
+
+  channel->SetRemoteNodeName(name);
+
+  OutgoingMessageQueue pending_messages;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    if (peer_channels_.find(name) != peer_channels_.end()) {
+      // This can happen normally if two nodes race to be introduced to each
+      // other. The losing pipe will be silently closed and introduction
+      // should not be affected.
+      DVLOG(1) << "Ignoring duplicate peer name " << name;
+      return;
+    }
+    peer_channels_.emplace(name, channel);
+    DVLOG(2) << "Accepting new peer " << name << " on node " << node_name_;
+    RecordPeerCount(peer_channels_.size());
+
+    auto it = queued_peer_messages_.find(name);
+    if (it != queued_peer_messages_.end()) {
+      std::swap(pending_messages, it->second);
+      queued_peer_messages_.erase(it);
+    }
+  }
+
+  if (start)
+    channel->Start();
+
+  while (!pending_messages.empty()) {
+    channel->PortsMessage(std::move(pending_messages.front()));
+    pending_messages.pop();
+  }
+}
+
+void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+
+  {
+    base::AutoLock lock(peer_table_lock_);
+    auto it = peer_channels_.find(name);
+    if (it != peer_channels_.end()) {
+      DVLOG(1) << "Dropped peer " << it->first;
+      peer_channels_.erase(it);
+    }
+    queued_peer_messages_.erase(name);
+    pending_children_.erase(name);
+    RecordPeerCount(peer_channels_.size());
+    RecordPendingChildCount(pending_children_.size());
+  }
+
+  std::vector<ports::PortRef> ports_to_close;
+  {
+    base::AutoLock lock(reserved_port_lock_);
+    auto it = child_token_by_name_.find(name);
+    if (it != child_token_by_name_.end()) {
+      for (auto iter = reserved_ports_by_token_.begin(); iter != reserved_ports_by_token_.end();) {
+        if (iter->second.for_child_token == it->second) {
+          DVLOG(1) << "Closing reserved port: " << iter->second.reserved_port.name();
+          ports_to_close.push_back(iter->second.reserved_port);
+          iter = reserved_ports_by_token_.erase(iter);
+        } else {
+          ++iter;
+        }
+      }
+      child_token_by_name_.erase(it);
+    }
+  }
+
+  bool is_parent;
+  {
+    base::AutoLock lock(parent_info_lock_);
+    is_parent = name == parent_node_name_ || (channel && channel == unnamed_parent_channel_.get());
+  }
+  // The parent is gone: no merge through it can happen any more.
+  if (is_parent)
+    CancelPendingPortMerges();
+
+  auto connection_it = peer_connections_by_name_.find(name);
+  if (connection_it != peer_connections_by_name_.end()) {
+    peer_name_by_token_.erase(connection_it->second.connection_token);
+    ports_to_close.push_back(connection_it->second.connection_port);
+    peer_connections_by_name_.erase(connection_it);
+  }
+
+  for (const ports::PortRef& port : ports_to_close)
+    ports_node_->ClosePort(port);
+
+  ports_node_->LostConnectionToNode(name);
+  AcceptIncomingMessages();
+}
+
+void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message) {
+  // Mach ports never travel here: every received message is checked for
+  // them, and nothing local makes one.
+  DCHECK(!message->has_mach_ports());
+
+  scoped_refptr<NodeChannel> peer = GetPeerChannel(name);
+  if (peer) {
+    peer->PortsMessage(std::move(message));
+    return;
+  }
+
+  // Queue the message; the first one for this node asks for an
+  // introduction.
+  bool needs_introduction = false;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    OutgoingMessageQueue& queue = queued_peer_messages_[name];
+    needs_introduction = queue.empty();
+    queue.emplace(std::move(message));
+  }
+  if (!needs_introduction)
+    return;
+
+  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
+  if (!broker) {
+    DVLOG(1) << "Dropping message for unknown peer: " << name;
+    return;
+  }
+  broker->RequestIntroduction(name);
+}
+
+void NodeController::AcceptIncomingMessages() {
+  size_t num_messages_accepted = 0;
+  while (has_incoming_messages_) {
+    std::queue<ports::ScopedMessage> messages;
+    {
+      base::AutoLock lock(incoming_queue_lock_);
+      if (local_incoming_messages_.empty())
+        break;
+      std::swap(messages, local_incoming_messages_);
+      has_incoming_messages_ = false;
+    }
+    num_messages_accepted += messages.size();
+    while (!messages.empty()) {
+      ports_node_->AcceptMessage(std::move(messages.front()));
+      messages.pop();
+    }
+
+    if (num_messages_accepted >= kMaxAcceptedMessages) {
+      // Let other work run; a posted pass takes the rest.
+      bool post_task = false;
+      {
+        base::AutoLock lock(incoming_queue_lock_);
+        if (has_incoming_messages_ && io_task_runner_ && !incoming_task_posted_)
+          post_task = incoming_task_posted_ = true;
+      }
+      if (post_task) {
+        io_task_runner_->PostTask(FROM_HERE, base::Bind(&NodeController::ProcessIncomingMessages,
+                                                        base::Unretained(this)));
+        break;
+      }
+      // With nowhere to post, keep going here: nothing may be left behind.
+    }
+  }
+
+  if (num_messages_accepted >= 4)
+    UMA_HISTOGRAM_CUSTOM_COUNTS("Tether.System.MessagesAcceptedPerEvent",
+                                static_cast<int>(std::min<size_t>(num_messages_accepted,
+                                                                  std::numeric_limits<int>::max())),
+                                1, 500, 50);
+
+  AttemptShutdownIfRequested();
+}
+
+void NodeController::ProcessIncomingMessages() {
+  {
+    base::AutoLock lock(incoming_queue_lock_);
+    incoming_task_posted_ = false;
+  }
+  AcceptIncomingMessages();
+}
+
+void NodeController::DropAllPeers() {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  std::vector<scoped_refptr<NodeChannel>> all_peers;
+  {
+    base::AutoLock lock(parent_info_lock_);
+    if (unnamed_parent_channel_)
+      all_peers.push_back(std::move(unnamed_parent_channel_));
+  }
+  {
+    base::AutoLock lock(peer_table_lock_);
+    for (auto& peer : peer_channels_)
+      all_peers.push_back(peer.second);
+    for (auto& peer : pending_children_)
+      all_peers.push_back(peer.second);
+    peer_channels_.clear();
+    pending_children_.clear();
+    queued_peer_messages_.clear();
+  }
+  for (auto& connection : peer_connections_by_name_) {
+    if (connection.second.peer_channel)
+      all_peers.push_back(connection.second.peer_channel);
+  }
+  peer_connections_by_name_.clear();
+  peer_name_by_token_.clear();
+
+  for (const auto& peer : all_peers)
+    peer->ShutDown();
+}
+
+void NodeController::CancelPendingPortMerges() {
+  std::vector<std::pair<std::string, ports::PortRef>> port_merges;
+  {
+    base::AutoLock lock(port_merge_lock_);
+    refuse_new_port_merges_ = true;
+    std::swap(port_merges, waiting_port_merges_);
+  }
+  for (const auto& port_merge : port_merges)
+    ports_node_->ClosePort(port_merge.second);
+}
+
+void NodeController::AttemptShutdownIfRequested() {
+  if (!has_shutdown_callback_)
+    return;
+
+  base::Closure callback;
+  {
+    base::AutoLock lock(shutdown_callback_lock_);
+    if (clean_shutdown_callback_.is_null())
+      return;
+    if (!ports_node_->CanShutdownCleanly(ports::Node::ShutdownPolicy::ALLOW_LOCAL_PORTS)) {
+      DVLOG(2) << "Unable to cleanly shut down node " << node_name_;
+      return;
+    }
+    callback = clean_shutdown_callback_;
+    clean_shutdown_callback_.Reset();
+    has_shutdown_callback_ = false;
+  }
+  DCHECK(!callback.is_null());
+  callback.Run();
+}
+
+void NodeController::RecordPeerCount(size_t count) {
+  DCHECK_LE(count, static_cast<size_t>(std::numeric_limits<int32_t>::max()));
+  UMA_HISTOGRAM_CUSTOM_COUNTS("Tether.System.Node.ConnectedPeers", static_cast<int32_t>(count), 1,
+                              8000, 50);
+}
+
+void NodeController::RecordPendingChildCount(size_t count) {
+  DCHECK_LE(count, static_cast<size_t>(std::numeric_limits<int32_t>::max()));
+  UMA_HISTOGRAM_CUSTOM_COUNTS("Tether.System.Node.PendingChildren", static_cast<int32_t>(count),
+                              1, 8000, 50);
+}
+
+void NodeController::GenerateRandomPortName(ports::PortName* port_name) {
+  GenerateRandomName(port_name);
+}
+
+void NodeController::AllocMessage(size_t num_header_bytes, ports::ScopedMessage* message) {
+  message->reset(new PortsMessage(num_header_bytes, 0, 0, nullptr));
+}
+
+void NodeController::ForwardMessage(const ports::NodeName& node, ports::ScopedMessage message) {
+  DCHECK(message);
+  if (node != node_name_) {
+    Channel::MessagePtr channel_message =
+        static_cast<PortsMessage*>(message.get())->TakeChannelMessage();
+    SendPeerMessage(node, std::move(channel_message));
+    return;
+  }
+
+  // Locks may be held here: the node takes the message later.
+  bool post_task = false;
+  {
+    base::AutoLock lock(incoming_queue_lock_);
+    if (local_incoming_messages_.empty() && io_task_runner_ && !incoming_task_posted_)
+      post_task = incoming_task_posted_ = true;
+    local_incoming_messages_.emplace(std::move(message));
+    has_incoming_messages_ = true;
+  }
+  if (post_task) {
+    io_task_runner_->PostTask(FROM_HERE, base::Bind(&NodeController::ProcessIncomingMessages,
+                                                    base::Unretained(this)));
+  }
+}
+
+void NodeController::BroadcastMessage(ports::ScopedMessage message) {
+  CHECK_EQ(message->num_ports(), 0u);
+  Channel::MessagePtr channel_message =
+      static_cast<PortsMessage*>(message.get())->TakeChannelMessage();
+  CHECK(!channel_message->has_handles());
+
+  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
+  if (broker)
+    broker->Broadcast(std::move(channel_message));
+  else
+    OnBroadcast(node_name_, std::move(channel_message));
+}
+
+void NodeController::PortStatusChanged(const ports::PortRef& port) {
+  scoped_refptr<ports::UserData> user_data;
+  ports_node_->GetUserData(port, &user_data);
+
+  PortObserver* observer = static_cast<PortObserver*>(user_data.get());
+  if (observer) {
+    observer->OnPortStatusChanged();
+  } else {
+    DVLOG(2) << "Ignoring status change for " << port.name() << " because it "
+             << "doesn't have an observer.";
+  }
+}
+
+void NodeController::OnAcceptChild(const ports::NodeName& from_node,
+                                   const ports::NodeName& parent_name,
+                                   const ports::NodeName& token) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+
+  scoped_refptr<NodeChannel> parent;
+  {
+    base::AutoLock lock(parent_info_lock_);
+    if (unnamed_parent_channel_ && parent_node_name_ == ports::kInvalidNodeName) {
+      parent_node_name_ = parent_name;
+      parent = unnamed_parent_channel_;
+    }
+  }
+
+  if (!parent) {
+    LOG(ERROR) << "Unexpected AcceptChild message from " << from_node;
+    DropPeer(from_node, nullptr);
+    return;
+  }
+
+  parent->SetRemoteNodeName(parent_name);
+  parent->AcceptParent(token, node_name_);
+  DVLOG(1) << "Child " << node_name_ << " accepting parent " << parent_name;
+}
+
+void NodeController::OnAcceptParent(const ports::NodeName& from_node,
+                                    const ports::NodeName& token,
+                                    const ports::NodeName& child_name) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+
+  auto it = pending_children_.find(from_node);
+  if (it == pending_children_.end() || token != from_node) {
+    LOG(ERROR) << "Received unexpected AcceptParent message from " << from_node;
+    DropPeer(from_node, nullptr);
+    return;
+  }
+
+  scoped_refptr<NodeChannel> channel = it->second;
+  pending_children_.erase(it);
+  DCHECK(channel);
+
+  DVLOG(1) << "Parent " << node_name_ << " accepted child " << child_name;
+  AddPeer(child_name, channel, false);
+
+  // The child becomes a client of the broker.
+  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
+  if (broker) {
+    broker->AddBrokerClient(child_name, channel->CopyRemoteProcessHandle());
+    return;
+  }
+
+  bool has_unnamed_parent;
+  {
+    base::AutoLock lock(parent_info_lock_);
+    has_unnamed_parent = unnamed_parent_channel_ != nullptr;
+  }
+  if (!GetParentChannel() && !has_unnamed_parent) {
+    // This node is the broker.
+    channel->AcceptBrokerClient(node_name_, ScopedPlatformHandle());
+    return;
+  }
+  base::AutoLock lock(broker_info_lock_);
+  clients_awaiting_broker_.push(child_name);
+}
+
+void NodeController::OnAddBrokerClient(const ports::NodeName& from_node,
+                                       const ports::NodeName& client_name,
+                                       base::ProcessHandle process_handle) {
+  scoped_refptr<NodeChannel> sender = GetPeerChannel(from_node);
+  if (!sender) {
+    LOG(ERROR) << "Ignoring AddBrokerClient from unknown sender.";
+    return;
+  }
+  if (GetPeerChannel(client_name)) {
+    LOG(ERROR) << "Ignoring AddBrokerClient for known client.";
+    DropPeer(from_node, nullptr);
+    return;
+  }
+
+  PlatformChannelPair broker_channel;
+  scoped_refptr<NodeChannel> client = NodeChannel::Create(
+      this, broker_channel.PassServerHandle(), io_task_runner_, NodeChannel::BadMessageCallback());
+  // The sender names the process; it may not name this one.
+  if (!client->SetRemoteProcessHandle(process_handle)) {
+    LOG(ERROR) << "Ignoring AddBrokerClient naming an invalid process.";
+    client->ShutDown();
+    DropPeer(from_node, nullptr);
+    return;
+  }
+  AddPeer(client_name, client, true);
+
+  DVLOG(1) << "Broker " << node_name_ << " accepting client " << client_name << " from peer "
+           << from_node;
+  sender->BrokerClientAdded(client_name, broker_channel.PassClientHandle());
+}
+
+void NodeController::OnBrokerClientAdded(const ports::NodeName& from_node,
+                                         const ports::NodeName& client_name,
+                                         ScopedPlatformHandle broker_channel) {
+  scoped_refptr<NodeChannel> client = GetPeerChannel(client_name);
+  if (!client) {
+    LOG(ERROR) << "BrokerClientAdded for unknown child " << client_name;
+    return;
+  }
+
+  // This should have come from our own broker.
+  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
+  if (!broker || broker != GetPeerChannel(from_node)) {
+    LOG(ERROR) << "BrokerClientAdded from non-broker node " << from_node;
+    return;
+  }
+
+  DVLOG(1) << "Child " << client_name << " accepted by broker " << from_node;
+  client->AcceptBrokerClient(from_node, std::move(broker_channel));
+}
+
+void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
+                                          const ports::NodeName& broker_name,
+                                          ScopedPlatformHandle broker_channel) {
+  // Only the parent admits this node to a broker, once, over the channel
+  // held before the parent was named. Anything else drops the sender.
+  scoped_refptr<NodeChannel> parent;
+  ports::NodeName parent_name;
+  {
+    base::AutoLock lock(parent_info_lock_);
+    parent_name = parent_node_name_;
+    if (parent_name == from_node && unnamed_parent_channel_ &&
+        broker_name != ports::kInvalidNodeName) {
+      parent = std::move(unnamed_parent_channel_);
+    }
+  }
+  bool is_parent_broker = broker_name == parent_name;
+  if (!parent || (is_parent_broker == broker_channel.is_valid())) {
+    LOG(ERROR) << "Unexpected AcceptBrokerClient message from " << from_node;
+    if (parent) {
+      base::AutoLock lock(parent_info_lock_);
+      unnamed_parent_channel_ = parent;
+    }
+    DropPeer(from_node, nullptr);
+    return;
+  }
+
+  std::queue<ports::NodeName> pending_broker_clients;
+  std::unordered_map<ports::NodeName, OutgoingMessageQueue> pending_relay_messages;
+  {
+    base::AutoLock lock(broker_info_lock_);
+    broker_node_name_ = broker_name;
+    std::swap(clients_awaiting_broker_, pending_broker_clients);
+    std::swap(queued_relay_messages_, pending_relay_messages);
+  }
+
+  scoped_refptr<NodeChannel> broker;
+  if (is_parent_broker) {
+    broker = parent;
+  } else {
+    broker = NodeChannel::Create(this, std::move(broker_channel), io_task_runner_,
+                                 NodeChannel::BadMessageCallback());
+    AddPeer(broker_name, broker, true);
+  }
+
+  AddPeer(parent_name, parent, false);
+
+  {
+    // Merges wait for the broker; now they may go.
+    base::AutoLock lock(port_merge_lock_);
+    for (const auto& request : waiting_port_merges_)
+      parent->RequestPortMerge(request.second.name(), request.first);
+    waiting_port_merges_.clear();
+  }
+
+  while (!pending_broker_clients.empty()) {
+    const ports::NodeName& child_name = pending_broker_clients.front();
+    scoped_refptr<NodeChannel> child = GetPeerChannel(child_name);
+    if (child)
+      broker->AddBrokerClient(child_name, child->CopyRemoteProcessHandle());
+    pending_broker_clients.pop();
+  }
+
+  // Messages with Mach ports are never queued for relaying here.
+  DCHECK(pending_relay_messages.empty());
+
+  DVLOG(1) << "Child " << node_name_ << " accepted by broker " << broker_name;
+}
+
+void NodeController::OnPortsMessage(const ports::NodeName& from_node,
+                                    Channel::MessagePtr channel_message) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+
+  std::unique_ptr<PortsMessage> message = ParsePortsMessage(std::move(channel_message));
+  if (!message) {
+    DropPeer(from_node, nullptr);
+    return;
+  }
+  message->set_source_node(from_node);
+  ports_node_->AcceptMessage(std::move(message));
+  AcceptIncomingMessages();
+}
+
+void NodeController::OnRequestPortMerge(const ports::NodeName& from_node,
+                                        const ports::PortName& connector_port_name,
+                                        const std::string& token) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  // The token grants the merge: it stays out of the log.
+  DVLOG(2) << "Node " << node_name_ << " received RequestPortMerge" << connector_port_name << "@"
+           << from_node;
+
+  ports::PortRef reserved;
+  {
+    base::AutoLock lock(reserved_port_lock_);
+    auto it = reserved_ports_by_token_.find(token);
+    if (it == reserved_ports_by_token_.end()) {
+      DVLOG(1) << "Ignoring request to connect to port for unknown token";
+      return;
+    }
+    reserved = it->second.reserved_port;
+  }
+
+  int rv = ports_node_->MergePorts(reserved, from_node, connector_port_name);
+  if (rv != ports::OK)
+    LOG(ERROR) << "MergePorts failed: " << rv;
+  AcceptIncomingMessages();
+}
+
+void NodeController::OnRequestIntroduction(const ports::NodeName& from_node,
+                                           const ports::NodeName& name) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+
+  scoped_refptr<NodeChannel> requestor = GetPeerChannel(from_node);
+  if (from_node == name || name == ports::kInvalidNodeName || !requestor) {
+    LOG(ERROR) << "Rejecting invalid OnRequestIntroduction message from " << from_node;
+    DropPeer(from_node, nullptr);
+    return;
+  }
+
+  scoped_refptr<NodeChannel> new_friend = GetPeerChannel(name);
+  if (!new_friend) {
+    // We don't know who they're talking about!
+    requestor->Introduce(name, ScopedPlatformHandle());
+  } else {
+    PlatformChannelPair new_channel;
+    requestor->Introduce(name, new_channel.PassServerHandle());
+    new_friend->Introduce(from_node, new_channel.PassClientHandle());
+  }
+}
+
+void NodeController::OnIntroduce(const ports::NodeName& from_node,
+                                 const ports::NodeName& name,
+                                 ScopedPlatformHandle channel_handle) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+
+  // Only the broker introduces.
+  {
+    base::AutoLock lock(broker_info_lock_);
+    if (from_node != broker_node_name_ || from_node == ports::kInvalidNodeName)
+      return;
+  }
+
+  if (!channel_handle.is_valid()) {
+    ports_node_->LostConnectionToNode(name);
+    DVLOG(1) << "Could not be introduced to peer " << name;
+    base::AutoLock lock(peer_table_lock_);
+    queued_peer_messages_.erase(name);
+    return;
+  }
+
+  scoped_refptr<NodeChannel> channel = NodeChannel::Create(
+      this, std::move(channel_handle), io_task_runner_, NodeChannel::BadMessageCallback());
+  DVLOG(1) << "Adding new peer " << name << " via parent introduction.";
+  AddPeer(name, channel, true);
+}
+
+void NodeController::OnBroadcast(const ports::NodeName& from_node,
+                                 Channel::MessagePtr message) {
+  DCHECK(!message->has_handles());
+
+  std::unique_ptr<PortsMessage> parsed = ParsePortsMessage(std::move(message));
+  if (!parsed || parsed->num_ports_bytes() != 0) {
+    DropPeer(from_node, nullptr);
+    return;
+  }
+  Channel::MessagePtr channel_message = parsed->TakeChannelMessage();
+
+  base::AutoLock lock(peer_table_lock_);
+  for (auto& peer : peer_channels_) {
+    // Copies: each peer gets its own message.
+    Channel::MessagePtr copy(new Channel::Message(channel_message->payload_size(), 0));
+    memcpy(copy->mutable_payload(), channel_message->payload(), channel_message->payload_size());
+    peer.second->PortsMessage(std::move(copy));
+  }
+}
+
+void NodeController::OnRelayPortsMessage(const ports::NodeName& from_node,
+                                         base::ProcessHandle /* from_process */,
+                                         const ports::NodeName& /* destination */,
+                                         Channel::MessagePtr /* message */) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  // Node channels refuse relay requests before they get here: no node of
+  // this platform holds a relay.
+  LOG(ERROR) << "Receiving Mach ports without a port relay from " << from_node
+             << ". Dropping message.";
+}
+
+void NodeController::OnPortsMessageFromRelay(const ports::NodeName& from_node,
+                                             const ports::NodeName& source_node,
+                                             Channel::MessagePtr message) {
+  scoped_refptr<NodeChannel> broker = GetBrokerChannel();
+  if (!broker || broker != GetPeerChannel(from_node)) {
+    LOG(ERROR) << "Refusing relayed message from non-broker node.";
+    DropPeer(from_node, nullptr);
+    return;
+  }
+  OnPortsMessage(source_node, std::move(message));
+}
+
+void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
+                                  const ports::NodeName& token,
+                                  const ports::NodeName& peer_name,
+                                  const ports::PortName& port_name) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+
+  auto it = peer_connections_by_name_.find(from_node);
+  // Only a pending connection accepts, and only with the token it was made
+  // with.
+  if (it == peer_connections_by_name_.end() || !it->second.peer_channel ||
+      it->second.connection_token != TokenBytes(token)) {
+    LOG(ERROR) << "Received unexpected AcceptPeer message from " << from_node;
+    DropPeer(from_node, nullptr);
+    return;
+  }
+
+  scoped_refptr<NodeChannel> channel = std::move(it->second.peer_channel);
+  ports::PortRef local_port = it->second.connection_port;
+  std::string peer_token = std::move(it->second.connection_token);
+  peer_connections_by_name_.erase(it);
+  DCHECK(channel);
+
+  if (peer_name == node_name_) {
+    // A connection to ourself: nothing to add, but the ports still merge.
+    peer_name_by_token_.erase(peer_token);
+  } else {
+    peer_name_by_token_[peer_token] = peer_name;
+    peer_connections_by_name_.emplace(peer_name,
+                                      PeerConnection{nullptr, local_port, peer_token});
+    DVLOG(1) << "Node " << node_name_ << " accepted peer " << peer_name;
+    AddPeer(peer_name, channel, false);
+  }
+
+  // Exactly one side starts the merge.
+  if (local_port.name() < port_name) {
+    ports_node_->MergePorts(local_port, peer_name, port_name);
+    AcceptIncomingMessages();
+  }
+}
+
+void NodeController::OnChannelError(const ports::NodeName& from_node, NodeChannel* channel) {
+  if (io_task_runner_->RunsTasksOnCurrentThread()) {
+    DropPeer(from_node, channel);
+    AcceptIncomingMessages();
+  } else {
+    io_task_runner_->PostTask(
+        FROM_HERE, base::Bind(&NodeController::OnChannelError, base::Unretained(this), from_node,
+                              base::Unretained(channel)));
+  }
+}
+
+MachPortRelay* NodeController::GetMachPortRelay() {
+  // Only the root node of a platform with Mach ports holds one.
+  return nullptr;
+}
+
+}  // namespace edk
+}  // namespace tether

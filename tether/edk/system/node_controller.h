@@ -1,0 +1,216 @@
+#ifndef TETHER_EDK_SYSTEM_NODE_CONTROLLER_H_
+#define TETHER_EDK_SYSTEM_NODE_CONTROLLER_H_
+
+#include <stddef.h>
+
+#include <atomic>
+#include <memory>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/callback.h"
+#include "base/memory/ref_counted.h"
+#include "base/synchronization/lock.h"
+#include "base/task_runner.h"
+#include "tether/edk/embedder/scoped_platform_handle.h"
+#include "tether/edk/system/node_channel.h"
+#include "tether/edk/system/ports/name.h"
+#include "tether/edk/system/ports/node.h"
+#include "tether/edk/system/ports/node_delegate.h"
+
+namespace tether {
+namespace edk {
+
+class Core;
+class MachPortRelay;
+class PortsMessage;
+
+// The embedder of the ports layer in one process: owns the node, routes its
+// messages locally, to peers over node channels, or through the broker, and
+// connects this node to others.
+class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate {
+ public:
+  // Told when its port's readability or peer closure may have changed.
+  class PortObserver : public ports::UserData {
+   public:
+    virtual void OnPortStatusChanged() = 0;
+
+   protected:
+    ~PortObserver() override {}
+  };
+
+  // Messages accepted locally in one AcceptIncomingMessages call before it
+  // leaves the rest to a later pass.
+  static constexpr size_t kMaxAcceptedMessages = 1000000;
+
+  explicit NodeController(Core* core);
+  NodeController(const NodeController&) = delete;
+  NodeController& operator=(const NodeController&) = delete;
+  ~NodeController() override;
+
+  const ports::NodeName& name() const { return node_name_; }
+  ports::Node* node() const { return ports_node_.get(); }
+  scoped_refptr<base::TaskRunner> io_task_runner() const { return io_task_runner_; }
+
+  // Where node channels read and the handlers run; needed only to connect
+  // to other nodes.
+  void SetIOTaskRunner(scoped_refptr<base::TaskRunner> io_task_runner);
+
+  // Connects to another node over |platform_handle|; once both sides have
+  // accepted each other, |port| is merged with the port the other side
+  // gave under the same |token|. Any thread.
+  void ConnectToPeer(ScopedPlatformHandle platform_handle,
+                     const ports::PortRef& port,
+                     const std::string& token);
+
+  int SendMessage(const ports::PortRef& port, std::unique_ptr<PortsMessage> message);
+  void ClosePort(const ports::PortRef& port);
+  int MergeLocalPorts(const ports::PortRef& port0, const ports::PortRef& port1);
+  void SetPortObserver(const ports::PortRef& port, scoped_refptr<PortObserver> observer);
+
+  void NotifyBadMessageFrom(const ports::NodeName& source_node, const std::string& error);
+  void DestroyOnIOThreadShutdown() { self_owned_on_io_shutdown_ = true; }
+
+  // Runs |callback| once no port waits on another node any more.
+  void RequestShutdown(const base::Closure& callback);
+
+  // Local messages are accepted here, after the locks that produced them
+  // were released.
+  void AcceptIncomingMessages();
+
+  // Shuts every node channel down, on the I/O task runner; a controller
+  // that connected to other nodes does this before it is destroyed.
+  void DropAllPeers();
+
+ private:
+  friend class NodeControllerTest;
+
+  struct ReservedPort {
+    ports::PortRef reserved_port;
+    std::string for_child_token;
+  };
+
+  struct PeerConnection {
+    scoped_refptr<NodeChannel> peer_channel;
+    ports::PortRef connection_port;
+    std::string connection_token;
+  };
+
+  using NodeMap = std::unordered_map<ports::NodeName, scoped_refptr<NodeChannel>>;
+  using OutgoingMessageQueue = std::queue<Channel::MessagePtr>;
+
+  scoped_refptr<NodeChannel> GetPeerChannel(const ports::NodeName& name);
+  scoped_refptr<NodeChannel> GetParentChannel();
+  scoped_refptr<NodeChannel> GetBrokerChannel();
+  bool HasParent();
+
+  void ConnectToPeerOnIOThread(ScopedPlatformHandle platform_handle,
+                               const ports::PortRef& port,
+                               const std::string& token);
+  void AddPeer(const ports::NodeName& name, scoped_refptr<NodeChannel> channel, bool start);
+  void DropPeer(const ports::NodeName& name, NodeChannel* channel);
+  void SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message);
+  void ProcessIncomingMessages();
+  void CancelPendingPortMerges();
+  void AttemptShutdownIfRequested();
+  void RecordPeerCount(size_t count);
+  void RecordPendingChildCount(size_t count);
+
+  // ports::NodeDelegate:
+  void GenerateRandomPortName(ports::PortName* port_name) override;
+  void AllocMessage(size_t num_header_bytes, ports::ScopedMessage* message) override;
+  void ForwardMessage(const ports::NodeName& node, ports::ScopedMessage message) override;
+  void BroadcastMessage(ports::ScopedMessage message) override;
+  void PortStatusChanged(const ports::PortRef& port) override;
+
+  // NodeChannel::Delegate:
+  void OnAcceptChild(const ports::NodeName& from_node,
+                     const ports::NodeName& parent_name,
+                     const ports::NodeName& token) override;
+  void OnAcceptParent(const ports::NodeName& from_node,
+                      const ports::NodeName& token,
+                      const ports::NodeName& child_name) override;
+  void OnAddBrokerClient(const ports::NodeName& from_node,
+                         const ports::NodeName& client_name,
+                         base::ProcessHandle process_handle) override;
+  void OnBrokerClientAdded(const ports::NodeName& from_node,
+                           const ports::NodeName& client_name,
+                           ScopedPlatformHandle broker_channel) override;
+  void OnAcceptBrokerClient(const ports::NodeName& from_node,
+                            const ports::NodeName& broker_name,
+                            ScopedPlatformHandle broker_channel) override;
+  void OnPortsMessage(const ports::NodeName& from_node, Channel::MessagePtr message) override;
+  void OnRequestPortMerge(const ports::NodeName& from_node,
+                          const ports::PortName& connector_port_name,
+                          const std::string& token) override;
+  void OnRequestIntroduction(const ports::NodeName& from_node,
+                             const ports::NodeName& name) override;
+  void OnIntroduce(const ports::NodeName& from_node,
+                   const ports::NodeName& name,
+                   ScopedPlatformHandle channel_handle) override;
+  void OnBroadcast(const ports::NodeName& from_node, Channel::MessagePtr message) override;
+  void OnRelayPortsMessage(const ports::NodeName& from_node,
+                           base::ProcessHandle from_process,
+                           const ports::NodeName& destination,
+                           Channel::MessagePtr message) override;
+  void OnPortsMessageFromRelay(const ports::NodeName& from_node,
+                               const ports::NodeName& source_node,
+                               Channel::MessagePtr message) override;
+  void OnAcceptPeer(const ports::NodeName& from_node,
+                    const ports::NodeName& token,
+                    const ports::NodeName& peer_name,
+                    const ports::PortName& port_name) override;
+  void OnChannelError(const ports::NodeName& from_node, NodeChannel* channel) override;
+  MachPortRelay* GetMachPortRelay() override;
+
+  Core* const owner_core_;
+  const ports::NodeName node_name_;
+  const std::unique_ptr<ports::Node> ports_node_;
+  scoped_refptr<base::TaskRunner> io_task_runner_;
+
+  // Guards the two tables below.
+  base::Lock peer_table_lock_;
+  NodeMap peer_channels_;
+  std::unordered_map<ports::NodeName, OutgoingMessageQueue> queued_peer_messages_;
+
+  base::Lock reserved_port_lock_;
+  std::unordered_map<std::string, ReservedPort> reserved_ports_by_token_;
+  std::unordered_map<ports::NodeName, std::string> child_token_by_name_;
+
+  base::Lock port_merge_lock_;
+  std::vector<std::pair<std::string, ports::PortRef>> waiting_port_merges_;
+  bool refuse_new_port_merges_ = false;
+
+  base::Lock parent_info_lock_;
+  ports::NodeName parent_node_name_;
+  scoped_refptr<NodeChannel> unnamed_parent_channel_;
+
+  base::Lock broker_info_lock_;
+  ports::NodeName broker_node_name_;
+  std::queue<ports::NodeName> clients_awaiting_broker_;
+  std::unordered_map<ports::NodeName, OutgoingMessageQueue> queued_relay_messages_;
+
+  base::Lock incoming_queue_lock_;
+  std::queue<ports::ScopedMessage> local_incoming_messages_;
+  bool incoming_task_posted_ = false;
+  std::atomic<bool> has_incoming_messages_{false};
+
+  base::Lock shutdown_callback_lock_;
+  base::Closure clean_shutdown_callback_;
+  std::atomic<bool> has_shutdown_callback_{false};
+
+  // I/O task runner only.
+  NodeMap pending_children_;
+  std::unordered_map<ports::NodeName, PeerConnection> peer_connections_by_name_;
+  std::unordered_map<std::string, ports::NodeName> peer_name_by_token_;
+
+  bool self_owned_on_io_shutdown_ = false;
+};
+
+}  // namespace edk
+}  // namespace tether
+
+#endif  // TETHER_EDK_SYSTEM_NODE_CONTROLLER_H_

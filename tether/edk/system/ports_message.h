@@ -1,0 +1,61 @@
+#ifndef TETHER_EDK_SYSTEM_PORTSMESSAGE_H_
+#define TETHER_EDK_SYSTEM_PORTSMESSAGE_H_
+
+#include <stddef.h>
+
+#include <memory>
+#include <utility>
+
+#include "tether/edk/embedder/scoped_platform_handle.h"
+#include "tether/edk/system/channel.h"
+#include "tether/edk/system/ports/message.h"
+#include "tether/edk/system/ports/name.h"
+
+namespace tether {
+namespace edk {
+
+// A ports message whose storage is a node-channel PortsMessage, so that it
+// can be written to a channel without another copy. Its platform handles
+// are the channel message's.
+class PortsMessage : public ports::Message {
+ public:
+  // A user message with room for the sections and |num_handles| handles.
+  static std::unique_ptr<PortsMessage> NewUserMessage(size_t num_payload_bytes,
+                                                      size_t num_ports,
+                                                      size_t num_handles);
+
+  // Over a received |channel_message|, or, without one, a fresh internal
+  // event of |num_header_bytes|.
+  PortsMessage(size_t num_header_bytes,
+               size_t num_payload_bytes,
+               size_t num_ports_bytes,
+               Channel::MessagePtr channel_message);
+  ~PortsMessage() override;
+
+  size_t num_handles() const {
+    return channel_message_ ? channel_message_->num_handles() : 0;
+  }
+  bool has_handles() const { return num_handles() > 0; }
+
+  void SetHandles(ScopedPlatformHandleVectorPtr handles);
+  // Null when the message carries none.
+  ScopedPlatformHandleVectorPtr TakeHandles();
+
+  Channel::MessagePtr TakeChannelMessage() { return std::move(channel_message_); }
+  Channel::Message* channel_message() const { return channel_message_.get(); }
+
+  void set_source_node(const ports::NodeName& name) { source_node_ = name; }
+  const ports::NodeName& source_node() const { return source_node_; }
+
+ private:
+  // A user message: sizes set, storage still to come.
+  PortsMessage(size_t num_payload_bytes, size_t num_ports, size_t num_handles);
+
+  Channel::MessagePtr channel_message_;
+  ports::NodeName source_node_ = ports::kInvalidNodeName;
+};
+
+}  // namespace edk
+}  // namespace tether
+
+#endif  // TETHER_EDK_SYSTEM_PORTSMESSAGE_H_
