@@ -15,6 +15,7 @@
 #include "media/base/fake_text_track_stream.h"
 #include "media/base/gmock_callback_support.h"
 #include "media/base/media_log.h"
+#include "media/base/media_url_demuxer.h"
 #include "media/base/mock_filters.h"
 #include "media/base/test_helpers.h"
 #include "media/base/text_track_config.h"
@@ -404,6 +405,22 @@ TEST_F(PipelineImplTest, MetadataDescribesFirstVideoStream) {
   EXPECT_EQ(VIDEO_ROTATION_90, metadata_.video_rotation);
   EXPECT_EQ(gfx::Size(240, 320), metadata_.natural_size);
   EXPECT_EQ(TestVideoConfig::Normal().coded_size(), metadata_.video_decoder_config.coded_size());
+}
+
+// A URL resource is taken to have both audio and video; without a valid
+// URL there is nothing to render.
+TEST_F(PipelineImplTest, UrlResourceWithoutValidUrlCannotRender) {
+  MediaUrlDemuxer url_demuxer(message_loop_.task_runner(), VURL("not a url"),
+                              VURL("http://example.com/"));
+  EXPECT_CALL(callbacks_, OnMetadata(_)).WillOnce(SaveArg<0>(&metadata_));
+  EXPECT_CALL(callbacks_, OnStart(PIPELINE_ERROR_COULD_NOT_RENDER));
+  pipeline_->Start(&url_demuxer, std::move(scoped_renderer_), &callbacks_,
+                   base::Bind(&CallbackHelper::OnStart, base::Unretained(&callbacks_)));
+  base::RunLoop().RunUntilIdle();
+
+  EXPECT_TRUE(metadata_.has_audio);
+  EXPECT_TRUE(metadata_.has_video);
+  EXPECT_FALSE(pipeline_->IsRunning());
 }
 
 TEST_F(PipelineImplTest, Seek) {
