@@ -152,6 +152,23 @@ class SourceBufferStreamTest : public testing::Test {
                                            static_cast<size_t>(incoming_bytes));
   }
 
+  // The MP3 stream of the same-timestamp audio tests.
+  void SetMp3AudioStream() {
+    video_config_ = TestVideoConfig::Invalid();
+    audio_config_.Initialize(kCodecMP3, kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 44100,
+                             EmptyExtraData(), Unencrypted(), base::TimeDelta(), 0);
+    stream_.reset(new SourceBufferStream(audio_config_, media_log_));
+  }
+
+  void ExpectNextStatus(SourceBufferStream::Status status) {
+    scoped_refptr<StreamParserBuffer> buffer;
+    EXPECT_EQ(status, stream_->GetNextBuffer(&buffer));
+  }
+
+  bool CollectAtMs(int media_time_ms) {
+    return stream_->GarbageCollectIfNeeded(DecodeTimestamp::FromMilliseconds(media_time_ms), 0);
+  }
+
   bool GarbageCollectWithPlaybackAtBuffer(int position, int incoming_buffers) {
     return GarbageCollect(position * frame_duration_, incoming_buffers * kPayloadSize);
   }
@@ -985,6 +1002,982 @@ TEST_F(SourceBufferStreamTest, Overlap_OneByOne_TrackBuffer6) {
   SeekToMs(0);
   CheckExpectedBuffers("0K 30 60 90 120K 130K");
   CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, Seek_Keyframe) {
+  AppendGroup(0, 6);
+  SeekToFrame(0);
+  CheckExpectedBuffers(0, 5, true);
+}
+
+TEST_F(SourceBufferStreamTest, Seek_NonKeyframe) {
+  AppendGroup(0, 15);
+  SeekToFrame(13);
+  CheckExpectedBuffers(10, 14, true);
+  SeekToFrame(3);
+  CheckExpectedBuffers(0, 3, true);
+}
+
+TEST_F(SourceBufferStreamTest, Seek_NotBuffered) {
+  SeekToFrame(0);
+  CheckNoNextBuffer();
+  AppendGroup(0, 2);
+  SeekToFrame(0);
+  CheckExpectedBuffers(0, 1);
+  SeekToFrame(2);
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, Seek_InBetweenTimestamps) {
+  AppendGroup(0, 10);
+  const base::TimeDelta bump = frame_duration() / 4;
+  CHECK(bump > base::TimeDelta());
+  stream_->Seek(5 * frame_duration() + bump);
+  CheckExpectedBuffers(5, 5, true);
+  stream_->Seek(5 * frame_duration() - bump);
+  CheckExpectedBuffers(0, 0, true);
+}
+
+TEST_F(SourceBufferStreamTest, Seek_After_TrackBuffer_Filled) {
+  AppendGroup(5, 10);
+  SeekToFrame(5);
+  CheckExpectedBuffers(5, 5, kDataA);
+  AppendGroup(0, 20, kDataB);
+  CheckExpectedRanges("{ [0,19) }");
+  SeekToFrame(0);
+  CheckExpectedBuffers(0, 19, kDataB);
+  CheckExpectedRanges("{ [0,19) }");
+}
+
+TEST_F(SourceBufferStreamTest, Seek_StartOfGroup) {
+  const base::TimeDelta bump = frame_duration() / 4;
+  CHECK(bump > base::TimeDelta());
+
+  SeekToFrame(5);
+  AppendGroupWithOffset(5, 5, bump);
+  scoped_refptr<StreamParserBuffer> buffer;
+  EXPECT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&buffer));
+  EXPECT_EQ(DecodeTimestamp::FromPresentationTime(5 * frame_duration() + bump),
+            buffer->GetDecodeTimestamp());
+  CheckExpectedBuffers(6, 9);
+
+  SeekToFrame(15);
+  AppendGroupWithOffset(15, 5, bump);
+  EXPECT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&buffer));
+  EXPECT_EQ(DecodeTimestamp::FromPresentationTime(15 * frame_duration() + bump),
+            buffer->GetDecodeTimestamp());
+  CheckExpectedBuffers(16, 19);
+}
+
+TEST_F(SourceBufferStreamTest, Seek_BeforeStartOfGroup) {
+  AppendGroup(5, 10);
+  SeekToFrame(0);
+  CheckExpectedBuffers(5, 14);
+}
+
+// Appends over the range of an abandoned seek point leave reading at the
+// current one, or a seek pending there, as they were.
+TEST_F(SourceBufferStreamTest, OldSeekPoint_CompleteOverlap) {
+  AppendGroup(0, 4);
+  AppendGroup(10, 5);
+  SeekToFrame(10);
+  SeekToFrame(0);
+  AppendGroup(5, 15);
+  CheckExpectedBuffers(0, 0);
+}
+
+TEST_F(SourceBufferStreamTest, OldSeekPoint_CompleteOverlap_Pending) {
+  AppendGroup(0, 2);
+  AppendGroup(15, 5);
+  SeekToFrame(15);
+  SeekToFrame(5);
+  AppendGroup(10, 15);
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, OldSeekPoint_MiddleOverlap) {
+  AppendGroup(0, 2);
+  AppendGroup(5, 15);
+  SeekToFrame(15);
+  SeekToFrame(0);
+  AppendGroup(10, 3);
+  CheckExpectedRanges("{ [0,1) [5,12) [15,19) }");
+  CheckExpectedBuffers(0, 0);
+}
+
+TEST_F(SourceBufferStreamTest, OldSeekPoint_MiddleOverlap_Pending) {
+  AppendGroup(0, 2);
+  AppendGroup(10, 15);
+  SeekToFrame(20);
+  SeekToFrame(5);
+  AppendGroup(15, 3);
+  CheckExpectedRanges("{ [0,1) [10,17) [20,24) }");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, OldSeekPoint_StartOverlap) {
+  AppendGroup(0, 2);
+  AppendGroup(5, 15);
+  SeekToFrame(15);
+  SeekToFrame(0);
+  AppendGroup(10, 10);
+  CheckExpectedBuffers(0, 0);
+}
+
+TEST_F(SourceBufferStreamTest, OldSeekPoint_StartOverlap_Pending) {
+  AppendGroup(0, 2);
+  AppendGroup(10, 15);
+  SeekToFrame(20);
+  SeekToFrame(5);
+  AppendGroup(15, 10);
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, OldSeekPoint_EndOverlap) {
+  AppendGroup(0, 4);
+  AppendGroup(10, 15);
+  SeekToFrame(10);
+  SeekToFrame(0);
+  AppendGroup(5, 10);
+  CheckExpectedBuffers(0, 0);
+}
+
+TEST_F(SourceBufferStreamTest, OldSeekPoint_EndOverlap_Pending) {
+  AppendGroup(0, 2);
+  AppendGroup(15, 15);
+  SeekToFrame(15);
+  SeekToFrame(5);
+  AppendGroup(10, 10);
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, GetNextBuffer_AfterMerges) {
+  AppendGroup(10, 5);
+  SeekToFrame(12);
+  AppendGroup(5, 5);
+  CheckExpectedRanges("{ [5,14) }");
+  CheckExpectedBuffers(10, 10);
+  AppendGroup(15, 5);
+  CheckExpectedRanges("{ [5,19) }");
+  CheckExpectedBuffers(11, 14);
+}
+
+TEST_F(SourceBufferStreamTest, GetNextBuffer_ExhaustThenAppend) {
+  AppendGroup(0, 4);
+  SeekToFrame(0);
+  CheckExpectedBuffers(0, 3);
+  CheckNoNextBuffer();
+  AppendToGroup(4, 2);
+  CheckExpectedBuffers(4, 5);
+}
+
+TEST_F(SourceBufferStreamTest, GetNextBuffer_ExhaustThenStartOverlap) {
+  AppendGroup(0, 10);
+  SeekToFrame(0);
+  CheckExpectedBuffers(0, 9, kDataA);
+  CheckNoNextBuffer();
+  AppendGroup(5, 6, kDataB);
+  CheckExpectedBuffers(10, 10, kDataB);
+  AppendToGroup(11, 5, kDataB);
+  CheckExpectedBuffers(11, 14, kDataB);
+  AppendGroup(15, 2, kDataA);
+  CheckExpectedBuffers(15, 16, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, GetNextBuffer_ExhaustThenStartOverlap2) {
+  AppendGroup("0K 30 60 90 120");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 30 60 90 120");
+  CheckNoNextBuffer();
+  AppendGroup("120D30K");
+  CheckNoNextBuffer();
+  AppendToGroup("150 180 210K 240");
+  CheckExpectedBuffers("210K 240");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 30 60 90 120K 150 180 210K 240");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, GetNextBuffer_ExhaustThenCompleteOverlap) {
+  AppendGroup(10, 5);
+  SeekToFrame(10);
+  CheckExpectedBuffers(10, 14, kDataA);
+  CheckNoNextBuffer();
+  AppendGroup(5, 11, kDataB);
+  CheckExpectedBuffers(15, 15, kDataB);
+  AppendToGroup(16, 5, kDataB);
+  CheckExpectedBuffers(16, 19, kDataB);
+  AppendGroup(0, 21, kDataA);
+  CheckExpectedBuffers(20, 20, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, GetNextBuffer_ExhaustThenEndOverlap) {
+  AppendGroup(10, 5);
+  SeekToFrame(10);
+  CheckExpectedBuffers(10, 14, kDataA);
+  CheckExpectedRanges("{ [10,14) }");
+  CheckNoNextBuffer();
+  AppendGroup(5, 6, kDataB);
+  CheckNoNextBuffer();
+  CheckExpectedRanges("{ [5,10) }");
+  for (int p = 11; p <= 14; ++p) {
+    AppendToGroup(p, 1, kDataB);
+    CheckNoNextBuffer();
+  }
+  AppendToGroup(15, 1, kDataA);
+  CheckExpectedBuffers(15, 15);
+  CheckExpectedRanges("{ [5,15) }");
+}
+
+TEST_F(SourceBufferStreamTest, GetNextBuffer_Overlap_Selected_Complete) {
+  AppendGroup(5, 5);
+  SeekToFrame(5);
+  CheckExpectedBuffers(5, 5, kDataA);
+  AppendGroup(5, 5, kDataB);
+  CheckExpectedBuffers(6, 9, kDataA);
+  CheckNoNextBuffer();
+  AppendToGroup(10, 5, kDataB);
+  CheckExpectedBuffers(10, 14, kDataB);
+}
+
+TEST_F(SourceBufferStreamTest, PresentationTimestampIndependence) {
+  AppendGroup(0, 20);
+  SeekToMs(0);
+
+  int last_keyframe_idx = -1;
+  base::TimeDelta last_keyframe_presentation_timestamp;
+  base::TimeDelta last_p_frame_presentation_timestamp;
+  for (int i = 0; i < 20; i++) {
+    scoped_refptr<StreamParserBuffer> buffer;
+    ASSERT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&buffer));
+    if (buffer->is_key_frame()) {
+      EXPECT_EQ(DecodeTimestamp::FromPresentationTime(buffer->timestamp()),
+                buffer->GetDecodeTimestamp());
+      last_keyframe_idx = i;
+      last_keyframe_presentation_timestamp = buffer->timestamp();
+    } else if (i == last_keyframe_idx + 1) {
+      ASSERT_NE(last_keyframe_idx, -1);
+      last_p_frame_presentation_timestamp = buffer->timestamp();
+      EXPECT_LT(last_keyframe_presentation_timestamp, last_p_frame_presentation_timestamp);
+    } else {
+      EXPECT_GT(buffer->timestamp(), last_keyframe_presentation_timestamp);
+      EXPECT_LT(buffer->timestamp(), last_p_frame_presentation_timestamp);
+      EXPECT_LT(DecodeTimestamp::FromPresentationTime(buffer->timestamp()),
+                buffer->GetDecodeTimestamp());
+    }
+  }
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_DeleteFront) {
+  SetMemoryLimit(20);
+  AppendGroup(0, 1);
+  for (int p = 1; p < 20; ++p)
+    AppendToGroup(p, 1);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(0, 0));
+  CheckExpectedRanges("{ [0,19) }");
+  SeekToFrame(0);
+  CheckExpectedBuffers(0, 19, kDataA);
+
+  SeekToFrame(10);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(10, 5));
+  CheckExpectedRanges("{ [5,19) }");
+  AppendToGroup(20, 5);
+  CheckExpectedRanges("{ [5,24) }");
+  CheckExpectedBuffers(10, 24, kDataA);
+  SeekToFrame(5);
+  CheckExpectedBuffers(5, 9, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_DeleteFront_PreserveSeekedGOP) {
+  SetMemoryLimit(15);
+  AppendGroup("0K 10 20 30 40 50K 60 70 80 90");
+  AppendGroup("1000K 1010 1020 1030 1040");
+  EXPECT_TRUE(stream_->GarbageCollectIfNeeded(DecodeTimestamp(), 0));
+  CheckExpectedRangesByTimestamp("{ [0,100) [1000,1050) }");
+
+  SeekToMs(95);
+  EXPECT_FALSE(stream_->GarbageCollectIfNeeded(DecodeTimestamp::FromMilliseconds(95), 7));
+  CheckExpectedRangesByTimestamp("{ [50,100) [1000,1050) }");
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_DeleteFrontGOPsAtATime) {
+  SetMemoryLimit(20);
+  AppendGroup(0, 20);
+  SeekToFrame(10);
+  CheckExpectedRanges("{ [0,19) }");
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(10, 1));
+  AppendToGroup(20, 1);
+  CheckExpectedRanges("{ [5,20) }");
+  CheckExpectedBuffers(10, 20, kDataA);
+  SeekToFrame(5);
+  CheckExpectedBuffers(5, 9, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_DeleteBack) {
+  SetMemoryLimit(5);
+  AppendGroup(15, 5);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(0, 0));
+  AppendGroup(0, 5);
+  CheckExpectedRanges("{ [0,4) [15,19) }");
+  SeekToFrame(0);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(0, 0));
+  CheckExpectedRanges("{ [0,4) }");
+  CheckExpectedBuffers(0, 4, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_DeleteFrontAndBack) {
+  SetMemoryLimit(3);
+  SeekToFrame(15);
+  AppendGroup(0, 40);
+  AppendGroup(15, 5);
+  CheckExpectedRanges("{ [0,39) }");
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(15, 0));
+  CheckExpectedRanges("{ [15,19) }");
+  CheckExpectedBuffers(15, 19, kDataA);
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_DeleteSeveralRanges) {
+  AppendGroup(0, 5);
+  AppendGroup(10, 5);
+  AppendGroup(20, 5);
+  AppendGroup(40, 5);
+  CheckExpectedRanges("{ [0,4) [10,14) [20,24) [40,44) }");
+  SeekToFrame(20);
+  CheckExpectedBuffers(20, 20);
+
+  SetMemoryLimit(1);
+  AppendGroup(30, 5);
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(20, 0));
+  CheckExpectedRanges("{ [20,24) [30,34) }");
+  CheckExpectedBuffers(21, 24);
+  CheckNoNextBuffer();
+
+  AppendToGroup(35, 10);
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(20, 0));
+  CheckExpectedRanges("{ [20,24) [30,44) }");
+
+  SetMemoryLimit(100);
+  AppendGroup(0, 10);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(20, 0));
+  CheckExpectedRanges("{ [0,9) [20,24) [30,44) }");
+  SeekToFrame(0);
+  CheckExpectedBuffers(0, 9);
+
+  AppendGroup(90, 10);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(0, 0));
+  CheckExpectedRanges("{ [0,9) [20,24) [30,44) [90,99) }");
+  SeekToFrame(30);
+  CheckExpectedBuffers(30, 44);
+  CheckNoNextBuffer();
+  SeekToFrame(90);
+  CheckExpectedBuffers(90, 99);
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_DeleteAfterLastAppend) {
+  SetMemoryLimit(10);
+  AppendGroup("310K 340 370");
+  AppendGroup("490K 520 550 580K 610 640");
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(0, 0));
+  CheckExpectedRangesByTimestamp("{ [310,400) [490,670) }");
+
+  SeekToMs(580);
+  AppendGroup("100K 130 160 190K 220 250K");
+  EXPECT_TRUE(CollectAtMs(580));
+  CheckExpectedRangesByTimestamp("{ [100,280) [580,670) }");
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_DeleteAfterLastAppendMerged) {
+  SetMemoryLimit(10);
+  AppendGroup("400K 430 460 490K 520 550 580K 610 640");
+  SeekToMs(580);
+  AppendGroup("220K 250 280 310K 340 370");
+  EXPECT_TRUE(CollectAtMs(580));
+  CheckExpectedRangesByTimestamp("{ [220,400) [580,670) }");
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_NoSeek) {
+  SetMemoryLimit(20);
+  AppendGroup(0, 25);
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(2, 0));
+  CheckExpectedRanges("{ [0,24) }");
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(5, 0));
+  CheckExpectedRanges("{ [5,24) }");
+  CheckNoNextBuffer();
+  SeekToFrame(5);
+  CheckExpectedBuffers(5, 24, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_PendingSeek) {
+  AppendGroup(0, 10);
+  AppendGroup(25, 5);
+  SeekToFrame(15);
+  CheckNoNextBuffer();
+  CheckExpectedRanges("{ [0,9) [25,29) }");
+
+  SetMemoryLimit(5);
+  AppendToGroup(30, 5);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(30, 0));
+  CheckExpectedRanges("{ [30,34) }");
+
+  SetMemoryLimit(100);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(30, 5));
+  AppendGroup(15, 5);
+  CheckExpectedRanges("{ [15,19) [30,34) }");
+  CheckExpectedBuffers(15, 19, kDataA);
+  SeekToFrame(30);
+  CheckExpectedBuffers(30, 34, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_NeedsMoreData) {
+  SetMemoryLimit(15);
+  AppendGroup(0, 10);
+  SeekToFrame(0);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(0, 0));
+  CheckExpectedBuffers(0, 9, kDataA);
+  CheckNoNextBuffer();
+
+  // Appends are never refused for the limit.
+  AppendGroup(15, 20);
+  CheckExpectedRanges("{ [0,9) [15,34) }");
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(5, 0));
+  CheckExpectedRanges("{ [5,9) [15,34) }");
+
+  AppendGroup(10, 5);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(10, 0));
+  CheckExpectedRanges("{ [10,24) }");
+  CheckExpectedBuffers(10, 24, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_TrackBuffer) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(ContainsTrackBufferExhaustionSkipLog(99)));
+  SetMemoryLimit(3);
+  SeekToFrame(15);
+  AppendGroup(0, 18);
+  EXPECT_TRUE(GarbageCollectWithPlaybackAtBuffer(15, 0));
+  CheckExpectedRanges("{ [15,17) }");
+  CheckExpectedBuffers(15, 15, kDataA);
+
+  AppendGroup(0, 20, kDataB);
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(15, 0));
+  CheckExpectedRanges("{ [15,19) }");
+  CheckExpectedBuffers(16, 17, kDataA);
+  CheckNoNextBuffer();
+
+  AppendToGroup(20, 5, kDataB);
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(20, 0));
+  CheckExpectedRanges("{ [20,24) }");
+  CheckExpectedBuffers(20, 24, kDataB);
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_SaveDataAtPlaybackPosition) {
+  SetMemoryLimit(30);
+  AppendGroup(0, 300);
+  CheckExpectedRanges("{ [0,299) }");
+
+  // Frame 155 decodes at 5166.615 ms and frame 270 at 8999.91 ms.
+  const struct {
+    int media_time_ms;
+    bool result;
+    const char* ranges;
+  } kCases[] = {
+      {0, false, "{ [0,299) }"},      {1000, false, "{ [30,299) }"},
+      {1100, false, "{ [30,299) }"},  {5166, false, "{ [150,299) }"},
+      {5167, false, "{ [155,299) }"}, {9000, true, "{ [270,299) }"},
+      {9999, true, "{ [270,299) }"},  {15000, true, "{ [270,299) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.media_time_ms);
+    EXPECT_EQ(c.result, CollectAtMs(c.media_time_ms));
+    CheckExpectedRanges(c.ranges);
+  }
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_SaveAppendGOP) {
+  SetMemoryLimit(3);
+  AppendGroup("0K 30 60 90");
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(0, 0));
+  CheckExpectedRangesByTimestamp("{ [0,120) }");
+  AppendToGroup("120D30");
+  EXPECT_FALSE(GarbageCollectWithPlaybackAtBuffer(0, 0));
+  CheckExpectedRangesByTimestamp("{ [0,150) }");
+
+  AppendGroup("200K 230 260 290K 320 350");
+  CheckExpectedRangesByTimestamp("{ [0,150) [200,380) }");
+  SeekToMs(290);
+  AppendGroup("500K 530 560 590");
+  EXPECT_FALSE(CollectAtMs(290));
+  CheckExpectedRangesByTimestamp("{ [290,380) [500,620) }");
+  AppendToGroup("620D30");
+  EXPECT_FALSE(CollectAtMs(290));
+  CheckExpectedRangesByTimestamp("{ [290,380) [500,650) }");
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_SaveAppendGOP_Middle) {
+  AppendGroup("0K 30 60 90K 120 150 180K 210 240");
+  CheckExpectedRangesByTimestamp("{ [0,270) }");
+  SetMemoryLimit(1);
+  AppendGroup("80K 110 140");
+  EXPECT_FALSE(CollectAtMs(80));
+  CheckExpectedRangesByTimestamp("{ [80,170) }");
+  AppendToGroup("170D30");
+  EXPECT_FALSE(CollectAtMs(80));
+  CheckExpectedRangesByTimestamp("{ [80,200) }");
+
+  AppendGroup("400K 430 460 490K 520 550 580K 610 640");
+  CheckExpectedRangesByTimestamp("{ [80,200) [400,670) }");
+  SeekToMs(80);
+  AppendGroup("500K 530 560 590");
+  EXPECT_FALSE(CollectAtMs(80));
+  CheckExpectedRangesByTimestamp("{ [80,200) [400,620) }");
+  AppendToGroup("620D30");
+  EXPECT_FALSE(CollectAtMs(80));
+  CheckExpectedRangesByTimestamp("{ [80,200) [400,650) }");
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_SaveAppendGOP_Selected1) {
+  AppendGroup("0K 30 60 90K 120 150 180K 210 240");
+  CheckExpectedRangesByTimestamp("{ [0,270) }");
+  SeekToMs(90);
+  SetMemoryLimit(1);
+  AppendGroup("0K 30 60");
+  EXPECT_FALSE(CollectAtMs(90));
+  CheckExpectedRangesByTimestamp("{ [0,180) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 30 60 90K 120 150");
+  CheckNoNextBuffer();
+
+  SeekToMs(90);
+  AppendGroup("180K 210 240");
+  EXPECT_FALSE(CollectAtMs(90));
+  CheckExpectedRangesByTimestamp("{ [90,270) }");
+  CheckExpectedBuffers("90K 120 150 180K 210 240");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_SaveAppendGOP_Selected2) {
+  AppendGroup("0K 30 60 90K 120 150 180K 210 240 270K 300 330");
+  CheckExpectedRangesByTimestamp("{ [0,360) }");
+  SeekToMs(270);
+  SetMemoryLimit(1);
+  AppendGroup("90K 120 150");
+  EXPECT_FALSE(CollectAtMs(270));
+  CheckExpectedRangesByTimestamp("{ [0,180) [270,360) }");
+
+  AppendGroup("360K 390 420 450K 480 510 540K 570 600");
+  CheckExpectedRangesByTimestamp("{ [0,180) [270,630) }");
+  AppendGroup("450K 480 510");
+  EXPECT_FALSE(CollectAtMs(270));
+  CheckExpectedRangesByTimestamp("{ [270,540) }");
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_SaveAppendGOP_Selected3) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 90K 120 150 180K 210 240");
+  CheckExpectedRangesByTimestamp("{ [0,270) }");
+  SetMemoryLimit(1);
+  AppendGroup("0K 30");
+  EXPECT_FALSE(CollectAtMs(0));
+  CheckExpectedRangesByTimestamp("{ [0,60) }");
+  CheckExpectedBuffers("0K 30");
+  CheckNoNextBuffer();
+
+  AppendToGroup("60 90");
+  EXPECT_FALSE(CollectAtMs(0));
+  CheckExpectedRangesByTimestamp("{ [0,120) }");
+  CheckExpectedBuffers("60 90");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_Performance) {
+  SetFrameRate(30, 30);
+  SetMemoryLimit(1000);
+  AppendGroup(0, 1000);
+  AppendToGroup(1000, 1000);
+  AppendToGroup(2000, 1000);
+  AppendToGroup(3000, 1000);
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_MediaTimeAfterLastAppendTime) {
+  SetMemoryLimit(10);
+  AppendGroup("0K 30 60 90 120K 150 180 210K 240 270 300K 330D30");
+  CheckExpectedRangesByTimestamp("{ [0,360) }");
+  EXPECT_TRUE(CollectAtMs(360));
+  CheckExpectedRangesByTimestamp("{ [120,360) }");
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollection_MediaTimeOutsideOfStreamBufferedRange) {
+  SetMemoryLimit(10);
+  AppendGroup("0K 30 60 90 120K 150 180 210K 240 270 300K 330");
+  CheckExpectedRangesByTimestamp("{ [0,360) }");
+  SeekToMs(330);
+  EXPECT_TRUE(CollectAtMs(361));
+  CheckExpectedRangesByTimestamp("{ [120,360) }");
+}
+
+TEST_F(SourceBufferStreamTest, GetRemovalRange_BytesToFree) {
+  AppendGroup("300K 330 360 390K 420 450");
+  AppendGroup("600K 630 660 690K 720 750");
+  AppendGroup("900K 930 960 990K 1020 1050");
+  CheckExpectedRangesByTimestamp("{ [300,480) [600,780) [900,1080) }");
+
+  const struct {
+    int bytes_to_free;
+    int remove_range_end;
+    int bytes_removed;
+  } kCases[] = {
+      {0, -1, 0},    {1, 390, 3},    {3, 390, 3},    {6, 480, 6},    {7, 690, 9},
+      {12, 780, 12}, {14, 990, 15},  {18, 1080, 18}, {20, 1080, 18},
+  };
+  int remove_range_end = -1;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.bytes_to_free);
+    int bytes_removed = GetRemovalRangeMs(300, 1080, c.bytes_to_free, &remove_range_end);
+    EXPECT_EQ(c.remove_range_end, remove_range_end);
+    EXPECT_EQ(c.bytes_removed, bytes_removed);
+  }
+}
+
+TEST_F(SourceBufferStreamTest, GetRemovalRange_Range) {
+  AppendGroup("300K 330 360 390K 420 450");
+  AppendGroup("600K 630 660 690K 720 750");
+  AppendGroup("900K 930 960 990K 1020 1050");
+  CheckExpectedRangesByTimestamp("{ [300,480) [600,780) [900,1080) }");
+
+  const struct {
+    int start;
+    int end;
+    int remove_range_end;
+    int bytes_removed;
+  } kCases[] = {
+      {630, 660, -1, 0},     {630, 750, -1, 0},     {600, 780, 780, 6},  {570, 810, 780, 6},
+      {480, 900, 780, 6},    {420, 960, 780, 6},    {390, 990, 990, 12}, {330, 1050, 990, 12},
+      {300, 1080, 1080, 18}, {270, 1110, 1080, 18},
+  };
+  int remove_range_end = -1;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.start << "-" << c.end);
+    int bytes_removed = GetRemovalRangeMs(c.start, c.end, 20, &remove_range_end);
+    EXPECT_EQ(c.remove_range_end, remove_range_end);
+    EXPECT_EQ(c.bytes_removed, bytes_removed);
+  }
+}
+
+TEST_F(SourceBufferStreamTest, ConfigChange_Basic) {
+  VideoDecoderConfig new_config = TestVideoConfig::Large();
+  ASSERT_FALSE(new_config.Matches(video_config_));
+
+  SeekToFrame(0);
+  CheckVideoConfig(video_config_);
+  AppendGroup(0, 5);
+  CheckVideoConfig(video_config_);
+  stream_->UpdateVideoConfig(new_config);
+  CheckVideoConfig(video_config_);
+  AppendGroup(5, 5, kDataB);
+
+  for (int i = 0; i < 5; i++) {
+    ExpectNextStatus(SourceBufferStream::kSuccess);
+    CheckVideoConfig(video_config_);
+  }
+  ExpectNextStatus(SourceBufferStream::kConfigChange);
+  CheckVideoConfig(new_config);
+  for (int i = 0; i < 5; i++) {
+    CheckVideoConfig(new_config);
+    ExpectNextStatus(SourceBufferStream::kSuccess);
+  }
+}
+
+TEST_F(SourceBufferStreamTest, ConfigChange_Seek) {
+  VideoDecoderConfig new_config = TestVideoConfig::Large();
+
+  SeekToFrame(0);
+  AppendGroup(0, 5);
+  stream_->UpdateVideoConfig(new_config);
+  AppendGroup(5, 5, kDataB);
+  CheckVideoConfig(video_config_);
+
+  SeekToFrame(5);
+  CheckVideoConfig(video_config_);
+  ExpectNextStatus(SourceBufferStream::kConfigChange);
+  CheckVideoConfig(new_config);
+  CheckExpectedBuffers(5, 9, kDataB);
+  CheckVideoConfig(new_config);
+
+  // Away and back without a read signals nothing.
+  SeekToFrame(0);
+  SeekToFrame(7);
+  CheckExpectedBuffers(5, 9, kDataB);
+  CheckVideoConfig(new_config);
+
+  SeekToFrame(0);
+  CheckVideoConfig(new_config);
+  ExpectNextStatus(SourceBufferStream::kConfigChange);
+  CheckVideoConfig(video_config_);
+  CheckExpectedBuffers(0, 4, kDataA);
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration) {
+  AppendGroup(5, 2);
+  AppendGroup(10, 2);
+  AppendGroup(15, 2);
+  CheckExpectedRanges("{ [5,6) [10,11) [15,16) }");
+  stream_->OnSetDuration(frame_duration() * 8);
+  CheckExpectedRanges("{ [5,6) }");
+  AppendGroup(0, 20);
+  CheckExpectedRanges("{ [0,19) }");
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration_EdgeCase) {
+  AppendGroup(10, 10);
+  AppendGroup(25, 5);
+  CheckExpectedRanges("{ [10,19) [25,29) }");
+  stream_->OnSetDuration(frame_duration() * 25);
+  CheckExpectedRanges("{ [10,19) }");
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration_EdgeCase2) {
+  AppendGroup("0K 5K 9D4K");
+  CheckExpectedRangesByTimestamp("{ [0,13) }");
+  stream_->OnSetDuration(Ms(5));
+  CheckExpectedRangesByTimestamp("{ [0,5) }");
+  AppendToGroup("11K 15K");
+  CheckExpectedRangesByTimestamp("{ [0,5) [11,19) }");
+}
+
+TEST_F(SourceBufferStreamTest, RemoveWithinFudgeRoom) {
+  AppendGroup("0K 5K 9D4K");
+  CheckExpectedRangesByTimestamp("{ [0,13) }");
+  RemoveMs(5, 13, 13);
+  CheckExpectedRangesByTimestamp("{ [0,5) }");
+  AppendToGroup("11K 15K");
+  CheckExpectedRangesByTimestamp("{ [0,5) [11,19) }");
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration_DeletePartialRange) {
+  AppendGroup(0, 5);
+  AppendGroup(10, 10);
+  AppendGroup(25, 5);
+  CheckExpectedRanges("{ [0,4) [10,19) [25,29) }");
+  stream_->OnSetDuration(frame_duration() * 14);
+  CheckExpectedRanges("{ [0,4) [10,13) }");
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration_DeleteSelectedRange) {
+  AppendGroup(5, 2);
+  AppendGroup(10, 2);
+  AppendGroup(15, 2);
+  CheckExpectedRanges("{ [5,6) [10,11) [15,16) }");
+  SeekToFrame(10);
+  stream_->OnSetDuration(frame_duration() * 4);
+  CheckNoNextBuffer();
+  CheckExpectedRanges("{ }");
+  AppendGroup(0, 15);
+  CheckNoNextBuffer();
+  CheckExpectedRanges("{ [0,14) }");
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration_DeletePartialSelectedRange) {
+  AppendGroup(0, 5);
+  AppendGroup(10, 20);
+  CheckExpectedRanges("{ [0,4) [10,29) }");
+  SeekToFrame(10);
+  stream_->OnSetDuration(frame_duration() * 25);
+  CheckExpectedRanges("{ [0,4) [10,24) }");
+  CheckExpectedBuffers(10, 10);
+  stream_->OnSetDuration(frame_duration() * 11);
+  CheckNoNextBuffer();
+  CheckExpectedRanges("{ [0,4) [10,10) }");
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration_UpdateSelectedRange) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 90");
+  CheckExpectedBuffers("0K 30");
+  stream_->OnSetDuration(Ms(60));
+  CheckNoNextBuffer();
+  AppendGroup("120K 150");
+  CheckExpectedRangesByTimestamp("{ [0,60) [120,180) }");
+}
+
+TEST_F(SourceBufferStreamTest,
+       SetExplicitDuration_AfterGroupTimestampAndBeforeFirstBufferTimestamp) {
+  AppendGroup("0K 30K 60K");
+  AppendGroupAt("230K 260K 290K 320K", Ms(200));
+  AppendGroup("400K 430K 460K");
+  CheckExpectedRangesByTimestamp("{ [0,90) [200,350) [400,490) }");
+  stream_->OnSetDuration(Ms(120));
+  CheckExpectedRangesByTimestamp("{ [0,90) }");
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration_MarkEOS) {
+  AppendGroup(0, 9);
+  CheckExpectedRanges("{ [0,8) }");
+  SeekToFrame(5);
+  stream_->OnSetDuration(frame_duration() * 4);
+  CheckExpectedRanges("{ [0,3) }");
+  stream_->MarkEndOfStream();
+  CheckEOSReached();
+}
+
+TEST_F(SourceBufferStreamTest, SetExplicitDuration_MarkEOS_IsSeekPending) {
+  AppendGroup(0, 9);
+  CheckExpectedRanges("{ [0,8) }");
+  SeekToFrame(9);
+  stream_->OnSetDuration(frame_duration() * 4);
+  CheckExpectedRanges("{ [0,3) }");
+  EXPECT_TRUE(stream_->IsSeekPending());
+  stream_->MarkEndOfStream();
+  EXPECT_FALSE(stream_->IsSeekPending());
+}
+
+TEST_F(SourceBufferStreamTest, OverlapSplitAndMergeWhileWaitingForMoreData) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 90 120K 150");
+  CheckExpectedRangesByTimestamp("{ [0,180) }");
+  CheckExpectedBuffers("0K 30 60 90 120K 150");
+  CheckNoNextBuffer();
+  AppendGroup("120K 150");
+  CheckExpectedRangesByTimestamp("{ [0,180) }");
+  AppendGroup("0K 30");
+  CheckExpectedRangesByTimestamp("{ [0,60) [120,180) }");
+  AppendToGroup("60 90");
+  CheckExpectedRangesByTimestamp("{ [0,180) }");
+  CheckNoNextBuffer();
+  AppendGroup("180K 210");
+  CheckExpectedRangesByTimestamp("{ [0,240) }");
+  CheckExpectedBuffers("180K 210");
+}
+
+// After all read data is removed, a later range is read only when it starts
+// within the fudge room of the last buffer read.
+TEST_F(SourceBufferStreamTest, AfterRemove_NextRangeUnblocksReadWithinFudgeRoom) {
+  const struct {
+    const char* append;
+    const char* ranges;
+    const char* buffers;
+  } kCases[] = {
+      {"120D30K", "{ [120,150) }", "120K"},
+      {"120D1K 121D1", "{ [120,122) }", "120K 121"},
+      {"150D1K 151D1", "{ [150,152) }", "150K 151"},
+      {"151D1K 152D1", "{ [151,153) }", nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.append);
+    stream_.reset(new SourceBufferStream(video_config_, media_log_));
+    SeekToMs(0);
+    AppendGroup("0K 30 60 90D30");
+    CheckExpectedRangesByTimestamp("{ [0,120) }");
+    CheckExpectedBuffers("0K 30 60 90");
+    CheckNoNextBuffer();
+    RemoveMs(0, 120, 120);
+    CheckExpectedRangesByTimestamp("{ }");
+    AppendGroup(c.append);
+    CheckExpectedRangesByTimestamp(c.ranges);
+    if (c.buffers)
+      CheckExpectedBuffers(c.buffers);
+    CheckNoNextBuffer();
+  }
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Video_SingleAppend) {
+  SeekToMs(0);
+  AppendGroup("0K 30 30 60 90 120K 150");
+  CheckExpectedBuffers("0K 30 30 60 90 120K 150");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Video_TwoAppends) {
+  SeekToMs(0);
+  AppendGroup("0K 30D0");
+  AppendToGroup("30 60 90 120K 150");
+  CheckExpectedBuffers("0K 30 30 60 90 120K 150");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Video_SingleAppend_Warning) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(ContainsSameTimestampAt30MillisecondsLog()));
+  SeekToMs(0);
+  AppendGroup("0K 30 30K 60");
+  CheckExpectedBuffers("0K 30 30K 60");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Video_TwoAppends_Warning) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(ContainsSameTimestampAt30MillisecondsLog()));
+  SeekToMs(0);
+  AppendGroup("0K 30D0");
+  AppendToGroup("30K 60");
+  CheckExpectedBuffers("0K 30 30K 60");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_VideoKeyFrame_TwoAppends) {
+  SeekToMs(0);
+  AppendGroup("0K 30D0K");
+  AppendToGroup("30 60");
+  CheckExpectedBuffers("0K 30K 30 60");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_VideoKeyFrame_SingleAppend) {
+  SeekToMs(0);
+  AppendGroup("0K 30K 30 60");
+  CheckExpectedBuffers("0K 30K 30 60");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Video_Overlap_1) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 60 90 120K 150");
+  AppendGroup("60K 91 121K 151");
+  CheckExpectedBuffers("0K 30 60K 91 121K 151");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Video_Overlap_2) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 60 90 120K 150");
+  AppendGroup("0K 30 61");
+  CheckExpectedBuffers("0K 30 61 120K 150");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Video_Overlap_3) {
+  SeekToMs(0);
+  AppendGroup("0K 20 40 60 80 100K 101 102 103K");
+  AppendGroup("0K 20 40 60 80 90D0");
+  CheckExpectedBuffers("0K 20 40 60 80 90 100K 101 102 103K");
+  AppendToGroup("90 110K 150");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 20 40 60 80 90 90 110K 150");
+  CheckNoNextBuffer();
+  CheckExpectedRangesByTimestamp("{ [0,190) }");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Audio) {
+  SetMp3AudioStream();
+  SeekToMs(0);
+  AppendGroup("0K 0K 30K 30 60 60");
+  CheckExpectedBuffers("0K 0K 30K 30 60 60");
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestamp_Audio_SingleAppend_Warning) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(ContainsSameTimestampAt30MillisecondsLog()));
+  SetMp3AudioStream();
+  SeekToMs(0);
+  AppendGroup("0K 30 30K 60");
+  CheckExpectedBuffers("0K 30 30K 60");
+}
+
+TEST_F(SourceBufferStreamTest, EndSelected_During_PendingSeek) {
+  AppendGroup(0, 15);
+  SeekToFrame(20);
+  EXPECT_TRUE(stream_->IsSeekPending());
+  stream_->MarkEndOfStream();
+  EXPECT_FALSE(stream_->IsSeekPending());
+}
+
+TEST_F(SourceBufferStreamTest, EndNotSelected_During_PendingSeek) {
+  AppendGroup(0, 10);
+  AppendGroup(30, 10);
+  SeekToFrame(20);
+  EXPECT_TRUE(stream_->IsSeekPending());
+  stream_->MarkEndOfStream();
+  EXPECT_TRUE(stream_->IsSeekPending());
 }
 
 }  // namespace media
