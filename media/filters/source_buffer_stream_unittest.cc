@@ -1980,4 +1980,335 @@ TEST_F(SourceBufferStreamTest, EndNotSelected_During_PendingSeek) {
   EXPECT_TRUE(stream_->IsSeekPending());
 }
 
+// Removal of whole ranges: every span that covers the buffered data leaves
+// nothing, however far it reaches past it.
+TEST_F(SourceBufferStreamTest, Remove_WholeRange) {
+  const struct {
+    int start;
+    int end;
+  } kCases[] = {{10, 160}, {0, 160}, {10, 200}, {0, 200}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.start << "-" << c.end);
+    stream_.reset(new SourceBufferStream(video_config_, media_log_));
+    SeekToMs(0);
+    AppendGroup("10K 40 70K 100 130K");
+    CheckExpectedRangesByTimestamp("{ [10,160) }");
+    RemoveMs(c.start, c.end, c.end);
+    CheckExpectedRangesByTimestamp("{ }");
+  }
+}
+
+TEST_F(SourceBufferStreamTest, Remove_WholeRange5) {
+  SeekToMs(0);
+  AppendGroup("10K 40 70K 100 130K");
+  AppendGroup("1000K 1030 1060K 1090 1120K");
+  AppendGroup("2000K 2030 2060K 2090 2120K");
+  CheckExpectedRangesByTimestamp("{ [10,160) [1000,1150) [2000,2150) }");
+  RemoveMs(10, 3000, 3000);
+  CheckExpectedRangesByTimestamp("{ }");
+}
+
+TEST_F(SourceBufferStreamTest, Remove_ZeroToInfinity) {
+  SeekToMs(0);
+  AppendGroup("10K 40 70K 100 130K");
+  AppendGroup("1000K 1030 1060K 1090 1120K");
+  AppendGroup("2000K 2030 2060K 2090 2120K");
+  CheckExpectedRangesByTimestamp("{ [10,160) [1000,1150) [2000,2150) }");
+  stream_->Remove(base::TimeDelta(), kInfiniteDuration, kInfiniteDuration);
+  CheckExpectedRangesByTimestamp("{ }");
+}
+
+// A removal runs on to the next keyframe at or after its end, which stays.
+TEST_F(SourceBufferStreamTest, Remove_Partial) {
+  const struct {
+    int start;
+    int end;
+    const char* ranges;
+  } kCases[] = {
+      {0, 80, "{ [130,160) [1000,1150) [2000,2150) }"},
+      {40, 160, "{ [10,40) [1000,1150) [2000,2150) }"},
+      {40, 120, "{ [10,40) [130,160) [1000,1150) [2000,2150) }"},
+      {40, 2030, "{ [10,40) [2060,2150) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.start << "-" << c.end);
+    stream_.reset(new SourceBufferStream(video_config_, media_log_));
+    SeekToMs(0);
+    AppendGroup("10K 40 70K 100 130K");
+    AppendGroup("1000K 1030 1060K 1090 1120K");
+    AppendGroup("2000K 2030 2060K 2090 2120K");
+    RemoveMs(c.start, c.end, 2200);
+    CheckExpectedRangesByTimestamp(c.ranges);
+  }
+}
+
+TEST_F(SourceBufferStreamTest, Remove_CurrentPosition) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 90K 120 150 180K 210 240 270K 300 330");
+  CheckExpectedRangesByTimestamp("{ [0,360) }");
+  CheckExpectedBuffers("0K 30 60 90K 120");
+  RemoveMs(150, 210, 360);
+  CheckExpectedRangesByTimestamp("{ [0,150) [270,360) }");
+  CheckNoNextBuffer();
+  AppendGroup("120K 150 180 210K 240");
+  CheckExpectedRangesByTimestamp("{ [0,360) }");
+  CheckExpectedBuffers("210K 240 270K 300 330");
+}
+
+TEST_F(SourceBufferStreamTest, Remove_BeforeCurrentPosition) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 90K 120 150 180K 210 240 270K 300 330");
+  CheckExpectedRangesByTimestamp("{ [0,360) }");
+  CheckExpectedBuffers("0K 30 60 90K 120");
+  RemoveMs(0, 90, 360);
+  CheckExpectedRangesByTimestamp("{ [90,360) }");
+  CheckExpectedBuffers("150 180K 210 240 270K 300 330");
+}
+
+TEST_F(SourceBufferStreamTest, Remove_MidGroup) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 90 120K 150 180 210");
+  CheckExpectedRangesByTimestamp("{ [0,240) }");
+  AppendGroup("0K 30");
+  CheckExpectedBuffers("0K");
+  CheckExpectedRangesByTimestamp("{ [0,60) [120,240) }");
+  RemoveMs(0, 60, 240);
+  CheckNoNextBuffer();
+  CheckExpectedRangesByTimestamp("{ [120,240) }");
+  AppendToGroup("60 90");
+  CheckExpectedRangesByTimestamp("{ [120,240) }");
+  AppendToGroup("120 150K 180");
+  CheckExpectedRangesByTimestamp("{ [150,210) }");
+  SeekToMs(150);
+  CheckExpectedBuffers("150K 180");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, Remove_GOPBeingAppended) {
+  SeekToMs(0);
+  AppendGroup("0K 30 60 90 120K 150 180");
+  CheckExpectedRangesByTimestamp("{ [0,210) }");
+  RemoveMs(120, 150, 240);
+  CheckExpectedRangesByTimestamp("{ [0,120) }");
+  AppendToGroup("210 240K 270 300");
+  CheckExpectedRangesByTimestamp("{ [0,120) [240,330) }");
+  CheckExpectedBuffers("0K 30 60 90");
+  CheckNoNextBuffer();
+  SeekToMs(240);
+  CheckExpectedBuffers("240K 270 300");
+}
+
+TEST_F(SourceBufferStreamTest, Remove_WholeGOPBeingAppended) {
+  SeekToMs(1000);
+  AppendGroup("1000K 1030 1060 1090");
+  CheckExpectedRangesByTimestamp("{ [1000,1120) }");
+  RemoveMs(1000, 1030, 1120);
+  CheckExpectedRangesByTimestamp("{ }");
+  AppendToGroup("1210 1240");
+  CheckExpectedRangesByTimestamp("{ }");
+  AppendToGroup("1270K 1300");
+  CheckExpectedRangesByTimestamp("{ [1270,1330) }");
+  CheckNoNextBuffer();
+  SeekToMs(1270);
+  CheckExpectedBuffers("1270K 1300");
+}
+
+TEST_F(SourceBufferStreamTest, Remove_PreviousAppendDestroyedAndOverwriteExistingRange) {
+  SeekToMs(90);
+  AppendGroup("90K 120 150");
+  CheckExpectedRangesByTimestamp("{ [90,180) }");
+  AppendGroup("0K 30 60");
+  CheckExpectedRangesByTimestamp("{ [0,180) }");
+  RemoveMs(0, 90, 360);
+  CheckExpectedRangesByTimestamp("{ [90,180) }");
+  AppendGroup("90K 121 151");
+  CheckExpectedBuffers("90K 121 151");
+}
+
+TEST_F(SourceBufferStreamTest, Remove_GapAtBeginningOfGroup) {
+  SeekToMs(0);
+  AppendGroupAt("30K 60 90 120K 150", Ms(0));
+  CheckExpectedRangesByTimestamp("{ [0,180) }");
+  RemoveMs(0, 10, 180);
+  CheckExpectedRangesByTimestamp("{ [10,180) }");
+  CheckExpectedBuffers("30K");
+  RemoveMs(0, 60, 180);
+  CheckNoNextBuffer();
+  CheckExpectedRangesByTimestamp("{ [120,180) }");
+}
+
+// Text ranges allow gaps, and a later cue group replaces the cues that
+// start within its own span.
+TEST_F(SourceBufferStreamTest, Text_Appends) {
+  const struct {
+    const char* first;
+    const char* first_ranges;
+    const char* second;
+    const char* ranges;
+    const char* buffers;
+  } kCases[] = {
+      {"0K 500K 1000K", "{ [0,1500) }", "3000K 3500K 4000K", "{ [0,4500) }",
+       "0K 500K 1000K 3000K 3500K 4000K"},
+      {"3000K 3500K 4000K", "{ [3000,4500) }", "0K 500K 1000K", "{ [0,4500) }",
+       "0K 500K 1000K 3000K 3500K 4000K"},
+      {"3000K 3500K 4000K", "{ [3000,4500) }",
+       "0K 501K 1001K 1501K 2001K 2501K 3001K 3501K 4001K 4501K 5001K", "{ [0,5501) }",
+       "0K 501K 1001K 1501K 2001K 2501K 3001K 3501K 4001K 4501K 5001K"},
+      {"0K 500K 1000K 1500K 2000K", "{ [0,2500) }", "1499K 2001K 2501K 3001K", "{ [0,3501) }",
+       "0K 500K 1000K 1499K 2001K 2501K 3001K"},
+      {"1500K 2000K 2500K 3000K 3500K", "{ [1500,4000) }", "0K 501K 1001K 1501K 2001K",
+       "{ [0,4000) }", "0K 501K 1001K 1501K 2001K 3000K 3500K"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.second);
+    SetTextStream();
+    AppendGroup(c.first);
+    CheckExpectedRangesByTimestamp(c.first_ranges);
+    AppendGroup(c.second);
+    CheckExpectedRangesByTimestamp(c.ranges);
+    SeekToMs(0);
+    CheckExpectedBuffers(c.buffers);
+  }
+}
+
+TEST_F(SourceBufferStreamTest, Text_Append_SingleRange) {
+  SetTextStream();
+  AppendGroup("0K 500K 1000K");
+  CheckExpectedRangesByTimestamp("{ [0,1500) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 500K 1000K");
+}
+
+TEST_F(SourceBufferStreamTest, Audio_SpliceTrimmingForOverlap) {
+  SetAudioStream();
+  SeekToMs(0);
+  AppendGroup("0K 2K 4K 6K 8K 10K 12K");
+  CheckExpectedRangesByTimestamp("{ [0,14) }");
+  CheckExpectedBuffers("0K 2K 4K 6K 8K 10D2K 12K");
+  CheckNoNextBuffer();
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(11000, 10000, 1000)));
+  AppendGroup("11K 13K 15K 17K");
+  SeekToMs(0);
+  CheckExpectedRangesByTimestamp("{ [0,19) }");
+  CheckExpectedBuffers("0K 2K 4K 6K 8K 10D1K 11D2K 13K 15K 17K");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, Audio_SpliceFrame_NoSplice) {
+  SetAudioStream();
+  SeekToMs(0);
+  AppendGroup("0K 2K 4K 6K 8K 10K");
+  AppendGroup("12K 14K 16K 18K");
+  for (int i = 0; i < 10; i++) {
+    scoped_refptr<StreamParserBuffer> buffer;
+    EXPECT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&buffer));
+    EXPECT_EQ(Ms(i * 2), buffer->timestamp());
+    EXPECT_EQ(Ms(2), buffer->duration());
+    EXPECT_EQ(DecoderBuffer::DiscardPadding(), buffer->discard_padding());
+  }
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, Audio_SpliceTrimming_ExistingTrimming) {
+  const base::TimeDelta kDuration = Ms(4);
+  const base::TimeDelta kNoDiscard = base::TimeDelta();
+  const base::TimeDelta overlap = Ms(1);
+  const DecoderBuffer::DiscardPadding discardA1(kDuration / 2, kNoDiscard);
+  const DecoderBuffer::DiscardPadding discardB1(kDuration / 2, kNoDiscard);
+  const DecoderBuffer::DiscardPadding overlap_discard(kNoDiscard, kDuration / 2 + overlap);
+
+  SetAudioStream();
+  SeekToMs(0);
+
+  auto make_buffer = [](base::TimeDelta timestamp, base::TimeDelta duration) {
+    scoped_refptr<StreamParserBuffer> buffer =
+        StreamParserBuffer::CopyFrom(&kDataA, 1, true, DemuxerStream::AUDIO, 0);
+    buffer->set_timestamp(timestamp);
+    buffer->set_duration(duration);
+    return buffer;
+  };
+
+  SourceBufferStream::BufferQueue queue_a;
+  queue_a.push_back(make_buffer(base::TimeDelta(), kDuration / 2));
+  queue_a.back()->set_discard_padding(discardA1);
+  queue_a.push_back(make_buffer(Ms(2), kDuration / 2));
+  queue_a.back()->set_discard_padding(std::make_pair(kNoDiscard, kDuration / 2));
+
+  SourceBufferStream::BufferQueue queue_b;
+  queue_b.push_back(make_buffer(Ms(3), kDuration / 2));
+  queue_b.back()->set_discard_padding(discardB1);
+  queue_b.push_back(make_buffer(Ms(5), kDuration));
+
+  stream_->OnStartOfCodedFrameGroup(queue_a.front()->GetDecodeTimestamp());
+  stream_->Append(queue_a);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(3000, 2000, 1000)));
+  stream_->Append(queue_b);
+
+  const struct {
+    base::TimeDelta timestamp;
+    base::TimeDelta duration;
+    DecoderBuffer::DiscardPadding discard_padding;
+  } kExpected[] = {
+      {base::TimeDelta(), kDuration / 2, discardA1},
+      {Ms(2), kDuration / 2 - overlap, overlap_discard},
+      {Ms(3), kDuration / 2, discardB1},
+      {Ms(5), kDuration, std::make_pair(kNoDiscard, kNoDiscard)},
+  };
+  for (const auto& expected : kExpected) {
+    scoped_refptr<StreamParserBuffer> read_buffer;
+    EXPECT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&read_buffer));
+    if (!read_buffer)
+      break;
+    EXPECT_EQ(expected.timestamp, read_buffer->timestamp());
+    EXPECT_EQ(expected.duration, read_buffer->duration());
+    EXPECT_EQ(expected.discard_padding, read_buffer->discard_padding());
+  }
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, Audio_SpliceFrame_NoMillisecondSplices) {
+  EXPECT_CALL(*media_log_,
+              DoAddEventLogString(HasSubstr("Skipping audio splice trimming at PTS=1250us. Found "
+                                            "only 250us of overlap, need at least 1000us.")));
+  video_config_ = TestVideoConfig::Invalid();
+  audio_config_.Initialize(kCodecVorbis, kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 4000,
+                           EmptyExtraData(), Unencrypted(), base::TimeDelta(), 0);
+  stream_.reset(new SourceBufferStream(audio_config_, media_log_));
+  SetFrameRate(2000, 2000);
+  SeekToMs(0);
+  AppendGroup(0, 4);
+  CheckExpectedRangesByTimestamp("{ [0,2) }");
+  AppendGroupWithOffset(2, 2, base::TimeDelta::FromMicroseconds(250));
+  CheckExpectedRangesByTimestamp("{ [0,2) }");
+  CheckExpectedBuffers("0K 0K 1K 1K");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, Audio_PrerollFrame) {
+  SeekToMs(0);
+  AppendGroup("0K 3P 6K");
+  CheckExpectedBuffers("0K 3P 6K");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, Audio_ConfigChangeWithPreroll) {
+  AudioDecoderConfig new_config(kCodecVorbis, kSampleFormatPlanarF32, CHANNEL_LAYOUT_MONO, 2000,
+                                EmptyExtraData(), Unencrypted());
+  SetAudioStream();
+  SeekToMs(0);
+  CheckAudioConfig(audio_config_);
+  AppendGroup("0K 3K 6K");
+  stream_->UpdateAudioConfig(new_config);
+  CheckAudioConfig(audio_config_);
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(7000, 6000, 2000)));
+  AppendGroup("7P 8K");
+  CheckExpectedBuffers("0K 3K 6K");
+  ExpectNextStatus(SourceBufferStream::kConfigChange);
+  CheckAudioConfig(new_config);
+  CheckExpectedBuffers("7P 8K");
+  CheckNoNextBuffer();
+}
+
 }  // namespace media
