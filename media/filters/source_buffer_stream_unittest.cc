@@ -22,6 +22,7 @@
 #include "media/filters/source_buffer_range.h"
 
 using ::testing::HasSubstr;
+using ::testing::InSequence;
 using ::testing::StrictMock;
 
 namespace media {
@@ -2309,6 +2310,341 @@ TEST_F(SourceBufferStreamTest, Audio_ConfigChangeWithPreroll) {
   CheckAudioConfig(new_config);
   CheckExpectedBuffers("7P 8K");
   CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, BFrames) {
+  SeekToMs(0);
+  AppendGroup("0K 120|30 30|60 60|90 90|120");
+  CheckExpectedRangesByTimestamp("{ [0,150) }");
+  CheckExpectedBuffers("0K 120|30 30|60 60|90 90|120");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, RemoveShouldAlwaysExcludeEnd) {
+  AppendGroup("10D2K 12D2 14D2");
+  CheckExpectedRangesByTimestamp("{ [10,16) }");
+  AppendGroup("0D10K");
+  SeekToMs(0);
+  CheckExpectedRangesByTimestamp("{ [0,16) }");
+  CheckExpectedBuffers("0K 10K 12 14");
+  CheckNoNextBuffer();
+
+  AppendToGroup("0D10");
+  SeekToMs(0);
+  CheckExpectedRangesByTimestamp("{ [0,16) }");
+  CheckExpectedBuffers("0K 0 10K 12 14");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, RefinedDurationEstimates_BackOverlap) {
+  AppendGroup("0K 5 10 20D10E");
+  CheckExpectedRangesByTimestamp("{ [0,30) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 5 10 20D10E");
+  CheckNoNextBuffer();
+
+  AppendToGroup("25D10");
+  CheckExpectedRangesByTimestamp("{ [0,35) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 5 10 20D5E 25");
+  CheckNoNextBuffer();
+
+  RemoveMs(25, 35, 35);
+  CheckExpectedRangesByTimestamp("{ [0,25) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 5 10 20D5E");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, RefinedDurationEstimates_FrontOverlap) {
+  AppendGroup("10K 15 20D5");
+  CheckExpectedRangesByTimestamp("{ [10,25) }");
+  SeekToMs(10);
+  CheckExpectedBuffers("10K 15 20");
+  CheckNoNextBuffer();
+
+  AppendGroup("0K 5D7E");
+  CheckExpectedRangesByTimestamp("{ [0,25) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 5D5E 10K 15 20");
+  CheckNoNextBuffer();
+
+  RemoveMs(10, 20, 25);
+  CheckExpectedRangesByTimestamp("{ [0,10) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("0K 5D5E");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, SeekToStartSatisfiedUpToThreshold) {
+  AppendGroup("999K 1010 1020D10");
+  CheckExpectedRangesByTimestamp("{ [999,1030) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("999K 1010 1020D10");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, SeekToStartUnsatisfiedBeyondThreshold) {
+  AppendGroup("1000K 1010 1020D10");
+  CheckExpectedRangesByTimestamp("{ [1000,1030) }");
+  SeekToMs(0);
+  CheckNoNextBuffer();
+}
+
+// A seek stays pending when everything buffered is removed, and the next
+// append that satisfies it is read.
+TEST_F(SourceBufferStreamTest, ReSeekAfterEverythingRemoved) {
+  const struct {
+    const char* first;
+    const char* first_ranges;
+    int target;
+    int removal_start;
+    int removal_end;
+    const char* second;
+    const char* second_ranges;
+  } kCases[] = {
+      {"999K 1010 1020D10", "{ [999,1030) }", 0, 999, 1030, "999K 1010 1020D10",
+       "{ [999,1030) }"},
+      {"999K 1010 1020D10", "{ [999,1030) }", 0, 999, 1030, "500K 510 520D10", "{ [500,530) }"},
+      {"500K 510 520D10", "{ [500,530) }", 0, 500, 530, "999K 1010 1020D10", "{ [999,1030) }"},
+      {"1000K 1010 1020D10", "{ [1000,1030) }", 1000, 1000, 1030, "1000K 1010 1020D10",
+       "{ [1000,1030) }"},
+      {"2000K 2010 2020D10", "{ [2000,2030) }", 2000, 2000, 2030, "1080K 1090 2000D10",
+       "{ [1080,2010) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+    stream_.reset(new SourceBufferStream(video_config_, media_log_));
+    AppendGroup(c.first);
+    CheckExpectedRangesByTimestamp(c.first_ranges);
+    SeekToMs(c.target);
+    RemoveMs(c.removal_start, c.removal_end, c.removal_end);
+    CheckExpectedRangesByTimestamp("{ }");
+    CheckNoNextBuffer();
+    AppendGroup(c.second);
+    CheckExpectedRangesByTimestamp(c.second_ranges);
+    CheckExpectedBuffers(c.second);
+    CheckNoNextBuffer();
+  }
+}
+
+TEST_F(SourceBufferStreamTest, ConfigChange_ReSeek) {
+  VideoDecoderConfig new_config = TestVideoConfig::Large();
+  AppendGroup("2000K 2010 2020D10");
+  stream_->UpdateVideoConfig(new_config);
+  AppendGroup("2030K 2040 2050D10");
+  CheckExpectedRangesByTimestamp("{ [2000,2060) }");
+  CheckVideoConfig(video_config_);
+
+  // A seek alone does not change the current config.
+  SeekToMs(2030);
+  CheckVideoConfig(video_config_);
+  ExpectNextStatus(SourceBufferStream::kConfigChange);
+  CheckVideoConfig(new_config);
+
+  RemoveMs(2030, 2060, 2060);
+  CheckExpectedRangesByTimestamp("{ [2000,2030) }");
+  CheckNoNextBuffer();
+  AppendGroup("2030K 2040 2050D10");
+  CheckVideoConfig(new_config);
+  CheckExpectedRangesByTimestamp("{ [2000,2060) }");
+  CheckExpectedBuffers("2030K 2040 2050D10");
+  CheckNoNextBuffer();
+  CheckVideoConfig(new_config);
+
+  SeekToMs(2000);
+  CheckVideoConfig(new_config);
+  ASSERT_FALSE(new_config.Matches(video_config_));
+  ExpectNextStatus(SourceBufferStream::kConfigChange);
+  CheckVideoConfig(video_config_);
+  CheckExpectedBuffers("2000K 2010 2020D10");
+  CheckVideoConfig(video_config_);
+  ExpectNextStatus(SourceBufferStream::kConfigChange);
+  CheckVideoConfig(new_config);
+  CheckExpectedBuffers("2030K 2040 2050D10");
+  CheckNoNextBuffer();
+  CheckVideoConfig(new_config);
+}
+
+TEST_F(SourceBufferStreamTest, TrackBuffer_ExhaustionWithSkipForward) {
+  AppendGroup("0K 10 20 30 40");
+  SeekToMs(0);
+  CheckExpectedRangesByTimestamp("{ [0,50) }");
+  CheckExpectedBuffers("0K 10 20 30");
+  AppendGroup("31K 41 51 61 71 81 91 101 111 121 131K 141");
+  CheckExpectedRangesByTimestamp("{ [0,151) }");
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(ContainsTrackBufferExhaustionSkipLog(91)));
+  CheckExpectedBuffers("40 131K 141");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, TrackBuffer_ExhaustionAndImmediateNewTrackBuffer) {
+  AppendGroup("0K 10 20 30 40");
+  SeekToMs(0);
+  CheckExpectedRangesByTimestamp("{ [0,50) }");
+  CheckExpectedBuffers("0K 10 20 30");
+  AppendGroup("31K 41 51 61 71 81 91 101 111 121 131K 141");
+  CheckExpectedRangesByTimestamp("{ [0,151) }");
+  CheckExpectedBuffers("40");
+
+  AppendGroup("22K 32 42 52 62 72 82 92 102 112 122K 132 142 152K 162");
+  CheckExpectedRangesByTimestamp("{ [0,172) }");
+  {
+    InSequence s;
+    EXPECT_CALL(*media_log_, DoAddEventLogString(ContainsTrackBufferExhaustionSkipLog(91)));
+    EXPECT_CALL(*media_log_, DoAddEventLogString(ContainsTrackBufferExhaustionSkipLog(11)));
+  }
+  CheckExpectedBuffers("131K 141 152K 162");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest,
+       AdjacentCodedFrameGroupContinuation_NoGapCreatedByTinyGapInGroupContinuation) {
+  AppendGroup("0K 10 20K 30 40K 50D10");
+  CheckExpectedRangesByTimestamp("{ [0,60) }");
+  AppendToGroup("61K 71D10");
+  CheckExpectedRangesByTimestamp("{ [0,81) }");
+}
+
+TEST_F(SourceBufferStreamTest, AdjacentCodedFrameGroupContinuation_NoGapCreatedPrefixRemoved) {
+  AppendGroup("0K 10 20K 30 40K 50D10");
+  CheckExpectedRangesByTimestamp("{ [0,60) }");
+  RemoveMs(0, 35, 60);
+  CheckExpectedRangesByTimestamp("{ [40,60) }");
+  AppendToGroup("61K 71D10");
+  CheckExpectedRangesByTimestamp("{ [40,81) }");
+}
+
+TEST_F(SourceBufferStreamTest,
+       AdjacentNewCodedFrameGroupContinuation_NoGapCreatedPrefixRemoved) {
+  AppendGroup("0K 10 20K 30 40K 50D10");
+  CheckExpectedRangesByTimestamp("{ [0,60) }");
+  RemoveMs(0, 35, 60);
+  CheckExpectedRangesByTimestamp("{ [40,60) }");
+  AppendGroup("61K 71D10");
+  CheckExpectedRangesByTimestamp("{ [40,81) }");
+}
+
+TEST_F(SourceBufferStreamTest, StartCodedFrameGroup_RemoveThenAppendMoreMuchLater) {
+  AppendGroup("1000K 1010 1020 1030K 1040 1050 1060K 1070 1080");
+  AppendGroup("0K 10 20");
+  CheckExpectedRangesByTimestamp("{ [0,30) [1000,1090) }");
+  stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(1070));
+  CheckExpectedRangesByTimestamp("{ [0,30) [1000,1090) }");
+  RemoveMs(1030, 1050, 1090);
+  CheckExpectedRangesByTimestamp("{ [0,30) [1000,1030) [1060,1090) }");
+  AppendToGroup("2000K 2010");
+  CheckExpectedRangesByTimestamp("{ [0,30) [1000,1030) [1060,2020) }");
+  SeekToMs(1060);
+  CheckExpectedBuffers("1060K 2000K 2010");
+  CheckNoNextBuffer();
+}
+
+// A coded frame group announced inside buffered data, then continued much
+// later.
+TEST_F(SourceBufferStreamTest, StartCodedFrameGroup_InExisting) {
+  const struct {
+    int announced;
+    int removal_start;  // -1 for no removal.
+    const char* before;
+    const char* after;
+    const char* read_from_zero;
+  } kCases[] = {
+      {45, -1, "{ [0,60) }", "{ [0,2020) }", "0K 10 20 30K 40 2000K 2010"},
+      {30, 30, "{ [0,30) }", "{ [0,2020) }", "0K 10 20 2000K 2010"},
+      {45, 30, "{ [0,30) }", "{ [0,30) [45,2020) }", "0K 10 20"},
+      {45, 50, "{ [0,50) }", "{ [0,2020) }", "0K 10 20 30K 40 2000K 2010"},
+      {50, 50, "{ [0,50) }", "{ [0,2020) }", "0K 10 20 30K 40 2000K 2010"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.announced << " " << c.removal_start);
+    stream_.reset(new SourceBufferStream(video_config_, media_log_));
+    AppendGroup("0K 10 20 30K 40 50");
+    stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(c.announced));
+    if (c.removal_start >= 0)
+      RemoveMs(c.removal_start, 60, 60);
+    CheckExpectedRangesByTimestamp(c.before);
+    AppendToGroup("2000K 2010");
+    CheckExpectedRangesByTimestamp(c.after);
+    SeekToMs(0);
+    CheckExpectedBuffers(c.read_from_zero);
+    CheckNoNextBuffer();
+  }
+}
+
+TEST_F(SourceBufferStreamTest, StartCodedFrameGroup_InExisting_RemoveGOP_SeeksReachNewRange) {
+  AppendGroup("0K 10 20 30K 40 50");
+  stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(45));
+  RemoveMs(30, 60, 60);
+  AppendToGroup("2000K 2010");
+  CheckExpectedRangesByTimestamp("{ [0,30) [45,2020) }");
+  SeekToMs(45);
+  CheckExpectedBuffers("2000K 2010");
+  CheckNoNextBuffer();
+  SeekToMs(1000);
+  CheckExpectedBuffers("2000K 2010");
+  CheckNoNextBuffer();
+}
+
+TEST_F(SourceBufferStreamTest, GetHighestPresentationTimestamp) {
+  EXPECT_EQ(base::TimeDelta(), stream_->GetHighestPresentationTimestamp());
+  AppendGroup("0K 10K");
+  EXPECT_EQ(Ms(10), stream_->GetHighestPresentationTimestamp());
+  RemoveMs(0, 10, 20);
+  EXPECT_EQ(Ms(10), stream_->GetHighestPresentationTimestamp());
+  RemoveMs(10, 20, 20);
+  EXPECT_EQ(base::TimeDelta(), stream_->GetHighestPresentationTimestamp());
+  AppendGroup("0K 10K");
+  EXPECT_EQ(Ms(10), stream_->GetHighestPresentationTimestamp());
+  RemoveMs(10, 20, 20);
+  EXPECT_EQ(base::TimeDelta(), stream_->GetHighestPresentationTimestamp());
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollectionUnderMemoryPressure) {
+  SetMemoryLimit(16);
+  AppendGroup("0K 1 2 3K 4 5 6K 7 8 9K 10 11 12K 13 14 15K");
+  CheckExpectedRangesByTimestamp("{ [0,16) }");
+
+  // Without the feature the level changes nothing.
+  stream_->OnMemoryPressure(DecodeTimestamp(),
+                            base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_MODERATE, false);
+  EXPECT_TRUE(GarbageCollect(Ms(8), 0));
+  CheckExpectedRangesByTimestamp("{ [0,16) }");
+
+  base::test::ScopedFeatureList scoped_feature_list;
+  scoped_feature_list.InitAndEnableFeature(kMemoryPressureBasedSourceBufferGC);
+  stream_->OnMemoryPressure(DecodeTimestamp(),
+                            base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_MODERATE, false);
+  EXPECT_TRUE(GarbageCollect(Ms(4), 0));
+  CheckExpectedRangesByTimestamp("{ [3,16) }");
+  EXPECT_TRUE(GarbageCollect(Ms(9), 0));
+  CheckExpectedRangesByTimestamp("{ [9,16) }");
+
+  stream_->OnMemoryPressure(DecodeTimestamp(),
+                            base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_CRITICAL, false);
+  EXPECT_TRUE(GarbageCollect(Ms(13), 0));
+  CheckExpectedRangesByTimestamp("{ [12,16) }");
+
+  AppendGroup("16K 17 18 19 20 21 22 23 24 25 26 27");
+  CheckExpectedRangesByTimestamp("{ [12,28) }");
+  EXPECT_TRUE(GarbageCollect(Ms(13), 0));
+  CheckExpectedRangesByTimestamp("{ [12,28) }");
+}
+
+TEST_F(SourceBufferStreamTest, InstantGarbageCollectionUnderMemoryPressure) {
+  SetMemoryLimit(16);
+  AppendGroup("0K 1 2 3K 4 5 6K 7 8 9K 10 11 12K 13 14 15K");
+  CheckExpectedRangesByTimestamp("{ [0,16) }");
+
+  base::test::ScopedFeatureList scoped_feature_list;
+  scoped_feature_list.InitAndEnableFeature(kMemoryPressureBasedSourceBufferGC);
+  stream_->OnMemoryPressure(DecodeTimestamp::FromMilliseconds(7),
+                            base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_CRITICAL, true);
+  CheckExpectedRangesByTimestamp("{ [6,16) }");
+  stream_->OnMemoryPressure(DecodeTimestamp::FromMilliseconds(9),
+                            base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_CRITICAL, true);
+  CheckExpectedRangesByTimestamp("{ [9,16) }");
 }
 
 }  // namespace media
