@@ -27,6 +27,9 @@ class MovingAverage {
   // Forgets every sample; the depth stays.
   void Reset();
 
+  // Samples added since construction or Reset().
+  uint64_t count() const { return count_; }
+
  private:
   // The number of samples in the window.
   uint64_t WindowSize() const;
