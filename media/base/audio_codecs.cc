@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "base/macros.h"
+#include "base/strings/string_util.h"
 
 namespace media {
 
@@ -21,6 +22,28 @@ std::string GetCodecName(AudioCodec codec) {
     return kAudioCodecNames[codec];
   NOTREACHED();
   return std::string();
+}
+
+AudioCodec StringToAudioCodec(const std::string& codec_id) {
+  if (codec_id == "aac")
+    return kCodecAAC;
+  if (codec_id == "ac-3" || codec_id == "mp4a.A5" || codec_id == "mp4a.a5")
+    return kCodecAC3;
+  if (codec_id == "ec-3" || codec_id == "mp4a.A6" || codec_id == "mp4a.a6")
+    return kCodecEAC3;
+  if (codec_id == "mp3")
+    return kCodecMP3;
+  if (codec_id == "alac")
+    return kCodecALAC;
+  if (codec_id == "flac")
+    return kCodecFLAC;
+  if (codec_id == "opus")
+    return kCodecOpus;
+  if (codec_id == "vorbis")
+    return kCodecVorbis;
+  if (base::StartsWith(codec_id, "mp4a.40.", base::CompareCase::kSensitive))
+    return kCodecAAC;
+  return kUnknownAudioCodec;
 }
 
 }  // namespace media

@@ -33,6 +33,10 @@ enum AudioCodec : int32_t {
 // A short lower-case name for logs; the three PCM variants are all "pcm".
 std::string GetCodecName(AudioCodec codec);
 
+// Maps one id of a MIME type's codecs list; unknown ids give
+// kUnknownAudioCodec.
+AudioCodec StringToAudioCodec(const std::string& codec_id);
+
 }  // namespace media
 
 #endif  // MEDIA_BASE_AUDIO_CODECS_H_

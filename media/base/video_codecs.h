@@ -60,6 +60,20 @@ enum VideoCodecProfile : int32_t {
 std::string GetCodecName(VideoCodec codec);
 std::string GetProfileName(VideoCodecProfile profile);
 
+// Maps one id of a MIME type's codecs list; unknown ids give
+// kUnknownVideoCodec.
+VideoCodec StringToVideoCodec(const std::string& codec_id);
+
+// Parses an "avc1.PPCCLL" or "avc3.PPCCLL" id. |profile| and |level_idc| may
+// be null; they are written only on success.
+bool ParseAVCCodecId(const std::string& codec_id, VideoCodecProfile* profile,
+                     uint8_t* level_idc);
+
+// Parses the eight-field "vp09.PP.LL.DD.CC.cc.TT.FF" id. Both outputs are
+// required; they are written only on success.
+bool ParseNewStyleVp9CodecID(const std::string& codec_id, VideoCodecProfile* profile,
+                             uint8_t* level_idc);
+
 }  // namespace media
 
 #endif  // MEDIA_BASE_VIDEO_CODECS_H_

@@ -1,0 +1,48 @@
+#ifndef MEDIA_FILTERS_H264_BIT_READER_H_
+#define MEDIA_FILTERS_H264_BIT_READER_H_
+
+#include <stdint.h>
+
+#include "base/macros.h"
+
+namespace media {
+
+// Reads the RBSP of one H.264 NAL unit most significant bit first, dropping
+// emulation-prevention bytes (a 0x03 after two zero bytes) as it goes. The
+// buffer is borrowed and must outlive the reads.
+class H264BitReader {
+ public:
+  H264BitReader();
+  ~H264BitReader();
+
+  // False, changing nothing, for an empty buffer.
+  bool Initialize(const uint8_t* data, int64_t size);
+
+  // Reads |num_bits| (0 to 31) into the low bits of |*out|.
+  bool ReadBits(int num_bits, int* out);
+
+  // Counts emulation-prevention bytes not yet reached.
+  int64_t NumBitsLeft();
+
+  // Whether RBSP data other than the stop bit and trailing zeros remains.
+  bool HasMoreRBSPData();
+
+  int64_t NumEmulationPreventionBytesRead();
+
+ private:
+  bool LoadNextByte();
+
+  const uint8_t* data_;
+  int64_t bytes_left_;
+  int current_byte_;
+  int bits_left_in_byte_;
+  // The last two bytes loaded; 0xffff right after the start or a dropped byte.
+  int last_two_bytes_;
+  int64_t emulation_prevention_bytes_;
+
+  DISALLOW_COPY_AND_ASSIGN(H264BitReader);
+};
+
+}  // namespace media
+
+#endif  // MEDIA_FILTERS_H264_BIT_READER_H_
