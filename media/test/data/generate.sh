@@ -35,7 +35,19 @@ gen_sfx_f32le_wav() {
     "${BITEXACT[@]}" sfx_f32le.wav
 }
 
-ALL=(sfx_f32le.wav)
+# H.264 Annex B at 320x240, 25 fps, 250 frames, with two slices per picture,
+# B frames and an IDR every second. x264's own SEI (which names its version)
+# is stripped so the file does not depend on the encoder build. The parser
+# test expects 520 NAL units: 10 SPS, 10 PPS, 20 IDR slices and 480 other
+# slices, the number of 00 00 01 start codes in the file.
+gen_test_25fps_h264() {
+  ffmpeg_quiet -f lavfi -i "testsrc=size=320x240:rate=25:duration=10" \
+    -c:v libx264 -preset veryfast -crf 40 -g 25 -bf 2 -threads 1 \
+    -x264-params "slices=2" -bsf:v filter_units=remove_types=6 \
+    "${BITEXACT[@]}" -f h264 test-25fps.h264
+}
+
+ALL=(sfx_f32le.wav test-25fps.h264)
 
 main() {
   local files=("$@")
