@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -331,6 +332,8 @@ class SourceBufferStreamTest : public testing::Test {
     AppendGroupOneByOne("0K 30 60 90 120D10K");
     CheckExpectedRangesByTimestamp("{ [0,160) }");
   }
+
+  size_t memory_limit() const { return stream_->memory_limit_; }
 
   base::TimeDelta frame_duration() const { return frame_duration_; }
 
@@ -2645,6 +2648,90 @@ TEST_F(SourceBufferStreamTest, InstantGarbageCollectionUnderMemoryPressure) {
   stream_->OnMemoryPressure(DecodeTimestamp::FromMilliseconds(9),
                             base::MemoryPressureListener::MEMORY_PRESSURE_LEVEL_CRITICAL, true);
   CheckExpectedRangesByTimestamp("{ [9,16) }");
+}
+
+TEST_F(SourceBufferStreamTest, TypesAndDefaultLimits) {
+  EXPECT_EQ(SourceBufferStream::kVideo, stream_->GetType());
+  EXPECT_EQ(157286400u, memory_limit());
+  EXPECT_EQ(Ms(125), stream_->GetMaxInterbufferDistance());
+  SetAudioStream();
+  EXPECT_EQ(SourceBufferStream::kAudio, stream_->GetType());
+  EXPECT_EQ(12582912u, memory_limit());
+  SetTextStream();
+  EXPECT_EQ(SourceBufferStream::kText, stream_->GetType());
+  EXPECT_EQ(12582912u, memory_limit());
+}
+
+TEST_F(SourceBufferStreamTest, RefusedAppendsChangeNothing) {
+  AppendGroup("0K 30 60 90 120");
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Buffers did not monotonically increase.")));
+  AppendBuffers("100D30", false, kNoTimestamp, false, false);
+  CheckExpectedRangesByTimestamp("{ [0,150) }");
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr(
+                               "Cannot append a coded frame group with negative timestamps.")));
+  stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(-1));
+  AppendBuffers("0K 30", false, kNoTimestamp, false, false);
+  CheckExpectedRangesByTimestamp("{ [0,150) }");
+}
+
+// A group continues the last appended range only within twice the maximum
+// distance between buffers after the last appended one.
+TEST_F(SourceBufferStreamTest, StartOfCodedFrameGroupContinuationWindow) {
+  const struct {
+    int group_start;
+    const char* ranges;
+  } kCases[] = {
+      {1250, "{ [875,1375) }"},
+      {1260, "{ [875,1125) [1260,1385) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.group_start);
+    stream_.reset(new SourceBufferStream(video_config_, media_log_));
+    AppendGroup("875K 1000D125");
+    EXPECT_EQ(Ms(125), stream_->GetMaxInterbufferDistance());
+    AppendGroupAt(std::to_string(c.group_start) + "D125K", Ms(c.group_start));
+    CheckExpectedRangesByTimestamp(c.ranges);
+  }
+}
+
+TEST_F(SourceBufferStreamTest, SameTimestampLogIsCapped) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(ContainsSameTimestampAt30MillisecondsLog()))
+      .Times(19);
+  EXPECT_CALL(*media_log_,
+              DoAddEventLogString(HasSubstr("(Log limit reached. Further similar entries may be "
+                                            "suppressed): Detected an append sequence")));
+  AppendGroup("0K 30D0");
+  for (int i = 0; i < 25; ++i)
+    AppendToGroup("30D0K 30D0");
+}
+
+TEST_F(SourceBufferStreamTest, GarbageCollectionRefusesOversizedAppends) {
+  AppendGroup("0K 30 60");
+  SetMemoryLimit(10);
+  EXPECT_TRUE(GarbageCollect(base::TimeDelta(), 7));
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr(
+                               "VIDEO stream: new append of newDataSize=11 bytes exceeds "
+                               "memory_limit_=10, currently buffered ranges_size=3")));
+  EXPECT_FALSE(GarbageCollect(base::TimeDelta(), 11));
+
+  // A size that would overflow the sum with what is buffered is refused
+  // rather than wrapping around to a small total.
+  const size_t kHuge = std::numeric_limits<size_t>::max();
+  stream_->set_memory_limit(kHuge);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("exceeds memory_limit_")));
+  EXPECT_FALSE(stream_->GarbageCollectIfNeeded(DecodeTimestamp(), kHuge - 1));
+  CheckExpectedRangesByTimestamp("{ [0,90) }");
+}
+
+TEST_F(SourceBufferStreamTest, CodecChangeIsRefused) {
+  SetAudioStream();
+  AudioDecoderConfig opus(kCodecOpus, kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 48000,
+                          EmptyExtraData(), Unencrypted());
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Audio codec changes not allowed.")));
+  EXPECT_FALSE(stream_->UpdateAudioConfig(opus));
+  EXPECT_TRUE(stream_->UpdateAudioConfig(audio_config_));
 }
 
 }  // namespace media
