@@ -6,4 +6,9 @@ const char kEnableInbandTextTracks[] = "enable-inband-text-tracks";
 
 const char kVideoUnderflowThresholdMs[] = "video-underflow-threshold-ms";
 
+const char kMSEAudioBufferSizeLimit[] = "mse-audio-buffer-size-limit";
+const char kMSEVideoBufferSizeLimit[] = "mse-video-buffer-size-limit";
+
+const char kEnableVp9InMp4[] = "enable-vp9-in-mp4";
+
 }  // namespace switches

@@ -9,6 +9,13 @@ extern const char kEnableInbandTextTracks[];
 // Milliseconds a video underflow waits while audio still has data.
 extern const char kVideoUnderflowThresholdMs[];
 
+// Per-track memory limits of Media Source buffers, in bytes.
+extern const char kMSEAudioBufferSizeLimit[];
+extern const char kMSEVideoBufferSizeLimit[];
+
+// Admits VP9 codec ids for "video/mp4".
+extern const char kEnableVp9InMp4[];
+
 }  // namespace switches
 
 #endif  // MEDIA_BASE_MEDIA_SWITCHES_H_

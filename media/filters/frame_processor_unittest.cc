@@ -1,0 +1,786 @@
+#include "media/filters/frame_processor.h"
+
+#include <string.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "media/base/channel_layout.h"
+#include "media/base/media_log.h"
+#include "media/base/media_util.h"
+#include "media/base/sample_format.h"
+#include "media/base/test_helpers.h"
+#include "media/base/timestamp_constants.h"
+#include "media/filters/chunk_demuxer.h"
+
+using ::testing::InSequence;
+using ::testing::StrictMock;
+
+namespace media {
+
+typedef StreamParser::BufferQueue BufferQueue;
+typedef StreamParser::TrackId TrackId;
+
+// Durations are in milliseconds throughout.
+#define Milliseconds(x) base::TimeDelta::FromMilliseconds(x)
+
+class FrameProcessorTestCallbackHelper {
+ public:
+  FrameProcessorTestCallbackHelper() = default;
+  virtual ~FrameProcessorTestCallbackHelper() = default;
+
+  MOCK_METHOD(void, PossibleDurationIncrease, (base::TimeDelta new_duration));
+
+  void OnPossibleDurationIncrease(base::TimeDelta new_duration) {
+    PossibleDurationIncrease(new_duration);
+    ASSERT_NE(kNoTimestamp, new_duration);
+    ASSERT_NE(kInfiniteDuration, new_duration);
+  }
+
+ private:
+  DISALLOW_COPY_AND_ASSIGN(FrameProcessorTestCallbackHelper);
+};
+
+class FrameProcessorTest : public testing::TestWithParam<bool> {
+ protected:
+  FrameProcessorTest()
+      : frame_processor_(new FrameProcessor(
+            base::Bind(&FrameProcessorTestCallbackHelper::OnPossibleDurationIncrease,
+                       base::Unretained(&callbacks_)),
+            new MediaLog())),
+        append_window_end_(kInfiniteDuration),
+        frame_duration_(Milliseconds(10)) {}
+
+  enum StreamFlags {
+    kHasAudioFlag = 1 << 0,
+    kHasVideoFlag = 1 << 1,
+  };
+
+  // Makes the audio (Vorbis at 1000 Hz: one sample lasts 1 ms, and partial
+  // trimming is supported) and video streams, registered and seeked to 0.
+  void AddTestTracks(int flags) {
+    const bool has_audio = (flags & kHasAudioFlag) != 0;
+    const bool has_video = (flags & kHasVideoFlag) != 0;
+    ASSERT_TRUE(has_audio || has_video);
+
+    if (has_audio) {
+      CreateAndConfigureStream(DemuxerStream::AUDIO);
+      ASSERT_TRUE(audio_);
+      EXPECT_TRUE(frame_processor_->AddTrack(audio_id_, audio_.get()));
+      SeekStream(audio_.get(), base::TimeDelta());
+    }
+    if (has_video) {
+      CreateAndConfigureStream(DemuxerStream::VIDEO);
+      ASSERT_TRUE(video_);
+      EXPECT_TRUE(frame_processor_->AddTrack(video_id_, video_.get()));
+      SeekStream(video_.get(), base::TimeDelta());
+    }
+  }
+
+  void SetTimestampOffset(base::TimeDelta new_offset) {
+    timestamp_offset_ = new_offset;
+    frame_processor_->SetGroupStartTimestampIfInSequenceMode(timestamp_offset_);
+  }
+
+  // "PTS[|DTS][K]" per frame, in ms, separated by blanks; K marks a key
+  // frame. The data holds the PTS as a double, so reads can show where a
+  // frame started out.
+  BufferQueue StringToBufferQueue(const std::string& text, TrackId track_id,
+                                  DemuxerStream::Type type) {
+    BufferQueue buffers;
+    if (text.empty())
+      return buffers;
+    for (std::string token :
+         base::SplitString(text, " ", base::kTrimWhitespace, base::kSplitAll)) {
+      bool is_keyframe = false;
+      if (base::EndsWith(token, "K", base::CompareCase::kSensitive)) {
+        is_keyframe = true;
+        token.pop_back();
+      }
+      std::vector<std::string> times =
+          base::SplitString(token, "|", base::kTrimWhitespace, base::kSplitAll);
+      if (times.size() == 1)
+        times.push_back(times[0]);
+      CHECK_EQ(2u, times.size());
+
+      double time_in_ms;
+      double decode_time_in_ms;
+      CHECK(base::StringToDouble(times[0], &time_in_ms));
+      CHECK(base::StringToDouble(times[1], &decode_time_in_ms));
+
+      scoped_refptr<StreamParserBuffer> buffer = StreamParserBuffer::CopyFrom(
+          reinterpret_cast<const uint8_t*>(&time_in_ms), sizeof(time_in_ms), is_keyframe, type,
+          track_id);
+      buffer->set_timestamp(base::TimeDelta::FromSecondsD(time_in_ms / 1000));
+      if (time_in_ms != decode_time_in_ms) {
+        buffer->SetDecodeTimestamp(DecodeTimestamp::FromPresentationTime(
+            base::TimeDelta::FromSecondsD(decode_time_in_ms / 1000)));
+      }
+      buffer->set_duration(frame_duration_);
+      buffers.push_back(buffer);
+    }
+    return buffers;
+  }
+
+  void ProcessFrames(const std::string& audio_text, const std::string& video_text) {
+    StreamParser::BufferQueueMap buffer_queue_map;
+    BufferQueue audio_buffers = StringToBufferQueue(audio_text, audio_id_, DemuxerStream::AUDIO);
+    if (!audio_buffers.empty())
+      buffer_queue_map.insert(std::make_pair(audio_id_, audio_buffers));
+    BufferQueue video_buffers = StringToBufferQueue(video_text, video_id_, DemuxerStream::VIDEO);
+    if (!video_buffers.empty())
+      buffer_queue_map.insert(std::make_pair(video_id_, video_buffers));
+    ASSERT_TRUE(frame_processor_->ProcessFrames(buffer_queue_map, append_window_start_,
+                                                append_window_end_, &timestamp_offset_));
+  }
+
+  // "{ [start,end) ... }" in whole ms.
+  void CheckExpectedRangesByTimestamp(ChunkDemuxerStream* stream, const std::string& expected) {
+    Ranges<base::TimeDelta> r = stream->GetBufferedRanges(kInfiniteDuration);
+    std::stringstream ss;
+    ss << "{ ";
+    for (size_t i = 0; i < r.size(); ++i)
+      ss << "[" << r.start(i).InMilliseconds() << "," << r.end(i).InMilliseconds() << ") ";
+    ss << "}";
+    EXPECT_EQ(expected, ss.str());
+  }
+
+  void CheckReadStalls(ChunkDemuxerStream* stream) {
+    int loop_count = 0;
+    do {
+      read_callback_called_ = false;
+      stream->Read(base::Bind(&FrameProcessorTest::StoreStatusAndBuffer, base::Unretained(this)));
+      base::RunLoop().RunUntilIdle();
+    } while (++loop_count < 2 && read_callback_called_ &&
+             last_read_status_ == DemuxerStream::kAborted);
+
+    ASSERT_FALSE(read_callback_called_ && last_read_status_ == DemuxerStream::kAborted)
+        << "2 kAborted reads in a row. Giving up.";
+    EXPECT_FALSE(read_callback_called_);
+  }
+
+  // One token per buffer read: its time in ms, ":" and its notation time
+  // when that differs, and "P" for a wholly discarded preroll buffer.
+  void CheckReadsThenReadStalls(ChunkDemuxerStream* stream, const std::string& expected) {
+    std::vector<std::string> timestamps;
+    if (!expected.empty())
+      timestamps = base::SplitString(expected, " ", base::kTrimWhitespace, base::kSplitAll);
+    std::stringstream ss;
+    for (size_t i = 0; i < timestamps.size(); ++i) {
+      int loop_count = 0;
+      do {
+        read_callback_called_ = false;
+        stream->Read(
+            base::Bind(&FrameProcessorTest::StoreStatusAndBuffer, base::Unretained(this)));
+        base::RunLoop().RunUntilIdle();
+        EXPECT_TRUE(read_callback_called_);
+      } while (++loop_count < 2 && last_read_status_ == DemuxerStream::kAborted);
+
+      ASSERT_FALSE(last_read_status_ == DemuxerStream::kAborted)
+          << "2 kAborted reads in a row. Giving up.";
+      EXPECT_EQ(DemuxerStream::kOk, last_read_status_);
+      ASSERT_TRUE(last_read_buffer_);
+      ASSERT_FALSE(last_read_buffer_->end_of_stream());
+
+      if (i > 0)
+        ss << " ";
+      int time_in_ms = last_read_buffer_->timestamp().InMilliseconds();
+      ss << time_in_ms;
+
+      ASSERT_EQ(sizeof(double), last_read_buffer_->data_size());
+      double original_time_in_ms;
+      memcpy(&original_time_in_ms, last_read_buffer_->data(), sizeof(original_time_in_ms));
+      if (original_time_in_ms != time_in_ms)
+        ss << ":" << original_time_in_ms;
+
+      if (last_read_buffer_->discard_padding() ==
+          DecoderBuffer::DiscardPadding(kInfiniteDuration, base::TimeDelta())) {
+        ss << "P";
+      }
+    }
+
+    EXPECT_EQ(expected, ss.str());
+    CheckReadStalls(stream);
+  }
+
+  void SeekStream(ChunkDemuxerStream* stream, base::TimeDelta seek_time) {
+    stream->AbortReads();
+    stream->Seek(seek_time);
+    stream->StartReturningData();
+  }
+
+  bool in_coded_frame_group() {
+    return frame_processor_->coded_frame_group_last_dts_ != kNoDecodeTimestamp();
+  }
+
+  std::unique_ptr<ChunkDemuxerStream> CreateAudioStream(const MediaTrack::Id& id) {
+    AudioDecoderConfig decoder_config(kCodecVorbis, kSampleFormatPlanarF32,
+                                      CHANNEL_LAYOUT_STEREO, 1000, EmptyExtraData(),
+                                      Unencrypted());
+    frame_processor_->OnPossibleAudioConfigUpdate(decoder_config);
+    std::unique_ptr<ChunkDemuxerStream> stream(new ChunkDemuxerStream(DemuxerStream::AUDIO, id));
+    CHECK(stream->UpdateAudioConfig(decoder_config, new MediaLog()));
+    return stream;
+  }
+
+  base::MessageLoop message_loop_;
+  StrictMock<FrameProcessorTestCallbackHelper> callbacks_;
+
+  std::unique_ptr<FrameProcessor> frame_processor_;
+  base::TimeDelta append_window_start_;
+  base::TimeDelta append_window_end_;
+  base::TimeDelta timestamp_offset_;
+  base::TimeDelta frame_duration_;
+  std::unique_ptr<ChunkDemuxerStream> audio_;
+  std::unique_ptr<ChunkDemuxerStream> video_;
+  const TrackId audio_id_ = 1;
+  const TrackId video_id_ = 2;
+
+  DemuxerStream::Status last_read_status_ = DemuxerStream::kOk;
+  scoped_refptr<DecoderBuffer> last_read_buffer_;
+  bool read_callback_called_ = false;
+
+ private:
+  void StoreStatusAndBuffer(DemuxerStream::Status status,
+                            const scoped_refptr<DecoderBuffer>& buffer) {
+    if (status == DemuxerStream::kOk && buffer) {
+      DVLOG(3) << __func__ << "status: " << status << " ts: " << buffer->timestamp().InSecondsF();
+    } else {
+      DVLOG(3) << __func__ << "status: " << status << " ts: n/a";
+    }
+    read_callback_called_ = true;
+    last_read_status_ = status;
+    last_read_buffer_ = buffer;
+  }
+
+  void CreateAndConfigureStream(DemuxerStream::Type type) {
+    switch (type) {
+      case DemuxerStream::AUDIO:
+        ASSERT_FALSE(audio_);
+        audio_ = CreateAudioStream("1");
+        break;
+      case DemuxerStream::VIDEO:
+        ASSERT_FALSE(video_);
+        video_.reset(new ChunkDemuxerStream(DemuxerStream::VIDEO, "2"));
+        ASSERT_TRUE(video_->UpdateVideoConfig(TestVideoConfig::Normal(), new MediaLog()));
+        break;
+      case DemuxerStream::UNKNOWN:
+      case DemuxerStream::TEXT:
+        FAIL() << "Unsupported test stream type";
+    }
+  }
+
+  DISALLOW_COPY_AND_ASSIGN(FrameProcessorTest);
+};
+
+TEST_F(FrameProcessorTest, WrongTypeInAppendedBuffer) {
+  AddTestTracks(kHasAudioFlag);
+  EXPECT_FALSE(in_coded_frame_group());
+
+  StreamParser::BufferQueueMap buffer_queue_map;
+  buffer_queue_map.insert(
+      std::make_pair(audio_id_, StringToBufferQueue("0K", audio_id_, DemuxerStream::VIDEO)));
+  ASSERT_FALSE(frame_processor_->ProcessFrames(buffer_queue_map, append_window_start_,
+                                               append_window_end_, &timestamp_offset_));
+  EXPECT_FALSE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ }");
+  CheckReadStalls(audio_.get());
+}
+
+TEST_F(FrameProcessorTest, NonMonotonicallyIncreasingTimestampInOneCall) {
+  AddTestTracks(kHasAudioFlag);
+
+  StreamParser::BufferQueueMap buffer_queue_map;
+  buffer_queue_map.insert(
+      std::make_pair(audio_id_, StringToBufferQueue("10K 0K", audio_id_, DemuxerStream::AUDIO)));
+  ASSERT_FALSE(frame_processor_->ProcessFrames(buffer_queue_map, append_window_start_,
+                                               append_window_end_, &timestamp_offset_));
+  EXPECT_FALSE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ }");
+  CheckReadStalls(audio_.get());
+}
+
+TEST_P(FrameProcessorTest, AudioOnly_SingleFrame) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(10)));
+  ProcessFrames("0K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,10) }");
+  CheckReadsThenReadStalls(audio_.get(), "0");
+}
+
+TEST_P(FrameProcessorTest, VideoOnly_SingleFrame) {
+  InSequence s;
+  AddTestTracks(kHasVideoFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(10)));
+  ProcessFrames("", "0K");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(video_.get(), "{ [0,10) }");
+  CheckReadsThenReadStalls(video_.get(), "0");
+}
+
+TEST_P(FrameProcessorTest, AudioOnly_TwoFrames) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  ProcessFrames("0K 10K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,20) }");
+  CheckReadsThenReadStalls(audio_.get(), "0 10");
+}
+
+TEST_P(FrameProcessorTest, AudioOnly_SetOffsetThenSingleFrame) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+
+  const base::TimeDelta fifty_ms = Milliseconds(50);
+  SetTimestampOffset(fifty_ms);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(60)));
+  ProcessFrames("0K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(fifty_ms, timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [50,60) }");
+  CheckReadsThenReadStalls(audio_.get(), "50:0");
+}
+
+TEST_P(FrameProcessorTest, AudioOnly_SetOffsetThenFrameTimestampBelowOffset) {
+  // Sequence mode places the frame at the offset; segments mode shifts it
+  // by the offset.
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  bool using_sequence_mode = GetParam();
+  if (using_sequence_mode)
+    frame_processor_->SetSequenceMode(true);
+
+  SetTimestampOffset(Milliseconds(50));
+  EXPECT_CALL(callbacks_,
+              PossibleDurationIncrease(Milliseconds(using_sequence_mode ? 60 : 80)));
+  ProcessFrames("20K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+
+  if (using_sequence_mode) {
+    EXPECT_EQ(Milliseconds(30), timestamp_offset_);
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [50,60) }");
+    CheckReadsThenReadStalls(audio_.get(), "50:20");
+  } else {
+    EXPECT_EQ(Milliseconds(50), timestamp_offset_);
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [70,80) }");
+    CheckReadsThenReadStalls(audio_.get(), "70:20");
+  }
+}
+
+TEST_P(FrameProcessorTest, AudioOnly_SequentialProcessFrames) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  ProcessFrames("0K 10K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,20) }");
+
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(40)));
+  ProcessFrames("20K 30K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,40) }");
+
+  CheckReadsThenReadStalls(audio_.get(), "0 10 20 30");
+}
+
+TEST_P(FrameProcessorTest, AudioOnly_NonSequentialProcessFrames) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  bool using_sequence_mode = GetParam();
+  if (using_sequence_mode)
+    frame_processor_->SetSequenceMode(true);
+
+  EXPECT_CALL(callbacks_,
+              PossibleDurationIncrease(Milliseconds(using_sequence_mode ? 20 : 40)));
+  ProcessFrames("20K 30K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+
+  if (using_sequence_mode) {
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,20) }");
+    EXPECT_EQ(Milliseconds(-20), timestamp_offset_);
+  } else {
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [20,40) }");
+    EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  }
+
+  EXPECT_CALL(callbacks_,
+              PossibleDurationIncrease(Milliseconds(using_sequence_mode ? 40 : 20)));
+  ProcessFrames("0K 10K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,40) }");
+
+  if (using_sequence_mode) {
+    EXPECT_EQ(Milliseconds(20), timestamp_offset_);
+    CheckReadsThenReadStalls(audio_.get(), "0:20 10:30 20:0 30:10");
+  } else {
+    EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+    // The group appended at 0 starts before the read position: seek back.
+    SeekStream(audio_.get(), base::TimeDelta());
+    CheckReadsThenReadStalls(audio_.get(), "0 10 20 30");
+  }
+}
+
+TEST_P(FrameProcessorTest, AudioVideo_SequentialProcessFrames) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag | kHasVideoFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(30)));
+  ProcessFrames("0K 10K", "0K 10 20");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,20) }");
+  CheckExpectedRangesByTimestamp(video_.get(), "{ [0,30) }");
+
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(50)));
+  ProcessFrames("20K 30K 40K", "30");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,50) }");
+  CheckExpectedRangesByTimestamp(video_.get(), "{ [0,40) }");
+
+  CheckReadsThenReadStalls(audio_.get(), "0 10 20 30 40");
+  CheckReadsThenReadStalls(video_.get(), "0 10 20 30");
+}
+
+TEST_P(FrameProcessorTest, AudioVideo_Discontinuity) {
+  // The video jump from 10 to 40 ms is a discontinuity: the non-key frame
+  // at 40 is dropped while the track waits for a key frame.
+  InSequence s;
+  AddTestTracks(kHasAudioFlag | kHasVideoFlag);
+  bool using_sequence_mode = GetParam();
+  if (using_sequence_mode) {
+    frame_processor_->SetSequenceMode(true);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(70)));
+  } else {
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(60)));
+  }
+
+  ProcessFrames("0K 10K 30K 40K 50K", "0K 10 40 50K");
+  EXPECT_TRUE(in_coded_frame_group());
+
+  if (using_sequence_mode) {
+    EXPECT_EQ(Milliseconds(10), timestamp_offset_);
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,70) }");
+    CheckExpectedRangesByTimestamp(video_.get(), "{ [0,70) }");
+    CheckReadsThenReadStalls(audio_.get(), "0 10 30 40 60:50");
+    CheckReadsThenReadStalls(video_.get(), "0 10 60:50");
+  } else {
+    EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,60) }");
+    CheckExpectedRangesByTimestamp(video_.get(), "{ [0,20) [50,60) }");
+    CheckReadsThenReadStalls(audio_.get(), "0 10 30 40 50");
+    CheckReadsThenReadStalls(video_.get(), "0 10");
+    SeekStream(video_.get(), Milliseconds(50));
+    CheckReadsThenReadStalls(video_.get(), "50");
+  }
+}
+
+TEST_P(FrameProcessorTest, AudioVideo_Discontinuity_TimestampOffset) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag | kHasVideoFlag);
+  bool using_sequence_mode = GetParam();
+  frame_processor_->SetSequenceMode(using_sequence_mode);
+
+  // Start a coded frame group at 100 ms.
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(140)));
+  SetTimestampOffset(Milliseconds(100));
+  ProcessFrames("0K 10K 20K", "10K 20K 30K");
+  EXPECT_EQ(Milliseconds(100), timestamp_offset_);
+  EXPECT_TRUE(in_coded_frame_group());
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [100,130) }");
+  CheckExpectedRangesByTimestamp(video_.get(), "{ [100,140) }");
+
+  // A jump forward: a new range only in segments mode.
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(240)));
+  SetTimestampOffset(Milliseconds(200));
+  ProcessFrames("0K 10K 20K", "10K 20K 30K");
+  EXPECT_EQ(Milliseconds(200), timestamp_offset_);
+  EXPECT_TRUE(in_coded_frame_group());
+  if (using_sequence_mode) {
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [100,230) }");
+    CheckExpectedRangesByTimestamp(video_.get(), "{ [100,240) }");
+  } else {
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [100,130) [200,230) }");
+    CheckExpectedRangesByTimestamp(video_.get(), "{ [100,140) [200,240) }");
+  }
+
+  // A jump backward.
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(95)));
+  SetTimestampOffset(Milliseconds(55));
+  ProcessFrames("0K 10K 20K", "10K 20K 30K");
+  EXPECT_EQ(Milliseconds(55), timestamp_offset_);
+  EXPECT_TRUE(in_coded_frame_group());
+  if (using_sequence_mode) {
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [55,230) }");
+    CheckExpectedRangesByTimestamp(video_.get(), "{ [55,240) }");
+  } else {
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [55,85) [100,130) [200,230) }");
+    CheckExpectedRangesByTimestamp(video_.get(), "{ [55,95) [100,140) [200,240) }");
+  }
+
+  SeekStream(audio_.get(), Milliseconds(55));
+  SeekStream(video_.get(), Milliseconds(55));
+  if (using_sequence_mode) {
+    CheckReadsThenReadStalls(audio_.get(), "55:0 65:10 75:20 100:0 110:10 120:20 200:0 210:10 220:20");
+    CheckReadsThenReadStalls(video_.get(),
+                             "65:10 75:20 85:30 110:10 120:20 130:30 210:10 220:20 230:30");
+  } else {
+    CheckReadsThenReadStalls(audio_.get(), "55:0 65:10 75:20");
+    CheckReadsThenReadStalls(video_.get(), "65:10 75:20 85:30");
+    SeekStream(audio_.get(), Milliseconds(100));
+    SeekStream(video_.get(), Milliseconds(100));
+    CheckReadsThenReadStalls(audio_.get(), "100:0 110:10 120:20");
+    CheckReadsThenReadStalls(video_.get(), "110:10 120:20 130:30");
+    SeekStream(audio_.get(), Milliseconds(200));
+    SeekStream(video_.get(), Milliseconds(200));
+    CheckReadsThenReadStalls(audio_.get(), "200:0 210:10 220:20");
+    CheckReadsThenReadStalls(video_.get(), "210:10 220:20 230:30");
+  }
+}
+
+TEST_P(FrameProcessorTest, AppendWindowFilterOfNegativeBufferTimestampsWithPrerollDiscard) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+
+  SetTimestampOffset(Milliseconds(-20));
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(10)));
+  ProcessFrames("0K 10K 20K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+  EXPECT_EQ(Milliseconds(-20), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,10) }");
+  CheckReadsThenReadStalls(audio_.get(), "0:10P 0:20");
+}
+
+TEST_P(FrameProcessorTest, AppendWindowFilterWithInexactPreroll) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+  SetTimestampOffset(Milliseconds(-10));
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  ProcessFrames("0K 9.75K 20K", "");
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,20) }");
+  CheckReadsThenReadStalls(audio_.get(), "0P 0:9.75 10:20");
+}
+
+TEST_P(FrameProcessorTest, AppendWindowFilterWithInexactPreroll_2) {
+  // The preroll ends 0.25 ms, less than one sample, before the kept frame.
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+  SetTimestampOffset(Milliseconds(-10));
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  ProcessFrames("0K 10.25K 20K", "");
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,20) }");
+  CheckReadsThenReadStalls(audio_.get(), "0P 0:10.25 10:20");
+}
+
+TEST_P(FrameProcessorTest, AllowNegativeFramePTSAndDTSBeforeOffsetAdjustment) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  bool using_sequence_mode = GetParam();
+  if (using_sequence_mode) {
+    frame_processor_->SetSequenceMode(true);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(30)));
+  } else {
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(25)));
+  }
+
+  ProcessFrames("-5K 5K 15K", "");
+
+  if (using_sequence_mode) {
+    EXPECT_EQ(Milliseconds(5), timestamp_offset_);
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,30) }");
+    CheckReadsThenReadStalls(audio_.get(), "0:-5 10:5 20:15");
+  } else {
+    EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,25) }");
+    CheckReadsThenReadStalls(audio_.get(), "0:-5 5 15");
+  }
+}
+
+TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoDiscontinuity) {
+  // The gap a front trim leaves is no discontinuity for the next frame.
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  if (GetParam())
+    frame_processor_->SetSequenceMode(true);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(29)));
+
+  append_window_start_ = Milliseconds(7);
+  ProcessFrames("0K 19K", "");
+
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [7,29) }");
+  CheckReadsThenReadStalls(audio_.get(), "7:0 19");
+}
+
+TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoDiscontinuity_DtsAfterPts) {
+  // Decode time moves with a front trim, so a DTS after the PTS does not
+  // turn into a discontinuity.
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  bool using_sequence_mode = GetParam();
+  if (using_sequence_mode) {
+    frame_processor_->SetSequenceMode(true);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  } else {
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(13)));
+  }
+
+  ProcessFrames("-7|10K 3|20K", "");
+
+  if (using_sequence_mode) {
+    EXPECT_EQ(Milliseconds(7), timestamp_offset_);
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [17,37) }");
+    CheckReadsThenReadStalls(audio_.get(), "0:-7 10:3");
+  } else {
+    EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [17,30) }");
+    CheckReadsThenReadStalls(audio_.get(), "0:-7 3");
+  }
+}
+
+TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoNewMediaSegment) {
+  // A front-trimmed audio frame in a later batch stays in the video's
+  // coded frame group.
+  InSequence s;
+  AddTestTracks(kHasAudioFlag | kHasVideoFlag);
+  frame_processor_->SetSequenceMode(GetParam());
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(10)));
+  ProcessFrames("", "0K");
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(10)));
+  ProcessFrames("-5K", "");
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  ProcessFrames("", "10");
+
+  EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
+  EXPECT_TRUE(in_coded_frame_group());
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,5) }");
+  CheckExpectedRangesByTimestamp(video_.get(), "{ [0,20) }");
+  CheckReadsThenReadStalls(audio_.get(), "0:-5");
+  CheckReadsThenReadStalls(video_.get(), "0 10");
+}
+
+TEST_F(FrameProcessorTest, AudioOnly_SequenceModeContinuityAcrossReset) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  frame_processor_->SetSequenceMode(true);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(10)));
+  ProcessFrames("0K", "");
+  frame_processor_->Reset();
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  ProcessFrames("100K", "");
+
+  EXPECT_EQ(Milliseconds(-90), timestamp_offset_);
+  EXPECT_TRUE(in_coded_frame_group());
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,20) }");
+  CheckReadsThenReadStalls(audio_.get(), "0 10:100");
+}
+
+TEST_P(FrameProcessorTest, PartialAppendWindowZeroDurationPreroll) {
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  bool using_sequence_mode = GetParam();
+  frame_processor_->SetSequenceMode(using_sequence_mode);
+
+  append_window_start_ = Milliseconds(5);
+
+  // A zero-duration frame just before the window start becomes the preroll
+  // of the next frame.
+  EXPECT_FALSE(in_coded_frame_group());
+  frame_duration_ = base::TimeDelta();
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(base::TimeDelta()));
+  ProcessFrames("4K", "");
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ }");
+  CheckReadsThenReadStalls(audio_.get(), "");
+  EXPECT_FALSE(in_coded_frame_group());
+
+  // Answers the stalled read with kAborted.
+  SeekStream(audio_.get(), base::TimeDelta());
+
+  frame_duration_ = Milliseconds(10);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(using_sequence_mode ? 10 : 14)));
+  ProcessFrames("4K", "");
+  EXPECT_TRUE(in_coded_frame_group());
+
+  if (using_sequence_mode)
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [5,10) }");
+  else
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [5,14) }");
+
+  CheckReadsThenReadStalls(audio_.get(), "5:4P 5:4");
+
+  StreamParserBuffer* last_read_parser_buffer =
+      static_cast<StreamParserBuffer*>(last_read_buffer_.get());
+  ASSERT_TRUE(last_read_parser_buffer->preroll_buffer());
+  ASSERT_EQ(base::TimeDelta(), last_read_parser_buffer->preroll_buffer()->duration());
+}
+
+TEST_P(FrameProcessorTest, PrerollCandidateNeverAttachesAcrossTracks) {
+  // Two audio tracks: the candidate of one waits for a frame of its own
+  // track instead of priming the other.
+  InSequence s;
+  AddTestTracks(kHasAudioFlag);
+  frame_processor_->SetSequenceMode(GetParam());
+  std::unique_ptr<ChunkDemuxerStream> second_audio = CreateAudioStream("3");
+  const TrackId second_audio_id = 3;
+  ASSERT_TRUE(frame_processor_->AddTrack(second_audio_id, second_audio.get()));
+  SeekStream(second_audio.get(), base::TimeDelta());
+
+  append_window_start_ = Milliseconds(10);
+  StreamParser::BufferQueueMap buffer_queue_map;
+  buffer_queue_map[second_audio_id] =
+      StringToBufferQueue("0K 10K", second_audio_id, DemuxerStream::AUDIO);
+  buffer_queue_map[audio_id_] = StringToBufferQueue("10K", audio_id_, DemuxerStream::AUDIO);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  ASSERT_TRUE(frame_processor_->ProcessFrames(buffer_queue_map, append_window_start_,
+                                              append_window_end_, &timestamp_offset_));
+
+  CheckReadsThenReadStalls(audio_.get(), "10");
+  CheckReadsThenReadStalls(second_audio.get(), "10:0P 10");
+}
+
+INSTANTIATE_TEST_SUITE_P(SequenceMode, FrameProcessorTest, testing::Values(true));
+INSTANTIATE_TEST_SUITE_P(SegmentsMode, FrameProcessorTest, testing::Values(false));
+
+}  // namespace media
