@@ -1,0 +1,505 @@
+#include "media/filters/chunk_demuxer.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "media/base/channel_layout.h"
+#include "media/base/media_log.h"
+#include "media/base/media_tracks.h"
+#include "media/base/media_util.h"
+#include "media/base/mock_demuxer_host.h"
+#include "media/base/sample_format.h"
+#include "media/base/stream_parser_buffer.h"
+#include "media/base/timestamp_constants.h"
+
+using ::testing::_;
+using ::testing::AnyNumber;
+using ::testing::NiceMock;
+using ::testing::SaveArg;
+
+namespace media {
+
+namespace {
+
+const char kSourceId[] = "source";
+
+// What the fake parser's initialisation segment declares.
+struct FakeInit {
+  base::TimeDelta duration = kInfiniteDuration;
+  base::Time timeline_offset;
+  bool with_text = false;
+};
+
+// A parser of a command text, so tests can say what a segment holds:
+//   "init"          an initialisation segment of one Vorbis track (id 1)
+//   "frames 0 10"   a media segment of key frames at those ms, 10 ms each
+//   "bad"           malformed data
+class FakeStreamParser : public StreamParser {
+ public:
+  explicit FakeStreamParser(const FakeInit& init) : init_(init) {}
+
+  void Init(const InitCB& init_cb, const NewConfigCB& config_cb,
+            const NewBuffersCB& new_buffers_cb, bool /* ignore_text_tracks */,
+            const EncryptedMediaInitDataCB& /* encrypted_media_init_data_cb */,
+            const NewMediaSegmentCB& new_segment_cb,
+            const EndMediaSegmentCB& end_of_segment_cb,
+            const scoped_refptr<MediaLog>& /* media_log */) override {
+    init_cb_ = init_cb;
+    config_cb_ = config_cb;
+    new_buffers_cb_ = new_buffers_cb;
+    new_segment_cb_ = new_segment_cb;
+    end_of_segment_cb_ = end_of_segment_cb;
+  }
+
+  void Flush() override {}
+
+  bool Parse(const uint8_t* buf, int size) override {
+    std::vector<std::string> words = base::SplitString(
+        std::string(reinterpret_cast<const char*>(buf), size), " ", base::kTrimWhitespace,
+        base::kSplitNonEmpty);
+    if (words.empty())
+      return false;
+
+    if (words[0] == "init") {
+      std::unique_ptr<MediaTracks> tracks(new MediaTracks());
+      tracks->AddAudioTrack(AudioDecoderConfig(kCodecVorbis, kSampleFormatPlanarF32,
+                                               CHANNEL_LAYOUT_STEREO, 1000, EmptyExtraData(),
+                                               Unencrypted()),
+                            1, "main", "", "");
+      TextTrackConfigMap text_configs;
+      if (init_.with_text)
+        text_configs[2] = TextTrackConfig(kTextSubtitles, "", "", "");
+      if (!config_cb_.Run(std::move(tracks), text_configs))
+        return false;
+      if (!init_done_) {
+        init_done_ = true;
+        InitParameters params(init_.duration);
+        params.timeline_offset = init_.timeline_offset;
+        init_cb_.Run(params);
+      }
+      return true;
+    }
+
+    if (words[0] == "frames") {
+      BufferQueueMap buffers;
+      for (size_t i = 1; i < words.size(); ++i) {
+        int ms;
+        CHECK(base::StringToInt(words[i], &ms));
+        const uint8_t data = 0;
+        scoped_refptr<StreamParserBuffer> buffer =
+            StreamParserBuffer::CopyFrom(&data, 1, true, DemuxerStream::AUDIO, 1);
+        buffer->set_timestamp(base::TimeDelta::FromMilliseconds(ms));
+        buffer->set_duration(base::TimeDelta::FromMilliseconds(10));
+        buffers[1].push_back(buffer);
+      }
+      new_segment_cb_.Run();
+      bool result = buffers.empty() || new_buffers_cb_.Run(buffers);
+      end_of_segment_cb_.Run();
+      return result;
+    }
+
+    return false;
+  }
+
+ private:
+  const FakeInit init_;
+  bool init_done_ = false;
+  InitCB init_cb_;
+  NewConfigCB config_cb_;
+  NewBuffersCB new_buffers_cb_;
+  NewMediaSegmentCB new_segment_cb_;
+  EndMediaSegmentCB end_of_segment_cb_;
+};
+
+std::string ToString(const Ranges<base::TimeDelta>& ranges) {
+  std::ostringstream s;
+  s << "{ ";
+  for (size_t i = 0; i < ranges.size(); ++i)
+    s << "[" << ranges.start(i).InMilliseconds() << "," << ranges.end(i).InMilliseconds() << ") ";
+  s << "}";
+  return s.str();
+}
+
+}  // namespace
+
+class ChunkDemuxerTest : public ::testing::Test {
+ public:
+  ChunkDemuxerTest() { CreateDemuxer(); }
+
+  ~ChunkDemuxerTest() override {
+    if (demuxer_)
+      demuxer_->Shutdown();
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void CreateDemuxer() {
+    demuxer_.reset(new ChunkDemuxer(
+        base::Bind(&ChunkDemuxerTest::OnOpen, base::Unretained(this)),
+        base::Bind([](EmeInitDataType, const std::vector<uint8_t>&) {}), new MediaLog()));
+  }
+
+  MOCK_METHOD(void, OnOpen, ());
+  MOCK_METHOD(void, InitDone, (PipelineStatus));
+  MOCK_METHOD(void, SeekDone, (PipelineStatus));
+  MOCK_METHOD(void, TracksUpdated, ());
+
+  void OnTracksUpdated(std::unique_ptr<MediaTracks>) { TracksUpdated(); }
+
+  // Initializes the demuxer and adds one source parsed by the fake.
+  void InitializeAndAddSource(const FakeInit& init = FakeInit(), bool enable_text = false) {
+    EXPECT_CALL(*this, OnOpen());
+    demuxer_->Initialize(&host_, base::Bind(&ChunkDemuxerTest::InitDone, base::Unretained(this)),
+                         enable_text);
+    AddSource(kSourceId, init);
+  }
+
+  void AddSource(const std::string& id, const FakeInit& init) {
+    ASSERT_EQ(ChunkDemuxer::kOk, demuxer_->AddIdForTesting(
+                                     id, std::unique_ptr<StreamParser>(new FakeStreamParser(init)),
+                                     "vorbis"));
+    demuxer_->SetTracksWatcher(
+        id, base::Bind(&ChunkDemuxerTest::OnTracksUpdated, base::Unretained(this)));
+  }
+
+  bool Append(const std::string& command, const std::string& id = kSourceId) {
+    return demuxer_->AppendData(id, reinterpret_cast<const uint8_t*>(command.data()),
+                                command.size(), base::TimeDelta(), kInfiniteDuration,
+                                &timestamp_offset_);
+  }
+
+  // Initialization completes with one accepted segment.
+  void InitializeFully(const FakeInit& init = FakeInit()) {
+    InitializeAndAddSource(init);
+    EXPECT_CALL(*this, TracksUpdated());
+    EXPECT_CALL(*this, InitDone(PIPELINE_OK));
+    EXPECT_TRUE(Append("init"));
+  }
+
+  base::MessageLoop message_loop_;
+  NiceMock<MockDemuxerHost> host_;
+  std::unique_ptr<ChunkDemuxer> demuxer_;
+  base::TimeDelta timestamp_offset_;
+};
+
+TEST_F(ChunkDemuxerTest, InitCompletesWithFirstSegment) {
+  FakeInit init;
+  init.duration = base::TimeDelta::FromSeconds(5);
+  InitializeAndAddSource(init);
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromSeconds(5)));
+  EXPECT_CALL(*this, TracksUpdated());
+  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
+  EXPECT_TRUE(Append("init"));
+  EXPECT_EQ(5.0, demuxer_->GetDuration());
+
+  // Ids are refused once initialization is complete.
+  EXPECT_EQ(ChunkDemuxer::kReachedIdLimit,
+            demuxer_->AddIdForTesting("other", nullptr, "vorbis"));
+  ASSERT_EQ(1u, demuxer_->GetAllStreams().size());
+  EXPECT_EQ(DemuxerStream::AUDIO, demuxer_->GetAllStreams()[0]->type());
+}
+
+TEST_F(ChunkDemuxerTest, InitWaitsForEverySource) {
+  InitializeAndAddSource();
+  AddSource("second", FakeInit());
+  EXPECT_CALL(*this, TracksUpdated()).Times(2);
+  EXPECT_TRUE(Append("init"));
+  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
+  EXPECT_TRUE(Append("init", "second"));
+}
+
+TEST_F(ChunkDemuxerTest, AddId) {
+  InitializeAndAddSource();
+  EXPECT_EQ(ChunkDemuxer::kReachedIdLimit,
+            demuxer_->AddIdForTesting(kSourceId, nullptr, "vorbis"));
+  EXPECT_EQ(ChunkDemuxer::kNotSupported, demuxer_->AddId("other", "video/x-unknown", "vp8"));
+  EXPECT_EQ(ChunkDemuxer::kNotSupported, demuxer_->AddId("other", "audio/webm", "vp8"));
+}
+
+TEST_F(ChunkDemuxerTest, NoDurationBecomesInfinite) {
+  InitializeFully();
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), demuxer_->GetDuration());
+
+  // Appends never change an infinite duration; end of stream lowers it to
+  // the buffered end.
+  EXPECT_CALL(host_, SetDuration(_)).Times(0);
+  EXPECT_TRUE(Append("frames 0 10"));
+  testing::Mock::VerifyAndClearExpectations(&host_);
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(20)));
+  demuxer_->MarkEndOfStream(PIPELINE_OK);
+  EXPECT_EQ(0.02, demuxer_->GetDuration());
+}
+
+TEST_F(ChunkDemuxerTest, DurationRules) {
+  InitializeFully();
+
+  // The exact value given reads back, though one microsecond is kept.
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMicroseconds(1)));
+  demuxer_->SetDuration(0);
+  EXPECT_EQ(0.0, demuxer_->GetDuration());
+
+  // Setting the value already read back does nothing.
+  EXPECT_CALL(host_, SetDuration(_)).Times(0);
+  demuxer_->SetDuration(0);
+  testing::Mock::VerifyAndClearExpectations(&host_);
+
+  // A frame ending after the duration raises it and clears the client value.
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(30)));
+  EXPECT_TRUE(Append("frames 0 10 20"));
+  EXPECT_EQ(0.03, demuxer_->GetDuration());
+}
+
+TEST_F(ChunkDemuxerTest, ErrorBeforeInitGoesToInitCallback) {
+  InitializeAndAddSource();
+  EXPECT_CALL(*this, InitDone(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
+  EXPECT_CALL(host_, OnDemuxerError(_)).Times(0);
+  EXPECT_FALSE(Append("bad"));
+  // Appends after an error are refused without a second report.
+  EXPECT_FALSE(Append("init"));
+}
+
+TEST_F(ChunkDemuxerTest, ErrorAfterInitGoesToHost) {
+  InitializeFully();
+  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
+  EXPECT_FALSE(Append("bad"));
+
+  // Streams are shut down: reads end with end of stream.
+  DemuxerStream* stream = demuxer_->GetAllStreams()[0];
+  bool eos = false;
+  stream->Read(base::Bind(
+      [](bool* eos, DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
+        *eos = status == DemuxerStream::kOk && buffer->end_of_stream();
+      },
+      &eos));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(eos);
+}
+
+TEST_F(ChunkDemuxerTest, ErrorWithPendingSeekGoesToSeekCallback) {
+  InitializeFully();
+  demuxer_->StartWaitingForSeek(base::TimeDelta::FromSeconds(1));
+  demuxer_->Seek(base::TimeDelta::FromSeconds(1),
+                 base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
+  EXPECT_CALL(host_, OnDemuxerError(_)).Times(0);
+  EXPECT_CALL(*this, SeekDone(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
+  EXPECT_FALSE(Append("bad"));
+  base::RunLoop().RunUntilIdle();
+}
+
+TEST_F(ChunkDemuxerTest, MarkEndOfStreamDuringInitFailsInit) {
+  InitializeAndAddSource();
+  EXPECT_CALL(*this, InitDone(DEMUXER_ERROR_COULD_NOT_OPEN));
+  demuxer_->MarkEndOfStream(PIPELINE_OK);
+}
+
+TEST_F(ChunkDemuxerTest, TimelineOffsetsMustAgree) {
+  FakeInit first;
+  first.timeline_offset = base::Time::FromInternalValue(1000);
+  FakeInit second;
+  second.timeline_offset = base::Time::FromInternalValue(2000);
+  InitializeAndAddSource(first);
+  AddSource("second", second);
+  EXPECT_CALL(*this, TracksUpdated()).Times(2);
+  EXPECT_TRUE(Append("init"));
+  EXPECT_CALL(*this, InitDone(DEMUXER_ERROR_COULD_NOT_OPEN));
+  Append("init", "second");
+  EXPECT_FALSE(Append("frames 0"));
+}
+
+TEST_F(ChunkDemuxerTest, SeekWaitsForData) {
+  InitializeFully();
+  EXPECT_TRUE(Append("frames 0 10"));
+
+  const base::TimeDelta seek_time = base::TimeDelta::FromMilliseconds(50);
+  demuxer_->StartWaitingForSeek(seek_time);
+  demuxer_->Seek(seek_time, base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
+  EXPECT_CALL(*this, SeekDone(_)).Times(0);
+  base::RunLoop().RunUntilIdle();
+  testing::Mock::VerifyAndClearExpectations(this);
+
+  // The answer is posted, never run inside the append.
+  EXPECT_TRUE(Append("frames 50 60"));
+  EXPECT_CALL(*this, SeekDone(PIPELINE_OK));
+  base::RunLoop().RunUntilIdle();
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamCompletesSeekPastBufferedData) {
+  InitializeFully();
+  EXPECT_TRUE(Append("frames 0 10"));
+  const base::TimeDelta seek_time = base::TimeDelta::FromSeconds(1);
+  demuxer_->StartWaitingForSeek(seek_time);
+  demuxer_->Seek(seek_time, base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
+  EXPECT_CALL(*this, SeekDone(PIPELINE_OK));
+  demuxer_->MarkEndOfStream(PIPELINE_OK);
+  base::RunLoop().RunUntilIdle();
+}
+
+TEST_F(ChunkDemuxerTest, SeekStates) {
+  // Before initialization the seek is refused.
+  EXPECT_CALL(*this, SeekDone(PIPELINE_ERROR_INVALID_STATE));
+  demuxer_->Seek(base::TimeDelta(), base::Bind(&ChunkDemuxerTest::SeekDone,
+                                               base::Unretained(this)));
+  base::RunLoop().RunUntilIdle();
+  testing::Mock::VerifyAndClearExpectations(this);
+
+  InitializeFully();
+
+  // A cancel with no seek pending makes the next seek complete at once.
+  demuxer_->CancelPendingSeek(base::TimeDelta::FromSeconds(3));
+  EXPECT_CALL(*this, SeekDone(PIPELINE_OK));
+  demuxer_->Seek(base::TimeDelta::FromSeconds(3),
+                 base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
+  base::RunLoop().RunUntilIdle();
+  testing::Mock::VerifyAndClearExpectations(this);
+
+  // Shutdown aborts a pending seek.
+  demuxer_->StartWaitingForSeek(base::TimeDelta::FromSeconds(2));
+  demuxer_->Seek(base::TimeDelta::FromSeconds(2),
+                 base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
+  EXPECT_CALL(*this, SeekDone(PIPELINE_ERROR_ABORT));
+  demuxer_->Shutdown();
+  base::RunLoop().RunUntilIdle();
+}
+
+TEST_F(ChunkDemuxerTest, ClientArgumentsAreCheckedNotFatal) {
+  InitializeFully();
+  EXPECT_TRUE(Append("frames 0 10"));
+  demuxer_->SetDuration(1);
+  testing::Mock::VerifyAndClearExpectations(&host_);
+
+  // None of these reaches the host or ends the process.
+  EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(0);
+  EXPECT_CALL(host_, SetDuration(_)).Times(0);
+  EXPECT_CALL(host_, OnDemuxerError(_)).Times(0);
+  const base::TimeDelta s = base::TimeDelta::FromSeconds(1);
+  demuxer_->Remove(kSourceId, -s, s);
+  demuxer_->Remove(kSourceId, s * 2, s * 3);
+  demuxer_->Remove(kSourceId, s / 2, s / 4);
+  demuxer_->Remove("unknown", base::TimeDelta(), s);
+  demuxer_->SetDuration(std::nan(""));
+  demuxer_->SetDuration(-1);
+  EXPECT_EQ(1.0, demuxer_->GetDuration());
+  EXPECT_FALSE(Append("frames 20", "unknown"));
+  demuxer_->ResetParserState("unknown", base::TimeDelta(), kInfiniteDuration, &timestamp_offset_);
+  EXPECT_FALSE(demuxer_->IsParsingMediaSegment("unknown"));
+  EXPECT_EQ(0u, demuxer_->GetBufferedRanges("unknown").size());
+  EXPECT_FALSE(demuxer_->EvictCodedFrames("unknown", base::TimeDelta(), 10));
+  demuxer_->RemoveId("unknown");
+  demuxer_->OnEnabledAudioTracksChanged({"no-such-track"}, base::TimeDelta());
+  testing::Mock::VerifyAndClearExpectations(&host_);
+
+  demuxer_->MarkEndOfStream(PIPELINE_OK);
+  EXPECT_FALSE(Append("frames 20"));
+  EXPECT_EQ("{ [0,20) }", ToString(demuxer_->GetBufferedRanges()));
+}
+
+TEST_F(ChunkDemuxerTest, HugeAppendIsRefused) {
+  InitializeFully();
+  // Refused before any byte is read.
+  const uint8_t byte = 0;
+  EXPECT_CALL(host_, OnDemuxerError(_)).Times(0);
+  EXPECT_FALSE(demuxer_->AppendData(kSourceId, &byte, size_t{1} << 31, base::TimeDelta(),
+                                    kInfiniteDuration, &timestamp_offset_));
+  EXPECT_TRUE(Append("frames 0"));
+}
+
+TEST_F(ChunkDemuxerTest, EmptyAppend) {
+  InitializeFully();
+  EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(0);
+  EXPECT_TRUE(demuxer_->AppendData(kSourceId, nullptr, 0, base::TimeDelta(), kInfiniteDuration,
+                                   &timestamp_offset_));
+}
+
+TEST_F(ChunkDemuxerTest, TextTrackBufferedBeforeDurationIsEmpty) {
+  // A second source is still initializing, so no duration is known yet.
+  FakeInit init;
+  init.with_text = true;
+  InitializeAndAddSource(init, true);
+  AddSource("second", FakeInit());
+  EXPECT_CALL(host_, AddTextStream(_, _));
+  EXPECT_CALL(*this, TracksUpdated());
+  EXPECT_TRUE(Append("init"));
+  EXPECT_EQ("{ }", ToString(demuxer_->GetBufferedRanges(kSourceId)));
+}
+
+TEST_F(ChunkDemuxerTest, RemoveIdWithTextTrack) {
+  FakeInit init;
+  init.with_text = true;
+  InitializeAndAddSource(init, true);
+  DemuxerStream* text_stream = nullptr;
+  EXPECT_CALL(host_, AddTextStream(_, _)).WillOnce(SaveArg<0>(&text_stream));
+  EXPECT_CALL(*this, TracksUpdated());
+  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
+  EXPECT_TRUE(Append("init"));
+  ASSERT_TRUE(text_stream);
+
+  demuxer_->RemoveId(kSourceId);
+  EXPECT_TRUE(demuxer_->GetAllStreams().empty());
+  EXPECT_EQ(0, demuxer_->GetMemoryUsage());
+
+  // The removed streams live on, shut down.
+  bool eos = false;
+  text_stream->Read(base::Bind(
+      [](bool* eos, DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
+        *eos = status == DemuxerStream::kOk && buffer->end_of_stream();
+      },
+      &eos));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(eos);
+}
+
+TEST_F(ChunkDemuxerTest, TrackIdsIncreaseAcrossDemuxers) {
+  std::string first_id;
+  InitializeAndAddSource();
+  EXPECT_CALL(*this, TracksUpdated());
+  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
+  EXPECT_TRUE(Append("init"));
+  first_id = static_cast<ChunkDemuxerStream*>(demuxer_->GetAllStreams()[0])->media_track_id();
+
+  demuxer_->Shutdown();
+  CreateDemuxer();
+  InitializeFully();
+  std::string second_id =
+      static_cast<ChunkDemuxerStream*>(demuxer_->GetAllStreams()[0])->media_track_id();
+  unsigned first, second;
+  ASSERT_TRUE(base::StringToUint(first_id, &first));
+  ASSERT_TRUE(base::StringToUint(second_id, &second));
+  EXPECT_LT(first, second);
+}
+
+TEST_F(ChunkDemuxerTest, AudioTrackSelection) {
+  InitializeFully();
+  EXPECT_TRUE(Append("frames 0 10"));
+  ChunkDemuxerStream* stream = static_cast<ChunkDemuxerStream*>(demuxer_->GetAllStreams()[0]);
+
+  demuxer_->OnEnabledAudioTracksChanged({}, base::TimeDelta());
+  EXPECT_TRUE(demuxer_->GetAllStreams().empty());
+  EXPECT_FALSE(stream->enabled());
+
+  demuxer_->OnEnabledAudioTracksChanged({stream->media_track_id()}, base::TimeDelta());
+  EXPECT_EQ(1u, demuxer_->GetAllStreams().size());
+}
+
+TEST_F(ChunkDemuxerTest, CallbackUnderLockMustNotCallBack) {
+  InitializeFully();
+  ChunkDemuxer* demuxer = demuxer_.get();
+  EXPECT_DEATH(
+      {
+        EXPECT_CALL(host_, SetDuration(_)).WillOnce([demuxer](base::TimeDelta) {
+          demuxer->GetDuration();
+        });
+        demuxer_->SetDuration(2);
+      },
+      "called back from a callback run under its lock");
+}
+
+}  // namespace media
