@@ -412,6 +412,15 @@ TEST_F(ChunkDemuxerTest, HugeAppendIsRefused) {
   EXPECT_TRUE(Append("frames 0"));
 }
 
+TEST_F(ChunkDemuxerTest, EvictionShareOfHugeSizeDoesNotOverflow) {
+  InitializeFully();
+  // Two buffered bytes: 2 * 2^63 wraps to 0 in 64 bits, which would ask
+  // the stream for no room at all.
+  EXPECT_TRUE(Append("frames 0 10"));
+  EXPECT_TRUE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), 100));
+  EXPECT_FALSE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), size_t{1} << 63));
+}
+
 TEST_F(ChunkDemuxerTest, EmptyAppend) {
   InitializeFully();
   EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(0);
@@ -500,6 +509,166 @@ TEST_F(ChunkDemuxerTest, CallbackUnderLockMustNotCallBack) {
         demuxer_->SetDuration(2);
       },
       "called back from a callback run under its lock");
+}
+
+}  // namespace media
+
+namespace media {
+
+namespace {
+
+AudioDecoderConfig AudioConfig(AudioCodec codec) {
+  return AudioDecoderConfig(codec, kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 1000,
+                            EmptyExtraData(), Unencrypted());
+}
+
+}  // namespace
+
+class ChunkDemuxerStreamTest : public ::testing::Test {
+ public:
+  ChunkDemuxerStreamTest() : stream_(DemuxerStream::AUDIO, "1") {
+    EXPECT_TRUE(stream_.UpdateAudioConfig(AudioConfig(kCodecVorbis), new MediaLog()));
+    stream_.Seek(base::TimeDelta());
+    stream_.StartReturningData();
+  }
+
+  MOCK_METHOD(void, StatusChanged, (DemuxerStream*, bool, base::TimeDelta));
+
+  // Key frames at |ms|, 10 ms each, in one coded frame group.
+  bool AppendFrames(std::vector<int> ms) {
+    StreamParser::BufferQueue buffers;
+    for (int t : ms) {
+      const uint8_t data = 0;
+      scoped_refptr<StreamParserBuffer> buffer =
+          StreamParserBuffer::CopyFrom(&data, 1, true, DemuxerStream::AUDIO, 1);
+      buffer->set_timestamp(base::TimeDelta::FromMilliseconds(t));
+      buffer->set_duration(base::TimeDelta::FromMilliseconds(10));
+      buffers.push_back(buffer);
+    }
+    if (!buffers.empty())
+      stream_.OnStartOfCodedFrameGroup(buffers.front()->GetDecodeTimestamp());
+    return stream_.Append(buffers);
+  }
+
+  void Read() {
+    read_done_ = false;
+    stream_.Read(base::Bind(&ChunkDemuxerStreamTest::OnRead, base::Unretained(this)));
+  }
+
+  // The answer, once the posted read callback has run: "" while pending,
+  // else "aborted", "config", "eos" or the buffer's time in ms.
+  std::string Answer() {
+    base::RunLoop().RunUntilIdle();
+    return read_done_ ? answer_ : "";
+  }
+
+  std::string ReadAnswer() {
+    Read();
+    return Answer();
+  }
+
+  base::MessageLoop message_loop_;
+  ChunkDemuxerStream stream_;
+
+ private:
+  void OnRead(DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
+    read_done_ = true;
+    if (status == DemuxerStream::kAborted)
+      answer_ = "aborted";
+    else if (status == DemuxerStream::kConfigChanged)
+      answer_ = "config";
+    else if (buffer->end_of_stream())
+      answer_ = "eos";
+    else
+      answer_ = std::to_string(buffer->timestamp().InMilliseconds());
+  }
+
+  bool read_done_ = false;
+  std::string answer_;
+};
+
+TEST_F(ChunkDemuxerStreamTest, PendingReadAnsweredByAppend) {
+  Read();
+  EXPECT_EQ("", Answer());
+  // An empty queue is refused and leaves the read pending.
+  EXPECT_FALSE(AppendFrames({}));
+  EXPECT_EQ("", Answer());
+  EXPECT_TRUE(AppendFrames({0, 10}));
+  EXPECT_EQ("0", Answer());
+  EXPECT_EQ("10", ReadAnswer());
+}
+
+TEST_F(ChunkDemuxerStreamTest, AbortAndShutdown) {
+  Read();
+  stream_.AbortReads();
+  EXPECT_EQ("aborted", Answer());
+  EXPECT_EQ("aborted", ReadAnswer());
+
+  stream_.Seek(base::TimeDelta());
+  stream_.StartReturningData();
+  Read();
+  stream_.Shutdown();
+  EXPECT_EQ("eos", Answer());
+  EXPECT_EQ("eos", ReadAnswer());
+}
+
+TEST_F(ChunkDemuxerStreamTest, DisabledStreamReadsEndOfStream) {
+  EXPECT_TRUE(AppendFrames({0, 10, 20}));
+  stream_.SetStreamStatusChangeCB(
+      base::Bind(&ChunkDemuxerStreamTest::StatusChanged, base::Unretained(this)));
+
+  const base::TimeDelta t = base::TimeDelta::FromMilliseconds(10);
+  EXPECT_CALL(*this, StatusChanged(&stream_, false, t));
+  stream_.set_enabled(false, t);
+  EXPECT_EQ("eos", ReadAnswer());
+
+  // The value already held changes nothing and notifies no one.
+  stream_.set_enabled(false, t);
+  base::RunLoop().RunUntilIdle();
+  testing::Mock::VerifyAndClearExpectations(this);
+
+  EXPECT_CALL(*this, StatusChanged(&stream_, true, t));
+  stream_.set_enabled(true, t);
+  EXPECT_EQ("10", ReadAnswer());
+
+  // Disabling answers a pending read with end of stream.
+  EXPECT_EQ("20", ReadAnswer());
+  Read();
+  EXPECT_CALL(*this, StatusChanged(&stream_, false, t));
+  stream_.set_enabled(false, t);
+  EXPECT_EQ("eos", Answer());
+}
+
+TEST_F(ChunkDemuxerStreamTest, BufferedRangesStopAtDuration) {
+  EXPECT_EQ(0u, stream_.GetBufferedRanges(kInfiniteDuration).size());
+  EXPECT_TRUE(AppendFrames({0, 10, 20}));
+  EXPECT_EQ("{ [0,30) }", ToString(stream_.GetBufferedRanges(kInfiniteDuration)));
+  EXPECT_EQ("{ [0,15) }",
+            ToString(stream_.GetBufferedRanges(base::TimeDelta::FromMilliseconds(15))));
+
+  ChunkDemuxerStream text(DemuxerStream::TEXT, "2");
+  text.UpdateTextConfig(TextTrackConfig(kTextSubtitles, "", "", ""), new MediaLog());
+  EXPECT_EQ("{ [0,15) }", ToString(text.GetBufferedRanges(base::TimeDelta::FromMilliseconds(15))));
+  EXPECT_EQ("{ }", ToString(text.GetBufferedRanges(kNoTimestamp)));
+}
+
+TEST_F(ChunkDemuxerStreamTest, FirstAudioConfigDecidesTrimming) {
+  const struct {
+    AudioCodec codec;
+    bool trims;
+  } kCases[] = {
+      {kCodecAAC, true}, {kCodecMP3, true}, {kCodecVorbis, true}, {kCodecOpus, false}};
+  for (const auto& c : kCases) {
+    ChunkDemuxerStream stream(DemuxerStream::AUDIO, "3");
+    EXPECT_TRUE(stream.UpdateAudioConfig(AudioConfig(c.codec), new MediaLog()));
+    EXPECT_EQ(c.trims, stream.supports_partial_append_window_trimming()) << c.codec;
+  }
+
+  // A later config of another codec is refused.
+  ChunkDemuxerStream stream(DemuxerStream::AUDIO, "4");
+  EXPECT_TRUE(stream.UpdateAudioConfig(AudioConfig(kCodecOpus), new MediaLog()));
+  EXPECT_FALSE(stream.UpdateAudioConfig(AudioConfig(kCodecVorbis), new MediaLog()));
+  EXPECT_FALSE(stream.supports_partial_append_window_trimming());
 }
 
 }  // namespace media
