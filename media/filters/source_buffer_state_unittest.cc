@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
@@ -16,6 +17,8 @@
 #include "media/base/mock_filters.h"
 #include "media/base/mock_media_log.h"
 #include "media/base/sample_format.h"
+#include "media/base/stream_parser_buffer.h"
+#include "media/base/timestamp_constants.h"
 #include "media/base/video_types.h"
 #include "media/filters/chunk_demuxer.h"
 #include "media/filters/chunk_demuxer_test_util.h"
@@ -24,6 +27,7 @@
 namespace media {
 
 using testing::_;
+using testing::HasSubstr;
 using testing::DoAll;
 using testing::Return;
 using testing::SaveArg;
@@ -76,7 +80,9 @@ class SourceBufferStateTest : public ::testing::Test {
       const std::string& expected_codecs) {
     std::unique_ptr<SourceBufferState> sbs = CreateSourceBufferState();
     EXPECT_CALL(*mock_stream_parser_, Init(_, _, _, _, _, _, _, _))
-        .WillOnce(SaveArg<1>(&new_config_cb_));
+        .WillOnce(DoAll(SaveArg<0>(&init_cb_), SaveArg<1>(&new_config_cb_),
+                        SaveArg<2>(&new_buffers_cb_), SaveArg<5>(&new_segment_cb_),
+                        SaveArg<6>(&end_of_segment_cb_)));
     sbs->Init(base::Bind(&SourceBufferStateTest::SourceInitDone, base::Unretained(this)),
               expected_codecs,
               base::Bind(&SourceBufferStateTest::StreamParserEncryptedInitData,
@@ -127,11 +133,59 @@ class SourceBufferStateTest : public ::testing::Test {
     MediaTracksUpdatedMock(tracks);
   }
 
+  // Finishes parser initialization after an accepted first segment.
+  void CompleteInit(bool auto_update_timestamp_offset) {
+    StreamParser::InitParameters params(kInfiniteDuration);
+    params.auto_update_timestamp_offset = auto_update_timestamp_offset;
+    EXPECT_CALL(*this, SourceInitDone(_));
+    init_cb_.Run(params);
+    EXPECT_CALL(*this, OnUpdateDuration(_)).Times(testing::AnyNumber());
+  }
+
+  // One media segment holding |buffers|, appended with |*timestamp_offset|.
+  void AppendMediaSegment(const std::unique_ptr<SourceBufferState>& sbs,
+                          const StreamParser::BufferQueueMap& buffers,
+                          base::TimeDelta* timestamp_offset) {
+    const uint8_t data[] = "media";
+    EXPECT_CALL(*mock_stream_parser_, Parse(data, sizeof(data)))
+        .WillOnce([this, buffers](const uint8_t*, int) {
+          new_segment_cb_.Run();
+          bool result = new_buffers_cb_.Run(buffers);
+          end_of_segment_cb_.Run();
+          return result;
+        });
+    EXPECT_TRUE(sbs->Append(data, sizeof(data), base::TimeDelta(), kInfiniteDuration,
+                            timestamp_offset));
+  }
+
   scoped_refptr<StrictMock<MockMediaLog>> media_log_;
   std::vector<std::unique_ptr<ChunkDemuxerStream>> demuxer_streams_;
   MockStreamParser* mock_stream_parser_ = nullptr;
+  StreamParser::InitCB init_cb_;
   StreamParser::NewConfigCB new_config_cb_;
+  StreamParser::NewBuffersCB new_buffers_cb_;
+  StreamParser::NewMediaSegmentCB new_segment_cb_;
+  StreamParser::EndMediaSegmentCB end_of_segment_cb_;
 };
+
+namespace {
+
+// Key frames of one track at |start_ms| onwards, each |duration_ms| long.
+StreamParser::BufferQueue Frames(DemuxerStream::Type type, int track_id, int start_ms,
+                                 int count, int duration_ms) {
+  StreamParser::BufferQueue queue;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t data = 0;
+    scoped_refptr<StreamParserBuffer> buffer =
+        StreamParserBuffer::CopyFrom(&data, 1, true, type, track_id);
+    buffer->set_timestamp(base::TimeDelta::FromMilliseconds(start_ms + i * duration_ms));
+    buffer->set_duration(base::TimeDelta::FromMilliseconds(duration_ms));
+    queue.push_back(buffer);
+  }
+  return queue;
+}
+
+}  // namespace
 
 TEST_F(SourceBufferStateTest, InitSingleAudioTrack) {
   std::unique_ptr<SourceBufferState> sbs = CreateAndInitSourceBufferState("vorbis");
@@ -320,6 +374,78 @@ TEST_F(SourceBufferStateTest, TrackIdChangeWithTwoTracksOfOneType) {
     AddVideoTrack(tracks2, kCodecVP9, 3);
     EXPECT_CALL(*media_log_, DoAddEventLogString(UnexpectedTrack("video", "3")));
     EXPECT_FALSE(AppendDataAndReportTracks(sbs, std::move(tracks2)));
+  }
+}
+
+TEST_F(SourceBufferStateTest, AutoUpdateTimestampOffsetByShortestTrack) {
+  std::unique_ptr<SourceBufferState> sbs = CreateAndInitSourceBufferState("vorbis,vp8");
+  std::unique_ptr<MediaTracks> tracks(new MediaTracks());
+  AddAudioTrack(tracks, kCodecVorbis, 1);
+  AddVideoTrack(tracks, kCodecVP8, 2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(_)).Times(4);
+  EXPECT_CALL(*this, MediaTracksUpdatedMock(_));
+  ASSERT_TRUE(AppendDataAndReportTracks(sbs, std::move(tracks)));
+  CompleteInit(true);
+
+  // Audio ends at 2 s, video at 1.5 s.
+  StreamParser::BufferQueueMap buffers;
+  buffers[1] = Frames(DemuxerStream::AUDIO, 1, 0, 2, 1000);
+  buffers[2] = Frames(DemuxerStream::VIDEO, 2, 0, 3, 500);
+  base::TimeDelta timestamp_offset;
+  AppendMediaSegment(sbs, buffers, &timestamp_offset);
+  EXPECT_EQ(base::TimeDelta::FromMilliseconds(1500), timestamp_offset);
+}
+
+TEST_F(SourceBufferStateTest, MissingTrackInMediaSegmentLogIsCapped) {
+  std::unique_ptr<SourceBufferState> sbs = CreateAndInitSourceBufferState("vorbis,vp8");
+  std::unique_ptr<MediaTracks> tracks(new MediaTracks());
+  AddAudioTrack(tracks, kCodecVorbis, 1);
+  AddVideoTrack(tracks, kCodecVP8, 2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(_)).Times(4);
+  EXPECT_CALL(*this, MediaTracksUpdatedMock(_));
+  ASSERT_TRUE(AppendDataAndReportTracks(sbs, std::move(tracks)));
+  CompleteInit(false);
+  testing::Mock::VerifyAndClearExpectations(media_log_.get());
+
+  const std::string kMissing = "Media segment did not contain any coded frames for track 2";
+  EXPECT_CALL(*media_log_, DoAddEventLogString(testing::AllOf(
+                               HasSubstr(kMissing), testing::Not(HasSubstr("Log limit")))))
+      .Times(9);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr(
+                               "(Log limit reached. Further similar entries may be suppressed): " +
+                               kMissing)));
+  base::TimeDelta timestamp_offset;
+  for (int i = 0; i < 11; ++i) {
+    StreamParser::BufferQueueMap buffers;
+    buffers[1] = Frames(DemuxerStream::AUDIO, 1, i * 10, 1, 10);
+    AppendMediaSegment(sbs, buffers, &timestamp_offset);
+  }
+}
+
+TEST_F(SourceBufferStateTest, MemoryLimitSwitches) {
+  const struct {
+    const char* value;
+    bool applied;
+  } kCases[] = {{"1000000", true}, {"0", false}, {"abc", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    base::CommandLine saved = *base::CommandLine::ForCurrentProcess();
+    base::CommandLine::ForCurrentProcess()->AppendSwitchASCII("mse-audio-buffer-size-limit",
+                                                              c.value);
+
+    std::unique_ptr<SourceBufferState> sbs = CreateAndInitSourceBufferState("vorbis");
+    std::unique_ptr<MediaTracks> tracks(new MediaTracks());
+    AddAudioTrack(tracks, kCodecVorbis, 1);
+    EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
+    EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis")));
+    if (c.applied) {
+      EXPECT_CALL(*media_log_, DoAddEventLogString(
+                                   HasSubstr("Custom audio per-track SourceBuffer size limit=1000000")));
+    }
+    EXPECT_CALL(*this, MediaTracksUpdatedMock(_));
+    EXPECT_TRUE(AppendDataAndReportTracks(sbs, std::move(tracks)));
+    *base::CommandLine::ForCurrentProcess() = saved;
+    testing::Mock::VerifyAndClearExpectations(media_log_.get());
   }
 }
 
