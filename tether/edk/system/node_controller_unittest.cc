@@ -1,0 +1,219 @@
+#include "tether/edk/system/node_controller.h"
+
+#include <string.h>
+
+#include <memory>
+#include <string>
+
+#include "base/bind.h"
+#include "base/metrics/histogram_base.h"
+#include "base/metrics/histogram_samples.h"
+#include "base/metrics/statistics_recorder.h"
+#include "base/synchronization/waitable_event.h"
+#include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/system/ports/event.h"
+#include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/test_io_thread.h"
+#include "gtest/gtest.h"
+
+namespace tether {
+namespace edk {
+
+namespace {
+
+class SignalingObserver : public NodeController::PortObserver {
+ public:
+  SignalingObserver()
+      : event_(base::WaitableEvent::ResetPolicy::AUTOMATIC,
+               base::WaitableEvent::InitialState::NOT_SIGNALED) {}
+  void OnPortStatusChanged() override { event_.Signal(); }
+  base::WaitableEvent& event() { return event_; }
+
+ private:
+  ~SignalingObserver() override {}
+  base::WaitableEvent event_;
+};
+
+std::unique_ptr<PortsMessage> NewUserMessage(const std::string& payload) {
+  std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(payload.size(), 0, 0);
+  memcpy(message->mutable_payload_bytes(), payload.data(), payload.size());
+  return message;
+}
+
+std::string PayloadOf(const ports::ScopedMessage& message) {
+  return std::string(static_cast<const char*>(message->payload_bytes()),
+                     message->num_payload_bytes());
+}
+
+// Waits until |port| has a message and returns its payload.
+std::string ReadWhenReady(NodeController* controller,
+                          const ports::PortRef& port,
+                          SignalingObserver* observer) {
+  for (;;) {
+    ports::ScopedMessage message;
+    int rv = controller->node()->GetMessage(port, &message, nullptr);
+    if (rv != ports::OK)
+      return "error " + std::to_string(rv);
+    if (message)
+      return PayloadOf(message);
+    observer->event().Wait();
+  }
+}
+
+}  // namespace
+
+class NodeControllerTest : public testing::Test {
+ protected:
+  size_t local_queue_size(NodeController* controller) {
+    base::AutoLock lock(controller->incoming_queue_lock_);
+    return controller->local_incoming_messages_.size();
+  }
+  bool task_posted(NodeController* controller) { return controller->incoming_task_posted_; }
+
+  // An event for a port that does not exist: accepting it changes nothing.
+  void ForwardLocal(NodeController* controller) {
+    ports::ScopedMessage message;
+    controller->AllocMessage(sizeof(ports::EventHeader) + 8, &message);
+    ports::EventHeader* header = ports::GetMutableEventHeader(message.get());
+    header->type = ports::EventType::kObserveProxyAck;
+    header->port_name = ports::PortName(1, 2);
+    controller->ForwardMessage(controller->name(), std::move(message));
+  }
+
+  void CallOnIO(test::TestIOThread* io, const base::Closure& task) { io->PostTaskAndWait(task); }
+
+  NodeController::NodeMap& pending_children(NodeController* c) { return c->pending_children_; }
+};
+
+TEST_F(NodeControllerTest, LocalMessagesWaitUntilTheLocksAreReleased) {
+  NodeController controller(nullptr);
+  ports::PortRef a, b;
+  ASSERT_EQ(ports::OK, controller.node()->CreatePortPair(&a, &b));
+  // Without an I/O task runner nothing is posted; the next call accepts.
+  ForwardLocal(&controller);
+  ForwardLocal(&controller);
+  EXPECT_EQ(2u, local_queue_size(&controller));
+  EXPECT_FALSE(task_posted(&controller));
+  controller.AcceptIncomingMessages();
+  EXPECT_EQ(0u, local_queue_size(&controller));
+
+  // A message sent on a local pair is delivered before SendMessage returns.
+  EXPECT_EQ(ports::OK, controller.SendMessage(b, NewUserMessage("local")));
+  ports::PortStatus status;
+  ASSERT_EQ(ports::OK, controller.node()->GetStatus(a, &status));
+  EXPECT_TRUE(status.has_messages);
+  controller.ClosePort(a);
+  controller.ClosePort(b);
+}
+
+TEST_F(NodeControllerTest, OnePostedTaskServesConsecutiveMessages) {
+  test::TestIOThread io;
+  NodeController controller(nullptr);
+  base::WaitableEvent block(base::WaitableEvent::ResetPolicy::MANUAL,
+                            base::WaitableEvent::InitialState::NOT_SIGNALED);
+  // Hold the I/O thread so the posted task cannot run yet.
+  io.task_runner()->PostTask(FROM_HERE, base::Bind(&base::WaitableEvent::Wait,
+                                                   base::Unretained(&block)));
+  controller.SetIOTaskRunner(io.task_runner());
+  ports::PortRef a, b;
+  ASSERT_EQ(ports::OK, controller.node()->CreatePortPair(&a, &b));
+  ForwardLocal(&controller);
+  EXPECT_TRUE(task_posted(&controller));
+  ForwardLocal(&controller);
+  EXPECT_EQ(2u, local_queue_size(&controller));
+  block.Signal();
+  io.PostTaskAndWait(base::Bind(&base::DoNothing));
+  EXPECT_EQ(0u, local_queue_size(&controller));
+  EXPECT_FALSE(task_posted(&controller));
+  controller.ClosePort(a);
+  controller.ClosePort(b);
+  // Closing posted a task of its own; it must run while the controller
+  // lives.
+  io.PostTaskAndWait(base::Bind(&base::DoNothing));
+}
+
+TEST_F(NodeControllerTest, BatchesOfFourOrMoreAreCounted) {
+  const char kName[] = "Tether.System.MessagesAcceptedPerEvent";
+  auto count_of = [&](int sample) -> int {
+    base::HistogramBase* histogram = base::StatisticsRecorder::FindHistogram(kName);
+    return histogram ? histogram->SnapshotSamples()->GetCount(sample) : 0;
+  };
+  NodeController controller(nullptr);
+  ports::PortRef a, b;
+  ASSERT_EQ(ports::OK, controller.node()->CreatePortPair(&a, &b));
+  int threes = count_of(3), fours = count_of(4);
+  for (int n : {3, 4}) {
+    for (int i = 0; i < n; ++i)
+      ForwardLocal(&controller);
+    controller.AcceptIncomingMessages();
+  }
+  EXPECT_EQ(threes, count_of(3));
+  EXPECT_EQ(fours + 1, count_of(4));
+  controller.ClosePort(a);
+  controller.ClosePort(b);
+}
+
+// Two nodes of this process connected over a socket pair.
+class TwoNodesTest : public NodeControllerTest {
+ protected:
+  TwoNodesTest() : node0_(new NodeController(nullptr)), node1_(new NodeController(nullptr)) {
+    node0_->SetIOTaskRunner(io_.task_runner());
+    node1_->SetIOTaskRunner(io_.task_runner());
+  }
+  ~TwoNodesTest() override {
+    CallOnIO(&io_, base::Bind(&NodeController::DropAllPeers, base::Unretained(node0_.get())));
+    CallOnIO(&io_, base::Bind(&NodeController::DropAllPeers, base::Unretained(node1_.get())));
+    io_.PostTaskAndWait(base::Bind(&base::DoNothing));
+  }
+
+  // A pipe between the two nodes: returns its two user ends.
+  void Connect(const std::string& token0, const std::string& token1, ports::PortRef* end0,
+               ports::PortRef* end1) {
+    ports::PortRef conn0, conn1;
+    ASSERT_EQ(ports::OK, node0_->node()->CreatePortPair(end0, &conn0));
+    ASSERT_EQ(ports::OK, node1_->node()->CreatePortPair(end1, &conn1));
+    PlatformChannelPair pair;
+    node0_->ConnectToPeer(pair.PassServerHandle(), conn0, token0);
+    node1_->ConnectToPeer(pair.PassClientHandle(), conn1, token1);
+  }
+
+  test::TestIOThread io_;
+  std::unique_ptr<NodeController> node0_;
+  std::unique_ptr<NodeController> node1_;
+};
+
+TEST_F(TwoNodesTest, MessagesCrossBetweenPeers) {
+  ports::PortRef end0, end1;
+  Connect("token", "token", &end0, &end1);
+  scoped_refptr<SignalingObserver> observer0(new SignalingObserver);
+  scoped_refptr<SignalingObserver> observer1(new SignalingObserver);
+  node0_->SetPortObserver(end0, observer0);
+  node1_->SetPortObserver(end1, observer1);
+
+  EXPECT_EQ(ports::OK, node0_->SendMessage(end0, NewUserMessage("to node 1")));
+  EXPECT_EQ("to node 1", ReadWhenReady(node1_.get(), end1, observer1.get()));
+  EXPECT_EQ(ports::OK, node1_->SendMessage(end1, NewUserMessage("to node 0")));
+  EXPECT_EQ("to node 0", ReadWhenReady(node0_.get(), end0, observer0.get()));
+
+  // Closing one end reaches the other across the channel.
+  node0_->ClosePort(end0);
+  EXPECT_EQ("error " + std::to_string(ports::ERROR_PORT_PEER_CLOSED),
+            ReadWhenReady(node1_.get(), end1, observer1.get()));
+  node1_->ClosePort(end1);
+}
+
+TEST_F(TwoNodesTest, MismatchedTokensConnectNothing) {
+  ports::PortRef end0, end1;
+  Connect("token", "other", &end0, &end1);
+  scoped_refptr<SignalingObserver> observer1(new SignalingObserver);
+  node1_->SetPortObserver(end1, observer1);
+  // Each side drops the other, so the connection ports close and each user
+  // end sees its peer gone.
+  EXPECT_EQ("error " + std::to_string(ports::ERROR_PORT_PEER_CLOSED),
+            ReadWhenReady(node1_.get(), end1, observer1.get()));
+  node0_->ClosePort(end0);
+  node1_->ClosePort(end1);
+}
+
+}  // namespace edk
+}  // namespace tether
