@@ -254,7 +254,9 @@ class ChannelPosix : public Channel,
   void ShutDownOnIOThread() {
     if (!self_ref_)
       return;
-    base::MessageLoop::current()->RemoveDestructionObserver(this);
+    // A channel that never started may be shut down off any loop.
+    if (base::MessageLoop::current())
+      base::MessageLoop::current()->RemoveDestructionObserver(this);
     read_watcher_.reset();
     write_watcher_.reset();
     if (leak_handle_on_shutdown_)
