@@ -2,12 +2,21 @@
 
 #include <string.h>
 
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/logging.h"
 #include "base/time/time.h"
+#include "base/rand_util.h"
 #include "tether/edk/embedder/configuration.h"
+#include "tether/edk/system/message_for_transit.h"
+#include "tether/edk/system/message_pipe_dispatcher.h"
+#include "tether/edk/system/node_controller.h"
+#include "tether/edk/system/ports/node.h"
+#include "tether/edk/system/ports_message.h"
 #include "tether/edk/system/platform_handle_dispatcher.h"
 #include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/request_context.h"
@@ -81,6 +90,13 @@ TetherResult PlatformHandleToRecord(ScopedPlatformHandle handle, TetherPlatformH
 Core::Core() = default;
 
 Core::~Core() = default;
+
+NodeController* Core::GetNodeController() {
+  base::AutoLock lock(node_controller_lock_);
+  if (!node_controller_)
+    node_controller_.reset(new NodeController(this));
+  return node_controller_.get();
+}
 
 scoped_refptr<Dispatcher> Core::GetDispatcher(TetherHandle handle) {
   base::AutoLock lock(handles_lock_);
@@ -269,26 +285,67 @@ TetherResult Core::CancelWatch(TetherHandle handle, uintptr_t context) {
   return dispatcher->CancelWatch(context);
 }
 
-TetherResult Core::AllocMessage(uint32_t,
-                                const TetherHandle*,
-                                uint32_t,
+TetherResult Core::AllocMessage(uint32_t num_bytes,
+                                const TetherHandle* handles,
+                                uint32_t num_handles,
                                 TetherAllocMessageFlags,
                                 TetherMessageHandle* message) {
   if (!message)
     return TETHER_RESULT_INVALID_ARGUMENT;
-  return TETHER_RESULT_UNIMPLEMENTED;
+
+  std::unique_ptr<MessageForTransit> new_message;
+  if (num_handles == 0) {
+    TetherResult rv = MessageForTransit::Create(&new_message, num_bytes, nullptr, 0);
+    if (rv != TETHER_RESULT_OK)
+      return rv;
+    *message = reinterpret_cast<TetherMessageHandle>(new_message.release());
+    return TETHER_RESULT_OK;
+  }
+
+  if (!handles)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  if (num_handles > kMaxHandlesPerMessage)
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+
+  std::vector<Dispatcher::DispatcherInTransit> dispatchers;
+  {
+    base::AutoLock lock(handles_lock_);
+    TetherResult rv = handles_.BeginTransit(handles, num_handles, &dispatchers);
+    if (rv != TETHER_RESULT_OK) {
+      handles_.CancelTransit(dispatchers);
+      return rv;
+    }
+  }
+  DCHECK_EQ(num_handles, dispatchers.size());
+
+  TetherResult rv =
+      MessageForTransit::Create(&new_message, num_bytes, dispatchers.data(), num_handles);
+
+  {
+    base::AutoLock lock(handles_lock_);
+    if (rv == TETHER_RESULT_OK)
+      handles_.CompleteTransitAndClose(dispatchers);
+    else
+      handles_.CancelTransit(dispatchers);
+  }
+  if (rv != TETHER_RESULT_OK)
+    return rv;
+  *message = reinterpret_cast<TetherMessageHandle>(new_message.release());
+  return TETHER_RESULT_OK;
 }
 
 TetherResult Core::FreeMessage(TetherMessageHandle message) {
   if (!message)
     return TETHER_RESULT_INVALID_ARGUMENT;
-  return TETHER_RESULT_UNIMPLEMENTED;
+  delete reinterpret_cast<MessageForTransit*>(message);
+  return TETHER_RESULT_OK;
 }
 
-TetherResult Core::GetMessageBuffer(TetherMessageHandle message, void**) {
+TetherResult Core::GetMessageBuffer(TetherMessageHandle message, void** buffer) {
   if (!message)
     return TETHER_RESULT_INVALID_ARGUMENT;
-  return TETHER_RESULT_UNIMPLEMENTED;
+  *buffer = reinterpret_cast<MessageForTransit*>(message)->mutable_bytes();
+  return TETHER_RESULT_OK;
 }
 
 TetherResult Core::GetProperty(TetherPropertyType type, void* value) {
@@ -373,63 +430,152 @@ TetherResult Core::CreateMessagePipe(const TetherCreateMessagePipeOptions*,
                                      TetherHandle* message_pipe_handle0,
                                      TetherHandle* message_pipe_handle1) {
   RequestContext request_context;
+  ports::PortRef port0, port1;
+  GetNodeController()->node()->CreatePortPair(&port0, &port1);
+
   CHECK(message_pipe_handle0);
   CHECK(message_pipe_handle1);
-  return TETHER_RESULT_UNIMPLEMENTED;
+
+  uint64_t pipe_id = base::RandUint64();
+  scoped_refptr<Dispatcher> dispatcher0 =
+      new MessagePipeDispatcher(GetNodeController(), port0, pipe_id, 0);
+  scoped_refptr<Dispatcher> dispatcher1 =
+      new MessagePipeDispatcher(GetNodeController(), port1, pipe_id, 1);
+
+  *message_pipe_handle0 = AddDispatcher(dispatcher0);
+  if (*message_pipe_handle0 != TETHER_HANDLE_INVALID)
+    *message_pipe_handle1 = AddDispatcher(dispatcher1);
+  if (*message_pipe_handle0 == TETHER_HANDLE_INVALID ||
+      *message_pipe_handle1 == TETHER_HANDLE_INVALID) {
+    scoped_refptr<Dispatcher> unused;
+    if (*message_pipe_handle0 != TETHER_HANDLE_INVALID) {
+      base::AutoLock lock(handles_lock_);
+      handles_.GetAndRemoveDispatcher(*message_pipe_handle0, &unused);
+    }
+    dispatcher0->Close();
+    dispatcher1->Close();
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+  }
+  return TETHER_RESULT_OK;
 }
 
-TetherResult Core::WriteMessage(TetherHandle,
+TetherResult Core::WriteMessage(TetherHandle message_pipe_handle,
                                 const void* bytes,
                                 uint32_t num_bytes,
-                                const TetherHandle*,
-                                uint32_t,
-                                TetherWriteMessageFlags) {
+                                const TetherHandle* handles,
+                                uint32_t num_handles,
+                                TetherWriteMessageFlags flags) {
   if (num_bytes && !bytes)
     return TETHER_RESULT_INVALID_ARGUMENT;
-  return TETHER_RESULT_UNIMPLEMENTED;
+
+  TetherMessageHandle message;
+  TetherResult rv = AllocMessage(num_bytes, handles, num_handles,
+                                 TETHER_ALLOC_MESSAGE_FLAG_NONE, &message);
+  if (rv != TETHER_RESULT_OK)
+    return rv;
+  if (num_bytes) {
+    void* buffer;
+    GetMessageBuffer(message, &buffer);
+    memcpy(buffer, bytes, num_bytes);
+  }
+  return WriteMessageNew(message_pipe_handle, message, flags);
 }
 
-TetherResult Core::WriteMessageNew(TetherHandle,
-                                   TetherMessageHandle,
-                                   TetherWriteMessageFlags) {
+TetherResult Core::WriteMessageNew(TetherHandle message_pipe_handle,
+                                   TetherMessageHandle message,
+                                   TetherWriteMessageFlags flags) {
   RequestContext request_context;
-  return TETHER_RESULT_UNIMPLEMENTED;
+  std::unique_ptr<MessageForTransit> message_for_transit(
+      reinterpret_cast<MessageForTransit*>(message));
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(message_pipe_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  // What the dispatcher does not keep is freed here.
+  return dispatcher->WriteMessage(message_for_transit, flags);
 }
 
-TetherResult Core::ReadMessage(TetherHandle,
+TetherResult Core::ReadMessage(TetherHandle message_pipe_handle,
                                void* bytes,
                                uint32_t* num_bytes,
                                TetherHandle* handles,
                                uint32_t* num_handles,
-                               TetherReadMessageFlags) {
+                               TetherReadMessageFlags flags) {
   CHECK((!num_handles || !*num_handles || handles) && (!num_bytes || !*num_bytes || bytes));
   RequestContext request_context;
-  return TETHER_RESULT_UNIMPLEMENTED;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(message_pipe_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  std::unique_ptr<MessageForTransit> message;
+  TetherResult rv =
+      dispatcher->ReadMessage(&message, num_bytes, handles, num_handles, flags, false);
+  if (rv != TETHER_RESULT_OK)
+    return rv;
+  if (message && message->num_bytes())
+    memcpy(bytes, message->bytes(), message->num_bytes());
+  return TETHER_RESULT_OK;
 }
 
-TetherResult Core::ReadMessageNew(TetherHandle,
+TetherResult Core::ReadMessageNew(TetherHandle message_pipe_handle,
                                   TetherMessageHandle* message,
-                                  uint32_t*,
+                                  uint32_t* num_bytes,
                                   TetherHandle* handles,
                                   uint32_t* num_handles,
-                                  TetherReadMessageFlags) {
+                                  TetherReadMessageFlags flags) {
   CHECK(message);
   CHECK(!num_handles || !*num_handles || handles);
   RequestContext request_context;
-  return TETHER_RESULT_UNIMPLEMENTED;
+  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(message_pipe_handle);
+  if (!dispatcher)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  std::unique_ptr<MessageForTransit> msg;
+  TetherResult rv = dispatcher->ReadMessage(&msg, num_bytes, handles, num_handles, flags, true);
+  if (rv != TETHER_RESULT_OK)
+    return rv;
+  *message = reinterpret_cast<TetherMessageHandle>(msg.release());
+  return TETHER_RESULT_OK;
 }
 
-TetherResult Core::FuseMessagePipes(TetherHandle, TetherHandle) {
+TetherResult Core::FuseMessagePipes(TetherHandle handle0, TetherHandle handle1) {
   RequestContext request_context;
-  return TETHER_RESULT_UNIMPLEMENTED;
+  scoped_refptr<Dispatcher> dispatcher0;
+  scoped_refptr<Dispatcher> dispatcher1;
+  bool valid_handles = true;
+  {
+    base::AutoLock lock(handles_lock_);
+    TetherResult result0 = handles_.GetAndRemoveDispatcher(handle0, &dispatcher0);
+    TetherResult result1 = handles_.GetAndRemoveDispatcher(handle1, &dispatcher1);
+    if (result0 != TETHER_RESULT_OK || result1 != TETHER_RESULT_OK ||
+        dispatcher0->GetType() != Dispatcher::Type::MESSAGE_PIPE ||
+        dispatcher1->GetType() != Dispatcher::Type::MESSAGE_PIPE) {
+      valid_handles = false;
+    }
+  }
+  if (!valid_handles) {
+    if (dispatcher0)
+      dispatcher0->Close();
+    if (dispatcher1)
+      dispatcher1->Close();
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  }
+
+  MessagePipeDispatcher* mpd0 = static_cast<MessagePipeDispatcher*>(dispatcher0.get());
+  MessagePipeDispatcher* mpd1 = static_cast<MessagePipeDispatcher*>(dispatcher1.get());
+  return mpd0->Fuse(mpd1) ? TETHER_RESULT_OK : TETHER_RESULT_FAILED_PRECONDITION;
 }
 
 TetherResult Core::NotifyBadMessage(TetherMessageHandle message,
-                                    const char*,
-                                    size_t) {
+                                    const char* error,
+                                    size_t error_num_bytes) {
   if (!message)
     return TETHER_RESULT_INVALID_ARGUMENT;
-  VLOG(1) << "Received invalid message from unknown node.";
+  const PortsMessage& ports_message =
+      reinterpret_cast<MessageForTransit*>(message)->ports_message();
+  if (ports_message.source_node() == ports::kInvalidNodeName) {
+    VLOG(1) << "Received invalid message from unknown node.";
+    return TETHER_RESULT_OK;
+  }
+  GetNodeController()->NotifyBadMessageFrom(ports_message.source_node(),
+                                            std::string(error, error_num_bytes));
   return TETHER_RESULT_OK;
 }
 

@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/memory/ref_counted.h"
@@ -18,6 +19,8 @@
 namespace tether {
 namespace edk {
 
+class NodeController;
+
 // The object behind the C entry points: it owns the handle table and the
 // buffer mappings, validates arguments and forwards to dispatchers. The
 // handles lock is held only for table work, never while a dispatcher runs.
@@ -27,6 +30,9 @@ class Core {
   Core(const Core&) = delete;
   Core& operator=(const Core&) = delete;
   virtual ~Core();
+
+  // This process's node, made on first use.
+  NodeController* GetNodeController();
 
   // TETHER_HANDLE_INVALID when the table can take no more.
   TetherHandle AddDispatcher(const scoped_refptr<Dispatcher>& dispatcher);
@@ -162,6 +168,9 @@ class Core {
                                 TetherDeadline deadline,
                                 uint32_t* result_index,
                                 HandleSignalsState* signals_states);
+
+  base::Lock node_controller_lock_;
+  std::unique_ptr<NodeController> node_controller_;
 
   base::Lock handles_lock_;
   HandleTable handles_;

@@ -1,6 +1,7 @@
 #include "tether/edk/system/dispatcher.h"
 
 #include "base/logging.h"
+#include "tether/edk/system/message_pipe_dispatcher.h"
 #include "tether/edk/system/platform_handle_dispatcher.h"
 #include "tether/edk/system/shared_buffer_dispatcher.h"
 
@@ -137,6 +138,9 @@ scoped_refptr<Dispatcher> Dispatcher::Deserialize(Type type,
                                                   PlatformHandle* platform_handles,
                                                   size_t num_platform_handles) {
   switch (type) {
+    case Type::MESSAGE_PIPE:
+      return MessagePipeDispatcher::Deserialize(bytes, num_bytes, ports, num_ports,
+                                                platform_handles, num_platform_handles);
     case Type::SHARED_BUFFER:
       return SharedBufferDispatcher::Deserialize(bytes, num_bytes, ports, num_ports,
                                                  platform_handles, num_platform_handles);

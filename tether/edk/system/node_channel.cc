@@ -9,6 +9,7 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "tether/edk/system/mach_port_relay.h"
+#include "tether/edk/system/request_context.h"
 
 namespace tether {
 namespace edk {
@@ -326,6 +327,7 @@ void NodeChannel::OnChannelMessage(const void* payload,
                                    size_t payload_size,
                                    ScopedPlatformHandleVectorPtr handles) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  RequestContext request_context(RequestContext::Source::SYSTEM);
   // The delegate may drop this channel while it handles the message.
   scoped_refptr<NodeChannel> keepalive(this);
 
@@ -517,6 +519,7 @@ void NodeChannel::OnChannelMessage(const void* payload,
 
 void NodeChannel::OnChannelError() {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  RequestContext request_context(RequestContext::Source::SYSTEM);
   scoped_refptr<NodeChannel> keepalive(this);
   ShutDown();
   // |peer_node_name_| is copied: the delegate may drop this channel.

@@ -13,6 +13,7 @@
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/system/mach_port_relay.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/system/request_context.h"
 
 namespace tether {
 namespace edk {
@@ -343,6 +344,7 @@ void NodeController::AcceptIncomingMessages() {
 }
 
 void NodeController::ProcessIncomingMessages() {
+  RequestContext request_context(RequestContext::Source::SYSTEM);
   {
     base::AutoLock lock(incoming_queue_lock_);
     incoming_task_posted_ = false;

@@ -1,0 +1,114 @@
+#include "tether/edk/system/message_for_transit.h"
+
+#include <string.h>
+
+#include <limits>
+#include <vector>
+
+#include "tether/edk/embedder/platform_handle.h"
+
+namespace tether {
+namespace edk {
+
+namespace {
+
+const MessageForTransit::MessageHeader* HeaderOf(const PortsMessage& message) {
+  return static_cast<const MessageForTransit::MessageHeader*>(message.payload_bytes());
+}
+
+}  // namespace
+
+// static
+TetherResult MessageForTransit::Create(std::unique_ptr<MessageForTransit>* message,
+                                       uint32_t num_bytes,
+                                       const Dispatcher::DispatcherInTransit* dispatchers,
+                                       uint32_t num_dispatchers) {
+  // The handles' states are laid out after their headers, then the bytes.
+  size_t header_size = sizeof(MessageHeader) + sizeof(DispatcherHeader) * num_dispatchers;
+  size_t num_ports = 0;
+  size_t num_handles = 0;
+  std::vector<DispatcherHeader> headers(num_dispatchers);
+  for (size_t i = 0; i < num_dispatchers; ++i) {
+    Dispatcher* d = dispatchers[i].dispatcher.get();
+    uint32_t state_bytes = 0, ports = 0, handles = 0;
+    d->StartSerialize(&state_bytes, &ports, &handles);
+    headers[i].type = static_cast<int32_t>(d->GetType());
+    headers[i].num_bytes = state_bytes;
+    headers[i].num_ports = ports;
+    headers[i].num_platform_handles = handles;
+    header_size += state_bytes;
+    num_ports += ports;
+    num_handles += handles;
+  }
+  CHECK_LE(header_size, std::numeric_limits<uint32_t>::max());
+
+  std::unique_ptr<PortsMessage> ports_message =
+      PortsMessage::NewUserMessage(header_size + num_bytes, num_ports, num_handles);
+  if (!ports_message)
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+
+  char* payload = static_cast<char*>(ports_message->mutable_payload_bytes());
+  MessageHeader header = {num_dispatchers, static_cast<uint32_t>(header_size)};
+  memcpy(payload, &header, sizeof(header));
+
+  if (num_dispatchers > 0) {
+    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector(num_handles));
+    char* dispatcher_headers = payload + sizeof(MessageHeader);
+    char* state = dispatcher_headers + sizeof(DispatcherHeader) * num_dispatchers;
+    size_t port_index = 0;
+    size_t handle_index = 0;
+    bool ok = true;
+    for (size_t i = 0; i < num_dispatchers; ++i) {
+      memcpy(dispatcher_headers + i * sizeof(DispatcherHeader), &headers[i],
+             sizeof(DispatcherHeader));
+      if (!dispatchers[i].dispatcher->EndSerialize(
+              state, ports_message->mutable_ports() + port_index,
+              handles->data() + handle_index)) {
+        ok = false;
+        break;
+      }
+      state += headers[i].num_bytes;
+      port_index += headers[i].num_ports;
+      handle_index += headers[i].num_platform_handles;
+    }
+    if (!ok) {
+      // The dispatchers still own their handles: forget them unclosed.
+      for (PlatformHandle& handle : *handles)
+        handle = PlatformHandle();
+      return TETHER_RESULT_INVALID_ARGUMENT;
+    }
+    if (num_handles > 0)
+      ports_message->SetHandles(std::move(handles));
+  }
+
+  message->reset(new MessageForTransit(std::move(ports_message)));
+  return TETHER_RESULT_OK;
+}
+
+MessageForTransit::MessageForTransit(std::unique_ptr<PortsMessage> message)
+    : message_(std::move(message)) {}
+
+MessageForTransit::~MessageForTransit() {}
+
+uint32_t MessageForTransit::header_size() const {
+  CHECK(message_);
+  MessageHeader header;
+  memcpy(&header, HeaderOf(*message_), sizeof(header));
+  CHECK_GE(message_->num_payload_bytes(), header.header_size);
+  return header.header_size;
+}
+
+const void* MessageForTransit::bytes() const {
+  return static_cast<const char*>(message_->payload_bytes()) + header_size();
+}
+
+void* MessageForTransit::mutable_bytes() {
+  return static_cast<char*>(message_->mutable_payload_bytes()) + header_size();
+}
+
+uint32_t MessageForTransit::num_bytes() const {
+  return static_cast<uint32_t>(message_->num_payload_bytes() - header_size());
+}
+
+}  // namespace edk
+}  // namespace tether
