@@ -1007,45 +1007,38 @@ bool SourceBufferStream::UpdateAudioConfig(const AudioDecoderConfig& config) {
   DCHECK(!audio_configs_.empty());
   DCHECK(video_configs_.empty());
   DVLOG(3) << "UpdateAudioConfig.";
-
-  if (audio_configs_[0].codec() != config.codec()) {
-    MEDIA_LOG(ERROR, media_log_) << "Audio codec changes not allowed.";
-    return false;
-  }
-
-  for (size_t i = 0; i < audio_configs_.size(); ++i) {
-    if (audio_configs_[i].Matches(config)) {
-      append_config_index_ = static_cast<int>(i);
-      return true;
-    }
-  }
-
-  append_config_index_ = static_cast<int>(audio_configs_.size());
-  DVLOG(2) << "New audio config - index: " << append_config_index_;
-  audio_configs_.push_back(config);
-  return true;
+  return UpdateConfig(config, "Audio", "audio", &audio_configs_);
 }
 
 bool SourceBufferStream::UpdateVideoConfig(const VideoDecoderConfig& config) {
   DCHECK(!video_configs_.empty());
   DCHECK(audio_configs_.empty());
   DVLOG(3) << "UpdateVideoConfig.";
+  return UpdateConfig(config, "Video", "video", &video_configs_);
+}
 
-  if (video_configs_[0].codec() != config.codec()) {
-    MEDIA_LOG(ERROR, media_log_) << "Video codec changes not allowed.";
+template <class Config>
+bool SourceBufferStream::UpdateConfig(const Config& config,
+                                      const char* kind,
+                                      const char* lower_case_kind,
+                                      std::vector<Config>* configs) {
+  // The reader's decoder cannot switch codecs.
+  if ((*configs)[0].codec() != config.codec()) {
+    MEDIA_LOG(ERROR, media_log_) << kind << " codec changes not allowed.";
     return false;
   }
 
-  for (size_t i = 0; i < video_configs_.size(); ++i) {
-    if (video_configs_[i].Matches(config)) {
+  // The reader switches when it meets a buffer stamped with the new index.
+  for (size_t i = 0; i < configs->size(); ++i) {
+    if ((*configs)[i].Matches(config)) {
       append_config_index_ = static_cast<int>(i);
       return true;
     }
   }
 
-  append_config_index_ = static_cast<int>(video_configs_.size());
-  DVLOG(2) << "New video config - index: " << append_config_index_;
-  video_configs_.push_back(config);
+  append_config_index_ = static_cast<int>(configs->size());
+  DVLOG(2) << "New " << lower_case_kind << " config - index: " << append_config_index_;
+  configs->push_back(config);
   return true;
 }
 

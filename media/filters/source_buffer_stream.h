@@ -158,6 +158,11 @@ class SourceBufferStream {
   Status HandleNextBufferWithPreroll(scoped_refptr<StreamParserBuffer>* out_buffer);
   void WarnIfTrackBufferExhaustionSkipsForward(const scoped_refptr<StreamParserBuffer>& next_buffer);
   void CompleteConfigChange();
+  template <class Config>
+  bool UpdateConfig(const Config& config,
+                    const char* kind,
+                    const char* lower_case_kind,
+                    std::vector<Config>* configs);
   bool HasReachedEndOfStream() const;
 
   std::unique_ptr<SourceBufferRange> NewRange(const BufferQueue& buffers,

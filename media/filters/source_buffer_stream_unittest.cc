@@ -1081,78 +1081,39 @@ TEST_F(SourceBufferStreamTest, Seek_BeforeStartOfGroup) {
 
 // Appends over the range of an abandoned seek point leave reading at the
 // current one, or a seek pending there, as they were.
-TEST_F(SourceBufferStreamTest, OldSeekPoint_CompleteOverlap) {
-  AppendGroup(0, 4);
-  AppendGroup(10, 5);
-  SeekToFrame(10);
-  SeekToFrame(0);
-  AppendGroup(5, 15);
-  CheckExpectedBuffers(0, 0);
-}
-
-TEST_F(SourceBufferStreamTest, OldSeekPoint_CompleteOverlap_Pending) {
-  AppendGroup(0, 2);
-  AppendGroup(15, 5);
-  SeekToFrame(15);
-  SeekToFrame(5);
-  AppendGroup(10, 15);
-  CheckNoNextBuffer();
-}
-
-TEST_F(SourceBufferStreamTest, OldSeekPoint_MiddleOverlap) {
-  AppendGroup(0, 2);
-  AppendGroup(5, 15);
-  SeekToFrame(15);
-  SeekToFrame(0);
-  AppendGroup(10, 3);
-  CheckExpectedRanges("{ [0,1) [5,12) [15,19) }");
-  CheckExpectedBuffers(0, 0);
-}
-
-TEST_F(SourceBufferStreamTest, OldSeekPoint_MiddleOverlap_Pending) {
-  AppendGroup(0, 2);
-  AppendGroup(10, 15);
-  SeekToFrame(20);
-  SeekToFrame(5);
-  AppendGroup(15, 3);
-  CheckExpectedRanges("{ [0,1) [10,17) [20,24) }");
-  CheckNoNextBuffer();
-}
-
-TEST_F(SourceBufferStreamTest, OldSeekPoint_StartOverlap) {
-  AppendGroup(0, 2);
-  AppendGroup(5, 15);
-  SeekToFrame(15);
-  SeekToFrame(0);
-  AppendGroup(10, 10);
-  CheckExpectedBuffers(0, 0);
-}
-
-TEST_F(SourceBufferStreamTest, OldSeekPoint_StartOverlap_Pending) {
-  AppendGroup(0, 2);
-  AppendGroup(10, 15);
-  SeekToFrame(20);
-  SeekToFrame(5);
-  AppendGroup(15, 10);
-  CheckNoNextBuffer();
-}
-
-TEST_F(SourceBufferStreamTest, OldSeekPoint_EndOverlap) {
-  AppendGroup(0, 4);
-  AppendGroup(10, 15);
-  SeekToFrame(10);
-  SeekToFrame(0);
-  AppendGroup(5, 10);
-  CheckExpectedBuffers(0, 0);
-}
-
-TEST_F(SourceBufferStreamTest, OldSeekPoint_EndOverlap_Pending) {
-  AppendGroup(0, 2);
-  AppendGroup(15, 15);
-  SeekToFrame(15);
-  SeekToFrame(5);
-  AppendGroup(10, 10);
-  CheckNoNextBuffer();
+TEST_F(SourceBufferStreamTest, OldSeekPoint) {
+  const struct {
+    const char* name;
+    int first_start, first_count, second_start, second_count;
+    int old_seek, new_seek;
+    int overlap_start, overlap_count;
+    const char* ranges;  // Null when not checked.
+  } kCases[] = {
+      {"CompleteOverlap", 0, 4, 10, 5, 10, 0, 5, 15, nullptr},
+      {"CompleteOverlap_Pending", 0, 2, 15, 5, 15, 5, 10, 15, nullptr},
+      {"MiddleOverlap", 0, 2, 5, 15, 15, 0, 10, 3, "{ [0,1) [5,12) [15,19) }"},
+      {"MiddleOverlap_Pending", 0, 2, 10, 15, 20, 5, 15, 3, "{ [0,1) [10,17) [20,24) }"},
+      {"StartOverlap", 0, 2, 5, 15, 15, 0, 10, 10, nullptr},
+      {"StartOverlap_Pending", 0, 2, 10, 15, 20, 5, 15, 10, nullptr},
+      {"EndOverlap", 0, 4, 10, 15, 10, 0, 5, 10, nullptr},
+      {"EndOverlap_Pending", 0, 2, 15, 15, 15, 5, 10, 10, nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    stream_.reset(new SourceBufferStream(video_config_, media_log_));
+    AppendGroup(c.first_start, c.first_count);
+    AppendGroup(c.second_start, c.second_count);
+    SeekToFrame(c.old_seek);
+    SeekToFrame(c.new_seek);
+    AppendGroup(c.overlap_start, c.overlap_count);
+    if (c.ranges)
+      CheckExpectedRanges(c.ranges);
+    // The seeks to frame 5 are not buffered and stay pending.
+    if (c.new_seek == 0)
+      CheckExpectedBuffers(0, 0);
+    else
+      CheckNoNextBuffer();
+  }
 }
 
 TEST_F(SourceBufferStreamTest, GetNextBuffer_AfterMerges) {
