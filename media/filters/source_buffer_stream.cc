@@ -80,30 +80,29 @@ SourceBufferRange::GapPolicy GapPolicyForType(SourceBufferStream::Type type) {
 
 }  // namespace
 
+SourceBufferStream::SourceBufferStream(const scoped_refptr<MediaLog>& media_log,
+                                       size_t memory_limit)
+    : media_log_(media_log), range_for_next_append_(ranges_.end()), memory_limit_(memory_limit) {}
+
 SourceBufferStream::SourceBufferStream(const AudioDecoderConfig& audio_config,
                                        const scoped_refptr<MediaLog>& media_log)
-    : media_log_(media_log),
-      range_for_next_append_(ranges_.end()),
-      memory_limit_(kSourceBufferAudioMemoryLimit) {
+    : SourceBufferStream(media_log, kSourceBufferAudioMemoryLimit) {
   DCHECK(audio_config.IsValidConfig());
   audio_configs_.push_back(audio_config);
 }
 
 SourceBufferStream::SourceBufferStream(const VideoDecoderConfig& video_config,
                                        const scoped_refptr<MediaLog>& media_log)
-    : media_log_(media_log),
-      range_for_next_append_(ranges_.end()),
-      memory_limit_(kSourceBufferVideoMemoryLimit) {
+    : SourceBufferStream(media_log, kSourceBufferVideoMemoryLimit) {
   DCHECK(video_config.IsValidConfig());
   video_configs_.push_back(video_config);
 }
 
 SourceBufferStream::SourceBufferStream(const TextTrackConfig& text_config,
                                        const scoped_refptr<MediaLog>& media_log)
-    : media_log_(media_log),
-      text_track_config_(text_config),
-      range_for_next_append_(ranges_.end()),
-      memory_limit_(kSourceBufferAudioMemoryLimit) {}
+    : SourceBufferStream(media_log, kSourceBufferAudioMemoryLimit) {
+  text_track_config_ = text_config;
+}
 
 SourceBufferStream::~SourceBufferStream() {
   for (SourceBufferRange* range : ranges_)

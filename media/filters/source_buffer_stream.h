@@ -115,6 +115,8 @@ class SourceBufferStream {
  private:
   friend class SourceBufferStreamTest;
 
+  SourceBufferStream(const scoped_refptr<MediaLog>& media_log, size_t memory_limit);
+
   // Bytes that removing whole GOPs from |start_timestamp| towards
   // |end_timestamp| would free, up to |total_bytes_to_free|.
   size_t GetRemovalRange(DecodeTimestamp start_timestamp,
