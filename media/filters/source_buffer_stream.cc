@@ -797,26 +797,29 @@ DecodeTimestamp SourceBufferStream::FindKeyframeAfterTimestamp(DecodeTimestamp t
 }
 
 DecodeTimestamp SourceBufferStream::FindNewSelectedRangeSeekTimestamp(
-    DecodeTimestamp start_timestamp) {
+    DecodeTimestamp start_timestamp,
+    RangeList::iterator* range) {
   DCHECK(start_timestamp != kNoDecodeTimestamp());
   DCHECK(start_timestamp >= DecodeTimestamp());
 
   // A range that starts within the fudge room continues the position.
   const DecodeTimestamp end_timestamp = start_timestamp + GetMaxInterbufferDistance() * 2;
 
-  for (SourceBufferRange* range : ranges_) {
-    const DecodeTimestamp range_start = range->GetStartTimestamp();
+  for (RangeList::iterator itr = ranges_.begin(); itr != ranges_.end(); ++itr) {
+    const DecodeTimestamp range_start = (*itr)->GetStartTimestamp();
     if (range_start >= end_timestamp)
       break;
-    if (range->GetEndTimestamp() < start_timestamp)
+    if ((*itr)->GetEndTimestamp() < start_timestamp)
       continue;
 
     DecodeTimestamp search_timestamp = start_timestamp;
     if (start_timestamp < range_start && end_timestamp >= range_start)
       search_timestamp = range_start;
-    const DecodeTimestamp keyframe_timestamp = range->NextKeyframeTimestamp(search_timestamp);
-    if (keyframe_timestamp != kNoDecodeTimestamp())
+    const DecodeTimestamp keyframe_timestamp = (*itr)->NextKeyframeTimestamp(search_timestamp);
+    if (keyframe_timestamp != kNoDecodeTimestamp()) {
+      *range = itr;
       return keyframe_timestamp;
+    }
   }
 
   DVLOG(2) << __func__ << " " << TypeName()
@@ -843,14 +846,15 @@ void SourceBufferStream::SetSelectedRangeIfNeeded(DecodeTimestamp timestamp) {
     start_timestamp = last_output_buffer_timestamp_ + kOneMicrosecond;
   }
 
-  const DecodeTimestamp seek_timestamp = FindNewSelectedRangeSeekTimestamp(start_timestamp);
+  // Seek the range the keyframe came from: an earlier range whose fudge
+  // room reaches the keyframe's time cannot seek there.
+  RangeList::iterator itr = ranges_.end();
+  const DecodeTimestamp seek_timestamp = FindNewSelectedRangeSeekTimestamp(start_timestamp, &itr);
   if (seek_timestamp == kNoDecodeTimestamp()) {
     DVLOG(2) << __func__ << " " << TypeName() << " couldn't find new selected range seek timestamp";
     return;
   }
 
-  RangeList::iterator itr = FindRangeContaining(seek_timestamp);
-  DCHECK(itr != ranges_.end());
   (*itr)->Seek(seek_timestamp);
   SetSelectedRange(*itr);
 }

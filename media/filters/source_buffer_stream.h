@@ -154,7 +154,9 @@ class SourceBufferStream {
   DecodeTimestamp FindKeyframeAfterTimestamp(DecodeTimestamp timestamp);
   void SetSelectedRangeIfNeeded(DecodeTimestamp timestamp);
   void SetSelectedRange(SourceBufferRange* range);
-  DecodeTimestamp FindNewSelectedRangeSeekTimestamp(DecodeTimestamp start_timestamp);
+  // Where reading can go on from |start_timestamp|, and in which |range|.
+  DecodeTimestamp FindNewSelectedRangeSeekTimestamp(DecodeTimestamp start_timestamp,
+                                                    RangeList::iterator* range);
   Status GetNextBufferInternal(scoped_refptr<StreamParserBuffer>* out_buffer);
   bool SetPendingBuffer(scoped_refptr<StreamParserBuffer>* out_buffer);
   Status HandleNextBufferWithPreroll(scoped_refptr<StreamParserBuffer>* out_buffer);

@@ -2695,4 +2695,16 @@ TEST_F(SourceBufferStreamTest, CodecChangeIsRefused) {
   EXPECT_TRUE(stream_->UpdateAudioConfig(audio_config_));
 }
 
+// A removal can leave a range that starts within the fudge room of the
+// range before it; reading goes on in the later range.
+TEST_F(SourceBufferStreamTest, RemoveNextBufferReselectsTheRangeHoldingTheKeyframe) {
+  SeekToMs(0);
+  AppendGroup("0K 100 200K 300");
+  CheckExpectedBuffers("0K");
+  RemoveMs(100, 150, 400);
+  CheckExpectedRangesByTimestamp("{ [0,100) [200,400) }");
+  CheckExpectedBuffers("200K 300");
+  CheckNoNextBuffer();
+}
+
 }  // namespace media
