@@ -113,7 +113,176 @@ gen_blank_1x1_jpg() {
   write_flat_jpeg blank-1x1.jpg 1 1 2 2
 }
 
-ALL=(sfx_f32le.wav test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg)
+# Files of the kinds the container detection test names. Only their first
+# 8192 bytes are looked at, so each is a short, small clip of its kind: a
+# testsrc picture of "bear" size or smaller, the sfx sound, or a sine tone.
+bear_video() {
+  local size="$1" duration="$2"
+  echo -f lavfi -i "testsrc=size=${size}:rate=25:duration=${duration}"
+}
+sine_audio() {
+  echo -f lavfi -i "sine=f=440:d=0.5:r=48000"
+}
+
+# shellcheck disable=SC2046
+gen_bear_ogv() { ffmpeg_quiet $(bear_video 64x48 1) -c:v libtheora "${BITEXACT[@]}" bear.ogv; }
+# shellcheck disable=SC2046
+gen_9ch_ogg() {
+  ffmpeg_quiet $(sine_audio) -filter_complex \
+    "[0]asplit=9[a][b][c][d][e][f][g][h][i];[a][b][c][d][e][f][g][h][i]amerge=inputs=9" \
+    -c:a libvorbis "${BITEXACT[@]}" 9ch.ogg
+}
+# shellcheck disable=SC2046
+gen_4ch_wav() {
+  ffmpeg_quiet $(sine_audio) -t 0.1 -af "pan=4c|c0=c0|c1=c0|c2=c0|c3=c0" -c:a pcm_s16le \
+    "${BITEXACT[@]}" 4ch.wav
+}
+# shellcheck disable=SC2046
+gen_sfx_s16le_wav() {
+  ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a pcm_s16le \
+    "${BITEXACT[@]}" sfx_s16le.wav
+}
+# shellcheck disable=SC2046
+gen_bear_1280x720_mp4() {
+  ffmpeg_quiet $(bear_video 1280x720 0.2) -c:v libx264 -preset veryfast -crf 45 -threads 1 \
+    -bsf:v filter_units=remove_types=6 "${BITEXACT[@]}" bear-1280x720.mp4
+}
+# shellcheck disable=SC2046
+gen_sfx_m4a() {
+  ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a aac -b:a 64k \
+    "${BITEXACT[@]}" sfx.m4a
+}
+# shellcheck disable=SC2046
+gen_bear_320x240_webm() {
+  ffmpeg_quiet $(bear_video 320x240 0.2) -c:v libvpx -crf 60 -b:v 40k -threads 1 \
+    "${BITEXACT[@]}" bear-320x240.webm
+}
+
+# EBML headers written by hand: a WebM file whose segment holds no tracks,
+# a bare EBML header element, and a lone TrackEntry element of a VP8 track
+# (which is no container of its own).
+write_ebml() {
+  python3 - "$@" <<'PY'
+import sys
+path, kind = sys.argv[1], sys.argv[2]
+
+def element(element_id, payload):
+    # One-byte sizes are enough for these small elements.
+    assert len(payload) < 127
+    return element_id + bytes([0x80 | len(payload)]) + payload
+
+def uint(element_id, value):
+    return element(element_id, bytes([value]))
+
+header = element(b'\x1a\x45\xdf\xa3',
+                 uint(b'\x42\x86', 1) + uint(b'\x42\xf7', 1) + uint(b'\x42\xf2', 4) +
+                 uint(b'\x42\xf3', 8) + element(b'\x42\x82', b'webm') +
+                 uint(b'\x42\x87', 2) + uint(b'\x42\x85', 2))
+if kind == 'no_streams':
+    info = element(b'\x15\x49\xa9\x66', element(b'\x2a\xd7\xb1', b'\x0f\x42\x40'))
+    data = header + element(b'\x18\x53\x80\x67', info)
+elif kind == 'header':
+    data = header
+else:
+    video = element(b'\xe0', element(b'\xb0', b'\x01\x40') + element(b'\xba', b'\xf0'))
+    data = element(b'\xae', uint(b'\xd7', 1) + uint(b'\x83', 1) +
+                   element(b'\x86', b'V_VP8') + video)
+open(path, 'wb').write(data)
+PY
+}
+gen_no_streams_webm() { write_ebml no_streams.webm no_streams; }
+gen_webm_ebml_element() { write_ebml webm_ebml_element header; }
+gen_webm_vp8_track_entry() { write_ebml webm_vp8_track_entry track_entry; }
+
+# An ID3v2 tag with a title, then MPEG-1 layer III frames.
+# shellcheck disable=SC2046
+gen_id3_test_mp3() {
+  ffmpeg_quiet $(sine_audio) -c:a libmp3lame -b:a 64k -fflags +bitexact -flags:a +bitexact \
+    -metadata title="Test tone" -id3v2_version 3 id3_test.mp3
+}
+# shellcheck disable=SC2046
+gen_bear_ac3() { ffmpeg_quiet $(sine_audio) -c:a ac3 -b:a 96k "${BITEXACT[@]}" -f ac3 bear.ac3; }
+# shellcheck disable=SC2046
+gen_bear_eac3() { ffmpeg_quiet $(sine_audio) -c:a eac3 -b:a 96k "${BITEXACT[@]}" -f eac3 bear.eac3; }
+# shellcheck disable=SC2046
+gen_bear_adts() { ffmpeg_quiet $(sine_audio) -c:a aac -b:a 64k "${BITEXACT[@]}" -f adts bear.adts; }
+# shellcheck disable=SC2046
+gen_bear_aiff() { ffmpeg_quiet $(sine_audio) -t 0.1 -c:a pcm_s16be "${BITEXACT[@]}" bear.aiff; }
+# shellcheck disable=SC2046
+gen_bear_asf() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v wmv2 "${BITEXACT[@]}" bear.asf; }
+# shellcheck disable=SC2046
+gen_bear_avi() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v mpeg4 "${BITEXACT[@]}" bear.avi; }
+# shellcheck disable=SC2046
+gen_bear_flac() { ffmpeg_quiet $(sine_audio) -c:a flac "${BITEXACT[@]}" bear.flac; }
+# shellcheck disable=SC2046
+gen_bear_flv() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v flv "${BITEXACT[@]}" bear.flv; }
+# shellcheck disable=SC2046
+gen_bear_h261() { ffmpeg_quiet $(bear_video 176x144 0.2) -c:v h261 "${BITEXACT[@]}" -f h261 bear.h261; }
+# shellcheck disable=SC2046
+gen_bear_h263() { ffmpeg_quiet $(bear_video 128x96 0.2) -c:v h263 "${BITEXACT[@]}" -f h263 bear.h263; }
+# shellcheck disable=SC2046
+gen_bear_mjpeg() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v mjpeg "${BITEXACT[@]}" -f mjpeg bear.mjpeg; }
+# shellcheck disable=SC2046
+gen_bear_mpeg() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v mpeg1video "${BITEXACT[@]}" -f mpeg bear.mpeg; }
+# shellcheck disable=SC2046
+gen_bear_m2ts() {
+  ffmpeg_quiet $(bear_video 64x48 0.2) -c:v mpeg2video "${BITEXACT[@]}" -mpegts_m2ts_mode 1 \
+    -f mpegts bear.m2ts
+}
+# shellcheck disable=SC2046
+gen_bear_rm() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v rv10 "${BITEXACT[@]}" -f rm bear.rm; }
+# shellcheck disable=SC2046
+gen_bear_swf() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v flv "${BITEXACT[@]}" -f swf bear.swf; }
+
+# The sfx sound for the MPEG audio stream parsers, mono at 44100 Hz. The
+# parser tests' expected texts are the frame counts and sizes of these files
+# cut into 17- and 512-byte appends: sfx.adts is 14 ADTS frames of 1024
+# samples and nothing else; sfx.mp3 is an ID3v2 tag, a layer III Info frame
+# (its tag 21 bytes into the frame, after the header and the 17 bytes of mono
+# side information) and 12 audio frames of 1152 samples; sfx.mp2 is 12 layer
+# II frames of 1152 samples.
+# shellcheck disable=SC2046
+gen_sfx_adts() {
+  ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a aac -b:a 64k \
+    "${BITEXACT[@]}" -f adts sfx.adts
+}
+# shellcheck disable=SC2046
+gen_sfx_mp3() {
+  ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a libmp3lame -b:a 64k \
+    "${BITEXACT[@]}" -f mp3 sfx.mp3
+}
+# shellcheck disable=SC2046
+gen_sfx_mp2() {
+  ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a mp2 -b:a 64k \
+    "${BITEXACT[@]}" -f mp2 sfx.mp2
+}
+
+# Not containers: a short text, this directory's description, and a strip
+# of 16 rows of a 640x360 picture as raw 4:2:2 planes and as packed RGB.
+gen_ten_byte_file() { printf '0123456789' > ten_byte_file; }
+gen_README() {
+  cat > README <<'TXT'
+Media files for the tests. Every file here is made by generate.sh, which
+says for each what the tests rely on. Do not edit them by hand.
+TXT
+}
+# shellcheck disable=SC2046
+gen_bali_640x360_P422_yuv() {
+  ffmpeg_quiet $(bear_video 640x16 0.04) -frames:v 1 -pix_fmt yuv422p -f rawvideo \
+    bali_640x360_P422.yuv
+}
+# shellcheck disable=SC2046
+gen_bali_640x360_RGB24_rgb() {
+  ffmpeg_quiet $(bear_video 640x16 0.04) -frames:v 1 -pix_fmt rgb24 -f rawvideo \
+    bali_640x360_RGB24.rgb
+}
+
+ALL=(sfx_f32le.wav test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
+     bear.ogv 9ch.ogg 4ch.wav sfx_s16le.wav bear-1280x720.mp4 sfx.m4a bear-320x240.webm
+     no_streams.webm webm_ebml_element webm_vp8_track_entry id3_test.mp3 bear.ac3 bear.eac3
+     bear.adts bear.aiff bear.asf bear.avi bear.flac bear.flv bear.h261 bear.h263 bear.mjpeg
+     bear.mpeg bear.m2ts bear.rm bear.swf ten_byte_file README bali_640x360_P422.yuv
+     bali_640x360_RGB24.rgb sfx.adts sfx.mp3 sfx.mp2)
 
 main() {
   local files=("$@")
