@@ -4,7 +4,7 @@
 #  - *_unittest.cc files go into the test executable;
 #  - *_benchmark.cc and *_fuzzer.cc files belong to bench/ and fuzz/;
 #  - test support (files under a test/ folder, or named mock_*, fake_*, test_*,
-#    *_test_util*, *_test_helpers*) goes into <name>_test_support, which may
+#    *_test_util*, *_test_helpers*, *_test_base*) goes into <name>_test_support, which may
 #    use gtest and gmock; the library itself never does;
 #  - anything under a testdata/ or fixtures/ folder is data, not code.
 # A folder with its own CMakeLists.txt adds further targets (helpers, generated
@@ -30,7 +30,7 @@ function(orbelle_component name)
     elseif(base_name MATCHES "_(benchmark|fuzzer)\\.cc$")
       continue()
     elseif(rel MATCHES "/test/" OR base_name MATCHES "^(mock_|fake_|test_)"
-           OR base_name MATCHES "_test_(util|helpers|support)")
+           OR base_name MATCHES "_test_(util|helpers|support|base)")
       list(APPEND support_sources ${f})
     else()
       list(APPEND lib_sources ${f})

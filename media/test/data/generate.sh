@@ -237,10 +237,10 @@ gen_bear_swf() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v flv "${BITEXACT[@]}" 
 # The sfx sound for the MPEG audio stream parsers, mono at 44100 Hz. The
 # parser tests' expected texts are the frame counts and sizes of these files
 # cut into 17- and 512-byte appends: sfx.adts is 14 ADTS frames of 1024
-# samples and nothing else; sfx.mp3 is an ID3v2 tag, a layer III Info frame
-# (its tag 21 bytes into the frame, after the header and the 17 bytes of mono
-# side information) and 12 audio frames of 1152 samples; sfx.mp2 is 12 layer
-# II frames of 1152 samples.
+# samples and nothing else; sfx.mp3 is a 20-byte ID3v2 tag, a 208-byte layer
+# III Info frame (its tag 21 bytes into the frame, after the header and the
+# 17 bytes of mono side information) and 13 audio frames of 1152 samples, the
+# first 208 bytes long; sfx.mp2 is 12 layer II frames of 1152 samples.
 # shellcheck disable=SC2046
 gen_sfx_adts() {
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a aac -b:a 64k \
