@@ -33,6 +33,11 @@ class Watcher {
   TetherResult Start(Handle handle, TetherHandleSignals signals, const ReadyCallback& callback);
   void Cancel();
 
+  // Names the allocations of callbacks for the heap profiler; a literal.
+  void set_heap_profiler_tag(const char* heap_profiler_tag) {
+    heap_profiler_tag_ = heap_profiler_tag;
+  }
+
   Handle handle() const { return handle_; }
   ReadyCallback ready_callback() const { return callback_; }
 
