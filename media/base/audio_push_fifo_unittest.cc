@@ -189,7 +189,8 @@ TEST(AudioPushFifoBehaviorTest, MisuseIsFatal) {
   std::unique_ptr<AudioBus> bus = AudioBus::Create(1, 4);
   EXPECT_DEATH(fifo.Push(*bus), "frames_per_buffer_ > 0");
   EXPECT_DEATH(fifo.Reset(0), "frames_per_buffer > 0");
-  EXPECT_DEATH(AudioPushFifo(AudioPushFifo::OutputCallback()), "!callback_.is_null\\(\\)");
+  EXPECT_DEATH({ AudioPushFifo null_fifo((AudioPushFifo::OutputCallback())); },
+               "!callback_.is_null\\(\\)");
 }
 
 }  // namespace media

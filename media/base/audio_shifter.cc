@@ -95,6 +95,7 @@ base::TimeDelta AudioShifter::FramesToTime(int64_t frames) const {
 }
 
 void AudioShifter::Push(std::unique_ptr<AudioBus> input, base::TimeTicks playout_time) {
+  CHECK_EQ(input->channels(), channels_);
   // The first buffer after the queue ran empty has nothing to be measured
   // against.
   if (!queue_.empty()) {
