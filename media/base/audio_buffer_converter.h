@@ -28,7 +28,8 @@ class AudioBufferConverter : public AudioConverter::InputCallback {
   ~AudioBufferConverter() override;
 
   // An end-of-stream buffer flushes the conversion and is queued after its
-  // output.
+  // output. A layout that differs from the output's must be mixable into it
+  // (ChannelMixingMatrix::CanMix()); callers screen decoded formats first.
   void AddInput(const scoped_refptr<AudioBuffer>& buffer);
 
   bool HasNextBuffer();
