@@ -2707,4 +2707,28 @@ TEST_F(SourceBufferStreamTest, RemoveNextBufferReselectsTheRangeHoldingTheKeyfra
   CheckNoNextBuffer();
 }
 
+// Opus decoders need their seek preroll decoded before the seek time.
+TEST_F(SourceBufferStreamTest, OpusSeekLandsBeforeThePreroll) {
+  const struct {
+    int first_ms;
+    const char* expected;
+  } kCases[] = {
+      {500, "920K 930K"},
+      // The preroll point is clamped to the range's start.
+      {950, "950K 960K"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.first_ms);
+    audio_config_.Initialize(kCodecOpus, kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 48000,
+                             EmptyExtraData(), Unencrypted(), Ms(80), 0);
+    stream_.reset(new SourceBufferStream(audio_config_, media_log_));
+    std::string frames;
+    for (int ms = c.first_ms; ms < 1500; ms += 10)
+      frames += std::to_string(ms) + "K ";
+    AppendGroup(frames);
+    SeekToMs(1000);
+    CheckExpectedBuffers(c.expected);
+  }
+}
+
 }  // namespace media
