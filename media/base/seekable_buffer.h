@@ -55,9 +55,6 @@ class SeekableBuffer {
   int forward_bytes() const { return forward_bytes_; }
   int backward_bytes() const { return backward_bytes_; }
 
-  int forward_capacity() const { return forward_capacity_; }
-  int backward_capacity() const { return backward_capacity_; }
-
   // kNoTimestamp until a timestamped buffer is queued.
   base::TimeDelta current_time() const { return current_time_; }
 
