@@ -143,6 +143,11 @@ Ranges<base::TimeDelta> ChunkDemuxerStream::GetBufferedRanges(base::TimeDelta du
   if (range.size() == 0u)
     return range;
 
+  // Nothing lies before a duration at or ahead of the first range start
+  // (also while the duration is still unknown).
+  if (duration == kNoTimestamp || !(range.start(0) < duration))
+    return Ranges<base::TimeDelta>();
+
   // Never past the duration.
   Ranges<base::TimeDelta> valid_time_range;
   valid_time_range.Add(range.start(0), duration);

@@ -645,6 +645,7 @@ TEST_F(ChunkDemuxerStreamTest, BufferedRangesStopAtDuration) {
   EXPECT_EQ("{ [0,30) }", ToString(stream_.GetBufferedRanges(kInfiniteDuration)));
   EXPECT_EQ("{ [0,15) }",
             ToString(stream_.GetBufferedRanges(base::TimeDelta::FromMilliseconds(15))));
+  EXPECT_EQ("{ }", ToString(stream_.GetBufferedRanges(kNoTimestamp)));
 
   ChunkDemuxerStream text(DemuxerStream::TEXT, "2");
   text.UpdateTextConfig(TextTrackConfig(kTextSubtitles, "", "", ""), new MediaLog());
