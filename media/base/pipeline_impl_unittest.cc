@@ -9,6 +9,7 @@
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/single_thread_task_runner.h"
+#include "base/threading/thread.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
@@ -729,6 +730,69 @@ TEST_F(PipelineImplTest, GetMediaTimeAfterSeek) {
 
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(base::TimeDelta::FromSeconds(2), pipeline_->GetMediaTime());
+}
+
+// A CDM set before the start answers at once and reaches the renderer
+// before its initialisation.
+TEST_F(PipelineImplTest, SetCdmBeforeStart) {
+  StrictMock<MockCdmContext> cdm_context;
+  bool attached = false;
+  pipeline_->SetCdm(&cdm_context, base::Bind([](bool* a, bool success) { *a = success; },
+                                             &attached));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(attached);
+
+  CreateAudioStream();
+  // The renderer's Initialize() has not yet saved its client.
+  EXPECT_CALL(*renderer_, SetCdm(&cdm_context, _))
+      .WillOnce(InvokeWithoutArgs([this] { EXPECT_FALSE(renderer_client_); }));
+  StandardStart(Streams({audio_stream_.get()}));
+}
+
+// Track changes pass the current time to the demuxer: the renderer's while
+// playing, the start time while suspended, and nothing before the start.
+TEST_F(PipelineImplTest, EnabledAudioTracksChanged) {
+  const std::vector<MediaTrack::Id> ids = {"1"};
+  pipeline_->OnEnabledAudioTracksChanged(ids);
+  base::RunLoop().RunUntilIdle();
+
+  CreateAudioStream();
+  StandardStart(Streams({audio_stream_.get()}));
+
+  EXPECT_CALL(*renderer_, GetMediaTime()).WillRepeatedly(Return(base::TimeDelta::FromSeconds(3)));
+  EXPECT_CALL(*demuxer_, OnEnabledAudioTracksChanged(ids, base::TimeDelta::FromSeconds(3)));
+  pipeline_->OnEnabledAudioTracksChanged(ids);
+  base::RunLoop().RunUntilIdle();
+
+  ExpectSuspend();
+  DoSuspend();
+  EXPECT_CALL(*demuxer_, OnSelectedVideoTrackChanged(_, start_time_));
+  pipeline_->OnSelectedVideoTrackChanged(MediaTrack::Id("2"));
+  base::RunLoop().RunUntilIdle();
+}
+
+// With the media side on its own thread, Stop() returns only once the
+// demuxer has stopped there.
+TEST(PipelineImplThreadTest, StopWaitsForMediaThread) {
+  base::MessageLoop message_loop;
+  base::Thread media_thread("PipelineImplThreadTest");
+  ASSERT_TRUE(media_thread.Start());
+
+  StrictMock<MockDemuxer> demuxer;
+  StrictMock<MockPipelineClient> client;
+  EXPECT_CALL(demuxer, Initialize(_, _, _));
+  EXPECT_CALL(demuxer, Stop());
+
+  std::unique_ptr<PipelineImpl> pipeline(
+      new PipelineImpl(media_thread.task_runner(), new MediaLog()));
+  pipeline->Start(&demuxer, std::unique_ptr<Renderer>(new StrictMock<MockRenderer>()), &client,
+                  base::Bind([](PipelineStatus) { ADD_FAILURE() << "start never completes"; }));
+  pipeline->Stop();
+  Mock::VerifyAndClearExpectations(&demuxer);
+  EXPECT_FALSE(pipeline->IsRunning());
+
+  pipeline.reset();
+  media_thread.Stop();
 }
 
 // Where the teardown strikes, and how.
