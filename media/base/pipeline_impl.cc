@@ -29,11 +29,11 @@ namespace media {
 
 // The media-thread half of the pipeline: owns the renderer and the text
 // renderer, hosts the demuxer, and runs the state machine.
-class PipelineImpl::RendererWrapper : public DemuxerHost, public RendererClient {
+class PipelineImpl::RendererWrapper final : public DemuxerHost, public RendererClient {
  public:
   RendererWrapper(scoped_refptr<base::SingleThreadTaskRunner> media_task_runner,
                   scoped_refptr<MediaLog> media_log);
-  ~RendererWrapper() final;
+  ~RendererWrapper() override;
 
   void Start(Demuxer* demuxer,
              std::unique_ptr<Renderer> renderer,
@@ -67,21 +67,21 @@ class PipelineImpl::RendererWrapper : public DemuxerHost, public RendererClient 
   };
 
   // DemuxerHost implementation.
-  void OnBufferedTimeRangesChanged(const Ranges<base::TimeDelta>& ranges) final;
-  void SetDuration(base::TimeDelta duration) final;
-  void OnDemuxerError(PipelineStatus error) final;
-  void AddTextStream(DemuxerStream* text_stream, const TextTrackConfig& config) final;
-  void RemoveTextStream(DemuxerStream* text_stream) final;
+  void OnBufferedTimeRangesChanged(const Ranges<base::TimeDelta>& ranges) override;
+  void SetDuration(base::TimeDelta duration) override;
+  void OnDemuxerError(PipelineStatus error) override;
+  void AddTextStream(DemuxerStream* text_stream, const TextTrackConfig& config) override;
+  void RemoveTextStream(DemuxerStream* text_stream) override;
 
   // RendererClient implementation.
-  void OnError(PipelineStatus error) final;
-  void OnEnded() final;
-  void OnStatisticsUpdate(const PipelineStatistics& stats) final;
-  void OnBufferingStateChange(BufferingState state) final;
-  void OnWaitingForDecryptionKey() final;
-  void OnVideoNaturalSizeChange(const gfx::Size& size) final;
-  void OnVideoOpacityChange(bool opaque) final;
-  void OnDurationChange(base::TimeDelta duration) final;
+  void OnError(PipelineStatus error) override;
+  void OnEnded() override;
+  void OnStatisticsUpdate(const PipelineStatistics& stats) override;
+  void OnBufferingStateChange(BufferingState state) override;
+  void OnWaitingForDecryptionKey() override;
+  void OnVideoNaturalSizeChange(const gfx::Size& size) override;
+  void OnVideoOpacityChange(bool opaque) override;
+  void OnDurationChange(base::TimeDelta duration) override;
 
   void OnTextRendererEnded();
   void OnCdmAttached(const CdmAttachedCB& cdm_attached_cb, CdmContext* cdm_context, bool success);
@@ -153,8 +153,6 @@ PipelineImpl::RendererWrapper::~RendererWrapper() {
   DCHECK(media_task_runner_->BelongsToCurrentThread());
   DCHECK(state_ == kCreated || state_ == kStopped);
 }
-
-// Any error stops the pipeline, so only the first error counts.
 
 void PipelineImpl::RendererWrapper::Start(Demuxer* demuxer,
                                           std::unique_ptr<Renderer> renderer,
@@ -763,7 +761,6 @@ PipelineImpl::PipelineImpl(const scoped_refptr<base::SingleThreadTaskRunner>& me
       client_(nullptr),
       playback_rate_(0),
       volume_(1.0f),
-      seek_time_(kNoTimestamp),
       weak_factory_(this) {
   DVLOG(2) << __func__;
   renderer_wrapper_.reset(new RendererWrapper(media_task_runner_, media_log_));

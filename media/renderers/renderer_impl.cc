@@ -32,7 +32,7 @@ const int64_t kAudioRestartUnderflowThresholdMs = 2000;
 }  // namespace
 
 // Tells RendererImpl which renderer a notification came from.
-class RendererImpl::RendererClientInternal : public RendererClient {
+class RendererImpl::RendererClientInternal final : public RendererClient {
  public:
   RendererClientInternal(DemuxerStream::Type type, RendererImpl* renderer)
       : type_(type), renderer_(renderer) {

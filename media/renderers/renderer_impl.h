@@ -33,25 +33,25 @@ class WallClockTimeSource;
 // Joins an audio and a video renderer under one clock: the audio renderer's
 // own, or a wall clock when there is no audio. Lives on the media task
 // runner; only GetMediaTime() may be called from elsewhere.
-class RendererImpl : public Renderer {
+class RendererImpl final : public Renderer {
  public:
   // Both renderers are required; the one whose stream is missing is
   // dropped during initialisation.
   RendererImpl(const scoped_refptr<base::SingleThreadTaskRunner>& task_runner,
                std::unique_ptr<AudioRenderer> audio_renderer,
                std::unique_ptr<VideoRenderer> video_renderer);
-  ~RendererImpl() final;
+  ~RendererImpl() override;
 
   // Renderer implementation.
   void Initialize(MediaResource* media_resource,
                   RendererClient* client,
-                  const PipelineStatusCB& init_cb) final;
-  void SetCdm(CdmContext* cdm_context, const CdmAttachedCB& cdm_attached_cb) final;
-  void Flush(const base::Closure& flush_cb) final;
-  void StartPlayingFrom(base::TimeDelta time) final;
-  void SetPlaybackRate(double playback_rate) final;
-  void SetVolume(float volume) final;
-  base::TimeDelta GetMediaTime() final;
+                  const PipelineStatusCB& init_cb) override;
+  void SetCdm(CdmContext* cdm_context, const CdmAttachedCB& cdm_attached_cb) override;
+  void Flush(const base::Closure& flush_cb) override;
+  void StartPlayingFrom(base::TimeDelta time) override;
+  void SetPlaybackRate(double playback_rate) override;
+  void SetVolume(float volume) override;
+  base::TimeDelta GetMediaTime() override;
 
   // Once the clock ticks, buffering reports no longer pause playback.
   void DisableUnderflowForTesting();
