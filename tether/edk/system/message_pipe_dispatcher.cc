@@ -48,7 +48,9 @@ class ReadMessageFilter : public ports::MessageFilter {
     }
     MessageHeader header;
     memcpy(&header, message.payload_bytes(), sizeof(header));
-    if (header.header_size > message.num_payload_bytes()) {
+    // The user's bytes start after the header, never inside it.
+    if (header.header_size < sizeof(MessageHeader) ||
+        header.header_size > message.num_payload_bytes()) {
       *invalid_message_ = true;
       return true;
     }

@@ -1,0 +1,244 @@
+#include "tether/edk/system/message_pipe_dispatcher.h"
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "tether/edk/embedder/entrypoints.h"
+#include "tether/edk/system/core.h"
+#include "tether/edk/system/node_controller.h"
+#include "tether/edk/system/ports/event.h"
+#include "tether/edk/system/ports_message.h"
+#include "tether/edk/system/request_context.h"
+#include "tether/public/c/system/functions.h"
+#include "gtest/gtest.h"
+
+namespace tether {
+namespace edk {
+namespace {
+
+class MessagePipeTest : public testing::Test {
+ protected:
+  MessagePipeTest() {
+    EXPECT_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, &a_, &b_));
+  }
+  ~MessagePipeTest() override {
+    TetherClose(a_);
+    TetherClose(b_);
+  }
+
+  TetherResult Write(TetherHandle handle, const std::string& text,
+                     const std::vector<TetherHandle>& handles = {}) {
+    return TetherWriteMessage(handle, text.data(), static_cast<uint32_t>(text.size()),
+                              handles.empty() ? nullptr : handles.data(),
+                              static_cast<uint32_t>(handles.size()),
+                              TETHER_WRITE_MESSAGE_FLAG_NONE);
+  }
+
+  // Reads with enough room; the text, or "" with |rv| telling why not.
+  std::string Read(TetherHandle handle, TetherResult* rv = nullptr,
+                   std::vector<TetherHandle>* handles = nullptr) {
+    char buffer[256];
+    uint32_t num_bytes = sizeof(buffer);
+    TetherHandle received[8];
+    uint32_t num_handles = 8;
+    TetherResult result = TetherReadMessage(handle, buffer, &num_bytes, received, &num_handles,
+                                            TETHER_READ_MESSAGE_FLAG_NONE);
+    if (rv)
+      *rv = result;
+    if (result != TETHER_RESULT_OK)
+      return "";
+    if (handles)
+      handles->assign(received, received + num_handles);
+    return std::string(buffer, num_bytes);
+  }
+
+  TetherResult WaitNow(TetherHandle handle, TetherHandleSignals signals) {
+    TetherHandleSignalsState state;
+    return TetherWait(handle, signals, 0, &state);
+  }
+
+  TetherHandle a_ = TETHER_HANDLE_INVALID;
+  TetherHandle b_ = TETHER_HANDLE_INVALID;
+};
+
+TEST_F(MessagePipeTest, SmallBuffersAreToldTheSizesNeeded) {
+  TetherHandle c, d;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, &c, &d));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "hello", {c}));
+
+  uint32_t num_bytes = 0, num_handles = 0;
+  EXPECT_EQ(TETHER_RESULT_RESOURCE_EXHAUSTED,
+            TetherReadMessage(b_, nullptr, &num_bytes, nullptr, &num_handles,
+                              TETHER_READ_MESSAGE_FLAG_NONE));
+  EXPECT_EQ(5u, num_bytes);
+  EXPECT_EQ(1u, num_handles);
+
+  std::vector<TetherHandle> handles;
+  EXPECT_EQ("hello", Read(b_, nullptr, &handles));
+  ASSERT_EQ(1u, handles.size());
+  TetherClose(handles[0]);
+  TetherClose(d);
+}
+
+TEST_F(MessagePipeTest, MayDiscardDropsWhatDoesNotFit) {
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "too long"));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "next"));
+  char byte;
+  uint32_t num_bytes = 1;
+  EXPECT_EQ(TETHER_RESULT_RESOURCE_EXHAUSTED,
+            TetherReadMessage(b_, &byte, &num_bytes, nullptr, nullptr,
+                              TETHER_READ_MESSAGE_FLAG_MAY_DISCARD));
+  EXPECT_EQ(8u, num_bytes);
+  EXPECT_EQ("next", Read(b_));
+}
+
+TEST_F(MessagePipeTest, ReadAnySizeTakesBytesWithoutRoom) {
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "bytes"));
+  TetherMessageHandle message;
+  uint32_t num_bytes = 0;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherReadMessageNew(b_, &message, &num_bytes, nullptr, nullptr,
+                                                   TETHER_READ_MESSAGE_FLAG_NONE));
+  EXPECT_EQ(5u, num_bytes);
+  void* buffer;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherGetMessageBuffer(message, &buffer));
+  EXPECT_EQ(0, memcmp(buffer, "bytes", 5));
+  TetherFreeMessage(message);
+}
+
+TEST_F(MessagePipeTest, PeerClosureAfterTheLastMessage) {
+  TetherResult rv;
+  Read(b_, &rv);
+  EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, rv);
+
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "one"));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "two"));
+  EXPECT_EQ(TETHER_RESULT_OK, WaitNow(b_, TETHER_HANDLE_SIGNAL_READABLE));
+  ASSERT_EQ(TETHER_RESULT_OK, TetherClose(a_));
+  a_ = TETHER_HANDLE_INVALID;
+
+  EXPECT_EQ(TETHER_RESULT_FAILED_PRECONDITION, WaitNow(b_, TETHER_HANDLE_SIGNAL_WRITABLE));
+  EXPECT_EQ(TETHER_RESULT_FAILED_PRECONDITION, Write(b_, "late"));
+  EXPECT_EQ("one", Read(b_));
+  EXPECT_EQ("two", Read(b_));
+  Read(b_, &rv);
+  EXPECT_EQ(TETHER_RESULT_FAILED_PRECONDITION, rv);
+}
+
+TEST_F(MessagePipeTest, ClosedAndSentHandlesRefuseOperations) {
+  TetherHandle c, d;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, &c, &d));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "carrier", {c}));
+  // The sent handle is gone from the table.
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, Write(c, "x"));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(c));
+  // A handle cannot travel inside a message on itself.
+  EXPECT_NE(TETHER_RESULT_OK, Write(d, "self", {d}));
+  TetherClose(d);
+}
+
+TEST_F(MessagePipeTest, SentEndContinuesThePipe) {
+  TetherHandle c, d;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, &c, &d));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(d, "queued before sending"));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "carrier", {c}));
+
+  std::vector<TetherHandle> handles;
+  EXPECT_EQ("carrier", Read(b_, nullptr, &handles));
+  ASSERT_EQ(1u, handles.size());
+  TetherHandle moved = handles[0];
+  EXPECT_EQ("queued before sending", Read(moved));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(moved, "back"));
+  EXPECT_EQ("back", Read(d));
+  TetherClose(moved);
+  TetherClose(d);
+}
+
+TEST_F(MessagePipeTest, FusingJoinsTheRemainingEnds) {
+  TetherHandle c, d;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, &c, &d));
+  ASSERT_EQ(TETHER_RESULT_OK, internal::g_core->FuseMessagePipes(b_, c));
+  b_ = TETHER_HANDLE_INVALID;
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, Write(c, "gone"));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "across"));
+  EXPECT_EQ("across", Read(d));
+  TetherClose(d);
+}
+
+// A pipe end whose peer port the test drives by hand, so that it can send
+// what no writer would.
+class MalformedMessageTest : public testing::Test {
+ protected:
+  MalformedMessageTest() : controller_(internal::g_core->GetNodeController()) {
+    EXPECT_EQ(ports::OK, controller_->node()->CreatePortPair(&pipe_port_, &raw_port_));
+    dispatcher_ = new MessagePipeDispatcher(controller_, pipe_port_, 1, 0);
+  }
+  ~MalformedMessageTest() override {
+    RequestContext context;
+    dispatcher_->Close();
+    controller_->ClosePort(raw_port_);
+  }
+
+  void SendRaw(uint32_t num_dispatchers, uint32_t header_size, size_t payload_size) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(payload_size, 0, 0);
+    memset(message->mutable_payload_bytes(), 0, payload_size);
+    MessageForTransit::MessageHeader header = {num_dispatchers, header_size};
+    memcpy(message->mutable_payload_bytes(), &header, std::min(payload_size, sizeof(header)));
+    RequestContext context;
+    ASSERT_EQ(ports::OK, controller_->SendMessage(raw_port_, std::move(message)));
+  }
+
+  TetherResult Read() {
+    RequestContext context;
+    std::unique_ptr<MessageForTransit> message;
+    uint32_t num_bytes = 64, num_handles = 4;
+    TetherHandle handles[4];
+    return dispatcher_->ReadMessage(&message, &num_bytes, handles, &num_handles,
+                                    TETHER_READ_MESSAGE_FLAG_NONE, true);
+  }
+
+  NodeController* controller_;
+  ports::PortRef pipe_port_, raw_port_;
+  scoped_refptr<MessagePipeDispatcher> dispatcher_;
+};
+
+TEST_F(MalformedMessageTest, BadHeadersAreConsumedAsUnknown) {
+  const struct {
+    uint32_t num_dispatchers;
+    uint32_t header_size;
+    size_t payload_size;
+  } kCases[] = {
+      {0, 7, 16},     // shorter than its own header
+      {0, 17, 16},    // past the payload
+      {0, 8, 4},      // payload too short for a header
+      {1, 8, 24},     // a handle without room for its header
+  };
+  for (const auto& c : kCases) {
+    SendRaw(c.num_dispatchers, c.header_size, c.payload_size);
+    EXPECT_EQ(TETHER_RESULT_UNKNOWN, Read()) << c.num_dispatchers << " " << c.header_size;
+  }
+  // Each bad message was consumed: nothing is left.
+  EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, Read());
+}
+
+TEST_F(MalformedMessageTest, HandleHeadersMustStayInsideTheMessage) {
+  // One message-pipe handle whose state runs past the payload.
+  const size_t payload_size = 8 + 16 + 4;
+  std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(payload_size, 0, 0);
+  char* payload = static_cast<char*>(message->mutable_payload_bytes());
+  MessageForTransit::MessageHeader header = {1, static_cast<uint32_t>(payload_size)};
+  MessageForTransit::DispatcherHeader dh = {1, 16, 1, 0};
+  memcpy(payload, &header, sizeof(header));
+  memcpy(payload + 8, &dh, sizeof(dh));
+  memset(payload + 24, 0, 4);
+  {
+    RequestContext context;
+    ASSERT_EQ(ports::OK, controller_->SendMessage(raw_port_, std::move(message)));
+  }
+  EXPECT_EQ(TETHER_RESULT_UNKNOWN, Read());
+}
+
+}  // namespace
+}  // namespace edk
+}  // namespace tether
