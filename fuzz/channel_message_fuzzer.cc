@@ -7,9 +7,13 @@
 
 #include <algorithm>
 
+#include "base/logging.h"
 #include "tether/edk/system/channel.h"
 
 namespace {
+
+// Every refused input logs; the logs would swamp the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
 
 class NullDelegate : public tether::edk::Channel::Delegate {
  public:
@@ -17,11 +21,13 @@ class NullDelegate : public tether::edk::Channel::Delegate {
                         size_t payload_size,
                         tether::edk::ScopedPlatformHandleVectorPtr) override {
     // Touch every byte handed out.
-    volatile uint8_t sum = 0;
     for (size_t i = 0; i < payload_size; ++i)
-      sum += static_cast<const uint8_t*>(payload)[i];
+      checksum_ += static_cast<const uint8_t*>(payload)[i];
   }
   void OnChannelError() override {}
+
+ private:
+  volatile uint8_t checksum_ = 0;
 };
 
 // The base framing, fed by hand; handles never arrive.

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "base/logging.h"
 #include "base/location.h"
 #include "base/task_runner.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
@@ -13,6 +14,9 @@
 #include "tether/edk/system/node_controller.h"
 
 namespace {
+
+// Every refused input logs; the logs would swamp the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
 
 // Every caller is on the runner; posted work runs when the input is done.
 class QueueTaskRunner : public base::TaskRunner {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/logging.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/message.h"
 #include "tether/edk/system/ports/node.h"
@@ -15,6 +16,9 @@
 namespace ports = tether::edk::ports;
 
 namespace {
+
+// Every refused input logs; the logs would swamp the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
 
 class FuzzMessage : public ports::Message {
  public:

@@ -12,6 +12,8 @@
 #include "base/time/time.h"
 #include "base/rand_util.h"
 #include "tether/edk/embedder/configuration.h"
+#include "tether/edk/system/data_pipe_consumer_dispatcher.h"
+#include "tether/edk/system/data_pipe_producer_dispatcher.h"
 #include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/message_pipe_dispatcher.h"
 #include "tether/edk/system/node_controller.h"
@@ -580,12 +582,54 @@ TetherResult Core::NotifyBadMessage(TetherMessageHandle message,
 }
 
 TetherResult Core::CreateDataPipe(const TetherCreateDataPipeOptions* options,
-                                  TetherHandle*,
-                                  TetherHandle*) {
+                                  TetherHandle* data_pipe_producer_handle,
+                                  TetherHandle* data_pipe_consumer_handle) {
   RequestContext request_context;
   if (options && options->struct_size != sizeof(TetherCreateDataPipeOptions))
     return TETHER_RESULT_INVALID_ARGUMENT;
-  return TETHER_RESULT_UNIMPLEMENTED;
+
+  TetherCreateDataPipeOptions create_options;
+  create_options.struct_size = sizeof(TetherCreateDataPipeOptions);
+  create_options.flags = options ? options->flags : 0;
+  create_options.element_num_bytes = options ? options->element_num_bytes : 1;
+  create_options.capacity_num_bytes =
+      options && options->capacity_num_bytes ? options->capacity_num_bytes : 64 * 1024;
+  // Every read and write is a whole number of elements.
+  if (create_options.element_num_bytes == 0)
+    return TETHER_RESULT_INVALID_ARGUMENT;
+
+  scoped_refptr<PlatformSharedBuffer> ring_buffer =
+      GetNodeController()->CreateSharedBuffer(create_options.capacity_num_bytes);
+  if (!ring_buffer)
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+
+  ports::PortRef port0, port1;
+  GetNodeController()->node()->CreatePortPair(&port0, &port1);
+
+  CHECK(data_pipe_producer_handle);
+  CHECK(data_pipe_consumer_handle);
+
+  uint64_t pipe_id = base::RandUint64();
+  scoped_refptr<Dispatcher> producer = new DataPipeProducerDispatcher(
+      GetNodeController(), port0, ring_buffer, create_options, true, pipe_id);
+  scoped_refptr<Dispatcher> consumer = new DataPipeConsumerDispatcher(
+      GetNodeController(), port1, ring_buffer, create_options, true, pipe_id);
+
+  *data_pipe_producer_handle = AddDispatcher(producer);
+  if (*data_pipe_producer_handle != TETHER_HANDLE_INVALID)
+    *data_pipe_consumer_handle = AddDispatcher(consumer);
+  if (*data_pipe_producer_handle == TETHER_HANDLE_INVALID ||
+      *data_pipe_consumer_handle == TETHER_HANDLE_INVALID) {
+    if (*data_pipe_producer_handle != TETHER_HANDLE_INVALID) {
+      scoped_refptr<Dispatcher> unused;
+      base::AutoLock lock(handles_lock_);
+      handles_.GetAndRemoveDispatcher(*data_pipe_producer_handle, &unused);
+    }
+    producer->Close();
+    consumer->Close();
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+  }
+  return TETHER_RESULT_OK;
 }
 
 TetherResult Core::WriteData(TetherHandle data_pipe_producer_handle,

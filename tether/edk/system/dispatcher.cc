@@ -1,6 +1,8 @@
 #include "tether/edk/system/dispatcher.h"
 
 #include "base/logging.h"
+#include "tether/edk/system/data_pipe_consumer_dispatcher.h"
+#include "tether/edk/system/data_pipe_producer_dispatcher.h"
 #include "tether/edk/system/message_pipe_dispatcher.h"
 #include "tether/edk/system/platform_handle_dispatcher.h"
 #include "tether/edk/system/shared_buffer_dispatcher.h"
@@ -141,6 +143,12 @@ scoped_refptr<Dispatcher> Dispatcher::Deserialize(Type type,
     case Type::MESSAGE_PIPE:
       return MessagePipeDispatcher::Deserialize(bytes, num_bytes, ports, num_ports,
                                                 platform_handles, num_platform_handles);
+    case Type::DATA_PIPE_PRODUCER:
+      return DataPipeProducerDispatcher::Deserialize(bytes, num_bytes, ports, num_ports,
+                                                     platform_handles, num_platform_handles);
+    case Type::DATA_PIPE_CONSUMER:
+      return DataPipeConsumerDispatcher::Deserialize(bytes, num_bytes, ports, num_ports,
+                                                     platform_handles, num_platform_handles);
     case Type::SHARED_BUFFER:
       return SharedBufferDispatcher::Deserialize(bytes, num_bytes, ports, num_ports,
                                                  platform_handles, num_platform_handles);

@@ -12,6 +12,7 @@
 #include "base/rand_util.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/system/mach_port_relay.h"
+#include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/ports_message.h"
 #include "tether/edk/system/request_context.h"
 
@@ -124,6 +125,10 @@ int NodeController::MergeLocalPorts(const ports::PortRef& port0, const ports::Po
 void NodeController::SetPortObserver(const ports::PortRef& port,
                                      scoped_refptr<PortObserver> observer) {
   ports_node_->SetUserData(port, std::move(observer));
+}
+
+scoped_refptr<PlatformSharedBuffer> NodeController::CreateSharedBuffer(size_t num_bytes) {
+  return PlatformSharedBuffer::Create(num_bytes);
 }
 
 void NodeController::NotifyBadMessageFrom(const ports::NodeName& source_node,

@@ -26,6 +26,7 @@ namespace edk {
 
 class Core;
 class MachPortRelay;
+class PlatformSharedBuffer;
 class PortsMessage;
 
 // The embedder of the ports layer in one process: owns the node, routes its
@@ -70,6 +71,9 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void ClosePort(const ports::PortRef& port);
   int MergeLocalPorts(const ports::PortRef& port0, const ports::PortRef& port1);
   void SetPortObserver(const ports::PortRef& port, scoped_refptr<PortObserver> observer);
+
+  // Made in this process; null on failure.
+  scoped_refptr<PlatformSharedBuffer> CreateSharedBuffer(size_t num_bytes);
 
   void NotifyBadMessageFrom(const ports::NodeName& source_node, const std::string& error);
   void DestroyOnIOThreadShutdown() { self_owned_on_io_shutdown_ = true; }
