@@ -10,7 +10,6 @@ namespace media {
 namespace {
 const uint32_t kADTSStartCodeMask = 0xfff00000;
 const int kADTSFixedHeaderSize = 7;
-const int kADTSCrcSize = 2;
 const int kSamplesPerRawDataBlock = 1024;
 }  // namespace
 
