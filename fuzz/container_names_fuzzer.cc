@@ -6,6 +6,9 @@
 #include "base/logging.h"
 #include "media/base/container_names.h"
 
+// Bad input is the point here; its error lines would only slow the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The demuxer passes at most 8192 bytes.
   static const uint8_t kEmpty[1] = {0};

@@ -9,6 +9,9 @@
 #include "media/filters/h264_to_annex_b_bitstream_converter.h"
 #include "media/formats/mp4/avc_decoder_configuration_record.h"
 
+// Bad input is the point here; its error lines would only slow the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte splits the input into the record and one packet.
   if (size < 2)

@@ -3,8 +3,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "base/logging.h"
 #include "media/filters/h264_parser.h"
 #include "media/video/h264_poc.h"
+
+// Bad input is the point here; its error lines would only slow the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   media::H264Parser parser;

@@ -6,6 +6,9 @@
 #include "base/logging.h"
 #include "media/filters/jpeg_parser.h"
 
+// Bad input is the point here; its error lines would only slow the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0)
     return 0;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/logging.h"
 #include "base/bind.h"
 #include "media/base/media_log.h"
 #include "media/base/media_tracks.h"
@@ -26,6 +27,9 @@ void OnEncrypted(media::EmeInitDataType, const std::vector<uint8_t>&) {}
 void OnSegment() {}
 
 }  // namespace
+
+// Bad input is the point here; its error lines would only slow the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte picks the parser and the append size.

@@ -3,7 +3,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "base/logging.h"
 #include "media/filters/vp8_bool_decoder.h"
+
+// Bad input is the point here; its error lines would only slow the run.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   media::Vp8BoolDecoder decoder;

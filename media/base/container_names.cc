@@ -79,7 +79,6 @@ int Ac3FrameSize(int frmsizecod, int fscod) {
     case 0:
       return 4 * rate;
     case 1:
-      // 16-bit words, rounded down; the odd code has one word more.
       return 2 * (rate * 1000 * 1536 / (44100 * 16)) + 2 * (frmsizecod % 2);
     default:
       return 6 * rate;
@@ -88,33 +87,24 @@ int Ac3FrameSize(int frmsizecod, int fscod) {
 
 // ADTS AAC frames.
 bool CheckAac(const uint8_t* buffer, int buffer_size) {
-  // Audio Data Transport Stream (ADTS) header is 7 or 9 bytes
   RCHECK(buffer_size > 6);
 
   int offset = 0;
   while (offset + 6 < buffer_size) {
     BitReader reader(buffer + offset, 6);
 
-    // Syncword must be 0xfff.
     RCHECK(ReadBits(&reader, 12) == 0xfff);
 
-    // Skip MPEG version.
     reader.SkipBits(1);
 
-    // Layer is always 0.
     RCHECK(ReadBits(&reader, 2) == 0);
 
-    // Skip protection + profile.
     reader.SkipBits(1 + 2);
 
-    // Check sampling frequency index.
-    RCHECK(ReadBits(&reader, 4) != 15);  // Forbidden.
+    RCHECK(ReadBits(&reader, 4) != 15);
 
-    // Skip private stream, channel configuration, originality, home,
-    // copyrighted stream, and copyright_start.
     reader.SkipBits(1 + 3 + 1 + 1 + 1 + 1);
 
-    // Get frame length (includes header).
     int size = ReadBits(&reader, 13);
     RCHECK(size > 0);
     offset += size;
@@ -148,7 +138,6 @@ bool CheckMov(const uint8_t* buffer, int buffer_size) {
   while (offset + 8 < buffer_size) {
     uint32_t atomsize = Read32(buffer + offset);
     uint32_t atomtype = Read32(buffer + offset + 4);
-    // Only need to check for ones that are valid at the top level.
     switch (atomtype) {
       case TAG('f', 't', 'y', 'p'):
       case TAG('p', 'd', 'i', 'n'):
@@ -169,16 +158,17 @@ bool CheckMov(const uint8_t* buffer, int buffer_size) {
       default:
         return false;
     }
+    // A box past the end, of size 0 or with a 64-bit size beyond 32 bits
+    // ends the walk: there is nothing more to check.
     if (atomsize == 1) {
-      // Indicates that the length is the next 64bits.
       if (offset + 16 > buffer_size)
         break;
       if (Read32(buffer + offset + 8) != 0)
-        break;  // Offset is way past buffer size.
+        break;
       atomsize = Read32(buffer + offset + 12);
     }
     if (atomsize == 0 || atomsize > static_cast<uint32_t>(buffer_size))
-      break;  // Indicates the last atom or length too big.
+      break;
     offset += atomsize;
   }
   return true;
@@ -208,37 +198,26 @@ const int kBitRateTableV2L23[16] = {0,  8,  16, 24, 32,  40,  48,  56,
 bool ValidMpegAudioFrameHeader(const uint8_t* header, int header_size, int* framesize) {
   DCHECK_GE(header_size, 4);
   *framesize = 0;
-  BitReader reader(header, 4);  // Header can only be 4 bytes long.
+  BitReader reader(header, 4);
 
-  // Verify frame sync (11 bits) are all set.
   RCHECK(ReadBits(&reader, 11) == 0x7ff);
 
-  // Verify MPEG audio version id.
   int version = ReadBits(&reader, 2);
-  RCHECK(version != 1);  // Reserved.
+  RCHECK(version != 1);
 
-  // Verify layer.
   int layer = ReadBits(&reader, 2);
   RCHECK(layer != 0);
 
-  // Skip protection bit.
   reader.SkipBits(1);
 
-  // Verify bitrate index.
   int bitrate_index = ReadBits(&reader, 4);
   RCHECK(bitrate_index != 0xf);
 
-  // Verify sampling rate frequency index.
   int sampling_index = ReadBits(&reader, 2);
   RCHECK(sampling_index != 3);
 
-  // Get padding bit.
   int padding = ReadBits(&reader, 1);
 
-  // Frame size:
-  // For Layer I files = (12 * BitRate / SampleRate + Padding) * 4
-  // For others = 144 * BitRate / SampleRate + Padding
-  // Unfortunately, BitRate and SampleRate are coded.
   int sampling_rate = kSampleRateTable[version][sampling_index];
   int bitrate;
   if (version == VERSION_1) {
@@ -261,21 +240,19 @@ bool ValidMpegAudioFrameHeader(const uint8_t* header, int header_size, int* fram
   return (bitrate > 0 && sampling_rate > 0);
 }
 
-// Extract a size encoded the MP3 way.
+// Where the frames after an ID3v2 tag start: its header, its footer when
+// flagged, and its sync-safe size.
 int GetMp3HeaderSize(const uint8_t* buffer, int buffer_size) {
   DCHECK_GE(buffer_size, 9);
   int size = ((buffer[6] & 0x7f) << 21) + ((buffer[7] & 0x7f) << 14) +
              ((buffer[8] & 0x7f) << 7) + (buffer[9] & 0x7f) + 10;
-  if (buffer[5] & 0x10)  // Footer added?
+  if (buffer[5] & 0x10)
     size += 10;
   return size;
 }
 
-// Read a Matroska Element Id.
+// An EBML element id with its length marker, or -1 when none fits.
 int GetElementId(BitReader* reader) {
-  // Element ID is coded with the leading zero bits (max 3) determining size.
-  // If it is an invalid encoding or the end of the buffer is reached,
-  // return -1 as a tag that won't be expected.
   if (reader->bits_available() >= 8) {
     int num_bits_to_read = 0;
     static int prefix[] = {0x80, 0x4000, 0x200000, 0x10000000};
@@ -284,20 +261,16 @@ int GetElementId(BitReader* reader) {
       if (ReadBits(reader, 1) == 1) {
         if (reader->bits_available() < num_bits_to_read)
           break;
-        // prefix[] adds back the bits read individually.
         return ReadBits(reader, num_bits_to_read) | prefix[i];
       }
     }
   }
-  // Invalid encoding, return something not expected.
   return -1;
 }
 
-// Read a Matroska Unsigned Integer (VINT).
+// An EBML size without its marker; when none can be read, more bytes than
+// are left, so the caller's size check fails.
 uint64_t GetVint(BitReader* reader) {
-  // Values are coded with the leading zero bits (max 7) determining size.
-  // If it is an invalid coding or the end of the buffer is reached,
-  // return something that will go past the end of the buffer.
   if (reader->bits_available() >= 8) {
     int num_bits_to_read = 0;
     for (int i = 0; i < 8; ++i) {
@@ -309,9 +282,6 @@ uint64_t GetVint(BitReader* reader) {
       }
     }
   }
-  // Incorrect format (more than 7 leading 0's) or off the end of the buffer.
-  // Since the return value is used as a byte size, return a value that will
-  // cause a failure when used.
   return (reader->bits_available() / 8) + 2;
 }
 
@@ -321,14 +291,11 @@ bool CheckWebm(const uint8_t* buffer, int buffer_size) {
 
   BitReader reader(buffer, buffer_size);
 
-  // Verify starting Element Id.
   RCHECK(GetElementId(&reader) == 0x1a45dfa3);
 
-  // Get the header size, and ensure there are enough bits to check.
   int header_size = static_cast<int>(std::min<uint64_t>(GetVint(&reader), 0x7fffffff));
   RCHECK(reader.bits_available() / 8 >= header_size);
 
-  // Loop through the header.
   while (reader.bits_available() > 0) {
     int tag = GetElementId(&reader);
     int tagsize = static_cast<int>(std::min<uint64_t>(GetVint(&reader), 0x7fffffff));
@@ -346,7 +313,6 @@ bool CheckWebm(const uint8_t* buffer, int buffer_size) {
         break;
 
       case 0x4282:  // EBMLDocType
-        // Need to see "webm" or "matroska".
         RCHECK(reader.bits_available() >= 32);
         switch (ReadBits(&reader, 32)) {
           case TAG('w', 'e', 'b', 'm'):
@@ -372,47 +338,34 @@ bool CheckDts(const uint8_t* buffer, int buffer_size) {
   while (offset + 11 < buffer_size) {
     BitReader reader(buffer + offset, 11);
 
-    // Verify sync word.
     RCHECK(ReadBits(&reader, 32) == 0x7ffe8001);
 
-    // Skip frame type and deficit sample count.
     reader.SkipBits(1 + 5);
 
-    // Verify CRC present flag.
-    RCHECK(ReadBits(&reader, 1) == 0);  // CPF must be 0.
+    RCHECK(ReadBits(&reader, 1) == 0);
 
-    // Verify number of PCM sample blocks.
     RCHECK(ReadBits(&reader, 7) >= 5);
 
-    // Verify primary frame byte size.
     int frame_size = ReadBits(&reader, 14);
     RCHECK(frame_size >= 95);
 
-    // Skip audio channel arrangement.
     reader.SkipBits(6);
 
-    // Verify core audio sampling frequency is an allowed value.
     size_t sfreq = static_cast<size_t>(ReadBits(&reader, 4));
     RCHECK(sfreq == 1 || sfreq == 2 || sfreq == 3 || sfreq == 6 || sfreq == 7 || sfreq == 8 ||
            sfreq == 11 || sfreq == 12 || sfreq == 13);
 
-    // Verify transmission bit rate is valid.
     RCHECK(ReadBits(&reader, 5) <= 25);
 
-    // Verify reserved field is 0.
     RCHECK(ReadBits(&reader, 1) == 0);
 
-    // Skip dynamic range flag, time stamp, auxiliary data flag, and HDCD.
     reader.SkipBits(1 + 1 + 1 + 1);
 
-    // Verify extension audio descriptor flag is an allowed value.
     int audio_id = ReadBits(&reader, 3);
     RCHECK(audio_id == 0 || audio_id == 2 || audio_id == 6);
 
-    // Skip extended coding flag and audio sync word insertion flag.
     reader.SkipBits(1 + 1);
 
-    // Verify low frequency effects flag is an allowed value.
     RCHECK(ReadBits(&reader, 2) != 3);
 
     offset += frame_size + 1;
@@ -425,29 +378,21 @@ bool CheckCaf(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size >= 52);
   BitReader reader(buffer, buffer_size);
 
-  // mFileType should be "caff".
   RCHECK(ReadBits(&reader, 32) == TAG('c', 'a', 'f', 'f'));
 
-  // mFileVersion should be 1.
   RCHECK(ReadBits(&reader, 16) == 1);
 
-  // Skip mFileFlags.
   reader.SkipBits(16);
 
-  // First chunk should be Audio Description chunk, size 32l.
   RCHECK(ReadBits(&reader, 32) == TAG('d', 'e', 's', 'c'));
   RCHECK(ReadBits(&reader, 64) == 32);
 
-  // CAFAudioFormat.mSampleRate(float64) not 0
   RCHECK(ReadBits(&reader, 64) != 0);
 
-  // CAFAudioFormat.mFormatID not 0
   RCHECK(ReadBits(&reader, 32) != 0);
 
-  // Skip format flags and bytes per packet.
   reader.SkipBits(32 + 32);
 
-  // CAFAudioFormat.mFramesPerPacket not 0
   RCHECK(ReadBits(&reader, 32) != 0);
   return true;
 }
@@ -461,8 +406,6 @@ const char kHls3[] = "#EXT-X-MEDIA-SEQUENCE:";
 bool CheckHls(const uint8_t* buffer, int buffer_size) {
 
   if (StartsWith(buffer, buffer_size, kHlsSignature)) {
-    // Need to find "#EXT-X-STREAM-INF:", "#EXT-X-TARGETDURATION:", or
-    // "#EXT-X-MEDIA-SEQUENCE:" somewhere in the buffer. Other playlists (like
     int offset = strlen(kHlsSignature);
     while (offset < buffer_size) {
       if (buffer[offset] == '#') {
@@ -480,12 +423,10 @@ bool CheckHls(const uint8_t* buffer, int buffer_size) {
 
 // Every 33rd byte of GSM 06.10 frames starts with the nibble 0xD.
 bool CheckGsm(const uint8_t* buffer, int buffer_size) {
-  RCHECK(buffer_size >= 1024);  // Need enough data to do a decent check.
+  RCHECK(buffer_size >= 1024);
 
-  // GSM data is split into 33 byte frames.
   int offset = 0;
   while (offset < buffer_size) {
-    // First 4 bits of each block are xD.
     RCHECK((buffer[offset] & 0xf0) == 0xd0);
     offset += 33;
   }
@@ -500,7 +441,6 @@ bool AdvanceToStartCode(const uint8_t* buffer, int buffer_size, int* offset, int
   DCHECK_LE(prefix_bits, 24);
   uint32_t mask = 0xffffffff >> (32 - prefix_bits);
   int start = *offset;
-  // The prefix is compared in its top bits of three bytes.
   const int shift = 24 - prefix_bits;
   while (*offset + window < buffer_size) {
     if (((Read24(buffer + *offset) >> shift) & mask) == start_code)
@@ -519,11 +459,9 @@ bool CheckMpeg2ProgramStream(const uint8_t* buffer, int buffer_size) {
   while (offset + 14 < buffer_size) {
     BitReader reader(buffer + offset, 14);
 
-    // Must start with pack_start_code.
     RCHECK(ReadBits(&reader, 24) == 1);
     RCHECK(ReadBits(&reader, 8) == 0xba);
 
-    // Determine XX in '01XX', or '0010' for MPEG-1.
     bool is_mpeg2;
     int version = ReadBits(&reader, 2);
     if (version == 1) {
@@ -535,65 +473,47 @@ bool CheckMpeg2ProgramStream(const uint8_t* buffer, int buffer_size) {
       return false;
     }
 
-    // Skip system_clock_reference_base [32..30].
     reader.SkipBits(3);
 
-    // Verify marker bit.
     RCHECK(ReadBits(&reader, 1) == 1);
 
-    // Skip system_clock_reference_base [29..15].
     reader.SkipBits(15);
 
-    // Verify next marker bit.
     RCHECK(ReadBits(&reader, 1) == 1);
 
-    // Skip system_clock_reference_base [14..0].
     reader.SkipBits(15);
 
-    // Verify next marker bit.
     RCHECK(ReadBits(&reader, 1) == 1);
 
     if (is_mpeg2) {
-      // Skip the system_clock_reference_extension and its marker bit.
       reader.SkipBits(9 + 1);
 
-      // Skip program_mux_rate.
       reader.SkipBits(22);
 
-      // Verify marker bits.
       RCHECK(ReadBits(&reader, 2) == 3);
 
-      // Skip reserved.
       reader.SkipBits(5);
 
-      // Now past the pack header.
       int pack_stuffing_length = ReadBits(&reader, 3);
       offset += 14 + pack_stuffing_length;
     } else {
-      // Verify marker bit.
       RCHECK(ReadBits(&reader, 1) == 1);
 
-      // Skip program_mux_rate.
       reader.SkipBits(22);
 
-      // Verify next marker bit.
       RCHECK(ReadBits(&reader, 1) == 1);
 
       offset += 12;
     }
 
-    // Check for PES packets.
     while (offset + 6 < buffer_size && Read24(buffer + offset) == 1) {
-      // Next 8 bits determine stream type.
       int stream_id = buffer[offset + 3];
 
-      // Some stream types are reserved and shouldn't occur.
       if (is_mpeg2)
         RCHECK(stream_id < 0xfc || stream_id > 0xfe);
       else
         RCHECK(stream_id != 0xbc && stream_id < 0xf0);
 
-      // Some stream types are used for pack headers.
       if (stream_id == 0xb9)  // program end code
         return true;
       if (stream_id == 0xba)  // new pack header
@@ -611,45 +531,32 @@ const uint8_t kMpeg2SyncWord = 0x47;
 
 // MPEG-2 transport stream of 188, 192, 204 or 208 byte packets.
 bool CheckMpeg2TransportStream(const uint8_t* buffer, int buffer_size) {
-  // Normal packet size is 188 bytes. However, some systems add various error
-  // correction data at the end, resulting in packet of length 192/204/208
-  // length with the first packet.
-  RCHECK(buffer_size >= 250);  // Want more than 1 packet to check.
+  RCHECK(buffer_size >= 250);
 
   int offset = 0;
   int packet_length = -1;
   while (buffer[offset] != kMpeg2SyncWord && offset < 20) {
-    // Skip over any header in the first 20 bytes.
     ++offset;
   }
 
   while (offset + 6 < buffer_size) {
     BitReader reader(buffer + offset, 6);
 
-    // Must start with sync byte.
     RCHECK(ReadBits(&reader, 8) == kMpeg2SyncWord);
 
-    // Skip transport_error_indicator, payload_unit_start_indicator, and
-    // transport_priority.
     reader.SkipBits(1 + 1 + 1);
 
-    // Verify the pid is not a reserved value.
     int pid = ReadBits(&reader, 13);
     RCHECK(pid < 3 || pid > 15);
 
-    // Skip transport_scrambling_control.
     reader.SkipBits(2);
 
-    // Adaptation_field_control can not be 0.
     int adaptation_field_control = ReadBits(&reader, 2);
     RCHECK(adaptation_field_control != 0);
 
-    // If there is an adaptation_field, verify it.
     if (adaptation_field_control >= 2) {
-      // Skip continuity_counter.
       reader.SkipBits(4);
 
-      // Get adaptation_field_length and verify it.
       int adaptation_field_length = ReadBits(&reader, 8);
       if (adaptation_field_control == 2)
         RCHECK(adaptation_field_length == 183);
@@ -657,7 +564,6 @@ bool CheckMpeg2TransportStream(const uint8_t* buffer, int buffer_size) {
         RCHECK(adaptation_field_length <= 182);
     }
 
-    // Attempt to determine the packet length on the first packet.
     if (packet_length < 0) {
       if (buffer[offset + 188] == kMpeg2SyncWord)
         packet_length = 188;
@@ -704,15 +610,12 @@ bool CheckMpeg4BitStream(const uint8_t* buffer, int buffer_size) {
   int vop_count = 0;
   int offset = 0;
   while (offset + 6 < buffer_size) {
-    // Find the next start code.
     if (!AdvanceToStartCode(buffer, buffer_size, &offset, 6, 24, 1))
       break;
 
     BitReader reader(buffer + offset, 6);
-    // Already checked the start code.
     reader.SkipBits(24);
 
-    // Get the start code value.
     int start_code = ReadBits(&reader, 8);
     RCHECK(start_code < 0x30 || start_code > 0xaf);  // 30..AF and
     RCHECK(start_code < 0xb7 || start_code > 0xb9);  // B7..B9 reserved
@@ -744,14 +647,11 @@ bool CheckMpeg4BitStream(const uint8_t* buffer, int buffer_size) {
         RCHECK(++vop_count <= visual_object_count);
         break;
     }
-    // Skip this block.
     offset += 6;
     if (offset + 6 >= buffer_size)
       break;
   }
 
-  // Not a complete sequence in memory, so return true if we've seen a
-  // visual_object_sequence_start_code and a visual_object_start_code.
   return (sequence_start_count > 0 && visual_object_count > 0);
 }
 
@@ -763,44 +663,33 @@ bool CheckMJpeg(const uint8_t* buffer, int buffer_size) {
   int last_restart = -1;
   int num_codes = 0;
   while (offset + 5 < buffer_size) {
-    // Marker codes are always a two byte code with the first byte xFF.
     RCHECK(buffer[offset] == 0xff);
     uint8_t code = buffer[offset + 1];
     RCHECK(code >= 0xc0 || code == 1);
 
-    // Skip sequences of xFF.
     if (code == 0xff) {
       ++offset;
       continue;
     }
 
-    // Success if the next marker code is EOI (end of image)
     if (code == 0xd9)
       return true;
 
-    // Check remaining codes.
     if (code == 0xd8 || code == 1) {
-      // SOI (start of image) / TEM (private use), so no length.
       offset += 2;
     } else if (code >= 0xd0 && code <= 0xd7) {
-      // RST (restart) codes must be in sequence. No length.
       int restart = code & 0x07;
       if (last_restart >= 0)
         RCHECK(restart == (last_restart + 1) % 8);
       last_restart = restart;
       offset += 2;
     } else {
-      // All remaining marker codes are followed by a length of the header.
       int length = Read16(buffer + offset + 2) + 2;
 
-      // Special handling of SOS (start of scan) marker since the entropy
-      // coded data follows the SOS. Any xFF byte in the data block must be
-      // followed by x00 in the data.
       if (code == 0xda) {
         int number_components = buffer[offset + 4];
         RCHECK(length == 8 + 2 * number_components);
 
-        // Advance to the next marker.
         offset += length;
         while (offset + 2 < buffer_size) {
           if (buffer[offset] == 0xff && buffer[offset + 1] != 0)
@@ -808,7 +697,6 @@ bool CheckMJpeg(const uint8_t* buffer, int buffer_size) {
           ++offset;
         }
       } else {
-        // Skip over the marker data for the other marker codes.
         offset += length;
       }
     }
@@ -827,68 +715,48 @@ enum VC1StartCodes {
 bool CheckVC1(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size >= 24);
 
-  // First check for Bitstream Metadata Serialization (Annex L)
   if (buffer[0] == 0xc5 && Read32(buffer + 4) == 0x04 && Read32(buffer + 20) == 0x0c) {
-    // Verify settings in STRUCT_C and STRUCT_A
     BitReader reader(buffer + 8, 12);
 
     int profile = ReadBits(&reader, 4);
     if (profile == 0 || profile == 4) {  // simple or main
-      // Skip FRMRTQ_POSTPROC, BITRTQ_POSTPROC, and LOOPFILTER.
       reader.SkipBits(3 + 5 + 1);
 
-      // Next bit must be 0.
       RCHECK(ReadBits(&reader, 1) == 0);
 
-      // Skip MULTIRES.
       reader.SkipBits(1);
 
-      // Next bit must be 1.
       RCHECK(ReadBits(&reader, 1) == 1);
 
-      // Skip FASTUVMC, EXTENDED_MV, DQUANT, and VSTRANSFORM.
       reader.SkipBits(1 + 1 + 2 + 1);
 
-      // Next bit must be 0.
       RCHECK(ReadBits(&reader, 1) == 0);
 
-      // Skip OVERLAP, SYNCMARKER, RANGERED, MAXBFRAMES, QUANTIZER, and
-      // FINTERPFLAG.
       reader.SkipBits(1 + 1 + 1 + 3 + 2 + 1);
 
-      // Next bit must be 1.
       RCHECK(ReadBits(&reader, 1) == 1);
 
     } else {
-      RCHECK(profile == 12);  // Other profile values not allowed.
+      RCHECK(profile == 12);
       RCHECK(ReadBits(&reader, 28) == 0);
     }
 
-    // Now check HORIZ_SIZE and VERT_SIZE, which must be 8192 or less.
     RCHECK(ReadBits(&reader, 32) <= 8192);
     RCHECK(ReadBits(&reader, 32) <= 8192);
     return true;
   }
 
-  // Buffer isn't Bitstream Metadata, so scan for start codes.
   int offset = 0;
   int sequence_start_code = 0;
   int frame_start_code = 0;
   while (true) {
-    // Advance to start_code, if there is one.
     if (!AdvanceToStartCode(buffer, buffer_size, &offset, 5, 24, 1)) {
-      // Not a complete sequence in memory, so return true if we've seen a
-      // sequence start and a frame start (not checking entry points since
-      // they only occur in advanced profiles).
       return (sequence_start_code > 0 && frame_start_code > 0);
     }
 
-    // Now verify the block. AdvanceToStartCode() made sure that there are
-    // at least 5 bytes remaining in the buffer.
     BitReader reader(buffer + offset, 5);
     RCHECK(ReadBits(&reader, 24) == 1);
 
-    // Keep track of the number of certain types received.
     switch (ReadBits(&reader, 8)) {
       case VC1_SEQUENCE_START_CODE: {
         ++sequence_start_code;
@@ -908,8 +776,6 @@ bool CheckVC1(const uint8_t* buffer, int buffer_size) {
       }
 
       case VC1_ENTRY_POINT_START_CODE:
-        // No fields in entry data to check. However, it must occur after
-        // sequence header.
         RCHECK(sequence_start_code > 0);
         break;
 
@@ -933,28 +799,22 @@ bool CheckDV(const uint8_t* buffer, int buffer_size) {
   while (offset + 11 < buffer_size) {
     BitReader reader(buffer + offset, 11);
 
-    // Decode ID data. Sections 5, 6, and 7 are reserved.
     int section = ReadBits(&reader, 3);
     RCHECK(section < 5);
 
-    // Next bit must be 1.
     RCHECK(ReadBits(&reader, 1) == 1);
 
-    // Skip arbitrary bits.
     reader.SkipBits(4);
 
     int sequence_number = ReadBits(&reader, 4);
 
-    // Skip FSC.
     reader.SkipBits(1);
 
-    // Next 3 bits must be 1.
     RCHECK(ReadBits(&reader, 3) == 7);
 
     int block_number = ReadBits(&reader, 8);
 
     if (section == 0) {  // Header.
-      // Validate the reserved bits in the next 8 bytes.
       reader.SkipBits(1);
       RCHECK(ReadBits(&reader, 1) == 0);
       RCHECK(ReadBits(&reader, 11) == 0x7ff);
@@ -970,14 +830,11 @@ bool CheckDV(const uint8_t* buffer, int buffer_size) {
       for (size_t i = 0; i < arraysize(last_block_number); ++i)
         last_block_number[i] = -1;
     } else {
-      // Sequence number must match (this will also fail if no header seen).
       RCHECK(sequence_number == current_sequence_number);
-      // Block number should be increasing.
       RCHECK(block_number > last_block_number[section]);
       last_block_number[section] = block_number;
     }
 
-    // Move to next block.
     offset += 80;
   }
   return true;
@@ -990,23 +847,15 @@ bool CheckH261(const uint8_t* buffer, int buffer_size) {
   int offset = 0;
   bool seen_start_code = false;
   while (true) {
-    // Advance to picture_start_code, if there is one.
     if (!AdvanceToStartCode(buffer, buffer_size, &offset, 4, 20, 0x10)) {
-      // No start code found (or off end of buffer), so success if
-      // there was at least one valid header.
       return seen_start_code;
     }
 
-    // Now verify the block. AdvanceToStartCode() made sure that there are
-    // at least 4 bytes remaining in the buffer.
     BitReader reader(buffer + offset, buffer_size - offset);
     RCHECK(ReadBits(&reader, 20) == 0x10);
 
-    // Skip the temporal reference and PTYPE.
     reader.SkipBits(5 + 6);
 
-    // Skip any extra insertion information. Since this is open-ended, if we
-    // run out of bits assume that the buffer is correctly formatted.
     int extra = ReadBits(&reader, 1);
     while (extra == 1) {
       if (!reader.SkipBits(8))
@@ -1015,15 +864,11 @@ bool CheckH261(const uint8_t* buffer, int buffer_size) {
         return seen_start_code;
     }
 
-    // Next should be a Group of Blocks start code. Again, if we run out of
-    // bits, then assume that the buffer up to here is correct, and the buffer
-    // just happened to end in the middle of a header.
     int next;
     if (!reader.ReadBits(16, &next))
       return seen_start_code;
     RCHECK(next == 1);
 
-    // Move to the next block.
     seen_start_code = true;
     offset += 4;
   }
@@ -1031,65 +876,46 @@ bool CheckH261(const uint8_t* buffer, int buffer_size) {
 
 // H.263 picture headers.
 bool CheckH263(const uint8_t* buffer, int buffer_size) {
-  // header is PSC(22b) + TR(8b) + PTYPE(8+b).
   RCHECK(buffer_size > 16);
 
   int offset = 0;
   bool seen_start_code = false;
   while (true) {
-    // Advance to picture_start_code, if there is one.
     if (!AdvanceToStartCode(buffer, buffer_size, &offset, 9, 22, 0x20)) {
-      // No start code found (or off end of buffer), so success if
-      // there was at least one valid header.
       return seen_start_code;
     }
 
-    // Now verify the block. AdvanceToStartCode() made sure that there are
-    // at least 9 bytes remaining in the buffer.
     BitReader reader(buffer + offset, 9);
     RCHECK(ReadBits(&reader, 22) == 0x20);
 
-    // Skip the temporal reference.
     reader.SkipBits(8);
 
-    // Verify that the first 2 bits of PTYPE are 10b.
     RCHECK(ReadBits(&reader, 2) == 2);
 
-    // Skip the split screen indicator, document camera indicator, and full
-    // picture freeze release.
     reader.SkipBits(1 + 1 + 1);
 
-    // Verify Source Format.
     int format = ReadBits(&reader, 3);
     RCHECK(format != 0 && format != 6);  // Forbidden or reserved.
 
     if (format == 7) {
-      // Verify full extended PTYPE.
       int ufep = ReadBits(&reader, 3);
       if (ufep == 1) {
-        // Verify the optional part of PLUSPTYPE.
         format = ReadBits(&reader, 3);
         RCHECK(format != 0 && format != 7);  // Reserved.
         reader.SkipBits(11);
-        // Next 4 bits should be b1000.
         RCHECK(ReadBits(&reader, 4) == 8);  // Not allowed.
       } else {
         RCHECK(ufep == 0);  // Only 0 and 1 allowed.
       }
 
-      // Verify picture type code is not a reserved value.
       int picture_type_code = ReadBits(&reader, 3);
       RCHECK(picture_type_code != 6 && picture_type_code != 7);  // Reserved.
 
-      // Skip picture resampling mode, reduced resolution mode,
-      // and rounding type.
       reader.SkipBits(1 + 1 + 1);
 
-      // Next 3 bits should be b001.
       RCHECK(ReadBits(&reader, 3) == 1);  // Not allowed.
     }
 
-    // Move to the next block.
     seen_start_code = true;
     offset += 9;
     if (offset + 9 >= buffer_size)
@@ -1099,28 +925,20 @@ bool CheckH263(const uint8_t* buffer, int buffer_size) {
 
 // H.264 Annex B byte stream with at least one parameter set.
 bool CheckH264(const uint8_t* buffer, int buffer_size) {
-  // Section B.1: Byte stream NAL unit syntax and semantics.
   RCHECK(buffer_size > 4);
 
   int offset = 0;
   int parameter_count = 0;
   while (true) {
-    // Advance to picture_start_code, if there is one.
     if (!AdvanceToStartCode(buffer, buffer_size, &offset, 4, 24, 1)) {
-      // No start code found (or off end of buffer), so success if
-      // there was at least one valid header.
       return parameter_count > 0;
     }
 
-    // Now verify the block. AdvanceToStartCode() made sure that there are
-    // at least 4 bytes remaining in the buffer.
     BitReader reader(buffer + offset, 4);
     RCHECK(ReadBits(&reader, 24) == 1);
 
-    // Verify forbidden_zero_bit.
     RCHECK(ReadBits(&reader, 1) == 0);
 
-    // Extract nal_ref_idc and nal_unit_type.
     int nal_ref_idc = ReadBits(&reader, 2);
     int nal_unit_type = ReadBits(&reader, 5);
 
@@ -1141,7 +959,6 @@ bool CheckH264(const uint8_t* buffer, int buffer_size) {
         break;
     }
 
-    // Skip the current start_code_prefix.
     offset += 4;
     if (offset + 4 >= buffer_size)
       return parameter_count > 0;
@@ -1181,16 +998,12 @@ bool VerifyCharacter(const uint8_t* buffer, int buffer_size, int* offset, char c
 bool CheckSrt(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size > 20);
 
-  // First line should just be the subtitle sequence number.
   int offset = StartsWith(buffer, buffer_size, UTF8_BYTE_ORDER_MARK) ? 3 : 0;
   RCHECK(VerifyNumber(buffer, buffer_size, &offset, 100, false));
   RCHECK(buffer[offset] == '\n' || buffer[offset] == '\r');
   while (offset < buffer_size && (buffer[offset] == '\n' || buffer[offset] == '\r'))
     ++offset;
 
-  // Second line should look like the following:
-  //   00:00:10,500 --> 00:00:13,000
-  // Units separator can be , or .
   RCHECK(VerifyNumber(buffer, buffer_size, &offset, 100, false));
   RCHECK(VerifyCharacter(buffer, buffer_size, &offset, ':', 0));
   RCHECK(VerifyNumber(buffer, buffer_size, &offset, 2, false));
@@ -1367,8 +1180,6 @@ MediaContainerName LookupContainerByFirstBytes(const uint8_t* buffer, int buffer
       break;
   }
 
-  // Now try a few different ones that look at something other
-  // than the first 4 bytes.
   uint32_t first3 = first4 & 0xffffff00;
   switch (first3) {
     case TAG('C', 'W', 'S', 0):
@@ -1381,7 +1192,6 @@ MediaContainerName LookupContainerByFirstBytes(const uint8_t* buffer, int buffer
       break;
   }
 
-  // Maybe the first 2 characters are something we can use.
   uint32_t first2 = Read16(buffer);
   switch (first2) {
     case kAc3SyncWord:
@@ -1400,7 +1210,6 @@ MediaContainerName LookupContainerByFirstBytes(const uint8_t* buffer, int buffer
       break;
   }
 
-  // Check if the file is in MP3 format without the header.
   if (CheckMp3(buffer, buffer_size, false))
     return CONTAINER_MP3;
 
@@ -1411,28 +1220,22 @@ MediaContainerName LookupContainerByFirstBytes(const uint8_t* buffer, int buffer
 
 bool CheckAc3(const uint8_t* buffer, int buffer_size) {
 
-  // AC3 container looks like syncinfo | bsi | audblk * 6 | aux | check.
   RCHECK(buffer_size > 6);
 
   int offset = 0;
   while (true) {
     BitReader reader(buffer + offset, 6);
 
-    // Check syncinfo.
     RCHECK(ReadBits(&reader, 16) == kAc3SyncWord);
 
-    // Skip crc1.
     reader.SkipBits(16);
 
-    // Verify fscod.
     int sample_rate_code = ReadBits(&reader, 2);
     RCHECK(sample_rate_code != 3);  // Reserved.
 
-    // Verify frmsizecod.
     int frame_size_code = ReadBits(&reader, 6);
     RCHECK(frame_size_code < kAc3FrameSizeCodes);  // Undefined.
 
-    // Verify bsid.
     RCHECK(ReadBits(&reader, 5) < 10);  // Normally 8 or 6, 16 used by EAC3.
 
     offset += Ac3FrameSize(frame_size_code, sample_rate_code);
@@ -1443,30 +1246,23 @@ bool CheckAc3(const uint8_t* buffer, int buffer_size) {
 
 bool CheckEac3(const uint8_t* buffer, int buffer_size) {
 
-  // EAC3 container looks like syncinfo | bsi | audfrm | audblk* | aux | check.
   RCHECK(buffer_size > 6);
 
   int offset = 0;
   while (offset + 6 < buffer_size) {
     BitReader reader(buffer + offset, 6);
 
-    // Check syncinfo.
     RCHECK(ReadBits(&reader, 16) == kAc3SyncWord);
 
-    // Verify strmtyp.
     RCHECK(ReadBits(&reader, 2) != 3);
 
-    // Skip substreamid.
     reader.SkipBits(3);
 
-    // Get frmsize. Include syncinfo size and convert to bytes.
     int frame_size = (ReadBits(&reader, 11) + 1) * 2;
     RCHECK(frame_size >= 7);
 
-    // Skip fscod, fscod2, acmod, and lfeon.
     reader.SkipBits(2 + 2 + 3 + 1);
 
-    // Verify bsid.
     int bit_stream_id = ReadBits(&reader, 5);
     RCHECK(bit_stream_id >= 11 && bit_stream_id <= 16);
 
@@ -1482,10 +1278,8 @@ bool CheckMp3(const uint8_t* buffer, int buffer_size, bool has_id3_tag) {
   int numSeen = 0;
   int offset = 0;
   if (has_id3_tag) {
-    // Skip the tag and whatever follows it.
     offset = GetMp3HeaderSize(buffer, buffer_size);
   } else {
-    // Skip over leading 0's.
     while (offset < buffer_size && buffer[offset] == 0)
       ++offset;
   }
@@ -1493,12 +1287,10 @@ bool CheckMp3(const uint8_t* buffer, int buffer_size, bool has_id3_tag) {
   while (offset + 3 < buffer_size) {
     RCHECK(ValidMpegAudioFrameHeader(buffer + offset, buffer_size - offset, &framesize));
 
-    // Have we seen enough valid headers?
     if (++numSeen > 10)
       return true;
     offset += framesize;
   }
-  // Off the end of the buffer, return success if a few valid headers seen.
   return numSeen > 2;
 }
 
@@ -1507,17 +1299,13 @@ MediaContainerName DetermineContainer(const uint8_t* buffer, int buffer_size) {
   if (buffer_size < 5)
     return CONTAINER_UNKNOWN;
 
-  // Since MOV/QuickTime/MPEG4 streams are common, check for them first.
   if (buffer_size >= 9 && CheckMov(buffer, buffer_size))
     return CONTAINER_MOV;
 
-  // Next attempt the simple checks, that typically look at just the
-  // first few bytes of the file.
   MediaContainerName result = LookupContainerByFirstBytes(buffer, buffer_size);
   if (result != CONTAINER_UNKNOWN)
     return result;
 
-  // Additional checks that may scan a portion of the buffer.
   if (CheckMpeg2ProgramStream(buffer, buffer_size))
     return CONTAINER_MPEG2PS;
   if (CheckMpeg2TransportStream(buffer, buffer_size))
@@ -1541,8 +1329,6 @@ MediaContainerName DetermineContainer(const uint8_t* buffer, int buffer_size) {
   if (CheckGsm(buffer, buffer_size))
     return CONTAINER_GSM;
 
-  // AC3/EAC3 might not start at the beginning of the stream,
-  // so scan for a start code.
   int offset = 1;  // No need to start at byte 0 due to First4 check.
   if (AdvanceToStartCode(buffer, buffer_size, &offset, 4, 16, kAc3SyncWord)) {
     if (CheckAc3(buffer + offset, buffer_size - offset))

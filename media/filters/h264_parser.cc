@@ -327,7 +327,6 @@ H264Parser::Result H264Parser::ReadUE(int* val) {
   int bit;
   int rest;
 
-  // Count the leading zero bits.
   do {
     READ_BITS_OR_RETURN(1, &bit);
     num_bits++;
@@ -336,10 +335,7 @@ H264Parser::Result H264Parser::ReadUE(int* val) {
   if (num_bits > 31)
     return kInvalidStream;
 
-  // Calculate exp-Golomb code value of size num_bits.
-  // Special case for |num_bits| == 31 to avoid integer overflow. The only
-  // valid representation as an int is 2^31 - 1, so the remaining bits must
-  // be 0 or else the number is too large.
+  // With 31 leading zeros only 2^31 - 1 fits an int: its rest must be 0.
   *val = static_cast<int>((1u << num_bits) - 1u);
 
   if (num_bits == 31) {
@@ -443,7 +439,6 @@ void H264Parser::FillDefaultSeqScalingLists(H264SPS* sps) {
 
 H264Parser::Result H264Parser::ParseScalingList(int size, int* scaling_list,
                                                 bool* use_default) {
-  // See chapter 7.3.2.1.1.1.
   int last_scale = 8;
   int next_scale = 8;
   int delta_scale;
@@ -498,7 +493,6 @@ void DefaultScalingList8x8(int i, int (*scaling_list8x8)[kH264ScalingList8x8Leng
 }  // namespace
 
 H264Parser::Result H264Parser::ParseSPSScalingLists(H264SPS* sps) {
-  // See 7.4.2.1.1.
   bool seq_scaling_list_present_flag;
   bool use_default;
   Result res;
@@ -540,7 +534,6 @@ H264Parser::Result H264Parser::ParseSPSScalingLists(H264SPS* sps) {
 }
 
 H264Parser::Result H264Parser::ParsePPSScalingLists(const H264SPS& sps, H264PPS* pps) {
-  // See 7.4.2.2.
   bool pic_scaling_list_present_flag;
   bool use_default;
   Result res;
@@ -624,7 +617,6 @@ H264Parser::Result H264Parser::ParseVUIParameters(H264SPS* sps) {
   }
 
   int data;
-  // Read and ignore overscan info.
   READ_BOOL_OR_RETURN(&data);  // overscan_info_present_flag
   if (data)
     READ_BOOL_OR_RETURN(&data);  // overscan_appropriate_flag
@@ -647,7 +639,7 @@ H264Parser::Result H264Parser::ParseVUIParameters(H264SPS* sps) {
     READ_UE_OR_RETURN(&data);  // chroma_sample_loc_type_bottom_field
   }
 
-  // Read and ignore timing info.
+  // Timing is read and dropped.
   READ_BOOL_OR_RETURN(&data);  // timing_info_present_flag
   if (data) {
     READ_BITS_OR_RETURN(16, &data);  // num_units_in_tick
@@ -657,7 +649,6 @@ H264Parser::Result H264Parser::ParseVUIParameters(H264SPS* sps) {
     READ_BOOL_OR_RETURN(&data);      // fixed_frame_rate_flag
   }
 
-  // Read and ignore NAL and VCL HRD parameters.
   bool hrd_parameters_present = false;
   Result res = ParseAndIgnoreHRDParameters(&hrd_parameters_present);
   if (res != kOk)
@@ -687,7 +678,6 @@ H264Parser::Result H264Parser::ParseVUIParameters(H264SPS* sps) {
 }
 
 H264Parser::Result H264Parser::ParseSPS(int* sps_id) {
-  // See 7.4.2.1.
   int data;
   Result res;
 
@@ -795,7 +785,6 @@ H264Parser::Result H264Parser::ParseSPS(int* sps_id) {
       return res;
   }
 
-  // If an SPS with the same id already exists, replace it.
   *sps_id = sps->seq_parameter_set_id;
   active_SPSes_[*sps_id] = std::move(sps);
 
@@ -803,7 +792,6 @@ H264Parser::Result H264Parser::ParseSPS(int* sps_id) {
 }
 
 H264Parser::Result H264Parser::ParsePPS(int* pps_id) {
-  // See 7.4.2.2.
   const H264SPS* sps;
   Result res;
 
@@ -870,7 +858,6 @@ H264Parser::Result H264Parser::ParsePPS(int* pps_id) {
     READ_SE_OR_RETURN(&pps->second_chroma_qp_index_offset);
   }
 
-  // If a PPS with the same id already exists, replace it.
   *pps_id = pps->pic_parameter_set_id;
   active_PPSes_[*pps_id] = std::move(pps);
 
@@ -897,7 +884,6 @@ H264Parser::Result H264Parser::ParseRefPicListModification(
         break;
 
       case 3:
-        // Per spec, list cannot be empty.
         if (i == 0)
           return kInvalidStream;
         return kOk;
@@ -907,8 +893,7 @@ H264Parser::Result H264Parser::ParseRefPicListModification(
     }
   }
 
-  // If we got here, we didn't get loop end marker prematurely,
-  // so make sure it is there for our client.
+  // A full list must still be closed by its end marker.
   int modification_of_pic_nums_idc;
   READ_UE_OR_RETURN(&modification_of_pic_nums_idc);
   TRUE_OR_RETURN(modification_of_pic_nums_idc == 3);
@@ -1060,7 +1045,6 @@ H264Parser::Result H264Parser::ParseDecRefPicMarking(H264SliceHeader* shdr) {
 }
 
 H264Parser::Result H264Parser::ParseSliceHeader(const H264NALU& nalu, H264SliceHeader* shdr) {
-  // See 7.4.3.
   const H264SPS* sps;
   const H264PPS* pps;
   Result res;

@@ -12,7 +12,7 @@ namespace {
 const uint8_t kStartCodePrefix[3] = {0, 0, 1};
 const uint32_t kParamSetStartCodeSize = 1 + sizeof(kStartCodePrefix);
 
-// Nal unit types, as defined in ISO/IEC 14496-10.
+// NAL unit types of ITU-T H.264 Table 7-1.
 enum {
   kSEI = 6,
   kSPS = 7,
@@ -56,7 +56,7 @@ uint32_t H264ToAnnexBBitstreamConverter::GetConfigSize(
 
 // static
 bool H264ToAnnexBBitstreamConverter::IsAccessUnitBoundaryNal(int nal_unit_type) {
-  // Spec 7.4.1.2.3
+  // Units that may open an access unit, ITU-T H.264 clause 7.4.1.2.3.
   return nal_unit_type == kSEI || nal_unit_type == kSPS || nal_unit_type == kPPS ||
          nal_unit_type == kAUD || (nal_unit_type >= 14 && nal_unit_type <= 18);
 }
@@ -89,8 +89,6 @@ uint32_t H264ToAnnexBBitstreamConverter::CalculateNeededOutputBufferSize(
     if (nal_unit_length > data_left)
       return 0;  // Error: Not enough data for correct conversion.
 
-    // Five least significant bits of first NAL unit byte signify
-    // nal_unit_type.
     const int nal_unit_type = *input & 0x1F;
     if (first_nal_in_this_access_unit || IsAccessUnitBoundaryNal(nal_unit_type)) {
       output_size += 1;  // Extra zero_byte for these nal units
@@ -208,21 +206,19 @@ bool H264ToAnnexBBitstreamConverter::ConvertNalUnitStreamToByteStream(
 
 bool H264ToAnnexBBitstreamConverter::WriteParamSet(const std::vector<uint8_t>& param_set,
                                                    uint8_t** out, uint32_t* out_size) const {
-  // Strip trailing null bytes.
+  // Trailing zero bytes are no part of the set.
   size_t size = param_set.size();
   while (size && param_set[size - 1] == 0)
     size--;
   if (!size)
     return false;
 
-  // Verify space.
   if (*out_size < kParamSetStartCodeSize || *out_size - kParamSetStartCodeSize < size)
     return false;
 
   uint8_t* start = *out;
   uint8_t* buf = start;
 
-  // Write the 4 byte Annex B start code.
   *buf++ = 0;
   memcpy(buf, kStartCodePrefix, sizeof(kStartCodePrefix));
   buf += sizeof(kStartCodePrefix);

@@ -37,9 +37,7 @@ int RoundUp(int value, int mul) {
   return (value + mul - 1) / mul * mul;
 }
 
-// |frame_header| is already initialized to 0 in ParseJpegPicture.
 bool ParseSOF(const char* buffer, size_t length, JpegFrameHeader* frame_header) {
-  // Spec B.2.2 Frame header syntax
   DCHECK(buffer);
   DCHECK(frame_header);
   BigEndianReader reader(buffer, length);
@@ -95,17 +93,14 @@ bool ParseSOF(const char* buffer, size_t length, JpegFrameHeader* frame_header) 
     READ_U8_OR_RETURN_FALSE(&component.quantization_table_selector);
   }
 
-  // The size of data unit is 8*8 and the coded size should be extended
-  // to complete minimum coded unit, MCU. See Spec A.2.
+  // Whole minimum coded units of 8x8 blocks times the largest factors.
   frame_header->coded_width = RoundUp(frame_header->visible_width, max_h_factor * 8);
   frame_header->coded_height = RoundUp(frame_header->visible_height, max_v_factor * 8);
 
   return true;
 }
 
-// |q_table| is already initialized to 0 in ParseJpegPicture.
 bool ParseDQT(const char* buffer, size_t length, JpegQuantizationTable* q_table) {
-  // Spec B.2.4.1 Quantization table-specification syntax
   DCHECK(buffer);
   DCHECK(q_table);
   BigEndianReader reader(buffer, length);
@@ -136,10 +131,8 @@ bool ParseDQT(const char* buffer, size_t length, JpegQuantizationTable* q_table)
   return true;
 }
 
-// |dc_table| and |ac_table| are already initialized to 0 in ParseJpegPicture.
 bool ParseDHT(const char* buffer, size_t length, JpegHuffmanTable* dc_table,
               JpegHuffmanTable* ac_table) {
-  // Spec B.2.4.2 Huffman table-specification syntax
   DCHECK(buffer);
   DCHECK(dc_table);
   DCHECK(ac_table);
@@ -182,17 +175,14 @@ bool ParseDHT(const char* buffer, size_t length, JpegHuffmanTable* dc_table,
 }
 
 bool ParseDRI(const char* buffer, size_t length, uint16_t* restart_interval) {
-  // Spec B.2.4.4 Restart interval definition syntax
   DCHECK(buffer);
   DCHECK(restart_interval);
   BigEndianReader reader(buffer, length);
   return reader.ReadU16(restart_interval) && reader.remaining() == 0;
 }
 
-// |scan| is already initialized to 0 in ParseJpegPicture.
 bool ParseSOS(const char* buffer, size_t length, const JpegFrameHeader& frame_header,
               JpegScanHeader* scan) {
-  // Spec B.2.3 Scan header syntax
   DCHECK(buffer);
   DCHECK(scan);
   BigEndianReader reader(buffer, length);
@@ -227,7 +217,6 @@ bool ParseSOS(const char* buffer, size_t length, const JpegFrameHeader& frame_he
     }
   }
 
-  // Unused fields, only for value checking.
   uint8_t spectral_selection_start;
   uint8_t spectral_selection_end;
   uint8_t point_transform;
@@ -246,9 +235,7 @@ bool ParseSOS(const char* buffer, size_t length, const JpegFrameHeader& frame_he
   return true;
 }
 
-// |result| is already initialized to 0 in ParseJpegPicture.
 bool ParseSOI(const char* buffer, size_t length, JpegParseResult* result) {
-  // Spec B.2.1 High-level syntax
   DCHECK(buffer);
   DCHECK(result);
   BigEndianReader reader(buffer, length);
@@ -258,7 +245,7 @@ bool ParseSOI(const char* buffer, size_t length, JpegParseResult* result) {
   bool has_marker_sof = false;
   bool has_marker_sos = false;
 
-  // Once reached SOS, all neccesary data are parsed.
+  // Everything after the first scan header is scan data.
   while (!has_marker_sos) {
     READ_U8_OR_RETURN_FALSE(&marker1);
     if (marker1 != JPEG_MARKER_PREFIX)
@@ -355,7 +342,6 @@ bool ParseSOI(const char* buffer, size_t length, JpegParseResult* result) {
     return false;
   }
 
-  // Scan data follows scan header immediately.
   result->data = reinterpret_cast<const uint8_t*>(reader.ptr());
   result->data_size = reader.remaining();
 

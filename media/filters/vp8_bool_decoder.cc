@@ -118,7 +118,6 @@ bool Vp8BoolDecoder::ReadBool(bool* out, uint8_t probability) {
 
 bool Vp8BoolDecoder::ReadLiteralWithSign(size_t num_bits, int* out) {
   ReadLiteral(num_bits, out);
-  // Read sign.
   if (ReadBit(kProbHalf))
     *out = -*out;
   return !(count_ > static_cast<int>(kValueSize) && count_ < kLotsOfBits);
@@ -127,7 +126,7 @@ bool Vp8BoolDecoder::ReadLiteralWithSign(size_t num_bits, int* out) {
 size_t Vp8BoolDecoder::BitOffset() {
   int bit_count = count_ + 8;
   if (bit_count > static_cast<int>(kValueSize))
-    // Capped at 0 to ignore buffer underrun.
+    // Past the end the marker is taken out again, never below 0.
     bit_count = std::max(0, bit_count - kLotsOfBits);
   return (user_buffer_ - user_buffer_start_) * 8 - bit_count;
 }

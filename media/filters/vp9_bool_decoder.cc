@@ -109,7 +109,6 @@ bool Vp9BoolDecoder::ReadBool(int prob) {
     bit = true;
   }
 
-  // Normalize so that the range is at least 128.
   int count = ShiftTable().table[bool_range_];
   bool_range_ <<= count;
   bool_value_ <<= count;
@@ -133,7 +132,6 @@ bool Vp9BoolDecoder::ConsumePaddingBits() {
   DCHECK(reader_);
 
   if (count_to_fill_ > reader_->bits_available()) {
-    // 9.2.1 Padding bits.
     DVLOG(2) << "not enough bits in bitstream to fill bool range";
     return false;
   }
