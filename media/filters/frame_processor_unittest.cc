@@ -780,6 +780,32 @@ TEST_P(FrameProcessorTest, PrerollCandidateNeverAttachesAcrossTracks) {
   CheckReadsThenReadStalls(second_audio.get(), "10:0P 10");
 }
 
+TEST_F(FrameProcessorTest, UpdateTrackIds) {
+  AddTestTracks(kHasAudioFlag | kHasVideoFlag);
+
+  // A change onto an id that stays registered is refused.
+  EXPECT_FALSE(frame_processor_->UpdateTrackIds({{audio_id_, video_id_}}));
+  EXPECT_FALSE(frame_processor_->UpdateTrackIds({{7, 8}}));
+
+  // Swapped: the audio track buffer now answers to the video's old id.
+  ASSERT_TRUE(frame_processor_->UpdateTrackIds({{audio_id_, video_id_}, {video_id_, audio_id_}}));
+  StreamParser::BufferQueueMap buffer_queue_map;
+  buffer_queue_map[video_id_] = StringToBufferQueue("0K", video_id_, DemuxerStream::AUDIO);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(10)));
+  ASSERT_TRUE(frame_processor_->ProcessFrames(buffer_queue_map, append_window_start_,
+                                              append_window_end_, &timestamp_offset_));
+  CheckReadsThenReadStalls(audio_.get(), "0");
+}
+
+TEST_F(FrameProcessorTest, NegativeDtsAfterOffsetFailsAppend) {
+  AddTestTracks(kHasAudioFlag);
+  StreamParser::BufferQueueMap buffer_queue_map;
+  buffer_queue_map[audio_id_] = StringToBufferQueue("0|-5K", audio_id_, DemuxerStream::AUDIO);
+  EXPECT_FALSE(frame_processor_->ProcessFrames(buffer_queue_map, append_window_start_,
+                                               append_window_end_, &timestamp_offset_));
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ }");
+}
+
 INSTANTIATE_TEST_SUITE_P(SequenceMode, FrameProcessorTest, testing::Values(true));
 INSTANTIATE_TEST_SUITE_P(SegmentsMode, FrameProcessorTest, testing::Values(false));
 
