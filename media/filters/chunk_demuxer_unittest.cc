@@ -20,6 +20,7 @@
 #include "media/base/mock_demuxer_host.h"
 #include "media/base/sample_format.h"
 #include "media/base/stream_parser_buffer.h"
+#include "media/base/test_data_util.h"
 #include "media/base/timestamp_constants.h"
 
 using ::testing::_;
@@ -215,6 +216,26 @@ TEST_F(ChunkDemuxerTest, InitWaitsForEverySource) {
   EXPECT_TRUE(Append("init"));
   EXPECT_CALL(*this, InitDone(PIPELINE_OK));
   EXPECT_TRUE(Append("init", "second"));
+}
+
+TEST_F(ChunkDemuxerTest, AppendsAdtsThroughItsParser) {
+  // "audio/aac" with no codecs parameter expects one AAC track.
+  EXPECT_CALL(*this, OnOpen());
+  demuxer_->Initialize(&host_, base::Bind(&ChunkDemuxerTest::InitDone, base::Unretained(this)),
+                       false);
+  ASSERT_EQ(ChunkDemuxer::kOk, demuxer_->AddId(kSourceId, "audio/aac", ""));
+  demuxer_->SetTracksWatcher(
+      kSourceId, base::Bind(&ChunkDemuxerTest::OnTracksUpdated, base::Unretained(this)));
+
+  scoped_refptr<DecoderBuffer> data = ReadTestDataFile("sfx.adts");
+  EXPECT_CALL(*this, TracksUpdated());
+  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
+  EXPECT_TRUE(demuxer_->AppendData(kSourceId, data->data(), data->data_size(), base::TimeDelta(),
+                                   kInfiniteDuration, &timestamp_offset_));
+  Ranges<base::TimeDelta> buffered = demuxer_->GetBufferedRanges();
+  ASSERT_EQ(1u, buffered.size());
+  EXPECT_EQ(base::TimeDelta(), buffered.start(0));
+  EXPECT_GT(buffered.end(0), base::TimeDelta());
 }
 
 TEST_F(ChunkDemuxerTest, AddId) {

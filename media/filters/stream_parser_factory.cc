@@ -11,6 +11,8 @@
 #include "media/base/media_log.h"
 #include "media/base/media_switches.h"
 #include "media/base/stream_parser.h"
+#include "media/formats/mpeg/adts_stream_parser.h"
+#include "media/formats/mpeg/mpeg1_audio_stream_parser.h"
 
 namespace media {
 
@@ -119,13 +121,23 @@ static const CodecInfo* kVideoMP4Codecs[] = {&kH264AVC1CodecInfo,  &kH264AVC3Cod
                                              &kMPEG2AACLCCodecInfo, nullptr};
 static const CodecInfo* kAudioMP4Codecs[] = {&kMPEG4AACCodecInfo, &kMPEG2AACLCCodecInfo, nullptr};
 
-// The WebM, ADTS, MPEG audio and MP4 parsers are not part of this build
-// yet; their rows keep the codec rules and build no parser.
+static StreamParser* BuildADTSParser(const std::vector<std::string>& /* codecs */,
+                                     const scoped_refptr<MediaLog>& /* media_log */) {
+  return new ADTSStreamParser();
+}
+
+static StreamParser* BuildMP3Parser(const std::vector<std::string>& /* codecs */,
+                                    const scoped_refptr<MediaLog>& /* media_log */) {
+  return new MPEG1AudioStreamParser();
+}
+
+// The WebM and MP4 parsers are not part of this build yet; their rows keep
+// the codec rules and build no parser.
 static const SupportedTypeInfo kSupportedTypeInfo[] = {
     {"video/webm", nullptr, kVideoWebMCodecs},
     {"audio/webm", nullptr, kAudioWebMCodecs},
-    {"audio/aac", nullptr, kAudioADTSCodecs},
-    {"audio/mpeg", nullptr, kAudioMP3Codecs},
+    {"audio/aac", &BuildADTSParser, kAudioADTSCodecs},
+    {"audio/mpeg", &BuildMP3Parser, kAudioMP3Codecs},
     {"video/mp4", nullptr, kVideoMP4Codecs},
     {"audio/mp4", nullptr, kAudioMP4Codecs},
 };

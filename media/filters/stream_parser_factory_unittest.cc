@@ -69,4 +69,12 @@ TEST(StreamParserFactoryTest, AcceptedCodecsLogNothing) {
   }
 }
 
+TEST(StreamParserFactoryTest, MpegAudioTypesBuildTheirParsers) {
+  for (const char* type : {"audio/aac", "audio/mpeg"}) {
+    scoped_refptr<StrictMock<MockMediaLog>> media_log(new StrictMock<MockMediaLog>());
+    EXPECT_TRUE(StreamParserFactory::Create(type, std::vector<std::string>(), media_log))
+        << type;
+  }
+}
+
 }  // namespace media
