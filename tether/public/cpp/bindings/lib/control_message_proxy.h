@@ -22,7 +22,8 @@ class ControlMessageProxy {
  private:
   void RunFlushForTestingClosure();
 
-  MessageReceiverWithResponder* receiver_;
+  // Where control requests would go; this program sends none.
+  [[maybe_unused]] MessageReceiverWithResponder* receiver_;
   bool encountered_error_ = false;
   base::Closure run_loop_quit_closure_;
 };

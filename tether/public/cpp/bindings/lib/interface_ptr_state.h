@@ -63,7 +63,7 @@ class InterfacePtrState {
     swap(other->router_, router_);
     swap(other->endpoint_client_, endpoint_client_);
     swap(other->proxy_, proxy_);
-    handle_.swap(other->handle_);
+    swap(other->handle_, handle_);
     swap(other->runner_, runner_);
     swap(other->version_, version_);
   }

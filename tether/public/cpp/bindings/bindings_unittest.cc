@@ -1,0 +1,435 @@
+#include <stdint.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/run_loop.h"
+#include "base/test/test_message_loop.h"
+#include "tether/public/cpp/bindings/binding.h"
+#include "tether/public/cpp/bindings/connector.h"
+#include "tether/public/cpp/bindings/interface_ptr.h"
+#include "tether/public/cpp/bindings/lib/control_message_handler.h"
+#include "tether/public/cpp/bindings/lib/message_builder.h"
+#include "tether/public/cpp/bindings/lib/multiplex_router.h"
+#include "tether/public/cpp/bindings/lib/validation_errors.h"
+#include "tether/public/cpp/bindings/message_header_validator.h"
+#include "tether/public/cpp/bindings/pipe_control_message_handler.h"
+#include "tether/public/cpp/bindings/pipe_control_message_handler_delegate.h"
+#include "tether/public/cpp/bindings/pipe_control_message_proxy.h"
+#include "tether/public/cpp/bindings/strong_binding.h"
+#include "tether/public/cpp/bindings/tests/echo_interface.h"
+#include "tether/public/interfaces/bindings/interface_control_messages.h"
+#include "tether/public/interfaces/bindings/pipe_control_messages.h"
+#include "gtest/gtest.h"
+
+namespace tether {
+namespace test {
+namespace {
+
+class BindingsTest : public testing::Test {
+ protected:
+  void RunUntilIdle() { base::RunLoop().RunUntilIdle(); }
+
+  base::TestMessageLoop loop_;
+};
+
+TEST_F(BindingsTest, BuilderPicksTheHeaderVersion) {
+  struct Case {
+    uint32_t flags;
+    size_t interface_ids;
+    uint32_t version;
+    uint32_t header_bytes;
+  } cases[] = {{0, 0, 0, 24}, {Message::kFlagExpectsResponse, 0, 1, 32},
+               {Message::kFlagIsResponse, 0, 1, 32}, {0, 1, 2, 48}};
+  for (const Case& c : cases) {
+    internal::MessageBuilder builder(9, c.flags, 0, c.interface_ids);
+    Message* message = builder.message();
+    EXPECT_EQ(c.version, message->version());
+    EXPECT_EQ(c.header_bytes, message->header()->num_bytes);
+    EXPECT_EQ(0u, message->payload_num_bytes());
+    EXPECT_EQ(0u, message->payload_num_interface_ids());
+  }
+  internal::MessageBuilder v2(9, 0, 16, 1);
+  EXPECT_EQ(16u, v2.message()->header_v2()->payload.offset);
+}
+
+TEST_F(BindingsTest, TakingAMessageWithoutHandlesHandsOutTheSameCoreMessage) {
+  internal::MessageBuilder builder(1, 0, 8, 0);
+  void* data = builder.message()->mutable_data();
+  ScopedMessageHandle core = builder.message()->TakeTetherMessage();
+  void* buffer = nullptr;
+  ASSERT_EQ(TETHER_RESULT_OK, GetMessageBuffer(core.get(), &buffer));
+  EXPECT_EQ(data, buffer);
+}
+
+class RecordingReceiver : public MessageReceiver {
+ public:
+  bool Accept(Message* message) override {
+    names.push_back(message->name());
+    if (on_accept)
+      on_accept();
+    return true;
+  }
+
+  std::vector<uint32_t> names;
+  std::function<void()> on_accept;
+};
+
+void WriteRaw(const ScopedMessagePipeHandle& pipe, uint32_t name) {
+  Message message = BuildEchoMessage(name, 0, 0);
+  ASSERT_EQ(TETHER_RESULT_OK, TetherWriteMessageNew(pipe.get().value(),
+                                                    message.TakeTetherMessage().release().value(),
+                                                    TETHER_WRITE_MESSAGE_FLAG_NONE));
+}
+
+TEST_F(BindingsTest, ConnectorDeliversQueuedMessagesBeforeTheError) {
+  MessagePipe pipe;
+  WriteRaw(pipe.handle1, 1);
+  WriteRaw(pipe.handle1, 2);
+  pipe.handle1.reset();
+
+  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREADED_SEND,
+                      loop_.task_runner());
+  RecordingReceiver receiver;
+  connector.set_incoming_receiver(&receiver);
+  int errors = 0;
+  connector.set_connection_error_handler(base::Bind([](int* errors) { ++*errors; }, &errors));
+  EXPECT_EQ(0, errors);  // never from the constructor
+  RunUntilIdle();
+  EXPECT_EQ((std::vector<uint32_t>{1, 2}), receiver.names);
+  EXPECT_EQ(1, errors);
+  EXPECT_TRUE(connector.encountered_error());
+}
+
+TEST_F(BindingsTest, ConnectorSurvivesItsReceiverDestroyingIt) {
+  MessagePipe pipe;
+  WriteRaw(pipe.handle1, 1);
+  WriteRaw(pipe.handle1, 2);
+  std::unique_ptr<Connector> connector(new Connector(
+      std::move(pipe.handle0), Connector::SINGLE_THREADED_SEND, loop_.task_runner()));
+  RecordingReceiver receiver;
+  receiver.on_accept = [&connector] { connector.reset(); };
+  connector->set_incoming_receiver(&receiver);
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<uint32_t>{1}, receiver.names);
+}
+
+TEST_F(BindingsTest, ConnectorDropsWritesAfterThePeerClosed) {
+  MessagePipe pipe;
+  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREADED_SEND,
+                      loop_.task_runner());
+  pipe.handle1.reset();
+  Message message = BuildEchoMessage(1, 0, 0);
+  EXPECT_TRUE(connector.Accept(&message));
+  RunUntilIdle();
+  Message after = BuildEchoMessage(1, 0, 0);
+  EXPECT_FALSE(connector.Accept(&after));
+}
+
+TEST_F(BindingsTest, ConnectorClosesThePipeOnARejectedMessage) {
+  MessagePipe pipe;
+  WriteRaw(pipe.handle1, 1);
+  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREADED_SEND,
+                      loop_.task_runner());
+  class Refuser : public MessageReceiver {
+    bool Accept(Message*) override { return false; }
+  } refuser;
+  connector.set_incoming_receiver(&refuser);
+  bool error = false;
+  connector.set_connection_error_handler(base::Bind([](bool* error) { *error = true; }, &error));
+  RunUntilIdle();
+  EXPECT_TRUE(error);
+  EXPECT_EQ(TETHER_RESULT_FAILED_PRECONDITION,
+            pipe.handle1->Wait(TETHER_HANDLE_SIGNAL_READABLE, 0));
+}
+
+class EchoImpl : public Echo {
+ public:
+  void Ping(int32_t value) override { pings.push_back(value); }
+  void Echo_(int32_t value, const EchoCallback& callback) override {
+    if (drop_replies)
+      return;
+    callback.Run(value * 2);
+  }
+
+  std::vector<int32_t> pings;
+  bool drop_replies = false;
+};
+
+TEST_F(BindingsTest, CallsReachTheImplementationAndRepliesComeBack) {
+  InterfacePtr<Echo> ptr;
+  EchoImpl impl;
+  Binding<Echo> binding(&impl, MakeRequest(&ptr));
+
+  std::vector<int32_t> replies;
+  ptr->Ping(5);
+  ptr->Echo_(21, base::Bind([](std::vector<int32_t>* replies,
+                               int32_t value) { replies->push_back(value); },
+                            &replies));
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<int32_t>{5}, impl.pings);
+  EXPECT_EQ(std::vector<int32_t>{42}, replies);
+}
+
+TEST_F(BindingsTest, SyncCallOnOneThreadIsServedDuringTheWait) {
+  InterfacePtr<Echo> ptr;
+  EchoImpl impl;
+  Binding<Echo> binding(&impl, MakeRequest(&ptr));
+  int32_t result = 0;
+  EXPECT_TRUE(ptr->EchoSync(4, &result));
+  EXPECT_EQ(8, result);
+}
+
+TEST_F(BindingsTest, DroppedReplyBreaksTheConnection) {
+  InterfacePtr<Echo> ptr;
+  EchoImpl impl;
+  impl.drop_replies = true;
+  Binding<Echo> binding(&impl, MakeRequest(&ptr));
+  bool error = false;
+  ptr.set_connection_error_handler(base::Bind([](bool* error) { *error = true; }, &error));
+  bool replied = false;
+  ptr->Echo_(1, base::Bind([](bool* replied, int32_t) { *replied = true; }, &replied));
+  RunUntilIdle();
+  EXPECT_TRUE(error);
+  EXPECT_FALSE(replied);
+}
+
+TEST_F(BindingsTest, CloseWithReasonReachesThePeer) {
+  InterfacePtr<Echo> ptr;
+  EchoImpl impl;
+  Binding<Echo> binding(&impl, MakeRequest(&ptr));
+  uint32_t reason = 0;
+  std::string description;
+  ptr.set_connection_error_with_reason_handler(base::Bind(
+      [](uint32_t* reason, std::string* description, uint32_t custom_reason,
+         const std::string& text) {
+        *reason = custom_reason;
+        *description = text;
+      },
+      &reason, &description));
+  ptr->Ping(1);
+  RunUntilIdle();
+  binding.CloseWithReason(5, "gone for good");
+  RunUntilIdle();
+  EXPECT_EQ(5u, reason);
+  EXPECT_EQ("gone for good", description);
+}
+
+TEST_F(BindingsTest, StrongBindingDiesWithItsConnection) {
+  InterfacePtr<Echo> ptr;
+  base::WeakPtr<StrongBinding<Echo>> binding =
+      MakeStrongBinding(std::unique_ptr<Echo>(new EchoImpl), MakeRequest(&ptr));
+  ptr->Ping(1);
+  RunUntilIdle();
+  EXPECT_TRUE(binding);
+  ptr.reset();
+  RunUntilIdle();
+  EXPECT_FALSE(binding);
+}
+
+TEST_F(BindingsTest, PassInterfaceBeforeUseKeepsThePipe) {
+  InterfacePtr<Echo> ptr;
+  InterfaceRequest<Echo> request = MakeRequest(&ptr);
+  InterfacePtrInfo<Echo> info = ptr.PassInterface();
+  EXPECT_TRUE(info.is_valid());
+  EXPECT_FALSE(ptr.is_bound());
+  ptr.Bind(std::move(info));
+  EchoImpl impl;
+  Binding<Echo> binding(&impl, std::move(request));
+  ptr->Ping(3);
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<int32_t>{3}, impl.pings);
+}
+
+class PipeControlTest : public BindingsTest, public PipeControlMessageHandlerDelegate {
+ protected:
+  bool OnPeerAssociatedEndpointClosed(InterfaceId id,
+                                      const base::Optional<DisconnectReason>& reason) override {
+    closed_id_ = id;
+    reason_ = reason;
+    return true;
+  }
+
+  InterfaceId closed_id_ = kInvalidInterfaceId;
+  base::Optional<DisconnectReason> reason_;
+};
+
+TEST_F(PipeControlTest, PeerEndpointClosedMessagesRoundTrip) {
+  Message plain = PipeControlMessageProxy::ConstructPeerEndpointClosedMessage(5, base::nullopt);
+  EXPECT_EQ(72u, plain.data_num_bytes());
+  EXPECT_EQ(kInvalidInterfaceId, plain.interface_id());
+  auto* params = reinterpret_cast<const pipe_control::internal::RunOrClosePipeMessageParams_Data*>(
+      plain.payload());
+  EXPECT_EQ(8u, params->input.peer_associated_endpoint_closed_event.offset);
+  EXPECT_EQ(0u, params->input.peer_associated_endpoint_closed_event.Get()
+                    ->disconnect_reason.offset);
+
+  PipeControlMessageHandler handler(this);
+  EXPECT_TRUE(handler.Accept(&plain));
+  EXPECT_EQ(5u, closed_id_);
+  EXPECT_FALSE(reason_);
+
+  Message with_reason =
+      PipeControlMessageProxy::ConstructPeerEndpointClosedMessage(6, DisconnectReason(7, ""));
+  EXPECT_EQ(80u, with_reason.payload_num_bytes());
+  EXPECT_TRUE(handler.Accept(&with_reason));
+  ASSERT_TRUE(reason_);
+  EXPECT_EQ(7u, reason_->custom_reason);
+  EXPECT_EQ("", reason_->description);
+}
+
+TEST_F(PipeControlTest, MalformedMessagesAreRefused) {
+  internal::ValidationErrorObserverForTesting observer(base::Bind(&base::DoNothing));
+  PipeControlMessageHandler handler(this);
+
+  Message tag = PipeControlMessageProxy::ConstructPeerEndpointClosedMessage(5, base::nullopt);
+  reinterpret_cast<pipe_control::internal::RunOrClosePipeMessageParams_Data*>(
+      tag.mutable_payload())
+      ->input.tag = 1;
+  EXPECT_FALSE(handler.Accept(&tag));
+  EXPECT_EQ(internal::VALIDATION_ERROR_UNKNOWN_UNION_TAG, observer.last_error());
+
+  Message flags = PipeControlMessageProxy::ConstructPeerEndpointClosedMessage(5, base::nullopt);
+  flags.header()->flags = Message::kFlagExpectsResponse;
+  EXPECT_FALSE(handler.Accept(&flags));
+  EXPECT_EQ(internal::VALIDATION_ERROR_MESSAGE_HEADER_INVALID_FLAGS, observer.last_error());
+
+  Message name = PipeControlMessageProxy::ConstructPeerEndpointClosedMessage(5, base::nullopt);
+  name.header()->name = 3;
+  EXPECT_FALSE(handler.Accept(&name));
+}
+
+// A Run request as a peer would send it, with the union member |tag|.
+Message BuildRunRequest(uint32_t tag, uint32_t member_version, uint32_t member_bytes) {
+  internal::MessageBuilder builder(interface_control::kRunMessageId, Message::kFlagExpectsResponse,
+                                   24 + member_bytes, 0);
+  builder.message()->set_request_id(77);
+  auto* params = static_cast<interface_control::internal::RunMessageParams_Data*>(
+      builder.buffer()->Allocate(24));
+  params->header = {24, 0};
+  auto* member = static_cast<internal::StructHeader*>(builder.buffer()->Allocate(member_bytes));
+  *member = {member_bytes, member_version};
+  params->input.size = 16;
+  params->input.tag = tag;
+  params->input.data.Set(member);
+  return std::move(*builder.message());
+}
+
+class CapturingResponder : public MessageReceiverWithStatus {
+ public:
+  explicit CapturingResponder(Message* out) : out_(out) {}
+  bool Accept(Message* message) override {
+    *out_ = std::move(*message);
+    return true;
+  }
+  bool IsValid() override { return true; }
+  void DCheckInvalid(const std::string&) override {}
+
+ private:
+  Message* out_;
+};
+
+TEST_F(BindingsTest, ControlMessagesAnswerTheVersion) {
+  internal::ControlMessageHandler handler(3);
+  Message response;
+  Message query = BuildRunRequest(0, 0, 8);
+  ASSERT_TRUE(handler.AcceptWithResponder(
+      &query, std::unique_ptr<MessageReceiverWithStatus>(new CapturingResponder(&response))));
+  EXPECT_EQ(32u + 40u, response.data_num_bytes());
+  EXPECT_EQ(77u, response.request_id());
+  const auto* output =
+      reinterpret_cast<const interface_control::internal::RunResponseMessageParams_Data*>(
+          response.payload());
+  EXPECT_EQ(3u, static_cast<const interface_control::internal::QueryVersionResult_Data*>(
+                    output->output.data.Get())
+                    ->version);
+
+  Message flush = BuildRunRequest(1, 0, 8);
+  ASSERT_TRUE(handler.AcceptWithResponder(
+      &flush, std::unique_ptr<MessageReceiverWithStatus>(new CapturingResponder(&response))));
+  EXPECT_EQ(24u, response.payload_num_bytes());
+
+  internal::ValidationErrorObserverForTesting observer(base::Bind(&base::DoNothing));
+  struct Case {
+    uint32_t tag;
+    uint32_t version;
+    uint32_t bytes;
+    internal::ValidationError error;
+  } cases[] = {{2, 0, 8, internal::VALIDATION_ERROR_UNKNOWN_UNION_TAG},
+               {0, 0, 16, internal::VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER},
+               {0, 1, 16, internal::VALIDATION_ERROR_NONE}};
+  for (const Case& c : cases) {
+    observer.set_last_error(internal::VALIDATION_ERROR_NONE);
+    Message request = BuildRunRequest(c.tag, c.version, c.bytes);
+    EXPECT_EQ(c.error == internal::VALIDATION_ERROR_NONE,
+              handler.AcceptWithResponder(&request, std::unique_ptr<MessageReceiverWithStatus>(
+                                                        new CapturingResponder(&response))));
+    EXPECT_EQ(c.error, observer.last_error());
+  }
+}
+
+TEST_F(BindingsTest, RequireVersionClosesOnlyWhenTooNew) {
+  internal::ControlMessageHandler handler(2);
+  for (uint32_t required : {2u, 3u}) {
+    internal::MessageBuilder builder(interface_control::kRunOrClosePipeMessageId, 0, 40, 0);
+    auto* params = static_cast<interface_control::internal::RunOrClosePipeMessageParams_Data*>(
+        builder.buffer()->Allocate(24));
+    params->header = {24, 0};
+    auto* require = static_cast<interface_control::internal::RequireVersion_Data*>(
+        builder.buffer()->Allocate(16));
+    require->header = {16, 0};
+    require->version = required;
+    params->input.size = 16;
+    params->input.data.Set(require);
+    EXPECT_EQ(required == 2u, handler.Accept(builder.message()));
+  }
+}
+
+TEST_F(BindingsTest, PendingPairLearnsOfItsPeerClosing) {
+  ScopedInterfaceEndpointHandle a;
+  ScopedInterfaceEndpointHandle b;
+  EXPECT_FALSE(a.is_valid());
+  EXPECT_EQ(kInvalidInterfaceId, a.id());
+  ScopedInterfaceEndpointHandle::CreatePairPendingAssociation(&a, &b);
+  EXPECT_TRUE(a.pending_association());
+  EXPECT_TRUE(b.is_valid());
+
+  std::vector<ScopedInterfaceEndpointHandle::AssociationEvent> events;
+  b.SetAssociationEventHandler(
+      base::Bind([](std::vector<ScopedInterfaceEndpointHandle::AssociationEvent>* events,
+                    ScopedInterfaceEndpointHandle::AssociationEvent event) {
+        events->push_back(event);
+      },
+      &events));
+  a.ResetWithReason(3, "bye");
+  ASSERT_EQ(1u, events.size());
+  EXPECT_EQ(ScopedInterfaceEndpointHandle::PEER_CLOSED_BEFORE_ASSOCIATION, events[0]);
+  ASSERT_TRUE(b.disconnect_reason());
+  EXPECT_EQ(3u, b.disconnect_reason()->custom_reason);
+}
+
+TEST_F(BindingsTest, RoutersAllocateIdsInTheirHalf) {
+  for (bool namespace_bit : {true, false}) {
+    MessagePipe pipe;
+    scoped_refptr<internal::MultiplexRouter> router(new internal::MultiplexRouter(
+        std::move(pipe.handle0), internal::MultiplexRouter::MULTI_INTERFACE, namespace_bit,
+        loop_.task_runner()));
+    ScopedInterfaceEndpointHandle kept;
+    ScopedInterfaceEndpointHandle sent;
+    ScopedInterfaceEndpointHandle::CreatePairPendingAssociation(&kept, &sent);
+    const InterfaceId id = router->AssociateInterface(std::move(sent));
+    EXPECT_EQ(namespace_bit ? 0x80000001u : 1u, id);
+    EXPECT_EQ(id, kept.id());
+    EXPECT_EQ(router.get(), kept.group_controller());
+    EXPECT_TRUE(router->HasAssociatedEndpoints());
+    kept.reset();
+    router->CloseMessagePipe();
+  }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
