@@ -49,7 +49,11 @@ TEST_F(BindingsTest, BuilderPicksTheHeaderVersion) {
     Message* message = builder.message();
     EXPECT_EQ(c.version, message->version());
     EXPECT_EQ(c.header_bytes, message->header()->num_bytes);
-    EXPECT_EQ(0u, message->payload_num_bytes());
+    // Room for the ids follows a version 2 payload until they are written.
+    if (!c.interface_ids) {
+      EXPECT_EQ(0u, message->payload_num_bytes());
+      EXPECT_EQ(message->data() + c.header_bytes, message->payload());
+    }
     EXPECT_EQ(0u, message->payload_num_interface_ids());
   }
   internal::MessageBuilder v2(9, 0, 16, 1);
