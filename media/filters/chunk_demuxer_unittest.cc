@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
+#include "base/threading/simple_thread.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/channel_layout.h"
@@ -504,6 +506,49 @@ TEST_F(ChunkDemuxerTest, TrackIdsIncreaseAcrossDemuxers) {
   ASSERT_TRUE(base::StringToUint(first_id, &first));
   ASSERT_TRUE(base::StringToUint(second_id, &second));
   EXPECT_LT(first, second);
+}
+
+namespace {
+
+// Builds a demuxer with one initialized source and keeps its track id.
+class DemuxerOnThread : public base::DelegateSimpleThread::Delegate {
+ public:
+  void Run() override {
+    NiceMock<MockDemuxerHost> host;
+    ChunkDemuxer demuxer(base::Bind([] {}),
+                         base::Bind([](EmeInitDataType, const std::vector<uint8_t>&) {}),
+                         new MediaLog());
+    demuxer.Initialize(&host, base::Bind([](PipelineStatus) {}), false);
+    demuxer.AddIdForTesting(kSourceId,
+                            std::unique_ptr<StreamParser>(new FakeStreamParser(FakeInit())),
+                            "vorbis");
+    demuxer.SetTracksWatcher(kSourceId, base::Bind([](std::unique_ptr<MediaTracks>) {}));
+    const std::string init = "init";
+    base::TimeDelta offset;
+    demuxer.AppendData(kSourceId, reinterpret_cast<const uint8_t*>(init.data()), init.size(),
+                       base::TimeDelta(), kInfiniteDuration, &offset);
+    track_id_ = static_cast<ChunkDemuxerStream*>(demuxer.GetAllStreams()[0])->media_track_id();
+    demuxer.Shutdown();
+  }
+
+  std::string track_id_;
+};
+
+}  // namespace
+
+TEST_F(ChunkDemuxerTest, TrackIdsUniqueAcrossThreads) {
+  std::vector<DemuxerOnThread> delegates(4);
+  std::vector<std::unique_ptr<base::DelegateSimpleThread>> threads;
+  for (auto& delegate : delegates) {
+    threads.emplace_back(new base::DelegateSimpleThread(&delegate, "demuxer"));
+    threads.back()->Start();
+  }
+  std::set<std::string> ids;
+  for (size_t i = 0; i < threads.size(); ++i) {
+    threads[i]->Join();
+    ids.insert(delegates[i].track_id_);
+  }
+  EXPECT_EQ(delegates.size(), ids.size());
 }
 
 TEST_F(ChunkDemuxerTest, AudioTrackSelection) {
