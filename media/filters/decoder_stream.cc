@@ -174,9 +174,10 @@ void DecoderStream<StreamType>::Reset(const base::Closure& closure) {
     return;
 
   // Without a decoder (no candidate was left) there is nothing to recover
-  // with: stay in the error state.
-  if (state_ == STATE_ERROR && !decoder_ && !pending_demuxer_read_) {
-    task_runner_->PostTask(FROM_HERE, base::ResetAndReturn(&reset_cb_));
+  // with: stay in the error state, once the demuxer read in flight is back.
+  if (state_ == STATE_ERROR && !decoder_) {
+    if (!pending_demuxer_read_)
+      task_runner_->PostTask(FROM_HERE, base::ResetAndReturn(&reset_cb_));
     return;
   }
 
@@ -196,7 +197,8 @@ void DecoderStream<StreamType>::Reset(const base::Closure& closure) {
 template <DemuxerStream::Type StreamType>
 bool DecoderStream<StreamType>::CanReadWithoutStalling() const {
   DCHECK(task_runner_->BelongsToCurrentThread());
-  return !ready_outputs_.empty() || decoder_->CanReadWithoutStalling();
+  // Without a decoder reads fail at once rather than stall.
+  return !ready_outputs_.empty() || !decoder_ || decoder_->CanReadWithoutStalling();
 }
 
 template <>
@@ -517,12 +519,10 @@ void DecoderStream<StreamType>::OnBufferReady(DemuxerStream::Status status,
 
   if (state_ == STATE_ERROR) {
     DCHECK(read_cb_.is_null());
-    if (!reset_cb_.is_null()) {
-      // The reset waited for this answer; without a decrypting stream, go on
-      // with it (a decrypting stream's reset continues by itself).
-      if (!decrypted_stream_)
-        Reset(base::ResetAndReturn(&reset_cb_));
-    }
+    // The reset waited for this answer, unless a decrypting stream's reset
+    // goes on by itself (it was only started with a decoder to reset).
+    if (!reset_cb_.is_null() && (!decrypted_stream_ || !decoder_))
+      Reset(base::ResetAndReturn(&reset_cb_));
     return;
   }
 
