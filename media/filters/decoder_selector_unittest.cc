@@ -43,7 +43,7 @@ enum DecryptorCapability {
 
 // What differs between the audio and the video selector.
 struct AudioTestTraits {
-  static const DemuxerStream::Type kStreamType = DemuxerStream::AUDIO;
+  static constexpr DemuxerStream::Type kStreamType = DemuxerStream::AUDIO;
   typedef MockAudioDecoder MockDecoder;
   typedef AudioBuffer Output;
 
@@ -70,7 +70,7 @@ struct AudioTestTraits {
 };
 
 struct VideoTestTraits {
-  static const DemuxerStream::Type kStreamType = DemuxerStream::VIDEO;
+  static constexpr DemuxerStream::Type kStreamType = DemuxerStream::VIDEO;
   typedef MockVideoDecoder MockDecoder;
   typedef VideoFrame Output;
 
@@ -96,7 +96,7 @@ struct VideoTestTraits {
 template <typename TestTraits>
 class DecoderSelectorTest : public testing::Test {
  public:
-  static const DemuxerStream::Type kStreamType = TestTraits::kStreamType;
+  static constexpr DemuxerStream::Type kStreamType = TestTraits::kStreamType;
   typedef DecoderSelector<kStreamType> Selector;
   typedef typename Selector::Decoder Decoder;
   typedef typename TestTraits::MockDecoder MockDecoder;
