@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/decoder_buffer.h"
 #include "media/base/media_log.h"
 #include "media/base/media_tracks.h"
+#include "media/base/mock_media_log.h"
 #include "media/base/stream_parser_buffer.h"
 #include "media/base/test_data_util.h"
 #include "media/formats/mpeg/adts_stream_parser.h"
+
+using ::testing::AnyNumber;
+using ::testing::HasSubstr;
+using ::testing::StrictMock;
 
 namespace media {
 
@@ -33,14 +39,15 @@ std::vector<uint8_t> AdtsFrame(int index, int length) {
 // reaches the callbacks.
 class MPEGAudioStreamParserBaseTest : public testing::Test {
  public:
-  MPEGAudioStreamParserBaseTest() : configs_(0), buffers_(0), init_calls_(0) {
+  MPEGAudioStreamParserBaseTest()
+      : media_log_(new StrictMock<MockMediaLog>()), configs_(0), buffers_(0), init_calls_(0) {
     parser_.Init(base::Bind(&MPEGAudioStreamParserBaseTest::OnInit, base::Unretained(this)),
                  base::Bind(&MPEGAudioStreamParserBaseTest::OnConfig, base::Unretained(this)),
                  base::Bind(&MPEGAudioStreamParserBaseTest::OnBuffers, base::Unretained(this)),
                  true, StreamParser::EncryptedMediaInitDataCB(),
                  base::Bind(&MPEGAudioStreamParserBaseTest::OnSegment, base::Unretained(this)),
                  base::Bind(&MPEGAudioStreamParserBaseTest::OnSegment, base::Unretained(this)),
-                 new MediaLog());
+                 media_log_);
   }
 
  protected:
@@ -84,6 +91,7 @@ class MPEGAudioStreamParserBaseTest : public testing::Test {
   }
   void OnSegment() {}
 
+  scoped_refptr<StrictMock<MockMediaLog>> media_log_;
   ADTSStreamParser parser_;
   int configs_;
   int buffers_;
@@ -105,6 +113,7 @@ TEST_F(MPEGAudioStreamParserBaseTest, SkipsIcecastAndId3Headers) {
 }
 
 TEST_F(MPEGAudioStreamParserBaseTest, OversizedIcecastHeaderIsAnError) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Icecast header is too large.")));
   std::vector<uint8_t> icy = {'I', 'C', 'Y', ' '};
   icy.resize(4096, 'x');
   EXPECT_FALSE(Append(icy, icy.size()));
@@ -114,13 +123,24 @@ TEST_F(MPEGAudioStreamParserBaseTest, OversizedIcecastHeaderIsAnError) {
 }
 
 TEST_F(MPEGAudioStreamParserBaseTest, InvalidFrameHeaderIsAnError) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Invalid header data :")));
   std::vector<uint8_t> bad = AdtsFrame(4, 100);
   bad[1] = 0xf3;  // layer 1
   EXPECT_FALSE(Append(bad, bad.size()));
   EXPECT_FALSE(Append(Sfx(), 512));
 }
 
+TEST_F(MPEGAudioStreamParserBaseTest, Id3v2SizeWithTopBitIsAnError) {
+  EXPECT_CALL(*media_log_,
+              DoAddEventLogString(HasSubstr("ID3 syncsafe integer byte MSb is not 0!")));
+  const std::vector<uint8_t> id3 = {'I', 'D', '3', 4, 0, 0, 0, 0x80, 0, 0, 0, 0};
+  EXPECT_FALSE(Append(id3, id3.size()));
+}
+
 TEST_F(MPEGAudioStreamParserBaseTest, ResynchronisesAfterGarbage) {
+  // Each candidate that fails is logged.
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Invalid header data :")))
+      .Times(AnyNumber());
   // Garbage with stray 0xFF bytes that start no frame, in small appends.
   std::vector<uint8_t> garbage;
   for (int i = 1; i <= 20000; ++i)
@@ -131,6 +151,8 @@ TEST_F(MPEGAudioStreamParserBaseTest, ResynchronisesAfterGarbage) {
 }
 
 TEST_F(MPEGAudioStreamParserBaseTest, LongGarbageIsDroppedNotKept) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Invalid header data :")))
+      .Times(AnyNumber());
   // A megabyte of bytes that can never start a frame, appended in pieces,
   // is dropped as it comes: the stream after it still parses.
   std::vector<uint8_t> garbage(1 << 20, 0x42);
