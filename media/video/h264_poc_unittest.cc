@@ -136,4 +136,19 @@ TEST_F(H264POCTest, RejectionsKeepState) {
   EXPECT_EQ(8, poc_);
 }
 
+TEST_F(H264POCTest, OverflowIsRejected) {
+  SetType1();
+  sps_.expected_delta_per_pic_order_cnt_cycle = 1 << 30;
+  RunSteps({{0, 0, false, 0}, {1, 0, false, 1}});
+  // Three whole cycles of 2^30 do not fit.
+  slice_hdr_.frame_num = 7;
+  poc_ = 77;
+  EXPECT_FALSE(ComputePOC());
+  EXPECT_EQ(77, poc_);
+  // The state is that of the last good picture.
+  slice_hdr_.frame_num = 2;
+  ASSERT_TRUE(ComputePOC());
+  EXPECT_EQ(3, poc_);
+}
+
 }  // namespace media
