@@ -93,6 +93,24 @@ Core::Core() = default;
 
 Core::~Core() = default;
 
+TetherResult Core::AddDispatcherPair(const scoped_refptr<Dispatcher>& dispatcher0,
+                                     const scoped_refptr<Dispatcher>& dispatcher1,
+                                     TetherHandle* handle0,
+                                     TetherHandle* handle1) {
+  *handle0 = AddDispatcher(dispatcher0);
+  if (*handle0 != TETHER_HANDLE_INVALID) {
+    *handle1 = AddDispatcher(dispatcher1);
+    if (*handle1 != TETHER_HANDLE_INVALID)
+      return TETHER_RESULT_OK;
+    scoped_refptr<Dispatcher> unused;
+    base::AutoLock lock(handles_lock_);
+    handles_.GetAndRemoveDispatcher(*handle0, &unused);
+  }
+  dispatcher0->Close();
+  dispatcher1->Close();
+  return TETHER_RESULT_RESOURCE_EXHAUSTED;
+}
+
 NodeController* Core::GetNodeController() {
   base::AutoLock lock(node_controller_lock_);
   if (!node_controller_)
@@ -444,21 +462,7 @@ TetherResult Core::CreateMessagePipe(const TetherCreateMessagePipeOptions*,
   scoped_refptr<Dispatcher> dispatcher1 =
       new MessagePipeDispatcher(GetNodeController(), port1, pipe_id, 1);
 
-  *message_pipe_handle0 = AddDispatcher(dispatcher0);
-  if (*message_pipe_handle0 != TETHER_HANDLE_INVALID)
-    *message_pipe_handle1 = AddDispatcher(dispatcher1);
-  if (*message_pipe_handle0 == TETHER_HANDLE_INVALID ||
-      *message_pipe_handle1 == TETHER_HANDLE_INVALID) {
-    scoped_refptr<Dispatcher> unused;
-    if (*message_pipe_handle0 != TETHER_HANDLE_INVALID) {
-      base::AutoLock lock(handles_lock_);
-      handles_.GetAndRemoveDispatcher(*message_pipe_handle0, &unused);
-    }
-    dispatcher0->Close();
-    dispatcher1->Close();
-    return TETHER_RESULT_RESOURCE_EXHAUSTED;
-  }
-  return TETHER_RESULT_OK;
+  return AddDispatcherPair(dispatcher0, dispatcher1, message_pipe_handle0, message_pipe_handle1);
 }
 
 TetherResult Core::WriteMessage(TetherHandle message_pipe_handle,
@@ -615,21 +619,7 @@ TetherResult Core::CreateDataPipe(const TetherCreateDataPipeOptions* options,
   scoped_refptr<Dispatcher> consumer = new DataPipeConsumerDispatcher(
       GetNodeController(), port1, ring_buffer, create_options, true, pipe_id);
 
-  *data_pipe_producer_handle = AddDispatcher(producer);
-  if (*data_pipe_producer_handle != TETHER_HANDLE_INVALID)
-    *data_pipe_consumer_handle = AddDispatcher(consumer);
-  if (*data_pipe_producer_handle == TETHER_HANDLE_INVALID ||
-      *data_pipe_consumer_handle == TETHER_HANDLE_INVALID) {
-    if (*data_pipe_producer_handle != TETHER_HANDLE_INVALID) {
-      scoped_refptr<Dispatcher> unused;
-      base::AutoLock lock(handles_lock_);
-      handles_.GetAndRemoveDispatcher(*data_pipe_producer_handle, &unused);
-    }
-    producer->Close();
-    consumer->Close();
-    return TETHER_RESULT_RESOURCE_EXHAUSTED;
-  }
-  return TETHER_RESULT_OK;
+  return AddDispatcherPair(producer, consumer, data_pipe_producer_handle, data_pipe_consumer_handle);
 }
 
 TetherResult Core::WriteData(TetherHandle data_pipe_producer_handle,

@@ -162,6 +162,11 @@ class Core {
 
  private:
   scoped_refptr<Dispatcher> GetDispatcher(TetherHandle handle);
+  // Both or neither: on failure both dispatchers are closed.
+  TetherResult AddDispatcherPair(const scoped_refptr<Dispatcher>& dispatcher0,
+                                 const scoped_refptr<Dispatcher>& dispatcher1,
+                                 TetherHandle* handle0,
+                                 TetherHandle* handle1);
   TetherResult WaitManyInternal(const TetherHandle* handles,
                                 const TetherHandleSignals* signals,
                                 uint32_t num_handles,

@@ -218,19 +218,8 @@ TetherResult DataPipeConsumerDispatcher::AddAwakable(Awakable* awakable,
     return TETHER_RESULT_INVALID_ARGUMENT;
   }
   UpdateSignalsStateNoLock();
-  HandleSignalsState state = GetHandleSignalsStateNoLock();
-  if (state.satisfies(signals)) {
-    if (signals_state)
-      *signals_state = state;
-    return TETHER_RESULT_ALREADY_EXISTS;
-  }
-  if (!state.can_satisfy(signals)) {
-    if (signals_state)
-      *signals_state = state;
-    return TETHER_RESULT_FAILED_PRECONDITION;
-  }
-  awakable_list_.Add(awakable, signals, context);
-  return TETHER_RESULT_OK;
+  return AddDataPipeAwakable(&awakable_list_, GetHandleSignalsStateNoLock(), awakable, signals,
+                             context, signals_state);
 }
 
 void DataPipeConsumerDispatcher::RemoveAwakable(Awakable* awakable,
@@ -258,15 +247,7 @@ bool DataPipeConsumerDispatcher::EndSerialize(void* destination,
                                               PlatformHandle* platform_handles) {
   base::AutoLock lock(lock_);
   DCHECK(in_transit_);
-
-  DataPipeSerializedState state = {};
-  state.options = options_;
-  state.pipe_id = pipe_id_;
-  state.offset = read_offset_;
-  state.count = bytes_available_;
-  state.flags = peer_closed_ ? kFlagPeerClosed : 0;
-  memcpy(destination, &state, sizeof(state));
-
+  SerializeDataPipeEnd(options_, pipe_id_, read_offset_, bytes_available_, peer_closed_, destination);
   ports[0] = control_port_.name();
 
   // An invalid handle on failure: the receiver then cannot map the buffer.
@@ -312,35 +293,17 @@ scoped_refptr<DataPipeConsumerDispatcher> DataPipeConsumerDispatcher::Deserializ
     size_t num_ports,
     PlatformHandle* handles,
     size_t num_handles) {
-  if (num_ports != 1 || num_handles != 1 || num_bytes != sizeof(DataPipeSerializedState))
-    return nullptr;
-
   DataPipeSerializedState state;
-  memcpy(&state, data, sizeof(state));
-  if (state.options.element_num_bytes == 0 || state.options.capacity_num_bytes == 0 ||
-      state.offset >= state.options.capacity_num_bytes ||
-      state.count > state.options.capacity_num_bytes) {
-    return nullptr;
-  }
-
-  NodeController* node_controller = internal::g_core->GetNodeController();
   ports::PortRef port;
-  if (node_controller->node()->GetPort(ports[0], &port) != ports::OK)
-    return nullptr;
-
-  // The region is checked against the size the peer claims before it is
-  // mapped.
-  ScopedPlatformHandle buffer_handle(handles[0]);
-  handles[0] = PlatformHandle();
-  scoped_refptr<PlatformSharedBuffer> ring_buffer = PlatformSharedBuffer::CreateFromPlatformHandle(
-      state.options.capacity_num_bytes, false, std::move(buffer_handle));
-  if (!ring_buffer) {
-    DLOG(ERROR) << "Failed to deserialize shared buffer handle.";
+  scoped_refptr<PlatformSharedBuffer> ring_buffer;
+  if (!DeserializeDataPipeEnd(data, num_bytes, ports, num_ports, handles, num_handles, &state,
+                              &port, &ring_buffer)) {
     return nullptr;
   }
 
   scoped_refptr<DataPipeConsumerDispatcher> dispatcher = new DataPipeConsumerDispatcher(
-      node_controller, port, ring_buffer, state.options, false, state.pipe_id);
+      internal::g_core->GetNodeController(), port, ring_buffer, state.options, false,
+      state.pipe_id);
   {
     base::AutoLock lock(dispatcher->lock_);
     dispatcher->read_offset_ = state.offset;
@@ -418,48 +381,11 @@ void DataPipeConsumerDispatcher::OnPortStatusChanged() {
 
 void DataPipeConsumerDispatcher::UpdateSignalsStateNoLock() {
   lock_.AssertAcquired();
-
   bool was_peer_closed = peer_closed_;
-  size_t previous_bytes_available = bytes_available_;
-
-  ports::PortStatus port_status;
-  int rv = node_controller_->node()->GetStatus(control_port_, &port_status);
-  if (rv != ports::OK || !port_status.receiving_messages) {
-    DVLOG(1) << "Data pipe consumer " << pipe_id_ << " is aware of peer closure"
-             << " [control_port=" << control_port_.name() << "]";
-    peer_closed_ = true;
-  } else if (rv == ports::OK && port_status.has_messages && !in_transit_) {
-    ports::ScopedMessage message;
-    do {
-      int rv = node_controller_->node()->GetMessage(control_port_, &message, nullptr);
-      if (rv != ports::OK)
-        peer_closed_ = true;
-      if (message) {
-        if (message->num_payload_bytes() < sizeof(DataPipeControlMessage)) {
-          peer_closed_ = true;
-          break;
-        }
-        DataPipeControlMessage m;
-        memcpy(&m, message->payload_bytes(), sizeof(m));
-        if (m.command != DATA_WAS_WRITTEN) {
-          DLOG(ERROR) << "Unexpected control message from producer.";
-          peer_closed_ = true;
-          break;
-        }
-        if (static_cast<size_t>(bytes_available_) + m.num_bytes >
-            options_.capacity_num_bytes) {
-          DLOG(ERROR) << "Producer claims to have written too many bytes.";
-          peer_closed_ = true;
-          break;
-        }
-        DVLOG(1) << "Data pipe consumer " << pipe_id_ << " is aware that " << m.num_bytes
-                 << " bytes were written. [control_port=" << control_port_.name() << "]";
-        bytes_available_ += m.num_bytes;
-      }
-    } while (message);
-  }
-
-  if (peer_closed_ != was_peer_closed || bytes_available_ != previous_bytes_available)
+  uint32_t previous_count = bytes_available_;
+  ReceiveDataPipeControlMessages(node_controller_, control_port_, DATA_WAS_WRITTEN,
+                                 options_.capacity_num_bytes, in_transit_, &bytes_available_, &peer_closed_);
+  if (peer_closed_ != was_peer_closed || bytes_available_ != previous_count)
     awakable_list_.AwakeForStateChange(GetHandleSignalsStateNoLock());
 }
 

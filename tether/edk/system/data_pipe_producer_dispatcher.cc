@@ -201,19 +201,8 @@ TetherResult DataPipeProducerDispatcher::AddAwakable(Awakable* awakable,
     return TETHER_RESULT_INVALID_ARGUMENT;
   }
   UpdateSignalsStateNoLock();
-  HandleSignalsState state = GetHandleSignalsStateNoLock();
-  if (state.satisfies(signals)) {
-    if (signals_state)
-      *signals_state = state;
-    return TETHER_RESULT_ALREADY_EXISTS;
-  }
-  if (!state.can_satisfy(signals)) {
-    if (signals_state)
-      *signals_state = state;
-    return TETHER_RESULT_FAILED_PRECONDITION;
-  }
-  awakable_list_.Add(awakable, signals, context);
-  return TETHER_RESULT_OK;
+  return AddDataPipeAwakable(&awakable_list_, GetHandleSignalsStateNoLock(), awakable, signals,
+                             context, signals_state);
 }
 
 void DataPipeProducerDispatcher::RemoveAwakable(Awakable* awakable,
@@ -241,15 +230,7 @@ bool DataPipeProducerDispatcher::EndSerialize(void* destination,
                                               PlatformHandle* platform_handles) {
   base::AutoLock lock(lock_);
   DCHECK(in_transit_);
-
-  DataPipeSerializedState state = {};
-  state.options = options_;
-  state.pipe_id = pipe_id_;
-  state.offset = write_offset_;
-  state.count = available_capacity_;
-  state.flags = peer_closed_ ? kFlagPeerClosed : 0;
-  memcpy(destination, &state, sizeof(state));
-
+  SerializeDataPipeEnd(options_, pipe_id_, write_offset_, available_capacity_, peer_closed_, destination);
   ports[0] = control_port_.name();
 
   // An invalid handle on failure: the receiver then cannot map the buffer.
@@ -294,35 +275,17 @@ scoped_refptr<DataPipeProducerDispatcher> DataPipeProducerDispatcher::Deserializ
     size_t num_ports,
     PlatformHandle* handles,
     size_t num_handles) {
-  if (num_ports != 1 || num_handles != 1 || num_bytes != sizeof(DataPipeSerializedState))
-    return nullptr;
-
   DataPipeSerializedState state;
-  memcpy(&state, data, sizeof(state));
-  if (state.options.element_num_bytes == 0 || state.options.capacity_num_bytes == 0 ||
-      state.offset >= state.options.capacity_num_bytes ||
-      state.count > state.options.capacity_num_bytes) {
-    return nullptr;
-  }
-
-  NodeController* node_controller = internal::g_core->GetNodeController();
   ports::PortRef port;
-  if (node_controller->node()->GetPort(ports[0], &port) != ports::OK)
-    return nullptr;
-
-  // The region is checked against the size the peer claims before it is
-  // mapped.
-  ScopedPlatformHandle buffer_handle(handles[0]);
-  handles[0] = PlatformHandle();
-  scoped_refptr<PlatformSharedBuffer> ring_buffer = PlatformSharedBuffer::CreateFromPlatformHandle(
-      state.options.capacity_num_bytes, false, std::move(buffer_handle));
-  if (!ring_buffer) {
-    DLOG(ERROR) << "Failed to deserialize shared buffer handle.";
+  scoped_refptr<PlatformSharedBuffer> ring_buffer;
+  if (!DeserializeDataPipeEnd(data, num_bytes, ports, num_ports, handles, num_handles, &state,
+                              &port, &ring_buffer)) {
     return nullptr;
   }
 
   scoped_refptr<DataPipeProducerDispatcher> dispatcher = new DataPipeProducerDispatcher(
-      node_controller, port, ring_buffer, state.options, false, state.pipe_id);
+      internal::g_core->GetNodeController(), port, ring_buffer, state.options, false,
+      state.pipe_id);
   {
     base::AutoLock lock(dispatcher->lock_);
     dispatcher->write_offset_ = state.offset;
@@ -399,48 +362,11 @@ void DataPipeProducerDispatcher::OnPortStatusChanged() {
 
 void DataPipeProducerDispatcher::UpdateSignalsStateNoLock() {
   lock_.AssertAcquired();
-
   bool was_peer_closed = peer_closed_;
-  size_t previous_capacity = available_capacity_;
-
-  ports::PortStatus port_status;
-  int rv = node_controller_->node()->GetStatus(control_port_, &port_status);
-  if (rv != ports::OK || !port_status.receiving_messages) {
-    DVLOG(1) << "Data pipe producer " << pipe_id_ << " is aware of peer closure"
-             << " [control_port=" << control_port_.name() << "]";
-    peer_closed_ = true;
-  } else if (rv == ports::OK && port_status.has_messages && !in_transit_) {
-    ports::ScopedMessage message;
-    do {
-      int rv = node_controller_->node()->GetMessage(control_port_, &message, nullptr);
-      if (rv != ports::OK)
-        peer_closed_ = true;
-      if (message) {
-        if (message->num_payload_bytes() < sizeof(DataPipeControlMessage)) {
-          peer_closed_ = true;
-          break;
-        }
-        DataPipeControlMessage m;
-        memcpy(&m, message->payload_bytes(), sizeof(m));
-        if (m.command != DATA_WAS_READ) {
-          DLOG(ERROR) << "Unexpected message from consumer.";
-          peer_closed_ = true;
-          break;
-        }
-        if (static_cast<size_t>(available_capacity_) + m.num_bytes >
-            options_.capacity_num_bytes) {
-          DLOG(ERROR) << "Consumer claims to have read too many bytes.";
-          peer_closed_ = true;
-          break;
-        }
-        DVLOG(1) << "Data pipe producer " << pipe_id_ << " is aware that " << m.num_bytes
-                 << " bytes were read. [control_port=" << control_port_.name() << "]";
-        available_capacity_ += m.num_bytes;
-      }
-    } while (message);
-  }
-
-  if (peer_closed_ != was_peer_closed || available_capacity_ != previous_capacity)
+  uint32_t previous_count = available_capacity_;
+  ReceiveDataPipeControlMessages(node_controller_, control_port_, DATA_WAS_READ,
+                                 options_.capacity_num_bytes, in_transit_, &available_capacity_, &peer_closed_);
+  if (peer_closed_ != was_peer_closed || available_capacity_ != previous_count)
     awakable_list_.AwakeForStateChange(GetHandleSignalsStateNoLock());
 }
 

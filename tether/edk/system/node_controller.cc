@@ -702,7 +702,9 @@ void NodeController::OnRequestPortMerge(const ports::NodeName& from_node,
       DVLOG(1) << "Ignoring request to connect to port for unknown token";
       return;
     }
+    // A token grants one merge.
     reserved = it->second.reserved_port;
+    reserved_ports_by_token_.erase(it);
   }
 
   int rv = ports_node_->MergePorts(reserved, from_node, connector_port_name);
