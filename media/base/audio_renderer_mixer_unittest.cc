@@ -10,6 +10,7 @@
 
 #include "base/bind.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/threading/thread.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/audio_bus.h"
@@ -382,6 +383,51 @@ TEST_P(AudioRendererMixerBehavioralTest, ClientsMayStopInputsOnError) {
 
   FillAudioData(1.0f);
   EXPECT_TRUE(RenderAndValidateAudioData(0.0f));
+}
+
+// An input stopped on another thread while the sink's thread delivers an
+// error waits until the delivery is over, so no callback runs after its
+// input has gone.
+TEST_P(AudioRendererMixerBehavioralTest, StopWaitsForErrorDelivery) {
+  InitializeInputs(2);
+  for (auto& input : mixer_inputs_)
+    input->Start();
+
+  base::WaitableEvent in_callback(base::WaitableEvent::ResetPolicy::MANUAL,
+                                  base::WaitableEvent::InitialState::NOT_SIGNALED);
+  base::WaitableEvent release(base::WaitableEvent::ResetPolicy::MANUAL,
+                              base::WaitableEvent::InitialState::NOT_SIGNALED);
+  base::WaitableEvent stopped(base::WaitableEvent::ResetPolicy::MANUAL,
+                              base::WaitableEvent::InitialState::NOT_SIGNALED);
+  EXPECT_CALL(*fake_callbacks_[0], OnRenderError()).WillOnce(testing::Invoke([&]() {
+    in_callback.Signal();
+    release.Wait();
+  }));
+  // Still registered when its turn comes: its Stop() is waiting.
+  EXPECT_CALL(*fake_callbacks_[1], OnRenderError());
+
+  base::Thread render_thread("render");
+  base::Thread owner_thread("owner");
+  ASSERT_TRUE(render_thread.Start());
+  ASSERT_TRUE(owner_thread.Start());
+  render_thread.task_runner()->PostTask(
+      FROM_HERE, base::Bind(&AudioRendererSink::RenderCallback::OnRenderError,
+                            base::Unretained(mixer_callback_)));
+  in_callback.Wait();
+  owner_thread.task_runner()->PostTask(
+      FROM_HERE, base::Bind(
+                     [](AudioRendererMixerInput* input, base::WaitableEvent* done) {
+                       input->Stop();
+                       done->Signal();
+                     },
+                     base::Unretained(mixer_inputs_[1].get()), &stopped));
+  // Only a wrong mixer lets the Stop() finish while a delivery is running.
+  EXPECT_FALSE(stopped.TimedWait(base::TimeDelta::FromMilliseconds(50)));
+  release.Signal();
+  stopped.Wait();
+  render_thread.Stop();
+  owner_thread.Stop();
+  mixer_inputs_[0]->Stop();
 }
 
 TEST_P(AudioRendererMixerBehavioralTest, UnknownErrorCallbackIsFatal) {
