@@ -20,6 +20,7 @@
 #include "media/base/text_renderer.h"
 #include "media/base/text_track.h"
 #include "media/base/text_track_config.h"
+#include "media/base/timestamp_constants.h"
 
 namespace {
 
@@ -95,7 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scoped_refptr<media::DecoderBuffer> buffer = media::DecoderBuffer::CopyFrom(
       data + side_data_size, size - side_data_size, data, side_data_size);
   buffer->set_timestamp(base::TimeDelta::FromMicroseconds(timestamp_us));
-  buffer->set_duration(base::TimeDelta::FromMicroseconds(duration_us));
+  // A demuxer writes a duration it knows, or none.
+  buffer->set_duration(duration_us < 0 ? media::kNoTimestamp
+                                       : std::min(base::TimeDelta::FromMicroseconds(duration_us),
+                                                  media::kInfiniteDuration -
+                                                      base::TimeDelta::FromMicroseconds(1)));
 
   OneBufferStream stream(buffer);
   {

@@ -454,6 +454,53 @@ TEST_F(RendererImplTest, SetVolume) {
   renderer_impl_->SetVolume(2.0f);
 }
 
+// Destroying the renderer mid-flush still answers the flush.
+TEST_F(RendererImplTest, DestroyDuringFlushRunsFlushCallback) {
+  InitializeWithAudio();
+  Play();
+
+  EXPECT_CALL(time_source_, StopTicking());
+  EXPECT_CALL(*audio_renderer_, Flush(_))
+      .WillOnce(SetBufferingState(&audio_renderer_client_, BUFFERING_HAVE_NOTHING));
+  renderer_impl_->Flush(base::Bind(&CallbackHelper::OnFlushed, base::Unretained(&callbacks_)));
+  base::RunLoop().RunUntilIdle();
+
+  EXPECT_CALL(callbacks_, OnFlushed());
+  renderer_impl_.reset();
+  base::RunLoop().RunUntilIdle();
+}
+
+// Once the clock ticks, underflows are recorded but neither pause nor
+// reach the client.
+TEST_F(RendererImplTest, UnderflowDisabledForTesting) {
+  renderer_impl_->DisableUnderflowForTesting();
+  InitializeWithAudio();
+  Play();
+  audio_renderer_client_->OnBufferingStateChange(BUFFERING_HAVE_NOTHING);
+  base::RunLoop().RunUntilIdle();
+}
+
+// Without a clock, frames are due at their own timestamps.
+TEST_F(RendererImplTest, ClocklessVideoPlayback) {
+  renderer_impl_->DisableUnderflowForTesting();
+  renderer_impl_->EnableClocklessVideoPlaybackForTesting();
+  CreateVideoStream(false);
+  VideoRenderer::WallClockTimeCB wall_clock_time_cb;
+  EXPECT_CALL(*video_renderer_, Initialize(video_stream_.get(), _, _, _, _))
+      .WillOnce(DoAll(SaveArg<2>(&video_renderer_client_), SaveArg<3>(&wall_clock_time_cb),
+                      RunCallback<4>(PIPELINE_OK)));
+  InitializeAndExpect(PIPELINE_OK);
+
+  std::vector<base::TimeTicks> wall_clock_times;
+  EXPECT_TRUE(wall_clock_time_cb.Run(std::vector<base::TimeDelta>(), &wall_clock_times));
+  EXPECT_EQ(1u, wall_clock_times.size());
+
+  const base::TimeDelta kFrameTime = base::TimeDelta::FromMilliseconds(40);
+  EXPECT_TRUE(wall_clock_time_cb.Run({base::TimeDelta(), kFrameTime}, &wall_clock_times));
+  EXPECT_EQ(std::vector<base::TimeTicks>({base::TimeTicks(), base::TimeTicks() + kFrameTime}),
+            wall_clock_times);
+}
+
 TEST_F(RendererImplTest, AudioStreamEnded) {
   InitializeWithAudio();
   Play();
