@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <limits>
+#include <vector>
 
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/handle_table.h"
@@ -213,6 +214,137 @@ TEST_F(PlatformHandleWrapTest, UnwrappingAnotherKindConsumesIt) {
   TetherPlatformHandle out = {sizeof(TetherPlatformHandle), 0, 0};
   EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, thunks.UnwrapPlatformHandle(buffer, &out));
   EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(buffer));
+}
+
+class CorePipeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, &pipe0_, &pipe1_));
+  }
+  void TearDown() override {
+    TetherClose(pipe0_);
+    TetherClose(pipe1_);
+  }
+
+  // Reads one message with up to 4 handles from |pipe1_|.
+  std::vector<TetherHandle> ReadHandles() {
+    char bytes[16];
+    uint32_t num_bytes = sizeof(bytes);
+    TetherHandle handles[4];
+    uint32_t num_handles = 4;
+    EXPECT_EQ(TETHER_RESULT_OK,
+              TetherReadMessage(pipe1_, bytes, &num_bytes, handles, &num_handles, 0));
+    return std::vector<TetherHandle>(handles, handles + num_handles);
+  }
+
+  TetherHandle pipe0_ = TETHER_HANDLE_INVALID;
+  TetherHandle pipe1_ = TETHER_HANDLE_INVALID;
+};
+
+TEST_F(CorePipeTest, RefusedAttachmentsStayUsable) {
+  const TetherHandle buffer = CreateBuffer(8);
+  const TetherHandle twice[] = {buffer, buffer};
+  EXPECT_EQ(TETHER_RESULT_BUSY, TetherWriteMessage(pipe0_, "x", 1, twice, 2, 0));
+
+  TetherHandle wait_set = TETHER_HANDLE_INVALID;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherCreateWaitSet(&wait_set));
+  EXPECT_EQ(TETHER_RESULT_BUSY, TetherWriteMessage(pipe0_, "x", 1, &wait_set, 1, 0));
+  uint32_t count = 1;
+  TetherHandle ready;
+  TetherResult result;
+  EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT,
+            TetherGetReadyHandles(wait_set, &count, &ready, &result, nullptr));
+
+  TetherMessageHandle message = 0;
+  std::vector<TetherHandle> many(1048577, buffer);
+  EXPECT_EQ(TETHER_RESULT_RESOURCE_EXHAUSTED,
+            TetherAllocMessage(0, many.data(), static_cast<uint32_t>(many.size()), 0, &message));
+
+  // Both are still in the table, not busy, and the pipe still works.
+  void* address = nullptr;
+  EXPECT_EQ(TETHER_RESULT_OK, TetherMapBuffer(buffer, 0, 8, &address, 0));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherUnmapBuffer(address));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherWriteMessage(pipe0_, "x", 1, nullptr, 0, 0));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(wait_set));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(buffer));
+}
+
+TEST_F(CorePipeTest, SharedBuffersAndPlatformHandlesTravel) {
+  const TetherHandle buffer = CreateBuffer(64);
+  void* address = nullptr;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherMapBuffer(buffer, 0, 64, &address, 0));
+  strcpy(static_cast<char*>(address), "sent");
+
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  const TetherPlatformHandle record = {sizeof(TetherPlatformHandle),
+                                       TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR,
+                                       static_cast<uint64_t>(fds[1])};
+  const TetherSystemThunks thunks = MakeSystemThunks();
+  TetherHandle wrapper = TETHER_HANDLE_INVALID;
+  ASSERT_EQ(TETHER_RESULT_OK, thunks.WrapPlatformHandle(&record, &wrapper));
+
+  const TetherHandle attached[] = {buffer, wrapper};
+  ASSERT_EQ(TETHER_RESULT_OK, TetherWriteMessage(pipe0_, "m", 1, attached, 2, 0));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(buffer));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(wrapper));
+
+  const std::vector<TetherHandle> received = ReadHandles();
+  ASSERT_EQ(2u, received.size());
+  void* received_address = nullptr;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherMapBuffer(received[0], 0, 64, &received_address, 0));
+  EXPECT_STREQ("sent", static_cast<const char*>(received_address));
+
+  TetherPlatformHandle out = {sizeof(TetherPlatformHandle), 0, 0};
+  ASSERT_EQ(TETHER_RESULT_OK, thunks.UnwrapPlatformHandle(received[1], &out));
+  EXPECT_EQ(TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR, out.type);
+  ASSERT_EQ(1, write(static_cast<int>(out.value), "z", 1));
+  char byte = 0;
+  EXPECT_EQ(1, read(fds[0], &byte, 1));
+  EXPECT_EQ('z', byte);
+  close(static_cast<int>(out.value));
+  close(fds[0]);
+
+  EXPECT_EQ(TETHER_RESULT_OK, TetherUnmapBuffer(received_address));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherUnmapBuffer(address));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(received[0]));
+}
+
+TEST_F(CorePipeTest, WrongKindsAreConsumedOrRefused) {
+  const TetherSystemThunks thunks = MakeSystemThunks();
+  TetherHandle producer = TETHER_HANDLE_INVALID, consumer = TETHER_HANDLE_INVALID;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherCreateDataPipe(nullptr, &producer, &consumer));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, thunks.FuseMessagePipes(pipe0_, producer));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(pipe0_));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(producer));
+
+  uint32_t num_bytes = 0;
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT,
+            TetherReadMessage(consumer, nullptr, &num_bytes, nullptr, nullptr, 0));
+  EXPECT_EQ(TETHER_RESULT_OK, TetherClose(consumer));
+
+  TetherPlatformHandle out = {sizeof(TetherPlatformHandle), 0, 0};
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, thunks.UnwrapPlatformHandle(pipe1_, &out));
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(pipe1_));
+}
+
+TEST(CoreDataPipeOptionsTest, RecordSizeMustBeExact) {
+  for (uint32_t struct_size : {8u, 16u, 24u}) {
+    const TetherCreateDataPipeOptions options = {struct_size, 0, 1, 0};
+    TetherHandle producer = TETHER_HANDLE_INVALID, consumer = TETHER_HANDLE_INVALID;
+    const TetherResult result = TetherCreateDataPipe(&options, &producer, &consumer);
+    EXPECT_EQ(struct_size == 16u ? TETHER_RESULT_OK : TETHER_RESULT_INVALID_ARGUMENT, result)
+        << struct_size;
+    if (result == TETHER_RESULT_OK) {
+      // Capacity 0 is the default 64 KiB: that much fits at once.
+      std::vector<char> bytes(65536, 'a');
+      uint32_t num_bytes = static_cast<uint32_t>(bytes.size());
+      EXPECT_EQ(TETHER_RESULT_OK, TetherWriteData(producer, bytes.data(), &num_bytes,
+                                                  TETHER_WRITE_DATA_FLAG_ALL_OR_NONE));
+      EXPECT_EQ(TETHER_RESULT_OK, TetherClose(producer));
+      EXPECT_EQ(TETHER_RESULT_OK, TetherClose(consumer));
+    }
+  }
 }
 
 TEST(CoreDeathTest, EntryPointsBeforeInitAreAClearFatalError) {
