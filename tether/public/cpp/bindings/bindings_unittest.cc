@@ -7,7 +7,10 @@
 
 #include "base/bind.h"
 #include "base/run_loop.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/test/test_message_loop.h"
+#include "base/threading/thread.h"
+#include "base/threading/thread_task_runner_handle.h"
 #include "tether/public/cpp/bindings/binding.h"
 #include "tether/public/cpp/bindings/connector.h"
 #include "tether/public/cpp/bindings/interface_ptr.h"
@@ -432,6 +435,114 @@ TEST_F(BindingsTest, RoutersAllocateIdsInTheirHalf) {
     kept.reset();
     router->CloseMessagePipe();
   }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+// Two routers on one pipe with an associated endpoint made by side A and
+// looked up by id on side B, as serializing and reading a message would.
+class AssociatedEndpointTest : public BindingsTest {
+ protected:
+  void SetUp() override {
+    MessagePipe pipe;
+    router_a_ = new internal::MultiplexRouter(std::move(pipe.handle0),
+                                              internal::MultiplexRouter::MULTI_INTERFACE, true,
+                                              loop_.task_runner());
+    router_b_ = new internal::MultiplexRouter(std::move(pipe.handle1),
+                                              internal::MultiplexRouter::MULTI_INTERFACE, false,
+                                              loop_.task_runner());
+    ScopedInterfaceEndpointHandle sent;
+    ScopedInterfaceEndpointHandle::CreatePairPendingAssociation(&kept_, &sent);
+    id_ = router_a_->AssociateInterface(std::move(sent));
+  }
+
+  void TearDown() override {
+    router_a_->CloseMessagePipe();
+    router_b_->CloseMessagePipe();
+  }
+
+  scoped_refptr<internal::MultiplexRouter> router_a_;
+  scoped_refptr<internal::MultiplexRouter> router_b_;
+  ScopedInterfaceEndpointHandle kept_;
+  InterfaceId id_ = kInvalidInterfaceId;
+};
+
+TEST_F(AssociatedEndpointTest, MessagesReachTheAssociatedImplementation) {
+  EchoImpl impl;
+  Echo::Stub_ stub;
+  stub.set_sink(&impl);
+  InterfaceEndpointClient server(router_b_->CreateLocalEndpointHandle(id_), &stub,
+                                 std::unique_ptr<MessageReceiver>(new Echo::RequestValidator_),
+                                 false, loop_.task_runner(), Echo::Version_);
+  // A second handle for the same id is refused.
+  EXPECT_FALSE(router_b_->CreateLocalEndpointHandle(id_).is_valid());
+
+  InterfaceEndpointClient client(std::move(kept_), nullptr,
+                                 std::unique_ptr<MessageReceiver>(new Echo::ResponseValidator_),
+                                 false, loop_.task_runner(), 0);
+  Echo::Proxy_ proxy(&client);
+  int32_t reply = 0;
+  proxy.Ping(11);
+  proxy.Echo_(6, base::Bind([](int32_t* reply, int32_t value) { *reply = value; }, &reply));
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<int32_t>{11}, impl.pings);
+  EXPECT_EQ(12, reply);
+}
+
+TEST_F(AssociatedEndpointTest, ClosingWithAReasonTellsThePeerEndpoint) {
+  InterfaceEndpointClient server(router_b_->CreateLocalEndpointHandle(id_), nullptr, nullptr,
+                                 false, loop_.task_runner(), 0);
+  uint32_t reason = 0;
+  std::string description;
+  server.set_connection_error_with_reason_handler(base::Bind(
+      [](uint32_t* reason, std::string* description, uint32_t custom_reason,
+         const std::string& text) {
+        *reason = custom_reason;
+        *description = text;
+      },
+      &reason, &description));
+
+  kept_.ResetWithReason(9, "done");
+  RunUntilIdle();
+  EXPECT_EQ(9u, reason);
+  EXPECT_EQ("done", description);
+}
+
+TEST_F(AssociatedEndpointTest, PipeErrorReachesAnEndpointOnAnotherThread) {
+  base::Thread thread("endpoint thread");
+  ASSERT_TRUE(thread.Start());
+  base::WaitableEvent notified(base::WaitableEvent::ResetPolicy::MANUAL,
+                               base::WaitableEvent::InitialState::NOT_SIGNALED);
+  std::unique_ptr<InterfaceEndpointClient> client;
+  ScopedInterfaceEndpointHandle handle = router_b_->CreateLocalEndpointHandle(id_);
+  thread.task_runner()->PostTask(
+      FROM_HERE, base::Bind(
+                     [](std::unique_ptr<InterfaceEndpointClient>* client,
+                        ScopedInterfaceEndpointHandle* handle, base::WaitableEvent* notified) {
+                       client->reset(new InterfaceEndpointClient(
+                           std::move(*handle), nullptr, nullptr, false,
+                           base::ThreadTaskRunnerHandle::Get(), 0));
+                       (*client)->set_connection_error_handler(base::Bind(
+                           &base::WaitableEvent::Signal, base::Unretained(notified)));
+                     },
+                     &client, &handle, &notified));
+  thread.FlushForTesting();
+
+  router_a_->CloseMessagePipe();
+  RunUntilIdle();
+  notified.Wait();
+  thread.task_runner()->PostTask(
+      FROM_HERE,
+      base::Bind([](std::unique_ptr<InterfaceEndpointClient>* client) { client->reset(); },
+                 &client));
+  thread.Stop();
+  kept_.reset();
 }
 
 }  // namespace
