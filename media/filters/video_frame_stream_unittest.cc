@@ -1,5 +1,8 @@
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/callback_helpers.h"
@@ -58,13 +61,15 @@ struct VideoFrameStreamTestParams {
   int max_decode_requests;
 };
 
-class VideoFrameStreamTest : public testing::Test,
-                             public testing::WithParamInterface<VideoFrameStreamTestParams> {
+// The stream over a fake demuxer stream and three fake decoders, held in
+// pending states by the fakes' hold controls.
+class VideoFrameStreamFixture : public testing::Test {
  public:
-  VideoFrameStreamTest()
-      : demuxer_stream_(new FakeDemuxerStream(kNumConfigs,
+  explicit VideoFrameStreamFixture(const VideoFrameStreamTestParams& params)
+      : params_(params),
+        demuxer_stream_(new FakeDemuxerStream(kNumConfigs,
                                               kNumBuffersInOneConfig,
-                                              GetParam().is_encrypted)),
+                                              params_.is_encrypted)),
         is_initialized_(false),
         num_decoded_frames_(0),
         pending_initialize_(false),
@@ -74,16 +79,16 @@ class VideoFrameStreamTest : public testing::Test,
         last_read_status_(VideoFrameStream::OK),
         has_no_key_(false) {
     const FakeVideoDecoder::BytesDecodedCB bytes_decoded_cb =
-        base::Bind(&VideoFrameStreamTest::OnBytesDecoded, base::Unretained(this));
-    decoder1_ = new FakeVideoDecoder(GetParam().decoding_delay, GetParam().max_decode_requests,
+        base::Bind(&VideoFrameStreamFixture::OnBytesDecoded, base::Unretained(this));
+    decoder1_ = new FakeVideoDecoder(params_.decoding_delay, params_.max_decode_requests,
                                      bytes_decoded_cb);
-    decoder2_ = new FakeVideoDecoder(GetParam().decoding_delay, GetParam().max_decode_requests,
+    decoder2_ = new FakeVideoDecoder(params_.decoding_delay, params_.max_decode_requests,
                                      bytes_decoded_cb);
-    decoder3_ = new FakeVideoDecoder(GetParam().decoding_delay, GetParam().max_decode_requests,
+    decoder3_ = new FakeVideoDecoder(params_.decoding_delay, params_.max_decode_requests,
                                      bytes_decoded_cb);
 
     // Without a decryptor the decoders decrypt themselves.
-    if (GetParam().is_encrypted && !GetParam().has_decryptor) {
+    if (params_.is_encrypted && !params_.has_decryptor) {
       decoder1_->EnableEncryptedConfigSupport();
       decoder2_->EnableEncryptedConfigSupport();
       decoder3_->EnableEncryptedConfigSupport();
@@ -97,7 +102,7 @@ class VideoFrameStreamTest : public testing::Test,
     video_frame_stream_.reset(new VideoFrameStream(message_loop_.task_runner(),
                                                    std::move(decoders), new MediaLog()));
 
-    if (GetParam().is_encrypted && GetParam().has_decryptor) {
+    if (params_.is_encrypted && params_.has_decryptor) {
       decryptor_.reset(new NiceMock<MockDecryptor>());
 
       // Decryptor can only decrypt (not decrypt-and-decode) so that
@@ -105,16 +110,16 @@ class VideoFrameStreamTest : public testing::Test,
       EXPECT_CALL(*decryptor_, InitializeVideoDecoder(_, _))
           .WillRepeatedly(RunCallback<1>(false));
       EXPECT_CALL(*decryptor_, Decrypt(_, _, _))
-          .WillRepeatedly(Invoke(this, &VideoFrameStreamTest::Decrypt));
+          .WillRepeatedly(Invoke(this, &VideoFrameStreamFixture::Decrypt));
     }
 
-    if (GetParam().is_encrypted) {
+    if (params_.is_encrypted) {
       cdm_context_.reset(new StrictMock<MockCdmContext>());
       EXPECT_CALL(*cdm_context_, GetDecryptor()).WillRepeatedly(Return(decryptor_.get()));
     }
   }
 
-  ~VideoFrameStreamTest() override {
+  ~VideoFrameStreamFixture() override {
     // Check that the pipeline statistics callback was fired correctly.
     EXPECT_EQ(0, num_decoded_bytes_unreported_);
 
@@ -156,10 +161,10 @@ class VideoFrameStreamTest : public testing::Test,
     pending_initialize_ = true;
     video_frame_stream_->Initialize(
         demuxer_stream_.get(),
-        base::Bind(&VideoFrameStreamTest::OnInitialized, base::Unretained(this)),
+        base::Bind(&VideoFrameStreamFixture::OnInitialized, base::Unretained(this)),
         cdm_context_.get(),
-        base::Bind(&VideoFrameStreamTest::OnStatistics, base::Unretained(this)),
-        base::Bind(&VideoFrameStreamTest::OnWaitingForDecryptionKey, base::Unretained(this)));
+        base::Bind(&VideoFrameStreamFixture::OnStatistics, base::Unretained(this)),
+        base::Bind(&VideoFrameStreamFixture::OnWaitingForDecryptionKey, base::Unretained(this)));
     base::RunLoop().RunUntilIdle();
   }
 
@@ -204,7 +209,7 @@ class VideoFrameStreamTest : public testing::Test,
     frame_read_ = nullptr;
     pending_read_ = true;
     video_frame_stream_->Read(
-        base::Bind(&VideoFrameStreamTest::FrameReady, base::Unretained(this)));
+        base::Bind(&VideoFrameStreamFixture::FrameReady, base::Unretained(this)));
   }
 
   void ReadOneFrame() {
@@ -230,7 +235,7 @@ class VideoFrameStreamTest : public testing::Test,
 
   void IssueReset() {
     pending_reset_ = true;
-    video_frame_stream_->Reset(base::Bind(&VideoFrameStreamTest::OnReset, base::Unretained(this)));
+    video_frame_stream_->Reset(base::Bind(&VideoFrameStreamFixture::OnReset, base::Unretained(this)));
   }
 
   enum PendingState {
@@ -260,7 +265,7 @@ class VideoFrameStreamTest : public testing::Test,
         break;
 
       case DECRYPTOR_NO_KEY:
-        if (GetParam().is_encrypted && GetParam().has_decryptor) {
+        if (params_.is_encrypted && params_.has_decryptor) {
           EXPECT_CALL(*this, OnWaitingForDecryptionKey());
           has_no_key_ = true;
         }
@@ -345,6 +350,8 @@ class VideoFrameStreamTest : public testing::Test,
     SatisfyPendingCallback(DECODER_RESET);
   }
 
+  const VideoFrameStreamTestParams params_;
+
   base::MessageLoop message_loop_;
 
   std::unique_ptr<VideoFrameStream> video_frame_stream_;
@@ -370,7 +377,13 @@ class VideoFrameStreamTest : public testing::Test,
   bool has_no_key_;
 
  private:
-  DISALLOW_COPY_AND_ASSIGN(VideoFrameStreamTest);
+  DISALLOW_COPY_AND_ASSIGN(VideoFrameStreamFixture);
+};
+
+class VideoFrameStreamTest : public testing::WithParamInterface<VideoFrameStreamTestParams>,
+                             public VideoFrameStreamFixture {
+ public:
+  VideoFrameStreamTest() : VideoFrameStreamFixture(GetParam()) {}
 };
 
 INSTANTIATE_TEST_SUITE_P(Clear,
@@ -535,72 +548,6 @@ TEST_P(VideoFrameStreamTest, Read_DuringEndOfStreamDecode) {
   EXPECT_TRUE(IsEndOfStream(frame_read_));
 }
 
-// No Reset() before initialization is successfully completed.
-TEST_P(VideoFrameStreamTest, Reset_AfterInitialization) {
-  Initialize();
-  Reset();
-  Read();
-}
-
-TEST_P(VideoFrameStreamTest, Reset_DuringReinitialization) {
-  Initialize();
-  EnterPendingState(DECODER_REINIT);
-  // VideoDecoder::Reset() is not called when we reset during reinitialization.
-  IssueReset();
-  SatisfyPendingCallback(DECODER_REINIT);
-  Read();
-}
-
-TEST_P(VideoFrameStreamTest, Reset_AfterReinitialization) {
-  Initialize();
-  EnterPendingState(DECODER_REINIT);
-  SatisfyPendingCallback(DECODER_REINIT);
-  Reset();
-  Read();
-}
-
-TEST_P(VideoFrameStreamTest, Reset_DuringDemuxerRead_Normal) {
-  Initialize();
-  EnterPendingState(DEMUXER_READ_NORMAL);
-  EnterPendingState(DECODER_RESET);
-  SatisfyPendingCallback(DEMUXER_READ_NORMAL);
-  SatisfyPendingCallback(DECODER_RESET);
-  Read();
-}
-
-TEST_P(VideoFrameStreamTest, Reset_DuringDemuxerRead_ConfigChange) {
-  Initialize();
-  EnterPendingState(DEMUXER_READ_CONFIG_CHANGE);
-  EnterPendingState(DECODER_RESET);
-  SatisfyPendingCallback(DEMUXER_READ_CONFIG_CHANGE);
-  SatisfyPendingCallback(DECODER_RESET);
-  Read();
-}
-
-TEST_P(VideoFrameStreamTest, Reset_DuringNormalDecoderDecode) {
-  Initialize();
-  EnterPendingState(DECODER_DECODE);
-  EnterPendingState(DECODER_RESET);
-  SatisfyPendingCallback(DECODER_DECODE);
-  SatisfyPendingCallback(DECODER_RESET);
-  Read();
-}
-
-TEST_P(VideoFrameStreamTest, Reset_AfterNormalRead) {
-  Initialize();
-  Read();
-  Reset();
-  Read();
-}
-
-TEST_P(VideoFrameStreamTest, Reset_AfterDemuxerRead_ConfigChange) {
-  Initialize();
-  EnterPendingState(DEMUXER_READ_CONFIG_CHANGE);
-  SatisfyPendingCallback(DEMUXER_READ_CONFIG_CHANGE);
-  Reset();
-  Read();
-}
-
 TEST_P(VideoFrameStreamTest, Reset_AfterEndOfStream) {
   Initialize();
   ReadAllFrames();
@@ -610,94 +557,155 @@ TEST_P(VideoFrameStreamTest, Reset_AfterEndOfStream) {
   ReadAllFrames();
 }
 
-TEST_P(VideoFrameStreamTest, Reset_DuringNoKeyRead) {
-  Initialize();
-  EnterPendingState(DECRYPTOR_NO_KEY);
-  Reset();
+// One step of a state-table case.
+struct Step {
+  enum Op { INIT, READ, RESET, ISSUE_RESET, ENTER, SATISFY };
+  Op op;
+  VideoFrameStreamFixture::PendingState state;
+};
+
+struct StateCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+typedef VideoFrameStreamFixture F;
+
+const Step kInit = {Step::INIT, F::NOT_PENDING};
+const Step kRead = {Step::READ, F::NOT_PENDING};
+const Step kReset = {Step::RESET, F::NOT_PENDING};
+// A reset without a hold on the decoder's reset and without running the loop.
+const Step kIssueReset = {Step::ISSUE_RESET, F::NOT_PENDING};
+
+Step Enter(F::PendingState state) {
+  return {Step::ENTER, state};
 }
 
-// The Destroy_* cases only bring the stream into a state; the fixture's
-// destructor then checks that every pending callback was answered.
-TEST_P(VideoFrameStreamTest, Destroy_BeforeInitialization) {}
-
-TEST_P(VideoFrameStreamTest, Destroy_DuringInitialization) {
-  EnterPendingState(DECODER_INIT);
+Step Satisfy(F::PendingState state) {
+  return {Step::SATISFY, state};
 }
 
-TEST_P(VideoFrameStreamTest, Destroy_AfterInitialization) {
-  Initialize();
+// Each brings the stream into a state, resets it there, and ends with a read
+// that must complete; the fixture checks that a read pending at the reset is
+// answered before the reset.
+const StateCase kResetCases[] = {
+    {"AfterInitialization", {kInit, kReset, kRead}},
+    {"DuringReinitialization",
+     {kInit, Enter(F::DECODER_REINIT), kIssueReset, Satisfy(F::DECODER_REINIT), kRead}},
+    {"AfterReinitialization",
+     {kInit, Enter(F::DECODER_REINIT), Satisfy(F::DECODER_REINIT), kReset, kRead}},
+    {"DuringDemuxerRead_Normal",
+     {kInit, Enter(F::DEMUXER_READ_NORMAL), Enter(F::DECODER_RESET),
+      Satisfy(F::DEMUXER_READ_NORMAL), Satisfy(F::DECODER_RESET), kRead}},
+    {"DuringDemuxerRead_ConfigChange",
+     {kInit, Enter(F::DEMUXER_READ_CONFIG_CHANGE), Enter(F::DECODER_RESET),
+      Satisfy(F::DEMUXER_READ_CONFIG_CHANGE), Satisfy(F::DECODER_RESET), kRead}},
+    {"DuringNormalDecoderDecode",
+     {kInit, Enter(F::DECODER_DECODE), Enter(F::DECODER_RESET), Satisfy(F::DECODER_DECODE),
+      Satisfy(F::DECODER_RESET), kRead}},
+    {"AfterNormalRead", {kInit, kRead, kReset, kRead}},
+    {"AfterDemuxerRead_ConfigChange",
+     {kInit, Enter(F::DEMUXER_READ_CONFIG_CHANGE), Satisfy(F::DEMUXER_READ_CONFIG_CHANGE), kReset,
+      kRead}},
+    // With a decryptor, the reset aborts the read stalled for a key.
+    {"DuringNoKeyRead",
+     {kInit, Enter(F::DECRYPTOR_NO_KEY), Enter(F::DECODER_RESET), Satisfy(F::DECODER_RESET)}},
+};
+
+// Each only brings the stream into a state; destroying it there must answer
+// every pending callback (the fixture's destructor checks).
+const StateCase kDestroyCases[] = {
+    {"BeforeInitialization", {}},
+    {"DuringInitialization", {Enter(F::DECODER_INIT)}},
+    {"AfterInitialization", {kInit}},
+    {"DuringReinitialization", {kInit, Enter(F::DECODER_REINIT)}},
+    {"AfterReinitialization", {kInit, Enter(F::DECODER_REINIT), Satisfy(F::DECODER_REINIT)}},
+    {"DuringDemuxerRead_Normal", {kInit, Enter(F::DEMUXER_READ_NORMAL)}},
+    {"DuringDemuxerRead_ConfigChange", {kInit, Enter(F::DEMUXER_READ_CONFIG_CHANGE)}},
+    {"DuringNormalDecoderDecode", {kInit, Enter(F::DECODER_DECODE)}},
+    {"AfterNormalRead", {kInit, kRead}},
+    {"AfterConfigChangeRead",
+     {kInit, Enter(F::DEMUXER_READ_CONFIG_CHANGE), Satisfy(F::DEMUXER_READ_CONFIG_CHANGE)}},
+    {"DuringNoKeyRead", {kInit, Enter(F::DECRYPTOR_NO_KEY)}},
+    {"DuringReset", {kInit, Enter(F::DECODER_RESET)}},
+    {"AfterReset", {kInit, kReset}},
+    {"DuringRead_DuringReset", {kInit, Enter(F::DECODER_DECODE), Enter(F::DECODER_RESET)}},
+    {"AfterRead_DuringReset",
+     {kInit, Enter(F::DECODER_DECODE), Enter(F::DECODER_RESET), Satisfy(F::DECODER_DECODE)}},
+    {"AfterRead_AfterReset", {kInit, kRead, kReset}},
+};
+
+typedef std::tuple<VideoFrameStreamTestParams, StateCase> StateTestParams;
+
+class VideoFrameStreamStateTest : public testing::WithParamInterface<StateTestParams>,
+                                  public VideoFrameStreamFixture {
+ public:
+  VideoFrameStreamStateTest() : VideoFrameStreamFixture(std::get<0>(GetParam())) {}
+
+  void RunSteps() {
+    for (const Step& step : std::get<1>(GetParam()).steps) {
+      switch (step.op) {
+        case Step::INIT:
+          Initialize();
+          break;
+        case Step::READ:
+          Read();
+          break;
+        case Step::RESET:
+          Reset();
+          break;
+        case Step::ISSUE_RESET:
+          IssueReset();
+          break;
+        case Step::ENTER:
+          EnterPendingState(step.state);
+          break;
+        case Step::SATISFY:
+          SatisfyPendingCallback(step.state);
+          break;
+      }
+    }
+  }
+
+  static std::string Name(const testing::TestParamInfo<StateTestParams>& info) {
+    const VideoFrameStreamTestParams& p = std::get<0>(info.param);
+    return std::string(std::get<1>(info.param).name) + "_delay" +
+           std::to_string(p.decoding_delay) + "_max" + std::to_string(p.max_decode_requests);
+  }
+};
+
+TEST_P(VideoFrameStreamStateTest, Run) {
+  RunSteps();
 }
 
-TEST_P(VideoFrameStreamTest, Destroy_DuringReinitialization) {
-  Initialize();
-  EnterPendingState(DECODER_REINIT);
-}
+// The same seven parameter sets as VideoFrameStreamTest, for each table.
+#define INSTANTIATE_STATE_TABLE(prefix, cases)                                                  \
+  INSTANTIATE_TEST_SUITE_P(prefix##_Clear, VideoFrameStreamStateTest,                           \
+                           ::testing::Combine(::testing::Values(                                \
+                                                  VideoFrameStreamTestParams(false, false, 0, 1), \
+                                                  VideoFrameStreamTestParams(false, false, 3, 1), \
+                                                  VideoFrameStreamTestParams(false, false, 7, 1)), \
+                                              ::testing::ValuesIn(cases)),                      \
+                           VideoFrameStreamStateTest::Name);                                    \
+  INSTANTIATE_TEST_SUITE_P(                                                                     \
+      prefix##_EncryptedWithDecryptor, VideoFrameStreamStateTest,                               \
+      ::testing::Combine(::testing::Values(VideoFrameStreamTestParams(true, true, 7, 1)),       \
+                         ::testing::ValuesIn(cases)),                                           \
+      VideoFrameStreamStateTest::Name);                                                         \
+  INSTANTIATE_TEST_SUITE_P(                                                                     \
+      prefix##_EncryptedWithoutDecryptor, VideoFrameStreamStateTest,                            \
+      ::testing::Combine(::testing::Values(VideoFrameStreamTestParams(true, false, 7, 1)),      \
+                         ::testing::ValuesIn(cases)),                                           \
+      VideoFrameStreamStateTest::Name);                                                         \
+  INSTANTIATE_TEST_SUITE_P(prefix##_Clear_Parallel, VideoFrameStreamStateTest,                  \
+                           ::testing::Combine(::testing::Values(                                \
+                                                  VideoFrameStreamTestParams(false, false, 0, 3), \
+                                                  VideoFrameStreamTestParams(false, false, 2, 3)), \
+                                              ::testing::ValuesIn(cases)),                      \
+                           VideoFrameStreamStateTest::Name)
 
-TEST_P(VideoFrameStreamTest, Destroy_AfterReinitialization) {
-  Initialize();
-  EnterPendingState(DECODER_REINIT);
-  SatisfyPendingCallback(DECODER_REINIT);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_DuringDemuxerRead_Normal) {
-  Initialize();
-  EnterPendingState(DEMUXER_READ_NORMAL);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_DuringDemuxerRead_ConfigChange) {
-  Initialize();
-  EnterPendingState(DEMUXER_READ_CONFIG_CHANGE);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_DuringNormalDecoderDecode) {
-  Initialize();
-  EnterPendingState(DECODER_DECODE);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_AfterNormalRead) {
-  Initialize();
-  Read();
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_AfterConfigChangeRead) {
-  Initialize();
-  EnterPendingState(DEMUXER_READ_CONFIG_CHANGE);
-  SatisfyPendingCallback(DEMUXER_READ_CONFIG_CHANGE);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_DuringNoKeyRead) {
-  Initialize();
-  EnterPendingState(DECRYPTOR_NO_KEY);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_DuringReset) {
-  Initialize();
-  EnterPendingState(DECODER_RESET);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_AfterReset) {
-  Initialize();
-  Reset();
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_DuringRead_DuringReset) {
-  Initialize();
-  EnterPendingState(DECODER_DECODE);
-  EnterPendingState(DECODER_RESET);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_AfterRead_DuringReset) {
-  Initialize();
-  EnterPendingState(DECODER_DECODE);
-  EnterPendingState(DECODER_RESET);
-  SatisfyPendingCallback(DECODER_DECODE);
-}
-
-TEST_P(VideoFrameStreamTest, Destroy_AfterRead_AfterReset) {
-  Initialize();
-  Read();
-  Reset();
-}
+INSTANTIATE_STATE_TABLE(Reset, kResetCases);
+INSTANTIATE_STATE_TABLE(Destroy, kDestroyCases);
 
 TEST_P(VideoFrameStreamTest, FallbackDecoder_SelectedOnInitialDecodeError) {
   Initialize();
