@@ -75,6 +75,9 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // Made in this process; null on failure.
   scoped_refptr<PlatformSharedBuffer> CreateSharedBuffer(size_t num_bytes);
 
+  // Null when |name| is not a known peer.
+  scoped_refptr<NodeChannel> GetPeerChannel(const ports::NodeName& name);
+
   void NotifyBadMessageFrom(const ports::NodeName& source_node, const std::string& error);
   void DestroyOnIOThreadShutdown() { self_owned_on_io_shutdown_ = true; }
 
@@ -91,6 +94,7 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
 
  private:
   friend class NodeControllerTest;
+  friend class NodeControllerHandlerTest;
 
   struct ReservedPort {
     ports::PortRef reserved_port;
@@ -106,7 +110,6 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   using NodeMap = std::unordered_map<ports::NodeName, scoped_refptr<NodeChannel>>;
   using OutgoingMessageQueue = std::queue<Channel::MessagePtr>;
 
-  scoped_refptr<NodeChannel> GetPeerChannel(const ports::NodeName& name);
   scoped_refptr<NodeChannel> GetParentChannel();
   scoped_refptr<NodeChannel> GetBrokerChannel();
   bool HasParent();

@@ -1,9 +1,11 @@
 #include "tether/edk/system/node_controller.h"
 
 #include <string.h>
+#include <sys/socket.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/metrics/histogram_base.h"
@@ -84,6 +86,164 @@ class NodeControllerTest : public testing::Test {
 
   NodeController::NodeMap& pending_children(NodeController* c) { return c->pending_children_; }
 };
+
+// Every caller is on the runner; posted tasks run when the test asks.
+class ManualTaskRunner : public base::TaskRunner {
+ public:
+  bool PostDelayedTask(const tracked_objects::Location&,
+                       const base::Closure& task,
+                       base::TimeDelta) override {
+    tasks_.push_back(task);
+    return true;
+  }
+  bool RunsTasksOnCurrentThread() const override { return true; }
+  void RunAll() {
+    while (!tasks_.empty()) {
+      std::vector<base::Closure> tasks;
+      tasks.swap(tasks_);
+      for (const base::Closure& task : tasks)
+        task.Run();
+    }
+  }
+
+ private:
+  ~ManualTaskRunner() override {}
+  std::vector<base::Closure> tasks_;
+};
+
+// Drives a controller's handlers directly, each peer a node channel whose
+// other end the test reads.
+class NodeControllerHandlerTest : public NodeControllerTest {
+ protected:
+  NodeControllerHandlerTest() : runner_(new ManualTaskRunner), controller_(nullptr) {
+    controller_.SetIOTaskRunner(runner_);
+  }
+  ~NodeControllerHandlerTest() override {
+    controller_.DropAllPeers();
+    runner_->RunAll();
+  }
+
+  // A channel to a peer and the socket end the test keeps.
+  scoped_refptr<NodeChannel> NewChannel(ScopedPlatformHandle* remote) {
+    PlatformChannelPair pair;
+    *remote = pair.PassClientHandle();
+    return NodeChannel::Create(&controller_, pair.PassServerHandle(), runner_,
+                               NodeChannel::BadMessageCallback());
+  }
+
+  // The node-channel type of the next message on |remote|, -1 for none.
+  int NextMessageType(const ScopedPlatformHandle& remote) {
+    char buffer[4096];
+    ssize_t n = recv(remote.get().handle, buffer, sizeof(buffer), MSG_DONTWAIT);
+    if (n < 24)
+      return -1;
+    uint16_t num_header_bytes;
+    memcpy(&num_header_bytes, buffer + 4, 2);
+    uint32_t type;
+    memcpy(&type, buffer + num_header_bytes, 4);
+    return static_cast<int>(type);
+  }
+
+  void AddPeer(const ports::NodeName& name, scoped_refptr<NodeChannel> channel) {
+    controller_.AddPeer(name, channel, false);
+  }
+  bool IsPeer(const ports::NodeName& name) { return !!controller_.GetPeerChannel(name); }
+  NodeController::NodeMap& pending_children() { return controller_.pending_children_; }
+  size_t queued_for(const ports::NodeName& name) {
+    auto it = controller_.queued_peer_messages_.find(name);
+    return it == controller_.queued_peer_messages_.end() ? 0 : it->second.size();
+  }
+  void SetBroker(const ports::NodeName& name) { controller_.broker_node_name_ = name; }
+  void Reserve(const std::string& token, const ports::PortRef& port) {
+    controller_.reserved_ports_by_token_[token] = NodeController::ReservedPort{port, "child"};
+  }
+  bool IsReserved(const std::string& token) {
+    return controller_.reserved_ports_by_token_.count(token) > 0;
+  }
+  NodeChannel::Delegate* handlers() { return &controller_; }
+  ports::NodeDelegate* node_delegate() { return &controller_; }
+
+  scoped_refptr<ManualTaskRunner> runner_;
+  NodeController controller_;
+};
+
+TEST_F(NodeControllerHandlerTest, ADuplicatePeerNameKeepsTheFirstChannel) {
+  ScopedPlatformHandle remote0, remote1;
+  scoped_refptr<NodeChannel> first = NewChannel(&remote0);
+  scoped_refptr<NodeChannel> second = NewChannel(&remote1);
+  const ports::NodeName peer(5, 5);
+  AddPeer(peer, first);
+  AddPeer(peer, second);
+  EXPECT_EQ(first, controller_.GetPeerChannel(peer));
+  second->ShutDown();
+}
+
+TEST_F(NodeControllerHandlerTest, AcceptParentMustCarryTheChildsToken) {
+  const ports::NodeName token(7, 7), child(8, 8);
+  for (bool matching : {false, true}) {
+    ScopedPlatformHandle remote;
+    pending_children()[token] = NewChannel(&remote);
+    handlers()->OnAcceptParent(token, matching ? token : ports::NodeName(9, 9), child);
+    EXPECT_TRUE(pending_children().empty());
+    EXPECT_EQ(matching, IsPeer(child));
+    if (matching) {
+      // A root parent is the broker: it admits the child itself, no
+      // channel attached.
+      EXPECT_EQ(4, NextMessageType(remote));
+    }
+  }
+}
+
+TEST_F(NodeControllerHandlerTest, BrokerMessagesFromOthersAreIgnored) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName child(3, 3), other(4, 4);
+  AddPeer(child, NewChannel(&remote));
+  AddPeer(other, NewChannel(&remote));
+  // No broker is known: nothing reaches the child.
+  handlers()->OnBrokerClientAdded(other, child, ScopedPlatformHandle());
+  EXPECT_EQ(-1, NextMessageType(remote));
+  EXPECT_TRUE(IsPeer(other));
+}
+
+TEST_F(NodeControllerHandlerTest, FailedIntroductionDiscardsQueuedMessages) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName broker(2, 2), unknown(6, 6);
+  AddPeer(broker, NewChannel(&remote));
+  SetBroker(broker);
+
+  // Two messages for a node nobody knows ask the broker once.
+  for (int i = 0; i < 2; ++i) {
+    ports::ScopedMessage message;
+    node_delegate()->AllocMessage(sizeof(ports::EventHeader), &message);
+    ports::GetMutableEventHeader(message.get())->type = ports::EventType::kPortAccepted;
+    node_delegate()->ForwardMessage(unknown, std::move(message));
+  }
+  EXPECT_EQ(2u, queued_for(unknown));
+  EXPECT_EQ(7, NextMessageType(remote));
+  EXPECT_EQ(-1, NextMessageType(remote));
+
+  handlers()->OnIntroduce(broker, unknown, ScopedPlatformHandle());
+  EXPECT_EQ(0u, queued_for(unknown));
+}
+
+TEST_F(NodeControllerHandlerTest, PortMergeTokenGrantsOneMerge) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(4, 2);
+  AddPeer(peer, NewChannel(&remote));
+  ports::PortRef reserved, other;
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&reserved, &other));
+  Reserve("token", reserved);
+
+  handlers()->OnRequestPortMerge(peer, ports::PortName(1, 9), "unknown");
+  EXPECT_TRUE(IsReserved("token"));
+  EXPECT_EQ(-1, NextMessageType(remote));
+
+  handlers()->OnRequestPortMerge(peer, ports::PortName(1, 9), "token");
+  EXPECT_FALSE(IsReserved("token"));
+  // The merge went to the peer as a ports message.
+  EXPECT_EQ(5, NextMessageType(remote));
+  controller_.ClosePort(other);
+}
 
 TEST_F(NodeControllerTest, LocalMessagesWaitUntilTheLocksAreReleased) {
   NodeController controller(nullptr);
