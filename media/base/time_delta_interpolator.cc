@@ -65,8 +65,7 @@ base::TimeDelta TimeDeltaInterpolator::GetInterpolatedTime() {
 
   const int64_t elapsed_us = (tick_clock_->NowTicks() - reference_).InMicroseconds();
   const base::TimeDelta interpolated_time =
-      lower_bound_ +
-      base::TimeDelta::FromMicroseconds(static_cast<int64_t>(elapsed_us * playback_rate_));
+      lower_bound_ + base::TimeDelta::FromMicrosecondsD(elapsed_us * playback_rate_);
 
   if (upper_bound_ == kNoTimestamp)
     return interpolated_time;

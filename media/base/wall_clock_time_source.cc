@@ -73,9 +73,9 @@ base::TimeDelta WallClockTimeSource::CurrentMediaTime_Locked() {
     return base_timestamp_;
 
   const base::TimeTicks now = tick_clock_->NowTicks();
-  return base_timestamp_ +
-         base::TimeDelta::FromMicroseconds(static_cast<int64_t>(
-             (now - reference_time_).InMicroseconds() * playback_rate_));
+  // Saturates rather than overflow on absurd rates.
+  return base_timestamp_ + base::TimeDelta::FromMicrosecondsD(
+                               (now - reference_time_).InMicroseconds() * playback_rate_);
 }
 
 }  // namespace media
