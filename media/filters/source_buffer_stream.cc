@@ -131,7 +131,10 @@ void SourceBufferStream::OnStartOfCodedFrameGroup(DecodeTimestamp coded_frame_gr
              << (range_for_next_append_ == ranges_.end() ? "be in a new range"
                                                          : "overlap an existing range");
   } else if (last_range != ranges_.end()) {
-    DCHECK(last_range == range_for_next_append_);
+    // The first range the time belongs to may be an earlier one whose fudge
+    // room reaches it; the group goes on in the range it was appending to.
+    DCHECK((*last_range)->BelongsToRange(coded_frame_group_start_time));
+    range_for_next_append_ = last_range;
     DVLOG(3) << __func__ << " next appended buffers will continue range unless "
              << "intervening remove makes discontinuity";
   }
@@ -139,10 +142,17 @@ void SourceBufferStream::OnStartOfCodedFrameGroup(DecodeTimestamp coded_frame_gr
 
 SourceBufferStream::RangeList::iterator SourceBufferStream::FindRangeContaining(
     DecodeTimestamp timestamp) {
+  // Only the last range that starts at or before |timestamp| can hold it.
+  // An earlier range's fudge room may reach past the ranges after it, but
+  // the time continues the nearest one.
+  RangeList::iterator candidate = ranges_.end();
   for (RangeList::iterator itr = ranges_.begin(); itr != ranges_.end(); ++itr) {
-    if ((*itr)->BelongsToRange(timestamp))
-      return itr;
+    if ((*itr)->GetStartTimestamp() > timestamp)
+      break;
+    candidate = itr;
   }
+  if (candidate != ranges_.end() && (*candidate)->BelongsToRange(timestamp))
+    return candidate;
   return ranges_.end();
 }
 
@@ -256,10 +266,18 @@ bool SourceBufferStream::Append(const BufferQueue& buffers) {
   BufferQueue deleted_buffers;
   PrepareRangesForNextAppend(buffers, &deleted_buffers);
 
+  const DecodeTimestamp group_start =
+      new_coded_frame_group_ ? coded_frame_group_start_time_ : kNoDecodeTimestamp();
+  // Eviction may have shortened the range a pending group was to extend
+  // beyond reach; the batch then starts a range of its own.
+  if (range_for_next_append_ != ranges_.end() &&
+      !(*range_for_next_append_)->CanAppendBuffersToEnd(buffers, group_start)) {
+    DVLOG(1) << __func__ << " " << TypeName() << ": range_for_next_append_ can't take the buffers";
+    range_for_next_append_ = ranges_.end();
+  }
+
   if (range_for_next_append_ != ranges_.end()) {
-    (*range_for_next_append_)
-        ->AppendBuffersToEnd(buffers, new_coded_frame_group_ ? coded_frame_group_start_time_
-                                                             : kNoDecodeTimestamp());
+    (*range_for_next_append_)->AppendBuffersToEnd(buffers, group_start);
     last_appended_buffer_timestamp_ = buffers.back()->GetDecodeTimestamp();
     last_appended_buffer_duration_ = buffers.back()->duration();
     last_appended_buffer_is_keyframe_ = buffers.back()->is_key_frame();
@@ -548,10 +566,16 @@ void SourceBufferStream::RemoveInternal(DecodeTimestamp start,
       SourceBufferRange* split = new_range.release();
       RangeList::iterator split_itr = ranges_.insert(next, split);
 
+      // The next append follows the split only when the last appended
+      // buffer went with it: a split range may begin right after that
+      // buffer, at the time the next append is expected.
       if (range_for_next_append_ == itr) {
         const DecodeTimestamp candidate = NextAppendCandidateTimestamp();
-        if (candidate != kNoDecodeTimestamp() && split->BelongsToRange(candidate))
+        if (candidate != kNoDecodeTimestamp() && split->BelongsToRange(candidate) &&
+            (last_appended_buffer_timestamp_ == kNoDecodeTimestamp() ||
+             split->GetStartTimestamp() <= last_appended_buffer_timestamp_)) {
           range_for_next_append_ = split_itr;
+        }
       }
 
       if (split->HasNextBufferPosition())
@@ -761,7 +785,8 @@ void SourceBufferStream::Seek(base::TimeDelta timestamp) {
     if (config.codec() == kCodecOpus) {
       DecodeTimestamp preroll_timestamp =
           std::max((*itr)->GetStartTimestamp(), seek_dts - config.seek_preroll());
-      if ((*itr)->CanSeekTo(preroll_timestamp) &&
+      // A range that starts after the seek time has nothing to preroll.
+      if (preroll_timestamp < seek_dts && (*itr)->CanSeekTo(preroll_timestamp) &&
           (*itr)->SameConfigThruRange(preroll_timestamp, seek_dts)) {
         seek_dts = preroll_timestamp;
       }
@@ -1315,8 +1340,13 @@ size_t SourceBufferStream::FreeBuffers(size_t total_bytes_to_free,
 
     if (current_range->size_in_bytes() == 0) {
       DCHECK_NE(current_range, selected_range_);
-      DCHECK(range_for_next_append_ == ranges_.end() ||
-             *range_for_next_append_ != current_range);
+      // Only a range a pending coded frame group was to extend can be
+      // designated without holding the last append; the group then starts
+      // a new range.
+      if (range_for_next_append_ != ranges_.end() && *range_for_next_append_ == current_range) {
+        DCHECK(new_coded_frame_group_);
+        range_for_next_append_ = ranges_.end();
+      }
       delete current_range;
       if (reverse_direction)
         ranges_.pop_back();

@@ -2711,11 +2711,14 @@ TEST_F(SourceBufferStreamTest, RemoveNextBufferReselectsTheRangeHoldingTheKeyfra
 TEST_F(SourceBufferStreamTest, OpusSeekLandsBeforeThePreroll) {
   const struct {
     int first_ms;
+    int step_ms;
     const char* expected;
   } kCases[] = {
-      {500, "920K 930K"},
+      {500, 10, "920K 930K"},
       // The preroll point is clamped to the range's start.
-      {950, "950K 960K"},
+      {950, 10, "950K 960K"},
+      // A range that starts just after the seek time has nothing to preroll.
+      {1050, 40, "1050K 1090K"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.first_ms);
@@ -2723,12 +2726,64 @@ TEST_F(SourceBufferStreamTest, OpusSeekLandsBeforeThePreroll) {
                              EmptyExtraData(), Unencrypted(), Ms(80), 0);
     stream_.reset(new SourceBufferStream(audio_config_, media_log_));
     std::string frames;
-    for (int ms = c.first_ms; ms < 1500; ms += 10)
+    for (int ms = c.first_ms; ms < 1500; ms += c.step_ms)
       frames += std::to_string(ms) + "K ";
     AppendGroup(frames);
     SeekToMs(1000);
     CheckExpectedBuffers(c.expected);
   }
+}
+
+// Two ranges can lie within each other's fudge room when the later one grew
+// a long gap; a group starting inside the later one continues it.
+TEST_F(SourceBufferStreamTest, GroupStartsInTheNearestRange) {
+  AppendGroup("0D10K");
+  AppendGroup("1000D10K");
+  AppendToGroup("1600D10K");
+  CheckExpectedRangesByTimestamp("{ [0,10) [1000,1610) }");
+  AppendGroup("1100D10K");
+  CheckExpectedRangesByTimestamp("{ [0,10) [1000,1610) }");
+  SeekToMs(1000);
+  CheckExpectedBuffers("1000K 1100K 1600K");
+}
+
+// A coded frame group announced inside buffered data and not yet appended
+// may see eviction take the range it was to extend.
+TEST_F(SourceBufferStreamTest, EvictionBeforeAPendingGroupAppends) {
+  const struct {
+    int memory_limit;
+    int media_time_ms;
+    const char* ranges_after_gc;
+    const char* ranges_after_append;
+  } kCases[] = {
+      // The whole range goes.
+      {1, 100, "{ }", "{ [45,65) }"},
+      // Its end goes from the back, out of the group's reach.
+      {3, 0, "{ [0,30) }", "{ [0,30) [45,65) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.memory_limit);
+    stream_.reset(new SourceBufferStream(video_config_, media_log_));
+    AppendGroup("0K 10 20 30K 40 50D10");
+    stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(45));
+    SetMemoryLimit(c.memory_limit);
+    GarbageCollect(Ms(c.media_time_ms), 0);
+    CheckExpectedRangesByTimestamp(c.ranges_after_gc);
+    AppendBuffers("45K 55", false, kNoTimestamp, false, true);
+    CheckExpectedRangesByTimestamp(c.ranges_after_append);
+  }
+}
+
+// A split at the time right after the last appended buffer, in a range that
+// began before its first buffer, must not take the next append with it.
+TEST_F(SourceBufferStreamTest, SplitRightAfterTheLastAppendKeepsTheAppendInPlace) {
+  AppendGroup("100K 110 120");
+  AppendGroupAt("50K 60 70 80 90", Ms(40));
+  CheckExpectedRangesByTimestamp("{ [40,130) }");
+  AppendToGroup("90D1E");
+  CheckExpectedRangesByTimestamp("{ [40,130) }");
+  SeekToMs(40);
+  CheckExpectedBuffers("50K 60 70 80 90 90 100K 110 120");
 }
 
 }  // namespace media
