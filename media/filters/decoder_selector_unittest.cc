@@ -41,6 +41,27 @@ enum DecryptorCapability {
   kDecryptAndDecode,  // CDM and Decryptor are available; decryptor also decodes.
 };
 
+enum ConfigKind { kNotAsked, kClear, kEncrypted };
+enum Answer { kFalse, kTrue, kPending };
+enum SelectedDecoder { kNone, kAny, kDecoder1, kDecoder2 };
+
+// One listed decoder's part in a selection.
+struct Ask {
+  ConfigKind config;
+  Answer answer;
+};
+
+struct SelectorCase {
+  const char* name;
+  bool encrypted;
+  DecryptorCapability capability;
+  int num_decoders;
+  Ask decoder_1;
+  Ask decoder_2;
+  SelectedDecoder selected;
+  bool with_decrypting_stream;
+};
+
 // What differs between the audio and the video selector.
 struct AudioTestTraits {
   static constexpr DemuxerStream::Type kStreamType = DemuxerStream::AUDIO;
@@ -93,15 +114,16 @@ struct VideoTestTraits {
 
 }  // namespace
 
+// One selector with its mocks; a case builds a fresh one.
 template <typename TestTraits>
-class DecoderSelectorTest : public testing::Test {
+class SelectorHarness {
  public:
   static constexpr DemuxerStream::Type kStreamType = TestTraits::kStreamType;
   typedef DecoderSelector<kStreamType> Selector;
   typedef typename Selector::Decoder Decoder;
   typedef typename TestTraits::MockDecoder MockDecoder;
 
-  DecoderSelectorTest()
+  SelectorHarness()
       : media_log_(new MediaLog()),
         traits_(media_log_),
         demuxer_stream_(new StrictMock<MockDemuxerStream>(kStreamType)),
@@ -111,7 +133,7 @@ class DecoderSelectorTest : public testing::Test {
     all_decoders_.push_back(decoder_2_);
   }
 
-  ~DecoderSelectorTest() override { base::RunLoop().RunUntilIdle(); }
+  ~SelectorHarness() { base::RunLoop().RunUntilIdle(); }
 
   MOCK_METHOD(void, OnDecoderSelected, (Decoder*, DecryptingDemuxerStream*));
 
@@ -148,12 +170,14 @@ class DecoderSelectorTest : public testing::Test {
   void SelectDecoder() {
     decoder_selector_->SelectDecoder(
         &traits_, demuxer_stream_.get(), cdm_context_.get(),
-        base::Bind(&DecoderSelectorTest::MockOnDecoderSelected, base::Unretained(this)),
-        base::Bind(&DecoderSelectorTest::OnDecoderOutput),
-        base::Bind(&DecoderSelectorTest::OnWaitingForDecryptionKey));
+        base::Bind(&SelectorHarness::MockOnDecoderSelected, base::Unretained(this)),
+        base::Bind(&SelectorHarness::OnDecoderOutput),
+        base::Bind(&SelectorHarness::OnWaitingForDecryptionKey));
     base::RunLoop().RunUntilIdle();
   }
 
+  // Destroying the selector while an initialisation is pending selects
+  // nothing.
   void SelectDecoderAndDestroy() {
     SelectDecoder();
 
@@ -166,17 +190,53 @@ class DecoderSelectorTest : public testing::Test {
   static void OnDecoderOutput(const scoped_refptr<typename TestTraits::Output>&) { CHECK(false); }
   static void OnWaitingForDecryptionKey() { CHECK(false); }
 
-  // Expects |decoder|'s initialisation with a config that |matcher| accepts,
-  // answered |success|.
-  template <typename Matcher>
-  void ExpectInit(MockDecoder* decoder, Matcher matcher, bool success) {
-    TestTraits::ExpectInitialize(decoder, matcher).WillOnce(TestTraits::Answer(success));
+  // Expects |decoder|'s one initialisation, with a config of |config|,
+  // answered |answer| or left pending.
+  void ExpectInit(MockDecoder* decoder, ConfigKind config, Answer answer) {
+    if (config == kNotAsked)
+      return;
+    auto matcher = testing::Matcher<const typename Selector::DecoderConfig&>(
+        config == kClear ? testing::Matcher<const typename Selector::DecoderConfig&>(ClearConfig())
+                         : EncryptedConfig());
+    auto& expectation = TestTraits::ExpectInitialize(decoder, matcher);
+    if (answer != kPending)
+      expectation.WillOnce(TestTraits::Answer(answer == kTrue));
   }
 
-  // Expects |decoder|'s initialisation, left pending.
-  template <typename Matcher>
-  void ExpectPendingInit(MockDecoder* decoder, Matcher matcher) {
-    TestTraits::ExpectInitialize(decoder, matcher);
+  testing::Matcher<Decoder*> DecoderMatcher(SelectedDecoder selected) {
+    switch (selected) {
+      case kNone:
+        return IsNull();
+      case kAny:
+        return NotNull();
+      case kDecoder1:
+        return decoder_1_;
+      case kDecoder2:
+        return decoder_2_;
+    }
+    return IsNull();
+  }
+
+  void Run(const SelectorCase& c) {
+    if (c.encrypted)
+      UseEncryptedStream();
+    else
+      UseClearStream();
+    InitializeDecoderSelector(c.capability, c.num_decoders);
+
+    ExpectInit(decoder_1_, c.decoder_1.config, c.decoder_1.answer);
+    ExpectInit(decoder_2_, c.decoder_2.config, c.decoder_2.answer);
+
+    if (c.decoder_1.answer == kPending || c.decoder_2.answer == kPending) {
+      SelectDecoderAndDestroy();
+      return;
+    }
+
+    if (c.with_decrypting_stream)
+      EXPECT_CALL(*this, OnDecoderSelected(DecoderMatcher(c.selected), NotNull()));
+    else
+      EXPECT_CALL(*this, OnDecoderSelected(DecoderMatcher(c.selected), IsNull()));
+    SelectDecoder();
   }
 
   scoped_refptr<MediaLog> media_log_;
@@ -198,10 +258,10 @@ class DecoderSelectorTest : public testing::Test {
   std::unique_ptr<Decoder> selected_decoder_;
 
   base::MessageLoop message_loop_;
-
- private:
-  DISALLOW_COPY_AND_ASSIGN(DecoderSelectorTest);
 };
+
+template <typename TestTraits>
+class DecoderSelectorTest : public testing::Test {};
 
 class SelectorTypeNames {
  public:
@@ -214,248 +274,88 @@ class SelectorTypeNames {
 typedef ::testing::Types<AudioTestTraits, VideoTestTraits> SelectorTypes;
 TYPED_TEST_SUITE(DecoderSelectorTest, SelectorTypes, SelectorTypeNames);
 
-// The stream is clear, but the CDM offers no decryptor.
-TYPED_TEST(DecoderSelectorTest, ClearStream_NoDecryptor_NoClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 0);
-
-  EXPECT_CALL(*this, OnDecoderSelected(IsNull(), IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, ClearStream_NoCdm_OneClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoCdm, 1);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), true);
-  EXPECT_CALL(*this, OnDecoderSelected(this->decoder_1_, IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_ClearStream_NoCdm_OneClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoCdm, 1);
-
-  this->ExpectPendingInit(this->decoder_1_, ClearConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-TYPED_TEST(DecoderSelectorTest, ClearStream_NoCdm_MultipleClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoCdm, 2);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), false);
-  this->ExpectInit(this->decoder_2_, ClearConfig(), true);
-  EXPECT_CALL(*this, OnDecoderSelected(this->decoder_2_, IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_ClearStream_NoCdm_MultipleClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoCdm, 2);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), false);
-  this->ExpectPendingInit(this->decoder_2_, ClearConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-// Nothing can decrypt, but a clear stream needs no decryption: the listed
-// decoders get its clear config.
-TYPED_TEST(DecoderSelectorTest, ClearStream_NoDecryptor_OneClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 1);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), false);
-  EXPECT_CALL(*this, OnDecoderSelected(IsNull(), IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_ClearStream_NoDecryptor_OneClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 1);
-
-  this->ExpectPendingInit(this->decoder_1_, ClearConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-TYPED_TEST(DecoderSelectorTest, ClearStream_NoDecryptor_MultipleClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 2);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), false);
-  this->ExpectInit(this->decoder_2_, ClearConfig(), true);
-  EXPECT_CALL(*this, OnDecoderSelected(this->decoder_2_, IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_ClearStream_NoDecryptor_MultipleClearDecoder) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 2);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), false);
-  this->ExpectPendingInit(this->decoder_2_, ClearConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-TYPED_TEST(DecoderSelectorTest, ClearStream_DecryptOnly) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kDecryptOnly, 1);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), true);
-  EXPECT_CALL(*this, OnDecoderSelected(this->decoder_1_, NotNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_ClearStream_DecryptOnly) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kDecryptOnly, 1);
-
-  this->ExpectPendingInit(this->decoder_1_, ClearConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-TYPED_TEST(DecoderSelectorTest, ClearStream_DecryptAndDecode) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kDecryptAndDecode, 1);
-
-  // The decrypting decoder is taken; |decoder_1_| is never asked.
-  EXPECT_CALL(*this, OnDecoderSelected(NotNull(), IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, EncryptedStream_NoDecryptor_OneClearDecoder) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 1);
-
-  this->ExpectInit(this->decoder_1_, EncryptedConfig(), false);
-  EXPECT_CALL(*this, OnDecoderSelected(IsNull(), IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_EncryptedStream_NoDecryptor_OneClearDecoder) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 1);
-
-  this->ExpectPendingInit(this->decoder_1_, EncryptedConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-TYPED_TEST(DecoderSelectorTest, EncryptedStream_NoDecryptor_MultipleDecoders) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 2);
-
-  this->ExpectInit(this->decoder_1_, EncryptedConfig(), false);
-  this->ExpectInit(this->decoder_2_, EncryptedConfig(), true);
-  EXPECT_CALL(*this, OnDecoderSelected(this->decoder_2_, IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_EncryptedStream_NoDecryptor_MultipleDecoders) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kNoDecryptor, 2);
-
-  this->ExpectInit(this->decoder_1_, EncryptedConfig(), false);
-  this->ExpectPendingInit(this->decoder_2_, EncryptedConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-TYPED_TEST(DecoderSelectorTest, EncryptedStream_DecryptOnly_NoDecoder) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kDecryptOnly, 0);
-
-  EXPECT_CALL(*this, OnDecoderSelected(IsNull(), IsNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, EncryptedStream_DecryptOnly_OneClearDecoder) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kDecryptOnly, 1);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), true);
-  EXPECT_CALL(*this, OnDecoderSelected(this->decoder_1_, NotNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_EncryptedStream_DecryptOnly_OneClearDecoder) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kDecryptOnly, 1);
-
-  this->ExpectPendingInit(this->decoder_1_, ClearConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-TYPED_TEST(DecoderSelectorTest, EncryptedStream_DecryptOnly_MultipleClearDecoder) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kDecryptOnly, 2);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), false);
-  this->ExpectInit(this->decoder_2_, ClearConfig(), true);
-  EXPECT_CALL(*this, OnDecoderSelected(this->decoder_2_, NotNull()));
-
-  this->SelectDecoder();
-}
-
-TYPED_TEST(DecoderSelectorTest, Destroy_EncryptedStream_DecryptOnly_MultipleClearDecoder) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kDecryptOnly, 2);
-
-  this->ExpectInit(this->decoder_1_, ClearConfig(), false);
-  this->ExpectPendingInit(this->decoder_2_, ClearConfig());
-
-  this->SelectDecoderAndDestroy();
-}
-
-TYPED_TEST(DecoderSelectorTest, EncryptedStream_DecryptAndDecode) {
-  this->UseEncryptedStream();
-  this->InitializeDecoderSelector(kDecryptAndDecode, 1);
-
-  // The decrypting decoder is taken; |decoder_1_| is never asked.
-  EXPECT_CALL(*this, OnDecoderSelected(NotNull(), IsNull()));
-
-  this->SelectDecoder();
+const Ask kNo = {kNotAsked, kFalse};
+
+// Which decoders a selection asks, with which config, and what it selects.
+// A case that leaves an initialisation pending destroys the selector then.
+// Nothing can decrypt under kNoDecryptor, but a clear stream needs no
+// decryption: the listed decoders get its clear config. Under
+// kDecryptAndDecode the decrypting decoder is taken and no listed decoder is
+// asked.
+const SelectorCase kSelectorCases[] = {
+    {"ClearStream_NoDecryptor_NoClearDecoder", false, kNoDecryptor, 0, kNo, kNo, kNone, false},
+    {"ClearStream_NoCdm_OneClearDecoder", false, kNoCdm, 1, {kClear, kTrue}, kNo, kDecoder1,
+     false},
+    {"Destroy_ClearStream_NoCdm_OneClearDecoder", false, kNoCdm, 1, {kClear, kPending}, kNo,
+     kNone, false},
+    {"ClearStream_NoCdm_MultipleClearDecoder", false, kNoCdm, 2, {kClear, kFalse},
+     {kClear, kTrue}, kDecoder2, false},
+    {"Destroy_ClearStream_NoCdm_MultipleClearDecoder", false, kNoCdm, 2, {kClear, kFalse},
+     {kClear, kPending}, kNone, false},
+    {"ClearStream_NoDecryptor_OneClearDecoder", false, kNoDecryptor, 1, {kClear, kFalse}, kNo,
+     kNone, false},
+    {"Destroy_ClearStream_NoDecryptor_OneClearDecoder", false, kNoDecryptor, 1,
+     {kClear, kPending}, kNo, kNone, false},
+    {"ClearStream_NoDecryptor_MultipleClearDecoder", false, kNoDecryptor, 2, {kClear, kFalse},
+     {kClear, kTrue}, kDecoder2, false},
+    {"Destroy_ClearStream_NoDecryptor_MultipleClearDecoder", false, kNoDecryptor, 2,
+     {kClear, kFalse}, {kClear, kPending}, kNone, false},
+    {"ClearStream_DecryptOnly", false, kDecryptOnly, 1, {kClear, kTrue}, kNo, kDecoder1, true},
+    {"Destroy_ClearStream_DecryptOnly", false, kDecryptOnly, 1, {kClear, kPending}, kNo, kNone,
+     false},
+    {"ClearStream_DecryptAndDecode", false, kDecryptAndDecode, 1, kNo, kNo, kAny, false},
+    {"EncryptedStream_NoDecryptor_OneClearDecoder", true, kNoDecryptor, 1, {kEncrypted, kFalse},
+     kNo, kNone, false},
+    {"Destroy_EncryptedStream_NoDecryptor_OneClearDecoder", true, kNoDecryptor, 1,
+     {kEncrypted, kPending}, kNo, kNone, false},
+    {"EncryptedStream_NoDecryptor_MultipleDecoders", true, kNoDecryptor, 2, {kEncrypted, kFalse},
+     {kEncrypted, kTrue}, kDecoder2, false},
+    {"Destroy_EncryptedStream_NoDecryptor_MultipleDecoders", true, kNoDecryptor, 2,
+     {kEncrypted, kFalse}, {kEncrypted, kPending}, kNone, false},
+    {"EncryptedStream_DecryptOnly_NoDecoder", true, kDecryptOnly, 0, kNo, kNo, kNone, false},
+    {"EncryptedStream_DecryptOnly_OneClearDecoder", true, kDecryptOnly, 1, {kClear, kTrue}, kNo,
+     kDecoder1, true},
+    {"Destroy_EncryptedStream_DecryptOnly_OneClearDecoder", true, kDecryptOnly, 1,
+     {kClear, kPending}, kNo, kNone, false},
+    {"EncryptedStream_DecryptOnly_MultipleClearDecoder", true, kDecryptOnly, 2, {kClear, kFalse},
+     {kClear, kTrue}, kDecoder2, true},
+    {"Destroy_EncryptedStream_DecryptOnly_MultipleClearDecoder", true, kDecryptOnly, 2,
+     {kClear, kFalse}, {kClear, kPending}, kNone, false},
+    {"EncryptedStream_DecryptAndDecode", true, kDecryptAndDecode, 1, kNo, kNo, kAny, false},
+};
+
+TYPED_TEST(DecoderSelectorTest, SelectionTable) {
+  for (const SelectorCase& c : kSelectorCases) {
+    SCOPED_TRACE(c.name);
+    SelectorHarness<TypeParam> harness;
+    harness.Run(c);
+  }
 }
 
 // Candidates that were tried are gone: a second selection goes on with the
 // rest, and an exhausted list selects nothing.
 TYPED_TEST(DecoderSelectorTest, SecondSelectionContinuesWithUntriedDecoders) {
-  this->UseClearStream();
-  this->InitializeDecoderSelector(kNoCdm, 2);
+  SelectorHarness<TypeParam> h;
+  h.UseClearStream();
+  h.InitializeDecoderSelector(kNoCdm, 2);
 
-  this->ExpectInit(this->decoder_1_, ClearConfig(), true);
-  EXPECT_CALL(*this, OnDecoderSelected(this->decoder_1_, IsNull()));
-  this->SelectDecoder();
+  h.ExpectInit(h.decoder_1_, kClear, kTrue);
+  EXPECT_CALL(h, OnDecoderSelected(h.decoder_1_, IsNull()));
+  h.SelectDecoder();
 
-  this->ExpectInit(this->decoder_2_, ClearConfig(), false);
-  EXPECT_CALL(*this, OnDecoderSelected(IsNull(), IsNull()));
-  this->SelectDecoder();
+  h.ExpectInit(h.decoder_2_, kClear, kFalse);
+  EXPECT_CALL(h, OnDecoderSelected(IsNull(), IsNull()));
+  h.SelectDecoder();
 }
 
 // An invalid config selects nothing without asking any decoder.
 TYPED_TEST(DecoderSelectorTest, InvalidConfig_NoDecoderAsked) {
-  this->InitializeDecoderSelector(kDecryptOnly, 2);
+  SelectorHarness<TypeParam> h;
+  h.InitializeDecoderSelector(kDecryptOnly, 2);
 
-  EXPECT_CALL(*this, OnDecoderSelected(IsNull(), IsNull()));
+  EXPECT_CALL(h, OnDecoderSelected(IsNull(), IsNull()));
 
-  this->SelectDecoder();
+  h.SelectDecoder();
 }
 
 }  // namespace media
