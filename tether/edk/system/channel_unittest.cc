@@ -252,7 +252,9 @@ class ChannelPosixTest : public testing::Test {
  protected:
   ChannelPosixTest() {
     PlatformChannelPair pair;
-    a_ = Channel::Create(&a_delegate_, pair.PassServerHandle(), io_thread_.task_runner());
+    ScopedPlatformHandle a_handle = pair.PassServerHandle();
+    a_fd_ = a_handle.get().handle;
+    a_ = Channel::Create(&a_delegate_, std::move(a_handle), io_thread_.task_runner());
     b_ = Channel::Create(&b_delegate_, pair.PassClientHandle(), io_thread_.task_runner());
     a_->Start();
     b_->Start();
@@ -269,6 +271,7 @@ class ChannelPosixTest : public testing::Test {
   RecordingDelegate b_delegate_;
   scoped_refptr<Channel> a_;
   scoped_refptr<Channel> b_;
+  int a_fd_ = -1;
 };
 
 bool IsOpen(int fd) {
@@ -313,6 +316,14 @@ TEST_F(ChannelPosixTest, AcknowledgementOfAnUnknownDescriptorIsAnError) {
   memcpy(ack->mutable_payload(), &bogus, sizeof(bogus));
   b_->Write(std::move(ack));
   a_delegate_.WaitForError();
+}
+
+TEST_F(ChannelPosixTest, LeakedHandleStaysOpenAfterShutDown) {
+  io_thread_.PostTaskAndWait(base::Bind(&Channel::LeakHandle, a_));
+  a_->ShutDown();
+  io_thread_.PostTaskAndWait(base::Bind(&base::DoNothing));
+  EXPECT_TRUE(IsOpen(a_fd_));
+  close(a_fd_);
 }
 
 TEST_F(ChannelPosixTest, PeerClosingIsAnError) {
