@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -25,6 +24,7 @@ namespace {
 
 // One read notification reads at most this much before yielding.
 constexpr size_t kMaxBatchReadCapacity = 256 * 1024;
+constexpr size_t kMaxAttachedHandles = 128;
 
 // A queued message and how much of it has gone out.
 class MessageView {
@@ -112,7 +112,8 @@ class ChannelPosix : public Channel,
                               const void* extra_header,
                               size_t extra_header_size,
                               ScopedPlatformHandleVectorPtr* handles) override {
-    if (num_handles > std::numeric_limits<uint16_t>::max())
+    // No sender attaches more; the message could not even be rebuilt.
+    if (num_handles > kMaxAttachedHandles)
       return false;
     const size_t needed =
         sizeof(Message::MachPortsExtraHeader) + num_handles * sizeof(Message::MachPortsEntry);

@@ -326,6 +326,30 @@ TEST_F(ChannelPosixTest, LeakedHandleStaysOpenAfterShutDown) {
   close(a_fd_);
 }
 
+TEST(ChannelPosixReadTest, DeclaringMoreHandlesThanAMessageCarriesIsAnError) {
+  test::TestIOThread io_thread;
+  PlatformChannelPair pair;
+  RecordingDelegate delegate;
+  scoped_refptr<Channel> channel =
+      Channel::Create(&delegate, pair.PassServerHandle(), io_thread.task_runner());
+  channel->Start();
+
+  // 129 handles, with an extra header large enough to list them.
+  const uint16_t num_handles = 129;
+  const uint16_t num_header_bytes = 16 + 776 + 8;
+  std::vector<char> bytes(num_header_bytes, 0);
+  uint32_t num_bytes = num_header_bytes;
+  memcpy(bytes.data(), &num_bytes, 4);
+  memcpy(bytes.data() + 4, &num_header_bytes, 2);
+  memcpy(bytes.data() + 6, &num_handles, 2);
+  ScopedPlatformHandle peer = pair.PassClientHandle();
+  ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
+            write(peer.get().handle, bytes.data(), bytes.size()));
+  delegate.WaitForError();
+  channel->ShutDown();
+  io_thread.PostTaskAndWait(base::Bind(&base::DoNothing));
+}
+
 TEST_F(ChannelPosixTest, PeerClosingIsAnError) {
   b_->ShutDown();
   a_delegate_.WaitForError();

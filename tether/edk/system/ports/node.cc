@@ -262,10 +262,15 @@ int Node::GetMessage(const PortRef& port_ref, ScopedMessage* message, MessageFil
         base::AutoLock lock(ports_lock_);
         new_port = GetPort_Locked(new_port_name);
       }
-      CHECK(new_port) << "Port " << PortAt{new_port_name, name_} << " does not exist!";
+      // A peer may have merged the port away meanwhile; its reader then
+      // refuses the message instead of this node failing.
+      if (!new_port) {
+        LOG(ERROR) << "Port " << PortAt{new_port_name, name_} << " does not exist!";
+        continue;
+      }
       base::AutoLock lock(new_port->lock);
-      DCHECK(new_port->state == Port::kReceiving);
-      new_port->message_queue.set_signalable(true);
+      if (new_port->state == Port::kReceiving)
+        new_port->message_queue.set_signalable(true);
     }
   }
   return OK;

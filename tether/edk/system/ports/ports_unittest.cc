@@ -464,6 +464,38 @@ TEST_F(PortsNodeTest, PortArrivingInAnUnreadMessageStaysQuiet) {
   EXPECT_GT(b_->status_changes(), changes);
 }
 
+// Notes the first port the next message carries and leaves it queued.
+class PeekPortFilter : public MessageFilter {
+ public:
+  bool Match(const Message& message) override {
+    if (message.num_ports())
+      port = message.ports()[0];
+    return false;
+  }
+  PortName port;
+};
+
+TEST_F(PortsNodeTest, PortMergedAwayBeforeItsCarrierIsReadDoesNotFailTheReader) {
+  PortRef x, y, z, w, c0, c1;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  ASSERT_EQ(OK, Send(a_, x, "carrier", {z.name()}));
+  network_.DeliverAll();
+
+  PeekPortFilter peek;
+  ScopedMessage none;
+  ASSERT_EQ(OK, b_->node().GetMessage(y, &none, &peek));
+  ASSERT_NE(kInvalidPortName, peek.port);
+
+  // Another node merges with the port still inside the unread message.
+  ASSERT_EQ(OK, c_->node().CreatePortPair(&c0, &c1));
+  ASSERT_EQ(OK, c_->node().MergePorts(c0, b_->name(), peek.port));
+  network_.DeliverAll();
+  EXPECT_FALSE(HasPort(b_, peek.port));
+
+  EXPECT_EQ("carrier", Read(b_, y));
+}
+
 TEST_F(PortsNodeTest, PortSentTwiceLeavesTwoProxiesThatBothGo) {
   PortRef ab0, ab1, bc0, bc1, z, w;
   CreateRemotePair(a_, &ab0, b_, &ab1);
