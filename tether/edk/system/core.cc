@@ -433,9 +433,16 @@ TetherResult Core::GetReadyHandles(TetherHandle wait_set_handle,
     return TETHER_RESULT_INVALID_ARGUMENT;
 
   DispatcherVector dispatchers;
-  std::vector<uintptr_t> contexts(*count);
+  // The common small case needs no allocation.
+  uintptr_t inline_contexts[16];
+  std::vector<uintptr_t> heap_contexts;
+  uintptr_t* contexts = inline_contexts;
+  if (*count > 16) {
+    heap_contexts.resize(*count);
+    contexts = heap_contexts.data();
+  }
   const TetherResult result =
-      wait_set->GetReadyDispatchers(count, &dispatchers, results, contexts.data());
+      wait_set->GetReadyDispatchers(count, &dispatchers, results, contexts);
   if (result == TETHER_RESULT_OK) {
     for (size_t i = 0; i < *count; ++i) {
       handles[i] = static_cast<TetherHandle>(contexts[i]);

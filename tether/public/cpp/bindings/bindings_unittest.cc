@@ -98,7 +98,7 @@ TEST_F(BindingsTest, ConnectorDeliversQueuedMessagesBeforeTheError) {
   WriteRaw(pipe.handle1, 2);
   pipe.handle1.reset();
 
-  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREADED_SEND,
+  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREAD_SEND,
                       loop_.task_runner());
   RecordingReceiver receiver;
   connector.set_incoming_receiver(&receiver);
@@ -116,7 +116,7 @@ TEST_F(BindingsTest, ConnectorSurvivesItsReceiverDestroyingIt) {
   WriteRaw(pipe.handle1, 1);
   WriteRaw(pipe.handle1, 2);
   std::unique_ptr<Connector> connector(new Connector(
-      std::move(pipe.handle0), Connector::SINGLE_THREADED_SEND, loop_.task_runner()));
+      std::move(pipe.handle0), Connector::SINGLE_THREAD_SEND, loop_.task_runner()));
   RecordingReceiver receiver;
   receiver.on_accept = [&connector] { connector.reset(); };
   connector->set_incoming_receiver(&receiver);
@@ -126,7 +126,7 @@ TEST_F(BindingsTest, ConnectorSurvivesItsReceiverDestroyingIt) {
 
 TEST_F(BindingsTest, ConnectorDropsWritesAfterThePeerClosed) {
   MessagePipe pipe;
-  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREADED_SEND,
+  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREAD_SEND,
                       loop_.task_runner());
   pipe.handle1.reset();
   Message message = BuildEchoMessage(1, 0, 0);
@@ -139,7 +139,7 @@ TEST_F(BindingsTest, ConnectorDropsWritesAfterThePeerClosed) {
 TEST_F(BindingsTest, ConnectorClosesThePipeOnARejectedMessage) {
   MessagePipe pipe;
   WriteRaw(pipe.handle1, 1);
-  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREADED_SEND,
+  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREAD_SEND,
                       loop_.task_runner());
   class Refuser : public MessageReceiver {
     bool Accept(Message*) override { return false; }

@@ -15,7 +15,7 @@ Connector::Connector(ScopedMessagePipeHandle message_pipe,
     : message_pipe_(std::move(message_pipe)),
       task_runner_(std::move(runner)),
       weak_factory_(this) {
-  if (config == MULTI_THREADED_SEND)
+  if (config == MULTI_THREAD_SEND)
     lock_.reset(new base::Lock);
 
   weak_self_ = weak_factory_.GetWeakPtr();

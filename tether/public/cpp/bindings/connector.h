@@ -25,9 +25,9 @@ class Connector : public MessageReceiver {
  public:
   enum ConnectorConfig {
     // Accept is called on the connector's thread only.
-    SINGLE_THREADED_SEND,
+    SINGLE_THREAD_SEND,
     // Accept may be called from any thread.
-    MULTI_THREADED_SEND,
+    MULTI_THREAD_SEND,
   };
 
   Connector(ScopedMessagePipeHandle message_pipe,
@@ -102,7 +102,7 @@ class Connector : public MessageReceiver {
   std::unique_ptr<Watcher> handle_watcher_;
   bool error_ = false;
   bool drop_writes_ = false;
-  // Only with MULTI_THREADED_SEND; guards |message_pipe_| and |drop_writes_|.
+  // Only with MULTI_THREAD_SEND; guards |message_pipe_| and |drop_writes_|.
   std::unique_ptr<base::Lock> lock_;
   std::unique_ptr<SyncHandleWatcher> sync_watcher_;
   bool allow_woken_up_by_others_ = false;

@@ -7,6 +7,7 @@
 #include "tether/public/cpp/bindings/lib/array_internal.h"
 #include "tether/public/cpp/bindings/lib/array_serialization.h"
 #include "tether/public/cpp/bindings/lib/message_internal.h"
+#include "tether/public/cpp/bindings/lib/native_struct_data.h"
 #include "tether/public/cpp/bindings/lib/serialization_context.h"
 #include "tether/public/cpp/bindings/lib/validation_context.h"
 #include "tether/public/cpp/bindings/lib/validation_errors.h"
@@ -205,6 +206,19 @@ TEST_F(ValidationTest, PointersAndUnions) {
   EXPECT_EQ(VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE, last_error());
   EXPECT_FALSE(ValidateNonInlinedUnionHeaderAndClaimMemory(bytes.at<uint32_t>(44), &context));
   EXPECT_EQ(VALIDATION_ERROR_MISALIGNED_OBJECT, last_error());
+}
+
+TEST_F(ValidationTest, NativeStructsAreByteArrays) {
+  Bytes bytes(16);
+  auto* array = bytes.at<ArrayHeader>(0);
+  array->num_elements = 3;
+  array->num_bytes = 11;
+  ValidationContext context(bytes.data(), bytes.size(), 0, 0);
+  EXPECT_TRUE(NativeStruct_Data::Validate(array, &context));
+  array->num_bytes = 10;
+  ValidationContext short_context(bytes.data(), bytes.size(), 0, 0);
+  EXPECT_FALSE(NativeStruct_Data::Validate(array, &short_context));
+  EXPECT_EQ(VALIDATION_ERROR_UNEXPECTED_ARRAY_HEADER, last_error());
 }
 
 TEST(ValidationErrorsTest, NamesAndTexts) {

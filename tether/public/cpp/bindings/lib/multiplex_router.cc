@@ -254,8 +254,8 @@ MultiplexRouter::MultiplexRouter(ScopedMessagePipeHandle message_pipe,
       task_runner_(runner),
       filters_(this),
       connector_(std::move(message_pipe),
-                 config == MULTI_INTERFACE ? Connector::MULTI_THREADED_SEND
-                                           : Connector::SINGLE_THREADED_SEND,
+                 config == MULTI_INTERFACE ? Connector::MULTI_THREAD_SEND
+                                           : Connector::SINGLE_THREAD_SEND,
                  std::move(runner)),
       lock_(config == MULTI_INTERFACE ? new base::Lock : nullptr),
       control_message_handler_(this),
