@@ -548,3 +548,51 @@ TEST_F(AssociatedEndpointTest, PipeErrorReachesAnEndpointOnAnotherThread) {
 }  // namespace
 }  // namespace test
 }  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+TEST_F(BindingsTest, SyncCallFromAnotherThreadIsAnswered) {
+  EchoImpl impl;
+  InterfacePtr<Echo> ptr;
+  Binding<Echo> binding(&impl, MakeRequest(&ptr));
+  InterfacePtrInfo<Echo> info = ptr.PassInterface();
+
+  base::Thread thread("caller");
+  ASSERT_TRUE(thread.Start());
+  base::RunLoop run_loop;
+  int32_t result = 0;
+  bool replied = false;
+  thread.task_runner()->PostTask(
+      FROM_HERE, base::Bind(
+                     [](InterfacePtrInfo<Echo>* info, int32_t* result, bool* replied,
+                        scoped_refptr<base::SingleThreadTaskRunner> main_runner,
+                        const base::Closure& quit) {
+                       InterfacePtr<Echo> caller;
+                       caller.Bind(std::move(*info));
+                       *replied = caller->EchoSync(10, result);
+                       caller.reset();
+                       main_runner->PostTask(FROM_HERE, quit);
+                     },
+                     &info, &result, &replied, loop_.task_runner(), run_loop.QuitClosure()));
+  // The implementation answers on this thread while the caller blocks.
+  run_loop.Run();
+  thread.Stop();
+  EXPECT_TRUE(replied);
+  EXPECT_EQ(20, result);
+}
+
+TEST_F(BindingsTest, ReportBadMessageTakesTheDispatchedMessage) {
+  Message message = BuildEchoMessage(1, 0, 0);
+  {
+    internal::MessageDispatchContext context(&message);
+    ReportBadMessage("bad value");
+  }
+  EXPECT_TRUE(message.IsNull());
+  EXPECT_EQ(nullptr, internal::MessageDispatchContext::current());
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
