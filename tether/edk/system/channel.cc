@@ -341,8 +341,8 @@ bool Channel::OnReadComplete(size_t bytes_read, size_t* next_read_size_hint) {
       if (!OnControlMessage(header->message_type, payload, payload_size, std::move(handles)))
         return false;
       did_dispatch_message = true;
-    } else if (delegate_) {
-      delegate_->OnChannelMessage(payload, payload_size, std::move(handles));
+    } else if (Delegate* delegate = delegate_.load()) {
+      delegate->OnChannelMessage(payload, payload_size, std::move(handles));
       did_dispatch_message = true;
     }
 
@@ -354,8 +354,8 @@ bool Channel::OnReadComplete(size_t bytes_read, size_t* next_read_size_hint) {
 }
 
 void Channel::OnError() {
-  if (delegate_)
-    delegate_->OnChannelError();
+  if (Delegate* delegate = delegate_.load())
+    delegate->OnChannelError();
 }
 
 bool Channel::OnControlMessage(Message::Header::MessageType /* message_type */,

@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <atomic>
 #include <memory>
 
 #include "base/memory/ref_counted.h"
@@ -165,7 +166,8 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
 
   class ReadBuffer;
 
-  Delegate* delegate_;
+  // Cleared by ShutDown on any thread while the I/O thread may read it.
+  std::atomic<Delegate*> delegate_;
   const std::unique_ptr<ReadBuffer> read_buffer_;
 };
 

@@ -179,9 +179,12 @@ TEST(ChannelMessageTest, TakeHandlesForTransportKeepsMachPortsDeclared) {
   const char* extra = static_cast<const char*>(message->extra_header());
   memcpy(&ports_header, extra, sizeof(ports_header));
   memcpy(&entry, extra + sizeof(ports_header), sizeof(entry));
-  EXPECT_EQ(1u, ports_header.num_ports);
-  EXPECT_EQ(1u, entry.index);
-  EXPECT_EQ(42u, entry.mach_port);
+  // Copied out: the packed fields are not aligned.
+  uint16_t num_ports = ports_header.num_ports, index = entry.index;
+  uint32_t mach_port = entry.mach_port;
+  EXPECT_EQ(1u, num_ports);
+  EXPECT_EQ(1u, index);
+  EXPECT_EQ(42u, mach_port);
 }
 
 class ChannelFramingTest : public testing::Test {
