@@ -268,12 +268,17 @@ bool SourceBufferStream::Append(const BufferQueue& buffers) {
 
   const DecodeTimestamp group_start =
       new_coded_frame_group_ ? coded_frame_group_start_time_ : kNoDecodeTimestamp();
-  // Eviction may have shortened the range a pending group was to extend
-  // beyond reach; the batch then starts a range of its own.
-  if (range_for_next_append_ != ranges_.end() &&
-      !(*range_for_next_append_)->CanAppendBuffersToEnd(buffers, group_start)) {
-    DVLOG(1) << __func__ << " " << TypeName() << ": range_for_next_append_ can't take the buffers";
-    range_for_next_append_ = ranges_.end();
+  // Eviction may have taken the part of the range a pending group was to
+  // extend, from either end; the batch then starts a range of its own.
+  if (range_for_next_append_ != ranges_.end()) {
+    const SourceBufferRange* range = *range_for_next_append_;
+    const DecodeTimestamp start =
+        group_start != kNoDecodeTimestamp() ? group_start : buffers.front()->GetDecodeTimestamp();
+    if (start < range->GetEndTimestamp() || !range->CanAppendBuffersToEnd(buffers, group_start)) {
+      DVLOG(1) << __func__ << " " << TypeName()
+               << ": range_for_next_append_ can't take the buffers";
+      range_for_next_append_ = ranges_.end();
+    }
   }
 
   if (range_for_next_append_ != ranges_.end()) {

@@ -2751,25 +2751,29 @@ TEST_F(SourceBufferStreamTest, GroupStartsInTheNearestRange) {
 // may see eviction take the range it was to extend.
 TEST_F(SourceBufferStreamTest, EvictionBeforeAPendingGroupAppends) {
   const struct {
+    int group_start_ms;
     int memory_limit;
     int media_time_ms;
     const char* ranges_after_gc;
+    const char* append;
     const char* ranges_after_append;
   } kCases[] = {
       // The whole range goes.
-      {1, 100, "{ }", "{ [45,65) }"},
+      {45, 1, 100, "{ }", "45K 55", "{ [45,65) }"},
       // Its end goes from the back, out of the group's reach.
-      {3, 0, "{ [0,30) }", "{ [0,30) [45,65) }"},
+      {45, 3, 0, "{ [0,30) }", "45K 55", "{ [0,30) [45,65) }"},
+      // Its front goes, up to a GOP after the group's start.
+      {5, 3, 40, "{ [30,60) }", "5K 15", "{ [5,60) }"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.memory_limit);
+    SCOPED_TRACE(c.append);
     stream_.reset(new SourceBufferStream(video_config_, media_log_));
     AppendGroup("0K 10 20 30K 40 50D10");
-    stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(45));
+    stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(c.group_start_ms));
     SetMemoryLimit(c.memory_limit);
     GarbageCollect(Ms(c.media_time_ms), 0);
     CheckExpectedRangesByTimestamp(c.ranges_after_gc);
-    AppendBuffers("45K 55", false, kNoTimestamp, false, true);
+    AppendBuffers(c.append, false, kNoTimestamp, false, true);
     CheckExpectedRangesByTimestamp(c.ranges_after_append);
   }
 }
