@@ -18,6 +18,7 @@
 #include "media/base/channel_layout.h"
 #include "media/base/media_log.h"
 #include "media/base/media_util.h"
+#include "media/base/mock_media_log.h"
 #include "media/base/sample_format.h"
 #include "media/base/test_helpers.h"
 #include "media/base/timestamp_constants.h"
@@ -804,6 +805,37 @@ TEST_F(FrameProcessorTest, NegativeDtsAfterOffsetFailsAppend) {
   EXPECT_FALSE(frame_processor_->ProcessFrames(buffer_queue_map, append_window_start_,
                                                append_window_end_, &timestamp_offset_));
   CheckExpectedRangesByTimestamp(audio_.get(), "{ }");
+}
+
+TEST(FrameProcessorPrerollTest, PrerollTooFarFromNextFrameIsDroppedWithLog) {
+  base::MessageLoop message_loop;
+  scoped_refptr<StrictMock<MockMediaLog>> media_log(new StrictMock<MockMediaLog>());
+  FrameProcessor frame_processor(base::Bind([](base::TimeDelta) {}), media_log);
+  AudioDecoderConfig config(kCodecVorbis, kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 1000,
+                            EmptyExtraData(), Unencrypted());
+  frame_processor.OnPossibleAudioConfigUpdate(config);
+  ChunkDemuxerStream stream(DemuxerStream::AUDIO, "1");
+  ASSERT_TRUE(stream.UpdateAudioConfig(config, media_log));
+  ASSERT_TRUE(frame_processor.AddTrack(1, &stream));
+
+  // The candidate ends one whole sample (1 ms) before the next frame.
+  StreamParser::BufferQueueMap buffer_queue_map;
+  for (int ms : {-10, 1}) {
+    const uint8_t data = 0;
+    scoped_refptr<StreamParserBuffer> buffer =
+        StreamParserBuffer::CopyFrom(&data, 1, true, DemuxerStream::AUDIO, 1);
+    buffer->set_timestamp(Milliseconds(ms));
+    buffer->set_duration(Milliseconds(10));
+    buffer_queue_map[1].push_back(buffer);
+  }
+  EXPECT_CALL(*media_log,
+              DoAddEventLogString(testing::HasSubstr(
+                  "Partial append window trimming dropping unused audio preroll buffer with PTS "
+                  "-10000us that ends too far (-1000us) from next buffer with PTS 1000us")));
+  base::TimeDelta timestamp_offset;
+  EXPECT_TRUE(frame_processor.ProcessFrames(buffer_queue_map, base::TimeDelta(),
+                                            kInfiniteDuration, &timestamp_offset));
+  EXPECT_FALSE(buffer_queue_map[1].back()->preroll_buffer());
 }
 
 INSTANTIATE_TEST_SUITE_P(SequenceMode, FrameProcessorTest, testing::Values(true));
