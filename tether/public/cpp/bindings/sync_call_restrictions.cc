@@ -9,40 +9,32 @@ namespace tether {
 
 namespace {
 
-class SyncCallSettings {
- public:
-  static SyncCallSettings* current() {
-    SyncCallSettings* result = g_sync_call_settings.Pointer()->Get();
-    if (!result) {
-      // Lives until process exit, as the thread-local slot does.
-      result = new SyncCallSettings();
-      g_sync_call_settings.Pointer()->Set(result);
-    }
-    return result;
-  }
-
-  bool allowed() const { return allowed_; }
-
- private:
-  SyncCallSettings() {
-    TetherResult result = TetherGetProperty(TETHER_PROPERTY_TYPE_SYNC_CALL_ALLOWED, &allowed_);
-    CHECK(TETHER_RESULT_OK == result);
-  }
-
-  static base::LazyInstance<base::ThreadLocalPointer<SyncCallSettings>>::Leaky
-      g_sync_call_settings;
-
-  bool allowed_ = true;
+// Per thread: whether the setting was read, and its value. Plain flags, so
+// a thread that ends leaves nothing behind.
+struct SyncCallSettings {
+  base::ThreadLocalBoolean read;
+  base::ThreadLocalBoolean allowed;
 };
 
-base::LazyInstance<base::ThreadLocalPointer<SyncCallSettings>>::Leaky
-    SyncCallSettings::g_sync_call_settings = LAZY_INSTANCE_INITIALIZER;
+base::LazyInstance<SyncCallSettings>::Leaky g_sync_call_settings = LAZY_INSTANCE_INITIALIZER;
+
+bool SyncCallsAllowedOnThisThread() {
+  SyncCallSettings& settings = g_sync_call_settings.Get();
+  if (!settings.read.Get()) {
+    bool allowed = true;
+    TetherResult result = TetherGetProperty(TETHER_PROPERTY_TYPE_SYNC_CALL_ALLOWED, &allowed);
+    CHECK(TETHER_RESULT_OK == result);
+    settings.allowed.Set(allowed);
+    settings.read.Set(true);
+  }
+  return settings.allowed.Get();
+}
 
 }  // namespace
 
 // static
 void SyncCallRestrictions::AssertSyncCallAllowed() {
-  if (!SyncCallSettings::current()->allowed()) {
+  if (!SyncCallsAllowedOnThisThread()) {
     LOG(FATAL) << "Tether sync calls are not allowed in this process because "
                   "they can lead to jank and deadlock. If you must make an "
                   "exception, please see "
