@@ -403,6 +403,8 @@ TEST_F(DecryptingAudioDecoderTest, KeyAdded_DuringPendingDecode) {
   base::RunLoop().RunUntilIdle();
 }
 
+namespace {
+
 // The states the Reset cases start from.
 enum DecoderState {
   kIdleAfterInitialization,
@@ -418,6 +420,8 @@ struct StateCase {
   // Whether a decode is outstanding in that state, to be answered ABORTED.
   bool decode_outstanding;
 };
+
+}  // namespace
 
 class DecryptingAudioDecoderStateTest : public DecryptingAudioDecoderTest,
                                         public testing::WithParamInterface<StateCase> {};

@@ -404,6 +404,8 @@ TEST_F(DecryptingDemuxerStreamTest, DemuxerRead_ConfigChanged) {
   EXPECT_FALSE(demuxer_stream_->audio_decoder_config().is_encrypted());
 }
 
+namespace {
+
 // The states the Reset_ and Destroy_ cases start from.
 enum StreamState {
   kIdleAfterInitialization,
@@ -419,6 +421,8 @@ struct StateCase {
   // Whether a read is outstanding in that state, to be answered aborted.
   bool read_outstanding;
 };
+
+}  // namespace
 
 class DecryptingDemuxerStreamStateTest : public DecryptingDemuxerStreamTest,
                                          public testing::WithParamInterface<StateCase> {

@@ -358,6 +358,8 @@ TEST_F(DecryptingVideoDecoderTest, KeyAdded_DuringPendingDecode) {
   base::RunLoop().RunUntilIdle();
 }
 
+namespace {
+
 // The states the Reset and Destroy cases start from.
 enum DecoderState {
   kIdleAfterInitialization,
@@ -373,6 +375,8 @@ struct StateCase {
   // Whether a decode is outstanding in that state, to be answered ABORTED.
   bool decode_outstanding;
 };
+
+}  // namespace
 
 class DecryptingVideoDecoderStateTest : public DecryptingVideoDecoderTest,
                                         public testing::WithParamInterface<StateCase> {

@@ -557,6 +557,8 @@ TEST_P(VideoFrameStreamTest, Reset_AfterEndOfStream) {
   ReadAllFrames();
 }
 
+namespace {
+
 // One step of a state-table case.
 struct Step {
   enum Op { INIT, READ, RESET, ISSUE_RESET, ENTER, SATISFY };
@@ -634,6 +636,8 @@ const StateCase kDestroyCases[] = {
      {kInit, Enter(F::DECODER_DECODE), Enter(F::DECODER_RESET), Satisfy(F::DECODER_DECODE)}},
     {"AfterRead_AfterReset", {kInit, kRead, kReset}},
 };
+
+}  // namespace
 
 typedef std::tuple<VideoFrameStreamTestParams, StateCase> StateTestParams;
 
