@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/bind.h"
+#include "base/callback_helpers.h"
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
@@ -24,17 +25,6 @@
 
 namespace media {
 
-namespace {
-
-// Leaves |*cb| null before the callback runs, so it runs at most once and a
-// re-entrant call sees it null.
-template <typename CB>
-CB TakeCallback(CB* cb) {
-  CB taken = std::move(*cb);
-  return taken;
-}
-
-}  // namespace
 
 ChunkDemuxerStream::ChunkDemuxerStream(Type type, MediaTrack::Id media_track_id)
     : type_(type),
@@ -58,7 +48,7 @@ void ChunkDemuxerStream::AbortReads() {
   base::AutoLock auto_lock(lock_);
   ChangeState_Locked(RETURNING_ABORT_FOR_READS);
   if (!read_cb_.is_null())
-    TakeCallback(&read_cb_).Run(kAborted, nullptr);
+    base::ResetAndReturn(&read_cb_).Run(kAborted, nullptr);
 }
 
 void ChunkDemuxerStream::CompletePendingReadIfPossible() {
@@ -75,7 +65,7 @@ void ChunkDemuxerStream::Shutdown() {
 
   // Pending reads end with end of stream.
   if (!read_cb_.is_null())
-    TakeCallback(&read_cb_).Run(DemuxerStream::kOk, StreamParserBuffer::CreateEOSBuffer());
+    base::ResetAndReturn(&read_cb_).Run(DemuxerStream::kOk, StreamParserBuffer::CreateEOSBuffer());
 }
 
 bool ChunkDemuxerStream::IsSeekWaitingForData() const {
@@ -232,7 +222,7 @@ void ChunkDemuxerStream::Read(const ReadCB& read_cb) {
 
   if (!enabled_) {
     DVLOG(1) << "Read from disabled stream, returning EOS";
-    TakeCallback(&read_cb_).Run(kOk, StreamParserBuffer::CreateEOSBuffer());
+    base::ResetAndReturn(&read_cb_).Run(kOk, StreamParserBuffer::CreateEOSBuffer());
     return;
   }
 
@@ -285,7 +275,7 @@ void ChunkDemuxerStream::set_enabled(bool enabled, base::TimeDelta timestamp) {
     stream_->Seek(timestamp);
   } else if (!read_cb_.is_null()) {
     DVLOG(1) << "Read from disabled stream, returning EOS";
-    TakeCallback(&read_cb_).Run(kOk, StreamParserBuffer::CreateEOSBuffer());
+    base::ResetAndReturn(&read_cb_).Run(kOk, StreamParserBuffer::CreateEOSBuffer());
   }
   if (!stream_status_change_cb_.is_null())
     stream_status_change_cb_.Run(this, enabled_, timestamp);
@@ -366,7 +356,7 @@ void ChunkDemuxerStream::CompletePendingReadIfPossible_Locked() {
       break;
   }
 
-  TakeCallback(&read_cb_).Run(status, buffer);
+  base::ResetAndReturn(&read_cb_).Run(status, buffer);
 }
 
 ChunkDemuxer::ReentrancyCheckedLock::ReentrancyCheckedLock() : owner_(base::kInvalidThreadId) {}
@@ -435,7 +425,7 @@ void ChunkDemuxer::Initialize(DemuxerHost* host,
 
   ChangeState_Locked(INITIALIZING);
 
-  TakeCallback(&open_cb_).Run();
+  base::ResetAndReturn(&open_cb_).Run();
 }
 
 void ChunkDemuxer::Stop() {
@@ -452,14 +442,14 @@ void ChunkDemuxer::Seek(base::TimeDelta time, const PipelineStatusCB& cb) {
 
   seek_cb_ = BindToCurrentLoop(cb);
   if (state_ != INITIALIZED && state_ != ENDED) {
-    TakeCallback(&seek_cb_).Run(PIPELINE_ERROR_INVALID_STATE);
+    base::ResetAndReturn(&seek_cb_).Run(PIPELINE_ERROR_INVALID_STATE);
     return;
   }
 
   if (cancel_next_seek_) {
     // The cancelling call already aborted the reads and moved the streams.
     cancel_next_seek_ = false;
-    TakeCallback(&seek_cb_).Run(PIPELINE_OK);
+    base::ResetAndReturn(&seek_cb_).Run(PIPELINE_OK);
     return;
   }
 
@@ -473,7 +463,7 @@ void ChunkDemuxer::Seek(base::TimeDelta time, const PipelineStatusCB& cb) {
     return;
   }
 
-  TakeCallback(&seek_cb_).Run(PIPELINE_OK);
+  base::ResetAndReturn(&seek_cb_).Run(PIPELINE_OK);
 }
 
 std::vector<DemuxerStream*> ChunkDemuxer::GetAllStreams() {
@@ -569,7 +559,7 @@ void ChunkDemuxer::CancelPendingSeek(base::TimeDelta seek_time) {
     return;
   }
 
-  TakeCallback(&seek_cb_).Run(PIPELINE_OK);
+  base::ResetAndReturn(&seek_cb_).Run(PIPELINE_OK);
 }
 
 ChunkDemuxer::Status ChunkDemuxer::AddId(const std::string& id,
@@ -777,7 +767,7 @@ bool ChunkDemuxer::AppendData(const std::string& id,
 
     // A seek that waited for this data can finish.
     if (old_waiting_for_data && !IsSeekWaitingForData_Locked() && !seek_cb_.is_null())
-      TakeCallback(&seek_cb_).Run(PIPELINE_OK);
+      base::ResetAndReturn(&seek_cb_).Run(PIPELINE_OK);
 
     ranges = GetBufferedRanges_Locked();
   }
@@ -802,7 +792,7 @@ void ChunkDemuxer::ResetParserState(const std::string& id,
                                           timestamp_offset);
   // Frames the parser released may complete a waiting seek.
   if (old_waiting_for_data && !IsSeekWaitingForData_Locked() && !seek_cb_.is_null())
-    TakeCallback(&seek_cb_).Run(PIPELINE_OK);
+    base::ResetAndReturn(&seek_cb_).Run(PIPELINE_OK);
 }
 
 void ChunkDemuxer::Remove(const std::string& id, base::TimeDelta start, base::TimeDelta end) {
@@ -933,7 +923,7 @@ void ChunkDemuxer::MarkEndOfStream(PipelineStatus status) {
   DecreaseDurationIfNecessary();
 
   if (old_waiting_for_data && !IsSeekWaitingForData_Locked() && !seek_cb_.is_null())
-    TakeCallback(&seek_cb_).Run(PIPELINE_OK);
+    base::ResetAndReturn(&seek_cb_).Run(PIPELINE_OK);
 }
 
 void ChunkDemuxer::UnmarkEndOfStream() {
@@ -960,7 +950,7 @@ void ChunkDemuxer::Shutdown() {
   ChangeState_Locked(SHUTDOWN);
 
   if (!seek_cb_.is_null())
-    TakeCallback(&seek_cb_).Run(PIPELINE_ERROR_ABORT);
+    base::ResetAndReturn(&seek_cb_).Run(PIPELINE_ERROR_ABORT);
 }
 
 void ChunkDemuxer::SetMemoryLimitsForTest(DemuxerStream::Type type, size_t memory_limit) {
@@ -1126,7 +1116,7 @@ void ChunkDemuxer::OnSourceInitDone(const std::string& source_id,
     duration_ = kInfiniteDuration;
 
   ChangeState_Locked(INITIALIZED);
-  TakeCallback(&init_cb_).Run(PIPELINE_OK);
+  base::ResetAndReturn(&init_cb_).Run(PIPELINE_OK);
 }
 
 // static

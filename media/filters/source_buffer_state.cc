@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/bind.h"
+#include "base/callback_helpers.h"
 #include "base/command_line.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
@@ -622,8 +623,7 @@ void SourceBufferState::OnSourceInitDone(const StreamParser::InitParameters& par
   DCHECK_EQ(state_, PENDING_PARSER_INIT);
   state_ = PARSER_INITIALIZED;
   auto_update_timestamp_offset_ = params.auto_update_timestamp_offset;
-  StreamParser::InitCB init_cb = std::move(init_cb_);
-  init_cb.Run(params);
+  base::ResetAndReturn(&init_cb_).Run(params);
 }
 
 }  // namespace media
