@@ -1,4 +1,6 @@
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -201,7 +203,7 @@ class DataPipeControlTest : public testing::Test {
   scoped_refptr<DataPipeConsumerDispatcher> consumer_;
 };
 
-TEST_F(DataPipeControlTest, OverclaimingOrWrongCommandsCloseThePeer) {
+TEST_F(DataPipeControlTest, OverclaimingClosesThePeer) {
   Send(DATA_WAS_WRITTEN, 5);
   EXPECT_EQ(5u, Available());
   EXPECT_FALSE(PeerClosed());
@@ -215,6 +217,36 @@ TEST_F(DataPipeControlTest, WrongCommandClosesThePeer) {
   Send(DATA_WAS_READ, 1);
   EXPECT_TRUE(PeerClosed());
   EXPECT_EQ(0u, Available());
+}
+
+TEST_F(DataPipeControlTest, ReceivedEndMustFitItsRegion) {
+  // A region of 4096 bytes that a peer claims holds a larger ring.
+  const struct {
+    uint32_t capacity;
+    bool accepted;
+  } kCases[] = {{4096, true}, {4097, false}, {1 << 20, false}};
+  for (const auto& c : kCases) {
+    int fd = memfd_create("ring", 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(0, ftruncate(fd, 4096));
+    ports::PortRef port, peer;
+    ASSERT_EQ(ports::OK, controller_->node()->CreatePortPair(&port, &peer));
+
+    DataPipeSerializedState state = {};
+    state.options = {sizeof(TetherCreateDataPipeOptions), 0, 1, c.capacity};
+    ports::PortName name = port.name();
+    PlatformHandle handle(fd);
+    scoped_refptr<DataPipeConsumerDispatcher> end =
+        DataPipeConsumerDispatcher::Deserialize(&state, sizeof(state), &name, 1, &handle, 1);
+    EXPECT_EQ(c.accepted, !!end) << c.capacity;
+    // Taken either way: the slot no longer owns it.
+    EXPECT_FALSE(handle.is_valid());
+    if (end)
+      end->Close();
+    else
+      controller_->ClosePort(port);
+    controller_->ClosePort(peer);
+  }
 }
 
 }  // namespace
