@@ -128,6 +128,19 @@ TetherHandle Core::AddDispatcher(const scoped_refptr<Dispatcher>& dispatcher) {
   return handles_.AddDispatcher(dispatcher);
 }
 
+TetherResult Core::AddNewDispatcher(const scoped_refptr<Dispatcher>& dispatcher,
+                                    TetherHandle* handle,
+                                    bool log_table_full) {
+  const TetherHandle new_handle = AddDispatcher(dispatcher);
+  if (new_handle == TETHER_HANDLE_INVALID) {
+    LOG_IF(ERROR, log_table_full) << "Handle table full";
+    dispatcher->Close();
+    return TETHER_RESULT_RESOURCE_EXHAUSTED;
+  }
+  *handle = new_handle;
+  return TETHER_RESULT_OK;
+}
+
 bool Core::AddDispatchersFromTransit(
     const std::vector<Dispatcher::DispatcherInTransit>& dispatchers,
     TetherHandle* handles) {
@@ -147,14 +160,9 @@ bool Core::AddDispatchersFromTransit(
 
 TetherResult Core::CreatePlatformHandleWrapper(ScopedPlatformHandle platform_handle,
                                                TetherHandle* wrapper_handle) {
-  scoped_refptr<Dispatcher> dispatcher = PlatformHandleDispatcher::Create(std::move(platform_handle));
-  const TetherHandle handle = AddDispatcher(dispatcher);
-  if (handle == TETHER_HANDLE_INVALID) {
-    dispatcher->Close();
-    return TETHER_RESULT_RESOURCE_EXHAUSTED;
-  }
-  *wrapper_handle = handle;
-  return TETHER_RESULT_OK;
+  // Closing a wrapper that found no handle closes the platform handle.
+  return AddNewDispatcher(PlatformHandleDispatcher::Create(std::move(platform_handle)),
+                          wrapper_handle, false);
 }
 
 TetherResult Core::PassWrappedPlatformHandle(TetherHandle wrapper_handle,
@@ -384,15 +392,7 @@ TetherResult Core::CreateWaitSet(TetherHandle* wait_set_handle) {
   if (!wait_set_handle)
     return TETHER_RESULT_INVALID_ARGUMENT;
 
-  scoped_refptr<WaitSetDispatcher> dispatcher = new WaitSetDispatcher();
-  const TetherHandle handle = AddDispatcher(dispatcher);
-  if (handle == TETHER_HANDLE_INVALID) {
-    LOG(ERROR) << "Handle table full";
-    dispatcher->Close();
-    return TETHER_RESULT_RESOURCE_EXHAUSTED;
-  }
-  *wait_set_handle = handle;
-  return TETHER_RESULT_OK;
+  return AddNewDispatcher(new WaitSetDispatcher(), wait_set_handle, true);
 }
 
 TetherResult Core::AddHandle(TetherHandle wait_set_handle,
@@ -633,61 +633,37 @@ TetherResult Core::WriteData(TetherHandle data_pipe_producer_handle,
                              const void* elements,
                              uint32_t* num_bytes,
                              TetherWriteDataFlags flags) {
-  RequestContext request_context;
-  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_producer_handle);
-  if (!dispatcher)
-    return TETHER_RESULT_INVALID_ARGUMENT;
-  return dispatcher->WriteData(elements, num_bytes, flags);
+  return Forward(data_pipe_producer_handle, &Dispatcher::WriteData, elements, num_bytes, flags);
 }
 
 TetherResult Core::BeginWriteData(TetherHandle data_pipe_producer_handle,
                                   void** buffer,
                                   uint32_t* buffer_num_bytes,
                                   TetherWriteDataFlags flags) {
-  RequestContext request_context;
-  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_producer_handle);
-  if (!dispatcher)
-    return TETHER_RESULT_INVALID_ARGUMENT;
-  return dispatcher->BeginWriteData(buffer, buffer_num_bytes, flags);
+  return Forward(data_pipe_producer_handle, &Dispatcher::BeginWriteData, buffer, buffer_num_bytes, flags);
 }
 
 TetherResult Core::EndWriteData(TetherHandle data_pipe_producer_handle,
                                 uint32_t num_bytes_written) {
-  RequestContext request_context;
-  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_producer_handle);
-  if (!dispatcher)
-    return TETHER_RESULT_INVALID_ARGUMENT;
-  return dispatcher->EndWriteData(num_bytes_written);
+  return Forward(data_pipe_producer_handle, &Dispatcher::EndWriteData, num_bytes_written);
 }
 
 TetherResult Core::ReadData(TetherHandle data_pipe_consumer_handle,
                             void* elements,
                             uint32_t* num_bytes,
                             TetherReadDataFlags flags) {
-  RequestContext request_context;
-  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_consumer_handle);
-  if (!dispatcher)
-    return TETHER_RESULT_INVALID_ARGUMENT;
-  return dispatcher->ReadData(elements, num_bytes, flags);
+  return Forward(data_pipe_consumer_handle, &Dispatcher::ReadData, elements, num_bytes, flags);
 }
 
 TetherResult Core::BeginReadData(TetherHandle data_pipe_consumer_handle,
                                  const void** buffer,
                                  uint32_t* buffer_num_bytes,
                                  TetherReadDataFlags flags) {
-  RequestContext request_context;
-  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_consumer_handle);
-  if (!dispatcher)
-    return TETHER_RESULT_INVALID_ARGUMENT;
-  return dispatcher->BeginReadData(buffer, buffer_num_bytes, flags);
+  return Forward(data_pipe_consumer_handle, &Dispatcher::BeginReadData, buffer, buffer_num_bytes, flags);
 }
 
 TetherResult Core::EndReadData(TetherHandle data_pipe_consumer_handle, uint32_t num_bytes_read) {
-  RequestContext request_context;
-  scoped_refptr<Dispatcher> dispatcher = GetDispatcher(data_pipe_consumer_handle);
-  if (!dispatcher)
-    return TETHER_RESULT_INVALID_ARGUMENT;
-  return dispatcher->EndReadData(num_bytes_read);
+  return Forward(data_pipe_consumer_handle, &Dispatcher::EndReadData, num_bytes_read);
 }
 
 TetherResult Core::CreateSharedBuffer(const TetherCreateSharedBufferOptions* options,
@@ -706,14 +682,7 @@ TetherResult Core::CreateSharedBuffer(const TetherCreateSharedBufferOptions* opt
     return result;
   }
 
-  const TetherHandle handle = AddDispatcher(dispatcher);
-  if (handle == TETHER_HANDLE_INVALID) {
-    LOG(ERROR) << "Handle table full";
-    dispatcher->Close();
-    return TETHER_RESULT_RESOURCE_EXHAUSTED;
-  }
-  *shared_buffer_handle = handle;
-  return TETHER_RESULT_OK;
+  return AddNewDispatcher(dispatcher, shared_buffer_handle, true);
 }
 
 TetherResult Core::DuplicateBufferHandle(TetherHandle buffer_handle,
@@ -729,14 +698,8 @@ TetherResult Core::DuplicateBufferHandle(TetherHandle buffer_handle,
   if (result != TETHER_RESULT_OK)
     return result;
 
-  const TetherHandle handle = AddDispatcher(new_dispatcher);
-  if (handle == TETHER_HANDLE_INVALID) {
-    LOG(ERROR) << "Handle table full";
-    new_dispatcher->Close();
-    return TETHER_RESULT_RESOURCE_EXHAUSTED;
-  }
-  *new_buffer_handle = handle;
-  return TETHER_RESULT_OK;
+  // The duplicated handle stays open whatever happens.
+  return AddNewDispatcher(new_dispatcher, new_buffer_handle, true);
 }
 
 TetherResult Core::MapBuffer(TetherHandle buffer_handle,
@@ -812,13 +775,7 @@ TetherResult Core::WrapPlatformSharedBufferHandle(const TetherPlatformHandle* pl
   if (result != TETHER_RESULT_OK)
     return result;
 
-  const TetherHandle wrapped = AddDispatcher(dispatcher);
-  if (wrapped == TETHER_HANDLE_INVALID) {
-    dispatcher->Close();
-    return TETHER_RESULT_RESOURCE_EXHAUSTED;
-  }
-  *tether_handle = wrapped;
-  return TETHER_RESULT_OK;
+  return AddNewDispatcher(dispatcher, tether_handle, false);
 }
 
 TetherResult Core::UnwrapPlatformSharedBufferHandle(TetherHandle tether_handle,

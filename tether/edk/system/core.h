@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/memory/ref_counted.h"
@@ -14,6 +15,7 @@
 #include "tether/edk/system/handle_signals_state.h"
 #include "tether/edk/system/handle_table.h"
 #include "tether/edk/system/mapping_table.h"
+#include "tether/edk/system/request_context.h"
 #include "tether/public/c/system/types.h"
 
 namespace tether {
@@ -162,6 +164,24 @@ class Core {
 
  private:
   scoped_refptr<Dispatcher> GetDispatcher(TetherHandle handle);
+
+  // Adds a dispatcher made for this call, closing it when no handle is left.
+  TetherResult AddNewDispatcher(const scoped_refptr<Dispatcher>& dispatcher,
+                                TetherHandle* handle,
+                                bool log_table_full);
+
+  // Looks |handle| up and runs |operation| on its dispatcher, inside a
+  // request context.
+  template <typename... Params, typename... Args>
+  TetherResult Forward(TetherHandle handle,
+                       TetherResult (Dispatcher::*operation)(Params...),
+                       Args&&... args) {
+    RequestContext request_context;
+    scoped_refptr<Dispatcher> dispatcher = GetDispatcher(handle);
+    if (!dispatcher)
+      return TETHER_RESULT_INVALID_ARGUMENT;
+    return (dispatcher.get()->*operation)(std::forward<Args>(args)...);
+  }
   // Both or neither: on failure both dispatchers are closed.
   TetherResult AddDispatcherPair(const scoped_refptr<Dispatcher>& dispatcher0,
                                  const scoped_refptr<Dispatcher>& dispatcher1,
