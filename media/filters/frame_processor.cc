@@ -427,6 +427,15 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
 
     base::TimeDelta frame_end_timestamp = presentation_timestamp + frame_duration;
 
+    // A saturated end is no time on the timeline; it would reach the
+    // duration as the infinite duration.
+    if (frame_end_timestamp == kInfiniteDuration) {
+      MEDIA_LOG(ERROR, media_log_) << frame->GetTypeName() << " frame at PTS "
+                                   << presentation_timestamp.InMicroseconds()
+                                   << "us ends beyond the representable time range";
+      return false;
+    }
+
     frame->set_timestamp(presentation_timestamp);
     frame->SetDecodeTimestamp(decode_timestamp);
 

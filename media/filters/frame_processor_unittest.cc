@@ -798,6 +798,16 @@ TEST_F(FrameProcessorTest, UpdateTrackIds) {
   CheckReadsThenReadStalls(audio_.get(), "0");
 }
 
+TEST_F(FrameProcessorTest, FrameEndingBeyondTimeRangeFailsAppend) {
+  // No duration callback may see the saturated end.
+  AddTestTracks(kHasAudioFlag);
+  StreamParser::BufferQueueMap buffer_queue_map;
+  buffer_queue_map[audio_id_] = StringToBufferQueue("0K", audio_id_, DemuxerStream::AUDIO);
+  buffer_queue_map[audio_id_].front()->set_timestamp(kInfiniteDuration - Milliseconds(5));
+  EXPECT_FALSE(frame_processor_->ProcessFrames(buffer_queue_map, append_window_start_,
+                                               append_window_end_, &timestamp_offset_));
+}
+
 TEST_F(FrameProcessorTest, NegativeDtsAfterOffsetFailsAppend) {
   AddTestTracks(kHasAudioFlag);
   StreamParser::BufferQueueMap buffer_queue_map;
