@@ -596,3 +596,73 @@ TEST_F(BindingsTest, ReportBadMessageTakesTheDispatchedMessage) {
 }  // namespace
 }  // namespace test
 }  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+TEST_F(AssociatedEndpointTest, SyncRequestOvertakesQueuedMessages) {
+  // Side B's master endpoint has no client yet, so a Ping for it holds up
+  // the queue.
+  ScopedInterfaceEndpointHandle b_master = router_b_->CreateLocalEndpointHandle(kMasterInterfaceId);
+  InterfaceEndpointClient a_master(router_a_->CreateLocalEndpointHandle(kMasterInterfaceId),
+                                   nullptr, nullptr, false, loop_.task_runner(), 0);
+  Echo::Proxy_ master_proxy(&a_master);
+  master_proxy.Ping(1);
+  RunUntilIdle();
+
+  EchoImpl impl;
+  Echo::Stub_ stub;
+  stub.set_sink(&impl);
+  InterfaceEndpointClient server(router_b_->CreateLocalEndpointHandle(id_), &stub,
+                                 std::unique_ptr<MessageReceiver>(new Echo::RequestValidator_),
+                                 true, loop_.task_runner(), Echo::Version_);
+  InterfaceEndpointClient client(std::move(kept_), nullptr,
+                                 std::unique_ptr<MessageReceiver>(new Echo::ResponseValidator_),
+                                 false, loop_.task_runner(), 0);
+  Echo::Proxy_ proxy(&client);
+  int32_t result = 0;
+  EXPECT_TRUE(proxy.EchoSync(4, &result));
+  EXPECT_EQ(8, result);
+  EXPECT_TRUE(impl.pings.empty());
+
+  // Once the master client attaches the held-up Ping follows.
+  EchoImpl master_impl;
+  Echo::Stub_ master_stub;
+  master_stub.set_sink(&master_impl);
+  InterfaceEndpointClient b_master_client(std::move(b_master), &master_stub, nullptr, false,
+                                          loop_.task_runner(), Echo::Version_);
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<int32_t>{1}, master_impl.pings);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+TEST_F(BindingsTest, ConnectorRaiseErrorReportsOnALaterTurn) {
+  MessagePipe pipe;
+  Connector connector(std::move(pipe.handle0), Connector::SINGLE_THREAD_SEND,
+                      loop_.task_runner());
+  int errors = 0;
+  connector.set_connection_error_handler(base::Bind([](int* errors) { ++*errors; }, &errors));
+  connector.RaiseError();
+  EXPECT_EQ(0, errors);
+  // The real peer sees the closure at once.
+  EXPECT_EQ(TETHER_RESULT_OK, pipe.handle1->Wait(TETHER_HANDLE_SIGNAL_PEER_CLOSED, 0));
+  // Writes before the report go to the stand-in and are dropped.
+  Message before = BuildEchoMessage(1, 0, 0);
+  EXPECT_TRUE(connector.Accept(&before));
+  RunUntilIdle();
+  EXPECT_EQ(1, errors);
+  Message after = BuildEchoMessage(1, 0, 0);
+  EXPECT_FALSE(connector.Accept(&after));
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
