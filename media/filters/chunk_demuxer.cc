@@ -850,6 +850,13 @@ void ChunkDemuxer::SetDuration(double duration) {
     return;
   }
 
+  // Ended streams take no new duration; the client unmarks end of stream
+  // first.
+  if (state_ == ENDED) {
+    MEDIA_LOG(ERROR, media_log_) << "SetDuration: end of stream was signalled; unmark it first";
+    return;
+  }
+
   if (duration == GetDuration_Locked())
     return;
 

@@ -218,7 +218,8 @@ class ChunkDemuxer : public Demuxer {
   // Seconds: NaN while unknown, +infinity when unbounded.
   double GetDuration();
   double GetDuration_Locked();
-  // |duration| must be a number >= 0; anything else is refused.
+  // |duration| must be a number >= 0 and end of stream not signalled;
+  // anything else is refused.
   void SetDuration(double duration);
 
   bool IsParsingMediaSegment(const std::string& id);

@@ -422,6 +422,8 @@ TEST_F(ChunkDemuxerTest, ClientArgumentsAreCheckedNotFatal) {
 
   demuxer_->MarkEndOfStream(PIPELINE_OK);
   EXPECT_FALSE(Append("frames 20"));
+  demuxer_->SetDuration(5);
+  EXPECT_EQ(0.02, demuxer_->GetDuration());
   EXPECT_EQ("{ [0,20) }", ToString(demuxer_->GetBufferedRanges()));
 }
 
