@@ -31,7 +31,10 @@ class NaluWriter {
     for (int i = len; i >= 0; --i)
       bits_.push_back((code >> i) & 1);
   }
-  void SE(int value) { UE(value > 0 ? 2 * value - 1 : -2 * value); }
+  void SE(int value) {
+    const int64_t v = value;
+    UE(static_cast<uint32_t>(v > 0 ? 2 * v - 1 : -2 * v));
+  }
 
   // Start code, header byte, the bits with a stop bit, emulation prevention.
   std::vector<uint8_t> Nalu(int nal_ref_idc, int nal_unit_type) const {

@@ -20,18 +20,19 @@ TEST(IvfParserTest, StreamFileParsing) {
   IvfParser parser;
   IvfFileHeader file_header = {};
 
+  // The headers are packed: the checks below read copies of their fields.
   EXPECT_TRUE(parser.Initialize(stream.data(), stream.length(), &file_header));
 
   // Check file header fields; see generate.sh.
   EXPECT_EQ(0, memcmp(file_header.signature, kIvfHeaderSignature, sizeof(file_header.signature)));
-  EXPECT_EQ(0, file_header.version);
-  EXPECT_EQ(sizeof(IvfFileHeader), file_header.header_size);
-  EXPECT_EQ(0x30385056u, file_header.fourcc);  // VP80
-  EXPECT_EQ(320u, file_header.width);
-  EXPECT_EQ(240u, file_header.height);
-  EXPECT_EQ(50u, file_header.timebase_denum);
-  EXPECT_EQ(2u, file_header.timebase_num);
-  EXPECT_EQ(250u, file_header.num_frames);
+  EXPECT_EQ(0, +file_header.version);
+  EXPECT_EQ(static_cast<int>(sizeof(IvfFileHeader)), +file_header.header_size);
+  EXPECT_EQ(0x30385056u, +file_header.fourcc);  // VP80
+  EXPECT_EQ(320, +file_header.width);
+  EXPECT_EQ(240, +file_header.height);
+  EXPECT_EQ(50u, +file_header.timebase_denum);
+  EXPECT_EQ(2u, +file_header.timebase_num);
+  EXPECT_EQ(250u, +file_header.num_frames);
 
   IvfFrameHeader frame_header;
   size_t num_parsed_frames = 0;
@@ -42,14 +43,14 @@ TEST(IvfParserTest, StreamFileParsing) {
 
     // Only check the first frame.
     if (num_parsed_frames == 1u) {
-      EXPECT_EQ(2678u, frame_header.frame_size);
-      EXPECT_EQ(0u, frame_header.timestamp);
+      EXPECT_EQ(2678u, +frame_header.frame_size);
+      EXPECT_EQ(0u, +frame_header.timestamp);
       EXPECT_EQ(static_cast<ptrdiff_t>(sizeof(IvfFileHeader) + sizeof(IvfFrameHeader)),
                 payload - stream.data());
     }
   }
 
-  EXPECT_EQ(file_header.num_frames, num_parsed_frames);
+  EXPECT_EQ(+file_header.num_frames, num_parsed_frames);
 }
 
 TEST(IvfParserTest, TruncatedInput) {
@@ -72,8 +73,8 @@ TEST(IvfParserTest, TruncatedInput) {
   data.insert(data.end(), 5, 0);
   ASSERT_TRUE(parser.Initialize(data.data(), data.size(), &file_header));
   ASSERT_TRUE(parser.ParseNextFrame(&frame_header, &payload));
-  EXPECT_EQ(3u, frame_header.frame_size);
-  EXPECT_EQ(7u, frame_header.timestamp);
+  EXPECT_EQ(3u, +frame_header.frame_size);
+  EXPECT_EQ(7u, +frame_header.timestamp);
   EXPECT_EQ(0xa, payload[0]);
   EXPECT_FALSE(parser.ParseNextFrame(&frame_header, &payload));
 
