@@ -82,6 +82,8 @@ bool StreamParserTestBase::OnNewConfig(std::unique_ptr<MediaTracks> tracks,
                                        const StreamParser::TextTrackConfigMap& /* text_config */) {
   DVLOG(1) << __func__ << ": got " << tracks->tracks().size() << " tracks";
   EXPECT_EQ(tracks->tracks().size(), 1u);
+  if (tracks->tracks().empty())
+    return true;
   const auto& track = tracks->tracks()[0];
   EXPECT_EQ(track->type(), MediaTrack::Audio);
   audio_track_id_ = track->bytestream_track_id();
