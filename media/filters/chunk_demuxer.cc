@@ -900,8 +900,10 @@ bool ChunkDemuxer::IsParsingMediaSegment(const std::string& id) {
 void ChunkDemuxer::MarkEndOfStream(PipelineStatus status) {
   DVLOG(1) << "MarkEndOfStream(" << status << ")";
   AutoLock auto_lock(lock_);
-  DCHECK_NE(state_, WAITING_FOR_INIT);
-  DCHECK_NE(state_, ENDED);
+  if (state_ == WAITING_FOR_INIT || state_ == ENDED) {
+    MEDIA_LOG(ERROR, media_log_) << "MarkEndOfStream: called in state " << state_;
+    return;
+  }
 
   if (state_ == SHUTDOWN || state_ == PARSE_ERROR)
     return;
@@ -936,7 +938,10 @@ void ChunkDemuxer::MarkEndOfStream(PipelineStatus status) {
 void ChunkDemuxer::UnmarkEndOfStream() {
   DVLOG(1) << "UnmarkEndOfStream()";
   AutoLock auto_lock(lock_);
-  DCHECK_EQ(state_, ENDED);
+  if (state_ != ENDED) {
+    MEDIA_LOG(ERROR, media_log_) << "UnmarkEndOfStream: end of stream was not signalled";
+    return;
+  }
 
   ChangeState_Locked(INITIALIZED);
 

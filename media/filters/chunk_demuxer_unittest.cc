@@ -424,7 +424,11 @@ TEST_F(ChunkDemuxerTest, ClientArgumentsAreCheckedNotFatal) {
   EXPECT_FALSE(Append("frames 20"));
   demuxer_->SetDuration(5);
   EXPECT_EQ(0.02, demuxer_->GetDuration());
-  EXPECT_EQ("{ [0,20) }", ToString(demuxer_->GetBufferedRanges()));
+  demuxer_->MarkEndOfStream(PIPELINE_OK);
+  demuxer_->UnmarkEndOfStream();
+  demuxer_->UnmarkEndOfStream();
+  EXPECT_TRUE(Append("frames 20"));
+  EXPECT_EQ("{ [0,30) }", ToString(demuxer_->GetBufferedRanges()));
 }
 
 TEST_F(ChunkDemuxerTest, HugeAppendIsRefused) {
