@@ -313,6 +313,36 @@ TEST_F(NodeControllerTest, BatchesOfFourOrMoreAreCounted) {
   controller.ClosePort(b);
 }
 
+void Increment(int* count) {
+  ++*count;
+}
+
+TEST_F(NodeControllerTest, ShutdownCallbackRunsOnceNothingWaitsOnAnotherNode) {
+  NodeController controller(nullptr);
+  ports::PortRef a, b, remote;
+  ASSERT_EQ(ports::OK, controller.node()->CreatePortPair(&a, &b));
+  // A port on its way to a node that never answers holds the shutdown.
+  ASSERT_EQ(ports::OK, controller.node()->CreateUninitializedPort(&remote));
+  ASSERT_EQ(ports::OK, controller.node()->InitializePort(remote, ports::NodeName(9, 9),
+                                                         ports::PortName(9, 9)));
+  std::unique_ptr<PortsMessage> carrier = PortsMessage::NewUserMessage(0, 1, 0);
+  carrier->mutable_ports()[0] = a.name();
+  ASSERT_EQ(ports::OK, controller.SendMessage(remote, std::move(carrier)));
+
+  int runs = 0;
+  controller.RequestShutdown(base::Bind(&Increment, &runs));
+  EXPECT_EQ(0, runs);
+
+  // Losing that node lets the buffering port go.
+  controller.node()->LostConnectionToNode(ports::NodeName(9, 9));
+  controller.AcceptIncomingMessages();
+  EXPECT_EQ(1, runs);
+  controller.AcceptIncomingMessages();
+  EXPECT_EQ(1, runs);
+  controller.ClosePort(b);
+  controller.ClosePort(remote);
+}
+
 // Two nodes of this process connected over a socket pair.
 class TwoNodesTest : public NodeControllerTest {
  protected:
