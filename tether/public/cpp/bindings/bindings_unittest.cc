@@ -666,3 +666,42 @@ TEST_F(BindingsTest, ConnectorRaiseErrorReportsOnALaterTurn) {
 }  // namespace
 }  // namespace test
 }  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+TEST_F(AssociatedEndpointTest, AnEndpointOnAnotherThreadSendsThroughTheSharedPipe) {
+  EchoImpl impl;
+  Echo::Stub_ stub;
+  stub.set_sink(&impl);
+  InterfaceEndpointClient server(router_b_->CreateLocalEndpointHandle(id_), &stub,
+                                 std::unique_ptr<MessageReceiver>(new Echo::RequestValidator_),
+                                 false, loop_.task_runner(), Echo::Version_);
+
+  base::Thread thread("sender");
+  ASSERT_TRUE(thread.Start());
+  base::RunLoop run_loop;
+  thread.task_runner()->PostTask(
+      FROM_HERE, base::Bind(
+                     [](ScopedInterfaceEndpointHandle* handle,
+                        scoped_refptr<base::SingleThreadTaskRunner> main_runner,
+                        const base::Closure& quit) {
+                       InterfaceEndpointClient client(std::move(*handle), nullptr, nullptr,
+                                                      false, base::ThreadTaskRunnerHandle::Get(),
+                                                      0);
+                       Echo::Proxy_ proxy(&client);
+                       proxy.Ping(7);
+                       proxy.Ping(8);
+                       main_runner->PostTask(FROM_HERE, quit);
+                     },
+                     &kept_, loop_.task_runner(), run_loop.QuitClosure()));
+  run_loop.Run();
+  thread.Stop();
+  RunUntilIdle();
+  EXPECT_EQ((std::vector<int32_t>{7, 8}), impl.pings);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether

@@ -3,6 +3,7 @@
 
 #include <stddef.h>
 
+#include <atomic>
 #include <memory>
 
 #include "base/callback.h"
@@ -100,7 +101,8 @@ class Connector : public MessageReceiver {
   MessageReceiver* incoming_receiver_ = nullptr;
   scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   std::unique_ptr<Watcher> handle_watcher_;
-  bool error_ = false;
+  // Read by senders on other threads without the lock.
+  std::atomic<bool> error_{false};
   bool drop_writes_ = false;
   // Only with MULTI_THREAD_SEND; guards |message_pipe_| and |drop_writes_|.
   std::unique_ptr<base::Lock> lock_;
