@@ -260,9 +260,14 @@ class ChannelPosix : public Channel,
       base::MessageLoop::current()->RemoveDestructionObserver(this);
     read_watcher_.reset();
     write_watcher_.reset();
-    if (leak_handle_on_shutdown_)
-      ignore_result(handle_.release());
-    handle_.reset();
+    {
+      // A late Write finds the channel closed instead of a dead socket.
+      base::AutoLock lock(write_lock_);
+      writes_rejected_ = true;
+      if (leak_handle_on_shutdown_)
+        ignore_result(handle_.release());
+      handle_.reset();
+    }
     {
       base::AutoLock lock(sent_handles_lock_);
       for (PlatformHandle& handle : sent_handles_)
