@@ -439,7 +439,10 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
     frame->set_timestamp(presentation_timestamp);
     frame->SetDecodeTimestamp(decode_timestamp);
 
+    // Only key frames are trimmed; a non-key frame from the parser is kept
+    // or dropped whole.
     if (track_buffer->stream()->supports_partial_append_window_trimming() &&
+        frame->is_key_frame() &&
         HandlePartialAppendWindowTrimming(append_window_start, append_window_end, frame)) {
       decode_timestamp = frame->GetDecodeTimestamp();
       presentation_timestamp = frame->timestamp();

@@ -808,6 +808,14 @@ TEST_F(FrameProcessorTest, FrameEndingBeyondTimeRangeFailsAppend) {
                                                append_window_end_, &timestamp_offset_));
 }
 
+TEST_F(FrameProcessorTest, NonKeyAudioFrameAtWindowStartIsDroppedWhole) {
+  AddTestTracks(kHasAudioFlag);
+  append_window_start_ = Milliseconds(5);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(20)));
+  ProcessFrames("0 10K", "");
+  CheckReadsThenReadStalls(audio_.get(), "10");
+}
+
 TEST_F(FrameProcessorTest, NegativeDtsAfterOffsetFailsAppend) {
   AddTestTracks(kHasAudioFlag);
   StreamParser::BufferQueueMap buffer_queue_map;
