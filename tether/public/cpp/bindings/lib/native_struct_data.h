@@ -10,18 +10,16 @@ namespace tether {
 namespace internal {
 
 // A legacy pickle carried as an array of bytes.
-class NativeStruct_Data {
- public:
+struct NativeStruct_Data {
   static bool Validate(const void* data, ValidationContext* validation_context) {
     const ContainerValidateParams validate_params(0, false, nullptr);
     return Array_Data<uint8_t>::Validate(data, validation_context, &validate_params);
   }
 
- private:
   NativeStruct_Data() = delete;
   ~NativeStruct_Data() = delete;
 
-  ArrayHeader header_;
+  ArrayHeader header;
 };
 
 static_assert(sizeof(NativeStruct_Data) == sizeof(ArrayHeader), "a native struct is an array");
