@@ -131,8 +131,8 @@ void SourceBufferStream::OnStartOfCodedFrameGroup(DecodeTimestamp coded_frame_gr
              << (range_for_next_append_ == ranges_.end() ? "be in a new range"
                                                          : "overlap an existing range");
   } else if (last_range != ranges_.end()) {
-    // The first range the time belongs to may be an earlier one whose fudge
-    // room reaches it; the group goes on in the range it was appending to.
+    // A range whose group began in the gap after the last append may hold
+    // the time too; the group goes on in the range it was appending to.
     DCHECK((*last_range)->BelongsToRange(coded_frame_group_start_time));
     range_for_next_append_ = last_range;
     DVLOG(3) << __func__ << " next appended buffers will continue range unless "
