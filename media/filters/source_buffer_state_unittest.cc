@@ -133,6 +133,19 @@ class SourceBufferStateTest : public ::testing::Test {
     MediaTracksUpdatedMock(tracks);
   }
 
+  // The accepted first segment of the renumbering tests.
+  void AppendOpusAudio1Vp9Video2(const std::unique_ptr<SourceBufferState>& sbs) {
+  std::unique_ptr<MediaTracks> tracks(new MediaTracks());
+  AddAudioTrack(tracks, kCodecOpus, 1);
+  AddVideoTrack(tracks, kCodecVP9, 2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "opus")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp9")));
+  EXPECT_CALL(*this, MediaTracksUpdatedMock(_));
+  EXPECT_TRUE(AppendDataAndReportTracks(sbs, std::move(tracks)));
+  }
+
   // Finishes parser initialization after an accepted first segment.
   void CompleteInit(bool auto_update_timestamp_offset) {
     StreamParser::InitParameters params(kInfiniteDuration);
@@ -288,15 +301,7 @@ TEST_F(SourceBufferStateTest, DuplicateBytestreamTrackIdsRejected) {
 TEST_F(SourceBufferStateTest, TrackIdsChangeInSecondInitSegment) {
   std::unique_ptr<SourceBufferState> sbs = CreateAndInitSourceBufferState("opus,vp9");
 
-  std::unique_ptr<MediaTracks> tracks(new MediaTracks());
-  AddAudioTrack(tracks, kCodecOpus, 1);
-  AddVideoTrack(tracks, kCodecVP9, 2);
-  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "opus")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp9")));
-  EXPECT_CALL(*this, MediaTracksUpdatedMock(_));
-  EXPECT_TRUE(AppendDataAndReportTracks(sbs, std::move(tracks)));
+  AppendOpusAudio1Vp9Video2(sbs);
 
   // With one track per type any renumbering maps onto the same streams.
   std::unique_ptr<MediaTracks> tracks2(new MediaTracks());
@@ -310,15 +315,7 @@ TEST_F(SourceBufferStateTest, TrackIdsChangeInSecondInitSegment) {
 TEST_F(SourceBufferStateTest, TrackIdsSwappedInSecondInitSegment) {
   std::unique_ptr<SourceBufferState> sbs = CreateAndInitSourceBufferState("opus,vp9");
 
-  std::unique_ptr<MediaTracks> tracks(new MediaTracks());
-  AddAudioTrack(tracks, kCodecOpus, 1);
-  AddVideoTrack(tracks, kCodecVP9, 2);
-  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "opus")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp9")));
-  EXPECT_CALL(*this, MediaTracksUpdatedMock(_));
-  EXPECT_TRUE(AppendDataAndReportTracks(sbs, std::move(tracks)));
+  AppendOpusAudio1Vp9Video2(sbs);
 
   // The tracks keep their demuxer ids.
   std::unique_ptr<MediaTracks> tracks2(new MediaTracks());
