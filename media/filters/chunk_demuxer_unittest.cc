@@ -393,6 +393,21 @@ TEST_F(ChunkDemuxerTest, SeekStates) {
   base::RunLoop().RunUntilIdle();
 }
 
+TEST_F(ChunkDemuxerTest, CancelPendingSeekAfterShutdownAbortsReads) {
+  InitializeFully();
+  DemuxerStream* stream = demuxer_->GetAllStreams()[0];
+  demuxer_->Shutdown();
+  demuxer_->CancelPendingSeek(base::TimeDelta());
+
+  DemuxerStream::Status status = DemuxerStream::kOk;
+  stream->Read(base::Bind(
+      [](DemuxerStream::Status* out, DemuxerStream::Status status,
+         const scoped_refptr<DecoderBuffer>&) { *out = status; },
+      &status));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(DemuxerStream::kAborted, status);
+}
+
 TEST_F(ChunkDemuxerTest, ClientArgumentsAreCheckedNotFatal) {
   InitializeFully();
   EXPECT_TRUE(Append("frames 0 10"));
