@@ -705,3 +705,30 @@ TEST_F(AssociatedEndpointTest, AnEndpointOnAnotherThreadSendsThroughTheSharedPip
 }  // namespace
 }  // namespace test
 }  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+TEST_F(AssociatedEndpointTest, AssociationEventsArePostedAndDroppedWithTheHandle) {
+  std::vector<ScopedInterfaceEndpointHandle::AssociationEvent> events;
+  auto record = base::Bind(
+      [](std::vector<ScopedInterfaceEndpointHandle::AssociationEvent>* events,
+         ScopedInterfaceEndpointHandle::AssociationEvent event) { events->push_back(event); },
+      &events);
+  kept_.SetAssociationEventHandler(record);
+  EXPECT_TRUE(events.empty());  // never from inside the call
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<ScopedInterfaceEndpointHandle::AssociationEvent>{
+                ScopedInterfaceEndpointHandle::ASSOCIATED},
+            events);
+
+  kept_.SetAssociationEventHandler(record);
+  kept_.reset();
+  RunUntilIdle();
+  EXPECT_EQ(1u, events.size());
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
