@@ -14,6 +14,7 @@
 #include "tether/public/cpp/bindings/binding.h"
 #include "tether/public/cpp/bindings/connector.h"
 #include "tether/public/cpp/bindings/interface_ptr.h"
+#include "tether/public/cpp/bindings/lib/array_internal.h"
 #include "tether/public/cpp/bindings/lib/control_message_handler.h"
 #include "tether/public/cpp/bindings/lib/message_builder.h"
 #include "tether/public/cpp/bindings/lib/multiplex_router.h"
@@ -727,6 +728,42 @@ TEST_F(AssociatedEndpointTest, AssociationEventsArePostedAndDroppedWithTheHandle
   kept_.reset();
   RunUntilIdle();
   EXPECT_EQ(1u, events.size());
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+TEST_F(BindingsTest, DestroyingAMessageClosesItsHandlesOnce) {
+  TetherHandle buffer = TETHER_HANDLE_INVALID;
+  ASSERT_EQ(TETHER_RESULT_OK, TetherCreateSharedBuffer(nullptr, 8, &buffer));
+  {
+    Message message = BuildEchoMessage(1, 0, 0);
+    message.mutable_handles()->push_back(Handle(buffer));
+    message.mutable_handles()->push_back(Handle());
+  }
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(buffer));
+}
+
+TEST_F(AssociatedEndpointTest, EveryReceivedIdIsConsumedEvenAfterAFailure) {
+  ScopedInterfaceEndpointHandle taken = router_b_->CreateLocalEndpointHandle(id_);
+  internal::MessageBuilder builder(1, 0, 0, 2);
+  Message* message = builder.message();
+  auto* ids = internal::Array_Data<uint32_t>::New(2, builder.buffer());
+  ids->storage()[0] = kInvalidInterfaceId;
+  ids->storage()[1] = id_;
+  message->header_v2()->payload_interface_ids.Set(ids);
+
+  EXPECT_FALSE(message->DeserializeAssociatedEndpointHandles(router_b_.get()));
+  ASSERT_EQ(2u, message->associated_endpoint_handles()->size());
+  EXPECT_FALSE((*message->associated_endpoint_handles())[0].is_valid());
+  EXPECT_FALSE((*message->associated_endpoint_handles())[1].is_valid());
+  EXPECT_EQ(kInvalidInterfaceId, ids->storage()[0]);
+  EXPECT_EQ(kInvalidInterfaceId, ids->storage()[1]);
 }
 
 }  // namespace
