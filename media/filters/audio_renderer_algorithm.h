@@ -49,6 +49,8 @@ class AudioRendererAlgorithm {
 
   int frames_buffered() const { return audio_buffer_.frames(); }
 
+  const std::vector<bool>& channel_mask_for_testing() const { return channel_mask_; }
+
  private:
   // Runs one step of WSOLA; false when there is too little input.
   bool RunOneWsolaIteration(double playback_rate);
