@@ -87,6 +87,29 @@ TetherResult PlatformHandleToRecord(ScopedPlatformHandle handle, TetherPlatformH
   return TETHER_RESULT_INVALID_ARGUMENT;
 }
 
+// The dispatchers of one wait. Most waits are on one handle, which is kept
+// inline so that they allocate nothing.
+class WaitDispatchers {
+ public:
+  explicit WaitDispatchers(uint32_t num_handles) {
+    if (num_handles > 1)
+      rest_.reserve(num_handles - 1);
+  }
+
+  void push_back(scoped_refptr<Dispatcher> dispatcher) {
+    if (!first_)
+      first_ = std::move(dispatcher);
+    else
+      rest_.push_back(std::move(dispatcher));
+  }
+
+  Dispatcher* operator[](uint32_t i) const { return i == 0 ? first_.get() : rest_[i - 1].get(); }
+
+ private:
+  scoped_refptr<Dispatcher> first_;
+  DispatcherVector rest_;
+};
+
 }  // namespace
 
 Core::Core() = default;
@@ -249,8 +272,7 @@ TetherResult Core::WaitManyInternal(const TetherHandle* handles,
   if (result_index)
     CHECK(*result_index == static_cast<uint32_t>(-1));
 
-  DispatcherVector dispatchers;
-  dispatchers.reserve(num_handles);
+  WaitDispatchers dispatchers(num_handles);
   for (uint32_t i = 0; i < num_handles; ++i) {
     scoped_refptr<Dispatcher> dispatcher = GetDispatcher(handles[i]);
     if (!dispatcher) {
