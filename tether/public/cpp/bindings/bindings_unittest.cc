@@ -769,3 +769,27 @@ TEST_F(AssociatedEndpointTest, EveryReceivedIdIsConsumedEvenAfterAFailure) {
 }  // namespace
 }  // namespace test
 }  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+TEST_F(BindingsTest, ResettingAPointerDropsItsPendingReplyAndClosesThePipe) {
+  InterfacePtr<Echo> ptr;
+  EchoImpl impl;
+  Binding<Echo> binding(&impl, MakeRequest(&ptr));
+  bool binding_error = false;
+  binding.set_connection_error_handler(
+      base::Bind([](bool* error) { *error = true; }, &binding_error));
+  bool replied = false;
+  ptr->Echo_(1, base::Bind([](bool* replied, int32_t) { *replied = true; }, &replied));
+  ptr.Bind(InterfacePtrInfo<Echo>());
+  EXPECT_FALSE(ptr.is_bound());
+  RunUntilIdle();
+  EXPECT_FALSE(replied);
+  EXPECT_TRUE(binding_error);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
