@@ -1,0 +1,23 @@
+#include "media/audio/audio_device_description.h"
+
+namespace media {
+
+const char AudioDeviceDescription::kDefaultDeviceId[] = "default";
+
+// static
+bool AudioDeviceDescription::IsDefaultDevice(const std::string& device_id) {
+  return device_id.empty() || device_id == kDefaultDeviceId;
+}
+
+// static
+bool AudioDeviceDescription::UseSessionIdToSelectDevice(int session_id,
+                                                        const std::string& device_id) {
+  return session_id && device_id.empty();
+}
+
+AudioDeviceDescription::AudioDeviceDescription(const std::string& device_name,
+                                               const std::string& unique_id,
+                                               const std::string& group_id)
+    : device_name(device_name), unique_id(unique_id), group_id(group_id) {}
+
+}  // namespace media
