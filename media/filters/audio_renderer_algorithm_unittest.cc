@@ -98,29 +98,27 @@ class AudioRendererAlgorithmTest : public testing::Test {
       scoped_refptr<AudioBuffer> buffer;
       switch (sample_format_) {
         case kSampleFormatU8:
-          buffer = MakeAudioBuffer<uint8_t>(sample_format_, channel_layout_,
-                                            ChannelLayoutToChannelCount(channel_layout_),
-                                            samples_per_second_, 1, 1, kFrameSize,
-                                            kNoTimestamp);
+          buffer = MakeRampBuffer<uint8_t>();
           break;
         case kSampleFormatS16:
-          buffer = MakeAudioBuffer<int16_t>(sample_format_, channel_layout_,
-                                            ChannelLayoutToChannelCount(channel_layout_),
-                                            samples_per_second_, 1, 1, kFrameSize,
-                                            kNoTimestamp);
+          buffer = MakeRampBuffer<int16_t>();
           break;
         case kSampleFormatS32:
-          buffer = MakeAudioBuffer<int32_t>(sample_format_, channel_layout_,
-                                            ChannelLayoutToChannelCount(channel_layout_),
-                                            samples_per_second_, 1, 1, kFrameSize,
-                                            kNoTimestamp);
+          buffer = MakeRampBuffer<int32_t>();
           break;
         default:
-          NOTREACHED() << "Unrecognized format " << sample_format_;
+          CHECK(false) << "Unrecognized format " << sample_format_;
       }
       algorithm_.EnqueueBuffer(buffer);
       frames_enqueued_ += kFrameSize;
     }
+  }
+
+  template <typename T>
+  scoped_refptr<AudioBuffer> MakeRampBuffer() {
+    return MakeAudioBuffer<T>(sample_format_, channel_layout_,
+                              ChannelLayoutToChannelCount(channel_layout_), samples_per_second_,
+                              1, 1, kFrameSize, kNoTimestamp);
   }
 
   // Pulls |total_frames_requested| frames in chunks and checks the output is

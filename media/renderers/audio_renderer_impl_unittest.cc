@@ -528,6 +528,37 @@ TEST_F(AudioRendererImplTest, ChannelMask) {
     ASSERT_TRUE(mask[ch]) << ch;
 }
 
+// The sink was set up for one format: a change nothing converts is an error.
+TEST_F(AudioRendererImplTest, MidstreamConfigChangeWithoutSupportIsAnError) {
+  ConfigureBasicRenderer(hardware_params_);
+  Initialize();
+  renderer_->SetMediaTime(base::TimeDelta());
+  renderer_->StartPlaying();
+  WaitForPendingRead();
+
+  EXPECT_CALL(*this, OnError(PIPELINE_ERROR_DECODE));
+  DeliverBuffer(DecodeStatus::OK,
+                MakeAudioBuffer<float>(kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, kChannels,
+                                       kInputSampleRate * 2, 1.0f, 0.0f, 256,
+                                       base::TimeDelta()));
+}
+
+// A decoded layout the mixing rules cannot handle is an error, not a crash.
+TEST_F(AudioRendererImplTest, MidstreamUnmixableLayoutIsAnError) {
+  ConfigureConfigChangeRenderer(AudioParameters(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                                                CHANNEL_LAYOUT_7_1, kOutputSampleRate,
+                                                kBitsPerSample, 1024));
+  Initialize();
+  renderer_->SetMediaTime(base::TimeDelta());
+  renderer_->StartPlaying();
+  WaitForPendingRead();
+
+  EXPECT_CALL(*this, OnError(PIPELINE_ERROR_DECODE));
+  DeliverBuffer(DecodeStatus::OK,
+                MakeAudioBuffer<float>(kSampleFormatPlanarF32, CHANNEL_LAYOUT_DISCRETE, 3,
+                                       kInputSampleRate, 1.0f, 0.0f, 256, base::TimeDelta()));
+}
+
 TEST_F(AudioRendererImplTest, Underflow_Flush) {
   Initialize();
   Preroll();
