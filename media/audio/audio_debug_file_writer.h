@@ -1,0 +1,61 @@
+#ifndef MEDIA_AUDIO_AUDIO_DEBUG_FILE_WRITER_H_
+#define MEDIA_AUDIO_AUDIO_DEBUG_FILE_WRITER_H_
+
+#include <stdint.h>
+
+#include <memory>
+
+#include "base/files/file.h"
+#include "base/files/file_path.h"
+#include "base/macros.h"
+#include "base/memory/ref_counted.h"
+#include "base/single_thread_task_runner.h"
+#include "base/threading/sequence_checker.h"
+#include "media/base/audio_bus.h"
+#include "media/base/audio_parameters.h"
+
+namespace media {
+
+// Records a copy of an audio stream into a 16-bit PCM WAV file. The client
+// only posts work; every file operation runs on the file task runner.
+class AudioDebugFileWriter {
+ public:
+  AudioDebugFileWriter(const AudioParameters& params,
+                       scoped_refptr<base::SingleThreadTaskRunner> file_task_runner);
+  // Ends a recording in progress as Stop() does; may run on any sequence.
+  ~AudioDebugFileWriter();
+
+  void Start(const base::FilePath& file);
+  void Stop();
+  // Drops `data` while no recording is started.
+  void Write(std::unique_ptr<AudioBus> data);
+  // True between Start() and Stop(): lets callers skip copying audio.
+  bool WillWrite() const;
+
+ private:
+  class AudioFileWriter;
+
+  // Posts the deletion to the file task runner, so that it runs after every
+  // task already queued for the writer.
+  struct OnFileTaskRunnerDeleter {
+    OnFileTaskRunnerDeleter();
+    explicit OnFileTaskRunnerDeleter(scoped_refptr<base::SingleThreadTaskRunner> task_runner);
+    OnFileTaskRunnerDeleter(OnFileTaskRunnerDeleter&&);
+    OnFileTaskRunnerDeleter& operator=(OnFileTaskRunnerDeleter&&);
+    ~OnFileTaskRunnerDeleter();
+    void operator()(const AudioFileWriter* writer) const;
+    scoped_refptr<base::SingleThreadTaskRunner> task_runner;
+  };
+  using AudioFileWriterUniquePtr = std::unique_ptr<AudioFileWriter, OnFileTaskRunnerDeleter>;
+
+  AudioFileWriterUniquePtr file_writer_;
+  const AudioParameters params_;
+  base::SequenceChecker client_sequence_checker_;
+  const scoped_refptr<base::SingleThreadTaskRunner> file_task_runner_;
+
+  DISALLOW_COPY_AND_ASSIGN(AudioDebugFileWriter);
+};
+
+}  // namespace media
+
+#endif  // MEDIA_AUDIO_AUDIO_DEBUG_FILE_WRITER_H_
