@@ -648,7 +648,8 @@ TetherResult Core::CreateDataPipe(const TetherCreateDataPipeOptions* options,
   scoped_refptr<Dispatcher> consumer = new DataPipeConsumerDispatcher(
       GetNodeController(), port1, ring_buffer, create_options, true, pipe_id);
 
-  return AddDispatcherPair(producer, consumer, data_pipe_producer_handle, data_pipe_consumer_handle);
+  return AddDispatcherPair(producer, consumer, data_pipe_producer_handle,
+                           data_pipe_consumer_handle);
 }
 
 TetherResult Core::WriteData(TetherHandle data_pipe_producer_handle,
@@ -662,7 +663,8 @@ TetherResult Core::BeginWriteData(TetherHandle data_pipe_producer_handle,
                                   void** buffer,
                                   uint32_t* buffer_num_bytes,
                                   TetherWriteDataFlags flags) {
-  return Forward(data_pipe_producer_handle, &Dispatcher::BeginWriteData, buffer, buffer_num_bytes, flags);
+  return Forward(data_pipe_producer_handle, &Dispatcher::BeginWriteData, buffer,
+                 buffer_num_bytes, flags);
 }
 
 TetherResult Core::EndWriteData(TetherHandle data_pipe_producer_handle,
@@ -681,7 +683,8 @@ TetherResult Core::BeginReadData(TetherHandle data_pipe_consumer_handle,
                                  const void** buffer,
                                  uint32_t* buffer_num_bytes,
                                  TetherReadDataFlags flags) {
-  return Forward(data_pipe_consumer_handle, &Dispatcher::BeginReadData, buffer, buffer_num_bytes, flags);
+  return Forward(data_pipe_consumer_handle, &Dispatcher::BeginReadData, buffer,
+                 buffer_num_bytes, flags);
 }
 
 TetherResult Core::EndReadData(TetherHandle data_pipe_consumer_handle, uint32_t num_bytes_read) {
@@ -787,8 +790,8 @@ TetherResult Core::WrapPlatformSharedBufferHandle(const TetherPlatformHandle* pl
     return result;
 
   const bool read_only = flags & TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_READ_ONLY;
-  scoped_refptr<PlatformSharedBuffer> buffer(
-      PlatformSharedBuffer::CreateFromPlatformHandle(size, read_only, ScopedPlatformHandle(handle)));
+  scoped_refptr<PlatformSharedBuffer> buffer(PlatformSharedBuffer::CreateFromPlatformHandle(
+      size, read_only, ScopedPlatformHandle(handle)));
   if (!buffer)
     return TETHER_RESULT_UNKNOWN;
 

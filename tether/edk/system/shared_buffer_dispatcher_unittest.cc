@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include "base/sys_info.h"
+#include "gtest/gtest.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/public/c/system/functions.h"
 #include "tether/public/c/system/thunks.h"
-#include "gtest/gtest.h"
 
 namespace tether {
 namespace edk {
@@ -114,10 +114,10 @@ TEST(SharedBufferDispatcherTest, ReadOnlyDuplicateSeesWritesAndCannotWrite) {
   EXPECT_STREQ("shared", static_cast<const char*>(read_mapping->GetBase()));
 
   // The read-only side's pages refuse writes.
-  EXPECT_NE(0, mprotect(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(
-                                                    read_mapping->GetBase()) &
-                                                ~(base::SysInfo::VMAllocationGranularity() - 1)),
-                        100, PROT_READ | PROT_WRITE));
+  EXPECT_NE(0,
+            mprotect(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(read_mapping->GetBase()) &
+                                             ~(base::SysInfo::VMAllocationGranularity() - 1)),
+                     100, PROT_READ | PROT_WRITE));
 
   // A read-only duplicate of a read-only buffer shares it.
   scoped_refptr<Dispatcher> again;
@@ -209,8 +209,8 @@ TEST_F(SharedBufferSerializationTest, RefusesMalformedStates) {
       {&oversized, sizeof(oversized), &handle_, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(SharedBufferDispatcher::Deserialize(c.state, c.num_bytes, nullptr, 0,
-                                                     c.handles, c.num_handles));
+    EXPECT_FALSE(SharedBufferDispatcher::Deserialize(c.state, c.num_bytes, nullptr, 0, c.handles,
+                                                     c.num_handles));
   }
 }
 
@@ -223,9 +223,9 @@ TEST(SharedBufferWrapTest, WrapRefusesARegionSmallerThanDeclared) {
                                        static_cast<uint64_t>(handle.release().handle)};
   const TetherSystemThunks thunks = MakeSystemThunks();
   TetherHandle wrapped = TETHER_HANDLE_INVALID;
-  EXPECT_EQ(TETHER_RESULT_UNKNOWN, thunks.WrapPlatformSharedBufferHandle(
-                                       &record, 8192, TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_NONE,
-                                       &wrapped));
+  EXPECT_EQ(TETHER_RESULT_UNKNOWN,
+            thunks.WrapPlatformSharedBufferHandle(
+                &record, 8192, TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_NONE, &wrapped));
 }
 
 TEST(SharedBufferWrapTest, WrapAndUnwrapKeepSizeAndAccess) {

@@ -145,7 +145,8 @@ static_assert(sizeof(struct TetherHandleSignalsState) == 8, "TetherHandleSignals
 static_assert(sizeof(struct TetherCreateDataPipeOptions) == 16, "data pipe options are 16 bytes");
 static_assert(sizeof(struct TetherCreateSharedBufferOptions) == 8, "buffer options are 8 bytes");
 static_assert(alignof(struct TetherCreateSharedBufferOptions) == 8, "buffer options align to 8");
-static_assert(sizeof(struct TetherDuplicateBufferHandleOptions) == 8, "duplicate options are 8 bytes");
+static_assert(sizeof(struct TetherDuplicateBufferHandleOptions) == 8,
+              "duplicate options are 8 bytes");
 static_assert(sizeof(struct TetherPlatformHandle) == 16, "TetherPlatformHandle is 16 bytes");
 
 #endif  // TETHER_PUBLIC_C_SYSTEM_TYPES_H_

@@ -16,6 +16,7 @@
 #include "tether/public/cpp/bindings/interface_ptr.h"
 #include "tether/public/cpp/bindings/lib/array_internal.h"
 #include "tether/public/cpp/bindings/lib/control_message_handler.h"
+#include "tether/public/cpp/bindings/lib/interface_serialization.h"
 #include "tether/public/cpp/bindings/lib/message_builder.h"
 #include "tether/public/cpp/bindings/lib/multiplex_router.h"
 #include "tether/public/cpp/bindings/lib/validation_errors.h"
@@ -788,6 +789,52 @@ TEST_F(BindingsTest, ResettingAPointerDropsItsPendingReplyAndClosesThePipe) {
   RunUntilIdle();
   EXPECT_FALSE(replied);
   EXPECT_TRUE(binding_error);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace tether
+
+namespace tether {
+namespace test {
+namespace {
+
+TEST_F(BindingsTest, InterfaceEndsTravelThroughASerializationContext) {
+  internal::SerializationContext sender;
+  InterfacePtr<Echo> ptr;
+  EchoImpl impl;
+  Binding<Echo> binding(&impl, MakeRequest(&ptr));
+  internal::Interface_Data ptr_data;
+  internal::SerializeInterfacePtr(std::move(ptr), &ptr_data, &sender);
+  EXPECT_EQ(0u, ptr_data.handle.value);
+
+  AssociatedInterfacePtrInfo<Echo> info;
+  AssociatedInterfaceRequest<Echo> request = MakeRequest(&info);
+  internal::AssociatedInterface_Data info_data;
+  internal::SerializeAssociatedInterfacePtrInfo(std::move(info), &info_data, &sender);
+  EXPECT_EQ(0u, info_data.handle);
+  internal::AssociatedInterface_Data none_data;
+  internal::SerializeAssociatedInterfacePtrInfo(AssociatedInterfacePtrInfo<Echo>(), &none_data,
+                                                &sender);
+  EXPECT_EQ(internal::kInvalidHandleIndex, none_data.handle);
+
+  // The receiving side takes the same pieces back by index.
+  internal::SerializationContext receiver;
+  std::vector<Handle> handles;
+  sender.handles.Swap(&handles);
+  receiver.handles.Swap(&handles);
+  receiver.associated_endpoint_handles.swap(sender.associated_endpoint_handles);
+
+  InterfacePtr<Echo> received;
+  ASSERT_TRUE(internal::DeserializeInterfacePtr(&ptr_data, &received, &receiver));
+  AssociatedInterfacePtrInfo<Echo> received_info;
+  ASSERT_TRUE(
+      internal::DeserializeAssociatedInterfacePtrInfo(&info_data, &received_info, &receiver));
+  EXPECT_TRUE(received_info.handle().pending_association());
+
+  received->Ping(9);
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<int32_t>{9}, impl.pings);
 }
 
 }  // namespace

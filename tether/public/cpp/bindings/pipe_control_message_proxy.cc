@@ -9,8 +9,7 @@ namespace tether {
 
 namespace pc = pipe_control::internal;
 
-PipeControlMessageProxy::PipeControlMessageProxy(MessageReceiver* receiver)
-    : receiver_(receiver) {}
+PipeControlMessageProxy::PipeControlMessageProxy(MessageReceiver* receiver) : receiver_(receiver) {}
 
 void PipeControlMessageProxy::NotifyPeerEndpointClosed(
     InterfaceId id,
@@ -23,8 +22,8 @@ void PipeControlMessageProxy::NotifyPeerEndpointClosed(
 Message PipeControlMessageProxy::ConstructPeerEndpointClosedMessage(
     InterfaceId id,
     const base::Optional<DisconnectReason>& reason) {
-  size_t payload_size =
-      sizeof(pc::RunOrClosePipeMessageParams_Data) + sizeof(pc::PeerAssociatedEndpointClosedEvent_Data);
+  size_t payload_size = sizeof(pc::RunOrClosePipeMessageParams_Data) +
+                        sizeof(pc::PeerAssociatedEndpointClosedEvent_Data);
   if (reason) {
     payload_size += sizeof(pc::DisconnectReason_Data) +
                     internal::Align(sizeof(internal::ArrayHeader) + reason->description.size());

@@ -90,7 +90,8 @@ struct AssociatedInterface_Data {
   uint32_t handle;
   uint32_t version;
 };
-static_assert(sizeof(AssociatedInterface_Data) == 8, "a serialized associated interface is 8 bytes");
+static_assert(sizeof(AssociatedInterface_Data) == 8,
+              "a serialized associated interface is 8 bytes");
 
 #pragma pack(pop)
 

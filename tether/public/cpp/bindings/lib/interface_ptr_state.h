@@ -68,8 +68,7 @@ class InterfacePtrState {
     swap(other->version_, version_);
   }
 
-  void Bind(InterfacePtrInfo<Interface> info,
-            scoped_refptr<base::SingleThreadTaskRunner> runner) {
+  void Bind(InterfacePtrInfo<Interface> info, scoped_refptr<base::SingleThreadTaskRunner> runner) {
     DCHECK(!router_);
     DCHECK(!endpoint_client_);
     DCHECK(!proxy_);
@@ -82,7 +81,9 @@ class InterfacePtrState {
     runner_ = std::move(runner);
   }
 
-  bool HasAssociatedInterfaces() const { return router_ ? router_->HasAssociatedEndpoints() : false; }
+  bool HasAssociatedInterfaces() const {
+    return router_ ? router_->HasAssociatedEndpoints() : false;
+  }
 
   bool has_pending_callbacks() const {
     return endpoint_client_ && endpoint_client_->has_pending_responders();
@@ -108,8 +109,7 @@ class InterfacePtrState {
   InterfacePtrInfo<Interface> PassInterface() {
     endpoint_client_.reset();
     proxy_.reset();
-    ScopedMessagePipeHandle handle =
-        router_ ? router_->PassMessagePipe() : std::move(handle_);
+    ScopedMessagePipeHandle handle = router_ ? router_->PassMessagePipe() : std::move(handle_);
     router_ = nullptr;
     runner_ = nullptr;
     const uint32_t version = version_;
@@ -129,8 +129,7 @@ class InterfacePtrState {
     if (!handle_.is_valid())
       return;
 
-    router_ = new MultiplexRouter(std::move(handle_), RouterConfigFor<Interface>(), true,
-                                  runner_);
+    router_ = new MultiplexRouter(std::move(handle_), RouterConfigFor<Interface>(), true, runner_);
     router_->SetMasterInterfaceName(Interface::Name_);
     endpoint_client_.reset(new InterfaceEndpointClient(
         router_->CreateLocalEndpointHandle(kMasterInterfaceId), nullptr,

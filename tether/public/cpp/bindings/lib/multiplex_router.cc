@@ -80,8 +80,8 @@ class MultiplexRouter::InterfaceEndpoint : public base::RefCounted<InterfaceEndp
       return;
     EnsureEventMessagePipeExists();
     event_signalled_ = true;
-    TetherResult result = WriteMessageRaw(sync_message_event_sender_.get(), nullptr, 0, nullptr,
-                                          0, TETHER_WRITE_MESSAGE_FLAG_NONE);
+    TetherResult result = WriteMessageRaw(sync_message_event_sender_.get(), nullptr, 0, nullptr, 0,
+                                          TETHER_WRITE_MESSAGE_FLAG_NONE);
     DCHECK_EQ(TETHER_RESULT_OK, result);
   }
 
@@ -253,10 +253,10 @@ MultiplexRouter::MultiplexRouter(ScopedMessagePipeHandle message_pipe,
     : set_interface_id_namespace_bit_(set_interface_id_namespace_bit),
       task_runner_(runner),
       filters_(this),
-      connector_(std::move(message_pipe),
-                 config == MULTI_INTERFACE ? Connector::MULTI_THREAD_SEND
-                                           : Connector::SINGLE_THREAD_SEND,
-                 std::move(runner)),
+      connector_(
+          std::move(message_pipe),
+          config == MULTI_INTERFACE ? Connector::MULTI_THREAD_SEND : Connector::SINGLE_THREAD_SEND,
+          std::move(runner)),
       lock_(config == MULTI_INTERFACE ? new base::Lock : nullptr),
       control_message_handler_(this),
       control_message_proxy_(&connector_) {
@@ -458,10 +458,9 @@ bool MultiplexRouter::Accept(Message* message) {
   scoped_refptr<MultiplexRouter> protector(this);
   MayAutoLock locker(lock_.get());
 
-  const ClientCallBehavior client_call_behavior =
-      connector_.during_sync_handle_watcher_callback()
-          ? ALLOW_DIRECT_CLIENT_CALLS_FOR_SYNC_MESSAGES
-          : ALLOW_DIRECT_CLIENT_CALLS;
+  const ClientCallBehavior client_call_behavior = connector_.during_sync_handle_watcher_callback()
+                                                      ? ALLOW_DIRECT_CLIENT_CALLS_FOR_SYNC_MESSAGES
+                                                      : ALLOW_DIRECT_CLIENT_CALLS;
 
   MessageWrapper message_wrapper(this, std::move(*message));
   // A non-empty queue keeps the order: the message goes behind it.
@@ -588,8 +587,8 @@ bool MultiplexRouter::ProcessFirstSyncMessageForEndpoint(InterfaceId id) {
   // ProcessTasks counts it as done.
   MessageWrapper message_wrapper = std::move(task->message_wrapper);
 
-  bool processed =
-      ProcessIncomingMessage(&message_wrapper, ALLOW_DIRECT_CLIENT_CALLS_FOR_SYNC_MESSAGES, nullptr);
+  bool processed = ProcessIncomingMessage(&message_wrapper,
+                                          ALLOW_DIRECT_CLIENT_CALLS_FOR_SYNC_MESSAGES, nullptr);
   DCHECK(processed);
 
   // Delivery released the lock; the queue may have changed.

@@ -80,9 +80,9 @@ void ReportValidationError(ValidationContext* context,
     if (!g_suppress_logging)
       LOG(ERROR) << "Invalid message: " << ValidationErrorToString(error);
     if (context->message()) {
-      context->message()->NotifyBadMessage(base::StringPrintf("Validation failed for %s [%s]",
-                                                              context->description().as_string().c_str(),
-                                                              ValidationErrorToString(error)));
+      context->message()->NotifyBadMessage(base::StringPrintf(
+          "Validation failed for %s [%s]", context->description().as_string().c_str(),
+          ValidationErrorToString(error)));
     }
   }
 }
@@ -110,8 +110,7 @@ std::string MakeMessageWithExpectedArraySize(const char* message, size_t size, s
   return base::StringPrintf("%s: array size - %zu; expected size - %zu", message, size, expected);
 }
 
-ValidationErrorObserverForTesting::ValidationErrorObserverForTesting(
-    const base::Closure& callback)
+ValidationErrorObserverForTesting::ValidationErrorObserverForTesting(const base::Closure& callback)
     : callback_(callback) {
   DCHECK(!g_validation_error_observer);
   g_validation_error_observer = this;
