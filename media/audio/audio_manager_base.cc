@@ -3,7 +3,8 @@
 #include "base/command_line.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
-#include "media/audio/audio_output_dispatcher.h"
+#include "media/audio/audio_output_dispatcher_impl.h"
+#include "media/audio/audio_output_proxy.h"
 #include "media/audio/fake_audio_output_stream.h"
 
 namespace media {
@@ -16,6 +17,22 @@ const int kDefaultMaxInputStreams = 32;
 const int kMaxInputChannels = 3;
 
 const char kAudioBufferSizeSwitch[] = "audio-buffer-size";
+
+// Idle physical streams are kept this long so that clients reopening at
+// once do not reopen the device.
+const int kCloseDelaySeconds = 5;
+
+// |params| in another format, every other field kept.
+AudioParameters WithFormat(const AudioParameters& params, AudioParameters::Format format) {
+  AudioParameters result(format, params.channel_layout(), params.sample_rate(),
+                         params.bits_per_sample(), params.frames_per_buffer());
+  if (params.channel_layout() == CHANNEL_LAYOUT_DISCRETE)
+    result.set_channels_for_discrete(params.channels());
+  result.set_effects(params.effects());
+  result.set_mic_positions(params.mic_positions());
+  result.set_latency_tag(params.latency_tag());
+  return result;
+}
 
 }  // namespace
 
@@ -118,10 +135,41 @@ AudioOutputStream* AudioManagerBase::MakeAudioOutputStream(const AudioParameters
 AudioOutputStream* AudioManagerBase::MakeAudioOutputStreamProxy(const AudioParameters& params,
                                                                 const std::string& device_id) {
   CHECK(GetTaskRunner()->BelongsToCurrentThread());
-  NOTIMPLEMENTED();
-  (void)params;
-  (void)device_id;
-  return nullptr;
+  const std::string output_device_id =
+      AudioDeviceDescription::IsDefaultDevice(device_id) ? GetDefaultOutputDeviceID() : device_id;
+
+  AudioParameters output_params(params);
+  if (params.format() == AudioParameters::AUDIO_PCM_LOW_LATENCY) {
+    output_params = GetPreferredOutputStreamParameters(output_device_id, params);
+    if (output_params.IsValid()) {
+      // A device effect survives only when it was asked for.
+      if (output_params.effects() != params.effects())
+        output_params.set_effects(params.effects() & output_params.effects());
+    } else {
+      LOG(ERROR) << "Invalid audio output parameters received; using fake "
+                 << "audio path. Channels: " << output_params.channels() << ", "
+                 << "Sample Rate: " << output_params.sample_rate() << ", "
+                 << "Bits Per Sample: " << output_params.bits_per_sample()
+                 << ", Frames Per Buffer: " << output_params.frames_per_buffer();
+      output_params = WithFormat(params, AudioParameters::AUDIO_FAKE);
+    }
+  }
+
+  for (const auto& entry : output_dispatchers_) {
+    if (entry->input_params.Equals(params) && entry->output_params.Equals(output_params) &&
+        entry->output_device_id == output_device_id) {
+      return entry->dispatcher->CreateStreamProxy();
+    }
+  }
+
+  std::unique_ptr<DispatcherParams> entry(
+      new DispatcherParams(params, output_params, output_device_id));
+  const base::TimeDelta close_delay = base::TimeDelta::FromSeconds(kCloseDelaySeconds);
+  entry->dispatcher.reset(
+      new AudioOutputDispatcherImpl(this, output_params, output_device_id, close_delay));
+  AudioOutputDispatcher* dispatcher = entry->dispatcher.get();
+  output_dispatchers_.push_back(std::move(entry));
+  return dispatcher->CreateStreamProxy();
 }
 
 AudioInputStream* AudioManagerBase::MakeAudioInputStream(const AudioParameters& params,

@@ -193,6 +193,26 @@ TEST_F(AudioManagerTest, FakeManagerParameters) {
   EXPECT_FALSE(manager_->HasAudioOutputDevices());
 }
 
+TEST_F(AudioManagerTest, ProxiesShareADispatcherPerConfiguration) {
+  AudioOutputStream* empty_id = manager_->MakeAudioOutputStreamProxy(FakeParams(), "");
+  AudioOutputStream* default_id = manager_->MakeAudioOutputStreamProxy(FakeParams(), "default");
+  ASSERT_TRUE(empty_id->Open());
+  ASSERT_TRUE(default_id->Open());
+  // Two open proxies of one dispatcher share one physical stream.
+  EXPECT_EQ(1, manager_->output_stream_count());
+
+  const AudioParameters other_size(AudioParameters::AUDIO_FAKE, CHANNEL_LAYOUT_STEREO, 44100, 16,
+                                   256);
+  AudioOutputStream* other = manager_->MakeAudioOutputStreamProxy(other_size, "");
+  ASSERT_TRUE(other->Open());
+  EXPECT_EQ(2, manager_->output_stream_count());
+
+  // Closed proxies keep their idle streams until the dispatchers go.
+  empty_id->Close();
+  default_id->Close();
+  other->Close();
+}
+
 TEST(AudioManagerUserBufferSizeTest, ParsesOnlyNonNegativeNumbers) {
   base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
   const base::CommandLine saved = *command_line;

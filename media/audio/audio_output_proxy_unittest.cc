@@ -1,0 +1,359 @@
+#include "media/audio/audio_output_proxy.h"
+
+#include <memory>
+#include <string>
+
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/threading/thread_task_runner_handle.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "media/audio/audio_manager_base.h"
+#include "media/audio/audio_output_dispatcher_impl.h"
+#include "media/audio/fake_audio_log_factory.h"
+#include "media/audio/fake_audio_output_stream.h"
+
+using ::testing::_;
+using ::testing::Mock;
+using ::testing::Return;
+
+namespace media {
+namespace {
+
+const int kCloseDelayMs = 10;
+
+class MockAudioOutputStream : public AudioOutputStream {
+ public:
+  MockAudioOutputStream(AudioManagerBase* manager, const AudioParameters& params)
+      : fake_output_stream_(FakeAudioOutputStream::MakeFakeStream(manager, params)) {}
+
+  // The fake stream was never counted by the manager: delete it directly.
+  ~MockAudioOutputStream() override { delete fake_output_stream_; }
+
+  void Start(AudioSourceCallback* callback) override {
+    start_called_ = true;
+    fake_output_stream_->Start(callback);
+  }
+  void Stop() override {
+    stop_called_ = true;
+    fake_output_stream_->Stop();
+  }
+
+  MOCK_METHOD0(Open, bool());
+  MOCK_METHOD1(SetVolume, void(double volume));
+  MOCK_METHOD1(GetVolume, void(double* volume));
+  MOCK_METHOD0(Close, void());
+
+  bool start_called() const { return start_called_; }
+  bool stop_called() const { return stop_called_; }
+
+ private:
+  bool start_called_ = false;
+  bool stop_called_ = false;
+  AudioOutputStream* fake_output_stream_;
+};
+
+class MockAudioManager : public AudioManagerBase {
+ public:
+  MockAudioManager()
+      : AudioManagerBase(base::ThreadTaskRunnerHandle::Get(), base::ThreadTaskRunnerHandle::Get(),
+                         &fake_audio_log_factory_) {}
+  ~MockAudioManager() override { Shutdown(); }
+
+  MOCK_METHOD0(HasAudioOutputDevices, bool());
+  MOCK_METHOD0(HasAudioInputDevices, bool());
+  MOCK_METHOD0(GetName, const char*());
+  MOCK_METHOD3(MakeAudioOutputStream,
+               AudioOutputStream*(const AudioParameters&, const std::string&,
+                                  const LogCallback&));
+  MOCK_METHOD2(MakeLinearOutputStream,
+               AudioOutputStream*(const AudioParameters&, const LogCallback&));
+  MOCK_METHOD3(MakeLowLatencyOutputStream,
+               AudioOutputStream*(const AudioParameters&, const std::string&,
+                                  const LogCallback&));
+  MOCK_METHOD3(MakeLinearInputStream,
+               AudioInputStream*(const AudioParameters&, const std::string&,
+                                 const LogCallback&));
+  MOCK_METHOD3(MakeLowLatencyInputStream,
+               AudioInputStream*(const AudioParameters&, const std::string&,
+                                 const LogCallback&));
+  MOCK_METHOD2(GetPreferredOutputStreamParameters,
+               AudioParameters(const std::string&, const AudioParameters&));
+
+ private:
+  FakeAudioLogFactory fake_audio_log_factory_;
+};
+
+class MockAudioSourceCallback : public AudioOutputStream::AudioSourceCallback {
+ public:
+  int OnMoreData(base::TimeDelta, base::TimeTicks, int, AudioBus* dest) override {
+    dest->Zero();
+    return dest->frames();
+  }
+  MOCK_METHOD1(OnError, void(AudioOutputStream* stream));
+};
+
+}  // namespace
+
+// Each scenario takes the dispatcher under test, so the resampler's fixture
+// runs the same ones.
+class AudioOutputProxyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    params_ = AudioParameters(AudioParameters::AUDIO_PCM_LINEAR, CHANNEL_LAYOUT_STEREO, 8000, 16,
+                              2048);
+    InitDispatcher(base::TimeDelta::FromMilliseconds(kCloseDelayMs));
+  }
+
+  void TearDown() override { base::RunLoop().RunUntilIdle(); }
+
+  virtual void InitDispatcher(base::TimeDelta close_delay) {
+    owned_dispatcher_.reset(
+        new AudioOutputDispatcherImpl(&manager_, params_, std::string(), close_delay));
+  }
+
+  virtual void OnStart() {}
+
+  MockAudioManager& manager() { return manager_; }
+
+  void RunUntilStreamClosed(MockAudioOutputStream* stream) {
+    base::RunLoop run_loop;
+    EXPECT_CALL(*stream, Close()).WillOnce(::testing::Invoke([&] { run_loop.Quit(); }));
+    run_loop.Run();
+  }
+
+  void ExpectStream(MockAudioOutputStream* stream, int set_volume_calls) {
+    EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _)).WillOnce(Return(stream));
+    EXPECT_CALL(*stream, Open()).WillOnce(Return(true));
+    EXPECT_CALL(*stream, SetVolume(_)).Times(set_volume_calls);
+  }
+
+  void CloseAndWaitForCloseTimer(AudioOutputProxy* proxy, MockAudioOutputStream* stream) {
+    proxy->Close();
+    Mock::VerifyAndClear(stream);
+    RunUntilStreamClosed(stream);
+  }
+
+  void OpenAndClose(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 0);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy->Open());
+    CloseAndWaitForCloseTimer(proxy, &stream);
+  }
+
+  void CreateAndWait(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 0);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy->Open());
+    RunUntilStreamClosed(&stream);
+    proxy->Close();
+    EXPECT_FALSE(stream.stop_called());
+    EXPECT_FALSE(stream.start_called());
+  }
+
+  void StartAndStop(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 1);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy->Open());
+    proxy->Start(&callback_);
+    OnStart();
+    proxy->Stop();
+    CloseAndWaitForCloseTimer(proxy, &stream);
+    EXPECT_TRUE(stream.stop_called());
+    EXPECT_TRUE(stream.start_called());
+  }
+
+  void CloseAfterStop(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 1);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy->Open());
+    proxy->Start(&callback_);
+    OnStart();
+    proxy->Stop();
+    RunUntilStreamClosed(&stream);
+    proxy->Close();
+    EXPECT_TRUE(stream.stop_called());
+    EXPECT_TRUE(stream.start_called());
+  }
+
+  void TwoStreams(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 0);
+    AudioOutputProxy* proxy1 = dispatcher->CreateStreamProxy();
+    AudioOutputProxy* proxy2 = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy1->Open());
+    EXPECT_TRUE(proxy2->Open());
+    proxy1->Close();
+    CloseAndWaitForCloseTimer(proxy2, &stream);
+    EXPECT_FALSE(stream.stop_called());
+    EXPECT_FALSE(stream.start_called());
+  }
+
+  void OneStream_TwoPlays(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 2);
+    AudioOutputProxy* proxy1 = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy1->Open());
+    proxy1->Start(&callback_);
+    OnStart();
+    proxy1->Stop();
+
+    AudioOutputProxy* proxy2 = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy2->Open());
+    proxy2->Start(&callback_);
+    OnStart();
+    proxy2->Stop();
+
+    proxy1->Close();
+    CloseAndWaitForCloseTimer(proxy2, &stream);
+    EXPECT_TRUE(stream.stop_called());
+    EXPECT_TRUE(stream.start_called());
+  }
+
+  void TwoStreams_BothPlaying(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream1(&manager_, params_);
+    MockAudioOutputStream stream2(&manager_, params_);
+    EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _))
+        .WillOnce(Return(&stream1))
+        .WillOnce(Return(&stream2));
+    EXPECT_CALL(stream1, Open()).WillOnce(Return(true));
+    EXPECT_CALL(stream1, SetVolume(_)).Times(1);
+    EXPECT_CALL(stream2, Open()).WillOnce(Return(true));
+    EXPECT_CALL(stream2, SetVolume(_)).Times(1);
+
+    AudioOutputProxy* proxy1 = dispatcher->CreateStreamProxy();
+    AudioOutputProxy* proxy2 = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy1->Open());
+    EXPECT_TRUE(proxy2->Open());
+    proxy1->Start(&callback_);
+    proxy2->Start(&callback_);
+    OnStart();
+    proxy1->Stop();
+    CloseAndWaitForCloseTimer(proxy1, &stream1);
+
+    proxy2->Stop();
+    CloseAndWaitForCloseTimer(proxy2, &stream2);
+
+    EXPECT_TRUE(stream1.stop_called());
+    EXPECT_TRUE(stream1.start_called());
+    EXPECT_TRUE(stream2.stop_called());
+    EXPECT_TRUE(stream2.start_called());
+  }
+
+  void OpenFailed(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _)).WillOnce(Return(&stream));
+    EXPECT_CALL(stream, Open()).WillOnce(Return(false));
+    EXPECT_CALL(stream, Close()).Times(1);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_FALSE(proxy->Open());
+    proxy->Close();
+    EXPECT_FALSE(stream.stop_called());
+    EXPECT_FALSE(stream.start_called());
+  }
+
+  void StartFailed(AudioOutputDispatcher* dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 0);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy->Open());
+    RunUntilStreamClosed(&stream);
+
+    EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _))
+        .Times(2)
+        .WillRepeatedly(Return(static_cast<AudioOutputStream*>(nullptr)));
+    EXPECT_CALL(callback_, OnError(_)).Times(2);
+    proxy->Start(&callback_);
+    proxy->Stop();
+    proxy->Start(&callback_);
+    Mock::VerifyAndClear(&callback_);
+    proxy->Close();
+  }
+
+  void DispatcherDestroyed_BeforeOpen(std::unique_ptr<AudioOutputDispatcher> dispatcher) {
+    EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _)).Times(0);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    dispatcher.reset();
+    EXPECT_FALSE(proxy->Open());
+    proxy->Close();
+  }
+
+  void DispatcherDestroyed_BeforeStart(std::unique_ptr<AudioOutputDispatcher> dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 0);
+    EXPECT_CALL(stream, Close()).Times(1);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy->Open());
+    EXPECT_CALL(callback_, OnError(_)).Times(1);
+    dispatcher.reset();
+    proxy->Start(&callback_);
+    proxy->Stop();
+    proxy->Close();
+  }
+
+  void DispatcherDestroyed_BeforeStop(std::unique_ptr<AudioOutputDispatcher> dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 1);
+    EXPECT_CALL(stream, Close()).Times(1);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy->Open());
+    proxy->Start(&callback_);
+    dispatcher.reset();
+    EXPECT_TRUE(stream.stop_called());
+    proxy->Stop();
+    proxy->Close();
+  }
+
+  void DispatcherDestroyed_AfterStop(std::unique_ptr<AudioOutputDispatcher> dispatcher) {
+    MockAudioOutputStream stream(&manager_, params_);
+    ExpectStream(&stream, 1);
+    EXPECT_CALL(stream, Close()).Times(1);
+    AudioOutputProxy* proxy = dispatcher->CreateStreamProxy();
+    EXPECT_TRUE(proxy->Open());
+    proxy->Start(&callback_);
+    proxy->Stop();
+    dispatcher.reset();
+    proxy->Close();
+  }
+
+  base::MessageLoop message_loop_;
+  std::unique_ptr<AudioOutputDispatcherImpl> owned_dispatcher_;
+  MockAudioManager manager_;
+  MockAudioSourceCallback callback_;
+  AudioParameters params_;
+};
+
+TEST_F(AudioOutputProxyTest, CreateAndClose) {
+  EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _)).Times(0);
+  owned_dispatcher_->CreateStreamProxy()->Close();
+}
+
+TEST_F(AudioOutputProxyTest, OpenAndClose) { OpenAndClose(owned_dispatcher_.get()); }
+TEST_F(AudioOutputProxyTest, CreateAndWait) { CreateAndWait(owned_dispatcher_.get()); }
+TEST_F(AudioOutputProxyTest, StartAndStop) { StartAndStop(owned_dispatcher_.get()); }
+TEST_F(AudioOutputProxyTest, CloseAfterStop) { CloseAfterStop(owned_dispatcher_.get()); }
+TEST_F(AudioOutputProxyTest, TwoStreams) { TwoStreams(owned_dispatcher_.get()); }
+TEST_F(AudioOutputProxyTest, OneStream_TwoPlays) { OneStream_TwoPlays(owned_dispatcher_.get()); }
+TEST_F(AudioOutputProxyTest, TwoStreams_BothPlaying) {
+  TwoStreams_BothPlaying(owned_dispatcher_.get());
+}
+TEST_F(AudioOutputProxyTest, OpenFailed) { OpenFailed(owned_dispatcher_.get()); }
+TEST_F(AudioOutputProxyTest, StartFailed) { StartFailed(owned_dispatcher_.get()); }
+TEST_F(AudioOutputProxyTest, DispatcherDestroyed_BeforeOpen) {
+  DispatcherDestroyed_BeforeOpen(std::move(owned_dispatcher_));
+}
+TEST_F(AudioOutputProxyTest, DispatcherDestroyed_BeforeStart) {
+  DispatcherDestroyed_BeforeStart(std::move(owned_dispatcher_));
+}
+TEST_F(AudioOutputProxyTest, DispatcherDestroyed_BeforeStop) {
+  DispatcherDestroyed_BeforeStop(std::move(owned_dispatcher_));
+}
+TEST_F(AudioOutputProxyTest, DispatcherDestroyed_AfterStop) {
+  DispatcherDestroyed_AfterStop(std::move(owned_dispatcher_));
+}
+
+}  // namespace media
