@@ -138,11 +138,11 @@ TEST_F(NullVideoSinkTest, LateRenderSkipsToNextIntervalBoundary) {
   const base::TimeTicks start = tick_clock_.NowTicks();
   sink.Start(this);
 
+  // 30 ms late, 5 ms late, then a clock that stood still: the window
+  // restarts at now.
   const struct {
     int64_t clock_advance_ms;
     int64_t next_window_start_ms;
-  // 30 ms late, 5 ms late, then a clock that stood still: the window
-  // restarts at now.
   } kSteps[] = {{55, 75}, {50, 125}, {0, 105}};
   base::TimeTicks window_start = start;
   for (const auto& s : kSteps) {
