@@ -8,6 +8,16 @@ namespace base {
 typedef HistogramBase::Count Count;
 typedef HistogramBase::Sample Sample;
 
+namespace {
+
+// Counts wrap, as the atomic counters of the other sample stores do; counts
+// read from a pickle may be anything.
+Count WrappingAdd(Count a, Count b) {
+  return static_cast<Count>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
 SampleMap::SampleMap() : SampleMap(0) {}
 
 SampleMap::SampleMap(uint64_t id) : HistogramSamples(id) {}
@@ -15,7 +25,7 @@ SampleMap::SampleMap(uint64_t id) : HistogramSamples(id) {}
 SampleMap::~SampleMap() {}
 
 void SampleMap::Accumulate(Sample value, Count count) {
-  sample_counts_[value] += count;
+  sample_counts_[value] = WrappingAdd(sample_counts_[value], count);
   IncreaseSum(static_cast<int64_t>(count) * value);
   IncreaseRedundantCount(count);
 }
@@ -45,7 +55,10 @@ bool SampleMap::AddSubtractImpl(SampleCountIterator* iter, Operator op) {
     iter->Get(&min, &max, &count);
     if (static_cast<uint32_t>(min) + 1u != static_cast<uint32_t>(max))
       return false;
-    sample_counts_[min] += (op == HistogramSamples::ADD) ? count : -count;
+    const Count delta = (op == HistogramSamples::ADD)
+                            ? count
+                            : static_cast<Count>(0u - static_cast<uint32_t>(count));
+    sample_counts_[min] = WrappingAdd(sample_counts_[min], delta);
   }
   return true;
 }

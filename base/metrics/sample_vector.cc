@@ -68,8 +68,12 @@ bool SampleVector::AddSubtractImpl(SampleCountIterator* iter, HistogramSamples::
   while (index < counts_size_ && !iter->Done()) {
     iter->Get(&min, &max, &count);
     if (min == bucket_ranges_->range(index) && max == bucket_ranges_->range(index + 1)) {
-      counts_[index].fetch_add(op == HistogramSamples::ADD ? count : -count,
-                               std::memory_order_relaxed);
+      // Negated in unsigned arithmetic: the most negative count has no
+      // signed opposite, and the counter wraps anyway.
+      counts_[index].fetch_add(
+          op == HistogramSamples::ADD ? count
+                                      : static_cast<Count>(0u - static_cast<uint32_t>(count)),
+          std::memory_order_relaxed);
       iter->Next();
     } else if (min > bucket_ranges_->range(index)) {
       index++;

@@ -107,6 +107,22 @@ TEST_F(SampleVectorTest, TriplesMustMatchBuckets) {
   }
 }
 
+TEST_F(SampleVectorTest, CountsFromAPickleWrapInsteadOfOverflowing) {
+  // Two triples for one value whose counts add up past the largest count.
+  Pickle pickle;
+  pickle.WriteInt64(0);
+  pickle.WriteInt(0);
+  for (int i = 0; i < 2; ++i) {
+    pickle.WriteInt(4);
+    pickle.WriteInt(5);
+    pickle.WriteInt(0x60000001);
+  }
+  SampleMap map(1);
+  PickleIterator iter(pickle);
+  EXPECT_TRUE(map.AddFromPickle(&iter));
+  EXPECT_EQ(static_cast<HistogramBase::Count>(0xC0000002u), map.GetCount(4));
+}
+
 TEST_F(SampleVectorTest, IteratorDoneIsFatal) {
   SampleVector samples(1, &ranges_);
   std::unique_ptr<SampleCountIterator> it = samples.Iterator();
