@@ -129,6 +129,13 @@ internal::IgnoreResultHelper<T> IgnoreResult(T data) {
 // A closure target that does nothing: base::Bind(&base::DoNothing).
 void DoNothing();
 
+// A callback target that deletes its argument, such as the after-close
+// callback of a stream that owns itself: base::Bind(&base::DeletePointer<T>).
+template <typename T>
+void DeletePointer(T* obj) {
+  delete obj;
+}
+
 }  // namespace base
 
 #endif  // BASE_BIND_HELPERS_H_
