@@ -26,7 +26,7 @@ class GpuMemoryBufferImpl : public gfx::GpuMemoryBuffer {
         id_(g_next_buffer_id.fetch_add(1)) {
     CHECK(format_ == gfx::BufferFormat::R_8 || format_ == gfx::BufferFormat::RG_88 ||
           format_ == gfx::BufferFormat::YUV_420_BIPLANAR ||
-          format_ == gfx::BufferFormat::UYVY_422);
+          format_ == gfx::BufferFormat::UYVY_422 || format_ == gfx::BufferFormat::PACKED_32_2);
     CHECK_LE(num_planes_, kMaxPlanes);
     for (size_t i = 0; i < num_planes_; ++i) {
       bytes_[i].resize(gfx::RowSizeForBufferFormat(size_.width(), format_, i) * size_.height() /
