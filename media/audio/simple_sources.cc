@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "base/files/file.h"
 #include "base/logging.h"
 #include "media/base/audio_bus.h"
 
@@ -139,5 +141,93 @@ int BeepingSource::OnMoreData(base::TimeDelta /*delay*/, base::TimeTicks /*delay
 }
 
 void BeepingSource::OnError(AudioOutputStream* /*stream*/) {}
+
+FileSource::FileSource(const AudioParameters& params,
+                       const base::FilePath& path_to_wav_file,
+                       bool loop)
+    : params_(params), path_to_wav_file_(path_to_wav_file), looping_(loop) {}
+
+FileSource::~FileSource() = default;
+
+void FileSource::LoadWavFile(const base::FilePath& path_to_wav_file) {
+  if (load_failed_)
+    return;
+
+  std::unique_ptr<char[]> data;
+  base::File file(path_to_wav_file, base::File::FLAG_OPEN_EXISTING | base::File::FLAG_READ);
+  int64_t length = 0;
+  if (!file.IsValid()) {
+    LOG(ERROR) << "Failed to read " << path_to_wav_file.value() << " as input to the fake device.";
+  } else if ((length = file.GetLength()) < 0) {
+    LOG(ERROR) << "Failed to get size of " << path_to_wav_file.value();
+  } else if (length == 0) {
+    LOG(ERROR) << "Input file to fake device is empty: " << path_to_wav_file.value();
+  } else if (length > std::numeric_limits<int>::max()) {
+    // One read takes an int count; no capture file is that large.
+    LOG(ERROR) << "Failed to read all bytes of " << path_to_wav_file.value();
+  } else {
+    data.reset(new char[length]);
+    if (file.Read(0, data.get(), static_cast<int>(length)) != length) {
+      LOG(ERROR) << "Failed to read all bytes of " << path_to_wav_file.value();
+      data.reset();
+    }
+  }
+  file.Close();
+  wav_file_data_ = std::move(data);
+  if (!wav_file_data_) {
+    load_failed_ = true;
+    return;
+  }
+
+  wav_audio_handler_ = WavAudioHandler::Create(
+      base::StringPiece(wav_file_data_.get(), static_cast<size_t>(length)));
+  if (!wav_audio_handler_) {
+    LOG(ERROR) << "WAV data could be read but is not valid";
+    load_failed_ = true;
+    return;
+  }
+
+  const AudioParameters file_audio_params(
+      AudioParameters::AUDIO_PCM_LOW_LATENCY,
+      GuessChannelLayout(wav_audio_handler_->num_channels()),
+      static_cast<int>(wav_audio_handler_->sample_rate()),
+      wav_audio_handler_->bits_per_sample(), params_.frames_per_buffer());
+  if (!file_audio_params.IsValid()) {
+    // The converter cannot take it (too many channels, an odd rate).
+    LOG(ERROR) << "WAV data could be read but is not valid";
+    load_failed_ = true;
+    return;
+  }
+  file_audio_converter_.reset(new AudioConverter(file_audio_params, params_, false));
+  file_audio_converter_->AddInput(this);
+}
+
+int FileSource::OnMoreData(base::TimeDelta /*delay*/,
+                           base::TimeTicks /*delay_timestamp*/,
+                           int /*prior_frames_skipped*/,
+                           AudioBus* dest) {
+  if (!wav_audio_handler_)
+    LoadWavFile(path_to_wav_file_);
+  if (load_failed_)
+    return 0;
+  CHECK(wav_audio_handler_.get());
+
+  if (wav_audio_handler_->AtEnd(wav_file_read_pos_)) {
+    if (!looping_)
+      return 0;
+    wav_file_read_pos_ = 0;
+  }
+  file_audio_converter_->Convert(dest);
+  return dest->frames();
+}
+
+double FileSource::ProvideInput(AudioBus* audio_bus_into_converter, uint32_t /*frames_delayed*/) {
+  size_t bytes_written = 0;
+  wav_audio_handler_->CopyTo(audio_bus_into_converter, wav_file_read_pos_, &bytes_written);
+  wav_file_read_pos_ += bytes_written;
+  return 1.0;
+}
+
+void FileSource::OnError(AudioOutputStream* /*stream*/) {}
 
 }  // namespace media

@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include "base/files/file_path.h"
 #include "base/macros.h"
 #include "base/synchronization/lock.h"
 #include "base/time/time.h"
 #include "media/audio/audio_io.h"
+#include "media/audio/sounds/wav_audio_handler.h"
+#include "media/base/audio_converter.h"
 #include "media/base/audio_parameters.h"
 
 namespace media {
@@ -63,6 +66,37 @@ class BeepingSource : public AudioOutputStream::AudioSourceCallback {
   const int beep_period_frames_;
 
   DISALLOW_COPY_AND_ASSIGN(BeepingSource);
+};
+
+// Plays a WAV file, read once on first use, converted to |params|; once or in
+// a loop. A file that cannot be loaded leaves it silent for good.
+class FileSource : public AudioOutputStream::AudioSourceCallback,
+                   public AudioConverter::InputCallback {
+ public:
+  FileSource(const AudioParameters& params, const base::FilePath& path_to_wav_file, bool loop);
+  ~FileSource() override;
+
+  // 0, with |dest| untouched, when there is nothing (more) to play.
+  int OnMoreData(base::TimeDelta delay, base::TimeTicks delay_timestamp,
+                 int prior_frames_skipped, AudioBus* dest) override;
+  void OnError(AudioOutputStream* stream) override;
+
+ private:
+  // Feeds the converter from the file.
+  double ProvideInput(AudioBus* audio_bus_into_converter, uint32_t frames_delayed) override;
+
+  void LoadWavFile(const base::FilePath& path_to_wav_file);
+
+  const AudioParameters params_;
+  const base::FilePath path_to_wav_file_;
+  std::unique_ptr<char[]> wav_file_data_;
+  std::unique_ptr<WavAudioHandler> wav_audio_handler_;
+  std::unique_ptr<AudioConverter> file_audio_converter_;
+  size_t wav_file_read_pos_ = 0;
+  bool load_failed_ = false;
+  const bool looping_;
+
+  DISALLOW_COPY_AND_ASSIGN(FileSource);
 };
 
 }  // namespace media
