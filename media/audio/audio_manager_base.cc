@@ -5,6 +5,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "media/audio/audio_output_dispatcher_impl.h"
 #include "media/audio/audio_output_proxy.h"
+#include "media/audio/fake_audio_input_stream.h"
 #include "media/audio/fake_audio_output_stream.h"
 
 namespace media {
@@ -197,8 +198,7 @@ AudioInputStream* AudioManagerBase::MakeAudioInputStream(const AudioParameters& 
       stream = MakeLowLatencyInputStream(params, device_id, log_callback);
       break;
     case AudioParameters::AUDIO_FAKE:
-      // Fake capture arrives with the fake input stream.
-      NOTIMPLEMENTED();
+      stream = FakeAudioInputStream::MakeFakeStream(this, params);
       break;
     default:
       break;

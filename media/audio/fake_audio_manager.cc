@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/logging.h"
+#include "media/audio/fake_audio_input_stream.h"
 #include "media/audio/fake_audio_output_stream.h"
 
 namespace media {
@@ -50,18 +51,15 @@ AudioOutputStream* FakeAudioManager::MakeLowLatencyOutputStream(
 }
 
 AudioInputStream* FakeAudioManager::MakeLinearInputStream(
-    const AudioParameters& /*params*/, const std::string& /*device_id*/,
+    const AudioParameters& params, const std::string& /*device_id*/,
     const LogCallback& /*log_callback*/) {
-  // Fake capture arrives with the fake input stream.
-  NOTIMPLEMENTED();
-  return nullptr;
+  return FakeAudioInputStream::MakeFakeStream(this, params);
 }
 
 AudioInputStream* FakeAudioManager::MakeLowLatencyInputStream(
-    const AudioParameters& /*params*/, const std::string& /*device_id*/,
+    const AudioParameters& params, const std::string& /*device_id*/,
     const LogCallback& /*log_callback*/) {
-  NOTIMPLEMENTED();
-  return nullptr;
+  return FakeAudioInputStream::MakeFakeStream(this, params);
 }
 
 AudioParameters FakeAudioManager::GetPreferredOutputStreamParameters(

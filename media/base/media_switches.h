@@ -16,6 +16,9 @@ extern const char kMSEVideoBufferSizeLimit[];
 // Admits VP9 codec ids for "video/mp4".
 extern const char kEnableVp9InMp4[];
 
+// Fake capture plays this WAV file, "<file>[%noloop]", instead of beeps.
+extern const char kUseFileForFakeAudioCapture[];
+
 }  // namespace switches
 
 #endif  // MEDIA_BASE_MEDIA_SWITCHES_H_
