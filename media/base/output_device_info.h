@@ -13,8 +13,10 @@ enum OutputDeviceStatus {
   OUTPUT_DEVICE_STATUS_OK = 0,
   OUTPUT_DEVICE_STATUS_ERROR_NOT_FOUND,
   OUTPUT_DEVICE_STATUS_ERROR_NOT_AUTHORIZED = 2,
+  OUTPUT_DEVICE_STATUS_ERROR_TIMED_OUT = 3,
   // Also the status of a device not asked for yet.
   OUTPUT_DEVICE_STATUS_ERROR_INTERNAL = 4,
+  OUTPUT_DEVICE_STATUS_MAX = OUTPUT_DEVICE_STATUS_ERROR_INTERNAL,
 };
 
 typedef base::Callback<void(OutputDeviceStatus)> OutputDeviceStatusCB;

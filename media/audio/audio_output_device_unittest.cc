@@ -1,0 +1,219 @@
+#include "media/audio/audio_output_device.h"
+
+#include <unistd.h>
+
+#include "base/memory/shared_memory.h"
+#include "base/run_loop.h"
+#include "base/sync_socket.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/test/test_message_loop.h"
+#include "base/threading/thread.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "media/base/audio_bus.h"
+
+using ::testing::_;
+using ::testing::Invoke;
+using ::testing::Mock;
+
+namespace media {
+namespace {
+
+const AudioParameters kParams(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO,
+                              48000, 16, 480);
+
+class MockAudioOutputIPC : public AudioOutputIPC {
+ public:
+  MOCK_METHOD4(RequestDeviceAuthorization, void(AudioOutputIPCDelegate*, int,
+                                                const std::string&, const url::Origin&));
+  MOCK_METHOD2(CreateStream, void(AudioOutputIPCDelegate*, const AudioParameters&));
+  MOCK_METHOD0(PlayStream, void());
+  MOCK_METHOD0(PauseStream, void());
+  MOCK_METHOD0(CloseStream, void());
+  MOCK_METHOD1(SetVolume, void(double));
+};
+
+class MockRenderCallback : public AudioRendererSink::RenderCallback {
+ public:
+  MOCK_METHOD4(Render, int(base::TimeDelta, base::TimeTicks, int, AudioBus*));
+  MOCK_METHOD0(OnRenderError, void());
+};
+
+class AudioOutputDeviceTest : public ::testing::Test {
+ protected:
+  AudioOutputDeviceTest() { CreateDevice(std::string(), base::TimeDelta()); }
+
+  ~AudioOutputDeviceTest() override {
+    device_ = nullptr;
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void CreateDevice(const std::string& device_id, base::TimeDelta timeout) {
+    ipc_ = new MockAudioOutputIPC();
+    device_ = new AudioOutputDevice(std::unique_ptr<AudioOutputIPC>(ipc_),
+                                    message_loop_.task_runner(), 0, device_id, url::Origin(),
+                                    timeout);
+  }
+
+  void Authorize(OutputDeviceStatus status) {
+    device_->OnDeviceAuthorized(status, kParams, std::string());
+  }
+
+  void StartAndAuthorize() {
+    EXPECT_CALL(*ipc_, RequestDeviceAuthorization(device_.get(), 0, std::string(), _));
+    device_->Initialize(kParams, &callback_);
+    device_->Start();
+    base::RunLoop().RunUntilIdle();
+    Mock::VerifyAndClear(ipc_);
+    EXPECT_CALL(*ipc_, CreateStream(device_.get(), _));
+    Authorize(OUTPUT_DEVICE_STATUS_OK);
+    Mock::VerifyAndClear(ipc_);
+  }
+
+  void StopDevice(bool expect_close) {
+    EXPECT_CALL(*ipc_, CloseStream()).Times(expect_close ? 1 : 0);
+    device_->Stop();
+    base::RunLoop().RunUntilIdle();
+  }
+
+  base::TestMessageLoop message_loop_;
+  MockAudioOutputIPC* ipc_;
+  scoped_refptr<AudioOutputDevice> device_;
+  MockRenderCallback callback_;
+};
+
+TEST_F(AudioOutputDeviceTest, RendersWhatTheHostAsksFor) {
+  StartAndAuthorize();
+
+  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
+  base::SharedMemory memory;
+  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
+  base::CancelableSyncSocket host;
+  base::CancelableSyncSocket client;
+  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+
+  // Play() before the stream exists plays it as soon as it is created.
+  device_->Play();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_CALL(*ipc_, PlayStream());
+  device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
+                           dup(client.handle()), length);
+
+  AudioOutputBufferParameters* head = static_cast<AudioOutputBufferParameters*>(memory.memory());
+  head->frames_skipped = 3;
+  head->delay = 20000;
+  head->delay_timestamp = 5000;
+  EXPECT_CALL(callback_, Render(base::TimeDelta::FromMilliseconds(20),
+                                base::TimeTicks() + base::TimeDelta::FromMilliseconds(5), 3, _))
+      .WillOnce(Invoke([](base::TimeDelta, base::TimeTicks, int, AudioBus* dest) {
+        dest->channel(1)[0] = 0.5f;
+        return dest->frames();
+      }));
+  const uint32_t word = 0;
+  ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
+  uint32_t answer = 0;
+  ASSERT_EQ(sizeof(answer), host.Receive(&answer, sizeof(answer)));
+  EXPECT_EQ(1u, answer);
+  EXPECT_EQ(0u, head->frames_skipped);
+  // The renderer wrote straight into the shared bus.
+  std::unique_ptr<AudioBus> shared =
+      AudioBus::WrapMemory(kParams, static_cast<uint8_t*>(memory.memory()) + sizeof(*head));
+  EXPECT_EQ(0.5f, shared->channel(1)[0]);
+
+  StopDevice(true);
+}
+
+TEST_F(AudioOutputDeviceTest, AStreamOfTheWrongSizeIsRefused) {
+  StartAndAuthorize();
+  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
+  base::SharedMemory memory;
+  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
+  base::CancelableSyncSocket host;
+  base::CancelableSyncSocket client;
+  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+
+  EXPECT_CALL(*ipc_, CloseStream());
+  EXPECT_CALL(callback_, OnRenderError());
+  EXPECT_CALL(callback_, Render(_, _, _, _)).Times(0);
+  // The host claims more memory than the bus needs: never trusted.
+  device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
+                           dup(client.handle()), length + 64);
+  Mock::VerifyAndClear(ipc_);
+  StopDevice(false);
+}
+
+TEST_F(AudioOutputDeviceTest, RefusedAuthorizationClosesTheTransport) {
+  EXPECT_CALL(*ipc_, RequestDeviceAuthorization(_, _, _, _));
+  device_->RequestDeviceAuthorization();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_CALL(*ipc_, CloseStream());
+  Authorize(OUTPUT_DEVICE_STATUS_ERROR_NOT_AUTHORIZED);
+
+  // The transport is gone: a start reports an error and sends nothing.
+  EXPECT_CALL(callback_, OnRenderError());
+  device_->Initialize(kParams, &callback_);
+  device_->Start();
+  base::RunLoop().RunUntilIdle();
+  device_->Stop();
+  base::RunLoop().RunUntilIdle();
+}
+
+TEST_F(AudioOutputDeviceTest, StopBeforeTheStreamArrivesIgnoresIt) {
+  StartAndAuthorize();
+  device_->Stop();
+  EXPECT_CALL(*ipc_, CloseStream());
+  EXPECT_CALL(callback_, Render(_, _, _, _)).Times(0);
+  base::SharedMemory memory;
+  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
+  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
+  base::CancelableSyncSocket host;
+  base::CancelableSyncSocket client;
+  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+  device_->OnStreamCreated(memory.handle(), client.handle(), length);
+  base::RunLoop().RunUntilIdle();
+}
+
+TEST_F(AudioOutputDeviceTest, RestartWithTheDefaultDeviceNeedsNoNewAuthorization) {
+  StartAndAuthorize();
+  StopDevice(true);
+  EXPECT_CALL(*ipc_, RequestDeviceAuthorization(_, _, _, _)).Times(0);
+  EXPECT_CALL(*ipc_, CreateStream(_, _));
+  device_->Start();
+  base::RunLoop().RunUntilIdle();
+  StopDevice(true);
+}
+
+TEST_F(AudioOutputDeviceTest, VolumeOutsideTheUnitRangeIsRefused) {
+  EXPECT_CALL(*ipc_, SetVolume(_)).Times(0);
+  EXPECT_FALSE(device_->SetVolume(1.5));
+  EXPECT_FALSE(device_->SetVolume(-0.1));
+  // Valid, but no stream is being created: dropped.
+  EXPECT_TRUE(device_->SetVolume(0.5));
+  base::RunLoop().RunUntilIdle();
+}
+
+TEST_F(AudioOutputDeviceTest, AuthorizationTimeoutIsReported) {
+  CreateDevice("speakers", base::TimeDelta::FromMilliseconds(1));
+  EXPECT_CALL(*ipc_, RequestDeviceAuthorization(_, _, "speakers", _));
+  base::RunLoop run_loop;
+  EXPECT_CALL(*ipc_, CloseStream()).WillOnce(Invoke([&] { run_loop.Quit(); }));
+  device_->RequestDeviceAuthorization();
+  run_loop.Run();
+
+  base::Thread client("client");
+  ASSERT_TRUE(client.Start());
+  OutputDeviceInfo info;
+  client.task_runner()->PostTask(FROM_HERE, base::Bind(
+                                                [](AudioOutputDevice* device,
+                                                   OutputDeviceInfo* out) {
+                                                  *out = device->GetOutputDeviceInfo();
+                                                },
+                                                base::Unretained(device_.get()), &info));
+  client.Stop();
+  EXPECT_EQ(OUTPUT_DEVICE_STATUS_ERROR_TIMED_OUT, info.device_status());
+  EXPECT_EQ("speakers", info.device_id());
+  EXPECT_TRUE(info.output_params().Equals(AudioParameters::UnavailableDeviceParams()));
+}
+
+}  // namespace
+}  // namespace media
