@@ -368,6 +368,23 @@ class VideoRendererImplTest : public testing::Test {
     EXPECT_CALL(mock_cb_, OnVideoOpacityChange(_));
   }
 
+  // Starts on "0 30 60 90 100"; any frame and statistics are allowed from
+  // here on.
+  void StartWithFramesForEviction() {
+    Initialize();
+    QueueFrames("0 30 60 90 100");
+    SCOPED_TRACE("Waiting for BUFFERING_HAVE_ENOUGH");
+    WaitableMessageLoopEvent event;
+    EXPECT_CALL(mock_cb_, OnBufferingStateChange(BUFFERING_HAVE_ENOUGH))
+        .WillOnce(RunClosure(event.GetClosure()));
+    EXPECT_CALL(mock_cb_, FrameReceived(_)).Times(AnyNumber());
+    EXPECT_CALL(mock_cb_, OnVideoNaturalSizeChange(_));
+    EXPECT_CALL(mock_cb_, OnVideoOpacityChange(_));
+    EXPECT_CALL(mock_cb_, OnStatisticsUpdate(_)).Times(AnyNumber());
+    StartPlayingFrom(0);
+    event.RunAndWait();
+  }
+
   // Waits for frame |timestamp_ms| after moving media time by |advance_ms|.
   void AdvanceAndWaitForFrame(int advance_ms, int timestamp_ms) {
     WaitableMessageLoopEvent event;
@@ -688,20 +705,7 @@ TEST_F(VideoRendererImplTest, RenderingStartedThenStopped) {
 }
 
 TEST_F(VideoRendererImplTest, UnderflowEvictionBeforeEOS) {
-  Initialize();
-  QueueFrames("0 30 60 90 100");
-  {
-    SCOPED_TRACE("Waiting for BUFFERING_HAVE_ENOUGH");
-    WaitableMessageLoopEvent event;
-    EXPECT_CALL(mock_cb_, OnBufferingStateChange(BUFFERING_HAVE_ENOUGH))
-        .WillOnce(RunClosure(event.GetClosure()));
-    EXPECT_CALL(mock_cb_, FrameReceived(_)).Times(AnyNumber());
-    EXPECT_CALL(mock_cb_, OnVideoNaturalSizeChange(_));
-    EXPECT_CALL(mock_cb_, OnVideoOpacityChange(_));
-    EXPECT_CALL(mock_cb_, OnStatisticsUpdate(_)).Times(AnyNumber());
-    StartPlayingFrom(0);
-    event.RunAndWait();
-  }
+  StartWithFramesForEviction();
   {
     SCOPED_TRACE("Waiting for BUFFERING_HAVE_NOTHING");
     WaitableMessageLoopEvent event;
@@ -722,20 +726,7 @@ TEST_F(VideoRendererImplTest, UnderflowEvictionBeforeEOS) {
 }
 
 TEST_F(VideoRendererImplTest, UnderflowEvictionWhileHaveEnough) {
-  Initialize();
-  QueueFrames("0 30 60 90 100");
-  {
-    SCOPED_TRACE("Waiting for BUFFERING_HAVE_ENOUGH");
-    WaitableMessageLoopEvent event;
-    EXPECT_CALL(mock_cb_, OnBufferingStateChange(BUFFERING_HAVE_ENOUGH))
-        .WillOnce(RunClosure(event.GetClosure()));
-    EXPECT_CALL(mock_cb_, FrameReceived(_)).Times(AnyNumber());
-    EXPECT_CALL(mock_cb_, OnVideoNaturalSizeChange(_));
-    EXPECT_CALL(mock_cb_, OnVideoOpacityChange(_));
-    EXPECT_CALL(mock_cb_, OnStatisticsUpdate(_)).Times(AnyNumber());
-    StartPlayingFrom(0);
-    event.RunAndWait();
-  }
+  StartWithFramesForEviction();
   // Background rendering holds BUFFERING_HAVE_ENOUGH over expired frames.
   {
     SCOPED_TRACE("Waiting for zero effective frames.");
