@@ -1,5 +1,6 @@
 #include "media/filters/video_renderer_algorithm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -861,6 +862,123 @@ TEST_F(VideoRendererAlgorithmTest, RemoveExpiredFramesAtExtremePlaybackRate) {
   EXPECT_EQ(3u, frames_queued());
   size_t frames_dropped = 0;
   EXPECT_TRUE(RenderAndStep(&tg, &frames_dropped));
+}
+
+// A slowly drifting cadence is absorbed by showing one frame a third time.
+TEST_F(VideoRendererAlgorithmTest, BestFrameByCadenceOverdisplayedForDrift) {
+  TickGenerator frame_tg(base::TimeTicks(), 24.94);
+  TickGenerator display_tg(tick_clock_->NowTicks(), 50);
+  time_source_.StartTicking();
+  disable_cadence_hysteresis();
+
+  scoped_refptr<VideoFrame> last_frame;
+  size_t frames_dropped = 0;
+  do {
+    while (EffectiveFramesQueued() < 2) {
+      Enqueue(frame_tg.current() - base::TimeTicks());
+      frame_tg.step();
+    }
+    last_frame = RenderAndStep(&display_tg, &frames_dropped);
+    ASSERT_TRUE(last_frame);
+    ASSERT_TRUE(is_using_cadence());
+    ASSERT_EQ(0u, frames_dropped);
+    ASSERT_EQ(2, GetCurrentFrameIdealDisplayCount());
+  } while (GetCurrentFrameDisplayCount() < 3);
+  ASSERT_TRUE(last_render_had_glitch());
+
+  // The next frames are back to two intervals each.
+  scoped_refptr<VideoFrame> next_frame = RenderAndStep(&display_tg, &frames_dropped);
+  ASSERT_EQ(0u, frames_dropped);
+  ASSERT_NE(last_frame, next_frame);
+  ASSERT_EQ(2, GetCurrentFrameIdealDisplayCount());
+  ASSERT_EQ(1, GetCurrentFrameDisplayCount());
+  last_frame = next_frame;
+  next_frame = RenderAndStep(&display_tg, &frames_dropped);
+  ASSERT_EQ(last_frame, next_frame);
+  ASSERT_EQ(2, GetCurrentFrameDisplayCount());
+}
+
+TEST_F(VideoRendererAlgorithmTest, RemoveExpiredFramesPartialReset) {
+  TickGenerator tg(tick_clock_->NowTicks(), 50);
+  Enqueue(tg.interval(0));
+  Enqueue(tg.interval(1));
+  ASSERT_EQ(0u, algorithm_.RemoveExpiredFrames(tg.current()));
+  EXPECT_EQ(2u, EffectiveFramesQueued());
+
+  time_source_.StartTicking();
+  size_t frames_dropped = 0;
+  for (int i = 0; i < 3; ++i) {
+    scoped_refptr<VideoFrame> frame = RenderAndStep(&tg, &frames_dropped);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(tg.interval(std::min(i, 1)), frame->timestamp());
+  }
+
+  // A lone frame after a partial reset is effective and not yet expired.
+  time_source_.StopTicking();
+  algorithm_.Reset(VideoRendererAlgorithm::kKeepFrameEstimates);
+  Enqueue(tg.interval(5));
+  EXPECT_EQ(1u, EffectiveFramesQueued());
+  ASSERT_EQ(0u, algorithm_.RemoveExpiredFrames(tg.current()));
+  EXPECT_EQ(1u, EffectiveFramesQueued());
+}
+
+// Timestamps jittering between 16 and 17 ms on 60 Hz drop nothing, and a
+// cadence once found is kept.
+TEST_F(VideoRendererAlgorithmTest, UglyTimestampsHaveCadence) {
+  const int kBadTimestampsMs[] = {17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 17, 16, 17,
+                                  17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17,
+                                  16, 17, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17,
+                                  16, 17, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17, 17};
+  const size_t kCount = arraysize(kBadTimestampsMs);
+  TickGenerator tg(tick_clock_->NowTicks(), 60);
+  time_source_.StartTicking();
+
+  base::TimeDelta timestamp;
+  bool cadence_detected = false;
+  for (size_t i = 0; i < 2 * kCount; ++i) {
+    while (EffectiveFramesQueued() < 3) {
+      Enqueue(timestamp);
+      timestamp += base::TimeDelta::FromMilliseconds(kBadTimestampsMs[i % kCount]);
+    }
+    size_t frames_dropped = 0;
+    RenderAndStep(&tg, &frames_dropped);
+    ASSERT_EQ(0u, frames_dropped);
+    cadence_detected |= is_using_cadence();
+    if (cadence_detected) {
+      ASSERT_TRUE(is_using_cadence());
+    }
+  }
+}
+
+// Durations switching between 200 ms and 1 s turn a cadence off for good.
+TEST_F(VideoRendererAlgorithmTest, VariableFrameRateNoCadence) {
+  const int kBadTimestampsMs[] = {200, 200, 200, 200, 200, 1000, 1000, 1000, 1000,
+                                  200, 200, 200, 200, 200, 1000, 1000, 1000, 1000};
+  const size_t kCount = arraysize(kBadTimestampsMs);
+  TickGenerator tg(tick_clock_->NowTicks(), 60);
+  time_source_.StartTicking();
+
+  base::TimeDelta timestamp;
+  size_t frames_enqueued = 0;
+  bool cadence_detected = false;
+  bool cadence_turned_off = false;
+  while (frames_enqueued < kCount) {
+    while (EffectiveFramesQueued() < 3) {
+      Enqueue(timestamp);
+      timestamp +=
+          base::TimeDelta::FromMilliseconds(kBadTimestampsMs[frames_enqueued++ % kCount]);
+    }
+    size_t frames_dropped = 0;
+    RenderAndStep(&tg, &frames_dropped);
+    ASSERT_EQ(0u, frames_dropped);
+    if (cadence_detected && !is_using_cadence())
+      cadence_turned_off = true;
+    cadence_detected |= is_using_cadence();
+    if (cadence_turned_off) {
+      ASSERT_FALSE(is_using_cadence());
+    }
+  }
+  ASSERT_TRUE(cadence_turned_off);
 }
 
 TEST_F(VideoRendererAlgorithmTest, EnqueueFrames) {
