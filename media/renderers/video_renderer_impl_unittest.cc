@@ -21,6 +21,7 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/data_buffer.h"
+#include "media/base/fake_demuxer_stream.h"
 #include "media/base/gmock_callback_support.h"
 #include "media/base/media_log.h"
 #include "media/base/mock_filters.h"
@@ -28,6 +29,7 @@
 #include "media/base/test_helpers.h"
 #include "media/base/video_frame.h"
 #include "media/base/wall_clock_time_source.h"
+#include "media/filters/fake_video_decoder.h"
 #include "media/renderers/mock_gpu_memory_buffer_video_frame_pool.h"
 
 using ::testing::_;
@@ -878,6 +880,52 @@ TEST_F(VideoRendererImplAsyncAddFrameReadyTest, WeakFactoryDiscardsOneFrame) {
   // Parked before the flush: discarded unseen.
   frame_ready_cbs_[0].Run();
   Destroy();
+}
+
+// A real decoder stream over a scripted stream, real clocks and a timed
+// sink: playback starts, frames reach the sink and the end is reported.
+TEST(VideoRendererImplPlaybackTest, PlaysStreamToTheEnd) {
+  base::MessageLoop message_loop;
+  FakeDemuxerStream stream(1, 10, false);
+  ScopedVector<VideoDecoder> decoders;
+  decoders.push_back(new FakeVideoDecoder(0, 1, base::Bind([](int) {})));
+  StrictMock<MockRendererClient> client;
+  NullVideoSink sink(false, base::TimeDelta::FromSecondsD(1.0 / 60),
+                     NullVideoSink::NewFrameCB(), message_loop.task_runner());
+  WallClockTimeSource time_source;
+  std::unique_ptr<VideoRendererImpl> renderer(
+      new VideoRendererImpl(message_loop.task_runner(), message_loop.task_runner(), &sink,
+                            std::move(decoders), true, nullptr, new MediaLog()));
+
+  WaitableMessageLoopEvent init_event;
+  renderer->Initialize(
+      &stream, nullptr, &client,
+      base::Bind(&WallClockTimeSource::GetWallClockTimes, base::Unretained(&time_source)),
+      init_event.GetPipelineStatusCB());
+  init_event.RunAndWaitForStatus(PIPELINE_OK);
+
+  WaitableMessageLoopEvent have_enough;
+  EXPECT_CALL(client, OnBufferingStateChange(BUFFERING_HAVE_ENOUGH))
+      .WillOnce(RunClosure(have_enough.GetClosure()));
+  EXPECT_CALL(client, OnStatisticsUpdate(_)).Times(AnyNumber());
+  EXPECT_CALL(client, OnVideoNaturalSizeChange(gfx::Size(320, 240)));
+  EXPECT_CALL(client, OnVideoOpacityChange(true));
+  renderer->StartPlayingFrom(base::TimeDelta());
+  have_enough.RunAndWait();
+
+  // A loaded machine may underflow on the way; the end must come anyway.
+  EXPECT_CALL(client, OnBufferingStateChange(_)).Times(AnyNumber());
+  WaitableMessageLoopEvent ended;
+  EXPECT_CALL(client, OnEnded()).WillOnce(RunClosure(ended.GetClosure()));
+  time_source.StartTicking();
+  renderer->OnTimeProgressing();
+  ended.RunAndWait();
+  EXPECT_EQ(10, stream.num_buffers_returned());
+
+  renderer->OnTimeStopped();
+  time_source.StopTicking();
+  renderer.reset();
+  base::RunLoop().RunUntilIdle();
 }
 
 }  // namespace media
