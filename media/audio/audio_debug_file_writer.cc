@@ -179,10 +179,12 @@ void AudioDebugFileWriter::Start(const base::FilePath& file) {
   DCHECK(client_sequence_checker_.CalledOnValidSequence());
   DCHECK(!file_writer_);
   file_writer_ = AudioFileWriter::Create(file, params_, file_task_runner_);
+  will_write_ = true;
 }
 
 void AudioDebugFileWriter::Stop() {
   DCHECK(client_sequence_checker_.CalledOnValidSequence());
+  will_write_ = false;
   file_writer_.reset();
   client_sequence_checker_.DetachFromSequence();
 }
@@ -198,7 +200,7 @@ void AudioDebugFileWriter::Write(std::unique_ptr<AudioBus> data) {
 }
 
 bool AudioDebugFileWriter::WillWrite() const {
-  return !!file_writer_;
+  return will_write_;
 }
 
 }  // namespace media

@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <memory>
 
 #include "base/files/file.h"
@@ -52,6 +53,8 @@ class AudioDebugFileWriter {
   const AudioParameters params_;
   base::SequenceChecker client_sequence_checker_;
   const scoped_refptr<base::SingleThreadTaskRunner> file_task_runner_;
+  // Mirrors whether file_writer_ is set, for WillWrite() on a capture thread.
+  std::atomic<bool> will_write_{false};
 
   DISALLOW_COPY_AND_ASSIGN(AudioDebugFileWriter);
 };
