@@ -4,10 +4,22 @@
 # here is small and committed; run this only to change or add one:
 #
 #   media/test/data/generate.sh [file...]   (default: every file)
+#   media/test/data/generate.sh --check     (rebuild all in a temporary
+#                                            folder and list differences)
 #
 # To add a file, add a function gen_<name with . and - as _> below and list
-# the name in ALL. Outputs must be reproducible: pass $BITEXACT to ffmpeg so
-# no encoder version or date lands in the file.
+# the name in ALL. Outputs must be reproducible: pass $BITEXACT to ffmpeg and
+# run encoders on one thread, so no encoder version, date or thread timing
+# lands in the file.
+#
+# manifest.json records, per file, its recipe, size and SHA-256 and every
+# value a test derives from it; tests read them by key (media/base/
+# test_media_manifest.h) instead of holding literals. A recipe records a
+# value with
+#   value FILE KEY KIND VALUE
+# where KIND is G (built in by the recipe's options and checked here with
+# ffprobe), R (measured on the written file by an independent reader:
+# ffprobe or our tools) or F (a formula over G values, written out here).
 #
 # Encrypted files: every encrypted test file the project generates carries
 # the test key 3a91c05e7b24f8d6093e5c1a7f42b8d5 under the 16-byte ASCII key id
@@ -23,16 +35,100 @@ ffmpeg_quiet() {
   ffmpeg -nostdin -hide_banner -loglevel error -y "$@"
 }
 
+ffprobe_quiet() {
+  ffprobe -v error "$@"
+}
+
+# Values of the files generated in this run, one "file key kind value" line
+# each; main() folds them into manifest.json.
+VALUES_FILE=""
+value() {
+  local file="$1" key="$2" kind="$3" val="$4"
+  [[ "$kind" =~ ^[GRF]$ ]] || { echo "generate.sh: bad kind $kind for $file $key" >&2; exit 1; }
+  [[ -n "$val" ]] || { echo "generate.sh: empty value for $file $key" >&2; exit 1; }
+  printf '%s\t%s\t%s\t%s\n' "$file" "$key" "$kind" "$val" >> "$VALUES_FILE"
+}
+
+# Fails the recipe when a built-in (G) value is not what ffprobe reads.
+expect() {
+  local file="$1" key="$2" want="$3" got="$4"
+  if [[ "$want" != "$got" ]]; then
+    echo "generate.sh: $file $key is $got, recipe builds $want" >&2
+    exit 1
+  fi
+  value "$file" "$key" G "$want"
+}
+
+# A stream's field as ffprobe reads it, e.g. stream_field f.webm a:0 sample_rate.
+stream_field() {
+  ffprobe_quiet -select_streams "$2" -show_entries "stream=$3" -of csv=p=0 "$1" | head -n1
+}
+
+# The container duration in microseconds, as ffprobe reads it.
+duration_us() {
+  ffprobe_quiet -show_entries format=duration -of csv=p=0 "$1" |
+    awk '{ printf "%d\n", $1 * 1000000 + 0.5 }'
+}
+
+# Packets of one stream, and the first packet's pts in microseconds.
+packet_count() {
+  ffprobe_quiet -select_streams "$2" -count_packets -show_entries stream=nb_read_packets \
+    -of csv=p=0 "$1" | head -n1
+}
+first_pts_us() {
+  ffprobe_quiet -select_streams "$2" -show_entries packet=pts_time -read_intervals "%+#1" \
+    -of csv=p=0 "$1" | head -n1 | awk '{ printf "%d\n", $1 * 1000000 + ($1 < 0 ? -0.5 : 0.5) }'
+}
+
+# The duration, and per stream letter given (a, v) its packet count and first
+# pts: the values every playback suite reads of a clip.
+record_clip() {
+  local file="$1"; shift
+  value "$file" duration_us R "$(duration_us "$file")"
+  local s
+  for s in "$@"; do
+    local name; name=$([[ "$s" == a ]] && echo audio || echo video)
+    value "$file" "${name}_packets" R "$(packet_count "$file" "$s:0")"
+    value "$file" "${name}_first_pts_us" R "$(first_pts_us "$file" "$s:0")"
+  done
+}
+
 # The "sfx" sound: 12720 mono frames at 44100 Hz of a decaying 440 Hz tone.
 sfx_source() {
   echo -f lavfi -i "aevalsrc=0.5*sin(2*PI*440*t)*exp(-4*t):s=44100:c=mono:d=1"
 }
 readonly SFX_FRAMES=12720
 
+# The codec, rate and frame count the recipe builds, and the length of the
+# data chunk as our RIFF walk reads it.
+record_wav() {
+  local file="$1" codec="$2"
+  expect "$file" codec "$codec" "$(stream_field "$file" a:0 codec_name)"
+  expect "$file" sample_rate 44100 "$(stream_field "$file" a:0 sample_rate)"
+  value "$file" frames G "$SFX_FRAMES"
+  value "$file" data_bytes R "$(riff_data_bytes "$file")"
+  value "$file" duration_us R "$(duration_us "$file")"
+}
+riff_data_bytes() {
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+assert data[:4] == b'RIFF' and data[8:12] == b'WAVE'
+pos = 12
+while pos + 8 <= len(data):
+    chunk_id, size = struct.unpack_from('<4sI', data, pos)
+    if chunk_id == b'data':
+        print(size)
+        break
+    pos += 8 + size + (size & 1)
+PY
+}
+
 gen_sfx_f32le_wav() {
   # shellcheck disable=SC2046
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a pcm_f32le \
     "${BITEXACT[@]}" sfx_f32le.wav
+  record_wav sfx_f32le.wav pcm_f32le
 }
 
 # H.264 Annex B at 320x240, 25 fps, 250 frames, with two slices per picture,
@@ -141,6 +237,7 @@ gen_4ch_wav() {
 gen_sfx_s16le_wav() {
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a pcm_s16le \
     "${BITEXACT[@]}" sfx_s16le.wav
+  record_wav sfx_s16le.wav pcm_s16le
 }
 # shellcheck disable=SC2046
 gen_bear_1280x720_mp4() {
@@ -284,9 +381,69 @@ ALL=(sfx_f32le.wav test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.j
      bear.mpeg bear.m2ts bear.rm bear.swf ten_byte_file README bali_640x360_P422.yuv
      bali_640x360_RGB24.rgb sfx.adts sfx.mp3 sfx.mp2)
 
+# Folds this run's files and values into manifest.json; entries of files not
+# regenerated in this run stay as they are.
+write_manifest() {
+  python3 - "$VALUES_FILE" "$@" <<'PY2'
+import hashlib, json, os, sys
+values_path, files = sys.argv[1], sys.argv[2:]
+try:
+    manifest = json.load(open('manifest.json'))
+except FileNotFoundError:
+    manifest = {'files': {}}
+entries = manifest['files']
+for name in files:
+    data = open(name, 'rb').read()
+    entries[name] = {
+        'recipe': 'gen_' + name.replace('.', '_').replace('-', '_'),
+        'size': len(data),
+        'sha256': hashlib.sha256(data).hexdigest(),
+        'values': {},
+    }
+for line in open(values_path):
+    name, key, kind, val = line.rstrip('\n').split('\t')
+    try:
+        val = int(val)
+    except ValueError:
+        pass
+    entries[name]['values'][key] = {'kind': kind, 'value': val}
+for name in list(entries):
+    if not os.path.exists(name):
+        del entries[name]
+with open('manifest.json', 'w') as out:
+    json.dump(manifest, out, indent=2, sort_keys=True)
+    out.write('\n')
+PY2
+}
+
+# Rebuilds every file in a temporary copy of this folder and lists the files
+# (and manifest lines) that come out different from the committed ones.
+check() {
+  local tmp; tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  cp generate.sh "$tmp/"
+  (cd "$tmp" && ./generate.sh >/dev/null)
+  local status=0 f
+  for f in "${ALL[@]}" manifest.json; do
+    if ! cmp -s "$f" "$tmp/$f"; then
+      echo "differs: $f"
+      status=1
+    fi
+  done
+  [[ $status -ne 0 ]] && diff -u manifest.json "$tmp/manifest.json" || true
+  [[ $status -eq 0 ]] && echo "generate.sh --check: every file rebuilds identically"
+  return $status
+}
+
 main() {
+  if [[ "${1:-}" == --check ]]; then
+    check
+    return
+  fi
   local files=("$@")
   [[ ${#files[@]} -eq 0 ]] && files=("${ALL[@]}")
+  VALUES_FILE=$(mktemp)
+  trap 'rm -f "$VALUES_FILE"' EXIT
   for f in "${files[@]}"; do
     local fn="gen_${f//[.-]/_}"
     if ! declare -F "$fn" >/dev/null; then
@@ -296,6 +453,7 @@ main() {
     "$fn"
     echo "generated $f ($(stat -c %s "$f") bytes)"
   done
+  write_manifest "${files[@]}"
 }
 
 main "$@"
