@@ -9,6 +9,7 @@
 
 #include "base/bind.h"
 #include "base/logging.h"
+#include "base/message_loop/message_loop.h"
 #include "base/time/time.h"
 #include "base/rand_util.h"
 #include "tether/edk/embedder/configuration.h"
@@ -110,11 +111,37 @@ class WaitDispatchers {
   DispatcherVector rest_;
 };
 
+// Owns a controller given up by Core until the I/O message loop ends.
+class NodeControllerReaper : public base::MessageLoop::DestructionObserver {
+ public:
+  explicit NodeControllerReaper(std::unique_ptr<NodeController> node_controller)
+      : node_controller_(std::move(node_controller)) {}
+
+  void WillDestroyCurrentMessageLoop() override { delete this; }
+
+ private:
+  std::unique_ptr<NodeController> node_controller_;
+};
+
 }  // namespace
 
 Core::Core() = default;
 
-Core::~Core() = default;
+Core::~Core() {
+  if (node_controller_ && node_controller_->io_task_runner()) {
+    scoped_refptr<base::TaskRunner> io_task_runner = node_controller_->io_task_runner();
+    io_task_runner->PostTask(
+        FROM_HERE_WITH_EXPLICIT_FUNCTION("~Core"),
+        base::Bind(&Core::PassNodeControllerToIOThread, base::Passed(&node_controller_)));
+  }
+}
+
+// static
+void Core::PassNodeControllerToIOThread(std::unique_ptr<NodeController> node_controller) {
+  node_controller->DestroyOnIOThreadShutdown();
+  base::MessageLoop::current()->AddDestructionObserver(
+      new NodeControllerReaper(std::move(node_controller)));
+}
 
 TetherResult Core::AddDispatcherPair(const scoped_refptr<Dispatcher>& dispatcher0,
                                      const scoped_refptr<Dispatcher>& dispatcher1,

@@ -36,6 +36,11 @@ class Core {
   // This process's node, made on first use.
   NodeController* GetNodeController();
 
+  // Runs on the controller's I/O thread: the controller stays there until
+  // that thread's message loop goes away, so channels still reading on it
+  // never see it deleted.
+  static void PassNodeControllerToIOThread(std::unique_ptr<NodeController> node_controller);
+
   // TETHER_HANDLE_INVALID when the table can take no more.
   TetherHandle AddDispatcher(const scoped_refptr<Dispatcher>& dispatcher);
   // Closes every dispatcher of the list when they cannot all be added.

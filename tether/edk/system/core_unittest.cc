@@ -7,9 +7,14 @@
 #include <limits>
 #include <vector>
 
+#include "base/bind.h"
+#include "base/threading/platform_thread.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/handle_table.h"
+#include "tether/edk/system/node_controller.h"
+#include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/test_waitable_dispatcher.h"
+#include "tether/edk/test/test_io_thread.h"
 #include "tether/public/c/system/functions.h"
 #include "tether/public/c/system/thunks.h"
 #include "gtest/gtest.h"
@@ -326,6 +331,44 @@ TEST_F(CorePipeTest, WrongKindsAreConsumedOrRefused) {
   TetherPlatformHandle out = {sizeof(TetherPlatformHandle), 0, 0};
   EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, thunks.UnwrapPlatformHandle(pipe1_, &out));
   EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT, TetherClose(pipe1_));
+}
+
+// Records the thread that released it: the port holding it goes away with
+// its node controller.
+class ReleaseRecordingObserver : public NodeController::PortObserver {
+ public:
+  explicit ReleaseRecordingObserver(base::PlatformThreadId* released_on)
+      : released_on_(released_on) {}
+  void OnPortStatusChanged() override {}
+
+ private:
+  ~ReleaseRecordingObserver() override { *released_on_ = base::PlatformThread::CurrentId(); }
+  base::PlatformThreadId* released_on_;
+};
+
+TEST(CoreTest, DestroyingCoreLeavesTheNodeControllerToItsIOThread) {
+  base::PlatformThreadId released_on = base::kInvalidThreadId;
+  base::PlatformThreadId io_thread_id = base::kInvalidThreadId;
+  std::unique_ptr<test::TestIOThread> io(new test::TestIOThread);
+  io->PostTaskAndWait(base::Bind(
+      [](base::PlatformThreadId* id) { *id = base::PlatformThread::CurrentId(); },
+      &io_thread_id));
+
+  std::unique_ptr<Core> core(new Core);
+  NodeController* controller = core->GetNodeController();
+  controller->SetIOTaskRunner(io->task_runner());
+  {
+    ports::PortRef a, b;
+    ASSERT_EQ(ports::OK, controller->node()->CreatePortPair(&a, &b));
+    controller->SetPortObserver(a, new ReleaseRecordingObserver(&released_on));
+  }
+
+  core.reset();
+  io->PostTaskAndWait(base::Bind(&base::DoNothing));
+  EXPECT_EQ(base::kInvalidThreadId, released_on);
+
+  io.reset();
+  EXPECT_EQ(io_thread_id, released_on);
 }
 
 TEST(CoreDataPipeOptionsTest, RecordSizeMustBeExact) {
