@@ -439,6 +439,33 @@ TEST_F(BindingsTest, RoutersAllocateIdsInTheirHalf) {
   }
 }
 
+TEST_F(BindingsTest, InterfaceIdsWrapAroundPastIdsInUse) {
+  struct Case {
+    bool namespace_bit;
+    InterfaceId first_after_wrap;
+    InterfaceId second_after_wrap;
+  } cases[] = {{false, 0x7FFFFFFFu, 2u}, {true, 0x80000002u, 0x80000003u}};
+  for (const Case& c : cases) {
+    MessagePipe pipe;
+    scoped_refptr<internal::MultiplexRouter> router(new internal::MultiplexRouter(
+        std::move(pipe.handle0), internal::MultiplexRouter::MULTI_INTERFACE, c.namespace_bit,
+        loop_.task_runner()));
+    std::vector<ScopedInterfaceEndpointHandle> kept(3);
+    auto associate = [&](ScopedInterfaceEndpointHandle* end) {
+      ScopedInterfaceEndpointHandle sent;
+      ScopedInterfaceEndpointHandle::CreatePairPendingAssociation(end, &sent);
+      return router->AssociateInterface(std::move(sent));
+    };
+    // The first id stays in use across the wrap.
+    associate(&kept[0]);
+    router->set_next_interface_id_value_for_testing(0x7FFFFFFFu);
+    EXPECT_EQ(c.first_after_wrap, associate(&kept[1]));
+    EXPECT_EQ(c.second_after_wrap, associate(&kept[2]));
+    kept.clear();
+    router->CloseMessagePipe();
+  }
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace tether

@@ -317,7 +317,8 @@ InterfaceId MultiplexRouter::AssociateInterface(ScopedInterfaceEndpointHandle ha
       id = next_interface_id_value_++;
       if (set_interface_id_namespace_bit_)
         id |= kInterfaceIdNamespaceMask;
-    } while (endpoints_.count(id));
+      // With the namespace bit, the last value would be the invalid id.
+    } while (!IsValidInterfaceId(id) || endpoints_.count(id));
 
     InterfaceEndpoint* endpoint = new InterfaceEndpoint(this, id);
     endpoints_[id] = endpoint;

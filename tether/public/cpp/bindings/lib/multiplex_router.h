@@ -50,6 +50,11 @@ class MultiplexRouter : public MessageReceiver,
 
   void SetMasterInterfaceName(const char* name);
 
+  // Lets tests reach the end of the id space without allocating all of it.
+  void set_next_interface_id_value_for_testing(uint32_t value) {
+    next_interface_id_value_ = value;
+  }
+
   // AssociatedGroupController:
   InterfaceId AssociateInterface(ScopedInterfaceEndpointHandle handle_to_send) override;
   ScopedInterfaceEndpointHandle CreateLocalEndpointHandle(InterfaceId id) override;
