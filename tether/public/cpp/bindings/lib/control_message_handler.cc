@@ -63,41 +63,38 @@ bool ControlMessageHandler::AcceptWithResponder(
 
 bool ControlMessageHandler::Run(Message* message,
                                 std::unique_ptr<MessageReceiverWithStatus> responder) {
-  const auto* params =
-      reinterpret_cast<const ic::internal::RunMessageParams_Data*>(message->payload());
-  const bool query_version =
-      params->input.tag == ic::internal::RunMessageParams_Data::QUERY_VERSION;
+  ic::RunMessageParams params;
+  // Validation has fixed the shape; the result adds nothing.
+  ic::internal::Deserialize(
+      reinterpret_cast<const ic::internal::RunMessageParams_Data*>(message->payload()), &params,
+      &context_);
 
-  const size_t payload_size = sizeof(ic::internal::RunResponseMessageParams_Data) +
-                              (query_version ? sizeof(ic::internal::QueryVersionResult_Data) : 0);
-  MessageBuilder builder(ic::kRunMessageId, Message::kFlagIsResponse, payload_size, 0);
-  builder.message()->set_request_id(message->request_id());
-
-  auto* response = static_cast<ic::internal::RunResponseMessageParams_Data*>(
-      builder.buffer()->Allocate(sizeof(ic::internal::RunResponseMessageParams_Data)));
-  response->header = {sizeof(ic::internal::RunResponseMessageParams_Data), 0};
-  if (query_version) {
-    auto* result = static_cast<ic::internal::QueryVersionResult_Data*>(
-        builder.buffer()->Allocate(sizeof(ic::internal::QueryVersionResult_Data)));
-    result->header = {sizeof(ic::internal::QueryVersionResult_Data), 0};
-    result->version = interface_version_;
-    response->output.size = sizeof(ic::internal::Union_Data);
-    response->output.tag = ic::internal::RunResponseMessageParams_Data::QUERY_VERSION_RESULT;
-    response->output.data.Set(result);
+  ic::RunResponseMessageParams response;
+  if (params.input && params.input->is_query_version()) {
+    response.output = ic::RunOutput::New();
+    response.output->set_query_version_result(ic::QueryVersionResult::New(interface_version_));
   }
+
+  MessageBuilder builder(ic::kRunMessageId, Message::kFlagIsResponse,
+                         ic::internal::GetSerializedSize(response), 0);
+  builder.message()->set_request_id(message->request_id());
+  ic::internal::RunResponseMessageParams_Data* data = nullptr;
+  ic::internal::Serialize(response, builder.buffer(), &data, &context_);
 
   responder->Accept(builder.message());
   return true;
 }
 
 bool ControlMessageHandler::RunOrClosePipe(Message* message) {
-  const auto* params =
-      reinterpret_cast<const ic::internal::RunOrClosePipeMessageParams_Data*>(message->payload());
-  if (params->input.tag != ic::internal::RunOrClosePipeMessageParams_Data::REQUIRE_VERSION)
+  ic::RunOrClosePipeMessageParams params;
+  ic::internal::Deserialize(
+      reinterpret_cast<const ic::internal::RunOrClosePipeMessageParams_Data*>(message->payload()),
+      &params, &context_);
+  if (!params.input || !params.input->is_require_version() ||
+      !params.input->get_require_version()) {
     return false;
-  const auto* require = static_cast<const ic::internal::RequireVersion_Data*>(
-      params->input.data.Get());
-  return interface_version_ >= require->version;
+  }
+  return interface_version_ >= params.input->get_require_version()->version;
 }
 
 }  // namespace internal
