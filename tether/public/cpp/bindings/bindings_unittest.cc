@@ -11,6 +11,7 @@
 #include "base/test/test_message_loop.h"
 #include "base/threading/thread.h"
 #include "base/threading/thread_task_runner_handle.h"
+#include "tether/public/cpp/bindings/associated_binding.h"
 #include "tether/public/cpp/bindings/binding.h"
 #include "tether/public/cpp/bindings/connector.h"
 #include "tether/public/cpp/bindings/interface_ptr.h"
@@ -157,6 +158,10 @@ TEST_F(BindingsTest, ConnectorClosesThePipeOnARejectedMessage) {
 
 class EchoImpl : public Echo {
  public:
+  ~EchoImpl() override {
+    if (deleted)
+      *deleted = true;
+  }
   void Ping(int32_t value) override { pings.push_back(value); }
   void Echo_(int32_t value, const EchoCallback& callback) override {
     if (drop_replies)
@@ -166,6 +171,7 @@ class EchoImpl : public Echo {
 
   std::vector<int32_t> pings;
   bool drop_replies = false;
+  bool* deleted = nullptr;
 };
 
 TEST_F(BindingsTest, CallsReachTheImplementationAndRepliesComeBack) {
@@ -237,6 +243,44 @@ TEST_F(BindingsTest, StrongBindingDiesWithItsConnection) {
   ptr.reset();
   RunUntilIdle();
   EXPECT_FALSE(binding);
+}
+
+TEST_F(BindingsTest, StrongBindingPassesThePeersReasonThenDeletesItsImplementation) {
+  MessagePipe pipe;
+  bool deleted = false;
+  EchoImpl* impl = new EchoImpl;
+  impl->deleted = &deleted;
+  base::WeakPtr<StrongBinding<Echo>> strong = MakeStrongBinding(
+      std::unique_ptr<Echo>(impl), InterfaceRequest<Echo>(std::move(pipe.handle0)));
+  uint32_t reason = 0;
+  std::string description;
+  strong->set_connection_error_with_reason_handler(base::Bind(
+      [](uint32_t* reason, std::string* description, uint32_t custom_reason,
+         const std::string& text) {
+        *reason = custom_reason;
+        *description = text;
+      },
+      &reason, &description));
+  EchoImpl peer_impl;
+  Binding<Echo> peer(&peer_impl, InterfaceRequest<Echo>(std::move(pipe.handle1)));
+  peer.CloseWithReason(7, "done here");
+  RunUntilIdle();
+  EXPECT_EQ(7u, reason);
+  EXPECT_EQ("done here", description);
+  EXPECT_TRUE(deleted);
+  EXPECT_FALSE(strong);
+}
+
+TEST_F(BindingsTest, BindingAPointerToAnInvalidInfoClosesItsOldPipe) {
+  InterfacePtr<Echo> ptr;
+  EchoImpl impl;
+  Binding<Echo> binding(&impl, MakeRequest(&ptr));
+  bool error = false;
+  binding.set_connection_error_handler(base::Bind([](bool* error) { *error = true; }, &error));
+  ptr.Bind(InterfacePtrInfo<Echo>());
+  EXPECT_FALSE(ptr.is_bound());
+  RunUntilIdle();
+  EXPECT_TRUE(error);
 }
 
 TEST_F(BindingsTest, PassInterfaceBeforeUseKeepsThePipe) {
@@ -522,6 +566,23 @@ TEST_F(AssociatedEndpointTest, MessagesReachTheAssociatedImplementation) {
   RunUntilIdle();
   EXPECT_EQ(std::vector<int32_t>{11}, impl.pings);
   EXPECT_EQ(12, reply);
+}
+
+TEST_F(AssociatedEndpointTest, RebindingToAnInvalidRequestDropsTheOldClient) {
+  EchoImpl impl;
+  AssociatedBinding<Echo> binding(&impl);
+  binding.Bind(AssociatedInterfaceRequest<Echo>(router_b_->CreateLocalEndpointHandle(id_)));
+  ASSERT_TRUE(binding.is_bound());
+  InterfaceEndpointClient client(std::move(kept_), nullptr,
+                                 std::unique_ptr<MessageReceiver>(new Echo::ResponseValidator_),
+                                 false, loop_.task_runner(), 0);
+  bool error = false;
+  client.set_connection_error_handler(base::Bind([](bool* error) { *error = true; }, &error));
+
+  binding.Bind(AssociatedInterfaceRequest<Echo>());
+  EXPECT_FALSE(binding.is_bound());
+  RunUntilIdle();
+  EXPECT_TRUE(error);
 }
 
 TEST_F(AssociatedEndpointTest, ClosingWithAReasonTellsThePeerEndpoint) {
