@@ -857,8 +857,9 @@ TEST_F(VideoRendererAlgorithmTest, RemoveExpiredFramesAtExtremePlaybackRate) {
   time_source_.StartTicking();
   for (int i = 0; i < 3; ++i)
     Enqueue(tg.interval(i));
-  EXPECT_EQ(base::TimeDelta(), algorithm_.average_frame_duration());
   EXPECT_EQ(0u, algorithm_.RemoveExpiredFrames(tg.current() + base::TimeDelta::FromSeconds(1)));
+  // The frames' wall-clock spans have collapsed to nothing.
+  EXPECT_EQ(base::TimeDelta(), algorithm_.average_frame_duration());
   EXPECT_EQ(3u, frames_queued());
   size_t frames_dropped = 0;
   EXPECT_TRUE(RenderAndStep(&tg, &frames_dropped));
