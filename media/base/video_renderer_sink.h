@@ -34,7 +34,7 @@ class VideoRendererSink {
   // Shows |frame| now; a frame identical to the last one is shown again only
   // with |repaint_duplicate_frame|.
   virtual void PaintSingleFrame(const scoped_refptr<VideoFrame>& frame,
-                                bool repaint_duplicate_frame = false) = 0;
+                                bool repaint_duplicate_frame) = 0;
 
   virtual ~VideoRendererSink() {}
 };
