@@ -1,0 +1,217 @@
+#include "media/audio/audio_input_device.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "base/memory/shared_memory.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/sync_socket.h"
+#include "base/synchronization/waitable_event.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "media/base/audio_bus.h"
+
+using ::testing::_;
+using ::testing::InSequence;
+using ::testing::InvokeWithoutArgs;
+using ::testing::NotNull;
+
+namespace media {
+
+namespace {
+
+const AudioParameters kParams(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                              CHANNEL_LAYOUT_STEREO, 48000, 16, 480);
+
+class MockAudioInputIPC : public AudioInputIPC {
+ public:
+  MOCK_METHOD5(CreateStream,
+               void(AudioInputIPCDelegate* delegate, int session_id,
+                    const AudioParameters& params, bool automatic_gain_control,
+                    uint32_t total_segments));
+  MOCK_METHOD0(RecordStream, void());
+  MOCK_METHOD1(SetVolume, void(double volume));
+  MOCK_METHOD0(CloseStream, void());
+};
+
+class MockCaptureCallback : public AudioCapturerSource::CaptureCallback {
+ public:
+  MOCK_METHOD0(OnCaptureStarted, void());
+  MOCK_METHOD4(Capture,
+               void(const AudioBus* audio_source, int audio_delay_milliseconds, double volume,
+                    bool key_pressed));
+  MOCK_METHOD1(OnCaptureError, void(const std::string& message));
+};
+
+int SegmentLength() {
+  return static_cast<int>(sizeof(AudioInputBufferParameters)) +
+         AudioBus::CalculateMemorySize(kParams);
+}
+
+}  // namespace
+
+class AudioInputDeviceTest : public testing::Test {
+ public:
+  AudioInputDeviceTest()
+      : ipc_(new MockAudioInputIPC),
+        device_(new AudioInputDevice(std::unique_ptr<AudioInputIPC>(ipc_),
+                                     io_loop_.task_runner())) {}
+
+ protected:
+  AudioInputIPCDelegate* delegate() { return device_.get(); }
+
+  // Starts the device and waits for its stream request.
+  void StartDevice(int session_id = 1) {
+    device_->Initialize(kParams, &callback_, session_id);
+    device_->Start();
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void StopDevice() {
+    device_->Stop();
+    base::RunLoop().RunUntilIdle();
+  }
+
+  base::MessageLoopForIO io_loop_;
+  MockAudioInputIPC* ipc_;  // Owned by the device.
+  MockCaptureCallback callback_;
+  scoped_refptr<AudioInputDevice> device_;
+};
+
+TEST_F(AudioInputDeviceTest, Noop) {
+  EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).Times(0);
+  EXPECT_CALL(*ipc_, CloseStream()).Times(0);
+  device_ = nullptr;
+}
+
+TEST_F(AudioInputDeviceTest, FailToCreateStream) {
+  EXPECT_CALL(*ipc_, CreateStream(delegate(), 1, _, false, 10u))
+      .WillOnce(InvokeWithoutArgs([this] { delegate()->OnError(); }));
+  EXPECT_CALL(callback_,
+              OnCaptureError("Maximum allowed input device limit reached or OS failure."));
+  StartDevice();
+  EXPECT_CALL(*ipc_, CloseStream());
+  StopDevice();
+}
+
+TEST_F(AudioInputDeviceTest, StartNeedsAPositiveSessionId) {
+  EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).Times(0);
+  StartDevice(0);
+}
+
+TEST_F(AudioInputDeviceTest, GainControlAndVolumeFollowTheState) {
+  // Out of range, and before a stream exists: nothing is sent.
+  EXPECT_CALL(*ipc_, SetVolume(_)).Times(0);
+  device_->SetVolume(2.0);
+  device_->SetVolume(0.5);
+  device_->SetAutomaticGainControl(true);
+  EXPECT_CALL(*ipc_, CreateStream(_, _, _, true, _));
+  StartDevice();
+
+  ::testing::Mock::VerifyAndClearExpectations(ipc_);
+  EXPECT_CALL(*ipc_, SetVolume(0.25));
+  device_->SetVolume(0.25);
+  device_->SetAutomaticGainControl(false);  // Too late: only warns.
+  base::RunLoop().RunUntilIdle();
+
+  EXPECT_CALL(*ipc_, CloseStream());
+  StopDevice();
+  // Stopping clears the flag for the next stream.
+  EXPECT_CALL(*ipc_, CreateStream(_, _, _, false, _));
+  device_->Start();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_CALL(*ipc_, CloseStream());
+  StopDevice();
+}
+
+TEST_F(AudioInputDeviceTest, DeliversSegmentsInTurnAndReportsBadSequences) {
+  const int segments = 2;
+  const int length = segments * SegmentLength();
+  base::SharedMemory memory;
+  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
+  memset(memory.memory(), 0xFF, length);
+  base::CancelableSyncSocket host;
+  base::CancelableSyncSocket client;
+  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+
+  base::WaitableEvent started(base::WaitableEvent::ResetPolicy::MANUAL,
+                              base::WaitableEvent::InitialState::NOT_SIGNALED);
+  EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
+    delegate()->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
+                                dup(client.handle()), length, segments);
+  }));
+  EXPECT_CALL(*ipc_, RecordStream());
+  EXPECT_CALL(callback_, OnCaptureStarted()).WillOnce(InvokeWithoutArgs([&] { started.Signal(); }));
+  StartDevice();
+  started.Wait();
+
+  auto record = [&](int segment) {
+    return reinterpret_cast<AudioInputBufferParameters*>(static_cast<uint8_t*>(memory.memory()) +
+                                                         segment * SegmentLength());
+  };
+  // Sends |word| and waits until the device has handled it.
+  auto announce = [&](uint32_t word, uint32_t expected_count) {
+    ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
+    uint32_t count = 0;
+    ASSERT_EQ(sizeof(count), host.Receive(&count, sizeof(count)));
+    EXPECT_EQ(expected_count, count);
+  };
+
+  {
+    InSequence in_order;
+    // 192 bytes per millisecond at 48000 Hz stereo 16-bit.
+    EXPECT_CALL(callback_, Capture(NotNull(), 10, 0.5, true));
+    EXPECT_CALL(callback_,
+                OnCaptureError("Incorrect buffer sequence. Expected = 1. Actual = 5."));
+    EXPECT_CALL(callback_, OnCaptureError("Segment id not matching. Remote = 0. Local = 1."));
+    EXPECT_CALL(callback_, Capture(NotNull(), 9, 1.0, false));
+    // Back at segment 0 after the last one; id 6 follows 5 silently.
+    EXPECT_CALL(callback_, Capture(NotNull(), 0, 0.0, false));
+  }
+  *record(0) = AudioInputBufferParameters{0.5, 0, 1920, 0, true, {}};
+  announce(0, 1);
+  *record(1) = AudioInputBufferParameters{1.0, 0, 1919, 5, false, {}};
+  announce(0, 2);
+  *record(0) = AudioInputBufferParameters{0.0, 0, 0, 6, false, {}};
+  announce(0, 3);
+
+  EXPECT_CALL(*ipc_, CloseStream());
+  StopDevice();
+}
+
+TEST_F(AudioInputDeviceTest, RefusesALayoutThatDoesNotHoldItsBuses) {
+  const struct {
+    int length;
+    int segments;
+  } kCases[] = {
+      {SegmentLength() - 16, 1},      // Too small for one bus.
+      {SegmentLength() * 2 + 1, 2},   // Not an even split.
+      {SegmentLength() * 11, 11},     // More segments than asked for.
+      {SegmentLength(), 0},
+      {-SegmentLength(), -1},
+  };
+  device_->Initialize(kParams, &callback_, 1);
+  for (const auto& c : kCases) {
+    base::SharedMemory memory;
+    ASSERT_TRUE(memory.CreateAndMapAnonymous(SegmentLength() * 11));
+    base::CancelableSyncSocket host;
+    base::CancelableSyncSocket client;
+    ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+
+    EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
+      delegate()->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
+                                  dup(client.handle()), c.length, c.segments);
+    }));
+    EXPECT_CALL(*ipc_, RecordStream()).Times(0);
+    EXPECT_CALL(*ipc_, CloseStream());
+    EXPECT_CALL(callback_, OnCaptureError("Invalid input stream from the host."));
+    device_->Start();
+    base::RunLoop().RunUntilIdle();
+    ::testing::Mock::VerifyAndClearExpectations(ipc_);
+    ::testing::Mock::VerifyAndClearExpectations(&callback_);
+  }
+}
+
+}  // namespace media
