@@ -283,6 +283,33 @@ TEST_F(BindingsTest, BindingAPointerToAnInvalidInfoClosesItsOldPipe) {
   EXPECT_TRUE(error);
 }
 
+TEST_F(BindingsTest, MalformedBytesFromThePeerEndTheConnection) {
+  // Shorter than a header; a header claiming more bytes than were sent; a
+  // control message name with a short header.
+  const std::vector<uint8_t> kCases[] = {
+      {},
+      {1, 2, 3, 4},
+      {24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+      {32, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+       1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const std::vector<uint8_t>& bytes : kCases) {
+    MessagePipe pipe;
+    EchoImpl impl;
+    Binding<Echo> binding(&impl, InterfaceRequest<Echo>(std::move(pipe.handle0)));
+    bool error = false;
+    binding.set_connection_error_handler(base::Bind([](bool* error) { *error = true; }, &error));
+    ASSERT_EQ(TETHER_RESULT_OK,
+              WriteMessageRaw(pipe.handle1.get(), bytes.data(),
+                              static_cast<uint32_t>(bytes.size()), nullptr, 0, 0));
+    RunUntilIdle();
+    EXPECT_TRUE(error) << bytes.size() << " bytes";
+    EXPECT_TRUE(impl.pings.empty());
+  }
+}
+
 TEST_F(BindingsTest, PassInterfaceBeforeUseKeepsThePipe) {
   InterfacePtr<Echo> ptr;
   InterfaceRequest<Echo> request = MakeRequest(&ptr);
