@@ -612,6 +612,30 @@ TEST_F(AssociatedEndpointTest, RebindingToAnInvalidRequestDropsTheOldClient) {
   EXPECT_TRUE(error);
 }
 
+TEST_F(AssociatedEndpointTest, MessageForAnUnknownIdIsDroppedWithoutError) {
+  ScopedInterfaceEndpointHandle master = router_b_->CreateLocalEndpointHandle(kMasterInterfaceId);
+  EXPECT_FALSE(router_b_->HasAssociatedEndpoints());
+  EchoImpl impl;
+  Echo::Stub_ stub;
+  stub.set_sink(&impl);
+  InterfaceEndpointClient server(router_b_->CreateLocalEndpointHandle(id_), &stub,
+                                 std::unique_ptr<MessageReceiver>(new Echo::RequestValidator_),
+                                 false, loop_.task_runner(), Echo::Version_);
+  EXPECT_TRUE(router_b_->HasAssociatedEndpoints());
+  bool error = false;
+  server.set_connection_error_handler(base::Bind([](bool* error) { *error = true; }, &error));
+
+  Message stray = BuildEchoMessage(Echo::kPingName, 0, 1);
+  stray.set_interface_id(id_ + 1);
+  EXPECT_TRUE(router_b_->Accept(&stray));
+  Message ping = BuildEchoMessage(Echo::kPingName, 0, 2);
+  ping.set_interface_id(id_);
+  EXPECT_TRUE(router_b_->Accept(&ping));
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<int32_t>{2}, impl.pings);
+  EXPECT_FALSE(error);
+}
+
 TEST_F(AssociatedEndpointTest, ClosingWithAReasonTellsThePeerEndpoint) {
   InterfaceEndpointClient server(router_b_->CreateLocalEndpointHandle(id_), nullptr, nullptr,
                                  false, loop_.task_runner(), 0);
