@@ -5,6 +5,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "media/audio/audio_output_dispatcher_impl.h"
 #include "media/audio/audio_output_proxy.h"
+#include "media/audio/audio_output_resampler.h"
 #include "media/audio/fake_audio_input_stream.h"
 #include "media/audio/fake_audio_output_stream.h"
 
@@ -166,8 +167,15 @@ AudioOutputStream* AudioManagerBase::MakeAudioOutputStreamProxy(const AudioParam
   std::unique_ptr<DispatcherParams> entry(
       new DispatcherParams(params, output_params, output_device_id));
   const base::TimeDelta close_delay = base::TimeDelta::FromSeconds(kCloseDelaySeconds);
-  entry->dispatcher.reset(
-      new AudioOutputDispatcherImpl(this, output_params, output_device_id, close_delay));
+  // The resampler serves low-latency devices only; a linear request keeps
+  // its own parameters on a plain dispatcher.
+  if (output_params.format() == AudioParameters::AUDIO_PCM_LOW_LATENCY) {
+    entry->dispatcher.reset(
+        new AudioOutputResampler(this, params, output_params, output_device_id, close_delay));
+  } else {
+    entry->dispatcher.reset(
+        new AudioOutputDispatcherImpl(this, output_params, output_device_id, close_delay));
+  }
   AudioOutputDispatcher* dispatcher = entry->dispatcher.get();
   output_dispatchers_.push_back(std::move(entry));
   return dispatcher->CreateStreamProxy();

@@ -213,6 +213,15 @@ TEST_F(AudioManagerTest, ProxiesShareADispatcherPerConfiguration) {
   other->Close();
 }
 
+TEST_F(AudioManagerTest, LowLatencyProxyOfTheFakeManagerPlaysOnFakeStreams) {
+  const AudioParameters params(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO,
+                               44100, 16, 441);
+  AudioOutputStream* proxy = manager_->MakeAudioOutputStreamProxy(params, std::string());
+  ASSERT_TRUE(proxy->Open());
+  EXPECT_EQ(1, manager_->output_stream_count());
+  proxy->Close();
+}
+
 TEST(AudioManagerUserBufferSizeTest, ParsesOnlyNonNegativeNumbers) {
   base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
   const base::CommandLine saved = *command_line;

@@ -10,11 +10,15 @@
 #include "gtest/gtest.h"
 #include "media/audio/audio_manager_base.h"
 #include "media/audio/audio_output_dispatcher_impl.h"
+#include "media/audio/audio_output_resampler.h"
 #include "media/audio/fake_audio_log_factory.h"
 #include "media/audio/fake_audio_output_stream.h"
 
 using ::testing::_;
 using ::testing::Mock;
+using ::testing::AllOf;
+using ::testing::Ne;
+using ::testing::Property;
 using ::testing::Return;
 
 namespace media {
@@ -354,6 +358,178 @@ TEST_F(AudioOutputProxyTest, DispatcherDestroyed_BeforeStop) {
 }
 TEST_F(AudioOutputProxyTest, DispatcherDestroyed_AfterStop) {
   DispatcherDestroyed_AfterStop(std::move(owned_dispatcher_));
+}
+
+}  // namespace media
+
+namespace media {
+
+class AudioOutputResamplerTest : public AudioOutputProxyTest {
+ protected:
+  void InitDispatcher(base::TimeDelta close_delay) override {
+    resampler_params_ = AudioParameters(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                                        CHANNEL_LAYOUT_STEREO, 16000, 16, 1024);
+    resampler_.reset(new AudioOutputResampler(&manager(), params_, resampler_params_,
+                                              std::string(), close_delay));
+  }
+
+  // Lets started streams pull through the converter for a while.
+  void OnStart() override {
+    base::RunLoop run_loop;
+    message_loop_.task_runner()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
+                                                 base::TimeDelta::FromMilliseconds(100));
+    run_loop.Run();
+  }
+
+  // Matches the fallback request at the client's own parameters.
+  auto FakeRequest() {
+    return AllOf(Property(&AudioParameters::format, AudioParameters::AUDIO_FAKE),
+                 Property(&AudioParameters::sample_rate, params_.sample_rate()),
+                 Property(&AudioParameters::frames_per_buffer, params_.frames_per_buffer()));
+  }
+
+  AudioParameters resampler_params_;
+  std::unique_ptr<AudioOutputResampler> resampler_;
+};
+
+TEST_F(AudioOutputResamplerTest, CreateAndClose) {
+  EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _)).Times(0);
+  resampler_->CreateStreamProxy()->Close();
+}
+
+TEST_F(AudioOutputResamplerTest, OpenAndClose) { OpenAndClose(resampler_.get()); }
+TEST_F(AudioOutputResamplerTest, CreateAndWait) { CreateAndWait(resampler_.get()); }
+TEST_F(AudioOutputResamplerTest, StartAndStop) { StartAndStop(resampler_.get()); }
+TEST_F(AudioOutputResamplerTest, CloseAfterStop) { CloseAfterStop(resampler_.get()); }
+TEST_F(AudioOutputResamplerTest, TwoStreams) { TwoStreams(resampler_.get()); }
+TEST_F(AudioOutputResamplerTest, OneStream_TwoPlays) { OneStream_TwoPlays(resampler_.get()); }
+TEST_F(AudioOutputResamplerTest, TwoStreams_BothPlaying) {
+  TwoStreams_BothPlaying(resampler_.get());
+}
+TEST_F(AudioOutputResamplerTest, StartFailed) { StartFailed(resampler_.get()); }
+TEST_F(AudioOutputResamplerTest, DispatcherDestroyed_BeforeOpen) {
+  DispatcherDestroyed_BeforeOpen(std::move(resampler_));
+}
+TEST_F(AudioOutputResamplerTest, DispatcherDestroyed_BeforeStart) {
+  DispatcherDestroyed_BeforeStart(std::move(resampler_));
+}
+TEST_F(AudioOutputResamplerTest, DispatcherDestroyed_BeforeStop) {
+  DispatcherDestroyed_BeforeStop(std::move(resampler_));
+}
+TEST_F(AudioOutputResamplerTest, DispatcherDestroyed_AfterStop) {
+  DispatcherDestroyed_AfterStop(std::move(resampler_));
+}
+
+TEST_F(AudioOutputResamplerTest, LowLatencyCreateFailedFallback) {
+  MockAudioOutputStream stream(&manager(), params_);
+  EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _))
+      .Times(2)
+      .WillOnce(Return(static_cast<AudioOutputStream*>(nullptr)))
+      .WillRepeatedly(Return(&stream));
+  EXPECT_CALL(stream, Open()).WillOnce(Return(true));
+  AudioOutputProxy* proxy = resampler_->CreateStreamProxy();
+  EXPECT_TRUE(proxy->Open());
+  CloseAndWaitForCloseTimer(proxy, &stream);
+}
+
+TEST_F(AudioOutputResamplerTest, LowLatencyOpenFailedFallback) {
+  MockAudioOutputStream failed_stream(&manager(), params_);
+  MockAudioOutputStream okay_stream(&manager(), params_);
+  EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _))
+      .Times(2)
+      .WillOnce(Return(&failed_stream))
+      .WillRepeatedly(Return(&okay_stream));
+  EXPECT_CALL(failed_stream, Open()).WillOnce(Return(false));
+  EXPECT_CALL(failed_stream, Close());
+  EXPECT_CALL(okay_stream, Open()).WillOnce(Return(true));
+  AudioOutputProxy* proxy = resampler_->CreateStreamProxy();
+  EXPECT_TRUE(proxy->Open());
+  CloseAndWaitForCloseTimer(proxy, &okay_stream);
+}
+
+TEST_F(AudioOutputResamplerTest, HighLatencyFallbackFailed) {
+  MockAudioOutputStream okay_stream(&manager(), params_);
+  EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _))
+      .WillOnce(Return(static_cast<AudioOutputStream*>(nullptr)));
+  EXPECT_CALL(manager(), MakeAudioOutputStream(FakeRequest(), _, _))
+      .WillOnce(Return(&okay_stream));
+  EXPECT_CALL(okay_stream, Open()).WillOnce(Return(true));
+  AudioOutputProxy* proxy = resampler_->CreateStreamProxy();
+  EXPECT_TRUE(proxy->Open());
+  CloseAndWaitForCloseTimer(proxy, &okay_stream);
+}
+
+TEST_F(AudioOutputResamplerTest, AllFallbackFailed) {
+  EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _))
+      .Times(2)
+      .WillRepeatedly(Return(static_cast<AudioOutputStream*>(nullptr)));
+  AudioOutputProxy* proxy = resampler_->CreateStreamProxy();
+  EXPECT_FALSE(proxy->Open());
+  proxy->Close();
+}
+
+TEST_F(AudioOutputResamplerTest, LowLatencyOpenEventuallyFails) {
+  MockAudioOutputStream stream1(&manager(), params_);
+  MockAudioOutputStream stream2(&manager(), params_);
+  EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _))
+      .WillOnce(Return(&stream1))
+      .WillOnce(Return(&stream2))
+      .WillRepeatedly(Return(static_cast<AudioOutputStream*>(nullptr)));
+  EXPECT_CALL(stream1, Open()).WillOnce(Return(true));
+  EXPECT_CALL(stream1, SetVolume(_));
+  EXPECT_CALL(stream2, Open()).WillOnce(Return(true));
+  EXPECT_CALL(stream2, SetVolume(_));
+
+  AudioOutputProxy* proxy1 = resampler_->CreateStreamProxy();
+  EXPECT_TRUE(proxy1->Open());
+  proxy1->Start(&callback_);
+  OnStart();
+  AudioOutputProxy* proxy2 = resampler_->CreateStreamProxy();
+  EXPECT_TRUE(proxy2->Open());
+  proxy2->Start(&callback_);
+  OnStart();
+
+  // After earlier successes a failing open does not fall back.
+  AudioOutputProxy* proxy3 = resampler_->CreateStreamProxy();
+  EXPECT_FALSE(proxy3->Open());
+  proxy3->Close();
+
+  proxy2->Stop();
+  CloseAndWaitForCloseTimer(proxy2, &stream2);
+  proxy1->Stop();
+  CloseAndWaitForCloseTimer(proxy1, &stream1);
+  EXPECT_TRUE(stream1.start_called());
+  EXPECT_TRUE(stream1.stop_called());
+  EXPECT_TRUE(stream2.start_called());
+  EXPECT_TRUE(stream2.stop_called());
+}
+
+TEST_F(AudioOutputResamplerTest, FallbackRecovery) {
+  MockAudioOutputStream fake_stream(&manager(), params_);
+  EXPECT_CALL(manager(), MakeAudioOutputStream(_, _, _))
+      .WillOnce(Return(static_cast<AudioOutputStream*>(nullptr)));
+  EXPECT_CALL(manager(), MakeAudioOutputStream(FakeRequest(), _, _))
+      .WillOnce(Return(&fake_stream));
+  EXPECT_CALL(fake_stream, Open()).WillOnce(Return(true));
+  AudioOutputProxy* proxy = resampler_->CreateStreamProxy();
+  EXPECT_TRUE(proxy->Open());
+  CloseAndWaitForCloseTimer(proxy, &fake_stream);
+
+  // Twice the close delay with no proxy: the device is tried again.
+  base::RunLoop run_loop;
+  message_loop_.task_runner()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
+                                               base::TimeDelta::FromMilliseconds(20));
+  run_loop.Run();
+
+  MockAudioOutputStream real_stream(&manager(), params_);
+  EXPECT_CALL(manager(), MakeAudioOutputStream(
+                             Property(&AudioParameters::format, Ne(AudioParameters::AUDIO_FAKE)),
+                             _, _))
+      .WillOnce(Return(&real_stream));
+  EXPECT_CALL(real_stream, Open()).WillOnce(Return(true));
+  proxy = resampler_->CreateStreamProxy();
+  EXPECT_TRUE(proxy->Open());
+  CloseAndWaitForCloseTimer(proxy, &real_stream);
 }
 
 }  // namespace media
