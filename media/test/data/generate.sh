@@ -249,10 +249,260 @@ gen_sfx_m4a() {
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a aac -b:a 64k \
     "${BITEXACT[@]}" sfx.m4a
 }
+
+# The bear clip the playback and Media Source suites share: 2.7 s of
+# testsrc at 30 fps and a 440 Hz tone, 44.1 kHz stereo, encoded on one
+# thread. Video key frames every 15 frames (0.5 s) give the WebM muxer a
+# cluster break at each, so the config-change and seek tests have spans to
+# cut; every value they read of the files is recorded below.
+readonly BEAR_SECONDS=2.7
+bear_clip_video() {
+  echo -f lavfi -i "testsrc=size=$1:rate=${2:-30}:duration=${BEAR_SECONDS}"
+}
+bear_clip_audio() {
+  echo -f lavfi -i "sine=f=440:r=${1:-44100}:d=${BEAR_SECONDS}"
+}
+readonly STEREO=(-af aformat=channel_layouts=stereo)
+readonly KEY_EVERY_15=(-force_key_frames "expr:eq(mod(n,15),0)")
+readonly VP8=(-c:v libvpx -deadline good -cpu-used 4 -threads 1 -b:v 150k -crf 40 "${KEY_EVERY_15[@]}")
+readonly VP9=(-pix_fmt yuv420p -c:v libvpx-vp9 -deadline good -cpu-used 4 -threads 1 -row-mt 0 -b:v 150k -crf 40
+              "${KEY_EVERY_15[@]}")
+readonly VORBIS=(-c:a libvorbis -q:a 1)
+readonly OPUS=(-c:a libopus -b:a 48k)
+
+# Our EBML walk of a WebM file: the header's duration, the bytes before the
+# first Cluster (the initialization segment), each Cluster's offset, size and
+# timecode, and whether the Segment has an unknown size and a DateUTC.
+webm_layout() {
+  python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+
+def vint(pos, keep_marker):
+    first = data[pos]
+    length = 1
+    while not first & (0x80 >> (length - 1)):
+        length += 1
+    value = first if keep_marker else first & (0xFF >> length)
+    for b in data[pos + 1:pos + length]:
+        value = value << 8 | b
+    unknown = not keep_marker and value == (1 << (7 * length)) - 1
+    return value, length, unknown
+
+def elements(start, end):
+    pos = start
+    while pos < end:
+        element_id, id_len, _ = vint(pos, True)
+        size, size_len, unknown = vint(pos + id_len, False)
+        body = pos + id_len + size_len
+        yield element_id, pos, body, (end if unknown else body + size), unknown
+        pos = end if unknown and element_id == 0x18538067 else body + size
+
+def uint(body, end):
+    return int.from_bytes(data[body:end], 'big')
+
+out = {}
+for eid, pos, body, end, unknown in elements(0, len(data)):
+    if eid != 0x18538067:
+        continue
+    out['segment_unknown_size'] = int(unknown)
+    scale, duration, clusters = 1000000, None, []
+    pos_in = body
+    while pos_in < end:
+        cid, id_len, _ = vint(pos_in, True)
+        size, size_len, c_unknown = vint(pos_in + id_len, False)
+        cbody = pos_in + id_len + size_len
+        if cid == 0x1F43B675:
+            if c_unknown:
+                # Live clusters run to the next Cluster id.
+                nxt = data.find(b'\x1f\x43\xb6\x75', cbody)
+                cend = nxt if nxt >= 0 else len(data)
+            else:
+                cend = cbody + size
+            timecode = next((uint(b, e) for i, _, b, e, _ in elements(cbody, cend) if i == 0xE7), 0)
+            clusters.append((pos_in, cend - pos_in, timecode))
+            pos_in = cend
+            continue
+        if cid == 0x1549A966:
+            for iid, _, b, e, _ in elements(cbody, cbody + size):
+                if iid == 0x2AD7B1:
+                    scale = uint(b, e)
+                elif iid == 0x4489:
+                    duration = struct.unpack('>f' if e - b == 4 else '>d', data[b:e])[0]
+                elif iid == 0x4461:
+                    out['date_utc_ns'] = struct.unpack('>q', data[b:e])[0]
+        pos_in = cbody + size
+    if duration is not None:
+        out['header_duration_ms'] = int(duration * scale / 1000000 + 0.5)
+    out['init_segment_bytes'] = clusters[0][0]
+    out['clusters'] = len(clusters)
+    for n, (offset, size, timecode) in enumerate(clusters):
+        out['cluster_%d_offset' % n] = offset
+        out['cluster_%d_bytes' % n] = size
+        out['cluster_%d_time_ms' % n] = timecode * scale // 1000000
+    break
+for key, val in out.items():
+    print(key, val)
+PY
+}
+
+# Sum of one stream's packet sizes, as ffprobe reads them: the bytes a
+# demuxer buffers of that stream.
+payload_bytes() {
+  ffprobe_quiet -select_streams "$2" -show_entries packet=size -of csv=p=0 "$1" |
+    awk '{ s += $1 } END { print s + 0 }'
+}
+
+# Codec private data size (Vorbis headers, for instance), as ffprobe reads it.
+# ffprobe prints no field when there is none.
+extradata_bytes() {
+  local n; n=$(stream_field "$1" "$2" extradata_size)
+  echo "${n:-0}"
+}
+
+# Records a WebM clip: its layout, and per stream given (a, v) its packets,
+# first pts, payload and codec data.
+record_webm() {
+  local file="$1"; shift
+  record_clip "$file" "$@"
+  local key val
+  while read -r key val; do
+    value "$file" "$key" R "$val"
+  done < <(webm_layout "$file")
+  local s
+  for s in "$@"; do
+    local name; name=$([[ "$s" == a ]] && echo audio || echo video)
+    value "$file" "${name}_payload_bytes" R "$(payload_bytes "$file" "$s:0")"
+    value "$file" "${name}_extradata_bytes" R "$(extradata_bytes "$file" "$s:0")"
+    value "$file" "${name}_codec" R "$(stream_field "$file" "$s:0" codec_name)"
+  done
+}
+
+# The video size and audio rate a recipe builds, checked with ffprobe.
+expect_video_size() {
+  expect "$1" width "$2" "$(stream_field "$1" v:0 width)"
+  expect "$1" height "$3" "$(stream_field "$1" v:0 height)"
+}
+expect_sample_rate() {
+  expect "$1" sample_rate "$2" "$(stream_field "$1" a:0 sample_rate)"
+}
+
 # shellcheck disable=SC2046
 gen_bear_320x240_webm() {
-  ffmpeg_quiet $(bear_video 320x240 0.2) -c:v libvpx -crf 60 -b:v 40k -threads 1 \
-    "${BITEXACT[@]}" bear-320x240.webm
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" "${VP8[@]}" \
+    "${VORBIS[@]}" "${BITEXACT[@]}" bear-320x240.webm
+  expect_video_size bear-320x240.webm 320 240
+  expect_sample_rate bear-320x240.webm 44100
+  record_webm bear-320x240.webm a v
+}
+# The same packets as bear-320x240.webm, one stream each: their payloads add
+# up to the muxed file's.
+gen_bear_320x240_audio_only_webm() {
+  ffmpeg_quiet -i bear-320x240.webm -map 0:a -c copy "${BITEXACT[@]}" bear-320x240-audio-only.webm
+  record_webm bear-320x240-audio-only.webm a
+}
+gen_bear_320x240_video_only_webm() {
+  ffmpeg_quiet -i bear-320x240.webm -map 0:v -c copy "${BITEXACT[@]}" bear-320x240-video-only.webm
+  record_webm bear-320x240-video-only.webm v
+}
+# The second clip of the config-change tests: another size, more codec data.
+# shellcheck disable=SC2046
+gen_bear_640x360_webm() {
+  ffmpeg_quiet $(bear_clip_video 640x360) $(bear_clip_audio) "${STEREO[@]}" "${VP8[@]}" \
+    -c:a libvorbis -q:a 3 "${BITEXACT[@]}" bear-640x360.webm
+  expect_video_size bear-640x360.webm 640 360
+  expect_sample_rate bear-640x360.webm 44100
+  record_webm bear-640x360.webm a v
+}
+# shellcheck disable=SC2046
+gen_bear_320x240_audio_only_48khz_webm() {
+  ffmpeg_quiet $(bear_clip_audio 48000) "${STEREO[@]}" "${VORBIS[@]}" "${BITEXACT[@]}" \
+    bear-320x240-audio-only-48khz.webm
+  expect_sample_rate bear-320x240-audio-only-48khz.webm 48000
+  record_webm bear-320x240-audio-only-48khz.webm a
+}
+# shellcheck disable=SC2046
+gen_bear_vp9_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x240) "${VP9[@]}" "${BITEXACT[@]}" bear-vp9.webm
+  expect_video_size bear-vp9.webm 320 240
+  record_webm bear-vp9.webm v
+}
+# shellcheck disable=SC2046
+gen_bear_vp9_opus_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio 48000) "${STEREO[@]}" "${VP9[@]}" \
+    "${OPUS[@]}" "${BITEXACT[@]}" bear-vp9-opus.webm
+  record_webm bear-vp9-opus.webm a v
+}
+# Opus has 48 kHz only: the 44.1 kHz source is resampled by the encoder.
+# shellcheck disable=SC2046
+gen_sfx_opus_441_webm() {
+  ffmpeg_quiet $(sfx_source) "${OPUS[@]}" "${BITEXACT[@]}" sfx-opus-441.webm
+  expect_sample_rate sfx-opus-441.webm 48000
+  record_webm sfx-opus-441.webm a
+}
+# shellcheck disable=SC2046
+gen_bear_opus_webm() {
+  ffmpeg_quiet $(bear_clip_audio 48000) "${STEREO[@]}" "${OPUS[@]}" "${BITEXACT[@]}" bear-opus.webm
+  record_webm bear-opus.webm a
+}
+# shellcheck disable=SC2046
+gen_bear_1280x720_webm() {
+  ffmpeg_quiet $(bear_clip_video 1280x720) "${VP9[@]}" -b:v 300k "${BITEXACT[@]}" \
+    bear-1280x720.webm
+  expect_video_size bear-1280x720.webm 1280 720
+  record_webm bear-1280x720.webm v
+}
+# An odd frame width.
+# shellcheck disable=SC2046
+gen_butterfly_853x480_webm() {
+  ffmpeg_quiet $(bear_clip_video 853x480) "${VP8[@]}" "${BITEXACT[@]}" butterfly-853x480.webm
+  expect_video_size butterfly-853x480.webm 853 480
+  record_webm butterfly-853x480.webm v
+}
+# shellcheck disable=SC2046
+gen_bear_vp9_odd_dimensions_webm() {
+  ffmpeg_quiet $(bear_clip_video 321x241) "${VP9[@]}" "${BITEXACT[@]}" bear-vp9-odd-dimensions.webm
+  expect_video_size bear-vp9-odd-dimensions.webm 321 241
+  record_webm bear-vp9-odd-dimensions.webm v
+}
+# 4:4:4 sampling (VP9 profile 1).
+# shellcheck disable=SC2046
+gen_bear_320x240_P444_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x240) "${VP9[@]}" -pix_fmt yuv444p "${BITEXACT[@]}" \
+    bear-320x240-P444.webm
+  expect bear-320x240-P444.webm pix_fmt yuv444p "$(stream_field bear-320x240-P444.webm v:0 pix_fmt)"
+  record_webm bear-320x240-P444.webm v
+}
+# BT.709 colour written into the VP9 stream and the track's Colour element.
+# shellcheck disable=SC2046
+gen_bear_vp9_bt709_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x240) "${VP9[@]}" -colorspace bt709 -color_primaries bt709 \
+    -color_trc bt709 "${BITEXACT[@]}" bear-vp9-bt709.webm
+  expect bear-vp9-bt709.webm color_space bt709 "$(stream_field bear-vp9-bt709.webm v:0 color_space)"
+  record_webm bear-vp9-bt709.webm v
+}
+# 10- and 12-bit VP9 (profile 2).
+# shellcheck disable=SC2046
+gen_bear_320x180_hi10p_vp9_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x180) "${VP9[@]}" -pix_fmt yuv420p10le "${BITEXACT[@]}" \
+    bear-320x180-hi10p-vp9.webm
+  record_webm bear-320x180-hi10p-vp9.webm v
+}
+# shellcheck disable=SC2046
+gen_bear_320x180_hi12p_vp9_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x180) "${VP9[@]}" -pix_fmt yuv420p12le "${BITEXACT[@]}" \
+    bear-320x180-hi12p-vp9.webm
+  record_webm bear-320x180-hi12p-vp9.webm v
+}
+# A 16:9 display aspect on 320x240 coded frames.
+# shellcheck disable=SC2046
+gen_bear_320x240_16x9_aspect_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" "${VP8[@]}" \
+    -aspect 16:9 "${VORBIS[@]}" "${BITEXACT[@]}" bear-320x240-16x9-aspect.webm
+  # The muxer rounds the display width to whole pixels: 427x240.
+  value bear-320x240-16x9-aspect.webm display_aspect_ratio R \
+    "$(stream_field bear-320x240-16x9-aspect.webm v:0 display_aspect_ratio)"
+  record_webm bear-320x240-16x9-aspect.webm a v
 }
 
 # EBML headers written by hand: a WebM file whose segment holds no tracks,
@@ -379,7 +629,12 @@ ALL=(sfx_f32le.wav test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.j
      no_streams.webm webm_ebml_element webm_vp8_track_entry id3_test.mp3 bear.ac3 bear.eac3
      bear.adts bear.aiff bear.asf bear.avi bear.flac bear.flv bear.h261 bear.h263 bear.mjpeg
      bear.mpeg bear.m2ts bear.rm bear.swf ten_byte_file README bali_640x360_P422.yuv
-     bali_640x360_RGB24.rgb sfx.adts sfx.mp3 sfx.mp2)
+     bali_640x360_RGB24.rgb sfx.adts sfx.mp3 sfx.mp2
+     bear-320x240-audio-only.webm bear-320x240-video-only.webm bear-640x360.webm
+     bear-320x240-audio-only-48khz.webm bear-vp9.webm bear-vp9-opus.webm sfx-opus-441.webm
+     bear-opus.webm bear-1280x720.webm butterfly-853x480.webm bear-vp9-odd-dimensions.webm
+     bear-320x240-P444.webm bear-vp9-bt709.webm bear-320x180-hi10p-vp9.webm
+     bear-320x180-hi12p-vp9.webm bear-320x240-16x9-aspect.webm)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
