@@ -14,6 +14,7 @@
 #include "base/trace_event/trace_event.h"
 #include "media/audio/audio_debug_file_writer.h"
 #include "media/audio/audio_manager.h"
+#include "media/audio/scoped_step_timer.h"
 #include "media/base/audio_bus.h"
 #include "media/base/user_input_monitor.h"
 
@@ -59,18 +60,6 @@ float AveragePowerDbfs(const AudioBus* buffer) {
     return -std::numeric_limits<float>::infinity();
   return 10.0f * log10f(average_power);
 }
-
-// Records how long an audio-thread operation took.
-class ScopedTimeHistogram {
- public:
-  explicit ScopedTimeHistogram(void (*record)(base::TimeDelta))
-      : record_(record), start_(base::TimeTicks::Now()) {}
-  ~ScopedTimeHistogram() { record_(base::TimeTicks::Now() - start_); }
-
- private:
-  void (*const record_)(base::TimeDelta);
-  const base::TimeTicks start_;
-};
 
 void RecordCreateTime(base::TimeDelta time) {
   UMA_HISTOGRAM_TIMES("Media.AudioInputController.CreateTime", time);
@@ -235,7 +224,7 @@ void AudioInputController::DoCreate(AudioManager* audio_manager,
                                     bool enable_agc) {
   CHECK(task_runner_->BelongsToCurrentThread());
   CHECK(!stream_);
-  ScopedTimeHistogram timer(&RecordCreateTime);
+  ScopedStepTimer timer(&RecordCreateTime);
   handler_->OnLog(this, "AIC::DoCreate");
 
   level_logging_enabled_ = stream_type_ == LOW_LATENCY && enable_agc;
@@ -271,7 +260,7 @@ void AudioInputController::DoCreateForStream(AudioInputStream* stream_to_control
 
 void AudioInputController::DoRecord() {
   CHECK(task_runner_->BelongsToCurrentThread());
-  ScopedTimeHistogram timer(&RecordRecordTime);
+  ScopedStepTimer timer(&RecordRecordTime);
   if (!stream_ || audio_callback_)
     return;
 
@@ -287,7 +276,7 @@ void AudioInputController::DoRecord() {
 
 void AudioInputController::DoClose() {
   CHECK(task_runner_->BelongsToCurrentThread());
-  ScopedTimeHistogram timer(&RecordCloseTime);
+  ScopedStepTimer timer(&RecordCloseTime);
   if (!stream_)
     return;
 

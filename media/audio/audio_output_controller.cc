@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/trace_event/trace_event.h"
+#include "media/audio/scoped_step_timer.h"
 #include "media/base/audio_bus.h"
 #include "media/base/audio_timestamp_helper.h"
 
@@ -17,18 +18,6 @@ const int kPowerMeasurementTimeConstantMs = 10;
 
 // A play that has not pulled data by then is recorded as wedged.
 const int kStartupCheckSeconds = 5;
-
-// Records the elapsed time of one step when it goes out of scope.
-class ScopedStepTimer {
- public:
-  explicit ScopedStepTimer(void (*record)(base::TimeDelta))
-      : record_(record), start_(base::TimeTicks::Now()) {}
-  ~ScopedStepTimer() { record_(base::TimeTicks::Now() - start_); }
-
- private:
-  void (*const record_)(base::TimeDelta);
-  const base::TimeTicks start_;
-};
 
 void RecordCreateTime(base::TimeDelta t) {
   UMA_HISTOGRAM_TIMES("Media.AudioOutputController.CreateTime", t);
