@@ -3,6 +3,9 @@
 #include <limits>
 #include <memory>
 
+#include "base/files/file.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/threading/platform_thread.h"
 #include "gtest/gtest.h"
 #include "media/base/audio_bus.h"
@@ -11,6 +14,48 @@ namespace media {
 namespace {
 
 const float kHigh16 = -32640.0f / 32768.0f;  // Sample 0x8080.
+
+// A complete stereo 16-bit 48000 Hz WAV file holding one frame, value 1 on
+// both channels.
+const char kTestAudioData[] = {
+    'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+    16, 0, 0, 0, 1, 0, 2, 0, static_cast<char>(0x80), static_cast<char>(0xbb), 0, 0,
+    0, 0x77, 0x01, 0,  // Byte rate 96000, as stored.
+    2, 0, 16, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 1, 0, 1, 0};
+const int kTestAudioDataSize = static_cast<int>(sizeof(kTestAudioData));
+const int kNumFrames = 10;
+
+const AudioParameters kFileParams(AudioParameters::AUDIO_PCM_LINEAR, CHANNEL_LAYOUT_STEREO,
+                                  48000, 16, kNumFrames);
+
+// Writes |data| into a new temporary file.
+base::FilePath WriteTestFile(const char* data, int size) {
+  base::FilePath path;
+  EXPECT_TRUE(base::CreateTemporaryFile(&path));
+  base::File file(path, base::File::FLAG_OPEN_OR_CREATE | base::File::FLAG_WRITE);
+  EXPECT_EQ(size, file.WriteAtCurrentPos(data, size));
+  EXPECT_EQ(size, file.GetLength());
+  return path;
+}
+
+void VerifyContainsTestFile(const AudioBus& bus) {
+  EXPECT_FLOAT_EQ(1.0f / ((1 << 15) - 1), bus.channel(0)[0]);
+  EXPECT_FLOAT_EQ(1.0f / ((1 << 15) - 1), bus.channel(1)[0]);
+  for (int ch = 0; ch < bus.channels(); ++ch) {
+    for (int i = 1; i < bus.frames(); ++i)
+      EXPECT_EQ(0.0f, bus.channel(ch)[i]) << ch << ":" << i;
+  }
+}
+
+bool IsSilent(const AudioBus& bus) {
+  for (int ch = 0; ch < bus.channels(); ++ch) {
+    for (int i = 0; i < bus.frames(); ++i) {
+      if (bus.channel(ch)[i] != 0.0f)
+        return false;
+    }
+  }
+  return true;
+}
 
 int OnMoreData(AudioOutputStream::AudioSourceCallback* source, AudioBus* bus) {
   return source->OnMoreData(base::TimeDelta(), base::TimeTicks::Now(), 0, bus);
@@ -59,6 +104,42 @@ TEST(SimpleSources, OnError) {
   EXPECT_EQ(1, source.errors());
   source.OnError(nullptr);
   EXPECT_EQ(2, source.errors());
+}
+
+TEST(SimpleSources, FileSourceTestDataWithoutLooping) {
+  FileSource source(kFileParams, WriteTestFile(kTestAudioData, kTestAudioDataSize), false);
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(2, kNumFrames);
+  bus->Zero();
+  EXPECT_EQ(kNumFrames, OnMoreData(&source, bus.get()));
+  VerifyContainsTestFile(*bus);
+  bus->Zero();
+  OnMoreData(&source, bus.get());
+  EXPECT_TRUE(IsSilent(*bus));
+}
+
+TEST(SimpleSources, FileSourceTestDataWithLooping) {
+  FileSource source(kFileParams, WriteTestFile(kTestAudioData, kTestAudioDataSize), true);
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(2, kNumFrames);
+  OnMoreData(&source, bus.get());
+  bus->Zero();
+  OnMoreData(&source, bus.get());
+  VerifyContainsTestFile(*bus);
+}
+
+TEST(SimpleSources, BadFilesStaySilent) {
+  std::string corrupt(kTestAudioData, kTestAudioDataSize);
+  corrupt[3] = '0';  // Damages the "RIFF" tag.
+  const base::FilePath paths[] = {
+      base::FilePath().Append("does").Append("not").Append("exist"),
+      WriteTestFile(corrupt.data(), kTestAudioDataSize),
+  };
+  for (const base::FilePath& path : paths) {
+    FileSource source(kFileParams, path, false);
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(2, kNumFrames);
+    bus->Zero();
+    EXPECT_EQ(0, OnMoreData(&source, bus.get()));
+    EXPECT_TRUE(IsSilent(*bus));
+  }
 }
 
 // Counts the buffers of a beep started by a call after more than 500 ms.
