@@ -636,6 +636,74 @@ TEST_F(AssociatedEndpointTest, MessageForAnUnknownIdIsDroppedWithoutError) {
   EXPECT_FALSE(error);
 }
 
+// Keeps every request's responder so the test decides when to answer.
+class HoldingReceiver : public MessageReceiverWithResponderStatus {
+ public:
+  bool Accept(Message*) override { return false; }
+  bool AcceptWithResponder(Message* message,
+                           std::unique_ptr<MessageReceiverWithStatus> responder) override {
+    request_ids.push_back(message->request_id());
+    responders.push_back(std::move(responder));
+    return true;
+  }
+
+  void AnswerAll() {
+    for (size_t i = 0; i < responders.size(); ++i) {
+      Message reply = BuildEchoMessage(Echo::kEchoName, Message::kFlagIsResponse,
+                                       static_cast<int32_t>(request_ids[i]));
+      reply.set_request_id(request_ids[i]);
+      responders[i]->Accept(&reply);
+    }
+    responders.clear();
+  }
+
+  std::vector<uint64_t> request_ids;
+  std::vector<std::unique_ptr<MessageReceiverWithStatus>> responders;
+};
+
+TEST_F(AssociatedEndpointTest, RequestIdsCountFromOneAndResponsesMustMatchTheirKind) {
+  HoldingReceiver receiver;
+  InterfaceEndpointClient server(router_b_->CreateLocalEndpointHandle(id_), &receiver, nullptr,
+                                 false, loop_.task_runner(), 0);
+  InterfaceEndpointClient client(std::move(kept_), nullptr, nullptr, false, loop_.task_runner(),
+                                 0);
+  Echo::Proxy_ proxy(&client);
+  std::vector<int32_t> replies;
+  const Echo::EchoCallback record =
+      base::Bind([](std::vector<int32_t>* replies, int32_t value) { replies->push_back(value); },
+                 &replies);
+  proxy.Echo_(0, record);
+  proxy.Echo_(0, record);
+  RunUntilIdle();
+  EXPECT_EQ((std::vector<uint64_t>{1, 2}), receiver.request_ids);
+
+  // A sync response for a request that was sent async is refused.
+  Message sync_reply =
+      BuildEchoMessage(Echo::kEchoName, Message::kFlagIsResponse | Message::kFlagIsSync, 9);
+  sync_reply.set_request_id(1);
+  sync_reply.set_interface_id(id_);
+  EXPECT_FALSE(client.HandleIncomingMessage(&sync_reply));
+
+  receiver.AnswerAll();
+  RunUntilIdle();
+  EXPECT_EQ((std::vector<int32_t>{1, 2}), replies);
+}
+
+TEST_F(AssociatedEndpointTest, AnErrorIsReportedOnceAndWithoutAReasonAsZero) {
+  InterfaceEndpointClient client(std::move(kept_), nullptr, nullptr, false, loop_.task_runner(),
+                                 0);
+  std::vector<std::pair<uint32_t, std::string>> errors;
+  client.set_connection_error_with_reason_handler(base::Bind(
+      [](std::vector<std::pair<uint32_t, std::string>>* errors, uint32_t reason,
+         const std::string& description) { errors->emplace_back(reason, description); },
+      &errors));
+  client.NotifyError(base::nullopt);
+  client.NotifyError(DisconnectReason(3, "late"));
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_EQ(0u, errors[0].first);
+  EXPECT_EQ("", errors[0].second);
+}
+
 TEST_F(AssociatedEndpointTest, ClosingWithAReasonTellsThePeerEndpoint) {
   InterfaceEndpointClient server(router_b_->CreateLocalEndpointHandle(id_), nullptr, nullptr,
                                  false, loop_.task_runner(), 0);
