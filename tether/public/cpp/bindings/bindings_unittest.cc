@@ -9,6 +9,7 @@
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_message_loop.h"
+#include "base/threading/platform_thread.h"
 #include "base/threading/thread.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "tether/public/cpp/bindings/associated_binding.h"
@@ -489,6 +490,51 @@ TEST_F(BindingsTest, PendingPairLearnsOfItsPeerClosing) {
   EXPECT_EQ(ScopedInterfaceEndpointHandle::PEER_CLOSED_BEFORE_ASSOCIATION, events[0]);
   ASSERT_TRUE(b.disconnect_reason());
   EXPECT_EQ(3u, b.disconnect_reason()->custom_reason);
+}
+
+TEST_F(BindingsTest, PeerClosingOnAnotherThreadRunsTheHandlerOnItsOwnThread) {
+  ScopedInterfaceEndpointHandle a;
+  ScopedInterfaceEndpointHandle b;
+  ScopedInterfaceEndpointHandle::CreatePairPendingAssociation(&a, &b);
+  base::Thread thread("association handler");
+  ASSERT_TRUE(thread.Start());
+  base::WaitableEvent ran(base::WaitableEvent::ResetPolicy::MANUAL,
+                          base::WaitableEvent::InitialState::NOT_SIGNALED);
+  struct Seen {
+    base::PlatformThreadId thread = base::kInvalidThreadId;
+    ScopedInterfaceEndpointHandle::AssociationEvent event =
+        ScopedInterfaceEndpointHandle::ASSOCIATED;
+  } seen;
+  base::PlatformThreadId handler_thread = base::kInvalidThreadId;
+  base::WaitableEvent installed(base::WaitableEvent::ResetPolicy::MANUAL,
+                                base::WaitableEvent::InitialState::NOT_SIGNALED);
+  thread.task_runner()->PostTask(
+      FROM_HERE,
+      base::Bind(
+          [](ScopedInterfaceEndpointHandle* b, Seen* seen, base::WaitableEvent* ran,
+             base::PlatformThreadId* handler_thread, base::WaitableEvent* installed) {
+            *handler_thread = base::PlatformThread::CurrentId();
+            b->SetAssociationEventHandler(base::Bind(
+                [](Seen* seen, base::WaitableEvent* ran,
+                   ScopedInterfaceEndpointHandle::AssociationEvent event) {
+                  seen->thread = base::PlatformThread::CurrentId();
+                  seen->event = event;
+                  ran->Signal();
+                },
+                seen, ran));
+            installed->Signal();
+          },
+          &b, &seen, &ran, &handler_thread, &installed));
+  installed.Wait();
+
+  a.ResetWithReason(4, "closed here");
+  ran.Wait();
+  thread.Stop();
+  EXPECT_EQ(handler_thread, seen.thread);
+  EXPECT_EQ(ScopedInterfaceEndpointHandle::PEER_CLOSED_BEFORE_ASSOCIATION, seen.event);
+  ASSERT_TRUE(b.disconnect_reason());
+  EXPECT_EQ(4u, b.disconnect_reason()->custom_reason);
+  EXPECT_EQ("closed here", b.disconnect_reason()->description);
 }
 
 TEST_F(BindingsTest, RoutersAllocateIdsInTheirHalf) {
