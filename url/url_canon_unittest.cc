@@ -512,7 +512,7 @@ void CheckHosts(const HostCase* cases, size_t count) {
 
 TEST(URLCanonHost, Names) {
   const HostCase cases[] = {
-      {"GoOgLe.CoM", "google.com", HOST_NAME, 0, nullptr},
+      {"ExAmPlE.CoM", "example.com", HOST_NAME, 0, nullptr},
       {"%53ite", "site", HOST_NAME, 0, nullptr},
       {"a b", "a%20b", HOST_NAME, 0, nullptr},
       {"a!$&'()*,<=>@`{|}", "a%21%24%26%27%28%29%2A%2C%3C%3D%3E%40%60%7B%7C%7D",

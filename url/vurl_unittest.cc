@@ -26,7 +26,7 @@ TEST(VURL, CanonicalisesAndReportsPorts) {
     const char* port;
     int effective_port;
   } cases[] = {
-      {"http://WWW.Google.com:80/a/../b", true, "http://www.google.com/b", "",
+      {"http://WWW.Example.com:80/a/../b", true, "http://www.example.com/b", "",
        80},
       {"http://host:8080/", true, "http://host:8080/", "8080", 8080},
       {"https://host/", true, "https://host/", "", 443},

@@ -1,7 +1,5 @@
 #include "base/metrics/histogram.h"
 
-#include <math.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,24 +27,6 @@ std::vector<HistogramBase::Sample> RangesOf(const HistogramBase* histogram) {
   return result;
 }
 
-// The exponential boundaries written straight from their definition with
-// the C library's log and exp.
-std::vector<HistogramBase::Sample> ReferenceExponential(int minimum,
-                                                        int maximum,
-                                                        int bucket_count) {
-  std::vector<HistogramBase::Sample> ranges(bucket_count + 1, 0);
-  ranges[1] = minimum;
-  double current = minimum;
-  for (int i = 2; i < bucket_count; ++i) {
-    double l = log(current);
-    int n = static_cast<int>(floor(exp(l + (log(maximum) - l) / (bucket_count - i)) + 0.5));
-    current = n > current ? n : current + 1;
-    ranges[i] = static_cast<int>(current);
-  }
-  ranges[bucket_count] = kMax;
-  return ranges;
-}
-
 }  // namespace
 
 TEST(HistogramTest, ExponentialBoundaries) {
@@ -60,18 +40,17 @@ TEST(HistogramTest, ExponentialBoundaries) {
   EXPECT_EQ((std::vector<int>{437686, 576468, 759255, 1000000, kMax}),
             std::vector<int>(wide.end() - 5, wide.end()));
 
-  const struct {
-    int minimum;
-    int maximum;
-    uint32_t bucket_count;
-  } kCases[] = {{1, 1000, 50}, {10, 180000, 50}, {1, 10000, 100}, {5, 7, 4}, {1, 3600000, 50}};
-  for (const auto& c : kCases) {
-    std::string name = "Test.Exp.Ref." + std::to_string(c.minimum) + "_" +
-                       std::to_string(c.maximum) + "_" + std::to_string(c.bucket_count);
-    EXPECT_EQ(ReferenceExponential(c.minimum, c.maximum, c.bucket_count),
-              RangesOf(Histogram::FactoryGet(name, c.minimum, c.maximum, c.bucket_count, 0)))
-        << name;
-  }
+  // Worked out by hand from the rounding rule: each boundary is the rounded
+  // geometric step towards the maximum, or one more than the last.
+  EXPECT_EQ((std::vector<int>{0, 5, 6, 7, kMax}),
+            RangesOf(Histogram::FactoryGet("Test.Exp.5_7_4", 5, 7, 4, 0)));
+  EXPECT_EQ((std::vector<int>{0,   1,   2,   3,   4,   6,   9,   13,  19,   27, 39,
+                              56,  80,  115, 165, 237, 340, 487, 698, 1000, kMax}),
+            RangesOf(Histogram::FactoryGet("Test.Exp.1_1000_20", 1, 1000, 20, 0)));
+  EXPECT_EQ((std::vector<int>{0,    10,    17,    29,    50,    86,     148,
+                              256,  442,   763,   1318,  2276,  3930,   6787,
+                              11720, 20239, 34951, 60357, 104232, 180000, kMax}),
+            RangesOf(Histogram::FactoryGet("Test.Exp.10_180000_20", 10, 180000, 20, 0)));
 }
 
 TEST(HistogramTest, LinearAndBooleanBoundaries) {

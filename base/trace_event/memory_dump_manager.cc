@@ -224,7 +224,7 @@ void MemoryDumpManager::UnregisterDumpProviderInternal(MemoryDumpProvider* mdp,
              memory_tracing_enabled_) {
     DCHECK((*mdp_iter)->task_runner && (*mdp_iter)->task_runner->RunsTasksOnCurrentThread())
         << "MemoryDumpProvider \"" << (*mdp_iter)->name << "\" attempted to "
-        << "unregister itself in a racy way. Please file a crbug.";
+        << "unregister itself in a racy way: unregister it on its own task runner.";
   }
 
   if ((*mdp_iter)->options.is_fast_polling_supported && dump_thread_) {

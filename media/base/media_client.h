@@ -41,7 +41,7 @@ class MediaClient {
       std::vector<std::unique_ptr<KeySystemProperties>>* key_systems_properties) = 0;
 
   // Records |url| under |metric|.
-  virtual void RecordRapporURL(const std::string& metric, const VURL& url) = 0;
+  virtual void RecordPrivacyMetricURL(const std::string& metric, const VURL& url) = 0;
 
   virtual bool IsSupportedVideoConfig(VideoCodec codec, VideoCodecProfile profile, int level) = 0;
 };

@@ -156,8 +156,8 @@ std::string MediaLog::GetLastErrorMessage() {
   return std::string();
 }
 
-void MediaLog::RecordRapporWithSecurityOrigin(const std::string& /* metric */) {
-  DVLOG(1) << "Default MediaLog doesn't support rappor reporting.";
+void MediaLog::RecordPrivacyMetricWithSecurityOrigin(const std::string& /* metric */) {
+  DVLOG(1) << "Default MediaLog doesn't support privacy-metric reporting.";
 }
 
 std::unique_ptr<MediaLogEvent> MediaLog::CreateEvent(MediaLogEvent::Type type) {

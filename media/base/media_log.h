@@ -49,7 +49,7 @@ class MediaLog : public base::RefCountedThreadSafe<MediaLog> {
   virtual std::string GetLastErrorMessage();
 
   // Records a metric keyed by the player's security origin, if supported.
-  virtual void RecordRapporWithSecurityOrigin(const std::string& metric);
+  virtual void RecordPrivacyMetricWithSecurityOrigin(const std::string& metric);
 
   // Event factories: each returns a new event stamped with this log's id and
   // the current time, without adding it.

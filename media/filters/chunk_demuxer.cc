@@ -1115,7 +1115,7 @@ void ChunkDemuxer::OnSourceInitDone(const std::string& source_id,
   UMA_HISTOGRAM_COUNTS_100("Media.MSE.DetectedTrackCount.Text", detected_text_track_count_);
 
   for (const auto& s : video_streams_) {
-    media_log_->RecordRapporWithSecurityOrigin("Media.OriginUrl.MSE.VideoCodec." +
+    media_log_->RecordPrivacyMetricWithSecurityOrigin("Media.OriginUrl.MSE.VideoCodec." +
                                                GetCodecName(s->video_decoder_config().codec()));
   }
 

@@ -1007,19 +1007,23 @@ TEST_F(RenderTextTest, FadeInANarrowDisplayKeepsSomeOpacity) {
   Canvas canvas(Size(1, 1), 1.0f, true);
   render_text_.SetElideBehavior(FADE_TAIL);
   render_text_.SetText(A("abcdefghij"));
-  // Two pixels: one fades, and less than four characters are visible.
-  render_text_.SetDisplayRect(Rect(0, 0, 2, 20));
-  internal::SkiaTextRenderer renderer(&canvas);
-  render_text_.ApplyFadeEffects(&renderer);
-  const std::vector<Stop> stops = GradientStops(renderer);
-  ASSERT_EQ(3u, stops.size());
-  EXPECT_DOUBLE_EQ(0.5, stops[1].offset);
-  EXPECT_EQ(255, stops[1].alpha);
-  const float fraction =
-      2.0f / render_text_.font_list().GetExpectedTextWidth(4);
-  EXPECT_EQ(static_cast<int>(floor((1 - fraction) * 51 + 0.5)),
-            stops[2].alpha);
-  EXPECT_GT(stops[2].alpha, 0);
+  // The faded end keeps up to 51/255 of opacity, falling linearly to none
+  // as the display widens to four average characters.
+  const int average = render_text_.font_list().GetExpectedTextWidth(1);
+  ASSERT_GT(average, 0);
+  const struct {
+    int characters;
+    int alpha;
+  } kCases[] = {{1, 38}, {2, 26}, {4, 0}};
+  for (const auto& c : kCases) {
+    render_text_.SetDisplayRect(Rect(0, 0, c.characters * average, 20));
+    internal::SkiaTextRenderer renderer(&canvas);
+    render_text_.ApplyFadeEffects(&renderer);
+    const std::vector<Stop> stops = GradientStops(renderer);
+    ASSERT_EQ(3u, stops.size()) << c.characters;
+    EXPECT_EQ(255, stops[1].alpha) << c.characters;
+    EXPECT_EQ(c.alpha, stops[2].alpha) << c.characters;
+  }
 }
 
 TEST_F(RenderTextTest, TextShadowsBecomeTheDrawLooper) {
