@@ -23,6 +23,7 @@
 #include "base/posix/system_log.h"
 #include "base/threading/platform_thread.h"
 #include "base/vlog.h"
+#include "platform/mach/mach_error.h"
 
 namespace logging {
 
@@ -372,6 +373,16 @@ OSStatusLogMessage::OSStatusLogMessage(const char* file, int line, LogSeverity s
 
 OSStatusLogMessage::~OSStatusLogMessage() {
   stream() << ": " << DescriptionFromOSStatus(status_) << " (" << status_ << ")";
+}
+
+MachLogMessage::MachLogMessage(const char* file, int line, LogSeverity severity, int mach_err)
+    : LogMessage(file, line, severity), mach_err_(mach_err) {}
+
+MachLogMessage::~MachLogMessage() {
+  char code[16];
+  snprintf(code, sizeof(code), static_cast<unsigned>(mach_err_) <= 255 ? " (%d)" : " (0x%08x)",
+           mach_err_);
+  stream() << ": " << mach_error_string(mach_err_) << code;
 }
 
 // The wording of the system's generic description for an OSStatus error.

@@ -191,6 +191,19 @@ class OSStatusLogMessage : public LogMessage {
   DISALLOW_COPY_AND_ASSIGN(OSStatusLogMessage);
 };
 
+// Appends ": ", the description of a kernel return code and its number:
+// " (<decimal>)" up to 255, else " (0x<8 hex digits>)".
+class MachLogMessage : public LogMessage {
+ public:
+  MachLogMessage(const char* file, int line, LogSeverity severity, int mach_err);
+  ~MachLogMessage();
+
+ private:
+  int mach_err_;
+
+  DISALLOW_COPY_AND_ASSIGN(MachLogMessage);
+};
+
 // The text the system gives for a status code of the OSStatus error domain.
 std::string DescriptionFromOSStatus(int status);
 
@@ -240,6 +253,14 @@ void RawLog(int level, const char* message);
 #define OSSTATUS_LOG_IF(severity, condition, status) \
   LAZY_STREAM(OSSTATUS_LOG_STREAM(severity, status), LOG_IS_ON(severity) && (condition))
 #define OSSTATUS_DLOG(severity, status) OSSTATUS_LOG(severity, status)
+
+#define MACH_LOG_STREAM(severity, mach_err) \
+  ::logging::MachLogMessage(__FILE__, __LINE__, ::logging::LOG_##severity, mach_err).stream()
+#define MACH_LOG(severity, mach_err) \
+  LAZY_STREAM(MACH_LOG_STREAM(severity, mach_err), LOG_IS_ON(severity))
+#define MACH_LOG_IF(severity, condition, mach_err) \
+  LAZY_STREAM(MACH_LOG_STREAM(severity, mach_err), LOG_IS_ON(severity) && (condition))
+#define MACH_DLOG(severity, mach_err) MACH_LOG(severity, mach_err)
 
 #define VPLOG_STREAM(verbose_level)                                          \
   ::logging::ErrnoLogMessage(__FILE__, __LINE__, -(verbose_level),           \

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform/mach/mach_error.h"
 
 namespace logging {
 namespace {
@@ -173,6 +174,22 @@ TEST_F(LoggingTest, OSStatusMessageAppendsDescriptionAndCode) {
   EXPECT_NE(std::string::npos,
             err.find("AudioUnitInitialize: " + DescriptionFromOSStatus(-50) + " (-50)\n"))
       << err;
+}
+
+TEST_F(LoggingTest, MachMessageAppendsDescriptionAndCode) {
+  const struct {
+    int code;
+    const char* number;
+  } kCases[] = {{KERN_INVALID_NAME, " (15)"}, {255, " (255)"}, {256, " (0x00000100)"},
+                {-1, " (0xffffffff)"}};
+  for (const auto& c : kCases) {
+    testing::internal::CaptureStderr();
+    MACH_LOG(ERROR, c.code) << "mach_port_deallocate";
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find(std::string("mach_port_deallocate: ") +
+                                          mach_error_string(c.code) + c.number + "\n"))
+        << err;
+  }
 }
 
 TEST_F(LoggingTest, NotImplementedNamesTheFunction) {
