@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "base/command_line.h"
@@ -81,6 +83,84 @@ void CloseInheritedDescriptors(const InjectiveMultimap& kept, int error_fd) {
     low = static_cast<unsigned int>(next_keep) + 1;
   }
 }
+
+// A null-terminated array of pointers into |argv|, which must outlive it.
+std::unique_ptr<char*[]> MakeArgvArray(const std::vector<std::string>& argv) {
+  std::unique_ptr<char*[]> argv_cstr(new char*[argv.size() + 1]);
+  for (size_t i = 0; i < argv.size(); i++)
+    argv_cstr[i] = const_cast<char*>(argv[i].c_str());
+  argv_cstr[argv.size()] = nullptr;
+  return argv_cstr;
+}
+
+// The child's environment, or null to keep ours.
+std::unique_ptr<char*[]> MakeChildEnvironment(const LaunchOptions& options) {
+  const char* const empty_environ = nullptr;
+  const char* const* base_environ = options.clear_environment ? &empty_environ : environ;
+  if (!options.environment_changes.empty())
+    return AlterEnvironment(base_environ, options.environment_changes);
+  if (options.clear_environment)
+    return AlterEnvironment(&empty_environ, EnvironmentMap());
+  return nullptr;
+}
+
+// Owns the attributes and file actions of one posix_spawnp call.
+class PosixSpawnRequest {
+ public:
+  PosixSpawnRequest() {
+    ok_ = Verify(posix_spawnattr_init(&attr_), "posix_spawnattr_init(&attr_)") &&
+          Verify(posix_spawn_file_actions_init(&file_actions_),
+                 "posix_spawn_file_actions_init(&file_actions_)");
+  }
+  ~PosixSpawnRequest() {
+    posix_spawn_file_actions_destroy(&file_actions_);
+    posix_spawnattr_destroy(&attr_);
+  }
+  PosixSpawnRequest(const PosixSpawnRequest&) = delete;
+  PosixSpawnRequest& operator=(const PosixSpawnRequest&) = delete;
+
+  void SetNewProcessGroup() {
+    ok_ = ok_ && Verify(posix_spawnattr_setpgroup(&attr_, 0), "posix_spawnattr_setpgroup(&attr_, 0)");
+    flags_ |= POSIX_SPAWN_SETPGROUP;
+  }
+  void Dup2(int filedes, int newfiledes) {
+    ok_ = ok_ && Verify(posix_spawn_file_actions_adddup2(&file_actions_, filedes, newfiledes),
+                        "posix_spawn_file_actions_adddup2(&file_actions_, filedes, newfiledes)");
+  }
+  void Close(int filedes) {
+    ok_ = ok_ && Verify(posix_spawn_file_actions_addclose(&file_actions_, filedes),
+                        "posix_spawn_file_actions_addclose(&file_actions_, filedes)");
+  }
+  void CloseFrom(int from) {
+    ok_ = ok_ && Verify(posix_spawn_file_actions_addclosefrom_np(&file_actions_, from),
+                        "posix_spawn_file_actions_addclosefrom_np(&file_actions_, from)");
+  }
+  void Open(int filedes, const char* path, int oflag) {
+    ok_ = ok_ && Verify(posix_spawn_file_actions_addopen(&file_actions_, filedes, path, oflag, 0),
+                        "posix_spawn_file_actions_addopen(&file_actions_, filedes, path, oflag, 0)");
+  }
+
+  // Applies the flags; false when any set-up call failed.
+  bool Finish() {
+    ok_ = ok_ && Verify(posix_spawnattr_setflags(&attr_, flags_),
+                        "posix_spawnattr_setflags(&attr_, flags_)");
+    return ok_;
+  }
+
+  const posix_spawnattr_t* attr() const { return &attr_; }
+  const posix_spawn_file_actions_t* file_actions() const { return &file_actions_; }
+
+ private:
+  static bool Verify(int rv, const char* call) {
+    DCHECK_EQ(rv, 0) << call << ": -" << rv << " " << safe_strerror(rv);
+    return rv == 0;
+  }
+
+  posix_spawnattr_t attr_;
+  posix_spawn_file_actions_t file_actions_;
+  short flags_ = 0;
+  bool ok_ = false;
+};
 
 // What the child needs after fork, all made beforehand.
 struct ChildState {
@@ -178,6 +258,9 @@ struct ChildState {
 
 }  // namespace
 
+const Feature kMacLaunchProcessPosixSpawn{"MacLaunchProcessPosixSpawn",
+                                          FEATURE_ENABLED_BY_DEFAULT};
+
 LaunchOptions::LaunchOptions()
     : wait(false),
       clear_environment(false),
@@ -215,6 +298,11 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
     return Process();
   }
 
+  if (FeatureList::IsEnabled(kMacLaunchProcessPosixSpawn) && !options.pre_exec_delegate &&
+      options.current_directory.empty()) {
+    return LaunchProcessPosixSpawn(argv, options);
+  }
+
   // Everything the child needs is allocated here, before fork: the child may
   // not allocate.
   InjectiveMultimap fd_shuffle1;
@@ -227,18 +315,8 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
       highest_mapped_fd = std::max(highest_mapped_fd, std::max(mapping.first, mapping.second));
   }
 
-  std::unique_ptr<char*[]> argv_cstr(new char*[argv.size() + 1]);
-  for (size_t i = 0; i < argv.size(); i++)
-    argv_cstr[i] = const_cast<char*>(argv[i].c_str());
-  argv_cstr[argv.size()] = nullptr;
-
-  std::unique_ptr<char*[]> new_environ;
-  const char* const empty_environ = nullptr;
-  const char* const* base_environ = options.clear_environment ? &empty_environ : environ;
-  if (!options.environment_changes.empty())
-    new_environ = AlterEnvironment(base_environ, options.environment_changes);
-  else if (options.clear_environment)
-    new_environ = AlterEnvironment(&empty_environ, EnvironmentMap());
+  std::unique_ptr<char*[]> argv_cstr = MakeArgvArray(argv);
+  std::unique_ptr<char*[]> new_environ = MakeChildEnvironment(options);
 
   const char* executable_path =
       !options.exec_path.empty() ? options.exec_path.value().c_str() : argv_cstr[0];
@@ -301,6 +379,66 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
     DPCHECK(ret > 0);
   }
 
+  return Process(pid);
+}
+
+Process LaunchProcessPosixSpawn(const std::vector<std::string>& argv,
+                                const LaunchOptions& options) {
+  DCHECK(!options.pre_exec_delegate) << "LaunchProcessPosixSpawn does not support PreExecDelegate";
+  DCHECK(options.current_directory.empty())
+      << "LaunchProcessPosixSpawn does not support current_directory";
+  if (argv.empty())
+    return Process();
+
+  PosixSpawnRequest request;
+  if (options.new_process_group)
+    request.SetNewProcessGroup();
+
+  // Only the mapped descriptors (and stdout, stderr) may reach the child.
+  // Sources first go above every number involved, so that mappings which
+  // overwrite each other's sources (a swap) still land right; then
+  // everything from 3 up is closed around the targets.
+  const FileHandleMappingVector empty_mappings;
+  const FileHandleMappingVector& mappings =
+      options.fd_mappings ? *options.fd_mappings : empty_mappings;
+  int staging = STDERR_FILENO + 1;
+  for (const auto& mapping : mappings)
+    staging = std::max(staging, std::max(mapping.first, mapping.second) + 1);
+  bool stdio_mapped[3] = {false, false, false};
+  for (size_t i = 0; i < mappings.size(); ++i)
+    request.Dup2(mappings[i].first, staging + static_cast<int>(i));
+  for (int fd = STDERR_FILENO + 1; fd < staging; ++fd)
+    request.Close(fd);
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    const int target = mappings[i].second;
+    if (target >= 0 && target <= STDERR_FILENO)
+      stdio_mapped[target] = true;
+    request.Dup2(staging + static_cast<int>(i), target);
+  }
+  if (!stdio_mapped[STDIN_FILENO])
+    request.Open(STDIN_FILENO, "/dev/null", O_RDONLY);
+  request.CloseFrom(staging);
+  if (!request.Finish())
+    return Process();
+
+  std::unique_ptr<char*[]> argv_cstr = MakeArgvArray(argv);
+  std::unique_ptr<char*[]> new_environ = MakeChildEnvironment(options);
+  const char* path =
+      !options.exec_path.empty() ? options.exec_path.value().c_str() : argv_cstr[0];
+
+  pid_t pid;
+  int rv = posix_spawnp(&pid, path, request.file_actions(), request.attr(), argv_cstr.get(),
+                        new_environ ? new_environ.get() : environ);
+  if (rv != 0) {
+    LOG(ERROR) << "posix_spawnp(" << path << "): -" << rv << " " << safe_strerror(rv);
+    return Process();
+  }
+
+  if (options.wait) {
+    ThreadRestrictions::AssertIOAllowed();
+    pid_t ret = HANDLE_EINTR(waitpid(pid, nullptr, 0));
+    DPCHECK(ret > 0);
+  }
   return Process(pid);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/environment.h"
+#include "base/feature_list.h"
 #include "base/files/file_path.h"
 #include "base/process/process.h"
 
@@ -62,10 +63,19 @@ struct LaunchOptions {
   PreExecDelegate* pre_exec_delegate;
 };
 
+// Launches through posix_spawnp when the options allow it; otherwise, or
+// when disabled, through fork and exec.
+extern const Feature kMacLaunchProcessPosixSpawn;
+
 // Starts a child process. A program that cannot be run (not found, not
 // executable) gives an invalid process; the reason is logged.
 Process LaunchProcess(const CommandLine& cmdline, const LaunchOptions& options);
 Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions& options);
+
+// The spawn path of LaunchProcess(), which calls it: the options may have
+// no pre-exec delegate and no current directory.
+Process LaunchProcessPosixSpawn(const std::vector<std::string>& argv,
+                                const LaunchOptions& options);
 
 // The soft limit on open descriptors, capped at INT_MAX.
 size_t GetMaxFds();

@@ -12,6 +12,7 @@
 #include "base/files/scoped_file.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/process/process_test_util.h"
+#include "base/test/scoped_feature_list.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -25,7 +26,30 @@ int RunForExitCode(const std::vector<std::string>& argv, const LaunchOptions& op
   return exit_code;
 }
 
-TEST(LaunchProcessTest, ExitCodeAndWait) {
+// Every launch test runs on both paths: spawn (the default) and fork.
+class LaunchProcessTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    std::unique_ptr<FeatureList> list(new FeatureList);
+    if (GetParam())
+      list->InitializeFromCommandLine(kMacLaunchProcessPosixSpawn.name, std::string());
+    else
+      list->InitializeFromCommandLine(std::string(), kMacLaunchProcessPosixSpawn.name);
+    features_.InitWithFeatureList(std::move(list));
+  }
+
+  bool spawn() const { return GetParam(); }
+
+ private:
+  test::ScopedFeatureList features_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, LaunchProcessTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Spawn" : "Fork");
+                         });
+
+TEST_P(LaunchProcessTest, ExitCodeAndWait) {
   LaunchOptions options;
   EXPECT_EQ(7, RunForExitCode(TestChildArgv({"exit", "7"}), options));
   options.wait = true;
@@ -33,9 +57,9 @@ TEST(LaunchProcessTest, ExitCodeAndWait) {
   EXPECT_TRUE(process.IsValid());
 }
 
-TEST(LaunchProcessTest, LaunchesTheTestBinaryItself) {
+TEST_P(LaunchProcessTest, LaunchesTheTestBinaryItself) {
   CommandLine command_line(MakeAbsoluteFilePath(FilePath("/proc/self/exe")));
-  command_line.AppendSwitchASCII("gtest_filter", "LaunchProcessTest.LaunchesTheTestBinaryItself");
+  command_line.AppendSwitchASCII("gtest_filter", "Paths/LaunchProcessTest.LaunchesTheTestBinaryItself/*");
   command_line.AppendSwitch("gtest_list_tests");
   int exit_code = -1;
   std::string output = RunAndCapture(command_line.argv(), LaunchOptions(), &exit_code);
@@ -43,15 +67,16 @@ TEST(LaunchProcessTest, LaunchesTheTestBinaryItself) {
   EXPECT_NE(std::string::npos, output.find("LaunchesTheTestBinaryItself")) << output;
 }
 
-TEST(LaunchProcessTest, MissingProgramIsAnInvalidProcess) {
+TEST_P(LaunchProcessTest, MissingProgramIsAnInvalidProcess) {
   testing::internal::CaptureStderr();
   Process process = LaunchProcess({"/nonexistent/orbelle-no-such-program"}, LaunchOptions());
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(process.IsValid());
-  EXPECT_NE(std::string::npos, log.find("failed to execvp")) << log;
+  // The fork path learns of the failed exec from the child.
+  EXPECT_NE(std::string::npos, log.find(spawn() ? "posix_spawnp(" : "failed to execvp")) << log;
 }
 
-TEST(LaunchProcessTest, StdinIsDevNullUnlessMapped) {
+TEST_P(LaunchProcessTest, StdinIsDevNullUnlessMapped) {
   int exit_code = -1;
   EXPECT_EQ("", RunAndCapture(TestChildArgv({"cat"}), LaunchOptions(), &exit_code));
   EXPECT_EQ(0, exit_code);
@@ -67,7 +92,7 @@ TEST(LaunchProcessTest, StdinIsDevNullUnlessMapped) {
   close(in[0]);
 }
 
-TEST(LaunchProcessTest, OnlyMappedDescriptorsAreInherited) {
+TEST_P(LaunchProcessTest, OnlyMappedDescriptorsAreInherited) {
   int fds[2];
   ASSERT_EQ(0, pipe(fds));  // Not close-on-exec.
   ScopedFD a(fds[0]), b(fds[1]);
@@ -87,7 +112,7 @@ TEST(LaunchProcessTest, OnlyMappedDescriptorsAreInherited) {
             RunForExitCode(TestChildArgv({"is-closed", std::to_string(cloexec_fds[0])}), options));
 }
 
-TEST(LaunchProcessTest, SwappedDescriptors) {
+TEST_P(LaunchProcessTest, SwappedDescriptors) {
   // Two pipes whose write ends trade places in the child.
   int p1[2], p2[2];
   ASSERT_EQ(0, pipe(p1));
@@ -111,14 +136,14 @@ TEST(LaunchProcessTest, SwappedDescriptors) {
   EXPECT_EQ("two", std::string(buf, 3));
 }
 
-TEST(LaunchProcessTest, NewProcessGroup) {
+TEST_P(LaunchProcessTest, NewProcessGroup) {
   LaunchOptions options;
   EXPECT_EQ(1, RunForExitCode(TestChildArgv({"group-leader"}), options));
   options.new_process_group = true;
   EXPECT_EQ(0, RunForExitCode(TestChildArgv({"group-leader"}), options));
 }
 
-TEST(LaunchProcessTest, EnvironmentChanges) {
+TEST_P(LaunchProcessTest, EnvironmentChanges) {
   setenv("ORBELLE_LAUNCH_KEPT", "kept", 1);
   LaunchOptions options;
   int exit_code;
@@ -136,7 +161,7 @@ TEST(LaunchProcessTest, EnvironmentChanges) {
   unsetenv("ORBELLE_LAUNCH_KEPT");
 }
 
-TEST(LaunchProcessTest, CurrentDirectoryExecPathAndDelegate) {
+TEST_P(LaunchProcessTest, CurrentDirectoryExecPathAndDelegate) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   LaunchOptions options;
@@ -225,7 +250,7 @@ TEST(InjectiveMultimapDeathTest, DuplicateTargets) {
   EXPECT_DEATH(PerformInjectiveMultimapDestructive(&arcs, &delegate), "Both fd 3 and 4 map to 5");
 }
 
-TEST(LaunchProcessTest, GetMaxFds) {
+TEST(GetMaxFdsTest, AtLeastTheStandardDescriptors) {
   EXPECT_GE(GetMaxFds(), 3u);
 }
 
