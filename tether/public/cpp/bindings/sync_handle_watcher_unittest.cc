@@ -1,11 +1,14 @@
 #include "tether/public/cpp/bindings/sync_handle_watcher.h"
 
 #include <memory>
+#include <thread>
 
 #include "base/bind.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/core.h"
 #include "tether/edk/system/test_waitable_dispatcher.h"
+#include "tether/public/c/system/thunks.h"
+#include "tether/public/cpp/bindings/sync_call_restrictions.h"
 #include "gtest/gtest.h"
 
 namespace tether {
@@ -103,6 +106,22 @@ TEST_F(SyncHandleWatcherTest, RegistryIsRemadeAfterTheLastUser) {
   EXPECT_TRUE(second->RegisterHandle(handle.get(), TETHER_HANDLE_SIGNAL_READABLE,
                                      base::Bind([](TetherResult) {})));
   second->UnregisterHandle(handle.get());
+}
+
+TEST(SyncCallRestrictionsDeathTest, ADisallowingPropertyIsFatalAtTheFirstSyncCall) {
+  EXPECT_DEATH(
+      {
+        TetherSystemThunks thunks = edk::MakeSystemThunks();
+        thunks.GetProperty = [](TetherPropertyType, void* value) {
+          *static_cast<bool*>(value) = false;
+          return TETHER_RESULT_OK;
+        };
+        TetherEmbedderSetSystemThunks(&thunks);
+        // A fresh thread reads the property anew.
+        std::thread([] { SyncCallRestrictions::AssertSyncCallAllowed(); }).join();
+      },
+      "Tether sync calls are not allowed in this process because they can lead to jank and "
+      "deadlock");
 }
 
 }  // namespace
