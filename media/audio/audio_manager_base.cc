@@ -24,17 +24,6 @@ const char kAudioBufferSizeSwitch[] = "audio-buffer-size";
 // once do not reopen the device.
 const int kCloseDelaySeconds = 5;
 
-// |params| in another format, every other field kept.
-AudioParameters WithFormat(const AudioParameters& params, AudioParameters::Format format) {
-  AudioParameters result(format, params.channel_layout(), params.sample_rate(),
-                         params.bits_per_sample(), params.frames_per_buffer());
-  if (params.channel_layout() == CHANNEL_LAYOUT_DISCRETE)
-    result.set_channels_for_discrete(params.channels());
-  result.set_effects(params.effects());
-  result.set_mic_positions(params.mic_positions());
-  result.set_latency_tag(params.latency_tag());
-  return result;
-}
 
 }  // namespace
 
@@ -153,7 +142,8 @@ AudioOutputStream* AudioManagerBase::MakeAudioOutputStreamProxy(const AudioParam
                  << "Sample Rate: " << output_params.sample_rate() << ", "
                  << "Bits Per Sample: " << output_params.bits_per_sample()
                  << ", Frames Per Buffer: " << output_params.frames_per_buffer();
-      output_params = WithFormat(params, AudioParameters::AUDIO_FAKE);
+      output_params = params;
+      output_params.set_format(AudioParameters::AUDIO_FAKE);
     }
   }
 

@@ -127,18 +127,6 @@ void RecordCallbackRegularity(const AudioParameters& input_params, int value) {
   base::SparseHistogram::FactoryGet(name, base::HistogramBase::kFlagUma)->Add(value);
 }
 
-// |params| in the fake format, every other field kept.
-AudioParameters AsFake(const AudioParameters& params) {
-  AudioParameters fake(AudioParameters::AUDIO_FAKE, params.channel_layout(),
-                       params.sample_rate(), params.bits_per_sample(),
-                       params.frames_per_buffer());
-  if (params.channel_layout() == CHANNEL_LAYOUT_DISCRETE)
-    fake.set_channels_for_discrete(params.channels());
-  fake.set_effects(params.effects());
-  fake.set_mic_positions(params.mic_positions());
-  fake.set_latency_tag(params.latency_tag());
-  return fake;
-}
 
 }  // namespace
 
@@ -265,7 +253,8 @@ bool AudioOutputResampler::OpenStream() {
   RecordFallbackStats(output_params_);
   LOG(ERROR) << "Unable to open audio device in high latency mode.  Falling "
              << "back to fake audio output.";
-  output_params_ = AsFake(stream_params());
+  output_params_ = stream_params();
+  output_params_.set_format(AudioParameters::AUDIO_FAKE);
   Initialize();
   if (inner_dispatcher_->OpenStream()) {
     streams_opened_ = true;

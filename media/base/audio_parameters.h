@@ -49,6 +49,7 @@ class AudioParameters {
   // Parameters reported when no device is available.
   static AudioParameters UnavailableDeviceParams();
 
+  void set_format(Format format) { format_ = format; }
   Format format() const { return format_; }
   ChannelLayout channel_layout() const { return channel_layout_; }
   int channels() const { return channels_; }
