@@ -124,11 +124,53 @@ while pos + 8 <= len(data):
 PY
 }
 
+# The 32-bit integer, 32-bit float and 24-bit FLAC copies are all made of
+# the samples of sfx_s16le.wav, so they decode to identical floats and share
+# one audio hash.
 gen_sfx_f32le_wav() {
-  # shellcheck disable=SC2046
-  ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a pcm_f32le \
-    "${BITEXACT[@]}" sfx_f32le.wav
+  ffmpeg_quiet -i sfx_s16le.wav -c:a pcm_f32le "${BITEXACT[@]}" sfx_f32le.wav
   record_wav sfx_f32le.wav pcm_f32le
+}
+gen_sfx_s32le_wav() {
+  ffmpeg_quiet -i sfx_s16le.wav -c:a pcm_s32le "${BITEXACT[@]}" sfx_s32le.wav
+  record_wav sfx_s32le.wav pcm_s32le
+}
+gen_sfx_s24le_wav() {
+  ffmpeg_quiet -i sfx_s16le.wav -c:a pcm_s24le "${BITEXACT[@]}" sfx_s24le.wav
+  record_wav sfx_s24le.wav pcm_s24le
+}
+gen_sfx_flac() {
+  ffmpeg_quiet -i sfx_s16le.wav -c:a flac -sample_fmt s32 -bits_per_raw_sample 24 \
+    "${BITEXACT[@]}" sfx.flac
+  expect sfx.flac bits_per_raw_sample 24 "$(stream_field sfx.flac a:0 bits_per_raw_sample)"
+  expect_sample_rate sfx.flac 44100
+  record_clip sfx.flac a
+}
+# 8-bit WAV carrying a tag for the metadata extractor test; the
+# muxer writes them into a LIST INFO chunk.
+gen_sfx_u8_wav() {
+  ffmpeg_quiet -i sfx_s16le.wav -c:a pcm_u8 -metadata encoded_by="Orbelle test kit" \
+    "${BITEXACT[@]}" sfx_u8.wav
+  record_wav sfx_u8.wav pcm_u8
+  expect sfx_u8.wav encoded_by "Orbelle test kit" \
+    "$(ffprobe_quiet -show_entries format_tags=encoded_by -of csv=p=0 sfx_u8.wav)"
+  # A bit-exact mux writes no encoder tag of its own.
+  value sfx_u8.wav format_tags R \
+    "$(ffprobe_quiet -show_entries format_tags -of compact=p=0:nk=0 sfx_u8.wav)"
+}
+# Vorbis and Opus in Ogg, mono. Opus codes 48 kHz; its pre-skip makes the
+# first packet's timestamp negative.
+gen_sfx_ogg() {
+  ffmpeg_quiet -i sfx_s16le.wav -c:a libvorbis -q:a 2 "${BITEXACT[@]}" sfx.ogg
+  record_clip sfx.ogg a
+}
+gen_sfx_opus_ogg() {
+  ffmpeg_quiet -i sfx_s16le.wav "${OPUS[@]}" "${BITEXACT[@]}" sfx-opus.ogg
+  expect_sample_rate sfx-opus.ogg 48000
+  record_clip sfx-opus.ogg a
+  # In the stream's 1/48000 time base: minus the pre-skip.
+  value sfx-opus.ogg audio_first_pts_ticks R \
+    "$(ffprobe_quiet -show_entries packet=pts -read_intervals "%+#1" -of csv=p=0 sfx-opus.ogg | head -n1)"
 }
 
 # H.264 Annex B at 320x240, 25 fps, 250 frames, with two slices per picture,
@@ -505,6 +547,169 @@ gen_bear_320x240_16x9_aspect_webm() {
   record_webm bear-320x240-16x9-aspect.webm a v
 }
 
+# H.264 and AAC in MP4, on one thread, x264's version SEI stripped.
+readonly H264=(-c:v libx264 -preset veryfast -crf 40 -threads 1 "${KEY_EVERY_15[@]}"
+               -bsf:v filter_units=remove_types=6)
+readonly AAC=(-c:a aac -b:a 64k)
+readonly FRAGMENTED=(-movflags +frag_keyframe+empty_moov+default_base_moof)
+# AC-3 and E-AC-3 sample entries need the first packet: the 'moov' waits.
+readonly FRAGMENTED_DELAYED=(-movflags +frag_keyframe+empty_moov+default_base_moof+delay_moov)
+
+record_mp4() {
+  local file="$1"; shift
+  record_clip "$file" "$@"
+  local s
+  for s in "$@"; do
+    local name; name=$([[ "$s" == a ]] && echo audio || echo video)
+    value "$file" "${name}_codec" R "$(stream_field "$file" "$s:0" codec_name)"
+    value "$file" "${name}_handler_name" R \
+      "$(ffprobe_quiet -select_streams "$s:0" -show_entries stream_tags=handler_name -of csv=p=0 "$file")"
+  done
+}
+
+# shellcheck disable=SC2046
+gen_bear_mp4() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
+    "${AAC[@]}" "${BITEXACT[@]}" bear.mp4
+  record_mp4 bear.mp4 a v
+}
+# ffmpeg 5.1's mov muxer drops the "rotate" tag, so the rotation is written
+# into the video 'tkhd' display matrix here (clockwise, 16.16 fixed point);
+# ffprobe reads it back.
+write_tkhd_rotation() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+path, degrees = sys.argv[1], int(sys.argv[2])
+data = bytearray(open(path, 'rb').read())
+one = 1 << 16
+a, b = {0: (one, 0), 90: (0, one), 180: (-one, 0), 270: (0, -one)}[degrees]
+pos = data.find(b'tkhd') - 4
+version = data[pos + 8]
+# Header, version/flags, times, track id, reserved, duration, reserved,
+# layer, group, volume, reserved: then the matrix.
+matrix = pos + 8 + 4 + (32 if version == 1 else 20) + 8 + 8
+struct.pack_into('>9i', data, matrix, a, b, 0, -b, a, 0, 0, 0, 1 << 30)
+open(path, 'wb').write(data)
+PY
+}
+gen_bear_rotate() {
+  local degrees="$1" file="bear_rotate_$1.mp4"
+  # shellcheck disable=SC2046
+  ffmpeg_quiet $(bear_clip_video 320x240) "${H264[@]}" "${BITEXACT[@]}" "$file"
+  write_tkhd_rotation "$file" "$degrees"
+  local got
+  got=$(ffprobe_quiet -select_streams v:0 -show_entries stream_side_data=rotation -of csv=p=0 "$file")
+  expect "$file" rotation_degrees "$degrees" "$(( (360 - ${got:-0}) % 360 ))"
+  record_mp4 "$file" v
+}
+gen_bear_rotate_0_mp4() { gen_bear_rotate 0; }
+gen_bear_rotate_90_mp4() { gen_bear_rotate 90; }
+gen_bear_rotate_180_mp4() { gen_bear_rotate 180; }
+gen_bear_rotate_270_mp4() { gen_bear_rotate 270; }
+
+# Fragmented MP4 as the Media Source suites append it: an empty 'moov', one
+# fragment per video key frame, 'tfhd' offsets from the 'moof'.
+# shellcheck disable=SC2046
+gen_bear_1280x720_av_frag_mp4() {
+  ffmpeg_quiet $(bear_clip_video 1280x720) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
+    "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" bear-1280x720-av_frag.mp4
+  expect_video_size bear-1280x720-av_frag.mp4 1280 720
+  record_mp4 bear-1280x720-av_frag.mp4 a v
+}
+# shellcheck disable=SC2046
+gen_bear_640x360_av_frag_mp4() {
+  ffmpeg_quiet $(bear_clip_video 640x360) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
+    "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" bear-640x360-av_frag.mp4
+  expect_video_size bear-640x360-av_frag.mp4 640 360
+  record_mp4 bear-640x360-av_frag.mp4 a v
+}
+# Access unit delimiters before every picture.
+# shellcheck disable=SC2046
+gen_bear_1280x720_av_with_aud_nalus_frag_mp4() {
+  ffmpeg_quiet $(bear_clip_video 1280x720) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
+    -x264-params aud=1 "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
+    bear-1280x720-av_with-aud-nalus_frag.mp4
+  record_mp4 bear-1280x720-av_with-aud-nalus_frag.mp4 a v
+}
+# shellcheck disable=SC2046
+gen_bear_320x240_v_frag_vp9_mp4() {
+  ffmpeg_quiet $(bear_clip_video 320x240) "${VP9[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
+    bear-320x240-v_frag-vp9.mp4
+  record_mp4 bear-320x240-v_frag-vp9.mp4 v
+}
+# x265 on one thread, without its version SEI.
+readonly HEVC=(-c:v libx265 -preset veryfast -crf 40 "${KEY_EVERY_15[@]}" -tag:v hvc1
+               -x265-params pools=none:frame-threads=1:info=0:log-level=error)
+# shellcheck disable=SC2046
+gen_bear_320x240_v_frag_hevc_mp4() {
+  ffmpeg_quiet $(bear_clip_video 320x240) "${HEVC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
+    bear-320x240-v_frag-hevc.mp4
+  record_mp4 bear-320x240-v_frag-hevc.mp4 v
+}
+# shellcheck disable=SC2046
+gen_bear_hevc_frag_mp4() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" "${HEVC[@]}" \
+    "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" bear-hevc-frag.mp4
+  record_mp4 bear-hevc-frag.mp4 a v
+}
+# shellcheck disable=SC2046
+gen_bear_ac3_only_frag_mp4() {
+  ffmpeg_quiet $(bear_clip_audio) "${STEREO[@]}" -c:a ac3 -b:a 96k "${FRAGMENTED_DELAYED[@]}" \
+    "${BITEXACT[@]}" bear-ac3-only-frag.mp4
+  record_mp4 bear-ac3-only-frag.mp4 a
+}
+# shellcheck disable=SC2046
+gen_bear_eac3_only_frag_mp4() {
+  ffmpeg_quiet $(bear_clip_audio) "${STEREO[@]}" -c:a eac3 -b:a 96k "${FRAGMENTED_DELAYED[@]}" \
+    "${BITEXACT[@]}" bear-eac3-only-frag.mp4
+  record_mp4 bear-eac3-only-frag.mp4 a
+}
+# High 10 H.264.
+# shellcheck disable=SC2046
+gen_bear_320x180_hi10p_mp4() {
+  ffmpeg_quiet $(bear_clip_video 320x180) "${H264[@]}" -pix_fmt yuv420p10le -profile:v high10 \
+    "${BITEXACT[@]}" bear-320x180-hi10p.mp4
+  expect bear-320x180-hi10p.mp4 profile "High 10" "$(stream_field bear-320x180-hi10p.mp4 v:0 profile)"
+  record_mp4 bear-320x180-hi10p.mp4 v
+}
+
+# Raw ADTS AAC: Low Complexity, and Main with prediction.
+# shellcheck disable=SC2046
+gen_bear_audio_lc_aac_aac() {
+  ffmpeg_quiet $(bear_clip_audio) "${STEREO[@]}" "${AAC[@]}" "${BITEXACT[@]}" -f adts \
+    bear-audio-lc-aac.aac
+  expect bear-audio-lc-aac.aac profile LC "$(stream_field bear-audio-lc-aac.aac a:0 profile)"
+  record_clip bear-audio-lc-aac.aac a
+}
+# shellcheck disable=SC2046
+gen_bear_audio_main_aac_aac() {
+  ffmpeg_quiet $(bear_clip_audio) "${STEREO[@]}" -c:a aac -b:a 64k -profile:a aac_main \
+    -aac_pred 1 "${BITEXACT[@]}" -f adts bear-audio-main-aac.aac
+  expect bear-audio-main-aac.aac profile Main "$(stream_field bear-audio-main-aac.aac a:0 profile)"
+  record_clip bear-audio-main-aac.aac a
+}
+# Debian has no HE-AAC encoder: the file the demuxer must refuse holds
+# AAC-LC under its name, with H.264, in a transport stream.
+# shellcheck disable=SC2046
+gen_bear_1280x720_aac_he_ts() {
+  ffmpeg_quiet $(bear_clip_video 1280x720) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
+    "${AAC[@]}" "${BITEXACT[@]}" -f mpegts bear-1280x720-aac_he.ts
+  value bear-1280x720-aac_he.ts audio_profile R "$(stream_field bear-1280x720-aac_he.ts a:0 profile)"
+}
+
+# Ten seconds of MP3, constant and variable bit rate, with and without the
+# Xing/Info frame's seek table.
+bear_mp3() {
+  local file="$1"; shift
+  ffmpeg_quiet -f lavfi -i "sine=f=440:r=44100:d=10" -c:a libmp3lame "$@" "${BITEXACT[@]}" \
+    -f mp3 "$file"
+  record_clip "$file" a
+}
+gen_bear_audio_10s_CBR_has_TOC_mp3() { bear_mp3 bear-audio-10s-CBR-has-TOC.mp3 -b:a 32k; }
+gen_bear_audio_10s_CBR_no_TOC_mp3() { bear_mp3 bear-audio-10s-CBR-no-TOC.mp3 -b:a 32k -write_xing 0; }
+gen_bear_audio_10s_VBR_has_TOC_mp3() { bear_mp3 bear-audio-10s-VBR-has-TOC.mp3 -q:a 9; }
+gen_bear_audio_10s_VBR_no_TOC_mp3() { bear_mp3 bear-audio-10s-VBR-no-TOC.mp3 -q:a 9 -write_xing 0; }
+
 # EBML headers written by hand: a WebM file whose segment holds no tracks,
 # a bare EBML header element, and a lone TrackEntry element of a VP8 track
 # (which is no container of its own).
@@ -624,8 +829,8 @@ gen_bali_640x360_RGB24_rgb() {
     bali_640x360_RGB24.rgb
 }
 
-ALL=(sfx_f32le.wav test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
-     bear.ogv 9ch.ogg 4ch.wav sfx_s16le.wav bear-1280x720.mp4 sfx.m4a bear-320x240.webm
+ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
+     bear.ogv 9ch.ogg 4ch.wav sfx_s16le.wav sfx_f32le.wav bear-1280x720.mp4 sfx.m4a bear-320x240.webm
      no_streams.webm webm_ebml_element webm_vp8_track_entry id3_test.mp3 bear.ac3 bear.eac3
      bear.adts bear.aiff bear.asf bear.avi bear.flac bear.flv bear.h261 bear.h263 bear.mjpeg
      bear.mpeg bear.m2ts bear.rm bear.swf ten_byte_file README bali_640x360_P422.yuv
@@ -634,7 +839,15 @@ ALL=(sfx_f32le.wav test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.j
      bear-320x240-audio-only-48khz.webm bear-vp9.webm bear-vp9-opus.webm sfx-opus-441.webm
      bear-opus.webm bear-1280x720.webm butterfly-853x480.webm bear-vp9-odd-dimensions.webm
      bear-320x240-P444.webm bear-vp9-bt709.webm bear-320x180-hi10p-vp9.webm
-     bear-320x180-hi12p-vp9.webm bear-320x240-16x9-aspect.webm)
+     bear-320x180-hi12p-vp9.webm bear-320x240-16x9-aspect.webm
+     sfx_s32le.wav sfx_s24le.wav sfx.flac sfx_u8.wav sfx.ogg sfx-opus.ogg
+     bear.mp4 bear_rotate_0.mp4 bear_rotate_90.mp4 bear_rotate_180.mp4 bear_rotate_270.mp4
+     bear-1280x720-av_frag.mp4 bear-640x360-av_frag.mp4 bear-1280x720-av_with-aud-nalus_frag.mp4
+     bear-320x240-v_frag-vp9.mp4 bear-320x240-v_frag-hevc.mp4 bear-hevc-frag.mp4
+     bear-ac3-only-frag.mp4 bear-eac3-only-frag.mp4 bear-320x180-hi10p.mp4
+     bear-audio-lc-aac.aac bear-audio-main-aac.aac bear-1280x720-aac_he.ts
+     bear-audio-10s-CBR-has-TOC.mp3 bear-audio-10s-CBR-no-TOC.mp3 bear-audio-10s-VBR-has-TOC.mp3
+     bear-audio-10s-VBR-no-TOC.mp3)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
@@ -674,8 +887,9 @@ PY2
 # Rebuilds every file in a temporary copy of this folder and lists the files
 # (and manifest lines) that come out different from the committed ones.
 check() {
-  local tmp; tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' EXIT
+  CHECK_DIR=$(mktemp -d)
+  trap 'rm -rf "$CHECK_DIR"' EXIT
+  local tmp="$CHECK_DIR"
   cp generate.sh "$tmp/"
   (cd "$tmp" && ./generate.sh >/dev/null)
   local status=0 f
