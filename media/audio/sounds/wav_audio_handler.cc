@@ -1,6 +1,9 @@
 #include "media/audio/sounds/wav_audio_handler.h"
 
+#include <string.h>
+
 #include <algorithm>
+#include <vector>
 
 #include "base/logging.h"
 #include "media/base/audio_bus.h"
@@ -141,9 +144,18 @@ bool WavAudioHandler::CopyTo(AudioBus* bus, size_t cursor, size_t* bytes_written
   const int frames = static_cast<int>(std::min<size_t>(
       static_cast<size_t>(bus->frames()), (data_.size() - cursor) / bytes_per_frame));
 
+  // Chunks are not padded, so samples may sit at any address; the
+  // conversion reads whole samples and needs them aligned.
+  const char* source = data_.data() + cursor;
+  std::vector<int32_t> aligned;
+  if (frames > 0 && reinterpret_cast<uintptr_t>(source) % bytes_per_sample) {
+    aligned.resize((bytes_per_frame * frames + sizeof(int32_t) - 1) / sizeof(int32_t));
+    memcpy(aligned.data(), source, bytes_per_frame * frames);
+    source = reinterpret_cast<const char*>(aligned.data());
+  }
   // FromInterleaved zeroes the frames after the copied ones, so a short final
   // read ends in silence.
-  bus->FromInterleaved(data_.data() + cursor, frames, bytes_per_sample);
+  bus->FromInterleaved(source, frames, bytes_per_sample);
   *bytes_written = bytes_per_frame * frames;
   return true;
 }

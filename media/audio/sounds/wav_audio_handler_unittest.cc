@@ -152,6 +152,21 @@ TEST(WavAudioHandlerTest, CopyToConvertsAndZeroesTheTail) {
   EXPECT_EQ(0.0f, bus->channel(0)[0]);
 }
 
+TEST(WavAudioHandlerTest, CopiesSamplesAtAnOddOffset) {
+  // A 3-byte chunk puts the samples at an odd address.
+  const std::string wav = Riff(Chunk("fmt ", FmtPayload(1, 2, 48000, 16)) + Chunk("odd!", "abc") +
+                               Chunk("data", StereoSamples()));
+  std::unique_ptr<WavAudioHandler> handler = WavAudioHandler::Create(wav);
+  ASSERT_TRUE(handler);
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(2, 3);
+  size_t bytes = 0;
+  ASSERT_TRUE(handler->CopyTo(bus.get(), 0, &bytes));
+  EXPECT_EQ(12u, bytes);
+  EXPECT_FLOAT_EQ(1.0f, bus->channel(1)[0]);
+  EXPECT_FLOAT_EQ(-1.0f, bus->channel(0)[1]);
+  EXPECT_FLOAT_EQ(-1.0f / 32768, bus->channel(1)[2]);
+}
+
 TEST(WavAudioHandlerTest, CopyToRefusesAWrongBus) {
   const std::string wav = CanonicalWav();
   std::unique_ptr<WavAudioHandler> handler = WavAudioHandler::Create(wav);
