@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/strings/string_piece.h"
+#include "platform/core_foundation/cf_bundle.h"
 
 namespace base {
 
@@ -24,9 +25,12 @@ enum NativeLibraryType {
 
 struct NativeLibraryStruct {
   NativeLibraryType type;
-  int bundle_resource_ref;
+  CFBundleRefNum bundle_resource_ref;
   NativeLibraryObjCStatus objc_status;
-  void* dylib;
+  union {
+    CFBundleRef bundle;
+    void* dylib;
+  };
 };
 typedef NativeLibraryStruct* NativeLibrary;
 

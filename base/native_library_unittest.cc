@@ -13,15 +13,13 @@
 namespace base {
 namespace {
 
-FilePath TestLibraryPath() {
-  return MakeAbsoluteFilePath(FilePath("/proc/self/exe"))
-      .DirName()
-      .Append(GetNativeLibraryName("native_library_test"));
+FilePath TestLibraryPath(const char* name = "native_library_test") {
+  return MakeAbsoluteFilePath(FilePath("/proc/self/exe")).DirName().Append(GetNativeLibraryName(name));
 }
 
 // Whether the test library is mapped in this process.
-bool TestLibraryIsLoaded() {
-  void* handle = dlopen(TestLibraryPath().value().c_str(), RTLD_LAZY | RTLD_NOLOAD);
+bool TestLibraryIsLoaded(const FilePath& path = TestLibraryPath()) {
+  void* handle = dlopen(path.value().c_str(), RTLD_LAZY | RTLD_NOLOAD);
   if (handle)
     dlclose(handle);
   return handle != nullptr;
@@ -78,6 +76,44 @@ TEST(NativeLibraryTest, GetNativeLibraryName) {
 
 TEST(NativeLibraryDeathTest, NonAsciiName) {
   EXPECT_DEATH(GetNativeLibraryName("caf\xc3\xa9"), "IsStringASCII");
+}
+
+TEST(NativeLibraryTest, BundleDirectory) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const FilePath bundle = dir.GetPath().Append("Plugin.bundle");
+  const FilePath executable = bundle.Append("Contents").Append("MacOS").Append("Plugin");
+  ASSERT_TRUE(CreateDirectory(executable.DirName()));
+  std::string image;
+  ASSERT_TRUE(ReadFileToString(TestLibraryPath(), &image));
+  ASSERT_EQ(static_cast<int>(image.size()), WriteFile(executable, image.data(), static_cast<int>(image.size())));
+
+  NativeLibrary library = LoadNativeLibrary(bundle, nullptr);
+  ASSERT_TRUE(library);
+  EXPECT_EQ(BUNDLE, library->type);
+  EXPECT_FALSE(GetFunctionPointerFromNativeLibrary(library, "NoSuchFunction"));
+  EXPECT_EQ(OBJC_UNKNOWN, library->objc_status);
+  typedef int (*AddFunction)(int, int);
+  AddFunction add = reinterpret_cast<AddFunction>(
+      GetFunctionPointerFromNativeLibrary(library, "NativeLibraryTestAdd"));
+  ASSERT_TRUE(add);
+  EXPECT_EQ(9, add(4, 5));
+  EXPECT_EQ(OBJC_NOT_PRESENT, library->objc_status);
+  UnloadNativeLibrary(library);
+  EXPECT_FALSE(TestLibraryIsLoaded(executable));
+}
+
+TEST(NativeLibraryTest, ObjectRuntimeImagesStayLoaded) {
+  const FilePath path = TestLibraryPath("native_library_objc_test");
+  NativeLibrary library = LoadNativeLibrary(path, nullptr);
+  ASSERT_TRUE(library);
+  EXPECT_TRUE(GetFunctionPointerFromNativeLibrary(library, "NativeLibraryTestAdd"));
+  EXPECT_EQ(OBJC_PRESENT, library->objc_status);
+  UnloadNativeLibrary(library);
+  void* handle = dlopen(path.value().c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  ASSERT_TRUE(handle);
+  dlclose(handle);
+  dlclose(handle);  // The reference the unload kept.
 }
 
 TEST(ScopedNativeLibraryTest, HoldsAndUnloads) {

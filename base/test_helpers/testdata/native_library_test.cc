@@ -11,3 +11,9 @@ __attribute__((visibility("default"))) const char* NativeLibraryTestName() {
 }
 
 }  // extern "C"
+
+#if defined(WITH_OBJC_IMAGE_INFO)
+// The section the object runtime's compilers emit once per image.
+__attribute__((section("__objc_imageinfo"), used)) static const unsigned kObjCImageInfo[2] = {0,
+                                                                                             0};
+#endif
