@@ -294,6 +294,10 @@ void AudioOutputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
       !base::SharedMemory::IsHandleValid(handle) || socket_handle < 0) {
     LOG(ERROR) << "Invalid output stream from the host: " << length << " bytes for "
                << AudioThreadCallback::RequiredMemoryLength(audio_parameters_);
+    // Owning them here closes the descriptors we will never use.
+    base::SharedMemory refused_memory(handle, false);
+    if (socket_handle >= 0)
+      base::CancelableSyncSocket refused_socket(socket_handle);
     ShutDownOnIOThread();
     if (callback_)
       callback_->OnRenderError();
