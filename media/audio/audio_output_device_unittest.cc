@@ -183,6 +183,21 @@ TEST_F(AudioOutputDeviceTest, RestartWithTheDefaultDeviceNeedsNoNewAuthorization
   StopDevice(true);
 }
 
+TEST_F(AudioOutputDeviceTest, RestartWithANamedDeviceAuthorizesAgain) {
+  CreateDevice("speakers", base::TimeDelta());
+  EXPECT_CALL(*ipc_, RequestDeviceAuthorization(_, _, "speakers", _)).Times(2);
+  device_->Initialize(kParams, &callback_);
+  device_->Start();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_CALL(*ipc_, CreateStream(_, _)).Times(2);
+  Authorize(OUTPUT_DEVICE_STATUS_OK);
+  StopDevice(true);
+  device_->Start();
+  base::RunLoop().RunUntilIdle();
+  Authorize(OUTPUT_DEVICE_STATUS_OK);
+  StopDevice(true);
+}
+
 TEST_F(AudioOutputDeviceTest, VolumeOutsideTheUnitRangeIsRefused) {
   EXPECT_CALL(*ipc_, SetVolume(_)).Times(0);
   EXPECT_FALSE(device_->SetVolume(1.5));
