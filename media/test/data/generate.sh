@@ -710,6 +710,224 @@ gen_bear_audio_10s_CBR_no_TOC_mp3() { bear_mp3 bear-audio-10s-CBR-no-TOC.mp3 -b:
 gen_bear_audio_10s_VBR_has_TOC_mp3() { bear_mp3 bear-audio-10s-VBR-has-TOC.mp3 -q:a 9; }
 gen_bear_audio_10s_VBR_no_TOC_mp3() { bear_mp3 bear-audio-10s-VBR-no-TOC.mp3 -q:a 9 -write_xing 0; }
 
+# VP8 and VP9 with an alpha plane, carried as BlockAdditions.
+bear_alpha() {
+  local file="$1" size="$2"; shift 2
+  # shellcheck disable=SC2046
+  ffmpeg_quiet $(bear_clip_video "$size") -vf format=yuva420p "$@" -auto-alt-ref 0 \
+    "${BITEXACT[@]}" "$file"
+  expect "$file" alpha_mode 1 "$(ffprobe_quiet -select_streams v:0 -show_entries stream_tags=alpha_mode -of csv=p=0 "$file")"
+  record_webm "$file" v
+}
+gen_bear_vp8a_webm() { bear_alpha bear-vp8a.webm 320x240 "${VP8[@]}"; }
+gen_bear_vp8a_odd_dimensions_webm() { bear_alpha bear-vp8a-odd-dimensions.webm 321x241 "${VP8[@]}"; }
+gen_bear_vp9a_webm() { bear_alpha bear-vp9a.webm 320x240 "${VP9[@]}" -pix_fmt yuva420p; }
+gen_bear_vp9a_odd_dimensions_webm() {
+  bear_alpha bear-vp9a-odd-dimensions.webm 321x241 "${VP9[@]}" -pix_fmt yuva420p
+}
+
+# VP8 with a WebVTT text track of two cues.
+# shellcheck disable=SC2046
+gen_bear_vp8_webvtt_webm() {
+  local vtt; vtt=$(mktemp --suffix=.vtt)
+  printf 'WEBVTT\n\n00:00.000 --> 00:01.000\nfirst cue\n\n00:01.000 --> 00:02.000\nsecond cue\n' > "$vtt"
+  ffmpeg_quiet $(bear_clip_video 320x240) -i "$vtt" -map 0:v -map 1:s "${VP8[@]}" -c:s webvtt \
+    "${BITEXACT[@]}" bear-vp8-webvtt.webm
+  rm -f "$vtt"
+  record_webm bear-vp8-webvtt.webm v
+  value bear-vp8-webvtt.webm text_packets R "$(packet_count bear-vp8-webvtt.webm s:0)"
+}
+
+# Several tracks of each kind: each extra track is the clip again, its tone
+# an octave up.
+# shellcheck disable=SC2046
+gen_bear_320x240_multitrack_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) \
+    -f lavfi -i "sine=f=880:r=44100:d=${BEAR_SECONDS}" -map 0:v -map 1:a -map 2:a \
+    "${STEREO[@]}" "${VP8[@]}" "${VORBIS[@]}" "${BITEXACT[@]}" bear-320x240-multitrack.webm
+  record_webm bear-320x240-multitrack.webm a v
+  value bear-320x240-multitrack.webm audio_tracks R "$(stream_count bear-320x240-multitrack.webm a)"
+}
+# shellcheck disable=SC2046
+gen_multitrack_3video_2audio_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) \
+    -f lavfi -i "sine=f=880:r=44100:d=${BEAR_SECONDS}" \
+    -map 0:v -map 0:v -map 0:v -map 1:a -map 2:a "${STEREO[@]}" "${VP8[@]}" "${VORBIS[@]}" \
+    "${BITEXACT[@]}" multitrack-3video-2audio.webm
+  value multitrack-3video-2audio.webm video_tracks R "$(stream_count multitrack-3video-2audio.webm v)"
+  value multitrack-3video-2audio.webm audio_tracks R "$(stream_count multitrack-3video-2audio.webm a)"
+  record_clip multitrack-3video-2audio.webm a v
+}
+# shellcheck disable=SC2046
+gen_bbb_320x240_2video_2audio_mp4() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) \
+    -f lavfi -i "sine=f=880:r=44100:d=${BEAR_SECONDS}" \
+    -map 0:v -map 0:v -map 1:a -map 2:a "${STEREO[@]}" "${H264[@]}" "${AAC[@]}" \
+    "${BITEXACT[@]}" bbb-320x240-2video-2audio.mp4
+  value bbb-320x240-2video-2audio.mp4 video_tracks R "$(stream_count bbb-320x240-2video-2audio.mp4 v)"
+  value bbb-320x240-2video-2audio.mp4 audio_tracks R "$(stream_count bbb-320x240-2video-2audio.mp4 a)"
+  record_mp4 bbb-320x240-2video-2audio.mp4 a v
+}
+stream_count() {
+  ffprobe_quiet -select_streams "$2" -show_entries stream=index -of csv=p=0 "$1" | wc -l
+}
+
+# Plain colour pictures with a tone, for the tests that tell two clips apart
+# by what they paint and play.
+bear_colour_tone() {
+  local file="$1" colour="$2" hz="$3"
+  ffmpeg_quiet -f lavfi -i "color=c=${colour}:size=320x240:rate=30:duration=${BEAR_SECONDS}" \
+    -f lavfi -i "sine=f=${hz}:r=44100:d=${BEAR_SECONDS}" "${STEREO[@]}" "${VP8[@]}" \
+    "${VORBIS[@]}" "${BITEXACT[@]}" "$file"
+  record_webm "$file" a v
+}
+gen_red_a500hz_webm() { bear_colour_tone red-a500hz.webm red 500; }
+gen_green_a300hz_webm() { bear_colour_tone green-a300hz.webm green 300; }
+
+# The index (Cues) ahead of the clusters.
+gen_bear_320x240_cues_in_front_webm() {
+  ffmpeg_quiet -i bear-320x240.webm -c copy -cues_to_front 1 "${BITEXACT[@]}" \
+    bear-320x240-cues-in-front.webm
+  record_webm bear-320x240-cues-in-front.webm a v
+  value bear-320x240-cues-in-front.webm cues_offset R \
+    "$(python3 -c 'import sys; print(open(sys.argv[1], "rb").read().find(b"\x1c\x53\xbb\x6b"))' \
+       bear-320x240-cues-in-front.webm)"
+}
+# bear.webm is the bear clip under its short name.
+gen_bear_webm() {
+  ffmpeg_quiet -i bear-320x240.webm -c copy "${BITEXACT[@]}" bear.webm
+  record_webm bear.webm a v
+}
+# Timestamps moved 400 ms later, so the first packet is not at zero.
+gen_nonzero_start_time_webm() {
+  ffmpeg_quiet -i bear-320x240.webm -c copy -output_ts_offset 0.4 "${BITEXACT[@]}" \
+    nonzero-start-time.webm
+  record_webm nonzero-start-time.webm a v
+}
+# shellcheck disable=SC2046
+gen_vorbis_audio_wmv_video_mkv() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" -c:v wmv2 -b:v 150k \
+    "${VORBIS[@]}" "${BITEXACT[@]}" vorbis_audio_wmv_video.mkv
+  record_clip vorbis_audio_wmv_video.mkv a v
+}
+# shellcheck disable=SC2046
+gen_speex_audio_vorbis_video_ogv() {
+  ffmpeg_quiet $(bear_clip_video 320x240) -f lavfi -i "sine=f=440:r=16000:d=${BEAR_SECONDS}" \
+    -c:v libtheora -q:v 3 -c:a libspeex "${BITEXACT[@]}" speex_audio_vorbis_video.ogv
+  record_clip speex_audio_vorbis_video.ogv a v
+}
+# Theora and Vorbis of unequal lengths: 2 s of one, 1.5 s of the other.
+ogv_unequal() {
+  local file="$1" video_s="$2" audio_s="$3"
+  ffmpeg_quiet -f lavfi -i "testsrc=size=320x240:rate=30:duration=${video_s}" \
+    -f lavfi -i "sine=f=440:r=44100:d=${audio_s}" "${STEREO[@]}" -c:v libtheora -q:v 3 \
+    "${VORBIS[@]}" "${BITEXACT[@]}" "$file"
+  record_clip "$file" a v
+}
+gen_bear_audio_longer_than_video_ogv() { ogv_unequal bear_audio_longer_than_video.ogv 1.5 2; }
+gen_bear_audio_shorter_than_video_ogv() { ogv_unequal bear_audio_shorter_than_video.ogv 2 1.5; }
+
+# Chained Ogg: two complete streams, one after the other; the muxer's serial
+# offset keeps the second stream's serial numbers distinct.
+gen_double_sfx_ogg() {
+  local second; second=$(mktemp --suffix=.ogg)
+  ffmpeg_quiet -i sfx_s16le.wav -c:a libvorbis -q:a 2 -serial_offset 100 "${BITEXACT[@]}" "$second"
+  cat sfx.ogg "$second" > double-sfx.ogg
+  rm -f "$second"
+  value double-sfx.ogg first_stream_bytes R "$(stat -c %s sfx.ogg)"
+}
+gen_double_bear_ogv() {
+  local second; second=$(mktemp --suffix=.ogv)
+  ffmpeg_quiet -i bear_audio_longer_than_video.ogv -c copy -serial_offset 100 "${BITEXACT[@]}" \
+    "$second"
+  cat bear_audio_longer_than_video.ogv "$second" > double-bear.ogv
+  rm -f "$second"
+  value double-bear.ogv first_stream_bytes R "$(stat -c %s bear_audio_longer_than_video.ogv)"
+}
+
+# Opus in WebM whose last packet is cut short: the muxer writes the
+# remainder as DiscardPadding. 2.71 s is no whole number of 20 ms packets.
+opus_trimmed() {
+  local file="$1"; shift
+  # shellcheck disable=SC2046
+  ffmpeg_quiet "$@" -f lavfi -i "sine=f=440:r=48000:d=2.71" "${STEREO[@]}" "${OPUS[@]}" \
+    "${BITEXACT[@]}" "$file"
+}
+gen_bear_opus_end_trimming_webm() {
+  opus_trimmed bear-opus-end-trimming.webm
+  record_webm bear-opus-end-trimming.webm a
+}
+gen_opus_trimming_test_webm() {
+  ffmpeg_quiet -f lavfi -i "sine=f=440:r=48000:d=2.71" "${STEREO[@]}" -c:a libopus -b:a 64k \
+    "${BITEXACT[@]}" opus-trimming-test.webm
+  record_webm opus-trimming-test.webm a
+}
+# shellcheck disable=SC2046
+gen_opus_trimming_video_test_webm() {
+  ffmpeg_quiet $(bear_clip_video 320x240) -f lavfi -i "sine=f=440:r=48000:d=2.71" "${STEREO[@]}" \
+    "${VP8[@]}" "${OPUS[@]}" "${BITEXACT[@]}" opus-trimming-video-test.webm
+  record_webm opus-trimming-video-test.webm a v
+}
+
+# Two MP3 streams of different sample rates, one after the other.
+gen_midstream_config_change_mp3() {
+  local second; second=$(mktemp --suffix=.mp3)
+  ffmpeg_quiet -i sfx_s16le.wav -ar 22050 -c:a libmp3lame -b:a 32k -write_xing 0 "${BITEXACT[@]}" \
+    -f mp3 "$second"
+  ffmpeg_quiet -i sfx_s16le.wav -c:a libmp3lame -b:a 64k -write_xing 0 "${BITEXACT[@]}" -f mp3 - |
+    cat - "$second" > midstream_config_change.mp3
+  value midstream_config_change.mp3 second_stream_offset R \
+    "$(( $(stat -c %s midstream_config_change.mp3) - $(stat -c %s "$second") ))"
+  rm -f "$second"
+}
+# sfx.mp3 with bytes 2000 to 2099 overwritten, inside its audio frames.
+gen_corrupt_mp3() {
+  python3 - <<'PY'
+data = bytearray(open('sfx.mp3', 'rb').read())
+data[2000:2100] = bytes((i * 37) & 0xFF for i in range(100))
+open('corrupt.mp3', 'wb').write(data)
+PY
+  value corrupt.mp3 damaged_offset G 2000
+  value corrupt.mp3 damaged_bytes G 100
+}
+# sfx.mp3 behind the response header a Shoutcast server sends.
+gen_icy_sfx_mp3() {
+  printf 'ICY 200 OK\r\nicy-name:Orbelle test\r\nicy-metaint:0\r\ncontent-type:audio/mpeg\r\n\r\n' \
+    > icy_sfx.mp3
+  value icy_sfx.mp3 icy_header_bytes R "$(stat -c %s icy_sfx.mp3)"
+  cat sfx.mp3 >> icy_sfx.mp3
+}
+# An ID3v2 tag with a PNG front cover ahead of the audio.
+gen_id3_png_test_mp3() {
+  local png; png=$(mktemp --suffix=.png)
+  ffmpeg_quiet -f lavfi -i "color=c=blue:size=16x16" -frames:v 1 "${BITEXACT[@]}" "$png"
+  ffmpeg_quiet -i sfx_s16le.wav -i "$png" -map 0:a -map 1:v -c:a libmp3lame -b:a 64k -c:v copy \
+    -disposition:v attached_pic -metadata:s:v comment="Cover (front)" -id3v2_version 3 \
+    -fflags +bitexact -flags:a +bitexact id3_png_test.mp3
+  rm -f "$png"
+  value id3_png_test.mp3 picture_codec R "$(stream_field id3_png_test.mp3 v:0 codec_name)"
+}
+# MP4 with a 3GPP timed-text track beside audio and video, fragmented.
+# shellcheck disable=SC2046
+gen_bear_1280x720_avt_subt_frag_mp4() {
+  local srt; srt=$(mktemp --suffix=.srt)
+  printf '1\n00:00:00,000 --> 00:00:01,000\nfirst cue\n\n2\n00:00:01,000 --> 00:00:02,000\nsecond cue\n' > "$srt"
+  ffmpeg_quiet $(bear_clip_video 1280x720) $(bear_clip_audio) -i "$srt" -map 0:v -map 1:a -map 2:s \
+    "${STEREO[@]}" "${H264[@]}" "${AAC[@]}" -c:s mov_text "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
+    bear-1280x720-avt_subt_frag.mp4
+  rm -f "$srt"
+  record_mp4 bear-1280x720-avt_subt_frag.mp4 a v
+}
+# Non-square pixels declared by a 'pasp' box.
+# shellcheck disable=SC2046
+gen_bear_640x360_non_square_pixel_with_pasp_mp4() {
+  ffmpeg_quiet $(bear_clip_video 640x360) "${H264[@]}" -vf setsar=4/3 "${BITEXACT[@]}" \
+    bear-640x360-non_square_pixel-with_pasp.mp4
+  expect bear-640x360-non_square_pixel-with_pasp.mp4 sample_aspect_ratio 4:3 \
+    "$(stream_field bear-640x360-non_square_pixel-with_pasp.mp4 v:0 sample_aspect_ratio)"
+  record_mp4 bear-640x360-non_square_pixel-with_pasp.mp4 v
+}
+
 # EBML headers written by hand: a WebM file whose segment holds no tracks,
 # a bare EBML header element, and a lone TrackEntry element of a VP8 track
 # (which is no container of its own).
@@ -847,7 +1065,16 @@ ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
      bear-ac3-only-frag.mp4 bear-eac3-only-frag.mp4 bear-320x180-hi10p.mp4
      bear-audio-lc-aac.aac bear-audio-main-aac.aac bear-1280x720-aac_he.ts
      bear-audio-10s-CBR-has-TOC.mp3 bear-audio-10s-CBR-no-TOC.mp3 bear-audio-10s-VBR-has-TOC.mp3
-     bear-audio-10s-VBR-no-TOC.mp3)
+     bear-audio-10s-VBR-no-TOC.mp3
+     bear-vp8a.webm bear-vp8a-odd-dimensions.webm bear-vp9a.webm bear-vp9a-odd-dimensions.webm
+     bear-vp8-webvtt.webm bear-320x240-multitrack.webm multitrack-3video-2audio.webm
+     bbb-320x240-2video-2audio.mp4 red-a500hz.webm green-a300hz.webm
+     bear-320x240-cues-in-front.webm bear.webm nonzero-start-time.webm vorbis_audio_wmv_video.mkv
+     speex_audio_vorbis_video.ogv bear_audio_longer_than_video.ogv
+     bear_audio_shorter_than_video.ogv double-sfx.ogg double-bear.ogv bear-opus-end-trimming.webm
+     opus-trimming-test.webm opus-trimming-video-test.webm midstream_config_change.mp3
+     corrupt.mp3 icy_sfx.mp3 id3_png_test.mp3 bear-1280x720-avt_subt_frag.mp4
+     bear-640x360-non_square_pixel-with_pasp.mp4)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
