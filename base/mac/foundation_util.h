@@ -49,6 +49,7 @@ BASE_MAC_CF_TYPE_TRAITS(CFNumberRef, CFNumberGetTypeID, "CFNumber");
 BASE_MAC_CF_TYPE_TRAITS(CFStringRef, CFStringGetTypeID, "CFString");
 BASE_MAC_CF_TYPE_TRAITS(CGColorRef, CGColorGetTypeID, "CGColor");
 BASE_MAC_CF_TYPE_TRAITS(CTFontRef, CTFontGetTypeID, "CTFont");
+BASE_MAC_CF_TYPE_TRAITS(CTFontDescriptorRef, CTFontDescriptorGetTypeID, "CTFontDescriptor");
 
 #undef BASE_MAC_CF_TYPE_TRAITS
 
@@ -58,6 +59,15 @@ T CFCast(CFTypeRef value) {
   if (!value || CFGetTypeID(value) != CFTypeTraits<T>::TypeID())
     return nullptr;
   return static_cast<T>(value);
+}
+
+// Like CFCast, for values whose type the caller knows: a value of another
+// type is a programming error.
+template <typename T>
+T CFCastStrict(CFTypeRef cf_val) {
+  T rv = CFCast<T>(cf_val);
+  DCHECK(cf_val == NULL || rv);
+  return rv;
 }
 
 template <typename T>

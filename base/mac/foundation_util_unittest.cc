@@ -29,5 +29,18 @@ TEST(FoundationUtilTest, GetValueFromDictionaryIsTyped) {
             GetValueFromDictionaryErrorMessage(key, "CFString", number.get()));
 }
 
+TEST(FoundationUtilDeathTest, CFCastStrictRejectsAnotherType) {
+  ScopedCFTypeRef<CFDictionaryRef> attributes(CFDictionaryCreate(
+      nullptr, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+      &kCFTypeDictionaryValueCallBacks));
+  ScopedCFTypeRef<CTFontDescriptorRef> descriptor(
+      CTFontDescriptorCreateWithAttributes(attributes));
+  EXPECT_EQ(descriptor.get(), CFCastStrict<CTFontDescriptorRef>(descriptor.get()));
+  EXPECT_EQ(nullptr, CFCastStrict<CTFontDescriptorRef>(nullptr));
+  int one = 1;
+  ScopedCFTypeRef<CFNumberRef> number(CFNumberCreate(nullptr, kCFNumberIntType, &one));
+  EXPECT_DEATH(CFCastStrict<CTFontDescriptorRef>(number.get()), "cf_val == NULL \\|\\| rv");
+}
+
 }  // namespace mac
 }  // namespace base

@@ -12,7 +12,7 @@ void ScopedMachSendRight::reset(mach_port_t port) {
     return;
   kern_return_t kr = mach_port_deallocate(mach_task_self(), old);
   if (kr != KERN_SUCCESS)
-    LOG(ERROR) << "ScopedMachSendRight mach_port_deallocate: " << kr;
+    MACH_LOG(ERROR, kr) << "ScopedMachSendRight mach_port_deallocate";
 }
 
 }  // namespace mac
