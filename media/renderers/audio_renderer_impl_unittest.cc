@@ -151,6 +151,7 @@ class AudioRendererImplTest : public ::testing::Test, public RendererClient {
         .WillOnce(testing::DoAll(testing::SaveArg<3>(&output_cb_), RunCallback<2>(true)));
     InitializeWithStatus(PIPELINE_OK);
     next_timestamp_.reset(new AudioTimestampHelper(kInputSampleRate));
+    next_timestamp_->SetBaseTimestamp(base::TimeDelta());
   }
 
   void InitializeWithStatus(PipelineStatus expected) {
@@ -703,6 +704,38 @@ TEST_F(AudioRendererImplTest, RenderingDelayedForEarlyStartTime) {
     ASSERT_FLOAT_EQ(0.0f, bus->channel(0)[i]) << i;
   for (int i = zero_frames; i < bus->frames(); ++i)
     ASSERT_NE(0.0f, bus->channel(0)[i]) << i;
+}
+
+// Audio before the start time is never played: a buffer ending before it is
+// dropped and one straddling it loses its head.
+TEST_F(AudioRendererImplTest, AudioBeforeStartTimeIsDroppedOrTrimmed) {
+  ConfigureBasicRenderer(AudioParameters(AudioParameters::AUDIO_PCM_LOW_LATENCY,
+                                         CHANNEL_LAYOUT_STEREO, kInputSampleRate,
+                                         kBitsPerSample, 512));
+  Initialize();
+
+  // 256 input frames last 51.2 ms: the second buffer starts 28.8 ms, that is
+  // 144 frames, before 80 ms.
+  const base::TimeDelta kStartTime = base::TimeDelta::FromMilliseconds(80);
+  renderer_->SetMediaTime(kStartTime);
+  renderer_->StartPlaying();
+
+  WaitForPendingRead();
+  SatisfyPendingRead(InputFrames(256));
+  EXPECT_EQ(0, frames_buffered().value);
+
+  WaitForPendingRead();
+  SatisfyPendingRead(InputFrames(256));
+  ASSERT_EQ(256 - 144, frames_buffered().value);
+
+  // The first frame queued is at the start time: no silence precedes it.
+  BeginTicking();
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(kChannels, 256 - 144);
+  int frames_read = 0;
+  EXPECT_TRUE(sink_->Render(bus.get(), base::TimeDelta(), &frames_read));
+  EXPECT_EQ(bus->frames(), frames_read);
+  for (int i = 0; i < bus->frames(); ++i)
+    ASSERT_FLOAT_EQ(1.0f, bus->channel(0)[i]) << i;
 }
 
 TEST_F(AudioRendererImplTest, RenderingDelayedForSuspend) {
