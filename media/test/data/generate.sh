@@ -80,6 +80,12 @@ first_pts_us() {
     -of csv=p=0 "$1" | head -n1 | awk '{ printf "%d\n", $1 * 1000000 + ($1 < 0 ? -0.5 : 0.5) }'
 }
 
+# The first audio packet's pts in its stream's time base.
+first_pts_ticks() {
+  ffprobe_quiet -select_streams a:0 -show_entries packet=pts -read_intervals "%+#1" -of csv=p=0 "$1" |
+    head -n1 | cut -d, -f1
+}
+
 # The duration, and per stream letter given (a, v) its packet count and first
 # pts: the values every playback suite reads of a clip.
 record_clip() {
@@ -170,7 +176,7 @@ gen_sfx_opus_ogg() {
   record_clip sfx-opus.ogg a
   # In the stream's 1/48000 time base: minus the pre-skip.
   value sfx-opus.ogg audio_first_pts_ticks R \
-    "$(ffprobe_quiet -show_entries packet=pts -read_intervals "%+#1" -of csv=p=0 sfx-opus.ogg | head -n1)"
+    "$(first_pts_ticks sfx-opus.ogg)"
 }
 
 # H.264 Annex B at 320x240, 25 fps, 250 frames, with two slices per picture,
@@ -793,6 +799,22 @@ gen_bear_320x240_cues_in_front_webm() {
     "$(python3 -c 'import sys; print(open(sys.argv[1], "rb").read().find(b"\x1c\x53\xbb\x6b"))' \
        bear-320x240-cues-in-front.webm)"
 }
+# The bear clip's packets remuxed as a live stream: a Segment and Clusters of
+# unknown size, no Duration, and a DateUTC of 2012-11-10 12:34:56.789123
+# UTC, the timeline offset the live playback test expects.
+gen_bear_320x240_live_webm() {
+  ffmpeg_quiet -i bear-320x240.webm -c copy -live 1 \
+    -metadata creation_time=2012-11-10T12:34:56.789123Z "${BITEXACT[@]}" bear-320x240-live.webm
+  record_webm bear-320x240-live.webm a v
+  local layout; layout=$(webm_layout bear-320x240-live.webm)
+  # Nanoseconds from 2001-01-01 to the offset: 11 years with 2 leap days,
+  # then 314 days, 12:34:56.789123.
+  expect bear-320x240-live.webm date_utc_ns_built \
+    "$(( ((4017 + 314) * 86400 + 45296) * 1000000000 + 789123000 ))" \
+    "$(awk '$1 == "date_utc_ns" { print $2 }' <<< "$layout")"
+  expect bear-320x240-live.webm segment_unknown_size_built 1 \
+    "$(awk '$1 == "segment_unknown_size" { print $2 }' <<< "$layout")"
+}
 # bear.webm is the bear clip under its short name.
 gen_bear_webm() {
   ffmpeg_quiet -i bear-320x240.webm -c copy "${BITEXACT[@]}" bear.webm
@@ -926,6 +948,91 @@ gen_bear_640x360_non_square_pixel_with_pasp_mp4() {
   expect bear-640x360-non_square_pixel-with_pasp.mp4 sample_aspect_ratio 4:3 \
     "$(stream_field bear-640x360-non_square_pixel-with_pasp.mp4 v:0 sample_aspect_ratio)"
   record_mp4 bear-640x360-non_square_pixel-with_pasp.mp4 v
+}
+
+# 'avc3': parameter sets repeated in the stream at every key frame.
+# shellcheck disable=SC2046
+gen_bear_1280x720_v_frag_avc3_mp4() {
+  ffmpeg_quiet $(bear_clip_video 1280x720) "${H264[@]}" -x264-params repeat-headers=1 -tag:v avc3 \
+    "${FRAGMENTED[@]}" "${BITEXACT[@]}" bear-1280x720-v_frag-avc3.mp4
+  expect bear-1280x720-v_frag-avc3.mp4 codec_tag avc3 \
+    "$(stream_field bear-1280x720-v_frag-avc3.mp4 v:0 codec_tag_string)"
+  record_mp4 bear-1280x720-v_frag-avc3.mp4 v
+}
+# The rotation file of the metadata tests: bear_rotate_90.mp4's bytes.
+gen_90rotation_mp4() {
+  cp bear_rotate_90.mp4 90rotation.mp4
+  value 90rotation.mp4 rotation_degrees G 90
+}
+
+# Rewrites the object type of every 'esds' decoder config, e.g. 0x40 (MPEG-4
+# AAC) to 0x67 (MPEG-2 AAC LC).
+write_esds_object_type() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+path, object_type = sys.argv[1], int(sys.argv[2], 0)
+data = bytearray(open(path, 'rb').read())
+pos = data.find(b'esds')
+assert pos > 0
+# Full box header, then the ES descriptor (tag 3) holding the decoder
+# config descriptor (tag 4), whose first byte is the object type.
+config = data.find(b'\x04', pos + 8 + 3)
+data[config + 1 + (4 if data[config + 1] & 0x80 else 1)] = object_type
+open(path, 'wb').write(data)
+PY
+}
+# shellcheck disable=SC2046
+gen_bear_mpeg2_aac_only_frag_mp4() {
+  ffmpeg_quiet $(bear_clip_audio) "${STEREO[@]}" "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
+    bear-mpeg2-aac-only_frag.mp4
+  write_esds_object_type bear-mpeg2-aac-only_frag.mp4 0x67
+  record_mp4 bear-mpeg2-aac-only_frag.mp4 a
+}
+
+# Adds SHIFT to the granule position of every page of an Ogg file that
+# carries one (not the header pages, granule 0) and restores each page's
+# CRC: moves all timestamps of the stream by SHIFT samples.
+shift_ogg_granules() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+path, shift = sys.argv[1], int(sys.argv[2])
+data = bytearray(open(path, 'rb').read())
+
+def crc(page):
+    # Ogg's CRC-32: polynomial 0x04c11db7, not reflected, initial value 0.
+    value = 0
+    for byte in page:
+        value ^= byte << 24
+        for _ in range(8):
+            value = (value << 1) ^ 0x04C11DB7 if value & 0x80000000 else value << 1
+            value &= 0xFFFFFFFF
+    return value
+
+pos = 0
+while pos < len(data):
+    assert data[pos:pos + 4] == b'OggS'
+    segments = data[pos + 26]
+    length = 27 + segments + sum(data[pos + 27:pos + 27 + segments])
+    granule = struct.unpack_from('<q', data, pos + 6)[0]
+    if granule > 0:
+        struct.pack_into('<q', data, pos + 6, granule + shift)
+    struct.pack_into('<I', data, pos + 22, 0)
+    struct.pack_into('<I', data, pos + 22, crc(data[pos:pos + length]))
+    pos += length
+open(path, 'wb').write(data)
+PY
+}
+# Opus in Ogg whose first packet starts 24 samples (500 us) after zero:
+# the granules are moved by the pre-skip plus 24.
+# shellcheck disable=SC2046
+gen_bear_opus_ogg() {
+  ffmpeg_quiet $(bear_clip_audio 48000) "${STEREO[@]}" "${OPUS[@]}" "${BITEXACT[@]}" bear-opus.ogg
+  local first
+  first=$(first_pts_ticks bear-opus.ogg)
+  shift_ogg_granules bear-opus.ogg $(( 24 - first ))
+  expect bear-opus.ogg audio_first_pts_ticks 24 \
+    "$(first_pts_ticks bear-opus.ogg)"
+  record_clip bear-opus.ogg a
 }
 
 # EBML headers written by hand: a WebM file whose segment holds no tracks,
@@ -1074,7 +1181,8 @@ ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
      bear_audio_shorter_than_video.ogv double-sfx.ogg double-bear.ogv bear-opus-end-trimming.webm
      opus-trimming-test.webm opus-trimming-video-test.webm midstream_config_change.mp3
      corrupt.mp3 icy_sfx.mp3 id3_png_test.mp3 bear-1280x720-avt_subt_frag.mp4
-     bear-640x360-non_square_pixel-with_pasp.mp4)
+     bear-640x360-non_square_pixel-with_pasp.mp4 bear-320x240-live.webm
+     bear-1280x720-v_frag-avc3.mp4 90rotation.mp4 bear-mpeg2-aac-only_frag.mp4 bear-opus.ogg)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
