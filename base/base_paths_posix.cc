@@ -9,6 +9,7 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/logging.h"
+#include "base/mac/foundation_util.h"
 #include "base/path_service.h"
 #include "base/threading/thread_restrictions.h"
 
@@ -43,21 +44,6 @@ bool GetModulePathForAddress(FilePath* path, const void* address) {
   return true;
 }
 
-// A user directory from its XDG variable, else from the home directory.
-bool GetUserDirectory(const char* xdg_variable, const char* home_relative, FilePath* result) {
-  std::unique_ptr<Environment> env(Environment::Create());
-  std::string value;
-  if (env->GetVar(xdg_variable, &value) && !value.empty() && value[0] == '/') {
-    *result = FilePath(value);
-    return true;
-  }
-  FilePath home = GetHomeDir();
-  if (home.empty())
-    return false;
-  *result = home.Append(home_relative);
-  return true;
-}
-
 }  // namespace
 
 bool PathProviderPosix(int key, FilePath* result) {
@@ -81,11 +67,11 @@ bool PathProviderPosix(int key, FilePath* result) {
       return true;
     }
     case DIR_USER_DESKTOP:
-      return GetUserDirectory("XDG_DESKTOP_DIR", "Desktop", result);
+      return mac::GetUserDirectory(NSDesktopDirectory, result);
     case DIR_APP_DATA:
-      return GetUserDirectory("XDG_CONFIG_HOME", ".config", result);
+      return mac::GetUserDirectory(NSApplicationSupportDirectory, result);
     case DIR_CACHE:
-      return GetUserDirectory("XDG_CACHE_HOME", ".cache", result);
+      return mac::GetUserDirectory(NSCachesDirectory, result);
     default:
       return false;
   }

@@ -36,6 +36,26 @@ bool AmIBundled() {
   return g_cached_am_i_bundled_value;
 }
 
+bool GetSearchPathDirectory(NSSearchPathDirectory directory,
+                            NSSearchPathDomainMask domain_mask,
+                            FilePath* result) {
+  DCHECK(result);
+  CFArrayRef dirs = NSSearchPathForDirectoriesInDomains(directory, domain_mask, true);
+  const bool found = dirs && CFArrayGetCount(dirs) > 0;
+  if (found) {
+    const std::string path =
+        SysCFStringRefToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(dirs, 0)));
+    *result = FilePath(path);
+  }
+  if (dirs)
+    CFRelease(dirs);
+  return found;
+}
+
+bool GetUserDirectory(NSSearchPathDirectory directory, FilePath* result) {
+  return GetSearchPathDirectory(directory, NSUserDomainMask, result);
+}
+
 FilePath PathForFrameworkBundleResource(const char* name) {
   FilePath exe_dir;
   if (!PathService::Get(DIR_EXE, &exe_dir))

@@ -11,6 +11,7 @@
 #include "platform/core_foundation/cf_number.h"
 #include "platform/core_foundation/cf_string.h"
 #include "platform/core_graphics/cg_color.h"
+#include "platform/foundation/ns_path_utilities.h"
 
 namespace base {
 namespace mac {
@@ -26,6 +27,14 @@ bool AmIBundled();
 // A resource of the program: the file |name| beside the executable, or an
 // empty path when there is none.
 FilePath PathForFrameworkBundleResource(const char* name);
+
+// The first directory the system reports for |directory| in |domain_mask|.
+// False, leaving |result| alone, when it reports none.
+bool GetSearchPathDirectory(NSSearchPathDirectory directory,
+                            NSSearchPathDomainMask domain_mask,
+                            FilePath* result);
+// The same in the user's domain.
+bool GetUserDirectory(NSSearchPathDirectory directory, FilePath* result);
 
 // Toll-free casts between AppKit and Core Text fonts; neither retains. A
 // value of another type is a fatal error.

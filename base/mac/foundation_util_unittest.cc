@@ -1,5 +1,7 @@
 #include "base/mac/foundation_util.h"
 
+#include <stdlib.h>
+
 #include "base/mac/scoped_cftyperef.h"
 #include "gtest/gtest.h"
 
@@ -27,6 +29,30 @@ TEST(FoundationUtilTest, GetValueFromDictionaryIsTyped) {
   EXPECT_EQ("Expected value for key key to be CFString but it was CFNumber "
             "instead",
             GetValueFromDictionaryErrorMessage(key, "CFString", number.get()));
+}
+
+TEST(FoundationUtilTest, SearchPathDirectories) {
+  const char* old_cache = getenv("XDG_CACHE_HOME");
+  const std::string saved = old_cache ? old_cache : "";
+  FilePath path;
+  setenv("XDG_CACHE_HOME", "/example/cache", 1);
+  EXPECT_TRUE(GetUserDirectory(NSCachesDirectory, &path));
+  EXPECT_EQ("/example/cache", path.value());
+  // A relative value is not trusted: the home directory's default is used.
+  setenv("XDG_CACHE_HOME", "relative", 1);
+  setenv("HOME", getenv("HOME") ? getenv("HOME") : "/example/home", 0);
+  ASSERT_TRUE(GetUserDirectory(NSCachesDirectory, &path));
+  EXPECT_EQ(std::string(getenv("HOME")) + "/.cache", path.value());
+
+  // Domains other than the user's have no directories; |path| is untouched.
+  FilePath untouched("/unchanged");
+  EXPECT_FALSE(GetSearchPathDirectory(NSCachesDirectory, NSSystemDomainMask, &untouched));
+  EXPECT_EQ("/unchanged", untouched.value());
+
+  if (old_cache)
+    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(FoundationUtilDeathTest, CFCastStrictRejectsAnotherType) {
