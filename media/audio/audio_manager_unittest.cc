@@ -29,13 +29,27 @@ class DeviceListingAudioManager : public FakeAudioManager {
                             AudioLogFactory* log_factory)
       : FakeAudioManager(runner, runner, log_factory) {}
 
-  using FakeAudioManager::GetPreferredOutputStreamParameters;
   using FakeAudioManager::NotifyAllOutputDeviceChangeListeners;
 
   AudioDeviceNames input_names;
   AudioDeviceNames output_names;
   std::map<std::string, std::string> associated;
   std::string default_output_id;
+  int preferred_effects = 0;
+  AudioParameters last_low_latency_params;
+
+  AudioParameters GetPreferredOutputStreamParameters(const std::string& id,
+                                                     const AudioParameters& input) override {
+    AudioParameters params = FakeAudioManager::GetPreferredOutputStreamParameters(id, input);
+    params.set_effects(preferred_effects);
+    return params;
+  }
+  AudioOutputStream* MakeLowLatencyOutputStream(const AudioParameters& params,
+                                                const std::string& device_id,
+                                                const LogCallback& log_callback) override {
+    last_low_latency_params = params;
+    return FakeAudioManager::MakeLowLatencyOutputStream(params, device_id, log_callback);
+  }
 
  protected:
   void GetAudioInputDeviceNames(AudioDeviceNames* names) override { *names = input_names; }
@@ -84,6 +98,14 @@ TEST_F(AudioManagerTest, OutputStreamLimitIsEnforcedUntilAStreamIsReleased) {
   second->Close();
   third->Close();
   EXPECT_EQ(0, manager_->output_stream_count());
+
+  AudioInputStream* input =
+      manager_->MakeAudioInputStream(FakeParams(), "default", AudioManager::LogCallback());
+  ASSERT_TRUE(input);
+  EXPECT_FALSE(
+      manager_->MakeAudioInputStream(FakeParams(), "default", AudioManager::LogCallback()));
+  input->Close();
+  EXPECT_EQ(0, manager_->input_stream_count());
 }
 
 TEST_F(AudioManagerTest, DefaultOutputLimitIs32) {
@@ -219,6 +241,17 @@ TEST_F(AudioManagerTest, LowLatencyProxyOfTheFakeManagerPlaysOnFakeStreams) {
   AudioOutputStream* proxy = manager_->MakeAudioOutputStreamProxy(params, std::string());
   ASSERT_TRUE(proxy->Open());
   EXPECT_EQ(1, manager_->output_stream_count());
+  proxy->Close();
+}
+
+TEST_F(AudioManagerTest, ADeviceEffectSurvivesOnlyWhenRequested) {
+  manager_->preferred_effects = 0b110;
+  AudioParameters params(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO, 44100,
+                         16, 441);
+  params.set_effects(0b011);
+  AudioOutputStream* proxy = manager_->MakeAudioOutputStreamProxy(params, std::string());
+  ASSERT_TRUE(proxy->Open());
+  EXPECT_EQ(0b010, manager_->last_low_latency_params.effects());
   proxy->Close();
 }
 
