@@ -125,6 +125,10 @@ class AudioRendererImplTest : public ::testing::Test, public RendererClient {
     decoders.push_back(decoder_);
     renderer_.reset(new AudioRendererImpl(message_loop_.task_runner(), sink_.get(),
                                           std::move(decoders), new MediaLog()));
+    // The old renderer took its clock with it.
+    tick_clock_ = new base::SimpleTestTickClock();
+    renderer_->tick_clock_.reset(tick_clock_);
+    tick_clock_->Advance(base::TimeDelta::FromSeconds(1));
     testing::Mock::VerifyAndClearExpectations(&demuxer_stream_);
     ConfigureDemuxerStream(supports_config_changes);
   }
@@ -736,6 +740,7 @@ TEST_F(AudioRendererImplTest, AudioBeforeStartTimeIsDroppedOrTrimmed) {
   EXPECT_EQ(bus->frames(), frames_read);
   for (int i = 0; i < bus->frames(); ++i)
     ASSERT_FLOAT_EQ(1.0f, bus->channel(0)[i]) << i;
+  EXPECT_EQ(kStartTime, renderer_->CurrentMediaTime());
 }
 
 TEST_F(AudioRendererImplTest, RenderingDelayedForSuspend) {
