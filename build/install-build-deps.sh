@@ -11,6 +11,8 @@ packages=(
   libxml2-dev libevent-dev libharfbuzz-dev
   libcairo2-dev libpixman-1-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # The Objective-C++ code, built against GNUstep with GCC's runtime.
+  gobjc++ gnustep-make libgnustep-base-dev
 )
 if [[ "${1:-}" == "--benchmarks" ]]; then
   # Peers measured beside our own code; never linked into the library.
