@@ -940,99 +940,59 @@ gen_bear_1280x720_avt_subt_frag_mp4() {
   rm -f "$srt"
   record_mp4 bear-1280x720-avt_subt_frag.mp4 a v
 }
-# Non-square pixels declared by a 'pasp' box.
+# Non-square pixels: a sample aspect of 639:640 makes the natural size
+# 640 * 639 / 640 = 639 by 360 (F). x264 writes it into the stream's VUI and
+# the muxer a 'pasp' box; the second file keeps only the VUI, its 'pasp'
+# renamed to 'free' so no size or offset moves.
 # shellcheck disable=SC2046
 gen_bear_640x360_non_square_pixel_with_pasp_mp4() {
-  ffmpeg_quiet $(bear_clip_video 640x360) "${H264[@]}" -vf setsar=4/3 "${BITEXACT[@]}" \
-    bear-640x360-non_square_pixel-with_pasp.mp4
-  expect bear-640x360-non_square_pixel-with_pasp.mp4 sample_aspect_ratio 4:3 \
-    "$(stream_field bear-640x360-non_square_pixel-with_pasp.mp4 v:0 sample_aspect_ratio)"
-  record_mp4 bear-640x360-non_square_pixel-with_pasp.mp4 v
+  local file=bear-640x360-non_square_pixel-with_pasp.mp4
+  ffmpeg_quiet $(bear_clip_video 640x360) "${H264[@]}" -vf setsar=639/640:max=1000 "${BITEXACT[@]}" "$file"
+  expect "$file" sample_aspect_ratio 639:640 "$(stream_field "$file" v:0 sample_aspect_ratio)"
+  value "$file" natural_width F 639
+  value "$file" natural_height F 360
+  record_mp4 "$file" v
 }
-
-# 'avc3': parameter sets repeated in the stream at every key frame.
-# shellcheck disable=SC2046
-gen_bear_1280x720_v_frag_avc3_mp4() {
-  ffmpeg_quiet $(bear_clip_video 1280x720) "${H264[@]}" -x264-params repeat-headers=1 -tag:v avc3 \
-    "${FRAGMENTED[@]}" "${BITEXACT[@]}" bear-1280x720-v_frag-avc3.mp4
-  expect bear-1280x720-v_frag-avc3.mp4 codec_tag avc3 \
-    "$(stream_field bear-1280x720-v_frag-avc3.mp4 v:0 codec_tag_string)"
-  record_mp4 bear-1280x720-v_frag-avc3.mp4 v
-}
-# The rotation file of the metadata tests: bear_rotate_90.mp4's bytes.
-gen_90rotation_mp4() {
-  cp bear_rotate_90.mp4 90rotation.mp4
-  value 90rotation.mp4 rotation_degrees G 90
-}
-
-# Rewrites the object type of every 'esds' decoder config, e.g. 0x40 (MPEG-4
-# AAC) to 0x67 (MPEG-2 AAC LC).
-write_esds_object_type() {
-  python3 - "$1" "$2" <<'PY'
+gen_bear_640x360_non_square_pixel_without_pasp_mp4() {
+  local file=bear-640x360-non_square_pixel-without_pasp.mp4
+  python3 - bear-640x360-non_square_pixel-with_pasp.mp4 "$file" <<'PY'
 import sys
-path, object_type = sys.argv[1], int(sys.argv[2], 0)
-data = bytearray(open(path, 'rb').read())
-pos = data.find(b'esds')
-assert pos > 0
-# Full box header, then the ES descriptor (tag 3) holding the decoder
-# config descriptor (tag 4), whose first byte is the object type.
-config = data.find(b'\x04', pos + 8 + 3)
-data[config + 1 + (4 if data[config + 1] & 0x80 else 1)] = object_type
-open(path, 'wb').write(data)
+data = bytearray(open(sys.argv[1], 'rb').read())
+pos = data.find(b'pasp')
+assert pos > 0 and data.find(b'pasp', pos + 1) < 0
+data[pos:pos + 4] = b'free'
+open(sys.argv[2], 'wb').write(data)
 PY
+  expect "$file" sample_aspect_ratio 639:640 "$(stream_field "$file" v:0 sample_aspect_ratio)"
+  value "$file" natural_width F 639
+  value "$file" natural_height F 360
 }
-# shellcheck disable=SC2046
-gen_bear_mpeg2_aac_only_frag_mp4() {
-  ffmpeg_quiet $(bear_clip_audio) "${STEREO[@]}" "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
-    bear-mpeg2-aac-only_frag.mp4
-  write_esds_object_type bear-mpeg2-aac-only_frag.mp4 0x67
-  record_mp4 bear-mpeg2-aac-only_frag.mp4 a
-}
-
-# Adds SHIFT to the granule position of every page of an Ogg file that
-# carries one (not the header pages, granule 0) and restores each page's
-# CRC: moves all timestamps of the stream by SHIFT samples.
-shift_ogg_granules() {
-  python3 - "$1" "$2" <<'PY'
+# bear.mp4's audio with its tenth 'stsz' entry set to zero.
+gen_bear_1280x720_zero_stsz_entry_mp4() {
+  local file=bear-1280x720-zero-stsz-entry.mp4
+  # shellcheck disable=SC2046
+  ffmpeg_quiet $(bear_clip_video 1280x720) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
+    "${AAC[@]}" "${BITEXACT[@]}" "$file"
+  python3 - "$file" <<'PY'
 import struct, sys
-path, shift = sys.argv[1], int(sys.argv[2])
+path = sys.argv[1]
 data = bytearray(open(path, 'rb').read())
-
-def crc(page):
-    # Ogg's CRC-32: polynomial 0x04c11db7, not reflected, initial value 0.
-    value = 0
-    for byte in page:
-        value ^= byte << 24
-        for _ in range(8):
-            value = (value << 1) ^ 0x04C11DB7 if value & 0x80000000 else value << 1
-            value &= 0xFFFFFFFF
-    return value
-
-pos = 0
-while pos < len(data):
-    assert data[pos:pos + 4] == b'OggS'
-    segments = data[pos + 26]
-    length = 27 + segments + sum(data[pos + 27:pos + 27 + segments])
-    granule = struct.unpack_from('<q', data, pos + 6)[0]
-    if granule > 0:
-        struct.pack_into('<q', data, pos + 6, granule + shift)
-    struct.pack_into('<I', data, pos + 22, 0)
-    struct.pack_into('<I', data, pos + 22, crc(data[pos:pos + length]))
-    pos += length
+# The audio track's sample table: the 'stsz' after the 'soun' handler.
+pos = data.find(b'stsz', data.find(b'soun'))
+sample_size, count = struct.unpack_from('>II', data, pos + 8)
+assert sample_size == 0 and count > 10
+struct.pack_into('>I', data, pos + 16 + 9 * 4, 0)
 open(path, 'wb').write(data)
 PY
+  value "$file" zeroed_audio_sample G 9
+  record_mp4 "$file" a v
 }
-# Opus in Ogg whose first packet starts 24 samples (500 us) after zero:
-# the granules are moved by the pre-skip plus 24.
+# Theora and Vorbis: the Vorbis stream starts before zero.
 # shellcheck disable=SC2046
-gen_bear_opus_ogg() {
-  ffmpeg_quiet $(bear_clip_audio 48000) "${STEREO[@]}" "${OPUS[@]}" "${BITEXACT[@]}" bear-opus.ogg
-  local first
-  first=$(first_pts_ticks bear-opus.ogg)
-  shift_ogg_granules bear-opus.ogg $(( 24 - first ))
-  expect bear-opus.ogg audio_first_pts_ticks 24 \
-    "$(first_pts_ticks bear-opus.ogg)"
-  record_clip bear-opus.ogg a
+gen_sync2_ogv() {
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" -c:v libtheora -q:v 3 \
+    "${VORBIS[@]}" "${BITEXACT[@]}" sync2.ogv
+  record_clip sync2.ogv a v
 }
 
 # EBML headers written by hand: a WebM file whose segment holds no tracks,
@@ -1182,7 +1142,8 @@ ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
      opus-trimming-test.webm opus-trimming-video-test.webm midstream_config_change.mp3
      corrupt.mp3 icy_sfx.mp3 id3_png_test.mp3 bear-1280x720-avt_subt_frag.mp4
      bear-640x360-non_square_pixel-with_pasp.mp4 bear-320x240-live.webm
-     bear-1280x720-v_frag-avc3.mp4 90rotation.mp4 bear-mpeg2-aac-only_frag.mp4 bear-opus.ogg)
+     bear-1280x720-v_frag-avc3.mp4 90rotation.mp4 bear-mpeg2-aac-only_frag.mp4 bear-opus.ogg
+     bear-640x360-non_square_pixel-without_pasp.mp4 bear-1280x720-zero-stsz-entry.mp4 sync2.ogv)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
