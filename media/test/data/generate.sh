@@ -25,6 +25,15 @@
 # the test key 3a91c05e7b24f8d6093e5c1a7f42b8d5 under the 16-byte ASCII key id
 # "orbelle-test-kid" (hex 6f7262656c6c652d746573742d6b6964), the id and key
 # that the test helpers' LookupTestKeyVector answers (media/base/test_data_util).
+#
+# Not made here:
+#  - HE-AAC v1 and v2 (bear-audio-implicit-he-aac-v1.aac, -v2.aac): Debian's
+#    ffmpeg has no SBR or PS encoder. bear-1280x720-aac_he.ts, which the
+#    demuxer only has to refuse, holds AAC-LC under its name (its manifest
+#    entry records the profile).
+#  - negative_ts.flac: no FLAC input makes ffmpeg 5.1's muxer write the
+#    packet without a timestamp that file exists for; the demuxer tests cover
+#    that rule with a synthetic packet.
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -995,6 +1004,17 @@ gen_sync2_ogv() {
   record_clip sync2.ogv a v
 }
 
+# A WebM file with a text track and no audio or video.
+gen_no_audio_video_webm() {
+  local vtt; vtt=$(mktemp --suffix=.vtt)
+  printf 'WEBVTT\n\n00:00.000 --> 00:01.000\nonly cue\n' > "$vtt"
+  ffmpeg_quiet -i "$vtt" -c:s webvtt "${BITEXACT[@]}" no_audio_video.webm
+  rm -f "$vtt"
+  expect no_audio_video.webm streams 1 "$(stream_count no_audio_video.webm s)"
+  expect no_audio_video.webm audio_video_streams 0 \
+    "$(ffprobe_quiet -show_entries stream=codec_type -of csv=p=0 no_audio_video.webm | grep -c -E 'audio|video' || true)"
+}
+
 # EBML headers written by hand: a WebM file whose segment holds no tracks,
 # a bare EBML header element, and a lone TrackEntry element of a VP8 track
 # (which is no container of its own).
@@ -1143,7 +1163,8 @@ ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
      corrupt.mp3 icy_sfx.mp3 id3_png_test.mp3 bear-1280x720-avt_subt_frag.mp4
      bear-640x360-non_square_pixel-with_pasp.mp4 bear-320x240-live.webm
      bear-1280x720-v_frag-avc3.mp4 90rotation.mp4 bear-mpeg2-aac-only_frag.mp4 bear-opus.ogg
-     bear-640x360-non_square_pixel-without_pasp.mp4 bear-1280x720-zero-stsz-entry.mp4 sync2.ogv)
+     bear-640x360-non_square_pixel-without_pasp.mp4 bear-1280x720-zero-stsz-entry.mp4 sync2.ogv
+     no_audio_video.webm)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
