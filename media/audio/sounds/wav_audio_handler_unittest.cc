@@ -134,8 +134,10 @@ TEST(WavAudioHandlerTest, CopyToConvertsAndZeroesTheTail) {
   EXPECT_FLOAT_EQ(16384.0f / 32767, bus->channel(1)[1]);
 
   // One whole frame left, plus a partial one that is never copied.
-  handler = WavAudioHandler::Create(
-      Riff(Chunk("fmt ", FmtPayload(1, 2, 48000, 16)) + Chunk("data", StereoSamples() + "\x01")));
+  // The handler reads the caller's bytes, which must outlive it.
+  const std::string with_tail =
+      Riff(Chunk("fmt ", FmtPayload(1, 2, 48000, 16)) + Chunk("data", StereoSamples() + "\x01"));
+  handler = WavAudioHandler::Create(with_tail);
   ASSERT_TRUE(handler);
   ASSERT_TRUE(handler->CopyTo(bus.get(), 8, &bytes));
   EXPECT_EQ(4u, bytes);
