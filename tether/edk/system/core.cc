@@ -139,6 +139,9 @@ Core::~Core() {
 // static
 void Core::PassNodeControllerToIOThread(std::unique_ptr<NodeController> node_controller) {
   node_controller->DestroyOnIOThreadShutdown();
+  // A runner without a message loop has no end to wait for: it goes now.
+  if (!base::MessageLoop::current())
+    return;
   base::MessageLoop::current()->AddDestructionObserver(
       new NodeControllerReaper(std::move(node_controller)));
 }
