@@ -1,5 +1,7 @@
 #include "media/audio/audio_device_description.h"
 
+#include "media/base/localized_strings.h"
+
 namespace media {
 
 const char AudioDeviceDescription::kDefaultDeviceId[] = "default";
@@ -13,6 +15,11 @@ bool AudioDeviceDescription::IsDefaultDevice(const std::string& device_id) {
 bool AudioDeviceDescription::UseSessionIdToSelectDevice(int session_id,
                                                         const std::string& device_id) {
   return session_id && device_id.empty();
+}
+
+// static
+std::string AudioDeviceDescription::GetDefaultDeviceName() {
+  return GetLocalizedStringUTF8(DEFAULT_AUDIO_DEVICE_NAME);
 }
 
 AudioDeviceDescription::AudioDeviceDescription(const std::string& device_name,

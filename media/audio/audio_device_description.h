@@ -18,6 +18,9 @@ struct AudioDeviceDescription {
   // A capture session picks the device when none is named.
   static bool UseSessionIdToSelectDevice(int session_id, const std::string& device_id);
 
+  // The default device's display name, in the user's language.
+  static std::string GetDefaultDeviceName();
+
   AudioDeviceDescription(const std::string& device_name, const std::string& unique_id,
                          const std::string& group_id);
 

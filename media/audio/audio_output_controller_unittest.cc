@@ -10,6 +10,7 @@
 #include "base/threading/thread_task_runner_handle.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "media/audio/audio_device_description.h"
 #include "media/base/audio_bus.h"
 
 using ::testing::_;
@@ -122,7 +123,8 @@ class AudioOutputControllerTest : public ::testing::Test {
   void SwitchDevice(bool while_diverted) {
     if (!while_diverted)
       EXPECT_CALL(event_handler_, OnControllerPlaying());
-    controller_->SwitchOutputDevice("Default", base::Bind(&base::DoNothing));
+    controller_->SwitchOutputDevice(AudioDeviceDescription::GetDefaultDeviceName(),
+                                    base::Bind(&base::DoNothing));
     base::RunLoop().RunUntilIdle();
   }
 
