@@ -1,4 +1,4 @@
-# The Objective-C++ code (*.mm) built against GNUstep's Foundation, as one
+# The Objective-C++ code (*.mm) built against GNUstep's Foundation and AppKit, as one
 # library of its own. It is built only where GNUstep and GCC's Objective-C++
 # are found; nothing else in the program depends on it. Its tests join the
 # test executable.
@@ -8,21 +8,21 @@ set(ORBELLE_COCOA OFF)
 if(GNUSTEP_CONFIG AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   execute_process(COMMAND ${GNUSTEP_CONFIG} --objc-flags
                   OUTPUT_VARIABLE objc_flags OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${GNUSTEP_CONFIG} --base-libs
-                  OUTPUT_VARIABLE base_libs OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${GNUSTEP_CONFIG} --gui-libs
+                  OUTPUT_VARIABLE cocoa_libs OUTPUT_STRIP_TRAILING_WHITESPACE)
   separate_arguments(objc_flags UNIX_COMMAND "${objc_flags}")
-  separate_arguments(base_libs UNIX_COMMAND "${base_libs}")
+  separate_arguments(cocoa_libs UNIX_COMMAND "${cocoa_libs}")
   # Keep the language and runtime flags; ours decide warnings, optimisation
   # and dependency files.
   list(FILTER objc_flags EXCLUDE REGEX "^(-MMD|-MP|-g|-O[0-9s]?|-Wall|-I\\.|-I/root/.*)$")
   # The framework's headers are the system's: their warnings are not ours.
   list(TRANSFORM objc_flags REPLACE "^-I" "-isystem")
   set(cocoa_probe ${CMAKE_BINARY_DIR}/cocoa_probe.mm)
-  file(WRITE ${cocoa_probe} "#import <Foundation/Foundation.h>\nint main() { return [@\"x\" length] == 1 ? 0 : 1; }\n")
+  file(WRITE ${cocoa_probe} "#import <AppKit/AppKit.h>\nint main() { return [@\"x\" length] == 1 && [NSColor class] ? 0 : 1; }\n")
   try_compile(cocoa_compiles ${CMAKE_BINARY_DIR}/cocoa_probe
               SOURCES ${cocoa_probe}
               COMPILE_DEFINITIONS -x objective-c++ ${objc_flags}
-              LINK_LIBRARIES ${base_libs})
+              LINK_LIBRARIES ${cocoa_libs})
   if(cocoa_compiles)
     set(ORBELLE_COCOA ON)
   else()
@@ -47,7 +47,7 @@ if(ORBELLE_COCOA)
   set_source_files_properties(${cocoa_sources} ${cocoa_tests} PROPERTIES
     LANGUAGE CXX COMPILE_OPTIONS "-x;objective-c++;${objc_flags}")
   add_library(cocoa STATIC ${cocoa_sources})
-  target_link_libraries(cocoa PUBLIC base ${base_libs})
+  target_link_libraries(cocoa PUBLIC base skia ${cocoa_libs})
   target_sources(media_unittests PRIVATE ${cocoa_tests})
   target_link_libraries(media_unittests PRIVATE cocoa)
   message(STATUS "Cocoa library: GNUstep")
