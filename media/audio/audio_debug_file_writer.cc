@@ -26,7 +26,11 @@ void WriteLE32(char* p, uint32_t v) {
     p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-void BuildWavHeader(char* header, int channels, int sample_rate, uint32_t data_size) {
+}  // namespace
+
+void BuildWavHeader(char* header, int channels, int sample_rate, int64_t samples) {
+  const int64_t bytes = samples * kBytesPerSample;
+  const uint32_t data_size = static_cast<uint32_t>(std::min<int64_t>(bytes, kMaxDataSize));
   const int block_align = channels * kBytesPerSample;
   memcpy(header, "RIFF", 4);
   WriteLE32(header + 4, data_size + kWavHeaderSize - 8);
@@ -41,8 +45,6 @@ void BuildWavHeader(char* header, int channels, int sample_rate, uint32_t data_s
   memcpy(header + 36, "data", 4);
   WriteLE32(header + 40, data_size);
 }
-
-}  // namespace
 
 // Owns the file; lives on, and dies on, the file task runner.
 class AudioDebugFileWriter::AudioFileWriter {
@@ -138,11 +140,8 @@ void AudioDebugFileWriter::AudioFileWriter::WriteHeader() {
     LOG(WARNING) << "Number of samples is too large and will be clipped by Wave header,"
                  << " all the data above " << kMaxDataSize << " bytes will appear as junk";
   }
-  const uint32_t data_size =
-      static_cast<uint32_t>(std::min<int64_t>(bytes, kMaxDataSize));
-
   char header[kWavHeaderSize];
-  BuildWavHeader(header, params_.channels(), params_.sample_rate(), data_size);
+  BuildWavHeader(header, params_.channels(), params_.sample_rate(), samples_);
   // A positional write keeps the append position; the seek puts it back past
   // the header for the placeholder case.
   file_.Write(0, header, kWavHeaderSize);

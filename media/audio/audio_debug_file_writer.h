@@ -59,6 +59,11 @@ class AudioDebugFileWriter {
   DISALLOW_COPY_AND_ASSIGN(AudioDebugFileWriter);
 };
 
+// The 44-byte header of a 16-bit PCM WAV file holding |samples| samples.
+// Past what 32-bit sizes can say, the sizes are clipped so that the header
+// stays valid: the data beyond shows as trailing junk.
+void BuildWavHeader(char* header, int channels, int sample_rate, int64_t samples);
+
 }  // namespace media
 
 #endif  // MEDIA_AUDIO_AUDIO_DEBUG_FILE_WRITER_H_

@@ -1,6 +1,7 @@
 #include "media/audio/audio_debug_file_writer.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <memory>
 #include <string>
@@ -228,6 +229,37 @@ TEST_P(AudioDebugFileWriterBehavioralTest, DestroyStarted) {
   ASSERT_TRUE(base::GetFileSize(path, &size));
   EXPECT_EQ(kWavHeaderSize, size);
   EXPECT_TRUE(base::DeleteFile(path, false));
+}
+
+TEST(WavHeaderTest, SizesPastThirtyTwoBitsAreClippedAndTheHeaderStaysValid) {
+  const auto le32 = [](const char* p) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+      v = (v << 8) | static_cast<uint8_t>(p[i]);
+    return v;
+  };
+  const struct {
+    int64_t samples;
+    uint32_t data_size;
+  } kCases[] = {
+      {0, 0},
+      {1000, 2000},
+      // The largest data size whose RIFF size (data + 36) fits in 32 bits.
+      {0x7FFFFFED, 0xFFFFFFDA},
+      {0x7FFFFFEE, 0xFFFFFFDB},
+      {0x80000000, 0xFFFFFFDB},
+      {int64_t{1} << 40, 0xFFFFFFDB},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.samples);
+    char header[44];
+    BuildWavHeader(header, 2, 48000, c.samples);
+    EXPECT_EQ(0, memcmp(header, "RIFF", 4));
+    EXPECT_EQ(c.data_size + 36, le32(header + 4));
+    EXPECT_GE(le32(header + 4), le32(header + 40));
+    EXPECT_EQ(0, memcmp(header + 36, "data", 4));
+    EXPECT_EQ(c.data_size, le32(header + 40));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
