@@ -12,7 +12,10 @@ results=out/Release/test_results.json
 rm -f "$results"
 # The launcher runs the tests in parallel batches of child processes and
 # retries failures; it exits non-zero unless every test finally passed.
-out/Release/media_unittests --test-launcher-summary-output="$results"
+# The window tests of the Cocoa code need a display: a virtual X server.
+display=()
+command -v xvfb-run >/dev/null && display=(xvfb-run -a)
+"${display[@]}" out/Release/media_unittests --test-launcher-summary-output="$results"
 rc=$?
 
 # Every fuzz target replays its committed corpus under ASan and UBSan, so a

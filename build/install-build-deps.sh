@@ -12,7 +12,9 @@ packages=(
   libcairo2-dev libpixman-1-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   # The Objective-C++ code, built against GNUstep with GCC's runtime.
-  gobjc++ gnustep-make libgnustep-base-dev libgnustep-gui-dev
+  gobjc++ gnustep-make libgnustep-base-dev libgnustep-gui-dev gnustep-back0.29-cairo
+  # A virtual display for the window tests.
+  xvfb xauth
 )
 if [[ "${1:-}" == "--benchmarks" ]]; then
   # Peers measured beside our own code; never linked into the library.

@@ -37,7 +37,9 @@ if(ORBELLE_COCOA)
   foreach(d IN LISTS cocoa_dirs)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.mm)
     foreach(f IN LISTS found)
-      if(f MATCHES "_unittest\\.mm$")
+      # Tests and their helpers (which use the test framework) join the
+      # test executable.
+      if(f MATCHES "_unittest\\.mm$" OR f MATCHES "/test/")
         list(APPEND cocoa_tests ${f})
       else()
         list(APPEND cocoa_sources ${f})
