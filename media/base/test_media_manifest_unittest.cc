@@ -65,6 +65,11 @@ TEST(TestDataManifestTest, EveryFileMatchesItsEntry) {
       on_disk.insert(name);
   }
 
+  // Every entry names a recipe the generator defines, so each file can be
+  // rebuilt.
+  std::string generator;
+  ASSERT_TRUE(base::ReadFileToString(GetTestDataFilePath("generate.sh"), &generator));
+
   int64_t total = 0;
   std::set<std::string> listed;
   for (base::DictionaryValue::Iterator it(files); !it.IsAtEnd(); it.Advance()) {
@@ -77,6 +82,7 @@ TEST(TestDataManifestTest, EveryFileMatchesItsEntry) {
     std::string recipe;
     ASSERT_TRUE(entry->GetString("recipe", &recipe));
     EXPECT_EQ(0u, recipe.find("gen_"));
+    EXPECT_NE(std::string::npos, generator.find("\n" + recipe + "() {")) << recipe;
 
     std::string contents;
     ASSERT_TRUE(base::ReadFileToString(GetTestDataFilePath(name), &contents)) << "missing";

@@ -31,9 +31,9 @@
 #    ffmpeg has no SBR or PS encoder. bear-1280x720-aac_he.ts, which the
 #    demuxer only has to refuse, holds AAC-LC under its name (its manifest
 #    entry records the profile).
-#  - negative_ts.flac: no FLAC input makes ffmpeg 5.1's muxer write the
-#    packet without a timestamp that file exists for; the demuxer tests cover
-#    that rule with a synthetic packet.
+#  - negative_ts.flac, whose point is a packet without a timestamp: no FLAC
+#    input has yet been found that makes ffmpeg 5.1 write one; until then the
+#    demuxer tests cover that rule with a synthetic packet.
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -1004,6 +1004,25 @@ gen_sync2_ogv() {
   record_clip sync2.ogv a v
 }
 
+# The initialization segment of bear-1280x720-av_frag.mp4 ('ftyp' and
+# 'moov', up to the first 'moof') with the version 0 'mvhd' duration set to
+# 0xFFFFFFFF, every bit of the field.
+gen_bear_1280x720_av_frag_initsegment_mvhd_version_0_mvhd_duration_bits_all_set_mp4() {
+  local file=bear-1280x720-av_frag-initsegment-mvhd_version_0-mvhd_duration_bits_all_set.mp4
+  python3 - bear-1280x720-av_frag.mp4 "$file" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+data = data[:data.find(b'moof') - 4]
+pos = data.find(b'mvhd')
+assert data[pos + 4] == 0
+# Version/flags, creation and modification times, timescale: then duration.
+struct.pack_into('>I', data, pos + 20, 0xFFFFFFFF)
+open(sys.argv[2], 'wb').write(data)
+PY
+  value "$file" init_segment_bytes R "$(stat -c %s "$file")"
+  value "$file" mvhd_duration G 4294967295
+}
+
 # A WebM file with a text track and no audio or video.
 gen_no_audio_video_webm() {
   local vtt; vtt=$(mktemp --suffix=.vtt)
@@ -1013,6 +1032,91 @@ gen_no_audio_video_webm() {
   expect no_audio_video.webm streams 1 "$(stream_count no_audio_video.webm s)"
   expect no_audio_video.webm audio_video_streams 0 \
     "$(ffprobe_quiet -show_entries stream=codec_type -of csv=p=0 no_audio_video.webm | grep -c -E 'audio|video' || true)"
+}
+
+# 'avc3': parameter sets repeated in the stream at every key frame.
+# shellcheck disable=SC2046
+gen_bear_1280x720_v_frag_avc3_mp4() {
+  ffmpeg_quiet $(bear_clip_video 1280x720) "${H264[@]}" -x264-params repeat-headers=1 -tag:v avc3 \
+    "${FRAGMENTED[@]}" "${BITEXACT[@]}" bear-1280x720-v_frag-avc3.mp4
+  expect bear-1280x720-v_frag-avc3.mp4 codec_tag avc3 \
+    "$(stream_field bear-1280x720-v_frag-avc3.mp4 v:0 codec_tag_string)"
+  record_mp4 bear-1280x720-v_frag-avc3.mp4 v
+}
+# The rotation file of the metadata tests: bear_rotate_90.mp4's bytes.
+gen_90rotation_mp4() {
+  cp bear_rotate_90.mp4 90rotation.mp4
+  value 90rotation.mp4 rotation_degrees G 90
+}
+
+# Rewrites the object type of every 'esds' decoder config, e.g. 0x40 (MPEG-4
+# AAC) to 0x67 (MPEG-2 AAC LC).
+write_esds_object_type() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+path, object_type = sys.argv[1], int(sys.argv[2], 0)
+data = bytearray(open(path, 'rb').read())
+pos = data.find(b'esds')
+assert pos > 0
+# Full box header, then the ES descriptor (tag 3) holding the decoder
+# config descriptor (tag 4), whose first byte is the object type.
+config = data.find(b'\x04', pos + 8 + 3)
+data[config + 1 + (4 if data[config + 1] & 0x80 else 1)] = object_type
+open(path, 'wb').write(data)
+PY
+}
+# shellcheck disable=SC2046
+gen_bear_mpeg2_aac_only_frag_mp4() {
+  ffmpeg_quiet $(bear_clip_audio) "${STEREO[@]}" "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
+    bear-mpeg2-aac-only_frag.mp4
+  write_esds_object_type bear-mpeg2-aac-only_frag.mp4 0x67
+  record_mp4 bear-mpeg2-aac-only_frag.mp4 a
+}
+
+# Adds SHIFT to the granule position of every page of an Ogg file that
+# carries one (not the header pages, granule 0) and restores each page's
+# CRC: moves all timestamps of the stream by SHIFT samples.
+shift_ogg_granules() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+path, shift = sys.argv[1], int(sys.argv[2])
+data = bytearray(open(path, 'rb').read())
+
+def crc(page):
+    # Ogg's CRC-32: polynomial 0x04c11db7, not reflected, initial value 0.
+    value = 0
+    for byte in page:
+        value ^= byte << 24
+        for _ in range(8):
+            value = (value << 1) ^ 0x04C11DB7 if value & 0x80000000 else value << 1
+            value &= 0xFFFFFFFF
+    return value
+
+pos = 0
+while pos < len(data):
+    assert data[pos:pos + 4] == b'OggS'
+    segments = data[pos + 26]
+    length = 27 + segments + sum(data[pos + 27:pos + 27 + segments])
+    granule = struct.unpack_from('<q', data, pos + 6)[0]
+    if granule > 0:
+        struct.pack_into('<q', data, pos + 6, granule + shift)
+    struct.pack_into('<I', data, pos + 22, 0)
+    struct.pack_into('<I', data, pos + 22, crc(data[pos:pos + length]))
+    pos += length
+open(path, 'wb').write(data)
+PY
+}
+# Opus in Ogg whose first packet starts 24 samples (500 us) after zero:
+# the granules are moved by the pre-skip plus 24.
+# shellcheck disable=SC2046
+gen_bear_opus_ogg() {
+  ffmpeg_quiet $(bear_clip_audio 48000) "${STEREO[@]}" "${OPUS[@]}" "${BITEXACT[@]}" bear-opus.ogg
+  local first
+  first=$(first_pts_ticks bear-opus.ogg)
+  shift_ogg_granules bear-opus.ogg $(( 24 - first ))
+  expect bear-opus.ogg audio_first_pts_ticks 24 \
+    "$(first_pts_ticks bear-opus.ogg)"
+  record_clip bear-opus.ogg a
 }
 
 # EBML headers written by hand: a WebM file whose segment holds no tracks,
@@ -1164,7 +1268,8 @@ ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
      bear-640x360-non_square_pixel-with_pasp.mp4 bear-320x240-live.webm
      bear-1280x720-v_frag-avc3.mp4 90rotation.mp4 bear-mpeg2-aac-only_frag.mp4 bear-opus.ogg
      bear-640x360-non_square_pixel-without_pasp.mp4 bear-1280x720-zero-stsz-entry.mp4 sync2.ogv
-     no_audio_video.webm)
+     no_audio_video.webm
+     bear-1280x720-av_frag-initsegment-mvhd_version_0-mvhd_duration_bits_all_set.mp4)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
