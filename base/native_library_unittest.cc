@@ -25,6 +25,19 @@ bool TestLibraryIsLoaded(const FilePath& path = TestLibraryPath()) {
   return handle != nullptr;
 }
 
+// A missing name leaves the status unknown; the first function found
+// settles it.
+void ExpectLookUpsOfTheTestLibrary(NativeLibrary library) {
+  EXPECT_FALSE(GetFunctionPointerFromNativeLibrary(library, "NoSuchFunction"));
+  EXPECT_EQ(OBJC_UNKNOWN, library->objc_status);
+  typedef int (*AddFunction)(int, int);
+  AddFunction add = reinterpret_cast<AddFunction>(
+      GetFunctionPointerFromNativeLibrary(library, "NativeLibraryTestAdd"));
+  ASSERT_TRUE(add);
+  EXPECT_EQ(5, add(2, 3));
+  EXPECT_EQ(OBJC_NOT_PRESENT, library->objc_status);
+}
+
 TEST(NativeLibraryTest, LoadLookUpAndUnload) {
   ASSERT_FALSE(TestLibraryIsLoaded());
   NativeLibraryLoadError error;
@@ -32,15 +45,7 @@ TEST(NativeLibraryTest, LoadLookUpAndUnload) {
   ASSERT_TRUE(library) << error.ToString();
   EXPECT_EQ(OBJC_UNKNOWN, library->objc_status);
 
-  EXPECT_FALSE(GetFunctionPointerFromNativeLibrary(library, "NoSuchFunction"));
-  EXPECT_EQ(OBJC_UNKNOWN, library->objc_status);
-
-  typedef int (*AddFunction)(int, int);
-  AddFunction add = reinterpret_cast<AddFunction>(
-      GetFunctionPointerFromNativeLibrary(library, "NativeLibraryTestAdd"));
-  ASSERT_TRUE(add);
-  EXPECT_EQ(5, add(2, 3));
-  EXPECT_EQ(OBJC_NOT_PRESENT, library->objc_status);
+  ExpectLookUpsOfTheTestLibrary(library);
 
   UnloadNativeLibrary(library);
   EXPECT_FALSE(TestLibraryIsLoaded());
@@ -91,14 +96,7 @@ TEST(NativeLibraryTest, BundleDirectory) {
   NativeLibrary library = LoadNativeLibrary(bundle, nullptr);
   ASSERT_TRUE(library);
   EXPECT_EQ(BUNDLE, library->type);
-  EXPECT_FALSE(GetFunctionPointerFromNativeLibrary(library, "NoSuchFunction"));
-  EXPECT_EQ(OBJC_UNKNOWN, library->objc_status);
-  typedef int (*AddFunction)(int, int);
-  AddFunction add = reinterpret_cast<AddFunction>(
-      GetFunctionPointerFromNativeLibrary(library, "NativeLibraryTestAdd"));
-  ASSERT_TRUE(add);
-  EXPECT_EQ(9, add(4, 5));
-  EXPECT_EQ(OBJC_NOT_PRESENT, library->objc_status);
+  ExpectLookUpsOfTheTestLibrary(library);
   UnloadNativeLibrary(library);
   EXPECT_FALSE(TestLibraryIsLoaded(executable));
 }

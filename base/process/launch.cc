@@ -162,6 +162,15 @@ class PosixSpawnRequest {
   bool ok_ = false;
 };
 
+// With |options.wait|, blocks until the launched child exits.
+void WaitIfAsked(pid_t pid, const LaunchOptions& options) {
+  if (!options.wait)
+    return;
+  ThreadRestrictions::AssertIOAllowed();
+  pid_t ret = HANDLE_EINTR(waitpid(pid, nullptr, 0));
+  DPCHECK(ret > 0);
+}
+
 // What the child needs after fork, all made beforehand.
 struct ChildState {
   char* const* argv;
@@ -373,11 +382,7 @@ Process LaunchProcess(const std::vector<std::string>& argv, const LaunchOptions&
     return Process();
   }
 
-  if (options.wait) {
-    ThreadRestrictions::AssertIOAllowed();
-    pid_t ret = HANDLE_EINTR(waitpid(pid, nullptr, 0));
-    DPCHECK(ret > 0);
-  }
+  WaitIfAsked(pid, options);
 
   return Process(pid);
 }
@@ -434,11 +439,7 @@ Process LaunchProcessPosixSpawn(const std::vector<std::string>& argv,
     return Process();
   }
 
-  if (options.wait) {
-    ThreadRestrictions::AssertIOAllowed();
-    pid_t ret = HANDLE_EINTR(waitpid(pid, nullptr, 0));
-    DPCHECK(ret > 0);
-  }
+  WaitIfAsked(pid, options);
   return Process(pid);
 }
 
