@@ -5,13 +5,13 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/bind.h"
 #include "base/metrics/histogram_base.h"
 #include "base/metrics/histogram_samples.h"
 #include "base/metrics/statistics_recorder.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/test/test_simple_task_runner.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
@@ -87,40 +87,16 @@ class NodeControllerTest : public testing::Test {
   NodeController::NodeMap& pending_children(NodeController* c) { return c->pending_children_; }
 };
 
-// Every caller is on the runner; posted tasks run when the test asks.
-class ManualTaskRunner : public base::TaskRunner {
- public:
-  bool PostDelayedTask(const tracked_objects::Location&,
-                       const base::Closure& task,
-                       base::TimeDelta) override {
-    tasks_.push_back(task);
-    return true;
-  }
-  bool RunsTasksOnCurrentThread() const override { return true; }
-  void RunAll() {
-    while (!tasks_.empty()) {
-      std::vector<base::Closure> tasks;
-      tasks.swap(tasks_);
-      for (const base::Closure& task : tasks)
-        task.Run();
-    }
-  }
-
- private:
-  ~ManualTaskRunner() override {}
-  std::vector<base::Closure> tasks_;
-};
-
 // Drives a controller's handlers directly, each peer a node channel whose
 // other end the test reads.
 class NodeControllerHandlerTest : public NodeControllerTest {
  protected:
-  NodeControllerHandlerTest() : runner_(new ManualTaskRunner), controller_(nullptr) {
+  NodeControllerHandlerTest() : runner_(new base::TestSimpleTaskRunner), controller_(nullptr) {
     controller_.SetIOTaskRunner(runner_);
   }
   ~NodeControllerHandlerTest() override {
     controller_.DropAllPeers();
-    runner_->RunAll();
+    runner_->RunUntilIdle();
   }
 
   // A channel to a peer and the socket end the test keeps.
@@ -163,7 +139,7 @@ class NodeControllerHandlerTest : public NodeControllerTest {
   NodeChannel::Delegate* handlers() { return &controller_; }
   ports::NodeDelegate* node_delegate() { return &controller_; }
 
-  scoped_refptr<ManualTaskRunner> runner_;
+  scoped_refptr<base::TestSimpleTaskRunner> runner_;
   NodeController controller_;
 };
 
