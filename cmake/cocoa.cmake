@@ -46,10 +46,12 @@ if(ORBELLE_COCOA)
       endif()
     endforeach()
   endforeach()
+  # Action and delegate methods take arguments the framework's selectors
+  # fix, whether used or not.
   set_source_files_properties(${cocoa_sources} ${cocoa_tests} PROPERTIES
-    LANGUAGE CXX COMPILE_OPTIONS "-x;objective-c++;${objc_flags}")
+    LANGUAGE CXX COMPILE_OPTIONS "-x;objective-c++;${objc_flags};-Wno-unused-parameter")
   add_library(cocoa STATIC ${cocoa_sources})
-  target_link_libraries(cocoa PUBLIC base skia ${cocoa_libs})
+  target_link_libraries(cocoa PUBLIC base url skia ${cocoa_libs})
   target_sources(media_unittests PRIVATE ${cocoa_tests})
   target_link_libraries(media_unittests PRIVATE cocoa)
   message(STATUS "Cocoa library: GNUstep")
