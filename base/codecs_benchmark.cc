@@ -4,6 +4,7 @@
 
 #include "base/base64.h"
 #include "base/md5.h"
+#include "base/modp_b64.h"
 #include "base/sha1.h"
 #include "bench/inputs.h"
 #include "benchmark/benchmark.h"
@@ -58,6 +59,22 @@ void BM_Base64Decode(benchmark::State& state) {
                           static_cast<int64_t>(encoded.size()));
 }
 BENCHMARK(BM_Base64Decode)->Arg(64)->Arg(1 << 20);
+
+// The decoder alone into one buffer sized before the loop: Base64Decode
+// above also makes a fresh scratch string per call, which keeps the output
+// untouched on failure.
+void BM_Base64DecodeIntoBuffer(benchmark::State& state) {
+  std::string encoded;
+  Base64Encode(PatternBytes(static_cast<size_t>(state.range(0))), &encoded);
+  std::string decoded(modp_b64_decode_len(encoded.size()), '\0');
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(modp_b64_decode(&decoded[0], encoded.data(), encoded.size()));
+    benchmark::DoNotOptimize(decoded.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(encoded.size()));
+}
+BENCHMARK(BM_Base64DecodeIntoBuffer)->Arg(64)->Arg(1 << 20);
 
 }  // namespace
 }  // namespace base

@@ -7,10 +7,28 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/base_paths.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/path_service.h"
+
 namespace bench {
+
+// A file of media/test/data/, read whole; empty when it cannot be read. The
+// benchmark binary sits deeper in out/ than the tests, so
+// build/run_benchmarks.sh sets ORBELLE_SOURCE_ROOT.
+inline std::string ReadTestFile(const char* name) {
+  base::FilePath path;
+  std::string contents;
+  if (!base::PathService::Get(base::DIR_SOURCE_ROOT, &path) ||
+      !base::ReadFileToString(path.AppendASCII("media/test/data").AppendASCII(name), &contents))
+    return std::string();
+  return contents;
+}
 
 // Bytes with no runs, so no codec gets an easy ride.
 inline std::string PatternBytes(size_t size) {
@@ -158,6 +176,44 @@ constexpr size_t kDoubleCount = sizeof(kDoubles) / sizeof(kDoubles[0]);
 
 // Tasks posted per benchmark iteration in the post-and-run pairs.
 constexpr int kTasksPerIteration = 1000;
+
+// The first 8 KiB of each file the container-detection tests name: every
+// container and raw stream kind the detector knows, and files it must not
+// claim. Empty when a file is missing.
+inline const std::vector<std::string>& ContainerProbes() {
+  static const std::vector<std::string>* const probes = [] {
+    const char* const kFiles[] = {
+        "bear.ogv",      "9ch.ogg",          "4ch.wav",           "sfx_s16le.wav",
+        "bear-1280x720.mp4", "sfx.m4a",      "bear-320x240.webm", "no_streams.webm",
+        "id3_test.mp3",  "sfx.mp3",          "bear.ac3",          "bear.adts",
+        "bear.aiff",     "bear.asf",         "bear.avi",          "bear.eac3",
+        "bear.flac",     "bear.flv",         "bear.h261",         "bear.h263",
+        "bear.mjpeg",    "bear.mpeg",        "bear.m2ts",         "bear.rm",
+        "bear.swf",      "ten_byte_file",    "README",            "bali_640x360_P422.yuv",
+        "bali_640x360_RGB24.rgb",
+    };
+    auto* result = new std::vector<std::string>;
+    for (const char* file : kFiles) {
+      std::string contents = ReadTestFile(file);
+      if (contents.empty()) {
+        result->clear();
+        break;
+      }
+      contents.resize(std::min<size_t>(contents.size(), 8192));
+      result->push_back(std::move(contents));
+    }
+    return result;
+  }();
+  return *probes;
+}
+
+// The pictures of the JPEG header pair: a camera-sized one and the smallest.
+constexpr const char* kJpegFiles[] = {"pixel-1280x720.jpg", "blank-1x1.jpg"};
+
+// Message sizes of the message-pipe pairs, and messages per iteration of
+// their one-way runs.
+constexpr int kMessageSizes[] = {64, 4096};
+constexpr int kMessagesPerBurst = 1000;
 
 }  // namespace bench
 

@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
-"""Turns media_benchmarks' JSON output (with repetitions) into a markdown
+"""Turns media_benchmarks' JSON output (every repetition kept) into a markdown
 table of our benchmarks beside their peers, and appends the suite timings.
 
-A ratio is the peer's median time divided by ours: above 1 we are faster.
-"""
-import json
-import sys
+A ratio is the peer's median time divided by ours: above 1 we are faster. A
+target is judged on the medians of at least MIN_REPETITIONS repetitions run
+interleaved with the peer's; the spread is the ratio range the interquartile
+ranges of both sides allow.
 
-# (what, ours, peer, peer name, target ratio or None)
+  benchmark_table.py BENCHMARKS_JSON [--peers FILE] [--load TEXT]... [--suite FILE]
+"""
+import argparse
+import json
+import statistics
+
+MIN_REPETITIONS = 9
+
 PAIRS = [
     *[(f"AES-128-CTR decrypt {s}", f"BM_AesCtrDecrypt/{n}", f"BM_Peer_EvpAesCtrDecrypt/{n}",
        "OpenSSL EVP", 0.9)
@@ -16,7 +23,7 @@ PAIRS = [
     *[(f"{w} {s}", f"BM_{o}/{n}", f"BM_Peer_OpenSSL{p}/{n}", "OpenSSL", t)
       for w, o, p, t in [("MD5", "MD5", "MD5", 0.5), ("SHA-1", "SHA1", "SHA1", 0.5),
                          ("base64 encode", "Base64Encode", "Base64Encode", None),
-                         ("base64 decode", "Base64Decode", "Base64Decode", None)]
+                         ("base64 decode", "Base64DecodeIntoBuffer", "Base64Decode", None)]
       for s, n in [("64 B", 64), ("1 MiB", 1048576)]],
     *[(f"JSON read {d}", f"BM_JSONReadDocument/{i}", f"BM_Peer_{p}ReadDocument/{i}", name, t)
       for i, d in enumerate(["summary", "trace", "key set"])
@@ -30,10 +37,12 @@ PAIRS = [
     ("string to double", "BM_Strtod", "BM_Peer_FromChars", "std::from_chars", 0.8),
     ("string to double", "BM_Strtod", "BM_Peer_DoubleConversionStringToDouble",
      "double-conversion", None),
-    ("URL canonicalisation", "BM_CanonicalizeMixedURLs", "BM_Peer_CurlURLMixedURLs",
-     "curl URL API", 3.0),
-    ("URL canonicalisation", "BM_CanonicalizeMixedURLs", "BM_Peer_UriparserMixedURLs",
-     "uriparser", None),
+    # Each peer rejects a share of the URL list: both sides run only the
+    # share that peer accepts.
+    ("URL canonicalisation, curl's share", "BM_CanonicalizeCurlURLs",
+     "BM_Peer_CurlURLMixedURLs", "curl URL API", 3.0),
+    ("URL canonicalisation, uriparser's share", "BM_CanonicalizeUriparserURLs",
+     "BM_Peer_UriparserMixedURLs", "uriparser", None),
     ("post and run, one thread", "BM_PostAndRunOnOneThread/type:0",
      "BM_Peer_AsioPostAndRunOnOneThread", "asio io_context", 1.0),
     ("post and run, one thread (I/O loop)", "BM_PostAndRunOnOneThread/type:3",
@@ -44,24 +53,54 @@ PAIRS = [
      "BM_Peer_AsioPostAcrossThreads/real_time", "asio io_context", 1.0),
 ]
 
+# Parsers and the message pipe. The socket pair is the floor of the pipe:
+# a pipe round trip may take at most twice a raw one (ratio >= 0.5).
+PARSER_AND_IPC_PAIRS = [
+    ("H.264 NAL scan + SPS/PPS/slice headers", "BM_ScanAndParse/1", "BM_Peer_FFmpegH264Parse",
+     "FFmpeg H.264 parser", 1.0),
+    ("container detection, first 8 KiB of each file", "BM_DetermineContainer",
+     "BM_Peer_MagicBuffer", "libmagic", 10.0),
+    *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",
+       "libjpeg-turbo", 1.0)
+      for i, d in enumerate(["1280×720", "1×1"])],
+    *[(f"message pipe {w} {s} B", f"BM_MessagePipe{o}/{s}/real_time",
+       f"BM_Peer_{p}{o}/{s}/real_time", name, t)
+      for o, w in [("RoundTrip", "round trip"), ("OneWay", "one-way, 1000 messages")]
+      for s in (64, 4096)
+      for p, name, t in [("UnixSocket", "raw AF_UNIX socket pair",
+                          0.5 if o == "RoundTrip" else None),
+                         ("Zmq", "ZeroMQ ipc://", 1.0)]],
+]
+
 SOLO = [
     ("disabled trace site", "BM_DisabledTraceSite"),
     ("enabled trace site", "BM_EnabledTraceSite"),
     ("histogram add", "BM_HistogramAdd"),
     ("histogram macro site", "BM_HistogramMacroSite"),
+    ("base64 decode 64 B, fresh scratch string", "BM_Base64Decode/64"),
+    ("base64 decode 1 MiB, fresh scratch string", "BM_Base64Decode/1048576"),
 ]
 
 
-def medians(path):
+def load_runs(path):
+    """Each benchmark's real times in ns, one per repetition."""
     with open(path) as f:
         data = json.load(f)
-    result = {}
+    runs = {}
     for b in data["benchmarks"]:
-        if b.get("aggregate_name", "median") != "median":
+        if b.get("run_type") == "aggregate" or b.get("error_occurred"):
             continue
         name = b.get("run_name", b["name"])
-        result[name] = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
-    return data.get("context", {}), result
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+        runs.setdefault(name, []).append(b["real_time"] * scale)
+    return data.get("context", {}), runs
+
+
+def quartiles(values):
+    if len(values) < 2:
+        return values[0], values[0]
+    q = statistics.quantiles(values, n=4, method="inclusive")
+    return q[0], q[2]
 
 
 def fmt_time(ns):
@@ -71,30 +110,71 @@ def fmt_time(ns):
     return f"{ns:.3g} ns"
 
 
+def pair_row(what, ours, peer, peer_name, target, runs):
+    if ours not in runs or peer not in runs:
+        missing = " and ".join(n for n in (ours, peer) if n not in runs)
+        return f"| {what} | {peer_name} | not run: {missing} | | | | | |"
+    ours_median = statistics.median(runs[ours])
+    peer_median = statistics.median(runs[peer])
+    ratio = peer_median / ours_median
+    ours_q1, ours_q3 = quartiles(runs[ours])
+    peer_q1, peer_q3 = quartiles(runs[peer])
+    low, high = peer_q1 / ours_q3, peer_q3 / ours_q1
+    repetitions = min(len(runs[ours]), len(runs[peer]))
+    target_text = verdict = ""
+    if target is not None:
+        target_text = f"≥ {target:g}×"
+        if repetitions < MIN_REPETITIONS:
+            verdict = f"not judged ({repetitions} repetitions)"
+        else:
+            verdict = "met" if ratio >= target else "**missed**"
+            if low <= target <= high:
+                verdict += " (within spread)"
+    return (f"| {what} | {peer_name} | {fmt_time(ours_median)} | {fmt_time(peer_median)} | "
+            f"{ratio:.2f}× | {low:.2f}–{high:.2f}× | {target_text} | {verdict} |")
+
+
 def main():
-    context, times = medians(sys.argv[1])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("json")
+    parser.add_argument("--peers", help="the peers the build found, one a line")
+    parser.add_argument("--load", action="append", default=[], help="uptime output")
+    parser.add_argument("--suite", help="suite timings to append")
+    args = parser.parse_args()
+
+    context, runs = load_runs(args.json)
+    pairs = PAIRS + PARSER_AND_IPC_PAIRS
+    repetitions = max((len(v) for v in runs.values()), default=0)
     out = ["# Benchmarks", ""]
     out.append(f"Run {context.get('date', '?')} on {context.get('num_cpus', '?')} CPUs, "
-               f"load average {', '.join(f'{x:.1f}' for x in context.get('load_avg', []))}; "
+               f"{repetitions} repetitions of each benchmark, interleaved at random; "
                "median real time of the repetitions.")
-    out.append("Ratio = peer time ÷ our time (above 1: we are faster).")
-    out += ["", "| what | ours | peer | peer time | ratio | target | |", "|---|---|---|---|---|---|---|"]
-    for what, ours, peer, peer_name, target in PAIRS:
-        if ours not in times or peer not in times:
-            out.append(f"| {what} | {fmt_time(times[ours]) if ours in times else 'n/a'} | "
-                       f"{peer_name} | not built | | | |")
-            continue
-        ratio = times[peer] / times[ours]
-        verdict = "" if target is None else ("met" if ratio >= target else "**missed**")
-        target_text = "" if target is None else f"≥ {target:g}×"
-        out.append(f"| {what} | {fmt_time(times[ours])} | {peer_name} | {fmt_time(times[peer])} | "
-                   f"{ratio:.2f}× | {target_text} | {verdict} |")
+    for load in args.load:
+        out.append(f"Load: {load.strip()}")
+    if args.peers:
+        with open(args.peers) as f:
+            out.append("Peers found: " + ", ".join(line.strip() for line in f if line.strip()))
+    out.append("")
+    out.append("Ratio = peer time ÷ our time (above 1: we are faster). Spread = the ratio range "
+               "between the quartiles of both sides. A target is judged on the median ratio of "
+               f"at least {MIN_REPETITIONS} repetitions.")
+    out += ["", "| what | peer | ours | peer time | ratio | spread | target | |",
+            "|---|---|---|---|---|---|---|---|"]
+    for row in pairs:
+        out.append(pair_row(*row, runs))
+
+    # A peer benchmark no row names would go unseen.
+    paired = {peer for _, _, peer, _, _ in pairs}
+    unpaired = sorted(n for n in runs if n.startswith("BM_Peer_") and n not in paired)
+    if unpaired:
+        out += ["", "Peer benchmarks without a row: " + ", ".join(unpaired)]
+
     out += ["", "| what | time |", "|---|---|"]
     for what, name in SOLO:
-        if name in times:
-            out.append(f"| {what} | {fmt_time(times[name])} |")
-    if len(sys.argv) > 2:
-        with open(sys.argv[2]) as f:
+        if name in runs:
+            out.append(f"| {what} | {fmt_time(statistics.median(runs[name]))} |")
+    if args.suite:
+        with open(args.suite) as f:
             out += ["", f.read().rstrip()]
     print("\n".join(out))
 

@@ -20,6 +20,8 @@ if [[ "${1:-}" == "--benchmarks" ]]; then
   # Peers measured beside our own code; never linked into the library.
   packages+=(rapidjson-dev nlohmann-json3-dev libdouble-conversion-dev
              libcurl4-openssl-dev liburiparser-dev libboost-dev)
+  # Peers of the parser and message-pipe benchmarks.
+  packages+=(libmagic-dev libjpeg62-turbo-dev libzmq3-dev)
 fi
 
 missing=()

@@ -5,37 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/canonicalize_urls.h"
 #include "bench/inputs.h"
 #include "benchmark/benchmark.h"
-#include "url/url_canon.h"
-#include "url/url_util.h"
 #include "url/vurl.h"
 
 namespace {
 
 using bench::MixedURLs;
 
-// Into an inline buffer, as the library's own callers do: no heap for
-// ordinary URLs.
 void BM_CanonicalizeMixedURLs(benchmark::State& state) {
-  const std::vector<std::string>& urls = MixedURLs();
-  url::Initialize();
-  int64_t bytes = 0;
-  for (auto _ : state) {
-    for (const std::string& input : urls) {
-      url::RawCanonOutput<1024> output;
-      url::Parsed parsed;
-      bool valid = url::Canonicalize(input.data(),
-                                     static_cast<int>(input.size()), true,
-                                     nullptr, &output, &parsed);
-      benchmark::DoNotOptimize(valid);
-      benchmark::DoNotOptimize(output.data());
-      bytes += static_cast<int64_t>(input.size());
-    }
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(urls.size()));
-  state.SetBytesProcessed(bytes);
+  bench::CanonicalizeURLs(state, MixedURLs());
 }
 BENCHMARK(BM_CanonicalizeMixedURLs);
 

@@ -2,8 +2,6 @@
 // base64, on the same inputs.
 
 #include <openssl/evp.h>
-#include <openssl/md5.h>
-#include <openssl/sha.h>
 
 #include <string>
 
@@ -37,26 +35,32 @@ void BM_Peer_EvpAesCtrDecrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_Peer_EvpAesCtrDecrypt)->RangeMultiplier(4)->Range(1 << 10, 1 << 20);
 
-void BM_Peer_OpenSSLMD5(benchmark::State& state) {
+// The algorithm fetched and the context made once, then reused, as base's
+// MD5 and SHA-1 keep their state on the stack and look nothing up.
+void DigestWithReusedContext(benchmark::State& state, const char* algorithm) {
   const std::string data = bench::PatternBytes(static_cast<size_t>(state.range(0)));
-  unsigned char digest[MD5_DIGEST_LENGTH];
+  EVP_MD* md = EVP_MD_fetch(nullptr, algorithm, nullptr);
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   for (auto _ : state) {
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_DigestInit_ex(ctx, md, nullptr);
+    EVP_DigestUpdate(ctx, data.data(), data.size());
+    EVP_DigestFinal_ex(ctx, digest, &length);
     benchmark::DoNotOptimize(digest);
   }
+  EVP_MD_CTX_free(ctx);
+  EVP_MD_free(md);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_Peer_OpenSSLMD5(benchmark::State& state) {
+  DigestWithReusedContext(state, "MD5");
 }
 BENCHMARK(BM_Peer_OpenSSLMD5)->Arg(64)->Arg(1 << 20);
 
 void BM_Peer_OpenSSLSHA1(benchmark::State& state) {
-  const std::string data = bench::PatternBytes(static_cast<size_t>(state.range(0)));
-  unsigned char hash[SHA_DIGEST_LENGTH];
-  for (auto _ : state) {
-    SHA1(reinterpret_cast<const unsigned char*>(data.data()), data.size(), hash);
-    benchmark::DoNotOptimize(hash);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  DigestWithReusedContext(state, "SHA1");
 }
 BENCHMARK(BM_Peer_OpenSSLSHA1)->Arg(64)->Arg(1 << 20);
 
@@ -81,11 +85,12 @@ void BM_Peer_OpenSSLBase64Encode(benchmark::State& state) {
 }
 BENCHMARK(BM_Peer_OpenSSLBase64Encode)->Arg(64)->Arg(1 << 20);
 
+// Into one buffer sized before the loop, as base's decoder runs in
+// BM_Base64DecodeIntoBuffer.
 void BM_Peer_OpenSSLBase64Decode(benchmark::State& state) {
   const std::string encoded = Encode(bench::PatternBytes(static_cast<size_t>(state.range(0))));
-  std::string decoded;
+  std::string decoded(encoded.size() / 4 * 3, '\0');
   for (auto _ : state) {
-    decoded.resize(encoded.size() / 4 * 3);
     int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(&decoded[0]),
                                  reinterpret_cast<const unsigned char*>(encoded.data()),
                                  static_cast<int>(encoded.size()));

@@ -6,10 +6,7 @@
 
 #include <string>
 
-#include "base/base_paths.h"
-#include "base/files/file_path.h"
-#include "base/files/file_util.h"
-#include "base/path_service.h"
+#include "bench/inputs.h"
 #include "benchmark/benchmark.h"
 #include "media/filters/h264_parser.h"
 
@@ -18,10 +15,8 @@ namespace {
 
 void BM_ScanAndParse(benchmark::State& state) {
   const bool parse = state.range(0) != 0;
-  base::FilePath path;
-  std::string stream;
-  if (!base::PathService::Get(base::DIR_SOURCE_ROOT, &path) ||
-      !base::ReadFileToString(path.AppendASCII("media/test/data/test-25fps.h264"), &stream)) {
+  const std::string stream = bench::ReadTestFile("test-25fps.h264");
+  if (stream.empty()) {
     state.SkipWithError("test-25fps.h264 not found; set ORBELLE_SOURCE_ROOT");
     return;
   }

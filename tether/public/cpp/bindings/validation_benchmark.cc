@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "bench/tether_init.h"
 #include "benchmark/benchmark.h"
-#include "tether/edk/embedder/embedder.h"
 #include "tether/public/cpp/bindings/lib/message_builder.h"
 #include "tether/public/cpp/bindings/message.h"
 #include "tether/public/cpp/bindings/message_header_validator.h"
@@ -14,14 +14,6 @@
 #include "tether/public/cpp/system/message_pipe.h"
 
 namespace {
-
-void EnsureCore() {
-  static bool initialized = [] {
-    tether::edk::Init();
-    return true;
-  }();
-  (void)initialized;
-}
 
 void BM_ValidateSampleRequest(benchmark::State& state) {
   const uint32_t variant = 15;  // every optional part present
@@ -42,7 +34,7 @@ void BM_ValidateSampleRequest(benchmark::State& state) {
 BENCHMARK(BM_ValidateSampleRequest);
 
 void BM_MessageThroughPipe(benchmark::State& state) {
-  EnsureCore();
+  bench::InitTetherOnce();
   tether::MessagePipe pipe;
   const size_t payload_size = static_cast<size_t>(state.range(0));
   for (auto _ : state) {

@@ -1,0 +1,77 @@
+// The two exchanges of the message-pipe pairs, over any transport between
+// two threads: the round trip of one message and its echo, and the one-way
+// rate of a burst the reader then acknowledges.
+//
+// A transport joins end 0 (the benchmark's thread) to end 1 (a thread of
+// its own) and offers
+//   void Send(int end, const char* data, size_t size);
+//   bool Receive(int end, std::vector<char>* buffer);  // one message; false once stopped
+//   void Stop();  // from end 0, after the last exchange: end 1's Receive fails
+
+#ifndef BENCH_MESSAGE_EXCHANGES_H_
+#define BENCH_MESSAGE_EXCHANGES_H_
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <thread>
+#include <vector>
+
+#include "bench/inputs.h"
+#include "benchmark/benchmark.h"
+
+namespace bench {
+
+template <typename Transport>
+void RoundTrips(benchmark::State& state, Transport* transport) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  std::thread echo([transport, size] {
+    std::vector<char> buffer(size);
+    while (transport->Receive(1, &buffer))
+      transport->Send(1, buffer.data(), size);
+  });
+  const std::vector<char> message(size, 'm');
+  std::vector<char> reply(size);
+  for (auto _ : state) {
+    transport->Send(0, message.data(), size);
+    if (!transport->Receive(0, &reply))
+      abort();
+  }
+  transport->Stop();
+  echo.join();
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() * 2 * static_cast<int64_t>(size));
+}
+
+template <typename Transport>
+void OneWayBursts(benchmark::State& state, Transport* transport) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  std::thread reader([transport, size] {
+    std::vector<char> buffer(size);
+    const char ack = 'a';
+    int count = 0;
+    while (transport->Receive(1, &buffer)) {
+      if (++count == kMessagesPerBurst) {
+        transport->Send(1, &ack, 1);
+        count = 0;
+      }
+    }
+  });
+  const std::vector<char> message(size, 'm');
+  std::vector<char> ack(1);
+  for (auto _ : state) {
+    for (int i = 0; i < kMessagesPerBurst; ++i)
+      transport->Send(0, message.data(), size);
+    if (!transport->Receive(0, &ack))
+      abort();
+  }
+  transport->Stop();
+  reader.join();
+  state.SetItemsProcessed(state.iterations() * kMessagesPerBurst);
+  state.SetBytesProcessed(state.iterations() * kMessagesPerBurst * static_cast<int64_t>(size));
+}
+
+}  // namespace bench
+
+#endif  // BENCH_MESSAGE_EXCHANGES_H_
