@@ -138,6 +138,7 @@ AudioInputController::AudioInputController(
       stream_type_(type),
       input_monitor_(user_input_monitor),
       debug_writer_(new AudioDebugFileWriter(params, std::move(file_task_runner))),
+      tick_clock_(&default_tick_clock_),
       weak_factory_(this) {
   CHECK(creator_task_runner_.get());
   CHECK(handler_);
@@ -228,7 +229,7 @@ void AudioInputController::DoCreate(AudioManager* audio_manager,
   handler_->OnLog(this, "AIC::DoCreate");
 
   level_logging_enabled_ = stream_type_ == LOW_LATENCY && enable_agc;
-  last_level_log_time_ = base::TimeTicks::Now();
+  last_level_log_time_ = tick_clock_->NowTicks();
 
   AudioInputStream* stream = audio_manager->MakeAudioInputStream(
       params, device_id, base::Bind(&AudioInputController::LogMessage, this));
@@ -269,7 +270,7 @@ void AudioInputController::DoRecord() {
     input_monitor_->EnableKeyPressMonitoring();
     last_key_press_count_ = input_monitor_->CurrentKeyPressCount();
   }
-  record_start_time_ = base::TimeTicks::Now();
+  record_start_time_ = tick_clock_->NowTicks();
   audio_callback_.reset(new AudioCallback(this));
   stream_->Start(audio_callback_.get());
 }
@@ -284,7 +285,7 @@ void AudioInputController::DoClose() {
   if (was_recording) {
     // No callback runs once Stop() has returned.
     stream_->Stop();
-    const base::TimeDelta duration = base::TimeTicks::Now() - record_start_time_;
+    const base::TimeDelta duration = tick_clock_->NowTicks() - record_start_time_;
     const bool got_data = audio_callback_->received_callback();
     if (got_data) {
       LogCaptureStartupResult(STARTUP_SUCCESS);
@@ -412,7 +413,7 @@ bool AudioInputController::CheckAudioPower(const AudioBus* source,
                                            int* mic_volume_percent) {
   if (!level_logging_enabled_)
     return false;
-  const base::TimeTicks now = base::TimeTicks::Now();
+  const base::TimeTicks now = tick_clock_->NowTicks();
   if ((now - last_level_log_time_).InSeconds() <= kLevelLogIntervalSeconds)
     return false;
 

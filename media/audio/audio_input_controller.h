@@ -12,6 +12,8 @@
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
 #include "base/memory/weak_ptr.h"
+#include "base/time/default_tick_clock.h"
+#include "base/time/tick_clock.h"
 #include "base/time/time.h"
 #include "media/audio/audio_io.h"
 #include "media/base/audio_parameters.h"
@@ -116,6 +118,10 @@ class AudioInputController : public base::RefCountedThreadSafe<AudioInputControl
     return task_runner_;
   }
 
+  // Times level measurements and start-up with |tick_clock|, which must
+  // outlive the controller. Call before the creation task has run.
+  void set_tick_clock_for_testing(base::TickClock* tick_clock) { tick_clock_ = tick_clock; }
+
  protected:
   friend class base::RefCountedThreadSafe<AudioInputController>;
 
@@ -173,6 +179,8 @@ class AudioInputController : public base::RefCountedThreadSafe<AudioInputControl
   base::TimeTicks record_start_time_;
   const std::unique_ptr<AudioDebugFileWriter> debug_writer_;
   std::unique_ptr<AudioCallback> audio_callback_;
+  base::DefaultTickClock default_tick_clock_;
+  base::TickClock* tick_clock_;
   base::WeakPtrFactory<AudioInputController> weak_factory_;
 
   static AudioInputControllerFactory* factory_;
