@@ -53,6 +53,8 @@ if(ORBELLE_COCOA)
   add_library(cocoa STATIC ${cocoa_sources})
   target_link_libraries(cocoa PUBLIC base url skia ${cocoa_libs})
   target_sources(media_unittests PRIVATE ${cocoa_tests})
-  target_link_libraries(media_unittests PRIVATE cocoa)
+  # Whole: an object file that only adds categories to system classes has
+  # no symbol anything refers to, and would be left out.
+  target_link_libraries(media_unittests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,cocoa>")
   message(STATUS "Cocoa library: GNUstep")
 endif()
