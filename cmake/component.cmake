@@ -6,7 +6,8 @@
 #  - test support (files under a test/ folder, or named mock_*, fake_*, test_*,
 #    *_test_util*, *_test_helpers*, *_test_base*) goes into <name>_test_support, which may
 #    use gtest and gmock; the library itself never does;
-#  - anything under a testdata/ or fixtures/ folder is data, not code.
+#  - anything under a testdata/ or fixtures/ folder is data, not code;
+#  - a test/tools/ folder holds programs its own CMakeLists.txt builds.
 # A folder with its own CMakeLists.txt adds further targets (helpers, generated
 # code); it is included after the library exists.
 
@@ -23,7 +24,7 @@ function(orbelle_component name)
   foreach(f IN LISTS all)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
     get_filename_component(base_name ${f} NAME)
-    if(rel MATCHES "/(testdata|fixtures)/")
+    if(rel MATCHES "/(testdata|fixtures)/" OR rel MATCHES "/test/tools/")
       continue()
     elseif(base_name MATCHES "_unittest\\.cc$")
       list(APPEND test_sources ${f})

@@ -48,6 +48,19 @@ ffprobe_quiet() {
   ffprobe -v error "$@"
 }
 
+# Our own tools for what ffmpeg cannot write (media/test/tools), built in
+# the source tree's release build before the first recipe runs.
+readonly SOURCE_ROOT="${ORBELLE_SOURCE_ROOT:-$(cd ../../.. && pwd)}"
+readonly TOOLS=(mp4_rewrite ogg_edit damage_bytes)
+build_tools() {
+  (cd "$SOURCE_ROOT" && cmake --preset release >/dev/null &&
+     cmake --build --preset release --target "${TOOLS[@]}" >/dev/null) ||
+    { echo "generate.sh: cannot build ${TOOLS[*]}" >&2; exit 1; }
+}
+mp4_rewrite() { "$SOURCE_ROOT/out/Release/tools/mp4_rewrite" "$@"; }
+ogg_edit() { "$SOURCE_ROOT/out/Release/tools/ogg_edit" "$@"; }
+damage_bytes() { "$SOURCE_ROOT/out/Release/tools/damage_bytes" "$@"; }
+
 # Values of the files generated in this run, one "file key kind value" line
 # each; main() folds them into manifest.json.
 VALUES_FILE=""
@@ -589,29 +602,13 @@ gen_bear_mp4() {
   record_mp4 bear.mp4 a v
 }
 # ffmpeg 5.1's mov muxer drops the "rotate" tag, so the rotation is written
-# into the video 'tkhd' display matrix here (clockwise, 16.16 fixed point);
-# ffprobe reads it back.
-write_tkhd_rotation() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-path, degrees = sys.argv[1], int(sys.argv[2])
-data = bytearray(open(path, 'rb').read())
-one = 1 << 16
-a, b = {0: (one, 0), 90: (0, one), 180: (-one, 0), 270: (0, -one)}[degrees]
-pos = data.find(b'tkhd') - 4
-version = data[pos + 8]
-# Header, version/flags, times, track id, reserved, duration, reserved,
-# layer, group, volume, reserved: then the matrix.
-matrix = pos + 8 + 4 + (32 if version == 1 else 20) + 8 + 8
-struct.pack_into('>9i', data, matrix, a, b, 0, -b, a, 0, 0, 0, 1 << 30)
-open(path, 'wb').write(data)
-PY
-}
+# into the video 'tkhd' display matrix by our rewriter (clockwise, 16.16
+# fixed point); ffprobe reads it back.
 gen_bear_rotate() {
   local degrees="$1" file="bear_rotate_$1.mp4"
   # shellcheck disable=SC2046
   ffmpeg_quiet $(bear_clip_video 320x240) "${H264[@]}" "${BITEXACT[@]}" "$file"
-  write_tkhd_rotation "$file" "$degrees"
+  mp4_rewrite "$file" "$file" rotate "$degrees"
   local got
   got=$(ffprobe_quiet -select_streams v:0 -show_entries stream_side_data=rotation -of csv=p=0 "$file")
   expect "$file" rotation_degrees "$degrees" "$(( (360 - ${got:-0}) % 360 ))"
@@ -913,11 +910,7 @@ gen_midstream_config_change_mp3() {
 }
 # sfx.mp3 with bytes 2000 to 2099 overwritten, inside its audio frames.
 gen_corrupt_mp3() {
-  python3 - <<'PY'
-data = bytearray(open('sfx.mp3', 'rb').read())
-data[2000:2100] = bytes((i * 37) & 0xFF for i in range(100))
-open('corrupt.mp3', 'wb').write(data)
-PY
+  damage_bytes sfx.mp3 corrupt.mp3 2000 100
   value corrupt.mp3 damaged_offset G 2000
   value corrupt.mp3 damaged_bytes G 100
 }
@@ -964,14 +957,7 @@ gen_bear_640x360_non_square_pixel_with_pasp_mp4() {
 }
 gen_bear_640x360_non_square_pixel_without_pasp_mp4() {
   local file=bear-640x360-non_square_pixel-without_pasp.mp4
-  python3 - bear-640x360-non_square_pixel-with_pasp.mp4 "$file" <<'PY'
-import sys
-data = bytearray(open(sys.argv[1], 'rb').read())
-pos = data.find(b'pasp')
-assert pos > 0 and data.find(b'pasp', pos + 1) < 0
-data[pos:pos + 4] = b'free'
-open(sys.argv[2], 'wb').write(data)
-PY
+  mp4_rewrite bear-640x360-non_square_pixel-with_pasp.mp4 "$file" rename-box pasp free
   expect "$file" sample_aspect_ratio 639:640 "$(stream_field "$file" v:0 sample_aspect_ratio)"
   value "$file" natural_width F 639
   value "$file" natural_height F 360
@@ -982,17 +968,7 @@ gen_bear_1280x720_zero_stsz_entry_mp4() {
   # shellcheck disable=SC2046
   ffmpeg_quiet $(bear_clip_video 1280x720) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
     "${AAC[@]}" "${BITEXACT[@]}" "$file"
-  python3 - "$file" <<'PY'
-import struct, sys
-path = sys.argv[1]
-data = bytearray(open(path, 'rb').read())
-# The audio track's sample table: the 'stsz' after the 'soun' handler.
-pos = data.find(b'stsz', data.find(b'soun'))
-sample_size, count = struct.unpack_from('>II', data, pos + 8)
-assert sample_size == 0 and count > 10
-struct.pack_into('>I', data, pos + 16 + 9 * 4, 0)
-open(path, 'wb').write(data)
-PY
+  mp4_rewrite "$file" "$file" zero-sample-size soun 9
   value "$file" zeroed_audio_sample G 9
   record_mp4 "$file" a v
 }
@@ -1009,16 +985,8 @@ gen_sync2_ogv() {
 # 0xFFFFFFFF, every bit of the field.
 gen_bear_1280x720_av_frag_initsegment_mvhd_version_0_mvhd_duration_bits_all_set_mp4() {
   local file=bear-1280x720-av_frag-initsegment-mvhd_version_0-mvhd_duration_bits_all_set.mp4
-  python3 - bear-1280x720-av_frag.mp4 "$file" <<'PY'
-import struct, sys
-data = bytearray(open(sys.argv[1], 'rb').read())
-data = data[:data.find(b'moof') - 4]
-pos = data.find(b'mvhd')
-assert data[pos + 4] == 0
-# Version/flags, creation and modification times, timescale: then duration.
-struct.pack_into('>I', data, pos + 20, 0xFFFFFFFF)
-open(sys.argv[2], 'wb').write(data)
-PY
+  mp4_rewrite bear-1280x720-av_frag.mp4 "$file" init-segment
+  mp4_rewrite "$file" "$file" mvhd-duration 0xFFFFFFFF
   value "$file" init_segment_bytes R "$(stat -c %s "$file")"
   value "$file" mvhd_duration G 4294967295
 }
@@ -1049,71 +1017,25 @@ gen_90rotation_mp4() {
   value 90rotation.mp4 rotation_degrees G 90
 }
 
-# Rewrites the object type of every 'esds' decoder config, e.g. 0x40 (MPEG-4
-# AAC) to 0x67 (MPEG-2 AAC LC).
-write_esds_object_type() {
-  python3 - "$1" "$2" <<'PY'
-import sys
-path, object_type = sys.argv[1], int(sys.argv[2], 0)
-data = bytearray(open(path, 'rb').read())
-pos = data.find(b'esds')
-assert pos > 0
-# Full box header, then the ES descriptor (tag 3) holding the decoder
-# config descriptor (tag 4), whose first byte is the object type.
-config = data.find(b'\x04', pos + 8 + 3)
-data[config + 1 + (4 if data[config + 1] & 0x80 else 1)] = object_type
-open(path, 'wb').write(data)
-PY
-}
+# The decoder config's object type 0x40 (MPEG-4 AAC) rewritten to 0x67
+# (MPEG-2 AAC LC).
 # shellcheck disable=SC2046
 gen_bear_mpeg2_aac_only_frag_mp4() {
   ffmpeg_quiet $(bear_clip_audio) "${STEREO[@]}" "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
     bear-mpeg2-aac-only_frag.mp4
-  write_esds_object_type bear-mpeg2-aac-only_frag.mp4 0x67
+  mp4_rewrite bear-mpeg2-aac-only_frag.mp4 bear-mpeg2-aac-only_frag.mp4 esds-object-type 0x67
   record_mp4 bear-mpeg2-aac-only_frag.mp4 a
 }
 
-# Adds SHIFT to the granule position of every page of an Ogg file that
-# carries one (not the header pages, granule 0) and restores each page's
-# CRC: moves all timestamps of the stream by SHIFT samples.
-shift_ogg_granules() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-path, shift = sys.argv[1], int(sys.argv[2])
-data = bytearray(open(path, 'rb').read())
-
-def crc(page):
-    # Ogg's CRC-32: polynomial 0x04c11db7, not reflected, initial value 0.
-    value = 0
-    for byte in page:
-        value ^= byte << 24
-        for _ in range(8):
-            value = (value << 1) ^ 0x04C11DB7 if value & 0x80000000 else value << 1
-            value &= 0xFFFFFFFF
-    return value
-
-pos = 0
-while pos < len(data):
-    assert data[pos:pos + 4] == b'OggS'
-    segments = data[pos + 26]
-    length = 27 + segments + sum(data[pos + 27:pos + 27 + segments])
-    granule = struct.unpack_from('<q', data, pos + 6)[0]
-    if granule > 0:
-        struct.pack_into('<q', data, pos + 6, granule + shift)
-    struct.pack_into('<I', data, pos + 22, 0)
-    struct.pack_into('<I', data, pos + 22, crc(data[pos:pos + length]))
-    pos += length
-open(path, 'wb').write(data)
-PY
-}
 # Opus in Ogg whose first packet starts 24 samples (500 us) after zero:
-# the granules are moved by the pre-skip plus 24.
+# our page editor adds the pre-skip plus 24 to every granule position
+# (restoring each page's CRC), which moves all timestamps of the stream.
 # shellcheck disable=SC2046
 gen_bear_opus_ogg() {
   ffmpeg_quiet $(bear_clip_audio 48000) "${STEREO[@]}" "${OPUS[@]}" "${BITEXACT[@]}" bear-opus.ogg
   local first
   first=$(first_pts_ticks bear-opus.ogg)
-  shift_ogg_granules bear-opus.ogg $(( 24 - first ))
+  ogg_edit bear-opus.ogg bear-opus.ogg shift-granules $(( 24 - first ))
   expect bear-opus.ogg audio_first_pts_ticks 24 \
     "$(first_pts_ticks bear-opus.ogg)"
   record_clip bear-opus.ogg a
@@ -1313,7 +1235,7 @@ check() {
   trap 'rm -rf "$CHECK_DIR"' EXIT
   local tmp="$CHECK_DIR"
   cp generate.sh "$tmp/"
-  (cd "$tmp" && ./generate.sh >/dev/null)
+  (cd "$tmp" && ORBELLE_SOURCE_ROOT="$SOURCE_ROOT" ./generate.sh >/dev/null)
   local status=0 f
   for f in "${ALL[@]}" manifest.json; do
     if ! cmp -s "$f" "$tmp/$f"; then
@@ -1333,6 +1255,7 @@ main() {
   fi
   local files=("$@")
   [[ ${#files[@]} -eq 0 ]] && files=("${ALL[@]}")
+  build_tools
   VALUES_FILE=$(mktemp)
   trap 'rm -f "$VALUES_FILE"' EXIT
   for f in "${files[@]}"; do
