@@ -72,6 +72,38 @@ PARSER_AND_IPC_PAIRS = [
                          ("Zmq", "ZeroMQ ipc://", 1.0)]],
 ]
 
+# Audio kernels, resampling and time stretching. The peers' names say the
+# setting measured; soxr and Rubber Band are reported without a target.
+RESAMPLE_CASES = [("44.1→48 kHz", "44100/48000"), ("48→44.1 kHz", "48000/44100")]
+STRETCH_RATES = [("0.5×", 50), ("1.5×", 150), ("2×", 200)]
+AUDIO_PAIRS = [
+    *[(f"resample stereo 10 s {what}", f"BM_MultiChannelResampler/2/{rates}",
+       f"BM_Peer_{peer}/{rates}{setting}", name, target)
+      for what, rates in RESAMPLE_CASES
+      for peer, setting, name, target in [
+          ("SpeexResampler", "", "speexdsp quality 5", 1.0),
+          ("LibsamplerateSincFastest", "", "libsamplerate SRC_SINC_FASTEST", 1.0),
+          ("Soxr", "/2", "soxr SOXR_MQ", None),
+          ("Soxr", "/4", "soxr SOXR_HQ (its default)", None)]],
+    *[(f"WSOLA FillBuffer 48 kHz stereo at {what}", f"BM_AudioRendererAlgorithmFillBuffer/{rate}",
+       f"BM_Peer_{peer}/{rate}", name, target)
+      for what, rate in STRETCH_RATES
+      for peer, name, target in [("SoundTouchTempo", "SoundTouch tempo", 1.0),
+                                 ("RubberBandRealTime", "Rubber Band real-time (R2)", None)]],
+    *[(f"{kernel} {n} floats", f"BM_{kernel}/{n}/1", f"BM_Peer_{peer}/{n}", name, target)
+      for kernel in ["FMAC", "FMUL", "EWMAAndMaxPower"]
+      for n in [64, 512, 2048, 8192]
+      for peer, name, target in [(f"Plain{kernel}", "plain loop", 1.0),
+                                 ("Memcpy", "memcpy bound", 0.5 if n >= 2048 else None)]],
+]
+
+# (what, benchmark at the small size, at the large size, most growth allowed):
+# one iteration is one unit of work, so time per iteration is its cost.
+GROWTH = [
+    ("SourceBufferStream append + read per frame, 10 → 100,000 buffered",
+     "BM_AppendCollectAndRead/10", "BM_AppendCollectAndRead/100000", 2.0),
+]
+
 SOLO = [
     ("disabled trace site", "BM_DisabledTraceSite"),
     ("enabled trace site", "BM_EnabledTraceSite"),
@@ -79,6 +111,10 @@ SOLO = [
     ("histogram macro site", "BM_HistogramMacroSite"),
     ("base64 decode 64 B, fresh scratch string", "BM_Base64Decode/64"),
     ("base64 decode 1 MiB, fresh scratch string", "BM_Base64Decode/1048576"),
+    *[(f"SourceBufferStream append + read per frame, {n:,} buffered",
+       f"BM_AppendCollectAndRead/{n}") for n in [10, 1000, 100000]],
+    *[(f"VideoRendererAlgorithm::Render per call at 60 Hz, {n} queued", f"BM_Render/60/{n}")
+      for n in [4, 12, 24]],
 ]
 
 
@@ -134,6 +170,20 @@ def pair_row(what, ours, peer, peer_name, target, runs):
             f"{ratio:.2f}× | {low:.2f}–{high:.2f}× | {target_text} | {verdict} |")
 
 
+def growth_row(what, small, large, allowed, runs):
+    small_median = statistics.median(runs[small])
+    large_median = statistics.median(runs[large])
+    growth = large_median / small_median
+    small_q1, small_q3 = quartiles(runs[small])
+    large_q1, large_q3 = quartiles(runs[large])
+    if min(len(runs[small]), len(runs[large])) < MIN_REPETITIONS:
+        verdict = "not judged"
+    else:
+        verdict = "met" if growth <= allowed else "**missed**"
+    return (f"| {what} | {fmt_time(small_median)} | {fmt_time(large_median)} | {growth:.2f}× | "
+            f"{large_q1 / small_q3:.2f}–{large_q3 / small_q1:.2f}× | ≤ {allowed:g}× | {verdict} |")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("json")
@@ -143,7 +193,7 @@ def main():
     args = parser.parse_args()
 
     context, runs = load_runs(args.json)
-    pairs = PAIRS + PARSER_AND_IPC_PAIRS
+    pairs = PAIRS + PARSER_AND_IPC_PAIRS + AUDIO_PAIRS
     repetitions = max((len(v) for v in runs.values()), default=0)
     out = ["# Benchmarks", ""]
     out.append(f"Run {context.get('date', '?')} on {context.get('num_cpus', '?')} CPUs, "
@@ -173,6 +223,11 @@ def main():
     for what, name in SOLO:
         if name in runs:
             out.append(f"| {what} | {fmt_time(statistics.median(runs[name]))} |")
+    out += ["", "| what | small | large | growth | spread | most allowed | |",
+            "|---|---|---|---|---|---|---|"]
+    for what, small, large, allowed in GROWTH:
+        if small in runs and large in runs:
+            out.append(growth_row(what, small, large, allowed, runs))
     if args.suite:
         with open(args.suite) as f:
             out += ["", f.read().rstrip()]

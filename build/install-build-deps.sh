@@ -22,6 +22,9 @@ if [[ "${1:-}" == "--benchmarks" ]]; then
              libcurl4-openssl-dev liburiparser-dev libboost-dev)
   # Peers of the parser and message-pipe benchmarks.
   packages+=(libmagic-dev libjpeg62-turbo-dev libzmq3-dev)
+  # Audio peers: resamplers and time stretchers.
+  packages+=(libspeexdsp-dev libsamplerate0-dev libsoxr-dev libsoundtouch-dev
+             librubberband-dev)
 fi
 
 missing=()
