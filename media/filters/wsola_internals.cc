@@ -32,15 +32,72 @@ float MultiChannelSimilarityMeasure(const float* dot_prod_a_b, const float* ener
   return similarity_measure;
 }
 
-// Similarity of candidate |n|; |dot_prod| is caller scratch.
-float CandidateSimilarity(int n, const AudioBus* target_block, const AudioBus* search_block,
-                          const float* energy_target_block,
-                          const float* energy_candidate_blocks, float* dot_prod) {
+// Candidates whose similarity one pass over the target computes.
+constexpr int kCandidateBatch = 4;
+
+// Similarities of |count| (at most kCandidateBatch) candidates. Each dot
+// product sums its lanes in the order of MultiChannelDotProduct, so every
+// value has the same bits; evaluating the candidates side by side keeps
+// independent additions in flight instead of waiting on one running sum.
+void CandidateSimilarities(const int* candidates, int count, const AudioBus* target_block,
+                           const AudioBus* search_block, const float* energy_target_block,
+                           const float* energy_candidate_blocks, float* similarities) {
+  if (count == 0)
+    return;
   const int channels = search_block->channels();
   const int block_size = target_block->frames();
-  MultiChannelDotProduct(target_block, 0, search_block, n, block_size, dot_prod);
-  return MultiChannelSimilarityMeasure(dot_prod, energy_target_block,
-                                       &energy_candidate_blocks[n * channels], channels);
+  CHECK_EQ(target_block->channels(), channels);
+  for (int i = 0; i < count; ++i) {
+    CHECK_GE(candidates[i], 0);
+    CHECK_LE(candidates[i] + block_size, search_block->frames());
+  }
+
+  float dot_prod[kCandidateBatch][limits::kMaxChannels];
+#if defined(__SSE__)
+  // Unused slots repeat the first candidate and are ignored.
+  int offsets[kCandidateBatch];
+  for (int i = 0; i < kCandidateBatch; ++i)
+    offsets[i] = candidates[i < count ? i : 0];
+  const int last_index = block_size - block_size % 4;
+  for (int ch = 0; ch < channels; ++ch) {
+    const float* target = target_block->channel(ch);
+    const float* search[kCandidateBatch];
+    for (int i = 0; i < kCandidateBatch; ++i)
+      search[i] = search_block->channel(ch) + offsets[i];
+
+    // Four named sums, so that they stay in registers.
+    __m128 sum0 = _mm_setzero_ps();
+    __m128 sum1 = _mm_setzero_ps();
+    __m128 sum2 = _mm_setzero_ps();
+    __m128 sum3 = _mm_setzero_ps();
+    for (int s = 0; s < last_index; s += 4) {
+      const __m128 t = _mm_loadu_ps(target + s);
+      sum0 = _mm_add_ps(sum0, _mm_mul_ps(t, _mm_loadu_ps(search[0] + s)));
+      sum1 = _mm_add_ps(sum1, _mm_mul_ps(t, _mm_loadu_ps(search[1] + s)));
+      sum2 = _mm_add_ps(sum2, _mm_mul_ps(t, _mm_loadu_ps(search[2] + s)));
+      sum3 = _mm_add_ps(sum3, _mm_mul_ps(t, _mm_loadu_ps(search[3] + s)));
+    }
+    const __m128 sums[kCandidateBatch] = {sum0, sum1, sum2, sum3};
+    for (int i = 0; i < count; ++i) {
+      float lanes[4];
+      _mm_storeu_ps(lanes, sums[i]);
+      float dot = (lanes[1] + lanes[3]) + (lanes[0] + lanes[2]);
+      for (int s = last_index; s < block_size; ++s)
+        dot += target[s] * search[i][s];
+      dot_prod[i][ch] = dot;
+    }
+  }
+#else
+  for (int i = 0; i < count; ++i) {
+    MultiChannelDotProduct(target_block, 0, search_block, candidates[i], block_size,
+                           dot_prod[i]);
+  }
+#endif
+  for (int i = 0; i < count; ++i) {
+    similarities[i] = MultiChannelSimilarityMeasure(
+        dot_prod[i], energy_target_block, &energy_candidate_blocks[candidates[i] * channels],
+        channels);
+  }
 }
 
 }  // namespace
@@ -121,12 +178,29 @@ int DecimatedSearch(int decimation, Interval exclude_interval, const AudioBus* t
                     const AudioBus* search_segment, const float* energy_target_block,
                     const float* energy_candidate_blocks) {
   const int num_candidate_blocks = search_segment->frames() - (target_block->frames() - 1);
-  float dot_prod[limits::kMaxChannels];
   float similarity[3];
 
+  // Candidates are visited in steps of |decimation|; their similarities are
+  // computed a batch ahead.
+  float batch[kCandidateBatch];
+  int batch_first = 0;
+  int batch_end = 0;
+  auto similarity_of = [&](int n) {
+    if (n >= batch_end) {
+      int candidates[kCandidateBatch];
+      int count = 0;
+      for (int c = n; c < num_candidate_blocks && count < kCandidateBatch; c += decimation)
+        candidates[count++] = c;
+      CandidateSimilarities(candidates, count, target_block, search_segment,
+                            energy_target_block, energy_candidate_blocks, batch);
+      batch_first = n;
+      batch_end = n + count * decimation;
+    }
+    return batch[(n - batch_first) / decimation];
+  };
+
   int n = 0;
-  similarity[0] = CandidateSimilarity(n, target_block, search_segment, energy_target_block,
-                                      energy_candidate_blocks, dot_prod);
+  similarity[0] = similarity_of(n);
 
   float best_similarity = similarity[0];
   int optimal_index = 0;
@@ -135,8 +209,7 @@ int DecimatedSearch(int decimation, Interval exclude_interval, const AudioBus* t
   if (n >= num_candidate_blocks)
     return 0;
 
-  similarity[1] = CandidateSimilarity(n, target_block, search_segment, energy_target_block,
-                                      energy_candidate_blocks, dot_prod);
+  similarity[1] = similarity_of(n);
 
   n += decimation;
   if (n >= num_candidate_blocks) {
@@ -145,8 +218,7 @@ int DecimatedSearch(int decimation, Interval exclude_interval, const AudioBus* t
   }
 
   for (; n < num_candidate_blocks; n += decimation) {
-    similarity[2] = CandidateSimilarity(n, target_block, search_segment, energy_target_block,
-                                        energy_candidate_blocks, dot_prod);
+    similarity[2] = similarity_of(n);
 
     if ((similarity[1] > similarity[0] && similarity[1] >= similarity[2]) ||
         (similarity[1] >= similarity[0] && similarity[1] > similarity[2])) {
@@ -176,20 +248,25 @@ int DecimatedSearch(int decimation, Interval exclude_interval, const AudioBus* t
 int FullSearch(int low_limit, int high_limit, Interval exclude_interval,
                const AudioBus* target_block, const AudioBus* search_block,
                const float* energy_target_block, const float* energy_candidate_blocks) {
-  float dot_prod[limits::kMaxChannels];
-
   float best_similarity = FLT_MIN;
   int optimal_index = 0;
 
-  for (int n = low_limit; n <= high_limit; ++n) {
-    if (InInterval(n, exclude_interval))
-      continue;
-    const float similarity = CandidateSimilarity(n, target_block, search_block,
-                                                 energy_target_block, energy_candidate_blocks,
-                                                 dot_prod);
-    if (similarity > best_similarity) {
-      best_similarity = similarity;
-      optimal_index = n;
+  int n = low_limit;
+  while (n <= high_limit) {
+    int candidates[kCandidateBatch];
+    int count = 0;
+    for (; n <= high_limit && count < kCandidateBatch; ++n) {
+      if (!InInterval(n, exclude_interval))
+        candidates[count++] = n;
+    }
+    float similarities[kCandidateBatch];
+    CandidateSimilarities(candidates, count, target_block, search_block, energy_target_block,
+                          energy_candidate_blocks, similarities);
+    for (int i = 0; i < count; ++i) {
+      if (similarities[i] > best_similarity) {
+        best_similarity = similarities[i];
+        optimal_index = candidates[i];
+      }
     }
   }
   return optimal_index;
