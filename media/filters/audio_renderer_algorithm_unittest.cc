@@ -548,6 +548,89 @@ TEST_F(AudioRendererAlgorithmTest, FullAndDecimatedSearch) {
   EXPECT_EQ(5, internal::OptimalIndex(search_region.get(), target.get(), exclude_interval));
 }
 
+// Integer samples keep every energy exact, so the running energies must
+// equal fresh sums for any channel count.
+TEST_F(AudioRendererAlgorithmTest, MovingBlockEnergyForAnyChannelCount) {
+  const int kFrames = 23;
+  const int kFramesPerBlock = 5;
+  const int kNumBlocks = kFrames - (kFramesPerBlock - 1);
+  for (int channels : {1, 3, 5}) {
+    SCOPED_TRACE(channels);
+    std::unique_ptr<AudioBus> input = AudioBus::Create(channels, kFrames);
+    for (int k = 0; k < channels; ++k) {
+      for (int n = 0; n < kFrames; ++n)
+        input->channel(k)[n] = static_cast<float>((n * (k + 3)) % 7 - 3);
+    }
+    std::vector<float> energies(channels * kNumBlocks);
+    internal::MultiChannelMovingBlockEnergies(input.get(), kFramesPerBlock, energies.data());
+    for (int k = 0; k < channels; ++k) {
+      for (int n = 0; n < kNumBlocks; ++n) {
+        float expected = 0;
+        for (int m = 0; m < kFramesPerBlock; ++m)
+          expected += input->channel(k)[n + m] * input->channel(k)[n + m];
+        EXPECT_EQ(expected, energies[n * channels + k]) << "block " << n << " channel " << k;
+      }
+    }
+  }
+}
+
+// The search scores candidates several at a time; whatever the range and
+// the exclusion, it must pick what scoring each candidate alone picks.
+TEST_F(AudioRendererAlgorithmTest, FullSearchMatchesCandidateByCandidateScores) {
+  const int kChannels = 2;
+  const int kBlockFrames = 37;  // Not a multiple of four: the tail counts too.
+  const int kSearchFrames = kBlockFrames + 40;
+  const int kNumCandidates = kSearchFrames - (kBlockFrames - 1);
+  std::unique_ptr<AudioBus> search = AudioBus::Create(kChannels, kSearchFrames);
+  std::unique_ptr<AudioBus> target = AudioBus::Create(kChannels, kBlockFrames);
+  uint32_t noise = 1;
+  for (int k = 0; k < kChannels; ++k) {
+    for (int n = 0; n < kSearchFrames; ++n) {
+      noise = noise * 1664525u + 1013904223u;
+      search->channel(k)[n] = static_cast<float>(noise >> 8) / (1 << 24) - 0.5f;
+    }
+    for (int n = 0; n < kBlockFrames; ++n)
+      target->channel(k)[n] = search->channel(k)[n + 17] * 0.5f + search->channel(k)[n] * 0.25f;
+  }
+  float energy_target[kChannels];
+  internal::MultiChannelDotProduct(target.get(), 0, target.get(), 0, kBlockFrames, energy_target);
+  std::vector<float> energies(kChannels * kNumCandidates);
+  internal::MultiChannelMovingBlockEnergies(search.get(), kBlockFrames, energies.data());
+
+  auto score = [&](int n) {
+    float dot[kChannels];
+    internal::MultiChannelDotProduct(target.get(), 0, search.get(), n, kBlockFrames, dot);
+    float similarity = 0;
+    for (int k = 0; k < kChannels; ++k)
+      similarity += dot[k] / std::sqrt(energy_target[k] * energies[n * kChannels + k] + 1e-12f);
+    return similarity;
+  };
+
+  const struct {
+    int low, high;
+    internal::Interval exclude;
+  } kCases[] = {
+      {0, kNumCandidates - 1, {-10, -1}}, {0, kNumCandidates - 1, {15, 19}},
+      {3, 3, {-10, -1}},                  {5, 11, {6, 9}},
+      {10, 20, {10, 17}},                 {0, 8, {0, 8}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+    int expected = 0;
+    float best = 1.17549435e-38f;
+    for (int n = c.low; n <= c.high; ++n) {
+      if (n >= c.exclude.first && n <= c.exclude.second)
+        continue;
+      if (score(n) > best) {
+        best = score(n);
+        expected = n;
+      }
+    }
+    EXPECT_EQ(expected, internal::FullSearch(c.low, c.high, c.exclude, target.get(),
+                                             search.get(), energy_target, energies.data()));
+  }
+}
+
 TEST_F(AudioRendererAlgorithmTest, QuadraticInterpolation) {
   // Parabola 0.7 x^2 + 1.2 x + 0.8 sampled at -1, 0 and 1.
   const float kA = 0.7f;

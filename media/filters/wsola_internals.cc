@@ -33,7 +33,7 @@ float MultiChannelSimilarityMeasure(const float* dot_prod_a_b, const float* ener
 }
 
 // Candidates whose similarity one pass over the target computes.
-constexpr int kCandidateBatch = 4;
+constexpr int kCandidateBatch = 8;
 
 // Similarities of |count| (at most kCandidateBatch) candidates. Each dot
 // product sums its lanes in the order of MultiChannelDotProduct, so every
@@ -65,19 +65,16 @@ void CandidateSimilarities(const int* candidates, int count, const AudioBus* tar
     for (int i = 0; i < kCandidateBatch; ++i)
       search[i] = search_block->channel(ch) + offsets[i];
 
-    // Four named sums, so that they stay in registers.
-    __m128 sum0 = _mm_setzero_ps();
-    __m128 sum1 = _mm_setzero_ps();
-    __m128 sum2 = _mm_setzero_ps();
-    __m128 sum3 = _mm_setzero_ps();
+    __m128 sums[kCandidateBatch];
+#pragma GCC unroll 8
+    for (int i = 0; i < kCandidateBatch; ++i)
+      sums[i] = _mm_setzero_ps();
     for (int s = 0; s < last_index; s += 4) {
       const __m128 t = _mm_loadu_ps(target + s);
-      sum0 = _mm_add_ps(sum0, _mm_mul_ps(t, _mm_loadu_ps(search[0] + s)));
-      sum1 = _mm_add_ps(sum1, _mm_mul_ps(t, _mm_loadu_ps(search[1] + s)));
-      sum2 = _mm_add_ps(sum2, _mm_mul_ps(t, _mm_loadu_ps(search[2] + s)));
-      sum3 = _mm_add_ps(sum3, _mm_mul_ps(t, _mm_loadu_ps(search[3] + s)));
+#pragma GCC unroll 8
+      for (int i = 0; i < kCandidateBatch; ++i)
+        sums[i] = _mm_add_ps(sums[i], _mm_mul_ps(t, _mm_loadu_ps(search[i] + s)));
     }
-    const __m128 sums[kCandidateBatch] = {sum0, sum1, sum2, sum3};
     for (int i = 0; i < count; ++i) {
       float lanes[4];
       _mm_storeu_ps(lanes, sums[i]);
@@ -143,18 +140,40 @@ void MultiChannelMovingBlockEnergies(const AudioBus* input, int frames_per_block
   const int num_blocks = input->frames() - (frames_per_block - 1);
   const int channels = input->channels();
 
-  for (int k = 0; k < channels; ++k) {
-    const float* input_channel = input->channel(k);
-
-    energy[k] = 0;
+  // Each channel's running energy is carried in a register rather than
+  // reread from |energy|, and channels go two at a time: two independent
+  // chains of the same operations.
+  int k = 0;
+  for (; k + 1 < channels; k += 2) {
+    const float* a = input->channel(k);
+    const float* b = input->channel(k + 1);
+    float energy_a = 0;
+    float energy_b = 0;
+    for (int m = 0; m < frames_per_block; ++m) {
+      energy_a += a[m] * a[m];
+      energy_b += b[m] * b[m];
+    }
+    energy[k] = energy_a;
+    energy[k + 1] = energy_b;
+    for (int n = 1; n < num_blocks; ++n) {
+      const float a_out = a[n - 1], a_in = a[n - 1 + frames_per_block];
+      const float b_out = b[n - 1], b_in = b[n - 1 + frames_per_block];
+      energy_a = energy_a - a_out * a_out + a_in * a_in;
+      energy_b = energy_b - b_out * b_out + b_in * b_in;
+      energy[k + n * channels] = energy_a;
+      energy[k + 1 + n * channels] = energy_b;
+    }
+  }
+  for (; k < channels; ++k) {
+    const float* a = input->channel(k);
+    float energy_a = 0;
     for (int m = 0; m < frames_per_block; ++m)
-      energy[k] += input_channel[m] * input_channel[m];
-
-    const float* slide_out = input_channel;
-    const float* slide_in = input_channel + frames_per_block;
-    for (int n = 1; n < num_blocks; ++n, ++slide_in, ++slide_out) {
-      energy[k + n * channels] = energy[k + (n - 1) * channels] - *slide_out * *slide_out +
-                                 *slide_in * *slide_in;
+      energy_a += a[m] * a[m];
+    energy[k] = energy_a;
+    for (int n = 1; n < num_blocks; ++n) {
+      const float a_out = a[n - 1], a_in = a[n - 1 + frames_per_block];
+      energy_a = energy_a - a_out * a_out + a_in * a_in;
+      energy[k + n * channels] = energy_a;
     }
   }
 }
