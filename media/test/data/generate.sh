@@ -38,6 +38,7 @@ set -euo pipefail
 
 cd "$(dirname "$0")"
 
+readonly TEST_KEY_HEX=3a91c05e7b24f8d6093e5c1a7f42b8d5
 readonly BITEXACT=(-fflags +bitexact -flags:a +bitexact -flags:v +bitexact -map_metadata -1)
 
 ffmpeg_quiet() {
@@ -1027,6 +1028,156 @@ gen_bear_mpeg2_aac_only_frag_mp4() {
   record_mp4 bear-mpeg2-aac-only_frag.mp4 a
 }
 
+# Common encryption ('cenc', AES-CTR, 8-byte IVs) of one track of a clear
+# fragmented MP4, by our rewriter: ffmpeg 5.1's own cenc-aes-ctr puts the
+# sample encryption boxes in the 'moov' even when fragmenting and writes no
+# 'pssh'. The track is remuxed alone first: video keeps a fragment per key
+# frame, audio gets one per 0.5 s. The rewriter adds 'encv'/'enca' with
+# 'tenc' (the test key id), a version 1 'pssh' of the common system id and an
+# 'mehd' with the movie's duration; LAYOUT says where each fragment's
+# records go (mp4_rewrite's usage). H.264 samples keep each NAL unit's length
+# and header clear; AAC and VP9 samples are encrypted whole. In a
+# key-rotation file fragment k carries its own 'pssh' and 'seig' group with
+# the k-th rotated id and key that the test key lookup answers (step k mod
+# 16: the id rotated by k(k+1)/2, the key by k).
+#   cenc_mp4 FILE SOURCE TRACK LAYOUT   (TRACK: v or a)
+cenc_mp4() {
+  local file="$1" source="$2" track="$3" layout="$4" clear
+  clear=$(mktemp --suffix=.mp4)
+  local fragments=(-movflags +frag_keyframe+empty_moov+default_base_moof+skip_trailer)
+  [[ "$track" == a ]] &&
+    fragments=(-movflags +empty_moov+default_base_moof+skip_trailer -frag_duration 500000)
+  ffmpeg_quiet -i "$source" -map "0:$track" -c copy "${fragments[@]}" "${BITEXACT[@]}" "$clear"
+  mp4_rewrite "$clear" "$file" cenc "$layout"
+  check_decryption "$file" "$clear" "$layout"
+  # The values the suites read are measured on the clear source: the
+  # rewriter keeps every sample and its timing (the check above holds it to
+  # that), and ffmpeg 5.1 reads no encrypted file of several fragments past
+  # the first (see check_decryption).
+  local name; name=$([[ "$track" == a ]] && echo audio || echo video)
+  value "$file" duration_us R "$(duration_us "$clear")"
+  value "$file" "${name}_packets" R "$(packet_count "$clear" "$track:0")"
+  value "$file" "${name}_first_pts_us" R "$(first_pts_us "$clear" "$track:0")"
+  value "$file" "${name}_codec" R "$(stream_field "$clear" "$track:0" codec_name)"
+  rm -f "$clear"
+  value "$file" fragments R "$(mp4_fragment_count "$file")"
+  value "$file" mehd_duration_us R "$(mp4_rewrite "$file" - mehd-duration-us)"
+}
+mp4_fragment_count() { mp4_rewrite "$1" - list | grep -c '^0 moof '; }
+# Each packet's size and MD5 as ffmpeg demuxes it (extra options go before
+# the input).
+packet_hashes() {
+  local file="$1"; shift
+  ffmpeg_quiet "$@" -i "$file" -map 0 -c copy -f framemd5 - | grep -v '^#' | cut -d, -f5-6
+}
+# The oracle: every encrypted file decrypts with ffmpeg -decryption_key to
+# the packets of its clear source, or the recipe fails. ffmpeg 5.1 applies
+# the encryption records of the last fragment it has read, and it reads all
+# fragments of a seekable file up front, so each fragment is decrypted on
+# its own behind the init segment, with its own key. Clear files read back
+# as the source without a key; a file without records cannot be decrypted,
+# so its packets must only keep their sizes and all differ.
+check_decryption() {
+  local file="$1" clear="$2" layout="$3" want got fragment k key
+  want=$(packet_hashes "$clear")
+  case "$layout" in
+    clear) got=$(packet_hashes "$file") ;;
+    no-aux-info)
+      # (ffmpeg's probe tries to decode the encrypted audio and says so)
+      got=$(packet_hashes "$file" 2>/dev/null)
+      [[ "$(cut -d, -f1 <<< "$got")" == "$(cut -d, -f1 <<< "$want")" ]] &&
+        ! grep -qxFf <(cut -d, -f2 <<< "$want") <(cut -d, -f2 <<< "$got") ||
+        { echo "generate.sh: $file does not hold its source's packets, encrypted" >&2; exit 1; }
+      return ;;
+    *)
+      fragment=$(mktemp --suffix=.mp4)
+      got=$(for (( k = 0; k < $(mp4_fragment_count "$file"); ++k )); do
+              key=$TEST_KEY_HEX
+              [[ "$layout" == key-rotation ]] && key=$(mp4_rewrite - - rotated-key "$k" | cut -d' ' -f2)
+              mp4_rewrite "$file" "$fragment" fragment "$k"
+              packet_hashes "$fragment" -decryption_key "$key"
+            done)
+      rm -f "$fragment" ;;
+  esac
+  [[ -n "$want" && "$got" == "$want" ]] ||
+    { echo "generate.sh: $file does not decrypt to its source's packets" >&2; exit 1; }
+}
+gen_bear_1280x720_v_frag_cenc_mp4() {
+  cenc_mp4 bear-1280x720-v_frag-cenc.mp4 bear-1280x720-av_frag.mp4 v aux-info-in-mdat
+}
+gen_bear_1280x720_a_frag_cenc_mp4() {
+  cenc_mp4 bear-1280x720-a_frag-cenc.mp4 bear-1280x720-av_frag.mp4 a aux-info-in-mdat
+}
+gen_bear_1280x720_v_frag_cenc_clear_all_mp4() {
+  cenc_mp4 bear-1280x720-v_frag-cenc_clear-all.mp4 bear-1280x720-av_frag.mp4 v clear
+}
+gen_bear_1280x720_a_frag_cenc_clear_all_mp4() {
+  cenc_mp4 bear-1280x720-a_frag-cenc_clear-all.mp4 bear-1280x720-av_frag.mp4 a clear
+}
+gen_bear_1280x720_a_frag_cenc_missing_saiz_saio_mp4() {
+  cenc_mp4 bear-1280x720-a_frag-cenc_missing-saiz-saio.mp4 bear-1280x720-av_frag.mp4 a no-aux-info
+}
+gen_bear_1280x720_v_frag_cenc_key_rotation_mp4() {
+  cenc_mp4 bear-1280x720-v_frag-cenc-key_rotation.mp4 bear-1280x720-av_frag.mp4 v key-rotation
+}
+gen_bear_1280x720_a_frag_cenc_key_rotation_mp4() {
+  cenc_mp4 bear-1280x720-a_frag-cenc-key_rotation.mp4 bear-1280x720-av_frag.mp4 a key-rotation
+}
+gen_bear_640x360_v_frag_cenc_mp4() {
+  cenc_mp4 bear-640x360-v_frag-cenc.mp4 bear-640x360-av_frag.mp4 v aux-info-in-mdat
+}
+gen_bear_640x360_v_frag_cenc_key_rotation_mp4() {
+  cenc_mp4 bear-640x360-v_frag-cenc-key_rotation.mp4 bear-640x360-av_frag.mp4 v key-rotation
+}
+gen_bear_640x360_v_frag_cenc_senc_mp4() {
+  cenc_mp4 bear-640x360-v_frag-cenc-senc.mp4 bear-640x360-av_frag.mp4 v senc
+}
+gen_bear_640x360_v_frag_cenc_senc_no_saiz_saio_mp4() {
+  cenc_mp4 bear-640x360-v_frag-cenc-senc-no-saiz-saio.mp4 bear-640x360-av_frag.mp4 v senc-only
+}
+gen_bear_320x240_v_frag_vp9_cenc_mp4() {
+  cenc_mp4 bear-320x240-v_frag-vp9-cenc.mp4 bear-320x240-v_frag-vp9.mp4 v senc
+}
+
+# Single VP8 key frames without a container, as the video decoder tests
+# feed them: 320x240 and frames of other sizes. Each is written in IVF first,
+# where ffprobe checks its size, and cut out of it behind the 32-byte file
+# header and the 12-byte frame header.
+vp8_key_frame_ivf() {
+  ffmpeg_quiet -f lavfi -i "testsrc=size=$1:rate=30" -frames:v 1 -c:v libvpx -deadline good \
+    -cpu-used 4 -threads 1 -crf 40 -b:v 150k "${BITEXACT[@]}" -f ivf "$2"
+}
+vp8_key_frame() {
+  local width="$1" height="$2" file="vp8-I-frame-$1x$2" ivf
+  ivf=$(mktemp --suffix=.ivf)
+  vp8_key_frame_ivf "${width}x${height}" "$ivf"
+  expect "$file" width "$width" "$(stream_field "$ivf" v:0 width)"
+  expect "$file" height "$height" "$(stream_field "$ivf" v:0 height)"
+  tail -c +45 "$ivf" > "$file"
+  rm -f "$ivf"
+}
+gen_vp8_I_frame_320x240() { vp8_key_frame 320 240; }
+gen_vp8_I_frame_640x240() { vp8_key_frame 640 240; }
+gen_vp8_I_frame_160x240() { vp8_key_frame 160 240; }
+gen_vp8_I_frame_320x480() { vp8_key_frame 320 480; }
+gen_vp8_I_frame_320x120() { vp8_key_frame 320 120; }
+# The 320x240 key frame with its start code (bytes 3 to 5, 9d 01 2a)
+# overwritten: libavcodec refuses the frame, which ffmpeg must confirm on
+# the IVF copy.
+gen_vp8_corrupt_I_frame() {
+  local ivf; ivf=$(mktemp --suffix=.ivf)
+  vp8_key_frame_ivf 320x240 "$ivf"
+  damage_bytes "$ivf" "$ivf" $(( 44 + 3 )) 3
+  if ffmpeg_quiet -i "$ivf" -f null - 2>/dev/null; then
+    echo "generate.sh: vp8-corrupt-I-frame still decodes" >&2
+    exit 1
+  fi
+  tail -c +45 "$ivf" > vp8-corrupt-I-frame
+  rm -f "$ivf"
+  value vp8-corrupt-I-frame damaged_offset G 3
+  value vp8-corrupt-I-frame damaged_bytes G 3
+}
+
 # Opus in Ogg whose first packet starts 24 samples (500 us) after zero:
 # our page editor adds the pre-skip plus 24 to every granule position
 # (restoring each page's CRC), which moves all timestamps of the stream.
@@ -1191,7 +1342,15 @@ ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
      bear-1280x720-v_frag-avc3.mp4 90rotation.mp4 bear-mpeg2-aac-only_frag.mp4 bear-opus.ogg
      bear-640x360-non_square_pixel-without_pasp.mp4 bear-1280x720-zero-stsz-entry.mp4 sync2.ogv
      no_audio_video.webm
-     bear-1280x720-av_frag-initsegment-mvhd_version_0-mvhd_duration_bits_all_set.mp4)
+     bear-1280x720-av_frag-initsegment-mvhd_version_0-mvhd_duration_bits_all_set.mp4
+     bear-1280x720-v_frag-cenc.mp4 bear-1280x720-a_frag-cenc.mp4
+     bear-1280x720-v_frag-cenc_clear-all.mp4 bear-1280x720-a_frag-cenc_clear-all.mp4
+     bear-1280x720-a_frag-cenc_missing-saiz-saio.mp4 bear-1280x720-v_frag-cenc-key_rotation.mp4
+     bear-1280x720-a_frag-cenc-key_rotation.mp4 bear-640x360-v_frag-cenc.mp4
+     bear-640x360-v_frag-cenc-key_rotation.mp4 bear-640x360-v_frag-cenc-senc.mp4
+     bear-640x360-v_frag-cenc-senc-no-saiz-saio.mp4 bear-320x240-v_frag-vp9-cenc.mp4
+     vp8-I-frame-320x240 vp8-I-frame-640x240 vp8-I-frame-160x240 vp8-I-frame-320x480
+     vp8-I-frame-320x120 vp8-corrupt-I-frame)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.

@@ -15,6 +15,8 @@
 //   mp4_rewrite IN OUT init-segment       the bytes before the first 'moof'
 //   mp4_rewrite IN OUT fragment N         the init segment and fragment N (0-based)
 //   mp4_rewrite IN - list                 each box: depth, type, offset, size
+//   mp4_rewrite IN - mehd-duration-us     the 'mehd' fragment duration in
+//                                         microseconds (truncated), 0 without one
 //   mp4_rewrite - - rotated-key N         the key id and key (hex) of fragment N
 //                                         of a key-rotation file
 //
@@ -261,6 +263,25 @@ std::vector<uint8_t> Fragment(const std::vector<uint8_t>& data, uint64_t index) 
   Fail("no fragment " + std::to_string(index));
 }
 
+uint64_t MehdDurationUs(const std::vector<uint8_t>& data) {
+  const Locations boxes = List(data);
+  uint64_t timescale = 0, duration = 0;
+  for (const Mp4BoxLocation& box : boxes) {
+    const uint8_t* payload = &data[box.offset + box.header_size];
+    const size_t payload_size = box.size - box.header_size;
+    const bool v1 = payload_size > 0 && payload[0] == 1;
+    if (box.type == FourCC("mvhd") && payload_size >= (v1 ? 24u : 16u))
+      timescale = ReadU32(payload + (v1 ? 20 : 12));
+    if (box.type == FourCC("mehd") && payload_size >= (v1 ? 12u : 8u)) {
+      duration = v1 ? (static_cast<uint64_t>(ReadU32(payload + 4)) << 32) | ReadU32(payload + 8)
+                    : ReadU32(payload + 4);
+    }
+  }
+  if (!timescale)
+    Fail("no 'mvhd' timescale");
+  return duration * 1000000 / timescale;
+}
+
 CencLayout ParseLayout(const std::string& name) {
   const std::map<std::string, CencLayout> kLayouts = {
       {"aux-info-in-mdat", CencLayout::kAuxInfoInMdat}, {"senc", CencLayout::kSenc},
@@ -298,6 +319,10 @@ int Run(const std::vector<std::string>& args) {
       printf("%d %s %zu %zu\n", box.depth, FourCCToString(box.type).c_str(), box.offset,
              box.size);
     }
+    return 0;
+  }
+  if (op == "mehd-duration-us") {
+    printf("%llu\n", static_cast<unsigned long long>(MehdDurationUs(data)));
     return 0;
   }
   if (op == "cenc") {
