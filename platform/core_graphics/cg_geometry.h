@@ -36,4 +36,16 @@ inline CGSize CGSizeMake(CGFloat width, CGFloat height) {
   return CGSize{width, height};
 }
 
+inline CGAffineTransform CGAffineTransformMakeScale(CGFloat sx, CGFloat sy) {
+  return CGAffineTransform{sx, 0, 0, sy, 0, 0};
+}
+
+// |t| preceded by a translation by (tx, ty): the translation happens in
+// |t|'s input space.
+inline CGAffineTransform CGAffineTransformTranslate(CGAffineTransform t, CGFloat tx,
+                                                    CGFloat ty) {
+  return CGAffineTransform{t.a, t.b, t.c, t.d, t.a * tx + t.c * ty + t.tx,
+                           t.b * tx + t.d * ty + t.ty};
+}
+
 #endif  // PLATFORM_CORE_GRAPHICS_CG_GEOMETRY_H_
