@@ -1,0 +1,104 @@
+#ifndef BASE_MAC_SCOPED_NSOBJECT_H_
+#define BASE_MAC_SCOPED_NSOBJECT_H_
+
+// Strong references to Objective-C objects, for the Objective-C++ code built
+// against the system's Foundation (manual retain and release).
+
+#import <Foundation/Foundation.h>
+
+#include "base/mac/scoped_cftyperef.h"
+
+namespace base {
+
+// Owns one retain of |NST| and releases it when it goes. |NST| is a class
+// (NSView) or |id|.
+template <typename NST>
+class scoped_nsobject {
+ public:
+  typedef NST* element_type;
+
+  explicit scoped_nsobject(NST* object = nil,
+                           scoped_policy::OwnershipPolicy policy = scoped_policy::ASSUME)
+      : object_(object) {
+    if (policy == scoped_policy::RETAIN)
+      [object_ retain];
+  }
+  scoped_nsobject(const scoped_nsobject& that) : object_([that.object_ retain]) {}
+  ~scoped_nsobject() { [object_ release]; }
+
+  scoped_nsobject& operator=(const scoped_nsobject& that) {
+    reset(that.get(), scoped_policy::RETAIN);
+    return *this;
+  }
+
+  void reset(NST* object = nil,
+             scoped_policy::OwnershipPolicy policy = scoped_policy::ASSUME) {
+    if (policy == scoped_policy::RETAIN)
+      [object retain];
+    // Released after the new one is held: |object| may be owned by the old.
+    NST* old = object_;
+    object_ = object;
+    [old release];
+  }
+
+  bool operator==(NST* that) const { return object_ == that; }
+  bool operator!=(NST* that) const { return object_ != that; }
+
+  operator NST*() const { return object_; }
+  NST* get() const { return object_; }
+
+  // Gives up ownership without releasing.
+  NST* release() __attribute__((warn_unused_result)) {
+    NST* temp = object_;
+    object_ = nil;
+    return temp;
+  }
+
+ private:
+  NST* object_;
+};
+
+// |id| has no pointer form of its own.
+template <>
+class scoped_nsobject<id> {
+ public:
+  typedef id element_type;
+
+  explicit scoped_nsobject(id object = nil,
+                           scoped_policy::OwnershipPolicy policy = scoped_policy::ASSUME)
+      : object_(object) {
+    if (policy == scoped_policy::RETAIN)
+      [object_ retain];
+  }
+  scoped_nsobject(const scoped_nsobject& that) : object_([that.object_ retain]) {}
+  ~scoped_nsobject() { [object_ release]; }
+
+  scoped_nsobject& operator=(const scoped_nsobject& that) {
+    reset(that.get(), scoped_policy::RETAIN);
+    return *this;
+  }
+
+  void reset(id object = nil, scoped_policy::OwnershipPolicy policy = scoped_policy::ASSUME) {
+    if (policy == scoped_policy::RETAIN)
+      [object retain];
+    id old = object_;
+    object_ = object;
+    [old release];
+  }
+
+  operator id() const { return object_; }
+  id get() const { return object_; }
+
+  id release() __attribute__((warn_unused_result)) {
+    id temp = object_;
+    object_ = nil;
+    return temp;
+  }
+
+ private:
+  id object_;
+};
+
+}  // namespace base
+
+#endif  // BASE_MAC_SCOPED_NSOBJECT_H_

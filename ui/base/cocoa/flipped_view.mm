@@ -1,0 +1,9 @@
+#import "ui/base/cocoa/flipped_view.h"
+
+@implementation FlippedView
+
+- (BOOL)isFlipped {
+  return YES;
+}
+
+@end
