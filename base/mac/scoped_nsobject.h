@@ -10,8 +10,8 @@
 
 namespace base {
 
-// Owns one retain of |NST| and releases it when it goes. |NST| is a class
-// (NSView) or |id|.
+// Owns one retain of an |NST| (a class, such as NSView) and releases it when
+// it goes.
 template <typename NST>
 class scoped_nsobject {
  public:
@@ -56,47 +56,6 @@ class scoped_nsobject {
 
  private:
   NST* object_;
-};
-
-// |id| has no pointer form of its own.
-template <>
-class scoped_nsobject<id> {
- public:
-  typedef id element_type;
-
-  explicit scoped_nsobject(id object = nil,
-                           scoped_policy::OwnershipPolicy policy = scoped_policy::ASSUME)
-      : object_(object) {
-    if (policy == scoped_policy::RETAIN)
-      [object_ retain];
-  }
-  scoped_nsobject(const scoped_nsobject& that) : object_([that.object_ retain]) {}
-  ~scoped_nsobject() { [object_ release]; }
-
-  scoped_nsobject& operator=(const scoped_nsobject& that) {
-    reset(that.get(), scoped_policy::RETAIN);
-    return *this;
-  }
-
-  void reset(id object = nil, scoped_policy::OwnershipPolicy policy = scoped_policy::ASSUME) {
-    if (policy == scoped_policy::RETAIN)
-      [object retain];
-    id old = object_;
-    object_ = object;
-    [old release];
-  }
-
-  operator id() const { return object_; }
-  id get() const { return object_; }
-
-  id release() __attribute__((warn_unused_result)) {
-    id temp = object_;
-    object_ = nil;
-    return temp;
-  }
-
- private:
-  id object_;
 };
 
 }  // namespace base

@@ -27,6 +27,7 @@ const NSTrackingRectTag kTrackingRectTag = 0xBADFACE;
 - (void)_removeTrackingRects:(NSTrackingRectTag*)tags count:(int)count;
 - (void)_sendToolTipMouseExited;
 - (void)_sendToolTipMouseEntered;
+- (NSEvent*)toolTipEventOfType:(NSEventType)type;
 @end
 
 @implementation ToolTipBaseView
@@ -100,30 +101,25 @@ const NSTrackingRectTag kTrackingRectTag = 0xBADFACE;
   }
 }
 
+// An entered or exited event of the tool-tip rectangle, for its owner.
+- (NSEvent*)toolTipEventOfType:(NSEventType)type {
+  return [NSEvent enterExitEventWithType:type
+                                location:NSZeroPoint
+                           modifierFlags:0
+                               timestamp:[[NSApp currentEvent] timestamp]
+                            windowNumber:[[self window] windowNumber]
+                                 context:NULL
+                             eventNumber:0
+                          trackingNumber:kTrackingRectTag
+                                userData:trackingRectUserData_];
+}
+
 - (void)_sendToolTipMouseExited {
-  NSEvent* fakeEvent = [NSEvent enterExitEventWithType:NSMouseExited
-                                              location:NSZeroPoint
-                                         modifierFlags:0
-                                             timestamp:[[NSApp currentEvent] timestamp]
-                                          windowNumber:[[self window] windowNumber]
-                                               context:NULL
-                                           eventNumber:0
-                                        trackingNumber:kTrackingRectTag
-                                              userData:trackingRectUserData_];
-  [trackingRectOwner_ mouseExited:fakeEvent];
+  [trackingRectOwner_ mouseExited:[self toolTipEventOfType:NSMouseExited]];
 }
 
 - (void)_sendToolTipMouseEntered {
-  NSEvent* fakeEvent = [NSEvent enterExitEventWithType:NSMouseEntered
-                                              location:NSZeroPoint
-                                         modifierFlags:0
-                                             timestamp:[[NSApp currentEvent] timestamp]
-                                          windowNumber:[[self window] windowNumber]
-                                               context:NULL
-                                           eventNumber:0
-                                        trackingNumber:kTrackingRectTag
-                                              userData:trackingRectUserData_];
-  [trackingRectOwner_ mouseEntered:fakeEvent];
+  [trackingRectOwner_ mouseEntered:[self toolTipEventOfType:NSMouseEntered]];
 }
 
 - (void)setToolTipAtMousePoint:(NSString*)string {
