@@ -16,6 +16,13 @@ const int kWavHeaderSize = 44;
 // in 32 bits.
 const uint32_t kMaxDataSize = 0xFFFFFFFF - (kWavHeaderSize - 8);
 
+// kMaxDataSize is odd: a clip there would end the data chunk inside a
+// sample. The clip keeps whole frames of |channels|.
+int64_t MaxWholeFrameDataSize(int channels) {
+  const int64_t block_align = std::max(channels, 1) * kBytesPerSample;
+  return kMaxDataSize / block_align * block_align;
+}
+
 void WriteLE16(char* p, uint16_t v) {
   p[0] = static_cast<char>(v & 0xFF);
   p[1] = static_cast<char>(v >> 8);
@@ -30,7 +37,8 @@ void WriteLE32(char* p, uint32_t v) {
 
 void BuildWavHeader(char* header, int channels, int sample_rate, int64_t samples) {
   const int64_t bytes = samples * kBytesPerSample;
-  const uint32_t data_size = static_cast<uint32_t>(std::min<int64_t>(bytes, kMaxDataSize));
+  const uint32_t data_size =
+      static_cast<uint32_t>(std::min(bytes, MaxWholeFrameDataSize(channels)));
   const int block_align = channels * kBytesPerSample;
   memcpy(header, "RIFF", 4);
   WriteLE32(header + 4, data_size + kWavHeaderSize - 8);
@@ -136,9 +144,10 @@ void AudioDebugFileWriter::AudioFileWriter::WriteHeader() {
     return;
 
   const int64_t bytes = samples_ * kBytesPerSample;
-  if (LOG_IS_ON(WARNING) && bytes > kMaxDataSize) {
+  const int64_t max_data_size = MaxWholeFrameDataSize(params_.channels());
+  if (LOG_IS_ON(WARNING) && bytes > max_data_size) {
     LOG(WARNING) << "Number of samples is too large and will be clipped by Wave header,"
-                 << " all the data above " << kMaxDataSize << " bytes will appear as junk";
+                 << " all the data above " << max_data_size << " bytes will appear as junk";
   }
   char header[kWavHeaderSize];
   BuildWavHeader(header, params_.channels(), params_.sample_rate(), samples_);

@@ -60,8 +60,9 @@ class AudioDebugFileWriter {
 };
 
 // The 44-byte header of a 16-bit PCM WAV file holding |samples| samples.
-// Past what 32-bit sizes can say, the sizes are clipped so that the header
-// stays valid: the data beyond shows as trailing junk.
+// Past what 32-bit sizes can say, the data size is clipped to the whole
+// frames that fit, so that the header stays valid (an even chunk of whole
+// frames): the data beyond shows as trailing junk.
 void BuildWavHeader(char* header, int channels, int sample_rate, int64_t samples);
 
 }  // namespace media

@@ -238,27 +238,31 @@ TEST(WavHeaderTest, SizesPastThirtyTwoBitsAreClippedAndTheHeaderStaysValid) {
       v = (v << 8) | static_cast<uint8_t>(p[i]);
     return v;
   };
+  // The RIFF size (data + 36) must fit in 32 bits, which leaves at most
+  // 0xFFFFFFDB data bytes; the clip keeps whole frames below that.
   const struct {
+    int channels;
     int64_t samples;
     uint32_t data_size;
   } kCases[] = {
-      {0, 0},
-      {1000, 2000},
-      // The largest data size whose RIFF size (data + 36) fits in 32 bits.
-      {0x7FFFFFED, 0xFFFFFFDA},
-      {0x7FFFFFEE, 0xFFFFFFDB},
-      {0x80000000, 0xFFFFFFDB},
-      {int64_t{1} << 40, 0xFFFFFFDB},
+      {2, 0, 0},
+      {2, 1000, 2000},
+      {2, 0x7FFFFFEC, 0xFFFFFFD8},
+      {2, 0x7FFFFFEE, 0xFFFFFFD8},
+      {2, int64_t{1} << 40, 0xFFFFFFD8},
+      {1, 0x7FFFFFED, 0xFFFFFFDA},
+      {1, 0x80000000, 0xFFFFFFDA},
+      {3, 0x80000000, 0xFFFFFFD8},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.samples);
+    SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.samples << " samples");
     char header[44];
-    BuildWavHeader(header, 2, 48000, c.samples);
+    BuildWavHeader(header, c.channels, 48000, c.samples);
     EXPECT_EQ(0, memcmp(header, "RIFF", 4));
     EXPECT_EQ(c.data_size + 36, le32(header + 4));
-    EXPECT_GE(le32(header + 4), le32(header + 40));
     EXPECT_EQ(0, memcmp(header + 36, "data", 4));
     EXPECT_EQ(c.data_size, le32(header + 40));
+    EXPECT_EQ(0u, c.data_size % (c.channels * 2));
   }
 }
 
