@@ -59,11 +59,25 @@ bool AudioDeviceThread::Callback::IsValidLayout(int memory_length, int total_seg
   return segment_length >= min_segment_length && segment_length % kSegmentAlignment == 0;
 }
 
-void AudioDeviceThread::Callback::InitializeOnAudioThread() {
+// static
+bool AudioDeviceThread::Callback::RegionHoldsLength(const base::SharedMemoryHandle& handle,
+                                                    int memory_length) {
+  size_t region_size = 0;
+  return memory_length >= 0 && handle.GetSize(&region_size) &&
+         region_size >= static_cast<size_t>(memory_length);
+}
+
+bool AudioDeviceThread::Callback::InitializeOnAudioThread() {
   DCHECK(thread_checker_.CalledOnValidThread()) << "Thread checker was attached on the wrong thread";
   DCHECK(!shared_memory_.memory());
   MapSharedMemory();
-  CHECK(shared_memory_.memory());
+  // The host chose the region (a read-only one cannot be mapped): its fault
+  // ends this stream, not the process.
+  if (!shared_memory_.memory()) {
+    LOG(ERROR) << "Could not map the " << memory_length_ << "-byte audio device region";
+    return false;
+  }
+  return true;
 }
 
 bool AudioDeviceThread::Callback::CurrentThreadIsAudioDeviceThread() const {
@@ -86,7 +100,8 @@ AudioDeviceThread::~AudioDeviceThread() {
 
 void AudioDeviceThread::ThreadMain() {
   base::PlatformThread::SetName(thread_name_);
-  callback_->InitializeOnAudioThread();
+  if (!callback_->InitializeOnAudioThread())
+    return;
 
   uint32_t buffer_index = 0;
   while (true) {

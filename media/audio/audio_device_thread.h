@@ -67,10 +67,16 @@ class AudioDeviceThread : public base::PlatformThread::Delegate {
     // before a Callback is made.
     static bool IsValidLayout(int memory_length, int total_segments, int min_segment_length);
 
-    // Maps the region; the audio thread calls it first.
-    void InitializeOnAudioThread();
+    // Whether the region behind |handle| really holds |memory_length| bytes;
+    // touching a mapping past the region's end would kill the process.
+    static bool RegionHoldsLength(const base::SharedMemoryHandle& handle, int memory_length);
 
-    // Maps the region and wraps its data areas.
+    // Maps the region; the audio thread calls it first. False, with an
+    // error logged, when the region could not be mapped.
+    bool InitializeOnAudioThread();
+
+    // Maps the region and wraps its data areas. When the mapping fails it
+    // tells its client and leaves the memory unmapped.
     virtual void MapSharedMemory() = 0;
 
     // Handles one host word other than kNoProcessingWord.

@@ -2,6 +2,9 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,8 +59,11 @@ class AudioInputDevice::AudioThreadCallback : public AudioDeviceThread::Callback
   void MapSharedMemory() override {
     shared_memory_.Map(memory_length_);
     uint8_t* const base = static_cast<uint8_t*>(shared_memory_.memory());
-    if (!base)
-      return;  // InitializeOnAudioThread() checks the mapping.
+    if (!base) {
+      // The audio thread ends without capturing.
+      capture_callback_->OnCaptureError("Invalid input stream from the host.");
+      return;
+    }
     for (int i = 0; i < total_segments_; ++i) {
       audio_buses_.push_back(AudioBus::WrapMemory(
           audio_parameters_, base + i * segment_length_ + sizeof(AudioInputBufferParameters)));
@@ -89,13 +95,18 @@ class AudioInputDevice::AudioThreadCallback : public AudioDeviceThread::Callback
     }
     last_buffer_id_ = buffer.id;
 
-    const int delay_ms = static_cast<int>(buffer.hardware_delay_bytes / bytes_per_ms_);
+    // Formats under 8 bits a frame give no whole byte rate; the quotient
+    // must also fit the consumer's int.
+    const double delay_ms =
+        bytes_per_ms_ > 0 ? std::floor(buffer.hardware_delay_bytes / bytes_per_ms_) : 0;
     // Any non-zero byte counts as pressed: the host's bool is not trusted to
     // be 0 or 1.
     uint8_t key_pressed_byte;
     memcpy(&key_pressed_byte, segment + offsetof(AudioInputBufferParameters, key_pressed), 1);
-    capture_callback_->Capture(audio_buses_[current_segment_id_].get(), delay_ms, buffer.volume,
-                               key_pressed_byte != 0);
+    capture_callback_->Capture(audio_buses_[current_segment_id_].get(),
+                               static_cast<int>(std::min<double>(
+                                   delay_ms, std::numeric_limits<int>::max())),
+                               buffer.volume, key_pressed_byte != 0);
 
     if (++current_segment_id_ >= total_segments_)
       current_segment_id_ = 0;
@@ -178,7 +189,8 @@ void AudioInputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
   if (!base::SharedMemory::IsHandleValid(handle) || socket_handle < 0 || total_segments <= 0 ||
       total_segments > kRequestedSharedMemoryCount ||
       !AudioDeviceThread::Callback::IsValidLayout(length, total_segments,
-                                                  RequiredSegmentLength(audio_parameters_))) {
+                                                  RequiredSegmentLength(audio_parameters_)) ||
+      !AudioDeviceThread::Callback::RegionHoldsLength(handle, length)) {
     LOG(ERROR) << "Invalid input stream from the host: " << length << " bytes in "
                << total_segments << " segments";
     CloseRefusedStream(handle, socket_handle);

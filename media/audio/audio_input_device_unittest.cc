@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/memory/shared_memory.h"
+#include "base/process/process_handle.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/sync_socket.h"
@@ -182,20 +183,25 @@ TEST_F(AudioInputDeviceTest, DeliversSegmentsInTurnAndReportsBadSequences) {
 }
 
 TEST_F(AudioInputDeviceTest, RefusesALayoutThatDoesNotHoldItsBuses) {
+  const int kRegion = SegmentLength() * 11;
   const struct {
     int length;
     int segments;
+    int region;
   } kCases[] = {
-      {SegmentLength() - 16, 1},      // Too small for one bus.
-      {SegmentLength() * 2 + 1, 2},   // Not an even split.
-      {SegmentLength() * 11, 11},     // More segments than asked for.
-      {SegmentLength(), 0},
-      {-SegmentLength(), -1},
+      {SegmentLength() - 16, 1, kRegion},     // Too small for one bus.
+      {SegmentLength() * 2 + 1, 2, kRegion},  // Not an even split.
+      {SegmentLength() * 11, 11, kRegion},    // More segments than asked for.
+      {SegmentLength(), 0, kRegion},
+      {-SegmentLength(), -1, kRegion},
+      // A region smaller than it is said to be.
+      {SegmentLength() * 2, 2, SegmentLength() * 2 - 16},
   };
   device_->Initialize(kParams, &callback_, 1);
   for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.length << " bytes in " << c.segments << " segments");
     base::SharedMemory memory;
-    ASSERT_TRUE(memory.CreateAndMapAnonymous(SegmentLength() * 11));
+    ASSERT_TRUE(memory.CreateAndMapAnonymous(c.region));
     base::CancelableSyncSocket host;
     base::CancelableSyncSocket client;
     ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
@@ -212,6 +218,35 @@ TEST_F(AudioInputDeviceTest, RefusesALayoutThatDoesNotHoldItsBuses) {
     ::testing::Mock::VerifyAndClearExpectations(ipc_);
     ::testing::Mock::VerifyAndClearExpectations(&callback_);
   }
+}
+
+TEST_F(AudioInputDeviceTest, ARegionThatCannotBeMappedEndsTheStreamNotTheProcess) {
+  const int length = SegmentLength();
+  base::SharedMemory memory;
+  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
+  base::SharedMemoryHandle read_only;
+  ASSERT_TRUE(memory.ShareReadOnlyToProcess(base::GetCurrentProcessHandle(), &read_only));
+  base::CancelableSyncSocket host;
+  base::CancelableSyncSocket client;
+  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+
+  base::WaitableEvent failed(base::WaitableEvent::ResetPolicy::MANUAL,
+                             base::WaitableEvent::InitialState::NOT_SIGNALED);
+  EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
+    delegate()->OnStreamCreated(read_only, dup(client.handle()), length, 1);
+  }));
+  EXPECT_CALL(*ipc_, RecordStream());
+  EXPECT_CALL(callback_, OnCaptureStarted()).Times(0);
+  EXPECT_CALL(callback_, Capture(_, _, _, _)).Times(0);
+  EXPECT_CALL(callback_, OnCaptureError("Invalid input stream from the host."))
+      .WillOnce(InvokeWithoutArgs([&] { failed.Signal(); }));
+  StartDevice();
+  failed.Wait();
+  // The audio thread has ended: an announced segment is never delivered.
+  const uint32_t word = 0;
+  ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
+  EXPECT_CALL(*ipc_, CloseStream());
+  StopDevice();
 }
 
 }  // namespace media

@@ -28,7 +28,11 @@ class AudioOutputDevice::AudioThreadCallback : public AudioDeviceThread::Callbac
 
   void MapSharedMemory() override {
     CHECK_EQ(total_segments_, 1);
-    CHECK(shared_memory_.Map(memory_length_));
+    if (!shared_memory_.Map(memory_length_)) {
+      // The audio thread ends without rendering.
+      render_callback_->OnRenderError();
+      return;
+    }
     // OnStreamCreated() refused any other length.
     CHECK_EQ(memory_length_, RequiredMemoryLength(audio_parameters_));
     output_bus_ = AudioBus::WrapMemory(
@@ -291,7 +295,8 @@ void AudioOutputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
   // The host decides the length: a region that does not hold exactly our
   // bus would let the renderer write outside it.
   if (length != AudioThreadCallback::RequiredMemoryLength(audio_parameters_) ||
-      !base::SharedMemory::IsHandleValid(handle) || socket_handle < 0) {
+      !base::SharedMemory::IsHandleValid(handle) || socket_handle < 0 ||
+      !AudioDeviceThread::Callback::RegionHoldsLength(handle, length)) {
     LOG(ERROR) << "Invalid output stream from the host: " << length << " bytes for "
                << AudioThreadCallback::RequiredMemoryLength(audio_parameters_);
     // Owning them here closes the descriptors we will never use.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "base/memory/shared_memory.h"
+#include "base/process/process_handle.h"
 #include "base/run_loop.h"
 #include "base/sync_socket.h"
 #include "base/synchronization/waitable_event.h"
@@ -124,22 +125,58 @@ TEST_F(AudioOutputDeviceTest, RendersWhatTheHostAsksFor) {
 }
 
 TEST_F(AudioOutputDeviceTest, AStreamOfTheWrongSizeIsRefused) {
+  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
+  const struct {
+    int region;
+    int claimed;
+  } kCases[] = {
+      {length, length + 64},  // More than the bus needs.
+      {length, length - 64},
+      {length - 64, length},  // A region smaller than it is said to be.
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.region << " bytes claimed as " << c.claimed);
+    CreateDevice(std::string(), base::TimeDelta());
+    StartAndAuthorize();
+    base::SharedMemory memory;
+    ASSERT_TRUE(memory.CreateAndMapAnonymous(c.region));
+    base::CancelableSyncSocket host;
+    base::CancelableSyncSocket client;
+    ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+
+    EXPECT_CALL(*ipc_, CloseStream());
+    EXPECT_CALL(callback_, OnRenderError());
+    EXPECT_CALL(callback_, Render(_, _, _, _)).Times(0);
+    device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
+                             dup(client.handle()), c.claimed);
+    Mock::VerifyAndClear(ipc_);
+    StopDevice(false);
+    Mock::VerifyAndClear(&callback_);
+  }
+}
+
+TEST_F(AudioOutputDeviceTest, ARegionThatCannotBeMappedEndsTheStreamNotTheProcess) {
   StartAndAuthorize();
   const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
   base::SharedMemory memory;
   ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
+  base::SharedMemoryHandle read_only;
+  ASSERT_TRUE(memory.ShareReadOnlyToProcess(base::GetCurrentProcessHandle(), &read_only));
   base::CancelableSyncSocket host;
   base::CancelableSyncSocket client;
   ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
 
-  EXPECT_CALL(*ipc_, CloseStream());
-  EXPECT_CALL(callback_, OnRenderError());
+  base::WaitableEvent failed(base::WaitableEvent::ResetPolicy::MANUAL,
+                             base::WaitableEvent::InitialState::NOT_SIGNALED);
+  EXPECT_CALL(*ipc_, PlayStream());
+  EXPECT_CALL(callback_, OnRenderError()).WillOnce(Invoke([&] { failed.Signal(); }));
   EXPECT_CALL(callback_, Render(_, _, _, _)).Times(0);
-  // The host claims more memory than the bus needs: never trusted.
-  device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
-                           dup(client.handle()), length + 64);
-  Mock::VerifyAndClear(ipc_);
-  StopDevice(false);
+  device_->OnStreamCreated(read_only, dup(client.handle()), length);
+  failed.Wait();
+  // The audio thread has ended: a request for data goes unanswered.
+  const uint32_t word = 0;
+  ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
+  StopDevice(true);
 }
 
 TEST_F(AudioOutputDeviceTest, RefusedAuthorizationClosesTheTransport) {
