@@ -249,4 +249,38 @@ TEST_F(AudioInputDeviceTest, ARegionThatCannotBeMappedEndsTheStreamNotTheProcess
   StopDevice();
 }
 
+TEST_F(AudioInputDeviceTest, ADelayInAFormatWithoutAByteRateReadsAsZero) {
+  // 4-bit mono has no whole byte rate, so no host delay converts to time.
+  const AudioParameters params(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_MONO, 8000,
+                               4, 80);
+  ASSERT_EQ(0, params.GetBytesPerSecond());
+  const int length =
+      static_cast<int>(sizeof(AudioInputBufferParameters)) + AudioBus::CalculateMemorySize(params);
+  base::SharedMemory memory;
+  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
+  *static_cast<AudioInputBufferParameters*>(memory.memory()) =
+      AudioInputBufferParameters{1.0, 0, 0xFFFFFFFFu, 0, false, {}};
+  base::CancelableSyncSocket host;
+  base::CancelableSyncSocket client;
+  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+
+  EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
+    delegate()->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
+                                dup(client.handle()), length, 1);
+  }));
+  EXPECT_CALL(*ipc_, RecordStream());
+  EXPECT_CALL(callback_, OnCaptureStarted());
+  EXPECT_CALL(callback_, Capture(NotNull(), 0, 1.0, false));
+  device_->Initialize(params, &callback_, 1);
+  device_->Start();
+  base::RunLoop().RunUntilIdle();
+  const uint32_t word = 0;
+  ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
+  uint32_t count = 0;
+  ASSERT_EQ(sizeof(count), host.Receive(&count, sizeof(count)));
+  EXPECT_EQ(1u, count);
+  EXPECT_CALL(*ipc_, CloseStream());
+  StopDevice();
+}
+
 }  // namespace media
