@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -359,12 +361,14 @@ TEST_F(AudioInputControllerTest, VolumeIsScaledToTheStreamMaximum) {
     int max_volume_queries;
   } const kCases[] = {
       {2.0, {0.5, 0.25}, {1.0, 0.5}, 1},
+      // Values outside [0, 1] never reach the stream.
+      {2.0, {-0.5, 1.5, std::nan(""), 1.0}, {2.0}, 1},
       // No volume control: the volume is left alone and the maximum asked
       // again next time.
       {0.0, {0.5, 0.5}, {}, 2},
   };
-  EXPECT_CALL(event_handler_, OnCreated(NotNull())).Times(2);
-  EXPECT_CALL(sync_writer_, Close()).Times(2);
+  EXPECT_CALL(event_handler_, OnCreated(NotNull())).Times(std::size(kCases));
+  EXPECT_CALL(sync_writer_, Close()).Times(std::size(kCases));
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.max_volume);
     audio_manager_.behaviour.max_volume = c.max_volume;
