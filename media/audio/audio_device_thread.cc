@@ -35,6 +35,13 @@ bool ReadOutputBufferParameters(void* record, size_t size, OutputRenderRequest* 
   return true;
 }
 
+void CloseUnusedStreamHandles(base::SharedMemoryHandle memory, base::SyncSocket::Handle socket) {
+  if (base::SharedMemory::IsHandleValid(memory))
+    base::SharedMemory{memory, false};
+  if (socket >= 0)
+    base::SyncSocket{socket};
+}
+
 AudioDeviceThread::Callback::Callback(const AudioParameters& audio_parameters,
                                       base::SharedMemoryHandle memory, int memory_length,
                                       int total_segments)

@@ -50,6 +50,10 @@ struct OutputRenderRequest {
 // skipped-frame count. False when |size| cannot hold a head.
 bool ReadOutputBufferParameters(void* record, size_t size, OutputRenderRequest* request);
 
+// Closes the region and socket end of a stream the client does not run,
+// so that a refused or late stream leaks no descriptors.
+void CloseUnusedStreamHandles(base::SharedMemoryHandle memory, base::SyncSocket::Handle socket);
+
 // Runs a real-time thread that waits for the host's 4-byte words, hands
 // each to a Callback and answers with the running count of words handled.
 class AudioDeviceThread : public base::PlatformThread::Delegate {

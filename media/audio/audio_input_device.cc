@@ -29,14 +29,6 @@ int RequiredSegmentLength(const AudioParameters& params) {
          AudioBus::CalculateMemorySize(params);
 }
 
-// A stream we do not take must not leak its descriptors.
-void CloseRefusedStream(base::SharedMemoryHandle handle, base::SyncSocket::Handle socket_handle) {
-  if (base::SharedMemory::IsHandleValid(handle))
-    base::SharedMemory{handle, false};
-  if (socket_handle >= 0)
-    base::SyncSocket{socket_handle};
-}
-
 }  // namespace
 
 // Hands each announced segment to the consumer, on the audio thread.
@@ -180,7 +172,7 @@ void AudioInputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
                                        int total_segments) {
   DCHECK(task_runner()->BelongsToCurrentThread());
   if (state_ != CREATING_STREAM) {
-    CloseRefusedStream(handle, socket_handle);
+    CloseUnusedStreamHandles(handle, socket_handle);
     return;
   }
 
@@ -193,7 +185,7 @@ void AudioInputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
       !AudioDeviceThread::Callback::RegionHoldsLength(handle, length)) {
     LOG(ERROR) << "Invalid input stream from the host: " << length << " bytes in "
                << total_segments << " segments";
-    CloseRefusedStream(handle, socket_handle);
+    CloseUnusedStreamHandles(handle, socket_handle);
     ShutDownOnIOThread();
     callback_->OnCaptureError("Invalid input stream from the host.");
     return;
@@ -202,7 +194,7 @@ void AudioInputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
   base::AutoLock auto_lock(audio_thread_lock_);
   if (stop_requested_) {
     // The pending shutdown closes the stream.
-    CloseRefusedStream(handle, socket_handle);
+    CloseUnusedStreamHandles(handle, socket_handle);
     return;
   }
 

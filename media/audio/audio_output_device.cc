@@ -289,8 +289,10 @@ void AudioOutputDevice::OnDeviceAuthorized(OutputDeviceStatus device_status,
 void AudioOutputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
                                         base::SyncSocket::Handle socket_handle, int length) {
   DCHECK(task_runner()->BelongsToCurrentThread());
-  if (state_ != CREATING_STREAM)
+  if (state_ != CREATING_STREAM) {
+    CloseUnusedStreamHandles(handle, socket_handle);
     return;
+  }
 
   // The host decides the length: a region that does not hold exactly our
   // bus would let the renderer write outside it.
@@ -299,10 +301,7 @@ void AudioOutputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
       !AudioDeviceThread::Callback::RegionHoldsLength(handle, length)) {
     LOG(ERROR) << "Invalid output stream from the host: " << length << " bytes for "
                << AudioThreadCallback::RequiredMemoryLength(audio_parameters_);
-    // Owning them here closes the descriptors we will never use.
-    base::SharedMemory refused_memory(handle, false);
-    if (socket_handle >= 0)
-      base::CancelableSyncSocket refused_socket(socket_handle);
+    CloseUnusedStreamHandles(handle, socket_handle);
     ShutDownOnIOThread();
     if (callback_)
       callback_->OnRenderError();
@@ -310,8 +309,11 @@ void AudioOutputDevice::OnStreamCreated(base::SharedMemoryHandle handle,
   }
 
   base::AutoLock auto_lock(audio_thread_lock_);
-  if (stop_requested_)
+  if (stop_requested_) {
+    // The pending shutdown closes the stream.
+    CloseUnusedStreamHandles(handle, socket_handle);
     return;
+  }
   DCHECK(!audio_thread_);
   DCHECK(!audio_callback_);
   audio_callback_.reset(new AudioThreadCallback(audio_parameters_, handle, length, callback_));

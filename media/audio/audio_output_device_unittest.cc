@@ -1,5 +1,6 @@
 #include "media/audio/audio_output_device.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "base/memory/shared_memory.h"
@@ -206,8 +207,14 @@ TEST_F(AudioOutputDeviceTest, StopBeforeTheStreamArrivesIgnoresIt) {
   base::CancelableSyncSocket host;
   base::CancelableSyncSocket client;
   ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
-  device_->OnStreamCreated(memory.handle(), client.handle(), length);
+  device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
+                           dup(client.handle()), length);
   base::RunLoop().RunUntilIdle();
+  // The ignored stream's socket end was closed, not leaked: with ours closed
+  // too, the host reads the end of the stream.
+  client.Close();
+  char byte;
+  EXPECT_EQ(0, recv(host.handle(), &byte, 1, MSG_DONTWAIT));
 }
 
 TEST_F(AudioOutputDeviceTest, RestartWithTheDefaultDeviceNeedsNoNewAuthorization) {
