@@ -31,9 +31,20 @@
 #    ffmpeg has no SBR or PS encoder. bear-1280x720-aac_he.ts, which the
 #    demuxer only has to refuse, holds AAC-LC under its name (its manifest
 #    entry records the profile).
-#  - negative_ts.flac, whose point is a packet without a timestamp: no FLAC
-#    input has yet been found that makes ffmpeg 5.1 write one; until then the
-#    demuxer tests cover that rule with a synthetic packet.
+#  - negative_ts.flac, whose point is a packet without a timestamp: ffmpeg
+#    5.1's FLAC demuxer numbers every packet itself from the samples before
+#    it, so no FLAC bytes give one (tried: plain streams, a frame number that
+#    is no valid UTF-8 code, one of 36 bits; every packet came with a pts).
+#    The demuxer tests cover that rule with a synthetic packet.
+#
+# Not in the manifest: the decoded-output hashes (video MD5 and audio hash
+# texts) of the hashed playback tests. They follow from our decoders and
+# sinks as much as from these files, so they stay literals beside their
+# tests and are recorded from our own playback with
+#   out/Release/media_unittests --single-process-tests \
+#     --gtest_filter='PipelineIntegrationTest.*Hashed*'
+# whose failed comparisons print each hash as played. Rerun it when a file
+# here or a decoder changes.
 set -euo pipefail
 
 cd "$(dirname "$0")"

@@ -210,6 +210,9 @@ bool ReadFragment(const TrackDefaults& trex, size_t moof_offset, size_t mdat_off
 
 // The subsample map that keeps each NAL unit's length and header byte
 // clear, or false when the sample is not a run of length-prefixed units.
+// The protected part of each unit is a whole number of AES blocks: the
+// remainder stays clear after the header, as packagers do for decoders that
+// decrypt block by block.
 bool NalSubsamples(const uint8_t* data, size_t size, int length_size,
                    std::vector<std::pair<uint16_t, uint32_t>>* subsamples) {
   size_t pos = 0;
@@ -221,8 +224,9 @@ bool NalSubsamples(const uint8_t* data, size_t size, int length_size,
       length = (length << 8) | data[pos + i];
     if (length == 0 || length > size - pos - length_size)
       return false;
-    subsamples->push_back({static_cast<uint16_t>(length_size + 1),
-                           static_cast<uint32_t>(length - 1)});
+    const size_t remainder = (length - 1) % 16;
+    subsamples->push_back({static_cast<uint16_t>(length_size + 1 + remainder),
+                           static_cast<uint32_t>(length - 1 - remainder)});
     pos += length_size + length;
   }
   return true;
