@@ -45,6 +45,14 @@
 - (void)cancelTracking;
 @end
 
+@interface NSMenuItem (Hidden)
+// Whether the item is hidden. This AppKit draws hidden items all the same;
+// the flag is kept for the code that reads it. A hidden item is kept alive
+// until it is shown again.
+- (void)setHidden:(BOOL)hidden;
+- (BOOL)isHidden;
+@end
+
 @interface NSObject (AccessibilityOverride)
 // Replaces what assistive software reads for |attribute| of the object.
 // There is no accessibility server here to read it: the value is dropped

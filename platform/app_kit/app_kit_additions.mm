@@ -78,6 +78,31 @@ NSMapTable* TrackingAreasByView() {
 
 @end
 
+namespace {
+
+// Retained, so that no other item can take a hidden one's address.
+NSMutableSet* HiddenMenuItems() {
+  static NSMutableSet* items = [[NSMutableSet alloc] init];
+  return items;
+}
+
+}  // namespace
+
+@implementation NSMenuItem (Hidden)
+
+- (void)setHidden:(BOOL)hidden {
+  if (hidden)
+    [HiddenMenuItems() addObject:self];
+  else
+    [HiddenMenuItems() removeObject:self];
+}
+
+- (BOOL)isHidden {
+  return [HiddenMenuItems() containsObject:self];
+}
+
+@end
+
 @implementation NSObject (AccessibilityOverride)
 
 - (BOOL)accessibilitySetOverrideValue:(id)value forAttribute:(NSString*)attribute {
