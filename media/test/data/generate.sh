@@ -598,6 +598,7 @@ readonly FRAGMENTED_DELAYED=(-movflags +frag_keyframe+empty_moov+default_base_mo
 record_mp4() {
   local file="$1"; shift
   record_clip "$file" "$@"
+  record_mp4_header "$file"
   local s
   for s in "$@"; do
     local name; name=$([[ "$s" == a ]] && echo audio || echo video)
@@ -607,6 +608,18 @@ record_mp4() {
   done
 }
 
+# What the MP4 stream parser reads of the movie header, by our box reader:
+# the declared duration ('mehd', else 'mvhd'; none for a fragmented file
+# with an empty 'moov', which the parser takes for live) and, for fragmented
+# files, where the first 'moof' starts (the init segment's length).
+record_mp4_header() {
+  local file="$1" duration moof
+  duration=$(mp4_rewrite "$file" - header-duration-us)
+  [[ "$duration" != none ]] && value "$file" header_duration_us R "$duration"
+  moof=$(mp4_rewrite "$file" - list | awk '$1 == 0 && $2 == "moof" { print $3; exit }')
+  [[ -n "$moof" ]] && value "$file" first_moof_offset R "$moof"
+  return 0
+}
 # shellcheck disable=SC2046
 gen_bear_mp4() {
   ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
@@ -973,6 +986,7 @@ gen_bear_640x360_non_square_pixel_without_pasp_mp4() {
   expect "$file" sample_aspect_ratio 639:640 "$(stream_field "$file" v:0 sample_aspect_ratio)"
   value "$file" natural_width F 639
   value "$file" natural_height F 360
+  record_mp4_header "$file"
 }
 # bear.mp4's audio with its tenth 'stsz' entry set to zero.
 gen_bear_1280x720_zero_stsz_entry_mp4() {
@@ -1072,7 +1086,7 @@ cenc_mp4() {
   value "$file" "${name}_codec" R "$(stream_field "$clear" "$track:0" codec_name)"
   rm -f "$clear"
   value "$file" fragments R "$(mp4_fragment_count "$file")"
-  value "$file" mehd_duration_us R "$(mp4_rewrite "$file" - mehd-duration-us)"
+  record_mp4_header "$file"
 }
 mp4_fragment_count() { mp4_rewrite "$1" - list | grep -c '^0 moof '; }
 # Each packet's size and MD5 as ffmpeg demuxes it (extra options go before

@@ -15,8 +15,9 @@
 //   mp4_rewrite IN OUT init-segment       the bytes before the first 'moof'
 //   mp4_rewrite IN OUT fragment N         the init segment and fragment N (0-based)
 //   mp4_rewrite IN - list                 each box: depth, type, offset, size
-//   mp4_rewrite IN - mehd-duration-us     the 'mehd' fragment duration in
-//                                         microseconds (truncated), 0 without one
+//   mp4_rewrite IN - header-duration-us   the duration the movie header declares
+//                                         ('mehd', else 'mvhd'), in microseconds
+//                                         (truncated); "none" when it declares none
 //   mp4_rewrite - - rotated-key N         the key id and key (hex) of fragment N
 //                                         of a key-rotation file
 //
@@ -263,23 +264,32 @@ std::vector<uint8_t> Fragment(const std::vector<uint8_t>& data, uint64_t index) 
   Fail("no fragment " + std::to_string(index));
 }
 
-uint64_t MehdDurationUs(const std::vector<uint8_t>& data) {
+// A fragmented movie's 'mehd' duration if it has one, else the 'mvhd'
+// duration, in microseconds; 0 when neither is set (or the 'mvhd' one is all
+// ones in version 0, the unknown duration).
+uint64_t HeaderDurationUs(const std::vector<uint8_t>& data) {
   const Locations boxes = List(data);
-  uint64_t timescale = 0, duration = 0;
+  uint64_t timescale = 0, movie = 0, fragments = 0;
   for (const Mp4BoxLocation& box : boxes) {
     const uint8_t* payload = &data[box.offset + box.header_size];
     const size_t payload_size = box.size - box.header_size;
     const bool v1 = payload_size > 0 && payload[0] == 1;
-    if (box.type == FourCC("mvhd") && payload_size >= (v1 ? 24u : 16u))
+    auto field = [&](size_t at, bool wide) -> uint64_t {
+      return wide ? (static_cast<uint64_t>(ReadU32(payload + at)) << 32) | ReadU32(payload + at + 4)
+                  : ReadU32(payload + at);
+    };
+    if (box.type == FourCC("mvhd") && payload_size >= (v1 ? 32u : 20u)) {
       timescale = ReadU32(payload + (v1 ? 20 : 12));
-    if (box.type == FourCC("mehd") && payload_size >= (v1 ? 12u : 8u)) {
-      duration = v1 ? (static_cast<uint64_t>(ReadU32(payload + 4)) << 32) | ReadU32(payload + 8)
-                    : ReadU32(payload + 4);
+      movie = field(v1 ? 24 : 16, v1);
+      if (!v1 && movie == UINT32_MAX)
+        movie = 0;
     }
+    if (box.type == FourCC("mehd") && payload_size >= (v1 ? 12u : 8u))
+      fragments = field(4, v1);
   }
   if (!timescale)
     Fail("no 'mvhd' timescale");
-  return duration * 1000000 / timescale;
+  return (fragments ? fragments : movie) * 1000000 / timescale;
 }
 
 CencLayout ParseLayout(const std::string& name) {
@@ -321,8 +331,12 @@ int Run(const std::vector<std::string>& args) {
     }
     return 0;
   }
-  if (op == "mehd-duration-us") {
-    printf("%llu\n", static_cast<unsigned long long>(MehdDurationUs(data)));
+  if (op == "header-duration-us") {
+    const uint64_t duration = HeaderDurationUs(data);
+    if (duration)
+      printf("%llu\n", static_cast<unsigned long long>(duration));
+    else
+      printf("none\n");
     return 0;
   }
   if (op == "cenc") {
