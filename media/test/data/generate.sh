@@ -25,6 +25,9 @@
 # the test key 3a91c05e7b24f8d6093e5c1a7f42b8d5 under the 16-byte ASCII key id
 # "orbelle-test-kid" (hex 6f7262656c6c652d746573742d6b6964), the id and key
 # that the test helpers' LookupTestKeyVector answers (media/base/test_data_util).
+# Each is checked here to decrypt to its clear source's frames. ffmpeg 5.1
+# decrypts MP4 (-decryption_key) but not WebM, whose frames its reader
+# passes through encrypted; the WebM check decrypts them with openssl.
 #
 # Not made here:
 #  - HE-AAC v1 and v2 (bear-audio-implicit-he-aac-v1.aac, -v2.aac): Debian's
@@ -50,6 +53,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 readonly TEST_KEY_HEX=3a91c05e7b24f8d6093e5c1a7f42b8d5
+readonly TEST_KEY_ID_HEX=6f7262656c6c652d746573742d6b6964
 readonly BITEXACT=(-fflags +bitexact -flags:a +bitexact -flags:v +bitexact -map_metadata -1)
 
 ffmpeg_quiet() {
@@ -57,13 +61,13 @@ ffmpeg_quiet() {
 }
 
 ffprobe_quiet() {
-  ffprobe -v error "$@"
+  ffprobe -v "${FFPROBE_LOGLEVEL:-error}" "$@"
 }
 
 # Our own tools for what ffmpeg cannot write (media/test/tools), built in
 # the source tree's release build before the first recipe runs.
 readonly SOURCE_ROOT="${ORBELLE_SOURCE_ROOT:-$(cd ../../.. && pwd)}"
-readonly TOOLS=(mp4_rewrite ogg_edit damage_bytes)
+readonly TOOLS=(mp4_rewrite ogg_edit damage_bytes webm_writer)
 build_tools() {
   (cd "$SOURCE_ROOT" && cmake --preset release >/dev/null &&
      cmake --build --preset release --target "${TOOLS[@]}" >/dev/null) ||
@@ -72,6 +76,7 @@ build_tools() {
 mp4_rewrite() { "$SOURCE_ROOT/out/Release/tools/mp4_rewrite" "$@"; }
 ogg_edit() { "$SOURCE_ROOT/out/Release/tools/ogg_edit" "$@"; }
 damage_bytes() { "$SOURCE_ROOT/out/Release/tools/damage_bytes" "$@"; }
+webm_writer() { "$SOURCE_ROOT/out/Release/tools/webm_writer" "$@"; }
 
 # Values of the files generated in this run, one "file key kind value" line
 # each; main() folds them into manifest.json.
@@ -447,10 +452,12 @@ extradata_bytes() {
 record_webm() {
   local file="$1"; shift
   record_clip "$file" "$@"
-  local key val
+  local key val layout
+  layout="$(webm_layout "$file")
+$(webm_writer layout "$file")"
   while read -r key val; do
     value "$file" "$key" R "$val"
-  done < <(webm_layout "$file")
+  done <<< "$layout"
   local s
   for s in "$@"; do
     local name; name=$([[ "$s" == a ]] && echo audio || echo video)
@@ -483,9 +490,16 @@ gen_bear_320x240_audio_only_webm() {
   ffmpeg_quiet -i bear-320x240.webm -map 0:a -c copy "${BITEXACT[@]}" bear-320x240-audio-only.webm
   record_webm bear-320x240-audio-only.webm a
 }
+# Each cluster's last video frame goes into a BlockGroup with its duration
+# (our WebM tool), so that a reader has no duration to estimate.
 gen_bear_320x240_video_only_webm() {
-  ffmpeg_quiet -i bear-320x240.webm -map 0:v -c copy "${BITEXACT[@]}" bear-320x240-video-only.webm
+  local tmp; tmp=$(mktemp --suffix=.webm)
+  ffmpeg_quiet -i bear-320x240.webm -map 0:v -c copy "${BITEXACT[@]}" "$tmp"
+  webm_writer remux "$tmp" bear-320x240-video-only.webm --block-groups=last
+  rm -f "$tmp"
   record_webm bear-320x240-video-only.webm v
+  expect bear-320x240-video-only.webm estimated_durations_built 0 \
+    "$(awk '$1 == "track_1_estimated_durations" { print $2 }' <<< "$(webm_writer layout bear-320x240-video-only.webm)")"
 }
 # The second clip of the config-change tests: another size, more codec data.
 # shellcheck disable=SC2046
@@ -763,15 +777,15 @@ gen_bear_vp9a_odd_dimensions_webm() {
   bear_alpha bear-vp9a-odd-dimensions.webm 321x241 "${VP9[@]}" -pix_fmt yuva420p
 }
 
-# VP8 with a WebVTT text track of two cues.
+# VP8 and Vorbis with a WebVTT text track of two cues.
 # shellcheck disable=SC2046
 gen_bear_vp8_webvtt_webm() {
   local vtt; vtt=$(mktemp --suffix=.vtt)
   printf 'WEBVTT\n\n00:00.000 --> 00:01.000\nfirst cue\n\n00:01.000 --> 00:02.000\nsecond cue\n' > "$vtt"
-  ffmpeg_quiet $(bear_clip_video 320x240) -i "$vtt" -map 0:v -map 1:s "${VP8[@]}" -c:s webvtt \
-    "${BITEXACT[@]}" bear-vp8-webvtt.webm
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) -i "$vtt" -map 0:v -map 1:a -map 2:s \
+    "${STEREO[@]}" "${VP8[@]}" "${VORBIS[@]}" -c:s webvtt "${BITEXACT[@]}" bear-vp8-webvtt.webm
   rm -f "$vtt"
-  record_webm bear-vp8-webvtt.webm v
+  record_webm bear-vp8-webvtt.webm a v
   value bear-vp8-webvtt.webm text_packets R "$(packet_count bear-vp8-webvtt.webm s:0)"
 }
 
@@ -846,6 +860,141 @@ gen_bear_320x240_live_webm() {
   expect bear-320x240-live.webm segment_unknown_size_built 1 \
     "$(awk '$1 == "segment_unknown_size" { print $2 }' <<< "$layout")"
 }
+# Fails the recipe unless every frame of the encrypted WebM file ENC,
+# decrypted with the test key by openssl, has the frame MD5 ffmpeg gives the
+# same frame of CLEAR; records per stream how many frames are encrypted.
+# ffmpeg's WebM reader passes encrypted frames through as they are stored:
+# a signal byte (bit 0 set: encrypted), for encrypted frames an 8-byte IV
+# (the high half of the AES-CTR counter block), then the frame.
+check_webm_decrypts() {
+  local enc="$1" clear="$2" s counts
+  for s in v a; do
+    local name; name=$([[ "$s" == a ]] && echo audio || echo video)
+    counts=$(python3 - "$enc" "$clear" "$s:0" "$TEST_KEY_HEX" <<'PY'
+import hashlib, subprocess, sys
+enc, clear, stream, key = sys.argv[1:]
+
+def run(*args, data=None):
+    return subprocess.run(args, input=data, capture_output=True, check=True).stdout
+
+def frames(path):
+    sizes = run('ffprobe', '-v', 'error', '-select_streams', stream, '-show_entries',
+                'packet=size', '-of', 'csv=p=0', path).split()
+    # -copyinkf: the parsers take encrypted frames for non-key ones.
+    data = run('ffmpeg', '-v', 'error', '-i', path, '-map', '0:' + stream, '-c', 'copy',
+               '-copyinkf', '-f', 'data', '-')
+    out, pos = [], 0
+    for size in map(int, sizes):
+        out.append(data[pos:pos + size])
+        pos += size
+    assert pos == len(data), path + ': packet sizes do not add up'
+    return out
+
+want = [line.split(b',')[-1].strip().decode() for line in
+        run('ffmpeg', '-v', 'error', '-i', clear, '-map', '0:' + stream, '-c', 'copy',
+            '-f', 'framemd5', '-').splitlines() if not line.startswith(b'#')]
+got = frames(enc)
+assert len(got) == len(want), '%s: %d frames, %d in %s' % (enc, len(got), len(want), clear)
+encrypted = 0
+for n, frame in enumerate(got):
+    if frame[0] & 1:
+        frame = run('openssl', 'enc', '-d', '-aes-128-ctr', '-nopad', '-K', key,
+                    '-iv', frame[1:9].hex() + '00' * 8, data=frame[9:])
+        encrypted += 1
+    else:
+        frame = frame[1:]
+    assert hashlib.md5(frame).hexdigest() == want[n], '%s: frame %d decrypts wrong' % (enc, n)
+print(encrypted)
+PY
+)
+    value "$enc" "${name}_encrypted_frames" R "$counts"
+  done
+}
+# Encrypted copies of clear clips: the same frames, the audio and video
+# tracks marked encrypted under the test key id (ContentEncodings with AES
+# in CTR mode), written by our WebM tool; each frame's IV counts up from 1.
+webm_encrypted() {
+  local clear="$1" file="$2"; shift 2
+  webm_writer remux "$clear" "$file" --encrypt "$@"
+  check_webm_decrypts "$file" "$clear"
+  # Probing tries to decode the encrypted frames: keep its complaints out.
+  FFPROBE_LOGLEVEL=fatal record_webm "$file" a v
+  value "$file" key_id_hex G "$TEST_KEY_ID_HEX"
+}
+gen_bear_320x240_av_enc_av_webm() { webm_encrypted bear-320x240.webm bear-320x240-av_enc-av.webm; }
+# The frames of the first second (before 1000 ms) stay clear.
+gen_bear_320x240_av_enc_av_clear_1s_webm() {
+  webm_encrypted bear-320x240.webm bear-320x240-av_enc-av_clear-1s.webm --clear-before-ms=1000
+  value bear-320x240-av_enc-av_clear-1s.webm clear_before_ms G 1000
+}
+# Marked encrypted, every frame clear: plays without a key.
+gen_bear_320x240_av_enc_av_clear_all_webm() {
+  webm_encrypted bear-320x240.webm bear-320x240-av_enc-av_clear-all.webm --clear-before-ms=all
+}
+gen_bear_320x240_16x9_aspect_av_enc_av_webm() {
+  webm_encrypted bear-320x240-16x9-aspect.webm bear-320x240-16x9-aspect-av_enc-av.webm
+  value bear-320x240-16x9-aspect-av_enc-av.webm display_aspect_ratio R \
+    "$(FFPROBE_LOGLEVEL=fatal stream_field bear-320x240-16x9-aspect-av_enc-av.webm v:0 display_aspect_ratio)"
+}
+gen_bear_640x360_av_enc_av_webm() { webm_encrypted bear-640x360.webm bear-640x360-av_enc-av.webm; }
+
+# bear-vp9.webm's frames, every one in a BlockGroup with its BlockDuration.
+gen_bear_vp9_blockgroup_webm() {
+  webm_writer remux bear-vp9.webm bear-vp9-blockgroup.webm --block-groups=all
+  record_webm bear-vp9-blockgroup.webm v
+}
+# The bear clip's audio frames with a VP8 track that has no frame: only the
+# audio stream has a start time of its own.
+gen_audio_start_time_only_webm() {
+  webm_writer remux bear-320x240.webm audio-start-time-only.webm --drop-video-frames
+  expect audio-start-time-only.webm video_packets 0 \
+    "$(ffprobe_quiet -select_streams v:0 -show_entries packet=pts -of csv=p=0 audio-start-time-only.webm | wc -l)"
+  expect audio-start-time-only.webm video_codec vp8 "$(stream_field audio-start-time-only.webm v:0 codec_name)"
+  record_clip audio-start-time-only.webm a
+}
+# bear-320x240-video-only.webm's frames with a Colour element of HDR values
+# (see HdrColour in media/test/tools/webm_writer.cc), read back by ffprobe:
+# primaries 10 (smpte428), transfer 9 (log100), matrix 0 (gbr), full range,
+# light levels 11 and 12, every chromaticity (0.1, 0.2), luminances 40 and 30.
+gen_colour_webm() {
+  webm_writer remux bear-320x240-video-only.webm colour.webm --hdr-colour
+  local f=colour.webm
+  # (csv would add a column per side data record)
+  colour_field() {
+    ffprobe_quiet -select_streams v:0 -show_entries "stream=$1" -of default=nw=1:nk=1 "$f" | head -n1
+  }
+  expect "$f" color_primaries smpte428 "$(colour_field color_primaries)"
+  expect "$f" color_transfer log100 "$(colour_field color_transfer)"
+  expect "$f" color_space gbr "$(colour_field color_space)"
+  expect "$f" color_range pc "$(colour_field color_range)"
+  local side; side=$(ffprobe_quiet -select_streams v:0 -show_entries stream_side_data -of compact=p=0 "$f")
+  expect "$f" max_cll 11 "$(grep -o 'max_content=[0-9]*' <<< "$side" | cut -d= -f2)"
+  expect "$f" max_fall 12 "$(grep -o 'max_average=[0-9]*' <<< "$side" | cut -d= -f2)"
+  expect "$f" mastering "red_x=1/10|red_y=1/5|green_x=1/10|green_y=1/5|blue_x=1/10|blue_y=1/5|white_point_x=1/10|white_point_y=1/5|min_luminance=30/1|max_luminance=40/1" \
+    "$(grep -o 'red_x=.*max_luminance=[0-9/]*' <<< "$side")"
+  record_webm "$f" v
+}
+# Alternate reference frames: libvpx, two passes, looking 16 frames ahead,
+# puts a hidden frame ahead of some shown ones; each is a frame of its own
+# with the timestamp of the frame after it, so two video frames share a
+# timestamp (R: the first such).
+# shellcheck disable=SC2046
+gen_bear_320x240_altref_webm() {
+  local log; log=$(mktemp -d)
+  local pass
+  for pass in 1 2; do
+    ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" "${VP8[@]}" \
+      -auto-alt-ref 1 -lag-in-frames 16 -arnr-maxframes 7 -arnr-strength 5 -pass "$pass" \
+      -passlogfile "$log/pass" "${VORBIS[@]}" "${BITEXACT[@]}" -f webm \
+      "$([[ $pass == 1 ]] && echo /dev/null || echo bear-320x240-altref.webm)"
+  done
+  rm -rf "$log"
+  record_webm bear-320x240-altref.webm a v
+  value bear-320x240-altref.webm first_shared_video_pts_ms R \
+    "$(ffprobe_quiet -select_streams v:0 -show_entries packet=pts -of csv=p=0 bear-320x240-altref.webm |
+       uniq -d | head -n1)"
+}
+
 # bear.webm is the bear clip under its short name.
 gen_bear_webm() {
   ffmpeg_quiet -i bear-320x240.webm -c copy "${BITEXACT[@]}" bear.webm
@@ -1217,41 +1366,72 @@ gen_bear_opus_ogg() {
   record_clip bear-opus.ogg a
 }
 
-# EBML headers written by hand: a WebM file whose segment holds no tracks,
-# a bare EBML header element, and a lone TrackEntry element of a VP8 track
-# (which is no container of its own).
-write_ebml() {
-  python3 - "$@" <<'PY'
-import sys
-path, kind = sys.argv[1], sys.argv[2]
-
-def element(element_id, payload):
-    # One-byte sizes are enough for these small elements.
-    assert len(payload) < 127
-    return element_id + bytes([0x80 | len(payload)]) + payload
-
-def uint(element_id, value):
-    return element(element_id, bytes([value]))
-
-header = element(b'\x1a\x45\xdf\xa3',
-                 uint(b'\x42\x86', 1) + uint(b'\x42\xf7', 1) + uint(b'\x42\xf2', 4) +
-                 uint(b'\x42\xf3', 8) + element(b'\x42\x82', b'webm') +
-                 uint(b'\x42\x87', 2) + uint(b'\x42\x85', 2))
-if kind == 'no_streams':
-    info = element(b'\x15\x49\xa9\x66', element(b'\x2a\xd7\xb1', b'\x0f\x42\x40'))
-    data = header + element(b'\x18\x53\x80\x67', info)
-elif kind == 'header':
-    data = header
-else:
-    video = element(b'\xe0', element(b'\xb0', b'\x01\x40') + element(b'\xba', b'\xf0'))
-    data = element(b'\xae', uint(b'\xd7', 1) + uint(b'\x83', 1) +
-                   element(b'\x86', b'V_VP8') + video)
-open(path, 'wb').write(data)
-PY
+# The pieces from which the Media Source tests assemble initialization
+# segments, and a WebM file whose Segment holds an Info and no tracks, as
+# our WebM tool writes them (media/test/tools/webm_writer.cc says their
+# layout): the EBML header; a Segment of unknown size opened with an Info
+# whose Duration is 201224 ms; a Vorbis entry (track 2) with the codec data
+# of bear-320x240.webm; a VP8 entry (track 1, 320x240); and the
+# ContentEncodings of a track encrypted under the test key id. The checks
+# join the pieces as the tests do and read the result back with ffprobe.
+webm_piece() {
+  local name="$1" dir; dir=$(mktemp -d)
+  webm_writer pieces bear-320x240.webm "$dir"
+  cp "$dir/$name" "$name"
+  local seg="$dir/segment.webm"
+  case "$name" in
+    webm_info_element)
+      webm_init_segment "$dir" "$seg" webm_vp8_track_entry
+      expect "$name" duration_ms 201224 \
+        "$(ffprobe_quiet -show_entries format=duration -of csv=p=0 "$seg" | awk '{ printf "%d\n", $1 * 1000 + 0.5 }')"
+      ;;
+    webm_vp8_track_entry)
+      webm_init_segment "$dir" "$seg" webm_vp8_track_entry
+      expect "$name" codec vp8 "$(stream_field "$seg" v:0 codec_name)"
+      expect "$name" width 320 "$(stream_field "$seg" v:0 width)"
+      expect "$name" height 240 "$(stream_field "$seg" v:0 height)"
+      value "$name" track_number G 1
+      ;;
+    webm_vorbis_track_entry)
+      webm_init_segment "$dir" "$seg" webm_vorbis_track_entry
+      expect "$name" codec vorbis "$(stream_field "$seg" a:0 codec_name)"
+      expect "$name" sample_rate 44100 "$(stream_field "$seg" a:0 sample_rate)"
+      expect "$name" channels 2 "$(stream_field "$seg" a:0 channels)"
+      value "$name" track_number G 2
+      ;;
+    webm_content_encodings)
+      # As the tests do: the entry's size grows by the encodings, which
+      # become its last child.
+      { printf '\xae\x01'
+        printf '%014x' $(( $(stat -c %s "$dir/webm_vp8_track_entry") - 9 + $(stat -c %s "$name") )) |
+          xxd -r -p
+        tail -c +10 "$dir/webm_vp8_track_entry"
+        cat "$name"; } > "$dir/encrypted_entry"
+      webm_init_segment "$dir" "$seg" encrypted_entry
+      expect "$name" key_id_base64 "$(xxd -r -p <<< "$TEST_KEY_ID_HEX" | base64)" \
+        "$(ffprobe_quiet -show_entries stream_tags=enc_key_id -of csv=p=0 "$seg")"
+      ;;
+  esac
+  rm -rf "$dir"
 }
-gen_no_streams_webm() { write_ebml no_streams.webm no_streams; }
-gen_webm_ebml_element() { write_ebml webm_ebml_element header; }
-gen_webm_vp8_track_entry() { write_ebml webm_vp8_track_entry track_entry; }
+# The init segment the tests build of the header, the info and the entries
+# given (all in DIR): Tracks (16 54 AE 6B and an 8-byte size), the entries;
+# then an empty Cluster, without which ffprobe reads no stream.
+webm_init_segment() {
+  local dir="$1" out="$2"; shift 2
+  local entries=("${@/#/$dir/}")
+  { cat "$dir/webm_ebml_element" "$dir/webm_info_element"
+    printf '\x16\x54\xae\x6b\x01'
+    printf '%014x' "$(cat "${entries[@]}" | wc -c)" | xxd -r -p
+    cat "${entries[@]}"
+    printf '\x1f\x43\xb6\x75\x83\xe7\x81\x00'; } > "$out"
+}
+gen_no_streams_webm() { webm_piece no_streams.webm; }
+gen_webm_ebml_element() { webm_piece webm_ebml_element; }
+gen_webm_info_element() { webm_piece webm_info_element; }
+gen_webm_vp8_track_entry() { webm_piece webm_vp8_track_entry; }
+gen_webm_vorbis_track_entry() { webm_piece webm_vorbis_track_entry; }
+gen_webm_content_encodings() { webm_piece webm_content_encodings; }
 
 # An ID3v2 tag with a title, then MPEG-1 layer III frames.
 # shellcheck disable=SC2046
@@ -1375,7 +1555,12 @@ ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
      bear-640x360-v_frag-cenc-key_rotation.mp4 bear-640x360-v_frag-cenc-senc.mp4
      bear-640x360-v_frag-cenc-senc-no-saiz-saio.mp4 bear-320x240-v_frag-vp9-cenc.mp4
      vp8-I-frame-320x240 vp8-I-frame-640x240 vp8-I-frame-160x240 vp8-I-frame-320x480
-     vp8-I-frame-320x120 vp8-corrupt-I-frame)
+     vp8-I-frame-320x120 vp8-corrupt-I-frame
+     webm_info_element webm_vorbis_track_entry webm_content_encodings
+     bear-320x240-av_enc-av.webm bear-320x240-av_enc-av_clear-1s.webm
+     bear-320x240-av_enc-av_clear-all.webm bear-320x240-16x9-aspect-av_enc-av.webm
+     bear-640x360-av_enc-av.webm bear-vp9-blockgroup.webm audio-start-time-only.webm colour.webm
+     bear-320x240-altref.webm)
 
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
