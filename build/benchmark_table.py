@@ -90,8 +90,8 @@ AUDIO_PAIRS = [
       for what, rate in STRETCH_RATES
       for peer, name, target in [("SoundTouchTempo", "SoundTouch tempo", 1.0),
                                  ("RubberBandRealTime", "Rubber Band real-time (R2)", None)]],
-    *[(f"{kernel} {n} floats", f"BM_{kernel}/{n}/1", f"BM_Peer_{peer}/{n}", name, target)
-      for kernel in ["FMAC", "FMUL", "EWMAAndMaxPower"]
+    *[(f"{kernel} {n} floats", f"BM_{kernel}{ours}/{n}/1", f"BM_Peer_{peer}/{n}", name, target)
+      for kernel, ours in [("FMAC", ""), ("FMUL", "ToOtherArray"), ("EWMAAndMaxPower", "")]
       for n in [64, 512, 2048, 8192]
       for peer, name, target in [(f"Plain{kernel}", "plain loop", 1.0),
                                  ("Memcpy", "memcpy bound", 0.5 if n >= 2048 else None)]],

@@ -90,11 +90,22 @@ void FMAC_SSE(const float src[], float scale, int len, float dest[]) {
   const int rem = len % 4;
   const int last_index = len - rem;
   const __m128 m_scale = _mm_set_ps1(scale);
-  for (int i = 0; i < last_index; i += 4) {
+  auto group = [&](int i) {
     _mm_store_ps(dest + i,
                  _mm_add_ps(_mm_load_ps(dest + i), _mm_mul_ps(_mm_load_ps(src + i), m_scale)));
+  };
+  // Four groups a step spend less of the loop on its own bookkeeping; they
+  // still run in index order, so overlapping arrays see the same reads.
+  int i = 0;
+  for (; i + 16 <= last_index; i += 16) {
+    group(i);
+    group(i + 4);
+    group(i + 8);
+    group(i + 12);
   }
-  for (int i = last_index; i < len; ++i)
+  for (; i < last_index; i += 4)
+    group(i);
+  for (i = last_index; i < len; ++i)
     dest[i] += src[i] * scale;
 }
 
@@ -106,9 +117,18 @@ void FMUL_SSE(const float src[], float scale, int len, float dest[]) {
   const int rem = len % 4;
   const int last_index = len - rem;
   const __m128 m_scale = _mm_set_ps1(scale);
-  for (int i = 0; i < last_index; i += 4)
-    _mm_store_ps(dest + i, _mm_mul_ps(_mm_load_ps(src + i), m_scale));
-  for (int i = last_index; i < len; ++i)
+  auto group = [&](int i) { _mm_store_ps(dest + i, _mm_mul_ps(_mm_load_ps(src + i), m_scale)); };
+  // Unrolled as FMAC_SSE is.
+  int i = 0;
+  for (; i + 16 <= last_index; i += 16) {
+    group(i);
+    group(i + 4);
+    group(i + 8);
+    group(i + 12);
+  }
+  for (; i < last_index; i += 4)
+    group(i);
+  for (i = last_index; i < len; ++i)
     dest[i] = src[i] * scale;
 }
 

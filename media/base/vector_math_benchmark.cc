@@ -30,7 +30,7 @@ void BM_FMAC(benchmark::State& state) {
 }
 BENCHMARK(BM_FMAC)->ArgsProduct({{64, 512, 2048, 8192}, {0, 1}});
 
-void BM_FMUL(benchmark::State& state) {
+void BM_FMULToOtherArray(benchmark::State& state) {
   const int len = static_cast<int>(state.range(0));
   const bool use_c = state.range(1) == 0;
   std::vector<float> src = bench::KernelInput(len);
@@ -45,7 +45,7 @@ void BM_FMUL(benchmark::State& state) {
   state.SetLabel(use_c ? "plain" : "vector");
   state.SetItemsProcessed(state.iterations() * len);
 }
-BENCHMARK(BM_FMUL)->ArgsProduct({{64, 512, 2048, 8192}, {0, 1}});
+BENCHMARK(BM_FMULToOtherArray)->ArgsProduct({{64, 512, 2048, 8192}, {0, 1}});
 
 void BM_EWMAAndMaxPower(benchmark::State& state) {
   const int len = static_cast<int>(state.range(0));
