@@ -1,7 +1,9 @@
 #include "media/audio/audio_output_proxy.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
@@ -36,6 +38,7 @@ class MockAudioOutputStream : public AudioOutputStream {
 
   void Start(AudioSourceCallback* callback) override {
     start_called_ = true;
+    callback_ = callback;
     fake_output_stream_->Start(callback);
   }
   void Stop() override {
@@ -50,10 +53,13 @@ class MockAudioOutputStream : public AudioOutputStream {
 
   bool start_called() const { return start_called_; }
   bool stop_called() const { return stop_called_; }
+  // What the dispatcher gave the physical stream to pull from.
+  AudioSourceCallback* callback() const { return callback_; }
 
  private:
   bool start_called_ = false;
   bool stop_called_ = false;
+  AudioSourceCallback* callback_ = nullptr;
   AudioOutputStream* fake_output_stream_;
 };
 
@@ -530,6 +536,81 @@ TEST_F(AudioOutputResamplerTest, FallbackRecovery) {
   proxy = resampler_->CreateStreamProxy();
   EXPECT_TRUE(proxy->Open());
   CloseAndWaitForCloseTimer(proxy, &real_stream);
+}
+
+// Renders a scripted frame count of 0.5 per pull, filling the whole bus
+// first so that what the converter zeroes shows.
+class ScriptedSource : public AudioOutputStream::AudioSourceCallback {
+ public:
+  explicit ScriptedSource(std::vector<int> frames) : frames_(std::move(frames)) {}
+
+  int OnMoreData(base::TimeDelta delay, base::TimeTicks delay_timestamp, int prior_frames_skipped,
+                 AudioBus* dest) override {
+    delays.push_back(delay);
+    timestamps.push_back(delay_timestamp);
+    EXPECT_EQ(0, prior_frames_skipped);
+    for (int ch = 0; ch < dest->channels(); ++ch)
+      std::fill(dest->channel(ch), dest->channel(ch) + dest->frames(), 0.5f);
+    EXPECT_LT(pulls_, frames_.size());
+    return pulls_ < frames_.size() ? frames_[pulls_++] : 0;
+  }
+  void OnError(AudioOutputStream* /*stream*/) override {}
+
+  std::vector<base::TimeDelta> delays;
+  std::vector<base::TimeTicks> timestamps;
+
+ private:
+  const std::vector<int> frames_;
+  size_t pulls_ = 0;
+};
+
+TEST_F(AudioOutputResamplerTest, ConverterReportsItsBufferingAndSilencesWhatTheSourceLeftOut) {
+  // Same rate, twice the buffer: the converter pulls the client twice per
+  // device buffer, the second time with one client buffer held ahead.
+  const AudioParameters input(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO, 44100,
+                              16, 441);
+  const AudioParameters output(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO,
+                               44100, 16, 882);
+  AudioOutputResampler resampler(&manager(), input, output, std::string(),
+                                 base::TimeDelta::FromMilliseconds(kCloseDelayMs));
+  MockAudioOutputStream stream(&manager(), output);
+  ExpectStream(&stream, 1);
+  AudioOutputProxy* proxy = resampler.CreateStreamProxy();
+  ASSERT_TRUE(proxy->Open());
+  // Whole, partial, then none (with the bus written all the same), whole.
+  ScriptedSource source({441, 100, 0, 441});
+  proxy->Start(&source);
+  ASSERT_TRUE(stream.callback());
+
+  const base::TimeTicks timestamp = base::TimeTicks() + base::TimeDelta::FromSeconds(7);
+  std::unique_ptr<AudioBus> dest = AudioBus::Create(output);
+  struct Range {
+    int begin;
+    int end;
+    float value;
+  };
+  // Per device buffer: a partial pull ends in silence; a pull of nothing is
+  // silence even though the source wrote into the bus.
+  const std::vector<std::vector<Range>> kBuffers = {{{0, 541, 0.5f}, {541, 882, 0.0f}},
+                                                    {{0, 441, 0.0f}, {441, 882, 0.5f}}};
+  for (const auto& expected : kBuffers) {
+    EXPECT_EQ(882, stream.callback()->OnMoreData(base::TimeDelta::FromMilliseconds(20), timestamp,
+                                                 0, dest.get()));
+    for (const auto& range : expected) {
+      for (int ch = 0; ch < dest->channels(); ++ch) {
+        for (int i = range.begin; i < range.end; ++i)
+          ASSERT_EQ(range.value, dest->channel(ch)[i]) << "frame " << i;
+      }
+    }
+  }
+  // 441 frames held ahead at 44100 Hz add 10 ms to the device's 20 ms.
+  const base::TimeDelta ms20 = base::TimeDelta::FromMilliseconds(20);
+  const base::TimeDelta ms30 = base::TimeDelta::FromMilliseconds(30);
+  EXPECT_EQ((std::vector<base::TimeDelta>{ms20, ms30, ms20, ms30}), source.delays);
+  EXPECT_EQ(std::vector<base::TimeTicks>(4, timestamp), source.timestamps);
+
+  proxy->Stop();
+  CloseAndWaitForCloseTimer(proxy, &stream);
 }
 
 }  // namespace media
