@@ -238,7 +238,7 @@ void AudioInputDevice::StartUpOnIOThread() {
     return;
   }
   state_ = CREATING_STREAM;
-  ipc_->CreateStream(this, session_id_, audio_parameters_, agc_is_enabled_,
+  ipc_->CreateStream(this, session_id_, audio_parameters_, agc_enabled_,
                      kRequestedSharedMemoryCount);
 }
 
@@ -247,7 +247,7 @@ void AudioInputDevice::ShutDownOnIOThread() {
   if (state_ >= CREATING_STREAM) {
     ipc_->CloseStream();
     state_ = IDLE;
-    agc_is_enabled_ = false;
+    agc_enabled_ = false;
   }
 
   base::AutoLock auto_lock(audio_thread_lock_);
@@ -270,7 +270,7 @@ void AudioInputDevice::SetAutomaticGainControlOnIOThread(bool enabled) {
     LOG(WARNING) << "The AGC state can not be modified after starting.";
     return;
   }
-  agc_is_enabled_ = enabled;
+  agc_enabled_ = enabled;
 }
 
 void AudioInputDevice::WillDestroyCurrentMessageLoop() {

@@ -68,7 +68,7 @@ class AudioInputDevice : public AudioCapturerSource,
   std::unique_ptr<AudioInputIPC> ipc_;
   State state_ = IDLE;
   int session_id_ = 0;
-  bool agc_is_enabled_ = false;
+  bool agc_enabled_ = false;
 
   // Guards the three fields below.
   base::Lock audio_thread_lock_;

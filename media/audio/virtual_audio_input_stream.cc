@@ -14,7 +14,7 @@ VirtualAudioInputStream::VirtualAudioInputStream(
     const scoped_refptr<base::SingleThreadTaskRunner>& worker_task_runner,
     const AfterCloseCallback& after_close_cb)
     : worker_task_runner_(worker_task_runner),
-      after_close_cb_(after_close_cb),
+      after_close_callback_(after_close_cb),
       params_(params),
       mixer_(params_, params_, false),
       worker_(worker_task_runner, params_),
@@ -53,9 +53,9 @@ void VirtualAudioInputStream::Stop() {
 void VirtualAudioInputStream::Close() {
   CHECK(thread_checker_.CalledOnValidThread());
   Stop();
-  if (!after_close_cb_.is_null()) {
-    AfterCloseCallback cb = after_close_cb_;
-    after_close_cb_.Reset();
+  if (!after_close_callback_.is_null()) {
+    AfterCloseCallback cb = after_close_callback_;
+    after_close_callback_.Reset();
     cb.Run(this);  // May delete this.
   }
 }

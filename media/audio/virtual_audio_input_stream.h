@@ -59,7 +59,7 @@ class VirtualAudioInputStream : public AudioInputStream {
   void PumpAudio();
 
   const scoped_refptr<base::SingleThreadTaskRunner> worker_task_runner_;
-  AfterCloseCallback after_close_cb_;
+  AfterCloseCallback after_close_callback_;
   AudioInputCallback* callback_ = nullptr;
   const AudioParameters params_;
 

@@ -12,7 +12,7 @@ namespace media {
 VirtualAudioOutputStream::VirtualAudioOutputStream(const AudioParameters& params,
                                                    VirtualAudioInputStream* target,
                                                    const AfterCloseCallback& after_close_cb)
-    : params_(params), target_(target), after_close_cb_(after_close_cb) {
+    : params_(params), target_(target), after_close_callback_(after_close_cb) {
   CHECK(params_.IsValid());
   CHECK(target);
   // Binds to the audio thread at the first call.
@@ -47,9 +47,9 @@ void VirtualAudioOutputStream::Stop() {
 void VirtualAudioOutputStream::Close() {
   CHECK(thread_checker_.CalledOnValidThread());
   Stop();
-  if (!after_close_cb_.is_null()) {
-    AfterCloseCallback cb = after_close_cb_;
-    after_close_cb_.Reset();
+  if (!after_close_callback_.is_null()) {
+    AfterCloseCallback cb = after_close_callback_;
+    after_close_callback_.Reset();
     cb.Run(this);  // May delete this.
   }
 }

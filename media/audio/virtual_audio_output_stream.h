@@ -40,7 +40,7 @@ class VirtualAudioOutputStream : public AudioOutputStream, public AudioConverter
 
   const AudioParameters params_;
   VirtualAudioInputStream* const target_;
-  AfterCloseCallback after_close_cb_;
+  AfterCloseCallback after_close_callback_;
   AudioSourceCallback* callback_ = nullptr;
   // Written on the audio thread, read on the target's worker.
   std::atomic<double> volume_{1.0};
