@@ -1,5 +1,7 @@
 #include "media/audio/audio_manager_base.h"
 
+#include <algorithm>
+
 #include "base/command_line.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
@@ -38,6 +40,21 @@ struct AudioManagerBase::DispatcherParams {
   std::unique_ptr<AudioOutputDispatcher> dispatcher;
 
   DISALLOW_COPY_AND_ASSIGN(DispatcherParams);
+};
+
+// Matches the cached dispatcher of the same configuration as |dispatcher|.
+class AudioManagerBase::CompareByParams {
+ public:
+  explicit CompareByParams(const DispatcherParams* dispatcher) : dispatcher_(dispatcher) {}
+
+  bool operator()(const std::unique_ptr<DispatcherParams>& other) const {
+    return dispatcher_->input_params.Equals(other->input_params) &&
+           dispatcher_->output_params.Equals(other->output_params) &&
+           dispatcher_->output_device_id == other->output_device_id;
+  }
+
+ private:
+  const DispatcherParams* dispatcher_;
 };
 
 AudioManagerBase::AudioManagerBase(scoped_refptr<base::SingleThreadTaskRunner> task_runner,
@@ -147,15 +164,13 @@ AudioOutputStream* AudioManagerBase::MakeAudioOutputStreamProxy(const AudioParam
     }
   }
 
-  for (const auto& entry : output_dispatchers_) {
-    if (entry->input_params.Equals(params) && entry->output_params.Equals(output_params) &&
-        entry->output_device_id == output_device_id) {
-      return entry->dispatcher->CreateStreamProxy();
-    }
-  }
-
   std::unique_ptr<DispatcherParams> entry(
       new DispatcherParams(params, output_params, output_device_id));
+  const auto cached = std::find_if(output_dispatchers_.begin(), output_dispatchers_.end(),
+                                   CompareByParams(entry.get()));
+  if (cached != output_dispatchers_.end())
+    return (*cached)->dispatcher->CreateStreamProxy();
+
   const base::TimeDelta close_delay = base::TimeDelta::FromSeconds(kCloseDelaySeconds);
   // The resampler serves low-latency devices only; a linear request keeps
   // its own parameters on a plain dispatcher.

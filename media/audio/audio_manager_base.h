@@ -92,6 +92,7 @@ class AudioManagerBase : public AudioManager {
 
  private:
   struct DispatcherParams;
+  class CompareByParams;
 
   int max_num_output_streams_;
   int max_num_input_streams_;
