@@ -33,7 +33,31 @@ void AddToAllModes(CFRunLoopRef loop, Item item, AddFn add) {
     add(loop, item, modes[i]);
 }
 
+MessagePumpCFRunLoopBase::CreatePoolFunction g_create_pool = nullptr;
+MessagePumpCFRunLoopBase::DrainPoolFunction g_drain_pool = nullptr;
+
+MessagePumpMac::ApplicationPumpFactory g_application_pump_factory = nullptr;
+
 }  // namespace
+
+// static
+void MessagePumpCFRunLoopBase::SetAutoreleasePoolFunctions(CreatePoolFunction create,
+                                                           DrainPoolFunction drain) {
+  g_create_pool = create;
+  g_drain_pool = drain;
+}
+
+void* MessagePumpCFRunLoopBase::CreateAutoreleasePool() {
+  return g_create_pool ? g_create_pool() : nullptr;
+}
+
+MessagePumpCFRunLoopBase::ScopedPool::ScopedPool(MessagePumpCFRunLoopBase* pump)
+    : pool_(pump->CreateAutoreleasePool()) {}
+
+MessagePumpCFRunLoopBase::ScopedPool::~ScopedPool() {
+  if (pool_)
+    g_drain_pool(pool_);
+}
 
 MessagePumpCFRunLoopBase::MessagePumpCFRunLoopBase()
     : current_delegate_(nullptr),
@@ -175,10 +199,14 @@ bool MessagePumpCFRunLoopBase::RunWork() {
     return false;
   }
 
-  bool did_work = current_delegate_->DoWork();
+  bool did_work;
   TimeTicks next_time;
-  // Whether a delayed task ran shows only in next_time.
-  current_delegate_->DoDelayedWork(&next_time);
+  {
+    ScopedPool pool(this);
+    did_work = current_delegate_->DoWork();
+    // Whether a delayed task ran shows only in next_time.
+    current_delegate_->DoDelayedWork(&next_time);
+  }
 
   bool resignal_work_source = did_work;
   if (!did_work && !next_time.is_null()) {
@@ -205,7 +233,11 @@ bool MessagePumpCFRunLoopBase::RunIdleWork() {
     idle_work_waiting_ = true;
     return false;
   }
-  bool did_work = current_delegate_->DoIdleWork();
+  bool did_work;
+  {
+    ScopedPool pool(this);
+    did_work = current_delegate_->DoIdleWork();
+  }
   // More idle work may be waiting: do not let the loop sleep.
   if (did_work)
     CFRunLoopSourceSignal(idle_signal_);
@@ -289,6 +321,7 @@ MessagePumpCFRunLoop::~MessagePumpCFRunLoop() {}
 void MessagePumpCFRunLoop::DoRun(Delegate*) {
   int result;
   do {
+    ScopedPool pool(this);
     result = CFRunLoopRunInMode(kCFRunLoopDefaultMode, kCFTimeIntervalMax, false);
   } while (result != kCFRunLoopRunStopped && result != kCFRunLoopRunFinished);
 }
@@ -338,9 +371,17 @@ void MessagePumpNSRunLoop::Quit() {
 
 // static
 std::unique_ptr<MessagePump> MessagePumpMac::Create() {
-  // There is no application event loop on this platform: UI loops run on
-  // the run loop on every thread.
+  if (g_application_pump_factory) {
+    std::unique_ptr<MessagePump> pump = g_application_pump_factory();
+    if (pump)
+      return pump;
+  }
   return std::unique_ptr<MessagePump>(new MessagePumpNSRunLoop());
+}
+
+// static
+void MessagePumpMac::SetApplicationPumpFactory(ApplicationPumpFactory factory) {
+  g_application_pump_factory = factory;
 }
 
 }  // namespace base

@@ -13,6 +13,24 @@
 // and delayed work run from one source, idle work from another, and work
 // held back while a nested native loop ran from a third; observers keep
 // track of native nesting.
+//
+// The pumps that run AppKit's application event loop (UI loops on the main
+// thread) live with the Objective-C++ code (message_pump_mac_ns.h), which
+// registers them here; everything in this file stays free of AppKit.
+
+#if defined(__OBJC__)
+#import <Foundation/Foundation.h>
+
+// Adopted by an application class whose sendEvent: records that it runs.
+@protocol VxAppProtocol
+- (BOOL)isHandlingSendEvent;
+@end
+
+// An application whose sendEvent: state can be set from outside.
+@protocol VxAppControlProtocol <VxAppProtocol>
+- (void)setHandlingSendEvent:(BOOL)handlingSendEvent;
+@end
+#endif  // __OBJC__
 
 namespace base {
 
@@ -33,6 +51,12 @@ class MessagePumpCFRunLoopBase : public MessagePump {
 
   CFRunLoopTimerRef delay_timer_for_testing() const { return delay_timer_; }
 
+  // How pumps make and drain the autorelease pool around each piece of
+  // work; set by the Objective-C++ code. Without them there is no pool.
+  typedef void* (*CreatePoolFunction)();
+  typedef void (*DrainPoolFunction)(void* pool);
+  static void SetAutoreleasePoolFunctions(CreatePoolFunction create, DrainPoolFunction drain);
+
  protected:
   // How many native run loops are entered on this thread now.
   int nesting_level() const { return native_depth_; }
@@ -44,8 +68,23 @@ class MessagePumpCFRunLoopBase : public MessagePump {
   // Runs the native loop until Quit.
   virtual void DoRun(Delegate* delegate) = 0;
 
+  // A new autorelease pool for one piece of work, or null for none.
+  virtual void* CreateAutoreleasePool();
+
   // Called after the observers note a native loop's entry or exit.
   virtual void EnterExitRunLoop(CFRunLoopActivity activity);
+
+  // Drains what CreateAutoreleasePool gave at the end of a scope.
+  class ScopedPool {
+   public:
+    explicit ScopedPool(MessagePumpCFRunLoopBase* pump);
+    ~ScopedPool();
+
+   private:
+    void* pool_;
+
+    DISALLOW_COPY_AND_ASSIGN(ScopedPool);
+  };
 
  private:
   // Installing a delegate re-signals work that arrived without one.
@@ -134,8 +173,22 @@ class MessagePumpNSRunLoop : public MessagePumpCFRunLoopBase {
 
 class MessagePumpMac {
  public:
-  // The pump for UI loops.
+  // The pump for UI loops: the application pump the Objective-C++ code
+  // chooses (on the main thread), else a MessagePumpNSRunLoop.
   static std::unique_ptr<MessagePump> Create();
+
+  // Installed by the Objective-C++ code; answers null where it has no pump
+  // for the calling thread.
+  typedef std::unique_ptr<MessagePump> (*ApplicationPumpFactory)();
+  static void SetApplicationPumpFactory(ApplicationPumpFactory factory);
+
+  // Main thread only, once the application object exists: whether it is
+  // of the project's application class (VxAppProtocol), and the pump was
+  // not made before it was.
+  static bool UsingVxApp();
+  // Whether the application (which must adopt VxAppProtocol) is inside
+  // sendEvent:.
+  static bool IsHandlingSendEvent();
 
  private:
   DISALLOW_IMPLICIT_CONSTRUCTORS(MessagePumpMac);

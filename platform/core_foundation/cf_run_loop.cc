@@ -434,6 +434,39 @@ int32_t CFRunLoopRunInMode(CFStringRef mode,
   return result;
 }
 
+int CFRunLoopGetWakeUpDescriptor(CFRunLoopRef rl) {
+  return rl->wakeup_fd;
+}
+
+CFAbsoluteTime CFRunLoopRunHostedPass(CFStringRef mode) {
+  __CFRunLoop* rl = CFRunLoopGetCurrent();
+  if (rl->ModeIsEmpty(mode))
+    return HUGE_VAL;
+  CFRetain(rl);
+  // The host woke for this pass: consume the wake-up.
+  rl->sleeping.store(false);
+  uint64_t count;
+  while (read(rl->wakeup_fd, &count, sizeof(count)) < 0 && errno == EINTR) {
+  }
+
+  rl->Notify(mode, kCFRunLoopEntry);
+  rl->Notify(mode, kCFRunLoopBeforeTimers);
+  rl->Notify(mode, kCFRunLoopBeforeSources);
+  rl->DoSources(mode);
+  rl->DoTimers(mode);
+  // Waiting from here on, before anything is looked at (see Sleep): a
+  // thread that signals from now on writes the descriptor.
+  rl->sleeping.store(true);
+  if (!rl->AnySourceSignaled(mode))
+    rl->Notify(mode, kCFRunLoopBeforeWaiting);
+  rl->Notify(mode, kCFRunLoopExit);
+  // The observers may have signalled sources or moved a timer.
+  const CFAbsoluteTime next =
+      rl->AnySourceSignaled(mode) ? CFAbsoluteTimeGetCurrent() : rl->NextTimerDeadline(mode);
+  CFRelease(rl);
+  return next;
+}
+
 void CFRunLoopStop(CFRunLoopRef rl) {
   rl->stopped.store(true);
   CFRunLoopWakeUp(rl);
@@ -442,8 +475,11 @@ void CFRunLoopStop(CFRunLoopRef rl) {
 void CFRunLoopWakeUp(CFRunLoopRef rl) {
   // An awake loop looks at its sources and its stop request before it
   // sleeps (see Sleep), so only a sleeping one needs the eventfd.
-  if (!rl->sleeping.load())
-    return;
+  if (rl->sleeping.load())
+    CFRunLoopWakeUpHost(rl);
+}
+
+void CFRunLoopWakeUpHost(CFRunLoopRef rl) {
   uint64_t one = 1;
   // A full counter already guarantees a wake-up.
   while (write(rl->wakeup_fd, &one, sizeof(one)) < 0 && errno == EINTR) {

@@ -142,4 +142,21 @@ void CFRunLoopRemoveTimer(CFRunLoopRef rl,
                           CFRunLoopTimerRef timer,
                           CFStringRef mode);
 
+// Hosting by another event loop. On the framework, AppKit's event wait is
+// a run of this loop; here AppKit's run loop waits on its own descriptors
+// and must run this one from inside its wait. The host watches the
+// descriptor, which becomes readable when the loop is woken, and calls
+// CFRunLoopRunHostedPass when it is readable or at the time the last pass
+// answered. Between passes the loop counts as waiting.
+int CFRunLoopGetWakeUpDescriptor(CFRunLoopRef rl);
+// One pass of the calling thread's loop in `mode`, as a run that is handed
+// the host's wait: entry, signalled sources, due timers, the before-waiting
+// activity when no source is left signalled, exit. Returns the time by
+// which the host must run the next pass: now while a source is signalled,
+// else the earliest timer deadline (HUGE_VAL when there is none).
+CFAbsoluteTime CFRunLoopRunHostedPass(CFStringRef mode);
+// Makes the descriptor readable now, even during a pass, so that the
+// host's current or next wait ends at once (any thread).
+void CFRunLoopWakeUpHost(CFRunLoopRef rl);
+
 #endif  // PLATFORM_CORE_FOUNDATION_CF_RUN_LOOP_H_

@@ -1,5 +1,8 @@
 #include "platform/core_foundation/cf_run_loop.h"
 
+#include <math.h>
+#include <poll.h>
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -444,3 +447,56 @@ TEST(CFRunLoopTest, ConstantStringsAreInterned) {
 }
 
 }  // namespace
+
+TEST(CFRunLoopTest, HostedPassRunsOnePassAndAnswersWhenToRunAgain) {
+  Recorder recorder;
+  SourceInfo info{&recorder, "s"};
+  CFRunLoopSourceRef source = MakeSource(0, &info);
+  CFRunLoopObserverContext observer_context = {};
+  observer_context.info = &recorder;
+  CFRunLoopObserverRef observer = CFRunLoopObserverCreate(
+      nullptr, kCFRunLoopEntry | kCFRunLoopBeforeWaiting | kCFRunLoopExit, true, 0,
+      RecordActivity, &observer_context);
+  CFRunLoopRef loop = CFRunLoopGetCurrent();
+  CFRunLoopAddObserver(loop, observer, kCFRunLoopCommonModes);
+  const int fd = CFRunLoopGetWakeUpDescriptor(loop);
+  auto readable = [fd] {
+    struct pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+  };
+
+  // A source that signals itself again leaves nothing to wait for.
+  recorder.resignal = source;
+  recorder.resignal_times = 1;
+  CFRunLoopSourceSignal(source);
+  const CFAbsoluteTime before = CFAbsoluteTimeGetCurrent();
+  const CFAbsoluteTime next = CFRunLoopRunHostedPass(kCFRunLoopDefaultMode);
+  EXPECT_LE(next, CFAbsoluteTimeGetCurrent());
+  EXPECT_GE(next, before);
+  EXPECT_EQ((std::vector<std::string>{"activity1", "s", "activity128"}), recorder.events);
+
+  // Idle: the host may wait, as long as no timer is due.
+  recorder.events.clear();
+  EXPECT_EQ(HUGE_VAL, CFRunLoopRunHostedPass(kCFRunLoopDefaultMode));
+  EXPECT_EQ((std::vector<std::string>{"activity1", "s", "activity32", "activity128"}),
+            recorder.events);
+
+  // Between passes the loop waits: a wake-up makes the descriptor readable,
+  // and the next pass consumes it.
+  EXPECT_FALSE(readable());
+  std::thread([&] { CFRunLoopWakeUp(loop); }).join();
+  EXPECT_TRUE(readable());
+  CFRunLoopTimerContext timer_context = {};
+  CFRunLoopTimerRef timer = CFRunLoopTimerCreate(nullptr, before + 1000, 0, 0, 0,
+                                                 [](CFRunLoopTimerRef, void*) {}, &timer_context);
+  CFRunLoopTimerSetTolerance(timer, 1);
+  CFRunLoopAddTimer(loop, timer, kCFRunLoopCommonModes);
+  EXPECT_EQ(before + 1001, CFRunLoopRunHostedPass(kCFRunLoopDefaultMode));
+  EXPECT_FALSE(readable());
+
+  CFRunLoopRemoveTimer(loop, timer, kCFRunLoopCommonModes);
+  CFRelease(timer);
+  CFRunLoopRemoveObserver(loop, observer, kCFRunLoopCommonModes);
+  CFRelease(observer);
+  RemoveSource(source);
+}
