@@ -54,8 +54,8 @@ if(ORBELLE_COCOA)
   target_link_libraries(cocoa PUBLIC base url skia ${cocoa_libs})
   target_sources(media_unittests PRIVATE ${cocoa_tests})
   # Whole: an object file that only adds categories to system classes has
-  # no symbol anything refers to, and would be left out; so would the one that registers the message pumps
-  # with the base code at start-up.
+  # no symbol anything refers to, and would be left out; so would the one
+  # that registers the message pumps with the base code at start-up.
   target_link_libraries(media_unittests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,cocoa>")
   message(STATUS "Cocoa library: GNUstep")
 endif()
