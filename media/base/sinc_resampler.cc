@@ -19,6 +19,34 @@ namespace media {
 
 namespace {
 
+#if defined(__SSE__)
+// Inlined into Resample, which calls it for every output sample.
+inline float ConvolveSSE(const float* input_ptr, const float* k1, const float* k2,
+                         double kernel_interpolation_factor) {
+  __m128 m_input;
+  __m128 m_sums1 = _mm_setzero_ps();
+  __m128 m_sums2 = _mm_setzero_ps();
+
+  // An unaligned load of aligned data costs what an aligned one does, and
+  // one loop spares a branch on the input's alignment per sample.
+  for (int i = 0; i < SincResampler::kKernelSize; i += 4) {
+    m_input = _mm_loadu_ps(input_ptr + i);
+    m_sums1 = _mm_add_ps(m_sums1, _mm_mul_ps(m_input, _mm_load_ps(k1 + i)));
+    m_sums2 = _mm_add_ps(m_sums2, _mm_mul_ps(m_input, _mm_load_ps(k2 + i)));
+  }
+
+  m_sums1 = _mm_mul_ps(m_sums1, _mm_set_ps1(static_cast<float>(1.0 - kernel_interpolation_factor)));
+  m_sums2 = _mm_mul_ps(m_sums2, _mm_set_ps1(static_cast<float>(kernel_interpolation_factor)));
+  m_sums1 = _mm_add_ps(m_sums1, m_sums2);
+
+  // (lane0 + lane2) + (lane1 + lane3).
+  float result;
+  m_sums2 = _mm_add_ps(_mm_movehl_ps(m_sums1, m_sums1), m_sums1);
+  _mm_store_ss(&result, _mm_add_ss(m_sums2, _mm_shuffle_ps(m_sums2, m_sums2, 1)));
+  return result;
+}
+#endif
+
 const double kPi = 3.141592653589793;
 const double kTwoPi = 6.283185307179586;
 const double kFourPi = 12.566370614359172;
@@ -140,10 +168,13 @@ void SincResampler::Resample(int frames, float* destination) {
 
   const double current_io_ratio = io_sample_rate_ratio_;
   const float* const kernel_ptr = kernel_storage_.get();
+  // The read position lives in a register while a block is consumed and is
+  // stored back before anything else can see it.
+  double virtual_source_idx = virtual_source_idx_;
   while (remaining_frames) {
-    while (virtual_source_idx_ < block_size_) {
-      const int source_idx = static_cast<int>(virtual_source_idx_);
-      const double subsample_remainder = virtual_source_idx_ - source_idx;
+    while (virtual_source_idx < block_size_) {
+      const int source_idx = static_cast<int>(virtual_source_idx);
+      const double subsample_remainder = virtual_source_idx - source_idx;
 
       const double virtual_offset_idx = subsample_remainder * kKernelOffsetCount;
       const int offset_idx = static_cast<int>(virtual_offset_idx);
@@ -156,18 +187,21 @@ void SincResampler::Resample(int frames, float* destination) {
       const float* const input_ptr = r1_ + source_idx;
       const double kernel_interpolation_factor = virtual_offset_idx - offset_idx;
 #if defined(__SSE__)
-      *destination++ = Convolve_SSE(input_ptr, k1, k2, kernel_interpolation_factor);
+      *destination++ = ConvolveSSE(input_ptr, k1, k2, kernel_interpolation_factor);
 #else
       *destination++ = Convolve_C(input_ptr, k1, k2, kernel_interpolation_factor);
 #endif
 
-      virtual_source_idx_ += current_io_ratio;
-      if (!--remaining_frames)
+      virtual_source_idx += current_io_ratio;
+      if (!--remaining_frames) {
+        virtual_source_idx_ = virtual_source_idx;
         return;
+      }
     }
 
-    CHECK_GE(virtual_source_idx_, block_size_);
-    virtual_source_idx_ -= block_size_;
+    CHECK_GE(virtual_source_idx, block_size_);
+    virtual_source_idx -= block_size_;
+    virtual_source_idx_ = virtual_source_idx;
 
     // The block's tail becomes the history in front of the next block.
     memcpy(r1_, r3_, sizeof(*input_buffer_.get()) * kKernelSize);
@@ -217,33 +251,7 @@ float SincResampler::Convolve_C(const float* input_ptr, const float* k1, const f
 // static
 float SincResampler::Convolve_SSE(const float* input_ptr, const float* k1, const float* k2,
                                   double kernel_interpolation_factor) {
-  __m128 m_input;
-  __m128 m_sums1 = _mm_setzero_ps();
-  __m128 m_sums2 = _mm_setzero_ps();
-
-  if (reinterpret_cast<uintptr_t>(input_ptr) & 0x0F) {
-    for (int i = 0; i < kKernelSize; i += 4) {
-      m_input = _mm_loadu_ps(input_ptr + i);
-      m_sums1 = _mm_add_ps(m_sums1, _mm_mul_ps(m_input, _mm_load_ps(k1 + i)));
-      m_sums2 = _mm_add_ps(m_sums2, _mm_mul_ps(m_input, _mm_load_ps(k2 + i)));
-    }
-  } else {
-    for (int i = 0; i < kKernelSize; i += 4) {
-      m_input = _mm_load_ps(input_ptr + i);
-      m_sums1 = _mm_add_ps(m_sums1, _mm_mul_ps(m_input, _mm_load_ps(k1 + i)));
-      m_sums2 = _mm_add_ps(m_sums2, _mm_mul_ps(m_input, _mm_load_ps(k2 + i)));
-    }
-  }
-
-  m_sums1 = _mm_mul_ps(m_sums1, _mm_set_ps1(static_cast<float>(1.0 - kernel_interpolation_factor)));
-  m_sums2 = _mm_mul_ps(m_sums2, _mm_set_ps1(static_cast<float>(kernel_interpolation_factor)));
-  m_sums1 = _mm_add_ps(m_sums1, m_sums2);
-
-  // (lane0 + lane2) + (lane1 + lane3).
-  float result;
-  m_sums2 = _mm_add_ps(_mm_movehl_ps(m_sums1, m_sums1), m_sums1);
-  _mm_store_ss(&result, _mm_add_ss(m_sums2, _mm_shuffle_ps(m_sums2, m_sums2, 1)));
-  return result;
+  return ConvolveSSE(input_ptr, k1, k2, kernel_interpolation_factor);
 }
 #endif
 
