@@ -1,9 +1,8 @@
 #import "ui/base/cocoa/nsgraphics_context_additions.h"
 
-#include <stdlib.h>
-
 #include "gtest/gtest.h"
 #include "ui/base/cocoa/scoped_cg_context_smooth_fonts.h"
+#import "ui/base/cocoa/test/cocoa_ui_test.h"
 
 // A view that draws into a layer of its own.
 @interface VxLayerTestView : NSView {
@@ -23,32 +22,25 @@
 
 namespace {
 
-class GraphicsContextAdditionsTest : public testing::Test {
+class GraphicsContextAdditionsTest : public ui::CocoaUITest {
  protected:
   void SetUp() override {
-    // Drawing needs the window server; CI gives one through a virtual X
-    // server.
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "no display";
-    pool_ = [[NSAutoreleasePool alloc] init];
-    [NSApplication sharedApplication];
-    window_ = [[NSWindow alloc] initWithContentRect:NSMakeRect(0, 0, 200, 200)
-                                          styleMask:NSBorderlessWindowMask
-                                            backing:NSBackingStoreBuffered
-                                              defer:NO];
-    [window_ setReleasedWhenClosed:NO];
+    CocoaUITest::SetUp();
+    if (IsSkipped())
+      return;
+    window_ = window();
+    [window_ setFrame:NSMakeRect(0, 0, 200, 200) display:NO];
     view_ = [[[NSView alloc] initWithFrame:NSMakeRect(10, 10, 100, 100)] autorelease];
     [[window_ contentView] addSubview:view_];
     [view_ lockFocus];
   }
   void TearDown() override {
-    [view_ unlockFocus];
-    [window_ release];
-    [pool_ drain];
+    if (view_)
+      [view_ unlockFocus];
+    CocoaUITest::TearDown();
   }
 
-  NSAutoreleasePool* pool_ = nil;
-  NSWindow* window_ = nil;
+  NSWindow* window_ = nil;  // Weak: the fixture's window.
   NSView* view_ = nil;
 };
 

@@ -1,10 +1,9 @@
 #import "ui/base/cocoa/nsview_additions.h"
 
-#include <stdlib.h>
-
 #include <vector>
 
 #include "gtest/gtest.h"
+#import "ui/base/cocoa/test/cocoa_ui_test.h"
 
 // A view on a backing twice as dense as its units.
 @interface VxRetinaTestView : NSView
@@ -66,25 +65,13 @@
 
 namespace {
 
-class NSViewAdditionsTest : public testing::Test {
+class NSViewAdditionsTest : public ui::CocoaUITest {
  protected:
   void SetUp() override {
-    // Views draw through the window server; CI gives one through a
-    // virtual X server.
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "no display";
-    pool_ = [[NSAutoreleasePool alloc] init];
-    [NSApplication sharedApplication];
-    window_ = [[VxMouseTestWindow alloc] initWithContentRect:NSMakeRect(0, 0, 200, 200)
-                                                   styleMask:NSBorderlessWindowMask
-                                                     backing:NSBackingStoreBuffered
-                                                       defer:NO];
-    [window_ setReleasedWhenClosed:NO];
-    content_ = [window_ contentView];
-  }
-  void TearDown() override {
-    [window_ release];
-    [pool_ drain];
+    CocoaUITest::SetUp();
+    if (IsSkipped())
+      return;
+    content_ = [window() contentView];
   }
 
   NSView* AddView(NSView* parent, NSRect frame, Class view_class = [NSView class]) {
@@ -93,8 +80,6 @@ class NSViewAdditionsTest : public testing::Test {
     return view;
   }
 
-  NSAutoreleasePool* pool_ = nil;
-  VxMouseTestWindow* window_ = nil;
   NSView* content_ = nil;
 };
 
@@ -108,7 +93,13 @@ TEST_F(NSViewAdditionsTest, LineWidthFollowsTheBackingScale) {
 }
 
 TEST_F(NSViewAdditionsTest, MouseInViewButNotInASubview) {
-  NSView* view = AddView(content_, NSMakeRect(50, 50, 100, 100));
+  VxMouseTestWindow* window =
+      [[[VxMouseTestWindow alloc] initWithContentRect:NSMakeRect(0, 0, 200, 200)
+                                            styleMask:NSBorderlessWindowMask
+                                              backing:NSBackingStoreBuffered
+                                                defer:NO] autorelease];
+  [window setReleasedWhenClosed:NO];
+  NSView* view = AddView([window contentView], NSMakeRect(50, 50, 100, 100));
   AddView(view, NSMakeRect(0, 0, 20, 20));
   const struct {
     NSPoint mouse;  // In the window.
@@ -120,7 +111,7 @@ TEST_F(NSViewAdditionsTest, MouseInViewButNotInASubview) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.mouse.x);
-    window_->mouse_ = c.mouse;
+    window->mouse_ = c.mouse;
     EXPECT_EQ(c.in_view, [view vx_isMouseInView]);
   }
 }

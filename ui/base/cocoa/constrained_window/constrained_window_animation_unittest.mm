@@ -1,9 +1,8 @@
 #import "ui/base/cocoa/constrained_window/constrained_window_animation.h"
 
-#include <stdlib.h>
-
 #include "gtest/gtest.h"
 #include "platform/core_graphics/cg_window_server.h"
+#import "ui/base/cocoa/test/cocoa_ui_test.h"
 
 @interface ConstrainedWindowAnimationTestDelegate : NSObject {
  @public
@@ -19,28 +18,18 @@
 
 namespace {
 
-class ConstrainedWindowAnimationTest : public testing::Test {
+class ConstrainedWindowAnimationTest : public ui::CocoaUITest {
  protected:
   void SetUp() override {
-    // Windows need the window server; CI gives one through a virtual X
-    // server.
-    if (!getenv("DISPLAY"))
-      GTEST_SKIP() << "no display";
-    pool_ = [[NSAutoreleasePool alloc] init];
-    [NSApplication sharedApplication];
-    window_ = [[NSWindow alloc] initWithContentRect:NSMakeRect(100, 200, 300, 150)
-                                          styleMask:NSBorderlessWindowMask
-                                            backing:NSBackingStoreBuffered
-                                              defer:NO];
-    [window_ setReleasedWhenClosed:NO];
+    CocoaUITest::SetUp();
+    if (IsSkipped())
+      return;
+    window_ = window();
+    [window_ setFrame:NSMakeRect(100, 200, 300, 150) display:NO];
     const NSRect frame = [window_ frame];
     const CGFloat screen_height = [[[NSScreen screens] objectAtIndex:0] frame].size.height;
     top_left_ = NSMakePoint(frame.origin.x, screen_height - NSMaxY(frame));
     size_ = frame.size;
-  }
-  void TearDown() override {
-    [window_ release];
-    [pool_ drain];
   }
 
   platform::WindowServerState State() const {
@@ -71,8 +60,7 @@ class ConstrainedWindowAnimationTest : public testing::Test {
     }
   }
 
-  NSAutoreleasePool* pool_ = nil;
-  NSWindow* window_ = nil;
+  NSWindow* window_ = nil;  // Weak: the fixture's window.
   NSPoint top_left_;
   NSSize size_;
 };
