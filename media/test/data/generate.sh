@@ -1390,14 +1390,14 @@ webm_piece() {
       expect "$name" codec vp8 "$(stream_field "$seg" v:0 codec_name)"
       expect "$name" width 320 "$(stream_field "$seg" v:0 width)"
       expect "$name" height 240 "$(stream_field "$seg" v:0 height)"
-      value "$name" track_number G 1
+      expect_track_entry_layout "$name" 1
       ;;
     webm_vorbis_track_entry)
       webm_init_segment "$dir" "$seg" webm_vorbis_track_entry
       expect "$name" codec vorbis "$(stream_field "$seg" a:0 codec_name)"
       expect "$name" sample_rate 44100 "$(stream_field "$seg" a:0 sample_rate)"
       expect "$name" channels 2 "$(stream_field "$seg" a:0 channels)"
-      value "$name" track_number G 2
+      expect_track_entry_layout "$name" 2
       ;;
     webm_content_encodings)
       # As the tests do: the entry's size grows by the encodings, which
@@ -1413,6 +1413,17 @@ webm_piece() {
       ;;
   esac
   rm -rf "$dir"
+}
+# The layout the tests rely on to find and change a track entry's number:
+# the entry id AE, an 8-byte size (01 and seven bytes), then the TrackNumber
+# element D7 81 and the number at byte 11.
+expect_track_entry_layout() {
+  local file="$1" number="$2"
+  expect "$file" entry_header ae01 "$(xxd -p -l 2 "$file")"
+  expect "$file" entry_size "$(( $(stat -c %s "$file") - 9 ))" \
+    "$(( 16#$(xxd -p -s 2 -l 7 "$file") ))"
+  expect "$file" track_number_element d781 "$(xxd -p -s 9 -l 2 "$file")"
+  expect "$file" track_number "$number" "$(( 16#$(xxd -p -s 11 -l 1 "$file") ))"
 }
 # The init segment the tests build of the header, the info and the entries
 # given (all in DIR): Tracks (16 54 AE 6B and an 8-byte size), the entries;

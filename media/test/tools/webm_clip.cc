@@ -36,6 +36,12 @@ bool Fail(std::string* error, const std::string& message) {
   return false;
 }
 
+// For ParseCluster, whose failure is an end position of 0.
+size_t FailAtZero(std::string* error, const std::string& message) {
+  *error = message;
+  return 0;
+}
+
 bool ParseInfo(const std::string& bytes, const EbmlHeader& info, WebMClip* clip,
                std::string* error) {
   EbmlReader reader(bytes, info.body, info.end);
@@ -119,12 +125,12 @@ size_t ParseCluster(const std::string& bytes, const EbmlHeader& cluster, WebMCli
       break;
     }
     if (e.unknown_size)
-      return Fail(error, "Cluster child of unknown size"), 0;
+      return FailAtZero(error, "Cluster child of unknown size");
     if (e.id == kWebMTimecode) {
       uint64_t value;
       if (have_time || !ReadUint(bytes, e, &value) ||
           value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-        return Fail(error, "bad Cluster Timecode"), 0;
+        return FailAtZero(error, "bad Cluster Timecode");
       }
       time = static_cast<int64_t>(value);
       have_time = true;
@@ -134,7 +140,7 @@ size_t ParseCluster(const std::string& bytes, const EbmlHeader& cluster, WebMCli
     if (e.id != kWebMSimpleBlock && e.id != kWebMBlockGroup)
       continue;
     if (!have_time)
-      return Fail(error, "block before the Cluster Timecode"), 0;
+      return FailAtZero(error, "block before the Cluster Timecode");
     WebMBlock block;
     block.cluster = index;
     if (e.id == kWebMSimpleBlock) {
@@ -146,14 +152,16 @@ size_t ParseCluster(const std::string& bytes, const EbmlHeader& cluster, WebMCli
       bool have_block = false, referenced = false;
       while (group.Next(&g)) {
         if (g.id == kWebMBlock) {
-          if (have_block || !ParseBlock(bytes, g.body, g.end, false, time, &block, error))
-            return Fail(error, "bad Block"), 0;
+          if (have_block)
+            return FailAtZero(error, "two Blocks in a BlockGroup");
+          if (!ParseBlock(bytes, g.body, g.end, false, time, &block, error))
+            return 0;
           have_block = true;
         } else if (g.id == kWebMBlockDuration) {
           uint64_t duration;
           if (!ReadUint(bytes, g, &duration) ||
               duration > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            return Fail(error, "bad BlockDuration"), 0;
+            return FailAtZero(error, "bad BlockDuration");
           }
           block.duration = static_cast<int64_t>(duration);
         } else if (g.id == kWebMReferenceBlock) {
@@ -161,15 +169,15 @@ size_t ParseCluster(const std::string& bytes, const EbmlHeader& cluster, WebMCli
         }
       }
       if (group.failed() || !have_block)
-        return Fail(error, "malformed BlockGroup"), 0;
+        return FailAtZero(error, "malformed BlockGroup");
       block.key_frame = !referenced;
     }
     clip->blocks.push_back(std::move(block));
   }
   if (reader.failed())
-    return Fail(error, "malformed Cluster"), 0;
+    return FailAtZero(error, "malformed Cluster");
   if (!have_time)
-    return Fail(error, "Cluster without Timecode"), 0;
+    return FailAtZero(error, "Cluster without Timecode");
   return end;
 }
 

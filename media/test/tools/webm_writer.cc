@@ -207,12 +207,17 @@ int Remux(const std::string& in, const std::string& out, int argc, char** argv) 
       options.live = true;
       options.date_utc_ns = number;
     } else if (arg == "--hdr-colour") {
+      bool coloured = false;
       for (WebMTrack& track : clip.tracks) {
         for (WebMChild& child : track.children) {
-          if (track.type == kWebMTrackVideo && child.id == kWebMVideo)
+          if (track.type == kWebMTrackVideo && child.id == kWebMVideo) {
             child.payload = WithColour(child.payload, HdrColour());
+            coloured = true;
+          }
         }
       }
+      if (!coloured)
+        return Error(in + " has no video track with a Video element");
     } else if (arg == "--drop-video-frames") {
       std::vector<WebMBlock> kept;
       for (WebMBlock& block : clip.blocks) {
