@@ -116,8 +116,10 @@ NSString* FlavorTitle(NSPasteboard* pasteboard) {
 
   if ([types containsObject:kWebURLsWithTitlesPboardType]) {
     id list = [self propertyListForType:kWebURLsWithTitlesPboardType];
+    // Titles pair up with URLs by index.
     if ([list isKindOfClass:[NSArray class]] && [list count] >= 2 &&
-        IsArrayOfStrings([list objectAtIndex:0]) && IsArrayOfStrings([list objectAtIndex:1])) {
+        IsArrayOfStrings([list objectAtIndex:0]) && IsArrayOfStrings([list objectAtIndex:1]) &&
+        [[list objectAtIndex:0] count] == [[list objectAtIndex:1] count]) {
       *outUrls = [list objectAtIndex:0];
       *outTitles = [list objectAtIndex:1];
       return;

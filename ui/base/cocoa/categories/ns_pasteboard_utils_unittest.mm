@@ -206,12 +206,22 @@ TEST_F(PasteboardURLUtilsTest, TextBecomesAURLOnlyWhenAskedAndValid) {
 }
 
 TEST_F(PasteboardURLUtilsTest, MalformedListsFromOtherApplicationsAreSkipped) {
-  [pasteboard_ declareTypes:Strings(kWebURLsWithTitlesPboardType, NSStringPboardType) owner:nil];
-  [pasteboard_ setPropertyList:Strings(@"not", @"lists") forType:kWebURLsWithTitlesPboardType];
-  [pasteboard_ setString:@"http://example.com/" forType:NSStringPboardType];
-  Read(NO, YES);
-  EXPECT_TRUE([Strings(@"http://example.com/") isEqualToArray:urls_]);
-  EXPECT_TRUE([Strings(@"") isEqualToArray:titles_]);
+  NSArray* kLists[] = {
+      Strings(@"not", @"lists"),
+      [NSArray arrayWithObjects:Strings(@"http://example.com/a", @"http://example.com/b"),
+                                Strings(@"one title"), nil],
+      [NSArray arrayWithObjects:[NSArray arrayWithObject:[NSNumber numberWithInt:1]],
+                                Strings(@"title"), nil],
+  };
+  for (NSArray* list : kLists) {
+    SCOPED_TRACE([[list description] UTF8String]);
+    [pasteboard_ declareTypes:Strings(kWebURLsWithTitlesPboardType, NSStringPboardType) owner:nil];
+    [pasteboard_ setPropertyList:list forType:kWebURLsWithTitlesPboardType];
+    [pasteboard_ setString:@"http://example.com/" forType:NSStringPboardType];
+    Read(NO, YES);
+    EXPECT_TRUE([Strings(@"http://example.com/") isEqualToArray:urls_]);
+    EXPECT_TRUE([Strings(@"") isEqualToArray:titles_]);
+  }
 }
 
 TEST_F(PasteboardURLUtilsTest, RichTextAsHTML) {
