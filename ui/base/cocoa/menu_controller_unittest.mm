@@ -9,7 +9,7 @@
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/base/accelerators/platform_accelerator_cocoa.h"
 #import "ui/base/cocoa/test/cocoa_ui_test.h"
-#include "ui/base/cocoa/test/default_font_list_for_testing.h"
+#include "ui/base/cocoa/test/scoped_fonts_for_testing.h"
 #import "ui/base/l10n/l10n_util_mac.h"
 #include "ui/base/models/menu_model.h"
 #include "ui/gfx/image/image.h"
@@ -247,7 +247,7 @@ TEST_F(MenuControllerTest, TellsTheModelAndTheApplicationWhenTheMenuOpensAndClos
 }
 
 TEST_F(MenuControllerTest, LongTitlesAreElidedToTheMenuFont) {
-  SetDefaultFontListForTesting();
+  ScopedFontsForTesting fonts;
   const base::string16 title = base::ASCIIToUTF16("A rather long menu title");
   EXPECT_EQ(title, [MenuController elideMenuTitle:title toWidth:10000]);
   const base::string16 elided = [MenuController elideMenuTitle:title toWidth:60];

@@ -1,0 +1,204 @@
+#import "ui/base/cocoa/hover_button.h"
+
+#include <string>
+#include <vector>
+
+#import "platform/app_kit/app_kit_additions.h"
+#import "ui/base/cocoa/controls/blue_label_button.h"
+#import "ui/base/cocoa/hover_image_button.h"
+#import "ui/base/cocoa/hover_image_menu_button.h"
+#import "ui/base/cocoa/hover_image_menu_button_cell.h"
+#import "ui/base/cocoa/test/cocoa_ui_test.h"
+#include "ui/base/cocoa/test/scoped_fonts_for_testing.h"
+
+// Logs what the button asks of its display.
+@interface DisplayLoggingHoverButton : HoverImageButton {
+ @public
+  std::vector<bool>* needsDisplay_;
+}
+@end
+
+@implementation DisplayLoggingHoverButton
+- (void)setNeedsDisplay:(BOOL)needsDisplay {
+  if (needsDisplay_)
+    needsDisplay_->push_back(needsDisplay);
+  [super setNeedsDisplay:needsDisplay];
+}
+@end
+
+// A pop-up button cell's view that logs redisplays.
+@interface DisplayLoggingView : NSView {
+ @public
+  int displayRequests_;
+}
+@end
+
+@implementation DisplayLoggingView
+- (void)setNeedsDisplay:(BOOL)needsDisplay {
+  ++displayRequests_;
+}
+@end
+
+namespace ui {
+namespace {
+
+NSImage* ImageOfSize(CGFloat size) {
+  return [[[NSImage alloc] initWithSize:NSMakeSize(size, size)] autorelease];
+}
+
+class HoverButtonTest : public CocoaUITest {
+ protected:
+  void SetUp() override {
+    CocoaUITest::SetUp();
+    if (IsSkipped())
+      return;
+    button_ = [[[DisplayLoggingHoverButton alloc] initWithFrame:NSMakeRect(0, 0, 20, 20)]
+        autorelease];
+    [[window() contentView] addSubview:button_];
+    button_->needsDisplay_ = &needsDisplay_;
+  }
+
+  DisplayLoggingHoverButton* button_ = nil;
+  std::vector<bool> needsDisplay_;
+};
+
+TEST_F(HoverButtonTest, FollowsTheMouseWhileTracking) {
+  EXPECT_EQ(1u, [[button_ trackingAreas] count]);
+  [button_ mouseEntered:nil];
+  EXPECT_EQ(kHoverStateMouseOver, [button_ hoverState]);
+  [button_ mouseExited:nil];
+  EXPECT_EQ(kHoverStateNone, [button_ hoverState]);
+
+  // Redisplays only for a change.
+  needsDisplay_.clear();
+  [button_ setHoverState:kHoverStateMouseDown];
+  [button_ setHoverState:kHoverStateMouseDown];
+  EXPECT_EQ((std::vector<bool>{true, false}), needsDisplay_);
+
+  // Stopping returns to no hover, and later events change nothing.
+  [button_ setTrackingEnabled:NO];
+  EXPECT_EQ(kHoverStateNone, [button_ hoverState]);
+  EXPECT_EQ(0u, [[button_ trackingAreas] count]);
+  [button_ mouseEntered:nil];
+  EXPECT_EQ(kHoverStateNone, [button_ hoverState]);
+  [button_ checkImageState];
+  EXPECT_EQ(kHoverStateNone, [button_ hoverState]);
+}
+
+TEST_F(HoverButtonTest, DrawsTheImageOfItsState) {
+  NSImage* defaultImage = ImageOfSize(10);
+  NSImage* hoverImage = ImageOfSize(11);
+  NSImage* pressedImage = ImageOfSize(12);
+  [button_ setDefaultImage:defaultImage];
+
+  const struct {
+    bool withHover, withPressed;
+    int state;
+    NSImage* drawn;
+  } kCases[] = {
+      {false, false, kHoverStateMouseOver, defaultImage},
+      {false, false, kHoverStateMouseDown, defaultImage},
+      {true, true, kHoverStateNone, defaultImage},
+      {true, true, kHoverStateMouseOver, hoverImage},
+      {true, true, kHoverStateMouseDown, pressedImage},
+  };
+  for (const auto& c : kCases) {
+    [button_ setHoverImage:c.withHover ? hoverImage : nil];
+    [button_ setPressedImage:c.withPressed ? pressedImage : nil];
+    [button_ setHoverState:c.state];
+    [button_ lockFocus];
+    [button_ drawRect:[button_ bounds]];
+    [button_ unlockFocus];
+    EXPECT_EQ(c.drawn, [button_ image]) << c.state;
+  }
+
+  EXPECT_FALSE([button_ shouldDelayWindowOrderingForEvent:nil]);
+  [button_ setDisableActivationOnClick:YES];
+  EXPECT_TRUE([button_ shouldDelayWindowOrderingForEvent:nil]);
+}
+
+TEST_F(HoverButtonTest, BlueLabelButtonsDrawTheirTitleInWhite) {
+  ScopedFontsForTesting fonts;
+  BlueLabelButton* button =
+      [[[BlueLabelButton alloc] initWithFrame:NSMakeRect(0, 0, 80, 30)] autorelease];
+  [[window() contentView] addSubview:button];
+  EXPECT_TRUE([[button cell] isKindOfClass:[BlueLabelButtonCell class]]);
+  EXPECT_EQ(NSSmallSquareBezelStyle, [button bezelStyle]);
+  [button setTitle:@"Sign in"];
+
+  NSAttributedString* title = [BlueLabelButtonCell generateAttributedString:@"Sign in"];
+  NSDictionary* attributes = [title attributesAtIndex:0 effectiveRange:NULL];
+  NSColor* color = [[attributes objectForKey:NSForegroundColorAttributeName]
+      colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+  EXPECT_EQ(1.0, [color redComponent] * [color greenComponent] * [color blueComponent]);
+  EXPECT_EQ(NSCenterTextAlignment,
+            [[attributes objectForKey:NSParagraphStyleAttributeName] alignment]);
+  EXPECT_TRUE([attributes objectForKey:NSFontAttributeName]);
+  NSShadow* shadow = [attributes objectForKey:NSShadowAttributeName];
+  EXPECT_TRUE(NSEqualSizes(NSMakeSize(0, -1), [shadow shadowOffset]));
+
+  NSSize size = [[button cell] cellSize];
+  EXPECT_EQ([title size].width + 30, size.width);
+  EXPECT_EQ([title size].height + 15, size.height);
+
+  // Draws in every state, and with no control view at all.
+  [button lockFocus];
+  for (int state : {kHoverStateNone, kHoverStateMouseOver, kHoverStateMouseDown}) {
+    [button setHoverState:state];
+    [button drawRect:[button bounds]];
+  }
+  [[button cell] drawBezelWithFrame:[button bounds] inView:nil];
+  NSRect titleRect = [[button cell] drawTitle:title withFrame:NSMakeRect(0, 5, 80, 20) inView:button];
+  [button unlockFocus];
+  EXPECT_TRUE(NSEqualRects(NSMakeRect(0, 4, 80, 20), titleRect));
+}
+
+TEST_F(HoverButtonTest, MenuButtonsShowTheirHoverImage) {
+  HoverImageMenuButton* button =
+      [[[HoverImageMenuButton alloc] initWithFrame:NSMakeRect(0, 0, 20, 20) pullsDown:YES]
+          autorelease];
+  HoverImageMenuButtonCell* cell = [button hoverImageMenuButtonCell];
+  ASSERT_TRUE(cell);
+  ASSERT_EQ(1u, [[button trackingAreas] count]);
+  EXPECT_EQ(static_cast<NSTrackingAreaOptions>(NSTrackingMouseEnteredAndExited |
+                                               NSTrackingActiveInKeyWindow |
+                                               NSTrackingInVisibleRect),
+            [[[button trackingAreas] objectAtIndex:0] options]);
+
+  NSImage* defaultImage = ImageOfSize(10);
+  NSImage* hoverImage = ImageOfSize(11);
+  [cell setDefaultImage:defaultImage];
+  EXPECT_EQ(defaultImage, [cell imageToDraw]);
+  [button mouseEntered:nil];
+  EXPECT_TRUE([cell isHovered]);
+  // Hovered without a hover image: the default one.
+  EXPECT_EQ(defaultImage, [cell imageToDraw]);
+  [cell setHoverImage:hoverImage];
+  EXPECT_EQ(hoverImage, [cell imageToDraw]);
+  // Pressed without an alternate image: still the hover one.
+  [cell setHighlighted:YES];
+  EXPECT_EQ(hoverImage, [cell imageToDraw]);
+  [button mouseExited:nil];
+  EXPECT_EQ(defaultImage, [cell imageToDraw]);
+}
+
+TEST_F(HoverButtonTest, MenuButtonCellsRedisplayOnlyForVisibleChanges) {
+  HoverImageMenuButtonCell* cell =
+      [[[HoverImageMenuButtonCell alloc] initTextCell:@"" pullsDown:YES] autorelease];
+  DisplayLoggingView* view = [[[DisplayLoggingView alloc] initWithFrame:NSZeroRect] autorelease];
+  [cell setControlView:view];
+  NSImage* hoverImage = ImageOfSize(11);
+
+  [cell setHoverImage:hoverImage];  // Not hovered.
+  EXPECT_EQ(0, view->displayRequests_);
+  [cell setHovered:YES];
+  [cell setHovered:YES];
+  EXPECT_EQ(1, view->displayRequests_);
+  [cell setHoverImage:hoverImage];  // Equal.
+  EXPECT_EQ(1, view->displayRequests_);
+  [cell setHoverImage:ImageOfSize(12)];
+  EXPECT_EQ(2, view->displayRequests_);
+}
+
+}  // namespace
+}  // namespace ui
