@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "base/mac/call_with_eh_frame.h"
+#include "base/mac/mac_util.h"
 #include "base/mac/foundation_util.h"
 #include "base/mac/scoped_mach_port.h"
 #include "base/mac/scoped_mach_vm.h"
 #include "base/memory/shared_memory_handle.h"
 #include "gtest/gtest.h"
+#include "platform/darwin/darwin_uname.h"
 
 namespace base {
 namespace mac {
@@ -96,6 +99,52 @@ TEST(FoundationUtilTest, BundleQueries) {
   EXPECT_FALSE(AmIBundled());
   EXPECT_FALSE(PathForFrameworkBundleResource("process_test_child").empty());
   EXPECT_TRUE(PathForFrameworkBundleResource("no_such_resource").empty());
+}
+
+// Every case sets the reported kernel, so the default stays the default.
+class MacOSXMinorVersionTest : public testing::Test {
+ protected:
+  ~MacOSXMinorVersionTest() override { platform::SetDarwinUnameForTesting(nullptr, nullptr); }
+};
+
+TEST_F(MacOSXMinorVersionTest, IsTheDarwinMajorVersionLessFour) {
+  EXPECT_EQ(12, internal::MacOSXMinorVersion());  // The platform's default.
+  const struct {
+    const char* release;
+    int minor;
+    const char* log;
+  } cases[] = {
+      {"15.6.0", 11, ""},
+      {"6.8", 2, ""},
+      {"17.0.0", 13, "Assuming Darwin 17 is Mac OS X 10.13"},
+  };
+  for (const auto& c : cases) {
+    platform::SetDarwinUnameForTesting("Darwin", c.release);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.minor, internal::MacOSXMinorVersionUncached()) << c.release;
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(c.log));
+  }
+}
+
+TEST_F(MacOSXMinorVersionTest, AnUnknownKernelEndsTheProcess) {
+  const struct {
+    const char* sysname;
+    const char* release;
+    const char* log;
+  } cases[] = {
+      {"Linux", "16.7.0", "unexpected uname sysname Linux"},
+      {"Darwin", "16", "could not parse uname release 16"},
+      {"Darwin", "x.1", "could not parse uname release x.1"},
+      {"Darwin", "5.0", "darwin_major_version >= 6"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DEATH(
+        {
+          platform::SetDarwinUnameForTesting(c.sysname, c.release);
+          internal::MacOSXMinorVersionUncached();
+        },
+        c.log);
+  }
 }
 
 }  // namespace

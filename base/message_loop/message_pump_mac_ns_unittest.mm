@@ -14,6 +14,20 @@
 #include "base/time/time.h"
 #include "gtest/gtest.h"
 
+// Counts its deallocations.
+@interface DeallocCounter : NSObject {
+ @public
+  int* deallocs_;
+}
+@end
+
+@implementation DeallocCounter
+- (void)dealloc {
+  ++*deallocs_;
+  [super dealloc];
+}
+@end
+
 namespace base {
 namespace {
 
@@ -195,6 +209,24 @@ TEST(MessagePumpNSApplicationTest, MockVxAppAfterAnotherApplicationIsFatal) {
         [MockVxApp sharedApplication];
       },
       "does not conform to required protocol");
+}
+
+void AutoreleaseACounter(int* deallocs) {
+  DeallocCounter* counter = [[DeallocCounter alloc] init];
+  counter->deallocs_ = deallocs;
+  [counter autorelease];
+}
+
+TEST(MessagePumpCFRunLoopPoolTest, EachTaskRunsInAPoolOfItsOwn) {
+  MessageLoop loop;
+  int deallocs = 0;
+  int seen_by_next_task = -1;
+  loop.task_runner()->PostTask(FROM_HERE, Bind(&AutoreleaseACounter, &deallocs));
+  loop.task_runner()->PostTask(
+      FROM_HERE, Bind([](int* deallocs, int* seen) { *seen = *deallocs; }, &deallocs,
+                      &seen_by_next_task));
+  RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, seen_by_next_task);
 }
 
 TEST(MessagePumpNSApplicationTest, WithoutADisplayUILoopsRunOnTheRunLoop) {
