@@ -5,19 +5,17 @@
 // overwrites COUNT bytes from OFFSET with the pattern (i * 37) mod 256 for
 // i = 0, 1, ..., a run no stream syntax expects there.
 
-#include <stdio.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "media/test/tools/tool_files.h"
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-  fprintf(stderr, "damage_bytes: %s\n", message.c_str());
-  exit(1);
+  media::test_tools::FailTool("damage_bytes", message);
 }
 
 size_t ParseSize(const char* text) {
@@ -33,20 +31,13 @@ size_t ParseSize(const char* text) {
 int main(int argc, char** argv) {
   if (argc != 5)
     Fail("usage: damage_bytes IN OUT OFFSET COUNT");
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in)
-    Fail(std::string("cannot read ") + argv[1]);
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                            std::istreambuf_iterator<char>());
+  std::vector<uint8_t> data = media::test_tools::ReadFileOrFail("damage_bytes", argv[1]);
   const size_t offset = ParseSize(argv[3]);
   const size_t count = ParseSize(argv[4]);
   if (offset > data.size() || count > data.size() - offset)
     Fail("the damage runs past the end of the file");
   for (size_t i = 0; i < count; ++i)
     data[offset + i] = static_cast<uint8_t>(i * 37);
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (!out)
-    Fail(std::string("cannot write ") + argv[2]);
+  media::test_tools::WriteFileOrFail("damage_bytes", argv[2], data);
   return 0;
 }

@@ -27,14 +27,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "media/test/tools/mp4_box.h"
 #include "media/test/tools/mp4_cenc.h"
+#include "media/test/tools/tool_files.h"
 
 namespace media {
 namespace test_tools {
@@ -43,8 +42,7 @@ namespace {
 using Locations = std::vector<Mp4BoxLocation>;
 
 [[noreturn]] void Fail(const std::string& message) {
-  fprintf(stderr, "mp4_rewrite: %s\n", message.c_str());
-  exit(1);
+  FailTool("mp4_rewrite", message);
 }
 
 uint64_t ParseNumber(const std::string& text) {
@@ -62,21 +60,6 @@ uint32_t ParseFourCC(const std::string& text) {
          (static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16) |
          (static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8) |
          static_cast<uint8_t>(text[3]);
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    Fail("cannot read " + path);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (!out)
-    Fail("cannot write " + path);
 }
 
 Locations List(const std::vector<uint8_t>& data) {
@@ -323,7 +306,7 @@ int Run(const std::vector<std::string>& args) {
     printf("\n");
     return 0;
   }
-  std::vector<uint8_t> data = ReadFile(args[0]);
+  std::vector<uint8_t> data = ReadFileOrFail("mp4_rewrite", args[0]);
   if (op == "list") {
     for (const Mp4BoxLocation& box : List(data)) {
       printf("%d %s %zu %zu\n", box.depth, FourCCToString(box.type).c_str(), box.offset,
@@ -360,7 +343,7 @@ int Run(const std::vector<std::string>& args) {
   } else {
     Fail("unknown operation " + op);
   }
-  WriteFile(args[1], data);
+  WriteFileOrFail("mp4_rewrite", args[1], data);
   return 0;
 }
 

@@ -13,18 +13,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "media/test/tools/ogg_page.h"
+#include "media/test/tools/tool_files.h"
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-  fprintf(stderr, "ogg_edit: %s\n", message.c_str());
-  exit(1);
+  media::test_tools::FailTool("ogg_edit", message);
 }
 
 }  // namespace
@@ -33,11 +31,7 @@ int main(int argc, char** argv) {
   if (argc < 4)
     Fail("usage: ogg_edit IN OUT shift-granules N | ogg_edit IN - list");
   const std::string op = argv[3];
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in)
-    Fail(std::string("cannot read ") + argv[1]);
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                            std::istreambuf_iterator<char>());
+  std::vector<uint8_t> data = media::test_tools::ReadFileOrFail("ogg_edit", argv[1]);
   std::vector<media::test_tools::OggPage> pages;
   std::string error;
   if (!media::test_tools::ListOggPages(data.data(), data.size(), &pages, &error))
@@ -62,9 +56,6 @@ int main(int argc, char** argv) {
                                                page.granule_position + shift);
     }
   }
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (!out)
-    Fail(std::string("cannot write ") + argv[2]);
+  media::test_tools::WriteFileOrFail("ogg_edit", argv[2], data);
   return 0;
 }
