@@ -789,15 +789,35 @@ gen_bear_vp8_webvtt_webm() {
   value bear-vp8-webvtt.webm text_packets R "$(packet_count bear-vp8-webvtt.webm s:0)"
 }
 
-# Several tracks of each kind: each extra track is the clip again, its tone
-# an octave up.
+# Five tracks of four codecs, in the order the demuxer and metadata tests
+# expect: VP8, Vorbis, SubRip text, Theora, and 16-bit PCM (mono 8 kHz, its
+# tone an octave up), in a Matroska file under its .webm name (the WebM
+# muxer takes none of the last three). Our WebM tool remuxes ffmpeg's file
+# without its per-track DURATION and encoder tags and without a MuxingApp,
+# and writes the two tags the metadata test reads: ENCODER "Lavf53.9.0" for
+# the file and "Lavc52.32.0" for the PCM track.
 # shellcheck disable=SC2046
 gen_bear_320x240_multitrack_webm() {
+  local f=bear-320x240-multitrack.webm srt tmp
+  srt=$(mktemp --suffix=.srt); tmp=$(mktemp --suffix=.mkv)
+  printf '1\n00:00:00,000 --> 00:00:01,000\nfirst cue\n\n2\n00:00:01,000 --> 00:00:02,000\nsecond cue\n' > "$srt"
   ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) \
-    -f lavfi -i "sine=f=880:r=44100:d=${BEAR_SECONDS}" -map 0:v -map 1:a -map 2:a \
-    "${STEREO[@]}" "${VP8[@]}" "${VORBIS[@]}" "${BITEXACT[@]}" bear-320x240-multitrack.webm
-  record_webm bear-320x240-multitrack.webm a v
-  value bear-320x240-multitrack.webm audio_tracks R "$(stream_count bear-320x240-multitrack.webm a)"
+    -f lavfi -i "sine=f=880:r=8000:d=${BEAR_SECONDS}" -i "$srt" \
+    -map 0:v -map 1:a -map 3:s -map 0:v -map 2:a "${STEREO[@]}" "${VP8[@]}" "${VORBIS[@]}" \
+    -c:s srt -c:v:1 libtheora -q:v:1 3 -c:a:1 pcm_s16le -ac:a:1 1 "${BITEXACT[@]}" -f matroska "$tmp"
+  webm_writer remux "$tmp" "$f" --no-muxing-app --tag=ENCODER=Lavf53.9.0 --tag=5:ENCODER=Lavc52.32.0
+  rm -f "$srt" "$tmp"
+  expect "$f" codecs vp8,vorbis,subrip,theora,pcm_s16le \
+    "$(ffprobe_quiet -show_entries stream=codec_name -of csv=p=0 "$f" | paste -sd,)"
+  expect "$f" encoder_tag Lavf53.9.0 "$(ffprobe_quiet -show_entries format_tags=ENCODER -of csv=p=0 "$f")"
+  expect "$f" pcm_encoder_tag Lavc52.32.0 \
+    "$(ffprobe_quiet -select_streams a:1 -show_entries stream_tags=ENCODER -of csv=p=0 "$f")"
+  # Every tag a reader sees, per stream and for the file.
+  value "$f" stream_tags R \
+    "$(ffprobe_quiet -show_entries stream_tags -of compact=p=0:nk=0 "$f" | paste -sd'|' | sed 's/^$/none/')"
+  record_webm "$f" a v
+  value "$f" audio_tracks R "$(stream_count "$f" a)"
+  value "$f" video_tracks R "$(stream_count "$f" v)"
 }
 # shellcheck disable=SC2046
 gen_multitrack_3video_2audio_webm() {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "crypto/encryptor.h"
 #include "crypto/symmetric_key.h"
@@ -23,7 +24,7 @@ bool IsSegmentChild(uint32_t id) {
     case kWebMCluster:
     case kWebMCues:
     case 0x1043A770:  // Chapters
-    case 0x1254C367:  // Tags
+    case kWebMTags:
     case 0x1941A469:  // Attachments
       return true;
     default:
@@ -166,6 +167,11 @@ size_t ParseCluster(const std::string& bytes, const EbmlHeader& cluster, WebMCli
           block.duration = static_cast<int64_t>(duration);
         } else if (g.id == kWebMReferenceBlock) {
           referenced = true;
+        } else {
+          // BlockAdditions, DiscardPadding and the like: not carried over,
+          // so refused rather than lost.
+          return FailAtZero(error, "BlockGroup element " + std::to_string(g.id) +
+                                       " is not supported");
         }
       }
       if (group.failed() || !have_block)
@@ -268,9 +274,10 @@ bool WriteWebM(const WebMClip& clip, const WebMWriteOptions& options, std::strin
            (track->type == kWebMTrackVideo || track->type == kWebMTrackAudio);
   };
 
-  std::string info = EbmlUint(kWebMTimecodeScale, clip.timecode_scale) +
-                     EbmlString(kWebMMuxingApp, "orbelle webm_writer") +
-                     EbmlString(kWebMWritingApp, "orbelle webm_writer");
+  std::string info = EbmlUint(kWebMTimecodeScale, clip.timecode_scale);
+  if (options.muxing_app)
+    info += EbmlString(kWebMMuxingApp, "orbelle webm_writer");
+  info += EbmlString(kWebMWritingApp, "orbelle webm_writer");
   if (options.live)
     info += EbmlSigned(kWebMDateUtc, options.date_utc_ns, 8);
   else if (clip.duration >= 0)
@@ -289,6 +296,32 @@ bool WriteWebM(const WebMClip& clip, const WebMWriteOptions& options, std::strin
     tracks += EbmlElement(kWebMTrackEntry, entry);
   }
   tracks = EbmlElement(kWebMTracks, tracks);
+
+  // Tags travel with the track header, so a reader has them before any
+  // frame; an empty list writes no Tags element.
+  std::string tags;
+  for (const WebMWriteOptions::Tag& tag : options.tags) {
+    std::string targets = EbmlUint(kWebMTargetTypeValue, 50);
+    if (tag.track != 0) {
+      const WebMTrack* track = clip.FindTrack(tag.track);
+      uint64_t uid = 0;
+      for (const WebMChild& child : track ? track->children : std::vector<WebMChild>()) {
+        if (child.id == kWebMTrackUid && child.payload.size() <= 8) {
+          for (unsigned char byte : child.payload)
+            uid = uid << 8 | byte;
+        }
+      }
+      if (uid == 0)
+        return Fail(error, "a tag for a track without a TrackUID");
+      targets += EbmlUint(kWebMTagTrackUid, uid);
+    }
+    tags += EbmlElement(kWebMTag, EbmlElement(kWebMTargets, targets) +
+                                      EbmlElement(kWebMSimpleTag,
+                                                  EbmlString(kWebMTagName, tag.name) +
+                                                      EbmlString(kWebMTagString, tag.value)));
+  }
+  if (!tags.empty())
+    tracks += EbmlElement(kWebMTags, tags);
 
   // Per block: the time of its track's next block, and whether it is its
   // track's last in its cluster.
@@ -351,7 +384,9 @@ bool WriteWebM(const WebMClip& clip, const WebMWriteOptions& options, std::strin
         data = std::string(1, '\x01') + iv + ciphertext;
       }
     }
-    const bool grouped = options.block_groups == WebMWriteOptions::BlockGroups::kAll ||
+    // A frame read with a duration keeps it.
+    const bool grouped = block.duration >= 0 ||
+                         options.block_groups == WebMWriteOptions::BlockGroups::kAll ||
                          (options.block_groups == WebMWriteOptions::BlockGroups::kLastInCluster &&
                           last_in_cluster[i]);
     const std::string header = EbmlSize(block.track) + BigEndian16(static_cast<int>(relative));

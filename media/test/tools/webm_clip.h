@@ -49,6 +49,14 @@ enum WebMId : uint32_t {
   kWebMBlockDuration = 0x9B,
   kWebMReferenceBlock = 0xFB,
   kWebMCues = 0x1C53BB6B,
+  kWebMTags = 0x1254C367,
+  kWebMTag = 0x7373,
+  kWebMTargets = 0x63C0,
+  kWebMTargetTypeValue = 0x68CA,
+  kWebMTagTrackUid = 0x63C5,
+  kWebMSimpleTag = 0x67C8,
+  kWebMTagName = 0x45A3,
+  kWebMTagString = 0x4487,
   kWebMCuePoint = 0xBB,
   kWebMCueTime = 0xB3,
   kWebMCueTrackPositions = 0xB7,
@@ -127,6 +135,16 @@ struct WebMWriteOptions {
   BlockGroups block_groups = BlockGroups::kNone;
   // Set: every audio and video track is marked encrypted with this key.
   const WebMEncryption* encryption = nullptr;
+  // Without a MuxingApp a reader names no encoder but what the tags say.
+  bool muxing_app = true;
+  // Written in a Tags element ahead of the clusters.
+  struct Tag {
+    // 0 for the whole file, else the track number.
+    uint64_t track = 0;
+    std::string name;
+    std::string value;
+  };
+  std::vector<Tag> tags;
 };
 
 // The EBML header element every written file starts with.

@@ -1,12 +1,13 @@
 // Writes the WebM test files that ffmpeg cannot: element pieces of an
 // initialization segment, and ffmpeg-made clips remuxed with encryption,
-// BlockGroups, a live layout, a Colour element or a track's frames dropped.
+// BlockGroups, a live layout, a Colour element, tags of our choice or a
+// track's frames dropped.
 // media/test/data/generate.sh runs it; see there for what each file is for.
 //
 //   webm_writer pieces VORBIS_CLIP OUT_DIR
 //   webm_writer remux IN OUT [--encrypt] [--clear-before-ms=N|all]
 //       [--block-groups=last|all] [--live-date-utc-ns=N] [--hdr-colour]
-//       [--drop-video-frames]
+//       [--drop-video-frames] [--no-muxing-app] [--tag=[TRACK:]NAME=VALUE]...
 //   webm_writer layout IN
 
 #include <errno.h>
@@ -33,7 +34,7 @@ int Usage() {
           "usage: webm_writer pieces VORBIS_CLIP OUT_DIR\n"
           "       webm_writer remux IN OUT [--encrypt] [--clear-before-ms=N|all]\n"
           "           [--block-groups=last|all] [--live-date-utc-ns=N] [--hdr-colour]\n"
-          "           [--drop-video-frames]\n"
+          "           [--drop-video-frames] [--no-muxing-app] [--tag=[TRACK:]NAME=VALUE]...\n"
           "       webm_writer layout IN\n");
   return 2;
 }
@@ -218,6 +219,23 @@ int Remux(const std::string& in, const std::string& out, int argc, char** argv) 
       }
       if (!coloured)
         return Error(in + " has no video track with a Video element");
+    } else if (arg == "--no-muxing-app") {
+      options.muxing_app = false;
+    } else if (name == "--tag" && value.find('=') != std::string::npos) {
+      // [TRACK:]NAME=VALUE
+      WebMWriteOptions::Tag tag;
+      std::string spec = value;
+      const size_t colon = spec.find(':');
+      int64_t track = 0;
+      if (colon != std::string::npos && colon < spec.find('=')) {
+        if (!ParseInt(spec.substr(0, colon), &track) || track <= 0)
+          return Usage();
+        spec = spec.substr(colon + 1);
+      }
+      tag.track = static_cast<uint64_t>(track);
+      tag.name = spec.substr(0, spec.find('='));
+      tag.value = spec.substr(spec.find('=') + 1);
+      options.tags.push_back(tag);
     } else if (arg == "--drop-video-frames") {
       std::vector<WebMBlock> kept;
       for (WebMBlock& block : clip.blocks) {
