@@ -291,14 +291,13 @@ std::vector<uint8_t> TestKeyId() {
 
 }  // namespace
 
-void RotatedTestKey(int index, std::vector<uint8_t>* key_id, std::vector<uint8_t>* key) {
+bool RotatedTestKey(int index, std::vector<uint8_t>* key_id, std::vector<uint8_t>* key) {
   // The lookup's step p answers the id rotated by p(p+1)/2 with the key
   // rotated by p; fragment i takes step i (mod 16).
   const int step = index % 16;
   *key_id = TestKeyId();
   std::rotate(key_id->begin(), key_id->begin() + (step * (step + 1) / 2) % 16, key_id->end());
-  const bool found = LookupTestKeyVector(*key_id, true, key);
-  (void)found;
+  return LookupTestKeyVector(*key_id, true, key);
 }
 
 bool EncryptFragmentedMp4(std::vector<uint8_t>* file, CencLayout layout, std::string* error) {
@@ -431,7 +430,8 @@ bool EncryptFragmentedMp4(std::vector<uint8_t>* file, CencLayout layout, std::st
     std::vector<uint8_t> key_id = test_key_id;
     std::vector<uint8_t> key(std::begin(kSecretKey), std::end(kSecretKey));
     if (layout == CencLayout::kKeyRotation) {
-      RotatedTestKey(static_cast<int>(f), &key_id, &key);
+      if (!RotatedTestKey(static_cast<int>(f), &key_id, &key))
+        return *error = "no rotated test key for fragment " + std::to_string(f), false;
       fragment.moof->children.push_back(Pssh(key_id));
     }
     Mp4Box* traf = fragment.moof->Child(FourCC("traf"));

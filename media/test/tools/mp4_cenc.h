@@ -32,7 +32,8 @@ bool EncryptFragmentedMp4(std::vector<uint8_t>* file, CencLayout layout, std::st
 
 // The key id and key of fragment |index| (0-based) of a key-rotation file:
 // the rotations the test key lookup answers, starting with the test key.
-void RotatedTestKey(int index, std::vector<uint8_t>* key_id, std::vector<uint8_t>* key);
+// False when the lookup does not answer the id.
+bool RotatedTestKey(int index, std::vector<uint8_t>* key_id, std::vector<uint8_t>* key);
 
 }  // namespace test_tools
 }  // namespace media

@@ -297,7 +297,8 @@ int Run(const std::vector<std::string>& args) {
   };
   if (op == "rotated-key") {
     std::vector<uint8_t> key_id, key;
-    RotatedTestKey(static_cast<int>(ParseNumber(arg(0)) % 16), &key_id, &key);
+    if (!RotatedTestKey(static_cast<int>(ParseNumber(arg(0)) % 16), &key_id, &key))
+      Fail("no rotated test key");
     for (uint8_t byte : key_id)
       printf("%02x", byte);
     printf(" ");
