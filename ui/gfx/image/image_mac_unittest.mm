@@ -9,7 +9,6 @@
 
 #include "base/memory/ref_counted_memory.h"
 #include "gtest/gtest.h"
-#include "platform/app_kit/ns_color_space_bridge.h"
 #include "skia/include/core/SkBitmap.h"
 #include "ui/gfx/image/image_internal.h"
 #include "ui/gfx/image/image_skia.h"
@@ -117,14 +116,28 @@ TEST_F(ImageMacTest, PNGScalesMakeOneImageSizedByTheFirst) {
   EXPECT_TRUE([[BitmapOf(ns_image, 1) colorSpaceName] isEqualToString:NSCalibratedRGBColorSpace]);
 }
 
-TEST_F(ImageMacTest, PNGOfAnotherModelStaysUntagged) {
+TEST_F(ImageMacTest, PNGBitmapsAreRetaggedOnlyWithinTheirModel) {
   std::vector<ImagePNGRep> reps(1, ImagePNGRep(MakePNG(4, SK_ColorRED), 1.0f));
+  CGColorSpaceRef device_rgb = CGColorSpaceCreateDeviceRGB();
   CGColorSpaceRef gray = CGColorSpaceCreateDeviceGray();
-  NSImage* image = internal::NSImageFromPNG(reps, gray);
-  EXPECT_EQ(kCGColorSpaceModelRGB, platform::CGColorSpaceModelForNSColorSpaceName(
-                                       [BitmapOf(image, 0) colorSpaceName]));
-  [image release];
+  const struct {
+    CGColorSpaceRef space;
+    NSString* name;
+  } cases[] = {
+      {internal::DefaultImageColorSpace(), NSCalibratedRGBColorSpace},
+      {device_rgb, NSDeviceRGBColorSpace},
+      // Another model: the decoded RGB bitmap keeps its space.
+      {gray, NSCalibratedRGBColorSpace},
+  };
+  for (const auto& c : cases) {
+    NSImage* image = internal::NSImageFromPNG(reps, c.space);
+    NSString* name = [BitmapOf(image, 0) colorSpaceName];
+    EXPECT_TRUE([name isEqualToString:c.name]) << [name UTF8String];
+    EXPECT_EQ(4, [BitmapOf(image, 0) pixelsWide]);
+    [image release];
+  }
   CGColorSpaceRelease(gray);
+  CGColorSpaceRelease(device_rgb);
 }
 
 TEST_F(ImageMacTest, UndecodablePNGGivesTheRedErrorImage) {
