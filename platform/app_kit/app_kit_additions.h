@@ -60,6 +60,12 @@
 - (BOOL)accessibilitySetOverrideValue:(id)value forAttribute:(NSString*)attribute;
 @end
 
+// String drawing that ends a text cut at the rectangle with an ellipsis.
+// This AppKit does not truncate, and ignores the bit.
+enum : unsigned {
+  NSStringDrawingTruncatesLastVisibleLine = 1 << 5,
+};
+
 @interface NSTextView (LinkToolTips)
 // Link URLs are never shown as tool tips here.
 - (void)setDisplaysLinkToolTips:(BOOL)displays;
