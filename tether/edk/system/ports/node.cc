@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,17 @@ struct PortAt {
 
 std::ostream& operator<<(std::ostream& stream, const PortAt& p) {
   return stream << p.port << "@" << p.node;
+}
+
+// The ports a message carries, comma-separated, for the verbose log lines.
+std::string PortsText(const Message& message) {
+  std::ostringstream text;
+  for (size_t i = 0; i < message.num_ports(); ++i) {
+    if (i > 0)
+      text << ",";
+    text << message.ports()[i];
+  }
+  return text.str();
 }
 
 bool CanAcceptMoreMessagesLocked(const Port* port) {
@@ -371,16 +383,8 @@ int Node::OnUserMessage(ScopedMessage message) {
   const PortName port_name = GetEventHeader(*message)->port_name;
   const uint64_t sequence_num = event->sequence_num;
 
-#if DCHECK_IS_ON()
-  std::ostringstream ports_buf;
-  for (size_t i = 0; i < message->num_ports(); ++i) {
-    if (i > 0)
-      ports_buf << ",";
-    ports_buf << message->ports()[i];
-  }
-  DVLOG(4) << "AcceptMessage " << sequence_num << " [ports=" << ports_buf.str() << "] at "
+  DVLOG(4) << "AcceptMessage " << sequence_num << " [ports=" << PortsText(*message) << "] at "
            << PortAt{port_name, name_};
-#endif
 
   scoped_refptr<Port> port;
   {
@@ -847,14 +851,9 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
   if (event->sequence_num == 0)
     event->sequence_num = port->next_sequence_num_to_send++;
 
-#if DCHECK_IS_ON()
-  std::ostringstream ports_buf;
-  for (size_t i = 0; i < message->num_ports(); ++i) {
-    if (i > 0)
-      ports_buf << ",";
-    ports_buf << message->ports()[i];
-  }
-#endif
+  // Named before the carried ports are renamed for the peer; built only
+  // when the line is logged.
+  const std::string ports_text = VLOG_IS_ON(4) ? PortsText(*message) : std::string();
 
   if (message->num_ports() > 0) {
     // Every carried port must be there and able to travel before any moves.
@@ -890,11 +889,9 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
       ports[i]->lock.Release();
   }
 
-#if DCHECK_IS_ON()
-  DVLOG(4) << "Sending message " << event->sequence_num << " [ports=" << ports_buf.str() << "]"
+  DVLOG(4) << "Sending message " << event->sequence_num << " [ports=" << ports_text << "]"
            << " from " << PortAt{port_name, name_} << " to "
            << PortAt{port->peer_port_name, port->peer_node_name};
-#endif
 
   GetMutableEventHeader(message)->port_name = port->peer_port_name;
   return OK;
