@@ -32,6 +32,12 @@ cmake --build --preset release -j "$jobs" --target media_benchmarks media_unitte
 # The benchmarks read media/test/data; their binary sits deeper in out/ than
 # the tests, so the source root is named.
 export ORBELLE_SOURCE_ROOT="$PWD"
+# Interleaving came with Google Benchmark 1.6; without it ours and its peer
+# would run minutes apart.
+if ! "$out/bench/media_benchmarks" --help | grep -q benchmark_enable_random_interleaving; then
+  echo "the installed Google Benchmark cannot interleave repetitions (1.6 or later needed)" >&2
+  exit 1
+fi
 load_before="before: $(uptime)"
 "$out/bench/media_benchmarks" --benchmark_repetitions="$repetitions" \
   --benchmark_enable_random_interleaving=true \

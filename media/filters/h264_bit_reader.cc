@@ -46,7 +46,7 @@ bool H264BitReader::LoadNextByte() {
   return true;
 }
 
-bool H264BitReader::ReadBits(int num_bits, int* out) {
+bool H264BitReader::ReadBitsAcrossBytes(int num_bits, int* out) {
   DCHECK(num_bits <= 31);
   // Unsigned, so that shifting in whole bytes cannot overflow.
   uint32_t value = 0;

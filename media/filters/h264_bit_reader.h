@@ -18,8 +18,16 @@ class H264BitReader {
   // False, changing nothing, for an empty buffer.
   bool Initialize(const uint8_t* data, int64_t size);
 
-  // Reads |num_bits| (0 to 31) into the low bits of |*out|.
-  bool ReadBits(int num_bits, int* out);
+  // Reads |num_bits| (0 to 31) into the low bits of |*out|. Inline for the
+  // common read inside the byte already loaded (every bit of an
+  // Exp-Golomb prefix is one read).
+  bool ReadBits(int num_bits, int* out) {
+    if (num_bits > bits_left_in_byte_)
+      return ReadBitsAcrossBytes(num_bits, out);
+    bits_left_in_byte_ -= num_bits;
+    *out = (current_byte_ >> bits_left_in_byte_) & static_cast<int>((1u << num_bits) - 1u);
+    return true;
+  }
 
   // Counts emulation-prevention bytes not yet reached.
   int64_t NumBitsLeft();
@@ -30,6 +38,7 @@ class H264BitReader {
   int64_t NumEmulationPreventionBytesRead();
 
  private:
+  bool ReadBitsAcrossBytes(int num_bits, int* out);
   bool LoadNextByte();
 
   const uint8_t* data_;
