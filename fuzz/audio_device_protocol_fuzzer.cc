@@ -23,5 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (request.frames_skipped < 0 || request.delay < base::TimeDelta())
       __builtin_trap();
   }
+
+  // The same bytes as an input head, at a byte rate of any sign.
+  media::InputCaptureInfo info;
+  if (media::ReadInputBufferParameters(segment, head_bytes, layout[0] / 1000.0, &info)) {
+    if (info.delay_milliseconds < 0)
+      __builtin_trap();
+  }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "base/logging.h"
@@ -32,6 +33,29 @@ bool ReadOutputBufferParameters(void* record, size_t size, OutputRenderRequest* 
   request->delay = base::TimeDelta::FromMicroseconds(std::max<int64_t>(head.delay, 0));
   request->delay_timestamp =
       base::TimeTicks() + base::TimeDelta::FromMicroseconds(head.delay_timestamp);
+  return true;
+}
+
+bool ReadInputBufferParameters(const void* record, size_t size, double bytes_per_ms,
+                               InputCaptureInfo* info) {
+  if (size < sizeof(AudioInputBufferParameters))
+    return false;
+  // Field by field: the host's bool byte need not be 0 or 1.
+  const uint8_t* head = static_cast<const uint8_t*>(record);
+  uint32_t delay_bytes;
+  uint8_t key_pressed;
+  memcpy(&info->volume, head + offsetof(AudioInputBufferParameters, volume), sizeof(double));
+  memcpy(&delay_bytes, head + offsetof(AudioInputBufferParameters, hardware_delay_bytes),
+         sizeof(delay_bytes));
+  memcpy(&info->id, head + offsetof(AudioInputBufferParameters, id), sizeof(info->id));
+  memcpy(&key_pressed, head + offsetof(AudioInputBufferParameters, key_pressed), 1);
+  info->key_pressed = key_pressed != 0;
+
+  // Formats under 8 bits a frame give no whole byte rate; the quotient must
+  // also fit an int.
+  const double delay_ms = bytes_per_ms > 0 ? std::floor(delay_bytes / bytes_per_ms) : 0;
+  info->delay_milliseconds =
+      static_cast<int>(std::min<double>(delay_ms, std::numeric_limits<int>::max()));
   return true;
 }
 

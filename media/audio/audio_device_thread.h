@@ -50,6 +50,21 @@ struct OutputRenderRequest {
 // skipped-frame count. False when |size| cannot hold a head.
 bool ReadOutputBufferParameters(void* record, size_t size, OutputRenderRequest* request);
 
+// What a client takes from an input segment head, checked as the output
+// head is.
+struct InputCaptureInfo {
+  uint32_t id;
+  int delay_milliseconds;
+  double volume;
+  bool key_pressed;
+};
+
+// Reads the head at |record| (|size| bytes available) of a stream whose
+// audio takes |bytes_per_ms| bytes a millisecond. False when |size| cannot
+// hold a head.
+bool ReadInputBufferParameters(const void* record, size_t size, double bytes_per_ms,
+                               InputCaptureInfo* info);
+
 // Closes the region and socket end of a stream the client does not run,
 // so that a refused or late stream leaks no descriptors.
 void CloseUnusedStreamHandles(base::SharedMemoryHandle memory, base::SyncSocket::Handle socket);

@@ -1,5 +1,6 @@
 #include "media/audio/audio_device_thread.h"
 
+#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -124,6 +125,41 @@ TEST(AudioDeviceProtocolTest, OutputHeadIsReadSafelyAndItsSkipCountCleared) {
   ASSERT_TRUE(ReadOutputBufferParameters(&head, sizeof(head), &request));
   EXPECT_EQ(std::numeric_limits<int>::max(), request.frames_skipped);
   EXPECT_EQ(base::TimeDelta(), request.delay);
+}
+
+TEST(AudioDeviceProtocolTest, InputHeadIsReadSafely) {
+  InputCaptureInfo info;
+  AudioInputBufferParameters head = {0.25, 0, 0, 7, false, {}};
+  EXPECT_FALSE(ReadInputBufferParameters(&head, sizeof(head) - 1, 192, &info));
+
+  const struct {
+    uint32_t delay_bytes;
+    double bytes_per_ms;
+    int delay_ms;
+  } kCases[] = {
+      // 48000 Hz stereo 16-bit.
+      {1920, 192, 10},
+      {1919, 192, 9},
+      // A format without a whole byte rate, or a rate that would overflow.
+      {0xFFFFFFFFu, 0, 0},
+      {0xFFFFFFFFu, -1, 0},
+      {0xFFFFFFFFu, 0.001, std::numeric_limits<int>::max()},
+  };
+  for (const auto& c : kCases) {
+    head.hardware_delay_bytes = c.delay_bytes;
+    ASSERT_TRUE(ReadInputBufferParameters(&head, sizeof(head), c.bytes_per_ms, &info));
+    EXPECT_EQ(c.delay_ms, info.delay_milliseconds) << c.delay_bytes << " / " << c.bytes_per_ms;
+    EXPECT_EQ(7u, info.id);
+    EXPECT_EQ(0.25, info.volume);
+  }
+
+  // Any non-zero key byte is a key press.
+  for (uint8_t key : {0, 1, 0xFF}) {
+    memcpy(reinterpret_cast<uint8_t*>(&head) + offsetof(AudioInputBufferParameters, key_pressed),
+           &key, 1);
+    ASSERT_TRUE(ReadInputBufferParameters(&head, sizeof(head), 192, &info));
+    EXPECT_EQ(key != 0, info.key_pressed) << int{key};
+  }
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 #include "media/audio/audio_input_device.h"
 
-#include <string.h>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,9 +63,9 @@ class AudioInputDevice::AudioThreadCallback : public AudioDeviceThread::Callback
   void Process(uint32_t pending_data) override {
     const uint8_t* segment =
         static_cast<const uint8_t*>(shared_memory_.memory()) + current_segment_id_ * segment_length_;
-    // The host may write at any time: read the record once.
-    AudioInputBufferParameters buffer;
-    memcpy(&buffer, segment, sizeof(buffer));
+    // The host may write at any time: the head is read once.
+    InputCaptureInfo buffer;
+    CHECK(ReadInputBufferParameters(segment, segment_length_, bytes_per_ms_, &buffer));
 
     if (buffer.id != last_buffer_id_ + 1) {
       const std::string message =
@@ -87,18 +82,8 @@ class AudioInputDevice::AudioThreadCallback : public AudioDeviceThread::Callback
     }
     last_buffer_id_ = buffer.id;
 
-    // Formats under 8 bits a frame give no whole byte rate; the quotient
-    // must also fit the consumer's int.
-    const double delay_ms =
-        bytes_per_ms_ > 0 ? std::floor(buffer.hardware_delay_bytes / bytes_per_ms_) : 0;
-    // Any non-zero byte counts as pressed: the host's bool is not trusted to
-    // be 0 or 1.
-    uint8_t key_pressed_byte;
-    memcpy(&key_pressed_byte, segment + offsetof(AudioInputBufferParameters, key_pressed), 1);
     capture_callback_->Capture(audio_buses_[current_segment_id_].get(),
-                               static_cast<int>(std::min<double>(
-                                   delay_ms, std::numeric_limits<int>::max())),
-                               buffer.volume, key_pressed_byte != 0);
+                               buffer.delay_milliseconds, buffer.volume, buffer.key_pressed);
 
     if (++current_segment_id_ >= total_segments_)
       current_segment_id_ = 0;
