@@ -13,6 +13,8 @@
  @private
   CFRunLoopRef loop_;
   NSTimer* timer_;
+  // The loop time timer_ fires at.
+  CFAbsoluteTime timerDate_;
 }
 - (id)initWithRunLoop:(CFRunLoopRef)loop;
 // Makes the next wait of AppKit's run loop end at once with a pass.
@@ -21,7 +23,8 @@
 - (void)detach;
 // One pass of the loop, then arms the wait for the next.
 - (void)runPass;
-- (void)armTimerIn:(NSTimeInterval)delay;
+// Makes timer_ fire at |date|, or cancels it for HUGE_VAL.
+- (void)armTimerFor:(CFAbsoluteTime)date;
 @end
 
 namespace {
@@ -54,9 +57,7 @@ void* WatchedDescriptor(CFRunLoopRef loop) {
 }
 
 - (void)detach {
-  [timer_ invalidate];
-  [timer_ release];
-  timer_ = nil;
+  [self armTimerFor:HUGE_VAL];
   size_t count;
   NSString* const* modes = HostModes(&count);
   NSRunLoop* runLoop = [NSRunLoop currentRunLoop];
@@ -68,10 +69,17 @@ void* WatchedDescriptor(CFRunLoopRef loop) {
   CFRunLoopWakeUpHost(loop_);
 }
 
-- (void)armTimerIn:(NSTimeInterval)delay {
+- (void)armTimerFor:(CFAbsoluteTime)date {
+  // Most passes leave the earliest deadline where it was.
+  if (timer_ && date == timerDate_)
+    return;
   [timer_ invalidate];
   [timer_ release];
-  timer_ = [[NSTimer timerWithTimeInterval:delay
+  timer_ = nil;
+  if (date == HUGE_VAL)
+    return;
+  timerDate_ = date;
+  timer_ = [[NSTimer timerWithTimeInterval:date - CFAbsoluteTimeGetCurrent()
                                     target:self
                                   selector:@selector(timerFired:)
                                   userInfo:nil
@@ -85,21 +93,21 @@ void* WatchedDescriptor(CFRunLoopRef loop) {
 - (void)runPass {
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
   const CFAbsoluteTime next = CFRunLoopRunHostedPass(kCFRunLoopDefaultMode);
-  [timer_ invalidate];
-  [timer_ release];
-  timer_ = nil;
-  const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
-  if (next <= now) {
+  if (next <= CFAbsoluteTimeGetCurrent()) {
     // Work is left: come back after AppKit's own input had its turn.
+    [self armTimerFor:HUGE_VAL];
     CFRunLoopWakeUp(loop_);
-  } else if (next != HUGE_VAL) {
-    [self armTimerIn:next - now];
+  } else {
+    [self armTimerFor:next];
   }
   [pool drain];
 }
 
 - (void)timerFired:(NSTimer*)timer {
   (void)timer;
+  // Spent: the pass arms a new one if it must.
+  [timer_ release];
+  timer_ = nil;
   [self runPass];
 }
 
