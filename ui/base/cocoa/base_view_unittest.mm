@@ -276,6 +276,31 @@ TEST_F(BaseViewTest, ClearedTrackingAreasStopForwarding) {
   EXPECT_EQ(1, owner->enteredCount_);
 }
 
+TEST_F(BaseViewTest, TrackingAreasKnowWhetherTheMouseIsInside) {
+  base::scoped_nsobject<VxTrackingArea> area(
+      [[VxTrackingArea alloc] initWithRect:NSMakeRect(10, 10, 20, 20)
+                                   options:NSTrackingMouseEnteredAndExited
+                                     owner:view_
+                                  userInfo:nil]);
+  // |view_| sits at the window's origin.
+  const struct {
+    NSPoint mouse;
+    BOOL inside;
+  } kCases[] = {
+      {NSMakePoint(15, 15), YES},
+      // An unflipped rectangle holds its top edge, not its bottom one.
+      {NSMakePoint(10, 30), YES},
+      {NSMakePoint(10, 10), NO},
+      {NSMakePoint(30, 30), NO},
+      {NSMakePoint(5, 15), NO},
+  };
+  for (const auto& c : kCases) {
+    SetMouseLocation(c.mouse);
+    EXPECT_EQ(c.inside, [area.get() mouseInsideTrackingAreaForView:view_])
+        << c.mouse.x << "," << c.mouse.y;
+  }
+}
+
 TEST_F(BaseViewTest, FlippedViewIsFlipped) {
   EXPECT_FALSE([view_ isFlipped]);
   EXPECT_TRUE([[[[FlippedView alloc] initWithFrame:NSZeroRect] autorelease] isFlipped]);

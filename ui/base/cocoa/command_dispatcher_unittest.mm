@@ -111,6 +111,22 @@
 }
 @end
 
+// The application delegate, which validates the commands of windows
+// without a handler.
+@interface AppValidator : NSObject <NSUserInterfaceValidations> {
+ @public
+  std::string* log_;
+  BOOL result_;
+}
+@end
+
+@implementation AppValidator
+- (BOOL)validateUserInterfaceItem:(id<NSValidatedUserInterfaceItem>)item {
+  log_->append("app ");
+  return result_;
+}
+@end
+
 // A view that takes the focus and takes key equivalents first.
 @interface TargetView : NSView <CommandDispatcherTarget> {
  @public
@@ -279,6 +295,21 @@ TEST_F(CommandDispatcherTest, CommandItemsAreValidatedByTheHandler) {
   delegate_->validateResult_ = NO;
   EXPECT_FALSE([window_ validateUserInterfaceItem:item]);
   EXPECT_EQ("validate validate ", log_);
+
+  // Without a handler the application's delegate answers; its NO lets
+  // the window's own validation decide.
+  log_.clear();
+  AppValidator* validator = [[[AppValidator alloc] init] autorelease];
+  validator->log_ = &log_;
+  id appDelegate = [NSApp delegate];
+  [NSApp setDelegate:validator];
+  [window_ setCommandHandler:nil];
+  validator->result_ = YES;
+  EXPECT_TRUE([window_ validateUserInterfaceItem:item]);
+  validator->result_ = NO;
+  EXPECT_FALSE([window_ validateUserInterfaceItem:item]);
+  [NSApp setDelegate:appDelegate];
+  EXPECT_EQ("app app defaultValidate ", log_);
 
   // Other actions go to the window's own validation.
   log_.clear();

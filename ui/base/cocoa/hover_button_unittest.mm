@@ -75,6 +75,17 @@ TEST_F(HoverButtonTest, FollowsTheMouseWhileTracking) {
   [button_ setHoverState:kHoverStateMouseDown];
   EXPECT_EQ((std::vector<bool>{true, false}), needsDisplay_);
 
+  // The state follows the mouse when asked.
+  SetMouseLocation(NSMakePoint(5, 5));
+  [button_ checkImageState];
+  EXPECT_EQ(kHoverStateMouseOver, [button_ hoverState]);
+  SetMouseLocation(NSMakePoint(25, 5));
+  [button_ mouseMoved:nil];
+  EXPECT_EQ(kHoverStateNone, [button_ hoverState]);
+  SetMouseLocation(NSMakePoint(5, 5));
+  [button_ updateTrackingAreas];
+  EXPECT_EQ(kHoverStateMouseOver, [button_ hoverState]);
+
   // Stopping returns to no hover, and later events change nothing.
   [button_ setTrackingEnabled:NO];
   EXPECT_EQ(kHoverStateNone, [button_ hoverState]);

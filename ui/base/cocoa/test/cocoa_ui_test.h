@@ -8,6 +8,14 @@
 #include "gtest/gtest.h"
 #import "ui/gfx/test/cocoa_test_helper_window.h"
 
+// A test window with the mouse where the test puts it.
+@interface MouseLocationTestWindow : CocoaTestHelperWindow {
+ @public
+  NSPoint mouseLocation_;
+}
+@end
+
+
 namespace ui {
 
 // A fixture for tests of AppKit objects: the application object, an
@@ -20,7 +28,7 @@ class CocoaUITest : public testing::Test {
       GTEST_SKIP() << "no display";
     pool_ = [[NSAutoreleasePool alloc] init];
     [NSApplication sharedApplication];
-    window_ = [[CocoaTestHelperWindow alloc] init];
+    window_ = [[MouseLocationTestWindow alloc] init];
   }
 
   void TearDown() override {
@@ -30,9 +38,12 @@ class CocoaUITest : public testing::Test {
 
   CocoaTestHelperWindow* window() { return window_; }
 
+  // Puts the mouse at |location| of the window's coordinates.
+  void SetMouseLocation(NSPoint location) { window_->mouseLocation_ = location; }
+
  private:
   NSAutoreleasePool* pool_ = nil;
-  CocoaTestHelperWindow* window_ = nil;
+  MouseLocationTestWindow* window_ = nil;
 };
 
 }  // namespace ui
