@@ -4,18 +4,28 @@
 namespace base {
 namespace mac {
 
-// Marks a scope whose autoreleased objects are released at its end. No
-// object runtime autoreleases here, so the pool holds nothing; it keeps
-// the scopes of code that drains pools in a loop.
+// An NSAutoreleasePool for the length of a scope: objects autoreleased
+// inside it are released at its end. The pool comes from the functions the
+// Objective-C++ code installs; where that code is not linked in, no object
+// runtime autoreleases and the scope holds nothing.
 class ScopedNSAutoreleasePool {
  public:
-  ScopedNSAutoreleasePool() = default;
+  typedef void* (*CreateFunction)();
+  typedef void (*DrainFunction)(void* pool);
+
+  ScopedNSAutoreleasePool();
   ScopedNSAutoreleasePool(const ScopedNSAutoreleasePool&) = delete;
   ScopedNSAutoreleasePool& operator=(const ScopedNSAutoreleasePool&) = delete;
-  ~ScopedNSAutoreleasePool() = default;
+  ~ScopedNSAutoreleasePool();
 
   // Drains the pool and starts a new one.
-  void Recycle() {}
+  void Recycle();
+
+  // Installed once, before any pool is made.
+  static void SetPoolFunctions(CreateFunction create, DrainFunction drain);
+
+ private:
+  void* autorelease_pool_;
 };
 
 }  // namespace mac
