@@ -38,8 +38,12 @@ NSString* const kFindPasteboardChangedNotification = @"kFindPasteboardChangedNot
 
 - (void)loadTextFromPasteboard:(NSNotification*)notification {
   NSPasteboard* findPboard = [self findPboard];
-  if ([[findPboard types] containsObject:NSStringPboardType])
-    [self setFindText:[findPboard stringForType:NSStringPboardType]];
+  if (![[findPboard types] containsObject:NSStringPboardType])
+    return;
+  // Another application may declare the type and give no string.
+  NSString* text = [findPboard stringForType:NSStringPboardType];
+  if (text)
+    [self setFindText:text];
 }
 
 - (NSString*)findText {

@@ -44,6 +44,13 @@ TEST_F(FindPasteboardTest, PostsEachChangeOnceAndWritesThePasteboard) {
                                                       object:NSApp];
   EXPECT_TRUE([@"elsewhere" isEqualToString:[pasteboard findText]]);
   EXPECT_EQ(2, counter->count_);
+
+  // A string type without a string changes nothing.
+  [[pasteboard findPboard] declareTypes:[NSArray arrayWithObject:NSStringPboardType] owner:nil];
+  [[NSNotificationCenter defaultCenter] postNotificationName:NSApplicationDidBecomeActiveNotification
+                                                      object:NSApp];
+  EXPECT_TRUE([@"elsewhere" isEqualToString:[pasteboard findText]]);
+  EXPECT_EQ(2, counter->count_);
   [[NSNotificationCenter defaultCenter] removeObserver:counter];
 }
 
