@@ -145,7 +145,7 @@ void BeepingSource::OnError(AudioOutputStream* /*stream*/) {}
 FileSource::FileSource(const AudioParameters& params,
                        const base::FilePath& path_to_wav_file,
                        bool loop)
-    : params_(params), path_to_wav_file_(path_to_wav_file), looping_(loop) {}
+    : params_(params), path_(path_to_wav_file), loop_(loop) {}
 
 FileSource::~FileSource() = default;
 
@@ -173,14 +173,14 @@ void FileSource::LoadWavFile(const base::FilePath& path_to_wav_file) {
     }
   }
   file.Close();
-  wav_file_data_ = std::move(data);
-  if (!wav_file_data_) {
+  file_data_ = std::move(data);
+  if (!file_data_) {
     load_failed_ = true;
     return;
   }
 
   wav_audio_handler_ = WavAudioHandler::Create(
-      base::StringPiece(wav_file_data_.get(), static_cast<size_t>(length)));
+      base::StringPiece(file_data_.get(), static_cast<size_t>(length)));
   if (!wav_audio_handler_) {
     LOG(ERROR) << "WAV data could be read but is not valid";
     load_failed_ = true;
@@ -198,8 +198,8 @@ void FileSource::LoadWavFile(const base::FilePath& path_to_wav_file) {
     load_failed_ = true;
     return;
   }
-  file_audio_converter_.reset(new AudioConverter(file_audio_params, params_, false));
-  file_audio_converter_->AddInput(this);
+  converter_.reset(new AudioConverter(file_audio_params, params_, false));
+  converter_->AddInput(this);
 }
 
 int FileSource::OnMoreData(base::TimeDelta /*delay*/,
@@ -207,24 +207,24 @@ int FileSource::OnMoreData(base::TimeDelta /*delay*/,
                            int /*prior_frames_skipped*/,
                            AudioBus* dest) {
   if (!wav_audio_handler_)
-    LoadWavFile(path_to_wav_file_);
+    LoadWavFile(path_);
   if (load_failed_)
     return 0;
   CHECK(wav_audio_handler_.get());
 
-  if (wav_audio_handler_->AtEnd(wav_file_read_pos_)) {
-    if (!looping_)
+  if (wav_audio_handler_->AtEnd(read_position_)) {
+    if (!loop_)
       return 0;
-    wav_file_read_pos_ = 0;
+    read_position_ = 0;
   }
-  file_audio_converter_->Convert(dest);
+  converter_->Convert(dest);
   return dest->frames();
 }
 
 double FileSource::ProvideInput(AudioBus* audio_bus_into_converter, uint32_t /*frames_delayed*/) {
   size_t bytes_written = 0;
-  wav_audio_handler_->CopyTo(audio_bus_into_converter, wav_file_read_pos_, &bytes_written);
-  wav_file_read_pos_ += bytes_written;
+  wav_audio_handler_->CopyTo(audio_bus_into_converter, read_position_, &bytes_written);
+  read_position_ += bytes_written;
   return 1.0;
 }
 

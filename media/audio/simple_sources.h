@@ -88,13 +88,13 @@ class FileSource : public AudioOutputStream::AudioSourceCallback,
   void LoadWavFile(const base::FilePath& path_to_wav_file);
 
   const AudioParameters params_;
-  const base::FilePath path_to_wav_file_;
-  std::unique_ptr<char[]> wav_file_data_;
+  const base::FilePath path_;
+  std::unique_ptr<char[]> file_data_;
   std::unique_ptr<WavAudioHandler> wav_audio_handler_;
-  std::unique_ptr<AudioConverter> file_audio_converter_;
-  size_t wav_file_read_pos_ = 0;
+  std::unique_ptr<AudioConverter> converter_;
+  size_t read_position_ = 0;
   bool load_failed_ = false;
-  const bool looping_;
+  const bool loop_;
 
   DISALLOW_COPY_AND_ASSIGN(FileSource);
 };
