@@ -447,6 +447,21 @@ extradata_bytes() {
   echo "${n:-0}"
 }
 
+# The size, pts (microseconds) and key flag (1 or 0) of a stream's first two
+# packets, as ffprobe reads them: NAME_packet_0_bytes and so on. (Side data,
+# as of alpha frames, adds columns and lines.)
+record_first_packets() {
+  local file="$1" stream="$2" name="$3" n=0 pts size flags
+  while IFS=, read -r pts size flags; do
+    value "$file" "${name}_packet_${n}_bytes" R "$size"
+    value "$file" "${name}_packet_${n}_pts_us" R \
+      "$(awk '{ printf "%d\n", $1 * 1000000 + ($1 < 0 ? -0.5 : 0.5) }' <<< "$pts")"
+    value "$file" "${name}_packet_${n}_key" R "$([[ "$flags" == K* ]] && echo 1 || echo 0)"
+    n=$((n + 1))
+  done < <(ffprobe_quiet -select_streams "$stream" -show_entries packet=pts_time,size,flags \
+             -read_intervals "%+#2" -of csv=p=0 "$file" | grep -v '^$' | cut -d, -f1-3)
+}
+
 # Records a WebM clip: its layout, and per stream given (a, v) its packets,
 # first pts, payload and codec data.
 record_webm() {
@@ -461,6 +476,7 @@ $(webm_writer layout "$file")"
   local s
   for s in "$@"; do
     local name; name=$([[ "$s" == a ]] && echo audio || echo video)
+    record_first_packets "$file" "$s:0" "$name"
     value "$file" "${name}_payload_bytes" R "$(payload_bytes "$file" "$s:0")"
     value "$file" "${name}_extradata_bytes" R "$(extradata_bytes "$file" "$s:0")"
     value "$file" "${name}_codec" R "$(stream_field "$file" "$s:0" codec_name)"
@@ -787,6 +803,7 @@ gen_bear_vp8_webvtt_webm() {
   rm -f "$vtt"
   record_webm bear-vp8-webvtt.webm a v
   value bear-vp8-webvtt.webm text_packets R "$(packet_count bear-vp8-webvtt.webm s:0)"
+  record_first_packets bear-vp8-webvtt.webm s:0 text
 }
 
 # Five tracks of four codecs, in the order the demuxer and metadata tests

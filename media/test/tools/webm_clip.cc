@@ -168,10 +168,9 @@ size_t ParseCluster(const std::string& bytes, const EbmlHeader& cluster, WebMCli
         } else if (g.id == kWebMReferenceBlock) {
           referenced = true;
         } else {
-          // BlockAdditions, DiscardPadding and the like: not carried over,
-          // so refused rather than lost.
-          return FailAtZero(error, "BlockGroup element " + std::to_string(g.id) +
-                                       " is not supported");
+          if (g.unknown_size)
+            return FailAtZero(error, "BlockGroup child of unknown size");
+          block.group_children.push_back({g.id, bytes.substr(g.body, g.end - g.body)});
         }
       }
       if (group.failed() || !have_block)
@@ -384,8 +383,8 @@ bool WriteWebM(const WebMClip& clip, const WebMWriteOptions& options, std::strin
         data = std::string(1, '\x01') + iv + ciphertext;
       }
     }
-    // A frame read with a duration keeps it.
-    const bool grouped = block.duration >= 0 ||
+    // A frame read with a duration or other BlockGroup children keeps them.
+    const bool grouped = block.duration >= 0 || !block.group_children.empty() ||
                          options.block_groups == WebMWriteOptions::BlockGroups::kAll ||
                          (options.block_groups == WebMWriteOptions::BlockGroups::kLastInCluster &&
                           last_in_cluster[i]);
@@ -409,6 +408,8 @@ bool WriteWebM(const WebMClip& clip, const WebMWriteOptions& options, std::strin
         const int64_t reference = previous_time[i] >= 0 ? previous_time[i] - block.time : -1;
         group += EbmlSigned(kWebMReferenceBlock, reference, 2);
       }
+      for (const WebMChild& child : block.group_children)
+        group += EbmlElement(child.id, child.payload);
       cluster += EbmlElement(kWebMBlockGroup, group);
     }
     if (block.track == cue_track && block.key_frame && cue_times[block.cluster] < 0)

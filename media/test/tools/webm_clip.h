@@ -94,6 +94,9 @@ struct WebMBlock {
   // Index into WebMClip::cluster_times of the cluster holding the block.
   size_t cluster = 0;
   std::string data;
+  // Further children of the block's BlockGroup (BlockAdditions,
+  // DiscardPadding, ...), kept as read.
+  std::vector<WebMChild> group_children;
 };
 
 struct WebMClip {

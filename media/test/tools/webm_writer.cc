@@ -261,10 +261,10 @@ int Remux(const std::string& in, const std::string& out, int argc, char** argv) 
 }
 
 // Prints what the generator records of a file's layout, one "key value" per
-// line: per track its type, codec and language
-// (WebM's default "eng" when absent), and per track the number of clusters
-// whose last frame of that track states no duration, which a reader must
-// estimate.
+// line: per track its type, codec, language (WebM's default "eng" when
+// absent) and, for Opus, the pre-skip in samples; and per track the number
+// of clusters whose last frame of that track states no duration, which a
+// reader must estimate.
 int Layout(const std::string& in) {
   WebMClip clip;
   std::string error;
@@ -280,6 +280,16 @@ int Layout(const std::string& in) {
     out << "track_" << track.number << "_type " << track.type << "\n"
         << "track_" << track.number << "_codec " << track.codec_id << "\n"
         << "track_" << track.number << "_language " << language << "\n";
+    for (const WebMChild& child : track.children) {
+      // OpusHead: "OpusHead", version, channels, then the 16-bit pre-skip.
+      if (track.codec_id == "A_OPUS" && child.id == kWebMCodecPrivate &&
+          child.payload.size() >= 12) {
+        out << "track_" << track.number << "_opus_pre_skip "
+            << (static_cast<uint8_t>(child.payload[10]) |
+                static_cast<uint8_t>(child.payload[11]) << 8)
+            << "\n";
+      }
+    }
   }
   std::map<uint64_t, size_t> estimated;
   for (size_t i = 0; i < clip.blocks.size(); ++i) {
