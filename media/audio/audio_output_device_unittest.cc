@@ -274,5 +274,76 @@ TEST_F(AudioOutputDeviceTest, AuthorizationTimeoutIsReported) {
   EXPECT_TRUE(info.output_params().Equals(AudioParameters::UnavailableDeviceParams()));
 }
 
+TEST_F(AudioOutputDeviceTest, PlayPauseAndErrorsFollowTheState) {
+  EXPECT_CALL(callback_, OnRenderError()).Times(0);
+  // No stream yet: a transport error is ignored.
+  device_->OnError();
+  StartAndAuthorize();
+
+  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
+  base::SharedMemory memory;
+  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
+  base::CancelableSyncSocket host;
+  base::CancelableSyncSocket client;
+  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+  // Paused before the stream arrives: it stays paused once created.
+  device_->Pause();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_CALL(*ipc_, PlayStream()).Times(0);
+  EXPECT_CALL(*ipc_, PauseStream()).Times(0);
+  device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
+                           dup(client.handle()), length);
+  device_->Pause();  // Already paused: nothing to send.
+  base::RunLoop().RunUntilIdle();
+  Mock::VerifyAndClear(ipc_);
+
+  {
+    ::testing::InSequence in_order;
+    EXPECT_CALL(*ipc_, PlayStream());
+    EXPECT_CALL(*ipc_, PauseStream());
+  }
+  device_->Play();
+  device_->Pause();
+  base::RunLoop().RunUntilIdle();
+  Mock::VerifyAndClear(ipc_);
+
+  // With the audio thread running, the renderer hears a transport error.
+  Mock::VerifyAndClear(&callback_);
+  EXPECT_CALL(callback_, OnRenderError());
+  device_->OnError();
+  Mock::VerifyAndClear(&callback_);
+  // After Stop() it does not.
+  EXPECT_CALL(callback_, OnRenderError()).Times(0);
+  StopDevice(true);
+  device_->OnError();
+}
+
+TEST_F(AudioOutputDeviceTest, InfoOfADeviceWhoseTransportClosedBeforeAnyReply) {
+  // No timeout: only the closing transport releases the waiting client.
+  CreateDevice("speakers", base::TimeDelta());
+  EXPECT_CALL(*ipc_, RequestDeviceAuthorization(_, _, "speakers", _));
+  device_->RequestDeviceAuthorization();
+  base::RunLoop().RunUntilIdle();
+  device_->OnIPCClosed();
+
+  base::Thread client("client");
+  ASSERT_TRUE(client.Start());
+  OutputDeviceInfo info;
+  client.task_runner()->PostTask(FROM_HERE, base::Bind(
+                                                [](AudioOutputDevice* device,
+                                                   OutputDeviceInfo* out) {
+                                                  *out = device->GetOutputDeviceInfo();
+                                                },
+                                                base::Unretained(device_.get()), &info));
+  client.Stop();
+  EXPECT_EQ(OUTPUT_DEVICE_STATUS_ERROR_INTERNAL, info.device_status());
+  EXPECT_TRUE(info.output_params().Equals(AudioParameters::UnavailableDeviceParams()));
+  // The transport is gone: a start reports an error and sends nothing.
+  EXPECT_CALL(callback_, OnRenderError());
+  device_->Initialize(kParams, &callback_);
+  device_->Start();
+  base::RunLoop().RunUntilIdle();
+}
+
 }  // namespace
 }  // namespace media
