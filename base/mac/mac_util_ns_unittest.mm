@@ -49,6 +49,15 @@ TEST(MacUtilNSTest, FullScreenRequestsAreCounted) {
   RequestFullScreen(kFullScreenModeHideDock);
   ReleaseFullScreen(kFullScreenModeHideDock);
   EXPECT_EQ(static_cast<NSUInteger>(NSApplicationPresentationDefault), Options());
+
+  // A window in the system's full screen keeps it, with both bars hiding.
+  [NSApp setPresentationOptions:NSApplicationPresentationFullScreen];
+  ReleaseFullScreen(kFullScreenModeHideDock);
+  EXPECT_EQ(static_cast<NSUInteger>(NSApplicationPresentationFullScreen |
+                                    NSApplicationPresentationAutoHideMenuBar |
+                                    NSApplicationPresentationAutoHideDock),
+            Options());
+  [NSApp setPresentationOptions:NSApplicationPresentationDefault];
   [pool drain];
 }
 
