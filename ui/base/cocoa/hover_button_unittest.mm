@@ -1,5 +1,6 @@
 #import "ui/base/cocoa/hover_button.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,48 @@ TEST_F(HoverButtonTest, BlueLabelButtonsDrawTheirTitleInWhite) {
   NSRect titleRect = [[button cell] drawTitle:title withFrame:NSMakeRect(0, 5, 80, 20) inView:button];
   [button unlockFocus];
   EXPECT_TRUE(NSEqualRects(NSMakeRect(0, 4, 80, 20), titleRect));
+}
+
+// The colour at |x| of the middle row of |cell|'s 40x20 bezel drawn for
+// |view| (may be nil), as 0xRRGGBB: x 1 is the inner ring, 20 the centre.
+unsigned BezelColorAt(NSButtonCell* cell, NSView* view, int x) {
+  NSImage* image = [[[NSImage alloc] initWithSize:NSMakeSize(40, 20)] autorelease];
+  [image lockFocus];
+  [cell drawBezelWithFrame:NSMakeRect(0, 0, 40, 20) inView:view];
+  NSBitmapImageRep* bitmap =
+      [[[NSBitmapImageRep alloc] initWithFocusedViewRect:NSMakeRect(0, 0, 40, 20)] autorelease];
+  [image unlockFocus];
+  NSColor* color =
+      [[bitmap colorAtX:x y:10] colorUsingColorSpaceName:NSDeviceRGBColorSpace];
+  return (static_cast<unsigned>(std::lround([color redComponent] * 255)) << 16) |
+         (static_cast<unsigned>(std::lround([color greenComponent] * 255)) << 8) |
+         static_cast<unsigned>(std::lround([color blueComponent] * 255));
+}
+
+TEST_F(HoverButtonTest, BlueLabelBezelsShowTheHoverState) {
+  BlueLabelButton* button =
+      [[[BlueLabelButton alloc] initWithFrame:NSMakeRect(0, 0, 40, 20)] autorelease];
+  NSButtonCell* cell = [button cell];
+  const struct {
+    int state;
+    BOOL highlighted;
+    unsigned center, inner;
+  } kCases[] = {
+      {kHoverStateNone, NO, 0x5A97FF, 0x649EFF},
+      {kHoverStateMouseOver, NO, 0x558FF3, 0x649EFF},
+      {kHoverStateMouseDown, YES, 0x4279D8, 0x3F73CD},
+      // Pressed, but dragged off the button.
+      {kHoverStateMouseDown, NO, 0x5A97FF, 0x649EFF},
+  };
+  for (const auto& c : kCases) {
+    [button setHoverState:c.state];
+    [cell setHighlighted:c.highlighted];
+    EXPECT_EQ(c.center, BezelColorAt(cell, button, 20)) << c.state << " " << c.highlighted;
+    EXPECT_EQ(c.inner, BezelColorAt(cell, button, 1)) << c.state << " " << c.highlighted;
+  }
+  // No button: nothing hovers.
+  [cell setHighlighted:YES];
+  EXPECT_EQ(0x5A97FFu, BezelColorAt(cell, nil, 20));
 }
 
 TEST_F(HoverButtonTest, MenuButtonsShowTheirHoverImage) {
