@@ -10,14 +10,6 @@ namespace {
 ScopedNSAutoreleasePool::CreateFunction g_create_pool = nullptr;
 ScopedNSAutoreleasePool::DrainFunction g_drain_pool = nullptr;
 
-void* CreatePool() {
-  if (!g_create_pool)
-    return nullptr;
-  void* pool = g_create_pool();
-  DCHECK(pool);
-  return pool;
-}
-
 void DrainPool(void* pool) {
   if (pool)
     g_drain_pool(pool);
@@ -25,7 +17,9 @@ void DrainPool(void* pool) {
 
 }  // namespace
 
-ScopedNSAutoreleasePool::ScopedNSAutoreleasePool() : autorelease_pool_(CreatePool()) {}
+ScopedNSAutoreleasePool::ScopedNSAutoreleasePool() : autorelease_pool_(nullptr) {
+  Create();
+}
 
 ScopedNSAutoreleasePool::~ScopedNSAutoreleasePool() {
   DrainPool(autorelease_pool_);
@@ -33,7 +27,15 @@ ScopedNSAutoreleasePool::~ScopedNSAutoreleasePool() {
 
 void ScopedNSAutoreleasePool::Recycle() {
   DrainPool(autorelease_pool_);
-  autorelease_pool_ = CreatePool();
+  Create();
+}
+
+void ScopedNSAutoreleasePool::Create() {
+  autorelease_pool_ = nullptr;
+  if (!g_create_pool)
+    return;
+  autorelease_pool_ = g_create_pool();
+  DCHECK(autorelease_pool_);
 }
 
 // static

@@ -25,6 +25,8 @@ class ScopedNSAutoreleasePool {
   static void SetPoolFunctions(CreateFunction create, DrainFunction drain);
 
  private:
+  void Create();
+
   void* autorelease_pool_;
 };
 
