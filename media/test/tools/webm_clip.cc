@@ -304,7 +304,8 @@ bool WriteWebM(const WebMClip& clip, const WebMWriteOptions& options, std::strin
     if (tag.track != 0) {
       const WebMTrack* track = clip.FindTrack(tag.track);
       uint64_t uid = 0;
-      for (const WebMChild& child : track ? track->children : std::vector<WebMChild>()) {
+      for (size_t i = 0; track && i < track->children.size(); ++i) {
+        const WebMChild& child = track->children[i];
         if (child.id == kWebMTrackUid && child.payload.size() <= 8) {
           for (unsigned char byte : child.payload)
             uid = uid << 8 | byte;

@@ -105,9 +105,9 @@ int WritePieces(const std::string& vorbis_clip, const std::string& dir) {
       vorbis = &track;
   }
   std::string codec_private;
-  for (const WebMChild& child : vorbis ? vorbis->children : std::vector<WebMChild>()) {
-    if (child.id == kWebMCodecPrivate)
-      codec_private = child.payload;
+  for (size_t i = 0; vorbis && i < vorbis->children.size(); ++i) {
+    if (vorbis->children[i].id == kWebMCodecPrivate)
+      codec_private = vorbis->children[i].payload;
   }
   if (codec_private.empty())
     return Error(vorbis_clip + " has no Vorbis track with codec private data");
