@@ -4,58 +4,50 @@
 
 #include "gtest/gtest.h"
 
-// Counts its deallocations.
-@interface PoolTestObject : NSObject {
- @public
-  int* deallocs_;
-}
-@end
-
-@implementation PoolTestObject
-- (void)dealloc {
-  ++*deallocs_;
-  [super dealloc];
-}
-@end
-
 namespace base {
 namespace mac {
 namespace {
 
-void AutoreleaseOne(int* deallocs) {
-  PoolTestObject* object = [[PoolTestObject alloc] init];
-  object->deallocs_ = deallocs;
-  [object autorelease];
+// An object we own once, with one more reference autoreleased: its retain
+// count drops back to 1 when the pool that holds the autorelease drains.
+NSObject* NewAutoreleasedObject() {
+  NSObject* object = [[NSObject alloc] init];
+  [[object retain] autorelease];
+  return object;
 }
 
 TEST(ScopedNSAutoreleasePoolTest, ReleasesAtScopeEndAndOnRecycle) {
-  int deallocs = 0;
+  NSObject* first;
+  NSObject* second;
   {
     ScopedNSAutoreleasePool pool;
-    AutoreleaseOne(&deallocs);
-    EXPECT_EQ(0, deallocs);
+    first = NewAutoreleasedObject();
+    EXPECT_EQ(2u, [first retainCount]);
     pool.Recycle();
-    EXPECT_EQ(1, deallocs);
+    EXPECT_EQ(1u, [first retainCount]);
     // The new pool catches what follows.
-    AutoreleaseOne(&deallocs);
-    EXPECT_EQ(1, deallocs);
+    second = NewAutoreleasedObject();
+    EXPECT_EQ(2u, [second retainCount]);
   }
-  EXPECT_EQ(2, deallocs);
+  EXPECT_EQ(1u, [second retainCount]);
+  [first release];
+  [second release];
 }
 
 TEST(ScopedNSAutoreleasePoolTest, NestedPoolsDrainInnermostFirst) {
-  int outer_deallocs = 0;
-  int inner_deallocs = 0;
   ScopedNSAutoreleasePool outer;
-  AutoreleaseOne(&outer_deallocs);
+  NSObject* outer_object = NewAutoreleasedObject();
+  NSObject* inner_object;
   {
     ScopedNSAutoreleasePool inner;
-    AutoreleaseOne(&inner_deallocs);
+    inner_object = NewAutoreleasedObject();
   }
-  EXPECT_EQ(1, inner_deallocs);
-  EXPECT_EQ(0, outer_deallocs);
+  EXPECT_EQ(1u, [inner_object retainCount]);
+  EXPECT_EQ(2u, [outer_object retainCount]);
   outer.Recycle();
-  EXPECT_EQ(1, outer_deallocs);
+  EXPECT_EQ(1u, [outer_object retainCount]);
+  [inner_object release];
+  [outer_object release];
 }
 
 }  // namespace
