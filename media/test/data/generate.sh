@@ -1101,11 +1101,23 @@ gen_opus_trimming_test_webm() {
     "${BITEXACT[@]}" opus-trimming-test.webm
   record_webm opus-trimming-test.webm a
 }
+# Opus in 120 ms packets beside VP8, with the largest pre-skip OpusHead can
+# state, 65535 samples (1.365 s; the track's CodecDelay says the same): the
+# first twelve audio packets start before zero, so the demuxer's start time
+# is negative and the frames are discarded up to it. libopus codes 312 samples
+# of delay; our WebM tool writes the larger pre-skip into the remuxed file.
 # shellcheck disable=SC2046
 gen_opus_trimming_video_test_webm() {
+  local f=opus-trimming-video-test.webm tmp; tmp=$(mktemp --suffix=.webm)
   ffmpeg_quiet $(bear_clip_video 320x240) -f lavfi -i "sine=f=440:r=48000:d=2.71" "${STEREO[@]}" \
-    "${VP8[@]}" "${OPUS[@]}" "${BITEXACT[@]}" opus-trimming-video-test.webm
-  record_webm opus-trimming-video-test.webm a v
+    "${VP8[@]}" "${OPUS[@]}" -frame_duration 120 "${BITEXACT[@]}" "$tmp"
+  webm_writer remux "$tmp" "$f" --opus-pre-skip=65535
+  rm -f "$tmp"
+  expect "$f" audio_packet_duration_ms 120 \
+    "$(ffprobe_quiet -select_streams a:0 -show_entries packet=duration -read_intervals "%+#1" -of csv=p=0 "$f")"
+  expect "$f" opus_pre_skip 65535 \
+    "$(awk '$1 == "track_2_opus_pre_skip" { print $2 }' <<< "$(webm_writer layout "$f")")"
+  record_webm "$f" a v
 }
 
 # Two MP3 streams of different sample rates, one after the other.

@@ -33,6 +33,7 @@ enum WebMId : uint32_t {
   kWebMTrackType = 0x83,
   kWebMCodecId = 0x86,
   kWebMCodecPrivate = 0x63A2,
+  kWebMCodecDelay = 0x56AA,
   kWebMLanguage = 0x22B59C,
   kWebMVideo = 0xE0,
   kWebMPixelWidth = 0xB0,

@@ -8,6 +8,7 @@
 //   webm_writer remux IN OUT [--encrypt] [--clear-before-ms=N|all]
 //       [--block-groups=last|all] [--live-date-utc-ns=N] [--hdr-colour]
 //       [--drop-video-frames] [--no-muxing-app] [--tag=[TRACK:]NAME=VALUE]...
+//       [--opus-pre-skip=SAMPLES]
 //   webm_writer layout IN
 
 #include <errno.h>
@@ -35,6 +36,7 @@ int Usage() {
           "       webm_writer remux IN OUT [--encrypt] [--clear-before-ms=N|all]\n"
           "           [--block-groups=last|all] [--live-date-utc-ns=N] [--hdr-colour]\n"
           "           [--drop-video-frames] [--no-muxing-app] [--tag=[TRACK:]NAME=VALUE]...\n"
+          "           [--opus-pre-skip=SAMPLES]\n"
           "       webm_writer layout IN\n");
   return 2;
 }
@@ -236,6 +238,37 @@ int Remux(const std::string& in, const std::string& out, int argc, char** argv) 
       tag.name = spec.substr(0, spec.find('='));
       tag.value = spec.substr(spec.find('=') + 1);
       options.tags.push_back(tag);
+    } else if (name == "--opus-pre-skip" && ParseInt(value, &number) && number >= 0 &&
+               number <= 0xFFFF) {
+      // OpusHead's pre-skip (bytes 10 and 11, little-endian) and the
+      // track's CodecDelay, its length in nanoseconds at 48 kHz.
+      bool found = false;
+      for (WebMTrack& track : clip.tracks) {
+        if (track.codec_id != "A_OPUS")
+          continue;
+        for (WebMChild& child : track.children) {
+          if (child.id == kWebMCodecPrivate && child.payload.size() >= 12) {
+            child.payload[10] = static_cast<char>(number & 0xFF);
+            child.payload[11] = static_cast<char>(number >> 8);
+            found = true;
+          }
+        }
+        // The payload of the element: after its 2-byte id and 1-byte size.
+        const std::string delay =
+            EbmlUint(kWebMCodecDelay, static_cast<uint64_t>(number) * 1000000000 / 48000)
+                .substr(3);
+        bool replaced = false;
+        for (WebMChild& child : track.children) {
+          if (child.id == kWebMCodecDelay) {
+            child.payload = delay;
+            replaced = true;
+          }
+        }
+        if (!replaced)
+          track.children.push_back({kWebMCodecDelay, delay});
+      }
+      if (!found)
+        return Error(in + " has no Opus track with an OpusHead");
     } else if (arg == "--drop-video-frames") {
       std::vector<WebMBlock> kept;
       for (WebMBlock& block : clip.blocks) {
