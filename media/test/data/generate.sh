@@ -1096,8 +1096,10 @@ gen_bear_opus_end_trimming_webm() {
   opus_trimmed bear-opus-end-trimming.webm
   record_webm bear-opus-end-trimming.webm a
 }
+# 6.41 s, so that the trimming tests' seek to 6360 ms lands in the last
+# packets, the last one cut short.
 gen_opus_trimming_test_webm() {
-  ffmpeg_quiet -f lavfi -i "sine=f=440:r=48000:d=2.71" "${STEREO[@]}" -c:a libopus -b:a 64k \
+  ffmpeg_quiet -f lavfi -i "sine=f=440:r=48000:d=6.41" "${STEREO[@]}" -c:a libopus -b:a 64k \
     "${BITEXACT[@]}" opus-trimming-test.webm
   record_webm opus-trimming-test.webm a
 }
