@@ -1,15 +1,13 @@
 #include "media/audio/audio_device_thread.h"
 
 #include <string.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <limits>
 #include <vector>
 
-#include "base/memory/shared_memory.h"
-#include "base/sync_socket.h"
 #include "gtest/gtest.h"
+#include "media/audio/audio_test_util.h"
 
 namespace media {
 namespace {
@@ -36,27 +34,18 @@ class RecordingCallback : public AudioDeviceThread::Callback {
 class AudioDeviceThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(memory_.CreateAndMapAnonymous(kLength));
-    ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host_, &client_));
-    callback_.reset(new RecordingCallback(base::SharedMemory::DuplicateHandle(memory_.handle()),
-                                          kLength));
+    ASSERT_TRUE(host_.Init(kLength));
+    callback_.reset(new RecordingCallback(host_.ClientMemory(), kLength));
   }
 
   void StartThread() {
-    thread_.reset(new AudioDeviceThread(callback_.get(), dup(client_.handle()), "AudioTest"));
+    thread_.reset(new AudioDeviceThread(callback_.get(), host_.ClientSocket(), "AudioTest"));
   }
 
-  uint32_t Exchange(uint32_t word) {
-    EXPECT_EQ(sizeof(word), host_.Send(&word, sizeof(word)));
-    uint32_t answer = 0;
-    EXPECT_EQ(sizeof(answer), host_.Receive(&answer, sizeof(answer)));
-    return answer;
-  }
+  uint32_t Exchange(uint32_t word) { return host_.Exchange(word); }
 
   static const int kLength = 1024;
-  base::SharedMemory memory_;
-  base::CancelableSyncSocket host_;
-  base::CancelableSyncSocket client_;
+  TestStreamHost host_;
   std::unique_ptr<RecordingCallback> callback_;
   std::unique_ptr<AudioDeviceThread> thread_;
 };
@@ -75,7 +64,7 @@ TEST_F(AudioDeviceThreadTest, AnswersEveryWordWithTheRunningCount) {
 TEST_F(AudioDeviceThreadTest, EndsWhenTheHostCloses) {
   StartThread();
   EXPECT_EQ(1u, Exchange(0));
-  host_.Close();
+  host_.socket().Close();
   thread_.reset();
   EXPECT_EQ(1, callback_->calls);
 }

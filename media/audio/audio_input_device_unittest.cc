@@ -1,17 +1,13 @@
 #include "media/audio/audio_input_device.h"
 
-#include <unistd.h>
-
 #include <memory>
 
-#include "base/memory/shared_memory.h"
-#include "base/process/process_handle.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
-#include "base/sync_socket.h"
 #include "base/synchronization/waitable_event.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "media/audio/audio_test_util.h"
 #include "media/base/audio_bus.h"
 
 using ::testing::_;
@@ -130,18 +126,13 @@ TEST_F(AudioInputDeviceTest, GainControlAndVolumeFollowTheState) {
 TEST_F(AudioInputDeviceTest, DeliversSegmentsInTurnAndReportsBadSequences) {
   const int segments = 2;
   const int length = segments * SegmentLength();
-  base::SharedMemory memory;
-  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
-  memset(memory.memory(), 0xFF, length);
-  base::CancelableSyncSocket host;
-  base::CancelableSyncSocket client;
-  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+  TestStreamHost host;
+  ASSERT_TRUE(host.Init(length));
 
   base::WaitableEvent started(base::WaitableEvent::ResetPolicy::MANUAL,
                               base::WaitableEvent::InitialState::NOT_SIGNALED);
   EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
-    delegate()->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
-                                dup(client.handle()), length, segments);
+    delegate()->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), length, segments);
   }));
   EXPECT_CALL(*ipc_, RecordStream());
   EXPECT_CALL(callback_, OnCaptureStarted()).WillOnce(InvokeWithoutArgs([&] { started.Signal(); }));
@@ -149,15 +140,8 @@ TEST_F(AudioInputDeviceTest, DeliversSegmentsInTurnAndReportsBadSequences) {
   started.Wait();
 
   auto record = [&](int segment) {
-    return reinterpret_cast<AudioInputBufferParameters*>(static_cast<uint8_t*>(memory.memory()) +
+    return reinterpret_cast<AudioInputBufferParameters*>(host.memory() +
                                                          segment * SegmentLength());
-  };
-  // Sends |word| and waits until the device has handled it.
-  auto announce = [&](uint32_t word, uint32_t expected_count) {
-    ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
-    uint32_t count = 0;
-    ASSERT_EQ(sizeof(count), host.Receive(&count, sizeof(count)));
-    EXPECT_EQ(expected_count, count);
   };
 
   {
@@ -172,11 +156,11 @@ TEST_F(AudioInputDeviceTest, DeliversSegmentsInTurnAndReportsBadSequences) {
     EXPECT_CALL(callback_, Capture(NotNull(), 0, 0.0, false));
   }
   *record(0) = AudioInputBufferParameters{0.5, 0, 1920, 0, true, {}};
-  announce(0, 1);
+  EXPECT_EQ(1u, host.Exchange(0));
   *record(1) = AudioInputBufferParameters{1.0, 0, 1919, 5, false, {}};
-  announce(0, 2);
+  EXPECT_EQ(2u, host.Exchange(0));
   *record(0) = AudioInputBufferParameters{0.0, 0, 0, 6, false, {}};
-  announce(0, 3);
+  EXPECT_EQ(3u, host.Exchange(0));
 
   EXPECT_CALL(*ipc_, CloseStream());
   StopDevice();
@@ -200,15 +184,12 @@ TEST_F(AudioInputDeviceTest, RefusesALayoutThatDoesNotHoldItsBuses) {
   device_->Initialize(kParams, &callback_, 1);
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.length << " bytes in " << c.segments << " segments");
-    base::SharedMemory memory;
-    ASSERT_TRUE(memory.CreateAndMapAnonymous(c.region));
-    base::CancelableSyncSocket host;
-    base::CancelableSyncSocket client;
-    ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+    TestStreamHost host;
+    ASSERT_TRUE(host.Init(c.region));
 
     EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
-      delegate()->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
-                                  dup(client.handle()), c.length, c.segments);
+      delegate()->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), c.length,
+                                  c.segments);
     }));
     EXPECT_CALL(*ipc_, RecordStream()).Times(0);
     EXPECT_CALL(*ipc_, CloseStream());
@@ -221,19 +202,14 @@ TEST_F(AudioInputDeviceTest, RefusesALayoutThatDoesNotHoldItsBuses) {
 }
 
 TEST_F(AudioInputDeviceTest, ARegionThatCannotBeMappedEndsTheStreamNotTheProcess) {
-  const int length = SegmentLength();
-  base::SharedMemory memory;
-  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
-  base::SharedMemoryHandle read_only;
-  ASSERT_TRUE(memory.ShareReadOnlyToProcess(base::GetCurrentProcessHandle(), &read_only));
-  base::CancelableSyncSocket host;
-  base::CancelableSyncSocket client;
-  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+  TestStreamHost host;
+  ASSERT_TRUE(host.Init(SegmentLength()));
 
   base::WaitableEvent failed(base::WaitableEvent::ResetPolicy::MANUAL,
                              base::WaitableEvent::InitialState::NOT_SIGNALED);
   EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
-    delegate()->OnStreamCreated(read_only, dup(client.handle()), length, 1);
+    delegate()->OnStreamCreated(host.ClientReadOnlyMemory(), host.ClientSocket(),
+                                SegmentLength(), 1);
   }));
   EXPECT_CALL(*ipc_, RecordStream());
   EXPECT_CALL(callback_, OnCaptureStarted()).Times(0);
@@ -243,8 +219,7 @@ TEST_F(AudioInputDeviceTest, ARegionThatCannotBeMappedEndsTheStreamNotTheProcess
   StartDevice();
   failed.Wait();
   // The audio thread has ended: an announced segment is never delivered.
-  const uint32_t word = 0;
-  ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
+  ASSERT_TRUE(host.Send(0));
   EXPECT_CALL(*ipc_, CloseStream());
   StopDevice();
 }
@@ -256,17 +231,13 @@ TEST_F(AudioInputDeviceTest, ADelayInAFormatWithoutAByteRateReadsAsZero) {
   ASSERT_EQ(0, params.GetBytesPerSecond());
   const int length =
       static_cast<int>(sizeof(AudioInputBufferParameters)) + AudioBus::CalculateMemorySize(params);
-  base::SharedMemory memory;
-  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
-  *static_cast<AudioInputBufferParameters*>(memory.memory()) =
+  TestStreamHost host;
+  ASSERT_TRUE(host.Init(length));
+  *reinterpret_cast<AudioInputBufferParameters*>(host.memory()) =
       AudioInputBufferParameters{1.0, 0, 0xFFFFFFFFu, 0, false, {}};
-  base::CancelableSyncSocket host;
-  base::CancelableSyncSocket client;
-  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
 
   EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
-    delegate()->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
-                                dup(client.handle()), length, 1);
+    delegate()->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), length, 1);
   }));
   EXPECT_CALL(*ipc_, RecordStream());
   EXPECT_CALL(callback_, OnCaptureStarted());
@@ -274,11 +245,7 @@ TEST_F(AudioInputDeviceTest, ADelayInAFormatWithoutAByteRateReadsAsZero) {
   device_->Initialize(params, &callback_, 1);
   device_->Start();
   base::RunLoop().RunUntilIdle();
-  const uint32_t word = 0;
-  ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
-  uint32_t count = 0;
-  ASSERT_EQ(sizeof(count), host.Receive(&count, sizeof(count)));
-  EXPECT_EQ(1u, count);
+  EXPECT_EQ(1u, host.Exchange(0));
   EXPECT_CALL(*ipc_, CloseStream());
   StopDevice();
 }

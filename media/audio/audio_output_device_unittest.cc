@@ -1,17 +1,14 @@
 #include "media/audio/audio_output_device.h"
 
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include "base/memory/shared_memory.h"
-#include "base/process/process_handle.h"
 #include "base/run_loop.h"
-#include "base/sync_socket.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_message_loop.h"
 #include "base/threading/thread.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "media/audio/audio_test_util.h"
 #include "media/base/audio_bus.h"
 
 using ::testing::_;
@@ -23,6 +20,9 @@ namespace {
 
 const AudioParameters kParams(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO,
                               48000, 16, 480);
+// The one segment a host hands over for kParams.
+const int kLength =
+    static_cast<int>(sizeof(AudioOutputBufferParameters)) + AudioBus::CalculateMemorySize(kParams);
 
 class MockAudioOutputIPC : public AudioOutputIPC {
  public:
@@ -72,6 +72,19 @@ class AudioOutputDeviceTest : public ::testing::Test {
     Mock::VerifyAndClear(ipc_);
   }
 
+  // GetOutputDeviceInfo() blocks, so a client thread asks it.
+  OutputDeviceInfo InfoFromAnotherThread() {
+    base::Thread client("client");
+    EXPECT_TRUE(client.Start());
+    OutputDeviceInfo info;
+    client.task_runner()->PostTask(
+        FROM_HERE, base::Bind([](AudioOutputDevice* device,
+                                 OutputDeviceInfo* out) { *out = device->GetOutputDeviceInfo(); },
+                              base::Unretained(device_.get()), &info));
+    client.Stop();
+    return info;
+  }
+
   void StopDevice(bool expect_close) {
     EXPECT_CALL(*ipc_, CloseStream()).Times(expect_close ? 1 : 0);
     device_->Stop();
@@ -86,22 +99,16 @@ class AudioOutputDeviceTest : public ::testing::Test {
 
 TEST_F(AudioOutputDeviceTest, RendersWhatTheHostAsksFor) {
   StartAndAuthorize();
-
-  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
-  base::SharedMemory memory;
-  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
-  base::CancelableSyncSocket host;
-  base::CancelableSyncSocket client;
-  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+  TestStreamHost host;
+  ASSERT_TRUE(host.Init(kLength));
 
   // Play() before the stream exists plays it as soon as it is created.
   device_->Play();
   base::RunLoop().RunUntilIdle();
   EXPECT_CALL(*ipc_, PlayStream());
-  device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
-                           dup(client.handle()), length);
+  device_->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), kLength);
 
-  AudioOutputBufferParameters* head = static_cast<AudioOutputBufferParameters*>(memory.memory());
+  AudioOutputBufferParameters* head = reinterpret_cast<AudioOutputBufferParameters*>(host.memory());
   head->frames_skipped = 3;
   head->delay = 20000;
   head->delay_timestamp = 5000;
@@ -111,45 +118,35 @@ TEST_F(AudioOutputDeviceTest, RendersWhatTheHostAsksFor) {
         dest->channel(1)[0] = 0.5f;
         return dest->frames();
       }));
-  const uint32_t word = 0;
-  ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
-  uint32_t answer = 0;
-  ASSERT_EQ(sizeof(answer), host.Receive(&answer, sizeof(answer)));
-  EXPECT_EQ(1u, answer);
+  EXPECT_EQ(1u, host.Exchange(0));
   EXPECT_EQ(0u, head->frames_skipped);
   // The renderer wrote straight into the shared bus.
-  std::unique_ptr<AudioBus> shared =
-      AudioBus::WrapMemory(kParams, static_cast<uint8_t*>(memory.memory()) + sizeof(*head));
+  std::unique_ptr<AudioBus> shared = AudioBus::WrapMemory(kParams, host.memory() + sizeof(*head));
   EXPECT_EQ(0.5f, shared->channel(1)[0]);
 
   StopDevice(true);
 }
 
 TEST_F(AudioOutputDeviceTest, AStreamOfTheWrongSizeIsRefused) {
-  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
   const struct {
     int region;
     int claimed;
   } kCases[] = {
-      {length, length + 64},  // More than the bus needs.
-      {length, length - 64},
-      {length - 64, length},  // A region smaller than it is said to be.
+      {kLength, kLength + 64},  // More than the bus needs.
+      {kLength, kLength - 64},
+      {kLength - 64, kLength},  // A region smaller than it is said to be.
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.region << " bytes claimed as " << c.claimed);
     CreateDevice(std::string(), base::TimeDelta());
     StartAndAuthorize();
-    base::SharedMemory memory;
-    ASSERT_TRUE(memory.CreateAndMapAnonymous(c.region));
-    base::CancelableSyncSocket host;
-    base::CancelableSyncSocket client;
-    ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+    TestStreamHost host;
+    ASSERT_TRUE(host.Init(c.region));
 
     EXPECT_CALL(*ipc_, CloseStream());
     EXPECT_CALL(callback_, OnRenderError());
     EXPECT_CALL(callback_, Render(_, _, _, _)).Times(0);
-    device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
-                             dup(client.handle()), c.claimed);
+    device_->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), c.claimed);
     Mock::VerifyAndClear(ipc_);
     StopDevice(false);
     Mock::VerifyAndClear(&callback_);
@@ -158,25 +155,18 @@ TEST_F(AudioOutputDeviceTest, AStreamOfTheWrongSizeIsRefused) {
 
 TEST_F(AudioOutputDeviceTest, ARegionThatCannotBeMappedEndsTheStreamNotTheProcess) {
   StartAndAuthorize();
-  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
-  base::SharedMemory memory;
-  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
-  base::SharedMemoryHandle read_only;
-  ASSERT_TRUE(memory.ShareReadOnlyToProcess(base::GetCurrentProcessHandle(), &read_only));
-  base::CancelableSyncSocket host;
-  base::CancelableSyncSocket client;
-  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+  TestStreamHost host;
+  ASSERT_TRUE(host.Init(kLength));
 
   base::WaitableEvent failed(base::WaitableEvent::ResetPolicy::MANUAL,
                              base::WaitableEvent::InitialState::NOT_SIGNALED);
   EXPECT_CALL(*ipc_, PlayStream());
   EXPECT_CALL(callback_, OnRenderError()).WillOnce(Invoke([&] { failed.Signal(); }));
   EXPECT_CALL(callback_, Render(_, _, _, _)).Times(0);
-  device_->OnStreamCreated(read_only, dup(client.handle()), length);
+  device_->OnStreamCreated(host.ClientReadOnlyMemory(), host.ClientSocket(), kLength);
   failed.Wait();
   // The audio thread has ended: a request for data goes unanswered.
-  const uint32_t word = 0;
-  ASSERT_EQ(sizeof(word), host.Send(&word, sizeof(word)));
+  ASSERT_TRUE(host.Send(0));
   StopDevice(true);
 }
 
@@ -201,20 +191,15 @@ TEST_F(AudioOutputDeviceTest, StopBeforeTheStreamArrivesIgnoresIt) {
   device_->Stop();
   EXPECT_CALL(*ipc_, CloseStream());
   EXPECT_CALL(callback_, Render(_, _, _, _)).Times(0);
-  base::SharedMemory memory;
-  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
-  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
-  base::CancelableSyncSocket host;
-  base::CancelableSyncSocket client;
-  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
-  device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
-                           dup(client.handle()), length);
+  TestStreamHost host;
+  ASSERT_TRUE(host.Init(kLength));
+  device_->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), kLength);
   base::RunLoop().RunUntilIdle();
   // The ignored stream's socket end was closed, not leaked: with ours closed
   // too, the host reads the end of the stream.
-  client.Close();
+  host.CloseClientSocket();
   char byte;
-  EXPECT_EQ(0, recv(host.handle(), &byte, 1, MSG_DONTWAIT));
+  EXPECT_EQ(0, recv(host.socket().handle(), &byte, 1, MSG_DONTWAIT));
 }
 
 TEST_F(AudioOutputDeviceTest, RestartWithTheDefaultDeviceNeedsNoNewAuthorization) {
@@ -259,16 +244,7 @@ TEST_F(AudioOutputDeviceTest, AuthorizationTimeoutIsReported) {
   device_->RequestDeviceAuthorization();
   run_loop.Run();
 
-  base::Thread client("client");
-  ASSERT_TRUE(client.Start());
-  OutputDeviceInfo info;
-  client.task_runner()->PostTask(FROM_HERE, base::Bind(
-                                                [](AudioOutputDevice* device,
-                                                   OutputDeviceInfo* out) {
-                                                  *out = device->GetOutputDeviceInfo();
-                                                },
-                                                base::Unretained(device_.get()), &info));
-  client.Stop();
+  const OutputDeviceInfo info = InfoFromAnotherThread();
   EXPECT_EQ(OUTPUT_DEVICE_STATUS_ERROR_TIMED_OUT, info.device_status());
   EXPECT_EQ("speakers", info.device_id());
   EXPECT_TRUE(info.output_params().Equals(AudioParameters::UnavailableDeviceParams()));
@@ -280,19 +256,14 @@ TEST_F(AudioOutputDeviceTest, PlayPauseAndErrorsFollowTheState) {
   device_->OnError();
   StartAndAuthorize();
 
-  const int length = sizeof(AudioOutputBufferParameters) + AudioBus::CalculateMemorySize(kParams);
-  base::SharedMemory memory;
-  ASSERT_TRUE(memory.CreateAndMapAnonymous(length));
-  base::CancelableSyncSocket host;
-  base::CancelableSyncSocket client;
-  ASSERT_TRUE(base::CancelableSyncSocket::CreatePair(&host, &client));
+  TestStreamHost host;
+  ASSERT_TRUE(host.Init(kLength));
   // Paused before the stream arrives: it stays paused once created.
   device_->Pause();
   base::RunLoop().RunUntilIdle();
   EXPECT_CALL(*ipc_, PlayStream()).Times(0);
   EXPECT_CALL(*ipc_, PauseStream()).Times(0);
-  device_->OnStreamCreated(base::SharedMemory::DuplicateHandle(memory.handle()),
-                           dup(client.handle()), length);
+  device_->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), kLength);
   device_->Pause();  // Already paused: nothing to send.
   base::RunLoop().RunUntilIdle();
   Mock::VerifyAndClear(ipc_);
@@ -326,16 +297,7 @@ TEST_F(AudioOutputDeviceTest, InfoOfADeviceWhoseTransportClosedBeforeAnyReply) {
   base::RunLoop().RunUntilIdle();
   device_->OnIPCClosed();
 
-  base::Thread client("client");
-  ASSERT_TRUE(client.Start());
-  OutputDeviceInfo info;
-  client.task_runner()->PostTask(FROM_HERE, base::Bind(
-                                                [](AudioOutputDevice* device,
-                                                   OutputDeviceInfo* out) {
-                                                  *out = device->GetOutputDeviceInfo();
-                                                },
-                                                base::Unretained(device_.get()), &info));
-  client.Stop();
+  const OutputDeviceInfo info = InfoFromAnotherThread();
   EXPECT_EQ(OUTPUT_DEVICE_STATUS_ERROR_INTERNAL, info.device_status());
   EXPECT_TRUE(info.output_params().Equals(AudioParameters::UnavailableDeviceParams()));
   // The transport is gone: a start reports an error and sends nothing.

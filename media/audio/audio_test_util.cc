@@ -1,6 +1,10 @@
 #include "media/audio/audio_test_util.h"
 
+#include <string.h>
+#include <unistd.h>
+
 #include "base/command_line.h"
+#include "base/process/process_handle.h"
 #include "base/logging.h"
 
 namespace media {
@@ -19,6 +23,39 @@ bool ShouldAbortAudioTest(bool requirement_met, const char* requirement_text, bo
   *should_fail =
       base::CommandLine::ForCurrentProcess()->HasSwitch(kRequireAudioHardwareForTesting);
   return true;
+}
+
+bool TestStreamHost::Init(int length) {
+  if (!memory_.CreateAndMapAnonymous(length))
+    return false;
+  memset(memory_.memory(), 0xFF, length);
+  return base::CancelableSyncSocket::CreatePair(&socket_, &client_socket_);
+}
+
+base::SharedMemoryHandle TestStreamHost::ClientMemory() const {
+  return base::SharedMemory::DuplicateHandle(memory_.handle());
+}
+
+base::SharedMemoryHandle TestStreamHost::ClientReadOnlyMemory() {
+  base::SharedMemoryHandle handle;
+  return memory_.ShareReadOnlyToProcess(base::GetCurrentProcessHandle(), &handle)
+             ? handle
+             : base::SharedMemoryHandle();
+}
+
+base::SyncSocket::Handle TestStreamHost::ClientSocket() const {
+  return dup(client_socket_.handle());
+}
+
+bool TestStreamHost::Send(uint32_t word) {
+  return socket_.Send(&word, sizeof(word)) == sizeof(word);
+}
+
+uint32_t TestStreamHost::Exchange(uint32_t word) {
+  uint32_t count = 0;
+  if (!Send(word) || socket_.Receive(&count, sizeof(count)) != sizeof(count))
+    return 0;
+  return count;
 }
 
 }  // namespace media

@@ -1,12 +1,45 @@
 #ifndef MEDIA_AUDIO_AUDIO_TEST_UTIL_H_
 #define MEDIA_AUDIO_AUDIO_TEST_UTIL_H_
 
+#include <stdint.h>
+
+#include "base/memory/shared_memory.h"
+#include "base/sync_socket.h"
+
 namespace media {
 
 // False (and |should_fail| false) when |requirement_met|. Otherwise warns
 // with |requirement_text|, sets |should_fail| to whether the process runs
 // with "require-audio-hardware-for-testing", and returns true.
 bool ShouldAbortAudioTest(bool requirement_met, const char* requirement_text, bool* should_fail);
+
+// The host of a device stream in a test: a region and a connected socket
+// pair whose client ends are handed to the device under test.
+class TestStreamHost {
+ public:
+  // A region of |length| bytes, every byte 0xFF, and the socket pair.
+  bool Init(int length);
+
+  // Fresh copies of the client ends; the receiver owns them.
+  base::SharedMemoryHandle ClientMemory() const;
+  base::SharedMemoryHandle ClientReadOnlyMemory();
+  base::SyncSocket::Handle ClientSocket() const;
+  // Closes the test's own copy of the client end.
+  void CloseClientSocket() { client_socket_.Close(); }
+
+  uint8_t* memory() const { return static_cast<uint8_t*>(memory_.memory()); }
+  base::CancelableSyncSocket& socket() { return socket_; }
+
+  // Sends |word|; true when it went out.
+  bool Send(uint32_t word);
+  // Sends |word| and waits for the device's running count; 0 when none came.
+  uint32_t Exchange(uint32_t word);
+
+ private:
+  base::SharedMemory memory_;
+  base::CancelableSyncSocket socket_;
+  base::CancelableSyncSocket client_socket_;
+};
 
 }  // namespace media
 
