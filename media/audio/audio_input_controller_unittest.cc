@@ -12,15 +12,13 @@
 #include "base/bind.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
-#include "base/metrics/histogram_base.h"
-#include "base/metrics/histogram_samples.h"
-#include "base/metrics/statistics_recorder.h"
 #include "base/run_loop.h"
 #include "base/test/simple_test_tick_clock.h"
 #include "base/test/test_message_loop.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/audio/audio_device_description.h"
+#include "media/audio/audio_test_util.h"
 #include "media/audio/fake_audio_log_factory.h"
 #include "media/audio/fake_audio_manager.h"
 #include "media/base/user_input_monitor.h"
@@ -153,30 +151,6 @@ class ControlledAudioManager : public FakeAudioManager {
   }
 
   ControlledInputStream* stream_ = nullptr;
-};
-
-// The samples one histogram gained since the object was made; histograms
-// live for the whole process.
-class HistogramDelta {
- public:
-  explicit HistogramDelta(const std::string& name) : name_(name), before_(Snapshot()) {}
-
-  int Count(int sample) const {
-    return (after() ? after()->GetCount(sample) : 0) - (before_ ? before_->GetCount(sample) : 0);
-  }
-  int Total() const {
-    return (after() ? after()->TotalCount() : 0) - (before_ ? before_->TotalCount() : 0);
-  }
-
- private:
-  std::unique_ptr<base::HistogramSamples> after() const { return Snapshot(); }
-  std::unique_ptr<base::HistogramSamples> Snapshot() const {
-    base::HistogramBase* histogram = base::StatisticsRecorder::FindHistogram(name_);
-    return histogram ? histogram->SnapshotSamples() : nullptr;
-  }
-
-  const std::string name_;
-  const std::unique_ptr<base::HistogramSamples> before_;
 };
 
 // One buffer of |frames| frames, every sample |amplitude|.

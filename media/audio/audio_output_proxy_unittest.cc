@@ -13,6 +13,7 @@
 #include "media/audio/audio_manager_base.h"
 #include "media/audio/audio_output_dispatcher_impl.h"
 #include "media/audio/audio_output_resampler.h"
+#include "media/audio/audio_test_util.h"
 #include "media/audio/fake_audio_log_factory.h"
 #include "media/audio/fake_audio_output_stream.h"
 
@@ -611,6 +612,56 @@ TEST_F(AudioOutputResamplerTest, ConverterReportsItsBufferingAndSilencesWhatTheS
 
   proxy->Stop();
   CloseAndWaitForCloseTimer(proxy, &stream);
+}
+
+TEST_F(AudioOutputResamplerTest, RecordsTheHardwareRateAndTheCallbackRegularity) {
+  const base::TimeDelta close_delay = base::TimeDelta::FromMilliseconds(kCloseDelayMs);
+  {
+    // A listed rate is recorded by its number, any other in Hz.
+    HistogramDelta listed("Media.HardwareAudioSamplesPerSecond");
+    HistogramDelta unexpected("Media.HardwareAudioSamplesPerSecondUnexpected");
+    for (int rate : {48000, 12000}) {
+      AudioOutputResampler resampler(
+          &manager(), params_,
+          AudioParameters(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO, rate, 16,
+                          1024),
+          std::string(), close_delay);
+    }
+    EXPECT_EQ(1, listed.Count(3));
+    EXPECT_EQ(1, listed.Total());
+    EXPECT_EQ(1, unexpected.Count(12000));
+    EXPECT_EQ(1, unexpected.Total());
+  }
+
+  // How evenly the client's buffers fill the device's: 2 x (O / I) - 2, plus
+  // one when O is no multiple of I; 0 or -1 when I >= O; at most 63.
+  const struct {
+    int input_frames;
+    int output_frames;
+    int value;
+  } kCases[] = {
+      {2048, 1024, 0}, {1024, 2048, 2}, {441, 512, 1}, {512, 441, -1}, {128, 8192, 63},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.input_frames << " into " << c.output_frames);
+    HistogramDelta regularity("Media.Audio.Render.BrowserCallbackRegularity.LatencyPlayback");
+    AudioParameters input(AudioParameters::AUDIO_PCM_LINEAR, CHANNEL_LAYOUT_STEREO, 44100, 16,
+                          c.input_frames);
+    input.set_latency_tag(AudioLatency::LATENCY_PLAYBACK);
+    const AudioParameters output(AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO,
+                                 44100, 16, c.output_frames);
+    AudioOutputResampler resampler(&manager(), input, output, std::string(), close_delay);
+    MockAudioOutputStream stream(&manager(), output);
+    ExpectStream(&stream, 1);
+    AudioOutputProxy* proxy = resampler.CreateStreamProxy();
+    ASSERT_TRUE(proxy->Open());
+    // The converter, made at the first start, records the value.
+    proxy->Start(&callback_);
+    proxy->Stop();
+    EXPECT_EQ(1, regularity.Count(c.value));
+    EXPECT_EQ(1, regularity.Total());
+    CloseAndWaitForCloseTimer(proxy, &stream);
+  }
 }
 
 }  // namespace media

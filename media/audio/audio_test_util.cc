@@ -6,6 +6,8 @@
 #include "base/command_line.h"
 #include "base/process/process_handle.h"
 #include "base/logging.h"
+#include "base/metrics/histogram_base.h"
+#include "base/metrics/statistics_recorder.h"
 
 namespace media {
 
@@ -23,6 +25,25 @@ bool ShouldAbortAudioTest(bool requirement_met, const char* requirement_text, bo
   *should_fail =
       base::CommandLine::ForCurrentProcess()->HasSwitch(kRequireAudioHardwareForTesting);
   return true;
+}
+
+HistogramDelta::HistogramDelta(const std::string& name) : name_(name), before_(Snapshot()) {}
+
+HistogramDelta::~HistogramDelta() = default;
+
+int HistogramDelta::Count(int sample) const {
+  const std::unique_ptr<base::HistogramSamples> after = Snapshot();
+  return (after ? after->GetCount(sample) : 0) - (before_ ? before_->GetCount(sample) : 0);
+}
+
+int HistogramDelta::Total() const {
+  const std::unique_ptr<base::HistogramSamples> after = Snapshot();
+  return (after ? after->TotalCount() : 0) - (before_ ? before_->TotalCount() : 0);
+}
+
+std::unique_ptr<base::HistogramSamples> HistogramDelta::Snapshot() const {
+  base::HistogramBase* histogram = base::StatisticsRecorder::FindHistogram(name_);
+  return histogram ? histogram->SnapshotSamples() : nullptr;
 }
 
 bool TestStreamHost::Init(int length) {

@@ -3,7 +3,11 @@
 
 #include <stdint.h>
 
+#include <memory>
+#include <string>
+
 #include "base/memory/shared_memory.h"
+#include "base/metrics/histogram_samples.h"
 #include "base/sync_socket.h"
 
 namespace media {
@@ -12,6 +16,23 @@ namespace media {
 // with |requirement_text|, sets |should_fail| to whether the process runs
 // with "require-audio-hardware-for-testing", and returns true.
 bool ShouldAbortAudioTest(bool requirement_met, const char* requirement_text, bool* should_fail);
+
+// The samples one histogram gained since the object was made; histograms
+// live for the whole process.
+class HistogramDelta {
+ public:
+  explicit HistogramDelta(const std::string& name);
+  ~HistogramDelta();
+
+  int Count(int sample) const;
+  int Total() const;
+
+ private:
+  std::unique_ptr<base::HistogramSamples> Snapshot() const;
+
+  const std::string name_;
+  const std::unique_ptr<base::HistogramSamples> before_;
+};
 
 // The host of a device stream in a test: a region and a connected socket
 // pair whose client ends are handed to the device under test.
