@@ -1,5 +1,10 @@
 #import "ui/base/cocoa/categories/ns_pasteboard_utils.h"
 
+#include <string>
+#include <vector>
+
+#include "base/strings/utf_string_conversions.h"
+
 #import "ui/base/cocoa/categories/attributed_string_html.h"
 #import "ui/base/cocoa/categories/ns_string_utils.h"
 #import "ui/base/cocoa/categories/ns_url_file_utils.h"
@@ -25,8 +30,13 @@ bool IsArrayOfStrings(id object) {
 }
 
 void SetUTF8(NSPasteboard* pasteboard, NSString* string, NSString* type) {
-  const char* utf8 = [string UTF8String];
-  [pasteboard setData:[NSData dataWithBytes:utf8 length:strlen(utf8)] forType:type];
+  // Through UTF-16, so that a string without a UTF-8 form (a title cut
+  // inside a surrogate pair) keeps its other characters.
+  std::vector<unichar> units([string length]);
+  [string getCharacters:units.data() range:NSMakeRange(0, units.size())];
+  std::string utf8;
+  base::UTF16ToUTF8(reinterpret_cast<const base::char16*>(units.data()), units.size(), &utf8);
+  [pasteboard setData:[NSData dataWithBytes:utf8.data() length:utf8.size()] forType:type];
 }
 
 // The text of |type| when present.

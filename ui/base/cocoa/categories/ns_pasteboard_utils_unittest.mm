@@ -79,6 +79,17 @@ TEST_F(PasteboardURLUtilsTest, OneURLWithoutATitleIsItsOwnTitle) {
       isEqualToString:[[NSURL URLFromPasteboard:pasteboard_] absoluteString]]);
 }
 
+TEST_F(PasteboardURLUtilsTest, ATitleWithoutAUTF8FormKeepsItsOtherCharacters) {
+  // A page title cut inside a surrogate pair.
+  const unichar units[] = {'P', 'a', 'g', 'e', ' ', 0xD83C, 0xDFB5};
+  NSString* title = [[NSString stringWithCharacters:units length:7] substringToIndex:6];
+  ASSERT_EQ(6u, [title length]);
+  [pasteboard_ declareURLPasteboardWithAdditionalTypes:[NSArray array] owner:nil];
+  [pasteboard_ setDataForURL:@"http://example.com/page" title:title];
+  EXPECT_TRUE([@"Page \uFFFD" isEqualToString:UTF8(kCorePasteboardFlavorTypeURLName)]);
+  EXPECT_TRUE([@"http://example.com/page" isEqualToString:UTF8(kCorePasteboardFlavorTypeURL)]);
+}
+
 TEST_F(PasteboardURLUtilsTest, NoURLsWriteOnlyTheEmptyList) {
   [pasteboard_ declareURLPasteboardWithAdditionalTypes:[NSArray array] owner:nil];
   [pasteboard_ setURLs:[NSArray array] withTitles:nil];
