@@ -225,6 +225,37 @@ TEST_F(AudioOutputControllerTest, PauseMarksThePauseForTheReader) {
   Close();
 }
 
+TEST_F(AudioOutputControllerTest, StreamErrorsReachTheHandlerOnlyWhileTheStreamIsInUse) {
+  Create(kFramesPerBuffer);
+  Play();
+  // Divert to a stream that reports an error while it is being stopped.
+  EXPECT_CALL(event_handler_, OnControllerPlaying());
+  EXPECT_CALL(mock_stream_, Open()).WillOnce(Return(true));
+  EXPECT_CALL(mock_stream_, SetVolume(kTestVolume));
+  EXPECT_CALL(mock_stream_, Start(NotNull()))
+      .WillOnce(Invoke(&mock_stream_, &MockAudioOutputStream::SetCallback));
+  EXPECT_CALL(mock_stream_, Stop()).WillOnce(Invoke([this] {
+    mock_stream_.callback()->OnError(&mock_stream_);
+  }));
+  controller_->StartDiverting(&mock_stream_);
+  base::RunLoop().RunUntilIdle();
+  AudioOutputStream::AudioSourceCallback* const source = mock_stream_.callback();
+  ASSERT_TRUE(source);
+
+  // While the stream plays, its error reaches the handler.
+  EXPECT_CALL(event_handler_, OnControllerError());
+  source->OnError(&mock_stream_);
+  base::RunLoop().RunUntilIdle();
+  ::testing::Mock::VerifyAndClear(&event_handler_);
+
+  // Not while it is being stopped and closed, nor after the close.
+  EXPECT_CALL(event_handler_, OnControllerError()).Times(0);
+  Revert(true);
+  Close();
+  source->OnError(&mock_stream_);
+  base::RunLoop().RunUntilIdle();
+}
+
 TEST_F(AudioOutputControllerTest, PlayDeviceChangeClose) {
   Create(kFramesPerBuffer);
   Play();
