@@ -602,10 +602,10 @@ TEST(URLCanonHost, IPv6) {
 
 TEST(URLCanonHost, IDN) {
   const HostCase cases[] = {
-      {"b\xC3\xBC" "cher.de", "xn--bcher-kva.de", HOST_NAME, 0, nullptr},
-      {"B%C3%BC%43her.de", "xn--bcher-kva.de", HOST_NAME, 0, nullptr},
+      {"b\xC3\xBC" "cher.test", "xn--bcher-kva.test", HOST_NAME, 0, nullptr},
+      {"B%C3%BC%43her.test", "xn--bcher-kva.test", HOST_NAME, 0, nullptr},
       // Full-width letters and digits map to ASCII, then to an address.
-      {"\xEF\xBC\xA1.com", "a.com", HOST_NAME, 0, nullptr},
+      {"\xEF\xBC\xA1.test", "a.test", HOST_NAME, 0, nullptr},
       {"\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.0.0.1", "127.0.0.1", HOST_IPV4, 4,
        "7F000001"},
       // Invalid UTF-8 is written escaped and fails.
@@ -618,11 +618,11 @@ TEST(URLCanonHost, IDN) {
 TEST(URLCanonHost, IDNToASCIIGrowsOutput) {
   // The result needs more than the output's inline buffer.
   RawCanonOutputW<64> name;
-  const char utf8_name[] = "b\xC3\xBC" "cher.b\xC3\xBC" "cher.de";
+  const char utf8_name[] = "b\xC3\xBC" "cher.b\xC3\xBC" "cher.test";
   ConvertUTF8ToUTF16(utf8_name, static_cast<int>(strlen(utf8_name)), &name);
   RawCanonOutputW<16> output;
   EXPECT_TRUE(IDNToASCII(name.data(), name.length(), &output));
-  EXPECT_EQ("xn--bcher-kva.xn--bcher-kva.de", UTF8Of(output));
+  EXPECT_EQ("xn--bcher-kva.xn--bcher-kva.test", UTF8Of(output));
 
   // Labels that break the rules fail.
   // Mixed directions in one label.

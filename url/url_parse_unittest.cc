@@ -53,7 +53,7 @@ TEST(URLParser, StandardURLs) {
       {" \t http://foo/ \x01", "http", nullptr, nullptr, "foo", nullptr, "/",
        nullptr, nullptr},
       // Any number of slashes, none included, comes before the authority.
-      {"http:foo.com", "http", nullptr, nullptr, "foo.com", nullptr, nullptr,
+      {"http:foo.test", "http", nullptr, nullptr, "foo.test", nullptr, nullptr,
        nullptr, nullptr},
       {"http:///foo/x", "http", nullptr, nullptr, "foo", nullptr, "/x",
        nullptr, nullptr},
@@ -124,8 +124,8 @@ TEST(URLParser, PathURLs) {
 TEST(URLParser, MailtoURLs) {
   const ParseCase cases[] = {
       // "#" has no meaning in a mailto URL: it belongs to the query.
-      {"mailto:a@b.com?subject=x#y", "mailto", nullptr, nullptr, nullptr,
-       nullptr, "a@b.com", "subject=x#y", nullptr},
+      {"mailto:a@example.com?subject=x#y", "mailto", nullptr, nullptr, nullptr,
+       nullptr, "a@example.com", "subject=x#y", nullptr},
       {"mailto:a#b", "mailto", nullptr, nullptr, nullptr, nullptr, "a#b",
        nullptr, nullptr},
       {"mailto:", "mailto", nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -133,7 +133,7 @@ TEST(URLCanonicalize, StandardURLs) {
       {"http://[0:0::1]:8080/", "http://[::1]:8080/", true},
       {"http://0x7f.1/", "http://127.0.0.1/", true},
       {"http://256.0.0.1/", "http://256.0.0.1/", false},
-      {"http://b\xC3\xBC" "cher.de/", "http://xn--bcher-kva.de/", true},
+      {"http://b\xC3\xBC" "cher.test/", "http://xn--bcher-kva.test/", true},
       {"http://a b/", "http://a%20b/", true},
       {"http://a^b/", "http://a%5Eb/", false},
       {"http://h/?a b#c d", "http://h/?a%20b#c d", true},
@@ -205,8 +205,8 @@ TEST(URLCanonicalize, FileSystemURLs) {
 TEST(URLCanonicalize, MailtoAndPathURLs) {
   const CanonCase cases[] = {
       // "#" is part of the query and escaped there: there is no reference.
-      {"mailto:a@b.com?subject=hi there#x",
-       "mailto:a@b.com?subject=hi%20there%23x", true},
+      {"mailto:a@example.com?subject=hi there#x",
+       "mailto:a@example.com?subject=hi%20there%23x", true},
       {"MAILTO:A@B", "mailto:A@B", true},
       {"mailto:", "mailto:", true},
       {"mailto:a\x01" "b", "mailto:a%01b", true},
@@ -269,13 +269,13 @@ TEST(URLCanonicalize, ConcurrentFirstUse) {
     threads.emplace_back([&results, i] {
       bool valid;
       Parsed parsed;
-      results[i] = Canon("HTTPS://B\xC3\xBC" "cher.DE:443/x", &valid, &parsed);
+      results[i] = Canon("HTTPS://B\xC3\xBC" "cher.TEST:443/x", &valid, &parsed);
     });
   }
   for (std::thread& thread : threads)
     thread.join();
   for (const std::string& result : results)
-    EXPECT_EQ("https://xn--bcher-kva.de/x", result);
+    EXPECT_EQ("https://xn--bcher-kva.test/x", result);
 }
 
 // Replaces components of a canonical URL.
@@ -314,8 +314,8 @@ TEST(URLReplaceComponents, ByKind) {
        "mailto://h/p?q%23r", true},
       {"http://h/p", nullptr, "<clear>", nullptr, nullptr, nullptr, nullptr,
        "http:/p", false},
-      {"http://h/p", nullptr, "NEW.com", nullptr, nullptr, nullptr, nullptr,
-       "http://new.com/p", true},
+      {"http://h/p", nullptr, "NEW.test", nullptr, nullptr, nullptr, nullptr,
+       "http://new.test/p", true},
       {"http://h/p", nullptr, nullptr, "8080", nullptr, nullptr, nullptr,
        "http://h:8080/p", true},
       {"http://h:8080/p", nullptr, nullptr, "<clear>", nullptr, nullptr,
