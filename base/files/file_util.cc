@@ -104,18 +104,20 @@ bool DeleteFile(const FilePath& path, bool recursive) {
   FileEnumerator traversal(path, true,
                            FileEnumerator::INCLUDE_FILES | FileEnumerator::INCLUDE_DIRECTORIES |
                                FileEnumerator::NO_FOLLOW_LINKS);
+  // An entry another process removed meanwhile is as deleted as one we
+  // removed: only a real failure stops the walk.
   for (FilePath current = traversal.Next(); success && !current.empty();
        current = traversal.Next()) {
     if (traversal.GetInfo().IsDirectory())
       directories.push(current.value());
     else
-      success = (unlink(current.value().c_str()) == 0);
+      success = (unlink(current.value().c_str()) == 0 || errno == ENOENT);
   }
 
   while (success && !directories.empty()) {
     FilePath dir = FilePath(directories.top());
     directories.pop();
-    success = (rmdir(dir.value().c_str()) == 0);
+    success = (rmdir(dir.value().c_str()) == 0 || errno == ENOENT);
   }
   return success;
 }

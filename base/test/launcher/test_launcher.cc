@@ -368,14 +368,17 @@ void DoLaunchChildTestProcess(
     const TestLauncher::GTestProcessLaunchedCallback& launched_callback) {
   TimeTicks start_time = TimeTicks::Now();
 
+  FilePath output_file;
+  bool output_file_created = false;
   {
+    // Under the lock, so that no file appears in the temporary directory
+    // once a stopping launcher may be removing it.
     AutoLock lock(g_live_processes_lock.Get());
     if (g_stopping)
       return;
+    output_file_created = CreateTemporaryFile(&output_file);
   }
-
-  FilePath output_file;
-  if (!CreateTemporaryFile(&output_file)) {
+  if (!output_file_created) {
     LOG(ERROR) << "Failed to create a temporary file for a child's output.";
     task_runner->PostTask(FROM_HERE, Bind(&RunCallback, completed_callback, -1,
                                           TimeTicks::Now() - start_time, false, std::string()));

@@ -22,6 +22,7 @@
 #include "base/process/process_handle.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
 #include "base/test/launcher/launcher_selftest_runner.h"
 #include "base/test/launcher/test_launcher_tracer.h"
@@ -313,7 +314,10 @@ TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
   EXPECT_EQ(0, exit_code);
   std::string line;
   ASSERT_TRUE(ReadFileToString(Path("line.txt"), &line));
-  EXPECT_NE(std::string::npos, line.find(" 1 failed")) << line;
+  // Short failing tests may finish before the signal: however many did,
+  // the one passing test stays passed and the run counts as failed.
+  EXPECT_TRUE(StartsWith(line, "tests: 1 passed, ", CompareCase::kSensitive)) << line;
+  EXPECT_EQ(std::string::npos, line.find(" 0 failed")) << line;
 }
 
 }  // namespace
