@@ -13,7 +13,8 @@
 
 namespace base {
 
-// Autoreleased strings; nil when |utf8| is not valid UTF-8.
+// Autoreleased strings; nil for ill-formed input (invalid UTF-8, an
+// unpaired surrogate).
 NSString* SysUTF8ToNSString(StringPiece utf8);
 NSString* SysUTF16ToNSString(StringPiece16 utf16);
 

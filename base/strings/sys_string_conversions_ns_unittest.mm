@@ -43,8 +43,12 @@ TEST_F(SysStringConversionsNSTest, InvalidInput) {
   EXPECT_EQ(nil, SysUTF8ToNSString("\xff\xfe"));
   EXPECT_EQ("", SysNSStringToUTF8(nil));
   const char16_t lone_surrogate[] = {u'a', 0xd800};
-  EXPECT_EQ("", SysNSStringToUTF8(SysUTF16ToNSString(StringPiece16(
-                    reinterpret_cast<const char16*>(lone_surrogate), 2))));
+  EXPECT_EQ(nil, SysUTF16ToNSString(
+                     StringPiece16(reinterpret_cast<const char16*>(lone_surrogate), 2)));
+  // A string cut inside a surrogate pair has no UTF-8 form.
+  NSString* cut = [SysUTF8ToNSString("a\xf0\x9f\x8e\xb5") substringToIndex:2];
+  ASSERT_EQ(2u, [cut length]);
+  EXPECT_EQ("", SysNSStringToUTF8(cut));
 }
 
 }  // namespace
