@@ -93,10 +93,14 @@ int SineWaveAudioSource::callbacks() const {
 }
 
 BeepingSource::BeepingSource(const AudioParameters& params)
-    : buffer_size_(params.GetBytesPerBuffer()),
+    : BeepingSource(params, nullptr) {}
+
+BeepingSource::BeepingSource(const AudioParameters& params, base::TickClock* tick_clock)
+    : tick_clock_(tick_clock ? tick_clock : &default_tick_clock_),
+      buffer_size_(params.GetBytesPerBuffer()),
       buffer_(new uint8_t[buffer_size_]),
       params_(params),
-      last_callback_time_(base::TimeTicks::Now()),
+      last_callback_time_(tick_clock_->NowTicks()),
       beep_length_in_buffers_(params.sample_rate() * kBeepDurationMs /
                               params.frames_per_buffer() / 1000),
       beep_period_frames_(params.sample_rate() / kBeepFrequencyHz) {}
@@ -105,7 +109,7 @@ BeepingSource::~BeepingSource() {}
 
 int BeepingSource::OnMoreData(base::TimeDelta /*delay*/, base::TimeTicks /*delay_timestamp*/,
                               int /*prior_frames_skipped*/, AudioBus* dest) {
-  time_since_last_beep_ += base::TimeTicks::Now() - last_callback_time_;
+  time_since_last_beep_ += tick_clock_->NowTicks() - last_callback_time_;
   memset(buffer_.get(), 0, buffer_size_);
 
   BeepContext* context = GetBeepContext();
@@ -135,7 +139,7 @@ int BeepingSource::OnMoreData(base::TimeDelta /*delay*/, base::TimeTicks /*delay
       beep_buffers_done_ = 0;
   }
 
-  last_callback_time_ = base::TimeTicks::Now();
+  last_callback_time_ = tick_clock_->NowTicks();
   dest->FromInterleaved(buffer_.get(), dest->frames(), params_.bits_per_sample() / 8);
   return dest->frames();
 }

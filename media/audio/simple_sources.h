@@ -8,6 +8,7 @@
 #include "base/files/file_path.h"
 #include "base/macros.h"
 #include "base/synchronization/lock.h"
+#include "base/time/default_tick_clock.h"
 #include "base/time/time.h"
 #include "media/audio/audio_io.h"
 #include "media/audio/sounds/wav_audio_handler.h"
@@ -48,6 +49,8 @@ class SineWaveAudioSource : public AudioOutputStream::AudioSourceCallback {
 class BeepingSource : public AudioOutputStream::AudioSourceCallback {
  public:
   explicit BeepingSource(const AudioParameters& params);
+  // Times the beeps by |tick_clock| (unowned, outliving the source).
+  BeepingSource(const AudioParameters& params, base::TickClock* tick_clock);
   ~BeepingSource() override;
 
   // |dest| holds at most one buffer of the parameters.
@@ -56,6 +59,8 @@ class BeepingSource : public AudioOutputStream::AudioSourceCallback {
   void OnError(AudioOutputStream* stream) override;
 
  private:
+  base::DefaultTickClock default_tick_clock_;
+  base::TickClock* const tick_clock_;
   const int buffer_size_;
   std::unique_ptr<uint8_t[]> buffer_;
   const AudioParameters params_;

@@ -6,7 +6,8 @@
 #include "base/files/file.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
-#include "base/threading/platform_thread.h"
+#include "base/macros.h"
+#include "base/test/simple_test_tick_clock.h"
 #include "gtest/gtest.h"
 #include "media/base/audio_bus.h"
 
@@ -142,17 +143,22 @@ TEST(SimpleSources, BadFilesStaySilent) {
   }
 }
 
+bool StartsWithBeep(const AudioBus& bus) {
+  return bus.channel(0)[0] == kHigh16;
+}
+
 // Counts the buffers of a beep started by a call after more than 500 ms.
 int BeepBuffers(int sample_rate, int frames) {
   const AudioParameters params(AudioParameters::AUDIO_PCM_LINEAR, CHANNEL_LAYOUT_MONO,
                                sample_rate, 16, frames);
-  BeepingSource source(params);
+  base::SimpleTestTickClock clock;
+  BeepingSource source(params, &clock);
   std::unique_ptr<AudioBus> bus = AudioBus::Create(params);
-  base::PlatformThread::Sleep(base::TimeDelta::FromMilliseconds(510));
+  clock.Advance(base::TimeDelta::FromMilliseconds(510));
   int beeping = 0;
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(frames, OnMoreData(&source, bus.get()));
-    if (bus->channel(0)[0] == kHigh16) {
+    if (StartsWithBeep(*bus)) {
       ++beeping;
       // Half a period high, half low, restarting in each buffer.
       const int half = sample_rate / 400 / 2;
@@ -169,18 +175,22 @@ TEST(SimpleSources, BeepLastsTheWholeBuffersOf20Ms) {
   EXPECT_EQ(1, BeepBuffers(8000, 1024));
 }
 
-TEST(SimpleSources, NoBeepBefore500Ms) {
-  const AudioParameters params(AudioParameters::AUDIO_PCM_LINEAR, CHANNEL_LAYOUT_STEREO, 48000,
-                               16, 480);
-  BeepingSource source(params);
+TEST(SimpleSources, AutomaticBeepsComeEvery500MsOnAverage) {
+  const AudioParameters params(AudioParameters::AUDIO_PCM_LINEAR, CHANNEL_LAYOUT_MONO, 8000, 16,
+                               1024);
+  base::SimpleTestTickClock clock;
+  BeepingSource source(params, &clock);
   std::unique_ptr<AudioBus> bus = AudioBus::Create(params);
-  const base::TimeTicks start = base::TimeTicks::Now();
-  OnMoreData(&source, bus.get());
-  if (base::TimeTicks::Now() - start < base::TimeDelta::FromMilliseconds(500)) {
-    for (int ch = 0; ch < bus->channels(); ++ch) {
-      for (int i = 0; i < bus->frames(); ++i)
-        ASSERT_EQ(0, bus->channel(ch)[i]);
-    }
+  // Each step advances the clock, pulls one buffer and says whether it beeps:
+  // exactly 500 ms is not enough, and the excess of a late beep carries over.
+  const struct {
+    int advance_ms;
+    bool beeps;
+  } kSteps[] = {{500, false}, {1, true}, {490, false}, {9, false}, {2, true}, {0, false}};
+  for (size_t i = 0; i < arraysize(kSteps); ++i) {
+    clock.Advance(base::TimeDelta::FromMilliseconds(kSteps[i].advance_ms));
+    OnMoreData(&source, bus.get());
+    EXPECT_EQ(kSteps[i].beeps, StartsWithBeep(*bus)) << "step " << i;
   }
 }
 
