@@ -14,6 +14,7 @@
 #include "base/logging.h"
 #include "base/memory/ptr_util.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversion_utils.h"
 #include "base/third_party/icu/icu_utf.h"
 #include "base/values.h"
@@ -55,15 +56,8 @@ inline const char* SkipPlainASCII(const char* p, const char* end) {
 bool HexDigitsToInt(const char* text, size_t length, int* out) {
   int value = 0;
   for (size_t i = 0; i < length; ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else
+    const int digit = HexDigitToInt(text[i]);
+    if (digit < 0)
       return HexStringToInt(StringPiece(text, length), out);  // signs, "0x", errors
     value = value * 16 + digit;
   }

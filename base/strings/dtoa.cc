@@ -13,6 +13,7 @@
 
 #include "base/logging.h"
 #include "base/strings/dtoa_powers_of_five.h"
+#include "base/strings/string_util.h"
 
 // The digits come from the standard library's correctly rounded
 // std::from_chars and shortest round-trip std::to_chars; this file adds the
@@ -35,16 +36,6 @@ constexpr int kMaxScientificLength = kMaxDigits + 7;
 
 inline bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-inline int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 // Whether |s| starts with the lower-case |word|, in any letter case.
@@ -81,7 +72,7 @@ double ParseNaN(const char** s) {
   ++p;
   uint64_t payload = 0;
   bool any_digit = false;
-  for (int d; (d = HexValue(*p)) >= 0; ++p) {
+  for (int d; (d = HexDigitToInt(*p)) >= 0; ++p) {
     payload = ((payload << 4) | static_cast<uint64_t>(d)) & kMantissaMask;
     any_digit = true;
   }

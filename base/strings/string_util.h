@@ -78,6 +78,17 @@ bool ContainsOnlyChars(StringPiece16 input, StringPiece16 characters);
 bool IsStringASCII(StringPiece str);
 bool IsStringASCII(StringPiece16 str);
 
+// The value of the hexadecimal digit |c| (0-9, a-f, A-F), or -1.
+inline int HexDigitToInt(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
 // Whether |str| is well-formed UTF-8 of valid characters: no surrogates and
 // no noncharacters.
 bool IsStringUTF8(StringPiece str);

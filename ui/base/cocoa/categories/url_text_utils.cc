@@ -13,16 +13,6 @@ constexpr char kKeptEscaped[] = " \"';/?:@&=+$,#";
 // Lower case: the header matches in any letter case.
 constexpr char kShortcutHeader[] = "[internetshortcut]";
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // White space and line breaks as a text scanner skips them between tokens.
 bool IsBlank(uint32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -57,8 +47,8 @@ bool UnescapeURIKeepingReserved(base::StringPiece text, std::string* unescaped) 
     }
     if (i + 2 >= text.size())
       return false;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
+    const int high = base::HexDigitToInt(text[i + 1]);
+    const int low = base::HexDigitToInt(text[i + 2]);
     if (high < 0 || low < 0)
       return false;
     const char decoded = static_cast<char>(high * 16 + low);
