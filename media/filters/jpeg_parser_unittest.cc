@@ -142,10 +142,14 @@ TEST(JpegParserTest, Segments) {
       {Picture({Dqt(), kLongSegment, kSof0, kSos}), false},
       // A scan needs its frame header first.
       {Picture({Dqt(), kSos, kSof0}), false},
+      // Even one without components, which an all-zero frame header matches.
+      {Picture({Dqt(), {0xFF, 0xDA, 0, 6, 0, 0, 63, 0}}), false},
       // Markers that stand alone have no length to skip.
       {Picture({Dqt(), {0xFF, 0xD8}, kSof0, kSos}), false},
       {Picture({Dqt(), {0xFF, 0xD0}, kSof0, kSos}), false},
       {Picture({Dqt(), {0xFF, 0xD9}, kSof0, kSos}), false},
+      // Not even when the bytes after one would read as an empty segment.
+      {Picture({Dqt(), {0xFF, 0xD0, 0x00, 0x02}, kSof0, kSos}), false},
   };
   for (size_t i = 0; i < arraysize(kCases); ++i) {
     JpegParseResult result;
