@@ -452,7 +452,7 @@ bool AdvanceToStartCode(const uint8_t* buffer, int buffer_size, int* offset, int
 }
 
 // MPEG-1 or MPEG-2 program stream.
-bool CheckMpeg2ProgramStream(const uint8_t* buffer, int buffer_size) {
+bool CheckMpeg2Ps(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size > 14);
 
   int offset = 0;
@@ -530,7 +530,7 @@ bool CheckMpeg2ProgramStream(const uint8_t* buffer, int buffer_size) {
 const uint8_t kMpeg2SyncWord = 0x47;
 
 // MPEG-2 transport stream of 188, 192, 204 or 208 byte packets.
-bool CheckMpeg2TransportStream(const uint8_t* buffer, int buffer_size) {
+bool CheckMpeg2Ts(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size >= 250);
 
   int offset = 0;
@@ -601,7 +601,7 @@ bool IsKnownMpeg4VisualProfile(uint64_t profile) {
 }
 
 // MPEG-4 part 2 visual elementary stream.
-bool CheckMpeg4BitStream(const uint8_t* buffer, int buffer_size) {
+bool CheckMpeg4Bs(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size > 6);
 
   int sequence_start_count = 0;
@@ -656,7 +656,7 @@ bool CheckMpeg4BitStream(const uint8_t* buffer, int buffer_size) {
 }
 
 // Motion JPEG: a walk over its markers.
-bool CheckMJpeg(const uint8_t* buffer, int buffer_size) {
+bool CheckMjpeg(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size >= 16);
 
   int offset = 0;
@@ -712,7 +712,7 @@ enum VC1StartCodes {
 };
 
 // VC-1 elementary stream, or an RCV file.
-bool CheckVC1(const uint8_t* buffer, int buffer_size) {
+bool CheckVc1(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size >= 24);
 
   if (buffer[0] == 0xc5 && Read32(buffer + 4) == 0x04 && Read32(buffer + 20) == 0x0c) {
@@ -790,7 +790,7 @@ bool CheckVC1(const uint8_t* buffer, int buffer_size) {
 }
 
 // DV DIF blocks of 80 bytes.
-bool CheckDV(const uint8_t* buffer, int buffer_size) {
+bool CheckDv(const uint8_t* buffer, int buffer_size) {
   RCHECK(buffer_size > 11);
 
   int offset = 0;
@@ -1306,13 +1306,13 @@ MediaContainerName DetermineContainer(const uint8_t* buffer, int buffer_size) {
   if (result != CONTAINER_UNKNOWN)
     return result;
 
-  if (CheckMpeg2ProgramStream(buffer, buffer_size))
+  if (CheckMpeg2Ps(buffer, buffer_size))
     return CONTAINER_MPEG2PS;
-  if (CheckMpeg2TransportStream(buffer, buffer_size))
+  if (CheckMpeg2Ts(buffer, buffer_size))
     return CONTAINER_MPEG2TS;
-  if (CheckMJpeg(buffer, buffer_size))
+  if (CheckMjpeg(buffer, buffer_size))
     return CONTAINER_MJPEG;
-  if (CheckDV(buffer, buffer_size))
+  if (CheckDv(buffer, buffer_size))
     return CONTAINER_DV;
   if (CheckH261(buffer, buffer_size))
     return CONTAINER_H261;
@@ -1320,9 +1320,9 @@ MediaContainerName DetermineContainer(const uint8_t* buffer, int buffer_size) {
     return CONTAINER_H263;
   if (CheckH264(buffer, buffer_size))
     return CONTAINER_H264;
-  if (CheckMpeg4BitStream(buffer, buffer_size))
+  if (CheckMpeg4Bs(buffer, buffer_size))
     return CONTAINER_MPEG4BS;
-  if (CheckVC1(buffer, buffer_size))
+  if (CheckVc1(buffer, buffer_size))
     return CONTAINER_VC1;
   if (CheckSrt(buffer, buffer_size))
     return CONTAINER_SRT;
