@@ -54,7 +54,7 @@ bool IsProfileWithChromaSyntax(int profile_idc) {
 #define READ_BITS_OR_RETURN(num_bits, out)                                     \
   do {                                                                         \
     int _out;                                                                  \
-    if (!br_.ReadBits(num_bits, &_out)) {                                      \
+    if (!bit_reader_.ReadBits(num_bits, &_out)) {                                      \
       DVLOG(1) << "Error in stream: unexpected EOS while trying to read " #out; \
       return kInvalidStream;                                                   \
     }                                                                          \
@@ -64,7 +64,7 @@ bool IsProfileWithChromaSyntax(int profile_idc) {
 #define READ_BOOL_OR_RETURN(out)                                               \
   do {                                                                         \
     int _out;                                                                  \
-    if (!br_.ReadBits(1, &_out)) {                                             \
+    if (!bit_reader_.ReadBits(1, &_out)) {                                             \
       DVLOG(1) << "Error in stream: unexpected EOS while trying to read " #out; \
       return kInvalidStream;                                                   \
     }                                                                          \
@@ -240,8 +240,8 @@ void H264Parser::SetEncryptedStream(const uint8_t* stream, int64_t stream_size,
 }
 
 const H264PPS* H264Parser::GetPPS(int pps_id) const {
-  auto it = active_PPSes_.find(pps_id);
-  if (it == active_PPSes_.end()) {
+  auto it = active_pps_.find(pps_id);
+  if (it == active_pps_.end()) {
     DVLOG(1) << "Requested a nonexistent PPS id " << pps_id;
     return nullptr;
   }
@@ -249,8 +249,8 @@ const H264PPS* H264Parser::GetPPS(int pps_id) const {
 }
 
 const H264SPS* H264Parser::GetSPS(int sps_id) const {
-  auto it = active_SPSes_.find(sps_id);
-  if (it == active_SPSes_.end()) {
+  auto it = active_sps_.find(sps_id);
+  if (it == active_sps_.end()) {
     DVLOG(1) << "Requested a nonexistent SPS id " << sps_id;
     return nullptr;
   }
@@ -410,7 +410,7 @@ H264Parser::Result H264Parser::AdvanceToNextNALU(H264NALU* nalu) {
   DVLOG(4) << "NALU found: size=" << nalu_size_with_start_code;
 
   // An empty unit ends the stream.
-  if (!br_.Initialize(nalu->data, nalu->size))
+  if (!bit_reader_.Initialize(nalu->data, nalu->size))
     return kEOStream;
 
   stream_ += nalu_size_with_start_code;
@@ -786,7 +786,7 @@ H264Parser::Result H264Parser::ParseSPS(int* sps_id) {
   }
 
   *sps_id = sps->seq_parameter_set_id;
-  active_SPSes_[*sps_id] = std::move(sps);
+  active_sps_[*sps_id] = std::move(sps);
 
   return kOk;
 }
@@ -803,7 +803,7 @@ H264Parser::Result H264Parser::ParsePPS(int* pps_id) {
   READ_UE_OR_RETURN(&pps->seq_parameter_set_id);
   TRUE_OR_RETURN(pps->seq_parameter_set_id < 32);
 
-  if (active_SPSes_.find(pps->seq_parameter_set_id) == active_SPSes_.end()) {
+  if (active_sps_.find(pps->seq_parameter_set_id) == active_sps_.end()) {
     DVLOG(1) << "Invalid stream, no SPS id: " << pps->seq_parameter_set_id;
     return kInvalidStream;
   }
@@ -844,7 +844,7 @@ H264Parser::Result H264Parser::ParsePPS(int* pps_id) {
   READ_BOOL_OR_RETURN(&pps->constrained_intra_pred_flag);
   READ_BOOL_OR_RETURN(&pps->redundant_pic_cnt_present_flag);
 
-  if (br_.HasMoreRBSPData()) {
+  if (bit_reader_.HasMoreRBSPData()) {
     READ_BOOL_OR_RETURN(&pps->transform_8x8_mode_flag);
     READ_BOOL_OR_RETURN(&pps->pic_scaling_matrix_present_flag);
 
@@ -859,7 +859,7 @@ H264Parser::Result H264Parser::ParsePPS(int* pps_id) {
   }
 
   *pps_id = pps->pic_parameter_set_id;
-  active_PPSes_[*pps_id] = std::move(pps);
+  active_pps_[*pps_id] = std::move(pps);
 
   return kOk;
 }
@@ -997,7 +997,7 @@ H264Parser::Result H264Parser::ParsePredWeightTable(const H264SPS& sps,
 }
 
 H264Parser::Result H264Parser::ParseDecRefPicMarking(H264SliceHeader* shdr) {
-  const int64_t bits_left_at_start = br_.NumBitsLeft();
+  const int64_t bits_left_at_start = bit_reader_.NumBitsLeft();
 
   if (shdr->idr_pic_flag) {
     READ_BOOL_OR_RETURN(&shdr->no_output_of_prior_pics_flag);
@@ -1040,7 +1040,7 @@ H264Parser::Result H264Parser::ParseDecRefPicMarking(H264SliceHeader* shdr) {
     }
   }
 
-  shdr->dec_ref_pic_marking_bit_size = bits_left_at_start - br_.NumBitsLeft();
+  shdr->dec_ref_pic_marking_bit_size = bits_left_at_start - bit_reader_.NumBitsLeft();
   return kOk;
 }
 
@@ -1083,7 +1083,7 @@ H264Parser::Result H264Parser::ParseSliceHeader(const H264NALU& nalu, H264SliceH
   if (shdr->idr_pic_flag)
     READ_UE_OR_RETURN(&shdr->idr_pic_id);
 
-  const int64_t bits_left_at_pic_order_cnt_start = br_.NumBitsLeft();
+  const int64_t bits_left_at_pic_order_cnt_start = bit_reader_.NumBitsLeft();
   if (sps->pic_order_cnt_type == 0) {
     READ_BITS_OR_RETURN(sps->log2_max_pic_order_cnt_lsb_minus4 + 4, &shdr->pic_order_cnt_lsb);
     if (pps->bottom_field_pic_order_in_frame_present_flag && !shdr->field_pic_flag)
@@ -1096,7 +1096,7 @@ H264Parser::Result H264Parser::ParseSliceHeader(const H264NALU& nalu, H264SliceH
       READ_SE_OR_RETURN(&shdr->delta_pic_order_cnt1);
   }
 
-  shdr->pic_order_cnt_bit_size = bits_left_at_pic_order_cnt_start - br_.NumBitsLeft();
+  shdr->pic_order_cnt_bit_size = bits_left_at_pic_order_cnt_start - bit_reader_.NumBitsLeft();
 
   if (pps->redundant_pic_cnt_present_flag) {
     READ_UE_OR_RETURN(&shdr->redundant_pic_cnt);
@@ -1171,8 +1171,8 @@ H264Parser::Result H264Parser::ParseSliceHeader(const H264NALU& nalu, H264SliceH
   }
 
   // The slice data follows; only the header is read.
-  shdr->header_bit_size = (shdr->nalu_size - br_.NumEmulationPreventionBytesRead()) * 8 -
-                          br_.NumBitsLeft();
+  shdr->header_bit_size = (shdr->nalu_size - bit_reader_.NumEmulationPreventionBytesRead()) * 8 -
+                          bit_reader_.NumBitsLeft();
   return kOk;
 }
 

@@ -360,10 +360,10 @@ class H264Parser {
 
   const uint8_t* stream_;
   int64_t bytes_left_;
-  H264BitReader br_;
+  H264BitReader bit_reader_;
 
-  std::map<int, std::unique_ptr<H264SPS>> active_SPSes_;
-  std::map<int, std::unique_ptr<H264PPS>> active_PPSes_;
+  std::map<int, std::unique_ptr<H264SPS>> active_sps_;
+  std::map<int, std::unique_ptr<H264PPS>> active_pps_;
 
   Ranges<const uint8_t*> encrypted_ranges_;
 
