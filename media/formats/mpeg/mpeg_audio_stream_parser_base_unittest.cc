@@ -33,6 +33,23 @@ std::vector<uint8_t> AdtsFrame(int index, int length) {
   return frame;
 }
 
+// Counts the frame headers the base asks to have parsed.
+class CountingADTSStreamParser : public ADTSStreamParser {
+ public:
+  int ParseFrameHeader(const uint8_t* data, int size, int* frame_size, int* sample_rate,
+                       ChannelLayout* channel_layout, int* sample_count, bool* metadata_frame,
+                       std::vector<uint8_t>* extra_data) const override {
+    ++header_calls_;
+    return ADTSStreamParser::ParseFrameHeader(data, size, frame_size, sample_rate,
+                                              channel_layout, sample_count, metadata_frame,
+                                              extra_data);
+  }
+  int header_calls() const { return header_calls_; }
+
+ private:
+  mutable int header_calls_ = 0;
+};
+
 }  // namespace
 
 // Drives the shared parser steps through ADTSStreamParser, counting what
@@ -92,7 +109,7 @@ class MPEGAudioStreamParserBaseTest : public testing::Test {
   void OnSegment() {}
 
   scoped_refptr<StrictMock<MockMediaLog>> media_log_;
-  ADTSStreamParser parser_;
+  CountingADTSStreamParser parser_;
   int configs_;
   int buffers_;
   int init_calls_;
@@ -156,10 +173,13 @@ TEST_F(MPEGAudioStreamParserBaseTest, LongGarbageIsDroppedNotKept) {
   // A megabyte of bytes that can never start a frame, appended in pieces,
   // is dropped as it comes: the stream after it still parses.
   std::vector<uint8_t> garbage(1 << 20, 0x42);
-  for (size_t i = 0; i < garbage.size(); i += 997)
+  int candidates = 0;
+  for (size_t i = 0; i < garbage.size(); i += 997, ++candidates)
     garbage[i] = 0xff;
   EXPECT_TRUE(Append(garbage, 4096));
   EXPECT_EQ(0, buffers_);
+  // Each stray 0xFF is judged about once, not again on every append.
+  EXPECT_LT(parser_.header_calls(), 2 * candidates);
   EXPECT_TRUE(Append(Sfx(), 4096));
   EXPECT_EQ(14, buffers_);
 }
