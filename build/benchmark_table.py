@@ -56,8 +56,10 @@ PAIRS = [
 # Parsers and the message pipe. The socket pair is the floor of the pipe:
 # a pipe round trip may take at most twice a raw one (ratio >= 0.5).
 PARSER_AND_IPC_PAIRS = [
-    ("H.264 NAL scan + SPS/PPS/slice headers", "BM_ScanAndParse/1", "BM_Peer_FFmpegH264Parse",
-     "FFmpeg H.264 parser", 1.0),
+    # FFmpeg's parser reads the first slice header of each picture only, so
+    # ours does the same here; every slice header is a row of its own below.
+    ("H.264 NAL scan + SPS/PPS + first slice header of each picture", "BM_ScanAndParse/2",
+     "BM_Peer_FFmpegH264Parse", "FFmpeg H.264 parser", 1.0),
     ("container detection, first 8 KiB of each file", "BM_DetermineContainer",
      "BM_Peer_MagicBuffer", "libmagic", 10.0),
     *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",
@@ -109,6 +111,7 @@ SOLO = [
     ("enabled trace site", "BM_EnabledTraceSite"),
     ("histogram add", "BM_HistogramAdd"),
     ("histogram macro site", "BM_HistogramMacroSite"),
+    ("H.264 NAL scan + SPS/PPS + every slice header", "BM_ScanAndParse/1"),
     ("base64 decode 64 B, fresh scratch string", "BM_Base64Decode/64"),
     ("base64 decode 1 MiB, fresh scratch string", "BM_Base64Decode/1048576"),
     *[(f"SourceBufferStream append + read per frame, {n:,} buffered",

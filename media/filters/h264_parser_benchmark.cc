@@ -1,6 +1,8 @@
 // The MP4 parser scans every H.264 sample for its NAL units: the figure of
-// merit is stream bytes per second for the scan alone and with the
-// parameter sets and slice headers parsed.
+// merit is stream bytes per second for the scan alone, with the parameter
+// sets and every slice header parsed, and with the parameter sets and the
+// first slice header of each picture parsed, which is what a frame splitter
+// such as FFmpeg's H.264 parser reads.
 
 #include <stdint.h>
 
@@ -13,8 +15,17 @@
 namespace media {
 namespace {
 
+enum Parse { kScanOnly, kEverySlice, kFirstSliceOfPicture };
+
+// first_mb_in_slice opens the slice header; it is 0, the one-bit code "1",
+// only in a picture's first slice. No emulation-prevention byte can come
+// right after the NAL header.
+bool IsFirstSliceOfPicture(const H264NALU& nalu) {
+  return nalu.size > 1 && (nalu.data[1] & 0x80) != 0;
+}
+
 void BM_ScanAndParse(benchmark::State& state) {
-  const bool parse = state.range(0) != 0;
+  const Parse parse = static_cast<Parse>(state.range(0));
   const std::string stream = bench::ReadTestFile("test-25fps.h264");
   if (stream.empty()) {
     state.SkipWithError("test-25fps.h264 not found; set ORBELLE_SOURCE_ROOT");
@@ -26,10 +37,9 @@ void BM_ScanAndParse(benchmark::State& state) {
     parser.SetStream(data, stream.size());
     H264NALU nalu;
     while (parser.AdvanceToNextNALU(&nalu) != H264Parser::kEOStream) {
-      if (!parse)
+      if (parse == kScanOnly)
         continue;
       int id;
-      H264SliceHeader shdr;
       switch (nalu.nal_unit_type) {
         case H264NALU::kSPS:
           parser.ParseSPS(&id);
@@ -39,14 +49,17 @@ void BM_ScanAndParse(benchmark::State& state) {
           break;
         case H264NALU::kIDRSlice:
         case H264NALU::kNonIDRSlice:
-          parser.ParseSliceHeader(nalu, &shdr);
+          if (parse == kEverySlice || IsFirstSliceOfPicture(nalu)) {
+            H264SliceHeader shdr;
+            parser.ParseSliceHeader(nalu, &shdr);
+          }
           break;
       }
     }
   }
   state.SetBytesProcessed(state.iterations() * stream.size());
 }
-BENCHMARK(BM_ScanAndParse)->Arg(0)->Arg(1);
+BENCHMARK(BM_ScanAndParse)->Arg(kScanOnly)->Arg(kEverySlice)->Arg(kFirstSliceOfPicture);
 
 }  // namespace
 }  // namespace media
