@@ -2,11 +2,16 @@
 
 #include <openssl/evp.h>
 
+#include <ctype.h>
+
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
+#include "base/path_service.h"
 #include "base/values.h"
 #include "media/base/test_data_util.h"
 #include "gtest/gtest.h"
@@ -46,6 +51,40 @@ const base::DictionaryValue* Child(const base::DictionaryValue& dict, const std:
   if (!dict.GetWithoutPathExpansion(key, &value) || !value->GetAsDictionary(&child))
     return nullptr;
   return child;
+}
+
+// The (file, key) pairs of the manifest reads in |source| that name both
+// as string literals, e.g. GetTestFileInt("sfx.mp3", "id3_tag_bytes").
+std::vector<std::pair<std::string, std::string>> LiteralReads(const std::string& source) {
+  std::vector<std::pair<std::string, std::string>> reads;
+  static const char kCall[] = "GetTestFile";
+  for (size_t pos = source.find(kCall); pos != std::string::npos;
+       pos = source.find(kCall, pos + 1)) {
+    size_t at = pos + sizeof(kCall) - 1;
+    while (at < source.size() && isalpha(static_cast<unsigned char>(source[at])))
+      ++at;
+    // Reads a separator (skipping white space around it) and a string literal.
+    auto literal = [&](char separator, std::string* out) {
+      while (at < source.size() && isspace(static_cast<unsigned char>(source[at])))
+        ++at;
+      if (at >= source.size() || source[at++] != separator)
+        return false;
+      while (at < source.size() && isspace(static_cast<unsigned char>(source[at])))
+        ++at;
+      if (at >= source.size() || source[at++] != '"')
+        return false;
+      const size_t end = source.find('"', at);
+      if (end == std::string::npos)
+        return false;
+      *out = source.substr(at, end - at);
+      at = end + 1;
+      return true;
+    };
+    std::string file, key;
+    if (literal('(', &file) && literal(',', &key))
+      reads.emplace_back(file, key);
+  }
+  return reads;
 }
 
 }  // namespace
@@ -109,6 +148,43 @@ TEST(TestDataManifestTest, EveryFileMatchesItsEntry) {
 
   EXPECT_EQ(on_disk, listed);
   EXPECT_LE(total, kMaxTotalBytes);
+}
+
+// Every value a test reads by literal file and key is in the manifest, so a
+// regenerated manifest that drops one fails here rather than in a crash of
+// the test that reads it. This file's own reads include deliberately missing
+// ones and are left out.
+TEST(TestDataManifestTest, EveryKeyTestsReadIsRecorded) {
+  const base::DictionaryValue& files = Files();
+  base::FilePath root;
+  ASSERT_TRUE(base::PathService::Get(base::DIR_SOURCE_ROOT, &root));
+  int reads = 0;
+  base::FileEnumerator top(root, false, base::FileEnumerator::INCLUDE_DIRECTORIES);
+  for (base::FilePath dir = top.Next(); !dir.empty(); dir = top.Next()) {
+    const std::string dir_name = dir.BaseName().value();
+    if (dir_name == "out" || dir_name[0] == '.')
+      continue;
+    base::FileEnumerator sources(dir, true, base::FileEnumerator::INCLUDE_FILES);
+    for (base::FilePath path = sources.Next(); !path.empty(); path = sources.Next()) {
+      const std::string name = path.BaseName().value();
+      const std::string extension = path.Extension();
+      if ((extension != ".cc" && extension != ".h") || name == "test_media_manifest_unittest.cc")
+        continue;
+      std::string source;
+      ASSERT_TRUE(base::ReadFileToString(path, &source)) << path.value();
+      for (const auto& read : LiteralReads(source)) {
+        SCOPED_TRACE(path.value() + ": " + read.first + " " + read.second);
+        ++reads;
+        const base::DictionaryValue* entry = Child(files, read.first);
+        ASSERT_TRUE(entry) << "no such file in the manifest";
+        const base::DictionaryValue* values = Child(*entry, "values");
+        ASSERT_TRUE(values);
+        EXPECT_TRUE(values->HasKey(read.second)) << "no such key";
+      }
+    }
+  }
+  // The scan must see the parser tests' reads, or it checks nothing.
+  EXPECT_GT(reads, 0);
 }
 
 TEST(TestDataManifestTest, ReadsRecordedValues) {

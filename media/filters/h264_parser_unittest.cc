@@ -9,6 +9,7 @@
 #include "gtest/gtest.h"
 #include "media/base/subsample_entry.h"
 #include "media/base/test_data_util.h"
+#include "media/base/test_media_manifest.h"
 
 namespace media {
 
@@ -256,8 +257,7 @@ TEST_F(H264SPSTest, GetVisibleRect) {
 
 TEST(H264ParserTest, StreamFileParsing) {
   base::FilePath file_path = GetTestDataFilePath("test-25fps.h264");
-  // Number of NALUs in the test stream to be parsed; see generate.sh.
-  const int num_nalus = 520;
+  const int num_nalus = GetTestFileInt("test-25fps.h264", "nal_units");
 
   base::MemoryMappedFile stream;
   ASSERT_TRUE(stream.Initialize(file_path))

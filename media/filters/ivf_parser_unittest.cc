@@ -7,6 +7,7 @@
 #include "base/files/memory_mapped_file.h"
 #include "gtest/gtest.h"
 #include "media/base/test_data_util.h"
+#include "media/base/test_media_manifest.h"
 
 namespace media {
 
@@ -32,7 +33,8 @@ TEST(IvfParserTest, StreamFileParsing) {
   EXPECT_EQ(240, +file_header.height);
   EXPECT_EQ(50u, +file_header.timebase_denum);
   EXPECT_EQ(2u, +file_header.timebase_num);
-  EXPECT_EQ(250u, +file_header.num_frames);
+  EXPECT_EQ(static_cast<uint32_t>(GetTestFileInt("test-25fps.vp8", "frames")),
+            +file_header.num_frames);
 
   IvfFrameHeader frame_header;
   size_t num_parsed_frames = 0;
@@ -43,7 +45,8 @@ TEST(IvfParserTest, StreamFileParsing) {
 
     // Only check the first frame.
     if (num_parsed_frames == 1u) {
-      EXPECT_EQ(2678u, +frame_header.frame_size);
+      EXPECT_EQ(static_cast<uint32_t>(GetTestFileInt("test-25fps.vp8", "first_frame_bytes")),
+                +frame_header.frame_size);
       EXPECT_EQ(0u, +frame_header.timestamp);
       EXPECT_EQ(static_cast<ptrdiff_t>(sizeof(IvfFileHeader) + sizeof(IvfFrameHeader)),
                 payload - stream.data());

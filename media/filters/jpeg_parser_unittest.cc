@@ -7,6 +7,7 @@
 #include "base/files/memory_mapped_file.h"
 #include "gtest/gtest.h"
 #include "media/base/test_data_util.h"
+#include "media/base/test_media_manifest.h"
 
 namespace media {
 
@@ -84,9 +85,9 @@ TEST(JpegParserTest, Parsing) {
     EXPECT_EQ(kScan[i][1], result.scan.components[i].dc_selector);
     EXPECT_EQ(kScan[i][2], result.scan.components[i].ac_selector);
   }
-  // See generate.sh.
-  EXPECT_EQ(18002u, result.data_size);
-  EXPECT_EQ(18189u, result.image_size);
+  EXPECT_EQ(static_cast<size_t>(GetTestFileInt("pixel-1280x720.jpg", "entropy_coded_bytes")),
+            result.data_size);
+  EXPECT_EQ(stream.length(), result.image_size);
   EXPECT_EQ(result.image_size, result.data_size + (result.data - stream.data()));
 }
 

@@ -7,6 +7,7 @@
 #include "gtest/gtest.h"
 #include "media/base/decoder_buffer.h"
 #include "media/base/test_data_util.h"
+#include "media/base/test_media_manifest.h"
 #include "media/formats/common/stream_parser_test_base.h"
 
 namespace media {
@@ -57,11 +58,10 @@ TEST_F(MPEG1AudioStreamParserTest, MetadataParsing) {
   scoped_refptr<DecoderBuffer> buffer = ReadTestDataFile("sfx.mp3");
   const uint8_t* buffer_ptr = buffer->data();
 
-  // The sizes of the parts of sfx.mp3; see generate.sh.
-  const int kId3TagSize = 20;
-  const int kXingTagPosition = 21;
-  const int kXingRemainingSize = 208 - kXingTagPosition;
-  const int kFirstRealFrameSize = 208;
+  const int kId3TagSize = GetTestFileInt("sfx.mp3", "id3_tag_bytes");
+  const int kXingTagPosition = GetTestFileInt("sfx.mp3", "info_tag_offset");
+  const int kXingRemainingSize = GetTestFileInt("sfx.mp3", "info_frame_bytes") - kXingTagPosition;
+  const int kFirstRealFrameSize = GetTestFileInt("sfx.mp3", "first_frame_bytes");
 
   // The ID3 tag alone emits nothing.
   EXPECT_EQ("", ParseData(buffer_ptr, kId3TagSize));

@@ -220,20 +220,31 @@ gen_sfx_opus_ogg() {
 
 # H.264 Annex B at 320x240, 25 fps, 250 frames, with two slices per picture,
 # B frames and an IDR every second. x264's own SEI (which names its version)
-# is stripped so the file does not depend on the encoder build. The parser
-# test expects 520 NAL units: 10 SPS, 10 PPS, 20 IDR slices and 480 other
-# slices, the number of 00 00 01 start codes in the file.
+# is stripped so the file does not depend on the encoder build. Its NAL units
+# (10 SPS, 10 PPS, 20 IDR slices and 480 other slices) are counted as the
+# 00 00 01 start codes in the file.
 gen_test_25fps_h264() {
   ffmpeg_quiet -f lavfi -i "testsrc=size=320x240:rate=25:duration=10" \
     -c:v libx264 -preset veryfast -crf 40 -g 25 -bf 2 -threads 1 \
     -x264-params "slices=2" -bsf:v filter_units=remove_types=6 \
     "${BITEXACT[@]}" -f h264 test-25fps.h264
+  value test-25fps.h264 nal_units R "$(byte_offsets test-25fps.h264 '\x00\x00\x01' | wc -l)"
+}
+
+# The offsets of every match of a byte pattern (grep -P escapes) in a file.
+byte_offsets() {
+  LC_ALL=C grep -obUaP "$2" "$1" | cut -d: -f1
+}
+
+# The first packet's size and byte position in a stream, as ffprobe reads them.
+first_packet_field() {
+  ffprobe_quiet -select_streams "$2" -show_entries "packet=$3" -read_intervals "%+#1" \
+    -of csv=p=0 "$1" | head -n1 | cut -d, -f1
 }
 
 # VP8 in IVF at 320x240, 25 fps, 250 frames. ffmpeg writes the time base
 # reduced to 1/25; the header is rewritten to the equal 2/50 (rate 50, scale
 # 2), which the IVF test expects, so the frame timestamps stay as written.
-# The IVF test's first frame size is the first frame header's size field.
 gen_test_25fps_vp8() {
   ffmpeg_quiet -f lavfi -i "testsrc=size=320x240:rate=25:duration=10" \
     -c:v libvpx -deadline good -cpu-used 4 -threads 1 -crf 60 -b:v 40k -g 50 \
@@ -246,6 +257,8 @@ assert struct.unpack_from('<II', data, 16) == (25, 1)
 struct.pack_into('<II', data, 16, 50, 2)
 open(path, 'wb').write(data)
 PY
+  expect test-25fps.vp8 frames 250 "$(packet_count test-25fps.vp8 v:0)"
+  value test-25fps.vp8 first_frame_bytes R "$(first_packet_field test-25fps.vp8 v:0 size)"
 }
 
 # Writes a flat grey baseline JPEG without DHT segments (a decoder takes the
@@ -254,10 +267,8 @@ PY
 # 128 each block codes a DC difference of 0 and an end of block, which with
 # the Annex K tables is 00 1010 for luma and 00 00 for chroma.
 #   write_flat_jpeg FILE WIDTH HEIGHT LUMA_H LUMA_V
-# The chroma components are sampled 1x1. The JPEG test's image_size is the
-# file size (18189 for pixel-1280x720.jpg) and its data_size the file size
-# less the 187 bytes before the entropy-coded data (SOI 2, APP0 18, DQT 134,
-# SOF0 19 and SOS 14, markers and lengths included): 18002.
+# The chroma components are sampled 1x1. The entropy-coded data (EOI
+# included) runs from the end of the SOS segment to the end of the file.
 write_flat_jpeg() {
   python3 - "$@" <<'PY'
 import struct, sys
@@ -289,6 +300,13 @@ PY
 
 gen_pixel_1280x720_jpg() {
   write_flat_jpeg pixel-1280x720.jpg 1280 720 2 1
+  value pixel-1280x720.jpg entropy_coded_bytes R "$(jpeg_entropy_coded_bytes pixel-1280x720.jpg)"
+}
+# The bytes after the first SOS segment: its marker, then its 16-bit length.
+jpeg_entropy_coded_bytes() {
+  local sos; sos=$(byte_offsets "$1" '\xff\xda' | head -n1)
+  local length; length=$(od -An -tu1 -j $((sos + 2)) -N2 "$1" | awk '{ print $1 * 256 + $2 }')
+  echo $(($(stat -c %s "$1") - sos - 2 - length))
 }
 
 # One pixel whose luma is sampled 2x2, so its coded size is 16x16.
@@ -1538,10 +1556,12 @@ gen_bear_swf() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v flv "${BITEXACT[@]}" 
 # The sfx sound for the MPEG audio stream parsers, mono at 44100 Hz. The
 # parser tests' expected texts are the frame counts and sizes of these files
 # cut into 17- and 512-byte appends: sfx.adts is 14 ADTS frames of 1024
-# samples and nothing else; sfx.mp3 is a 20-byte ID3v2 tag, a 208-byte layer
-# III Info frame (its tag 21 bytes into the frame, after the header and the
-# 17 bytes of mono side information) and 13 audio frames of 1152 samples, the
-# first 208 bytes long; sfx.mp2 is 12 layer II frames of 1152 samples.
+# samples and nothing else; sfx.mp3 is an ID3v2 tag, a layer III Info frame
+# (its tag after the frame header and the 17 bytes of mono side information)
+# and 13 audio frames of 1152 samples; sfx.mp2 is 12 layer II frames of 1152
+# samples. The sizes of the parts of sfx.mp3 are recorded: the tag's from its
+# header (10 bytes and a syncsafe size), the Info frame's as the bytes from
+# the tag to the first packet ffprobe reads (it skips the Info frame).
 # shellcheck disable=SC2046
 gen_sfx_adts() {
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a aac -b:a 64k \
@@ -1551,6 +1571,12 @@ gen_sfx_adts() {
 gen_sfx_mp3() {
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a libmp3lame -b:a 64k \
     "${BITEXACT[@]}" -f mp3 sfx.mp3
+  local id3; id3=$(od -An -tu1 -j6 -N4 sfx.mp3 |
+    awk '{ print 10 + $1 * 2097152 + $2 * 16384 + $3 * 128 + $4 }')
+  value sfx.mp3 id3_tag_bytes R "$id3"
+  value sfx.mp3 info_frame_bytes R $(($(first_packet_field sfx.mp3 a:0 pos) - id3))
+  value sfx.mp3 info_tag_offset R $(($(byte_offsets sfx.mp3 'Info' | head -n1) - id3))
+  value sfx.mp3 first_frame_bytes R "$(first_packet_field sfx.mp3 a:0 size)"
 }
 # shellcheck disable=SC2046
 gen_sfx_mp2() {
