@@ -5,8 +5,6 @@
 // overwrites COUNT bytes from OFFSET with the pattern (i * 37) mod 256 for
 // i = 0, 1, ..., a run no stream syntax expects there.
 
-#include <stdlib.h>
-
 #include <string>
 #include <vector>
 
@@ -19,11 +17,7 @@ namespace {
 }
 
 size_t ParseSize(const char* text) {
-  char* end = nullptr;
-  const unsigned long long value = strtoull(text, &end, 0);
-  if (!*text || *end)
-    Fail(std::string("not a number: ") + text);
-  return static_cast<size_t>(value);
+  return static_cast<size_t>(media::test_tools::ParseNumberOrFail("damage_bytes", text));
 }
 
 }  // namespace

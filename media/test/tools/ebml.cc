@@ -5,8 +5,6 @@
 namespace media {
 namespace test_tools {
 
-namespace {
-
 std::string BigEndian(uint64_t value, int bytes) {
   std::string out(bytes, '\0');
   for (int i = bytes - 1; i >= 0; --i) {
@@ -15,8 +13,6 @@ std::string BigEndian(uint64_t value, int bytes) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string EbmlUnknownSize() {
   return std::string("\x01\xff\xff\xff\xff\xff\xff\xff", 8);

@@ -10,6 +10,9 @@
 namespace media {
 namespace test_tools {
 
+// |value| in its low |bytes| bytes, most significant first.
+std::string BigEndian(uint64_t value, int bytes);
+
 // The size field of an element whose end is not known when it is written.
 std::string EbmlUnknownSize();
 

@@ -46,11 +46,7 @@ using Locations = std::vector<Mp4BoxLocation>;
 }
 
 uint64_t ParseNumber(const std::string& text) {
-  char* end = nullptr;
-  const unsigned long long value = strtoull(text.c_str(), &end, 0);
-  if (text.empty() || *end)
-    Fail("not a number: " + text);
-  return value;
+  return ParseNumberOrFail("mp4_rewrite", text);
 }
 
 uint32_t ParseFourCC(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "media/test/tools/tool_files.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -27,6 +28,16 @@ void WriteFileOrFail(const char* tool, const std::string& path, const std::vecto
   out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   if (!out)
     FailTool(tool, "cannot write " + path);
+}
+
+uint64_t ParseNumberOrFail(const char* tool, const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = strtoull(text.c_str(), &end, 0);
+  // strtoull would take "-1" as the largest number.
+  if (text.empty() || text[0] == '-' || *end || errno == ERANGE)
+    FailTool(tool, "not a number: " + text);
+  return value;
 }
 
 }  // namespace test_tools

@@ -16,6 +16,10 @@ namespace test_tools {
 std::vector<uint8_t> ReadFileOrFail(const char* tool, const std::string& path);
 void WriteFileOrFail(const char* tool, const std::string& path, const std::vector<uint8_t>& data);
 
+// An unsigned number in C notation (decimal, 0x hex or 0 octal), or a
+// failure of |tool|.
+uint64_t ParseNumberOrFail(const char* tool, const std::string& text);
+
 }  // namespace test_tools
 }  // namespace media
 

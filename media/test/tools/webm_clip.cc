@@ -186,10 +186,6 @@ size_t ParseCluster(const std::string& bytes, const EbmlHeader& cluster, WebMCli
   return end;
 }
 
-std::string BigEndian16(int value) {
-  return {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-}
-
 }  // namespace
 
 const WebMTrack* WebMClip::FindTrack(uint64_t number) const {
@@ -389,7 +385,8 @@ bool WriteWebM(const WebMClip& clip, const WebMWriteOptions& options, std::strin
                          options.block_groups == WebMWriteOptions::BlockGroups::kAll ||
                          (options.block_groups == WebMWriteOptions::BlockGroups::kLastInCluster &&
                           last_in_cluster[i]);
-    const std::string header = EbmlSize(block.track) + BigEndian16(static_cast<int>(relative));
+    const std::string header =
+        EbmlSize(block.track) + BigEndian(static_cast<uint16_t>(relative), 2);
     const uint8_t invisible = block.invisible ? 0x08 : 0;
     std::string& cluster = clusters[block.cluster];
     if (!grouped) {

@@ -15,15 +15,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "media/base/test_data_util.h"
 #include "media/test/tools/ebml.h"
+#include "media/test/tools/tool_files.h"
 #include "media/test/tools/webm_clip.h"
 
 namespace media {
@@ -41,31 +42,19 @@ int Usage() {
   return 2;
 }
 
+constexpr char kTool[] = "webm_writer";
+
 int Error(const std::string& message) {
-  fprintf(stderr, "webm_writer: %s\n", message.c_str());
-  return 1;
+  FailTool(kTool, message);
 }
 
-bool ReadFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+void WriteFile(const std::string& path, const std::string& bytes) {
+  WriteFileOrFail(kTool, path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 bool ReadClip(const std::string& path, WebMClip* clip, std::string* error) {
-  std::string bytes;
-  if (!ReadFile(path, &bytes)) {
-    *error = "cannot read " + path;
-    return false;
-  }
+  const std::vector<uint8_t> data = ReadFileOrFail(kTool, path);
+  const std::string bytes(data.begin(), data.end());
   if (!ParseWebM(bytes, clip, error)) {
     *error = path + ": " + *error;
     return false;
@@ -146,8 +135,7 @@ int WritePieces(const std::string& vorbis_clip, const std::string& dir) {
   };
   const std::string encodings = WebMContentEncodings(TestKeyId());
   for (const auto& file : files) {
-    if (!WriteFile(dir + "/" + file.first, file.second ? *file.second : encodings))
-      return Error(std::string("cannot write ") + file.first);
+    WriteFile(dir + "/" + file.first, file.second ? *file.second : encodings);
   }
   return 0;
 }
@@ -288,8 +276,7 @@ int Remux(const std::string& in, const std::string& out, int argc, char** argv) 
   std::string bytes;
   if (!WriteWebM(clip, options, &bytes, &error))
     return Error(in + ": " + error);
-  if (!WriteFile(out, bytes))
-    return Error("cannot write " + out);
+  WriteFile(out, bytes);
   return 0;
 }
 
