@@ -98,6 +98,31 @@ expect() {
   value "$file" "$key" G "$want"
 }
 
+# Files that share another's frames or samples must keep them: each check
+# fails the recipe otherwise. Packets are compared by pts, size and MD5 of
+# one stream, as ffmpeg demuxes them; samples as decoded 32-bit floats.
+expect_same_packets() {
+  local file="$1" source="$2" stream="$3"
+  if [[ "$(stream_packet_hashes "$file" "$stream")" != \
+        "$(stream_packet_hashes "$source" "$stream")" ]]; then
+    echo "generate.sh: the $stream packets of $file differ from those of $source" >&2
+    exit 1
+  fi
+}
+stream_packet_hashes() {
+  ffmpeg_quiet -i "$1" -map "0:$2" -c copy -copyts -f framemd5 - | grep -v '^#' | cut -d, -f3,5,6
+}
+expect_same_samples() {
+  local file="$1" source="$2"
+  if [[ "$(decoded_float_md5 "$file")" != "$(decoded_float_md5 "$source")" ]]; then
+    echo "generate.sh: $file does not decode to the samples of $source" >&2
+    exit 1
+  fi
+}
+decoded_float_md5() {
+  ffmpeg_quiet -i "$1" -map 0:a -c:a pcm_f32le -f f32le - | md5sum | cut -d' ' -f1
+}
+
 # A stream's field as ffprobe reads it, e.g. stream_field f.webm a:0 sample_rate.
 stream_field() {
   ffprobe_quiet -select_streams "$2" -show_entries "stream=$3" -of csv=p=0 "$1" | head -n1
@@ -175,20 +200,24 @@ PY
 gen_sfx_f32le_wav() {
   ffmpeg_quiet -i sfx_s16le.wav -c:a pcm_f32le "${BITEXACT[@]}" sfx_f32le.wav
   record_wav sfx_f32le.wav pcm_f32le
+  expect_same_samples sfx_f32le.wav sfx_s16le.wav
 }
 gen_sfx_s32le_wav() {
   ffmpeg_quiet -i sfx_s16le.wav -c:a pcm_s32le "${BITEXACT[@]}" sfx_s32le.wav
   record_wav sfx_s32le.wav pcm_s32le
+  expect_same_samples sfx_s32le.wav sfx_s16le.wav
 }
 gen_sfx_s24le_wav() {
   ffmpeg_quiet -i sfx_s16le.wav -c:a pcm_s24le "${BITEXACT[@]}" sfx_s24le.wav
   record_wav sfx_s24le.wav pcm_s24le
+  expect_same_samples sfx_s24le.wav sfx_s16le.wav
 }
 gen_sfx_flac() {
   ffmpeg_quiet -i sfx_s16le.wav -c:a flac -sample_fmt s32 -bits_per_raw_sample 24 \
     "${BITEXACT[@]}" sfx.flac
   expect sfx.flac bits_per_raw_sample 24 "$(stream_field sfx.flac a:0 bits_per_raw_sample)"
   expect_sample_rate sfx.flac 44100
+  expect_same_samples sfx.flac sfx_s16le.wav
   record_clip sfx.flac a
 }
 # 8-bit WAV carrying a tag for the metadata extractor test; the
@@ -523,6 +552,7 @@ gen_bear_320x240_webm() {
 gen_bear_320x240_audio_only_webm() {
   ffmpeg_quiet -i bear-320x240.webm -map 0:a -c copy "${BITEXACT[@]}" bear-320x240-audio-only.webm
   record_webm bear-320x240-audio-only.webm a
+  expect_same_packets bear-320x240-audio-only.webm bear-320x240.webm a
 }
 # Each cluster's last video frame goes into a BlockGroup with its duration
 # (our WebM tool), so that a reader has no duration to estimate.
@@ -532,6 +562,7 @@ gen_bear_320x240_video_only_webm() {
   webm_writer remux "$tmp" bear-320x240-video-only.webm --block-groups=last
   rm -f "$tmp"
   record_webm bear-320x240-video-only.webm v
+  expect_same_packets bear-320x240-video-only.webm bear-320x240.webm v
   expect bear-320x240-video-only.webm estimated_durations_built 0 \
     "$(awk '$1 == "track_1_estimated_durations" { print $2 }' <<< "$(webm_writer layout bear-320x240-video-only.webm)")"
 }
@@ -906,6 +937,8 @@ gen_bear_320x240_live_webm() {
   ffmpeg_quiet -i bear-320x240.webm -c copy -live 1 \
     -metadata creation_time=2012-11-10T12:34:56.789123Z "${BITEXACT[@]}" bear-320x240-live.webm
   record_webm bear-320x240-live.webm a v
+  expect_same_packets bear-320x240-live.webm bear-320x240.webm a
+  expect_same_packets bear-320x240-live.webm bear-320x240.webm v
   local layout; layout=$(webm_layout bear-320x240-live.webm)
   # Nanoseconds from 2001-01-01 to the offset: 11 years with 2 leap days,
   # then 314 days, 12:34:56.789123.
