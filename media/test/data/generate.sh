@@ -278,14 +278,9 @@ gen_test_25fps_vp8() {
   ffmpeg_quiet -f lavfi -i "testsrc=size=320x240:rate=25:duration=10" \
     -c:v libvpx -deadline good -cpu-used 4 -threads 1 -crf 60 -b:v 40k -g 50 \
     "${BITEXACT[@]}" -f ivf test-25fps.vp8
-  python3 - test-25fps.vp8 <<'PY'
-import struct, sys
-path = sys.argv[1]
-data = bytearray(open(path, 'rb').read())
-assert struct.unpack_from('<II', data, 16) == (25, 1)
-struct.pack_into('<II', data, 16, 50, 2)
-open(path, 'wb').write(data)
-PY
+  [[ "$(od -An -tu4 --endian=little -j16 -N8 test-25fps.vp8 | xargs)" == "25 1" ]] ||
+    { echo "generate.sh: test-25fps.vp8 has a time base other than 1/25" >&2; exit 1; }
+  printf '\x32\0\0\0\x02\0\0\0' | dd of=test-25fps.vp8 bs=1 seek=16 conv=notrunc status=none
   expect test-25fps.vp8 frames 250 "$(packet_count test-25fps.vp8 v:0)"
   value test-25fps.vp8 first_frame_bytes R "$(first_packet_field test-25fps.vp8 v:0 size)"
 }
@@ -927,8 +922,7 @@ gen_bear_320x240_cues_in_front_webm() {
     bear-320x240-cues-in-front.webm
   record_webm bear-320x240-cues-in-front.webm a v
   value bear-320x240-cues-in-front.webm cues_offset R \
-    "$(python3 -c 'import sys; print(open(sys.argv[1], "rb").read().find(b"\x1c\x53\xbb\x6b"))' \
-       bear-320x240-cues-in-front.webm)"
+    "$(byte_offsets bear-320x240-cues-in-front.webm '\x1c\x53\xbb\x6b' | head -n1)"
 }
 # The bear clip's packets remuxed as a live stream: a Segment and Clusters of
 # unknown size, no Duration, and a DateUTC of 2012-11-10 12:34:56.789123
