@@ -67,7 +67,7 @@ ffprobe_quiet() {
 # Our own tools for what ffmpeg cannot write (media/test/tools), built in
 # the source tree's release build before the first recipe runs.
 readonly SOURCE_ROOT="${ORBELLE_SOURCE_ROOT:-$(cd ../../.. && pwd)}"
-readonly TOOLS=(mp4_rewrite ogg_edit damage_bytes webm_writer)
+readonly TOOLS=(mp4_rewrite ogg_edit damage_bytes webm_writer jpeg_writer)
 build_tools() {
   (cd "$SOURCE_ROOT" && cmake --preset release >/dev/null &&
      cmake --build --preset release --target "${TOOLS[@]}" >/dev/null) ||
@@ -77,6 +77,7 @@ mp4_rewrite() { "$SOURCE_ROOT/out/Release/tools/mp4_rewrite" "$@"; }
 ogg_edit() { "$SOURCE_ROOT/out/Release/tools/ogg_edit" "$@"; }
 damage_bytes() { "$SOURCE_ROOT/out/Release/tools/damage_bytes" "$@"; }
 webm_writer() { "$SOURCE_ROOT/out/Release/tools/webm_writer" "$@"; }
+jpeg_writer() { "$SOURCE_ROOT/out/Release/tools/jpeg_writer" "$@"; }
 
 # Values of the files generated in this run, one "file key kind value" line
 # each; main() folds them into manifest.json.
@@ -285,45 +286,12 @@ gen_test_25fps_vp8() {
   value test-25fps.vp8 first_frame_bytes R "$(first_packet_field test-25fps.vp8 v:0 size)"
 }
 
-# Writes a flat grey baseline JPEG without DHT segments (a decoder takes the
-# default tables of ITU-T T.81 Annex K, as for Motion JPEG): SOI, APP0, two
-# DQT tables, SOF0, SOS, the entropy-coded data and EOI. With every sample at
-# 128 each block codes a DC difference of 0 and an end of block, which with
-# the Annex K tables is 00 1010 for luma and 00 00 for chroma.
-#   write_flat_jpeg FILE WIDTH HEIGHT LUMA_H LUMA_V
-# The chroma components are sampled 1x1. The entropy-coded data (EOI
-# included) runs from the end of the SOS segment to the end of the file.
-write_flat_jpeg() {
-  python3 - "$@" <<'PY'
-import struct, sys
-path, width, height, h, v = sys.argv[1], *map(int, sys.argv[2:])
-
-def segment(marker, payload):
-    return bytes([0xFF, marker]) + struct.pack('>H', len(payload) + 2) + payload
-
-out = bytearray(b'\xFF\xD8')
-out += segment(0xE0, b'JFIF\x00\x01\x02\x00\x00\x01\x00\x01\x00\x00')
-dqt = b''
-for table_id in (0, 1):
-    dqt += bytes([table_id]) + bytes(range(1 + table_id, 65 + table_id))
-out += segment(0xDB, dqt)
-sof = struct.pack('>BHHB', 8, height, width, 3)
-sof += bytes([1, h << 4 | v, 0, 2, 0x11, 1, 3, 0x11, 1])
-out += segment(0xC0, sof)
-out += segment(0xDA, bytes([3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0]))
-
-mcus = -(-width // (8 * h)) * -(-height // (8 * v))
-mcu_bits = '001010' * (h * v) + '0000' * 2
-bits = mcu_bits * mcus
-bits += '1' * (-len(bits) % 8)
-out += int(bits, 2).to_bytes(len(bits) // 8, 'big')
-out += b'\xFF\xD9'
-open(path, 'wb').write(out)
-PY
-}
-
+# Flat grey baseline JPEGs without DHT segments, written by our tool:
+#   jpeg_writer FILE WIDTH HEIGHT LUMA_H LUMA_V
+# The entropy-coded data (EOI included) runs from the end of the SOS segment
+# to the end of the file.
 gen_pixel_1280x720_jpg() {
-  write_flat_jpeg pixel-1280x720.jpg 1280 720 2 1
+  jpeg_writer pixel-1280x720.jpg 1280 720 2 1
   value pixel-1280x720.jpg entropy_coded_bytes R "$(jpeg_entropy_coded_bytes pixel-1280x720.jpg)"
 }
 # The bytes after the first SOS segment: its marker, then its 16-bit length.
@@ -335,7 +303,7 @@ jpeg_entropy_coded_bytes() {
 
 # One pixel whose luma is sampled 2x2, so its coded size is 16x16.
 gen_blank_1x1_jpg() {
-  write_flat_jpeg blank-1x1.jpg 1 1 2 2
+  jpeg_writer blank-1x1.jpg 1 1 2 2
 }
 
 # Files of the kinds the container detection test names. Only their first
