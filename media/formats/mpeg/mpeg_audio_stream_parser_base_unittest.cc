@@ -13,6 +13,7 @@
 #include "media/base/mock_media_log.h"
 #include "media/base/stream_parser_buffer.h"
 #include "media/base/test_data_util.h"
+#include "media/base/test_media_manifest.h"
 #include "media/formats/mpeg/adts_stream_parser.h"
 
 using ::testing::AnyNumber;
@@ -82,6 +83,8 @@ class MPEGAudioStreamParserBaseTest : public testing::Test {
     return std::vector<uint8_t>(file->data(), file->data() + file->data_size());
   }
 
+  static int SfxFrames() { return GetTestFileInt("sfx.adts", "frames"); }
+
   static std::vector<uint8_t> Concat(const std::vector<uint8_t>& a,
                                      const std::vector<uint8_t>& b) {
     std::vector<uint8_t> out = a;
@@ -124,7 +127,7 @@ TEST_F(MPEGAudioStreamParserBaseTest, SkipsIcecastAndId3Headers) {
   std::vector<uint8_t> stream(icy.begin(), icy.end());
   stream = Concat(Concat(stream, id3), Sfx());
   EXPECT_TRUE(Append(stream, 23));
-  EXPECT_EQ(14, buffers_);
+  EXPECT_EQ(SfxFrames(), buffers_);
   EXPECT_EQ(1, configs_);
   EXPECT_EQ(1, init_calls_);
 }
@@ -164,7 +167,7 @@ TEST_F(MPEGAudioStreamParserBaseTest, ResynchronisesAfterGarbage) {
     garbage.push_back(i % 7 == 0 ? 0xff : static_cast<uint8_t>(i & 0x7f));
   EXPECT_TRUE(Append(Concat(garbage, Sfx()), 100));
   // The first frames confirm the resynchronisation and are all delivered.
-  EXPECT_EQ(14, buffers_);
+  EXPECT_EQ(SfxFrames(), buffers_);
 }
 
 TEST_F(MPEGAudioStreamParserBaseTest, LongGarbageIsDroppedNotKept) {
@@ -181,7 +184,7 @@ TEST_F(MPEGAudioStreamParserBaseTest, LongGarbageIsDroppedNotKept) {
   // Each stray 0xFF is judged about once, not again on every append.
   EXPECT_LT(parser_.header_calls(), 2 * candidates);
   EXPECT_TRUE(Append(Sfx(), 4096));
-  EXPECT_EQ(14, buffers_);
+  EXPECT_EQ(SfxFrames(), buffers_);
 }
 
 TEST_F(MPEGAudioStreamParserBaseTest, SampleRateChangeMakesNewConfig) {
@@ -200,7 +203,7 @@ TEST_F(MPEGAudioStreamParserBaseTest, FlushDropsQueuedBytes) {
   EXPECT_TRUE(Append(std::vector<uint8_t>(sfx.begin(), sfx.begin() + 50), 50));
   parser_.Flush();
   EXPECT_TRUE(Append(sfx, 512));
-  EXPECT_EQ(14, buffers_);
+  EXPECT_EQ(SfxFrames(), buffers_);
 }
 
 }  // namespace media

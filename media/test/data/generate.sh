@@ -1561,6 +1561,7 @@ gen_bear_swf() { ffmpeg_quiet $(bear_video 64x48 0.2) -c:v flv "${BITEXACT[@]}" 
 gen_sfx_adts() {
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a aac -b:a 64k \
     "${BITEXACT[@]}" -f adts sfx.adts
+  value sfx.adts frames R "$(packet_count sfx.adts a:0)"
 }
 # shellcheck disable=SC2046
 gen_sfx_mp3() {
