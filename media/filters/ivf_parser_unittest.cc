@@ -29,10 +29,12 @@ TEST(IvfParserTest, StreamFileParsing) {
   EXPECT_EQ(0, +file_header.version);
   EXPECT_EQ(static_cast<int>(sizeof(IvfFileHeader)), +file_header.header_size);
   EXPECT_EQ(0x30385056u, +file_header.fourcc);  // VP80
-  EXPECT_EQ(320, +file_header.width);
-  EXPECT_EQ(240, +file_header.height);
-  EXPECT_EQ(50u, +file_header.timebase_denum);
-  EXPECT_EQ(2u, +file_header.timebase_num);
+  EXPECT_EQ(GetTestFileInt("test-25fps.vp8", "width"), +file_header.width);
+  EXPECT_EQ(GetTestFileInt("test-25fps.vp8", "height"), +file_header.height);
+  EXPECT_EQ(static_cast<uint32_t>(GetTestFileInt("test-25fps.vp8", "time_base_rate")),
+            +file_header.timebase_denum);
+  EXPECT_EQ(static_cast<uint32_t>(GetTestFileInt("test-25fps.vp8", "time_base_scale")),
+            +file_header.timebase_num);
   EXPECT_EQ(static_cast<uint32_t>(GetTestFileInt("test-25fps.vp8", "frames")),
             +file_header.num_frames);
 

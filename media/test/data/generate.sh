@@ -283,6 +283,11 @@ gen_test_25fps_vp8() {
     { echo "generate.sh: test-25fps.vp8 has a time base other than 1/25" >&2; exit 1; }
   printf '\x32\0\0\0\x02\0\0\0' | dd of=test-25fps.vp8 bs=1 seek=16 conv=notrunc status=none
   expect test-25fps.vp8 frames 250 "$(packet_count test-25fps.vp8 v:0)"
+  expect test-25fps.vp8 width 320 "$(stream_field test-25fps.vp8 v:0 width)"
+  expect test-25fps.vp8 height 240 "$(stream_field test-25fps.vp8 v:0 height)"
+  local rate_scale; rate_scale=$(od -An -tu4 --endian=little -j16 -N8 test-25fps.vp8 | xargs)
+  value test-25fps.vp8 time_base_rate R "${rate_scale% *}"
+  value test-25fps.vp8 time_base_scale R "${rate_scale#* }"
   value test-25fps.vp8 first_frame_bytes R "$(first_packet_field test-25fps.vp8 v:0 size)"
 }
 
