@@ -70,7 +70,8 @@ float PulseScaleForValue(float value) {
     const KeyFrame& from = kPulseKeyFrames[i];
     const KeyFrame& to = kPulseKeyFrames[i + 1];
     if (value >= from.value && value < to.value) {
-      const double t = (value - from.value) / (to.value - from.value);
+      const double t = (static_cast<double>(value) - from.value) /
+                       (static_cast<double>(to.value) - from.value);
       return gfx::Tween::FloatValueBetween(t, from.scale, to.scale);
     }
   }
