@@ -115,9 +115,9 @@ inline std::vector<std::string> MakeMixedURLs() {
   const char* const kSchemes[] = {"http", "HTTPS", "Http", "ws", "wss", "ftp"};
   const char* const kHosts[] = {
       "www.example.com",     "WWW.Example.COM",  "192.168.0.1",
-      "0x7f.1",              "[0:0:0:0:0:0:0:1]", "b\xC3\xBC\x63her.de",
-      "sub.%65xample.org",   "user:pw@host.net",  "host.net:8080",
-      "host.net:80",
+      "0x7f.1",              "[0:0:0:0:0:0:0:1]", "b\xC3\xBC\x63her.test",
+      "sub.%65xample.org",   "user:pw@host.test", "host.test:8080",
+      "host.test:80",
   };
   const char* const kPaths[] = {
       "/",

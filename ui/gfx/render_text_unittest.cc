@@ -628,7 +628,7 @@ TEST_F(RenderTextTest, ElideEmailKeepsBothSidesOfTheAtSign) {
   render_text->SetCursorEnabled(false);
   render_text->SetElideBehavior(ELIDE_EMAIL);
   const base::string16 username = A("someone.long");
-  const base::string16 domain = A("ex.io");
+  const base::string16 domain = A("ex.test");
   const base::string16 email = username + A("@") + domain;
   render_text->SetText(email);
   const FontList& font_list = render_text->font_list();
