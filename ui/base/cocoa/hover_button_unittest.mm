@@ -59,8 +59,29 @@ class HoverButtonTest : public CocoaUITest {
     button_->needsDisplay_ = &needsDisplay_;
   }
 
+  // Enabling tracking leaves a deferred checkImageState that keeps its
+  // button alive past the test: drop those so that no later test's run loop
+  // reaches a button (or this fixture's log) of this one.
+  void TearDown() override {
+    if (button_) {
+      button_->needsDisplay_ = nullptr;
+      [NSObject cancelPreviousPerformRequestsWithTarget:button_];
+    }
+    for (HoverButton* button : buttons_)
+      [NSObject cancelPreviousPerformRequestsWithTarget:button];
+    CocoaUITest::TearDown();
+  }
+
+  // |button|, made by the test, left quiet at the end of it.
+  template <typename T>
+  T* Track(T* button) {
+    buttons_.push_back(button);
+    return button;
+  }
+
   DisplayLoggingHoverButton* button_ = nil;
   std::vector<bool> needsDisplay_;
+  std::vector<HoverButton*> buttons_;
 };
 
 TEST_F(HoverButtonTest, FollowsTheMouseWhileTracking) {
@@ -132,7 +153,7 @@ TEST_F(HoverButtonTest, DrawsTheImageOfItsState) {
 TEST_F(HoverButtonTest, BlueLabelButtonsDrawTheirTitleInWhite) {
   ScopedFontsForTesting fonts;
   BlueLabelButton* button =
-      [[[BlueLabelButton alloc] initWithFrame:NSMakeRect(0, 0, 80, 30)] autorelease];
+      Track([[[BlueLabelButton alloc] initWithFrame:NSMakeRect(0, 0, 80, 30)] autorelease]);
   [[window() contentView] addSubview:button];
   EXPECT_TRUE([[button cell] isKindOfClass:[BlueLabelButtonCell class]]);
   EXPECT_EQ(NSSmallSquareBezelStyle, [button bezelStyle]);
@@ -183,7 +204,7 @@ unsigned BezelColorAt(NSButtonCell* cell, NSView* view, int x) {
 
 TEST_F(HoverButtonTest, BlueLabelBezelsShowTheHoverState) {
   BlueLabelButton* button =
-      [[[BlueLabelButton alloc] initWithFrame:NSMakeRect(0, 0, 40, 20)] autorelease];
+      Track([[[BlueLabelButton alloc] initWithFrame:NSMakeRect(0, 0, 40, 20)] autorelease]);
   NSButtonCell* cell = [button cell];
   const struct {
     int state;
