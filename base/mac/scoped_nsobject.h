@@ -10,6 +10,17 @@
 
 namespace base {
 
+// The ownership operations of the holders below.
+inline id ScopedNSProtocolTraitsRetain(id obj) {
+  return [obj retain];
+}
+inline id ScopedNSProtocolTraitsAutoRelease(id obj) {
+  return [obj autorelease];
+}
+inline void ScopedNSProtocolTraitsRelease(id obj) {
+  [obj release];
+}
+
 // Owns one retain of an |NST| (a class, such as NSView) and releases it when
 // it goes.
 template <typename NST>
@@ -21,10 +32,11 @@ class scoped_nsobject {
                            scoped_policy::OwnershipPolicy policy = scoped_policy::ASSUME)
       : object_(object) {
     if (policy == scoped_policy::RETAIN)
-      [object_ retain];
+      ScopedNSProtocolTraitsRetain(object_);
   }
-  scoped_nsobject(const scoped_nsobject& that) : object_([that.object_ retain]) {}
-  ~scoped_nsobject() { [object_ release]; }
+  scoped_nsobject(const scoped_nsobject& that)
+      : object_(ScopedNSProtocolTraitsRetain(that.object_)) {}
+  ~scoped_nsobject() { ScopedNSProtocolTraitsRelease(object_); }
 
   scoped_nsobject& operator=(const scoped_nsobject& that) {
     reset(that.get(), scoped_policy::RETAIN);
@@ -34,11 +46,11 @@ class scoped_nsobject {
   void reset(NST* object = nil,
              scoped_policy::OwnershipPolicy policy = scoped_policy::ASSUME) {
     if (policy == scoped_policy::RETAIN)
-      [object retain];
+      ScopedNSProtocolTraitsRetain(object);
     // Released after the new one is held: |object| may be owned by the old.
     NST* old = object_;
     object_ = object;
-    [old release];
+    ScopedNSProtocolTraitsRelease(old);
   }
 
   bool operator==(NST* that) const { return object_ == that; }
