@@ -84,18 +84,13 @@ std::pair<float, float> EWMAAndMaxPower_C(float initial_value, const float src[]
 }
 
 #if defined(__SSE__)
-void FMAC_SSE(const float src[], float scale, int len, float dest[]) {
-  if (len <= 0)
-    return;
-  const int rem = len % 4;
-  const int last_index = len - rem;
-  const __m128 m_scale = _mm_set_ps1(scale);
-  auto group = [&](int i) {
-    _mm_store_ps(dest + i,
-                 _mm_add_ps(_mm_load_ps(dest + i), _mm_mul_ps(_mm_load_ps(src + i), m_scale)));
-  };
-  // Four groups a step spend less of the loop on its own bookkeeping; they
-  // still run in index order, so overlapping arrays see the same reads.
+// Runs |group| over the whole groups of four elements and |single| over the
+// rest, all in index order, so that overlapping arrays see the same reads as
+// in the plain loop. Four groups a step spend less of the loop on its own
+// bookkeeping.
+template <typename Group, typename Single>
+void InGroupsOfFour(int len, Group group, Single single) {
+  const int last_index = len - len % 4;
   int i = 0;
   for (; i + 16 <= last_index; i += 16) {
     group(i);
@@ -106,7 +101,20 @@ void FMAC_SSE(const float src[], float scale, int len, float dest[]) {
   for (; i < last_index; i += 4)
     group(i);
   for (i = last_index; i < len; ++i)
-    dest[i] += src[i] * scale;
+    single(i);
+}
+
+void FMAC_SSE(const float src[], float scale, int len, float dest[]) {
+  if (len <= 0)
+    return;
+  const __m128 m_scale = _mm_set_ps1(scale);
+  InGroupsOfFour(
+      len,
+      [&](int i) {
+        _mm_store_ps(dest + i, _mm_add_ps(_mm_load_ps(dest + i),
+                                          _mm_mul_ps(_mm_load_ps(src + i), m_scale)));
+      },
+      [&](int i) { dest[i] += src[i] * scale; });
 }
 
 // One single-precision multiply per element either way, so the results are
@@ -114,22 +122,10 @@ void FMAC_SSE(const float src[], float scale, int len, float dest[]) {
 void FMUL_SSE(const float src[], float scale, int len, float dest[]) {
   if (len <= 0)
     return;
-  const int rem = len % 4;
-  const int last_index = len - rem;
   const __m128 m_scale = _mm_set_ps1(scale);
-  auto group = [&](int i) { _mm_store_ps(dest + i, _mm_mul_ps(_mm_load_ps(src + i), m_scale)); };
-  // Unrolled as FMAC_SSE is.
-  int i = 0;
-  for (; i + 16 <= last_index; i += 16) {
-    group(i);
-    group(i + 4);
-    group(i + 8);
-    group(i + 12);
-  }
-  for (; i < last_index; i += 4)
-    group(i);
-  for (i = last_index; i < len; ++i)
-    dest[i] = src[i] * scale;
+  InGroupsOfFour(
+      len, [&](int i) { _mm_store_ps(dest + i, _mm_mul_ps(_mm_load_ps(src + i), m_scale)); },
+      [&](int i) { dest[i] = src[i] * scale; });
 }
 
 // Four interleaved averages, each advanced by four samples per block, folded

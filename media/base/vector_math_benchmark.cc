@@ -13,37 +13,31 @@
 namespace media {
 namespace {
 
-void BM_FMAC(benchmark::State& state) {
+using ScaleKernel = void (*)(const float src[], float scale, int len, float dest[]);
+
+// The plain loop and the vector form of one scaling kernel, by the second
+// argument.
+void RunScaleKernel(benchmark::State& state, ScaleKernel plain, ScaleKernel vector) {
   const int len = static_cast<int>(state.range(0));
   const bool use_c = state.range(1) == 0;
   std::vector<float> src = bench::KernelInput(len);
   std::vector<float> dest = bench::KernelInput(len);
+  const ScaleKernel kernel = use_c ? plain : vector;
   for (auto _ : state) {
-    if (use_c)
-      vector_math::FMAC_C(src.data(), 0.5f, len, dest.data());
-    else
-      vector_math::FMAC(src.data(), 0.5f, len, dest.data());
+    kernel(src.data(), 0.5f, len, dest.data());
     benchmark::DoNotOptimize(dest.data());
   }
   state.SetLabel(use_c ? "plain" : "vector");
   state.SetItemsProcessed(state.iterations() * len);
 }
+
+void BM_FMAC(benchmark::State& state) {
+  RunScaleKernel(state, vector_math::FMAC_C, vector_math::FMAC);
+}
 BENCHMARK(BM_FMAC)->ArgsProduct({{64, 512, 2048, 8192}, {0, 1}});
 
 void BM_FMULToOtherArray(benchmark::State& state) {
-  const int len = static_cast<int>(state.range(0));
-  const bool use_c = state.range(1) == 0;
-  std::vector<float> src = bench::KernelInput(len);
-  std::vector<float> dest = bench::KernelInput(len);
-  for (auto _ : state) {
-    if (use_c)
-      vector_math::FMUL_C(src.data(), 0.5f, len, dest.data());
-    else
-      vector_math::FMUL(src.data(), 0.5f, len, dest.data());
-    benchmark::DoNotOptimize(dest.data());
-  }
-  state.SetLabel(use_c ? "plain" : "vector");
-  state.SetItemsProcessed(state.iterations() * len);
+  RunScaleKernel(state, vector_math::FMUL_C, vector_math::FMUL);
 }
 BENCHMARK(BM_FMULToOtherArray)->ArgsProduct({{64, 512, 2048, 8192}, {0, 1}});
 
