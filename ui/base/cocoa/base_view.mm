@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/mac/mac_util.h"
 #import "platform/app_kit/app_kit_additions.h"
 #include "platform/core_graphics/cg_geometry.h"
 
@@ -55,10 +56,13 @@ const NSInteger kForceClickStage = 2;
 }
 
 - (void)updateTrackingAreas {
-  // Only one macOS release (10.9) dropped tracking areas of the visible
-  // rectangle on updates, which needed the area rebuilt here; this AppKit
-  // keeps them.
   [super updateTrackingAreas];
+  // macOS 10.9 drops areas of the visible rectangle on updates: build ours
+  // anew there.
+  if (base::mac::internal::MacOSXMinorVersion() == 9) {
+    [self disableTracking];
+    [self enableTracking];
+  }
 }
 
 - (void)mouseEvent:(NSEvent*)theEvent {

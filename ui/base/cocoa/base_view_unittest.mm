@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include <unistd.h>
+
 #import "ui/base/cocoa/test/cocoa_ui_test.h"
 #import "platform/app_kit/app_kit_additions.h"
+#include "platform/darwin/darwin_uname.h"
 #import "ui/base/cocoa/flipped_view.h"
 #import "ui/base/cocoa/tracking_area.h"
 
@@ -238,6 +241,32 @@ TEST_F(BaseViewTest, HoldsOneTrackingAreaOfItsVisibleRectangle) {
   EXPECT_EQ(0u, [[view_ trackingAreas] count]);
   [view_ enableTracking];
   EXPECT_EQ(1u, [[view_ trackingAreas] count]);
+}
+
+TEST_F(BaseViewTest, UpdatesRebuildTheTrackingAreaOnlyOnMacOS10_9) {
+  const struct {
+    const char* darwin_release;
+    bool rebuilt;
+  } kCases[] = {
+      {"12.6.0", false},  // 10.8
+      {"13.4.0", true},   // 10.9
+      {"14.0.0", false},  // 10.10
+  };
+  // The version is read once per process: each case runs in a fresh one,
+  // which exits with 1 when the area was replaced.
+  for (const auto& c : kCases) {
+    EXPECT_EXIT(
+        {
+          platform::SetDarwinUnameForTesting("Darwin", c.darwin_release);
+          NSTrackingArea* before = [[[view_ trackingAreas] objectAtIndex:0] retain];
+          [view_ updateTrackingAreas];
+          const bool replaced = [[view_ trackingAreas] count] == 1 &&
+                                [[view_ trackingAreas] objectAtIndex:0] != before;
+          _exit(replaced ? 1 : 0);
+        },
+        testing::ExitedWithCode(c.rebuilt ? 1 : 0), "")
+        << c.darwin_release;
+  }
 }
 
 TEST_F(BaseViewTest, ClearedTrackingAreasStopForwarding) {
