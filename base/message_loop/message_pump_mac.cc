@@ -33,31 +33,18 @@ void AddToAllModes(CFRunLoopRef loop, Item item, AddFn add) {
     add(loop, item, modes[i]);
 }
 
-MessagePumpCFRunLoopBase::CreatePoolFunction g_create_pool = nullptr;
-MessagePumpCFRunLoopBase::DrainPoolFunction g_drain_pool = nullptr;
-
 MessagePumpMac::ApplicationPumpFactory g_application_pump_factory = nullptr;
 
 }  // namespace
 
-// static
-void MessagePumpCFRunLoopBase::SetAutoreleasePoolFunctions(CreatePoolFunction create,
-                                                           DrainPoolFunction drain) {
-  g_create_pool = create;
-  g_drain_pool = drain;
-}
-
-void* MessagePumpCFRunLoopBase::CreateAutoreleasePool() {
-  return g_create_pool ? g_create_pool() : nullptr;
+std::unique_ptr<mac::ScopedNSAutoreleasePool> MessagePumpCFRunLoopBase::CreateAutoreleasePool() {
+  return std::make_unique<mac::ScopedNSAutoreleasePool>();
 }
 
 MessagePumpCFRunLoopBase::ScopedPool::ScopedPool(MessagePumpCFRunLoopBase* pump)
     : pool_(pump->CreateAutoreleasePool()) {}
 
-MessagePumpCFRunLoopBase::ScopedPool::~ScopedPool() {
-  if (pool_)
-    g_drain_pool(pool_);
-}
+MessagePumpCFRunLoopBase::ScopedPool::~ScopedPool() = default;
 
 MessagePumpCFRunLoopBase::MessagePumpCFRunLoopBase()
     : current_delegate_(nullptr),

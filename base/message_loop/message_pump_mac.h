@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/mac/scoped_nsautorelease_pool.h"
 #include "base/macros.h"
 #include "base/message_loop/message_pump.h"
 #include "base/message_loop/timer_slack.h"
@@ -51,12 +52,6 @@ class MessagePumpCFRunLoopBase : public MessagePump {
 
   CFRunLoopTimerRef delay_timer_for_testing() const { return delay_timer_; }
 
-  // How pumps make and drain the autorelease pool around each piece of
-  // work; set by the Objective-C++ code. Without them there is no pool.
-  typedef void* (*CreatePoolFunction)();
-  typedef void (*DrainPoolFunction)(void* pool);
-  static void SetAutoreleasePoolFunctions(CreatePoolFunction create, DrainPoolFunction drain);
-
  protected:
   // How many native run loops are entered on this thread now.
   int nesting_level() const { return native_depth_; }
@@ -69,7 +64,7 @@ class MessagePumpCFRunLoopBase : public MessagePump {
   virtual void DoRun(Delegate* delegate) = 0;
 
   // A new autorelease pool for one piece of work, or null for none.
-  virtual void* CreateAutoreleasePool();
+  virtual std::unique_ptr<mac::ScopedNSAutoreleasePool> CreateAutoreleasePool();
 
   // Called after the observers note a native loop's entry or exit.
   virtual void EnterExitRunLoop(CFRunLoopActivity activity);
@@ -81,7 +76,7 @@ class MessagePumpCFRunLoopBase : public MessagePump {
     ~ScopedPool();
 
    private:
-    void* pool_;
+    std::unique_ptr<mac::ScopedNSAutoreleasePool> pool_;
 
     DISALLOW_COPY_AND_ASSIGN(ScopedPool);
   };

@@ -39,7 +39,7 @@ class MessagePumpVxApplication : public MessagePumpNSApplication {
   ~MessagePumpVxApplication() override;
 
  protected:
-  void* CreateAutoreleasePool() override;
+  std::unique_ptr<mac::ScopedNSAutoreleasePool> CreateAutoreleasePool() override;
 
  private:
   DISALLOW_COPY_AND_ASSIGN(MessagePumpVxApplication);

@@ -129,14 +129,6 @@ namespace {
 // the project's application class.
 bool g_not_using_vx_app = false;
 
-void* CreateNSAutoreleasePool() {
-  return [[NSAutoreleasePool alloc] init];
-}
-
-void DrainNSAutoreleasePool(void* pool) {
-  [static_cast<NSAutoreleasePool*>(pool) drain];
-}
-
 bool AppConformsToVxAppProtocol() {
   return [NSApp conformsToProtocol:@protocol(VxAppProtocol)];
 }
@@ -155,12 +147,10 @@ std::unique_ptr<MessagePump> CreateApplicationPump() {
   return std::unique_ptr<MessagePump>(new MessagePumpNSApplication());
 }
 
-// The base code reaches the pumps and pools only through these.
+// The base code reaches the application pumps only through this.
 struct Registration {
   Registration() {
     MessagePumpMac::SetApplicationPumpFactory(CreateApplicationPump);
-    MessagePumpCFRunLoopBase::SetAutoreleasePoolFunctions(CreateNSAutoreleasePool,
-                                                          DrainNSAutoreleasePool);
   }
 } g_registration;
 
@@ -227,7 +217,7 @@ MessagePumpVxApplication::MessagePumpVxApplication() {}
 
 MessagePumpVxApplication::~MessagePumpVxApplication() {}
 
-void* MessagePumpVxApplication::CreateAutoreleasePool() {
+std::unique_ptr<mac::ScopedNSAutoreleasePool> MessagePumpVxApplication::CreateAutoreleasePool() {
   if (MessagePumpMac::IsHandlingSendEvent())
     return nullptr;
   return MessagePumpNSApplication::CreateAutoreleasePool();

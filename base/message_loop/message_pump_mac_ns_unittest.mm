@@ -175,9 +175,7 @@ void RunWithTheProjectsApplication() {
   EXPECT_TRUE(MessagePumpMac::IsHandlingSendEvent());
   EXPECT_EQ(nullptr, pump.CreateAutoreleasePool());
   [app setHandlingSendEvent:NO];
-  void* pool = pump.CreateAutoreleasePool();
-  ASSERT_NE(nullptr, pool);
-  [static_cast<NSAutoreleasePool*>(pool) drain];
+  EXPECT_NE(nullptr, pump.CreateAutoreleasePool());
 
   // sendEvent: marks the dispatch and restores the state after it.
   NSEvent* event = [NSEvent otherEventWithType:NSApplicationDefined
