@@ -238,19 +238,22 @@ class VideoRendererImplTest : public testing::Test {
 
   enum UnderflowTestType { NORMAL, LOW_DELAY, CANT_READ_WITHOUT_STALLING };
 
-  void BasicUnderflowTest(UnderflowTestType type) {
+  // Starts playing |frames| from 0 and waits for the first frame.
+  void StartUnderflowTest(UnderflowTestType type, const std::string& frames) {
     InitializeWithLowDelay(type == LOW_DELAY);
     if (type == CANT_READ_WITHOUT_STALLING)
       ON_CALL(*decoder_, CanReadWithoutStalling()).WillByDefault(Return(false));
 
-    QueueFrames("0 30 60 90");
-    {
-      WaitableMessageLoopEvent event;
-      ExpectStart(0, event.GetClosure());
-      StartPlayingFrom(0);
-      event.RunAndWait();
-      Mock::VerifyAndClearExpectations(&mock_cb_);
-    }
+    QueueFrames(frames);
+    WaitableMessageLoopEvent event;
+    ExpectStart(0, event.GetClosure());
+    StartPlayingFrom(0);
+    event.RunAndWait();
+    Mock::VerifyAndClearExpectations(&mock_cb_);
+  }
+
+  void BasicUnderflowTest(UnderflowTestType type) {
+    StartUnderflowTest(type, "0 30 60 90");
 
     renderer_->OnTimeProgressing();
 
@@ -298,18 +301,7 @@ class VideoRendererImplTest : public testing::Test {
   }
 
   void UnderflowRecoveryTest(UnderflowTestType type) {
-    InitializeWithLowDelay(type == LOW_DELAY);
-    if (type == CANT_READ_WITHOUT_STALLING)
-      ON_CALL(*decoder_, CanReadWithoutStalling()).WillByDefault(Return(false));
-
-    QueueFrames("0 20 40 60");
-    {
-      WaitableMessageLoopEvent event;
-      ExpectStart(0, event.GetClosure());
-      StartPlayingFrom(0);
-      event.RunAndWait();
-      Mock::VerifyAndClearExpectations(&mock_cb_);
-    }
+    StartUnderflowTest(type, "0 20 40 60");
 
     renderer_->OnTimeProgressing();
     time_source_.StartTicking();
