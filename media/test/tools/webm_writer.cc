@@ -84,7 +84,8 @@ std::string TestKeyId() {
 // size fields take 8 bytes and whose first child is the TrackNumber, so the
 // tests can find and change the number at bytes 9 to 11; and the
 // ContentEncodings of an encrypted track. no_streams.webm is a WebM file
-// whose Segment holds an Info and no tracks.
+// whose Segment holds an Info, no tracks and one empty Cluster (FFmpeg 5.1
+// refuses a Segment that ends before any Cluster).
 int WritePieces(const std::string& vorbis_clip, const std::string& dir) {
   WebMClip clip;
   std::string error;
@@ -123,7 +124,8 @@ int WritePieces(const std::string& vorbis_clip, const std::string& dir) {
       8);
   const std::string no_streams =
       header +
-      EbmlElement(kWebMSegment, EbmlElement(kWebMInfo, EbmlUint(kWebMTimecodeScale, 1000000)));
+      EbmlElement(kWebMSegment, EbmlElement(kWebMInfo, EbmlUint(kWebMTimecodeScale, 1000000)) +
+                                    EbmlElement(kWebMCluster, EbmlUint(kWebMTimecode, 0)));
 
   const std::pair<const char*, const std::string*> files[] = {
       {"webm_ebml_element", &header},
