@@ -24,7 +24,9 @@ class DataSource {
   // (also the answer of a stopped source), kAborted for an aborted read.
   virtual void Read(int64_t position, int size, uint8_t* data, const ReadCB& read_cb) = 0;
 
-  // Stops the source; later reads fail.
+  // Stops the source; later reads fail. Once Stop returns no read callback
+  // runs and no read writes to its |data| any more, so a reader may free
+  // both.
   virtual void Stop() = 0;
 
   // Aborts pending reads.
