@@ -1,6 +1,7 @@
 #include "media/base/pipeline_impl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "base/bind.h"
@@ -914,6 +915,11 @@ void PipelineImpl::SetPlaybackRate(double playback_rate) {
 
   if (playback_rate < 0.0)
     return;
+  // NaN and infinity would reach the audio clock's arithmetic.
+  if (!std::isfinite(playback_rate)) {
+    MEDIA_LOG(ERROR, media_log_) << "Invalid playback rate " << playback_rate;
+    return;
+  }
 
   playback_rate_ = playback_rate;
   media_task_runner_->PostTask(FROM_HERE,

@@ -1,5 +1,6 @@
 #include "media/base/pipeline_impl.h"
 
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "media/base/media_log.h"
 #include "media/base/media_url_demuxer.h"
 #include "media/base/mock_filters.h"
+#include "media/base/mock_media_log.h"
 #include "media/base/test_helpers.h"
 #include "media/base/text_track_config.h"
 
@@ -26,7 +28,9 @@ using ::testing::AnyNumber;
 using ::testing::DoAll;
 using ::testing::Invoke;
 using ::testing::InvokeWithoutArgs;
+using ::testing::HasSubstr;
 using ::testing::Mock;
+using ::testing::NiceMock;
 using ::testing::Return;
 using ::testing::SaveArg;
 using ::testing::StrictMock;
@@ -78,7 +82,8 @@ class PipelineImplTest : public ::testing::Test {
   };
 
   PipelineImplTest()
-      : pipeline_(new PipelineImpl(message_loop_.task_runner(), new MediaLog())),
+      : media_log_(new NiceMock<MockMediaLog>()),
+        pipeline_(new PipelineImpl(message_loop_.task_runner(), media_log_.get())),
         demuxer_(new StrictMock<MockDemuxer>()),
         demuxer_host_(nullptr),
         scoped_renderer_(new StrictMock<MockRenderer>()),
@@ -252,6 +257,7 @@ class PipelineImplTest : public ::testing::Test {
 
   StrictMock<CallbackHelper> callbacks_;
   base::MessageLoop message_loop_;
+  scoped_refptr<NiceMock<MockMediaLog>> media_log_;
   std::unique_ptr<PipelineImpl> pipeline_;
 
   std::unique_ptr<StrictMock<MockDemuxer>> demuxer_;
@@ -524,6 +530,33 @@ TEST_F(PipelineImplTest, PlaybackRateSetBeforeStart) {
   EXPECT_CALL(*renderer_, StartPlayingFrom(start_time_));
   StartPipeline();
   base::RunLoop().RunUntilIdle();
+}
+
+// Rates the clocks cannot use are refused with a log entry, running or not.
+TEST_F(PipelineImplTest, NonFinitePlaybackRateRefused) {
+  const double kRates[] = {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+  EXPECT_CALL(*media_log_, DoAddEventLogString(_)).Times(AnyNumber());
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Invalid playback rate"))).Times(2);
+  for (double rate : {kRates[0], kRates[1]})
+    pipeline_->SetPlaybackRate(rate);
+  EXPECT_EQ(0.0, pipeline_->GetPlaybackRate());
+  Mock::VerifyAndClearExpectations(media_log_.get());
+  EXPECT_CALL(*media_log_, DoAddEventLogString(_)).Times(AnyNumber());
+
+  CreateAudioStream();
+  StandardStart(Streams({audio_stream_.get()}));
+  EXPECT_CALL(*renderer_, SetPlaybackRate(1.0));
+  pipeline_->SetPlaybackRate(1.0);
+  base::RunLoop().RunUntilIdle();
+
+  // The renderer hears of none of them.
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Invalid playback rate"))).Times(2);
+  for (double rate : kRates)
+    pipeline_->SetPlaybackRate(rate);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1.0, pipeline_->GetPlaybackRate());
 }
 
 TEST_F(PipelineImplTest, Properties) {

@@ -86,8 +86,13 @@ int AudioRendererAlgorithm::FillBuffer(AudioBus* dest, int dest_offset, int requ
   CHECK_EQ(channels_, dest->channels());
 
   if (playback_rate < kMinPlaybackRate || playback_rate > kMaxPlaybackRate) {
-    const int frames_to_render =
-        std::min(static_cast<int>(audio_buffer_.frames() / playback_rate), requested_frames);
+    // In double: at tiny rates the quotient is far beyond int's range.
+    const double frames_available = audio_buffer_.frames() / playback_rate;
+    const int frames_to_render = frames_available < requested_frames
+                                     ? static_cast<int>(frames_available)
+                                     : requested_frames;
+    if (frames_to_render <= 0)
+      return 0;
 
     // The fraction of a frame owed is carried to the next call.
     muted_partial_frame_ += frames_to_render * playback_rate;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -380,6 +381,28 @@ TEST_F(AudioRendererAlgorithmTest, MutedRateCarriesPartialFrames) {
   EXPECT_EQ(queued - 2, algorithm_.frames_buffered());
   ASSERT_EQ(1, algorithm_.FillBuffer(bus.get(), 0, 1, 0.25));
   EXPECT_EQ(queued - 3, algorithm_.frames_buffered());
+}
+
+// Tiny rates render silence for the whole request and use up (almost)
+// nothing; vast ones have nothing to render from a short queue.
+TEST_F(AudioRendererAlgorithmTest, ExtremeMutedRates) {
+  Initialize(CHANNEL_LAYOUT_STEREO, kSampleFormatS16, 3000, 300);
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(channels_, 512);
+  const int queued = algorithm_.frames_buffered();
+  for (double rate : {4e-6, 1e-300, std::numeric_limits<double>::min(),
+                      std::numeric_limits<double>::denorm_min()}) {
+    SCOPED_TRACE(rate);
+    for (int ch = 0; ch < channels_; ++ch)
+      std::fill(bus->channel(ch), bus->channel(ch) + bus->frames(), 1.0f);
+    ASSERT_EQ(512, algorithm_.FillBuffer(bus.get(), 0, 512, rate));
+    EXPECT_TRUE(AudioDataIsMuted(bus.get(), 512));
+    EXPECT_EQ(queued, algorithm_.frames_buffered());
+  }
+  for (double rate : {1e300, std::numeric_limits<double>::max()}) {
+    SCOPED_TRACE(rate);
+    EXPECT_EQ(0, algorithm_.FillBuffer(bus.get(), 0, 512, rate));
+    EXPECT_EQ(queued, algorithm_.frames_buffered());
+  }
 }
 
 TEST_F(AudioRendererAlgorithmTest, EmptyQueueWritesNothing) {

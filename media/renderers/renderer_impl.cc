@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include <cmath>
+
 #include <utility>
 
 #include "base/bind.h"
@@ -214,7 +216,8 @@ void RendererImpl::SetPlaybackRate(double playback_rate) {
   DVLOG(1) << __func__ << "(" << playback_rate << ")";
   DCHECK(task_runner_->BelongsToCurrentThread());
 
-  if (state_ == STATE_ERROR)
+  // The clocks and the audio renderer take finite, non-negative rates only.
+  if (state_ == STATE_ERROR || !(playback_rate >= 0) || std::isinf(playback_rate))
     return;
 
   if (state_ != STATE_PLAYING) {

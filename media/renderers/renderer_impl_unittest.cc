@@ -1,5 +1,6 @@
 #include "media/renderers/renderer_impl.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -417,6 +418,12 @@ TEST_F(RendererImplTest, SetPlaybackRate) {
   InitializeWithAudioAndVideo();
   SetPlaybackRate(1.0);
   SetPlaybackRate(2.0);
+  // Rates no clock can run at never reach it (the strict mock would fail).
+  for (double rate : {-1.0, std::numeric_limits<double>::quiet_NaN(),
+                      std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity()})
+    renderer_impl_->SetPlaybackRate(rate);
+  SetPlaybackRate(0.5);
 }
 
 // A rate set before the renderer plays is kept and applied once it does.
