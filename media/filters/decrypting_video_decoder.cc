@@ -44,7 +44,9 @@ void DecryptingVideoDecoder::Initialize(const VideoDecoderConfig& config,
                                         const OutputCB& output_cb) {
   DVLOG(2) << "Initialize: " << config.AsHumanReadableString();
   DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK(state_ == kUninitialized || state_ == kIdle || state_ == kDecodeFinished) << state_;
+  DCHECK(state_ == kUninitialized || state_ == kIdle || state_ == kDecodeFinished ||
+         state_ == kError)
+      << state_;
   DCHECK(decode_cb_.is_null());
   DCHECK(reset_cb_.is_null());
   DCHECK(config.IsValidConfig());
@@ -55,8 +57,8 @@ void DecryptingVideoDecoder::Initialize(const VideoDecoderConfig& config,
   weak_this_ = weak_factory_.GetWeakPtr();
   config_ = config;
 
-  if (state_ != kUninitialized) {
-    DCHECK(decryptor_);
+  // A refused initialisation let go of the decryptor; ask the CDM again.
+  if (decryptor_) {
     decryptor_->DeinitializeDecoder(Decryptor::kVideo);
   } else {
     decryptor_ = cdm_context->GetDecryptor();
@@ -279,7 +281,8 @@ void DecryptingVideoDecoder::Reset(const base::Closure& closure) {
 void DecryptingVideoDecoder::DoReset() {
   DCHECK(init_cb_.is_null());
   DCHECK(decode_cb_.is_null());
-  state_ = kIdle;
+  // Without a decryptor only a new Initialize can make decodes work again.
+  state_ = decryptor_ ? kIdle : kError;
   base::ResetAndReturn(&reset_cb_).Run();
 }
 

@@ -26,6 +26,7 @@ using ::testing::AnyNumber;
 using ::testing::HasSubstr;
 using ::testing::Invoke;
 using ::testing::InvokeWithoutArgs;
+using ::testing::Mock;
 using ::testing::NiceMock;
 using ::testing::Return;
 using ::testing::SaveArg;
@@ -271,7 +272,8 @@ TEST_F(DecryptingVideoDecoderTest, Reinitialize_Failure) {
 }
 
 // A reset after a refused re-initialisation has no decryptor to reset and
-// still completes; decodes then keep failing without reaching a decryptor.
+// still completes; decodes then keep failing without reaching a decryptor,
+// until a new initialisation succeeds.
 TEST_F(DecryptingVideoDecoderTest, Reset_AfterReinitializeFailure) {
   Initialize();
   EnterNormalDecodingState();
@@ -281,6 +283,16 @@ TEST_F(DecryptingVideoDecoderTest, Reset_AfterReinitializeFailure) {
 
   decoder_->Reset(NewExpectedClosure());
   base::RunLoop().RunUntilIdle();
+
+  EXPECT_CALL(*decryptor_, DecryptAndDecodeVideo(_, _)).Times(0);
+  DecodeAndExpect(encrypted_buffer_, DecodeStatus::DECODE_ERROR);
+  DecodeAndExpect(encrypted_buffer_, DecodeStatus::DECODE_ERROR);
+  Mock::VerifyAndClearExpectations(decryptor_.get());
+
+  Initialize();
+  EXPECT_CALL(*decryptor_, DecryptAndDecodeVideo(_, _))
+      .WillOnce(RunCallback<1>(Decryptor::kNeedMoreData, scoped_refptr<VideoFrame>()));
+  DecodeAndExpect(encrypted_buffer_, DecodeStatus::OK);
 }
 
 // Test normal decrypt and decode case.
