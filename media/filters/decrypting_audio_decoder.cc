@@ -134,11 +134,17 @@ void DecryptingAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
                                     const DecodeCB& decode_cb) {
   DVLOG(3) << "Decode()";
   DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK(state_ == kIdle || state_ == kDecodeFinished) << state_;
+  DCHECK(state_ == kIdle || state_ == kDecodeFinished || state_ == kError) << state_;
   DCHECK(!decode_cb.is_null());
   CHECK(decode_cb_.is_null()) << "Overlapping decodes are not supported.";
 
   decode_cb_ = BindToCurrentLoop(decode_cb);
+
+  // A refused initialisation left no decryptor to decode with.
+  if (state_ == kError) {
+    base::ResetAndReturn(&decode_cb_).Run(DecodeStatus::DECODE_ERROR);
+    return;
+  }
 
   // Once drained (or failed), every decode ends the stream again.
   if (state_ == kDecodeFinished) {
@@ -265,14 +271,16 @@ void DecryptingAudioDecoder::Reset(const base::Closure& closure) {
   DVLOG(2) << "Reset() - state: " << state_;
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(state_ == kIdle || state_ == kPendingDecode || state_ == kWaitingForKey ||
-         state_ == kDecodeFinished)
+         state_ == kDecodeFinished || state_ == kError)
       << state_;
   DCHECK(init_cb_.is_null());
   DCHECK(reset_cb_.is_null());
 
   reset_cb_ = BindToCurrentLoop(closure);
 
-  decryptor_->ResetDecoder(Decryptor::kAudio);
+  // After a refused initialisation there is no decryptor to reset.
+  if (decryptor_)
+    decryptor_->ResetDecoder(Decryptor::kAudio);
 
   // The decode in flight answers first; the reset completes in DeliverFrame.
   if (state_ == kPendingDecode) {
@@ -293,6 +301,12 @@ void DecryptingAudioDecoder::Reset(const base::Closure& closure) {
 void DecryptingAudioDecoder::DoReset() {
   DCHECK(init_cb_.is_null());
   DCHECK(decode_cb_.is_null());
+  if (!decryptor_) {
+    // Only a new Initialize can make decodes work again.
+    state_ = kError;
+    base::ResetAndReturn(&reset_cb_).Run();
+    return;
+  }
   timestamp_helper_->SetBaseTimestamp(kNoTimestamp);
   state_ = kIdle;
   base::ResetAndReturn(&reset_cb_).Run();

@@ -256,6 +256,23 @@ TEST_F(DecryptingAudioDecoderTest, Initialize_UnsupportedAudioConfig) {
   InitializeAndExpectResult(NormalConfig(), false);
 }
 
+// After a refused initialisation, resets complete and decodes fail without
+// reaching a decryptor, until a new initialisation succeeds.
+TEST_F(DecryptingAudioDecoderTest, ResetAndDecode_AfterInitializeFailure) {
+  SetCdmType(kCdmWithDecryptor);
+  EXPECT_CALL(*decryptor_, InitializeAudioDecoder(_, _)).WillOnce(RunCallback<1>(false));
+  InitializeAndExpectResult(NormalConfig(), false);
+
+  decoder_->Reset(NewExpectedClosure());
+  base::RunLoop().RunUntilIdle();
+  DecodeAndExpect(encrypted_buffer_, DecodeStatus::DECODE_ERROR);
+
+  Initialize();
+  EXPECT_CALL(*decryptor_, DecryptAndDecodeAudio(_, _))
+      .WillOnce(RunCallback<1>(Decryptor::kNeedMoreData, Decryptor::AudioFrames()));
+  DecodeAndExpect(encrypted_buffer_, DecodeStatus::OK);
+}
+
 TEST_F(DecryptingAudioDecoderTest, Initialize_CdmWithoutDecryptor) {
   SetCdmType(kCdmWithoutDecryptor);
   InitializeAndExpectResult(NormalConfig(), false);
