@@ -13,6 +13,7 @@ namespace media {
 MultiChannelResampler::MultiChannelResampler(int channels, double io_sample_rate_ratio,
                                              size_t request_frames, const ReadCB& read_cb)
     : read_cb_(read_cb),
+      next_slot_(channels, 0),
       wrapped_resampler_audio_bus_(AudioBus::CreateWrapper(channels)),
       output_frames_ready_(0) {
   for (int i = 0; i < channels; ++i) {
@@ -23,9 +24,8 @@ MultiChannelResampler::MultiChannelResampler(int channels, double io_sample_rate
 
   wrapped_resampler_audio_bus_->set_frames(static_cast<int>(request_frames));
   if (channels > 1) {
-    resampler_audio_bus_ = AudioBus::Create(channels - 1, static_cast<int>(request_frames));
-    for (int i = 0; i < resampler_audio_bus_->channels(); ++i)
-      wrapped_resampler_audio_bus_->SetChannelData(i + 1, resampler_audio_bus_->channel(i));
+    for (auto& bus : resampler_audio_bus_)
+      bus = AudioBus::Create(channels - 1, static_cast<int>(request_frames));
   }
 }
 
@@ -40,8 +40,8 @@ void MultiChannelResampler::Resample(int frames, AudioBus* audio_bus) {
     return;
   }
 
-  // Chunks never take more than one block of input, so every resampler reads
-  // at most once per chunk, at the same output position, channel 0 first.
+  // Within a chunk every resampler reads at the same output positions, at
+  // most twice, channel 0 first.
   output_frames_ready_ = 0;
   while (output_frames_ready_ < frames) {
     const int chunk_size = resamplers_[0]->ChunkSize();
@@ -56,13 +56,19 @@ void MultiChannelResampler::Resample(int frames, AudioBus* audio_bus) {
 }
 
 void MultiChannelResampler::ProvideInput(int channel, int frames, float* destination) {
+  const int slot = next_slot_[channel];
+  next_slot_[channel] ^= 1;
   if (channel == 0) {
     wrapped_resampler_audio_bus_->SetChannelData(0, destination);
+    for (int i = 1; i < wrapped_resampler_audio_bus_->channels(); ++i) {
+      wrapped_resampler_audio_bus_->SetChannelData(i,
+                                                   resampler_audio_bus_[slot]->channel(i - 1));
+    }
     read_cb_.Run(output_frames_ready_, wrapped_resampler_audio_bus_.get());
   } else {
-    // Channel 0 has just read the whole bus; copy this channel's share.
+    // Channel 0 has already read this block; copy this channel's share.
     CHECK_EQ(frames, wrapped_resampler_audio_bus_->frames());
-    memcpy(destination, wrapped_resampler_audio_bus_->channel(channel),
+    memcpy(destination, resampler_audio_bus_[slot]->channel(channel - 1),
            sizeof(*destination) * frames);
   }
 }

@@ -47,12 +47,17 @@ class MultiChannelResampler {
 
   std::vector<std::unique_ptr<SincResampler>> resamplers_;
 
-  // Input storage of channels 1 and up; channel 0 is read straight into its
-  // resampler's buffer.
-  std::unique_ptr<AudioBus> resampler_audio_bus_;
+  // Input storage of channels 1 and up, two blocks of it; channel 0 is read
+  // straight into its resampler's buffer. A chunk that starts with resampler
+  // 0's block used up makes it read twice before the others read once
+  // (possible after the ratio drops), so each channel's n-th read takes the
+  // block of channel 0's n-th read from alternating slots.
+  std::unique_ptr<AudioBus> resampler_audio_bus_[2];
+  std::vector<int> next_slot_;
 
   // Lends the client all channels at once: channel 0 points into resampler
-  // 0's input buffer during a read, the others at |resampler_audio_bus_|.
+  // 0's input buffer during a read, the others into a slot of
+  // |resampler_audio_bus_|.
   std::unique_ptr<AudioBus> wrapped_resampler_audio_bus_;
 
   int output_frames_ready_;
