@@ -5,19 +5,24 @@
 
 #include <vector>
 
-namespace base {
-class BigEndianReader;
-}
+#include "base/memory/ref_counted.h"
+#include "media/formats/mp4/box_reader.h"
 
 namespace media {
+
+class MediaLog;
+
 namespace mp4 {
 
 // The 'avcC' record of an H.264 sample entry: profile and level, the width
 // of the length prefix of every NAL unit, and the parameter sets.
-struct AVCDecoderConfigurationRecord {
+struct AVCDecoderConfigurationRecord : Box {
   AVCDecoderConfigurationRecord();
   AVCDecoderConfigurationRecord(const AVCDecoderConfigurationRecord& other);
-  ~AVCDecoderConfigurationRecord();
+  ~AVCDecoderConfigurationRecord() override;
+
+  bool Parse(BoxReader* reader) override;
+  FourCC BoxType() const override;
 
   // Parses a bare record (the box payload without its header). Bytes after
   // the last picture parameter set are ignored.
@@ -36,7 +41,7 @@ struct AVCDecoderConfigurationRecord {
   std::vector<PPS> pps_list;
 
  private:
-  bool ParseInternal(base::BigEndianReader* reader);
+  bool ParseInternal(BufferReader* reader, const scoped_refptr<MediaLog>& media_log);
 };
 
 }  // namespace mp4
