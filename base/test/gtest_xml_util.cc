@@ -4,12 +4,15 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "base/base64.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversion_utils.h"
 #include "base/test/gtest_util.h"
 #include "base/test/libxml/libxml_utils.h"
 
@@ -53,35 +56,60 @@ bool ReadBase64ElementContent(XmlReader* xml_reader, std::string* decoded) {
 }  // namespace
 
 std::string XmlEscapeAttribute(const std::string& value) {
+  // What XML 1.0 cannot hold at all, even as a character reference, becomes
+  // U+FFFD: one such byte in a failure message would make the whole document
+  // unreadable.
+  static const char kReplacement[] = "\xEF\xBF\xBD";
   std::string escaped;
   escaped.reserve(value.size());
-  for (char c : value) {
+  for (size_t i = 0; i < value.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
     switch (c) {
       case '&':
         escaped += "&amp;";
-        break;
+        continue;
       case '<':
         escaped += "&lt;";
-        break;
+        continue;
       case '>':
         escaped += "&gt;";
-        break;
+        continue;
       case '"':
         escaped += "&quot;";
-        break;
+        continue;
       case '\'':
         escaped += "&apos;";
-        break;
-      // A reader folds raw line breaks in attribute values into spaces.
+        continue;
+      // A reader folds raw white space in attribute values into spaces.
+      case '\t':
+        escaped += "&#9;";
+        continue;
       case '\n':
         escaped += "&#10;";
-        break;
+        continue;
       case '\r':
         escaped += "&#13;";
-        break;
-      default:
-        escaped += c;
+        continue;
     }
+    if (c < 0x20) {
+      escaped += kReplacement;
+      continue;
+    }
+    if (c < 0x80) {
+      escaped += static_cast<char>(c);
+      continue;
+    }
+    // A multi-byte sequence is at most four bytes long.
+    const int32_t window = static_cast<int32_t>(std::min<size_t>(value.size() - i, 4));
+    int32_t last = 0;
+    uint32_t code_point = 0;
+    if (ReadUnicodeCharacter(value.data() + i, window, &last, &code_point) &&
+        code_point != 0xFFFEu && code_point != 0xFFFFu) {
+      escaped.append(value, i, static_cast<size_t>(last) + 1);
+    } else {
+      escaped += kReplacement;
+    }
+    i += static_cast<size_t>(last);
   }
   return escaped;
 }

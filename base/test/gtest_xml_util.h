@@ -24,8 +24,10 @@ bool ProcessGTestOutputContents(const std::string& xml_contents,
                                 std::vector<TestResult>* results,
                                 bool* crashed);
 
-// `value` with the five XML special characters written as entities, for an
-// attribute in double quotes.
+// `value` for an attribute in double quotes: the five XML special characters
+// and the white space a reader would fold written as references, and every
+// byte sequence XML cannot hold (control characters, ill-formed UTF-8,
+// U+FFFE and U+FFFF) replaced by U+FFFD.
 std::string XmlEscapeAttribute(const std::string& value);
 
 }  // namespace base

@@ -8,6 +8,9 @@
 #include "base/files/scoped_temp_dir.h"
 #include "gtest/gtest.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 namespace base {
 namespace {
 
@@ -156,6 +159,53 @@ TEST_F(GTestXmlUtilTest, ResultPartsAndEscapedAttributesSurvive) {
   EXPECT_EQ(42, part.line_number);
   EXPECT_EQ("sum<&>", part.summary);
   EXPECT_EQ("", part.message);
+}
+
+// The value of attribute "a" of the root element of `xml`, read by a parser
+// that refuses a document that is not well formed.
+bool ReadAttributeStrictly(const std::string& xml, std::string* value) {
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc)
+    return false;
+  xmlChar* attribute = xmlGetProp(xmlDocGetRootElement(doc), BAD_CAST "a");
+  if (attribute)
+    *value = reinterpret_cast<const char*>(attribute);
+  xmlFree(attribute);
+  xmlFreeDoc(doc);
+  return attribute != nullptr;
+}
+
+TEST(XmlEscapeAttributeTest, EveryValueMakesAWellFormedDocument) {
+  const char kReplacement[] = "\xEF\xBF\xBD";
+  const struct {
+    const char* name;
+    std::string value;
+    std::string read_back;
+  } kCases[] = {
+      {"markup", "<a href='x'>&amp;\"</a>", "<a href='x'>&amp;\"</a>"},
+      {"white space kept", "tab\there\nnew line\r", "tab\there\nnew line\r"},
+      {"control characters", std::string("bell\x07 nul\0 esc\x1b", 15),
+       std::string("bell") + kReplacement + " nul" + kReplacement + " esc" + kReplacement},
+      {"delete is a character", "del\x7f", "del\x7f"},
+      {"UTF-8 kept", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5",
+       "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5"},
+      {"lone continuation byte", "a\x80z", std::string("a") + kReplacement + "z"},
+      {"lead byte without its continuation", "a\xC3(z", std::string("a") + kReplacement + "(z"},
+      {"cut short at the end", "a\xE2\x82", std::string("a") + kReplacement},
+      {"overlong form", "a\xC0\xAFz", std::string("a") + kReplacement + "z"},
+      {"encoded surrogate", "a\xED\xA0\x80z", std::string("a") + kReplacement + "z"},
+      {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF",
+       std::string(kReplacement) + kReplacement},
+      {"bytes XML has no use for", "\xFE\xFF", std::string(kReplacement) + kReplacement},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string read_back;
+    ASSERT_TRUE(ReadAttributeStrictly("<r a=\"" + XmlEscapeAttribute(c.value) + "\"/>",
+                                      &read_back));
+    EXPECT_EQ(c.read_back, read_back);
+  }
 }
 
 TEST_F(GTestXmlUtilTest, MissingFileIsAnError) {

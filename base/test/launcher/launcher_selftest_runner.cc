@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <libxml/parser.h>
+
 #include "base/base_paths.h"
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
@@ -138,6 +140,13 @@ std::set<std::string> LauncherProcessTest::GlobalTags(const Run& run) {
     }
   }
   return tags;
+}
+
+bool LauncherProcessTest::IsWellFormedXml(const std::string& xml) {
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlFreeDoc(doc);
+  return doc != nullptr;
 }
 
 size_t LauncherProcessTest::ProcessesLaunched() const {

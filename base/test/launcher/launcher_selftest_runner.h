@@ -54,6 +54,9 @@ class LauncherProcessTest : public testing::Test {
   static std::set<std::string> TestsRun(const Run& run);
   static std::set<std::string> GlobalTags(const Run& run);
 
+  // Whether `xml` is a well-formed document, as a strict reader sees it.
+  static bool IsWellFormedXml(const std::string& xml);
+
   // Launched children are counted by the launcher trace.
   size_t ProcessesLaunched() const;
 

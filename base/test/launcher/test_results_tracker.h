@@ -55,6 +55,9 @@ class TestResultsTracker {
   // true when it was written or none was asked for.
   bool SaveSummaryAsXML() const;
 
+  // The XML summary document itself.
+  std::string XmlSummary() const;
+
   // Final status (of the last attempt) to the names that ended with it.
   typedef std::map<TestResult::Status, std::set<std::string>> TestStatusMap;
   TestStatusMap GetTestStatusMapForCurrentIteration() const;
@@ -89,7 +92,6 @@ class TestResultsTracker {
   void GetTestStatusForIteration(int iteration, TestStatusMap* map) const;
   void PrintTests(const std::set<std::string>& tests, const std::string& description) const;
   void PrintStatusLists(const TestStatusMap& map) const;
-  std::string XmlSummary() const;
 
   ThreadChecker thread_checker_;
 

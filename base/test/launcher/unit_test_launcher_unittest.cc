@@ -93,6 +93,16 @@ TEST_F(LauncherProcessTest, FailuresAreRetriedSeriallyUpToTheLimit) {
       << xml;
 }
 
+TEST_F(LauncherProcessTest, XmlSummaryStaysReadableWhateverATestPrints) {
+  Run run = RunLauncher({"--gtest_filter=SelfTestXml.*", "--test-launcher-retry-limit=0",
+                         "--gtest_output=xml:" + Path("out.xml").value()});
+  EXPECT_EQ(1, run.exit_code) << run.output;
+  std::string xml;
+  ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+  EXPECT_TRUE(IsWellFormedXml(xml)) << xml;
+  EXPECT_NE(std::string::npos, xml.find("bell\xEF\xBF\xBD escape\xEF\xBF\xBD")) << xml;
+}
+
 TEST_F(LauncherProcessTest, ExitFailuresHugeOutputSkipsAndMarkersAreReportedAsSuch) {
   Run run = RunLauncher({"--gtest_filter=SelfTestFailOnExit.*:SelfTestOutput.*:SelfTestMaybe.*",
                          "--test-launcher-jobs=2", "--test-launcher-batch-limit=1",

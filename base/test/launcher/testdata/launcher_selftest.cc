@@ -89,6 +89,11 @@ TEST(SelfTestFail, AlwaysFails) {
   EXPECT_EQ(1, 2) << "expected failure with <xml> & \"quotes\"";
 }
 
+// A failure message no XML document may hold as it is.
+TEST(SelfTestXml, FailsWithControlCharactersAndBadUTF8) {
+  FAIL() << "bell\x07 escape\x1b lone\x80 cut\xC3";
+}
+
 // Fails on its first run, passes on every later one.
 TEST(SelfTestFail, Flaky) {
   const base::FilePath marker = StateDir().AppendASCII("flaky_ran");
