@@ -109,9 +109,10 @@ int g_shutdown_pipe[2] = {-1, -1};
 
 LazyInstance<TestLauncherTracer>::Leaky g_tracer = LAZY_INSTANCE_INITIALIZER;
 
-void ShutdownPipeSignalHandler(int /*signal*/) {
+void ShutdownPipeSignalHandler(int signal) {
   // Only an async-signal-safe write here; the real work is on the loop.
-  HANDLE_EINTR(write(g_shutdown_pipe[1], "q", 1));
+  const unsigned char number = static_cast<unsigned char>(signal);
+  HANDLE_EINTR(write(g_shutdown_pipe[1], &number, 1));
 }
 
 // Whether no process is left in the group of any live child. Called with
@@ -655,6 +656,10 @@ void TestLauncher::OnTestFinished(const TestResult& original_result) {
 
     KillSpawnedTestProcesses();
 
+    results_tracker_.MarkIncomplete(StringPrintf(
+        "The launcher stopped early after too many badly broken tests (%zu); tests that had "
+        "not finished are missing.",
+        test_broken_count_));
     SaveSummaries({"BROKEN_TEST_EARLY_EXIT", kUnreliableResultsTag});
     DeleteLauncherTempDir();
 
@@ -1048,9 +1053,16 @@ void TestLauncher::OnShutdownPipeReadable() {
   fprintf(stdout, "\nCaught signal. Killing spawned test processes...\n");
   fflush(stdout);
 
+  unsigned char signal_number = 0;
+  if (HANDLE_EINTR(read(g_shutdown_pipe[0], &signal_number, 1)) != 1)
+    signal_number = 0;
+
   KillSpawnedTestProcesses();
 
   // Keep what ran so far: the summaries are marked as incomplete.
+  results_tracker_.MarkIncomplete(StringPrintf(
+      "The launcher was stopped by signal %d (%s); tests that had not finished are missing.",
+      signal_number, strsignal(signal_number)));
   SaveSummaries({kUnreliableResultsTag});
   DeleteLauncherTempDir();
 

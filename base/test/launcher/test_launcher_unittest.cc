@@ -292,6 +292,10 @@ TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
   std::string xml;
   ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
   EXPECT_NE(std::string::npos, xml.find("<testcase name=\"A_Passes\" status=\"run\"")) << xml;
+  EXPECT_TRUE(IsWellFormedXml(xml)) << xml;
+  EXPECT_NE(std::string::npos, xml.find("<property name=\"incomplete\" value=\"true\"/>")) << xml;
+  EXPECT_NE(std::string::npos, xml.find("<error message=\"The launcher was stopped by signal 15 ("))
+      << xml;
 
   // CI's closing line, read from this summary, says the run failed.
   FilePath source_root;

@@ -27,6 +27,10 @@ namespace {
 // The default output file for XML output.
 const char kDefaultOutputFile[] = "test_detail.xml";
 
+// The XML summary's test case that marks a run that stopped early.
+const char kIncompleteSuite[] = "TestLauncher";
+const char kIncompleteTest[] = "RunIncomplete";
+
 // The statuses the summaries list, in order, with their wording.
 const struct {
   TestResult::Status status;
@@ -184,6 +188,13 @@ std::string TestResultsTracker::XmlSummary() const {
     all_tests_aggregator.disabled++;
   }
 
+  // A run that stopped early says so in a test case of its own, so that a
+  // reader of this file alone cannot take it for a passing run.
+  if (!incomplete_reason_.empty()) {
+    all_tests_aggregator.tests++;
+    all_tests_aggregator.errors++;
+  }
+
   const std::string timestamp = FormatTimeAsIso8601(Time::Now());
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   StringAppendF(&xml,
@@ -210,8 +221,13 @@ std::string TestResultsTracker::XmlSummary() const {
                     XmlEscapeAttribute(result.GetTestCaseName()).c_str());
       if (result.status == TestResult::TEST_SKIPPED) {
         xml += "      <skipped/>\n";
-      } else if (result.status != TestResult::TEST_SUCCESS) {
+      } else if (result.status == TestResult::TEST_FAILURE) {
         StringAppendF(&xml, "      <failure message=\"%s\" type=\"\"></failure>\n",
+                      XmlEscapeAttribute(FailureMessage(result)).c_str());
+      } else if (result.status != TestResult::TEST_SUCCESS) {
+        // Crashes, time-outs and the like are what the errors count: the test
+        // never got to tell whether it passed.
+        StringAppendF(&xml, "      <error message=\"%s\" type=\"\"></error>\n",
                       XmlEscapeAttribute(FailureMessage(result)).c_str());
       }
       xml += "    </testcase>\n";
@@ -219,8 +235,27 @@ std::string TestResultsTracker::XmlSummary() const {
     xml += "  </testsuite>\n";
   }
 
+  if (!incomplete_reason_.empty()) {
+    StringAppendF(&xml,
+                  "  <testsuite name=\"%s\" tests=\"1\" failures=\"0\" disabled=\"0\" "
+                  "skipped=\"0\" errors=\"1\" time=\"0.000\" timestamp=\"%s\">\n"
+                  "    <properties>\n"
+                  "      <property name=\"incomplete\" value=\"true\"/>\n"
+                  "    </properties>\n"
+                  "    <testcase name=\"%s\" status=\"run\" time=\"0.000\" classname=\"%s\">\n"
+                  "      <error message=\"%s\" type=\"\"></error>\n"
+                  "    </testcase>\n"
+                  "  </testsuite>\n",
+                  kIncompleteSuite, timestamp.c_str(), kIncompleteTest, kIncompleteSuite,
+                  XmlEscapeAttribute(incomplete_reason_).c_str());
+  }
+
   xml += "</testsuites>\n";
   return xml;
+}
+
+void TestResultsTracker::MarkIncomplete(const std::string& reason) {
+  incomplete_reason_ = reason;
 }
 
 bool TestResultsTracker::SaveSummaryAsXML() const {

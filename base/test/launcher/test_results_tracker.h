@@ -55,6 +55,10 @@ class TestResultsTracker {
   // true when it was written or none was asked for.
   bool SaveSummaryAsXML() const;
 
+  // The run stopped before every test had finished: the XML summary carries
+  // an error that says why (`reason`), and a property "incomplete".
+  void MarkIncomplete(const std::string& reason);
+
   // The XML summary document itself.
   std::string XmlSummary() const;
 
@@ -103,6 +107,8 @@ class TestResultsTracker {
   int iteration_;
   // Empty without "gtest_output".
   FilePath xml_path_;
+  // Empty while the run is whole.
+  std::string incomplete_reason_;
 
   DISALLOW_COPY_AND_ASSIGN(TestResultsTracker);
 };

@@ -227,9 +227,12 @@ TEST_F(TestResultsTrackerTest, XmlSummaryPathAndContents) {
         << xml;
     // Names and messages are escaped, so the document stays well formed.
     EXPECT_NE(std::string::npos, xml.find("name=\"C&quot;&lt;&amp;&gt;\""));
-    // A test that never reported a failure of its own says what happened.
+    // A test that never reported a failure of its own says what happened,
+    // as the error that the counts make it.
     EXPECT_NE(std::string::npos,
-              xml.find("      <failure message=\"TIMEOUT\" type=\"\"></failure>\n"));
+              xml.find("      <error message=\"TIMEOUT\" type=\"\"></error>\n"))
+        << xml;
+    EXPECT_EQ(std::string::npos, xml.find("RunIncomplete"));
     EXPECT_NE(std::string::npos,
               xml.find("      <failure message=\"Expected: 1 &lt; 2&#10;second\" type=\"\">"));
     EXPECT_NE(std::string::npos,
@@ -240,6 +243,23 @@ TEST_F(TestResultsTrackerTest, XmlSummaryPathAndContents) {
     std::string again;
     ASSERT_TRUE(ReadFileToString(c.expected, &again));
     EXPECT_EQ(xml.size(), again.size());
+
+    // A run that stopped early is an error to a reader of the XML alone.
+    tracker.MarkIncomplete("stopped by a signal & <more>");
+    ASSERT_TRUE(tracker.SaveSummaryAsXML());
+    ASSERT_TRUE(ReadFileToString(c.expected, &xml));
+    EXPECT_NE(std::string::npos,
+              xml.find("<testsuites name=\"AllTests\" tests=\"5\" failures=\"1\" disabled=\"1\" "
+                       "skipped=\"1\" errors=\"2\""))
+        << xml;
+    EXPECT_NE(std::string::npos,
+              xml.find("      <property name=\"incomplete\" value=\"true\"/>\n"
+                       "    </properties>\n"
+                       "    <testcase name=\"RunIncomplete\" status=\"run\" time=\"0.000\" "
+                       "classname=\"TestLauncher\">\n"
+                       "      <error message=\"stopped by a signal &amp; &lt;more&gt;\" "
+                       "type=\"\"></error>\n"))
+        << xml;
   }
 }
 

@@ -230,7 +230,14 @@ TEST_F(LauncherProcessTest, TooManyBrokenTestsEndTheRunEarly) {
   // What ran is in the XML summary too, and nothing is left behind.
   std::string xml;
   ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
-  EXPECT_NE(std::string::npos, xml.find("<testsuites name=\"AllTests\" tests=\"20\""));
+  // The unknown results are errors, and the run is marked as cut short.
+  EXPECT_NE(std::string::npos, xml.find("<testsuites name=\"AllTests\" tests=\"21\" failures=\"0\" "
+                                        "disabled=\"1\" skipped=\"0\" errors=\"21\""))
+      << xml;
+  EXPECT_NE(std::string::npos,
+            xml.find("<error message=\"The launcher stopped early after too many badly broken "
+                     "tests (20);"))
+      << xml;
   EXPECT_EQ(std::vector<std::string>(), TempEntriesLeft());
 
   std::vector<std::string> forced(kArgs);
