@@ -219,10 +219,13 @@ void StackDumpSignalHandler(int signal, siginfo_t* info, void* /* void_context *
   ProcessBacktrace(trace, count > 0 ? static_cast<size_t>(count) : 0, &handler);
   handler.HandleOutput("[end of stack trace]\n");
 
-  // Returning re-raises the signal with the default action, so the process
-  // dies of the same signal.
+  // The process dies of the same signal, with the default action. Returning
+  // alone would do that only for a fault of the program's own instructions:
+  // a signal sent by raise() or kill() would let it run on as if nothing had
+  // happened. The signal stays blocked until the handler returns.
   if (::signal(signal, SIG_DFL) == SIG_ERR)
     _exit(1);
+  raise(signal);
 }
 
 }  // namespace

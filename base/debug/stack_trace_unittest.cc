@@ -1,6 +1,7 @@
 #include "base/debug/stack_trace.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -91,6 +92,31 @@ void Abort() {
 
 TEST(StackTraceDeathTest, AbortHasNoReason) {
   EXPECT_EXIT(Abort(), testing::KilledBySignal(SIGABRT), "Received signal 6\n \\[0x[0-9a-f]+\\]");
+}
+
+void SendToSelf(int signal, bool by_kill) {
+  EnableInProcessStackDumping();
+  if (by_kill)
+    kill(getpid(), signal);
+  else
+    raise(signal);
+  // Only reached when the handler let the program go on.
+  _exit(0);
+}
+
+TEST(StackTraceDeathTest, ASignalSentByTheProgramItselfKillsIt) {
+  const struct {
+    int signal;
+    bool by_kill;
+  } kCases[] = {
+      {SIGSEGV, false}, {SIGBUS, false}, {SIGFPE, false},
+      {SIGILL, false},  {SIGSYS, false}, {SIGSEGV, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "signal " << c.signal << (c.by_kill ? " by kill" : ""));
+    EXPECT_EXIT(SendToSelf(c.signal, c.by_kill), testing::KilledBySignal(c.signal),
+                "Received signal " + std::to_string(c.signal));
+  }
 }
 
 TEST(DebuggerTest, WaitWithoutTimeReturnsAtOnce) {

@@ -56,10 +56,11 @@ TEST_F(LauncherProcessTest, TestsAfterACrashAreRelaunchedOnePerProcess) {
   EXPECT_EQ(std::vector<std::string>({"SUCCESS"}), Statuses(run, "SelfTestCrash.A_Before"));
   EXPECT_EQ(std::vector<std::string>({"CRASH"}), Statuses(run, "SelfTestCrash.B_Crashes"));
   EXPECT_EQ(std::vector<std::string>({"SUCCESS"}), Statuses(run, "SelfTestCrash.C_After"));
+  EXPECT_EQ(std::vector<std::string>({"CRASH"}), Statuses(run, "SelfTestCrash.D_RaisesSigsegv"));
   EXPECT_EQ(std::vector<std::string>({"CRASH"}), Statuses(run, "SelfTestExit.A_ExitsEarly"));
   EXPECT_EQ(std::vector<std::string>({"SUCCESS"}), Statuses(run, "SelfTestExit.B_After"));
   // One batch, then each test after the first crash alone.
-  EXPECT_EQ(4u, ProcessesLaunched());
+  EXPECT_EQ(5u, ProcessesLaunched());
   EXPECT_NE(std::string::npos, run.output.find("SelfTestCrash.B_Crashes (CRASHED)"));
 }
 

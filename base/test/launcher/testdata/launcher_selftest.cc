@@ -74,6 +74,11 @@ TEST(SelfTestCrash, B_Crashes) {
 }
 TEST(SelfTestCrash, C_After) {}
 
+// A fault signal the test sends itself is a crash like any other.
+TEST(SelfTestCrash, D_RaisesSigsegv) {
+  raise(SIGSEGV);
+}
+
 // A clean exit inside a test is a crash too: the result never arrives.
 TEST(SelfTestExit, A_ExitsEarly) {
   exit(0);
