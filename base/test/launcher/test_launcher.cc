@@ -517,6 +517,8 @@ bool TestLauncher::Run() {
   CHECK_EQ(0, sigaction(SIGINT, &action, nullptr));
   CHECK_EQ(0, sigaction(SIGQUIT, &action, nullptr));
   CHECK_EQ(0, sigaction(SIGTERM, &action, nullptr));
+  // A closed terminal or a CI's hang-up ends the run as SIGTERM does.
+  CHECK_EQ(0, sigaction(SIGHUP, &action, nullptr));
 
   shutdown_pipe_watch_ = FileDescriptorWatcher::WatchReadable(
       g_shutdown_pipe[0], Bind(&TestLauncher::OnShutdownPipeReadable, Unretained(this)));

@@ -241,10 +241,10 @@ bool ProcessGone(int pid) {
   return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'Z';
 }
 
-// A whole launcher process, told to stop by a signal.
-using LauncherSignalTest = LauncherProcessTest;
+// A whole launcher process, told to stop by the signal of the parameter.
+class LauncherSignalTest : public LauncherProcessTest, public testing::WithParamInterface<int> {};
 
-TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
+TEST_P(LauncherSignalTest, KillsTheChildrenAndKeepsTheSummary) {
   // Two children wait to be killed while the third slot keeps starting
   // short ones, so children are being launched when the signal comes.
   Process launcher = Start({"--gtest_filter=SelfTestSignal.*:SelfTestBroken.*",
@@ -273,7 +273,7 @@ TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
   }
   ASSERT_EQ(2u, pids.size());
 
-  ASSERT_EQ(0, kill(launcher.Pid(), SIGTERM));
+  ASSERT_EQ(0, kill(launcher.Pid(), GetParam()));
   Run run = Finish(launcher);
   EXPECT_EQ(1, run.exit_code);
   EXPECT_NE(std::string::npos, run.output.find("Caught signal. Killing spawned test processes..."));
@@ -294,7 +294,8 @@ TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
   EXPECT_NE(std::string::npos, xml.find("<testcase name=\"A_Passes\" status=\"run\"")) << xml;
   EXPECT_TRUE(IsWellFormedXml(xml)) << xml;
   EXPECT_NE(std::string::npos, xml.find("<property name=\"incomplete\" value=\"true\"/>")) << xml;
-  EXPECT_NE(std::string::npos, xml.find("<error message=\"The launcher was stopped by signal 15 ("))
+  EXPECT_NE(std::string::npos, xml.find("<error message=\"The launcher was stopped by signal " +
+                                        std::to_string(GetParam()) + " ("))
       << xml;
 
   // CI's closing line, read from this summary, says the run failed.
@@ -323,6 +324,14 @@ TEST_F(LauncherSignalTest, SigtermKillsTheChildrenAndKeepsTheSummary) {
   EXPECT_TRUE(StartsWith(line, "tests: 1 passed, ", CompareCase::kSensitive)) << line;
   EXPECT_EQ(std::string::npos, line.find(" 0 failed")) << line;
 }
+
+// A closed terminal stops the launcher as a termination request does.
+INSTANTIATE_TEST_SUITE_P(Signals,
+                         LauncherSignalTest,
+                         testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "Sigterm" : "Sighup");
+                         });
 
 }  // namespace
 }  // namespace base
