@@ -164,6 +164,13 @@ record_clip() {
   done
 }
 
+# The channel count and rate of the first audio stream, as ffprobe reads
+# them (the audio file reader's tests open the file with these).
+record_audio_format() {
+  value "$1" channels R "$(stream_field "$1" a:0 channels)"
+  value "$1" sample_rate R "$(stream_field "$1" a:0 sample_rate)"
+}
+
 # The "sfx" sound: 12720 mono frames at 44100 Hz of a decaying 440 Hz tone.
 sfx_source() {
   echo -f lavfi -i "aevalsrc=0.5*sin(2*PI*440*t)*exp(-4*t):s=44100:c=mono:d=1"
@@ -177,6 +184,7 @@ record_wav() {
   expect "$file" codec "$codec" "$(stream_field "$file" a:0 codec_name)"
   expect "$file" sample_rate 44100 "$(stream_field "$file" a:0 sample_rate)"
   value "$file" frames G "$SFX_FRAMES"
+  value "$file" channels R "$(stream_field "$file" a:0 channels)"
   value "$file" data_bytes R "$(riff_data_bytes "$file")"
   value "$file" duration_us R "$(duration_us "$file")"
 }
@@ -238,6 +246,7 @@ gen_sfx_u8_wav() {
 gen_sfx_ogg() {
   ffmpeg_quiet -i sfx_s16le.wav -c:a libvorbis -q:a 2 "${BITEXACT[@]}" sfx.ogg
   record_clip sfx.ogg a
+  record_audio_format sfx.ogg
 }
 gen_sfx_opus_ogg() {
   ffmpeg_quiet -i sfx_s16le.wav "${OPUS[@]}" "${BITEXACT[@]}" sfx-opus.ogg
@@ -334,6 +343,8 @@ gen_9ch_ogg() {
 gen_4ch_wav() {
   ffmpeg_quiet $(sine_audio) -t 0.1 -af "pan=4c|c0=c0|c1=c0|c2=c0|c3=c0" -c:a pcm_s16le \
     "${BITEXACT[@]}" 4ch.wav
+  record_audio_format 4ch.wav
+  value 4ch.wav duration_us R "$(duration_us 4ch.wav)"
 }
 # shellcheck disable=SC2046
 gen_sfx_s16le_wav() {
@@ -350,6 +361,8 @@ gen_bear_1280x720_mp4() {
 gen_sfx_m4a() {
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a aac -b:a 64k \
     "${BITEXACT[@]}" sfx.m4a
+  record_audio_format sfx.m4a
+  value sfx.m4a duration_us R "$(duration_us sfx.m4a)"
 }
 
 # The bear clip the playback and Media Source suites share: 2.7 s of
@@ -904,6 +917,7 @@ gen_bear_320x240_live_webm() {
   ffmpeg_quiet -i bear-320x240.webm -c copy -live 1 \
     -metadata creation_time=2012-11-10T12:34:56.789123Z "${BITEXACT[@]}" bear-320x240-live.webm
   record_webm bear-320x240-live.webm a v
+  record_audio_format bear-320x240-live.webm
   expect_same_packets bear-320x240-live.webm bear-320x240.webm a
   expect_same_packets bear-320x240-live.webm bear-320x240.webm v
   local layout; layout=$(webm_layout bear-320x240-live.webm)
@@ -1154,6 +1168,8 @@ gen_midstream_config_change_mp3() {
 # sfx.mp3 with bytes 2000 to 2099 overwritten, inside its audio frames.
 gen_corrupt_mp3() {
   damage_bytes sfx.mp3 corrupt.mp3 2000 100
+  record_audio_format corrupt.mp3
+  value corrupt.mp3 duration_us R "$(duration_us corrupt.mp3)"
   value corrupt.mp3 damaged_offset G 2000
   value corrupt.mp3 damaged_bytes G 100
 }
@@ -1222,6 +1238,7 @@ gen_sync2_ogv() {
   ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" -c:v libtheora -q:v 3 \
     "${VORBIS[@]}" "${BITEXACT[@]}" sync2.ogv
   record_clip sync2.ogv a v
+  record_audio_format sync2.ogv
 }
 
 # The initialization segment of bear-1280x720-av_frag.mp4 ('ftyp' and
@@ -1578,6 +1595,8 @@ gen_sfx_mp3() {
   value sfx.mp3 info_frame_bytes R $(($(first_packet_field sfx.mp3 a:0 pos) - id3))
   value sfx.mp3 info_tag_offset R $(($(byte_offsets sfx.mp3 'Info' | head -n1) - id3))
   value sfx.mp3 first_frame_bytes R "$(first_packet_field sfx.mp3 a:0 size)"
+  record_audio_format sfx.mp3
+  value sfx.mp3 duration_us R "$(duration_us sfx.mp3)"
 }
 # shellcheck disable=SC2046
 gen_sfx_mp2() {
