@@ -1177,23 +1177,33 @@ H264Parser::Result H264Parser::ParseSliceHeader(const H264NALU& nalu, H264SliceH
 }
 
 H264Parser::Result H264Parser::ParseSEI(H264SEIMessage* sei_msg) {
-  int byte;
-
   memset(static_cast<void*>(sei_msg), 0, sizeof(*sei_msg));
 
-  READ_BITS_OR_RETURN(8, &byte);
-  while (byte == 0xff) {
-    sei_msg->type += 255;
-    READ_BITS_OR_RETURN(8, &byte);
-  }
-  sei_msg->type += byte;
+  // 255 for every 0xff byte, plus the byte that ends the run; a value above
+  // |max| is a stream error.
+  auto read_value = [this](int64_t max, int* value) {
+    int64_t sum = 0;
+    int byte;
+    do {
+      READ_BITS_OR_RETURN(8, &byte);
+      sum += byte;
+      if (sum > max)
+        return kInvalidStream;
+    } while (byte == 0xff);
+    *value = static_cast<int>(sum);
+    return kOk;
+  };
 
-  READ_BITS_OR_RETURN(8, &byte);
-  while (byte == 0xff) {
-    sei_msg->payload_size += 255;
-    READ_BITS_OR_RETURN(8, &byte);
+  if (read_value(std::numeric_limits<int>::max(), &sei_msg->type) != kOk)
+    return kInvalidStream;
+  // The payload lies within this NAL unit.
+  const int64_t max_payload_size =
+      std::min<int64_t>(bit_reader_.NumBitsLeft() / 8, std::numeric_limits<int>::max());
+  if (read_value(max_payload_size, &sei_msg->payload_size) != kOk ||
+      sei_msg->payload_size > bit_reader_.NumBitsLeft() / 8) {
+    DVLOG(1) << "Error in stream: SEI payload larger than its NAL unit";
+    return kInvalidStream;
   }
-  sei_msg->payload_size += byte;
 
   DVLOG(4) << "Found SEI message type: " << sei_msg->type
            << " payload size: " << sei_msg->payload_size;

@@ -1,5 +1,6 @@
 #include "media/filters/h264_parser.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -414,20 +415,43 @@ TEST(H264ParserTest, ExpGolombThroughRecoveryPoint) {
 }
 
 TEST(H264ParserTest, SEIPayloadTypeAndSize) {
-  H264Parser parser;
-  H264NALU nalu;
-  H264SEIMessage sei;
-  const uint8_t long_type[] = {0, 0, 1, 0x06, 0xff, 0x01, 0x05, 0x80};
-  parser.SetStream(long_type, sizeof(long_type));
-  ASSERT_EQ(H264Parser::kOk, parser.AdvanceToNextNALU(&nalu));
-  EXPECT_EQ(H264Parser::kOk, parser.ParseSEI(&sei));
-  EXPECT_EQ(256, sei.type);
-  EXPECT_EQ(5, sei.payload_size);
-
-  const uint8_t cut[] = {0, 0, 1, 0x06, 0xff};
-  parser.SetStream(cut, sizeof(cut));
-  ASSERT_EQ(H264Parser::kOk, parser.AdvanceToNextNALU(&nalu));
-  EXPECT_EQ(H264Parser::kInvalidStream, parser.ParseSEI(&sei));
+  // 8421504 * 255 + 127 is the largest int.
+  const std::string kMaxIntRun = std::string(8421504, '\xff');
+  const struct {
+    const char* name;
+    std::string message;  // After the NAL header.
+    H264Parser::Result result;
+    int type;
+    int payload_size;
+  } kCases[] = {
+      {"long type", std::string("\xff\x01\x01\xaa\x80", 5), H264Parser::kOk, 256, 1},
+      {"payload to the end", std::string("\x05\x02\xaa\x80", 4), H264Parser::kOk, 5, 2},
+      {"cut in the type", "\xff", H264Parser::kInvalidStream, 0, 0},
+      {"cut before the size", "\x05", H264Parser::kInvalidStream, 0, 0},
+      {"payload beyond the unit", std::string("\x05\x03\xaa\x80", 4),
+       H264Parser::kInvalidStream, 0, 0},
+      {"largest type", kMaxIntRun + std::string("\x7f\x00\x80", 3), H264Parser::kOk,
+       std::numeric_limits<int>::max(), 0},
+      {"type beyond int", kMaxIntRun + std::string("\x80\x00\x80", 3),
+       H264Parser::kInvalidStream, 0, 0},
+      {"size beyond int", "\x05" + kMaxIntRun + "\xff\x01\x80", H264Parser::kInvalidStream,
+       0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> stream = {0, 0, 1, H264NALU::kSEIMessage};
+    stream.insert(stream.end(), c.message.begin(), c.message.end());
+    H264Parser parser;
+    parser.SetStream(stream.data(), stream.size());
+    H264NALU nalu;
+    ASSERT_EQ(H264Parser::kOk, parser.AdvanceToNextNALU(&nalu));
+    H264SEIMessage sei;
+    EXPECT_EQ(c.result, parser.ParseSEI(&sei));
+    if (c.result == H264Parser::kOk) {
+      EXPECT_EQ(c.type, sei.type);
+      EXPECT_EQ(c.payload_size, sei.payload_size);
+    }
+  }
 }
 
 TEST(H264ParserTest, ParameterSets) {
