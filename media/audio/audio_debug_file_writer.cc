@@ -185,7 +185,15 @@ AudioDebugFileWriter::~AudioDebugFileWriter() {
 
 void AudioDebugFileWriter::Start(const base::FilePath& file) {
   DCHECK(client_sequence_checker_.CalledOnValidSequence());
-  DCHECK(!file_writer_);
+  if (params_.bits_per_sample() != kBytesPerSample * 8) {
+    LOG(ERROR) << "Debug recording of a " << params_.bits_per_sample()
+               << "-bit stream is not supported";
+    return;
+  }
+  if (file_writer_) {
+    LOG(ERROR) << "Debug recording is already started";
+    return;
+  }
   file_writer_ = AudioFileWriter::Create(file, params_, file_task_runner_);
   will_write_ = true;
 }

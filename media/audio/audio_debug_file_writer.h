@@ -26,6 +26,8 @@ class AudioDebugFileWriter {
   // Ends a recording in progress as Stop() does; may run on any sequence.
   ~AudioDebugFileWriter();
 
+  // Only 16-bit streams are recorded; Start() does nothing (but log) for
+  // other sample sizes, and while a recording is already started.
   void Start(const base::FilePath& file);
   void Stop();
   // Drops `data` while no recording is started.

@@ -11,6 +11,7 @@
 #include "base/bind.h"
 #include "base/files/file.h"
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/message_loop/message_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/threading/thread.h"
@@ -211,6 +212,42 @@ TEST_P(AudioDebugFileWriterBehavioralTest, WillWriteOnlyWhileRecording) {
   ASSERT_TRUE(base::GetFileSize(path, &size));
   EXPECT_EQ(kWavHeaderSize, size);
   EXPECT_TRUE(base::DeleteFile(path, false));
+}
+
+TEST_P(AudioDebugFileWriterBehavioralTest, OtherSampleSizesAreNotRecorded) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath path = dir.GetPath().AppendASCII("recording.wav");
+  for (int bits : {8, 24, 32}) {
+    SCOPED_TRACE(bits);
+    AudioParameters params = params_;
+    params.Reset(params_.format(), params_.channel_layout(), params_.sample_rate(), bits,
+                 params_.frames_per_buffer());
+    debug_writer_.reset(new AudioDebugFileWriter(params, file_thread_.task_runner()));
+    debug_writer_->Start(path);
+    EXPECT_FALSE(debug_writer_->WillWrite());
+    debug_writer_->Write(AudioBus::Create(params));
+    debug_writer_->Stop();
+    debug_writer_.reset();
+    WaitForRecordingCompletion();
+    EXPECT_FALSE(base::PathExists(path));
+  }
+}
+
+TEST_P(AudioDebugFileWriterBehavioralTest, SecondStartKeepsTheFirstRecording) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath first = dir.GetPath().AppendASCII("first.wav");
+  const base::FilePath second = dir.GetPath().AppendASCII("second.wav");
+  CreateWriter();
+  debug_writer_->Start(first);
+  debug_writer_->Start(second);
+  EXPECT_TRUE(debug_writer_->WillWrite());
+  DoDebugRecording();
+  debug_writer_->Stop();
+  WaitForRecordingCompletion();
+  VerifyRecording(first);
+  EXPECT_FALSE(base::PathExists(second));
 }
 
 TEST_P(AudioDebugFileWriterBehavioralTest, DestroyNotStarted) {
