@@ -1,10 +1,12 @@
 #include "media/filters/chunk_demuxer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bind.h"
@@ -188,6 +190,10 @@ class ChunkDemuxerTest : public ::testing::Test {
     EXPECT_TRUE(Append("init"));
   }
 
+  std::vector<std::pair<int64_t, int64_t>> AppendInPiecesAndRead(const std::string& type,
+                                                                 const std::string& file,
+                                                                 size_t piece);
+
   base::MessageLoop message_loop_;
   NiceMock<MockDemuxerHost> host_;
   std::unique_ptr<ChunkDemuxer> demuxer_;
@@ -238,6 +244,71 @@ TEST_F(ChunkDemuxerTest, AppendsAdtsThroughItsParser) {
   ASSERT_EQ(1u, buffered.size());
   EXPECT_EQ(base::TimeDelta(), buffered.start(0));
   EXPECT_GT(buffered.end(0), base::TimeDelta());
+}
+
+// Timestamps and durations, in microseconds, of every buffer of a file
+// appended to a fresh demuxer in pieces of |piece| bytes.
+std::vector<std::pair<int64_t, int64_t>> ChunkDemuxerTest::AppendInPiecesAndRead(
+    const std::string& type, const std::string& file, size_t piece) {
+  if (demuxer_)
+    demuxer_->Shutdown();
+  CreateDemuxer();
+  EXPECT_CALL(*this, OnOpen());
+  demuxer_->Initialize(&host_, base::Bind(&ChunkDemuxerTest::InitDone, base::Unretained(this)),
+                       false);
+  EXPECT_EQ(ChunkDemuxer::kOk, demuxer_->AddId(kSourceId, type, ""));
+  demuxer_->SetTracksWatcher(
+      kSourceId, base::Bind(&ChunkDemuxerTest::OnTracksUpdated, base::Unretained(this)));
+  EXPECT_CALL(*this, TracksUpdated());
+  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
+
+  scoped_refptr<DecoderBuffer> data = ReadTestDataFile(file);
+  timestamp_offset_ = base::TimeDelta();
+  for (size_t pos = 0; pos < data->data_size(); pos += piece) {
+    EXPECT_TRUE(demuxer_->AppendData(kSourceId, data->data() + pos,
+                                     std::min(piece, data->data_size() - pos), base::TimeDelta(),
+                                     kInfiniteDuration, &timestamp_offset_));
+  }
+  demuxer_->MarkEndOfStream(PIPELINE_OK);
+
+  std::vector<std::pair<int64_t, int64_t>> buffers;
+  DemuxerStream* stream = demuxer_->GetAllStreams()[0];
+  for (bool eos = false; !eos;) {
+    bool read = false;
+    stream->Read(base::Bind(
+        [](bool* read, bool* eos, std::vector<std::pair<int64_t, int64_t>>* buffers,
+           DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
+          *read = true;
+          *eos = status != DemuxerStream::kOk || buffer->end_of_stream();
+          if (!*eos) {
+            buffers->emplace_back(buffer->timestamp().InMicroseconds(),
+                                  buffer->duration().InMicroseconds());
+          }
+        },
+        &read, &eos, &buffers));
+    base::RunLoop().RunUntilIdle();
+    if (!read)
+      break;
+  }
+  return buffers;
+}
+
+// However the bytes are split, every frame gets the timestamp it has when
+// the file is appended whole.
+TEST_F(ChunkDemuxerTest, MpegAudioTimestampsDoNotDependOnHowAppendsSplitTheBytes) {
+  const struct {
+    const char* type;
+    const char* file;
+  } kFiles[] = {{"audio/aac", "bear.adts"}, {"audio/mpeg", "bear-audio-10s-CBR-no-TOC.mp3"}};
+  for (const auto& f : kFiles) {
+    SCOPED_TRACE(f.file);
+    const auto whole = AppendInPiecesAndRead(f.type, f.file, 1 << 30);
+    ASSERT_GT(whole.size(), 10u);
+    for (size_t piece : {1, 7, 1000}) {
+      SCOPED_TRACE(piece);
+      EXPECT_EQ(whole, AppendInPiecesAndRead(f.type, f.file, piece));
+    }
+  }
 }
 
 TEST_F(ChunkDemuxerTest, AddId) {

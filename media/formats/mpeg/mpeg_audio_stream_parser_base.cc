@@ -89,6 +89,7 @@ void MPEGAudioStreamParserBase::Flush() {
   queue_.Reset();
   if (timestamp_helper_)
     timestamp_helper_->SetBaseTimestamp(base::TimeDelta());
+  batch_start_ = base::TimeDelta();
   in_media_segment_ = false;
   resyncing_ = false;
 }
@@ -240,7 +241,7 @@ int MPEGAudioStreamParserBase::ParseFrame(const uint8_t* data, int size, BufferQ
 
   scoped_refptr<StreamParserBuffer> buffer = StreamParserBuffer::CopyFrom(
       data, frame_size, true, DemuxerStream::AUDIO, kMpegAudioTrackId);
-  buffer->set_timestamp(timestamp_helper_->GetTimestamp());
+  buffer->set_timestamp(timestamp_helper_->GetTimestamp() - batch_start_);
   buffer->set_duration(timestamp_helper_->GetFrameDuration(sample_count));
   buffers->push_back(buffer);
 
@@ -403,7 +404,7 @@ bool MPEGAudioStreamParserBase::SendBuffers(BufferQueue* buffers, bool end_of_se
     end_of_segment_cb_.Run();
   }
 
-  timestamp_helper_->SetBaseTimestamp(base::TimeDelta());
+  batch_start_ = timestamp_helper_->GetTimestamp();
   return true;
 }
 

@@ -97,7 +97,12 @@ class MPEGAudioStreamParserBase : public StreamParser {
   ByteQueue queue_;
 
   AudioDecoderConfig config_;
+  // Counts every frame since the last flush. Buffers are stamped relative
+  // to |batch_start_|, its time when the last batch was sent: the source
+  // buffer moves its offset on by the end of each batch, so frames keep the
+  // times they would have in one batch, however the bytes were split.
   std::unique_ptr<AudioTimestampHelper> timestamp_helper_;
+  base::TimeDelta batch_start_;
   bool in_media_segment_;
   const uint32_t start_code_mask_;
   const AudioCodec audio_codec_;
