@@ -153,7 +153,10 @@ bool AudioFileReader::OpenDecoder() {
 }
 
 int AudioFileReader::Read(std::vector<std::unique_ptr<AudioBus>>* decoded_audio_packets) {
-  CHECK(glue_ && codec_context_) << "AudioFileReader::Read() : reader is not opened!";
+  if (!glue_ || !codec_context_ || !avcodec_is_open(codec_context_.get())) {
+    LOG(ERROR) << "AudioFileReader::Read() : reader is not opened!";
+    return 0;
+  }
 
   const size_t first_new_bus = decoded_audio_packets->size();
   ScopedAVFrame frame(av_frame_alloc());
@@ -245,6 +248,8 @@ int AudioFileReader::Read(std::vector<std::unique_ptr<AudioBus>>* decoded_audio_
 }
 
 bool AudioFileReader::EstimateDurationMicroseconds(int64_t* duration_us) const {
+  if (!glue_ || !glue_->format_context())
+    return false;
   const int64_t duration = glue_->format_context()->duration;
   if (duration == AV_NOPTS_VALUE || sample_rate_ <= 0)
     return false;
@@ -261,6 +266,8 @@ bool AudioFileReader::EstimateDurationMicroseconds(int64_t* duration_us) const {
 }
 
 bool AudioFileReader::HasKnownDuration() const {
+  if (!glue_ || !glue_->format_context())
+    return false;
   int64_t duration_us;
   return EstimateDurationMicroseconds(&duration_us);
 }
@@ -290,6 +297,8 @@ bool AudioFileReader::ReadPacketForTesting(AVPacket* output_packet) {
 }
 
 bool AudioFileReader::ReadPacket(AVPacket* output_packet) {
+  if (!glue_ || !glue_->format_context())
+    return false;
   while (av_read_frame(glue_->format_context(), output_packet) >= 0) {
     if (output_packet->stream_index == stream_index_)
       return true;
@@ -300,6 +309,8 @@ bool AudioFileReader::ReadPacket(AVPacket* output_packet) {
 
 bool AudioFileReader::SeekForTesting(base::TimeDelta seek_time) {
   const AVStream* stream = GetAVStreamForTesting();
+  if (!stream)
+    return false;
   return av_seek_frame(glue_->format_context(), stream_index_,
                        ConvertToTimeBase(stream->time_base, seek_time), AVSEEK_FLAG_BACKWARD) >= 0;
 }
@@ -310,6 +321,10 @@ bool AudioFileReader::ConvertFrameForTesting(const AVFrame* frame, AudioBus* bus
 }
 
 const AVStream* AudioFileReader::GetAVStreamForTesting() const {
+  if (!glue_ || !glue_->format_context() ||
+      stream_index_ >= static_cast<int>(glue_->format_context()->nb_streams)) {
+    return nullptr;
+  }
   return glue_->format_context()->streams[stream_index_];
 }
 

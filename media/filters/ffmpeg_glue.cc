@@ -98,7 +98,11 @@ FFmpegGlue::FFmpegGlue(FFmpegURLProtocol* protocol)
 }
 
 bool FFmpegGlue::OpenContext() {
-  DCHECK(!open_called_) << "OpenContext() shouldn't be called twice.";
+  // A second open would reuse a context FFmpeg may have freed.
+  if (open_called_) {
+    LOG(ERROR) << "OpenContext() shouldn't be called twice.";
+    return false;
+  }
   open_called_ = true;
 
   // Sniff the container for the histogram; the position is put back.

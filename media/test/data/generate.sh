@@ -865,6 +865,8 @@ gen_bear_320x240_multitrack_webm() {
   record_webm "$f" a v
   value "$f" audio_tracks R "$(stream_count "$f" a)"
   value "$f" video_tracks R "$(stream_count "$f" v)"
+  expect "$f" width 320 "$(stream_field "$f" v:0 width)"
+  expect "$f" height 240 "$(stream_field "$f" v:0 height)"
 }
 # shellcheck disable=SC2046
 gen_multitrack_3video_2audio_webm() {
@@ -1186,9 +1188,20 @@ gen_id3_png_test_mp3() {
   ffmpeg_quiet -f lavfi -i "color=c=blue:size=16x16" -frames:v 1 "${BITEXACT[@]}" "$png"
   ffmpeg_quiet -i sfx_s16le.wav -i "$png" -map 0:a -map 1:v -c:a libmp3lame -b:a 64k -c:v copy \
     -disposition:v attached_pic -metadata:s:v comment="Cover (front)" -id3v2_version 3 \
+    -metadata title="Tone" -metadata artist="Orbelle" -metadata album="Test kit" \
+    -metadata track=1 -metadata genre="Test" -metadata date=2026 \
     -fflags +bitexact -flags:a +bitexact id3_png_test.mp3
-  rm -f "$png"
   value id3_png_test.mp3 picture_codec R "$(stream_field id3_png_test.mp3 v:0 codec_name)"
+  value id3_png_test.mp3 picture_bytes R "$(stat -c %s "$png")"
+  value id3_png_test.mp3 picture_sha1 R "$(sha1sum "$png" | cut -d' ' -f1)"
+  rm -f "$png"
+  local tag
+  for tag in title=Tone artist=Orbelle album="Test kit" track=1 genre=Test date=2026; do
+    expect id3_png_test.mp3 "tag_${tag%%=*}" "${tag#*=}" \
+      "$(ffprobe_quiet -show_entries "format_tags=${tag%%=*}" -of csv=p=0 id3_png_test.mp3)"
+  done
+  value id3_png_test.mp3 format_tags R \
+    "$(ffprobe_quiet -show_entries format_tags -of compact=p=0:nk=0 id3_png_test.mp3)"
 }
 # MP4 with a 3GPP timed-text track beside audio and video, fragmented.
 # shellcheck disable=SC2046
