@@ -278,6 +278,15 @@ const struct {
 
 bool CheckGTestFlags(const CommandLine& command_line, std::string* error) {
   for (const auto& pair : command_line.GetSwitches()) {
+    // The test framework reads only the underscore spelling and answers any
+    // other with its help text: every child would run nothing.
+    if (StartsWith(pair.first, "gtest-", CompareCase::kSensitive)) {
+      std::string underscored = pair.first;
+      std::replace(underscored.begin(), underscored.end(), '-', '_');
+      *error = "Unknown flag --" + pair.first + ": the test framework's flags are spelled with "
+               "underscores (--" + underscored + ").";
+      return false;
+    }
     if (!StartsWith(pair.first, "gtest_", CompareCase::kSensitive))
       continue;
     const auto* flag = std::find_if(std::begin(kGTestFlags), std::end(kGTestFlags),

@@ -275,6 +275,9 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
        "--test-launcher-total-shards and --test-launcher-shard-index must be given together."},
       // The test framework's flags are checked before any child sees them.
       {{"--gtest_bogus_flag"}, {}, 1, "Unknown flag --gtest_bogus_flag"},
+      {{"--gtest-also-run-disabled-tests"}, {}, 1,
+       "Unknown flag --gtest-also-run-disabled-tests: the test framework's flags are spelled "
+       "with underscores (--gtest_also_run_disabled_tests)."},
       {{"--gtest_color="}, {}, 1, "Invalid value for --gtest_color: \"\"."},
       {{"--gtest_repeat=often"}, {}, 1, "Invalid value for --gtest_repeat: \"often\"."},
       {{"--help"}, {}, 0, "--test-launcher-shard-index=N"},
