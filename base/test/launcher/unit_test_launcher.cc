@@ -169,6 +169,24 @@ bool GetSwitchValueAsInt(const std::string& switch_name, int* result) {
   return true;
 }
 
+// A time limit is a whole number of milliseconds (-1 for none); anything
+// else would silently leave the built-in limit in place.
+bool CheckTimeoutSwitches() {
+  for (const char* switch_name :
+       {switches::kTestTinyTimeout, switches::kUiTestActionTimeout,
+        switches::kUiTestActionMaxTimeout, switches::kTestLauncherTimeout}) {
+    if (!CommandLine::ForCurrentProcess()->HasSwitch(switch_name))
+      continue;
+    const std::string value = CommandLine::ForCurrentProcess()->GetSwitchValueASCII(switch_name);
+    int timeout_ms;
+    if (!StringToInt(value, &timeout_ms)) {
+      LOG(ERROR) << "Invalid value for " << switch_name << ": " << value;
+      return false;
+    }
+  }
+  return true;
+}
+
 int LaunchUnitTestsInternal(const RunTestSuiteCallback& run_test_suite,
                             size_t parallel_jobs,
                             int default_batch_limit,
@@ -205,6 +223,8 @@ int LaunchUnitTestsInternal(const RunTestSuiteCallback& run_test_suite,
   TimeTicks start_time(TimeTicks::Now());
 
   gtest_init.Run();
+  if (!CheckTimeoutSwitches())
+    return 1;
   TestTimeouts::Initialize();
 
   int batch_limit = default_batch_limit;

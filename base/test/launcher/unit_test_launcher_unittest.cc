@@ -264,6 +264,10 @@ TEST_F(LauncherProcessTest, ExitCodesAndMessages) {
       {{"--test-launcher-jobs=0"}, {}, 1, "Invalid value for test-launcher-jobs"},
       {{"--test-launcher-batch-limit=abc"}, {}, 1, "Invalid value for test-launcher-batch-limit"},
       {{"--test-launcher-retry-limit=-1"}, {}, 1, "Invalid value for test-launcher-retry-limit"},
+      {{"--test-launcher-timeout=abc"}, {}, 1, "Invalid value for test-launcher-timeout: abc"},
+      {{"--ui-test-action-timeout=10s"}, {}, 1, "Invalid value for ui-test-action-timeout: 10s"},
+      {{"--gtest_filter=SelfTestPass.Pass01", "--test-launcher-timeout=-1"}, {}, 0,
+       "SUCCESS: all tests passed."},
       {{}, {{"GTEST_TOTAL_SHARDS", "2"}, {"GTEST_SHARD_INDEX", "2"}}, 1,
        "Invalid sharding settings"},
       // Half a sharding setting would silently run shard 0.
