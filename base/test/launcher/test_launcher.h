@@ -102,6 +102,12 @@ class TestLauncher {
   // Reports one attempt of one test.
   void OnTestFinished(const TestResult& result);
 
+  // Tests that failed and then passed on a retry: the run passes, but they
+  // need looking at.
+  std::set<std::string> TestsPassedOnlyOnRetry() const {
+    return results_tracker_.GetTestsPassedOnlyOnRetry();
+  }
+
  private:
   // Starts the launch worker without a full Init.
   friend class TestLauncherChildProcessTest;

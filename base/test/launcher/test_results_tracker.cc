@@ -450,6 +450,18 @@ TestResultsTracker::TestStatusMap TestResultsTracker::GetTestStatusMapForCurrent
   return tests_by_status;
 }
 
+std::set<std::string> TestResultsTracker::GetTestsPassedOnlyOnRetry() const {
+  std::set<std::string> tests;
+  for (int i = 0; i <= iteration_; i++) {
+    for (const auto& test : per_iteration_data_[i].results) {
+      const std::vector<TestResult>& attempts = test.second.test_results;
+      if (attempts.size() > 1 && attempts.back().status == TestResult::TEST_SUCCESS)
+        tests.insert(attempts.back().full_name);
+    }
+  }
+  return tests;
+}
+
 TestResultsTracker::TestStatusMap TestResultsTracker::GetTestStatusMapForAllIterations() const {
   TestStatusMap tests_by_status;
   for (int i = 0; i <= iteration_; i++)

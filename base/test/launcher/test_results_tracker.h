@@ -67,6 +67,9 @@ class TestResultsTracker {
   TestStatusMap GetTestStatusMapForCurrentIteration() const;
   TestStatusMap GetTestStatusMapForAllIterations() const;
 
+  // Tests that failed and then passed on a retry, in any iteration.
+  std::set<std::string> GetTestsPassedOnlyOnRetry() const;
+
  private:
   struct AggregateTestResult {
     AggregateTestResult();

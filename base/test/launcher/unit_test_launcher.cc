@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "base/bind.h"
@@ -244,14 +245,26 @@ int LaunchUnitTestsInternal(const RunTestSuiteCallback& run_test_suite,
   DefaultUnitTestPlatformDelegate platform_delegate;
   UnitTestLauncherDelegate delegate(&platform_delegate, batch_limit, use_job_objects);
   bool success;
+  std::set<std::string> passed_only_on_retry;
   {
     // The launcher goes first: its tracker writes the XML summary then.
     TestLauncher launcher(&delegate, parallel_jobs);
     success = launcher.Run();
+    passed_only_on_retry = launcher.TestsPassedOnlyOnRetry();
   }
 
   fprintf(stdout, "Tests took %lld seconds.\n",
           static_cast<long long>((TimeTicks::Now() - start_time).InSeconds()));
+  // Last, where a reader of a passing run's log looks: a flaky test does not
+  // fail the run, so this is the only place it shows.
+  if (!passed_only_on_retry.empty()) {
+    fprintf(stdout, "%zu test%s passed only on a retry: %s\n", passed_only_on_retry.size(),
+            passed_only_on_retry.size() == 1 ? "" : "s",
+            JoinString(std::vector<std::string>(passed_only_on_retry.begin(),
+                                                passed_only_on_retry.end()),
+                       ", ")
+                .c_str());
+  }
   fflush(stdout);
 
   return (success ? 0 : 1);

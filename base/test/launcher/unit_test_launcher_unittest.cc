@@ -9,6 +9,7 @@
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/strings/string_util.h"
 #include "base/test/launcher/launcher_selftest_runner.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
@@ -74,6 +75,10 @@ TEST_F(LauncherProcessTest, FailuresAreRetriedSeriallyUpToTheLimit) {
   EXPECT_EQ(std::vector<std::string>({"FAILURE", "SUCCESS"}), Statuses(run, "SelfTestFail.Flaky"));
   EXPECT_NE(std::string::npos, run.output.find("Retrying 2 tests (retry #1)"));
   EXPECT_NE(std::string::npos, run.output.find("Retrying 1 test (retry #3)"));
+  // A test that never passed is not among those that passed on a retry.
+  EXPECT_TRUE(EndsWith(run.output, "1 test passed only on a retry: SelfTestFail.Flaky\n",
+                       CompareCase::kSensitive))
+      << run.output;
   // Retries run from the last name to the first.
   size_t flaky_retry = run.output.find("[3/4] SelfTestFail.Flaky");
   size_t fails_retry = run.output.find("[4/4] SelfTestFail.AlwaysFails");
@@ -190,6 +195,10 @@ TEST_F(LauncherProcessTest, BotModeRetriesFilteredRuns) {
   EXPECT_EQ(0, run.exit_code) << run.output;
   EXPECT_EQ(std::vector<std::string>({"FAILURE", "SUCCESS"}),
             Statuses(run, "SelfTestFail.Flaky"));
+  // The run passed; its last line still names the test that needed a retry.
+  EXPECT_TRUE(EndsWith(run.output, "\n1 test passed only on a retry: SelfTestFail.Flaky\n",
+                       CompareCase::kSensitive))
+      << run.output;
 }
 
 TEST_F(LauncherProcessTest, ShardsSplitTheTestsWithoutOverlap) {
