@@ -52,7 +52,8 @@ IncomingTaskQueue::IncomingTaskQueue(MessageLoop* message_loop)
     : message_loop_(message_loop),
       next_sequence_(0),
       message_loop_scheduled_(false),
-      is_ready_for_scheduling_(false) {}
+      is_ready_for_scheduling_(false),
+      deleting_thread_(kInvalidThreadId) {}
 
 bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from_here,
                                            const Closure& task,
@@ -105,6 +106,11 @@ void IncomingTaskQueue::StartScheduling() {
   }
 }
 
+void IncomingTaskQueue::WillDeletePendingTasks() {
+  AutoQueueLock lock(queue_lock_);
+  deleting_thread_ = PlatformThread::CurrentId();
+}
+
 void IncomingTaskQueue::WillDestroyCurrentMessageLoop() {
   TaskQueue left;
   {
@@ -131,7 +137,8 @@ bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {
     // The loop detaches under this lock as well, so a loop seen here lives
     // until it is released: the append needs no other lock.
     AutoQueueLock hold_queue(queue_lock_);
-    if (message_loop_) {
+    if (message_loop_ &&
+        (deleting_thread_ == kInvalidThreadId || deleting_thread_ == PlatformThread::CurrentId())) {
       pending_task->sequence_number = next_sequence_++;
       message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", *pending_task);
       bool was_empty = incoming_.empty();
@@ -144,8 +151,8 @@ bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {
     }
   }
   if (pending_task) {
-    // The loop is gone. Released here, outside the lock, since releasing
-    // the bound state may post again.
+    // The loop is gone or going. Released here, outside the lock, since
+    // releasing the bound state may post again.
     pending_task->closure.Reset();
     return false;
   }

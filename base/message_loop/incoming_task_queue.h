@@ -8,6 +8,7 @@
 #include "base/pending_task.h"
 #include "base/synchronization/lock.h"
 #include "base/synchronization/read_write_lock.h"
+#include "base/threading/platform_thread.h"
 #include "base/time/time.h"
 
 namespace base {
@@ -39,6 +40,12 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
   // Loop thread only: the loop is bound; posts may wake the pump from now on.
   void StartScheduling();
 
+  // Loop thread only: the loop is destroying what is left. A task destroyed
+  // then may still post to it from this thread, but posts from other threads
+  // fail from now on: they could otherwise keep the loop destroying tasks
+  // for as long as they keep posting.
+  void WillDeletePendingTasks();
+
   // Loop thread only: from now on every post fails.
   void WillDestroyCurrentMessageLoop();
 
@@ -69,6 +76,9 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
 
   // Set when the loop is bound; before that nothing is woken.
   bool is_ready_for_scheduling_;
+
+  // Once the loop destroys its tasks, the only thread whose posts it takes.
+  PlatformThreadId deleting_thread_;
 
   DISALLOW_COPY_AND_ASSIGN(IncomingTaskQueue);
 };

@@ -70,6 +70,8 @@ MessageLoop::~MessageLoop() {
   DCHECK(!run_loop_);
 
   // Destroying a task may post another; keep clearing until nothing is left.
+  // Only this thread can add to what is left from here on.
+  incoming_task_queue_->WillDeletePendingTasks();
   bool did_work = false;
   for (int i = 0; i < kMaxDeletePasses; ++i) {
     DeletePendingTasks();

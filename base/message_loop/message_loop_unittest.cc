@@ -254,6 +254,54 @@ TEST(MessageLoopTest, PostsRacingTheLoopsDestructionAreEachDestroyedOnce) {
   EXPECT_EQ(kPosts, destroyed.load());
 }
 
+// Destroyed on `loop_thread`, it has another thread post a new one to the
+// loop: a population another thread keeps regenerating while the loop
+// destroys its tasks.
+class RegeneratedByAnotherThread {
+ public:
+  struct State {
+    scoped_refptr<SingleThreadTaskRunner> runner;
+    PlatformThreadId loop_thread;
+    int destroyed = 0;
+    int posts_accepted = 0;
+  };
+
+  explicit RegeneratedByAnotherThread(State* state) : state_(state) {}
+  ~RegeneratedByAnotherThread() {
+    ++state_->destroyed;
+    if (PlatformThread::CurrentId() != state_->loop_thread)
+      return;
+    State* state = state_;
+    std::thread([state] {
+      if (state->runner->PostTask(FROM_HERE,
+                                  Bind(&RegeneratedByAnotherThread::Unexpected,
+                                       Owned(new RegeneratedByAnotherThread(state))))) {
+        ++state->posts_accepted;
+      }
+    }).join();
+  }
+  static void Unexpected(RegeneratedByAnotherThread*) { ADD_FAILURE() << "must not run"; }
+
+ private:
+  State* state_;
+};
+
+TEST(MessageLoopTest, OtherThreadsCannotKeepADyingLoopDestroyingTasks) {
+  // The loop destroys the first task; the other thread's post of the next
+  // one is refused, and that task is destroyed on the other thread.
+  RegeneratedByAnotherThread::State state;
+  state.loop_thread = PlatformThread::CurrentId();
+  {
+    MessageLoop loop;
+    state.runner = loop.task_runner();
+    state.runner->PostTask(FROM_HERE, Bind(&RegeneratedByAnotherThread::Unexpected,
+                                           Owned(new RegeneratedByAnotherThread(&state))));
+  }
+  EXPECT_EQ(2, state.destroyed);
+  EXPECT_EQ(0, state.posts_accepted);
+  state.runner = nullptr;
+}
+
 class Deletable {
  public:
   explicit Deletable(bool* deleted) : deleted_(deleted) {}
