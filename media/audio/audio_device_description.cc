@@ -22,6 +22,12 @@ std::string AudioDeviceDescription::GetDefaultDeviceName() {
   return GetLocalizedStringUTF8(DEFAULT_AUDIO_DEVICE_NAME);
 }
 
+// static
+AudioDeviceName AudioDeviceName::CreateDefault() {
+  return AudioDeviceName(AudioDeviceDescription::GetDefaultDeviceName(),
+                         AudioDeviceDescription::kDefaultDeviceId);
+}
+
 AudioDeviceDescription::AudioDeviceDescription(const std::string& device_name,
                                                const std::string& unique_id,
                                                const std::string& group_id)

@@ -32,8 +32,13 @@ struct AudioDeviceDescription {
 typedef std::vector<AudioDeviceDescription> AudioDeviceDescriptions;
 
 struct AudioDeviceName {
+  AudioDeviceName() {}
   AudioDeviceName(const std::string& device_name, const std::string& unique_id)
       : device_name(device_name), unique_id(unique_id) {}
+
+  // The entry of the default device: its localized name and
+  // AudioDeviceDescription::kDefaultDeviceId.
+  static AudioDeviceName CreateDefault();
 
   std::string device_name;
   std::string unique_id;

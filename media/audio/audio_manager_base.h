@@ -78,6 +78,9 @@ class AudioManagerBase : public AudioManager {
 
   void NotifyAllOutputDeviceChangeListeners();
 
+  // Platforms that afford more simultaneous output streams raise the limit.
+  void SetMaxOutputStreamsAllowed(int max) { max_num_output_streams_ = max; }
+
   // Parameters for streams on |output_device_id|; |input_params| may be
   // invalid when there is nothing to match.
   virtual AudioParameters GetPreferredOutputStreamParameters(

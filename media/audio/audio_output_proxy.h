@@ -25,6 +25,8 @@ class AudioOutputProxy : public AudioOutputStream, public base::NonThreadSafe {
   // Deletes the proxy.
   void Close() override;
 
+  AudioOutputDispatcher* get_dispatcher_for_testing() const { return dispatcher_.get(); }
+
  private:
   enum State {
     kCreated = 0,

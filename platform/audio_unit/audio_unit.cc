@@ -1,6 +1,7 @@
 #include "platform/audio_unit/audio_unit.h"
 
 #include <math.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <atomic>
@@ -122,9 +123,15 @@ OSStatus CycleLocked(AudioUnit unit, UInt32 frames, Float64 sample_time, UInt32 
     const bool planar = f.mFormatFlags & kAudioFormatFlagIsNonInterleaved;
     const UInt32 channels = f.mChannelsPerFrame ? f.mChannelsPerFrame : 2;
     const UInt32 buffers = planar ? channels : 1;
-    const size_t samples = static_cast<size_t>(frames) * channels;
+    // Each channel (or the interleaved block) starts 16-byte aligned, as
+    // the framework's buffers do.
+    const size_t stride = planar ? (static_cast<size_t>(frames) + 3) & ~size_t(3)
+                                 : static_cast<size_t>(frames) * channels;
+    const size_t samples = stride * buffers + 4;
     if (unit->render_samples.size() < samples)
       unit->render_samples.resize(samples);
+    float* base = unit->render_samples.data();
+    base += (16 - reinterpret_cast<uintptr_t>(base) % 16) % 16 / sizeof(float);
     const size_t list_bytes = AudioBufferListSize(buffers);
     if (unit->render_list.size() < list_bytes)
       unit->render_list.resize(list_bytes);
@@ -134,7 +141,7 @@ OSStatus CycleLocked(AudioUnit unit, UInt32 frames, Float64 sample_time, UInt32 
       list->mBuffers[b].mNumberChannels = planar ? 1 : channels;
       list->mBuffers[b].mDataByteSize =
           static_cast<UInt32>(sizeof(float) * frames * (planar ? 1 : channels));
-      list->mBuffers[b].mData = unit->render_samples.data() + (planar ? b * frames : 0);
+      list->mBuffers[b].mData = base + b * stride;
     }
     AudioUnitRenderActionFlags action = 0;
     const OSStatus render = unit->render_callback.inputProc(
@@ -191,6 +198,14 @@ OSStatus Take(T* value, const void* data, UInt32 size) {
   return noErr;
 }
 
+void StopUnit(AudioUnit unit) {
+  unit->stop_io_thread = true;
+  if (unit->io_thread.joinable())
+    unit->io_thread.join();
+  std::lock_guard<std::mutex> hold(unit->lock);
+  unit->running = false;
+}
+
 }  // namespace
 
 AudioComponent AudioComponentFindNext(AudioComponent after,
@@ -216,7 +231,7 @@ OSStatus AudioComponentInstanceNew(AudioComponent component, AudioComponentInsta
 OSStatus AudioComponentInstanceDispose(AudioComponentInstance unit) {
   if (!unit)
     return kSimAudioErrorBadObject;
-  AudioOutputUnitStop(unit);
+  StopUnit(unit);
   delete unit;
   --g_unit_count;
   return SimAudioHardware::InjectedError(kSimAudioUnitObject, kSimCallDispose);
@@ -453,11 +468,7 @@ OSStatus AudioOutputUnitStop(AudioUnit unit) {
     return kSimAudioErrorBadObject;
   if (OSStatus e = SimAudioHardware::InjectedError(kSimAudioUnitObject, kSimCallStop))
     return e;
-  unit->stop_io_thread = true;
-  if (unit->io_thread.joinable())
-    unit->io_thread.join();
-  std::lock_guard<std::mutex> hold(unit->lock);
-  unit->running = false;
+  StopUnit(unit);
   return noErr;
 }
 
