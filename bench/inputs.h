@@ -5,10 +5,12 @@
 #define BENCH_INPUTS_H_
 
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/base_paths.h"
@@ -36,6 +38,19 @@ inline std::string PatternBytes(size_t size) {
   for (size_t i = 0; i < size; ++i)
     data[i] = static_cast<char>(i * 131 + 7);
   return data;
+}
+
+// The subsample map of an encrypted sample of |size| bytes in |count|
+// equal parts (0: no map, the whole sample encrypted), each part's first 5
+// bytes clear as an H.264 NAL unit's length and header stay: pairs of clear
+// and cipher byte counts.
+inline std::vector<std::pair<uint32_t, uint32_t>> SubsampleLayout(size_t size, size_t count) {
+  std::vector<std::pair<uint32_t, uint32_t>> layout;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t part = i + 1 < count ? size / count : size - (count - 1) * (size / count);
+    layout.emplace_back(5, static_cast<uint32_t>(part - 5));
+  }
+  return layout;
 }
 
 struct JSONDocument {

@@ -20,6 +20,9 @@ PAIRS = [
        "OpenSSL EVP", 0.9)
       for s, n in [("1 KiB", 1024), ("4 KiB", 4096), ("16 KiB", 16384), ("64 KiB", 65536),
                    ("256 KiB", 262144), ("1 MiB", 1048576)]],
+    *[(f"Clear Key decrypt {s}, {c} subsamples", f"BM_AesDecryptorDecrypt/{n}/{c}",
+       f"BM_Peer_EvpAesCtrDecryptSample/{n}/{c}", "OpenSSL EVP", 0.9)
+      for s, n in [("1 KiB", 1024), ("64 KiB", 65536), ("1 MiB", 1048576)] for c in [0, 1, 16]],
     *[(f"{w} {s}", f"BM_{o}/{n}", f"BM_Peer_OpenSSL{p}/{n}", "OpenSSL", t)
       for w, o, p, t in [("MD5", "MD5", "MD5", 0.5), ("SHA-1", "SHA1", "SHA1", 0.5),
                          ("base64 encode", "Base64Encode", "Base64Encode", None),

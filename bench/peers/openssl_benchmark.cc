@@ -35,6 +35,39 @@ void BM_Peer_EvpAesCtrDecrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_Peer_EvpAesCtrDecrypt)->RangeMultiplier(4)->Range(1 << 10, 1 << 20);
 
+// The work of the Clear Key decryptor on one sample: the key expanded once,
+// the counter set per sample, the sample's cipher bytes (gathered in
+// advance) decrypted in one call. Args: sample size, subsample count.
+void BM_Peer_EvpAesCtrDecryptSample(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  size_t cipher_bytes = size;
+  if (state.range(1)) {
+    cipher_bytes = 0;
+    for (const auto& part : bench::SubsampleLayout(size, static_cast<size_t>(state.range(1))))
+      cipher_bytes += part.second;
+  }
+  const std::string key(16, '\x2b');
+  const std::string counter(16, '\xf0');
+  const std::string ciphertext = bench::PatternBytes(cipher_bytes);
+  std::string plaintext(cipher_bytes, '\0');
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_DecryptInit_ex(ctx, EVP_aes_128_ctr(), nullptr,
+                     reinterpret_cast<const unsigned char*>(key.data()), nullptr);
+  for (auto _ : state) {
+    EVP_DecryptInit_ex(ctx, nullptr, nullptr, nullptr,
+                       reinterpret_cast<const unsigned char*>(counter.data()));
+    int out_length = 0;
+    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(&plaintext[0]), &out_length,
+                      reinterpret_cast<const unsigned char*>(ciphertext.data()),
+                      static_cast<int>(cipher_bytes));
+    benchmark::DoNotOptimize(plaintext.data());
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+BENCHMARK(BM_Peer_EvpAesCtrDecryptSample)
+    ->ArgsProduct({{1 << 10, 1 << 16, 1 << 20}, {0, 1, 16}});
+
 // The algorithm fetched and the context made once, then reused, as base's
 // MD5 and SHA-1 keep their state on the stack and look nothing up.
 void DigestWithReusedContext(benchmark::State& state, const char* algorithm) {

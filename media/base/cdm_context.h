@@ -12,7 +12,7 @@ class Decryptor;
 class CdmContext {
  public:
   // The id of no CDM.
-  static const int kInvalidCdmId = 0;
+  static constexpr int kInvalidCdmId = 0;
 
   virtual ~CdmContext();
 

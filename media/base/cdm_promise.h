@@ -89,6 +89,16 @@ class CdmPromiseTemplate : public CdmPromise {
     is_settled_ = true;
   }
 
+  // For destructors of implementations that may go unsettled: rejects
+  // through reject(), so the holder of the callbacks still hears an answer.
+  void RejectPromiseOnDestruction() {
+    DCHECK(!is_settled_);
+    static const char kMessage[] = "Unfulfilled promise rejected automatically during destruction.";
+    DVLOG(1) << kMessage;
+    reject(INVALID_STATE_ERROR, 0, kMessage);
+    DCHECK(is_settled_);
+  }
+
  private:
   bool is_settled_;
 

@@ -14,3 +14,10 @@ const char kEnableVp9InMp4[] = "enable-vp9-in-mp4";
 const char kUseFileForFakeAudioCapture[] = "use-file-for-fake-audio-capture";
 
 }  // namespace switches
+
+namespace media {
+
+const base::Feature kExternalClearKeyForTesting{"ExternalClearKeyForTesting",
+                                                base::FEATURE_DISABLED_BY_DEFAULT};
+
+}  // namespace media

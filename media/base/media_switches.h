@@ -1,6 +1,8 @@
 #ifndef MEDIA_BASE_MEDIA_SWITCHES_H_
 #define MEDIA_BASE_MEDIA_SWITCHES_H_
 
+#include "base/feature_list.h"
+
 namespace switches {
 
 // Makes pipelines read in-band text streams.
@@ -20,5 +22,12 @@ extern const char kEnableVp9InMp4[];
 extern const char kUseFileForFakeAudioCapture[];
 
 }  // namespace switches
+
+namespace media {
+
+// Serves the external Clear Key key system with the built-in Clear Key CDM.
+extern const base::Feature kExternalClearKeyForTesting;
+
+}  // namespace media
 
 #endif  // MEDIA_BASE_MEDIA_SWITCHES_H_
