@@ -67,7 +67,7 @@ ffprobe_quiet() {
 # Our own tools for what ffmpeg cannot write (media/test/tools), built in
 # the source tree's release build before the first recipe runs.
 readonly SOURCE_ROOT="${ORBELLE_SOURCE_ROOT:-$(cd ../../.. && pwd)}"
-readonly TOOLS=(mp4_rewrite ogg_edit damage_bytes webm_writer jpeg_writer)
+readonly TOOLS=(mp4_rewrite ogg_edit damage_bytes webm_writer jpeg_writer vp9_contexts)
 build_tools() {
   (cd "$SOURCE_ROOT" && cmake --preset release >/dev/null &&
      cmake --build --preset release --target "${TOOLS[@]}" >/dev/null) ||
@@ -78,6 +78,7 @@ ogg_edit() { "$SOURCE_ROOT/out/Release/tools/ogg_edit" "$@"; }
 damage_bytes() { "$SOURCE_ROOT/out/Release/tools/damage_bytes" "$@"; }
 webm_writer() { "$SOURCE_ROOT/out/Release/tools/webm_writer" "$@"; }
 jpeg_writer() { "$SOURCE_ROOT/out/Release/tools/jpeg_writer" "$@"; }
+vp9_contexts() { "$SOURCE_ROOT/out/Release/tools/vp9_contexts" "$@"; }
 
 # Values of the files generated in this run, one "file key kind value" line
 # each; main() folds them into manifest.json.
@@ -299,6 +300,95 @@ gen_test_25fps_vp8() {
   value test-25fps.vp8 time_base_scale R "${rate_scale#* }"
   value test-25fps.vp8 first_frame_bytes R "$(first_packet_field test-25fps.vp8 v:0 size)"
 }
+
+# VP9 in IVF for the parser tests and benchmark, in two passes: only then does libvpx
+# place hidden alternate reference frames, each packed into a superframe
+# with the shown frame after it (so the second frame of each file is
+# hidden). test-25fps.vp9 is coded in frame-parallel mode, so its frame
+# contexts never await a decoder's adaptation; bear-vp9.ivf is not, so
+# they do.
+vp9_ivf() {
+  local file="$1" parallel="$2" width="$3" height="$4" rate="$5"; shift 5
+  local pass; pass=$(mktemp -d)
+  local p
+  for p in 1 2; do
+    ffmpeg_quiet "$@" -pix_fmt yuv420p -c:v libvpx-vp9 -deadline good -cpu-used 4 -threads 1 \
+      -row-mt 0 -b:v "$rate" -auto-alt-ref 1 -lag-in-frames 25 -frame-parallel "$parallel" \
+      -pass "$p" -passlogfile "$pass/log" "${BITEXACT[@]}" -f ivf "$file"
+  done
+  rm -rf "$pass"
+  record_vp9_ivf "$file" "$parallel" "$width" "$height"
+}
+# What the parser tests read of a VP9 IVF file, measured by ffmpeg: the
+# frames once superframes are split (count and bytes), and from its header
+# trace (trace_headers) the kinds of frame and the header fields of the
+# first three frames. A frame's uncompressed header ends, trailing bits
+# included, with the byte that holds the last bit of header_size_in_bytes.
+# Fields a frame does not code are not recorded.
+record_vp9_ivf() {
+  local file="$1" parallel="$2" width="$3" height="$4"
+  expect "$file" width "$width" "$(stream_field "$file" v:0 width)"
+  expect "$file" height "$height" "$(stream_field "$file" v:0 height)"
+  local sizes; sizes=$(ffmpeg_quiet -i "$file" -c copy -bsf:v vp9_superframe_split -f framemd5 - |
+    grep -v '^#' | cut -d, -f5)
+  value "$file" frames R "$(wc -l <<< "$sizes")"
+  value "$file" frame_bytes R "$(awk '{ s += $1 } END { print s }' <<< "$sizes")"
+  local key val
+  while read -r key val; do
+    if [[ "$key" == frame_parallel_frames ]]; then
+      # Every frame is coded in the mode the recipe asks for.
+      expect "$file" "$key" "$([[ "$parallel" == 1 ]] && wc -l <<< "$sizes" || echo 0)" "$val"
+    else
+      value "$file" "$key" R "$val"
+    fi
+  done < <(ffmpeg -nostdin -hide_banner -loglevel info -i "$file" -c copy -bsf:v trace_headers \
+             -f null - 2>&1 | vp9_trace_values)
+}
+vp9_trace_values() {
+  python3 -c '
+import re, sys
+frames = []
+for line in sys.stdin:
+    if re.search(r"\] Frame$", line.rstrip()):
+        frames.append({})
+        continue
+    m = re.search(r"\] (\d+)\s+(\S+)\s+\S*\s*= (-?\d+)$", line.rstrip())
+    if m and frames:
+        frames[-1][m.group(2)] = (int(m.group(1)), int(m.group(3)))
+get = lambda f, k: f.get(k, (0, 0))[1]
+existing = [f for f in frames if get(f, "show_existing_frame")]
+coded = [f for f in frames if not get(f, "show_existing_frame")]
+print("key_frames", sum(1 for f in coded if get(f, "frame_type") == 0))
+print("hidden_frames", sum(1 for f in coded if not get(f, "show_frame")))
+print("show_existing_frames", len(existing))
+print("frame_parallel_frames", sum(1 for f in coded if get(f, "frame_parallel_decoding_mode")))
+for n, f in enumerate(frames[:3]):
+    pos = f["header_size_in_bytes"][0]
+    print("frame%d_uncompressed_header_size" % n, (pos + 16 + 7) // 8)
+    for key in ("header_size_in_bytes", "show_frame", "base_q_idx", "loop_filter_level",
+                "loop_filter_sharpness", "refresh_frame_flags", "allow_high_precision_mv",
+                "frame_context_idx"):
+        if key in f:
+            print("frame%d_%s" % (n, key), get(f, key))
+'
+}
+# shellcheck disable=SC2046
+gen_test_25fps_vp9() {
+  vp9_ivf test-25fps.vp9 1 320 240 60k -f lavfi -i "testsrc=size=320x240:rate=25:duration=4"
+}
+# shellcheck disable=SC2046
+gen_bear_vp9_ivf() {
+  vp9_ivf bear-vp9.ivf 0 320 240 60k $(bear_clip_video 320x240)
+}
+# The VP9 parser benchmark's stream: 10 s at 720p.
+gen_test_1280x720_vp9() {
+  vp9_ivf test-1280x720.vp9 1 1280 720 150k -f lavfi -i "testsrc=size=1280x720:rate=25:duration=10"
+}
+# The frame contexts our parser loads and derives for every frame, and a
+# fixed stand-in for a decoder's adaptation where a context awaits one (see
+# media/test/tools/vp9_contexts.cc); the file is the parser's own record.
+gen_test_25fps_vp9_context() { vp9_contexts test-25fps.vp9 test-25fps.vp9.context; }
+gen_bear_vp9_ivf_context() { vp9_contexts bear-vp9.ivf bear-vp9.ivf.context; }
 
 # Flat grey baseline JPEGs without DHT segments, written by our tool:
 #   jpeg_writer FILE WIDTH HEIGHT LUMA_H LUMA_V
@@ -1637,7 +1727,8 @@ gen_bali_640x360_RGB24_rgb() {
     bali_640x360_RGB24.rgb
 }
 
-ALL=(test-25fps.h264 test-25fps.vp8 pixel-1280x720.jpg blank-1x1.jpg
+ALL=(test-25fps.h264 test-25fps.vp8 test-25fps.vp9 test-25fps.vp9.context bear-vp9.ivf
+     bear-vp9.ivf.context test-1280x720.vp9 pixel-1280x720.jpg blank-1x1.jpg
      bear.ogv 9ch.ogg 4ch.wav sfx_s16le.wav sfx_f32le.wav bear-1280x720.mp4 sfx.m4a bear-320x240.webm
      no_streams.webm webm_ebml_element webm_vp8_track_entry id3_test.mp3 bear.ac3 bear.eac3
      bear.adts bear.aiff bear.asf bear.avi bear.flac bear.flv bear.h261 bear.h263 bear.mjpeg
