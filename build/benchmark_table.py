@@ -63,6 +63,8 @@ PARSER_AND_IPC_PAIRS = [
     # ours does the same here; every slice header is a row of its own below.
     ("H.264 NAL scan + SPS/PPS + first slice header of each picture", "BM_ScanAndParse/2",
      "BM_Peer_FFmpegH264Parse", "FFmpeg H.264 parser", 1.0),
+    ("VP9 superframe split + uncompressed and compressed header of every frame, 10 s 720p",
+     "BM_Vp9ParseFrames/1", "BM_Peer_FFmpegVp9Parse", "FFmpeg VP9 parser", 1.0),
     ("container detection, first 8 KiB of each file", "BM_DetermineContainer",
      "BM_Peer_MagicBuffer", "libmagic", 10.0),
     *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",
@@ -115,6 +117,8 @@ SOLO = [
     ("histogram add", "BM_HistogramAdd"),
     ("histogram macro site", "BM_HistogramMacroSite"),
     ("H.264 NAL scan + SPS/PPS + every slice header", "BM_ScanAndParse/1"),
+    ("VP9 superframe split + uncompressed header of every frame, 10 s 720p",
+     "BM_Vp9ParseFrames/0"),
     ("base64 decode 64 B, fresh scratch string", "BM_Base64Decode/64"),
     ("base64 decode 1 MiB, fresh scratch string", "BM_Base64Decode/1048576"),
     *[(f"SourceBufferStream append + read per frame, {n:,} buffered",
