@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/logging.h"
 #include "media/base/media_log.h"
 #include "media/formats/mp4/box_definitions.h"
@@ -17,6 +18,10 @@ namespace {
 using namespace media::mp4;
 
 const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+
+// VP9 sample entries are read only with their switch on.
+const char* const kArgv[] = {"fuzzer", "--enable-vp9-in-mp4"};
+const bool kCommandLine = base::CommandLine::Init(2, kArgv);
 
 template <typename T>
 void ReadAll(const uint8_t* data, size_t size) {
@@ -48,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reader->type() == FOURCC_MOOF) {
       MovieFragment moof;
       moof.Parse(reader.get());
+    } else if (reader->type() == FOURCC_MOOV) {
+      Movie moov;
+      moov.Parse(reader.get());
     }
   }
 
@@ -56,5 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                SampleEncryption, EditList, MovieFragmentHeader, TrackFragmentHeader,
                TrackFragmentDecodeTime, TrackFragmentRun, IndependentAndDisposableSamples,
                SampleGroupDescription, SampleToGroup, TrackFragment, MovieFragment>(data, size);
+  ReadAllTypes<MovieHeader, TrackHeader, Edit, HandlerReference, OriginalFormat, SchemeType,
+               TrackEncryption, SchemeInfo, ProtectionSchemeInfo, VPCodecConfigurationRecord,
+               PixelAspectRatioBox, ElementaryStreamDescriptor, VideoSampleEntry, AudioSampleEntry,
+               SampleTable, MediaHeader, MediaInformation, Media, Track, MovieExtendsHeader,
+               TrackExtends, MovieExtends, Movie, AVCDecoderConfigurationRecord>(data, size);
   return 0;
 }

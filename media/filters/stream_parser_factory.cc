@@ -11,6 +11,8 @@
 #include "media/base/media_log.h"
 #include "media/base/media_switches.h"
 #include "media/base/stream_parser.h"
+#include "media/formats/mp4/es_descriptor.h"
+#include "media/formats/mp4/mp4_stream_parser.h"
 #include "media/formats/mpeg/adts_stream_parser.h"
 #include "media/formats/mpeg/mpeg1_audio_stream_parser.h"
 
@@ -131,15 +133,38 @@ static StreamParser* BuildMP3Parser(const std::vector<std::string>& /* codecs */
   return new MPEG1AudioStreamParser();
 }
 
-// The WebM and MP4 parsers are not part of this build yet; their rows keep
-// the codec rules and build no parser.
+// The MP4 parser accepts the 'esds' object types the codecs name; an SBR or
+// parametric-stereo id announces SBR, and ends the scan.
+static StreamParser* BuildMP4Parser(const std::vector<std::string>& codecs,
+                                    const scoped_refptr<MediaLog>& media_log) {
+  std::set<int> audio_object_types;
+  bool has_sbr = false;
+  for (const std::string& codec_id : codecs) {
+    if (base::MatchPattern(codec_id, kMPEG2AACLCCodecInfo.pattern)) {
+      audio_object_types.insert(mp4::kISO_13818_7_LC);
+    } else if (base::MatchPattern(codec_id, kMPEG4AACCodecInfo.pattern)) {
+      int audio_object_type = GetMP4AudioObjectType(codec_id, media_log);
+      // The validator has refused every other id already.
+      DCHECK_GT(audio_object_type, 0);
+      audio_object_types.insert(mp4::kISO_14496_3);
+      if (audio_object_type == 5 || audio_object_type == 29) {
+        has_sbr = true;
+        break;
+      }
+    }
+  }
+  return new mp4::MP4StreamParser(audio_object_types, has_sbr);
+}
+
+// The WebM parser is not part of this build yet; its rows keep the codec
+// rules and build no parser.
 static const SupportedTypeInfo kSupportedTypeInfo[] = {
     {"video/webm", nullptr, kVideoWebMCodecs},
     {"audio/webm", nullptr, kAudioWebMCodecs},
     {"audio/aac", &BuildADTSParser, kAudioADTSCodecs},
     {"audio/mpeg", &BuildMP3Parser, kAudioMP3Codecs},
-    {"video/mp4", nullptr, kVideoMP4Codecs},
-    {"audio/mp4", nullptr, kAudioMP4Codecs},
+    {"video/mp4", &BuildMP4Parser, kVideoMP4Codecs},
+    {"audio/mp4", &BuildMP4Parser, kAudioMP4Codecs},
 };
 
 static bool VerifyCodec(const CodecInfo* codec_info,

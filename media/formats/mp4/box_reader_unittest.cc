@@ -135,14 +135,14 @@ TEST_F(BoxReaderTest, ExpectedOperationTest) {
   EXPECT_EQ(0xdeadbeef, box.kids[0].val);
   EXPECT_EQ(0xfacecafe, box.kids[1].val);
 
-  // Accounting for the extra byte outside of the box above.
+  // The last byte of the buffer lies outside the box.
   EXPECT_EQ(buf.size(), reader->box_size() + 1);
 }
 
 TEST_F(BoxReaderTest, OuterTooShortTest) {
   std::vector<uint8_t> buf = GetBuf();
   bool err;
-  // Create a soft failure by truncating the outer box.
+  // Two bytes short of the box: more data may still come.
   std::unique_ptr<BoxReader> r(Read(buf, buf.size() - 2, &err));
   EXPECT_FALSE(err);
   EXPECT_FALSE(r);
@@ -151,7 +151,7 @@ TEST_F(BoxReaderTest, OuterTooShortTest) {
 TEST_F(BoxReaderTest, InnerTooLongTest) {
   std::vector<uint8_t> buf = GetBuf();
   bool err;
-  // Make an inner box too big for its outer box.
+  // The first child now claims more than its parent holds.
   buf[25] = 1;
   std::unique_ptr<BoxReader> reader(Read(buf, buf.size(), &err));
   ASSERT_TRUE(reader);
@@ -195,7 +195,7 @@ TEST_F(BoxReaderTest, ScanChildrenTest) {
 
 TEST_F(BoxReaderTest, ReadAllChildrenTest) {
   std::vector<uint8_t> buf = GetBuf();
-  // Modify buffer to exclude its last 'free' box.
+  // Shrink the box so that the 'free' child lies outside it.
   buf[3] = 0x38;
   bool err;
   std::unique_ptr<BoxReader> reader(Read(buf, buf.size(), &err));
@@ -204,7 +204,7 @@ TEST_F(BoxReaderTest, ReadAllChildrenTest) {
   std::vector<PsshBox> kids;
   EXPECT_TRUE(reader->SkipBytes(16) && reader->ReadAllChildren(&kids));
   ASSERT_EQ(2u, kids.size());
-  EXPECT_EQ(kids[0].val, 0xdeadbeef);  // Ensure order is preserved.
+  EXPECT_EQ(kids[0].val, 0xdeadbeef);  // File order.
 }
 
 TEST_F(BoxReaderTest, SkippingBloc) {
@@ -236,14 +236,12 @@ TEST_F(BoxReaderTest, SkippingUuid) {
 }
 
 TEST_F(BoxReaderTest, NestedBoxWithHugeSize) {
-  // This data is not a valid 'emsg' box. It is just used as a top-level box
-  // as ReadTopLevelBox() has a restricted set of boxes it allows.
-  // The nested 'junk' box has a size that is within the reader's limit but
-  // larger than its parent.
+  // 'emsg' only serves as an accepted top-level type. Its child's size is
+  // within the reader's limit but beyond what the parent holds.
   static const uint8_t kData[] = {
       0x00, 0x00, 0x00, 0x24, 'e',  'm',  's',  'g',   // outer box
       0x7f, 0xff, 0xff, 0xff, 'j',  'u',  'n',  'k',   // nested box
-      0x00, 0x01, 0x00, 0xff, 0xff, 0x00, 0x3b, 0x03,  // random data for rest
+      0x00, 0x01, 0x00, 0xff, 0xff, 0x00, 0x3b, 0x03,  // filler
       0x00, 0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x04, 0x05, 0x06, 0x07, 0x08};
   std::vector<uint8_t> buf(kData, kData + sizeof(kData));
   bool err;
@@ -255,9 +253,8 @@ TEST_F(BoxReaderTest, NestedBoxWithHugeSize) {
 }
 
 TEST_F(BoxReaderTest, ScanChildrenWithInvalidChild) {
-  // This data is not a valid 'emsg' box. It is just used as a top-level box
-  // as ReadTopLevelBox() has a restricted set of boxes it allows.
-  // The nested 'elst' box announces more entries than it holds.
+  // 'emsg' only serves as an accepted top-level type; its 'elst' child
+  // announces ten entries and holds one.
   static const uint8_t kData[] = {
       0x00, 0x00, 0x00, 0x2c, 'e',  'm',  's',  'g',  // outer box
       0x00, 0x00, 0x00, 0x24, 'e',  'l',  's',  't',  // nested edit list box
@@ -273,16 +270,14 @@ TEST_F(BoxReaderTest, ScanChildrenWithInvalidChild) {
   EXPECT_EQ(FOURCC_EMSG, reader->type());
   EXPECT_TRUE(reader->ScanChildren());
 
-  // 'elst' specifies lots of EditListEntry's but only includes 1. Thus
-  // parsing it should fail.
   EditList child;
   EXPECT_FALSE(reader->ReadChild(&child));
 }
 
 TEST_F(BoxReaderTest, ReadAllChildrenWithChildLargerThanParent) {
   static const uint8_t kData[] = {
-      0x00, 0x00, 0x00, 0x10, 's', 'k', 'i', 'p',  // outer box
-      0x00, 0x00, 0x00, 0x10, 'p', 's', 's', 'h',  // nested box
+      0x00, 0x00, 0x00, 0x10, 's', 'k', 'i', 'p',  // 16 bytes
+      0x00, 0x00, 0x00, 0x10, 'p', 's', 's', 'h',  // claims 16 of the 8 left
   };
   std::vector<uint8_t> buf(kData, kData + sizeof(kData));
   bool err;
@@ -296,9 +291,6 @@ TEST_F(BoxReaderTest, ReadAllChildrenWithChildLargerThanParent) {
 }
 
 TEST_F(BoxReaderTest, TrunSampleCount32bitOverflow) {
-  // This data is not a valid 'emsg' box. It is just used as a top-level box
-  // as ReadTopLevelBox() has a restricted set of boxes it allows. |kData|
-  // contains all the bytes as specified by the 'trun' header.
   static const uint8_t kData[] = {
       0x00, 0x00, 0x00, 0x18, 't',  'r',  'u',  'n',   // header
       0x00, 0x00, 0x03, 0x00,                          // version = 0, flags = 0x300

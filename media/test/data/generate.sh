@@ -810,13 +810,13 @@ gen_bear_640x360_av_frag_mp4() {
   expect_video_size bear-640x360-av_frag.mp4 640 360
   record_mp4 bear-640x360-av_frag.mp4 a v
 }
-# Access unit delimiters before every picture.
+# Access unit delimiters before every picture; video only, despite its name.
 # shellcheck disable=SC2046
 gen_bear_1280x720_av_with_aud_nalus_frag_mp4() {
-  ffmpeg_quiet $(bear_clip_video 1280x720) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
-    -x264-params aud=1 "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
+  ffmpeg_quiet $(bear_clip_video 1280x720) "${H264[@]}" \
+    -x264-params aud=1 "${FRAGMENTED[@]}" "${BITEXACT[@]}" \
     bear-1280x720-av_with-aud-nalus_frag.mp4
-  record_mp4 bear-1280x720-av_with-aud-nalus_frag.mp4 a v
+  record_mp4 bear-1280x720-av_with-aud-nalus_frag.mp4 v
 }
 # shellcheck disable=SC2046
 gen_bear_320x240_v_frag_vp9_mp4() {
@@ -837,6 +837,7 @@ gen_bear_320x240_v_frag_hevc_mp4() {
 gen_bear_hevc_frag_mp4() {
   ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" "${HEVC[@]}" \
     "${AAC[@]}" "${FRAGMENTED[@]}" "${BITEXACT[@]}" bear-hevc-frag.mp4
+  value bear-hevc-frag.mp4 codec_tag R "$(stream_field bear-hevc-frag.mp4 v:0 codec_tag_string)"
   record_mp4 bear-hevc-frag.mp4 a v
 }
 # shellcheck disable=SC2046
@@ -968,12 +969,13 @@ gen_multitrack_3video_2audio_webm() {
   value multitrack-3video-2audio.webm audio_tracks R "$(stream_count multitrack-3video-2audio.webm a)"
   record_clip multitrack-3video-2audio.webm a v
 }
+# Fragmented, its tracks in the order video, audio, video, audio.
 # shellcheck disable=SC2046
 gen_bbb_320x240_2video_2audio_mp4() {
   ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) \
     -f lavfi -i "sine=f=880:r=44100:d=${BEAR_SECONDS}" \
-    -map 0:v -map 0:v -map 1:a -map 2:a "${STEREO[@]}" "${H264[@]}" "${AAC[@]}" \
-    "${BITEXACT[@]}" bbb-320x240-2video-2audio.mp4
+    -map 0:v -map 1:a -map 0:v -map 2:a "${STEREO[@]}" "${H264[@]}" "${AAC[@]}" \
+    "${FRAGMENTED[@]}" "${BITEXACT[@]}" bbb-320x240-2video-2audio.mp4
   value bbb-320x240-2video-2audio.mp4 video_tracks R "$(stream_count bbb-320x240-2video-2audio.mp4 v)"
   value bbb-320x240-2video-2audio.mp4 audio_tracks R "$(stream_count bbb-320x240-2video-2audio.mp4 a)"
   record_mp4 bbb-320x240-2video-2audio.mp4 a v
@@ -1307,11 +1309,13 @@ gen_bear_1280x720_avt_subt_frag_mp4() {
 # Non-square pixels: a sample aspect of 639:640 makes the natural size
 # 640 * 639 / 640 = 639 by 360 (F). x264 writes it into the stream's VUI and
 # the muxer a 'pasp' box; the second file keeps only the VUI, its 'pasp'
-# renamed to 'free' so no size or offset moves.
+# renamed to 'free' so no size or offset moves. Fragmented, for the Media
+# Source suites.
 # shellcheck disable=SC2046
 gen_bear_640x360_non_square_pixel_with_pasp_mp4() {
   local file=bear-640x360-non_square_pixel-with_pasp.mp4
-  ffmpeg_quiet $(bear_clip_video 640x360) "${H264[@]}" -vf setsar=639/640:max=1000 "${BITEXACT[@]}" "$file"
+  ffmpeg_quiet $(bear_clip_video 640x360) "${H264[@]}" -vf setsar=639/640:max=1000 \
+    "${FRAGMENTED[@]}" "${BITEXACT[@]}" "$file"
   expect "$file" sample_aspect_ratio 639:640 "$(stream_field "$file" v:0 sample_aspect_ratio)"
   value "$file" natural_width F 639
   value "$file" natural_height F 360
