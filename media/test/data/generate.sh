@@ -1557,6 +1557,7 @@ gen_bear_opus_ogg() {
   expect bear-opus.ogg audio_first_pts_ticks 24 \
     "$(first_pts_ticks bear-opus.ogg)"
   record_clip bear-opus.ogg a
+  record_audio_format bear-opus.ogg
 }
 
 # The pieces from which the Media Source tests assemble initialization
@@ -1691,6 +1692,7 @@ gen_sfx_adts() {
   ffmpeg_quiet $(sfx_source) -af "atrim=end_sample=${SFX_FRAMES}" -c:a aac -b:a 64k \
     "${BITEXACT[@]}" -f adts sfx.adts
   value sfx.adts frames R "$(packet_count sfx.adts a:0)"
+  record_audio_format sfx.adts
 }
 # shellcheck disable=SC2046
 gen_sfx_mp3() {

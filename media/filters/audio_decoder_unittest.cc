@@ -1,0 +1,497 @@
+#include <stddef.h>
+#include <stdint.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/macros.h"
+#include "base/md5.h"
+#include "base/message_loop/message_loop.h"
+#include "base/values.h"
+#include "base/run_loop.h"
+#include "base/strings/stringprintf.h"
+#include "base/threading/thread_task_runner_handle.h"
+#include "gtest/gtest.h"
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
+#include "media/base/audio_hash.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/media_log.h"
+#include "media/base/media_util.h"
+#include "media/base/test_data_util.h"
+#include "media/base/test_helpers.h"
+#include "media/base/test_media_manifest.h"
+#include "media/base/timestamp_constants.h"
+#include "media/ffmpeg/ffmpeg_common.h"
+#include "media/filters/audio_file_reader.h"
+#include "media/filters/ffmpeg_audio_decoder.h"
+#include "media/filters/in_memory_url_protocol.h"
+
+namespace media {
+
+// The decoded timestamps, durations and hashes below were recorded from our
+// own decoding of the generated files (media/test/data/generate.sh) with
+//   out/Release/media_unittests --single-process-tests
+//     --gtest_filter='FFmpeg/AudioDecoderTest.ProduceAudioSamples/*'
+// whose failed comparisons print each value as decoded. The first packet
+// pts, rate and channel count of each file come from the media manifest.
+
+enum AudioDecoderType {
+  FFMPEG,
+};
+
+struct DecodedBufferExpectation {
+  int64_t timestamp;
+  int64_t duration;
+  const char* hash;
+};
+
+struct TestParams {
+  AudioCodec codec;
+  const char* filename;
+  const DecodedBufferExpectation* expectations;
+  ChannelLayout channel_layout;
+};
+
+namespace {
+
+// Reads "audio_first_pts_ticks" where the manifest has it, else 0 (files
+// whose first packet starts the stream).
+int64_t FirstPacketPts(const std::string& file) {
+  const char kKey[] = "audio_first_pts_ticks";
+  const base::Value* value = nullptr;
+  const base::DictionaryValue* dict = nullptr;
+  if (GetTestDataManifest().GetWithoutPathExpansion("files", &value) &&
+      value->GetAsDictionary(&dict) && dict->GetWithoutPathExpansion(file, &value) &&
+      value->GetAsDictionary(&dict) && dict->GetWithoutPathExpansion("values", &value) &&
+      value->GetAsDictionary(&dict) && dict->HasKey(kKey)) {
+    return GetTestFileInt(file, kKey);
+  }
+  return 0;
+}
+
+int SampleRate(const std::string& file) {
+  return GetTestFileInt(file, "sample_rate");
+}
+
+}  // namespace
+
+class AudioDecoderTest
+    : public testing::TestWithParam<std::tuple<AudioDecoderType, TestParams>> {
+ public:
+  AudioDecoderTest()
+      : decoder_type_(std::get<0>(GetParam())),
+        params_(std::get<1>(GetParam())),
+        pending_decode_(false),
+        pending_reset_(false),
+        last_decode_status_(DecodeStatus::DECODE_ERROR) {
+    switch (decoder_type_) {
+      case FFMPEG:
+        decoder_.reset(
+            new FFmpegAudioDecoder(message_loop_.task_runner(), new MediaLog()));
+        break;
+    }
+  }
+
+  ~AudioDecoderTest() override {
+    EXPECT_FALSE(pending_decode_);
+    EXPECT_FALSE(pending_reset_);
+  }
+
+ protected:
+  void DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
+    ASSERT_FALSE(pending_decode_);
+    pending_decode_ = true;
+    last_decode_status_ = DecodeStatus::DECODE_ERROR;
+
+    base::RunLoop run_loop;
+    decoder_->Decode(buffer, base::Bind(&AudioDecoderTest::DecodeFinished,
+                                        base::Unretained(this), run_loop.QuitClosure()));
+    run_loop.Run();
+    ASSERT_FALSE(pending_decode_);
+  }
+
+  void SendEndOfStream() { DecodeBuffer(DecoderBuffer::CreateEOSBuffer()); }
+
+  void Initialize() {
+    data_ = ReadTestDataFile(params_.filename);
+    protocol_.reset(new InMemoryUrlProtocol(data_->data(), data_->data_size(), false));
+    reader_.reset(new AudioFileReader(protocol_.get()));
+    ASSERT_TRUE(reader_->OpenDemuxerForTesting());
+
+    // Load the first packet and check its timestamp.
+    AVPacket* packet = av_packet_alloc();
+    ASSERT_TRUE(reader_->ReadPacketForTesting(packet));
+    EXPECT_EQ(FirstPacketPts(params_.filename), packet->pts);
+    start_timestamp_ = ConvertFromTimeBase(reader_->GetAVStreamForTesting()->time_base, packet->pts);
+    av_packet_free(&packet);
+
+    // Seek back to the beginning.
+    ASSERT_TRUE(reader_->SeekForTesting(start_timestamp_));
+
+    AudioDecoderConfig config;
+    ASSERT_TRUE(AVCodecContextToAudioDecoderConfig(reader_->codec_context_for_testing(),
+                                                   Unencrypted(), &config));
+
+    EXPECT_EQ(params_.codec, config.codec());
+    EXPECT_EQ(SampleRate(params_.filename), config.samples_per_second());
+    EXPECT_EQ(params_.channel_layout, config.channel_layout());
+
+    InitializeDecoderWithResult(config, true);
+  }
+
+  void InitializeDecoderWithResult(const AudioDecoderConfig& config, bool success) {
+    decoder_->Initialize(
+        config, nullptr, NewExpectedBoolCB(success),
+        base::Bind(&AudioDecoderTest::OnDecoderOutput, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void Decode() {
+    AVPacket* packet = av_packet_alloc();
+    ASSERT_TRUE(reader_->ReadPacketForTesting(packet));
+
+    scoped_refptr<DecoderBuffer> buffer = DecoderBuffer::CopyFrom(packet->data, packet->size);
+    const AVRational time_base = reader_->GetAVStreamForTesting()->time_base;
+    buffer->set_timestamp(ConvertFromTimeBase(time_base, packet->pts));
+    buffer->set_duration(ConvertFromTimeBase(time_base, packet->duration));
+    if (packet->flags & AV_PKT_FLAG_KEY)
+      buffer->set_is_key_frame(true);
+
+    // Opus trims its own pre-skip; the other codecs learn what to drop from
+    // the buffer's padding, as the demuxer would set it.
+    if (decoder_type_ == FFMPEG && params_.codec != kCodecOpus) {
+      if (buffer->timestamp() + buffer->duration() < base::TimeDelta()) {
+        buffer->set_discard_padding(
+            std::make_pair(kInfiniteDuration, base::TimeDelta()));
+      } else if (buffer->timestamp() < base::TimeDelta()) {
+        buffer->set_discard_padding(std::make_pair(-buffer->timestamp(), base::TimeDelta()));
+      } else {
+        size_t skip_samples_size = 0;
+        const uint8_t* skip_samples_ptr =
+            av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &skip_samples_size);
+        if (skip_samples_size >= 4) {
+          const uint32_t skip_samples = skip_samples_ptr[0] | (skip_samples_ptr[1] << 8) |
+                                        (skip_samples_ptr[2] << 16) |
+                                        (static_cast<uint32_t>(skip_samples_ptr[3]) << 24);
+          buffer->set_discard_padding(std::make_pair(
+              base::TimeDelta::FromSecondsD(static_cast<double>(skip_samples) /
+                                            SampleRate(params_.filename)),
+              base::TimeDelta()));
+        }
+      }
+    }
+
+    av_packet_free(&packet);
+    DecodeBuffer(buffer);
+  }
+
+  void Reset() {
+    ASSERT_FALSE(pending_reset_);
+    pending_reset_ = true;
+    decoder_->Reset(base::Bind(&AudioDecoderTest::ResetFinished, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+    ASSERT_FALSE(pending_reset_);
+  }
+
+  void Seek(base::TimeDelta seek_time) {
+    Reset();
+    decoded_audio_.clear();
+    ASSERT_TRUE(reader_->SeekForTesting(seek_time));
+  }
+
+  void OnDecoderOutput(const scoped_refptr<AudioBuffer>& buffer) {
+    EXPECT_FALSE(buffer->end_of_stream());
+    decoded_audio_.push_back(buffer);
+  }
+
+  void DecodeFinished(const base::Closure& quit_closure, DecodeStatus status) {
+    EXPECT_TRUE(pending_decode_);
+    EXPECT_FALSE(pending_reset_);
+    pending_decode_ = false;
+    last_decode_status_ = status;
+    quit_closure.Run();
+  }
+
+  void ResetFinished() {
+    EXPECT_TRUE(pending_reset_);
+    EXPECT_FALSE(pending_decode_);
+    pending_reset_ = false;
+  }
+
+  // The MD5 of the float samples of decoded buffer |i|, channel by channel.
+  std::string GetDecodedAudioMD5(size_t i) {
+    CHECK_LT(i, decoded_audio_.size());
+    const scoped_refptr<AudioBuffer>& buffer = decoded_audio_[i];
+
+    std::unique_ptr<AudioBus> output =
+        AudioBus::Create(buffer->channel_count(), buffer->frame_count());
+    buffer->ReadFrames(buffer->frame_count(), 0, 0, output.get());
+
+    base::MD5Context context;
+    base::MD5Init(&context);
+    for (int ch = 0; ch < output->channels(); ++ch) {
+      base::MD5Update(&context,
+                      base::StringPiece(reinterpret_cast<char*>(output->channel(ch)),
+                                        output->frames() * sizeof(*output->channel(ch))));
+    }
+    base::MD5Digest digest;
+    base::MD5Final(&digest, &context);
+    return base::MD5DigestToBase16(digest);
+  }
+
+  void ExpectDecodedAudio(size_t i, const std::string& exact_hash) {
+    CHECK_LT(i, decoded_audio_.size());
+    const scoped_refptr<AudioBuffer>& buffer = decoded_audio_[i];
+
+    const DecodedBufferExpectation& sample_info = params_.expectations[i];
+    EXPECT_EQ(sample_info.timestamp, buffer->timestamp().InMicroseconds());
+    EXPECT_EQ(sample_info.duration, buffer->duration().InMicroseconds());
+    EXPECT_FALSE(buffer->end_of_stream());
+
+    std::unique_ptr<AudioBus> output =
+        AudioBus::Create(buffer->channel_count(), buffer->frame_count());
+    buffer->ReadFrames(buffer->frame_count(), 0, 0, output.get());
+
+    // Approximately compare the hash of the whole bus.
+    AudioHash audio_hash;
+    audio_hash.Update(output.get(), output->frames());
+    EXPECT_TRUE(audio_hash.IsEquivalent(sample_info.hash, 0.02))
+        << "Audio hashes differ. Expected: " << sample_info.hash
+        << " Actual: " << audio_hash.ToString();
+
+    if (!exact_hash.empty()) {
+      EXPECT_EQ(exact_hash, GetDecodedAudioMD5(i));
+      // Neighbouring buffers must not be identical.
+      if (i > 0) {
+        EXPECT_NE(exact_hash, GetDecodedAudioMD5(i - 1));
+      }
+    }
+  }
+
+  size_t decoded_audio_size() const { return decoded_audio_.size(); }
+  base::TimeDelta start_timestamp() const { return start_timestamp_; }
+  DecodeStatus last_decode_status() const { return last_decode_status_; }
+
+  const AudioDecoderType decoder_type_;
+  TestParams params_;
+
+ private:
+  base::MessageLoop message_loop_;
+
+  scoped_refptr<DecoderBuffer> data_;
+  std::unique_ptr<InMemoryUrlProtocol> protocol_;
+  std::unique_ptr<AudioFileReader> reader_;
+
+  std::unique_ptr<AudioDecoder> decoder_;
+  bool pending_decode_;
+  bool pending_reset_;
+  DecodeStatus last_decode_status_;
+
+  std::deque<scoped_refptr<AudioBuffer>> decoded_audio_;
+  base::TimeDelta start_timestamp_;
+
+  DISALLOW_COPY_AND_ASSIGN(AudioDecoderTest);
+};
+
+const DecodedBufferExpectation kSfxMp3Expectations[] = {
+    {0, 1065, "2.24,3.36,3.82,3.31,2.21,2.07,"},
+    {1065, 26122, "-2.82,-3.07,-2.74,-2.11,-1.68,-1.78,"},
+    {27188, 26122, "1.38,1.25,1.67,2.37,2.86,2.80,"},
+};
+const DecodedBufferExpectation kSfxAdtsExpectations[] = {
+    {0, 23219, "-1.62,-1.32,-0.04,1.26,1.70,0.06,"},
+    {23219, 23219, "-0.64,-0.26,1.10,2.48,2.56,0.99,"},
+    {46439, 23219, "-0.30,-0.05,1.18,2.44,2.66,0.99,"},
+};
+const DecodedBufferExpectation kSfxFlacExpectations[] = {
+    {0, 104489, "-1.57,-0.24,1.62,2.63,2.04,0.27,"},
+    {104489, 104489, "-1.73,-0.40,1.46,2.48,1.89,0.14,"},
+    {208979, 79455, "-0.54,-0.72,-0.21,0.60,1.10,0.93,"},
+};
+const DecodedBufferExpectation kSfxWaveExpectations[] = {
+    {0, 23219, "-0.63,-0.25,1.11,2.50,2.56,0.99,"},
+    {23219, 23219, "-0.16,0.09,1.32,2.58,2.79,1.11,"},
+    {46439, 23219, "-1.89,-1.68,-0.49,0.74,1.39,-0.31,"},
+};
+const DecodedBufferExpectation kFourChannelWaveExpectations[] = {
+    {0, 10666, "3.71,0.02,2.24,2.83,3.86,1.36,"},
+    {10666, 10666, "0.64,-0.29,0.35,1.40,2.08,1.06,"},
+    {21333, 10666, "-4.86,-0.97,-3.29,-1.54,-1.64,0.25,"},
+};
+const DecodedBufferExpectation kSfxOggExpectations[] = {
+    {0, 13061, "-0.19,1.40,3.03,3.44,2.27,0.33,"},
+    {13061, 23219, "-3.03,-2.68,-1.34,0.04,0.65,-0.93,"},
+    {36281, 23219, "-1.07,-0.68,0.68,2.07,2.22,0.65,"},
+};
+const DecodedBufferExpectation kSfxOpusExpectations[] = {
+    {0, 13500, "-0.36,0.93,1.59,1.11,-0.17,-1.33,"},
+    {13500, 20000, "1.29,1.58,1.53,1.16,0.70,0.46,"},
+    {33500, 20000, "0.76,1.15,1.20,0.93,0.58,0.44,"},
+};
+const DecodedBufferExpectation kBearOpusExpectations[] = {
+    {500, 13500, "-0.63,0.79,1.35,1.02,-0.38,-1.38,"},
+    {14000, 20000, "0.71,0.64,0.99,0.29,0.22,-0.33,"},
+    {34000, 20000, "0.61,0.60,0.97,0.29,0.28,-0.28,"},
+};
+
+const TestParams kReinitializeTestParams = {kCodecOpus, "bear-opus.ogg", kBearOpusExpectations,
+                                            CHANNEL_LAYOUT_STEREO};
+
+TEST_P(AudioDecoderTest, Initialize) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+}
+
+// Re-initialisation with the Opus stereo stream, from each state.
+TEST_P(AudioDecoderTest, Reinitialize_AfterInitialize) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  params_ = kReinitializeTestParams;
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  Decode();
+  EXPECT_EQ(DecodeStatus::OK, last_decode_status());
+}
+
+TEST_P(AudioDecoderTest, Reinitialize_AfterDecode) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  Decode();
+  params_ = kReinitializeTestParams;
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  Decode();
+  EXPECT_EQ(DecodeStatus::OK, last_decode_status());
+}
+
+TEST_P(AudioDecoderTest, Reinitialize_AfterReset) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  Decode();
+  Reset();
+  params_ = kReinitializeTestParams;
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  Decode();
+  EXPECT_EQ(DecodeStatus::OK, last_decode_status());
+}
+
+// The first three buffers match the table, and after seeking back to the
+// start the decoder gives the same samples bit for bit.
+TEST_P(AudioDecoderTest, ProduceAudioSamples) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+
+  std::vector<std::string> decoded_audio_md5_hashes;
+  for (int i = 0; i < 2; ++i) {
+    while (decoded_audio_size() < 3) {
+      ASSERT_NO_FATAL_FAILURE(Decode());
+      ASSERT_EQ(last_decode_status(), DecodeStatus::OK);
+    }
+
+    if (decoded_audio_md5_hashes.empty()) {
+      for (size_t j = 0; j < 3; ++j)
+        decoded_audio_md5_hashes.push_back(GetDecodedAudioMD5(j));
+    }
+
+    for (size_t j = 0; j < 3; ++j) {
+      SCOPED_TRACE(base::StringPrintf("i = %d, j = %zu", i, j));
+      ExpectDecodedAudio(j, i == 0 ? "" : decoded_audio_md5_hashes[j]);
+    }
+
+    SendEndOfStream();
+    ASSERT_NO_FATAL_FAILURE(Seek(start_timestamp()));
+  }
+}
+
+TEST_P(AudioDecoderTest, Decode) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  Decode();
+  EXPECT_EQ(DecodeStatus::OK, last_decode_status());
+}
+
+TEST_P(AudioDecoderTest, Reset) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  Reset();
+}
+
+TEST_P(AudioDecoderTest, NoTimestamp) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  scoped_refptr<DecoderBuffer> buffer(new DecoderBuffer(0));
+  buffer->set_timestamp(kNoTimestamp);
+  DecodeBuffer(buffer);
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, last_decode_status());
+}
+
+// After end of stream the decoder answers OK without decoding until Reset;
+// a buffer with negative padding is an error of that buffer only.
+TEST_P(AudioDecoderTest, EndOfStreamThenResetAndNegativePadding) {
+  ASSERT_NO_FATAL_FAILURE(Initialize());
+  SendEndOfStream();
+  EXPECT_EQ(DecodeStatus::OK, last_decode_status());
+  Decode();
+  EXPECT_EQ(DecodeStatus::OK, last_decode_status());
+  EXPECT_EQ(0u, decoded_audio_size());
+
+  Reset();
+  scoped_refptr<DecoderBuffer> buffer(new DecoderBuffer(4));
+  buffer->set_timestamp(base::TimeDelta());
+  buffer->set_discard_padding(
+      std::make_pair(base::TimeDelta::FromMicroseconds(-1), base::TimeDelta()));
+  DecodeBuffer(buffer);
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, last_decode_status());
+  Decode();
+  EXPECT_EQ(DecodeStatus::OK, last_decode_status());
+}
+
+const TestParams kFFmpegTestParams[] = {
+    {kCodecMP3, "sfx.mp3", kSfxMp3Expectations, CHANNEL_LAYOUT_MONO},
+    {kCodecAAC, "sfx.adts", kSfxAdtsExpectations, CHANNEL_LAYOUT_MONO},
+    {kCodecFLAC, "sfx.flac", kSfxFlacExpectations, CHANNEL_LAYOUT_MONO},
+    {kCodecPCM, "sfx_f32le.wav", kSfxWaveExpectations, CHANNEL_LAYOUT_MONO},
+    {kCodecPCM, "4ch.wav", kFourChannelWaveExpectations, CHANNEL_LAYOUT_4_0},
+    {kCodecVorbis, "sfx.ogg", kSfxOggExpectations, CHANNEL_LAYOUT_MONO},
+    {kCodecOpus, "sfx-opus.ogg", kSfxOpusExpectations, CHANNEL_LAYOUT_MONO},
+    {kCodecOpus, "bear-opus.ogg", kBearOpusExpectations, CHANNEL_LAYOUT_STEREO},
+};
+
+INSTANTIATE_TEST_SUITE_P(FFmpeg,
+                         AudioDecoderTest,
+                         testing::Combine(testing::Values(FFMPEG),
+                                          testing::ValuesIn(kFFmpegTestParams)));
+
+// Calls out of order and refused configurations never end the process.
+class FFmpegAudioDecoderTest : public testing::Test {
+ protected:
+  base::MessageLoop message_loop_;
+};
+
+TEST_F(FFmpegAudioDecoderTest, CallsOutOfOrderAndRefusedConfigs) {
+  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+  DecodeStatus status = DecodeStatus::OK;
+  auto save = [](DecodeStatus* out, DecodeStatus s) { *out = s; };
+
+  // Before any Initialize.
+  decoder.Decode(DecoderBuffer::CreateEOSBuffer(), base::Bind(save, &status));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, status);
+  decoder.Reset(NewExpectedClosure());
+  base::RunLoop().RunUntilIdle();
+
+  AudioDecoderConfig encrypted(kCodecVorbis, kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 44100,
+                               std::vector<uint8_t>(), AesCtrEncryptionScheme());
+  decoder.Initialize(encrypted, nullptr, NewExpectedBoolCB(false),
+                     base::Bind([](const scoped_refptr<AudioBuffer>&) {}));
+  AudioDecoderConfig invalid;
+  decoder.Initialize(invalid, nullptr, NewExpectedBoolCB(false),
+                     base::Bind([](const scoped_refptr<AudioBuffer>&) {}));
+  // Vorbis without its headers does not open.
+  AudioDecoderConfig no_headers(kCodecVorbis, kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO,
+                                44100, std::vector<uint8_t>(), Unencrypted());
+  decoder.Initialize(no_headers, nullptr, NewExpectedBoolCB(false),
+                     base::Bind([](const scoped_refptr<AudioBuffer>&) {}));
+  base::RunLoop().RunUntilIdle();
+
+  status = DecodeStatus::OK;
+  decoder.Decode(DecoderBuffer::CreateEOSBuffer(), base::Bind(save, &status));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, status);
+}
+
+}  // namespace media

@@ -1,0 +1,452 @@
+#include "media/filters/ffmpeg_audio_decoder.h"
+
+#include <stdint.h>
+
+#include <utility>
+
+#include "base/bind.h"
+#include "base/callback_helpers.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "base/single_thread_task_runner.h"
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
+#include "media/base/bind_to_current_loop.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/limits.h"
+#include "media/base/timestamp_constants.h"
+#include "media/ffmpeg/ffmpeg_common.h"
+#include "media/filters/audio_discard_helper.h"
+#include "media/filters/ffmpeg_glue.h"
+
+namespace media {
+
+namespace {
+
+// More channels than any layout we know, and more than FFmpeg's decoders
+// give for the formats we play.
+const int kMaxChannels = 32;
+
+int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags) {
+  FFmpegAudioDecoder* decoder = static_cast<FFmpegAudioDecoder*>(s->opaque);
+  return decoder->GetAudioBuffer(s, frame, flags);
+}
+
+// FFmpeg's free callback: drops the reference GetAudioBuffer() handed over.
+void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
+  if (opaque)
+    static_cast<AudioBuffer*>(opaque)->Release();
+}
+
+bool HasNegativePadding(const DecoderBuffer& buffer) {
+  return buffer.discard_padding().first < base::TimeDelta() ||
+         buffer.discard_padding().second < base::TimeDelta();
+}
+
+}  // namespace
+
+FFmpegAudioDecoder::FFmpegAudioDecoder(
+    const scoped_refptr<base::SingleThreadTaskRunner>& task_runner,
+    const scoped_refptr<MediaLog>& media_log)
+    : task_runner_(task_runner),
+      state_(kUninitialized),
+      av_sample_format_(0),
+      media_log_(media_log) {}
+
+FFmpegAudioDecoder::~FFmpegAudioDecoder() {
+  DCHECK(task_runner_->BelongsToCurrentThread());
+  if (state_ != kUninitialized)
+    ReleaseFFmpegResources();
+}
+
+std::string FFmpegAudioDecoder::GetDisplayName() const {
+  return "FFmpegAudioDecoder";
+}
+
+void FFmpegAudioDecoder::Initialize(const AudioDecoderConfig& config,
+                                    CdmContext* /* cdm_context */,
+                                    const InitCB& init_cb,
+                                    const OutputCB& output_cb) {
+  DCHECK(task_runner_->BelongsToCurrentThread());
+
+  InitCB bound_init_cb = BindToCurrentLoop(init_cb);
+
+  if (config.is_encrypted()) {
+    bound_init_cb.Run(false);
+    return;
+  }
+
+  // The config comes from a file or a client: an invalid one is refused,
+  // not asserted.
+  if (!config.IsValidConfig()) {
+    MEDIA_LOG(ERROR, media_log_) << GetDisplayName() << ": invalid audio configuration: "
+                                 << config.AsHumanReadableString();
+    bound_init_cb.Run(false);
+    return;
+  }
+
+  FFmpegGlue::InitializeFFmpeg();
+  config_ = config;
+
+  if (!ConfigureDecoder()) {
+    bound_init_cb.Run(false);
+    return;
+  }
+
+  output_cb_ = BindToCurrentLoop(output_cb);
+  state_ = kReady;
+  bound_init_cb.Run(true);
+}
+
+void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
+                                const DecodeCB& decode_cb) {
+  DCHECK(task_runner_->BelongsToCurrentThread());
+  DCHECK(!decode_cb.is_null());
+  DecodeCB decode_cb_bound = BindToCurrentLoop(decode_cb);
+
+  // A decode before a successful Initialize (or after a refused one) is the
+  // caller's mistake, but it must not end the process.
+  if (state_ == kUninitialized || state_ == kError || !buffer) {
+    decode_cb_bound.Run(DecodeStatus::DECODE_ERROR);
+    return;
+  }
+
+  if (state_ == kDecodeFinished) {
+    decode_cb_bound.Run(DecodeStatus::OK);
+    return;
+  }
+
+  DecodeBuffer(buffer, decode_cb_bound);
+}
+
+void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
+  DCHECK(task_runner_->BelongsToCurrentThread());
+
+  // The codec is opened afresh rather than flushed: FFmpeg's flush keeps
+  // state that makes the samples after a seek differ from the first decode
+  // (the AAC noise generator) and does not trim the Opus pre-skip again.
+  // Without a configured codec there is nothing to reset.
+  if (codec_context_) {
+    if (ConfigureDecoder())
+      state_ = kReady;
+    else
+      state_ = kError;
+  }
+  task_runner_->PostTask(FROM_HERE, closure);
+}
+
+void FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer,
+                                      const DecodeCB& decode_cb) {
+  DCHECK(task_runner_->BelongsToCurrentThread());
+  DCHECK_NE(state_, kUninitialized);
+  DCHECK_NE(state_, kDecodeFinished);
+  DCHECK_NE(state_, kError);
+
+  if (!buffer->end_of_stream()) {
+    if (buffer->timestamp() == kNoTimestamp) {
+      DVLOG(1) << "Received a buffer without timestamps!";
+      decode_cb.Run(DecodeStatus::DECODE_ERROR);
+      return;
+    }
+    // Discard padding comes from the container; a negative one cannot be
+    // applied and is an error of this buffer only.
+    if (HasNegativePadding(*buffer)) {
+      MEDIA_LOG(ERROR, media_log_) << GetDisplayName()
+                                   << ": negative discard padding in buffer "
+                                   << buffer->AsHumanReadableString();
+      decode_cb.Run(DecodeStatus::DECODE_ERROR);
+      return;
+    }
+  }
+
+  if (!FFmpegDecode(buffer)) {
+    state_ = kError;
+    decode_cb.Run(DecodeStatus::DECODE_ERROR);
+    return;
+  }
+
+  if (buffer->end_of_stream())
+    state_ = kDecodeFinished;
+
+  decode_cb.Run(DecodeStatus::OK);
+}
+
+bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
+  const bool end_of_stream = buffer->end_of_stream();
+
+  // libavcodec takes an empty packet only as the drain request; an empty
+  // buffer within the stream adds nothing.
+  if (!end_of_stream && buffer->data_size() == 0)
+    return true;
+
+  av_packet_unref(packet_.get());
+  if (!end_of_stream) {
+    packet_->data = const_cast<uint8_t*>(buffer->data());
+    packet_->size = static_cast<int>(buffer->data_size());
+    last_input_ = buffer;
+  }
+
+  int result = avcodec_send_packet(codec_context_.get(), end_of_stream ? nullptr : packet_.get());
+  // Nothing of the packet is ours to free: it only pointed at the buffer.
+  packet_->data = nullptr;
+  packet_->size = 0;
+
+  if (result < 0 && result != AVERROR_EOF) {
+    DCHECK(!end_of_stream) << "End of stream buffer produced an error! "
+                           << "This is quite possibly a bug in the audio decoder not handling "
+                           << "end of stream AVPackets correctly.";
+    MEDIA_LOG(DEBUG, media_log_)
+        << "Dropping audio frame which failed decode with timestamp: "
+        << buffer->timestamp().InMicroseconds()
+        << " us, duration: " << buffer->duration().InMicroseconds()
+        << " us, packet size: " << buffer->data_size() << " bytes";
+    return true;
+  }
+
+  // Frames drained at end of stream belong to the last input packet; its
+  // padding was applied already.
+  scoped_refptr<DecoderBuffer> source = buffer;
+  if (end_of_stream) {
+    source = nullptr;
+    if (last_input_) {
+      source = new DecoderBuffer(0);
+      source->set_timestamp(last_input_->timestamp());
+    }
+  }
+  bool produced_frame = false;
+  while (true) {
+    result = avcodec_receive_frame(codec_context_.get(), av_frame_.get());
+    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+      break;
+    if (result < 0) {
+      // A corrupt packet is dropped, not an error of the stream.
+      if (!end_of_stream) {
+        MEDIA_LOG(DEBUG, media_log_)
+            << "Dropping audio frame which failed decode with timestamp: "
+            << buffer->timestamp().InMicroseconds()
+            << " us, duration: " << buffer->duration().InMicroseconds()
+            << " us, packet size: " << buffer->data_size() << " bytes";
+      }
+      break;
+    }
+    if (!source) {
+      av_frame_unref(av_frame_.get());
+      continue;
+    }
+    produced_frame = true;
+    if (!OnNewFrame(source))
+      return false;
+  }
+
+  // The helper learns every input's timestamp and padding, also of packets
+  // whose audio comes out later.
+  if (!produced_frame && !end_of_stream)
+    discard_helper_->ProcessBuffers(buffer, nullptr);
+  return true;
+}
+
+bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
+  const int channels = av_frame_->ch_layout.nb_channels;
+  const ChannelLayout channel_layout = ChannelLayoutToVantrelChannelLayout(
+      AVChannelLayoutToMask(codec_context_->ch_layout), codec_context_->ch_layout.nb_channels);
+
+  const bool is_sample_rate_change = av_frame_->sample_rate != config_.samples_per_second();
+  const bool is_config_stale =
+      is_sample_rate_change ||
+      channels != ChannelLayoutToChannelCount(config_.channel_layout()) ||
+      av_frame_->format != av_sample_format_;
+
+  bool config_changed = false;
+  if (config_.codec() == kCodecAAC &&
+      (channel_layout != config_.channel_layout() || is_config_stale) &&
+      av_frame_->format == av_sample_format_) {
+    MEDIA_LOG(DEBUG, media_log_) << " Detected AAC midstream configuration change"
+                                 << " PTS:" << buffer->timestamp().InMicroseconds()
+                                 << " Sample Rate: " << av_frame_->sample_rate << " vs "
+                                 << config_.samples_per_second()
+                                 << ", ChannelLayout: " << channel_layout << " vs "
+                                 << config_.channel_layout() << ", Channels: " << channels
+                                 << " vs " << ChannelLayoutToChannelCount(config_.channel_layout());
+    config_.Initialize(config_.codec(), config_.sample_format(), channel_layout,
+                       av_frame_->sample_rate, config_.extra_data(), config_.encryption_scheme(),
+                       config_.seek_preroll(), config_.codec_delay());
+    config_changed = true;
+    if (is_sample_rate_change)
+      ResetTimestampState();
+  } else if (is_config_stale) {
+    MEDIA_LOG(ERROR, media_log_) << "Unsupported midstream configuration change!"
+                                 << " Sample Rate: " << av_frame_->sample_rate << " vs "
+                                 << config_.samples_per_second() << ", Channels: " << channels
+                                 << " vs " << ChannelLayoutToChannelCount(config_.channel_layout())
+                                 << ", Sample Format: " << av_frame_->format << " vs "
+                                 << av_sample_format_;
+    av_frame_unref(av_frame_.get());
+    return false;
+  }
+
+  // The buffer the allocator made is the opaque of the frame's reference.
+  AudioBuffer* opaque =
+      av_frame_->buf[0] ? static_cast<AudioBuffer*>(av_buffer_get_opaque(av_frame_->buf[0]))
+                        : nullptr;
+  if (!opaque) {
+    // Not decoded through our allocator: nothing safe to deliver.
+    av_frame_unref(av_frame_.get());
+    return false;
+  }
+  scoped_refptr<AudioBuffer> output(opaque);
+  DCHECK_EQ(ChannelLayoutToChannelCount(config_.channel_layout()), output->channel_count());
+  const int unread_frames = output->frame_count() - av_frame_->nb_samples;
+  DCHECK_GE(unread_frames, 0);
+  if (unread_frames > 0)
+    output->TrimEnd(unread_frames);
+  av_frame_unref(av_frame_.get());
+
+  if (!discard_helper_->ProcessBuffers(buffer, output))
+    return true;
+
+  if (config_changed && output->sample_rate() != config_.samples_per_second())
+    output->AdjustSampleRate(config_.samples_per_second());
+  output_cb_.Run(output);
+  return true;
+}
+
+void FFmpegAudioDecoder::ReleaseFFmpegResources() {
+  codec_context_.reset();
+  av_frame_.reset();
+  packet_.reset();
+}
+
+bool FFmpegAudioDecoder::ConfigureDecoder() {
+  DCHECK(config_.IsValidConfig());
+  DCHECK(!config_.is_encrypted());
+
+  ReleaseFFmpegResources();
+  last_input_ = nullptr;
+
+  codec_context_.reset(avcodec_alloc_context3(nullptr));
+  AudioDecoderConfigToAVCodecContext(config_, codec_context_.get());
+
+  codec_context_->opaque = this;
+  codec_context_->get_buffer2 = GetAudioBufferImpl;
+
+  if (config_.codec() == kCodecOpus)
+    codec_context_->request_sample_fmt = AV_SAMPLE_FMT_FLT;
+
+  const AVCodec* codec = avcodec_find_decoder(codec_context_->codec_id);
+  // Our allocator needs a codec that decodes into caller buffers.
+  if (!codec || !(codec->capabilities & AV_CODEC_CAP_DR1) ||
+      avcodec_open2(codec_context_.get(), codec, nullptr) < 0) {
+    DLOG(ERROR) << "Could not initialize audio decoder: " << codec_context_->codec_id;
+    ReleaseFFmpegResources();
+    state_ = kUninitialized;
+    return false;
+  }
+
+  av_frame_.reset(av_frame_alloc());
+  packet_.reset(av_packet_alloc());
+  av_sample_format_ = codec_context_->sample_fmt;
+
+  if (codec_context_->ch_layout.nb_channels != ChannelLayoutToChannelCount(config_.channel_layout())) {
+    DLOG(ERROR) << "Audio configuration specified "
+                << ChannelLayoutToChannelCount(config_.channel_layout())
+                << " channels, but FFmpeg thinks the file contains "
+                << codec_context_->ch_layout.nb_channels << " channels";
+    ReleaseFFmpegResources();
+    state_ = kUninitialized;
+    return false;
+  }
+
+  ResetTimestampState();
+  return true;
+}
+
+void FFmpegAudioDecoder::ResetTimestampState() {
+  // The native Opus decoder trims its pre-skip itself.
+  const int codec_delay = config_.codec() == kCodecOpus ? 0 : config_.codec_delay();
+  const size_t delay = codec_delay > 0 ? static_cast<size_t>(codec_delay) : 0;
+  discard_helper_.reset(new AudioDiscardHelper(config_.samples_per_second(), delay,
+                                               config_.codec() == kCodecVorbis));
+  discard_helper_->Reset(delay);
+}
+
+int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int /* flags */) {
+  DCHECK_EQ(s->codec_type, AVMEDIA_TYPE_AUDIO);
+
+  const SampleFormat sample_format =
+      AVSampleFormatToSampleFormat(static_cast<AVSampleFormat>(frame->format), s->codec_id);
+
+  const int channels = frame->ch_layout.nb_channels;
+  if (channels <= 0 || channels >= kMaxChannels) {
+    DLOG(ERROR) << "Requested number of channels (" << channels << ") exceeds limit.";
+    return AVERROR(EINVAL);
+  }
+
+  // A format we have no name for has no sample size to divide by.
+  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
+  if (bytes_per_channel <= 0) {
+    DLOG(ERROR) << "Unsupported sample format: " << frame->format;
+    return AVERROR(EINVAL);
+  }
+
+  if (frame->nb_samples <= 0)
+    return AVERROR(EINVAL);
+
+  if (s->ch_layout.nb_channels != channels) {
+    DLOG(ERROR) << "AVCodecContext and AVFrame disagree on channel count.";
+    return AVERROR(EINVAL);
+  }
+
+  if (s->sample_rate != frame->sample_rate) {
+    DLOG(ERROR) << "AVCodecContext and AVFrame disagree on sample rate." << s->sample_rate
+                << " vs " << frame->sample_rate;
+    return AVERROR(EINVAL);
+  }
+  if (s->sample_rate < limits::kMinSampleRate || s->sample_rate > limits::kMaxSampleRate)
+    return AVERROR(EINVAL);
+
+  const int buffer_size = av_samples_get_buffer_size(
+      &frame->linesize[0], channels, frame->nb_samples,
+      static_cast<AVSampleFormat>(frame->format), 0 /* align */);
+  if (buffer_size < 0)
+    return buffer_size;
+
+  const int frames_required = buffer_size / bytes_per_channel / channels;
+  DCHECK_GE(frames_required, frame->nb_samples);
+
+  const ChannelLayout channel_layout =
+      ChannelLayoutToVantrelChannelLayout(AVChannelLayoutToMask(s->ch_layout), channels);
+  scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateBuffer(
+      sample_format, channel_layout, channels, s->sample_rate, frames_required);
+  if (!buffer)
+    return AVERROR(ENOMEM);
+
+  const size_t number_of_planes = buffer->channel_data().size();
+  if (number_of_planes > AV_NUM_DATA_POINTERS) {
+    DCHECK_EQ(frame->extended_data, frame->data);
+    frame->extended_data = static_cast<uint8_t**>(av_malloc(number_of_planes * sizeof(uint8_t*)));
+    if (!frame->extended_data) {
+      frame->extended_data = frame->data;
+      return AVERROR(ENOMEM);
+    }
+    for (size_t i = 0; i < number_of_planes; ++i) {
+      frame->extended_data[i] = buffer->channel_data()[i];
+      if (i < AV_NUM_DATA_POINTERS)
+        frame->data[i] = buffer->channel_data()[i];
+    }
+  } else {
+    DCHECK_EQ(frame->extended_data, frame->data);
+    for (size_t i = 0; i < number_of_planes; ++i)
+      frame->data[i] = frame->extended_data[i] = buffer->channel_data()[i];
+  }
+
+  // The reference moves into FFmpeg's buffer; ReleaseAudioBufferImpl drops it.
+  AudioBuffer* opaque = buffer.get();
+  frame->buf[0] =
+      av_buffer_create(frame->data[0], buffer_size, ReleaseAudioBufferImpl, opaque, 0);
+  if (!frame->buf[0])
+    return AVERROR(ENOMEM);
+  opaque->AddRef();
+  return 0;
+}
+
+}  // namespace media

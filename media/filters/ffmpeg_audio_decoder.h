@@ -1,0 +1,96 @@
+#ifndef MEDIA_FILTERS_FFMPEG_AUDIO_DECODER_H_
+#define MEDIA_FILTERS_FFMPEG_AUDIO_DECODER_H_
+
+#include <memory>
+#include <string>
+
+#include "base/callback.h"
+#include "base/macros.h"
+#include "base/memory/ref_counted.h"
+#include "media/base/audio_decoder.h"
+#include "media/base/media_log.h"
+#include "media/ffmpeg/ffmpeg_common.h"
+
+namespace base {
+class SingleThreadTaskRunner;
+}
+
+namespace media {
+
+class AudioDiscardHelper;
+class DecoderBuffer;
+
+// Decodes clear audio with libavcodec straight into AudioBuffers: the codec's
+// frame allocator hands FFmpeg the planes of the buffer that is delivered, so
+// no sample is copied. Output timing comes from an AudioDiscardHelper, not
+// from FFmpeg. An AAC stream may change its rate or layout mid-stream; any
+// other mid-stream change is a decode error until Reset().
+class FFmpegAudioDecoder : public AudioDecoder {
+ public:
+  FFmpegAudioDecoder(const scoped_refptr<base::SingleThreadTaskRunner>& task_runner,
+                     const scoped_refptr<MediaLog>& media_log);
+  ~FFmpegAudioDecoder() override;
+
+  // AudioDecoder implementation.
+  std::string GetDisplayName() const override;
+  void Initialize(const AudioDecoderConfig& config,
+                  CdmContext* cdm_context,
+                  const InitCB& init_cb,
+                  const OutputCB& output_cb) override;
+  void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override;
+  void Reset(const base::Closure& closure) override;
+
+  // FFmpeg's frame allocator; public for the C callback.
+  int GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
+
+ private:
+  enum DecoderState {
+    kUninitialized,
+    kReady,
+    kDecodeFinished,
+    kError,
+  };
+
+  void DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb);
+
+  // Sends |buffer| (end of stream: drains) and delivers what comes out.
+  // False ends the stream in kError; a corrupt packet is only dropped.
+  bool FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer);
+
+  // Handles the frame in av_frame_ that |buffer| produced. False for an
+  // unsupported configuration change.
+  bool OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer);
+
+  bool ConfigureDecoder();
+  void ReleaseFFmpegResources();
+  void ResetTimestampState();
+
+  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
+
+  OutputCB output_cb_;
+
+  DecoderState state_;
+
+  ScopedAVCodecContext codec_context_;
+  ScopedAVFrame av_frame_;
+  ScopedAVPacket packet_;
+
+  AudioDecoderConfig config_;
+
+  // The sample format the opened codec announced.
+  int av_sample_format_;
+
+  std::unique_ptr<AudioDiscardHelper> discard_helper_;
+
+  // The input whose timestamp and padding frames drained at end of stream
+  // are processed with.
+  scoped_refptr<DecoderBuffer> last_input_;
+
+  scoped_refptr<MediaLog> media_log_;
+
+  DISALLOW_IMPLICIT_CONSTRUCTORS(FFmpegAudioDecoder);
+};
+
+}  // namespace media
+
+#endif  // MEDIA_FILTERS_FFMPEG_AUDIO_DECODER_H_
