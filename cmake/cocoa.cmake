@@ -1,7 +1,7 @@
-# The Objective-C++ code (*.mm) built against GNUstep's Foundation and AppKit, as one
-# library of its own. It is built only where GNUstep and GCC's Objective-C++
-# are found; nothing else in the program depends on it. Its tests join the
-# test executable.
+# The Objective-C++ code (*.mm) built against GNUstep's Foundation and AppKit,
+# with its tests, as one module the test executable loads when it runs them.
+# It is built only where GNUstep and GCC's Objective-C++ are found; nothing
+# else in the program depends on it.
 
 find_program(GNUSTEP_CONFIG gnustep-config)
 set(ORBELLE_COCOA OFF)
@@ -37,8 +37,7 @@ if(ORBELLE_COCOA)
   foreach(d IN LISTS cocoa_dirs)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.mm)
     foreach(f IN LISTS found)
-      # Tests and their helpers (which use the test framework) join the
-      # test executable.
+      # Tests and their helpers, which use the test framework.
       if(f MATCHES "_unittest\\.mm$" OR f MATCHES "/test/")
         list(APPEND cocoa_tests ${f})
       else()
@@ -50,12 +49,40 @@ if(ORBELLE_COCOA)
   # fix, whether used or not.
   set_source_files_properties(${cocoa_sources} ${cocoa_tests} PROPERTIES
     LANGUAGE CXX COMPILE_OPTIONS "-x;objective-c++;${objc_flags};-Wno-unused-parameter")
-  add_library(cocoa STATIC ${cocoa_sources})
-  target_link_libraries(cocoa PUBLIC base url skia ${cocoa_libs})
-  target_sources(media_unittests PRIVATE ${cocoa_tests})
-  # Whole: an object file that only adds categories to system classes has
-  # no symbol anything refers to, and would be left out; so would the one
-  # that registers the message pumps with the base code at start-up.
-  target_link_libraries(media_unittests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,cocoa>")
+  # The library and its tests form a module of their own that the test
+  # executable loads only when it runs them: loading GNUstep and resolving
+  # its classes would otherwise add tens of milliseconds to every child
+  # process of the launcher. What the module uses of our own code comes from
+  # the executable (which exports its symbols), so that there is one copy of
+  # every singleton.
+  add_library(cocoa_objects OBJECT ${cocoa_sources} ${cocoa_tests})
+  set_target_properties(cocoa_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # For the headers only: objects are never linked against anything.
+  foreach(c IN LISTS ORBELLE_COMPONENTS)
+    target_link_libraries(cocoa_objects PRIVATE ${c})
+    if(TARGET ${c}_test_support)
+      target_link_libraries(cocoa_objects PRIVATE ${c}_test_support)
+    endif()
+  endforeach()
+  target_link_libraries(cocoa_objects PRIVATE GTest::gtest GTest::gmock)
+  add_library(media_unittests_cocoa MODULE $<TARGET_OBJECTS:cocoa_objects>)
+  target_link_libraries(media_unittests_cocoa PRIVATE ${cocoa_libs})
+  set_target_properties(media_unittests_cocoa PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # The executable keeps every function and object of our libraries that the
+  # module needs, though nothing of its own uses them.
+  set(cocoa_imports ${CMAKE_BINARY_DIR}/media_unittests_cocoa_imports.rsp)
+  add_custom_command(OUTPUT ${cocoa_imports}
+    COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/module_imports.sh
+            $<TARGET_FILE:media_unittests_cocoa> ${cocoa_imports}
+    DEPENDS media_unittests_cocoa ${CMAKE_SOURCE_DIR}/cmake/module_imports.sh
+    VERBATIM
+    COMMENT "Listing what the Cocoa test module takes from the executable")
+  add_custom_target(media_unittests_cocoa_imports DEPENDS ${cocoa_imports})
+  add_dependencies(media_unittests media_unittests_cocoa_imports)
+  target_link_options(media_unittests PRIVATE "LINKER:@${cocoa_imports}")
+  set_property(TARGET media_unittests APPEND PROPERTY LINK_DEPENDS ${cocoa_imports})
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/media/test/run_all_unittests.cc APPEND PROPERTY
+    COMPILE_DEFINITIONS ORBELLE_COCOA_TESTS_MODULE="$<TARGET_FILE_NAME:media_unittests_cocoa>")
   message(STATUS "Cocoa library: GNUstep")
 endif()
