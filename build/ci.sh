@@ -18,6 +18,20 @@ command -v xvfb-run >/dev/null && display=(xvfb-run -a)
 "${display[@]}" out/Release/media_unittests --test-launcher-summary-output="$results"
 rc=$?
 
+# The suites that need audio devices skip above; run them again over the
+# simulated standard devices (with real-time I/O threads) so they execute.
+sim_results=out/Release/test_results_sim_audio.json
+rm -f "$sim_results"
+ORBELLE_SIM_AUDIO_DEVICES=standard out/Release/media_unittests \
+  --gtest_filter='AudioInputTest.*' \
+  --test-launcher-summary-output="$sim_results" || rc=1
+sim_line=$(python3 build/summarize_results.py "$sim_results") || sim_line="tests: 0 passed, 1 failed"
+echo "with simulated audio devices: $sim_line"
+case "$sim_line" in
+  *" 0 failed"*) ;;
+  *) rc=1 ;;
+esac
+
 # Every fuzz target replays its committed corpus under ASan and UBSan, so a
 # memory error or undefined behaviour fails the run as a CHECK or a crash
 # would: old findings stay fixed.

@@ -10,6 +10,7 @@
 #include "media/audio/audio_io.h"
 #include "media/audio/audio_manager.h"
 #include "media/audio/audio_test_util.h"
+#include "media/base/bind_to_current_loop.h"
 
 namespace media {
 
@@ -54,8 +55,10 @@ class AudioInputTest : public testing::Test {
   void MakeAudioInputStream() {
     const AudioParameters params =
         audio_manager_->GetInputStreamParameters(AudioDeviceDescription::kDefaultDeviceId);
+    // The platform streams refuse a null log callback.
     stream_ = audio_manager_->MakeAudioInputStream(
-        params, AudioDeviceDescription::kDefaultDeviceId, AudioManager::LogCallback());
+        params, AudioDeviceDescription::kDefaultDeviceId,
+        base::Bind([](const std::string&) {}));
     EXPECT_TRUE(stream_);
   }
 
@@ -100,7 +103,8 @@ TEST_F(AudioInputTest, Record) {
   EXPECT_TRUE(stream_->Open());
   // Waits for two buffers rather than a fixed time.
   base::RunLoop run_loop;
-  TestInputCallback callback(run_loop.QuitClosure());
+  // Buffers arrive on the device's thread; the loop quits on its own.
+  TestInputCallback callback(BindToCurrentLoop(run_loop.QuitClosure()));
   stream_->Start(&callback);
   run_loop.Run();
   stream_->Stop();
