@@ -52,6 +52,8 @@ class AUHALStream : public AudioOutputStream {
                             UInt32 number_of_frames, AudioBufferList* io_data);
 
  private:
+  friend class AUHALStreamTest;
+
   OSStatus Render(AudioUnitRenderActionFlags* flags, const AudioTimeStamp* output_time_stamp,
                   UInt32 bus_number, UInt32 number_of_frames, AudioBufferList* io_data);
   void ProvideInput(int frame_delay, AudioBus* dest);

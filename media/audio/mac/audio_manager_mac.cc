@@ -387,7 +387,7 @@ bool AudioManagerMac::GetDeviceChannels(AudioDeviceID device, AudioObjectPropert
       for (UInt32 i = 0; i < list->mNumberBuffers; ++i)
         total += list->mBuffers[i].mNumberChannels;
       *channels = static_cast<int>(std::min<int64_t>(total, 1 << 20));
-      LOG(ERROR) << direction << " total channels: " << *channels;
+      VLOG(1) << direction << " total channels: " << *channels;
       if (*channels > 8) {
         LOG(ERROR) << "Total count exceeds 8 channels, preferring total count.";
         return true;
@@ -412,7 +412,7 @@ bool AudioManagerMac::GetDeviceChannels(AudioDeviceID device, AudioObjectPropert
   const auto* layout = reinterpret_cast<const AudioChannelLayout*>(layout_storage.data());
   if (layout->mChannelLayoutTag != kAudioChannelLayoutTag_UseChannelDescriptions) {
     const bool is_bitmap = layout->mChannelLayoutTag == kAudioChannelLayoutTag_UseChannelBitmap;
-    LOG(ERROR) << "Not using channel descriptions. tag: " << layout->mChannelLayoutTag
+    VLOG(1) << "Not using channel descriptions. tag: " << layout->mChannelLayoutTag
              << ", is_bitmap: " << is_bitmap << ", bitmap: " << layout->mChannelBitmap;
     const AudioFormatPropertyID property = is_bitmap
                                                ? kAudioFormatProperty_ChannelLayoutForBitmap
@@ -443,20 +443,20 @@ bool AudioManagerMac::GetDeviceChannels(AudioDeviceID device, AudioObjectPropert
                           : 0;
   const UInt32 descriptions = std::min(layout->mNumberChannelDescriptions, held);
   if (descriptions <= 2) {
-    LOG(ERROR) << "Total descriptions: " << descriptions;
+    VLOG(1) << "Total descriptions: " << descriptions;
     *channels = static_cast<int>(descriptions);
   } else {
-    LOG(ERROR) << "Counting! " << descriptions;
+    VLOG(1) << "Counting! " << descriptions;
     *channels = 0;
     for (UInt32 i = 0; i < descriptions; ++i) {
       const AudioChannelLabel label = layout->mChannelDescriptions[i].mChannelLabel;
-      LOG(ERROR) << "ch=" << i << ", " << label << " ("
+      VLOG(1) << "ch=" << i << ", " << label << " ("
                << (label == kAudioChannelLabel_Unknown ? "unknown)" : "counted)");
       if (label != kAudioChannelLabel_Unknown)
         ++*channels;
     }
   }
-  LOG(ERROR) << direction << " channels: " << *channels;
+  VLOG(1) << direction << " channels: " << *channels;
   return true;
 }
 

@@ -86,7 +86,12 @@ class AudioManagerMac : public AudioManagerBase {
 
   // The clock of start deferral and of the streams' timing checks.
   base::TickClock* tick_clock() const { return tick_clock_; }
-  void SetTickClockForTesting(base::TickClock* clock) { tick_clock_ = clock; }
+  // Null puts back the real clock.
+  void SetTickClockForTesting(base::TickClock* clock) {
+    tick_clock_ = clock ? clock : &default_tick_clock_;
+  }
+  // Where tests send suspend and resume.
+  base::PowerObserver* power_observer_for_testing();
 
  protected:
   ~AudioManagerMac() override;
@@ -102,7 +107,6 @@ class AudioManagerMac : public AudioManagerBase {
   class AudioPowerObserver;
 
   void InitializeOnAudioThread();
-  base::PowerObserver* power_observer_for_testing();
   void HandleDeviceChanges();
   bool IncreaseIOBufferSizeIfPossible(AudioDeviceID device_id);
   bool AudioDeviceIsUsedForInput(AudioDeviceID device_id);
