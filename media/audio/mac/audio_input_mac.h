@@ -35,6 +35,8 @@ class PCMQueueInAudioInputStream : public AudioInputStream {
   bool IsMuted() override;
 
  private:
+  friend class PCMQueueInAudioInputStreamTest;
+
   bool SetupBuffers();
   // Tells the callback of a failed queue call.
   void HandleError(OSStatus err);
