@@ -15,6 +15,7 @@
 #include "media/formats/mp4/mp4_stream_parser.h"
 #include "media/formats/mpeg/adts_stream_parser.h"
 #include "media/formats/mpeg/mpeg1_audio_stream_parser.h"
+#include "media/formats/webm/webm_stream_parser.h"
 
 namespace media {
 
@@ -123,6 +124,11 @@ static const CodecInfo* kVideoMP4Codecs[] = {&kH264AVC1CodecInfo,  &kH264AVC3Cod
                                              &kMPEG2AACLCCodecInfo, nullptr};
 static const CodecInfo* kAudioMP4Codecs[] = {&kMPEG4AACCodecInfo, &kMPEG2AACLCCodecInfo, nullptr};
 
+static StreamParser* BuildWebMParser(const std::vector<std::string>& /* codecs */,
+                                     const scoped_refptr<MediaLog>& /* media_log */) {
+  return new WebMStreamParser();
+}
+
 static StreamParser* BuildADTSParser(const std::vector<std::string>& /* codecs */,
                                      const scoped_refptr<MediaLog>& /* media_log */) {
   return new ADTSStreamParser();
@@ -156,11 +162,9 @@ static StreamParser* BuildMP4Parser(const std::vector<std::string>& codecs,
   return new mp4::MP4StreamParser(audio_object_types, has_sbr);
 }
 
-// The WebM parser is not part of this build yet; its rows keep the codec
-// rules and build no parser.
 static const SupportedTypeInfo kSupportedTypeInfo[] = {
-    {"video/webm", nullptr, kVideoWebMCodecs},
-    {"audio/webm", nullptr, kAudioWebMCodecs},
+    {"video/webm", &BuildWebMParser, kVideoWebMCodecs},
+    {"audio/webm", &BuildWebMParser, kAudioWebMCodecs},
     {"audio/aac", &BuildADTSParser, kAudioADTSCodecs},
     {"audio/mpeg", &BuildMP3Parser, kAudioMP3Codecs},
     {"video/mp4", &BuildMP4Parser, kVideoMP4Codecs},

@@ -69,11 +69,20 @@ TEST(StreamParserFactoryTest, AcceptedCodecsLogNothing) {
   }
 }
 
-TEST(StreamParserFactoryTest, MpegAudioTypesBuildTheirParsers) {
-  for (const char* type : {"audio/aac", "audio/mpeg"}) {
+TEST(StreamParserFactoryTest, SupportedTypesBuildTheirParsers) {
+  const struct {
+    const char* type;
+    std::vector<std::string> codecs;
+  } kCases[] = {
+      {"audio/aac", {}},
+      {"audio/mpeg", {}},
+      {"video/webm", {"vp8", "vorbis"}},
+      {"video/webm", {"vp9", "opus"}},
+      {"audio/webm", {"vorbis"}},
+  };
+  for (const auto& c : kCases) {
     scoped_refptr<StrictMock<MockMediaLog>> media_log(new StrictMock<MockMediaLog>());
-    EXPECT_TRUE(StreamParserFactory::Create(type, std::vector<std::string>(), media_log))
-        << type;
+    EXPECT_TRUE(StreamParserFactory::Create(c.type, c.codecs, media_log)) << c.type;
   }
 }
 
