@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/strings/string_number_conversions.h"
 #include "gmock/gmock.h"
 
 namespace media {
@@ -27,6 +28,14 @@ MATCHER_P2(InitSegmentMismatchesMimeType, stream_type, codec_name, "") {
 MATCHER_P(InitSegmentMissesExpectedTrack, missing_codec, "") {
   return arg.find("Initialization segment misses expected " + std::string(missing_codec) +
                   " track.") != std::string::npos;
+}
+
+MATCHER_P(WebMSimpleBlockDurationEstimated, estimated_duration_ms, "") {
+  return arg.find("Estimating WebM block duration to be " +
+                  base::IntToString(estimated_duration_ms) +
+                  "ms for the last (Simple)Block in the Cluster for this Track. Use "
+                  "BlockGroups with BlockDurations at the end of each Track in a Cluster to "
+                  "avoid estimation.") != std::string::npos;
 }
 
 }  // namespace media

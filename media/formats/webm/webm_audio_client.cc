@@ -51,7 +51,7 @@ bool WebMAudioClient::InitializeConfig(const std::string& codec_id,
   if (samples_per_second_ <= 0)
     return false;
 
-  // Set channel layout default if a Channels element was not present.
+  // Channels defaults to one.
   if (channels_ == -1)
     channels_ = 1;
 

@@ -113,15 +113,13 @@ int WebMClusterParser::Parse(const uint8_t* buf, int size) {
     if (cluster_timecode_ == -1)
       return -1;
 
-    // When no blocks are in the cluster, the start time is that of its
-    // timecode.
+    // A Cluster without blocks starts at its timecode.
     if (cluster_start_time_ == kNoTimestamp) {
       cluster_start_time_ = TicksToTime(static_cast<double>(cluster_timecode_));
       if (cluster_start_time_ == kNoTimestamp)
         return -1;
     }
 
-    // Reset the parser so it is ready for the next Cluster.
     parser_.Reset();
 
     last_block_timecode_ = -1;
@@ -182,7 +180,6 @@ base::TimeDelta WebMClusterParser::ReadOpusDuration(const uint8_t* data, int siz
     return kNoTimestamp;
   }
 
-  // Frame count type described by last 2 bits of Opus TOC byte.
   int frame_count_type = data[0] & kTocFrameCountCodeMask;
 
   int frame_count = 0;
@@ -262,7 +259,6 @@ bool WebMClusterParser::OnListEnd(int id) {
   if (id != kWebMIdBlockGroup)
     return true;
 
-  // Make sure the BlockGroup actually had a Block.
   if (block_data_size_ == -1) {
     MEDIA_LOG(ERROR, media_log_) << "Block missing from BlockGroup.";
     return false;
@@ -389,7 +385,7 @@ bool WebMClusterParser::OnBinary(int id, const uint8_t* data, int size) {
         return false;
       discard_padding_set_ = true;
 
-      // Read in the big-endian, signed integer.
+      // A signed big-endian value.
       discard_padding_ = static_cast<int8_t>(data[0]);
       for (int i = 1; i < size; ++i)
         discard_padding_ = (discard_padding_ * 256) | data[i];

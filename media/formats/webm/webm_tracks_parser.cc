@@ -211,8 +211,7 @@ bool WebMTracksParser::OnTrackEntryEnd() {
   std::string encryption_key_id;
   if (track_content_encodings_client_) {
     DCHECK(!track_content_encodings_client_->content_encodings().empty());
-    // If we have multiple ContentEncoding in one track. Always choose the
-    // key id in the first ContentEncoding as the key id of the track.
+    // The first encoding's key id is the track's.
     encryption_key_id = track_content_encodings_client_->content_encodings()[0]->encryption_key_id();
     if (encryption_key_id.empty()) {
       MEDIA_LOG(ERROR, media_log_) << "Encrypted track " << track_num_ << " has no key id.";

@@ -64,7 +64,7 @@ bool WebMVideoClient::InitializeConfig(const std::string& codec_id,
     return false;
   }
 
-  // Set crop and display unit defaults if these elements are not present.
+  // Absent crops and display unit are zero.
   if (crop_bottom_ == -1)
     crop_bottom_ = 0;
   if (crop_top_ == -1)
@@ -197,12 +197,12 @@ bool WebMVideoClient::OnUInt(int id, int64_t val) {
 }
 
 bool WebMVideoClient::OnBinary(int /* id */, const uint8_t* /* data */, int /* size */) {
-  // Accept binary fields we don't care about for now.
+  // ColourSpace is not used.
   return true;
 }
 
 bool WebMVideoClient::OnFloat(int /* id */, double /* val */) {
-  // Accept float fields we don't care about for now.
+  // GammaValue and FrameRate are not used.
   return true;
 }
 
