@@ -65,6 +65,10 @@ PARSER_AND_IPC_PAIRS = [
      "BM_Peer_FFmpegH264Parse", "FFmpeg H.264 parser", 1.0),
     ("VP9 superframe split + uncompressed and compressed header of every frame, 10 s 720p",
      "BM_Vp9ParseFrames/1", "BM_Peer_FFmpegVp9Parse", "FFmpeg VP9 parser", 1.0),
+    *[(f"WebM append {f}, {a}", f"BM_WebMStreamParserAppend/{i}/{n}",
+       f"BM_Peer_FFmpegMatroskaDemux/{i}/{n}", "FFmpeg matroska demuxer", 1.0)
+      for i, f in enumerate(["bear-320x240.webm", "bear-1280x720.webm"])
+      for n, a in [(512, "512-byte appends"), (0, "whole file")]],
     ("container detection, first 8 KiB of each file", "BM_DetermineContainer",
      "BM_Peer_MagicBuffer", "libmagic", 10.0),
     *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",

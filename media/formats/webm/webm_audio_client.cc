@@ -44,7 +44,7 @@ bool WebMAudioClient::InitializeConfig(const std::string& codec_id,
   } else if (codec_id == "A_OPUS") {
     audio_codec = kCodecOpus;
   } else {
-    MEDIA_LOG(ERROR, media_log_) << "Unsupported audio codec_id " << codec_id;
+    MEDIA_LOG(ERROR, media_log_) << "Unsupported audio codec_id " << WebMPrintable(codec_id);
     return false;
   }
 

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <string>
+
 namespace media {
 
 // Matroska/WebM element IDs as stored in the file, length marker included.
@@ -288,6 +290,10 @@ extern const char kWebMCodecSubtitles[];
 extern const char kWebMCodecCaptions[];
 extern const char kWebMCodecDescriptions[];
 extern const char kWebMCodecMetadata[];
+
+// |str| from the stream with every byte outside printable ASCII as '?', fit
+// for a log entry (which must be UTF-8).
+std::string WebMPrintable(const std::string& str);
 
 }  // namespace media
 

@@ -51,7 +51,7 @@ bool WebMVideoClient::InitializeConfig(const std::string& codec_id,
     video_codec = kCodecVP9;
     profile = VP9PROFILE_PROFILE0;
   } else {
-    MEDIA_LOG(ERROR, media_log_) << "Unsupported video codec_id " << codec_id;
+    MEDIA_LOG(ERROR, media_log_) << "Unsupported video codec_id " << WebMPrintable(codec_id);
     return false;
   }
 
