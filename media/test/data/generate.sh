@@ -980,6 +980,24 @@ gen_bbb_320x240_2video_2audio_mp4() {
   value bbb-320x240-2video-2audio.mp4 audio_tracks R "$(stream_count bbb-320x240-2video-2audio.mp4 a)"
   record_mp4 bbb-320x240-2video-2audio.mp4 a v
 }
+# bbb-320x240-2video-2audio.mp4 (video, audio, video, audio) with the
+# second audio track's 'tkhd' track_ID set to the first's: two audio tracks
+# under one id.
+gen_bbb_320x240_duplicate_audio_id_mp4() {
+  local f=bbb-320x240-duplicate-audio-id.mp4
+  cp bbb-320x240-2video-2audio.mp4 "$f"
+  expect "$f" source_stream_types "video,audio,video,audio" \
+    "$(ffprobe_quiet -show_entries stream=codec_type -of csv=p=0 "$f" | paste -sd,)"
+  local -a tkhd; mapfile -t tkhd < <(byte_offsets "$f" 'tkhd')
+  [[ ${#tkhd[@]} -eq 4 ]] || { echo "generate.sh: $f has ${#tkhd[@]} tkhd boxes" >&2; exit 1; }
+  local version; version=$(od -An -tu1 -j "$((tkhd[3] + 4))" -N1 "$f" | tr -d ' ')
+  local id_offset=$((version == 1 ? 24 : 16))
+  dd if="$f" of="$f" bs=1 skip="$((tkhd[1] + id_offset))" seek="$((tkhd[3] + id_offset))" \
+    count=4 conv=notrunc status=none
+  expect "$f" stream_ids "0x1,0x2,0x3,0x2" \
+    "$(ffprobe_quiet -show_entries stream=id -of csv=p=0 "$f" | paste -sd,)"
+  value "$f" audio_tracks R "$(stream_count "$f" a)"
+}
 stream_count() {
   ffprobe_quiet -select_streams "$2" -show_entries stream=index -of csv=p=0 "$1" | wc -l
 }
@@ -1775,6 +1793,7 @@ ALL=(test-25fps.h264 test-25fps.vp8 test-25fps.vp9 test-25fps.vp9.context bear-v
      vp8-I-frame-320x240 vp8-I-frame-640x240 vp8-I-frame-160x240 vp8-I-frame-320x480
      vp8-I-frame-320x120 vp8-corrupt-I-frame
      webm_info_element webm_vorbis_track_entry webm_content_encodings
+     bbb-320x240-duplicate-audio-id.mp4
      bear-320x240-av_enc-av.webm bear-320x240-av_enc-av_clear-1s.webm
      bear-320x240-av_enc-av_clear-all.webm bear-320x240-16x9-aspect-av_enc-av.webm
      bear-640x360-av_enc-av.webm bear-vp9-blockgroup.webm audio-start-time-only.webm colour.webm
