@@ -17,6 +17,7 @@
 #include "media/base/decrypt_config.h"
 #include "media/base/video_decoder_config.h"
 #include "media/base/video_frame.h"
+#include "media/cdm/cenc_utils.h"
 #include "media/cdm/json_web_key.h"
 
 namespace media {
@@ -228,6 +229,13 @@ void AesDecryptor::CreateSessionAndGenerateRequest(CdmSessionType session_type,
         return;
       }
       key_ids.push_back(init_data);
+      break;
+    case EmeInitDataType::CENC:
+      if (!GetKeyIdsForCommonSystemId(init_data, &key_ids)) {
+        promise->reject(CdmPromise::INVALID_ACCESS_ERROR, 0,
+                        "The init data is not a list of whole 'pssh' boxes.");
+        return;
+      }
       break;
     case EmeInitDataType::KEYIDS:
       if (!ExtractKeyIdsFromKeyIdsInitData(std::string(init_data.begin(), init_data.end()),

@@ -230,6 +230,29 @@ TEST_F(AesDecryptorTest, SessionsCountFromOneAndAskForTheirKeyIds) {
             TakeEvents());
 }
 
+TEST_F(AesDecryptorTest, CencInitDataAsksForTheCommonSystemsKeyIds) {
+  // A version 1 'pssh' of the common system id, 1077efec-c0b2-4d02-ace3-
+  // 3c1e52e2fb4b, listing one key id of 16 bytes 'a'; then the same box cut
+  // short.
+  std::vector<uint8_t> pssh = {0, 0, 0, 52, 'p', 's', 's', 'h', 1, 0, 0, 0,
+                               0x10, 0x77, 0xef, 0xec, 0xc0, 0xb2, 0x4d, 0x02,
+                               0xac, 0xe3, 0x3c, 0x1e, 0x52, 0xe2, 0xfb, 0x4b, 0, 0, 0, 1};
+  pssh.insert(pssh.end(), 16, 'a');
+  pssh.insert(pssh.end(), 4, 0);
+  ASSERT_EQ(52u, pssh.size());
+  EXPECT_EQ("1", CreateSession(EmeInitDataType::CENC, pssh));
+  EXPECT_EQ((std::vector<std::string>{
+                "resolved 1",
+                "message 1 {\"kids\":[\"YWFhYWFhYWFhYWFhYWFhYQ\"],\"type\":\"temporary\"}"}),
+            TakeEvents());
+
+  pssh.pop_back();
+  EXPECT_EQ("", CreateSession(EmeInitDataType::CENC, pssh));
+  EXPECT_EQ(
+      (std::vector<std::string>{"rejected 2 The init data is not a list of whole 'pssh' boxes."}),
+      TakeEvents());
+}
+
 TEST_F(AesDecryptorTest, BadInitDataRejectsAndSendsNothing) {
   const auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
   const struct {
