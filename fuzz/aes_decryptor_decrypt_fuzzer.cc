@@ -69,6 +69,29 @@ media::Decryptor::Status Decrypt(media::AesDecryptor* decryptor,
   return status;
 }
 
+// One CDM holding the key, made once: its set-up is not what is fuzzed.
+media::AesDecryptor* DecryptorWithKey() {
+  static media::AesDecryptor* const decryptor = [] {
+    media::AesDecryptor* cdm =
+        new media::AesDecryptor(VURL::EmptyVURL(), base::Bind(&OnMessage), base::Bind(&OnClosed),
+                                base::Bind(&OnKeysChange));
+    cdm->AddRef();
+    cdm->CreateSessionAndGenerateRequest(
+        media::CdmSessionType::TEMPORARY_SESSION, media::EmeInitDataType::WEBM,
+        std::vector<uint8_t>(kKeyId, kKeyId + 1),
+        std::unique_ptr<media::NewSessionCdmPromise>(new media::CdmCallbackPromise<std::string>(
+            base::Bind(&OnResolveWithSession), base::Bind(&OnReject))));
+    const std::string jwk_set =
+        media::GenerateJWKSet(kKey, sizeof(kKey), kKeyId, sizeof(kKeyId));
+    cdm->UpdateSession(
+        "1", std::vector<uint8_t>(jwk_set.begin(), jwk_set.end()),
+        std::unique_ptr<media::SimpleCdmPromise>(
+            new media::CdmCallbackPromise<>(base::Bind(&OnResolve), base::Bind(&OnReject))));
+    return cdm;
+  }();
+  return decryptor;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -98,23 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 16;
   size -= 16;
 
-  scoped_refptr<media::AesDecryptor> decryptor(
-      new media::AesDecryptor(VURL::EmptyVURL(), base::Bind(&OnMessage), base::Bind(&OnClosed),
-                              base::Bind(&OnKeysChange)));
-  decryptor->CreateSessionAndGenerateRequest(
-      media::CdmSessionType::TEMPORARY_SESSION, media::EmeInitDataType::WEBM,
-      std::vector<uint8_t>(kKeyId, kKeyId + 1),
-      std::unique_ptr<media::NewSessionCdmPromise>(new media::CdmCallbackPromise<std::string>(
-          base::Bind(&OnResolveWithSession), base::Bind(&OnReject))));
-  const std::string jwk_set = media::GenerateJWKSet(kKey, sizeof(kKey), kKeyId, sizeof(kKeyId));
-  decryptor->UpdateSession(
-      "1", std::vector<uint8_t>(jwk_set.begin(), jwk_set.end()),
-      std::unique_ptr<media::SimpleCdmPromise>(
-          new media::CdmCallbackPromise<>(base::Bind(&OnResolve), base::Bind(&OnReject))));
-
   scoped_refptr<media::DecoderBuffer> decrypted;
   const media::Decryptor::Status status =
-      Decrypt(decryptor.get(), data, size, iv, subsamples, &decrypted);
+      Decrypt(DecryptorWithKey(), data, size, iv, subsamples, &decrypted);
   const bool fits = subsamples.empty() || total == size;
   CHECK_EQ(fits ? media::Decryptor::kSuccess : media::Decryptor::kError, status);
   if (!fits)
@@ -124,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // CTR is its own inverse: decrypting the result gives the input back.
   scoped_refptr<media::DecoderBuffer> again;
   CHECK_EQ(media::Decryptor::kSuccess,
-           Decrypt(decryptor.get(), decrypted->data(), size, iv, subsamples, &again));
+           Decrypt(DecryptorWithKey(), decrypted->data(), size, iv, subsamples, &again));
   CHECK(std::equal(data, data + size, again->data()));
   return 0;
 }

@@ -35,7 +35,9 @@ void OnKeysChange(Results* results, const std::string&, bool, media::CdmKeysInfo
 void OnResolve(Results* results) {
   ++results->resolved;
 }
-void OnResolveWithSession(const std::string&) {}
+void OnResolveWithSession(std::string* out, const std::string& session_id) {
+  *out = session_id;
+}
 void OnReject(Results* results, media::CdmPromise::Exception, uint32_t, const std::string& error) {
   CHECK(!error.empty());
   ++results->rejected;
@@ -44,21 +46,42 @@ void OnDecrypted(media::Decryptor::Status status, const scoped_refptr<media::Dec
   CHECK_EQ(media::Decryptor::kSuccess, status);
 }
 
+Results* g_results = nullptr;
+
+void OnKeysChangeToCurrent(const std::string& session_id, bool has_additional_usable_key,
+                           media::CdmKeysInfo keys_info) {
+  OnKeysChange(g_results, session_id, has_additional_usable_key, std::move(keys_info));
+}
+
+// One CDM for all inputs, each in a session of its own: making the CDM is
+// not what is fuzzed.
+media::AesDecryptor* Decryptor() {
+  static media::AesDecryptor* const decryptor = [] {
+    media::AesDecryptor* cdm =
+        new media::AesDecryptor(VURL::EmptyVURL(), base::Bind(&OnMessage), base::Bind(&OnClosed),
+                                base::Bind(&OnKeysChangeToCurrent));
+    cdm->AddRef();
+    return cdm;
+  }();
+  return decryptor;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Results results;
-  scoped_refptr<media::AesDecryptor> decryptor(new media::AesDecryptor(
-      VURL::EmptyVURL(), base::Bind(&OnMessage), base::Bind(&OnClosed),
-      base::Bind(&OnKeysChange, &results)));
+  g_results = &results;
+  media::AesDecryptor* decryptor = Decryptor();
+  std::string session_id;
   decryptor->CreateSessionAndGenerateRequest(
       media::CdmSessionType::TEMPORARY_SESSION, media::EmeInitDataType::WEBM,
       std::vector<uint8_t>(1, 'k'),
       std::unique_ptr<media::NewSessionCdmPromise>(new media::CdmCallbackPromise<std::string>(
-          base::Bind(&OnResolveWithSession), base::Bind(&OnReject, &results))));
+          base::Bind(&OnResolveWithSession, &session_id), base::Bind(&OnReject, &results))));
+  CHECK(!session_id.empty());
 
   const std::vector<uint8_t> response(data, data + size);
-  decryptor->UpdateSession("1", response,
+  decryptor->UpdateSession(session_id, response,
                            std::unique_ptr<media::SimpleCdmPromise>(new media::CdmCallbackPromise<>(
                                base::Bind(&OnResolve, &results), base::Bind(&OnReject, &results))));
   CHECK_EQ(1, results.resolved + results.rejected);
@@ -70,9 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool readable =
       media::ExtractKeysFromJWKSet(std::string(data, data + size), &keys, &error);
   CHECK_EQ(readable && !response.empty(), results.resolved == 1);
-  if (results.resolved != 1)
-    return 0;
-  CHECK_EQ(1, results.keys_changes);
+  if (results.resolved == 1) {
+    CHECK_EQ(1, results.keys_changes);
+    CHECK_LE(results.keys, keys.size());
+  }
   for (const media::KeyIdAndKeyPair& key : keys) {
     CHECK_GE(key.first.size(), media::kMinKeyIdLength);
     CHECK_LE(key.first.size(), media::kMaxKeyIdLength);
@@ -80,8 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scoped_refptr<media::DecoderBuffer> buffer(new media::DecoderBuffer(20));
     buffer->set_decrypt_config(std::unique_ptr<media::DecryptConfig>(new media::DecryptConfig(
         key.first, std::string(16, '\0'), std::vector<media::SubsampleEntry>())));
-    decryptor->Decrypt(media::Decryptor::kVideo, buffer, base::Bind(&OnDecrypted));
+    if (results.resolved == 1)
+      decryptor->Decrypt(media::Decryptor::kVideo, buffer, base::Bind(&OnDecrypted));
   }
-  CHECK_LE(results.keys, keys.size());
+
+  // Closing drops the session's keys: the next input starts from none.
+  decryptor->CloseSession(session_id,
+                          std::unique_ptr<media::SimpleCdmPromise>(new media::CdmCallbackPromise<>(
+                              base::Bind(&OnResolve, &results), base::Bind(&OnReject, &results))));
+  g_results = nullptr;
   return 0;
 }

@@ -147,7 +147,8 @@ class AesDecryptor::DecryptionKey {
     uint64_t cipher_bytes = 0;
     for (const SubsampleEntry& subsample : subsamples)
       cipher_bytes += subsample.cypher_bytes;
-    return subsamples.size() > 1 && cipher_bytes < kGatherBelowAverageBytes * subsamples.size();
+    return subsamples.size() > 1 && cipher_bytes > 0 &&
+           cipher_bytes < kGatherBelowAverageBytes * subsamples.size();
   }
 
   bool DecryptGathered(const std::vector<SubsampleEntry>& subsamples,
