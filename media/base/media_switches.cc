@@ -12,6 +12,7 @@ const char kMSEVideoBufferSizeLimit[] = "mse-video-buffer-size-limit";
 const char kEnableVp9InMp4[] = "enable-vp9-in-mp4";
 
 const char kUseFileForFakeAudioCapture[] = "use-file-for-fake-audio-capture";
+const char kVideoThreads[] = "video-threads";
 
 }  // namespace switches
 

@@ -21,6 +21,9 @@ extern const char kEnableVp9InMp4[];
 // Fake capture plays this WAV file, "<file>[%noloop]", instead of beeps.
 extern const char kUseFileForFakeAudioCapture[];
 
+// Thread count of the software video decoders, overriding their own choice.
+extern const char kVideoThreads[];
+
 }  // namespace switches
 
 namespace media {

@@ -1,0 +1,364 @@
+#include "media/filters/ffmpeg_video_decoder.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/command_line.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/sys_info.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/media_switches.h"
+#include "media/base/media_util.h"
+#include "media/base/test_data_util.h"
+#include "media/base/test_helpers.h"
+#include "media/base/video_frame.h"
+#include "media/filters/ffmpeg_glue.h"
+
+using ::testing::_;
+using ::testing::SaveArg;
+using ::testing::StrictMock;
+
+namespace media {
+
+namespace {
+
+const VideoPixelFormat kVideoFormat = PIXEL_FORMAT_YV12;
+const gfx::Size kCodedSize(320, 240);
+const gfx::Rect kVisibleRect(320, 240);
+const gfx::Size kNaturalSize(320, 240);
+
+}  // namespace
+
+class FFmpegVideoDecoderTest : public testing::Test {
+ public:
+  FFmpegVideoDecoderTest()
+      : decoder_(new FFmpegVideoDecoder()),
+        decode_cb_(base::Bind(&FFmpegVideoDecoderTest::DecodeDone, base::Unretained(this))) {
+    FFmpegGlue::InitializeFFmpeg();
+
+    end_of_stream_buffer_ = DecoderBuffer::CreateEOSBuffer();
+    i_frame_buffer_ = ReadTestDataFile("vp8-I-frame-320x240");
+    corrupt_i_frame_buffer_ = ReadTestDataFile("vp8-corrupt-I-frame");
+  }
+
+  ~FFmpegVideoDecoderTest() override { Destroy(); }
+
+  void Initialize() { InitializeWithConfig(TestVideoConfig::Normal()); }
+
+  void InitializeWithConfigWithResult(const VideoDecoderConfig& config, bool success) {
+    decoder_->Initialize(config, false, nullptr, NewExpectedBoolCB(success),
+                         base::Bind(&FFmpegVideoDecoderTest::FrameReady, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void InitializeWithConfig(const VideoDecoderConfig& config) {
+    InitializeWithConfigWithResult(config, true);
+  }
+
+  void Reinitialize() { InitializeWithConfig(TestVideoConfig::Large()); }
+
+  void Reset() {
+    decoder_->Reset(NewExpectedClosure());
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void Destroy() {
+    decoder_.reset();
+    base::RunLoop().RunUntilIdle();
+  }
+
+  // One key frame through the decoder: exactly one frame comes out, from the
+  // decode or from the end-of-stream drain.
+  void EnterDecodingState() {
+    EXPECT_EQ(DecodeStatus::OK, DecodeSingleFrame(i_frame_buffer_));
+    ASSERT_EQ(1U, output_frames_.size());
+  }
+
+  void EnterEndOfStreamState() {
+    EXPECT_EQ(DecodeStatus::OK, DecodeSingleFrame(end_of_stream_buffer_));
+    ASSERT_FALSE(output_frames_.empty());
+  }
+
+  typedef std::vector<scoped_refptr<DecoderBuffer>> InputBuffers;
+  typedef std::vector<scoped_refptr<VideoFrame>> OutputFrames;
+
+  // Decodes in order, stopping at the first failure.
+  DecodeStatus DecodeMultipleFrames(const InputBuffers& input_buffers) {
+    for (InputBuffers::const_iterator iter = input_buffers.begin(); iter != input_buffers.end();
+         ++iter) {
+      DecodeStatus status = Decode(*iter);
+      switch (status) {
+        case DecodeStatus::OK:
+          break;
+        case DecodeStatus::ABORTED:
+          NOTREACHED();
+          return status;
+        case DecodeStatus::DECODE_ERROR:
+          DCHECK(output_frames_.empty());
+          return status;
+      }
+    }
+    return DecodeStatus::OK;
+  }
+
+  DecodeStatus DecodeSingleFrame(const scoped_refptr<DecoderBuffer>& buffer) {
+    InputBuffers input_buffers;
+    input_buffers.push_back(buffer);
+    input_buffers.push_back(end_of_stream_buffer_);
+    return DecodeMultipleFrames(input_buffers);
+  }
+
+  // Decodes the I-frame, then the named file: both frames come out, each at
+  // its own visible size.
+  void DecodeIFrameThenTestFile(const std::string& test_file_name,
+                                int expected_width,
+                                int expected_height) {
+    Initialize();
+    scoped_refptr<DecoderBuffer> buffer = ReadTestDataFile(test_file_name);
+
+    InputBuffers input_buffers;
+    input_buffers.push_back(i_frame_buffer_);
+    input_buffers.push_back(buffer);
+    input_buffers.push_back(end_of_stream_buffer_);
+
+    DecodeStatus status = DecodeMultipleFrames(input_buffers);
+
+    EXPECT_EQ(DecodeStatus::OK, status);
+    ASSERT_EQ(2U, output_frames_.size());
+
+    gfx::Size original_size = kVisibleRect.size();
+    EXPECT_EQ(original_size.width(), output_frames_[0]->visible_rect().size().width());
+    EXPECT_EQ(original_size.height(), output_frames_[0]->visible_rect().size().height());
+    EXPECT_EQ(expected_width, output_frames_[1]->visible_rect().size().width());
+    EXPECT_EQ(expected_height, output_frames_[1]->visible_rect().size().height());
+  }
+
+  DecodeStatus Decode(const scoped_refptr<DecoderBuffer>& buffer) {
+    DecodeStatus status;
+    EXPECT_CALL(*this, DecodeDone(_)).WillOnce(SaveArg<0>(&status));
+
+    decoder_->Decode(buffer, decode_cb_);
+
+    base::RunLoop().RunUntilIdle();
+
+    return status;
+  }
+
+  void FrameReady(const scoped_refptr<VideoFrame>& frame) {
+    DCHECK(!frame->metadata()->IsTrue(VideoFrameMetadata::END_OF_STREAM));
+    output_frames_.push_back(frame);
+  }
+
+  MOCK_METHOD1(DecodeDone, void(DecodeStatus));
+
+  base::MessageLoop message_loop_;
+  std::unique_ptr<FFmpegVideoDecoder> decoder_;
+
+  VideoDecoder::DecodeCB decode_cb_;
+
+  // Various buffers for testing.
+  scoped_refptr<DecoderBuffer> end_of_stream_buffer_;
+  scoped_refptr<DecoderBuffer> i_frame_buffer_;
+  scoped_refptr<DecoderBuffer> corrupt_i_frame_buffer_;
+
+  OutputFrames output_frames_;
+
+ private:
+  DISALLOW_COPY_AND_ASSIGN(FFmpegVideoDecoderTest);
+};
+
+TEST_F(FFmpegVideoDecoderTest, Initialize_Normal) {
+  Initialize();
+}
+
+TEST_F(FFmpegVideoDecoderTest, Initialize_OpenDecoderFails) {
+  // Theora is not among the decoders we build against.
+  VideoDecoderConfig config(kCodecTheora, VIDEO_CODEC_PROFILE_UNKNOWN, kVideoFormat,
+                            COLOR_SPACE_UNSPECIFIED, kCodedSize, kVisibleRect, kNaturalSize,
+                            EmptyExtraData(), Unencrypted());
+  InitializeWithConfigWithResult(config, false);
+}
+
+TEST_F(FFmpegVideoDecoderTest, Reinitialize_Normal) {
+  Initialize();
+  Reinitialize();
+}
+
+TEST_F(FFmpegVideoDecoderTest, Reinitialize_AfterDecodeFrame) {
+  Initialize();
+  EnterDecodingState();
+  Reinitialize();
+}
+
+TEST_F(FFmpegVideoDecoderTest, Reinitialize_AfterReset) {
+  Initialize();
+  EnterDecodingState();
+  Reset();
+  Reinitialize();
+}
+
+TEST_F(FFmpegVideoDecoderTest, DecodeFrame_Normal) {
+  Initialize();
+
+  // The timestamp crosses libavcodec's reordering with the picture.
+  scoped_refptr<DecoderBuffer> buffer =
+      DecoderBuffer::CopyFrom(i_frame_buffer_->data(), i_frame_buffer_->data_size());
+  buffer->set_timestamp(base::TimeDelta::FromMilliseconds(1234));
+  EXPECT_EQ(DecodeStatus::OK, DecodeSingleFrame(buffer));
+  ASSERT_EQ(1U, output_frames_.size());
+  EXPECT_EQ(base::TimeDelta::FromMilliseconds(1234), output_frames_[0]->timestamp());
+  EXPECT_EQ(kVisibleRect, output_frames_[0]->visible_rect());
+}
+
+// A zero-byte buffer between two key frames neither fails nor adds a frame.
+TEST_F(FFmpegVideoDecoderTest, DecodeFrame_0ByteFrame) {
+  Initialize();
+
+  scoped_refptr<DecoderBuffer> zero_byte_buffer = new DecoderBuffer(0);
+
+  InputBuffers input_buffers;
+  input_buffers.push_back(i_frame_buffer_);
+  input_buffers.push_back(zero_byte_buffer);
+  input_buffers.push_back(i_frame_buffer_);
+  input_buffers.push_back(end_of_stream_buffer_);
+
+  DecodeStatus status = DecodeMultipleFrames(input_buffers);
+
+  EXPECT_EQ(DecodeStatus::OK, status);
+  ASSERT_EQ(2U, output_frames_.size());
+}
+
+// libavcodec 5.1's VP8 decoder, with frame threads, answers the corrupt key
+// frame with no picture and reports the error on the next call.
+TEST_F(FFmpegVideoDecoderTest, DecodeFrame_DecodeError) {
+  Initialize();
+
+  EXPECT_EQ(DecodeStatus::OK, Decode(corrupt_i_frame_buffer_));
+  EXPECT_TRUE(output_frames_.empty());
+
+  // After a decode error, every decode answers the error.
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, Decode(i_frame_buffer_));
+  EXPECT_TRUE(output_frames_.empty());
+
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, Decode(i_frame_buffer_));
+  EXPECT_TRUE(output_frames_.empty());
+}
+
+// The error shows on the end-of-stream buffer when that comes next.
+TEST_F(FFmpegVideoDecoderTest, DecodeFrame_DecodeErrorAtEndOfStream) {
+  Initialize();
+
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, DecodeSingleFrame(corrupt_i_frame_buffer_));
+}
+
+// Frames whose size differs from the configuration keep their own size.
+TEST_F(FFmpegVideoDecoderTest, DecodeFrame_LargerWidth) {
+  DecodeIFrameThenTestFile("vp8-I-frame-640x240", 640, 240);
+}
+
+TEST_F(FFmpegVideoDecoderTest, DecodeFrame_SmallerWidth) {
+  DecodeIFrameThenTestFile("vp8-I-frame-160x240", 160, 240);
+}
+
+TEST_F(FFmpegVideoDecoderTest, DecodeFrame_LargerHeight) {
+  DecodeIFrameThenTestFile("vp8-I-frame-320x480", 320, 480);
+}
+
+TEST_F(FFmpegVideoDecoderTest, DecodeFrame_SmallerHeight) {
+  DecodeIFrameThenTestFile("vp8-I-frame-320x120", 320, 120);
+}
+
+TEST_F(FFmpegVideoDecoderTest, Reset_Initialized) {
+  Initialize();
+  Reset();
+}
+
+TEST_F(FFmpegVideoDecoderTest, Reset_Decoding) {
+  Initialize();
+  EnterDecodingState();
+  Reset();
+}
+
+TEST_F(FFmpegVideoDecoderTest, Reset_EndOfStream) {
+  Initialize();
+  EnterDecodingState();
+  EnterEndOfStreamState();
+  Reset();
+}
+
+TEST_F(FFmpegVideoDecoderTest, Destroy_Initialized) {
+  Initialize();
+  Destroy();
+}
+
+TEST_F(FFmpegVideoDecoderTest, Destroy_Decoding) {
+  Initialize();
+  EnterDecodingState();
+  Destroy();
+}
+
+TEST_F(FFmpegVideoDecoderTest, Destroy_EndOfStream) {
+  Initialize();
+  EnterDecodingState();
+  EnterEndOfStreamState();
+  Destroy();
+}
+
+// Decodes before a successful Initialize, and after a refused one, answer
+// errors; a later Initialize still works.
+TEST_F(FFmpegVideoDecoderTest, DecodeOutOfOrder) {
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, Decode(i_frame_buffer_));
+  Reset();
+
+  Initialize();
+  InitializeWithConfigWithResult(TestVideoConfig::NormalEncrypted(), false);
+  InitializeWithConfigWithResult(TestVideoConfig::Invalid(), false);
+  EXPECT_EQ(DecodeStatus::OK, DecodeSingleFrame(i_frame_buffer_));
+  EXPECT_EQ(1U, output_frames_.size());
+
+  VideoDecoderConfig theora(kCodecTheora, VIDEO_CODEC_PROFILE_UNKNOWN, kVideoFormat,
+                            COLOR_SPACE_UNSPECIFIED, kCodedSize, kVisibleRect, kNaturalSize,
+                            EmptyExtraData(), Unencrypted());
+  InitializeWithConfigWithResult(theora, false);
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, Decode(i_frame_buffer_));
+  Initialize();
+  EXPECT_EQ(DecodeStatus::OK, DecodeSingleFrame(i_frame_buffer_));
+}
+
+TEST(FFmpegVideoDecoderThreadsTest, ThreadCount) {
+  auto config = [](VideoCodec codec, int width, int height) {
+    const gfx::Size size(width, height);
+    return VideoDecoderConfig(codec, VIDEO_CODEC_PROFILE_UNKNOWN, PIXEL_FORMAT_YV12,
+                              COLOR_SPACE_UNSPECIFIED, size, gfx::Rect(size), size,
+                              EmptyExtraData(), Unencrypted());
+  };
+  const int processors = base::SysInfo::NumberOfProcessors();
+  EXPECT_EQ(2, FFmpegVideoDecoder::GetThreadCount(config(kCodecH264, 640, 480)));
+  EXPECT_EQ(std::max(2, std::min(3, processors - 2)),
+            FFmpegVideoDecoder::GetThreadCount(config(kCodecH264, 1920, 1080)));
+  EXPECT_EQ(std::max(2, std::min(12, processors - 2)),
+            FFmpegVideoDecoder::GetThreadCount(config(kCodecVP8, 3840, 2160)));
+  // Codecs that do not thread by area keep 2.
+  EXPECT_EQ(2, FFmpegVideoDecoder::GetThreadCount(config(kCodecTheora, 3840, 2160)));
+
+  const struct {
+    const char* value;
+    int threads;
+  } kSwitches[] = {{"40", 16}, {"-3", 0}, {"5", 5}, {"0", 0}};
+  base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+  const base::CommandLine saved = *command_line;
+  for (const auto& row : kSwitches) {
+    command_line->AppendSwitchASCII(switches::kVideoThreads, row.value);
+    EXPECT_EQ(row.threads, FFmpegVideoDecoder::GetThreadCount(config(kCodecH264, 1920, 1080)))
+        << row.value;
+  }
+  *command_line = saved;
+}
+
+}  // namespace media
