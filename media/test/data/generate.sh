@@ -384,6 +384,34 @@ gen_bear_vp9_ivf() {
 gen_test_1280x720_vp9() {
   vp9_ivf test-1280x720.vp9 1 1280 720 150k -f lavfi -i "testsrc=size=1280x720:rate=25:duration=10"
 }
+# Short VP9 streams in the layouts the VPx decoder tests check: 8-bit 4:2:2
+# (profile 1), which the decoder refuses, and 10-bit 4:2:0 (profile 2).
+vpx_short_ivf() {
+  local file="$1" pix_fmt="$2" size="$3"
+  ffmpeg_quiet -f lavfi -i "testsrc=size=${size}:rate=25:duration=0.12" -pix_fmt "$pix_fmt" \
+    -c:v libvpx-vp9 -deadline good -cpu-used 8 -threads 1 -row-mt 0 -b:v 100k -lag-in-frames 0 \
+    "${BITEXACT[@]}" -f ivf "$file"
+  value "$file" frames R "$(packet_count "$file" v:0)"
+  value "$file" width R "$(stream_field "$file" v:0 width)"
+  value "$file" height R "$(stream_field "$file" v:0 height)"
+  value "$file" pix_fmt R "$(stream_field "$file" v:0 pix_fmt)"
+}
+gen_bear_vp9_i422_ivf() { vpx_short_ivf bear-vp9-i422.ivf yuv422p 64x48; }
+gen_bear_vp9_hi10p_ivf() { vpx_short_ivf bear-vp9-hi10p.ivf yuv420p10le 64x48; }
+# VP8 with alpha as two IVF streams of odd size, the picture and its alpha
+# plane (encoded as the luma of a second picture), which the VPx decoder
+# tests join frame by frame the way WebM's BlockAdditional carries alpha.
+vp8a_ivf() {
+  local file="$1" source="$2"
+  ffmpeg_quiet -f lavfi -i "${source}=size=63x47:rate=25:duration=0.12" -pix_fmt yuv420p \
+    -c:v libvpx -deadline good -cpu-used 4 -threads 1 -b:v 100k -lag-in-frames 0 \
+    "${BITEXACT[@]}" -f ivf "$file"
+  value "$file" frames R "$(packet_count "$file" v:0)"
+  value "$file" width R "$(stream_field "$file" v:0 width)"
+  value "$file" height R "$(stream_field "$file" v:0 height)"
+}
+gen_bear_vp8a_color_ivf() { vp8a_ivf bear-vp8a-color.ivf testsrc; }
+gen_bear_vp8a_alpha_ivf() { vp8a_ivf bear-vp8a-alpha.ivf rgbtestsrc; }
 # The frame contexts our parser loads and derives for every frame, and a
 # fixed stand-in for a decoder's adaptation where a context awaits one (see
 # media/test/tools/vp9_contexts.cc); the file is the parser's own record.
@@ -1751,7 +1779,8 @@ gen_bali_640x360_RGB24_rgb() {
     bali_640x360_RGB24.rgb
 }
 
-ALL=(test-25fps.h264 test-25fps.vp8 test-25fps.vp9 test-25fps.vp9.context bear-vp9.ivf
+ALL=(bear-vp9-i422.ivf bear-vp9-hi10p.ivf bear-vp8a-color.ivf bear-vp8a-alpha.ivf
+     test-25fps.h264 test-25fps.vp8 test-25fps.vp9 test-25fps.vp9.context bear-vp9.ivf
      bear-vp9.ivf.context test-1280x720.vp9 pixel-1280x720.jpg blank-1x1.jpg
      bear.ogv 9ch.ogg 4ch.wav sfx_s16le.wav sfx_f32le.wav bear-1280x720.mp4 sfx.m4a bear-320x240.webm
      no_streams.webm webm_ebml_element webm_vp8_track_entry id3_test.mp3 bear.ac3 bear.eac3
