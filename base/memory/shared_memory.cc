@@ -9,84 +9,13 @@
 #include <unistd.h>
 
 #include <limits>
+#include <string>
 
-#include "base/files/file_util.h"
+#include "base/files/scoped_file.h"
 #include "base/logging.h"
 #include "base/posix/eintr_wrapper.h"
-#include "base/threading/thread_restrictions.h"
 
 namespace base {
-
-namespace {
-
-// Makes the backing file of a POSIX region: a new temporary file that is
-// unlinked before this returns, so the region has no name once made.
-bool CreateAnonymousSharedMemory(const SharedMemoryCreateOptions& options,
-                                 ScopedFILE* fp,
-                                 ScopedFD* readonly_fd,
-                                 FilePath* path) {
-  FilePath directory;
-  if (!GetShmemTempDir(options.executable, &directory))
-    return false;
-
-  fp->reset(CreateAndOpenTemporaryFileInDir(directory, path));
-  if (!*fp)
-    return false;
-
-  struct Unlinker {
-    const FilePath& path;
-    ~Unlinker() {
-      if (unlink(path.value().c_str()))
-        PLOG(WARNING) << "unlink";
-    }
-  } unlinker{*path};
-
-  if (options.share_read_only) {
-    // A second, read-only descriptor for read-only sharing.
-    readonly_fd->reset(HANDLE_EINTR(open(path->value().c_str(), O_RDONLY)));
-    if (!readonly_fd->is_valid()) {
-      DPLOG(ERROR) << "open(\"" << path->value() << "\", O_RDONLY) failed";
-      fp->reset();
-      return false;
-    }
-  }
-  return true;
-}
-
-bool PrepareMapFile(ScopedFILE fp,
-                    ScopedFD readonly_fd,
-                    int* mapped_file,
-                    int* readonly_mapped_file) {
-  DCHECK_EQ(-1, *mapped_file);
-  DCHECK_EQ(-1, *readonly_mapped_file);
-  if (!fp)
-    return false;
-
-  // The file lives in the buffer cache and is gone before it reaches disk.
-  ThreadRestrictions::ScopedAllowIO allow_io;
-
-  if (readonly_fd.is_valid()) {
-    struct stat st = {};
-    if (fstat(fileno(fp.get()), &st))
-      NOTREACHED();
-
-    struct stat readonly_st = {};
-    if (fstat(readonly_fd.get(), &readonly_st))
-      NOTREACHED();
-    if (st.st_dev != readonly_st.st_dev || st.st_ino != readonly_st.st_ino) {
-      LOG(ERROR) << "writable and read-only inodes don't match; bailing";
-      return false;
-    }
-  }
-
-  *mapped_file = HANDLE_EINTR(dup(fileno(fp.get())));
-  if (*mapped_file == -1)
-    NOTREACHED() << "Call to dup failed, errno=" << errno;
-  *readonly_mapped_file = readonly_fd.release();
-  return true;
-}
-
-}  // namespace
 
 SharedMemoryCreateOptions::SharedMemoryCreateOptions()
     : type(SharedMemoryHandle::MACH), size(0), executable(false), share_read_only(false) {}
@@ -148,37 +77,27 @@ bool SharedMemory::Create(const SharedMemoryCreateOptions& options) {
     return shm_.IsValid();
   }
 
-  // Creating the backing file touches the file system.
-  ThreadRestrictions::ScopedAllowIO allow_io;
+  // A sealed memfd: a holder of a descriptor, here or in a peer, can never
+  // resize it under another's mapping.
+  ScopedFD fd(CreateSealedSharedMemoryDescriptor(options.size));
+  if (!fd.is_valid())
+    return false;
 
-  ScopedFILE fp;
   ScopedFD readonly_fd;
-  FilePath path;
-  if (!CreateAnonymousSharedMemory(options, &fp, &readonly_fd, &path))
-    return false;
-
-  if (!fp) {
-    PLOG(ERROR) << "Creating shared memory in " << path.value() << " failed";
-    return false;
-  }
-
-  struct stat stat;
-  if (fstat(fileno(fp.get()), &stat) != 0)
-    return false;
-  const size_t current_size = static_cast<size_t>(stat.st_size);
-  if (current_size != options.size) {
-    if (HANDLE_EINTR(ftruncate(fileno(fp.get()), static_cast<off_t>(options.size))) != 0)
+  if (options.share_read_only) {
+    // A second, read-only descriptor of the same region for read-only sharing.
+    const std::string path = "/proc/self/fd/" + std::to_string(fd.get());
+    readonly_fd.reset(HANDLE_EINTR(open(path.c_str(), O_RDONLY | O_CLOEXEC)));
+    if (!readonly_fd.is_valid()) {
+      DPLOG(ERROR) << "Reopening a shared memory region read-only failed";
       return false;
+    }
   }
-  requested_size_ = options.size;
 
-  int mapped_file = -1;
-  int readonly_mapped_file = -1;
-  bool result =
-      PrepareMapFile(std::move(fp), std::move(readonly_fd), &mapped_file, &readonly_mapped_file);
-  shm_ = SharedMemoryHandle(FileDescriptor(mapped_file, false));
-  readonly_mapped_file_ = readonly_mapped_file;
-  return result;
+  requested_size_ = options.size;
+  shm_ = SharedMemoryHandle(FileDescriptor(fd.release(), false));
+  readonly_mapped_file_ = readonly_fd.release();
+  return true;
 }
 
 bool SharedMemory::Map(size_t bytes) {

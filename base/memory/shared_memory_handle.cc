@@ -1,13 +1,37 @@
 #include "base/memory/shared_memory_handle.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/logging.h"
+#include "base/posix/eintr_wrapper.h"
 
 namespace base {
+
+namespace {
+
+// What every region is sealed with once sized: its size is fixed for good.
+const int kSharedMemorySeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+
+}  // namespace
+
+int CreateSealedSharedMemoryDescriptor(size_t size) {
+  const int fd = HANDLE_EINTR(memfd_create("shared_memory", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (fd < 0) {
+    DPLOG(ERROR) << "memfd_create failed";
+    return -1;
+  }
+  if (HANDLE_EINTR(ftruncate(fd, static_cast<off_t>(size))) != 0 ||
+      fcntl(fd, F_ADD_SEALS, kSharedMemorySeals) != 0) {
+    DPLOG(ERROR) << "Sizing and sealing a shared memory region failed";
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 SharedMemoryHandle::SharedMemoryHandle()
     : type_(MACH),
@@ -125,6 +149,20 @@ mach_port_t SharedMemoryHandle::GetMemoryObject() const {
 const FileDescriptor& SharedMemoryHandle::GetFileDescriptor() const {
   DCHECK_EQ(type_, POSIX);
   return file_descriptor_;
+}
+
+bool SharedMemoryHandle::IsSealedAndHolds(size_t bytes) const {
+  if (!IsValid())
+    return false;
+  const int fd =
+      type_ == POSIX ? file_descriptor_.fd : mach_memory_entry_descriptor(memory_object_);
+  if (fd < 0)
+    return false;
+  const int seals = fcntl(fd, F_GET_SEALS);
+  if (seals < 0 || (seals & kSharedMemorySeals) != kSharedMemorySeals)
+    return false;
+  struct stat st;
+  return fstat(fd, &st) == 0 && st.st_size >= 0 && static_cast<uint64_t>(st.st_size) >= bytes;
 }
 
 bool SharedMemoryHandle::GetSize(size_t* size) const {

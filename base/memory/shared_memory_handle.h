@@ -48,6 +48,12 @@ class SharedMemoryHandle {
   // The region's size in bytes; 0 and true for an invalid handle.
   bool GetSize(size_t* size) const;
 
+  // True when no holder of a descriptor of the region (another process
+  // included) can change its size, which holds at least |bytes|: a mapping
+  // of |bytes| then never faults for want of backing. Regions from
+  // SharedMemory::Create are sealed so.
+  bool IsSealedAndHolds(size_t bytes) const;
+
   // Maps |bytes| from |offset|. A MACH handle maps only in the process that
   // made it.
   bool MapAt(off_t offset, size_t bytes, void** memory, bool read_only);
@@ -73,6 +79,10 @@ class SharedMemoryHandle {
   ProcessId pid_;
   bool ownership_passes_to_ipc_;
 };
+
+// A new anonymous region of |size| bytes, sealed as IsSealedAndHolds()
+// wants; its descriptor (close-on-exec), or -1.
+int CreateSealedSharedMemoryDescriptor(size_t size);
 
 }  // namespace base
 

@@ -1,9 +1,11 @@
 #include "base/memory/shared_memory.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
@@ -80,6 +82,42 @@ TEST_P(SharedMemoryTest, ReadOnlyShareCannotBeWritten) {
   SharedMemory reader(read_only, true);
   ASSERT_TRUE(reader.Map(4096));
   EXPECT_EQ(0, memcmp(reader.memory(), "data", 4));
+}
+
+// Nobody holding a descriptor of a region, read-only or not, can resize it.
+TEST_P(SharedMemoryTest, RegionsAreSealedAgainstResizing) {
+  SharedMemory memory;
+  ASSERT_TRUE(memory.Create(Options(GetParam(), 4096, true)));
+  SharedMemoryHandle read_only;
+  ASSERT_TRUE(memory.ShareReadOnlyToProcess(GetCurrentProcessHandle(), &read_only));
+  for (const SharedMemoryHandle& handle : {memory.handle(), read_only}) {
+    EXPECT_TRUE(handle.IsSealedAndHolds(4096));
+    EXPECT_TRUE(handle.IsSealedAndHolds(1));
+    EXPECT_FALSE(handle.IsSealedAndHolds(4097));
+    const int fd = handle.GetType() == SharedMemoryHandle::POSIX
+                       ? handle.GetFileDescriptor().fd
+                       : mach_memory_entry_descriptor(handle.GetMemoryObject());
+    ASSERT_GE(fd, 0);
+    for (off_t size : {0, 100, 8192})
+      EXPECT_NE(0, ftruncate(fd, size)) << size;
+    EXPECT_NE(0, fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE));
+  }
+  read_only.Close();
+}
+
+TEST(SharedMemoryHandleTest, UnsealedRegionsAreNotSealed) {
+  for (unsigned flags : {0u, static_cast<unsigned>(MFD_ALLOW_SEALING)}) {
+    ScopedFD fd(memfd_create("plain", flags));
+    ASSERT_TRUE(fd.is_valid());
+    ASSERT_EQ(0, ftruncate(fd.get(), 4096));
+    EXPECT_FALSE(SharedMemoryHandle(FileDescriptor(fd.get(), false)).IsSealedAndHolds(4096));
+  }
+  // Sealed against growing only: it could still be shrunk.
+  ScopedFD fd(memfd_create("grow", MFD_ALLOW_SEALING));
+  ASSERT_EQ(0, ftruncate(fd.get(), 4096));
+  ASSERT_EQ(0, fcntl(fd.get(), F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SEAL));
+  EXPECT_FALSE(SharedMemoryHandle(FileDescriptor(fd.get(), false)).IsSealedAndHolds(4096));
+  EXPECT_FALSE(SharedMemoryHandle().IsSealedAndHolds(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds,

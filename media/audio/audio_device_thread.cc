@@ -93,9 +93,8 @@ bool AudioDeviceThread::Callback::IsValidLayout(int memory_length, int total_seg
 // static
 bool AudioDeviceThread::Callback::RegionHoldsLength(const base::SharedMemoryHandle& handle,
                                                     int memory_length) {
-  size_t region_size = 0;
-  return memory_length >= 0 && handle.GetSize(&region_size) &&
-         region_size >= static_cast<size_t>(memory_length);
+  // A region the host could still shrink would fault under our mapping.
+  return memory_length >= 0 && handle.IsSealedAndHolds(static_cast<size_t>(memory_length));
 }
 
 bool AudioDeviceThread::Callback::InitializeOnAudioThread() {

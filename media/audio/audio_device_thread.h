@@ -86,8 +86,9 @@ class AudioDeviceThread : public base::PlatformThread::Delegate {
     // before a Callback is made.
     static bool IsValidLayout(int memory_length, int total_segments, int min_segment_length);
 
-    // Whether the region behind |handle| really holds |memory_length| bytes;
-    // touching a mapping past the region's end would kill the process.
+    // Whether the region behind |handle| really holds |memory_length| bytes
+    // and is sealed so that nobody can shrink it later; touching a mapping
+    // past the region's end would kill the process.
     static bool RegionHoldsLength(const base::SharedMemoryHandle& handle, int memory_length);
 
     // Maps the region; the audio thread calls it first. False, with an

@@ -172,14 +172,17 @@ TEST_F(AudioInputDeviceTest, RefusesALayoutThatDoesNotHoldItsBuses) {
     int length;
     int segments;
     int region;
+    bool unsealed;
   } kCases[] = {
-      {SegmentLength() - 16, 1, kRegion},     // Too small for one bus.
-      {SegmentLength() * 2 + 1, 2, kRegion},  // Not an even split.
-      {SegmentLength() * 11, 11, kRegion},    // More segments than asked for.
-      {SegmentLength(), 0, kRegion},
-      {-SegmentLength(), -1, kRegion},
+      {SegmentLength() - 16, 1, kRegion, false},     // Too small for one bus.
+      {SegmentLength() * 2 + 1, 2, kRegion, false},  // Not an even split.
+      {SegmentLength() * 11, 11, kRegion, false},    // More segments than asked for.
+      {SegmentLength(), 0, kRegion, false},
+      {-SegmentLength(), -1, kRegion, false},
       // A region smaller than it is said to be.
-      {SegmentLength() * 2, 2, SegmentLength() * 2 - 16},
+      {SegmentLength() * 2, 2, SegmentLength() * 2 - 16, false},
+      // A region the host could shrink later.
+      {SegmentLength() * 2, 2, SegmentLength() * 2, true},
   };
   device_->Initialize(kParams, &callback_, 1);
   for (const auto& c : kCases) {
@@ -188,8 +191,8 @@ TEST_F(AudioInputDeviceTest, RefusesALayoutThatDoesNotHoldItsBuses) {
     ASSERT_TRUE(host.Init(c.region));
 
     EXPECT_CALL(*ipc_, CreateStream(_, _, _, _, _)).WillOnce(InvokeWithoutArgs([&] {
-      delegate()->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), c.length,
-                                  c.segments);
+      delegate()->OnStreamCreated(c.unsealed ? host.ClientUnsealedMemory() : host.ClientMemory(),
+                                  host.ClientSocket(), c.length, c.segments);
     }));
     EXPECT_CALL(*ipc_, RecordStream()).Times(0);
     EXPECT_CALL(*ipc_, CloseStream());

@@ -131,10 +131,12 @@ TEST_F(AudioOutputDeviceTest, AStreamOfTheWrongSizeIsRefused) {
   const struct {
     int region;
     int claimed;
+    bool unsealed;
   } kCases[] = {
-      {kLength, kLength + 64},  // More than the bus needs.
-      {kLength, kLength - 64},
-      {kLength - 64, kLength},  // A region smaller than it is said to be.
+      {kLength, kLength + 64, false},  // More than the bus needs.
+      {kLength, kLength - 64, false},
+      {kLength - 64, kLength, false},  // A region smaller than it is said to be.
+      {kLength, kLength, true},        // One the host could shrink later.
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.region << " bytes claimed as " << c.claimed);
@@ -146,7 +148,8 @@ TEST_F(AudioOutputDeviceTest, AStreamOfTheWrongSizeIsRefused) {
     EXPECT_CALL(*ipc_, CloseStream());
     EXPECT_CALL(callback_, OnRenderError());
     EXPECT_CALL(callback_, Render(_, _, _, _)).Times(0);
-    device_->OnStreamCreated(host.ClientMemory(), host.ClientSocket(), c.claimed);
+    device_->OnStreamCreated(c.unsealed ? host.ClientUnsealedMemory() : host.ClientMemory(),
+                             host.ClientSocket(), c.claimed);
     Mock::VerifyAndClear(ipc_);
     StopDevice(false);
     Mock::VerifyAndClear(&callback_);

@@ -1,6 +1,7 @@
 #include "media/audio/audio_test_util.h"
 
 #include <string.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "base/command_line.h"
@@ -62,6 +63,16 @@ base::SharedMemoryHandle TestStreamHost::ClientReadOnlyMemory() {
   return memory_.ShareReadOnlyToProcess(base::GetCurrentProcessHandle(), &handle)
              ? handle
              : base::SharedMemoryHandle();
+}
+
+base::SharedMemoryHandle TestStreamHost::ClientUnsealedMemory() const {
+  const int fd = memfd_create("unsealed", MFD_CLOEXEC);
+  if (fd < 0 || ftruncate(fd, static_cast<off_t>(memory_.requested_size())) != 0) {
+    if (fd >= 0)
+      close(fd);
+    return base::SharedMemoryHandle();
+  }
+  return base::SharedMemoryHandle(base::FileDescriptor(fd, false));
 }
 
 base::SyncSocket::Handle TestStreamHost::ClientSocket() const {

@@ -44,6 +44,8 @@ class TestStreamHost {
   // Fresh copies of the client ends; the receiver owns them.
   base::SharedMemoryHandle ClientMemory() const;
   base::SharedMemoryHandle ClientReadOnlyMemory();
+  // A region of the same length that its host could still resize.
+  base::SharedMemoryHandle ClientUnsealedMemory() const;
   base::SyncSocket::Handle ClientSocket() const;
   // Closes the test's own copy of the client end.
   void CloseClientSocket() { client_socket_.Close(); }

@@ -75,14 +75,16 @@ kern_return_t mach_make_memory_entry_64(mach_port_t target_task,
     return KERN_INVALID_ARGUMENT;
 
   if (permission & MAP_MEM_NAMED_CREATE) {
-    int fd = memfd_create("shared_memory", MFD_CLOEXEC);
+    int fd = memfd_create("shared_memory", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0)
       return KERN_RESOURCE_SHORTAGE;
     int rv;
     do {
       rv = ftruncate(fd, static_cast<off_t>(*size));
     } while (rv < 0 && errno == EINTR);
-    if (rv < 0) {
+    // Sealed once sized: no holder of the descriptor can resize the object
+    // under another's mapping.
+    if (rv < 0 || fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
       close(fd);
       return KERN_RESOURCE_SHORTAGE;
     }
@@ -189,7 +191,10 @@ int mach_memory_entry_descriptor(mach_port_t object) {
 mach_port_t mach_memory_entry_adopt_descriptor(int fd) {
   struct stat st;
   int flags = fcntl(fd, F_GETFL);
-  if (fd < 0 || flags < 0 || fstat(fd, &st) != 0) {
+  // Only a region whose size no holder can change is safe to map.
+  const int seals = fd < 0 ? -1 : fcntl(fd, F_GET_SEALS);
+  const int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+  if (fd < 0 || flags < 0 || seals < 0 || (seals & kSeals) != kSeals || fstat(fd, &st) != 0) {
     if (fd >= 0)
       close(fd);
     return MACH_PORT_NULL;

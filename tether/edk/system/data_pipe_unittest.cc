@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -220,15 +221,29 @@ TEST_F(DataPipeControlTest, WrongCommandClosesThePeer) {
 }
 
 TEST_F(DataPipeControlTest, ReceivedEndMustFitItsRegion) {
-  // A region of 4096 bytes that a peer claims holds a larger ring.
+  // A region of 4096 bytes that a peer claims holds a larger ring, or that
+  // the peer could still shrink under the mapping.
   const struct {
     uint32_t capacity;
+    int seals;
     bool accepted;
-  } kCases[] = {{4096, true}, {4097, false}, {1 << 20, false}};
+  } kCases[] = {
+      {4096, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL, true},
+      {4096, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL | F_SEAL_WRITE, true},
+      {4096, 0, false},
+      {4096, F_SEAL_GROW | F_SEAL_SEAL, false},
+      {4096, F_SEAL_SHRINK | F_SEAL_GROW, false},
+      {4097, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL, false},
+      {1 << 20, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL, false},
+  };
   for (const auto& c : kCases) {
-    int fd = memfd_create("ring", 0);
+    SCOPED_TRACE(testing::Message() << c.capacity << " seals " << c.seals);
+    int fd = memfd_create("ring", MFD_ALLOW_SEALING);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(0, ftruncate(fd, 4096));
+    if (c.seals) {
+      ASSERT_EQ(0, fcntl(fd, F_ADD_SEALS, c.seals));
+    }
     ports::PortRef port, peer;
     ASSERT_EQ(ports::OK, controller_->node()->CreatePortPair(&port, &peer));
 
@@ -238,7 +253,7 @@ TEST_F(DataPipeControlTest, ReceivedEndMustFitItsRegion) {
     PlatformHandle handle(fd);
     scoped_refptr<DataPipeConsumerDispatcher> end =
         DataPipeConsumerDispatcher::Deserialize(&state, sizeof(state), &name, 1, &handle, 1);
-    EXPECT_EQ(c.accepted, !!end) << c.capacity;
+    EXPECT_EQ(c.accepted, !!end);
     // Taken either way: the slot no longer owns it.
     EXPECT_FALSE(handle.is_valid());
     if (end)

@@ -14,18 +14,6 @@
 namespace tether {
 namespace edk {
 
-namespace {
-
-// The size of the file behind |fd|, or -1.
-off_t RegionSize(int fd) {
-  struct stat st;
-  if (fstat(fd, &st) != 0)
-    return -1;
-  return st.st_size;
-}
-
-}  // namespace
-
 // static
 PlatformSharedBuffer* PlatformSharedBuffer::Create(size_t num_bytes) {
   CHECK(num_bytes > 0u);
@@ -93,17 +81,15 @@ bool PlatformSharedBuffer::InitFromPlatformHandle(ScopedPlatformHandle platform_
   if (handle.type != PlatformHandle::Type::POSIX || !handle.is_valid())
     return false;
 
-  // Mapping past the end of the file would fault on first touch, so a size
-  // larger than the region is refused here.
-  const off_t region_size = RegionSize(handle.handle);
-  if (region_size < 0 || static_cast<uint64_t>(region_size) < num_bytes_) {
-    LOG(ERROR) << "Shared buffer of " << num_bytes_ << " bytes refused: its region holds "
-               << region_size;
+  // Mapping past the end of the region faults on first touch, so a region
+  // smaller than claimed, or one any holder could still shrink, is refused.
+  base::SharedMemoryHandle shm_handle(base::FileDescriptor(handle.handle, false));
+  if (!shm_handle.IsSealedAndHolds(num_bytes_)) {
+    LOG(ERROR) << "Shared buffer of " << num_bytes_
+               << " bytes refused: its region is smaller or not sealed against resizing";
     return false;
   }
-
-  base::SharedMemoryHandle shm_handle(
-      base::FileDescriptor(platform_handle.release().handle, false));
+  platform_handle.release();
   shared_memory_.reset(new base::SharedMemory(shm_handle, read_only_));
   return true;
 }

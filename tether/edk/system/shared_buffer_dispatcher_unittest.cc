@@ -214,6 +214,21 @@ TEST_F(SharedBufferSerializationTest, RefusesMalformedStates) {
   }
 }
 
+// A region its sender could still shrink would fault the receiver's
+// mapping later: refused, as a region smaller than claimed is.
+TEST_F(SharedBufferSerializationTest, RefusesARegionTheSenderCouldResize) {
+  Serialize(4096, "x");
+  PlatformHandle plain(memfd_create("plain", 0));
+  ASSERT_TRUE(plain.is_valid());
+  ASSERT_EQ(0, ftruncate(plain.handle, 4096));
+  EXPECT_FALSE(SharedBufferDispatcher::Deserialize(&state_, sizeof(state_), nullptr, 0, &plain, 1));
+  EXPECT_FALSE(plain.is_valid());  // taken and closed
+
+  // What a buffer is made of cannot be resized by any holder.
+  EXPECT_NE(0, ftruncate(handle_.handle, 100));
+  EXPECT_NE(0, ftruncate(handle_.handle, 8192));
+}
+
 TEST(SharedBufferWrapTest, WrapRefusesARegionSmallerThanDeclared) {
   scoped_refptr<PlatformSharedBuffer> buffer(PlatformSharedBuffer::Create(4096));
   ASSERT_TRUE(buffer);
