@@ -397,14 +397,18 @@ TEST_P(AudioRendererMixerBehavioralTest, StopWaitsForErrorDelivery) {
                                   base::WaitableEvent::InitialState::NOT_SIGNALED);
   base::WaitableEvent release(base::WaitableEvent::ResetPolicy::MANUAL,
                               base::WaitableEvent::InitialState::NOT_SIGNALED);
+  base::WaitableEvent stop_called(base::WaitableEvent::ResetPolicy::MANUAL,
+                                  base::WaitableEvent::InitialState::NOT_SIGNALED);
   base::WaitableEvent stopped(base::WaitableEvent::ResetPolicy::MANUAL,
                               base::WaitableEvent::InitialState::NOT_SIGNALED);
   EXPECT_CALL(*fake_callbacks_[0], OnRenderError()).WillOnce(testing::Invoke([&]() {
     in_callback.Signal();
     release.Wait();
   }));
-  // Still registered when its turn comes: its Stop() is waiting.
-  EXPECT_CALL(*fake_callbacks_[1], OnRenderError());
+  // Still registered when its turn comes, and its Stop() not yet returned.
+  EXPECT_CALL(*fake_callbacks_[1], OnRenderError()).WillOnce(testing::Invoke([&]() {
+    EXPECT_FALSE(stopped.IsSignaled());
+  }));
 
   base::Thread render_thread("render");
   base::Thread owner_thread("owner");
@@ -416,13 +420,15 @@ TEST_P(AudioRendererMixerBehavioralTest, StopWaitsForErrorDelivery) {
   in_callback.Wait();
   owner_thread.task_runner()->PostTask(
       FROM_HERE, base::Bind(
-                     [](AudioRendererMixerInput* input, base::WaitableEvent* done) {
+                     [](AudioRendererMixerInput* input, base::WaitableEvent* called,
+                        base::WaitableEvent* done) {
+                       called->Signal();
                        input->Stop();
                        done->Signal();
                      },
-                     base::Unretained(mixer_inputs_[1].get()), &stopped));
-  // Only a wrong mixer lets the Stop() finish while a delivery is running.
-  EXPECT_FALSE(stopped.TimedWait(base::TimeDelta::FromMilliseconds(50)));
+                     base::Unretained(mixer_inputs_[1].get()), &stop_called, &stopped));
+  // The delivery goes on only once the Stop() has begun.
+  stop_called.Wait();
   release.Signal();
   stopped.Wait();
   render_thread.Stop();

@@ -31,9 +31,8 @@ class FakeAudioWorkerTest : public testing::Test {
   FakeAudioWorkerTest()
       : params_(TestParams()),
         fake_worker_(message_loop_.task_runner(), params_),
-        time_between_callbacks_(base::TimeDelta::FromMicroseconds(static_cast<int64_t>(
-            static_cast<float>(params_.frames_per_buffer() * INT64_C(1000000)) /
-            static_cast<float>(params_.sample_rate())))),
+        // 128 frames at 44100 Hz.
+        time_between_callbacks_(base::TimeDelta::FromMicroseconds(2902)),
         seen_callbacks_(0) {}
 
   void CalledByFakeWorker() { seen_callbacks_++; }

@@ -79,20 +79,41 @@ TEST(VectorMathTest, FMACAndFMULForms) {
   }
 }
 
-// Odd lengths exercise the scalar tail of the vector kernel.
-TEST(VectorMathTest, FMACFormsAgree) {
-  for (int len : {1, 3, 7, 1021}) {
-    AlignedFloats src = MakeFloats(len);
-    AlignedFloats plain = MakeFloats(len);
-    AlignedFloats dispatched = MakeFloats(len);
-    for (int i = 0; i < len; ++i) {
-      src.get()[i] = (i % 97) * 0.031f - 1.3f;
-      plain.get()[i] = dispatched.get()[i] = (i % 13) * 0.7f;
+// Odd lengths exercise the scalar tail of the vector kernel. Sources repeat
+// every 4 samples and destinations every 3, so results repeat every 12;
+// every value is exact in float. The sample past the end stays untouched.
+TEST(VectorMathTest, FMACForms) {
+  typedef void (*Kernel)(const float[], float, int, float[]);
+  const struct {
+    const char* name;
+    Kernel kernel;
+  } kForms[] = {
+      {"FMAC", vector_math::FMAC},
+      {"FMAC_C", vector_math::FMAC_C},
+#if defined(__SSE__)
+      {"FMAC_SSE", vector_math::FMAC_SSE},
+#endif
+  };
+  const float kSrc[4] = {1, -2, 0.5f, 4};
+  const float kDest[3] = {0.5f, 1, -3};
+  // kDest[i % 3] + 0.75 * kSrc[i % 4].
+  const float kExpected[12] = {1.25f, -0.5f, -2.625f, 3.5f, 1.75f, -4.5f,
+                               0.875f, 4.0f, -2.25f, -1.0f, 1.375f, 0.0f};
+  for (const auto& form : kForms) {
+    for (int len : {1, 3, 7, 12, 1021}) {
+      SCOPED_TRACE(testing::Message() << form.name << " " << len);
+      AlignedFloats src = MakeFloats(len + 1);
+      AlignedFloats dest = MakeFloats(len + 1);
+      for (int i = 0; i < len; ++i) {
+        src.get()[i] = kSrc[i % 4];
+        dest.get()[i] = kDest[i % 3];
+      }
+      dest.get()[len] = 42;
+      form.kernel(src.get(), 0.75f, len, dest.get());
+      for (int i = 0; i < len; ++i)
+        ASSERT_EQ(kExpected[i % 12], dest.get()[i]) << i;
+      EXPECT_EQ(42, dest.get()[len]);
     }
-    vector_math::FMAC_C(src.get(), 0.37f, len, plain.get());
-    vector_math::FMAC(src.get(), 0.37f, len, dispatched.get());
-    for (int i = 0; i < len; ++i)
-      ASSERT_EQ(plain.get()[i], dispatched.get()[i]) << len << " " << i;
   }
 }
 

@@ -459,7 +459,8 @@ TEST_F(AudioRendererAlgorithmTest, DotProduct) {
 }
 
 // Lengths that leave a tail after the four-wide part, or have no such part.
-TEST_F(AudioRendererAlgorithmTest, DotProductMatchesPlainSumForAnyLength) {
+// The samples are multiples of 1/4, so every sum is exact.
+TEST_F(AudioRendererAlgorithmTest, DotProductForAnyLength) {
   std::unique_ptr<AudioBus> a = AudioBus::Create(2, 11);
   std::unique_ptr<AudioBus> b = AudioBus::Create(2, 11);
   for (int ch = 0; ch < 2; ++ch) {
@@ -468,16 +469,19 @@ TEST_F(AudioRendererAlgorithmTest, DotProductMatchesPlainSumForAnyLength) {
       b->channel(ch)[i] = 0.25f * (11 - i) + ch;
     }
   }
-  for (int frames : {1, 3, 4, 7, 11}) {
-    SCOPED_TRACE(frames);
+  const struct {
+    int frames;
+    float expected[2];
+  } kCases[] = {
+      {1, {1.375f, -1.875f}}, {3, {7.25f, -0.25f}},  {4, {11.25f, 2.75f}},
+      {7, {24.5f, 17.5f}},    {11, {35.75f, 41.25f}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.frames);
     float dot_prod[2] = {123.0f, 456.0f};
-    internal::MultiChannelDotProduct(a.get(), 0, b.get(), 0, frames, dot_prod);
-    for (int ch = 0; ch < 2; ++ch) {
-      float expected = 0;
-      for (int i = 0; i < frames; ++i)
-        expected += a->channel(ch)[i] * b->channel(ch)[i];
-      EXPECT_FLOAT_EQ(expected, dot_prod[ch]);
-    }
+    internal::MultiChannelDotProduct(a.get(), 0, b.get(), 0, c.frames, dot_prod);
+    EXPECT_EQ(c.expected[0], dot_prod[0]);
+    EXPECT_EQ(c.expected[1], dot_prod[1]);
   }
 }
 
@@ -571,12 +575,20 @@ TEST_F(AudioRendererAlgorithmTest, FullAndDecimatedSearch) {
   EXPECT_EQ(5, internal::OptimalIndex(search_region.get(), target.get(), exclude_interval));
 }
 
-// Integer samples keep every energy exact, so the running energies must
-// equal fresh sums for any channel count.
+// Integer samples keep every energy exact. Channel k holds
+// (n * (k + 3)) % 7 - 3 whatever the channel count; the running energies
+// of its blocks of five must be the sums of their squares.
 TEST_F(AudioRendererAlgorithmTest, MovingBlockEnergyForAnyChannelCount) {
-  const int kFrames = 23;
+  const int kFrames = 9;
   const int kFramesPerBlock = 5;
   const int kNumBlocks = kFrames - (kFramesPerBlock - 1);
+  const float kExpected[5][kNumBlocks] = {
+      {23, 18, 19, 19, 18},  // -3 0 3 -1 2 -2 1 -3 0
+      {19, 19, 18, 23, 20},  // -3 1 -2 2 -1 3 0 -3 1
+      {26, 18, 15, 24, 24},  // -3 2 0 -2 3 1 -1 -3 2
+      {23, 15, 10, 15, 23},  // -3 3 2 1 0 -1 -2 -3 3
+      {45, 45, 45, 45, 45},  // -3 throughout
+  };
   for (int channels : {1, 3, 5}) {
     SCOPED_TRACE(channels);
     std::unique_ptr<AudioBus> input = AudioBus::Create(channels, kFrames);
@@ -587,19 +599,15 @@ TEST_F(AudioRendererAlgorithmTest, MovingBlockEnergyForAnyChannelCount) {
     std::vector<float> energies(channels * kNumBlocks);
     internal::MultiChannelMovingBlockEnergies(input.get(), kFramesPerBlock, energies.data());
     for (int k = 0; k < channels; ++k) {
-      for (int n = 0; n < kNumBlocks; ++n) {
-        float expected = 0;
-        for (int m = 0; m < kFramesPerBlock; ++m)
-          expected += input->channel(k)[n + m] * input->channel(k)[n + m];
-        EXPECT_EQ(expected, energies[n * channels + k]) << "block " << n << " channel " << k;
-      }
+      for (int n = 0; n < kNumBlocks; ++n)
+        EXPECT_EQ(kExpected[k][n], energies[n * channels + k]) << "block " << n << " channel " << k;
     }
   }
 }
 
 // The search scores candidates several at a time; whatever the range and
-// the exclusion, it must pick what scoring each candidate alone picks.
-TEST_F(AudioRendererAlgorithmTest, FullSearchMatchesCandidateByCandidateScores) {
+// the exclusion, it must pick the best one.
+TEST_F(AudioRendererAlgorithmTest, FullSearchPicksTheBestCandidate) {
   const int kChannels = 2;
   const int kBlockFrames = 37;  // Not a multiple of four: the tail counts too.
   const int kSearchFrames = kBlockFrames + 40;
@@ -620,37 +628,21 @@ TEST_F(AudioRendererAlgorithmTest, FullSearchMatchesCandidateByCandidateScores) 
   std::vector<float> energies(kChannels * kNumCandidates);
   internal::MultiChannelMovingBlockEnergies(search.get(), kBlockFrames, energies.data());
 
-  auto score = [&](int n) {
-    float dot[kChannels];
-    internal::MultiChannelDotProduct(target.get(), 0, search.get(), n, kBlockFrames, dot);
-    float similarity = 0;
-    for (int k = 0; k < kChannels; ++k)
-      similarity += dot[k] / std::sqrt(energy_target[k] * energies[n * kChannels + k] + 1e-12f);
-    return similarity;
-  };
-
+  // The target is mostly the block at 17, partly the one at 0. A range
+  // whose candidates all score below zero, or that is all excluded, gives 0.
   const struct {
     int low, high;
     internal::Interval exclude;
+    int expected;
   } kCases[] = {
-      {0, kNumCandidates - 1, {-10, -1}}, {0, kNumCandidates - 1, {15, 19}},
-      {3, 3, {-10, -1}},                  {5, 11, {6, 9}},
-      {10, 20, {10, 17}},                 {0, 8, {0, 8}},
+      {0, kNumCandidates - 1, {-10, -1}, 17}, {0, kNumCandidates - 1, {15, 19}, 0},
+      {3, 3, {-10, -1}, 0},                   {5, 11, {6, 9}, 10},
+      {10, 20, {10, 17}, 20},                 {0, 8, {0, 8}, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
-    int expected = 0;
-    float best = 1.17549435e-38f;
-    for (int n = c.low; n <= c.high; ++n) {
-      if (n >= c.exclude.first && n <= c.exclude.second)
-        continue;
-      if (score(n) > best) {
-        best = score(n);
-        expected = n;
-      }
-    }
-    EXPECT_EQ(expected, internal::FullSearch(c.low, c.high, c.exclude, target.get(),
-                                             search.get(), energy_target, energies.data()));
+    EXPECT_EQ(c.expected, internal::FullSearch(c.low, c.high, c.exclude, target.get(),
+                                               search.get(), energy_target, energies.data()));
   }
 }
 
