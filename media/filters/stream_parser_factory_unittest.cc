@@ -51,8 +51,8 @@ TEST(StreamParserFactoryTest, RefusedTypesAndCodecs) {
 }
 
 TEST(StreamParserFactoryTest, AcceptedCodecsLogNothing) {
-  // Accepted combinations log nothing; the empty piece of "mp4a.40..2" is
-  // dropped, leaving object type 2.
+  // Accepted combinations build a parser and log nothing; the empty piece
+  // of "mp4a.40..2" is dropped, leaving object type 2.
   const struct {
     const char* type;
     std::vector<std::string> codecs;
@@ -65,7 +65,7 @@ TEST(StreamParserFactoryTest, AcceptedCodecsLogNothing) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.type);
     scoped_refptr<StrictMock<MockMediaLog>> media_log(new StrictMock<MockMediaLog>());
-    StreamParserFactory::Create(c.type, c.codecs, media_log);
+    EXPECT_TRUE(StreamParserFactory::Create(c.type, c.codecs, media_log));
   }
 }
 
