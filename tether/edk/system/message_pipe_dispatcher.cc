@@ -54,6 +54,14 @@ class ReadMessageFilter : public ports::MessageFilter {
       *invalid_message_ = true;
       return true;
     }
+    // The handle count a reader sizes its array by must be one the bytes
+    // received carry headers for.
+    if (header.num_dispatchers > std::numeric_limits<uint16_t>::max() ||
+        header.header_size < sizeof(MessageHeader) + static_cast<uint64_t>(header.num_dispatchers) *
+                                                         sizeof(DispatcherHeader)) {
+      *invalid_message_ = true;
+      return true;
+    }
 
     uint32_t bytes_to_read = 0;
     uint32_t bytes_available =

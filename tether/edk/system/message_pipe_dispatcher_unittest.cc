@@ -222,6 +222,23 @@ TEST_F(MalformedMessageTest, BadHeadersAreConsumedAsUnknown) {
   EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, Read());
 }
 
+// A reader asking for the sizes first must never hear of more handles than
+// the message has bytes for: it would allocate by that count.
+TEST_F(MalformedMessageTest, DeclaredHandleCountsMustFitTheBytesReceived) {
+  for (uint32_t declared : {1u, 1u << 16, 1u << 28, 0xffffffffu}) {
+    SCOPED_TRACE(declared);
+    SendRaw(declared, 16, 16);
+    RequestContext context;
+    std::unique_ptr<MessageForTransit> message;
+    uint32_t num_bytes = 0, num_handles = 0;
+    EXPECT_EQ(TETHER_RESULT_UNKNOWN,
+              dispatcher_->ReadMessage(&message, &num_bytes, nullptr, &num_handles,
+                                       TETHER_READ_MESSAGE_FLAG_NONE, true));
+    EXPECT_EQ(0u, num_handles);
+  }
+  EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, Read());
+}
+
 TEST_F(MalformedMessageTest, HandleHeadersMustStayInsideTheMessage) {
   // One message-pipe handle whose state runs past the payload.
   const size_t payload_size = 8 + 16 + 4;
