@@ -334,9 +334,12 @@ TEST_F(AUHALStreamTest, RenderingAllocatesNothing) {
   // The first cycle of another size makes the FIFO.
   ASSERT_EQ(noErr, RunIoCycle(stream->audio_unit(), 512, 512, kValid));
   {
+    // A store the compiler must keep, so the allocation is not elided.
+    static int* volatile escaped;
     ScopedAllocationCounter probe;
-    std::unique_ptr<int> one(new int(1));
-    ASSERT_EQ(1, probe.count());
+    escaped = new int(1);
+    delete escaped;
+    EXPECT_EQ(1, probe.count());
   }
   ScopedAllocationCounter allocations;
   for (int i = 0; i < 1000; ++i)

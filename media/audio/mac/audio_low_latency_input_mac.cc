@@ -292,8 +292,8 @@ bool AUAudioInputStream::Open() {
     HandleError(kAudioUnitErr_FormatNotSupported);
     return false;
   }
-  DCHECK(!io_buffer_frame_size_);
-  io_buffer_frame_size_ = io_buffer_frame_size;
+  DCHECK(!io_buffer_frame_size_.load());
+  io_buffer_frame_size_.store(io_buffer_frame_size);
 
   UInt32 buffer_frame_size = 0;
   property_size = sizeof(buffer_frame_size);
@@ -392,7 +392,7 @@ void AUAudioInputStream::Stop() {
   ReportAndResetStats();
   sink_ = nullptr;
   fifo_.Clear();
-  io_buffer_frame_size_ = 0;
+  io_buffer_frame_size_.store(0);
 }
 
 void AUAudioInputStream::Close() {
@@ -587,7 +587,7 @@ OSStatus AUAudioInputStream::OnDataIsAvailable(AudioUnitRenderActionFlags* flags
   bool new_buffer_size_detected = false;
   if (new_size != audio_buffer.mDataByteSize) {
     DVLOG(1) << "New size of number_of_frames detected: " << number_of_frames;
-    io_buffer_frame_size_ = number_of_frames;
+    io_buffer_frame_size_.store(number_of_frames);
     if (new_size > audio_buffer.mDataByteSize) {
       // Grows only: a larger callback than ever before.
       audio_data_buffer_.reset(new uint8_t[new_size]);
@@ -903,8 +903,8 @@ void AUAudioInputStream::AddHistogramsForFailedStartup() {
                               static_cast<int>(number_of_frames_));
   DVLOG(1) << "number_of_frames_: " << number_of_frames_;
   UMA_HISTOGRAM_SPARSE_SLOWLY("Media.Audio.ActualInputBufferFrameSizeMac",
-                              static_cast<int>(io_buffer_frame_size_));
-  DVLOG(1) << "io_buffer_frame_size_: " << io_buffer_frame_size_;
+                              static_cast<int>(io_buffer_frame_size_.load()));
+  DVLOG(1) << "io_buffer_frame_size_: " << io_buffer_frame_size_.load();
   UMA_HISTOGRAM_BOOLEAN("Media.Audio.AutomaticGainControlMac", GetAutomaticGainControl());
 
   DeRegisterDeviceChangeListener();

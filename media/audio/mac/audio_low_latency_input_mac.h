@@ -97,7 +97,8 @@ class AUAudioInputStream : public AgcAudioStream<AudioInputStream> {
   AudioManagerMac* const manager_;
   const size_t number_of_frames_;
   size_t number_of_frames_provided_ = 0;
-  size_t io_buffer_frame_size_ = 0;
+  // Written by the capture path when callbacks change size.
+  std::atomic<size_t> io_buffer_frame_size_{0};
   AudioInputCallback* sink_ = nullptr;
   AudioStreamBasicDescription format_;
   AudioUnit audio_unit_ = nullptr;
