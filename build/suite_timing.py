@@ -7,7 +7,8 @@ interleaved, and the medians are reported: the machine may be busy.
 Parallel efficiency is the sum of the test times of the launcher's JSON
 summary (every attempt, as the children measured them) over wall time x
 jobs. The launcher trace gives the time the children spent outside their
-tests (start-up, set-up, tear-down), the per-process cost.
+tests (start-up, set-up, tear-down), the per-process cost; a child running
+one trivial test, timed on its own, gives the start-up cost alone.
 
 usage: suite_timing.py RELEASE_DIR CTEST_DIR JOBS [RUNS]
 """
@@ -50,6 +51,26 @@ def child_processes(trace_path):
     return len(events), sum(event.get("dur", 0) for event in events) / 1e6
 
 
+# A child of the launcher that runs one trivial test, named exactly as the
+# launcher names the tests of a batch.
+STARTUP_TEST = "TestResultTest.StatusStringsAreFixed"
+STARTUP_RUNS = 30
+
+
+def child_startup(exe):
+    """Median wall and CPU time, in ms, of a child running one trivial test."""
+    walls, cpus = [], []
+    for _ in range(STARTUP_RUNS):
+        start = time.monotonic()
+        process = subprocess.Popen([exe, "--single-process-tests",
+                                    f"--gtest_filter={STARTUP_TEST}"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, _, usage = os.wait4(process.pid, 0)
+        walls.append(time.monotonic() - start)
+        cpus.append(usage.ru_utime + usage.ru_stime)
+    return 1000 * statistics.median(walls), 1000 * statistics.median(cpus)
+
+
 def run_launcher(exe, jobs, tmp):
     summary = os.path.join(tmp, "summary.json")
     trace = os.path.join(tmp, "trace.json")
@@ -72,6 +93,8 @@ def main():
             launcher_runs.append(run_launcher(exe, jobs, tmp))
             single_runs.append(timed([exe, "--single-process-tests"]))
             ctest_runs.append(timed(["ctest", "--test-dir", ctest_dir, "-j", str(jobs)]))
+
+    startup_wall_ms, startup_cpu_ms = child_startup(exe)
 
     # The launcher run of median wall time, whole, so that its numbers agree.
     launcher = sorted(launcher_runs, key=lambda run: run["wall"])[len(launcher_runs) // 2]
@@ -103,6 +126,9 @@ def main():
         f"{'met' if ratio <= 0.5 else '**missed**'} |",
         f"| parallel efficiency (test time ÷ (wall × jobs)) | {efficiency:.0%} | ≥ 85% | "
         f"{'met' if efficiency >= 0.85 else '**missed**'} |",
+        f"| child start-up, one trivial test (median of {STARTUP_RUNS}; CPU time "
+        f"{startup_cpu_ms:.0f} ms) | {startup_wall_ms:.0f} ms | ≤ 25 ms | "
+        f"{'met' if startup_wall_ms <= 25 else '**missed**'} |",
     ]
     print("\n".join(lines))
 
