@@ -501,7 +501,13 @@ DemuxerStream::Liveness FFmpegDemuxerStream::liveness() const {
 
 void FFmpegDemuxerStream::Read(const ReadCB& read_cb) {
   DCHECK(task_runner_->BelongsToCurrentThread());
-  CHECK(read_cb_.is_null()) << "Overlapping reads are not supported";
+  // One read at a time; a second one while the first waits is refused, not
+  // queued.
+  if (!read_cb_.is_null()) {
+    DLOG(ERROR) << "Overlapping reads are not supported";
+    BindToCurrentLoop(read_cb).Run(kAborted, nullptr);
+    return;
+  }
   read_cb_ = BindToCurrentLoop(read_cb);
 
   if (!demuxer_) {
@@ -549,14 +555,12 @@ bool FFmpegDemuxerStream::SupportsConfigChanges() {
 
 AudioDecoderConfig FFmpegDemuxerStream::audio_decoder_config() {
   DCHECK(task_runner_->BelongsToCurrentThread());
-  CHECK_EQ(type_, AUDIO);
-  return *audio_config_;
+  return audio_config_ ? *audio_config_ : AudioDecoderConfig();
 }
 
 VideoDecoderConfig FFmpegDemuxerStream::video_decoder_config() {
   DCHECK(task_runner_->BelongsToCurrentThread());
-  CHECK_EQ(type_, VIDEO);
-  return *video_config_;
+  return video_config_ ? *video_config_ : VideoDecoderConfig();
 }
 
 bool FFmpegDemuxerStream::enabled() const {
@@ -674,6 +678,11 @@ std::string FFmpegDemuxer::GetDisplayName() const {
 void FFmpegDemuxer::Initialize(DemuxerHost* host, const PipelineStatusCB& status_cb,
                                bool enable_text_tracks) {
   DCHECK(task_runner_->BelongsToCurrentThread());
+  // Once per demuxer; a second call, or one after Stop, fails.
+  if (glue_ || !data_source_) {
+    status_cb.Run(PIPELINE_ERROR_ABORT);
+    return;
+  }
   host_ = host;
   text_enabled_ = enable_text_tracks;
   cancel_pending_seek_weak_ptr_ = cancel_pending_seek_factory_.GetWeakPtr();
@@ -759,11 +768,11 @@ void FFmpegDemuxer::CancelPendingSeek(base::TimeDelta /* seek_time */) {
 
 void FFmpegDemuxer::Seek(base::TimeDelta time, const PipelineStatusCB& cb) {
   DCHECK(task_runner_->BelongsToCurrentThread());
-  CHECK(pending_seek_cb_.is_null());
 
-  // After Stop, or before a successful initialisation, there is nothing to
-  // seek in.
-  if (!blocking_thread_.IsRunning() || !glue_ || streams_.empty()) {
+  // After Stop, before a successful initialisation or while another seek
+  // runs, there is nothing to seek in.
+  if (!blocking_thread_.IsRunning() || !glue_ || streams_.empty() ||
+      !pending_seek_cb_.is_null()) {
     MEDIA_LOG(ERROR, media_log_) << GetDisplayName() << ": bad state";
     cb.Run(PIPELINE_ERROR_ABORT);
     return;

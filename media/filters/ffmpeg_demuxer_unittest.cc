@@ -696,6 +696,37 @@ TEST_F(FFmpegDemuxerTest, Stop) {
   demuxer_.reset();
 }
 
+// Calls out of order are refused, never fatal.
+TEST_F(FFmpegDemuxerTest, CallsOutOfOrder) {
+  CreateDemuxer("bear-320x240.webm");
+  SeekAndExpect(base::TimeDelta(), PIPELINE_ERROR_ABORT);
+  demuxer_->AbortPendingReads();
+  EXPECT_TRUE(demuxer_->GetAllStreams().empty());
+  InitializeDemuxer();
+  {
+    WaitableMessageLoopEvent event;
+    demuxer_->Initialize(&host_, event.GetPipelineStatusCB(), false);
+    event.RunAndWaitForStatus(PIPELINE_ERROR_ABORT);
+  }
+
+  // A second seek while one runs, and a second read while one waits.
+  WaitableMessageLoopEvent first_seek;
+  demuxer_->Seek(base::TimeDelta::Max(), first_seek.GetPipelineStatusCB());
+  SeekAndExpect(base::TimeDelta::Min(), PIPELINE_ERROR_ABORT);
+  first_seek.RunAndWaitForStatus(PIPELINE_OK);
+
+  DemuxerStream* audio = GetStream(DemuxerStream::AUDIO);
+  ASSERT_TRUE(audio);
+  MockReadCB first_read;
+  base::RunLoop first_read_done;
+  EXPECT_CALL(first_read, Run(DemuxerStream::kOk, _))
+      .WillOnce(testing::InvokeWithoutArgs([&first_read_done]() { first_read_done.Quit(); }));
+  audio->Read(first_read.Get());
+  ReadAndExpectStatus(audio, DemuxerStream::kAborted);
+  first_read_done.Run();
+  EXPECT_FALSE(audio->video_decoder_config().IsValidConfig());
+}
+
 TEST_F(FFmpegDemuxerTest, StopBeforeInitializeCompletes) {
   CreateDemuxer("bear-320x240.webm");
   MockPipelineStatusCB status_cb;
