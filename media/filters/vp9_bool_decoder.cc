@@ -16,22 +16,21 @@ const int kBigBoolBitSize = sizeof(uint64_t) * 8;
 
 // The left shifts that bring a range of 1..255 to 128 or above.
 struct CountToShiftTo128 {
-  CountToShiftTo128() {
-    table[0] = 0;
-    for (int r = 1; r < 256; ++r) {
-      int log2 = 0;
-      while ((r >> (log2 + 1)) != 0)
-        ++log2;
-      table[r] = 7 - log2;
-    }
-  }
-  int table[256];
+  uint8_t table[256];
 };
 
-const CountToShiftTo128& ShiftTable() {
-  static const CountToShiftTo128 table;
-  return table;
+constexpr CountToShiftTo128 MakeCountToShiftTo128() {
+  CountToShiftTo128 shifts = {};
+  for (int r = 1; r < 256; ++r) {
+    int log2 = 0;
+    while ((r >> (log2 + 1)) != 0)
+      ++log2;
+    shifts.table[r] = 7 - log2;
+  }
+  return shifts;
 }
+
+constexpr CountToShiftTo128 kCountToShiftTo128 = MakeCountToShiftTo128();
 
 }  // namespace
 
@@ -109,7 +108,7 @@ bool Vp9BoolDecoder::ReadBool(int prob) {
     bit = true;
   }
 
-  int count = ShiftTable().table[bool_range_];
+  int count = kCountToShiftTo128.table[bool_range_];
   bool_range_ <<= count;
   bool_value_ <<= count;
   count_to_fill_ += count;

@@ -28,21 +28,20 @@ int ClampLf(int lf) {
 }  // namespace
 
 bool Vp9FrameContext::IsValid() const {
-  // Probabilities are bytes of the record; the unused band-0 entries are
-  // skipped.
-  const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(this);
-  const uint8_t* const coef = reinterpret_cast<const uint8_t*>(coef_probs);
-  for (size_t i = 0; i < sizeof(*this); ++i) {
-    if (bytes[i] != 0)
-      continue;
-    if (bytes + i < coef || bytes + i >= coef + sizeof(coef_probs))
-      return false;
-    const size_t offset = bytes + i - coef;
-    // Within coef_probs: 6 bands of 6 contexts of 3 nodes per block kind.
-    const size_t band = offset / (6 * 3) % 6;
-    const size_t ctx = offset / 3 % 6;
-    if (band != 0 || ctx < 3)
-      return false;
+  const auto has_zero = [](const void* begin, const void* end) {
+    return memchr(begin, 0, static_cast<const uint8_t*>(end) - static_cast<const uint8_t*>(begin));
+  };
+  // Every byte is a probability, except the unused band-0 entries of the
+  // coefficients: what precedes and follows them, block kind by block kind.
+  if (has_zero(this, coef_probs) || has_zero(coef_probs + 4, this + 1))
+    return false;
+  for (const auto& tx : coef_probs) {
+    for (const auto& plane : tx) {
+      for (const auto& ref : plane) {
+        if (has_zero(ref[0][0], ref[0][3]) || has_zero(ref[1], ref + 6))
+          return false;
+      }
+    }
   }
   return true;
 }
