@@ -431,6 +431,7 @@ class Vp9ParserTest : public ::testing::Test {
     Initialize(filename, parsing_compressed_header);
     const int num_expected_frames = GetTestFileInt(filename, "frames");
     int num_parsed_frames = 0, key_frames = 0, hidden_frames = 0, show_existing_frames = 0;
+    int refreshes = 0;
     int64_t frame_bytes = 0;
     Vp9FrameHeader fhdr;
     while (num_parsed_frames < num_expected_frames * 2 &&
@@ -455,6 +456,7 @@ class Vp9ParserTest : public ::testing::Test {
         EXPECT_FALSE(should_update);
       } else {
         EXPECT_TRUE(should_update);
+        ++refreshes;
         ReadContext(&frame_context);
         refresh.Run(frame_context);
       }
@@ -465,6 +467,13 @@ class Vp9ParserTest : public ::testing::Test {
     EXPECT_EQ(GetTestFileInt(filename, "key_frames"), key_frames);
     EXPECT_EQ(GetTestFileInt(filename, "hidden_frames"), hidden_frames);
     EXPECT_EQ(GetTestFileInt(filename, "show_existing_frames"), show_existing_frames);
+    // Only frames out of frame-parallel mode leave a refresh to the client.
+    if (parsing_compressed_header) {
+      if (GetTestFileInt(filename, "frame_parallel_frames") == num_expected_frames)
+        EXPECT_EQ(0, refreshes);
+      else
+        EXPECT_GT(refreshes, 0);
+    }
   }
 
   // Hands |data| to a fresh parser as one buffer.
@@ -611,6 +620,10 @@ TEST_F(Vp9ParserTest, VerifyInterFrame) {
   EXPECT_EQ(2, fhdr.ref_frame_idx[2]);
   EXPECT_EQ(GetTestFileInt(kFile, "frame1_allow_high_precision_mv"),
             fhdr.allow_high_precision_mv);
+  const char* const kFilterNames[] = {"EIGHTTAP", "EIGHTTAP_SMOOTH", "EIGHTTAP_SHARP", "BILINEAR",
+                                      "SWITCHABLE"};
+  EXPECT_EQ(GetTestFileString(kFile, "frame1_interpolation_filter"),
+            kFilterNames[fhdr.interpolation_filter]);
   EXPECT_EQ(static_cast<size_t>(GetTestFileInt(kFile, "frame1_header_size_in_bytes")),
             fhdr.header_size_in_bytes);
   EXPECT_EQ(static_cast<size_t>(GetTestFileInt(kFile, "frame1_uncompressed_header_size")),

@@ -370,6 +370,11 @@ for n, f in enumerate(frames[:3]):
                 "frame_context_idx"):
         if key in f:
             print("frame%d_%s" % (n, key), get(f, key))
+    # The coded filter is 0 smooth, 1 regular, 2 sharp, 3 bilinear.
+    if "is_filter_switchable" in f:
+        names = ["EIGHTTAP_SMOOTH", "EIGHTTAP", "EIGHTTAP_SHARP", "BILINEAR"]
+        print("frame%d_interpolation_filter" % n, "SWITCHABLE" if get(f, "is_filter_switchable")
+              else names[get(f, "raw_interpolation_filter_type")])
 '
 }
 # shellcheck disable=SC2046
