@@ -702,6 +702,13 @@ bool ChunkDemuxer::EvictCodedFrames(const std::string& id,
     LOG(WARNING) << __func__ << " stream " << id << " not found";
     return false;
   }
+  // An ended stream is not collected: the client unmarks end of stream
+  // before it appends again.
+  if (state_ == ENDED) {
+    MEDIA_LOG(ERROR, media_log_) << "EvictCodedFrames: end of stream was signalled; unmark it "
+                                    "first";
+    return false;
+  }
   return itr->second->EvictCodedFrames(DecodeTimestamp::FromPresentationTime(currentMediaTime),
                                        newDataSize);
 }
@@ -869,7 +876,10 @@ void ChunkDemuxer::SetDuration(double duration) {
     duration_td = kInfiniteDuration;
   } else if (duration < min_duration) {
     duration_td = base::TimeDelta::FromInternalValue(1);
-  } else if (duration > max_duration) {
+  } else if (duration >= max_duration ||
+             duration * 1000000.0 >= static_cast<double>(std::numeric_limits<int64_t>::max())) {
+    // The bound itself rounds up to 2^63 microseconds, past what an int64
+    // holds: saturate instead of converting.
     duration_td =
         base::TimeDelta::FromInternalValue(std::numeric_limits<int64_t>::max() - 1);
   } else {
@@ -908,8 +918,9 @@ void ChunkDemuxer::MarkEndOfStream(PipelineStatus status) {
   if (state_ == SHUTDOWN || state_ == PARSE_ERROR)
     return;
 
+  // The init callback carries the failure; the media log stays quiet.
   if (state_ == INITIALIZING) {
-    MEDIA_LOG(ERROR, media_log_) << "MarkEndOfStream() called during initialization";
+    DVLOG(1) << "MarkEndOfStream() called during initialization";
     ReportError_Locked(DEMUXER_ERROR_COULD_NOT_OPEN);
     return;
   }

@@ -1,833 +1,1785 @@
+// The Media Source demuxer driven through the real WebM parser: init
+// segments assembled from the test data pieces, clusters written in memory,
+// and whole WebM files.
+
 #include "media/filters/chunk_demuxer.h"
 
+#include <stdint.h>
+#include <string.h>
+
 #include <algorithm>
-#include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/bind.h"
+#include "base/command_line.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
-#include "base/threading/simple_thread.h"
+#include "base/strings/string_util.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
-#include "media/base/channel_layout.h"
-#include "media/base/media_log.h"
+#include "media/base/audio_decoder_config.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/media_switches.h"
 #include "media/base/media_tracks.h"
-#include "media/base/media_util.h"
 #include "media/base/mock_demuxer_host.h"
-#include "media/base/sample_format.h"
-#include "media/base/stream_parser_buffer.h"
+#include "media/base/mock_media_log.h"
 #include "media/base/test_data_util.h"
+#include "media/base/test_helpers.h"
+#include "media/base/test_media_manifest.h"
 #include "media/base/timestamp_constants.h"
+#include "media/filters/chunk_demuxer_test_util.h"
+#include "media/formats/webm/cluster_builder.h"
+#include "media/formats/webm/webm_cluster_parser.h"
+#include "media/formats/webm/webm_constants.h"
 
-using ::testing::_;
 using ::testing::AnyNumber;
-using ::testing::NiceMock;
+using ::testing::HasSubstr;
+using ::testing::InSequence;
 using ::testing::SaveArg;
+using ::testing::StrictMock;
+using ::testing::_;
 
 namespace media {
 
 namespace {
 
-const char kSourceId[] = "source";
+const char kSourceId[] = "SourceId";
 
-// What the fake parser's initialisation segment declares.
-struct FakeInit {
-  base::TimeDelta duration = kInfiniteDuration;
-  base::Time timeline_offset;
-  bool with_text = false;
+// Stream flags: which tracks an init segment carries, under which numbers.
+enum {
+  HAS_AUDIO = 1 << 0,
+  HAS_VIDEO = 1 << 1,
+  HAS_TEXT = 1 << 2,
+  USE_ALTERNATE_AUDIO_TRACK_ID = 1 << 3,
+  USE_ALTERNATE_VIDEO_TRACK_ID = 1 << 4,
+  USE_ALTERNATE_TEXT_TRACK_ID = 1 << 5,
 };
 
-// A parser of a command text, so tests can say what a segment holds:
-//   "init"          an initialisation segment of one Vorbis track (id 1)
-//   "frames 0 10"   a media segment of key frames at those ms, 10 ms each
-//   "bad"           malformed data
-class FakeStreamParser : public StreamParser {
- public:
-  explicit FakeStreamParser(const FakeInit& init) : init_(init) {}
+const int kVideoTrackNum = 1;
+const int kAudioTrackNum = 2;
+const int kTextTrackNum = 3;
+const int kAlternateVideoTrackNum = 4;
+const int kAlternateAudioTrackNum = 5;
+const int kAlternateTextTrackNum = 6;
 
-  void Init(const InitCB& init_cb, const NewConfigCB& config_cb,
-            const NewBuffersCB& new_buffers_cb, bool /* ignore_text_tracks */,
-            const EncryptedMediaInitDataCB& /* encrypted_media_init_data_cb */,
-            const NewMediaSegmentCB& new_segment_cb,
-            const EndMediaSegmentCB& end_of_segment_cb,
-            const scoped_refptr<MediaLog>& /* media_log */) override {
-    init_cb_ = init_cb;
-    config_cb_ = config_cb;
-    new_buffers_cb_ = new_buffers_cb;
-    new_segment_cb_ = new_segment_cb;
-    end_of_segment_cb_ = end_of_segment_cb;
+const int kAudioBlockDuration = 23;
+const int kVideoBlockDuration = 33;
+const int kTextBlockDuration = 100;
+const int kWebMFlagKeyframe = 0x80;
+const int kBlockSize = 10;
+
+const uint8_t kVP8Keyframe[] = {0x10, 0x00, 0x00, 0x9d, 0x01, 0x2a, 0x00, 0x10, 0x00, 0x10, 0x00};
+const uint8_t kVP8Interframe[] = {0x11, 0x00, 0x00};
+
+// In the track entries of the test data: byte 9 the TrackNumber id, byte 10
+// its one-byte size, byte 11 the number; bytes 1 to 8 the entry's size.
+const int kTrackEntryHeaderSize = 9;
+const int kTrackNumberOffset = 11;
+
+// Marks a BufferTimestamps field that reads nothing.
+const int kSkip = -1;
+
+base::TimeDelta kDefaultDuration() {
+  return base::TimeDelta::FromMilliseconds(201224);
+}
+
+// The key id that "webm_content_encodings" carries, as the manifest has it.
+std::vector<uint8_t> EncryptedMediaInitData() {
+  std::string key_id;
+  CHECK(base::Base64Decode(GetTestFileString("webm_content_encodings", "key_id_base64"), &key_id));
+  return std::vector<uint8_t>(key_id.begin(), key_id.end());
+}
+
+// An 8-byte EBML size: 01, then the value in seven bytes.
+void WriteInt64(uint8_t* buffer, int64_t number) {
+  CHECK(number >= 0 && number < 0x00FFFFFFFFFFFFFFLL);
+  buffer[0] = 0x01;
+  for (int i = 7; i > 0; --i) {
+    buffer[i] = static_cast<uint8_t>(number & 0xff);
+    number >>= 8;
+  }
+}
+
+struct BlockInfo {
+  BlockInfo() : track_number(0), timestamp_in_ms(0), flags(0), duration(0) {}
+  BlockInfo(int tn, int ts, int f, int d)
+      : track_number(tn), timestamp_in_ms(ts), flags(f), duration(d) {}
+
+  int track_number;
+  int timestamp_in_ms;
+  int flags;
+  // 0 writes a SimpleBlock; anything else a BlockGroup of that duration.
+  int duration;
+};
+
+// One track of a muxed cluster, in the block-description notation.
+struct MuxedStreamInfo {
+  MuxedStreamInfo(int track_num, const char* block_desc, int last_block_duration_estimate = -1)
+      : track_number(track_num),
+        block_descriptions(block_desc),
+        last_blocks_estimated_duration(last_block_duration_estimate) {}
+
+  int track_number;
+  const char* block_descriptions;
+  // The estimate logged for the track's last SimpleBlock, or -1 for none.
+  int last_blocks_estimated_duration;
+};
+
+// A max-heap on timestamps alone, popped into ascending order. Written out
+// rather than taken from std::priority_queue so that blocks with equal
+// timestamps leave it in a fixed order.
+class BlockHeap {
+ public:
+  void Push(const BlockInfo& block) {
+    heap_.push_back(block);
+    size_t i = heap_.size() - 1;
+    while (i > 0) {
+      const size_t parent = (i - 1) / 2;
+      if (!(heap_[parent].timestamp_in_ms < heap_[i].timestamp_in_ms))
+        break;
+      std::swap(heap_[parent], heap_[i]);
+      i = parent;
+    }
   }
 
-  void Flush() override {}
-
-  bool Parse(const uint8_t* buf, int size) override {
-    std::vector<std::string> words = base::SplitString(
-        std::string(reinterpret_cast<const char*>(buf), size), " ", base::kTrimWhitespace,
-        base::kSplitNonEmpty);
-    if (words.empty())
-      return false;
-
-    if (words[0] == "init") {
-      std::unique_ptr<MediaTracks> tracks(new MediaTracks());
-      tracks->AddAudioTrack(AudioDecoderConfig(kCodecVorbis, kSampleFormatPlanarF32,
-                                               CHANNEL_LAYOUT_STEREO, 1000, EmptyExtraData(),
-                                               Unencrypted()),
-                            1, "main", "", "");
-      TextTrackConfigMap text_configs;
-      if (init_.with_text)
-        text_configs[2] = TextTrackConfig(kTextSubtitles, "", "", "");
-      if (!config_cb_.Run(std::move(tracks), text_configs))
-        return false;
-      if (!init_done_) {
-        init_done_ = true;
-        InitParameters params(init_.duration);
-        params.timeline_offset = init_.timeline_offset;
-        init_cb_.Run(params);
-      }
-      return true;
-    }
-
-    if (words[0] == "frames") {
-      BufferQueueMap buffers;
-      for (size_t i = 1; i < words.size(); ++i) {
-        int ms;
-        CHECK(base::StringToInt(words[i], &ms));
-        const uint8_t data = 0;
-        scoped_refptr<StreamParserBuffer> buffer =
-            StreamParserBuffer::CopyFrom(&data, 1, true, DemuxerStream::AUDIO, 1);
-        buffer->set_timestamp(base::TimeDelta::FromMilliseconds(ms));
-        buffer->set_duration(base::TimeDelta::FromMilliseconds(10));
-        buffers[1].push_back(buffer);
-      }
-      new_segment_cb_.Run();
-      bool result = buffers.empty() || new_buffers_cb_.Run(buffers);
-      end_of_segment_cb_.Run();
-      return result;
-    }
-
-    return false;
+  // Every block, ascending by timestamp; the heap is left empty.
+  std::vector<BlockInfo> TakeAscending() {
+    std::vector<BlockInfo> blocks(heap_.size());
+    for (size_t out = heap_.size(); out > 0; --out)
+      blocks[out - 1] = Pop();
+    return blocks;
   }
 
  private:
-  const FakeInit init_;
-  bool init_done_ = false;
-  InitCB init_cb_;
-  NewConfigCB config_cb_;
-  NewBuffersCB new_buffers_cb_;
-  NewMediaSegmentCB new_segment_cb_;
-  EndMediaSegmentCB end_of_segment_cb_;
+  BlockInfo Pop() {
+    std::swap(heap_.front(), heap_.back());
+    const BlockInfo top = heap_.back();
+    heap_.pop_back();
+    size_t i = 0;
+    while (true) {
+      const size_t left = 2 * i + 1;
+      if (left >= heap_.size())
+        break;
+      size_t child = left;
+      if (left + 1 < heap_.size() &&
+          heap_[left].timestamp_in_ms < heap_[left + 1].timestamp_in_ms) {
+        child = left + 1;
+      }
+      if (heap_[child].timestamp_in_ms < heap_[i].timestamp_in_ms)
+        break;
+      std::swap(heap_[child], heap_[i]);
+      i = child;
+    }
+    return top;
+  }
+
+  std::vector<BlockInfo> heap_;
 };
 
-std::string ToString(const Ranges<base::TimeDelta>& ranges) {
-  std::ostringstream s;
-  s << "{ ";
-  for (size_t i = 0; i < ranges.size(); ++i)
-    s << "[" << ranges.start(i).InMilliseconds() << "," << ranges.end(i).InMilliseconds() << ") ";
-  s << "}";
-  return s.str();
+MATCHER_P(HasTimestamp, timestamp_in_ms, "") {
+  return arg.get() && !arg->end_of_stream() &&
+         arg->timestamp().InMilliseconds() == timestamp_in_ms;
 }
+
+MATCHER(IsEndOfStream, "") {
+  return arg.get() && arg->end_of_stream();
+}
+
+MATCHER(StreamParsingFailed, "") {
+  return arg.find("Append: stream parsing failed.") != std::string::npos;
+}
+
+MATCHER_P3(TrimmedSpliceOverlap, splice_time_us, overlapped_buffer_time_us, trim_duration_us,
+           "") {
+  return arg.find("Audio buffer splice at PTS=" + base::IntToString(splice_time_us) +
+                  "us. Trimmed tail of overlapped buffer (PTS=" +
+                  base::IntToString(overlapped_buffer_time_us) + "us) by " +
+                  base::IntToString(trim_duration_us)) != std::string::npos;
+}
+
+MATCHER(WebMOutOfOrderTimecode, "") {
+  return arg.find("Got a block with a timecode before the previous block.") != std::string::npos;
+}
+
+MATCHER_P(WebMNegativeTimecodeOffset, timecode_string, "") {
+  return arg.find("Got a block with negative timecode offset " + std::string(timecode_string)) !=
+         std::string::npos;
+}
+
+MATCHER(WebMClusterBeforeFirstInfo, "") {
+  return arg.find("Found Cluster element before Info.") != std::string::npos;
+}
+
+MATCHER_P(SegmentMissingFrames, track_id, "") {
+  return arg.find("Media segment did not contain any coded frames for track " +
+                  std::string(track_id)) != std::string::npos;
+}
+
+// What one read gave. Shared with the read's callback, so that a read still
+// pending when its check gives up writes into storage of its own.
+struct ReadResult : public base::RefCounted<ReadResult> {
+  bool done = false;
+  DemuxerStream::Status status = DemuxerStream::kAborted;
+  scoped_refptr<DecoderBuffer> buffer;
+
+ private:
+  friend class base::RefCounted<ReadResult>;
+  ~ReadResult() = default;
+};
+
+void StoreReadResult(const scoped_refptr<ReadResult>& result,
+                     DemuxerStream::Status status,
+                     const scoped_refptr<DecoderBuffer>& buffer) {
+  result->done = true;
+  result->status = status;
+  result->buffer = buffer;
+}
+
+// The free read and seek callbacks. A read that ends without the buffer a
+// callback expects fails the test instead of crashing it.
+void OnReadDone(const base::TimeDelta& expected_time,
+                bool* called,
+                DemuxerStream::Status status,
+                const scoped_refptr<DecoderBuffer>& buffer) {
+  EXPECT_EQ(DemuxerStream::kOk, status);
+  EXPECT_TRUE(buffer && !buffer->end_of_stream());
+  if (buffer && !buffer->end_of_stream()) {
+    EXPECT_EQ(expected_time, buffer->timestamp());
+  }
+  *called = true;
+}
+
+void OnReadDone_EOSExpected(bool* called,
+                            DemuxerStream::Status status,
+                            const scoped_refptr<DecoderBuffer>& buffer) {
+  EXPECT_EQ(DemuxerStream::kOk, status);
+  EXPECT_TRUE(buffer && buffer->end_of_stream());
+  *called = true;
+}
+
+// One read on each of an audio and a video stream, each expected to end with
+// end of stream.
+class EndOfStreamHelper {
+ public:
+  EndOfStreamHelper(DemuxerStream* audio, DemuxerStream* video)
+      : audio_stream_(audio), video_stream_(video) {}
+
+  void RequestReads() {
+    EXPECT_FALSE(audio_read_done_);
+    EXPECT_FALSE(video_read_done_);
+    audio_stream_->Read(base::Bind(&OnEndOfStreamReadDone, &audio_read_done_));
+    video_stream_->Read(base::Bind(&OnEndOfStreamReadDone, &video_read_done_));
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void CheckIfReadDonesWereCalled(bool expected) {
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(expected, audio_read_done_);
+    EXPECT_EQ(expected, video_read_done_);
+  }
+
+ private:
+  static void OnEndOfStreamReadDone(bool* called,
+                                    DemuxerStream::Status status,
+                                    const scoped_refptr<DecoderBuffer>& buffer) {
+    EXPECT_EQ(DemuxerStream::kOk, status);
+    EXPECT_TRUE(buffer && buffer->end_of_stream());
+    *called = true;
+  }
+
+  DemuxerStream* audio_stream_;
+  DemuxerStream* video_stream_;
+  bool audio_read_done_ = false;
+  bool video_read_done_ = false;
+
+  DISALLOW_COPY_AND_ASSIGN(EndOfStreamHelper);
+};
 
 }  // namespace
 
 class ChunkDemuxerTest : public ::testing::Test {
  public:
-  ChunkDemuxerTest() { CreateDemuxer(); }
+  struct BufferTimestamps {
+    int video_time_ms;
+    int audio_time_ms;
+  };
 
-  ~ChunkDemuxerTest() override {
-    if (demuxer_)
+  ChunkDemuxerTest() : media_log_(new StrictMock<MockMediaLog>()) { CreateNewDemuxer(); }
+
+  ~ChunkDemuxerTest() override { ShutdownDemuxer(); }
+
+  MOCK_METHOD(void, DemuxerInitialized, (PipelineStatus));
+  MOCK_METHOD(void, ReadDone, (DemuxerStream::Status, const scoped_refptr<DecoderBuffer>&));
+  MOCK_METHOD(void, Checkpoint, (int));
+  MOCK_METHOD(void, DemuxerOpened, ());
+  MOCK_METHOD(void, OnEncryptedMediaInitData, (EmeInitDataType, const std::vector<uint8_t>&));
+  MOCK_METHOD(void, InitSegmentReceivedMock, (std::unique_ptr<MediaTracks>&));
+
+  void CreateNewDemuxer() {
+    // The demuxer being replaced may still have callbacks posted: they run
+    // now, while it and the mocks they reach still exist.
+    if (demuxer_) {
       demuxer_->Shutdown();
-    base::RunLoop().RunUntilIdle();
-  }
-
-  void CreateDemuxer() {
+      base::RunLoop().RunUntilIdle();
+    }
     demuxer_.reset(new ChunkDemuxer(
-        base::Bind(&ChunkDemuxerTest::OnOpen, base::Unretained(this)),
-        base::Bind([](EmeInitDataType, const std::vector<uint8_t>&) {}), new MediaLog()));
+        base::Bind(&ChunkDemuxerTest::DemuxerOpened, base::Unretained(this)),
+        base::Bind(&ChunkDemuxerTest::OnEncryptedMediaInitData, base::Unretained(this)),
+        media_log_));
   }
 
-  MOCK_METHOD(void, OnOpen, ());
-  MOCK_METHOD(void, InitDone, (PipelineStatus));
-  MOCK_METHOD(void, SeekDone, (PipelineStatus));
-  MOCK_METHOD(void, TracksUpdated, ());
-
-  void OnTracksUpdated(std::unique_ptr<MediaTracks>) { TracksUpdated(); }
-
-  // Initializes the demuxer and adds one source parsed by the fake.
-  void InitializeAndAddSource(const FakeInit& init = FakeInit(), bool enable_text = false) {
-    EXPECT_CALL(*this, OnOpen());
-    demuxer_->Initialize(&host_, base::Bind(&ChunkDemuxerTest::InitDone, base::Unretained(this)),
-                         enable_text);
-    AddSource(kSourceId, init);
+  void ShutdownDemuxer() {
+    if (demuxer_) {
+      demuxer_->Shutdown();
+      base::RunLoop().RunUntilIdle();
+    }
   }
 
-  void AddSource(const std::string& id, const FakeInit& init) {
-    ASSERT_EQ(ChunkDemuxer::kOk, demuxer_->AddIdForTesting(
-                                     id, std::unique_ptr<StreamParser>(new FakeStreamParser(init)),
-                                     "vorbis"));
-    demuxer_->SetTracksWatcher(
-        id, base::Bind(&ChunkDemuxerTest::OnTracksUpdated, base::Unretained(this)));
+  DemuxerStream* GetStream(DemuxerStream::Type type) {
+    for (DemuxerStream* stream : demuxer_->GetAllStreams()) {
+      if (stream->type() == type)
+        return stream;
+    }
+    return nullptr;
   }
 
-  bool Append(const std::string& command, const std::string& id = kSourceId) {
-    return demuxer_->AppendData(id, reinterpret_cast<const uint8_t*>(command.data()),
-                                command.size(), base::TimeDelta(), kInfiniteDuration,
-                                &timestamp_offset_);
+  ChunkDemuxer::Status AddId() { return AddId(kSourceId, HAS_AUDIO | HAS_VIDEO); }
+
+  ChunkDemuxer::Status AddId(const std::string& source_id, int stream_flags) {
+    std::string type;
+    std::string codecs;
+    if (stream_flags & HAS_AUDIO) {
+      codecs = "vorbis";
+      type = "audio/webm";
+    }
+    if (stream_flags & HAS_VIDEO) {
+      codecs += codecs.empty() ? "vp8" : ",vp8";
+      type = "video/webm";
+    }
+    if (!(stream_flags & (HAS_AUDIO | HAS_VIDEO)))
+      return AddId(kSourceId, HAS_AUDIO | HAS_VIDEO);
+    return AddId(source_id, type, codecs);
   }
 
-  // Initialization completes with one accepted segment.
-  void InitializeFully(const FakeInit& init = FakeInit()) {
-    InitializeAndAddSource(init);
-    EXPECT_CALL(*this, TracksUpdated());
-    EXPECT_CALL(*this, InitDone(PIPELINE_OK));
-    EXPECT_TRUE(Append("init"));
+  ChunkDemuxer::Status AddId(const std::string& source_id,
+                             const std::string& mime_type,
+                             const std::string& codecs) {
+    const ChunkDemuxer::Status status = demuxer_->AddId(source_id, mime_type, codecs);
+    if (status == ChunkDemuxer::kOk) {
+      demuxer_->SetTracksWatcher(
+          source_id, base::Bind(&ChunkDemuxerTest::InitSegmentReceived, base::Unretained(this)));
+    }
+    return status;
   }
 
-  std::vector<std::pair<int64_t, int64_t>> AppendInPiecesAndRead(const std::string& type,
-                                                                 const std::string& file,
-                                                                 size_t piece);
+  void InitSegmentReceived(std::unique_ptr<MediaTracks> tracks) {
+    CHECK(tracks.get());
+    CHECK_GT(tracks->tracks().size(), 0u);
+    std::set<std::string> ids;
+    for (const auto& track : tracks->tracks()) {
+      EXPECT_EQ(0u, ids.count(track->id()));
+      ids.insert(track->id());
+    }
+    InitSegmentReceivedMock(tracks);
+  }
+
+  bool AppendData(const std::string& source_id, const uint8_t* data, size_t length) {
+    EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(AnyNumber());
+    return demuxer_->AppendData(source_id, data, length, append_window_start_for_next_append_,
+                                append_window_end_for_next_append_,
+                                &timestamp_offset_map_[source_id]);
+  }
+
+  bool AppendData(const uint8_t* data, size_t length) {
+    return AppendData(kSourceId, data, length);
+  }
+
+  bool AppendDataInPieces(const uint8_t* data, size_t length, size_t piece_size = 7) {
+    for (size_t offset = 0; offset < length; offset += piece_size) {
+      if (!AppendData(data + offset, std::min(piece_size, length - offset)))
+        return false;
+    }
+    return true;
+  }
+
+  void AppendGarbage() {
+    const uint8_t garbage_cluster[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const size_t garbage_cluster_size = sizeof(garbage_cluster);
+    ASSERT_FALSE(AppendData(garbage_cluster, garbage_cluster_size));
+  }
+
+  // Appends straight to the demuxer, with no range expectation added.
+  bool AppendDataDirectly(const std::string& source_id, const uint8_t* data, size_t length) {
+    return demuxer_->AppendData(source_id, data, length, append_window_start_for_next_append_,
+                                append_window_end_for_next_append_,
+                                &timestamp_offset_map_[source_id]);
+  }
+
+  bool SetTimestampOffset(const std::string& source_id, base::TimeDelta timestamp_offset) {
+    if (demuxer_->IsParsingMediaSegment(source_id))
+      return false;
+    timestamp_offset_map_[source_id] = timestamp_offset;
+    return true;
+  }
+
+  PipelineStatusCB CreateInitDoneCB(const base::TimeDelta& expected_duration,
+                                    PipelineStatus expected_status) {
+    if (expected_duration != kNoTimestamp)
+      EXPECT_CALL(host_, SetDuration(expected_duration));
+    return CreateInitDoneCB(expected_status);
+  }
+
+  PipelineStatusCB CreateInitDoneCB(PipelineStatus expected_status) {
+    EXPECT_CALL(*this, DemuxerInitialized(expected_status));
+    return base::Bind(&ChunkDemuxerTest::DemuxerInitialized, base::Unretained(this));
+  }
+
+  // Init segments: the EBML header and Info pieces, then a Tracks element of
+  // the entries the flags ask for (video, audio, text, in that order), each
+  // encrypted entry ending with the ContentEncodings piece.
+  void CreateInitSegment(int stream_flags,
+                         bool is_audio_encrypted,
+                         bool is_video_encrypted,
+                         std::unique_ptr<uint8_t[]>* buffer,
+                         int* size) {
+    std::vector<uint8_t> segment = BytesOf(ReadTestDataFile("webm_ebml_element"));
+    const std::vector<uint8_t> info = BytesOf(ReadTestDataFile("webm_info_element"));
+    segment.insert(segment.end(), info.begin(), info.end());
+
+    std::vector<uint8_t> entries;
+    if (stream_flags & HAS_VIDEO) {
+      AppendTrackEntry("webm_vp8_track_entry", kVideoTrackNum,
+                       (stream_flags & USE_ALTERNATE_VIDEO_TRACK_ID) ? kAlternateVideoTrackNum
+                                                                     : kVideoTrackNum,
+                       is_video_encrypted, &entries);
+    }
+    if (stream_flags & HAS_AUDIO) {
+      AppendTrackEntry("webm_vorbis_track_entry", kAudioTrackNum,
+                       (stream_flags & USE_ALTERNATE_AUDIO_TRACK_ID) ? kAlternateAudioTrackNum
+                                                                     : kAudioTrackNum,
+                       is_audio_encrypted, &entries);
+    }
+    if (stream_flags & HAS_TEXT) {
+      // TrackEntry (30 bytes): TrackNumber, TrackUID 3 whatever the number,
+      // TrackType subtitles, CodecID.
+      std::vector<uint8_t> text = {0xAE, 0x9E, 0xD7, 0x81, 0x03, 0x73, 0xC5, 0x81,
+                                   0x03, 0x83, 0x81, 0x11, 0x86, 0x92};
+      const std::string codec_id = "D_WEBVTT/SUBTITLES";
+      text.insert(text.end(), codec_id.begin(), codec_id.end());
+      if (stream_flags & USE_ALTERNATE_TEXT_TRACK_ID)
+        text[4] = kAlternateTextTrackNum;
+      const size_t len = text.size();
+      CHECK(len == 32);
+      entries.insert(entries.end(), text.begin(), text.end());
+    }
+
+    const uint8_t kTracksId[] = {0x16, 0x54, 0xAE, 0x6B};
+    segment.insert(segment.end(), kTracksId, kTracksId + sizeof(kTracksId));
+    uint8_t tracks_size[8];
+    WriteInt64(tracks_size, static_cast<int64_t>(entries.size()));
+    segment.insert(segment.end(), tracks_size, tracks_size + 8);
+    segment.insert(segment.end(), entries.begin(), entries.end());
+
+    *size = static_cast<int>(segment.size());
+    buffer->reset(new uint8_t[segment.size()]);
+    memcpy(buffer->get(), segment.data(), segment.size());
+  }
+
+  bool AppendInitSegmentWithSourceId(const std::string& source_id, int stream_flags) {
+    std::unique_ptr<uint8_t[]> info_tracks;
+    int info_tracks_size = 0;
+    CreateInitSegment(stream_flags, false, false, &info_tracks, &info_tracks_size);
+    return AppendData(source_id, info_tracks.get(), info_tracks_size);
+  }
+
+  bool AppendInitSegment(int stream_flags) {
+    return AppendInitSegmentWithSourceId(kSourceId, stream_flags);
+  }
+
+  void ExpectInitMediaLogs(int stream_flags) {
+    if (stream_flags & HAS_VIDEO) {
+      EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
+      EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp8")));
+    }
+    if (stream_flags & HAS_AUDIO) {
+      EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
+      EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis")));
+    }
+  }
+
+  bool InitDemuxer(int stream_flags) {
+    return InitDemuxerWithEncryptionInfo(stream_flags, false, false);
+  }
+
+  bool InitDemuxerWithEncryptionInfo(int stream_flags,
+                                     bool is_audio_encrypted,
+                                     bool is_video_encrypted) {
+    const base::TimeDelta expected_duration = stream_flags ? kDefaultDuration() : kNoTimestamp;
+    EXPECT_CALL(*this, DemuxerOpened());
+
+    if (is_audio_encrypted || is_video_encrypted) {
+      CHECK(!is_audio_encrypted || stream_flags & HAS_AUDIO);
+      CHECK(!is_video_encrypted || stream_flags & HAS_VIDEO);
+      const int need_key_count = (is_audio_encrypted ? 1 : 0) + (is_video_encrypted ? 1 : 0);
+      EXPECT_CALL(*this, OnEncryptedMediaInitData(EmeInitDataType::WEBM, EncryptedMediaInitData()))
+          .Times(need_key_count);
+    }
+
+    const PipelineStatus expected_status =
+        stream_flags ? PIPELINE_OK : CHUNK_DEMUXER_ERROR_APPEND_FAILED;
+    if (stream_flags) {
+      ExpectInitMediaLogs(stream_flags);
+      EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+    } else {
+      EXPECT_CALL(*media_log_, DoAddEventLogString(InitSegmentMissesExpectedTrack("vorbis")));
+      EXPECT_CALL(*media_log_, DoAddEventLogString(InitSegmentMissesExpectedTrack("vp8")));
+      EXPECT_CALL(*media_log_, DoAddEventLogString(StreamParsingFailed()));
+    }
+
+    demuxer_->Initialize(&host_, CreateInitDoneCB(expected_duration, expected_status), true);
+
+    if (AddId(kSourceId, stream_flags) != ChunkDemuxer::kOk)
+      return false;
+
+    std::unique_ptr<uint8_t[]> segment;
+    int size = 0;
+    CreateInitSegment(stream_flags, is_audio_encrypted, is_video_encrypted, &segment, &size);
+    return AppendData(kSourceId, segment.get(), size);
+  }
+
+  bool InitDemuxerAudioAndVideoSources(const std::string& audio_id, const std::string& video_id) {
+    return InitDemuxerAudioAndVideoSourcesText(audio_id, video_id, false);
+  }
+
+  bool InitDemuxerAudioAndVideoSourcesText(const std::string& audio_id,
+                                           const std::string& video_id,
+                                           bool has_text) {
+    EXPECT_CALL(*this, DemuxerOpened());
+    demuxer_->Initialize(&host_, CreateInitDoneCB(kDefaultDuration(), PIPELINE_OK), true);
+
+    if (AddId(audio_id, HAS_AUDIO) != ChunkDemuxer::kOk)
+      return false;
+    if (AddId(video_id, HAS_VIDEO) != ChunkDemuxer::kOk)
+      return false;
+
+    const int audio_flags = HAS_AUDIO | (has_text ? HAS_TEXT : 0);
+    const int video_flags = HAS_VIDEO | (has_text ? HAS_TEXT : 0);
+    ExpectInitMediaLogs(audio_flags);
+    EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+    EXPECT_TRUE(AppendInitSegmentWithSourceId(audio_id, audio_flags));
+    ExpectInitMediaLogs(video_flags);
+    EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+    EXPECT_TRUE(AppendInitSegmentWithSourceId(video_id, video_flags));
+    return true;
+  }
+
+  // Opens the demuxer on a whole file appended in 512-byte pieces, then reads
+  // the first buffers of each stream: a failed append or read fails the test.
+  bool ParseWebMFile(const std::string& filename,
+                     const BufferTimestamps* timestamps,
+                     const base::TimeDelta& duration,
+                     int stream_flags = HAS_AUDIO | HAS_VIDEO) {
+    EXPECT_CALL(*this, DemuxerOpened());
+    demuxer_->Initialize(&host_, CreateInitDoneCB(duration, PIPELINE_OK), true);
+
+    if (AddId(kSourceId, stream_flags) != ChunkDemuxer::kOk)
+      return false;
+
+    scoped_refptr<DecoderBuffer> buffer = ReadTestDataFile(filename);
+    EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+    EXPECT_TRUE(AppendDataInPieces(buffer->data(), buffer->data_size(), 512));
+
+    for (int i = 0; timestamps[i].audio_time_ms != kSkip || timestamps[i].video_time_ms != kSkip;
+         i++) {
+      bool audio_read_done = false;
+      bool video_read_done = false;
+
+      if (timestamps[i].audio_time_ms != kSkip) {
+        ReadAudio(base::Bind(&OnReadDone,
+                             base::TimeDelta::FromMilliseconds(timestamps[i].audio_time_ms),
+                             &audio_read_done));
+        EXPECT_TRUE(audio_read_done);
+      }
+
+      if (timestamps[i].video_time_ms != kSkip) {
+        ReadVideo(base::Bind(&OnReadDone,
+                             base::TimeDelta::FromMilliseconds(timestamps[i].video_time_ms),
+                             &video_read_done));
+        EXPECT_TRUE(video_read_done);
+      }
+    }
+    return true;
+  }
+
+  // Clusters.
+
+  std::unique_ptr<Cluster> kDefaultFirstCluster() { return GenerateCluster(0, 4); }
+  std::unique_ptr<Cluster> kDefaultSecondCluster() { return GenerateCluster(46, 66, 5); }
+
+  std::unique_ptr<Cluster> GenerateCluster(int timecode, int block_count) {
+    return GenerateCluster(timecode, timecode, block_count);
+  }
+
+  std::unique_ptr<Cluster> GenerateCluster(int first_audio_timecode,
+                                           int first_video_timecode,
+                                           int block_count) {
+    return GenerateCluster(first_audio_timecode, first_video_timecode, block_count, false);
+  }
+
+  // Audio and video interleaved by time; every block but the last of each
+  // track a SimpleBlock, every audio block and only the first video block
+  // a key frame.
+  std::unique_ptr<Cluster> GenerateCluster(int first_audio_timecode,
+                                           int first_video_timecode,
+                                           int block_count,
+                                           bool unknown_size) {
+    CHECK_GT(block_count, 0);
+    BlockHeap blocks;
+    if (block_count == 1) {
+      blocks.Push(BlockInfo(kAudioTrackNum, first_audio_timecode, kWebMFlagKeyframe,
+                            kAudioBlockDuration));
+      return GenerateCluster(blocks.TakeAscending(), unknown_size);
+    }
+
+    int audio_timecode = first_audio_timecode;
+    int video_timecode = first_video_timecode;
+    int video_flag = kWebMFlagKeyframe;
+    for (int i = 0; i < block_count - 2; i++) {
+      if (audio_timecode <= video_timecode) {
+        blocks.Push(BlockInfo(kAudioTrackNum, audio_timecode, kWebMFlagKeyframe, 0));
+        audio_timecode += kAudioBlockDuration;
+        continue;
+      }
+      blocks.Push(BlockInfo(kVideoTrackNum, video_timecode, video_flag, 0));
+      video_flag = 0;
+      video_timecode += kVideoBlockDuration;
+    }
+
+    // The last block of each track says its duration.
+    blocks.Push(
+        BlockInfo(kAudioTrackNum, audio_timecode, kWebMFlagKeyframe, kAudioBlockDuration));
+    blocks.Push(BlockInfo(kVideoTrackNum, video_timecode, video_flag, kVideoBlockDuration));
+    return GenerateCluster(blocks.TakeAscending(), unknown_size);
+  }
+
+  std::unique_ptr<Cluster> GenerateCluster(const std::vector<BlockInfo>& blocks,
+                                           bool unknown_size) {
+    CHECK_GT(blocks.size(), 0u);
+    ClusterBuilder cb;
+    const std::vector<uint8_t> data(kBlockSize, 0);
+    cb.SetClusterTimecode(blocks[0].timestamp_in_ms);
+    for (const BlockInfo& block : blocks) {
+      if (block.duration == 0) {
+        cb.AddSimpleBlock(block.track_number, block.timestamp_in_ms, block.flags, data.data(),
+                          kBlockSize);
+        continue;
+      }
+      const bool is_key_frame = (block.flags & kWebMFlagKeyframe) != 0;
+      const uint8_t* payload = data.data();
+      int payload_size = kBlockSize;
+      if (block.track_number == kVideoTrackNum || block.track_number == kAlternateVideoTrackNum) {
+        payload = is_key_frame ? kVP8Keyframe : kVP8Interframe;
+        payload_size = is_key_frame ? sizeof(kVP8Keyframe) : sizeof(kVP8Interframe);
+      }
+      cb.AddBlockGroup(block.track_number, block.timestamp_in_ms, block.duration, block.flags,
+                       is_key_frame, payload, payload_size);
+    }
+    return unknown_size ? cb.FinishWithUnknownSize() : cb.Finish();
+  }
+
+  std::unique_ptr<Cluster> GenerateSingleStreamCluster(int timecode,
+                                                       int end_timecode,
+                                                       int track_number,
+                                                       int block_duration) {
+    CHECK_GT(end_timecode, timecode);
+    const std::vector<uint8_t> data(kBlockSize, 0);
+    ClusterBuilder cb;
+    cb.SetClusterTimecode(timecode);
+    for (; timecode < end_timecode - block_duration; timecode += block_duration) {
+      cb.AddSimpleBlock(track_number, timecode, kWebMFlagKeyframe, data.data(), kBlockSize);
+    }
+    if (track_number == kVideoTrackNum) {
+      cb.AddBlockGroup(track_number, timecode, block_duration, kWebMFlagKeyframe, true,
+                       kVP8Keyframe, sizeof(kVP8Keyframe));
+    } else {
+      cb.AddBlockGroup(track_number, timecode, block_duration, kWebMFlagKeyframe, true,
+                       data.data(), kBlockSize);
+    }
+    return cb.Finish();
+  }
+
+  std::unique_ptr<Cluster> GenerateEmptyCluster(int timecode) {
+    ClusterBuilder cb;
+    cb.SetClusterTimecode(timecode);
+    return cb.Finish();
+  }
+
+  // One token per block: a timestamp, an optional "D" and duration (last
+  // block only), an optional "K" for a key frame. Text blocks last 100 ms
+  // and, as audio blocks, must be key frames.
+  void ParseBlockDescriptions(int track_number,
+                              const std::string& block_descriptions,
+                              std::vector<BlockInfo>* blocks) {
+    const std::vector<std::string> timestamps = base::SplitString(
+        block_descriptions, " ", base::kTrimWhitespace, base::kSplitAll);
+    for (size_t i = 0; i < timestamps.size(); ++i) {
+      std::string timestamp_str = timestamps[i];
+      BlockInfo block_info;
+      block_info.track_number = track_number;
+      block_info.flags = 0;
+      block_info.duration = 0;
+
+      if (base::EndsWith(timestamp_str, "K", base::CompareCase::kSensitive)) {
+        block_info.flags = kWebMFlagKeyframe;
+        timestamp_str = timestamp_str.substr(0, timestamps[i].length() - 1);
+      }
+
+      const size_t duration_pos = timestamp_str.find('D');
+      const bool explicit_duration = duration_pos != std::string::npos;
+      const bool is_last_block = i + 1 == timestamps.size();
+      CHECK(!explicit_duration || is_last_block);
+      if (explicit_duration) {
+        CHECK(base::StringToInt(timestamp_str.substr(duration_pos + 1), &block_info.duration));
+        timestamp_str = timestamp_str.substr(0, duration_pos);
+      }
+      CHECK(base::StringToInt(timestamp_str, &block_info.timestamp_in_ms));
+
+      if (track_number == kTextTrackNum || track_number == kAlternateTextTrackNum) {
+        block_info.duration = kTextBlockDuration;
+        ASSERT_EQ(kWebMFlagKeyframe, block_info.flags)
+            << "Text block with timestamp " << block_info.timestamp_in_ms
+            << " was not marked as a key frame."
+            << " All text blocks must be key frames";
+      }
+      if (track_number == kAudioTrackNum || track_number == kAlternateAudioTrackNum) {
+        ASSERT_TRUE(block_info.flags & kWebMFlagKeyframe);
+      }
+
+      blocks->push_back(block_info);
+    }
+  }
+
+  std::unique_ptr<Cluster> GenerateMuxedCluster(const std::vector<MuxedStreamInfo>& msi) {
+    BlockHeap heap;
+    for (const MuxedStreamInfo& info : msi) {
+      std::vector<BlockInfo> track_blocks;
+      ParseBlockDescriptions(info.track_number, info.block_descriptions, &track_blocks);
+      for (const BlockInfo& block : track_blocks)
+        heap.Push(block);
+      if (info.last_blocks_estimated_duration != -1) {
+        EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(
+                                     info.last_blocks_estimated_duration)));
+      }
+    }
+    return GenerateCluster(heap.TakeAscending(), false);
+  }
+
+  bool AppendCluster(const std::string& source_id, std::unique_ptr<Cluster> cluster) {
+    return AppendData(source_id, cluster->data(), cluster->size());
+  }
+
+  bool AppendCluster(std::unique_ptr<Cluster> cluster) {
+    return AppendCluster(kSourceId, std::move(cluster));
+  }
+
+  bool AppendCluster(int timecode, int block_count) {
+    return AppendCluster(GenerateCluster(timecode, block_count));
+  }
+
+  void AppendSingleStreamCluster(const std::string& source_id,
+                                 int track_number,
+                                 int timecode,
+                                 int block_count) {
+    int block_duration = 0;
+    switch (track_number) {
+      case kVideoTrackNum:
+      case kAlternateVideoTrackNum:
+        block_duration = kVideoBlockDuration;
+        break;
+      case kAudioTrackNum:
+      case kAlternateAudioTrackNum:
+        block_duration = kAudioBlockDuration;
+        break;
+      case kTextTrackNum:
+      case kAlternateTextTrackNum:
+        block_duration = kTextBlockDuration;
+        break;
+    }
+    ASSERT_NE(block_duration, 0);
+    const int end_timecode = timecode + block_count * block_duration;
+    ASSERT_TRUE(AppendCluster(
+        source_id,
+        GenerateSingleStreamCluster(timecode, end_timecode, track_number, block_duration)));
+  }
+
+  void AppendSingleStreamCluster(const std::string& source_id,
+                                 int track_number,
+                                 const std::string& cluster_description) {
+    std::vector<BlockInfo> blocks;
+    ParseBlockDescriptions(track_number, cluster_description, &blocks);
+    ASSERT_TRUE(AppendCluster(source_id, GenerateCluster(blocks, false)));
+  }
+
+  void AppendMuxedCluster(const MuxedStreamInfo& msi_1, const MuxedStreamInfo& msi_2) {
+    AppendMuxedCluster(std::vector<MuxedStreamInfo>{msi_1, msi_2});
+  }
+
+  void AppendMuxedCluster(const MuxedStreamInfo& msi_1,
+                          const MuxedStreamInfo& msi_2,
+                          const MuxedStreamInfo& msi_3) {
+    AppendMuxedCluster(std::vector<MuxedStreamInfo>{msi_1, msi_2, msi_3});
+  }
+
+  void AppendMuxedCluster(const std::vector<MuxedStreamInfo>& msi) {
+    ASSERT_TRUE(AppendCluster(kSourceId, GenerateMuxedCluster(msi)));
+  }
+
+  // Reads and checks.
+
+  void Read(DemuxerStream::Type type, const DemuxerStream::ReadCB& read_cb) {
+    GetStream(type)->Read(read_cb);
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void ReadAudio(const DemuxerStream::ReadCB& read_cb) { Read(DemuxerStream::AUDIO, read_cb); }
+  void ReadVideo(const DemuxerStream::ReadCB& read_cb) { Read(DemuxerStream::VIDEO, read_cb); }
+
+  void ExpectRead(DemuxerStream::Type type, int64_t timestamp_in_ms) {
+    EXPECT_CALL(*this, ReadDone(DemuxerStream::kOk, HasTimestamp(timestamp_in_ms)));
+    GetStream(type)->Read(base::Bind(&ChunkDemuxerTest::ReadDone, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void ExpectEndOfStream(DemuxerStream::Type type) {
+    EXPECT_CALL(*this, ReadDone(DemuxerStream::kOk, IsEndOfStream()));
+    GetStream(type)->Read(base::Bind(&ChunkDemuxerTest::ReadDone, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void ExpectConfigChanged(DemuxerStream::Type type) {
+    EXPECT_CALL(*this, ReadDone(DemuxerStream::kConfigChanged, _));
+    GetStream(type)->Read(base::Bind(&ChunkDemuxerTest::ReadDone, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void CheckExpectedRanges(const Ranges<base::TimeDelta>& r, const std::string& expected) {
+    std::stringstream ss;
+    ss << "{ ";
+    for (size_t i = 0; i < r.size(); ++i)
+      ss << "[" << r.start(i).InMilliseconds() << "," << r.end(i).InMilliseconds() << ") ";
+    ss << "}";
+    EXPECT_EQ(expected, ss.str());
+  }
+
+  void CheckExpectedRanges(const std::string& expected) {
+    CheckExpectedRanges(demuxer_->GetBufferedRanges(kSourceId), expected);
+    CheckExpectedRanges(demuxer_->GetBufferedRanges(), expected);
+  }
+
+  void CheckExpectedRanges(DemuxerStream::Type type, const std::string& expected) {
+    ChunkDemuxerStream* stream = static_cast<ChunkDemuxerStream*>(GetStream(type));
+    CheckExpectedRanges(stream->GetBufferedRanges(kDefaultDuration()), expected);
+  }
+
+  // Reads as many buffers as |expected| has tokens, or up to the first read
+  // that does not complete with data, and compares their text.
+  void CheckExpectedBuffers(DemuxerStream* stream, const std::string& expected) {
+    const std::vector<std::string> tokens =
+        base::SplitString(expected, " ", base::kTrimWhitespace, base::kSplitAll);
+    std::stringstream ss;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      scoped_refptr<ReadResult> result(new ReadResult());
+      stream->Read(base::Bind(&StoreReadResult, result));
+      base::RunLoop().RunUntilIdle();
+      if (!result->done || result->status != DemuxerStream::kOk || !result->buffer ||
+          result->buffer->end_of_stream()) {
+        break;
+      }
+      if (i > 0)
+        ss << " ";
+      ss << result->buffer->timestamp().InMilliseconds();
+      if (result->buffer->is_key_frame())
+        ss << "K";
+      if (base::EndsWith(tokens[i], "P", base::CompareCase::kSensitive)) {
+        ASSERT_EQ(kInfiniteDuration, result->buffer->discard_padding().first);
+        ASSERT_EQ(base::TimeDelta(), result->buffer->discard_padding().second);
+        ss << "P";
+      }
+    }
+    EXPECT_EQ(expected, ss.str());
+  }
+
+  void ReadUntilNotOkOrEndOfStream(DemuxerStream::Type type,
+                                   DemuxerStream::Status* status,
+                                   base::TimeDelta* last_timestamp) {
+    DemuxerStream* stream = GetStream(type);
+    *last_timestamp = kNoTimestamp;
+    while (true) {
+      scoped_refptr<ReadResult> result(new ReadResult());
+      stream->Read(base::Bind(&StoreReadResult, result));
+      base::RunLoop().RunUntilIdle();
+      *status = result->status;
+      if (!result->done || result->status != DemuxerStream::kOk || !result->buffer ||
+          result->buffer->end_of_stream()) {
+        return;
+      }
+      *last_timestamp = result->buffer->timestamp();
+    }
+  }
+
+  // Seeks to |time| and expects the seek to complete with PIPELINE_OK.
+  void Seek(base::TimeDelta time) {
+    demuxer_->StartWaitingForSeek(time);
+    demuxer_->Seek(time, NewExpectedStatusCB(PIPELINE_OK));
+    base::RunLoop().RunUntilIdle();
+  }
+
+  void MarkEndOfStream(PipelineStatus status) {
+    demuxer_->MarkEndOfStream(status);
+    base::RunLoop().RunUntilIdle();
+  }
 
   base::MessageLoop message_loop_;
-  NiceMock<MockDemuxerHost> host_;
+  MockDemuxerHost host_;
+  scoped_refptr<StrictMock<MockMediaLog>> media_log_;
   std::unique_ptr<ChunkDemuxer> demuxer_;
-  base::TimeDelta timestamp_offset_;
-};
-
-TEST_F(ChunkDemuxerTest, InitCompletesWithFirstSegment) {
-  FakeInit init;
-  init.duration = base::TimeDelta::FromSeconds(5);
-  InitializeAndAddSource(init);
-  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromSeconds(5)));
-  EXPECT_CALL(*this, TracksUpdated());
-  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
-  EXPECT_TRUE(Append("init"));
-  EXPECT_EQ(5.0, demuxer_->GetDuration());
-
-  // Ids are refused once initialization is complete.
-  EXPECT_EQ(ChunkDemuxer::kReachedIdLimit,
-            demuxer_->AddIdForTesting("other", nullptr, "vorbis"));
-  ASSERT_EQ(1u, demuxer_->GetAllStreams().size());
-  EXPECT_EQ(DemuxerStream::AUDIO, demuxer_->GetAllStreams()[0]->type());
-}
-
-TEST_F(ChunkDemuxerTest, InitWaitsForEverySource) {
-  InitializeAndAddSource();
-  AddSource("second", FakeInit());
-  EXPECT_CALL(*this, TracksUpdated()).Times(2);
-  EXPECT_TRUE(Append("init"));
-  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
-  EXPECT_TRUE(Append("init", "second"));
-}
-
-TEST_F(ChunkDemuxerTest, AppendsAdtsThroughItsParser) {
-  // "audio/aac" with no codecs parameter expects one AAC track.
-  EXPECT_CALL(*this, OnOpen());
-  demuxer_->Initialize(&host_, base::Bind(&ChunkDemuxerTest::InitDone, base::Unretained(this)),
-                       false);
-  ASSERT_EQ(ChunkDemuxer::kOk, demuxer_->AddId(kSourceId, "audio/aac", ""));
-  demuxer_->SetTracksWatcher(
-      kSourceId, base::Bind(&ChunkDemuxerTest::OnTracksUpdated, base::Unretained(this)));
-
-  scoped_refptr<DecoderBuffer> data = ReadTestDataFile("sfx.adts");
-  EXPECT_CALL(*this, TracksUpdated());
-  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
-  EXPECT_TRUE(demuxer_->AppendData(kSourceId, data->data(), data->data_size(), base::TimeDelta(),
-                                   kInfiniteDuration, &timestamp_offset_));
-  Ranges<base::TimeDelta> buffered = demuxer_->GetBufferedRanges();
-  ASSERT_EQ(1u, buffered.size());
-  EXPECT_EQ(base::TimeDelta(), buffered.start(0));
-  EXPECT_GT(buffered.end(0), base::TimeDelta());
-}
-
-// Timestamps and durations, in microseconds, of every buffer of a file
-// appended to a fresh demuxer in pieces of |piece| bytes.
-std::vector<std::pair<int64_t, int64_t>> ChunkDemuxerTest::AppendInPiecesAndRead(
-    const std::string& type, const std::string& file, size_t piece) {
-  if (demuxer_)
-    demuxer_->Shutdown();
-  CreateDemuxer();
-  EXPECT_CALL(*this, OnOpen());
-  demuxer_->Initialize(&host_, base::Bind(&ChunkDemuxerTest::InitDone, base::Unretained(this)),
-                       false);
-  EXPECT_EQ(ChunkDemuxer::kOk, demuxer_->AddId(kSourceId, type, ""));
-  demuxer_->SetTracksWatcher(
-      kSourceId, base::Bind(&ChunkDemuxerTest::OnTracksUpdated, base::Unretained(this)));
-  EXPECT_CALL(*this, TracksUpdated());
-  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
-
-  scoped_refptr<DecoderBuffer> data = ReadTestDataFile(file);
-  timestamp_offset_ = base::TimeDelta();
-  for (size_t pos = 0; pos < data->data_size(); pos += piece) {
-    EXPECT_TRUE(demuxer_->AppendData(kSourceId, data->data() + pos,
-                                     std::min(piece, data->data_size() - pos), base::TimeDelta(),
-                                     kInfiniteDuration, &timestamp_offset_));
-  }
-  demuxer_->MarkEndOfStream(PIPELINE_OK);
-
-  std::vector<std::pair<int64_t, int64_t>> buffers;
-  DemuxerStream* stream = demuxer_->GetAllStreams()[0];
-  for (bool eos = false; !eos;) {
-    bool read = false;
-    stream->Read(base::Bind(
-        [](bool* read, bool* eos, std::vector<std::pair<int64_t, int64_t>>* buffers,
-           DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
-          *read = true;
-          *eos = status != DemuxerStream::kOk || buffer->end_of_stream();
-          if (!*eos) {
-            buffers->emplace_back(buffer->timestamp().InMicroseconds(),
-                                  buffer->duration().InMicroseconds());
-          }
-        },
-        &read, &eos, &buffers));
-    base::RunLoop().RunUntilIdle();
-    if (!read)
-      break;
-  }
-  return buffers;
-}
-
-// However the bytes are split, every frame gets the timestamp it has when
-// the file is appended whole.
-TEST_F(ChunkDemuxerTest, MpegAudioTimestampsDoNotDependOnHowAppendsSplitTheBytes) {
-  const struct {
-    const char* type;
-    const char* file;
-  } kFiles[] = {{"audio/aac", "bear.adts"}, {"audio/mpeg", "bear-audio-10s-CBR-no-TOC.mp3"}};
-  for (const auto& f : kFiles) {
-    SCOPED_TRACE(f.file);
-    const auto whole = AppendInPiecesAndRead(f.type, f.file, 1 << 30);
-    ASSERT_GT(whole.size(), 10u);
-    for (size_t piece : {1, 7, 1000}) {
-      SCOPED_TRACE(piece);
-      EXPECT_EQ(whole, AppendInPiecesAndRead(f.type, f.file, piece));
-    }
-  }
-}
-
-TEST_F(ChunkDemuxerTest, AddId) {
-  InitializeAndAddSource();
-  EXPECT_EQ(ChunkDemuxer::kReachedIdLimit,
-            demuxer_->AddIdForTesting(kSourceId, nullptr, "vorbis"));
-  EXPECT_EQ(ChunkDemuxer::kNotSupported, demuxer_->AddId("other", "video/x-unknown", "vp8"));
-  EXPECT_EQ(ChunkDemuxer::kNotSupported, demuxer_->AddId("other", "audio/webm", "vp8"));
-}
-
-TEST_F(ChunkDemuxerTest, NoDurationBecomesInfinite) {
-  InitializeFully();
-  EXPECT_EQ(std::numeric_limits<double>::infinity(), demuxer_->GetDuration());
-
-  // Appends never change an infinite duration; end of stream lowers it to
-  // the buffered end.
-  EXPECT_CALL(host_, SetDuration(_)).Times(0);
-  EXPECT_TRUE(Append("frames 0 10"));
-  testing::Mock::VerifyAndClearExpectations(&host_);
-  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(20)));
-  demuxer_->MarkEndOfStream(PIPELINE_OK);
-  EXPECT_EQ(0.02, demuxer_->GetDuration());
-}
-
-TEST_F(ChunkDemuxerTest, DurationRules) {
-  InitializeFully();
-
-  // The exact value given reads back, though one microsecond is kept.
-  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMicroseconds(1)));
-  demuxer_->SetDuration(0);
-  EXPECT_EQ(0.0, demuxer_->GetDuration());
-
-  // Setting the value already read back does nothing.
-  EXPECT_CALL(host_, SetDuration(_)).Times(0);
-  demuxer_->SetDuration(0);
-  testing::Mock::VerifyAndClearExpectations(&host_);
-
-  // A frame ending after the duration raises it and clears the client value.
-  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(30)));
-  EXPECT_TRUE(Append("frames 0 10 20"));
-  EXPECT_EQ(0.03, demuxer_->GetDuration());
-}
-
-TEST_F(ChunkDemuxerTest, ErrorBeforeInitGoesToInitCallback) {
-  InitializeAndAddSource();
-  EXPECT_CALL(*this, InitDone(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
-  EXPECT_CALL(host_, OnDemuxerError(_)).Times(0);
-  EXPECT_FALSE(Append("bad"));
-  // Appends after an error are refused without a second report.
-  EXPECT_FALSE(Append("init"));
-}
-
-TEST_F(ChunkDemuxerTest, ErrorAfterInitGoesToHost) {
-  InitializeFully();
-  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
-  EXPECT_FALSE(Append("bad"));
-
-  // Streams are shut down: reads end with end of stream.
-  DemuxerStream* stream = demuxer_->GetAllStreams()[0];
-  bool eos = false;
-  stream->Read(base::Bind(
-      [](bool* eos, DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
-        *eos = status == DemuxerStream::kOk && buffer->end_of_stream();
-      },
-      &eos));
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(eos);
-}
-
-TEST_F(ChunkDemuxerTest, ErrorWithPendingSeekGoesToSeekCallback) {
-  InitializeFully();
-  demuxer_->StartWaitingForSeek(base::TimeDelta::FromSeconds(1));
-  demuxer_->Seek(base::TimeDelta::FromSeconds(1),
-                 base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
-  EXPECT_CALL(host_, OnDemuxerError(_)).Times(0);
-  EXPECT_CALL(*this, SeekDone(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
-  EXPECT_FALSE(Append("bad"));
-  base::RunLoop().RunUntilIdle();
-}
-
-TEST_F(ChunkDemuxerTest, MarkEndOfStreamDuringInitFailsInit) {
-  InitializeAndAddSource();
-  EXPECT_CALL(*this, InitDone(DEMUXER_ERROR_COULD_NOT_OPEN));
-  demuxer_->MarkEndOfStream(PIPELINE_OK);
-}
-
-TEST_F(ChunkDemuxerTest, TimelineOffsetsMustAgree) {
-  FakeInit first;
-  first.timeline_offset = base::Time::FromInternalValue(1000);
-  FakeInit second;
-  second.timeline_offset = base::Time::FromInternalValue(2000);
-  InitializeAndAddSource(first);
-  AddSource("second", second);
-  EXPECT_CALL(*this, TracksUpdated()).Times(2);
-  EXPECT_TRUE(Append("init"));
-  EXPECT_CALL(*this, InitDone(DEMUXER_ERROR_COULD_NOT_OPEN));
-  Append("init", "second");
-  EXPECT_FALSE(Append("frames 0"));
-}
-
-TEST_F(ChunkDemuxerTest, SeekWaitsForData) {
-  InitializeFully();
-  EXPECT_TRUE(Append("frames 0 10"));
-
-  const base::TimeDelta seek_time = base::TimeDelta::FromMilliseconds(50);
-  demuxer_->StartWaitingForSeek(seek_time);
-  demuxer_->Seek(seek_time, base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
-  EXPECT_CALL(*this, SeekDone(_)).Times(0);
-  base::RunLoop().RunUntilIdle();
-  testing::Mock::VerifyAndClearExpectations(this);
-
-  // The answer is posted, never run inside the append.
-  EXPECT_TRUE(Append("frames 50 60"));
-  EXPECT_CALL(*this, SeekDone(PIPELINE_OK));
-  base::RunLoop().RunUntilIdle();
-}
-
-TEST_F(ChunkDemuxerTest, EndOfStreamCompletesSeekPastBufferedData) {
-  InitializeFully();
-  EXPECT_TRUE(Append("frames 0 10"));
-  const base::TimeDelta seek_time = base::TimeDelta::FromSeconds(1);
-  demuxer_->StartWaitingForSeek(seek_time);
-  demuxer_->Seek(seek_time, base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
-  EXPECT_CALL(*this, SeekDone(PIPELINE_OK));
-  demuxer_->MarkEndOfStream(PIPELINE_OK);
-  base::RunLoop().RunUntilIdle();
-}
-
-TEST_F(ChunkDemuxerTest, SeekStates) {
-  // Before initialization the seek is refused.
-  EXPECT_CALL(*this, SeekDone(PIPELINE_ERROR_INVALID_STATE));
-  demuxer_->Seek(base::TimeDelta(), base::Bind(&ChunkDemuxerTest::SeekDone,
-                                               base::Unretained(this)));
-  base::RunLoop().RunUntilIdle();
-  testing::Mock::VerifyAndClearExpectations(this);
-
-  InitializeFully();
-
-  // A cancel with no seek pending makes the next seek complete at once.
-  demuxer_->CancelPendingSeek(base::TimeDelta::FromSeconds(3));
-  EXPECT_CALL(*this, SeekDone(PIPELINE_OK));
-  demuxer_->Seek(base::TimeDelta::FromSeconds(3),
-                 base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
-  base::RunLoop().RunUntilIdle();
-  testing::Mock::VerifyAndClearExpectations(this);
-
-  // Shutdown aborts a pending seek.
-  demuxer_->StartWaitingForSeek(base::TimeDelta::FromSeconds(2));
-  demuxer_->Seek(base::TimeDelta::FromSeconds(2),
-                 base::Bind(&ChunkDemuxerTest::SeekDone, base::Unretained(this)));
-  EXPECT_CALL(*this, SeekDone(PIPELINE_ERROR_ABORT));
-  demuxer_->Shutdown();
-  base::RunLoop().RunUntilIdle();
-}
-
-TEST_F(ChunkDemuxerTest, CancelPendingSeekAfterShutdownAbortsReads) {
-  InitializeFully();
-  DemuxerStream* stream = demuxer_->GetAllStreams()[0];
-  demuxer_->Shutdown();
-  demuxer_->CancelPendingSeek(base::TimeDelta());
-
-  DemuxerStream::Status status = DemuxerStream::kOk;
-  stream->Read(base::Bind(
-      [](DemuxerStream::Status* out, DemuxerStream::Status status,
-         const scoped_refptr<DecoderBuffer>&) { *out = status; },
-      &status));
-  base::RunLoop().RunUntilIdle();
-  EXPECT_EQ(DemuxerStream::kAborted, status);
-}
-
-TEST_F(ChunkDemuxerTest, ClientArgumentsAreCheckedNotFatal) {
-  InitializeFully();
-  EXPECT_TRUE(Append("frames 0 10"));
-  demuxer_->SetDuration(1);
-  testing::Mock::VerifyAndClearExpectations(&host_);
-
-  // None of these reaches the host or ends the process.
-  EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(0);
-  EXPECT_CALL(host_, SetDuration(_)).Times(0);
-  EXPECT_CALL(host_, OnDemuxerError(_)).Times(0);
-  const base::TimeDelta s = base::TimeDelta::FromSeconds(1);
-  demuxer_->Remove(kSourceId, -s, s);
-  demuxer_->Remove(kSourceId, s * 2, s * 3);
-  demuxer_->Remove(kSourceId, s / 2, s / 4);
-  demuxer_->Remove("unknown", base::TimeDelta(), s);
-  demuxer_->SetDuration(std::nan(""));
-  demuxer_->SetDuration(-1);
-  EXPECT_EQ(1.0, demuxer_->GetDuration());
-  EXPECT_FALSE(Append("frames 20", "unknown"));
-  demuxer_->ResetParserState("unknown", base::TimeDelta(), kInfiniteDuration, &timestamp_offset_);
-  EXPECT_FALSE(demuxer_->IsParsingMediaSegment("unknown"));
-  EXPECT_EQ(0u, demuxer_->GetBufferedRanges("unknown").size());
-  EXPECT_FALSE(demuxer_->EvictCodedFrames("unknown", base::TimeDelta(), 10));
-  demuxer_->RemoveId("unknown");
-  demuxer_->OnEnabledAudioTracksChanged({"no-such-track"}, base::TimeDelta());
-  testing::Mock::VerifyAndClearExpectations(&host_);
-
-  demuxer_->MarkEndOfStream(PIPELINE_OK);
-  EXPECT_FALSE(Append("frames 20"));
-  demuxer_->SetDuration(5);
-  EXPECT_EQ(0.02, demuxer_->GetDuration());
-  demuxer_->MarkEndOfStream(PIPELINE_OK);
-  demuxer_->UnmarkEndOfStream();
-  demuxer_->UnmarkEndOfStream();
-  EXPECT_TRUE(Append("frames 20"));
-  EXPECT_EQ("{ [0,30) }", ToString(demuxer_->GetBufferedRanges()));
-}
-
-TEST_F(ChunkDemuxerTest, HugeAppendIsRefused) {
-  InitializeFully();
-  // Refused before any byte is read.
-  const uint8_t byte = 0;
-  EXPECT_CALL(host_, OnDemuxerError(_)).Times(0);
-  EXPECT_FALSE(demuxer_->AppendData(kSourceId, &byte, size_t{1} << 31, base::TimeDelta(),
-                                    kInfiniteDuration, &timestamp_offset_));
-  EXPECT_TRUE(Append("frames 0"));
-}
-
-TEST_F(ChunkDemuxerTest, EvictionShareOfHugeSizeDoesNotOverflow) {
-  InitializeFully();
-  // Two buffered bytes: 2 * 2^63 wraps to 0 in 64 bits, which would ask
-  // the stream for no room at all.
-  EXPECT_TRUE(Append("frames 0 10"));
-  EXPECT_TRUE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), 100));
-  EXPECT_FALSE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), size_t{1} << 63));
-}
-
-TEST_F(ChunkDemuxerTest, EmptyAppend) {
-  InitializeFully();
-  EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(0);
-  EXPECT_TRUE(demuxer_->AppendData(kSourceId, nullptr, 0, base::TimeDelta(), kInfiniteDuration,
-                                   &timestamp_offset_));
-}
-
-TEST_F(ChunkDemuxerTest, TextTrackBufferedBeforeDurationIsEmpty) {
-  // A second source is still initializing, so no duration is known yet.
-  FakeInit init;
-  init.with_text = true;
-  InitializeAndAddSource(init, true);
-  AddSource("second", FakeInit());
-  EXPECT_CALL(host_, AddTextStream(_, _));
-  EXPECT_CALL(*this, TracksUpdated());
-  EXPECT_TRUE(Append("init"));
-  EXPECT_EQ("{ }", ToString(demuxer_->GetBufferedRanges(kSourceId)));
-}
-
-TEST_F(ChunkDemuxerTest, RemoveIdWithTextTrack) {
-  FakeInit init;
-  init.with_text = true;
-  InitializeAndAddSource(init, true);
-  DemuxerStream* text_stream = nullptr;
-  EXPECT_CALL(host_, AddTextStream(_, _)).WillOnce(SaveArg<0>(&text_stream));
-  EXPECT_CALL(*this, TracksUpdated());
-  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
-  EXPECT_TRUE(Append("init"));
-  ASSERT_TRUE(text_stream);
-
-  demuxer_->RemoveId(kSourceId);
-  EXPECT_TRUE(demuxer_->GetAllStreams().empty());
-  EXPECT_EQ(0, demuxer_->GetMemoryUsage());
-
-  // The removed streams live on, shut down.
-  bool eos = false;
-  text_stream->Read(base::Bind(
-      [](bool* eos, DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
-        *eos = status == DemuxerStream::kOk && buffer->end_of_stream();
-      },
-      &eos));
-  base::RunLoop().RunUntilIdle();
-  EXPECT_TRUE(eos);
-}
-
-TEST_F(ChunkDemuxerTest, TrackIdsIncreaseAcrossDemuxers) {
-  std::string first_id;
-  InitializeAndAddSource();
-  EXPECT_CALL(*this, TracksUpdated());
-  EXPECT_CALL(*this, InitDone(PIPELINE_OK));
-  EXPECT_TRUE(Append("init"));
-  first_id = static_cast<ChunkDemuxerStream*>(demuxer_->GetAllStreams()[0])->media_track_id();
-
-  demuxer_->Shutdown();
-  CreateDemuxer();
-  InitializeFully();
-  std::string second_id =
-      static_cast<ChunkDemuxerStream*>(demuxer_->GetAllStreams()[0])->media_track_id();
-  unsigned first, second;
-  ASSERT_TRUE(base::StringToUint(first_id, &first));
-  ASSERT_TRUE(base::StringToUint(second_id, &second));
-  EXPECT_LT(first, second);
-}
-
-namespace {
-
-// Builds a demuxer with one initialized source and keeps its track id.
-class DemuxerOnThread : public base::DelegateSimpleThread::Delegate {
- public:
-  void Run() override {
-    NiceMock<MockDemuxerHost> host;
-    ChunkDemuxer demuxer(base::Bind([] {}),
-                         base::Bind([](EmeInitDataType, const std::vector<uint8_t>&) {}),
-                         new MediaLog());
-    demuxer.Initialize(&host, base::Bind([](PipelineStatus) {}), false);
-    demuxer.AddIdForTesting(kSourceId,
-                            std::unique_ptr<StreamParser>(new FakeStreamParser(FakeInit())),
-                            "vorbis");
-    demuxer.SetTracksWatcher(kSourceId, base::Bind([](std::unique_ptr<MediaTracks>) {}));
-    const std::string init = "init";
-    base::TimeDelta offset;
-    demuxer.AppendData(kSourceId, reinterpret_cast<const uint8_t*>(init.data()), init.size(),
-                       base::TimeDelta(), kInfiniteDuration, &offset);
-    track_id_ = static_cast<ChunkDemuxerStream*>(demuxer.GetAllStreams()[0])->media_track_id();
-    demuxer.Shutdown();
-  }
-
-  std::string track_id_;
-};
-
-}  // namespace
-
-TEST_F(ChunkDemuxerTest, TrackIdsUniqueAcrossThreads) {
-  std::vector<DemuxerOnThread> delegates(4);
-  std::vector<std::unique_ptr<base::DelegateSimpleThread>> threads;
-  for (auto& delegate : delegates) {
-    threads.emplace_back(new base::DelegateSimpleThread(&delegate, "demuxer"));
-    threads.back()->Start();
-  }
-  std::set<std::string> ids;
-  for (size_t i = 0; i < threads.size(); ++i) {
-    threads[i]->Join();
-    ids.insert(delegates[i].track_id_);
-  }
-  EXPECT_EQ(delegates.size(), ids.size());
-}
-
-TEST_F(ChunkDemuxerTest, AudioTrackSelection) {
-  InitializeFully();
-  EXPECT_TRUE(Append("frames 0 10"));
-  ChunkDemuxerStream* stream = static_cast<ChunkDemuxerStream*>(demuxer_->GetAllStreams()[0]);
-
-  demuxer_->OnEnabledAudioTracksChanged({}, base::TimeDelta());
-  EXPECT_TRUE(demuxer_->GetAllStreams().empty());
-  EXPECT_FALSE(stream->enabled());
-
-  demuxer_->OnEnabledAudioTracksChanged({stream->media_track_id()}, base::TimeDelta());
-  EXPECT_EQ(1u, demuxer_->GetAllStreams().size());
-}
-
-TEST_F(ChunkDemuxerTest, CallbackUnderLockMustNotCallBack) {
-  InitializeFully();
-  ChunkDemuxer* demuxer = demuxer_.get();
-  EXPECT_DEATH(
-      {
-        EXPECT_CALL(host_, SetDuration(_)).WillOnce([demuxer](base::TimeDelta) {
-          demuxer->GetDuration();
-        });
-        demuxer_->SetDuration(2);
-      },
-      "called back from a callback run under its lock");
-}
-
-}  // namespace media
-
-namespace media {
-
-namespace {
-
-AudioDecoderConfig AudioConfig(AudioCodec codec) {
-  return AudioDecoderConfig(codec, kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 1000,
-                            EmptyExtraData(), Unencrypted());
-}
-
-}  // namespace
-
-class ChunkDemuxerStreamTest : public ::testing::Test {
- public:
-  ChunkDemuxerStreamTest() : stream_(DemuxerStream::AUDIO, "1") {
-    EXPECT_TRUE(stream_.UpdateAudioConfig(AudioConfig(kCodecVorbis), new MediaLog()));
-    stream_.Seek(base::TimeDelta());
-    stream_.StartReturningData();
-  }
-
-  MOCK_METHOD(void, StatusChanged, (DemuxerStream*, bool, base::TimeDelta));
-
-  // Key frames at |ms|, 10 ms each, in one coded frame group.
-  bool AppendFrames(std::vector<int> ms) {
-    StreamParser::BufferQueue buffers;
-    for (int t : ms) {
-      const uint8_t data = 0;
-      scoped_refptr<StreamParserBuffer> buffer =
-          StreamParserBuffer::CopyFrom(&data, 1, true, DemuxerStream::AUDIO, 1);
-      buffer->set_timestamp(base::TimeDelta::FromMilliseconds(t));
-      buffer->set_duration(base::TimeDelta::FromMilliseconds(10));
-      buffers.push_back(buffer);
-    }
-    if (!buffers.empty())
-      stream_.OnStartOfCodedFrameGroup(buffers.front()->GetDecodeTimestamp());
-    return stream_.Append(buffers);
-  }
-
-  void Read() {
-    read_done_ = false;
-    stream_.Read(base::Bind(&ChunkDemuxerStreamTest::OnRead, base::Unretained(this)));
-  }
-
-  // The answer, once the posted read callback has run: "" while pending,
-  // else "aborted", "config", "eos" or the buffer's time in ms.
-  std::string Answer() {
-    base::RunLoop().RunUntilIdle();
-    return read_done_ ? answer_ : "";
-  }
-
-  std::string ReadAnswer() {
-    Read();
-    return Answer();
-  }
-
-  base::MessageLoop message_loop_;
-  ChunkDemuxerStream stream_;
+  base::TimeDelta append_window_start_for_next_append_;
+  base::TimeDelta append_window_end_for_next_append_ = kInfiniteDuration;
+  std::map<std::string, base::TimeDelta> timestamp_offset_map_;
 
  private:
-  void OnRead(DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
-    read_done_ = true;
-    if (status == DemuxerStream::kAborted)
-      answer_ = "aborted";
-    else if (status == DemuxerStream::kConfigChanged)
-      answer_ = "config";
-    else if (buffer->end_of_stream())
-      answer_ = "eos";
-    else
-      answer_ = std::to_string(buffer->timestamp().InMilliseconds());
+  static std::vector<uint8_t> BytesOf(const scoped_refptr<DecoderBuffer>& buffer) {
+    return std::vector<uint8_t>(buffer->data(), buffer->data() + buffer->data_size());
   }
 
-  bool read_done_ = false;
-  std::string answer_;
+  // Appends the entry of |file| with its track number set to |number|, and
+  // the ContentEncodings piece as its last child when encrypted.
+  static void AppendTrackEntry(const char* file,
+                               int default_number,
+                               int number,
+                               bool encrypted,
+                               std::vector<uint8_t>* entries) {
+    std::vector<uint8_t> entry = BytesOf(ReadTestDataFile(file));
+    CHECK_EQ(kWebMIdTrackNumber, entry[kTrackNumberOffset - 2]);
+    CHECK_EQ(0x81, entry[kTrackNumberOffset - 1]);
+    CHECK_EQ(default_number, entry[kTrackNumberOffset]);
+    entry[kTrackNumberOffset] = static_cast<uint8_t>(number);
+    if (encrypted) {
+      const std::vector<uint8_t> encodings = BytesOf(ReadTestDataFile("webm_content_encodings"));
+      entry.insert(entry.end(), encodings.begin(), encodings.end());
+      WriteInt64(&entry[1], static_cast<int64_t>(entry.size()) - kTrackEntryHeaderSize);
+    }
+    entries->insert(entries->end(), entry.begin(), entry.end());
+  }
 };
 
-TEST_F(ChunkDemuxerStreamTest, PendingReadAnsweredByAppend) {
-  Read();
-  EXPECT_EQ("", Answer());
-  // An empty queue is refused and leaves the read pending.
-  EXPECT_FALSE(AppendFrames({}));
-  EXPECT_EQ("", Answer());
-  EXPECT_TRUE(AppendFrames({0, 10}));
-  EXPECT_EQ("0", Answer());
-  EXPECT_EQ("10", ReadAnswer());
+TEST_F(ChunkDemuxerTest, Init) {
+  InSequence s;
+
+  // Every mix of audio and video, each clear or encrypted.
+  for (int i = 0; i < 16; i++) {
+    const int stream_flags = i & (HAS_AUDIO | HAS_VIDEO);
+    const bool is_audio_encrypted = (i & 4) != 0;
+    const bool is_video_encrypted = (i & 8) != 0;
+    if ((is_audio_encrypted && !(stream_flags & HAS_AUDIO)) ||
+        (is_video_encrypted && !(stream_flags & HAS_VIDEO))) {
+      continue;
+    }
+    SCOPED_TRACE(i);
+
+    CreateNewDemuxer();
+    if (stream_flags) {
+      ASSERT_TRUE(InitDemuxerWithEncryptionInfo(stream_flags, is_audio_encrypted,
+                                                is_video_encrypted));
+    } else {
+      ASSERT_FALSE(InitDemuxerWithEncryptionInfo(stream_flags, false, false));
+    }
+
+    DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+    if (stream_flags & HAS_AUDIO) {
+      ASSERT_TRUE(audio_stream);
+      const AudioDecoderConfig& config = audio_stream->audio_decoder_config();
+      EXPECT_EQ(kCodecVorbis, config.codec());
+      EXPECT_EQ(4, config.bytes_per_channel());
+      EXPECT_EQ(CHANNEL_LAYOUT_STEREO, config.channel_layout());
+      EXPECT_EQ(44100, config.samples_per_second());
+      EXPECT_FALSE(config.extra_data().empty());
+      EXPECT_EQ(kSampleFormatPlanarF32, config.sample_format());
+      EXPECT_EQ(is_audio_encrypted, config.is_encrypted());
+      EXPECT_TRUE(
+          static_cast<ChunkDemuxerStream*>(audio_stream)->supports_partial_append_window_trimming());
+    } else {
+      EXPECT_FALSE(audio_stream);
+    }
+
+    DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+    if (stream_flags & HAS_VIDEO) {
+      ASSERT_TRUE(video_stream);
+      EXPECT_EQ(is_video_encrypted, video_stream->video_decoder_config().is_encrypted());
+      EXPECT_FALSE(
+          static_cast<ChunkDemuxerStream*>(video_stream)->supports_partial_append_window_trimming());
+    } else {
+      EXPECT_FALSE(video_stream);
+    }
+
+    ShutdownDemuxer();
+    demuxer_.reset();
+  }
 }
 
-TEST_F(ChunkDemuxerStreamTest, AbortAndShutdown) {
-  Read();
-  stream_.AbortReads();
-  EXPECT_EQ("aborted", Answer());
-  EXPECT_EQ("aborted", ReadAnswer());
+TEST_F(ChunkDemuxerTest, InitText) {
+  for (int i = 0; i < 2; i++) {
+    const bool has_audio = i == 1;
+    SCOPED_TRACE(has_audio);
+    CreateNewDemuxer();
+    DemuxerStream* text_stream = nullptr;
+    TextTrackConfig text_config;
+    EXPECT_CALL(host_, AddTextStream(_, _))
+        .WillOnce(testing::DoAll(SaveArg<0>(&text_stream), SaveArg<1>(&text_config)));
+    const int stream_flags = HAS_VIDEO | HAS_TEXT | (has_audio ? HAS_AUDIO : 0);
+    ASSERT_TRUE(InitDemuxerWithEncryptionInfo(stream_flags, false, false));
+    ASSERT_TRUE(text_stream);
+    EXPECT_EQ(DemuxerStream::TEXT, text_stream->type());
+    EXPECT_EQ(kTextSubtitles, text_config.kind());
+    EXPECT_FALSE(
+        static_cast<ChunkDemuxerStream*>(text_stream)->supports_partial_append_window_trimming());
 
-  stream_.Seek(base::TimeDelta());
-  stream_.StartReturningData();
-  Read();
-  stream_.Shutdown();
-  EXPECT_EQ("eos", Answer());
-  EXPECT_EQ("eos", ReadAnswer());
+    DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+    if (has_audio) {
+      ASSERT_TRUE(audio_stream);
+      const AudioDecoderConfig& config = audio_stream->audio_decoder_config();
+      EXPECT_EQ(kCodecVorbis, config.codec());
+      EXPECT_EQ(4, config.bytes_per_channel());
+      EXPECT_EQ(CHANNEL_LAYOUT_STEREO, config.channel_layout());
+      EXPECT_EQ(44100, config.samples_per_second());
+      EXPECT_FALSE(config.extra_data().empty());
+      EXPECT_EQ(kSampleFormatPlanarF32, config.sample_format());
+      EXPECT_FALSE(config.is_encrypted());
+      EXPECT_TRUE(
+          static_cast<ChunkDemuxerStream*>(audio_stream)->supports_partial_append_window_trimming());
+    } else {
+      EXPECT_FALSE(audio_stream);
+    }
+
+    DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+    ASSERT_TRUE(video_stream);
+    EXPECT_FALSE(video_stream->video_decoder_config().is_encrypted());
+    EXPECT_FALSE(
+        static_cast<ChunkDemuxerStream*>(video_stream)->supports_partial_append_window_trimming());
+
+    ShutdownDemuxer();
+    demuxer_.reset();
+  }
 }
 
-TEST_F(ChunkDemuxerStreamTest, DisabledStreamReadsEndOfStream) {
-  EXPECT_TRUE(AppendFrames({0, 10, 20}));
-  stream_.SetStreamStatusChangeCB(
-      base::Bind(&ChunkDemuxerStreamTest::StatusChanged, base::Unretained(this)));
+TEST_F(ChunkDemuxerTest, SingleTextTrackIdChange) {
+  CreateNewDemuxer();
+  DemuxerStream* text_stream = nullptr;
+  EXPECT_CALL(host_, AddTextStream(_, _)).WillOnce(SaveArg<0>(&text_stream));
+  ASSERT_TRUE(InitDemuxerWithEncryptionInfo(HAS_TEXT | HAS_AUDIO | HAS_VIDEO, false, false));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+  ASSERT_TRUE(audio_stream);
+  ASSERT_TRUE(video_stream);
+  ASSERT_TRUE(text_stream);
 
-  const base::TimeDelta t = base::TimeDelta::FromMilliseconds(10);
-  EXPECT_CALL(*this, StatusChanged(&stream_, false, t));
-  stream_.set_enabled(false, t);
-  EXPECT_EQ("eos", ReadAnswer());
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "0K 23K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "0K 30", 30),
+                     MuxedStreamInfo(kTextTrackNum, "10K"));
+  CheckExpectedRanges("{ [0,46) }");
 
-  // The value already held changes nothing and notifies no one.
-  stream_.set_enabled(false, t);
+  std::unique_ptr<uint8_t[]> info_tracks;
+  int info_tracks_size = 0;
+  CreateInitSegment(HAS_TEXT | HAS_AUDIO | HAS_VIDEO | USE_ALTERNATE_TEXT_TRACK_ID, false, false,
+                    &info_tracks, &info_tracks_size);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_TRUE(AppendDataDirectly(kSourceId, info_tracks.get(), info_tracks_size));
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "46K 69K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "60K", 63),
+                     MuxedStreamInfo(kAlternateTextTrackNum, "45K"));
+  CheckExpectedRanges("{ [0,92) }");
+  CheckExpectedBuffers(audio_stream, "0K 23K 46K 69K");
+  CheckExpectedBuffers(video_stream, "0K 30 60K");
+  CheckExpectedBuffers(text_stream, "10K 45K");
+
+  ShutdownDemuxer();
+}
+
+TEST_F(ChunkDemuxerTest, AudioVideoTrackIdsChange) {
+  CreateNewDemuxer();
+  ASSERT_TRUE(InitDemuxerWithEncryptionInfo(HAS_AUDIO | HAS_VIDEO, false, false));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+  ASSERT_TRUE(audio_stream);
+  ASSERT_TRUE(video_stream);
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "0K 23K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "0K 30", 30));
+  CheckExpectedRanges("{ [0,46) }");
+
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_TRUE(AppendInitSegment(HAS_AUDIO | HAS_VIDEO | USE_ALTERNATE_AUDIO_TRACK_ID |
+                                USE_ALTERNATE_VIDEO_TRACK_ID));
+  AppendMuxedCluster(MuxedStreamInfo(kAlternateAudioTrackNum, "46K 69K", 63),
+                     MuxedStreamInfo(kAlternateVideoTrackNum, "60K", 23));
+  CheckExpectedRanges("{ [0,92) }");
+  CheckExpectedBuffers(audio_stream, "0K 23K 46K 69K");
+  CheckExpectedBuffers(video_stream, "0K 30 60K");
+
+  ShutdownDemuxer();
+}
+
+TEST_F(ChunkDemuxerTest, InitSegmentSetsNeedRandomAccessPointFlag) {
+  // After each init segment every track starts again at a key frame.
+  CreateNewDemuxer();
+  DemuxerStream* text_stream = nullptr;
+  EXPECT_CALL(host_, AddTextStream(_, _)).WillOnce(SaveArg<0>(&text_stream));
+  ASSERT_TRUE(InitDemuxerWithEncryptionInfo(HAS_TEXT | HAS_AUDIO | HAS_VIDEO, false, false));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+  ASSERT_TRUE(audio_stream && video_stream && text_stream);
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "23K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "0 30K", 30),
+                     MuxedStreamInfo(kTextTrackNum, "25K 40K"));
+  CheckExpectedRanges("{ [23,46) }");
+
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_TRUE(AppendInitSegment(HAS_TEXT | HAS_AUDIO | HAS_VIDEO));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "46K 69K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "60 90K", 30),
+                     MuxedStreamInfo(kTextTrackNum, "80K 90K"));
+  CheckExpectedRanges("{ [23,92) }");
+
+  CheckExpectedBuffers(audio_stream, "23K 46K 69K");
+  CheckExpectedBuffers(video_stream, "30K 90K");
+  CheckExpectedBuffers(text_stream, "25K 40K 80K 90K");
+}
+
+TEST_F(ChunkDemuxerTest, Shutdown_BeforeAllInitSegmentsAppended) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(
+      &host_, base::Bind(&ChunkDemuxerTest::DemuxerInitialized, base::Unretained(this)), true);
+
+  EXPECT_EQ(AddId("audio", HAS_AUDIO), ChunkDemuxer::kOk);
+  EXPECT_EQ(AddId("video", HAS_VIDEO), ChunkDemuxer::kOk);
+
+  ExpectInitMediaLogs(HAS_AUDIO);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_TRUE(AppendInitSegmentWithSourceId("audio", HAS_AUDIO));
+
+  ShutdownDemuxer();
+}
+
+TEST_F(ChunkDemuxerTest, Shutdown_BeforeAllInitSegmentsAppendedText) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(
+      &host_, base::Bind(&ChunkDemuxerTest::DemuxerInitialized, base::Unretained(this)), true);
+
+  EXPECT_EQ(AddId("audio", HAS_AUDIO), ChunkDemuxer::kOk);
+  EXPECT_EQ(AddId("video_and_text", HAS_VIDEO), ChunkDemuxer::kOk);
+
+  EXPECT_CALL(host_, AddTextStream(_, _)).Times(1);
+  ExpectInitMediaLogs(HAS_VIDEO);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_TRUE(AppendInitSegmentWithSourceId("video_and_text", HAS_VIDEO | HAS_TEXT));
+
+  ShutdownDemuxer();
+}
+
+// A read pending on each stream when the demuxer shuts down ends with end of
+// stream.
+TEST_F(ChunkDemuxerTest, Shutdown_EndOfStreamWhileWaitingForData) {
+  DemuxerStream* text_stream = nullptr;
+  EXPECT_CALL(host_, AddTextStream(_, _)).WillOnce(SaveArg<0>(&text_stream));
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO | HAS_TEXT));
+
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  bool audio_read_done = false;
+  bool video_read_done = false;
+  bool text_read_done = false;
+  audio_stream->Read(base::Bind(&OnReadDone_EOSExpected, &audio_read_done));
+  video_stream->Read(base::Bind(&OnReadDone_EOSExpected, &video_read_done));
+  text_stream->Read(base::Bind(&OnReadDone_EOSExpected, &text_read_done));
   base::RunLoop().RunUntilIdle();
-  testing::Mock::VerifyAndClearExpectations(this);
 
-  EXPECT_CALL(*this, StatusChanged(&stream_, true, t));
-  stream_.set_enabled(true, t);
-  EXPECT_EQ("10", ReadAnswer());
+  EXPECT_FALSE(audio_read_done);
+  EXPECT_FALSE(video_read_done);
+  EXPECT_FALSE(text_read_done);
 
-  // Disabling answers a pending read with end of stream.
-  EXPECT_EQ("20", ReadAnswer());
-  Read();
-  EXPECT_CALL(*this, StatusChanged(&stream_, false, t));
-  stream_.set_enabled(false, t);
-  EXPECT_EQ("eos", Answer());
+  ShutdownDemuxer();
+
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+  EXPECT_TRUE(text_read_done);
 }
 
-TEST_F(ChunkDemuxerStreamTest, BufferedRangesStopAtDuration) {
-  EXPECT_EQ(0u, stream_.GetBufferedRanges(kInfiniteDuration).size());
-  EXPECT_TRUE(AppendFrames({0, 10, 20}));
-  EXPECT_EQ("{ [0,30) }", ToString(stream_.GetBufferedRanges(kInfiniteDuration)));
-  EXPECT_EQ("{ [0,15) }",
-            ToString(stream_.GetBufferedRanges(base::TimeDelta::FromMilliseconds(15))));
-  EXPECT_EQ("{ }", ToString(stream_.GetBufferedRanges(kNoTimestamp)));
+// A seek past the buffered audio waits for the append that supplies it.
+TEST_F(ChunkDemuxerTest, AppendDataAfterSeek) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
 
-  ChunkDemuxerStream text(DemuxerStream::TEXT, "2");
-  text.UpdateTextConfig(TextTrackConfig(kTextSubtitles, "", "", ""), new MediaLog());
-  EXPECT_EQ("{ [0,15) }", ToString(text.GetBufferedRanges(base::TimeDelta::FromMilliseconds(15))));
-  EXPECT_EQ("{ }", ToString(text.GetBufferedRanges(kNoTimestamp)));
+  InSequence s;
+
+  EXPECT_CALL(*this, Checkpoint(1));
+
+  Seek(base::TimeDelta::FromMilliseconds(46));
+
+  EXPECT_CALL(*this, Checkpoint(2));
+
+  Checkpoint(1);
+
+  ASSERT_TRUE(AppendCluster(kDefaultSecondCluster()));
+
+  base::RunLoop().RunUntilIdle();
+
+  Checkpoint(2);
 }
 
-TEST_F(ChunkDemuxerStreamTest, FirstAudioConfigDecidesTrimming) {
-  const struct {
-    AudioCodec codec;
-    bool trims;
-  } kCases[] = {
-      {kCodecAAC, true}, {kCodecMP3, true}, {kCodecVorbis, true}, {kCodecOpus, false}};
-  for (const auto& c : kCases) {
-    ChunkDemuxerStream stream(DemuxerStream::AUDIO, "3");
-    EXPECT_TRUE(stream.UpdateAudioConfig(AudioConfig(c.codec), new MediaLog()));
-    EXPECT_EQ(c.trims, stream.supports_partial_append_window_trimming()) << c.codec;
+TEST_F(ChunkDemuxerTest, ErrorWhileParsingClusterAfterInit) {
+  InSequence s;
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(StreamParsingFailed()));
+  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
+  AppendGarbage();
+}
+
+// A seek while a cluster is half parsed leaves the parser where it was.
+TEST_F(ChunkDemuxerTest, SeekWhileParsingCluster) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+
+  InSequence s;
+
+  std::unique_ptr<Cluster> cluster_a(GenerateCluster(0, 6));
+
+  // All but the last 11 bytes: the last block is incomplete.
+  const int first_append_size = cluster_a->size() - 11;
+  const int second_append_size = cluster_a->size() - first_append_size;
+  ASSERT_TRUE(AppendData(cluster_a->data(), first_append_size));
+
+  ExpectRead(DemuxerStream::AUDIO, 0);
+  ExpectRead(DemuxerStream::VIDEO, 0);
+  ExpectRead(DemuxerStream::AUDIO, kAudioBlockDuration);
+
+  Seek(base::TimeDelta::FromSeconds(5));
+
+  ASSERT_TRUE(AppendData(cluster_a->data() + first_append_size, second_append_size));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(5000, 6)));
+
+  ExpectRead(DemuxerStream::AUDIO, 5000);
+  ExpectRead(DemuxerStream::VIDEO, 5000);
+  ExpectRead(DemuxerStream::AUDIO, 5023);
+  ExpectRead(DemuxerStream::VIDEO, 5033);
+  ExpectRead(DemuxerStream::AUDIO, 5046);
+  ExpectRead(DemuxerStream::VIDEO, 5066);
+}
+
+TEST_F(ChunkDemuxerTest, AppendDataBeforeInit) {
+  std::unique_ptr<uint8_t[]> info_tracks;
+  int info_tracks_size = 0;
+  CreateInitSegment(HAS_AUDIO | HAS_VIDEO, false, false, &info_tracks, &info_tracks_size);
+  ASSERT_FALSE(AppendDataDirectly(kSourceId, info_tracks.get(), info_tracks_size));
+}
+
+TEST_F(ChunkDemuxerTest, Read) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+
+  bool audio_read_done = false;
+  bool video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(0), &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(0), &video_read_done));
+
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+}
+
+TEST_F(ChunkDemuxerTest, OutOfOrderClusters) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+  CheckExpectedBuffers(audio_stream, "0K 23K");
+  CheckExpectedBuffers(video_stream, "0K 33");
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(10000, 0, 13000)));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(10, 4)));
+  Seek(base::TimeDelta());
+  CheckExpectedBuffers(audio_stream, "0K 10K 33K");
+  CheckExpectedBuffers(video_stream, "0K 10K 43");
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(5000, 0, 5000)));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(5, 4)));
+  Seek(base::TimeDelta());
+  CheckExpectedBuffers(audio_stream, "0K 5K 28K");
+  CheckExpectedBuffers(video_stream, "0K 5K 38");
+
+  std::unique_ptr<Cluster> cluster_c(GenerateCluster(45, 2));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(45000, 28000, 6000)));
+  ASSERT_TRUE(AppendDataDirectly(kSourceId, cluster_c->data(), cluster_c->size()));
+  Seek(base::TimeDelta::FromMilliseconds(45));
+  CheckExpectedBuffers(audio_stream, "45K");
+  CheckExpectedBuffers(video_stream, "45K");
+}
+
+// The three block-order errors, each followed by an append that fails
+// without logging or reporting again.
+TEST_F(ChunkDemuxerTest, NonMonotonicButAboveClusterTimecode) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+
+  ClusterBuilder cb;
+  const uint8_t kData[] = {0x00};
+  cb.SetClusterTimecode(5);
+  cb.AddSimpleBlock(kAudioTrackNum, 5, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kVideoTrackNum, 10, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kAudioTrackNum, 7, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kVideoTrackNum, 15, 0, kData, sizeof(kData));
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMOutOfOrderTimecode()));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(StreamParsingFailed()));
+  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
+  ASSERT_FALSE(AppendCluster(cb.Finish()));
+
+  std::unique_ptr<Cluster> cluster_b(GenerateCluster(20, 2));
+  ASSERT_FALSE(AppendDataDirectly(kSourceId, cluster_b->data(), cluster_b->size()));
+}
+
+TEST_F(ChunkDemuxerTest, BackwardsAndBeforeClusterTimecode) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+
+  ClusterBuilder cb;
+  const uint8_t kData[] = {0x00};
+  cb.SetClusterTimecode(5);
+  cb.AddSimpleBlock(kAudioTrackNum, 5, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kVideoTrackNum, 5, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kAudioTrackNum, 3, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kVideoTrackNum, 3, 0, kData, sizeof(kData));
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMNegativeTimecodeOffset("-2")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(StreamParsingFailed()));
+  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
+  ASSERT_FALSE(AppendCluster(cb.Finish()));
+
+  std::unique_ptr<Cluster> cluster_b(GenerateCluster(6, 2));
+  ASSERT_FALSE(AppendDataDirectly(kSourceId, cluster_b->data(), cluster_b->size()));
+}
+
+TEST_F(ChunkDemuxerTest, PerStreamMonotonicallyIncreasingTimestamps) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+
+  ClusterBuilder cb;
+  const uint8_t kData[] = {0x00};
+  cb.SetClusterTimecode(4);
+  cb.AddSimpleBlock(kAudioTrackNum, 5, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kVideoTrackNum, 5, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kAudioTrackNum, 4, 0, kData, sizeof(kData));
+  cb.AddSimpleBlock(kVideoTrackNum, 7, 0, kData, sizeof(kData));
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMOutOfOrderTimecode()));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(StreamParsingFailed()));
+  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
+  ASSERT_FALSE(AppendCluster(cb.Finish()));
+}
+
+TEST_F(ChunkDemuxerTest, ClusterBeforeInitSegment) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, NewExpectedStatusCB(CHUNK_DEMUXER_ERROR_APPEND_FAILED), true);
+
+  ASSERT_EQ(AddId(), ChunkDemuxer::kOk);
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMClusterBeforeFirstInfo()));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(StreamParsingFailed()));
+  ASSERT_FALSE(AppendCluster(GenerateCluster(0, 1)));
+}
+
+TEST_F(ChunkDemuxerTest, EOSDuringInit) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, NewExpectedStatusCB(DEMUXER_ERROR_COULD_NOT_OPEN), true);
+  MarkEndOfStream(PIPELINE_OK);
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamWithNoAppend) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, NewExpectedStatusCB(DEMUXER_ERROR_COULD_NOT_OPEN), true);
+
+  ASSERT_EQ(AddId(), ChunkDemuxer::kOk);
+
+  CheckExpectedRanges("{ }");
+  MarkEndOfStream(PIPELINE_OK);
+  ShutdownDemuxer();
+  CheckExpectedRanges("{ }");
+  demuxer_->RemoveId(kSourceId);
+  demuxer_.reset();
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamWithNoMediaAppend) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+
+  CheckExpectedRanges("{ }");
+  MarkEndOfStream(PIPELINE_OK);
+  CheckExpectedRanges("{ }");
+}
+
+TEST_F(ChunkDemuxerTest, DecodeErrorEndOfStream) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+  CheckExpectedRanges("{ [0,46) }");
+
+  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_EOS_STATUS_DECODE_ERROR));
+  MarkEndOfStream(CHUNK_DEMUXER_ERROR_EOS_STATUS_DECODE_ERROR);
+  CheckExpectedRanges("{ [0,46) }");
+}
+
+TEST_F(ChunkDemuxerTest, NetworkErrorEndOfStream) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+  CheckExpectedRanges("{ [0,46) }");
+
+  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_EOS_STATUS_NETWORK_ERROR));
+  MarkEndOfStream(CHUNK_DEMUXER_ERROR_EOS_STATUS_NETWORK_ERROR);
+}
+
+// Reads waiting at the end complete with end of stream, and so does every
+// read after it.
+TEST_F(ChunkDemuxerTest, EndOfStreamWithPendingReads) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 2)));
+
+  bool audio_read_done_1 = false;
+  bool video_read_done_1 = false;
+  EndOfStreamHelper end_of_stream_helper_1(GetStream(DemuxerStream::AUDIO),
+                                           GetStream(DemuxerStream::VIDEO));
+  EndOfStreamHelper end_of_stream_helper_2(GetStream(DemuxerStream::AUDIO),
+                                           GetStream(DemuxerStream::VIDEO));
+
+  ReadAudio(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(0), &audio_read_done_1));
+  ReadVideo(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(0), &video_read_done_1));
+  base::RunLoop().RunUntilIdle();
+
+  EXPECT_TRUE(audio_read_done_1);
+  EXPECT_TRUE(video_read_done_1);
+
+  end_of_stream_helper_1.RequestReads();
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(kVideoBlockDuration)));
+  MarkEndOfStream(PIPELINE_OK);
+
+  end_of_stream_helper_1.CheckIfReadDonesWereCalled(true);
+
+  end_of_stream_helper_2.RequestReads();
+  end_of_stream_helper_2.CheckIfReadDonesWereCalled(true);
+}
+
+TEST_F(ChunkDemuxerTest, ReadsAfterEndOfStream) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 2)));
+
+  bool audio_read_done_1 = false;
+  bool video_read_done_1 = false;
+  EndOfStreamHelper end_of_stream_helper_1(GetStream(DemuxerStream::AUDIO),
+                                           GetStream(DemuxerStream::VIDEO));
+  EndOfStreamHelper end_of_stream_helper_2(GetStream(DemuxerStream::AUDIO),
+                                           GetStream(DemuxerStream::VIDEO));
+  EndOfStreamHelper end_of_stream_helper_3(GetStream(DemuxerStream::AUDIO),
+                                           GetStream(DemuxerStream::VIDEO));
+
+  ReadAudio(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(0), &audio_read_done_1));
+  ReadVideo(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(0), &video_read_done_1));
+
+  end_of_stream_helper_1.RequestReads();
+
+  EXPECT_TRUE(audio_read_done_1);
+  EXPECT_TRUE(video_read_done_1);
+  end_of_stream_helper_1.CheckIfReadDonesWereCalled(false);
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(kVideoBlockDuration)));
+  MarkEndOfStream(PIPELINE_OK);
+
+  end_of_stream_helper_1.CheckIfReadDonesWereCalled(true);
+
+  end_of_stream_helper_2.RequestReads();
+  end_of_stream_helper_2.CheckIfReadDonesWereCalled(true);
+
+  end_of_stream_helper_3.RequestReads();
+  end_of_stream_helper_3.CheckIfReadDonesWereCalled(true);
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamDuringCanceledSeek) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+
+  ASSERT_TRUE(AppendCluster(0, 10));
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(138)));
+  MarkEndOfStream(PIPELINE_OK);
+
+  // A seek, a cancel with none pending, a second seek: both streams still
+  // read to their end.
+  Seek(base::TimeDelta::FromMilliseconds(20));
+  demuxer_->CancelPendingSeek(base::TimeDelta::FromMilliseconds(30));
+  Seek(base::TimeDelta::FromMilliseconds(30));
+
+  DemuxerStream::Status status;
+  base::TimeDelta last_timestamp;
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::AUDIO, &status, &last_timestamp);
+  ASSERT_EQ(status, DemuxerStream::kOk);
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::VIDEO, &status, &last_timestamp);
+  ASSERT_EQ(status, DemuxerStream::kOk);
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamRangeChanges) {
+  EXPECT_CALL(host_, AddTextStream(_, _));
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO | HAS_TEXT));
+
+  AppendMuxedCluster(MuxedStreamInfo(kVideoTrackNum, "0K 33", 33),
+                     MuxedStreamInfo(kAudioTrackNum, "0K 23K", 23));
+  CheckExpectedRanges("{ [0,46) }");
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(66)));
+  MarkEndOfStream(PIPELINE_OK);
+  CheckExpectedRanges("{ [0,66) }");
+
+  demuxer_->UnmarkEndOfStream();
+  CheckExpectedRanges("{ [0,46) }");
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(200)));
+  AppendMuxedCluster(MuxedStreamInfo(kVideoTrackNum, "0K 33", 33),
+                     MuxedStreamInfo(kAudioTrackNum, "0K 23K", 23),
+                     MuxedStreamInfo(kTextTrackNum, "0K 100K"));
+  CheckExpectedRanges("{ [0,46) }");
+
+  MarkEndOfStream(PIPELINE_OK);
+  CheckExpectedRanges("{ [0,200) }");
+}
+
+TEST_F(ChunkDemuxerTest, AppendingInPieces) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(kDefaultDuration(), PIPELINE_OK), true);
+
+  ASSERT_EQ(AddId(), ChunkDemuxer::kOk);
+
+  std::unique_ptr<uint8_t[]> info_tracks;
+  int info_tracks_size = 0;
+  CreateInitSegment(HAS_AUDIO | HAS_VIDEO, false, false, &info_tracks, &info_tracks_size);
+  std::unique_ptr<Cluster> cluster_a(kDefaultFirstCluster());
+  std::unique_ptr<Cluster> cluster_b(kDefaultSecondCluster());
+
+  std::vector<uint8_t> buffer(info_tracks.get(), info_tracks.get() + info_tracks_size);
+  buffer.insert(buffer.end(), cluster_a->data(), cluster_a->data() + cluster_a->size());
+  buffer.insert(buffer.end(), cluster_b->data(), cluster_b->data() + cluster_b->size());
+
+  ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_TRUE(AppendDataInPieces(buffer.data(), buffer.size()));
+
+  // Audio and video in time order, as the clusters interleave them.
+  int audio_time = 0;
+  int video_time = 0;
+  for (int i = 0; i < 9; i++) {
+    if (audio_time <= video_time) {
+      ExpectRead(DemuxerStream::AUDIO, audio_time);
+      audio_time += kAudioBlockDuration;
+    } else {
+      ExpectRead(DemuxerStream::VIDEO, video_time);
+      video_time += kVideoBlockDuration;
+    }
+  }
+}
+
+// The WebM files of the test media: their first buffers, durations, buffered
+// bytes and block-duration estimates, all as the manifest records them.
+class WebMFileExpectations {
+ public:
+  explicit WebMFileExpectations(const std::string& file) : file_(file) {}
+
+  // The first two buffers of each stream the flags name.
+  std::vector<ChunkDemuxerTest::BufferTimestamps> FirstBuffers(int stream_flags) const {
+    std::vector<ChunkDemuxerTest::BufferTimestamps> rows;
+    for (int i = 0; i < 2; ++i) {
+      const std::string packet = "_packet_" + base::IntToString(i) + "_pts_us";
+      rows.push_back({(stream_flags & HAS_VIDEO) ? Ms("video" + packet) : kSkip,
+                      (stream_flags & HAS_AUDIO) ? Ms("audio" + packet) : kSkip});
+    }
+    rows.push_back({kSkip, kSkip});
+    return rows;
   }
 
-  // A later config of another codec is refused.
-  ChunkDemuxerStream stream(DemuxerStream::AUDIO, "4");
-  EXPECT_TRUE(stream.UpdateAudioConfig(AudioConfig(kCodecOpus), new MediaLog()));
-  EXPECT_FALSE(stream.UpdateAudioConfig(AudioConfig(kCodecVorbis), new MediaLog()));
-  EXPECT_FALSE(stream.supports_partial_append_window_trimming());
+  base::TimeDelta HeaderDuration() const {
+    return base::TimeDelta::FromMilliseconds(GetTestFileInt(file_, "header_duration_ms"));
+  }
+
+  int64_t MemoryUsage(int stream_flags) const {
+    int64_t bytes = 0;
+    if (stream_flags & HAS_AUDIO)
+      bytes += GetTestFileInt(file_, "audio_payload_bytes");
+    if (stream_flags & HAS_VIDEO)
+      bytes += GetTestFileInt(file_, "video_payload_bytes");
+    return bytes;
+  }
+
+  // The estimates of a track's last blocks, logged up to the parser's cap
+  // of 10. Only the audio tracks of these files need them: their video
+  // tracks carry a DefaultDuration.
+  int EstimateLogs(int track) const {
+    const std::string key = "track_" + base::IntToString(track) + "_estimated_durations";
+    return std::min(10, GetTestFileInt(file_, key));
+  }
+
+ private:
+  int Ms(const std::string& key) const { return GetTestFileInt(file_, key) / 1000; }
+
+  const std::string file_;
+};
+
+TEST_F(ChunkDemuxerTest, WebMFile_AudioAndVideo) {
+  const WebMFileExpectations file("bear-320x240.webm");
+  const auto buffer_timestamps = file.FirstBuffers(HAS_AUDIO | HAS_VIDEO);
+  ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(file.EstimateLogs(2));
+  // The data may run past the header's duration, which then grows.
+  EXPECT_CALL(host_, SetDuration(testing::Gt(file.HeaderDuration()))).Times(testing::AtMost(1));
+  ASSERT_TRUE(ParseWebMFile("bear-320x240.webm", buffer_timestamps.data(), file.HeaderDuration()));
+  EXPECT_EQ(file.MemoryUsage(HAS_AUDIO | HAS_VIDEO), demuxer_->GetMemoryUsage());
+}
+
+TEST_F(ChunkDemuxerTest, WebMFile_LiveAudioAndVideo) {
+  const WebMFileExpectations file("bear-320x240-live.webm");
+  const auto buffer_timestamps = file.FirstBuffers(HAS_AUDIO | HAS_VIDEO);
+  ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(file.EstimateLogs(2));
+  // Live: the duration stays infinite however far the data runs.
+  ASSERT_TRUE(
+      ParseWebMFile("bear-320x240-live.webm", buffer_timestamps.data(), kInfiniteDuration));
+
+  DemuxerStream* audio = GetStream(DemuxerStream::AUDIO);
+  EXPECT_EQ(DemuxerStream::LIVENESS_LIVE, audio->liveness());
+  DemuxerStream* video = GetStream(DemuxerStream::VIDEO);
+  EXPECT_EQ(DemuxerStream::LIVENESS_LIVE, video->liveness());
+  EXPECT_EQ(file.MemoryUsage(HAS_AUDIO | HAS_VIDEO), demuxer_->GetMemoryUsage());
+}
+
+TEST_F(ChunkDemuxerTest, WebMFile_AudioOnly) {
+  const WebMFileExpectations file("bear-320x240-audio-only.webm");
+  const auto buffer_timestamps = file.FirstBuffers(HAS_AUDIO);
+  ExpectInitMediaLogs(HAS_AUDIO);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(file.EstimateLogs(1));
+  EXPECT_CALL(host_, SetDuration(testing::Gt(file.HeaderDuration()))).Times(testing::AtMost(1));
+  ASSERT_TRUE(ParseWebMFile("bear-320x240-audio-only.webm", buffer_timestamps.data(),
+                            file.HeaderDuration(), HAS_AUDIO));
+  EXPECT_EQ(file.MemoryUsage(HAS_AUDIO), demuxer_->GetMemoryUsage());
+}
+
+TEST_F(ChunkDemuxerTest, WebMFile_VideoOnly) {
+  const WebMFileExpectations file("bear-320x240-video-only.webm");
+  const auto buffer_timestamps = file.FirstBuffers(HAS_VIDEO);
+  ExpectInitMediaLogs(HAS_VIDEO);
+  // The file needs no estimate: any would fail the strict log.
+  ASSERT_EQ(0, file.EstimateLogs(1));
+  EXPECT_CALL(host_, SetDuration(testing::Gt(file.HeaderDuration()))).Times(testing::AtMost(1));
+  ASSERT_TRUE(ParseWebMFile("bear-320x240-video-only.webm", buffer_timestamps.data(),
+                            file.HeaderDuration(), HAS_VIDEO));
+  EXPECT_EQ(file.MemoryUsage(HAS_VIDEO), demuxer_->GetMemoryUsage());
+}
+
+// Alternate reference frames: two video buffers share a timestamp.
+TEST_F(ChunkDemuxerTest, WebMFile_AltRefFrames) {
+  const std::string kFile = "bear-320x240-altref.webm";
+  const WebMFileExpectations file(kFile);
+  std::vector<BufferTimestamps> buffer_timestamps = file.FirstBuffers(HAS_AUDIO | HAS_VIDEO);
+  const int shared_ms = GetTestFileInt(kFile, "first_shared_video_pts_ms");
+  buffer_timestamps.insert(buffer_timestamps.end() - 1, {shared_ms, kSkip});
+  ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(file.EstimateLogs(2));
+  EXPECT_CALL(host_, SetDuration(testing::Gt(file.HeaderDuration()))).Times(testing::AtMost(1));
+  ASSERT_TRUE(ParseWebMFile(kFile, buffer_timestamps.data(), file.HeaderDuration()));
+}
+
+class ChunkDemuxerMp4Vp9Test : public ChunkDemuxerTest,
+                               public testing::WithParamInterface<bool> {
+ public:
+  void SetUp() override {
+    ChunkDemuxerTest::SetUp();
+    // The switch lasts for this test only.
+    saved_command_line_ = *base::CommandLine::ForCurrentProcess();
+    if (GetParam())
+      base::CommandLine::ForCurrentProcess()->AppendSwitch(switches::kEnableVp9InMp4);
+  }
+
+  void TearDown() override {
+    *base::CommandLine::ForCurrentProcess() = saved_command_line_;
+    ChunkDemuxerTest::TearDown();
+  }
+
+ private:
+  base::CommandLine saved_command_line_{base::CommandLine::NO_PROGRAM};
+};
+
+TEST_P(ChunkDemuxerMp4Vp9Test, CodecSupport) {
+  ChunkDemuxer::Status expected = ChunkDemuxer::kNotSupported;
+  if (GetParam()) {
+    expected = ChunkDemuxer::kOk;
+  } else {
+    EXPECT_CALL(*media_log_,
+                DoAddEventLogString(HasSubstr(
+                    "Codec 'vp09.00.01.08.02.01.01.00' is not supported for 'video/mp4'")));
+  }
+  EXPECT_EQ(demuxer_->AddId("source_id", "video/mp4", "vp09.00.01.08.02.01.01.00"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnableDisableMp4Vp9Demuxing, ChunkDemuxerMp4Vp9Test, testing::Bool());
+
+// Client calls measured from outside that used to end the process: each is
+// refused with a media-log error.
+TEST_F(ChunkDemuxerTest, EvictCodedFramesAfterEndOfStreamIsRefused) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(66)));
+  MarkEndOfStream(PIPELINE_OK);
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("EvictCodedFrames: end of stream")));
+  EXPECT_FALSE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), 100));
+
+  // Once unmarked, eviction runs again.
+  demuxer_->UnmarkEndOfStream();
+  EXPECT_TRUE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), 100));
+}
+
+TEST_F(ChunkDemuxerTest, SetDurationAtTheClampBoundSaturates) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  const base::TimeDelta largest =
+      base::TimeDelta::FromInternalValue(std::numeric_limits<int64_t>::max() - 1);
+  const double bound = largest.InSecondsF();
+  EXPECT_CALL(host_, SetDuration(largest));
+  demuxer_->SetDuration(bound);
+  EXPECT_EQ(bound, demuxer_->GetDuration());
+
+  // Beyond the bound, and the largest double, saturate the same way.
+  EXPECT_CALL(host_, SetDuration(largest)).Times(2);
+  demuxer_->SetDuration(bound * 2);
+  demuxer_->SetDuration(std::numeric_limits<double>::max());
+  EXPECT_CALL(host_, SetDuration(kInfiniteDuration));
+  demuxer_->SetDuration(std::numeric_limits<double>::infinity());
 }
 
 }  // namespace media
