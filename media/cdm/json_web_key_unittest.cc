@@ -48,6 +48,11 @@ TEST(JsonWebKeyTest, GenerateJWKSetReadsBack) {
   ASSERT_EQ(1u, keys.size());
   EXPECT_EQ(std::string(kKeyId, kKeyId + sizeof(kKeyId)), keys[0].first);
   EXPECT_EQ(std::string(kKey, kKey + sizeof(kKey)), keys[0].second);
+
+  // Nothing to give makes a set that reads as no valid key.
+  EXPECT_EQ("{\"keys\":[{\"k\":\"\",\"kid\":\"\",\"kty\":\"oct\"}]}",
+            GenerateJWKSet(nullptr, 0, nullptr, 0));
+  EXPECT_FALSE(ExtractKeysFromJWKSet(GenerateJWKSet(nullptr, 0, nullptr, 0), &keys, &error));
 }
 
 TEST(JsonWebKeyTest, ValidJWKSets) {
