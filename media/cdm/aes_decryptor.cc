@@ -436,11 +436,12 @@ bool AesDecryptor::AddDecryptionKey(const std::string& session_id,
                                     std::shared_ptr<DecryptionKey> key) {
   base::AutoLock auto_lock(key_map_lock_);
   std::list<SessionKey>& session_keys = key_map_[key_id];
-  const bool is_new_key_id = session_keys.empty();
+  const size_t count = session_keys.size();
   session_keys.remove_if(
       [&session_id](const SessionKey& entry) { return entry.session_id == session_id; });
+  const bool is_new_to_session = session_keys.size() == count;
   session_keys.push_front(SessionKey{session_id, std::move(key)});
-  return is_new_key_id;
+  return is_new_to_session;
 }
 
 std::shared_ptr<AesDecryptor::DecryptionKey> AesDecryptor::GetKey(

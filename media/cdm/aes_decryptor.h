@@ -87,7 +87,7 @@ class AesDecryptor : public ContentDecryptionModule, public CdmContext, public D
   ~AesDecryptor() override;
 
   // Stores |key| for |session_id|, replacing the session's earlier key of
-  // that id; true when no session had a key of that id before.
+  // that id; true when the session had no key of that id.
   bool AddDecryptionKey(const std::string& session_id,
                         const std::string& key_id,
                         std::shared_ptr<DecryptionKey> key);

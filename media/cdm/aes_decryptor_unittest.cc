@@ -383,7 +383,10 @@ TEST_F(AesDecryptorTest, KeysAreFoundAcrossSessionsNewestFirst) {
   const std::string first = CreateKeyIdSession();
   const std::string second = CreateKeyIdSession();
   Update(first, JWKSetOf(kKey, KeyIdVector()));
+  TakeEvents();
+  // A key id another session holds is still new to this one.
   Update(second, JWKSetOf(kOtherKey, KeyIdVector()));
+  EXPECT_EQ((std::vector<std::string>{"resolved", "keys 2 + first-key"}), TakeEvents());
   ASSERT_EQ(Decryptor::kSuccess, Decrypt(under_other_key));
   EXPECT_EQ(plaintext, Bytes(decrypted_->data(), decrypted_->data_size()));
 
