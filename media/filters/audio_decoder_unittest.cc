@@ -1,6 +1,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -37,7 +38,8 @@ namespace media {
 //   out/Release/media_unittests --single-process-tests
 //     --gtest_filter='FFmpeg/AudioDecoderTest.ProduceAudioSamples/*'
 // whose failed comparisons print each value as decoded. The first packet
-// pts, rate and channel count of each file come from the media manifest.
+// pts and rate of each file come from the media manifest. Vorbis beside
+// video that starts before 0 is sync2.ogv here: our bear.ogv is video only.
 
 enum AudioDecoderType {
   FFMPEG,
@@ -327,6 +329,11 @@ const DecodedBufferExpectation kSfxOggExpectations[] = {
     {13061, 23219, "-3.03,-2.68,-1.34,0.04,0.65,-0.93,"},
     {36281, 23219, "-1.07,-0.68,0.68,2.07,2.22,0.65,"},
 };
+const DecodedBufferExpectation kSync2OgvExpectations[] = {
+    {0, 10158, "-0.72,0.77,1.62,1.26,-0.49,-0.91,"},
+    {10158, 23219, "-2.41,-1.59,-0.77,1.03,1.05,-0.13,"},
+    {33378, 23219, "-1.25,-1.20,0.31,1.42,2.04,0.17,"},
+};
 const DecodedBufferExpectation kSfxOpusExpectations[] = {
     {0, 13500, "-0.36,0.93,1.59,1.11,-0.17,-1.33,"},
     {13500, 20000, "1.29,1.58,1.53,1.16,0.70,0.46,"},
@@ -447,6 +454,8 @@ const TestParams kFFmpegTestParams[] = {
     {kCodecPCM, "sfx_f32le.wav", kSfxWaveExpectations, CHANNEL_LAYOUT_MONO},
     {kCodecPCM, "4ch.wav", kFourChannelWaveExpectations, CHANNEL_LAYOUT_4_0},
     {kCodecVorbis, "sfx.ogg", kSfxOggExpectations, CHANNEL_LAYOUT_MONO},
+    // Vorbis beside video, starting before 0.
+    {kCodecVorbis, "sync2.ogv", kSync2OgvExpectations, CHANNEL_LAYOUT_STEREO},
     {kCodecOpus, "sfx-opus.ogg", kSfxOpusExpectations, CHANNEL_LAYOUT_MONO},
     {kCodecOpus, "bear-opus.ogg", kBearOpusExpectations, CHANNEL_LAYOUT_STEREO},
 };
@@ -456,11 +465,108 @@ INSTANTIATE_TEST_SUITE_P(FFmpeg,
                          testing::Combine(testing::Values(FFMPEG),
                                           testing::ValuesIn(kFFmpegTestParams)));
 
-// Calls out of order and refused configurations never end the process.
 class FFmpegAudioDecoderTest : public testing::Test {
- protected:
+ public:
+  // Every packet of |file|'s audio, stamped from the file's time base plus
+  // |offset|; |config| (when not null) takes the stream's configuration.
+  std::vector<scoped_refptr<DecoderBuffer>> ReadPackets(const std::string& file,
+                                                        base::TimeDelta offset,
+                                                        AudioDecoderConfig* config) {
+    std::vector<scoped_refptr<DecoderBuffer>> buffers;
+    scoped_refptr<DecoderBuffer> data = ReadTestDataFile(file);
+    InMemoryUrlProtocol protocol(data->data(), data->data_size(), false);
+    AudioFileReader reader(&protocol);
+    if (!reader.OpenDemuxerForTesting())
+      return buffers;
+    if (config) {
+      EXPECT_TRUE(AVCodecContextToAudioDecoderConfig(reader.codec_context_for_testing(),
+                                                     Unencrypted(), config));
+    }
+    const AVRational time_base = reader.GetAVStreamForTesting()->time_base;
+    AVPacket* packet = av_packet_alloc();
+    while (reader.ReadPacketForTesting(packet)) {
+      scoped_refptr<DecoderBuffer> buffer = DecoderBuffer::CopyFrom(packet->data, packet->size);
+      buffer->set_timestamp(offset + ConvertFromTimeBase(time_base, packet->pts));
+      buffer->set_duration(ConvertFromTimeBase(time_base, packet->duration));
+      buffers.push_back(buffer);
+      av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    return buffers;
+  }
+
+  DecodeStatus DecodeOne(AudioDecoder* decoder, const scoped_refptr<DecoderBuffer>& buffer) {
+    DecodeStatus status = DecodeStatus::ABORTED;
+    decoder->Decode(buffer, base::Bind([](DecodeStatus* out, DecodeStatus s) { *out = s; },
+                                       &status));
+    base::RunLoop().RunUntilIdle();
+    return status;
+  }
+
+  void OnOutput(const scoped_refptr<AudioBuffer>& buffer) { outputs_.push_back(buffer); }
+
   base::MessageLoop message_loop_;
+  std::vector<scoped_refptr<AudioBuffer>> outputs_;
 };
+
+// An AAC stream may change rate and layout mid-stream: decoding goes on at
+// the new rate, stamped on from the first buffer of the new part.
+TEST_F(FFmpegAudioDecoderTest, AacMidstreamChangeIsFollowed) {
+  AudioDecoderConfig config;
+  std::vector<scoped_refptr<DecoderBuffer>> buffers =
+      ReadPackets("sfx.adts", base::TimeDelta(), &config);
+  const base::TimeDelta kSecondPart = base::TimeDelta::FromSeconds(1);
+  const std::vector<scoped_refptr<DecoderBuffer>> second =
+      ReadPackets("bear.adts", kSecondPart, nullptr);
+  ASSERT_FALSE(buffers.empty());
+  ASSERT_FALSE(second.empty());
+  buffers.insert(buffers.end(), second.begin(), second.end());
+
+  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
+  base::RunLoop().RunUntilIdle();
+  for (const auto& buffer : buffers)
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+
+  ASSERT_FALSE(outputs_.empty());
+  EXPECT_EQ(GetTestFileInt("sfx.adts", "sample_rate"), outputs_.front()->sample_rate());
+  EXPECT_EQ(GetTestFileInt("bear.adts", "sample_rate"), outputs_.back()->sample_rate());
+  const auto first_new = std::find_if(
+      outputs_.begin(), outputs_.end(), [&](const scoped_refptr<AudioBuffer>& b) {
+        return b->sample_rate() == GetTestFileInt("bear.adts", "sample_rate");
+      });
+  ASSERT_NE(outputs_.end(), first_new);
+  EXPECT_EQ(kSecondPart, (*first_new)->timestamp());
+}
+
+// Any other codec's mid-stream change is an error until Reset: this MP3
+// drops from 44100 to 22050 Hz.
+TEST_F(FFmpegAudioDecoderTest, OtherMidstreamChangesAreErrors) {
+  AudioDecoderConfig config;
+  const std::vector<scoped_refptr<DecoderBuffer>> buffers =
+      ReadPackets("midstream_config_change.mp3", base::TimeDelta(), &config);
+  ASSERT_FALSE(buffers.empty());
+
+  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
+  base::RunLoop().RunUntilIdle();
+  size_t i = 0;
+  while (i < buffers.size() && DecodeOne(&decoder, buffers[i]) == DecodeStatus::OK)
+    ++i;
+  ASSERT_LT(i, buffers.size());
+  EXPECT_FALSE(outputs_.empty());
+  for (const auto& output : outputs_)
+    EXPECT_EQ(config.samples_per_second(), output->sample_rate());
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, DecodeOne(&decoder, buffers[0]));
+
+  decoder.Reset(NewExpectedClosure());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffers[0]));
+}
+
+// Calls out of order and refused configurations never end the process.
 
 TEST_F(FFmpegAudioDecoderTest, CallsOutOfOrderAndRefusedConfigs) {
   FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());

@@ -1397,6 +1397,8 @@ gen_sync2_ogv() {
     "${VORBIS[@]}" "${BITEXACT[@]}" sync2.ogv
   record_clip sync2.ogv a v
   record_audio_format sync2.ogv
+  # In the audio stream's 1/44100 time base: Vorbis starts before 0.
+  value sync2.ogv audio_first_pts_ticks R "$(first_pts_ticks sync2.ogv)"
 }
 
 # The initialization segment of bear-1280x720-av_frag.mp4 ('ftyp' and
@@ -1700,7 +1702,10 @@ gen_bear_ac3() { ffmpeg_quiet $(sine_audio) -c:a ac3 -b:a 96k "${BITEXACT[@]}" -
 # shellcheck disable=SC2046
 gen_bear_eac3() { ffmpeg_quiet $(sine_audio) -c:a eac3 -b:a 96k "${BITEXACT[@]}" -f eac3 bear.eac3; }
 # shellcheck disable=SC2046
-gen_bear_adts() { ffmpeg_quiet $(sine_audio) -c:a aac -b:a 64k "${BITEXACT[@]}" -f adts bear.adts; }
+gen_bear_adts() {
+  ffmpeg_quiet $(sine_audio) -c:a aac -b:a 64k "${BITEXACT[@]}" -f adts bear.adts
+  record_audio_format bear.adts
+}
 # shellcheck disable=SC2046
 gen_bear_aiff() { ffmpeg_quiet $(sine_audio) -t 0.1 -c:a pcm_s16be "${BITEXACT[@]}" bear.aiff; }
 # shellcheck disable=SC2046
