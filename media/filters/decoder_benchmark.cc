@@ -1,0 +1,144 @@
+// Frames (or audio packets) per second through our software decoders over
+// kit files; bench/peers/ffmpeg_decoder_benchmark.cc drives the same
+// libraries directly over the same packets with the same thread count, so
+// the ratio is what our wrapping costs.
+
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+
+#include "base/bind.h"
+#include "base/command_line.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "bench/decoder_inputs.h"
+#include "benchmark/benchmark.h"
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_decoder_config.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/media_log.h"
+#include "media/base/media_switches.h"
+#include "media/base/media_util.h"
+#include "media/base/video_decoder_config.h"
+#include "media/base/video_frame.h"
+#include "media/ffmpeg/ffmpeg_common.h"
+#include "media/filters/ffmpeg_audio_decoder.h"
+#include "media/filters/ffmpeg_video_decoder.h"
+#include "media/filters/vpx_video_decoder.h"
+
+namespace media {
+namespace {
+
+std::vector<uint8_t> ExtraData(const AVCodecParameters* p) {
+  return std::vector<uint8_t>(p->extradata, p->extradata + p->extradata_size);
+}
+
+scoped_refptr<DecoderBuffer> MakeBuffer(const bench::DecoderInput& input, size_t i) {
+  const std::vector<uint8_t>& data = input.packets[i];
+  scoped_refptr<DecoderBuffer> buffer =
+      DecoderBuffer::CopyFrom(data.data(), data.size() - AV_INPUT_BUFFER_PADDING_SIZE);
+  buffer->set_timestamp(base::TimeDelta::FromMicroseconds(input.timestamps_us[i]));
+  if (input.durations_us[i] >= 0)
+    buffer->set_duration(base::TimeDelta::FromMicroseconds(input.durations_us[i]));
+  return buffer;
+}
+
+// Runs every packet of |input| through |decoder|, then end of stream;
+// buffers are made before the measurement, as a demuxer would hand them on.
+template <typename Decoder>
+void DecodeAll(benchmark::State& state, Decoder* decoder, const bench::DecoderInput& input,
+               int64_t* outputs) {
+  std::vector<scoped_refptr<DecoderBuffer>> buffers;
+  for (size_t i = 0; i < input.packets.size(); ++i)
+    buffers.push_back(MakeBuffer(input, i));
+  buffers.push_back(DecoderBuffer::CreateEOSBuffer());
+  for (auto _ : state) {
+    for (const auto& buffer : buffers) {
+      base::RunLoop run_loop;
+      decoder->Decode(buffer, base::Bind([](const base::Closure& quit, DecodeStatus) { quit.Run(); },
+                                         run_loop.QuitClosure()));
+      run_loop.Run();
+    }
+    state.PauseTiming();
+    decoder->Reset(base::Bind([] {}));
+    base::RunLoop().RunUntilIdle();
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(*outputs);
+  state.SetItemsProcessed(state.iterations() * input.packets.size());
+}
+
+void BM_VideoDecoder(benchmark::State& state, const char* file, bool vpx) {
+  base::MessageLoop message_loop;
+  bench::DecoderInput input;
+  if (!bench::ReadDecoderInput(file, AVMEDIA_TYPE_VIDEO, &input)) {
+    state.SkipWithError("test file not found; set ORBELLE_SOURCE_ROOT");
+    return;
+  }
+  // The peers run with the same count.
+  if (!base::CommandLine::InitializedForCurrentProcess())
+    base::CommandLine::Init(0, nullptr);
+  base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(switches::kVideoThreads,
+                                                            base::Int64ToString(state.range(0)));
+  const gfx::Size size(input.parameters->width, input.parameters->height);
+  VideoDecoderConfig config(CodecIDToVideoCodec(input.parameters->codec_id),
+                            VIDEO_CODEC_PROFILE_UNKNOWN, PIXEL_FORMAT_YV12,
+                            COLOR_SPACE_UNSPECIFIED, size, gfx::Rect(size), size,
+                            ExtraData(input.parameters), Unencrypted());
+  std::unique_ptr<VideoDecoder> decoder;
+  if (vpx)
+    decoder.reset(new VpxVideoDecoder());
+  else
+    decoder.reset(new FFmpegVideoDecoder());
+  int64_t frames = 0;
+  bool ok = false;
+  decoder->Initialize(config, false, nullptr, base::Bind([](bool* o, bool s) { *o = s; }, &ok),
+                      base::Bind([](int64_t* n, const scoped_refptr<VideoFrame>&) { ++*n; },
+                                 &frames));
+  base::RunLoop().RunUntilIdle();
+  if (!ok) {
+    state.SkipWithError("the decoder refuses the stream");
+    return;
+  }
+  DecodeAll(state, decoder.get(), input, &frames);
+}
+
+void BM_FFmpegAudioDecoder(benchmark::State& state, const char* file) {
+  base::MessageLoop message_loop;
+  bench::DecoderInput input;
+  if (!bench::ReadDecoderInput(file, AVMEDIA_TYPE_AUDIO, &input)) {
+    state.SkipWithError("test file not found; set ORBELLE_SOURCE_ROOT");
+    return;
+  }
+  const AVCodecParameters* p = input.parameters;
+  AudioDecoderConfig config(
+      CodecIDToAudioCodec(p->codec_id),
+      AVSampleFormatToSampleFormat(static_cast<AVSampleFormat>(p->format), p->codec_id),
+      ChannelLayoutToVantrelChannelLayout(AVChannelLayoutToMask(p->ch_layout),
+                                          p->ch_layout.nb_channels),
+      p->sample_rate, ExtraData(p), Unencrypted());
+  FFmpegAudioDecoder decoder(message_loop.task_runner(), new MediaLog());
+  int64_t buffers = 0;
+  bool ok = false;
+  decoder.Initialize(config, nullptr, base::Bind([](bool* o, bool s) { *o = s; }, &ok),
+                     base::Bind([](int64_t* n, const scoped_refptr<AudioBuffer>&) { ++*n; },
+                                &buffers));
+  base::RunLoop().RunUntilIdle();
+  if (!ok) {
+    state.SkipWithError("the decoder refuses the stream");
+    return;
+  }
+  DecodeAll(state, &decoder, input, &buffers);
+}
+
+BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_H264_720p, "bear-1280x720.mp4", false)->Arg(2)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_VP8_320x240, "test-25fps.vp8", false)->Arg(2)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoDecoder, Vpx_VP9_720p, "test-1280x720.vp9", true)->Arg(2)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, AAC, "sfx.m4a")->UseRealTime();
+BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, Opus, "bear-opus.ogg")->UseRealTime();
+BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, Vorbis, "sfx.ogg")->UseRealTime();
+
+}  // namespace
+}  // namespace media
