@@ -26,10 +26,11 @@ enum { kKeyIdSize = 16, kEntrySize = 4 + kKeyIdSize };
 // track is neither audio nor video and is passed over.
 enum TrackType { kInvalid = 0, kVideo, kAudio, kText, kHint };
 
-#define DECLARE_BOX_METHODS(T) \
-  T();                         \
-  T(const T& other);           \
-  ~T() override;               \
+#define DECLARE_BOX_METHODS(T)  \
+  T();                          \
+  T(const T& other);            \
+  T& operator=(const T& other) = default; \
+  ~T() override;                \
   bool Parse(BoxReader* reader) override;  \
   FourCC BoxType() const override;
 
