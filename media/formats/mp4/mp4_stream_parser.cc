@@ -344,8 +344,16 @@ bool MP4StreamParser::ParseMoov(BoxReader* reader) {
       // The pixel aspect ratio wins over the track header's size.
       gfx::Size natural_size = coded_size;
       if (entry.pixel_aspect.h_spacing != 1 || entry.pixel_aspect.v_spacing != 1) {
-        natural_size = GetNaturalSize(coded_size, static_cast<int>(entry.pixel_aspect.h_spacing),
-                                      static_cast<int>(entry.pixel_aspect.v_spacing));
+        // A ratio whose width leaves the int range gives no natural size,
+        // which no decoder configuration accepts.
+        const double width = static_cast<double>(coded_size.width()) *
+                             entry.pixel_aspect.h_spacing /
+                             std::max<uint32_t>(entry.pixel_aspect.v_spacing, 1);
+        natural_size = width < std::numeric_limits<int>::max()
+                           ? GetNaturalSize(coded_size,
+                                            static_cast<int>(entry.pixel_aspect.h_spacing),
+                                            static_cast<int>(entry.pixel_aspect.v_spacing))
+                           : gfx::Size();
       } else if (header.width && header.height) {
         natural_size = gfx::Size(static_cast<int>(std::min<uint32_t>(header.width, INT32_MAX)),
                                  static_cast<int>(std::min<uint32_t>(header.height, INT32_MAX)));

@@ -350,6 +350,10 @@ bool TrackRunIterator::Init(const MovieFragment& moof) {
           return false;
         }
 
+        // Sizes and durations are unsigned in the box: values beyond the
+        // signed range would run the sample offset or time backwards.
+        RCHECK(tri.samples[k].size >= 0 && tri.samples[k].duration >= 0);
+
         // Every time of the run must convert exactly.
         base::CheckedNumeric<int64_t> cts = run_dts;
         cts += tri.samples[k].composition_offset;

@@ -768,6 +768,12 @@ TEST_F(TrackRunIteratorTest, RefusedFragments) {
        }},
       {"more samples than any fragment holds",
        [](Movie*, MovieFragment* moof) { moof->tracks[0].runs[1].sample_count = 0xffffffff; }},
+      {"duration beyond the signed range",
+       [](Movie*, MovieFragment* moof) {
+         moof->tracks[0].header.default_sample_duration = 0x80000000u;
+       }},
+      {"size beyond the signed range",
+       [](Movie*, MovieFragment* moof) { moof->tracks[1].runs[0].sample_sizes[3] = 0xffffffffu; }},
       {"decode time beyond the time range",
        [](Movie*, MovieFragment* moof) {
          moof->tracks[0].decode_time.decode_time = 0x7fffffffffffffffull;
