@@ -19,6 +19,7 @@ AAC::AAC()
       channel_layout_(CHANNEL_LAYOUT_UNSUPPORTED) {}
 
 AAC::AAC(const AAC& other) = default;
+AAC& AAC::operator=(const AAC& other) = default;
 
 AAC::~AAC() {}
 

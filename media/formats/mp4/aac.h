@@ -22,6 +22,7 @@ class AAC {
  public:
   AAC();
   AAC(const AAC& other);
+  AAC& operator=(const AAC& other);
   ~AAC();
 
   // Parses the AudioSpecificConfig bytes of an 'esds' box; unsupported

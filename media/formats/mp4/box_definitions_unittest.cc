@@ -1,12 +1,17 @@
 #include "media/formats/mp4/box_definitions.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "base/command_line.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "media/base/media_switches.h"
+#include "media/base/mock_media_log.h"
 
 namespace media {
 namespace mp4 {
@@ -412,6 +417,343 @@ TEST(TrackFragmentTest, ChildrenAndSeigSelection) {
 
   TrackFragment no_tfdt;
   EXPECT_FALSE(ParseBox(MakeBox("traf", tfhd), &no_tfdt));
+}
+
+namespace {
+
+Bytes U64(uint64_t v) { return Cat({U32(static_cast<uint32_t>(v >> 32)), U32(static_cast<uint32_t>(v))}); }
+
+Bytes Text(const char* text) { return Bytes(text, text + strlen(text)); }
+
+// Reads the one box in |bytes| into |box|, logging to |media_log|: a 'skip'
+// box around it makes a reader whose child it is.
+template <typename T>
+bool ParseBoxWithLog(const Bytes& bytes, T* box, const scoped_refptr<MediaLog>& media_log) {
+  Bytes wrapped = MakeBox("skip", bytes);
+  bool err = false;
+  std::unique_ptr<BoxReader> outer(
+      BoxReader::ReadTopLevelBox(wrapped.data(), wrapped.size(), media_log, &err));
+  return outer && outer->ScanChildren() && outer->ReadChild(box);
+}
+
+Bytes Tkhd(uint32_t width, uint32_t height) {
+  return MakeFullBox("tkhd", 0, 0,
+                     Cat({U32(0), U32(0), U32(7), U32(0), U32(0), Bytes(8, 0), U16(0), U16(0),
+                          U16(0), U16(0), Bytes(36, 0), U32(width), U32(height)}));
+}
+
+Bytes Mdhd(uint8_t version, uint32_t timescale, uint16_t language) {
+  Bytes times = version == 1 ? Cat({U64(1), U64(2), U32(timescale), U64(3)})
+                             : Cat({U32(1), U32(2), U32(timescale), U32(3)});
+  return MakeFullBox("mdhd", version, 0, Cat({times, U16(language), U16(0)}));
+}
+
+Bytes Mvhd(uint8_t version, uint32_t timescale, uint64_t duration) {
+  Bytes times = version == 1 ? Cat({U64(0), U64(0), U32(timescale), U64(duration)})
+                             : Cat({U32(0), U32(0), U32(timescale),
+                                    U32(static_cast<uint32_t>(duration))});
+  return MakeFullBox("mvhd", version, 0,
+                     Cat({times, U32(0x10000), U16(0x100), Bytes(10 + 36 + 24, 0), U32(2)}));
+}
+
+Bytes Hdlr(const char* type, const Bytes& name) {
+  return MakeFullBox("hdlr", 0, 0, Cat({U32(0), Text(type), Bytes(12, 0), name}));
+}
+
+// A video sample entry of |format| 640x360 with |children|.
+Bytes VideoEntry(const char* format, const Bytes& children) {
+  return MakeBox(format, Cat({Bytes(6, 0), U16(1), Bytes(16, 0), U16(640), U16(360),
+                              Bytes(50, 0), children}));
+}
+
+Bytes AudioEntry(const char* format, uint32_t samplerate, const Bytes& children) {
+  return MakeBox(format, Cat({Bytes(6, 0), U16(1), Bytes(8, 0), U16(2), U16(16), Bytes(4, 0),
+                              U32(samplerate), children}));
+}
+
+Bytes Sinf(const char* original, const char* scheme, const Bytes& schi) {
+  return MakeBox("sinf", Cat({MakeBox("frma", Text(original)),
+                              MakeFullBox("schm", 0, 0, Cat({Text(scheme), U32(0x10000)})),
+                              schi}));
+}
+
+Bytes Tenc(uint8_t is_protected, uint8_t iv_size) {
+  return MakeFullBox("tenc", 0, 0, Cat({{0, 0, is_protected, iv_size}, Bytes(16, 0x5a)}));
+}
+
+const Bytes kAvcC = MakeBox("avcC", {1, 0x64, 0, 0x1e, 0xff, 0xe1, 0, 5, 0x67, 0x64, 0, 0x1e, 0xac,
+                                     1, 0, 2, 0x68, 0xee});
+
+}  // namespace
+
+TEST(TrackHeaderTest, RoundsToWholePixels) {
+  const struct {
+    uint32_t fixed;
+    uint32_t pixels;
+  } kCases[] = {{80 << 16, 80}, {(80 << 16) + 0x8000, 81}, {(80 << 16) + 0x7fff, 80},
+                {0xffffffffu, 65536}};
+  for (const auto& c : kCases) {
+    TrackHeader tkhd;
+    ASSERT_TRUE(ParseBox(Tkhd(c.fixed, c.fixed), &tkhd));
+    EXPECT_EQ(7u, tkhd.track_id);
+    EXPECT_EQ(c.pixels, tkhd.width) << c.fixed;
+    EXPECT_EQ(c.pixels, tkhd.height) << c.fixed;
+  }
+}
+
+TEST(MediaHeaderTest, Language) {
+  const struct {
+    uint16_t code;
+    const char* language;
+  } kCases[] = {{0x15c7, "eng"}, {0x95c7, "eng"}, {0, "und"}, {0x7fff, "und"}, {0x1407, "und"}};
+  for (const auto& c : kCases) {
+    MediaHeader mdhd;
+    ASSERT_TRUE(ParseBox(Mdhd(0, 1000, c.code), &mdhd));
+    EXPECT_EQ(c.language, mdhd.language()) << c.code;
+  }
+  MediaHeader v1;
+  ASSERT_TRUE(ParseBox(Mdhd(1, 48000, 0x15c7), &v1));
+  EXPECT_EQ(48000u, v1.timescale);
+  EXPECT_EQ(3u, v1.duration);
+}
+
+// Every time of a track or movie is divided by its timescale.
+TEST(MediaHeaderTest, RefusesZeroTimescale) {
+  MediaHeader mdhd;
+  EXPECT_FALSE(ParseBox(Mdhd(0, 0, 0x15c7), &mdhd));
+  MovieHeader mvhd;
+  EXPECT_FALSE(ParseBox(Mvhd(0, 0, 10), &mvhd));
+}
+
+TEST(MovieHeaderTest, Durations) {
+  MovieHeader v0;
+  ASSERT_TRUE(ParseBox(Mvhd(0, 1000, 0xffffffffu), &v0));
+  EXPECT_EQ(0, v0.version);
+  EXPECT_EQ(4294967295u, v0.duration);
+  EXPECT_EQ(2u, v0.next_track_id);
+
+  MovieHeader v1;
+  ASSERT_TRUE(ParseBox(Mvhd(1, 1000, ~0ull), &v1));
+  EXPECT_EQ(1, v1.version);
+  EXPECT_EQ(~0ull, v1.duration);
+}
+
+TEST(HandlerReferenceTest, NamesAndTypes) {
+  const struct {
+    const char* type;
+    Bytes name_bytes;
+    bool ok;
+    TrackType track_type;
+    std::string name;
+  } kCases[] = {
+      {"vide", Cat({Text("VideoHandler"), {0}}), true, kVideo, "VideoHandler"},
+      {"soun", Cat({{5}, Text("Sound")}), true, kAudio, "Sound"},
+      {"soun", Cat({{6}, Text("Sound")}), false, kInvalid, ""},
+      {"text", {}, true, kText, ""},
+      {"subt", {0}, true, kText, ""},
+      {"meta", Cat({Text("a"), {0}, Text("b"), {0}}), true, kText, std::string("a\0b", 3)},
+      {"hint", {}, true, kInvalid, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.type);
+    HandlerReference hdlr;
+    ASSERT_EQ(c.ok, ParseBox(Hdlr(c.type, c.name_bytes), &hdlr));
+    if (!c.ok)
+      continue;
+    EXPECT_EQ(c.track_type, hdlr.type);
+    EXPECT_EQ(c.name, hdlr.name);
+  }
+}
+
+TEST(MovieTest, RequiresTracksAndExtends) {
+  scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
+      new testing::StrictMock<MockMediaLog>());
+  const Bytes trex = MakeFullBox("trex", 0, 0, Cat({U32(1), U32(1), U32(0), U32(0), U32(0)}));
+  const Bytes trak = MakeBox(
+      "trak", Cat({Tkhd(0, 0), MakeBox("mdia", Cat({Mdhd(0, 1000, 0), Hdlr("meta", {}),
+                                                     MakeBox("minf", MakeBox("stbl",
+                                                       MakeBox("stsd", Cat({U32(0), U32(0)})))
+                                                     )}))}));
+  Movie movie;
+  ASSERT_TRUE(ParseBoxWithLog(
+      MakeBox("moov", Cat({Mvhd(0, 1000, 0), trak, MakeBox("mvex", trex)})), &movie, media_log));
+  EXPECT_EQ(1u, movie.tracks.size());
+  EXPECT_EQ(kText, movie.tracks[0].media.handler.type);
+  EXPECT_EQ(0u, movie.extends.header.fragment_duration);
+
+  Movie no_trak;
+  EXPECT_FALSE(
+      ParseBoxWithLog(MakeBox("moov", Cat({Mvhd(0, 1000, 0), MakeBox("mvex", trex)})), &no_trak,
+                      media_log));
+
+  // Missing here, and failing (no 'trex') below.
+  EXPECT_CALL(*media_log, DoAddEventLogString(testing::HasSubstr("Detected unfragmented MP4.")))
+      .Times(2);
+  Movie unfragmented;
+  EXPECT_FALSE(ParseBoxWithLog(MakeBox("moov", Cat({Mvhd(0, 1000, 0), trak})), &unfragmented,
+                               media_log));
+
+  Movie no_trex;
+  EXPECT_FALSE(ParseBoxWithLog(
+      MakeBox("moov", Cat({Mvhd(0, 1000, 0), trak, MakeBox("mvex", {})})), &no_trex, media_log));
+}
+
+class SampleEntryTest : public testing::Test {
+ protected:
+  SampleEntryTest() : media_log_(new testing::StrictMock<MockMediaLog>()) {}
+
+  void ExpectLog(const char* text) {
+    EXPECT_CALL(*media_log_, DoAddEventLogString(testing::HasSubstr(text)));
+  }
+
+  template <typename T>
+  bool Parse(const Bytes& entry, T* out) {
+    Bytes wrapped = MakeBox("skip", entry);
+    bool err = false;
+    std::unique_ptr<BoxReader> outer(
+        BoxReader::ReadTopLevelBox(wrapped.data(), wrapped.size(), media_log_, &err));
+    std::vector<T> entries;
+    if (!outer || !outer->ReadAllChildren(&entries) || entries.size() != 1)
+      return false;
+    *out = entries[0];
+    return true;
+  }
+
+  scoped_refptr<testing::StrictMock<MockMediaLog>> media_log_;
+};
+
+TEST_F(SampleEntryTest, Video) {
+  VideoSampleEntry avc1;
+  ASSERT_TRUE(Parse(VideoEntry("avc1", kAvcC), &avc1));
+  EXPECT_EQ(kCodecH264, avc1.video_codec);
+  EXPECT_EQ(H264PROFILE_HIGH, avc1.video_codec_profile);
+  EXPECT_TRUE(avc1.frame_bitstream_converter);
+  EXPECT_EQ(1u, avc1.pixel_aspect.h_spacing);
+  EXPECT_EQ(1u, avc1.pixel_aspect.v_spacing);
+  EXPECT_TRUE(avc1.IsFormatValid());
+
+  VideoSampleEntry pasp;
+  ASSERT_TRUE(
+      Parse(VideoEntry("avc3", Cat({MakeBox("pasp", Cat({U32(4), U32(3)})), kAvcC})), &pasp));
+  EXPECT_EQ(4u, pasp.pixel_aspect.h_spacing);
+  EXPECT_EQ(3u, pasp.pixel_aspect.v_spacing);
+
+  VideoSampleEntry no_avcc;
+  EXPECT_FALSE(Parse(VideoEntry("avc1", {}), &no_avcc));
+
+  ExpectLog("Parse unsupported video format hev1");
+  VideoSampleEntry hevc;
+  EXPECT_FALSE(Parse(VideoEntry("hev1", {}), &hevc));
+}
+
+TEST_F(SampleEntryTest, Vp9BehindItsSwitch) {
+  const Bytes vpcc = MakeFullBox("vpcC", 1, 0, {2, 0, 0, 0});
+  ExpectLog("VP9 in MP4 is not enabled.");
+  VideoSampleEntry disabled;
+  EXPECT_FALSE(Parse(VideoEntry("vp09", vpcc), &disabled));
+
+  const base::CommandLine saved = *base::CommandLine::ForCurrentProcess();
+  base::CommandLine::ForCurrentProcess()->AppendSwitch(switches::kEnableVp9InMp4);
+  VideoSampleEntry vp9;
+  ASSERT_TRUE(Parse(VideoEntry("vp09", vpcc), &vp9));
+  EXPECT_EQ(kCodecVP9, vp9.video_codec);
+  EXPECT_EQ(VP9PROFILE_PROFILE2, vp9.video_codec_profile);
+  EXPECT_FALSE(vp9.frame_bitstream_converter);
+
+  ExpectLog("Unsupported VP9 profile: 4");
+  VideoSampleEntry profile4;
+  EXPECT_FALSE(Parse(VideoEntry("vp09", MakeFullBox("vpcC", 1, 0, {4, 0, 0, 0})), &profile4));
+  *base::CommandLine::ForCurrentProcess() = saved;
+}
+
+TEST_F(SampleEntryTest, ProtectionSchemes) {
+  VideoSampleEntry cbcs_only;
+  EXPECT_FALSE(Parse(VideoEntry("encv", Cat({Sinf("avc1", "cbcs", {}), kAvcC})), &cbcs_only));
+
+  VideoSampleEntry cenc_second;
+  ASSERT_TRUE(Parse(VideoEntry("encv", Cat({Sinf("avc1", "cbcs", {}),
+                                           Sinf("avc3", "cenc", MakeBox("schi", Tenc(1, 8))),
+                                           kAvcC})),
+                    &cenc_second));
+  EXPECT_TRUE(cenc_second.sinf.HasSupportedScheme());
+  EXPECT_EQ(FOURCC_AVC3, cenc_second.sinf.format.format);
+  EXPECT_TRUE(cenc_second.sinf.info.track_encryption.is_encrypted);
+  EXPECT_EQ(8, cenc_second.sinf.info.track_encryption.default_iv_size);
+  EXPECT_EQ(Bytes(16, 0x5a), cenc_second.sinf.info.track_encryption.default_kid);
+
+  const struct {
+    uint8_t is_protected;
+    uint8_t iv_size;
+    bool ok;
+  } kTencCases[] = {{1, 8, true}, {1, 16, true}, {1, 0, false}, {0, 8, false}, {0, 0, true}};
+  for (const auto& c : kTencCases) {
+    TrackEncryption tenc;
+    EXPECT_EQ(c.ok, ParseBox(Tenc(c.is_protected, c.iv_size), &tenc))
+        << static_cast<int>(c.is_protected) << " " << static_cast<int>(c.iv_size);
+  }
+}
+
+TEST_F(SampleEntryTest, Audio) {
+  AudioSampleEntry no_esds;
+  ASSERT_TRUE(Parse(AudioEntry("mp4a", 0xac440000u, {}), &no_esds));
+  EXPECT_EQ(44100u, no_esds.samplerate);
+  EXPECT_EQ(0, no_esds.esds.object_type);
+  EXPECT_EQ(16, no_esds.samplesize);
+
+  // An 'esds' holding AAC-LC, 44100 Hz stereo.
+  const Bytes esds = MakeFullBox(
+      "esds", 0, 0,
+      Cat({{0x03, 0x19, 0x00, 0x01, 0x00, 0x04, 0x11, 0x40, 0x15}, Bytes(11, 0),
+           {0x05, 0x02, 0x12, 0x10}}));
+  AudioSampleEntry aac;
+  ASSERT_TRUE(Parse(AudioEntry("mp4a", 0xac440000u, esds), &aac));
+  EXPECT_EQ(0x40, aac.esds.object_type);
+  EXPECT_EQ(44100, aac.esds.aac.GetOutputSamplesPerSecond(false));
+
+  AudioSampleEntry enca;
+  ASSERT_TRUE(Parse(AudioEntry("enca", 0xbb800000u,
+                               Cat({Sinf("mp4a", "cenc", MakeBox("schi", Tenc(1, 16))), esds})),
+                    &enca));
+  EXPECT_EQ(48000u, enca.samplerate);
+  EXPECT_EQ(FOURCC_MP4A, enca.sinf.format.format);
+}
+
+TEST(SampleDescriptionTest, EntriesPresentAreTheEntries) {
+  SampleDescription stsd;
+  stsd.type = kVideo;
+  ASSERT_TRUE(ParseBox(MakeBox("stsd", Cat({U32(0), U32(2), VideoEntry("avc1", kAvcC)})), &stsd));
+  EXPECT_EQ(1u, stsd.video_entries.size());
+
+  SampleDescription text;
+  text.type = kText;
+  ASSERT_TRUE(ParseBox(MakeBox("stsd", Cat({U32(0), U32(1), MakeBox("tx3g", {})})), &text));
+  EXPECT_TRUE(text.video_entries.empty());
+  EXPECT_TRUE(text.audio_entries.empty());
+}
+
+TEST(SampleTableTest, KeepsTheSeigDescription) {
+  const Bytes stsd = MakeBox("stsd", Cat({U32(0), U32(0)}));
+  const Bytes roll = MakeFullBox("sgpd", 0, 0, Cat({U32(FOURCC_ROLL), U32(0)}));
+  const Bytes seig = MakeFullBox("sgpd", 0, 0, Cat({U32(FOURCC_SEIG), U32(1), SeigEntry(1, 8, 9)}));
+  SampleTable both;
+  ASSERT_TRUE(ParseBox(MakeBox("stbl", Cat({stsd, roll, seig})), &both));
+  EXPECT_EQ(1u, both.sample_group_description.entries.size());
+
+  SampleTable neither;
+  ASSERT_TRUE(ParseBox(MakeBox("stbl", Cat({stsd, roll})), &neither));
+  EXPECT_TRUE(neither.sample_group_description.entries.empty());
+}
+
+TEST(AVCDecoderConfigurationRecordTest, BoxAndBareFormsAgree) {
+  AVCDecoderConfigurationRecord box;
+  ASSERT_TRUE(ParseBox(kAvcC, &box));
+  AVCDecoderConfigurationRecord bare;
+  ASSERT_TRUE(bare.Parse(kAvcC.data() + 8, static_cast<int>(kAvcC.size() - 8)));
+  EXPECT_EQ(box.profile_indication, bare.profile_indication);
+  EXPECT_EQ(4, box.length_size);
+  EXPECT_EQ(box.sps_list, bare.sps_list);
+  EXPECT_EQ(box.pps_list, bare.pps_list);
+  EXPECT_FALSE(bare.Parse(nullptr, 0));
 }
 
 }  // namespace mp4
