@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <atomic>
 #include <memory>
 
 #include "base/strings/stringprintf.h"
@@ -22,6 +23,10 @@ std::string FourCCToString(FourCC fourcc) {
   }
   return std::string(buf);
 }
+
+namespace {
+std::atomic<int64_t> g_header_reads(0);
+}  // namespace
 
 Box::~Box() {}
 
@@ -226,9 +231,15 @@ bool BoxReader::ReadFullBoxHeader() {
   return true;
 }
 
+// static
+int64_t BoxReader::HeaderReadCount() {
+  return g_header_reads.load(std::memory_order_relaxed);
+}
+
 bool BoxReader::ReadHeader(bool* err) {
   uint64_t box_size = 0;
   *err = false;
+  g_header_reads.fetch_add(1, std::memory_order_relaxed);
 
   if (!HasBytes(8)) {
     // More bytes may come, unless this is all there is.

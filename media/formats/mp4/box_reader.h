@@ -115,6 +115,10 @@ class BoxReader : public BufferReader {
 
   static bool IsValidTopLevelBox(const FourCC& type, const scoped_refptr<MediaLog>& media_log);
 
+  // How many box headers all readers of the process have read, complete or
+  // not: the tests show with it that appends cost no rescans.
+  static int64_t HeaderReadCount();
+
   // Indexes the children; true only when they fill the box exactly.
   bool ScanChildren() WARN_UNUSED_RESULT;
 

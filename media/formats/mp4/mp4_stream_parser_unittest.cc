@@ -26,6 +26,7 @@
 #include "media/base/text_track_config.h"
 #include "media/base/timestamp_constants.h"
 #include "media/base/video_decoder_config.h"
+#include "media/formats/mp4/box_reader.h"
 #include "media/formats/mp4/es_descriptor.h"
 #include "media/formats/mp4/fourccs.h"
 
@@ -481,6 +482,160 @@ TEST_F(MP4StreamParserTest, MultiTrackFile) {
     EXPECT_EQ(kTracks[i].kind, track.kind());
     EXPECT_EQ(kTracks[i].label, track.label());
     EXPECT_EQ("und", track.language());
+  }
+}
+
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+void WriteU32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 24);
+  p[1] = static_cast<uint8_t>(v >> 16);
+  p[2] = static_cast<uint8_t>(v >> 8);
+  p[3] = static_cast<uint8_t>(v);
+}
+
+// The offsets of every 'trun' box of the file's fragments, in file order.
+std::vector<size_t> FindTruns(const std::vector<uint8_t>& file) {
+  std::vector<size_t> truns;
+  std::vector<std::pair<size_t, size_t>> ranges = {{0, file.size()}};
+  while (!ranges.empty()) {
+    std::pair<size_t, size_t> range = ranges.front();
+    ranges.erase(ranges.begin());
+    for (size_t pos = range.first; pos + 8 <= range.second;) {
+      const uint32_t size = ReadU32(&file[pos]);
+      const std::string type(reinterpret_cast<const char*>(&file[pos + 4]), 4);
+      CHECK_GE(size, 8u);
+      if (type == "moof" || type == "traf")
+        ranges.insert(ranges.begin(), {pos + 8, pos + size});
+      if (type == "trun")
+        truns.push_back(pos);
+      pos += size;
+    }
+  }
+  std::sort(truns.begin(), truns.end());
+  return truns;
+}
+
+// The size field of sample |index| of the 'trun' at |trun|, which must
+// carry per-sample sizes.
+uint8_t* SampleSizeField(std::vector<uint8_t>* file, size_t trun, uint32_t index) {
+  uint8_t* box = &(*file)[trun];
+  const uint32_t flags = ReadU32(box + 8) & 0xffffff;
+  CHECK(flags & 0x200);
+  CHECK_LT(index, ReadU32(box + 12));
+  size_t pos = 16 + ((flags & 0x1) ? 4 : 0) + ((flags & 0x4) ? 4 : 0);
+  const int fields = !!(flags & 0x100) + 1 + !!(flags & 0x400) + !!(flags & 0x800);
+  pos += static_cast<size_t>(index) * 4 * fields + ((flags & 0x100) ? 4 : 0);
+  return box + pos;
+}
+
+std::vector<uint8_t> ReadFile(const std::string& name) {
+  scoped_refptr<DecoderBuffer> buffer = ReadTestDataFile(name);
+  return std::vector<uint8_t>(buffer->data(), buffer->data() + buffer->data_size());
+}
+
+}  // namespace
+
+TEST_F(MP4StreamParserTest, OutOfOrderAndEmptyCalls) {
+  const uint8_t kByte = 0;
+  // Before Init() nothing is taken and nothing breaks.
+  EXPECT_FALSE(parser_->Parse(&kByte, 1));
+  parser_->Flush();
+
+  InitializeParser();
+  EXPECT_TRUE(parser_->Parse(nullptr, 0));
+  EXPECT_FALSE(parser_->Parse(&kByte, -1));
+  EXPECT_FALSE(parser_->Parse(nullptr, 1));
+  ParseMP4File("bear-1280x720-av_frag.mp4", 4096);
+}
+
+// Empty samples are passed over; their log stops after 20 entries.
+TEST_F(MP4StreamParserTest, EmptySamplesAreSkippedWithACappedLog) {
+  const char kFile[] = "bear-mpeg2-aac-only_frag.mp4";
+  parser_.reset(new MP4StreamParser(std::set<int>{kISO_13818_7_LC}, false));
+  auto params = GetInitParametersExpectationsOf(kFile);
+  params.detected_video_track_count = 0;
+  InitializeParserWithInitParametersExpectations(params);
+
+  std::vector<uint8_t> file = ReadFile(kFile);
+  const std::vector<size_t> truns = FindTruns(file);
+  ASSERT_FALSE(truns.empty());
+  const uint32_t in_first_run = ReadU32(&file[truns[0] + 12]);
+  ASSERT_GE(in_first_run, 25u);
+  for (uint32_t i = 0; i < 25; ++i)
+    WriteU32(SampleSizeField(&file, truns[0], i), 0);
+
+  InSequence s;
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Skipping 'trun' sample with size of 0.")))
+      .Times(19);
+  EXPECT_CALL(*media_log_,
+              DoAddEventLogString(HasSubstr("(Log limit reached. Further similar entries may be "
+                                            "suppressed):  Skipping 'trun' sample with size of 0.")));
+  EXPECT_TRUE(AppendDataInPieces(file.data(), file.size(), 512));
+  EXPECT_EQ(GetTestFileInt(kFile, "audio_packets") - 25, buffers_seen_);
+}
+
+// Sample data outside the fragment's 'mdat' fails the append.
+TEST_F(MP4StreamParserTest, SampleDataOutsideTheMdat) {
+  const char kFile[] = "bear-mpeg2-aac-only_frag.mp4";
+  struct Case {
+    const char* name;
+    void (*change)(std::vector<uint8_t>* file, size_t trun);
+  };
+  const Case kCases[] = {
+      {"last sample runs into the next fragment",
+       [](std::vector<uint8_t>* file, size_t trun) {
+         const uint32_t count = ReadU32(&(*file)[trun + 12]);
+         uint8_t* field = SampleSizeField(file, trun, count - 1);
+         WriteU32(field, ReadU32(field) + 16);
+       }},
+      {"data offset into the moof",
+       [](std::vector<uint8_t>* file, size_t trun) {
+         ASSERT_TRUE(ReadU32(&(*file)[trun + 8]) & 0x1);
+         WriteU32(&(*file)[trun + 16], 8);
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    parser_.reset(new MP4StreamParser(std::set<int>{kISO_13818_7_LC}, false));
+    auto params = GetInitParametersExpectationsOf(kFile);
+    params.detected_video_track_count = 0;
+    InitializeParserWithInitParametersExpectations(params);
+
+    std::vector<uint8_t> file = ReadFile(kFile);
+    c.change(&file, FindTruns(file)[0]);
+    EXPECT_CALL(*media_log_,
+                DoAddEventLogString(HasSubstr("lies outside the fragment's media data.")));
+    EXPECT_FALSE(AppendDataInPieces(file.data(), file.size(), 512));
+    testing::Mock::VerifyAndClearExpectations(media_log_.get());
+  }
+}
+
+// Small appends cost no rescans: each extra append reads at most one box
+// header more than one whole-file append does (re-reading a box and its
+// children would read many).
+TEST_F(MP4StreamParserTest, AppendsCostNoRescans) {
+  const char kFile[] = "bear-1280x720-av_frag.mp4";
+  std::vector<uint8_t> file = ReadFile(kFile);
+
+  int64_t before = BoxReader::HeaderReadCount();
+  InitializeParser();
+  ASSERT_TRUE(AppendDataInPieces(file.data(), file.size(), file.size()));
+  const int64_t whole = BoxReader::HeaderReadCount() - before;
+
+  for (size_t piece : {512, 7, 1}) {
+    SCOPED_TRACE(piece);
+    parser_.reset(new MP4StreamParser(std::set<int>{kISO_14496_3}, false));
+    dts_lower_bound_ = DecodeTimestamp::FromPresentationTime(base::TimeDelta::Max());
+    InitializeParser();
+    before = BoxReader::HeaderReadCount();
+    ASSERT_TRUE(AppendDataInPieces(file.data(), file.size(), piece));
+    const int64_t appends = static_cast<int64_t>((file.size() + piece - 1) / piece);
+    EXPECT_LE(BoxReader::HeaderReadCount() - before, whole + appends);
   }
 }
 
