@@ -69,8 +69,8 @@ PARSER_AND_IPC_PAIRS = [
        f"BM_Peer_FFmpegMatroskaDemux/{i}/{n}", "FFmpeg matroska demuxer", 1.0)
       for i, f in enumerate(["bear-320x240.webm", "bear-1280x720.webm"])
       for n, a in [(512, "512-byte appends"), (0, "whole file")]],
-    # Opening, probing and every packet of each file; ours adds two thread
-    # hops and a copy per packet.
+    # Every packet of each file, opening and probing left out; ours adds two
+    # thread hops and a copy per packet.
     *[(f"FFmpegDemuxer, every packet of {f}", f"BM_FFmpegDemuxerReadAll/{i}",
        f"BM_Peer_FFmpegReadFrame/{i}", "FFmpeg av_read_frame", 0.8)
       for i, f in enumerate(["bear-320x240.webm", "bear.mp4"])],

@@ -1,5 +1,6 @@
 // A bare av_read_frame loop over a file in memory, opened and probed as
-// FFmpegDemuxer does: the floor BM_FFmpegDemuxerReadAll is measured against.
+// FFmpegDemuxer does (both outside the timing): the floor
+// BM_FFmpegDemuxerReadAll is measured against.
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -60,6 +61,7 @@ void BM_Peer_FFmpegReadFrame(benchmark::State& state) {
   const int kBufferSize = 32 * 1024;
   int64_t packets = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     MemoryInput input = {&file, 0};
     uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
     AVIOContext* io = avio_alloc_context(buffer, kBufferSize, 0, &input, &ReadPacket, nullptr, &Seek);
@@ -72,14 +74,17 @@ void BM_Peer_FFmpegReadFrame(benchmark::State& state) {
       return;
     }
     AVPacket* packet = av_packet_alloc();
+    state.ResumeTiming();
     while (av_read_frame(format, packet) >= 0) {
       ++packets;
       av_packet_unref(packet);
     }
+    state.PauseTiming();
     av_packet_free(&packet);
     avformat_close_input(&format);
     av_freep(&io->buffer);
     avio_context_free(&io);
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(packets);
   state.SetLabel(kFiles[state.range(0)]);

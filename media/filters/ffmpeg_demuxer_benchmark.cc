@@ -1,7 +1,8 @@
-// FFmpegDemuxer opening a file from memory and reading every packet of every
-// stream, beside a bare av_read_frame loop over the same bytes
+// FFmpegDemuxer reading every packet of every stream of a file in memory,
+// beside a bare av_read_frame loop over the same bytes
 // (bench/peers/ffmpeg_read_frame_benchmark.cc): the cost of the demuxer's
-// thread hops, copies and timestamp work.
+// thread hops, copies and timestamp work. Opening, probing and stopping are
+// left out of both timings: packets per second is the measure.
 
 #include <stdint.h>
 
@@ -43,11 +44,25 @@ void OnStatus(PipelineStatus* out, const base::Closure& quit, PipelineStatus sta
   quit.Run();
 }
 
-void OnRead(bool* ended, const base::Closure& quit, DemuxerStream::Status status,
-            const scoped_refptr<DecoderBuffer>& buffer) {
-  *ended = status != DemuxerStream::kOk || buffer->end_of_stream();
-  quit.Run();
-}
+// Reads a stream to its end, each read issued from the last one's callback,
+// as a decoder stream does.
+struct StreamReader {
+  void ReadNext() {
+    stream->Read(base::Bind(&StreamReader::OnRead, base::Unretained(this)));
+  }
+  void OnRead(DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& buffer) {
+    if (status != DemuxerStream::kOk || buffer->end_of_stream()) {
+      quit.Run();
+      return;
+    }
+    ++*packets;
+    ReadNext();
+  }
+
+  DemuxerStream* stream;
+  int64_t* packets;
+  base::Closure quit;
+};
 
 void OnTracks(std::unique_ptr<MediaTracks>) {}
 void OnInitData(EmeInitDataType, const std::vector<uint8_t>&) {}
@@ -64,6 +79,7 @@ void BM_FFmpegDemuxerReadAll(benchmark::State& state) {
   scoped_refptr<MediaLog> media_log(new MediaLog());
   int64_t packets = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     MemoryDataSource data_source(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     NullHost host;
     FFmpegDemuxer demuxer(message_loop.task_runner(), &data_source, base::Bind(&OnInitData),
@@ -78,18 +94,16 @@ void BM_FFmpegDemuxerReadAll(benchmark::State& state) {
       state.SkipWithError("initialisation failed");
       return;
     }
-    // As a player does: every stream holds a read, so packets go straight
-    // to their reader.
+    state.ResumeTiming();
     for (DemuxerStream* stream : demuxer.GetAllStreams()) {
-      bool ended = false;
-      while (!ended) {
-        base::RunLoop run_loop;
-        stream->Read(base::Bind(&OnRead, &ended, run_loop.QuitClosure()));
-        run_loop.Run();
-        packets += !ended;
-      }
+      base::RunLoop run_loop;
+      StreamReader reader = {stream, &packets, run_loop.QuitClosure()};
+      reader.ReadNext();
+      run_loop.Run();
     }
+    state.PauseTiming();
     demuxer.Stop();
+    state.ResumeTiming();
   }
   base::RunLoop().RunUntilIdle();
   state.SetItemsProcessed(packets);

@@ -186,6 +186,8 @@ class FFmpegDemuxerTest : public testing::Test {
     return demuxer_->FindPreferredStreamForSeeking(seek_time);
   }
 
+  base::TimeDelta reported_duration() { return demuxer_->duration_; }
+
   void SetUnknownDuration() {
     demuxer_->duration_known_ = false;
     demuxer_->duration_ = kInfiniteDuration;
@@ -1056,6 +1058,73 @@ TEST_F(FFmpegDemuxerTest, DuplicateTrackIdDropsTheStream) {
   ASSERT_TRUE(media_tracks_);
   ASSERT_EQ(2u, media_tracks_->tracks().size());
   EXPECT_EQ(2u, demuxer_->GetAllStreams().size());
+}
+
+TEST_F(FFmpegDemuxerTest, SeekText) {
+  const std::string file = "bear-vp8-webvtt.webm";
+  CreateDemuxer(file);
+  DemuxerStream* text = InitializeDemuxerWithText();
+  ReadAndExpect(text, ManifestPacket(file, "text", 0));
+  SeekAndExpect(base::TimeDelta::FromSeconds(1));
+  // The cue at or after the cluster the seek lands in.
+  scoped_refptr<DecoderBuffer> buffer = ReadOne(text);
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(ManifestTime(file, "text_packet_1_pts_us"), buffer->timestamp());
+}
+
+// A live WebM: no duration, a timeline offset from its creation time.
+TEST_F(FFmpegDemuxerTest, LiveWebMTimelineOffset) {
+  const std::string file = "bear-320x240-live.webm";
+  CreateDemuxer(file);
+  InitializeDemuxer();
+  EXPECT_EQ(kInfiniteDuration, reported_duration());
+  // The kit records nanoseconds since 2001-01-01, 978307200 s after 1970.
+  const int64_t offset_ms =
+      INT64_C(978307200000) + GetTestFileDouble(file, "date_utc_ns") / 1000000;
+  EXPECT_EQ(offset_ms, demuxer_->GetTimelineOffset().ToJavaTime());
+  DemuxerStream* audio = GetStream(DemuxerStream::AUDIO);
+  ASSERT_TRUE(audio);
+  EXPECT_EQ(DemuxerStream::LIVENESS_LIVE, audio->liveness());
+}
+
+// The media-log event that describes the file.
+class MetadataLog : public MediaLog {
+ public:
+  void AddEvent(std::unique_ptr<MediaLogEvent> event) override {
+    if (event->type == MediaLogEvent::PROPERTY_CHANGE && event->params.HasKey("bitrate"))
+      params.MergeDictionary(&event->params);
+  }
+  base::DictionaryValue params;
+
+ private:
+  ~MetadataLog() override {}
+};
+
+TEST_F(FFmpegDemuxerTest, LogMetadata) {
+  const std::string file = "bear-320x240-multitrack.webm";
+  scoped_refptr<MetadataLog> media_log(new MetadataLog());
+  CreateDemuxer(file, media_log);
+  InitializeDemuxer();
+  const base::DictionaryValue& params = media_log->params;
+  std::string value;
+  EXPECT_TRUE(params.GetString("audio_codec_name", &value));
+  EXPECT_EQ("vorbis", value);
+  EXPECT_TRUE(params.GetString("audio_codec_name_track2", &value));
+  EXPECT_EQ("pcm_s16le", value);
+  EXPECT_TRUE(params.GetString("video_codec_name_track2", &value));
+  EXPECT_EQ("theora", value);
+  int width = 0;
+  EXPECT_TRUE(params.GetInteger("width", &width));
+  EXPECT_EQ(ManifestInt(file, "width"), width);
+  bool found = false;
+  EXPECT_TRUE(params.GetBooleanWithoutPathExpansion("found_video_stream", &found));
+  EXPECT_TRUE(found);
+  double max_duration = 0;
+  EXPECT_TRUE(params.GetDoubleWithoutPathExpansion("max_duration", &max_duration));
+  EXPECT_DOUBLE_EQ(ManifestInt(file, "duration_us") / 1e6, max_duration);
+  int bitrate = 0;
+  EXPECT_TRUE(params.GetInteger("bitrate", &bitrate));
+  EXPECT_GT(bitrate, 0);
 }
 
 //
