@@ -107,15 +107,19 @@ void AUHALStream::Close() {
 
 void AUHALStream::Start(AudioSourceCallback* callback) {
   DCHECK(thread_checker_.CalledOnValidThread());
-  DCHECK(callback);
   DVLOG(1) << "Start";
+  if (!callback) {
+    LOG(ERROR) << "Start() needs a source";
+    return;
+  }
   if (!audio_unit_) {
     LOG(ERROR) << "Open() has not been called successfully";
     return;
   }
   if (!stopped_) {
+    // A started stream keeps its source.
     base::AutoLock lock(source_lock_);
-    CHECK_EQ(source_, callback);
+    LOG_IF(ERROR, source_ != callback) << "Start() with another source while started";
     return;
   }
   if (manager_->ShouldDeferStreamStart()) {

@@ -170,10 +170,21 @@ TEST_F(AUHALStreamTest, OpenRefusesChannelsAndRatesTheDeviceLacks) {
   EXPECT_EQ(0, SimAudioUnitCount());
 }
 
-TEST_F(AUHALStreamTest, StartBeforeOpenOnlyLogs) {
+TEST_F(AUHALStreamTest, StartOutOfOrderOnlyLogs) {
   AudioOutputStream* stream = Create();
   EXPECT_CALL(source_, OnError(_)).Times(0);
   stream->Start(&source_);
+  stream->Stop();
+  ASSERT_TRUE(stream->Open());
+  stream->Start(nullptr);
+  EXPECT_NE(noErr, RunIoCycle(UnitOf(stream), 256, 256, kValid));
+  // A second start keeps the first source, whichever is passed.
+  MockAudioSourceCallback other;
+  EXPECT_CALL(source_, OnMoreData(_, _, _, _)).WillOnce(DoAll(ZeroBuffer(), Return(0)));
+  stream->Start(&source_);
+  stream->Start(&source_);
+  stream->Start(&other);
+  EXPECT_EQ(noErr, RunIoCycle(UnitOf(stream), 256, 256, kValid));
   stream->Stop();
   stream->Close();
 }

@@ -53,9 +53,8 @@ bool PCMQueueInAudioInputStream::Open() {
 }
 
 void PCMQueueInAudioInputStream::Start(AudioInputCallback* callback) {
-  CHECK(callback);
   DLOG_IF(ERROR, !audio_queue_) << "Open() has not been called successfully";
-  if (callback_ || !audio_queue_)
+  if (!callback || callback_ || !audio_queue_)
     return;
 
   if (manager_->ShouldDeferStreamStart()) {

@@ -323,11 +323,14 @@ bool AUAudioInputStream::Open() {
 
 void AUAudioInputStream::Start(AudioInputCallback* callback) {
   DCHECK(thread_checker_.CalledOnValidThread());
-  DCHECK(callback);
-  DCHECK(!sink_);
   DVLOG(1) << "Start";
+  if (!callback) {
+    LOG(ERROR) << "Start() needs a sink";
+    return;
+  }
   DLOG_IF(ERROR, !audio_unit_) << "Open() has not been called successfully";
-  if (IsRunning())
+  // A started stream keeps its sink.
+  if (sink_ || IsRunning())
     return;
 
   if (manager_->ShouldDeferStreamStart()) {

@@ -291,6 +291,7 @@ class AUAudioInputStreamTest : public MacAudioInputTest {
   }
 
   static void CheckAlive(AUAudioInputStream* s) { s->CheckIfInputStreamIsAlive(); }
+  static void StartupCheck(AUAudioInputStream* s) { s->CheckInputStartupSuccess(); }
   static size_t RestartAttempts(AUAudioInputStream* s) {
     return s->total_number_of_restart_attempts_;
   }
@@ -527,6 +528,40 @@ TEST_F(AUAudioInputStreamTest, AFailedReopenStopsTheStreamAndTellsTheSink) {
   SimAudioHardware::ClearErrors();
   EXPECT_EQ(1, sink.errors);
   EXPECT_FALSE(stream->IsRunning());
+  stream->Close();
+}
+
+TEST_F(AUAudioInputStreamTest, AStartWithoutCallbacksRecordsTheStartupFailure) {
+  HistogramDelta success("Media.Audio.InputStartupSuccessMac");
+  HistogramDelta processors("Media.Audio.PhysicalProcessorsMac");
+  HistogramDelta outputs("Media.Audio.NumberOfOutputStreamsMac");
+  AUAudioInputStream* stream = MakeDefault();
+  ASSERT_TRUE(stream->Open());
+  stream->SetAutomaticGainControl(true);
+  CountingSink sink;
+  stream->Start(&sink);
+  StartupCheck(stream);
+  EXPECT_EQ(1, success.Count(0));
+  EXPECT_EQ(1, processors.Count(NumberOfPhysicalProcessors()));
+  EXPECT_EQ(1, outputs.Count(0));
+  stream->Close();
+  EXPECT_GE(NumberOfPhysicalProcessors(), 1);
+}
+
+TEST_F(AUAudioInputStreamTest, StartOutOfOrderKeepsTheFirstSink) {
+  AUAudioInputStream* stream = MakeDefault();
+  CountingSink first;
+  CountingSink second;
+  stream->Start(&first);  // before Open
+  stream->Stop();
+  ASSERT_TRUE(stream->Open());
+  stream->Start(nullptr);
+  EXPECT_FALSE(stream->IsRunning());
+  stream->Start(&first);
+  stream->Start(&second);
+  EXPECT_EQ(noErr, Cycle(stream, 480, 480));
+  EXPECT_EQ(1, first.buffers);
+  EXPECT_EQ(0, second.buffers);
   stream->Close();
 }
 

@@ -1,5 +1,6 @@
 #include "media/audio/mac/audio_manager_mac.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -242,6 +243,35 @@ TEST_F(AudioManagerMacTest, CountsChannelsFromConfigurationOrPreferredLayout) {
     }
     SimAudioHardware::RemoveDevice(id);
   }
+}
+
+TEST_F(AudioManagerMacTest, NominalRatesAreTruncatedAndBadOnesAreZero) {
+  struct {
+    Float64 rate;
+    int expected;
+  } cases[] = {{44100.0, 44100},
+               {48000.9, 48000},
+               {std::numeric_limits<Float64>::quiet_NaN(), 0},
+               {std::numeric_limits<Float64>::infinity(), 0},
+               {-1.0, 0},
+               {1e300, 0}};
+  for (const auto& c : cases) {
+    SimAudioHardware::EditDevice(set_.output,
+                                 [&](SimAudioDevice* d) { d->nominal_sample_rate = c.rate; });
+    EXPECT_EQ(c.expected, AudioManagerMac::HardwareSampleRateForDevice(set_.output)) << c.rate;
+  }
+  SimAudioHardware::InjectError(set_.output, kAudioDevicePropertyNominalSampleRate, -1);
+  EXPECT_EQ(0, AudioManagerMac::HardwareSampleRateForDevice(set_.output));
+}
+
+TEST_F(AudioManagerMacTest, AnOutputWithoutCountableChannelsIsTreatedAsStereo) {
+  SimAudioDevice unknown = Device("unknown", {}, {4});
+  unknown.output_layout.labels.assign(4, kAudioChannelLabel_Unknown);
+  SimAudioHardware::AddDevice(unknown);
+  const AudioParameters params = Preferred("unknown", AudioParameters());
+  EXPECT_TRUE(params.IsValid());
+  EXPECT_EQ(2, params.channels());
+  EXPECT_EQ(CHANNEL_LAYOUT_STEREO, params.channel_layout());
 }
 
 TEST_F(AudioManagerMacTest, InputParametersFallBackToStereo) {
