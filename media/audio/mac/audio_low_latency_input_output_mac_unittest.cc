@@ -57,8 +57,7 @@ class FullDuplexAudioSinkSource : public AudioInputStream::AudioInputCallback,
                                   public AudioOutputStream::AudioSourceCallback {
  public:
   FullDuplexAudioSinkSource(int sample_rate, int samples_per_packet, int channels)
-      : sample_rate_(sample_rate),
-        samples_per_packet_(samples_per_packet),
+      : samples_per_packet_(samples_per_packet),
         channels_(channels),
         frame_size_(2 * channels),
         frames_to_ms_(1000.0 / sample_rate),
@@ -137,7 +136,6 @@ class FullDuplexAudioSinkSource : public AudioInputStream::AudioInputCallback,
 
   base::Lock lock_;
   std::unique_ptr<SeekableBuffer> buffer_;
-  const int sample_rate_;
   const int samples_per_packet_;
   const int channels_;
   const int frame_size_;
