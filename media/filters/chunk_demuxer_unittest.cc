@@ -76,6 +76,7 @@ const int kVideoBlockDuration = 33;
 const int kTextBlockDuration = 100;
 const int kWebMFlagKeyframe = 0x80;
 const int kBlockSize = 10;
+const int kDefaultSecondClusterEndTimestamp = 132;
 
 const uint8_t kVP8Keyframe[] = {0x10, 0x00, 0x00, 0x9d, 0x01, 0x2a, 0x00, 0x10, 0x00, 0x10, 0x00};
 const uint8_t kVP8Interframe[] = {0x11, 0x00, 0x00};
@@ -255,6 +256,19 @@ void OnReadDone(const base::TimeDelta& expected_time,
   if (buffer && !buffer->end_of_stream()) {
     EXPECT_EQ(expected_time, buffer->timestamp());
   }
+  *called = true;
+}
+
+void OnReadDone_AbortExpected(bool* called,
+                              DemuxerStream::Status status,
+                              const scoped_refptr<DecoderBuffer>& buffer) {
+  EXPECT_EQ(DemuxerStream::kAborted, status);
+  EXPECT_FALSE(buffer.get());
+  *called = true;
+}
+
+void OnSeekDone_OKExpected(bool* called, PipelineStatus status) {
+  EXPECT_EQ(PIPELINE_OK, status);
   *called = true;
 }
 
@@ -1748,6 +1762,585 @@ TEST_P(ChunkDemuxerMp4Vp9Test, CodecSupport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EnableDisableMp4Vp9Demuxing, ChunkDemuxerMp4Vp9Test, testing::Bool());
+
+// Fed byte by byte, a cluster hands out its first buffers of both streams in
+// the same append, before its last byte.
+TEST_F(ChunkDemuxerTest, IncrementalClusterParsing) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  std::unique_ptr<Cluster> cluster(GenerateCluster(0, 6));
+
+  bool audio_read_done = false;
+  bool video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(0), &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(0), &video_read_done));
+  EXPECT_FALSE(audio_read_done);
+  EXPECT_FALSE(video_read_done);
+
+  int i = 0;
+  while (i < cluster->size() && !audio_read_done && !video_read_done) {
+    ASSERT_TRUE(AppendData(cluster->data() + i, 1));
+    base::RunLoop().RunUntilIdle();
+    ++i;
+  }
+  EXPECT_TRUE(audio_read_done || video_read_done);
+  EXPECT_GT(i, 0);
+  EXPECT_LT(i, cluster->size());
+
+  audio_read_done = false;
+  video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(23), &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(33), &video_read_done));
+  EXPECT_FALSE(audio_read_done);
+  EXPECT_FALSE(video_read_done);
+
+  ASSERT_LT(i, cluster->size());
+  ASSERT_TRUE(AppendData(cluster->data() + i, cluster->size() - i));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+}
+
+TEST_F(ChunkDemuxerTest, ParseErrorDuringInit) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(kNoTimestamp, CHUNK_DEMUXER_ERROR_APPEND_FAILED),
+                       true);
+  ASSERT_EQ(AddId(), ChunkDemuxer::kOk);
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(StreamParsingFailed()));
+  const uint8_t tmp = 0;
+  ASSERT_FALSE(AppendDataDirectly(kSourceId, &tmp, 1));
+}
+
+// An init segment whose tracks disagree with the type and codecs of AddId.
+TEST_F(ChunkDemuxerTest, InitSegmentMismatchesTypeAndCodecs) {
+  const struct {
+    const char* name;
+    const char* type;
+    const char* codecs;
+    int stream_flags;
+    std::vector<testing::Matcher<const std::string&>> logs;
+  } kCases[] = {
+      {"AVHeadersWithAudioOnlyType",
+       "audio/webm",
+       "vorbis",
+       HAS_AUDIO | HAS_VIDEO,
+       {InitSegmentMismatchesMimeType("Video", "vp8"), StreamParsingFailed()}},
+      {"AVHeadersWithVideoOnlyType",
+       "video/webm",
+       "vp8",
+       HAS_AUDIO | HAS_VIDEO,
+       {FoundStream("video"), CodecName("video", "vp8"),
+        InitSegmentMismatchesMimeType("Audio", "vorbis"), StreamParsingFailed()}},
+      {"AudioOnlyHeaderWithAVType",
+       "video/webm",
+       "vorbis,vp8",
+       HAS_AUDIO,
+       {FoundStream("audio"), CodecName("audio", "vorbis"),
+        InitSegmentMissesExpectedTrack("vp8"), StreamParsingFailed()}},
+      {"VideoOnlyHeaderWithAVType",
+       "video/webm",
+       "vorbis,vp8",
+       HAS_VIDEO,
+       {FoundStream("video"), CodecName("video", "vp8"),
+        InitSegmentMissesExpectedTrack("vorbis"), StreamParsingFailed()}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CreateNewDemuxer();
+    EXPECT_CALL(*this, DemuxerOpened());
+    demuxer_->Initialize(&host_,
+                         CreateInitDoneCB(kNoTimestamp, CHUNK_DEMUXER_ERROR_APPEND_FAILED), true);
+    ASSERT_EQ(demuxer_->AddId(kSourceId, c.type, c.codecs), ChunkDemuxer::kOk);
+    demuxer_->SetTracksWatcher(
+        kSourceId, base::Bind(&ChunkDemuxerTest::InitSegmentReceived, base::Unretained(this)));
+    for (const auto& log : c.logs)
+      EXPECT_CALL(*media_log_, DoAddEventLogString(log));
+    ASSERT_FALSE(AppendInitSegment(c.stream_flags));
+    ShutdownDemuxer();
+    testing::Mock::VerifyAndClearExpectations(media_log_.get());
+    testing::Mock::VerifyAndClearExpectations(this);
+  }
+}
+
+TEST_F(ChunkDemuxerTest, MultipleHeaders) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_TRUE(AppendInitSegment(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultSecondCluster()));
+
+  int audio_time = 0;
+  int video_time = 0;
+  for (int i = 0; i < 9; i++) {
+    if (audio_time <= video_time) {
+      ExpectRead(DemuxerStream::AUDIO, audio_time);
+      audio_time += kAudioBlockDuration;
+    } else {
+      ExpectRead(DemuxerStream::VIDEO, video_time);
+      video_time += kVideoBlockDuration;
+    }
+  }
+}
+
+TEST_F(ChunkDemuxerTest, AddSeparateSourcesForAudioAndVideo) {
+  for (bool has_text : {false, true}) {
+    SCOPED_TRACE(has_text);
+    CreateNewDemuxer();
+    if (has_text)
+      EXPECT_CALL(host_, AddTextStream(_, _)).Times(2);
+    ASSERT_TRUE(InitDemuxerAudioAndVideoSourcesText("audio1", "video1", has_text));
+
+    // The audio source is read while the video one has nothing yet.
+    ASSERT_TRUE(AppendCluster(
+        "audio1", GenerateSingleStreamCluster(0, 92, kAudioTrackNum, kAudioBlockDuration)));
+    for (int t : {0, 23, 46, 69})
+      ExpectRead(DemuxerStream::AUDIO, t);
+
+    ASSERT_TRUE(AppendCluster(
+        "video1", GenerateSingleStreamCluster(0, 132, kVideoTrackNum, kVideoBlockDuration)));
+    for (int t : {0, 33, 66, 99})
+      ExpectRead(DemuxerStream::VIDEO, t);
+    ShutdownDemuxer();
+  }
+}
+
+TEST_F(ChunkDemuxerTest, AddIdFailures) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(kDefaultDuration(), PIPELINE_OK), true);
+
+  ASSERT_EQ(AddId("audio1", HAS_AUDIO), ChunkDemuxer::kOk);
+  ExpectInitMediaLogs(HAS_AUDIO);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_TRUE(AppendInitSegmentWithSourceId("audio1", HAS_AUDIO));
+
+  // Initialization is complete: no more ids.
+  ASSERT_EQ(AddId("video1", HAS_VIDEO), ChunkDemuxer::kReachedIdLimit);
+}
+
+// A stream of a removed source answers with end of stream; the other
+// source goes on.
+TEST_F(ChunkDemuxerTest, RemoveId) {
+  ASSERT_TRUE(InitDemuxerAudioAndVideoSources("audio1", "video1"));
+  ASSERT_TRUE(AppendCluster(
+      "audio1", GenerateSingleStreamCluster(0, 92, kAudioTrackNum, kAudioBlockDuration)));
+  ASSERT_TRUE(AppendCluster(
+      "video1", GenerateSingleStreamCluster(0, 132, kVideoTrackNum, kVideoBlockDuration)));
+  for (int t : {0, 23, 46, 69})
+    ExpectRead(DemuxerStream::AUDIO, t);
+
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  demuxer_->RemoveId("audio1");
+
+  bool audio_read_done = false;
+  audio_stream->Read(base::Bind(&OnReadDone_EOSExpected, &audio_read_done));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(audio_read_done);
+
+  for (int t : {0, 33, 66, 99})
+    ExpectRead(DemuxerStream::VIDEO, t);
+}
+
+TEST_F(ChunkDemuxerTest, RemoveAndAddId) {
+  ASSERT_EQ(AddId("audio1", HAS_AUDIO), ChunkDemuxer::kOk);
+  demuxer_->RemoveId("audio1");
+  ASSERT_EQ(AddId("audio2", HAS_AUDIO), ChunkDemuxer::kOk);
+}
+
+TEST_F(ChunkDemuxerTest, CodecIdsWithDigitsAndLeadingZeros) {
+  EXPECT_EQ(ChunkDemuxer::kOk, demuxer_->AddId("source_id", "video/mp4", "avc1.4D4041"));
+  demuxer_->RemoveId("source_id");
+  for (const char* codec_id : {"mp4a.40.02", "mp4a.40.05"}) {
+    const ChunkDemuxer::Status result = demuxer_->AddId("source_id", "audio/mp4", codec_id);
+    EXPECT_EQ(ChunkDemuxer::kOk, result) << "Fail to add codec_id '" << codec_id << "'";
+    if (result == ChunkDemuxer::kOk)
+      demuxer_->RemoveId("source_id");
+  }
+}
+
+TEST_F(ChunkDemuxerTest, SeekCanceled) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 4)));
+
+  // Nothing at 50 s: the seek waits, and so do reads.
+  Seek(base::TimeDelta::FromSeconds(50));
+  bool audio_read_done = false;
+  bool video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone_AbortExpected, &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone_AbortExpected, &video_read_done));
+  EXPECT_FALSE(audio_read_done);
+  EXPECT_FALSE(video_read_done);
+
+  demuxer_->CancelPendingSeek(base::TimeDelta());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+
+  Seek(base::TimeDelta());
+  ExpectRead(DemuxerStream::AUDIO, 0);
+  ExpectRead(DemuxerStream::VIDEO, 0);
+  ExpectRead(DemuxerStream::AUDIO, 23);
+  ExpectRead(DemuxerStream::VIDEO, 33);
+}
+
+TEST_F(ChunkDemuxerTest, SeekCanceledWhileWaitingForSeek) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 4)));
+
+  // A cancel before the Seek makes the Seek complete at once.
+  const base::TimeDelta seek_time1 = base::TimeDelta::FromSeconds(50);
+  const base::TimeDelta seek_time2 = base::TimeDelta();
+  demuxer_->StartWaitingForSeek(seek_time1);
+  demuxer_->CancelPendingSeek(seek_time2);
+  demuxer_->Seek(seek_time1, NewExpectedStatusCB(PIPELINE_OK));
+
+  bool audio_read_done = false;
+  bool video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone_AbortExpected, &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone_AbortExpected, &video_read_done));
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+
+  Seek(seek_time2);
+  ExpectRead(DemuxerStream::AUDIO, 0);
+  ExpectRead(DemuxerStream::VIDEO, 0);
+  ExpectRead(DemuxerStream::AUDIO, 23);
+  ExpectRead(DemuxerStream::VIDEO, 33);
+}
+
+TEST_F(ChunkDemuxerTest, SeekAudioAndVideoSources) {
+  ASSERT_TRUE(InitDemuxerAudioAndVideoSources("audio1", "video1"));
+  ASSERT_TRUE(AppendCluster(
+      "audio1", GenerateSingleStreamCluster(0, 92, kAudioTrackNum, kAudioBlockDuration)));
+  ASSERT_TRUE(AppendCluster(
+      "video1", GenerateSingleStreamCluster(0, 132, kVideoTrackNum, kVideoBlockDuration)));
+
+  bool audio_read_done = false;
+  bool video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone, base::TimeDelta(), &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone, base::TimeDelta(), &video_read_done));
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+
+  // Neither source has data at 3 s: the reads wait for both appends.
+  Seek(base::TimeDelta::FromSeconds(3));
+  audio_read_done = false;
+  video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone, base::TimeDelta::FromSeconds(3), &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone, base::TimeDelta::FromSeconds(3), &video_read_done));
+  EXPECT_FALSE(audio_read_done);
+  EXPECT_FALSE(video_read_done);
+
+  ASSERT_TRUE(AppendCluster(
+      "audio1", GenerateSingleStreamCluster(3000, 3092, kAudioTrackNum, kAudioBlockDuration)));
+  ASSERT_TRUE(AppendCluster(
+      "video1", GenerateSingleStreamCluster(3000, 3132, kVideoTrackNum, kVideoBlockDuration)));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+}
+
+// End of stream completes a seek past a stream's data.
+TEST_F(ChunkDemuxerTest, EndOfStreamAfterPastEosSeek) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  AppendMuxedCluster(
+      MuxedStreamInfo(kAudioTrackNum, "0K 10K 20K 30K 40K 50K 60K 70K 80K 90K 100K 110K", 10),
+      MuxedStreamInfo(kVideoTrackNum, "0K 20K 40K 60K 80K", 20));
+  CheckExpectedRanges("{ [0,100) }");
+
+  bool seek_cb_was_called = false;
+  const base::TimeDelta seek_time = base::TimeDelta::FromMilliseconds(110);
+  demuxer_->StartWaitingForSeek(seek_time);
+  demuxer_->Seek(seek_time, base::Bind(&OnSeekDone_OKExpected, &seek_cb_was_called));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(seek_cb_was_called);
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(120)));
+  MarkEndOfStream(PIPELINE_OK);
+  CheckExpectedRanges("{ [0,120) }");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(seek_cb_was_called);
+
+  ShutdownDemuxer();
+}
+
+// End of stream does not complete a seek into a gap before the end.
+TEST_F(ChunkDemuxerTest, EndOfStreamDuringPendingSeek) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  AppendMuxedCluster(
+      MuxedStreamInfo(kAudioTrackNum, "0K 10K 20K 30K 40K 50K 60K 70K 80K 90K 100K 110K", 10),
+      MuxedStreamInfo(kVideoTrackNum, "0K 20K 40K 60K 80K", 20));
+  AppendMuxedCluster(
+      MuxedStreamInfo(kAudioTrackNum, "200K 210K 220K 230K 240K 250K 260K 270K 280K 290K", 10),
+      MuxedStreamInfo(kVideoTrackNum, "200K 220K 240K 260K 280K", 20));
+
+  bool seek_cb_was_called = false;
+  const base::TimeDelta seek_time = base::TimeDelta::FromMilliseconds(160);
+  demuxer_->StartWaitingForSeek(seek_time);
+  demuxer_->Seek(seek_time, base::Bind(&OnSeekDone_OKExpected, &seek_cb_was_called));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(seek_cb_was_called);
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(300)));
+  MarkEndOfStream(PIPELINE_OK);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(seek_cb_was_called);
+
+  demuxer_->UnmarkEndOfStream();
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "140K 150K 160K 170K", 10),
+                     MuxedStreamInfo(kVideoTrackNum, "140K 145K 150K 155K 160K 165K 170K 175K",
+                                     20));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(seek_cb_was_called);
+
+  ShutdownDemuxer();
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamStillSetAfterSeek) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  const base::TimeDelta kLastAudioTimestamp = base::TimeDelta::FromMilliseconds(92);
+  const base::TimeDelta kLastVideoTimestamp = base::TimeDelta::FromMilliseconds(99);
+
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+  ASSERT_TRUE(AppendCluster(kDefaultSecondCluster()));
+  MarkEndOfStream(PIPELINE_OK);
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    DemuxerStream::Status status;
+    base::TimeDelta last_timestamp;
+    ReadUntilNotOkOrEndOfStream(DemuxerStream::AUDIO, &status, &last_timestamp);
+    EXPECT_EQ(DemuxerStream::kOk, status);
+    EXPECT_EQ(kLastAudioTimestamp, last_timestamp);
+    ReadUntilNotOkOrEndOfStream(DemuxerStream::VIDEO, &status, &last_timestamp);
+    EXPECT_EQ(DemuxerStream::kOk, status);
+    EXPECT_EQ(kLastVideoTimestamp, last_timestamp);
+    Seek(base::TimeDelta());
+  }
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamDuringSeek) {
+  InSequence s;
+
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+
+  base::TimeDelta seek_time;
+  demuxer_->StartWaitingForSeek(seek_time);
+
+  ASSERT_TRUE(AppendCluster(kDefaultSecondCluster()));
+  EXPECT_CALL(host_, SetDuration(
+                         base::TimeDelta::FromMilliseconds(kDefaultSecondClusterEndTimestamp)));
+  MarkEndOfStream(PIPELINE_OK);
+
+  demuxer_->Seek(seek_time, NewExpectedStatusCB(PIPELINE_OK));
+
+  int audio_time = 0;
+  int video_time = 0;
+  for (int i = 0; i < 9; i++) {
+    if (audio_time <= video_time) {
+      ExpectRead(DemuxerStream::AUDIO, audio_time);
+      audio_time += kAudioBlockDuration;
+    } else {
+      ExpectRead(DemuxerStream::VIDEO, video_time);
+      video_time += kVideoBlockDuration;
+    }
+  }
+
+  EndOfStreamHelper end_of_stream_helper(GetStream(DemuxerStream::AUDIO),
+                                         GetStream(DemuxerStream::VIDEO));
+  end_of_stream_helper.RequestReads();
+  end_of_stream_helper.CheckIfReadDonesWereCalled(true);
+}
+
+TEST_F(ChunkDemuxerTest, StartWaitingForSeekAfterParseError) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(StreamParsingFailed()));
+  EXPECT_CALL(host_, OnDemuxerError(CHUNK_DEMUXER_ERROR_APPEND_FAILED));
+  AppendGarbage();
+  demuxer_->StartWaitingForSeek(base::TimeDelta::FromSeconds(50));
+}
+
+TEST_F(ChunkDemuxerTest, Remove_AudioVideoText) {
+  DemuxerStream* text_stream = nullptr;
+  EXPECT_CALL(host_, AddTextStream(_, _)).WillOnce(SaveArg<0>(&text_stream));
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO | HAS_TEXT));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "0K 20K 40K 60K 80K 100K 120K 140K", 20),
+                     MuxedStreamInfo(kVideoTrackNum, "0K 30 60 90 120K 150 180", 30),
+                     MuxedStreamInfo(kTextTrackNum, "0K 100K 200K"));
+  CheckExpectedBuffers(audio_stream, "0K 20K 40K 60K 80K 100K 120K 140K");
+  CheckExpectedBuffers(video_stream, "0K 30 60 90 120K 150 180");
+  CheckExpectedBuffers(text_stream, "0K 100K 200K");
+
+  // Removing everything empties every stream, text included.
+  demuxer_->Remove(kSourceId, base::TimeDelta(), base::TimeDelta::FromMilliseconds(300));
+  CheckExpectedRanges("{ }");
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "1K 21K 41K 61K 81K 101K 121K 141K", 20),
+                     MuxedStreamInfo(kVideoTrackNum, "1K 31 61 91 121K 151 181", 30),
+                     MuxedStreamInfo(kTextTrackNum, "1K 101K 201K"));
+  Seek(base::TimeDelta());
+  CheckExpectedBuffers(audio_stream, "1K 21K 41K 61K 81K 101K 121K 141K");
+  CheckExpectedBuffers(video_stream, "1K 31 61 91 121K 151 181");
+  CheckExpectedBuffers(text_stream, "1K 101K 201K");
+}
+
+TEST_F(ChunkDemuxerTest, Remove_StartAtDuration) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO));
+  DemuxerStream* stream = GetStream(DemuxerStream::AUDIO);
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(1)));
+  demuxer_->SetDuration(0.001);
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(160)));
+  AppendSingleStreamCluster(kSourceId, kAudioTrackNum, "0K 20K 40K 60K 80K 100K 120K 140D20K");
+  CheckExpectedRanges("{ [0,160) }");
+  CheckExpectedBuffers(stream, "0K 20K 40K 60K 80K 100K 120K 140K");
+
+  // A removal from the duration on removes nothing.
+  demuxer_->Remove(kSourceId, base::TimeDelta::FromSecondsD(demuxer_->GetDuration()),
+                   kInfiniteDuration);
+  Seek(base::TimeDelta());
+  CheckExpectedRanges("{ [0,160) }");
+  CheckExpectedBuffers(stream, "0K 20K 40K 60K 80K 100K 120K 140K");
+}
+
+// A seek waits for audio and video, not for text; a text read waits for its
+// cue.
+TEST_F(ChunkDemuxerTest, SeekCompletesWithoutTextCues) {
+  DemuxerStream* text_stream = nullptr;
+  EXPECT_CALL(host_, AddTextStream(_, _)).WillOnce(SaveArg<0>(&text_stream));
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO | HAS_TEXT));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  const base::TimeDelta seek_time = base::TimeDelta::FromMilliseconds(120);
+  bool seek_cb_was_called = false;
+  demuxer_->StartWaitingForSeek(seek_time);
+  demuxer_->Seek(seek_time, base::Bind(&OnSeekDone_OKExpected, &seek_cb_was_called));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(seek_cb_was_called);
+
+  bool text_read_done = false;
+  text_stream->Read(
+      base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(225), &text_read_done));
+
+  AppendMuxedCluster(
+      MuxedStreamInfo(kAudioTrackNum, "0K 20K 40K 60K 80K 100K 120K 140K 160K 180K 200K", 20),
+      MuxedStreamInfo(kVideoTrackNum, "0K 30 60 90 120K 150 180 210", 30));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(seek_cb_was_called);
+  EXPECT_FALSE(text_read_done);
+
+  CheckExpectedBuffers(audio_stream, "120K 140K");
+  CheckExpectedBuffers(video_stream, "120K 150");
+  EXPECT_FALSE(text_read_done);
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "220K 240K 260K 280K", 20),
+                     MuxedStreamInfo(kVideoTrackNum, "240K 270 300 330", 30),
+                     MuxedStreamInfo(kTextTrackNum, "225K 275K 325K"));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(text_read_done);
+
+  CheckExpectedBuffers(text_stream, "275K 325K");
+  CheckExpectedBuffers(audio_stream, "160K 180K");
+  CheckExpectedBuffers(video_stream, "180 210");
+}
+
+// Clusters of unknown size end at the next top-level element, and a Cues
+// element between clusters is skipped, in one append or alone.
+TEST_F(ChunkDemuxerTest, ClusterWithUnknownSize) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 0, 4, true)));
+  CheckExpectedRanges("{ [0,46) }");
+  ASSERT_TRUE(AppendCluster(GenerateCluster(46, 66, 5, true)));
+  CheckExpectedRanges("{ [0,115) }");
+}
+
+const uint8_t kCuesHeader[] = {0x1C, 0x53, 0xBB, 0x6B, 0x01, 0x00,
+                               0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+TEST_F(ChunkDemuxerTest, CuesBetweenClustersWithUnknownSize) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  std::unique_ptr<Cluster> cluster_a(GenerateCluster(0, 0, 4, true));
+  std::unique_ptr<Cluster> cluster_b(GenerateCluster(46, 66, 5, true));
+  std::vector<uint8_t> data(cluster_a->data(), cluster_a->data() + cluster_a->size());
+  data.insert(data.end(), kCuesHeader, kCuesHeader + sizeof(kCuesHeader));
+  data.insert(data.end(), cluster_b->data(), cluster_b->data() + cluster_b->size());
+  ASSERT_TRUE(AppendData(data.data(), data.size()));
+  CheckExpectedRanges("{ [0,115) }");
+}
+
+TEST_F(ChunkDemuxerTest, CuesBetweenClusters) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 0, 4)));
+  ASSERT_TRUE(AppendData(kCuesHeader, sizeof(kCuesHeader)));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(46, 66, 5)));
+  CheckExpectedRanges("{ [0,115) }");
+}
+
+TEST_F(ChunkDemuxerTest, EvictCodedFramesTest) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  demuxer_->SetMemoryLimitsForTest(DemuxerStream::AUDIO, 100);
+  demuxer_->SetMemoryLimitsForTest(DemuxerStream::VIDEO, 150);
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  const char kAudioStreamInfo[] = "0K 40K 80K 120K 160K 200K 240K 280K";
+  const char kVideoStreamInfo[] = "0K 10 20K 30 40K 50 60K 70 80K 90 100K 110 120K 130 140K";
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, kAudioStreamInfo, 40),
+                     MuxedStreamInfo(kVideoTrackNum, kVideoStreamInfo, 10));
+  CheckExpectedBuffers(audio_stream, kAudioStreamInfo);
+  CheckExpectedBuffers(video_stream, kVideoStreamInfo);
+
+  // Playing at 0, there is nothing to free.
+  ASSERT_FALSE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), 80));
+  Seek(base::TimeDelta());
+  CheckExpectedBuffers(audio_stream, kAudioStreamInfo);
+  CheckExpectedBuffers(video_stream, kVideoStreamInfo);
+
+  // At 120 ms the oldest audio buffer and three video groups go.
+  ASSERT_TRUE(
+      demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta::FromMilliseconds(120), 80));
+  Seek(base::TimeDelta());
+  CheckExpectedBuffers(audio_stream, "40K 80K 120K 160K 200K 240K 280K");
+  CheckExpectedBuffers(video_stream, "60K 70 80K 90 100K 110 120K 130 140K");
+}
+
+// A media segment without frames for a track is accepted and says so.
+TEST_F(ChunkDemuxerTest, SegmentMissingFrames) {
+  const struct {
+    const char* name;
+    int stream_flags;
+    int frames_of_track;  // 0: an empty cluster.
+    std::vector<const char*> missing;
+  } kCases[] = {
+      {"SegmentMissingAudioFrame_AudioOnly", HAS_AUDIO, 0, {"2"}},
+      {"SegmentMissingVideoFrame_VideoOnly", HAS_VIDEO, 0, {"1"}},
+      {"SegmentMissingAudioFrame_AudioVideo", HAS_AUDIO | HAS_VIDEO, kVideoTrackNum, {"2"}},
+      {"SegmentMissingVideoFrame_AudioVideo", HAS_AUDIO | HAS_VIDEO, kAudioTrackNum, {"1"}},
+      {"SegmentMissingAudioVideoFrames", HAS_AUDIO | HAS_VIDEO, 0, {"1", "2"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CreateNewDemuxer();
+    ASSERT_TRUE(InitDemuxer(c.stream_flags));
+    for (const char* track : c.missing)
+      EXPECT_CALL(*media_log_, DoAddEventLogString(SegmentMissingFrames(track)));
+    if (c.frames_of_track)
+      AppendSingleStreamCluster(kSourceId, c.frames_of_track, 0, 10);
+    else
+      ASSERT_TRUE(AppendCluster(GenerateEmptyCluster(0)));
+    ShutdownDemuxer();
+    testing::Mock::VerifyAndClearExpectations(media_log_.get());
+    testing::Mock::VerifyAndClearExpectations(&host_);
+    testing::Mock::VerifyAndClearExpectations(this);
+  }
+}
 
 // Client calls measured from outside that used to end the process: each is
 // refused with a media-log error.
