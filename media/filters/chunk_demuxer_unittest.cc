@@ -2342,6 +2342,175 @@ TEST_F(ChunkDemuxerTest, SegmentMissingFrames) {
   }
 }
 
+TEST_F(ChunkDemuxerTest, DurationChange) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  const int kStreamDuration = kDefaultDuration().InMilliseconds();
+
+  // Data that ends at the duration leaves it alone.
+  ASSERT_TRUE(AppendCluster(GenerateCluster(kStreamDuration - kAudioBlockDuration,
+                                            kStreamDuration - kVideoBlockDuration, 2)));
+  CheckExpectedRanges("{ [201191,201224) }");
+
+  // The duration follows the longest stream; the ranges the shortest.
+  const int kNewStreamDurationVideo = kStreamDuration + kVideoBlockDuration;
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(kNewStreamDurationVideo)));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(kDefaultDuration().InMilliseconds(), 2)));
+  CheckExpectedRanges("{ [201191,201247) }");
+
+  const int kFinalStreamDuration = kStreamDuration + kAudioBlockDuration * 3;
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(kFinalStreamDuration)));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(kStreamDuration + kAudioBlockDuration,
+                                            kStreamDuration + kVideoBlockDuration, 3)));
+  CheckExpectedRanges("{ [201191,201290) }");
+}
+
+TEST_F(ChunkDemuxerTest, DurationChangeTimestampOffset) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(SetTimestampOffset(kSourceId, kDefaultDuration()));
+  EXPECT_CALL(host_, SetDuration(kDefaultDuration() + base::TimeDelta::FromMilliseconds(
+                                                          kVideoBlockDuration * 2)));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 4)));
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamTruncateDuration) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(66)));
+  MarkEndOfStream(PIPELINE_OK);
+}
+
+TEST_F(ChunkDemuxerTest, ZeroLengthAppend) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendData(nullptr, 0));
+}
+
+TEST_F(ChunkDemuxerTest, AppendAfterEndOfStream) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+  MarkEndOfStream(PIPELINE_OK);
+  demuxer_->UnmarkEndOfStream();
+  ASSERT_TRUE(AppendCluster(kDefaultSecondCluster()));
+  MarkEndOfStream(PIPELINE_OK);
+}
+
+TEST_F(ChunkDemuxerTest, Shutdown_BeforeInitialize) {
+  demuxer_->Shutdown();
+  demuxer_->Initialize(&host_, CreateInitDoneCB(DEMUXER_ERROR_COULD_NOT_OPEN), true);
+  base::RunLoop().RunUntilIdle();
+}
+
+void OnStreamStatusChanged(bool* changed,
+                           DemuxerStream* /* stream */,
+                           bool /* enabled */,
+                           base::TimeDelta /* time */) {
+  *changed = true;
+}
+
+void IgnoreStreamStatus(DemuxerStream*, bool, base::TimeDelta) {}
+
+// Disabling and enabling |stream| each run the status callback through the
+// loop. The callback is replaced before its flag goes out of scope.
+void CheckStreamStatusNotifications(MediaResource* media_resource, ChunkDemuxerStream* stream) {
+  bool changed = false;
+  ASSERT_TRUE(stream->enabled());
+  media_resource->SetStreamStatusChangeCB(base::Bind(&OnStreamStatusChanged, &changed));
+
+  stream->set_enabled(false, base::TimeDelta());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(changed);
+
+  changed = false;
+  stream->set_enabled(true, base::TimeDelta());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(changed);
+
+  media_resource->SetStreamStatusChangeCB(base::Bind(&IgnoreStreamStatus));
+}
+
+TEST_F(ChunkDemuxerTest, StreamStatusNotifications) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ChunkDemuxerStream* audio_stream =
+      static_cast<ChunkDemuxerStream*>(GetStream(DemuxerStream::AUDIO));
+  EXPECT_NE(nullptr, audio_stream);
+  if (audio_stream)
+    CheckStreamStatusNotifications(demuxer_.get(), audio_stream);
+  ChunkDemuxerStream* video_stream =
+      static_cast<ChunkDemuxerStream*>(GetStream(DemuxerStream::VIDEO));
+  EXPECT_NE(nullptr, video_stream);
+  if (video_stream)
+    CheckStreamStatusNotifications(demuxer_.get(), video_stream);
+}
+
+// Two sources, each a whole file, parse on their own.
+TEST_F(ChunkDemuxerTest, MultipleIds) {
+  CreateNewDemuxer();
+  EXPECT_CALL(*this, DemuxerOpened());
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(kNoTimestamp, PIPELINE_OK), true);
+  EXPECT_EQ(AddId("id1", "video/webm", "vorbis,vp8"), ChunkDemuxer::kOk);
+  EXPECT_EQ(AddId("id2", "video/webm", "vorbis,vp8"), ChunkDemuxer::kOk);
+  scoped_refptr<DecoderBuffer> data1 = ReadTestDataFile("green-a300hz.webm");
+  scoped_refptr<DecoderBuffer> data2 = ReadTestDataFile("red-a500hz.webm");
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio"))).Times(2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video"))).Times(2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis"))).Times(2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp8"))).Times(2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(GetTestFileInt("green-a300hz.webm", "track_2_estimated_durations") +
+             GetTestFileInt("red-a500hz.webm", "track_2_estimated_durations"));
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_)).Times(2);
+
+  EXPECT_TRUE(AppendData("id1", data1->data(), data1->data_size()));
+  EXPECT_EQ(0u, demuxer_->GetBufferedRanges("id2").size());
+  EXPECT_TRUE(AppendData("id2", data2->data(), data2->data_size()));
+
+  // Each source keeps its own ranges, from the first frame of the file.
+  for (const char* id : {"id1", "id2"}) {
+    const Ranges<base::TimeDelta> ranges = demuxer_->GetBufferedRanges(id);
+    ASSERT_EQ(1u, ranges.size()) << id;
+    EXPECT_EQ(base::TimeDelta(), ranges.start(0)) << id;
+  }
+}
+
+TEST_F(ChunkDemuxerTest, CompleteInitAfterIdRemoved) {
+  CreateNewDemuxer();
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(kDefaultDuration(), PIPELINE_OK), true);
+
+  EXPECT_EQ(AddId("id1", "video/webm", "vp8"), ChunkDemuxer::kOk);
+  EXPECT_EQ(AddId("id2", "video/webm", "vp9"), ChunkDemuxer::kOk);
+
+  // id2 never gets an init segment; with it gone, id1's completes the
+  // initialization.
+  demuxer_->RemoveId("id2");
+
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(30)));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp8")));
+  ASSERT_TRUE(AppendInitSegmentWithSourceId("id1", HAS_VIDEO));
+  AppendSingleStreamCluster("id1", kVideoTrackNum, "0K 30 60 90");
+}
+
+TEST_F(ChunkDemuxerTest, RemovingIdMustRemoveStreams) {
+  CreateNewDemuxer();
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(kDefaultDuration(), PIPELINE_OK), true);
+  EXPECT_EQ(AddId("id1", "video/webm", "vorbis,vp8"), ChunkDemuxer::kOk);
+
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
+  ASSERT_TRUE(AppendInitSegmentWithSourceId("id1", HAS_AUDIO | HAS_VIDEO));
+
+  EXPECT_NE(nullptr, GetStream(DemuxerStream::AUDIO));
+  EXPECT_NE(nullptr, GetStream(DemuxerStream::VIDEO));
+  demuxer_->RemoveId("id1");
+  EXPECT_EQ(nullptr, GetStream(DemuxerStream::AUDIO));
+  EXPECT_EQ(nullptr, GetStream(DemuxerStream::VIDEO));
+}
+
 // Client calls measured from outside that used to end the process: each is
 // refused with a media-log error.
 TEST_F(ChunkDemuxerTest, EvictCodedFramesAfterEndOfStreamIsRefused) {
