@@ -353,6 +353,16 @@ bool Channel::OnReadComplete(size_t bytes_read, size_t* next_read_size_hint) {
   return true;
 }
 
+size_t Channel::MaxHandlesOfPartialMessage() const {
+  if (!read_buffer_->num_occupied_bytes())
+    return 0;
+  if (read_buffer_->num_occupied_bytes() < sizeof(Message::Header))
+    return kMaxAttachedHandles;
+  Message::Header header;
+  memcpy(&header, read_buffer_->occupied_bytes(), sizeof(header));
+  return std::min<size_t>(header.num_handles, kMaxAttachedHandles);
+}
+
 void Channel::OnError() {
   if (Delegate* delegate = delegate_.load())
     delegate->OnChannelError();

@@ -150,6 +150,12 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
   bool OnReadComplete(size_t bytes_read, size_t* next_read_size_hint);
   void OnError();
 
+  // How many descriptors may already have come for the partly read message
+  // at the head of the buffer: none when nothing is buffered, its declared
+  // count (at most the most any message carries) once its header is in,
+  // else the most any message carries.
+  size_t MaxHandlesOfPartialMessage() const;
+
   // True with no vector: the message's descriptors have not all arrived.
   virtual bool GetReadPlatformHandles(size_t num_handles,
                                       const void* extra_header,

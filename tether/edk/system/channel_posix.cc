@@ -124,10 +124,10 @@ class ChannelPosix : public Channel,
     size_t num_mach_ports = mach_ports_header.num_ports;
     if (num_mach_ports > num_handles)
       return false;
-    if (incoming_platform_handles_.size() + num_mach_ports < num_handles) {
-      handles->reset();
-      return true;
-    }
+    // A message's descriptors travel with its first bytes: once it is read
+    // whole, any that have not come never will.
+    if (incoming_platform_handles_.size() + num_mach_ports < num_handles)
+      return false;
 
     const char* entries =
         static_cast<const char*>(extra_header) + sizeof(Message::MachPortsExtraHeader);
@@ -319,6 +319,16 @@ class ChannelPosix : public Channel,
         bytes_read = static_cast<size_t>(read_result);
         total_bytes_read += bytes_read;
         if (!OnReadComplete(bytes_read, &next_read_size)) {
+          read_error = true;
+          break;
+        }
+        // Descriptors beyond what the messages read so far declare are a
+        // peer's fault; queued, they would exhaust our descriptors.
+        if (incoming_platform_handles_.size() > MaxHandlesOfPartialMessage()) {
+          LOG(ERROR) << "Descriptors received beyond those their messages declare";
+          for (PlatformHandle& handle : incoming_platform_handles_)
+            handle.CloseIfNecessary();
+          incoming_platform_handles_.clear();
           read_error = true;
           break;
         }

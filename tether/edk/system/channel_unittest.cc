@@ -11,7 +11,9 @@
 #include "base/bind.h"
 #include "base/synchronization/lock.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/posix/eintr_wrapper.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/embedder/platform_channel_utils_posix.h"
 #include "tether/edk/test/test_io_thread.h"
 #include "gtest/gtest.h"
 
@@ -351,6 +353,90 @@ TEST(ChannelPosixReadTest, DeclaringMoreHandlesThanAMessageCarriesIsAnError) {
   delegate.WaitForError();
   channel->ShutDown();
   io_thread.PostTaskAndWait(base::Bind(&base::DoNothing));
+}
+
+// A channel over one end of a socket pair, the test holding the other.
+class ChannelPosixRawPeerTest : public testing::Test {
+ protected:
+  ChannelPosixRawPeerTest() {
+    PlatformChannelPair pair;
+    channel_ = Channel::Create(&delegate_, pair.PassServerHandle(), io_thread_.task_runner());
+    peer_ = pair.PassClientHandle();
+    channel_->Start();
+  }
+  ~ChannelPosixRawPeerTest() override {
+    channel_->ShutDown();
+    io_thread_.PostTaskAndWait(base::Bind(&base::DoNothing));
+  }
+
+  // Sends |bytes| with the write ends of fresh pipes attached, keeping the
+  // read ends: each reads end of file once the channel has closed its copy.
+  void SendWithDescriptors(const std::vector<char>& bytes, size_t num_fds) {
+    std::vector<PlatformHandle> write_ends;
+    for (size_t i = 0; i < num_fds; ++i) {
+      int fds[2];
+      ASSERT_EQ(0, pipe(fds));
+      read_ends_.emplace_back(PlatformHandle(fds[0]));
+      write_ends.emplace_back(fds[1]);
+    }
+    iovec iov = {const_cast<char*>(bytes.data()), bytes.size()};
+    ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
+              PlatformChannelSendmsgWithHandles(peer_.get(), &iov, 1, write_ends.data(),
+                                                write_ends.size()));
+    for (PlatformHandle& handle : write_ends)
+      handle.CloseIfNecessary();
+  }
+
+  // Blocks until the descriptors sent from the |first|th on are closed.
+  void ExpectReadEndsSeeEndOfFile(size_t first = 0) {
+    for (size_t i = first; i < read_ends_.size(); ++i) {
+      char c;
+      EXPECT_EQ(0, HANDLE_EINTR(read(read_ends_[i].get().handle, &c, 1))) << i;
+    }
+  }
+
+  test::TestIOThread io_thread_;
+  RecordingDelegate delegate_;
+  scoped_refptr<Channel> channel_;
+  ScopedPlatformHandle peer_;
+  std::vector<ScopedPlatformHandle> read_ends_;
+};
+
+// Descriptors travel with a message's first bytes: a message read whole
+// without those it declares is an error, not a wait for more.
+TEST_F(ChannelPosixRawPeerTest, DeclaredDescriptorsThatDoNotComeAreAnError) {
+  Channel::MessagePtr message = MakeMessage("two", 2);
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  message->SetHandles(ScopedPlatformHandleVectorPtr(
+      new PlatformHandleVector{PlatformHandle(fds[0]), PlatformHandle(fds[1])}));
+  const std::vector<char> bytes = Serialize(*message);
+  // One of the two comes.
+  SendWithDescriptors(bytes, 1);
+  delegate_.WaitForError();
+  EXPECT_TRUE(delegate_.payloads().empty());
+}
+
+// Descriptors beyond those the messages declare are closed at once and end
+// the connection.
+TEST_F(ChannelPosixRawPeerTest, UndeclaredDescriptorsAreClosedAndAnError) {
+  SendWithDescriptors(Serialize(*MakeMessage("none")), 3);
+  delegate_.WaitForError();
+  ExpectReadEndsSeeEndOfFile();
+}
+
+TEST_F(ChannelPosixRawPeerTest, DescriptorsBeyondAMessagesCountAreAnError) {
+  Channel::MessagePtr message = MakeMessage("one", 1);
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  close(fds[1]);
+  message->SetHandles(
+      ScopedPlatformHandleVectorPtr(new PlatformHandleVector{PlatformHandle(fds[0])}));
+  SendWithDescriptors(Serialize(*message), 4);
+  delegate_.WaitForError();
+  // The one the message declared was delivered with it; the rest closed.
+  ASSERT_EQ(1u, delegate_.handles().size());
+  ExpectReadEndsSeeEndOfFile(1);
 }
 
 TEST_F(ChannelPosixTest, PeerClosingIsAnError) {
