@@ -826,6 +826,18 @@ void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
   peer_connections_by_name_.erase(it);
   DCHECK(channel);
 
+  // A name already connected (or connecting) belongs to another node: the
+  // claim is refused, and the local pipe end learns its peer is gone.
+  if (peer_name != node_name_ &&
+      (GetPeerChannel(peer_name) || peer_connections_by_name_.count(peer_name))) {
+    LOG(ERROR) << "Refusing a connection claiming the name of connected node " << peer_name;
+    peer_name_by_token_.erase(peer_token);
+    channel->ShutDown();
+    ports_node_->ClosePort(local_port);
+    AcceptIncomingMessages();
+    return;
+  }
+
   if (peer_name == node_name_) {
     // A connection to ourself: nothing to add, but the ports still merge.
     peer_name_by_token_.erase(peer_token);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/bind.h"
+#include "base/message_loop/message_loop.h"
 #include "base/metrics/histogram_base.h"
 #include "base/metrics/histogram_samples.h"
 #include "base/metrics/statistics_recorder.h"
@@ -137,6 +138,14 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     return controller_.reserved_ports_by_token_.count(token) > 0;
   }
   NodeChannel::Delegate* handlers() { return &controller_; }
+  // The temporary name of the one connection still waiting for its peer.
+  ports::NodeName PendingConnectionName() {
+    for (const auto& entry : controller_.peer_connections_by_name_) {
+      if (entry.second.peer_channel)
+        return entry.first;
+    }
+    return ports::kInvalidNodeName;
+  }
   ports::NodeDelegate* node_delegate() { return &controller_; }
 
   scoped_refptr<base::TestSimpleTaskRunner> runner_;
@@ -152,6 +161,38 @@ TEST_F(NodeControllerHandlerTest, ADuplicatePeerNameKeepsTheFirstChannel) {
   AddPeer(peer, second);
   EXPECT_EQ(first, controller_.GetPeerChannel(peer));
   second->ShutDown();
+}
+
+// A connection whose peer claims the name of a node already connected is
+// refused: the first channel stays, and the new pipe's local end sees its
+// peer closed rather than waiting for ever.
+TEST_F(NodeControllerHandlerTest, AConnectionClaimingAConnectedNameIsRefused) {
+  // The new connection's channel starts, and so watches its socket here.
+  base::MessageLoopForIO io_loop;
+  ScopedPlatformHandle remote0;
+  const ports::NodeName peer(5, 5);
+  scoped_refptr<NodeChannel> first = NewChannel(&remote0);
+  AddPeer(peer, first);
+
+  ports::PortRef end, connection;
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&end, &connection));
+  PlatformChannelPair pair;
+  ScopedPlatformHandle remote1 = pair.PassClientHandle();
+  controller_.ConnectToPeer(pair.PassServerHandle(), connection, "token");
+  runner_->RunUntilIdle();
+  const ports::NodeName temporary_name = PendingConnectionName();
+  ASSERT_NE(ports::kInvalidNodeName, temporary_name);
+
+  uint64_t wire_token[2] = {};
+  memcpy(wire_token, "token", 5);
+  handlers()->OnAcceptPeer(temporary_name, ports::NodeName(wire_token[0], wire_token[1]), peer,
+                           ports::PortName(9, 9));
+  runner_->RunUntilIdle();
+
+  EXPECT_EQ(first, controller_.GetPeerChannel(peer));
+  ports::ScopedMessage message;
+  EXPECT_EQ(ports::ERROR_PORT_PEER_CLOSED, controller_.node()->GetMessage(end, &message, nullptr));
+  controller_.ClosePort(end);
 }
 
 TEST_F(NodeControllerHandlerTest, AcceptParentMustCarryTheChildsToken) {
