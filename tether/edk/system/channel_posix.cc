@@ -25,6 +25,9 @@ namespace {
 // One read notification reads at most this much before yielding.
 constexpr size_t kMaxBatchReadCapacity = 256 * 1024;
 constexpr size_t kMaxAttachedHandles = 128;
+// Past this much queued behind a full socket the peer is taken not to read;
+// one message of the largest size always fits.
+constexpr size_t kMaxQueuedBytes = 256 * 1024 * 1024;
 
 // A queued message and how much of it has gone out.
 class MessageView {
@@ -93,7 +96,13 @@ class ChannelPosix : public Channel,
       if (write_queue_.empty()) {
         if (!WriteNoLock(MessageView(std::move(message), 0)))
           writes_rejected_ = write_error = true;
+        RecountQueuedBytesNoLock();
+      } else if (queued_bytes_ > kMaxQueuedBytes) {
+        // A peer that stops reading must not make us queue without end.
+        LOG(ERROR) << "Peer reads nothing; dropping it with " << queued_bytes_ << " bytes queued";
+        writes_rejected_ = write_error = true;
       } else {
+        queued_bytes_ += message->data_num_bytes();
         write_queue_.emplace_back(std::move(message), 0);
       }
     }
@@ -355,6 +364,7 @@ class ChannelPosix : public Channel,
       write_wait_pending_ = false;
       if (!FlushOutgoingMessagesNoLock())
         writes_rejected_ = write_error = true;
+      RecountQueuedBytesNoLock();
     }
     if (write_error)
       OnError();
@@ -413,6 +423,12 @@ class ChannelPosix : public Channel,
     return FlushOutgoingMessagesNoLock();
   }
 
+  void RecountQueuedBytesNoLock() {
+    queued_bytes_ = 0;
+    for (const MessageView& view : write_queue_)
+      queued_bytes_ += view.data_num_bytes();
+  }
+
   bool FlushOutgoingMessagesNoLock() {
     std::deque<MessageView> messages;
     std::swap(write_queue_, messages);
@@ -448,6 +464,9 @@ class ChannelPosix : public Channel,
   bool write_wait_pending_ = false;
   bool writes_rejected_ = false;
   std::deque<MessageView> write_queue_;
+  // About what |write_queue_| holds: exact after each flush, counted up as
+  // messages queue behind a full socket.
+  size_t queued_bytes_ = 0;
 
   bool leak_handle_on_shutdown_ = false;
 

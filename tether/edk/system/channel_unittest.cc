@@ -439,6 +439,15 @@ TEST_F(ChannelPosixRawPeerTest, DescriptorsBeyondAMessagesCountAreAnError) {
   ExpectReadEndsSeeEndOfFile(1);
 }
 
+// What the socket cannot take is queued, but not without end: a peer that
+// never reads is dropped with an error once a quarter gigabyte waits.
+TEST_F(ChannelPosixRawPeerTest, APeerThatNeverReadsIsDropped) {
+  const size_t kMessageBytes = 16 * 1024 * 1024;
+  for (int i = 0; i < 18; ++i)
+    channel_->Write(MakeMessage(std::string(kMessageBytes, 'x')));
+  delegate_.WaitForError();
+}
+
 TEST_F(ChannelPosixTest, PeerClosingIsAnError) {
   b_->ShutDown();
   a_delegate_.WaitForError();
