@@ -2,17 +2,20 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <deque>
 #include <vector>
 
+#include "base/posix/eintr_wrapper.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "gtest/gtest.h"
 
@@ -103,26 +106,97 @@ TEST(PlatformChannelUtilsTest, EmptyAndClosedSockets) {
   EXPECT_EQ(EPIPE, errno);
 }
 
-TEST(PlatformChannelUtilsTest, AcceptsAConnectionOfTheSameUser) {
-  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  ScopedPlatformHandle server(PlatformHandle{listener});
-  sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  // An abstract address: nothing on disk.
-  snprintf(address.sun_path + 1, sizeof(address.sun_path) - 1, "tether-accept-%d", getpid());
-  socklen_t length = offsetof(sockaddr_un, sun_path) + 1 + strlen(address.sun_path + 1);
-  ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), length));
-  ASSERT_EQ(0, listen(listener, 1));
+// A listening socket on an abstract address (nothing on disk, open to
+// every user).
+class ListeningSocket {
+ public:
+  ListeningSocket() {
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    server_.reset(PlatformHandle{listener});
+    address_.sun_family = AF_UNIX;
+    snprintf(address_.sun_path + 1, sizeof(address_.sun_path) - 1, "tether-accept-%d-%d",
+             getpid(), next_id_++);
+    length_ = offsetof(sockaddr_un, sun_path) + 1 + strlen(address_.sun_path + 1);
+    listening_ = listener >= 0 &&
+                 bind(listener, reinterpret_cast<const sockaddr*>(&address_), length_) == 0 &&
+                 listen(listener, 1) == 0;
+  }
+  bool listening() const { return listening_; }
+  PlatformHandle server() const { return server_.get(); }
+  // Async-signal-safe, for a forked child.
+  int Connect() const {
+    int client = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (client >= 0 && connect(client, reinterpret_cast<const sockaddr*>(&address_), length_)) {
+      close(client);
+      return -1;
+    }
+    return client;
+  }
 
-  int client = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr*>(&address), length));
-  ScopedPlatformHandle client_handle(PlatformHandle{client});
+ private:
+  static int next_id_;
+  ScopedPlatformHandle server_;
+  sockaddr_un address_ = {};
+  socklen_t length_ = 0;
+  bool listening_ = false;
+};
+int ListeningSocket::next_id_ = 0;
+
+TEST(PlatformChannelUtilsTest, AcceptsAConnectionOfTheSameUser) {
+  ListeningSocket listener;
+  ASSERT_TRUE(listener.listening());
+  ScopedPlatformHandle client(PlatformHandle{listener.Connect()});
+  ASSERT_TRUE(client.is_valid());
 
   ScopedPlatformHandle accepted;
-  EXPECT_TRUE(ServerAcceptConnection(server.get(), &accepted, true));
+  EXPECT_TRUE(ServerAcceptConnection(listener.server(), &accepted, true));
   ASSERT_TRUE(accepted.is_valid());
   EXPECT_TRUE(IsNonBlocking(accepted));
+}
+
+// A process of another user (here "nobody") is turned away: the accept
+// succeeds, the connection is closed, and none is handed out. Unchecked, the
+// same connection is kept.
+TEST(PlatformChannelUtilsTest, RefusesAConnectionOfAnotherUser) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to act as another user";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_TRUE(nobody);
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  ASSERT_NE(0u, uid);
+
+  for (bool check_peer_user : {true, false}) {
+    SCOPED_TRACE(check_peer_user);
+    ListeningSocket listener;
+    ASSERT_TRUE(listener.listening());
+    int done[2];
+    ASSERT_EQ(0, pipe(done));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(done[1]);
+      if (setgid(gid) != 0 || setuid(uid) != 0)
+        _exit(2);
+      const int client = listener.Connect();
+      if (client < 0)
+        _exit(3);
+      // Stays connected until the parent has looked.
+      char c;
+      while (read(done[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      _exit(0);
+    }
+    close(done[0]);
+    ScopedPlatformHandle accepted;
+    EXPECT_TRUE(ServerAcceptConnection(listener.server(), &accepted, check_peer_user));
+    EXPECT_EQ(!check_peer_user, accepted.is_valid());
+    close(done[1]);
+    int status = 0;
+    ASSERT_EQ(child, HANDLE_EINTR(waitpid(child, &status, 0)));
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+  }
 }
 
 }  // namespace
