@@ -48,6 +48,13 @@ class BitWriter {
 // The parts of a synthetic frame that the tests vary.
 struct FrameSpec {
   bool key = true;
+  int profile = 0;
+  // Key frames' colour configuration, as coded.
+  bool twelve_bit = false;  // Profiles 2 and 3.
+  int color_space = 0;
+  int subsampling_x = 0;  // Profiles 1 and 3.
+  int subsampling_y = 0;
+  int reserved_bit = 0;
   bool show_frame = true;
   bool intra_only = false;
   int reset_frame_context = 0;
@@ -79,15 +86,30 @@ struct FrameSpec {
 std::vector<uint8_t> MakeFrame(const FrameSpec& spec) {
   BitWriter w;
   w.Put(2, 2);  // Frame marker.
-  w.Put(0, 2);  // Profile 0.
+  w.Put(spec.profile & 1, 1);
+  w.Put(spec.profile >> 1, 1);
+  if (spec.profile == 3)
+    w.Put(0, 1);
   w.Put(0, 1);  // show_existing_frame.
   w.Put(spec.key ? 0 : 1, 1);
   w.Put(spec.show_frame, 1);
   w.Put(0, 1);  // error_resilient_mode.
   if (spec.key) {
     w.Put(0x498342, 24);
-    w.Put(0, 3);  // UNKNOWN colour space.
-    w.Put(0, 1);  // Studio range.
+    const bool odd_profile = spec.profile & 1;
+    if (spec.profile >= 2)
+      w.Put(spec.twelve_bit, 1);
+    w.Put(spec.color_space, 3);
+    if (spec.color_space != SRGB) {
+      w.Put(0, 1);  // Studio range.
+      if (odd_profile) {
+        w.Put(spec.subsampling_x, 1);
+        w.Put(spec.subsampling_y, 1);
+        w.Put(spec.reserved_bit, 1);
+      }
+    } else if (odd_profile) {
+      w.Put(spec.reserved_bit, 1);
+    }
     w.Put(spec.width - 1, 16);
     w.Put(spec.height - 1, 16);
     w.Put(0, 1);  // Render size as frame size.
@@ -754,6 +776,93 @@ TEST_F(Vp9ParserTest, InvalidUncompressedHeaders) {
     SetStream(MakeFrame(spec));
     EXPECT_EQ(Vp9Parser::kOk, vp9_parser_->ParseNextFrame(&fhdr));
   }
+}
+
+TEST_F(Vp9ParserTest, ColorConfig) {
+  struct {
+    int profile;
+    bool twelve_bit;
+    int color_space;
+    int subsampling_x;
+    int subsampling_y;
+    int reserved_bit;
+    bool ok;
+    int bit_depth;
+  } cases[] = {
+      {0, false, BT_709, 0, 0, 0, true, 8},
+      {0, false, SRGB, 0, 0, 0, false, 0},  // 4:4:4 needs an odd profile.
+      {1, false, BT_601, 1, 0, 0, true, 8},
+      {1, false, BT_601, 1, 1, 0, false, 0},  // 4:2:0 needs an even one.
+      {1, false, BT_601, 0, 0, 1, false, 0},  // Reserved bit set.
+      {1, false, SRGB, 0, 0, 0, true, 8},
+      {1, false, SRGB, 0, 0, 1, false, 0},
+      {2, false, BT_2020, 0, 0, 0, true, 10},
+      {2, true, BT_2020, 0, 0, 0, true, 12},
+      {3, true, SMPTE_170, 0, 1, 0, true, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.profile << " " << c.color_space);
+    vp9_parser_.reset();
+    FrameSpec spec;
+    spec.profile = c.profile;
+    spec.twelve_bit = c.twelve_bit;
+    spec.color_space = c.color_space;
+    spec.subsampling_x = c.subsampling_x;
+    spec.subsampling_y = c.subsampling_y;
+    spec.reserved_bit = c.reserved_bit;
+    SetStream(MakeFrame(spec));
+    Vp9FrameHeader fhdr;
+    ASSERT_EQ(c.ok ? Vp9Parser::kOk : Vp9Parser::kInvalidStream,
+              vp9_parser_->ParseNextFrame(&fhdr));
+    if (!c.ok)
+      continue;
+    EXPECT_EQ(c.profile, fhdr.profile);
+    EXPECT_EQ(c.bit_depth, fhdr.bit_depth);
+    EXPECT_EQ(c.color_space, fhdr.color_space);
+    EXPECT_EQ(c.color_space == SRGB, fhdr.color_range);
+    const bool odd_profile = c.profile & 1;
+    EXPECT_EQ(odd_profile ? c.subsampling_x : 1, fhdr.subsampling_x);
+    EXPECT_EQ(odd_profile ? c.subsampling_y : 1, fhdr.subsampling_y);
+
+    // An inter frame takes the format of its references, whose profile
+    // must be its own.
+    FrameSpec inter = InterFrame();
+    inter.profile = c.profile;
+    SetStream(MakeFrame(inter));
+    ASSERT_EQ(Vp9Parser::kOk, vp9_parser_->ParseNextFrame(&fhdr));
+    EXPECT_EQ(c.bit_depth, fhdr.bit_depth);
+    EXPECT_EQ(c.color_space, fhdr.color_space);
+    inter.profile = c.profile ^ 1;
+    SetStream(MakeFrame(inter));
+    EXPECT_EQ(Vp9Parser::kInvalidStream, vp9_parser_->ParseNextFrame(&fhdr));
+  }
+}
+
+TEST_F(Vp9ParserTest, ReferencesShareOneFormat) {
+  // Slot 1 takes an intra-only frame, which is BT.601 in profile 0, the
+  // others a BT.709 key frame.
+  FrameSpec key;
+  key.color_space = BT_709;
+  SetStream(MakeFrame(key));
+  Vp9FrameHeader fhdr;
+  ASSERT_EQ(Vp9Parser::kOk, vp9_parser_->ParseNextFrame(&fhdr));
+  FrameSpec intra_only = InterFrame();
+  intra_only.show_frame = false;
+  intra_only.intra_only = true;
+  intra_only.refresh_frame_flags = 1 << 1;
+  SetStream(MakeFrame(intra_only));
+  ASSERT_EQ(Vp9Parser::kOk, vp9_parser_->ParseNextFrame(&fhdr));
+  EXPECT_EQ(BT_601, vp9_parser_->context().GetRefSlot(1).color_space);
+
+  FrameSpec mixed = InterFrame();
+  SetStream(MakeFrame(mixed));
+  EXPECT_EQ(Vp9Parser::kInvalidStream, vp9_parser_->ParseNextFrame(&fhdr));
+
+  FrameSpec same = InterFrame();
+  same.ref_frame_idx[0] = same.ref_frame_idx[1] = same.ref_frame_idx[2] = 1;
+  SetStream(MakeFrame(same));
+  ASSERT_EQ(Vp9Parser::kOk, vp9_parser_->ParseNextFrame(&fhdr));
+  EXPECT_EQ(BT_601, fhdr.color_space);
 }
 
 TEST_F(Vp9ParserTest, ShowExistingFrame) {
