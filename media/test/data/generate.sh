@@ -333,7 +333,9 @@ record_vp9_ivf() {
     grep -v '^#' | cut -d, -f5)
   value "$file" frames R "$(wc -l <<< "$sizes")"
   value "$file" frame_bytes R "$(awk '{ s += $1 } END { print s }' <<< "$sizes")"
-  local key val
+  local key val trace
+  trace=$(ffmpeg -nostdin -hide_banner -loglevel info -i "$file" -c copy -bsf:v trace_headers \
+            -f null - 2>&1 | vp9_trace_values)
   while read -r key val; do
     if [[ "$key" == frame_parallel_frames ]]; then
       # Every frame is coded in the mode the recipe asks for.
@@ -341,8 +343,19 @@ record_vp9_ivf() {
     else
       value "$file" "$key" R "$val"
     fi
-  done < <(ffmpeg -nostdin -hide_banner -loglevel info -i "$file" -c copy -bsf:v trace_headers \
-             -f null - 2>&1 | vp9_trace_values)
+  done <<< "$trace"
+  # ffprobe's decoder shows every frame but the hidden ones, and finds the
+  # same key frames.
+  local hidden keys shown decoded_keys
+  hidden=$(awk '$1 == "hidden_frames" { print $2 }' <<< "$trace")
+  keys=$(awk '$1 == "key_frames" { print $2 }' <<< "$trace")
+  shown=$(ffprobe_quiet -select_streams v:0 -show_entries frame=key_frame -of csv=p=0 "$file")
+  decoded_keys=$(grep -c '^1' <<< "$shown" || true)
+  if [[ "$(wc -l <<< "$shown")" != $(($(wc -l <<< "$sizes") - hidden)) ||
+        "$decoded_keys" != "$keys" ]]; then
+    echo "generate.sh: ffprobe decodes other frames from $file than its trace lists" >&2
+    exit 1
+  fi
 }
 vp9_trace_values() {
   python3 -c '
