@@ -1,6 +1,7 @@
 // FFmpegDemuxer over a MemoryDataSource holding the input: initialise, read
-// every stream to its end, seek to a time the input's last byte chooses and
-// read on, then stop.
+// every stream to its end (through the AAC and H.264 packet converters when
+// the input's last byte is odd), seek to a time that byte chooses and read
+// on, then stop.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -89,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (status == media::PIPELINE_OK) {
     int reads_left = kMaxReads;
     std::vector<media::DemuxerStream*> streams = demuxer->GetAllStreams();
+    if (size && (data[size - 1] & 1)) {
+      for (media::DemuxerStream* stream : streams)
+        stream->EnableBitstreamConverter();
+    }
     for (media::DemuxerStream* stream : streams)
       ReadToEnd(stream, &reads_left);
 

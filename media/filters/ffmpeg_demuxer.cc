@@ -885,6 +885,11 @@ void FFmpegDemuxer::OnFindStreamInfoDone(const PipelineStatusCB& status_cb, int 
     return;
   }
 
+  // AVI keeps no presentation times for some codecs; FFmpeg makes them, from
+  // the first packet read on.
+  if (strcmp(glue_->format_context()->iformat->name, "avi") == 0)
+    glue_->format_context()->flags |= AVFMT_FLAG_GENPTS;
+
   std::deque<ScopedAVPacket>* first_packets = new std::deque<ScopedAVPacket>();
   blocking_thread_.task_runner()->PostTaskAndReply(
       FROM_HERE, base::Bind(&ReadFirstPackets, glue_->format_context(), first_packets),
@@ -1053,10 +1058,6 @@ void FFmpegDemuxer::OnFirstPacketsRead(const PipelineStatusCB& status_cb,
 
   if (start_time_ == kInfiniteDuration)
     start_time_ = base::TimeDelta();
-
-  // AVI keeps no presentation times for some codecs; let FFmpeg make them.
-  if (strcmp(format_context->iformat->name, "avi") == 0)
-    format_context->flags |= AVFMT_FLAG_GENPTS;
 
   if (timeline_offset_.is_null() && is_webm) {
     const AVDictionaryEntry* entry =

@@ -815,6 +815,14 @@ TEST_F(FFmpegDemuxerTest, SupportedAndUnsupportedStreams) {
 }
 
 // The zeroed sample comes out as an empty buffer; the stream still ends.
+// AVI gets FFmpeg's generated timestamps from its first packet on: no
+// packet comes without one (the strict host takes no error).
+TEST_F(FFmpegDemuxerTest, Read_AviGeneratedTimestamps) {
+  CreateDemuxer("bear.avi");
+  InitializeDemuxer();
+  ReadUntilEndOfStream(GetStream(DemuxerStream::VIDEO));
+}
+
 TEST_F(FFmpegDemuxerTest, MP4_ZeroStszEntry) {
   const std::string file = "bear-1280x720-zero-stsz-entry.mp4";
   CreateDemuxer(file);
