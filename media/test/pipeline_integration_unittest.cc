@@ -1,0 +1,575 @@
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/bind.h"
+#include "base/location.h"
+#include "base/memory/scoped_vector.h"
+#include "base/run_loop.h"
+#include "base/threading/thread_task_runner_handle.h"
+#include "base/time/time.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/media_tracks.h"
+#include "media/base/test_media_manifest.h"
+#include "media/base/timestamp_constants.h"
+#include "media/base/video_decoder.h"
+#include "media/test/fake_encrypted_media.h"
+#include "media/test/mock_media_source.h"
+#include "media/test/pipeline_integration_test_base.h"
+
+// Expected hashes below were recorded from this implementation's own playback
+// of the generated test files (media/test/data/generate.sh) with
+//   out/Release/media_unittests --single-process-tests
+//     --gtest_filter='*PipelineIntegrationTest.*Hashed*:*FastSeek*'
+// whose failed comparisons print each hash as played. Values that several
+// tests share are one constant, so the sharing is asserted, not repeated.
+
+using ::testing::_;
+using ::testing::AnyNumber;
+using ::testing::AtLeast;
+using ::testing::AtMost;
+using ::testing::SaveArg;
+
+namespace media {
+
+const char kBearWebmVideoHash[] = "f20fad415c7642129911f95a744fe2e1";
+const char kBearWebmAudioHash[] = "0.34,-0.24,0.34,1.08,2.01,1.08,";
+const char kSfxLosslessHash[] = "0.76,0.60,0.73,1.05,1.32,1.31,";
+const char kSfxMp3Hash[] = "0.68,0.52,0.65,0.98,1.23,1.24,";
+
+const char kOpusEndTrimmingHash_1[] = "-1.61,-1.34,-0.47,0.87,1.24,0.81,";
+const char kOpusEndTrimmingHash_2[] = "-1.19,0.54,0.38,0.43,-1.17,-1.42,";
+const char kOpusEndTrimmingHash_3[] = "-1.88,-0.84,1.30,2.21,2.20,0.26,";
+const char kOpusSmallCodecDelayHash_1[] = "-3.20,-1.38,-0.33,1.64,0.60,-0.21,";
+const char kOpusSmallCodecDelayHash_2[] = "-4.25,-1.59,-1.14,1.41,-0.41,-0.68,";
+
+// The timeline offset of the live WebM files: 2012-11-10 12:34:56.789123 UTC.
+static base::Time kLiveTimelineOffset() {
+  base::Time::Exploded exploded_time;
+  exploded_time.year = 2012;
+  exploded_time.month = 11;
+  exploded_time.day_of_week = 6;
+  exploded_time.day_of_month = 10;
+  exploded_time.hour = 12;
+  exploded_time.minute = 34;
+  exploded_time.second = 56;
+  exploded_time.millisecond = 789;
+  base::Time timeline_offset;
+  EXPECT_TRUE(base::Time::FromUTCExploded(exploded_time, &timeline_offset));
+
+  timeline_offset += base::TimeDelta::FromMicroseconds(123);
+
+  return timeline_offset;
+}
+
+// Accepts every config and fails every decode.
+class FailingVideoDecoder : public VideoDecoder {
+ public:
+  std::string GetDisplayName() const override { return "FailingVideoDecoder"; }
+  void Initialize(const VideoDecoderConfig& /* config */,
+                  bool /* low_delay */,
+                  CdmContext* /* cdm_context */,
+                  const InitCB& init_cb,
+                  const OutputCB& /* output_cb */) override {
+    init_cb.Run(true);
+  }
+  void Decode(const scoped_refptr<DecoderBuffer>& /* buffer */,
+              const DecodeCB& decode_cb) override {
+    base::ThreadTaskRunnerHandle::Get()->PostTask(
+        FROM_HERE, base::Bind(decode_cb, DecodeStatus::DECODE_ERROR));
+  }
+  void Reset(const base::Closure& closure) override { closure.Run(); }
+  bool NeedsBitstreamConversion() const override { return true; }
+};
+
+class PipelineIntegrationTest : public testing::Test, public PipelineIntegrationTestBase {
+ public:
+  PipelineStatus StartPipelineWithMediaSource(MockMediaSource* source) {
+    return StartPipelineWithMediaSource(source, kNormal, nullptr);
+  }
+
+  PipelineStatus StartPipelineWithEncryptedMedia(MockMediaSource* source,
+                                                 FakeEncryptedMedia* encrypted_media) {
+    return StartPipelineWithMediaSource(source, kNormal, encrypted_media);
+  }
+
+  PipelineStatus StartPipelineWithMediaSource(MockMediaSource* source,
+                                              uint8_t test_type,
+                                              FakeEncryptedMedia* encrypted_media) {
+    hashing_enabled_ = test_type & kHashed;
+    clockless_playback_ = test_type & kClockless;
+
+    if (!(test_type & kExpectDemuxerFailure))
+      EXPECT_CALL(*source, InitSegmentReceivedMock(_)).Times(AtLeast(1));
+
+    EXPECT_CALL(*this, OnMetadata(_)).Times(AtMost(1)).WillRepeatedly(SaveArg<0>(&metadata_));
+    EXPECT_CALL(*this, OnBufferingStateChange(BUFFERING_HAVE_ENOUGH)).Times(AnyNumber());
+    EXPECT_CALL(*this, OnBufferingStateChange(BUFFERING_HAVE_NOTHING)).Times(AnyNumber());
+    EXPECT_CALL(*this, OnDurationChange()).Times(AnyNumber());
+    EXPECT_CALL(*this, OnVideoNaturalSizeChange(_)).Times(AtMost(1));
+    EXPECT_CALL(*this, OnVideoOpacityChange(_)).Times(AtMost(1));
+    EXPECT_CALL(*this, OnVideoAverageKeyframeDistanceUpdate()).Times(AnyNumber());
+
+    source->set_demuxer_failure_cb(
+        base::Bind(&PipelineIntegrationTest::OnStatusCallback, base::Unretained(this)));
+    demuxer_ = source->GetDemuxer();
+
+    if (encrypted_media) {
+      EXPECT_CALL(*this, DecryptorAttached(true));
+
+      // Encrypted content used but keys provided in advance, so this is
+      // never called.
+      EXPECT_CALL(*this, OnWaitingForDecryptionKey()).Times(0);
+      pipeline_->SetCdm(encrypted_media->GetCdmContext(),
+                        base::Bind(&PipelineIntegrationTest::DecryptorAttached,
+                                   base::Unretained(this)));
+    } else {
+      // Encrypted content not used, so this is never called.
+      EXPECT_CALL(*this, OnWaitingForDecryptionKey()).Times(0);
+    }
+
+    pipeline_->Start(demuxer_.get(),
+                     CreateRenderer(ScopedVector<VideoDecoder>(), ScopedVector<AudioDecoder>()),
+                     this,
+                     base::Bind(&PipelineIntegrationTest::OnStatusCallback,
+                                base::Unretained(this)));
+
+    if (encrypted_media) {
+      source->set_encrypted_media_init_data_cb(base::Bind(
+          &FakeEncryptedMedia::OnEncryptedMediaInitData, base::Unretained(encrypted_media)));
+    }
+
+    base::RunLoop().Run();
+    return pipeline_status_;
+  }
+};
+
+struct PlaybackTestData {
+  const std::string filename;
+  const uint32_t start_time_ms;
+};
+
+struct MSEPlaybackTestData {
+  const std::string filename;
+  const std::string mime_type;
+  const size_t append_size;
+};
+
+// Tells gtest how to print our PlaybackTestData structure.
+std::ostream& operator<<(std::ostream& os, const PlaybackTestData& data) {
+  return os << data.filename;
+}
+
+std::ostream& operator<<(std::ostream& os, const MSEPlaybackTestData& data) {
+  return os << data.filename;
+}
+
+class BasicPlaybackTest : public PipelineIntegrationTest,
+                          public testing::WithParamInterface<PlaybackTestData> {};
+
+class BasicMSEPlaybackTest : public ::testing::WithParamInterface<MSEPlaybackTestData>,
+                             public PipelineIntegrationTest {};
+
+// The durations are the files' own (from the media manifest): the pipeline's
+// duration on the file path, the end of the buffered range by Media Source.
+TEST_P(BasicPlaybackTest, PlayToEnd) {
+  PlaybackTestData data = GetParam();
+
+  ASSERT_EQ(PIPELINE_OK, Start(data.filename, kClockless | kUnreliableDuration));
+  EXPECT_EQ(data.start_time_ms, demuxer_->GetStartTime().InMilliseconds());
+  EXPECT_EQ(GetTestFileInt(data.filename, "duration_us") / 1000,
+            pipeline_->GetMediaDuration().InMilliseconds());
+
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_P(BasicMSEPlaybackTest, PlayToEnd) {
+  MSEPlaybackTestData data = GetParam();
+
+  MockMediaSource source(data.filename, data.mime_type, data.append_size);
+  ASSERT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source, kClockless, nullptr));
+  source.MarkEndOfStream();
+
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  // The frames are 1024 samples each: the range ends after the last one.
+  const int64_t packets = GetTestFileInt(data.filename, "audio_packets");
+  EXPECT_EQ(packets * 1024 * 1000 / 44100,
+            pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_TRUE(demuxer_->GetTimelineOffset().is_null());
+  source.Shutdown();
+  Stop();
+}
+
+// The implicit HE-AAC rows need an SBR encoder Debian's FFmpeg lacks.
+const PlaybackTestData kADTSTests[] = {
+    {"bear-audio-main-aac.aac", 0},
+    {"bear-audio-lc-aac.aac", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProprietaryCodecs, BasicPlaybackTest, testing::ValuesIn(kADTSTests));
+
+const MSEPlaybackTestData kMediaSourceADTSTests[] = {
+    {"bear-audio-main-aac.aac", "audio/aac", MockMediaSource::kAppendEntireFile},
+    {"bear-audio-lc-aac.aac", "audio/aac", MockMediaSource::kAppendEntireFile},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProprietaryCodecs,
+                         BasicMSEPlaybackTest,
+                         testing::ValuesIn(kMediaSourceADTSTests));
+
+struct Mp3FastSeekParams {
+  const char* filename;
+  const char* hash;
+};
+
+class Mp3FastSeekIntegrationTest : public PipelineIntegrationTest,
+                                   public testing::WithParamInterface<Mp3FastSeekParams> {};
+
+TEST_P(Mp3FastSeekIntegrationTest, FastSeekAccuracy_MP3) {
+  Mp3FastSeekParams config = GetParam();
+  ASSERT_EQ(PIPELINE_OK, Start(config.filename, kHashed));
+
+  // The last 2% of the file: where the seek lands depends on the file's kind.
+  base::TimeDelta duration(pipeline_->GetMediaDuration());
+  base::TimeDelta seek_time(duration * 0.98);
+
+  ASSERT_TRUE(Seek(seek_time));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  EXPECT_EQ(config.hash, GetAudioHash());
+}
+
+INSTANTIATE_TEST_SUITE_P(CBRSeeks_NoTOC,
+                         Mp3FastSeekIntegrationTest,
+                         ::testing::Values(Mp3FastSeekParams{"bear-audio-10s-CBR-no-TOC.mp3",
+                                                             "-0.22,0.16,0.17,-0.19,-0.67,-0.90,"}));
+
+INSTANTIATE_TEST_SUITE_P(VBRSeeks_HasTOC,
+                         Mp3FastSeekIntegrationTest,
+                         ::testing::Values(Mp3FastSeekParams{"bear-audio-10s-VBR-has-TOC.mp3",
+                                                             "-1.05,-1.22,-0.72,0.08,0.59,0.44,"}));
+
+INSTANTIATE_TEST_SUITE_P(VBRSeeks_NoTOC,
+                         Mp3FastSeekIntegrationTest,
+                         ::testing::Values(Mp3FastSeekParams{"bear-audio-10s-VBR-no-TOC.mp3",
+                                                             "-0.23,0.15,0.16,-0.21,-0.68,-0.91,"}));
+
+// Plain playback: start, play, end.
+struct PlainPlayback {
+  const char* name;
+  const char* filename;
+  uint8_t test_type;
+};
+
+class PlainPlaybackTest : public PipelineIntegrationTest,
+                          public testing::WithParamInterface<PlainPlayback> {};
+
+TEST_P(PlainPlaybackTest, PlaysToEnd) {
+  ASSERT_EQ(PIPELINE_OK, Start(GetParam().filename, GetParam().test_type));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+const PlainPlayback kPlainPlaybacks[] = {
+    {"BasicPlayback", "bear-320x240.webm", PipelineIntegrationTestBase::kNormal},
+    {"BasicPlaybackOpusOgg", "bear-opus.ogg", PipelineIntegrationTestBase::kNormal},
+    {"BasicPlaybackHi10PVP9", "bear-320x180-hi10p-vp9.webm",
+     PipelineIntegrationTestBase::kClockless},
+    {"BasicPlaybackHi12PVP9", "bear-320x180-hi12p-vp9.webm",
+     PipelineIntegrationTestBase::kClockless},
+    {"BasicPlaybackHi10P", "bear-320x180-hi10p.mp4", PipelineIntegrationTestBase::kClockless},
+    {"BasicPlayback_16x9AspectRatio", "bear-320x240-16x9-aspect.webm",
+     PipelineIntegrationTestBase::kNormal},
+    {"BasicPlayback_AudioOnly_Opus_WebM", "bear-opus-end-trimming.webm",
+     PipelineIntegrationTestBase::kNormal},
+    {"BasicPlayback_VideoOnly_VP9_WebM", "bear-vp9.webm", PipelineIntegrationTestBase::kNormal},
+    {"BasicPlayback_VP9_Opus_WebM", "bear-vp9-opus.webm", PipelineIntegrationTestBase::kNormal},
+    {"BasicPlayback_VP9_Odd_WebM", "bear-vp9-odd-dimensions.webm",
+     PipelineIntegrationTestBase::kNormal},
+    {"HD_VP9_WebM", "bear-1280x720.webm", PipelineIntegrationTestBase::kClockless},
+    {"BasicPlayback_OddVideoSize", "butterfly-853x480.webm", PipelineIntegrationTestBase::kNormal},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         PlainPlaybackTest,
+                         testing::ValuesIn(kPlainPlaybacks),
+                         [](const testing::TestParamInfo<PlainPlayback>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(PipelineIntegrationTest, BasicPlayback_VP8_WebVTT_WebM) {
+  EXPECT_CALL(*this, OnAddTextTrack(_, _)).Times(1);
+  ASSERT_EQ(PIPELINE_OK, Start("bear-vp8-webvtt.webm"));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlaybackHashed) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm", kHashed));
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  EXPECT_EQ(kBearWebmVideoHash, GetVideoHash());
+  EXPECT_EQ(kBearWebmAudioHash, GetAudioHash());
+  EXPECT_TRUE(demuxer_->GetTimelineOffset().is_null());
+}
+
+// The live clip holds the ordinary one's frames.
+TEST_F(PipelineIntegrationTest, BasicPlaybackLive) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240-live.webm", kHashed));
+
+  // Live stream does not have duration in the initialization segment.
+  // It will be set after the entire file is available.
+  EXPECT_CALL(*this, OnDurationChange()).Times(1);
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  EXPECT_EQ(kBearWebmVideoHash, GetVideoHash());
+  EXPECT_EQ(kBearWebmAudioHash, GetAudioHash());
+  EXPECT_EQ(kLiveTimelineOffset(), demuxer_->GetTimelineOffset());
+}
+
+// One sound as 32-bit integer and float WAV and as FLAC.
+struct LosslessPlayback {
+  const char* name;
+  const char* filename;
+};
+
+class LosslessPlaybackTest : public PipelineIntegrationTest,
+                             public testing::WithParamInterface<LosslessPlayback> {};
+
+TEST_P(LosslessPlaybackTest, Hashed) {
+  ASSERT_EQ(PIPELINE_OK, Start(GetParam().filename, kHashed));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(std::string(kNullVideoHash), GetVideoHash());
+  EXPECT_EQ(kSfxLosslessHash, GetAudioHash());
+}
+
+const LosslessPlayback kLosslessPlaybacks[] = {
+    {"S32PlaybackHashed", "sfx_s32le.wav"},
+    {"F32PlaybackHashed", "sfx_f32le.wav"},
+    {"FlacPlaybackHashed", "sfx.flac"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         LosslessPlaybackTest,
+                         testing::ValuesIn(kLosslessPlaybacks),
+                         [](const testing::TestParamInfo<LosslessPlayback>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(PipelineIntegrationTest, BasicPlaybackHashed_MP3) {
+  ASSERT_EQ(PIPELINE_OK, Start("sfx.mp3", kHashed));
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  // Verify codec delay and preroll are stripped.
+  EXPECT_EQ(kSfxMp3Hash, GetAudioHash());
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlaybackOpusWebmTrimmingHashed) {
+  ASSERT_EQ(PIPELINE_OK, Start("opus-trimming-test.webm", kHashed | kClockless));
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusEndTrimmingHash_1, GetAudioHash());
+
+  // Seek within the pre-skip section, this should not cause a beep.
+  ASSERT_TRUE(Seek(base::TimeDelta::FromSeconds(1)));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusEndTrimmingHash_2, GetAudioHash());
+
+  // Seek somewhere outside of the pre-skip / end-trim section, demuxer should
+  // correctly preroll enough to accurately decode this segment.
+  ASSERT_TRUE(Seek(base::TimeDelta::FromMilliseconds(6360)));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusEndTrimmingHash_3, GetAudioHash());
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlaybackOpusPrerollExceedsCodecDelay) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-opus.webm", kHashed | kClockless));
+
+  AudioDecoderConfig config =
+      demuxer_->GetFirstStream(DemuxerStream::AUDIO)->audio_decoder_config();
+
+  // Verify that this file's preroll is not eclipsed by the codec delay so we
+  // can detect when preroll is not properly performed.
+  base::TimeDelta codec_delay = base::TimeDelta::FromSecondsD(
+      static_cast<double>(config.codec_delay()) / config.samples_per_second());
+  ASSERT_GT(config.seek_preroll(), codec_delay);
+
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusSmallCodecDelayHash_1, GetAudioHash());
+
+  // Seek halfway through the file to invoke seek preroll.
+  ASSERT_TRUE(Seek(base::TimeDelta::FromSecondsD(1.414)));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusSmallCodecDelayHash_2, GetAudioHash());
+}
+
+// The format and colour space of the last painted frame.
+struct FrameFormatPlayback {
+  const char* name;
+  const char* filename;
+  VideoPixelFormat format;
+  ColorSpace color_space;  // COLOR_SPACE_UNSPECIFIED: not checked
+};
+
+class FrameFormatTest : public PipelineIntegrationTest,
+                        public testing::WithParamInterface<FrameFormatPlayback> {};
+
+TEST_P(FrameFormatTest, LastPaintedFrame) {
+  ASSERT_EQ(PIPELINE_OK, Start(GetParam().filename));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(GetParam().format, last_video_frame_format_);
+  if (GetParam().color_space != COLOR_SPACE_UNSPECIFIED) {
+    EXPECT_EQ(GetParam().color_space, last_video_frame_color_space_);
+  }
+}
+
+const FrameFormatPlayback kFrameFormats[] = {
+    {"BasicPlayback_VP8A_WebM", "bear-vp8a.webm", PIXEL_FORMAT_YV12A, COLOR_SPACE_UNSPECIFIED},
+    {"BasicPlayback_VP8A_Odd_WebM", "bear-vp8a-odd-dimensions.webm", PIXEL_FORMAT_YV12A,
+     COLOR_SPACE_UNSPECIFIED},
+    {"BasicPlayback_VP9A_WebM", "bear-vp9a.webm", PIXEL_FORMAT_YV12A, COLOR_SPACE_UNSPECIFIED},
+    {"BasicPlayback_VP9A_Odd_WebM", "bear-vp9a-odd-dimensions.webm", PIXEL_FORMAT_YV12A,
+     COLOR_SPACE_UNSPECIFIED},
+    {"P444_VP9_WebM", "bear-320x240-P444.webm", PIXEL_FORMAT_YV24, COLOR_SPACE_UNSPECIFIED},
+    {"BT709_VP9_WebM", "bear-vp9-bt709.webm", PIXEL_FORMAT_YV12, COLOR_SPACE_HD_REC709},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         FrameFormatTest,
+                         testing::ValuesIn(kFrameFormats),
+                         [](const testing::TestParamInfo<FrameFormatPlayback>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Rotation is reported at start-up, before any playback.
+struct RotationCase {
+  const char* filename;
+  VideoRotation rotation;
+};
+
+class RotatedMetadataTest : public PipelineIntegrationTest,
+                            public testing::WithParamInterface<RotationCase> {};
+
+TEST_P(RotatedMetadataTest, Reported) {
+  ASSERT_EQ(PIPELINE_OK, Start(GetParam().filename));
+  ASSERT_EQ(GetParam().rotation, metadata_.video_rotation);
+}
+
+const RotationCase kRotations[] = {
+    {"bear_rotate_0.mp4", VIDEO_ROTATION_0},
+    {"bear_rotate_90.mp4", VIDEO_ROTATION_90},
+    {"bear_rotate_180.mp4", VIDEO_ROTATION_180},
+    {"bear_rotate_270.mp4", VIDEO_ROTATION_270},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rotated_Metadata,
+                         RotatedMetadataTest,
+                         testing::ValuesIn(kRotations));
+
+// Opus always decodes at 48 kHz, whatever rate it was made from.
+TEST_F(PipelineIntegrationTest, BasicPlayback_Opus441kHz) {
+  ASSERT_EQ(PIPELINE_OK, Start("sfx-opus-441.webm"));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(48000, demuxer_->GetFirstStream(DemuxerStream::AUDIO)
+                       ->audio_decoder_config()
+                       .samples_per_second());
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlaybackChainedOgg) {
+  ASSERT_EQ(PIPELINE_OK, Start("double-sfx.ogg", kUnreliableDuration));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  ASSERT_EQ(base::TimeDelta(), demuxer_->GetStartTime());
+}
+
+// With FFmpeg 5.1 the second chained Theora stream decodes as part of the
+// first, so playback reaches its end instead of a decode error.
+TEST_F(PipelineIntegrationTest, BasicPlaybackChainedOggVideo) {
+  ASSERT_EQ(PIPELINE_OK, Start("double-bear.ogv", kUnreliableDuration));
+  Play();
+  EXPECT_EQ(PIPELINE_OK, WaitUntilEndedOrError());
+  ASSERT_EQ(base::TimeDelta(), demuxer_->GetStartTime());
+}
+
+// The duration is the longer of the two streams.
+TEST_F(PipelineIntegrationTest, BasicPlaybackAudioLongerThanVideo) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear_audio_longer_than_video.ogv"));
+  EXPECT_EQ(GetTestFileInt("bear_audio_longer_than_video.ogv", "duration_us") / 1000,
+            pipeline_->GetMediaDuration().InMilliseconds());
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlaybackAudioShorterThanVideo) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear_audio_shorter_than_video.ogv"));
+  EXPECT_EQ(GetTestFileInt("bear_audio_shorter_than_video.ogv", "duration_us") / 1000,
+            pipeline_->GetMediaDuration().InMilliseconds());
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlaybackPositiveStartTime) {
+  ASSERT_EQ(PIPELINE_OK, Start("nonzero-start-time.webm"));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  ASSERT_EQ(base::TimeDelta::FromMicroseconds(
+                GetTestFileInt("nonzero-start-time.webm", "audio_first_pts_us")),
+            demuxer_->GetStartTime());
+}
+
+// A decoder that takes the stream and fails its first decode gives way to
+// the next one that takes it.
+TEST_F(PipelineIntegrationTest, BasicFallback) {
+  ScopedVector<VideoDecoder> failing_video_decoder;
+  failing_video_decoder.push_back(new FailingVideoDecoder());
+
+  // The AAC priming of our bear.mp4 moves its last audio packet past the
+  // container's duration once timestamps start at 0, which the demuxer
+  // reports as a second duration change at the end.
+  ASSERT_EQ(PIPELINE_OK, Start("bear.mp4", kClockless | kUnreliableDuration,
+                               std::move(failing_video_decoder)));
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+// The Media Source engine has no MPEG-2 transport stream parser.
+TEST_F(PipelineIntegrationTest, Mp2ts_AAC_HE_SBR_Audio) {
+  MockMediaSource source("bear-1280x720-aac_he.ts", "video/mp2t; codecs=\"avc1.4D4041,mp4a.40.5\"",
+                         MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(DEMUXER_ERROR_COULD_NOT_OPEN,
+            StartPipelineWithMediaSource(&source, kExpectDemuxerFailure, nullptr));
+}
+
+}  // namespace media
