@@ -2511,6 +2511,252 @@ TEST_F(ChunkDemuxerTest, RemovingIdMustRemoveStreams) {
   EXPECT_EQ(nullptr, GetStream(DemuxerStream::VIDEO));
 }
 
+TEST_F(ChunkDemuxerTest, GetBufferedRanges_SingleStream) {
+  const struct {
+    int stream_flags;
+    int track;
+    int block_duration;
+    int second_start;
+    int second_end;
+    const char* first_ranges;
+    const char* both_ranges;
+  } kCases[] = {
+      {HAS_AUDIO, kAudioTrackNum, kAudioBlockDuration, 150, 219, "{ [0,92) }",
+       "{ [0,92) [150,219) }"},
+      {HAS_VIDEO, kVideoTrackNum, kVideoBlockDuration, 200, 299, "{ [0,132) }",
+       "{ [0,132) [200,299) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.track);
+    CreateNewDemuxer();
+    ASSERT_TRUE(InitDemuxer(c.stream_flags));
+    ASSERT_TRUE(AppendCluster(
+        GenerateSingleStreamCluster(0, 4 * c.block_duration, c.track, c.block_duration)));
+    CheckExpectedRanges(c.first_ranges);
+    ASSERT_TRUE(AppendCluster(GenerateSingleStreamCluster(c.second_start, c.second_end, c.track,
+                                                          c.block_duration)));
+    CheckExpectedRanges(c.both_ranges);
+    ShutdownDemuxer();
+    testing::Mock::VerifyAndClearExpectations(&host_);
+  }
+}
+
+// Audio and video in two sources: the demuxer-wide ranges are their
+// intersection.
+TEST_F(ChunkDemuxerTest, GetBufferedRanges_SeparateStreams) {
+  ASSERT_TRUE(InitDemuxerAudioAndVideoSources("audio1", "video1"));
+  const struct {
+    int audio[3];
+    int video[3];
+    const char* audio_ranges;
+    const char* video_ranges;
+    const char* ranges;
+  } kSteps[] = {
+      {{0, 23, 23}, {0, 33, 33}, "{ [0,23) }", "{ [0,33) }", "{ [0,23) }"},
+      {{300, 400, 50},
+       {320, 420, 50},
+       "{ [0,23) [300,400) }",
+       "{ [0,33) [320,420) }",
+       "{ [0,23) [320,400) }"},
+      {{520, 590, 70},
+       {500, 570, 70},
+       "{ [0,23) [300,400) [520,590) }",
+       "{ [0,33) [320,420) [500,570) }",
+       "{ [0,23) [320,400) [520,570) }"},
+      {{720, 750, 30},
+       {700, 770, 70},
+       "{ [0,23) [300,400) [520,590) [720,750) }",
+       "{ [0,33) [320,420) [500,570) [700,770) }",
+       "{ [0,23) [320,400) [520,570) [720,750) }"},
+      {{900, 970, 70},
+       {920, 950, 30},
+       "{ [0,23) [300,400) [520,590) [720,750) [900,970) }",
+       "{ [0,33) [320,420) [500,570) [700,770) [920,950) }",
+       "{ [0,23) [320,400) [520,570) [720,750) [920,950) }"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.audio[0]);
+    ASSERT_TRUE(AppendCluster("audio1", GenerateSingleStreamCluster(step.audio[0], step.audio[1],
+                                                                    kAudioTrackNum,
+                                                                    step.audio[2])));
+    ASSERT_TRUE(AppendCluster("video1", GenerateSingleStreamCluster(step.video[0], step.video[1],
+                                                                    kVideoTrackNum,
+                                                                    step.video[2])));
+    CheckExpectedRanges(DemuxerStream::AUDIO, step.audio_ranges);
+    CheckExpectedRanges(DemuxerStream::VIDEO, step.video_ranges);
+    CheckExpectedRanges(demuxer_->GetBufferedRanges(), step.ranges);
+  }
+
+  // An audio block inside another trims its tail; video keeps the frame.
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(930000, 900000, 40000)));
+  ASSERT_TRUE(
+      AppendCluster("audio1", GenerateSingleStreamCluster(930, 950, kAudioTrackNum, 20)));
+  CheckExpectedRanges(DemuxerStream::AUDIO,
+                      "{ [0,23) [300,400) [520,590) [720,750) [900,950) }");
+  ASSERT_TRUE(
+      AppendCluster("video1", GenerateSingleStreamCluster(930, 950, kVideoTrackNum, 20)));
+  CheckExpectedRanges(DemuxerStream::VIDEO,
+                      "{ [0,33) [320,420) [500,570) [700,770) [920,950) }");
+  CheckExpectedRanges(demuxer_->GetBufferedRanges(),
+                      "{ [0,23) [320,400) [520,570) [720,750) [920,950) }");
+}
+
+// Muxed: a stream's new range starts at its cluster's start.
+TEST_F(ChunkDemuxerTest, GetBufferedRanges_AudioVideo) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  const struct {
+    const char* audio_blocks;
+    const char* video_blocks;
+    const char* audio_ranges;
+    const char* video_ranges;
+    const char* ranges;
+  } kSteps[] = {
+      {"0D23K", "0D33K", "{ [0,23) }", "{ [0,33) }", "{ [0,23) }"},
+      {"300K 350D50K", "320K 370D50K", "{ [0,23) [300,400) }", "{ [0,33) [300,420) }",
+       "{ [0,23) [300,400) }"},
+      {"520D70K", "500D70K", "{ [0,23) [300,400) [500,590) }",
+       "{ [0,33) [300,420) [500,570) }", "{ [0,23) [300,400) [500,570) }"},
+      {"720D30K", "700D70K", "{ [0,23) [300,400) [500,590) [700,750) }",
+       "{ [0,33) [300,420) [500,570) [700,770) }", "{ [0,23) [300,400) [500,570) [700,750) }"},
+      {"900D70K", "920D30K", "{ [0,23) [300,400) [500,590) [700,750) [900,970) }",
+       "{ [0,33) [300,420) [500,570) [700,770) [900,950) }",
+       "{ [0,23) [300,400) [500,570) [700,750) [900,950) }"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.audio_blocks);
+    AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, step.audio_blocks),
+                       MuxedStreamInfo(kVideoTrackNum, step.video_blocks));
+    CheckExpectedRanges(DemuxerStream::AUDIO, step.audio_ranges);
+    CheckExpectedRanges(DemuxerStream::VIDEO, step.video_ranges);
+    CheckExpectedRanges(step.ranges);
+  }
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(930000, 900000, 40000)));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "930D20K"),
+                     MuxedStreamInfo(kVideoTrackNum, "930D20K"));
+  CheckExpectedRanges(DemuxerStream::VIDEO, "{ [0,33) [300,420) [500,570) [700,770) [900,950) }");
+  CheckExpectedRanges(DemuxerStream::AUDIO, "{ [0,23) [300,400) [500,590) [700,750) [900,950) }");
+  CheckExpectedRanges("{ [0,23) [300,400) [500,570) [700,750) [900,950) }");
+}
+
+TEST_F(ChunkDemuxerTest, GetBufferedRanges_AudioVideoText) {
+  EXPECT_CALL(host_, AddTextStream(_, _));
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO | HAS_TEXT));
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "0K 23K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "0K 33", 33));
+  CheckExpectedRanges("{ [0,46) }");
+
+  // Text takes no part in the ranges.
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "100K 123K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "100K 133", 33),
+                     MuxedStreamInfo(kTextTrackNum, "100K 200K"));
+  CheckExpectedRanges("{ [0,46) [100,146) }");
+
+  demuxer_->Remove(kSourceId, base::TimeDelta(), base::TimeDelta::FromMilliseconds(250));
+  CheckExpectedRanges("{ }");
+}
+
+TEST_F(ChunkDemuxerTest, GetBufferedRanges_EndOfStream) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "0K 23K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "0K 33", 33));
+  CheckExpectedRanges("{ [0,46) }");
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(66)));
+  MarkEndOfStream(PIPELINE_OK);
+  CheckExpectedRanges("{ [0,66) }");
+
+  demuxer_->UnmarkEndOfStream();
+  CheckExpectedRanges("{ [0,46) }");
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(398)));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "200K 223K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "200K 233 266 299 332K 365", 33));
+  CheckExpectedRanges("{ [0,46) [200,246) }");
+
+  demuxer_->Remove(kSourceId, base::TimeDelta::FromMilliseconds(200),
+                   base::TimeDelta::FromMilliseconds(300));
+  CheckExpectedRanges("{ [0,46) }");
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "200K 223K", 23),
+                     MuxedStreamInfo(kVideoTrackNum, "200K 233", 33));
+  CheckExpectedRanges("{ [0,46) [200,246) }");
+
+  // The duration is already 398: no further SetDuration.
+  MarkEndOfStream(PIPELINE_OK);
+  CheckExpectedRanges("{ [0,46) [200,266) [332,398) }");
+}
+
+TEST_F(ChunkDemuxerTest, DifferentStreamTimecodes) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 25, 8)));
+  Seek(base::TimeDelta());
+  ExpectRead(DemuxerStream::AUDIO, 0);
+  ExpectRead(DemuxerStream::AUDIO, 23);
+  ExpectRead(DemuxerStream::VIDEO, 25);
+  ExpectRead(DemuxerStream::AUDIO, 46);
+  ExpectRead(DemuxerStream::VIDEO, 58);
+  ExpectRead(DemuxerStream::AUDIO, 69);
+  ExpectRead(DemuxerStream::VIDEO, 91);
+  ExpectRead(DemuxerStream::AUDIO, 92);
+
+  // Nothing at 5 s yet: the seek waits for the append.
+  Seek(base::TimeDelta::FromMilliseconds(5000));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(5025, 5000, 8)));
+  base::RunLoop().RunUntilIdle();
+  ExpectRead(DemuxerStream::VIDEO, 5000);
+  ExpectRead(DemuxerStream::AUDIO, 5025);
+  ExpectRead(DemuxerStream::VIDEO, 5033);
+  ExpectRead(DemuxerStream::AUDIO, 5048);
+  ExpectRead(DemuxerStream::VIDEO, 5066);
+  ExpectRead(DemuxerStream::AUDIO, 5071);
+  ExpectRead(DemuxerStream::AUDIO, 5094);
+  ExpectRead(DemuxerStream::VIDEO, 5099);
+}
+
+// A seek 5 ms before a stream's first block completes there.
+TEST_F(ChunkDemuxerTest, DifferentStreamTimecodesSeparateSources) {
+  ASSERT_TRUE(InitDemuxerAudioAndVideoSources("audio1", "video1"));
+  ASSERT_TRUE(AppendCluster("audio1", GenerateSingleStreamCluster(
+                                          25, 4 * kAudioBlockDuration + 25, kAudioTrackNum,
+                                          kAudioBlockDuration)));
+  ASSERT_TRUE(AppendCluster("video1", GenerateSingleStreamCluster(
+                                          30, 4 * kVideoBlockDuration + 30, kVideoTrackNum,
+                                          kVideoBlockDuration)));
+  Seek(base::TimeDelta::FromMilliseconds(25));
+  for (int t : {25, 48, 71, 94})
+    ExpectRead(DemuxerStream::AUDIO, t);
+  for (int t : {30, 63, 96, 129})
+    ExpectRead(DemuxerStream::VIDEO, t);
+}
+
+// Ten seconds before a stream's data the seek cannot complete; shutdown
+// aborts it and ends the pending read.
+TEST_F(ChunkDemuxerTest, DifferentStreamTimecodesOutOfRange) {
+  ASSERT_TRUE(InitDemuxerAudioAndVideoSources("audio1", "video1"));
+  ASSERT_TRUE(AppendCluster("audio1", GenerateSingleStreamCluster(0, 4 * kAudioBlockDuration,
+                                                                  kAudioTrackNum,
+                                                                  kAudioBlockDuration)));
+  ASSERT_TRUE(AppendCluster("video1", GenerateSingleStreamCluster(
+                                          10000, 4 * kVideoBlockDuration + 10000,
+                                          kVideoTrackNum, kVideoBlockDuration)));
+  demuxer_->StartWaitingForSeek(base::TimeDelta());
+  demuxer_->Seek(base::TimeDelta(), NewExpectedStatusCB(PIPELINE_ERROR_ABORT));
+  ExpectRead(DemuxerStream::AUDIO, 0);
+  ExpectEndOfStream(DemuxerStream::VIDEO);
+}
+
+TEST_F(ChunkDemuxerTest, GetBufferedRangesBeforeInitSegment) {
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(
+      &host_, base::Bind(&ChunkDemuxerTest::DemuxerInitialized, base::Unretained(this)), true);
+  ASSERT_EQ(AddId("audio", HAS_AUDIO), ChunkDemuxer::kOk);
+  ASSERT_EQ(AddId("video", HAS_VIDEO), ChunkDemuxer::kOk);
+  CheckExpectedRanges(demuxer_->GetBufferedRanges("audio"), "{ }");
+  CheckExpectedRanges(demuxer_->GetBufferedRanges("video"), "{ }");
+}
+
 // Client calls measured from outside that used to end the process: each is
 // refused with a media-log error.
 TEST_F(ChunkDemuxerTest, EvictCodedFramesAfterEndOfStreamIsRefused) {
