@@ -2757,6 +2757,98 @@ TEST_F(ChunkDemuxerTest, GetBufferedRangesBeforeInitSegment) {
   CheckExpectedRanges(demuxer_->GetBufferedRanges("video"), "{ }");
 }
 
+TEST_F(ChunkDemuxerTest, TimestampPositiveOffset) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(SetTimestampOffset(kSourceId, base::TimeDelta::FromSeconds(30)));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(0, 2)));
+  Seek(base::TimeDelta::FromMilliseconds(30000));
+  ExpectRead(DemuxerStream::AUDIO, 30000);
+  ExpectRead(DemuxerStream::VIDEO, 30000);
+}
+
+TEST_F(ChunkDemuxerTest, TimestampNegativeOffset) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(SetTimestampOffset(kSourceId, base::TimeDelta::FromSeconds(-1)));
+  ASSERT_TRUE(AppendCluster(GenerateCluster(1000, 2)));
+  ExpectRead(DemuxerStream::AUDIO, 0);
+  ExpectRead(DemuxerStream::VIDEO, 0);
+}
+
+TEST_F(ChunkDemuxerTest, TimestampOffsetSeparateStreams) {
+  const std::string audio_id = "audio1";
+  const std::string video_id = "video1";
+  ASSERT_TRUE(InitDemuxerAudioAndVideoSources(audio_id, video_id));
+
+  ASSERT_TRUE(SetTimestampOffset(audio_id, base::TimeDelta::FromMilliseconds(-2500)));
+  ASSERT_TRUE(SetTimestampOffset(video_id, base::TimeDelta::FromMilliseconds(-2500)));
+  ASSERT_TRUE(AppendCluster(audio_id, GenerateSingleStreamCluster(
+                                          2500, 2500 + kAudioBlockDuration * 4, kAudioTrackNum,
+                                          kAudioBlockDuration)));
+  ASSERT_TRUE(AppendCluster(video_id, GenerateSingleStreamCluster(
+                                          2500, 2500 + kVideoBlockDuration * 4, kVideoTrackNum,
+                                          kVideoBlockDuration)));
+  for (int t : {0, 23, 46, 69})
+    ExpectRead(DemuxerStream::AUDIO, t);
+  for (int t : {0, 33, 66, 99})
+    ExpectRead(DemuxerStream::VIDEO, t);
+
+  Seek(base::TimeDelta::FromMilliseconds(27300));
+
+  ASSERT_TRUE(SetTimestampOffset(audio_id, base::TimeDelta::FromMilliseconds(27300)));
+  ASSERT_TRUE(SetTimestampOffset(video_id, base::TimeDelta::FromMilliseconds(27300)));
+  ASSERT_TRUE(AppendCluster(audio_id, GenerateSingleStreamCluster(0, kAudioBlockDuration * 4,
+                                                                  kAudioTrackNum,
+                                                                  kAudioBlockDuration)));
+  ASSERT_TRUE(AppendCluster(video_id, GenerateSingleStreamCluster(0, kVideoBlockDuration * 4,
+                                                                  kVideoTrackNum,
+                                                                  kVideoBlockDuration)));
+  for (int t : {27300, 27333, 27366, 27399})
+    ExpectRead(DemuxerStream::VIDEO, t);
+  for (int t : {27300, 27323, 27346, 27369})
+    ExpectRead(DemuxerStream::AUDIO, t);
+}
+
+TEST_F(ChunkDemuxerTest, IsParsingMediaSegmentMidMediaSegment) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  std::unique_ptr<Cluster> cluster = GenerateCluster(0, 2);
+  ASSERT_TRUE(AppendData(cluster->data(), cluster->size() - 13));
+  ASSERT_TRUE(demuxer_->IsParsingMediaSegment(kSourceId));
+  demuxer_->ResetParserState(kSourceId, append_window_start_for_next_append_,
+                             append_window_end_for_next_append_,
+                             &timestamp_offset_map_[kSourceId]);
+  ASSERT_FALSE(demuxer_->IsParsingMediaSegment(kSourceId));
+}
+
+// Inside a Cluster from its complete header on: a sized one to its last
+// byte, one of unknown size until the complete header of an element that
+// cannot be its child.
+TEST_F(ChunkDemuxerTest, WebMIsParsingMediaSegmentDetection) {
+  const uint8_t kBuffer[] = {
+      0x1F, 0x43, 0xB6, 0x75, 0x8A,  // Cluster, size 10
+      0xE7, 0x81, 0x01,              // Timecode 1
+      0xA3, 0x85, 0x82, 0x00, 0x00, 0x80, 0x00,  // SimpleBlock: audio, key, 1 byte
+      0x1F, 0x43, 0xB6, 0x75, 0xFF,  // Cluster, unknown size
+      0xE7, 0x81, 0x02,              // Timecode 2
+      0xA3, 0x85, 0x82, 0x00, 0x00, 0x80, 0x00,  // SimpleBlock: audio, key, 1 byte
+      0x1A, 0x45, 0xDF, 0xA3, 0x8A,  // EBML header, size 10
+  };
+  const bool kExpectedReturnValues[] = {
+      false, false, false, false, true, true, true, true, true, true, true, true,
+      true,  true,  false, false, false, false, false, true, true, true, true, true,
+      true,  true,  true,  true,  true,  true, true, true, true, true, false,
+  };
+  static_assert(sizeof(kBuffer) == sizeof(kExpectedReturnValues), "one answer per byte");
+
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(23))).Times(2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(2000, 1000, 22000)));
+  for (size_t i = 0; i < sizeof(kBuffer); i++) {
+    DVLOG(3) << "Appending and testing index " << i;
+    ASSERT_TRUE(AppendData(kBuffer + i, 1));
+    EXPECT_EQ(kExpectedReturnValues[i], demuxer_->IsParsingMediaSegment(kSourceId)) << i;
+  }
+}
+
 // Client calls measured from outside that used to end the process: each is
 // refused with a media-log error.
 TEST_F(ChunkDemuxerTest, EvictCodedFramesAfterEndOfStreamIsRefused) {
