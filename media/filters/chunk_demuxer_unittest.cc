@@ -2849,6 +2849,175 @@ TEST_F(ChunkDemuxerTest, WebMIsParsingMediaSegmentDetection) {
   }
 }
 
+TEST_F(ChunkDemuxerTest, AppendWindow_Video) {
+  ASSERT_TRUE(InitDemuxer(HAS_VIDEO));
+  DemuxerStream* stream = GetStream(DemuxerStream::VIDEO);
+
+  // Video frames are kept or dropped whole; a range starts at a key frame.
+  append_window_start_for_next_append_ = base::TimeDelta::FromMilliseconds(50);
+  append_window_end_for_next_append_ = base::TimeDelta::FromMilliseconds(280);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(30)));
+  AppendSingleStreamCluster(kSourceId, kVideoTrackNum,
+                            "0K 30 60 90 120K 150 180 210 240K 270 300 330K");
+  CheckExpectedRanges("{ [120,270) }");
+  CheckExpectedBuffers(stream, "120K 150 180 210 240K");
+
+  append_window_end_for_next_append_ = base::TimeDelta::FromMilliseconds(650);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(30)));
+  AppendSingleStreamCluster(kSourceId, kVideoTrackNum, "360 390 420K 450 480 510 540K 570 600 630K");
+  CheckExpectedRanges("{ [120,270) [420,630) }");
+}
+
+TEST_F(ChunkDemuxerTest, AppendWindow_Audio) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO));
+  DemuxerStream* stream = GetStream(DemuxerStream::AUDIO);
+
+  // Audio frames are trimmed to the window; a trimmed first frame comes
+  // after a preroll buffer.
+  append_window_start_for_next_append_ = base::TimeDelta::FromMilliseconds(50);
+  append_window_end_for_next_append_ = base::TimeDelta::FromMilliseconds(280);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(30)));
+  AppendSingleStreamCluster(kSourceId, kAudioTrackNum,
+                            "0K 30K 60K 90K 120K 150K 180K 210K 240K 270K 300K 330K");
+  CheckExpectedRanges("{ [50,280) }");
+  CheckExpectedBuffers(stream, "50KP 50K 60K 90K 120K 150K 180K 210K 240K");
+
+  append_window_end_for_next_append_ = base::TimeDelta::FromMilliseconds(650);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(30)));
+  AppendSingleStreamCluster(kSourceId, kAudioTrackNum,
+                            "360K 390K 420K 450K 480K 510K 540K 570K 600K 630K");
+  CheckExpectedRanges("{ [50,280) [360,650) }");
+}
+
+TEST_F(ChunkDemuxerTest, AppendWindow_AudioOverlapStartAndEnd) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO));
+  append_window_start_for_next_append_ = base::TimeDelta::FromMilliseconds(10);
+  append_window_end_for_next_append_ = base::TimeDelta::FromMilliseconds(20);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(
+                               WebMClusterParser::kDefaultAudioBufferDurationInMs)));
+  AppendSingleStreamCluster(kSourceId, kAudioTrackNum, "0K");
+  CheckExpectedRanges("{ [10,20) }");
+}
+
+// A whole audio file through a window: a preroll buffer, then only frames
+// inside the window.
+TEST_F(ChunkDemuxerTest, AppendWindow_WebMFile_AudioOnly) {
+  const std::string kFile = "bear-320x240-audio-only.webm";
+  const WebMFileExpectations file(kFile);
+  // The data may run past the header's duration.
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(file.HeaderDuration(), PIPELINE_OK), true);
+  ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, HAS_AUDIO));
+
+  const base::TimeDelta start = base::TimeDelta::FromMilliseconds(50);
+  const base::TimeDelta end = base::TimeDelta::FromMilliseconds(150);
+  append_window_start_for_next_append_ = start;
+  append_window_end_for_next_append_ = end;
+  scoped_refptr<DecoderBuffer> buffer = ReadTestDataFile(kFile);
+  ExpectInitMediaLogs(HAS_AUDIO);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(testing::AtMost(file.EstimateLogs(1)));
+  ASSERT_TRUE(AppendDataInPieces(buffer->data(), buffer->data_size(), 128));
+
+  DemuxerStream* stream = GetStream(DemuxerStream::AUDIO);
+  std::vector<scoped_refptr<DecoderBuffer>> buffers;
+  while (true) {
+    scoped_refptr<ReadResult> result(new ReadResult());
+    stream->Read(base::Bind(&StoreReadResult, result));
+    base::RunLoop().RunUntilIdle();
+    if (!result->done || result->status != DemuxerStream::kOk || result->buffer->end_of_stream())
+      break;
+    buffers.push_back(result->buffer);
+  }
+  ASSERT_GE(buffers.size(), 3u);
+  EXPECT_EQ(start, buffers[0]->timestamp());
+  EXPECT_EQ(kInfiniteDuration, buffers[0]->discard_padding().first);
+  EXPECT_EQ(start, buffers[1]->timestamp());
+  for (size_t i = 1; i < buffers.size(); ++i) {
+    EXPECT_GE(buffers[i]->timestamp(), start);
+    EXPECT_LT(buffers[i]->timestamp(), end);
+    EXPECT_TRUE(buffers[i]->is_key_frame());
+  }
+}
+
+// After an audio config change at the window start, no preroll buffer comes
+// before the first frame.
+TEST_F(ChunkDemuxerTest, AppendWindow_AudioConfigUpdateRemovesPreroll) {
+  const std::string kFile1 = "bear-320x240-audio-only.webm";
+  const std::string kFile2 = "bear-320x240-audio-only-48khz.webm";
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  EXPECT_CALL(*this, DemuxerOpened());
+  demuxer_->Initialize(
+      &host_, CreateInitDoneCB(WebMFileExpectations(kFile1).HeaderDuration(), PIPELINE_OK), true);
+  ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, HAS_AUDIO));
+
+  // A window that starts past the whole of the first file.
+  const base::TimeDelta duration_1 =
+      base::TimeDelta::FromMicroseconds(GetTestFileInt(kFile1, "duration_us")) +
+      base::TimeDelta::FromSeconds(1);
+  append_window_start_for_next_append_ = duration_1;
+  scoped_refptr<DecoderBuffer> buffer = ReadTestDataFile(kFile1);
+  ExpectInitMediaLogs(HAS_AUDIO);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_)).Times(2);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(AnyNumber());
+  ASSERT_TRUE(AppendDataInPieces(buffer->data(), buffer->data_size(), 512));
+  CheckExpectedRanges("{ }");
+
+  DemuxerStream* stream = GetStream(DemuxerStream::AUDIO);
+  const AudioDecoderConfig config_1 = stream->audio_decoder_config();
+
+  scoped_refptr<DecoderBuffer> buffer2 = ReadTestDataFile(kFile2);
+  ASSERT_TRUE(SetTimestampOffset(kSourceId, duration_1));
+  ASSERT_TRUE(AppendDataInPieces(buffer2->data(), buffer2->data_size(), 512));
+  const Ranges<base::TimeDelta> ranges = demuxer_->GetBufferedRanges(kSourceId);
+  ASSERT_EQ(1u, ranges.size());
+  EXPECT_EQ(duration_1, ranges.start(0));
+
+  Seek(duration_1);
+  ExpectConfigChanged(DemuxerStream::AUDIO);
+  ASSERT_FALSE(config_1.Matches(stream->audio_decoder_config()));
+  EXPECT_EQ(GetTestFileInt(kFile2, "sample_rate"),
+            stream->audio_decoder_config().samples_per_second());
+
+  scoped_refptr<ReadResult> result(new ReadResult());
+  stream->Read(base::Bind(&StoreReadResult, result));
+  base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(result->done && result->buffer && !result->buffer->end_of_stream());
+  EXPECT_EQ(duration_1, result->buffer->timestamp());
+  EXPECT_TRUE(result->buffer->is_key_frame());
+  EXPECT_NE(kInfiniteDuration, result->buffer->discard_padding().first);
+}
+
+TEST_F(ChunkDemuxerTest, AppendWindow_Text) {
+  DemuxerStream* text_stream = nullptr;
+  EXPECT_CALL(host_, AddTextStream(_, _)).WillOnce(SaveArg<0>(&text_stream));
+  ASSERT_TRUE(InitDemuxer(HAS_VIDEO | HAS_TEXT));
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  // A cue that crosses the window start is dropped whole.
+  append_window_start_for_next_append_ = base::TimeDelta::FromMilliseconds(20);
+  append_window_end_for_next_append_ = base::TimeDelta::FromMilliseconds(280);
+  AppendMuxedCluster(
+      MuxedStreamInfo(kVideoTrackNum, "0K 30 60 90 120K 150 180 210 240K 270 300 330K", 30),
+      MuxedStreamInfo(kTextTrackNum, "0K 100K 200K 300K"));
+  CheckExpectedRanges("{ [100,270) }");
+  CheckExpectedBuffers(video_stream, "120K 150 180 210 240K");
+  CheckExpectedBuffers(text_stream, "100K");
+
+  append_window_end_for_next_append_ = base::TimeDelta::FromMilliseconds(650);
+  AppendMuxedCluster(
+      MuxedStreamInfo(kVideoTrackNum, "360 390 420K 450 480 510 540K 570 600 630K", 30),
+      MuxedStreamInfo(kTextTrackNum, "400K 500K 600K 700K"));
+  CheckExpectedRanges("{ [100,270) [400,630) }");
+
+  Seek(base::TimeDelta::FromMilliseconds(420));
+  CheckExpectedBuffers(video_stream, "420K 450 480 510 540K 570 600");
+  CheckExpectedBuffers(text_stream, "400K 500K");
+}
+
 // Client calls measured from outside that used to end the process: each is
 // refused with a media-log error.
 TEST_F(ChunkDemuxerTest, EvictCodedFramesAfterEndOfStreamIsRefused) {
