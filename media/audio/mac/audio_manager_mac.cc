@@ -595,7 +595,8 @@ AudioInputStream* AudioManagerMac::MakeLowLatencyInputStream(const AudioParamete
 
 void AudioManagerMac::ReleaseOutputStream(AudioOutputStream* stream) {
   CHECK(GetTaskRunner()->BelongsToCurrentThread());
-  auhal_output_streams_.remove(static_cast<AUHALStream*>(stream));
+  // Fake streams come back here too: compare, never cast.
+  auhal_output_streams_.remove_if([stream](AUHALStream* s) { return s == stream; });
   AudioManagerBase::ReleaseOutputStream(stream);
 }
 
@@ -617,7 +618,7 @@ void AudioManagerMac::ReleaseInputStream(AudioInputStream* stream) {
   if (it != queue_input_streams_.end())
     queue_input_streams_.erase(it);
   else
-    unit_input_streams_.remove(static_cast<AUAudioInputStream*>(stream));
+    unit_input_streams_.remove_if([stream](AUAudioInputStream* s) { return s == stream; });
   AudioManagerBase::ReleaseInputStream(stream);
 }
 
