@@ -873,6 +873,20 @@ class ChunkDemuxerTest : public ::testing::Test {
     base::RunLoop().RunUntilIdle();
   }
 
+  // |count| reads in time order across both streams, audio first on a tie,
+  // stepping by each stream's block duration.
+  void ExpectInterleavedReads(int audio_time, int video_time, int count) {
+    for (int i = 0; i < count; i++) {
+      if (audio_time <= video_time) {
+        ExpectRead(DemuxerStream::AUDIO, audio_time);
+        audio_time += kAudioBlockDuration;
+      } else {
+        ExpectRead(DemuxerStream::VIDEO, video_time);
+        video_time += kVideoBlockDuration;
+      }
+    }
+  }
+
   void ExpectEndOfStream(DemuxerStream::Type type) {
     EXPECT_CALL(*this, ReadDone(DemuxerStream::kOk, IsEndOfStream()));
     GetStream(type)->Read(base::Bind(&ChunkDemuxerTest::ReadDone, base::Unretained(this)));
@@ -3016,6 +3030,178 @@ TEST_F(ChunkDemuxerTest, AppendWindow_Text) {
   Seek(base::TimeDelta::FromMilliseconds(420));
   CheckExpectedBuffers(video_stream, "420K 450 480 510 540K 570 600");
   CheckExpectedBuffers(text_stream, "400K 500K");
+}
+
+TEST_F(ChunkDemuxerTest, EndOfStreamWhileWaitingForGapToBeFilled) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendCluster(0, 10));
+  ASSERT_TRUE(AppendCluster(300, 10));
+  CheckExpectedRanges("{ [0,132) [300,432) }");
+  ExpectInterleavedReads(0, 0, 10);
+
+  bool audio_read_done = false;
+  bool video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(138), &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone, base::TimeDelta::FromMilliseconds(138), &video_read_done));
+  EXPECT_FALSE(audio_read_done);
+  EXPECT_FALSE(video_read_done);
+
+  // End of stream does not end reads that wait in a gap.
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(438)));
+  MarkEndOfStream(PIPELINE_OK);
+  EXPECT_FALSE(audio_read_done);
+  EXPECT_FALSE(video_read_done);
+
+  demuxer_->UnmarkEndOfStream();
+  ASSERT_TRUE(AppendCluster(138, 22));
+  base::RunLoop().RunUntilIdle();
+  CheckExpectedRanges("{ [0,435) }");
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+
+  ExpectInterleavedReads(161, 171, 20);
+
+  audio_read_done = false;
+  video_read_done = false;
+  ReadAudio(base::Bind(&OnReadDone_EOSExpected, &audio_read_done));
+  ReadVideo(base::Bind(&OnReadDone_EOSExpected, &video_read_done));
+  EXPECT_FALSE(audio_read_done);
+  EXPECT_FALSE(video_read_done);
+
+  EXPECT_CALL(host_, SetDuration(base::TimeDelta::FromMilliseconds(437)));
+  MarkEndOfStream(PIPELINE_OK);
+  EXPECT_TRUE(audio_read_done);
+  EXPECT_TRUE(video_read_done);
+}
+
+TEST_F(ChunkDemuxerTest, CanceledSeekDuringInitialPreroll) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  const base::TimeDelta seek_time = base::TimeDelta::FromMilliseconds(200);
+  demuxer_->CancelPendingSeek(seek_time);
+  Seek(seek_time);
+  ASSERT_TRUE(AppendCluster(seek_time.InMilliseconds(), 10));
+}
+
+TEST_F(ChunkDemuxerTest, SetMemoryLimitType) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  demuxer_->SetMemoryLimitsForTest(DemuxerStream::AUDIO, 10 * kBlockSize);
+  demuxer_->SetMemoryLimitsForTest(DemuxerStream::VIDEO, 5 * kBlockSize + 1);
+
+  AppendMuxedCluster(
+      MuxedStreamInfo(kAudioTrackNum, "0K 23K 46K 69K 92K 115K 138K 161K 184K 207K", 23),
+      MuxedStreamInfo(kVideoTrackNum, "0K 33K 66K 99K 132K", 33));
+  EXPECT_TRUE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), 0));
+  CheckExpectedRanges(DemuxerStream::AUDIO, "{ [0,230) }");
+  CheckExpectedRanges(DemuxerStream::VIDEO, "{ [0,165) }");
+
+  // Each stream frees its old range against its own limit.
+  Seek(base::TimeDelta::FromMilliseconds(1000));
+  AppendMuxedCluster(
+      MuxedStreamInfo(kAudioTrackNum,
+                      "1000K 1023K 1046K 1069K 1092K 1115K 1138K 1161K 1184K 1207K", 23),
+      MuxedStreamInfo(kVideoTrackNum, "1000K 1033K 1066K 1099K 1132K", 33));
+  EXPECT_TRUE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta::FromMilliseconds(1000), 0));
+  CheckExpectedRanges(DemuxerStream::AUDIO, "{ [1000,1230) }");
+  CheckExpectedRanges(DemuxerStream::VIDEO, "{ [1000,1165) }");
+}
+
+// Collection around seeks in one audio stream limited to ten blocks: the
+// ranges appended, the seek (or none), the room asked for, the last append
+// and what stays.
+TEST_F(ChunkDemuxerTest, GCDuringSeek_Table) {
+  const struct {
+    const char* name;
+    std::vector<int> clusters;  // Start times; each cluster of `blocks` blocks.
+    int blocks;
+    const char* ranges_before;
+    int seek_ms;  // -1: no seek.
+    int media_time_ms;
+    int new_blocks;
+    int append_ms;
+    const char* ranges_after;
+  } kCases[] = {
+      {"SingleRange_SeekForward", {1000}, 10, "{ [1000,1230) }", 2000, 2000, 5, 2000,
+       "{ [1115,1230) [2000,2115) }"},
+      {"SingleRange_SeekBack", {1000}, 10, "{ [1000,1230) }", 0, 0, 5, 0,
+       "{ [0,115) [1115,1230) }"},
+      {"MultipleRanges_SeekForward", {1000, 2000}, 5, "{ [1000,1115) [2000,2115) }", 3000, 3000,
+       8, 3000, "{ [2069,2115) [3000,3115) }"},
+      {"MultipleRanges_SeekInbetween1", {1000, 2000}, 5, "{ [1000,1115) [2000,2115) }", 1500,
+       1500, 8, 1500, "{ [1500,1615) [2069,2115) }"},
+      {"MultipleRanges_SeekInbetween2", {2000, 1000}, 5, "{ [1000,1115) [2000,2115) }", -1, 2030,
+       5, 1500, "{ [1000,1115) [1500,1615) }"},
+      {"MultipleRanges_SeekBack", {1000, 2000}, 5, "{ [1000,1115) [2000,2115) }", 0, 0, 8, 0,
+       "{ [0,115) [2069,2115) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CreateNewDemuxer();
+    ASSERT_TRUE(InitDemuxer(HAS_AUDIO));
+    demuxer_->SetMemoryLimitsForTest(DemuxerStream::AUDIO, 10 * kBlockSize);
+    for (int start : c.clusters)
+      AppendSingleStreamCluster(kSourceId, kAudioTrackNum, start, c.blocks);
+    CheckExpectedRanges(c.ranges_before);
+    if (c.seek_ms >= 0)
+      Seek(base::TimeDelta::FromMilliseconds(c.seek_ms));
+    EXPECT_TRUE(demuxer_->EvictCodedFrames(
+        kSourceId, base::TimeDelta::FromMilliseconds(c.media_time_ms), c.new_blocks * kBlockSize));
+    AppendSingleStreamCluster(kSourceId, kAudioTrackNum, c.append_ms, 5);
+    CheckExpectedRanges(c.ranges_after);
+    ShutdownDemuxer();
+    testing::Mock::VerifyAndClearExpectations(&host_);
+    testing::Mock::VerifyAndClearExpectations(this);
+  }
+}
+
+TEST_F(ChunkDemuxerTest, GCDuringSeek) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO));
+  demuxer_->SetMemoryLimitsForTest(DemuxerStream::AUDIO, 5 * kBlockSize);
+  const base::TimeDelta seek_time1 = base::TimeDelta::FromMilliseconds(1000);
+  const base::TimeDelta seek_time2 = base::TimeDelta::FromMilliseconds(500);
+
+  Seek(seek_time1);
+  AppendSingleStreamCluster(kSourceId, kAudioTrackNum, seek_time1.InMilliseconds(), 5);
+  CheckExpectedRanges("{ [1000,1115) }");
+  EXPECT_TRUE(demuxer_->EvictCodedFrames(kSourceId, seek_time1, 0));
+  CheckExpectedRanges("{ [1000,1115) }");
+
+  // With a seek pending, what it needs stays and the rest may go.
+  demuxer_->StartWaitingForSeek(seek_time2);
+  AppendSingleStreamCluster(kSourceId, kAudioTrackNum, seek_time2.InMilliseconds(), 5);
+  CheckExpectedRanges("{ [500,615) [1000,1115) }");
+  EXPECT_TRUE(demuxer_->EvictCodedFrames(kSourceId, seek_time2, 0));
+  CheckExpectedRanges("{ [500,615) }");
+
+  demuxer_->Seek(seek_time2, NewExpectedStatusCB(PIPELINE_OK));
+  AppendSingleStreamCluster(kSourceId, kAudioTrackNum, 700, 5);
+  EXPECT_FALSE(demuxer_->EvictCodedFrames(kSourceId, seek_time2, 0));
+  CheckExpectedRanges("{ [500,615) [700,815) }");
+}
+
+TEST_F(ChunkDemuxerTest, GCKeepPlayhead) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO));
+  demuxer_->SetMemoryLimitsForTest(DemuxerStream::AUDIO, 5 * kBlockSize);
+  AppendSingleStreamCluster(kSourceId, kAudioTrackNum, 0, 10);
+  CheckExpectedRanges("{ [0,230) }");
+
+  // Nothing before the playhead at 0 can go.
+  EXPECT_FALSE(demuxer_->EvictCodedFrames(kSourceId, base::TimeDelta(), 0));
+  CheckExpectedRanges("{ [0,230) }");
+
+  const struct {
+    int playhead_ms;
+    bool fits;
+    const char* ranges;
+  } kSteps[] = {
+      {46, false, "{ [46,230) }"}, {92, false, "{ [92,230) }"}, {138, true, "{ [115,230) }"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.playhead_ms);
+    const base::TimeDelta playhead = base::TimeDelta::FromMilliseconds(step.playhead_ms);
+    Seek(playhead);
+    EXPECT_EQ(step.fits, demuxer_->EvictCodedFrames(kSourceId, playhead, 0));
+    CheckExpectedRanges(step.ranges);
+  }
 }
 
 // Client calls measured from outside that used to end the process: each is
