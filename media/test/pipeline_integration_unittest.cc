@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/bind.h"
+#include "base/command_line.h"
 #include "base/location.h"
 #include "base/memory/scoped_vector.h"
 #include "base/run_loop.h"
@@ -14,7 +15,9 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/decoder_buffer.h"
+#include "media/base/media_switches.h"
 #include "media/base/media_tracks.h"
+#include "media/base/test_data_util.h"
 #include "media/base/test_media_manifest.h"
 #include "media/base/timestamp_constants.h"
 #include "media/base/video_decoder.h"
@@ -96,6 +99,35 @@ class PipelineIntegrationTest : public testing::Test, public PipelineIntegration
   PipelineStatus StartPipelineWithEncryptedMedia(MockMediaSource* source,
                                                  FakeEncryptedMedia* encrypted_media) {
     return StartPipelineWithMediaSource(source, kNormal, encrypted_media);
+  }
+
+  // Plays the first |initial_append_size| bytes of a file, and once past
+  // |start_seek_time| seeks to |seek_time| with |seek_append_size| bytes from
+  // |seek_file_position| of the file.
+  bool TestSeekDuringRead(const std::string& filename,
+                          const std::string& mimetype,
+                          int initial_append_size,
+                          base::TimeDelta start_seek_time,
+                          base::TimeDelta seek_time,
+                          int seek_file_position,
+                          int seek_append_size) {
+    MockMediaSource source(filename, mimetype, initial_append_size);
+
+    if (StartPipelineWithMediaSource(&source) != PIPELINE_OK)
+      return false;
+
+    Play();
+    if (!WaitUntilCurrentTimeIsAfter(start_seek_time))
+      return false;
+
+    source.Seek(seek_time, seek_file_position, seek_append_size);
+    if (!Seek(seek_time))
+      return false;
+
+    source.MarkEndOfStream();
+    source.Shutdown();
+    Stop();
+    return true;
   }
 
   PipelineStatus StartPipelineWithMediaSource(MockMediaSource* source,
@@ -570,6 +602,419 @@ TEST_F(PipelineIntegrationTest, Mp2ts_AAC_HE_SBR_Audio) {
                          MockMediaSource::kAppendEntireFile);
   EXPECT_EQ(DEMUXER_ERROR_COULD_NOT_OPEN,
             StartPipelineWithMediaSource(&source, kExpectDemuxerFailure, nullptr));
+}
+
+// Media Source playback. Range ends are the ends of the buffered frames of
+// our files, as measured from them: the last frame's timestamp plus its
+// duration, which the container durations in the manifest round.
+namespace {
+
+const char kAudioOnlyWebM[] = "video/webm; codecs=\"vorbis\"";
+const char kVideoOnlyWebM[] = "video/webm; codecs=\"vp8\"";
+const int kAppendTimeSec = 1;
+const int kAppendTimeMs = 1000;
+
+}  // namespace
+
+struct MSEBasicPlayback {
+  const char* name;
+  const char* filename;
+  const char* mime_type;
+  int range_end_ms;
+};
+
+class MSEBasicPlaybackTest : public PipelineIntegrationTest,
+                             public testing::WithParamInterface<MSEBasicPlayback> {};
+
+TEST_P(MSEBasicPlaybackTest, PlaysToEnd) {
+  const MSEBasicPlayback& data = GetParam();
+  MockMediaSource source(data.filename, data.mime_type, MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+  source.MarkEndOfStream();
+
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(data.range_end_ms, pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  if (std::string(data.filename) == "bear-320x240-live.webm")
+    EXPECT_EQ(kLiveTimelineOffset(), demuxer_->GetTimelineOffset());
+  else
+    EXPECT_TRUE(demuxer_->GetTimelineOffset().is_null());
+  source.Shutdown();
+  Stop();
+}
+
+const MSEBasicPlayback kMSEBasicPlaybacks[] = {
+    {"BasicPlayback_MediaSource", "bear-320x240.webm", "video/webm; codecs=\"vp8,vorbis\"", 2689},
+    {"BasicPlayback_MediaSource_Live", "bear-320x240-live.webm",
+     "video/webm; codecs=\"vp8,vorbis\"", 2689},
+    {"BasicPlayback_MediaSource_VP9_WebM", "bear-vp9.webm", "video/webm; codecs=\"vp9\"", 2700},
+    {"BasicPlayback_MediaSource_VP9_BlockGroup_WebM", "bear-vp9-blockgroup.webm",
+     "video/webm; codecs=\"vp9\"", 2701},
+    {"BasicPlayback_MediaSource_VP8A_WebM", "bear-vp8a.webm", "video/webm; codecs=\"vp8\"", 2700},
+    {"BasicPlayback_MediaSource_Opus_WebM", "bear-opus-end-trimming.webm",
+     "video/webm; codecs=\"opus\"", 2721},
+    {"BasicPlayback_MediaSource_VideoOnly_MP4_AVC3", "bear-1280x720-v_frag-avc3.mp4",
+     "video/mp4; codecs=\"avc3.64001f\"", 2699},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         MSEBasicPlaybackTest,
+                         testing::ValuesIn(kMSEBasicPlaybacks),
+                         [](const testing::TestParamInfo<MSEBasicPlayback>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(PipelineIntegrationTest, MediaSource_ADTS) {
+  MockMediaSource source("sfx.adts", "audio/aac", MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+  source.MarkEndOfStream();
+
+  // 1024 samples a frame.
+  const int64_t end_ms = GetTestFileInt("sfx.adts", "frames") * 1024 * 1000 / 44100;
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(end_ms, pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+
+  Play();
+
+  EXPECT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, MediaSource_ADTS_TimestampOffset) {
+  MockMediaSource source("sfx.adts", "audio/aac", MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source, kHashed, nullptr));
+  const int64_t first_offset_ms = GetTestFileInt("sfx.adts", "frames") * 1024 * 1000 / 44100;
+  EXPECT_EQ(first_offset_ms, source.last_timestamp_offset().InMilliseconds());
+
+  // Trim off multiple frames off the beginning of the segment which will cause
+  // the first decoded frame to be incorrect if preroll isn't implemented.
+  const base::TimeDelta adts_preroll_duration =
+      base::TimeDelta::FromSecondsD(2.5 * 1024 / 44100);
+  const base::TimeDelta first_offset = source.last_timestamp_offset();
+  const base::TimeDelta append_time = first_offset - adts_preroll_duration;
+
+  scoped_refptr<DecoderBuffer> second_file = ReadTestDataFile("sfx.adts");
+  source.AppendAtTimeWithWindow(append_time, append_time + adts_preroll_duration,
+                                kInfiniteDuration, second_file->data(),
+                                second_file->data_size());
+  source.MarkEndOfStream();
+
+  Play();
+
+  EXPECT_TRUE(WaitUntilOnEnded());
+
+  // The second copy starts 2.5 frames early; the window drops them.
+  const int64_t final_offset_ms =
+      (2 * first_offset.InMicroseconds() - adts_preroll_duration.InMicroseconds()) / 1000;
+  EXPECT_EQ(final_offset_ms, source.last_timestamp_offset().InMilliseconds());
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(final_offset_ms, pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+
+  // Verify preroll is stripped.
+  EXPECT_EQ("-1.70,-1.49,0.08,1.29,1.58,0.73,", GetAudioHash());
+}
+
+TEST_F(PipelineIntegrationTest, MediaSource_MP3) {
+  MockMediaSource source("sfx.mp3", "audio/mpeg", MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source, kHashed, nullptr));
+  source.MarkEndOfStream();
+
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(GetTestFileInt("sfx.mp3", "duration_us") / 1000,
+            pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+
+  Play();
+
+  EXPECT_TRUE(WaitUntilOnEnded());
+
+  // Verify that codec delay was stripped.
+  EXPECT_EQ("0.32,1.73,2.52,2.14,0.80,0.07,", GetAudioHash());
+}
+
+TEST_F(PipelineIntegrationTest, MediaSource_MP3_TimestampOffset) {
+  MockMediaSource source("sfx.mp3", "audio/mpeg", MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+  const int64_t first_offset_ms = GetTestFileInt("sfx.mp3", "duration_us") / 1000;
+  EXPECT_EQ(first_offset_ms, source.last_timestamp_offset().InMilliseconds());
+
+  // There are 576 silent frames at the start of this mp3. The second append
+  // should trim them off.
+  const base::TimeDelta mp3_preroll_duration = base::TimeDelta::FromSecondsD(576.0 / 44100);
+  const base::TimeDelta append_time = source.last_timestamp_offset() - mp3_preroll_duration;
+
+  scoped_refptr<DecoderBuffer> second_file = ReadTestDataFile("sfx.mp3");
+  source.AppendAtTimeWithWindow(append_time, append_time + mp3_preroll_duration,
+                                kInfiniteDuration, second_file->data(),
+                                second_file->data_size());
+  source.MarkEndOfStream();
+
+  Play();
+
+  EXPECT_TRUE(WaitUntilOnEnded());
+
+  // The second copy starts 576 frames early; the window drops them.
+  const int64_t final_offset_ms =
+      (2 * GetTestFileInt("sfx.mp3", "duration_us") - mp3_preroll_duration.InMicroseconds()) /
+      1000;
+  EXPECT_EQ(final_offset_ms, source.last_timestamp_offset().InMilliseconds());
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(final_offset_ms, pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+}
+
+TEST_F(PipelineIntegrationTest, MediaSource_MP3_Icecast) {
+  MockMediaSource source("icy_sfx.mp3", "audio/mpeg", MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+  source.MarkEndOfStream();
+
+  Play();
+
+  EXPECT_TRUE(WaitUntilOnEnded());
+}
+
+// A second file with another frame size appended at 1 s.
+struct MSEConfigChange {
+  const char* name;
+  const char* first_file;
+  const char* mime_type;
+  const char* second_file;
+  gfx::Size second_size;
+  int range_end_ms;
+};
+
+class MSEConfigChangeTest : public PipelineIntegrationTest,
+                            public testing::WithParamInterface<MSEConfigChange> {};
+
+TEST_P(MSEConfigChangeTest, PlaysBoth) {
+  const MSEConfigChange& data = GetParam();
+  MockMediaSource source(data.first_file, data.mime_type, MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+
+  EXPECT_CALL(*this, OnVideoNaturalSizeChange(data.second_size)).Times(1);
+
+  scoped_refptr<DecoderBuffer> second_file = ReadTestDataFile(data.second_file);
+  ASSERT_TRUE(source.AppendAtTime(base::TimeDelta::FromSeconds(kAppendTimeSec),
+                                  second_file->data(), second_file->data_size()));
+  source.MarkEndOfStream();
+
+  Play();
+  EXPECT_TRUE(WaitUntilOnEnded());
+
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(kAppendTimeMs + data.range_end_ms,
+            pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+
+  source.Shutdown();
+  Stop();
+}
+
+const MSEConfigChange kMSEConfigChanges[] = {
+    {"MediaSource_ConfigChange_WebM", "bear-320x240-16x9-aspect.webm",
+     "video/webm; codecs=\"vp8,vorbis\"", "bear-640x360.webm", gfx::Size(640, 360), 2689},
+    {"MediaSource_ConfigChange_MP4", "bear-640x360-av_frag.mp4",
+     "video/mp4; codecs=\"avc1.4D4041,mp4a.40.2\"", "bear-1280x720-av_frag.mp4",
+     gfx::Size(1280, 720), 2699},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         MSEConfigChangeTest,
+                         testing::ValuesIn(kMSEConfigChanges),
+                         [](const testing::TestParamInfo<MSEConfigChange>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The Media Source engine takes no HEVC.
+class MSERefusedCodecTest : public PipelineIntegrationTest,
+                            public testing::WithParamInterface<const char*> {};
+
+TEST_P(MSERefusedCodecTest, CouldNotOpen) {
+  MockMediaSource source("bear-320x240-v_frag-hevc.mp4", GetParam(),
+                         MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(DEMUXER_ERROR_COULD_NOT_OPEN,
+            StartPipelineWithMediaSource(&source, kExpectDemuxerFailure, nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(BasicPlayback_MediaSource_VideoOnly_MP4_HEVC,
+                         MSERefusedCodecTest,
+                         testing::Values("video/mp4; codecs=\"hvc1.1.6.L93.B0\"",
+                                         "video/mp4; codecs=\"hev1.1.6.L93.B0\""));
+
+// The file and Media Source paths give the same Opus audio.
+TEST_F(PipelineIntegrationTest, BasicPlaybackOpusWebmTrimmingHashed_MediaSource) {
+  MockMediaSource source("opus-trimming-test.webm", "video/webm; codecs=\"opus\"",
+                         MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source, kClockless | kHashed, nullptr));
+  source.MarkEndOfStream();
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusEndTrimmingHash_1, GetAudioHash());
+
+  // Seek within the pre-skip section, this should not cause a beep.
+  base::TimeDelta seek_time = base::TimeDelta::FromSeconds(1);
+  source.Seek(seek_time);
+  ASSERT_TRUE(Seek(seek_time));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusEndTrimmingHash_2, GetAudioHash());
+
+  // Seek somewhere outside of the pre-skip / end-trim section, demuxer should
+  // correctly preroll enough to accurately decode this segment.
+  seek_time = base::TimeDelta::FromMilliseconds(6360);
+  source.Seek(seek_time);
+  ASSERT_TRUE(Seek(seek_time));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusEndTrimmingHash_3, GetAudioHash());
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlaybackOpusPrerollExceedsCodecDelay_MediaSource) {
+  MockMediaSource source("bear-opus.webm", "video/webm; codecs=\"opus\"",
+                         MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source, kClockless | kHashed, nullptr));
+  source.MarkEndOfStream();
+
+  AudioDecoderConfig config =
+      demuxer_->GetFirstStream(DemuxerStream::AUDIO)->audio_decoder_config();
+
+  // Verify that this file's preroll is not eclipsed by the codec delay so we
+  // can detect when preroll is not properly performed.
+  base::TimeDelta codec_delay = base::TimeDelta::FromSecondsD(
+      static_cast<double>(config.codec_delay()) / config.samples_per_second());
+  ASSERT_GT(config.seek_preroll(), codec_delay);
+
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusSmallCodecDelayHash_1, GetAudioHash());
+
+  // Seek halfway through the file to invoke seek preroll.
+  base::TimeDelta seek_time = base::TimeDelta::FromSecondsD(1.414);
+  source.Seek(seek_time);
+  ASSERT_TRUE(Seek(seek_time));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  EXPECT_EQ(kOpusSmallCodecDelayHash_2, GetAudioHash());
+}
+
+TEST_F(PipelineIntegrationTest, MediaSource_Remove_Updates_BufferedRanges) {
+  const char* input_filename = "bear-320x240.webm";
+  MockMediaSource source(input_filename, "video/webm; codecs=\"vp8,vorbis\"",
+                         MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+
+  auto buffered_ranges = pipeline_->GetBufferedTimeRanges();
+  EXPECT_EQ(1u, buffered_ranges.size());
+  EXPECT_EQ(0, buffered_ranges.start(0).InMilliseconds());
+  const base::TimeDelta end = buffered_ranges.end(0);
+
+  source.Remove(base::TimeDelta::FromMilliseconds(1000), end);
+  base::RunLoop().RunUntilIdle();
+
+  // The audio frame that covers 1000 ms stays whole: it ends at 1003 ms in
+  // our file, whose Vorbis frames are 3 ms apart there.
+  buffered_ranges = pipeline_->GetBufferedTimeRanges();
+  EXPECT_EQ(1u, buffered_ranges.size());
+  EXPECT_EQ(0, buffered_ranges.start(0).InMilliseconds());
+  EXPECT_EQ(1003, buffered_ranges.end(0).InMilliseconds());
+
+  source.Shutdown();
+  Stop();
+}
+
+// Appending the file again and again at the end of what is buffered evicts
+// from the front once the memory limit is reached.
+TEST_F(PipelineIntegrationTest, MediaSource_FillUp_Buffer) {
+  const char* input_filename = "bear-320x240.webm";
+  MockMediaSource source(input_filename, "video/webm; codecs=\"vp8,vorbis\"",
+                         MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+  source.SetMemoryLimits(1048576);
+
+  scoped_refptr<DecoderBuffer> file = ReadTestDataFile(input_filename);
+
+  auto buffered_ranges = pipeline_->GetBufferedTimeRanges();
+  EXPECT_EQ(1u, buffered_ranges.size());
+  do {
+    // Advance media_time to the end of the currently buffered data
+    base::TimeDelta media_time = buffered_ranges.end(0);
+    source.Seek(media_time);
+    // Ask MediaSource to evict buffered data if buffering limit has been
+    // reached (the data will be evicted from the front of the buffered range).
+    source.EvictCodedFrames(media_time, file->data_size());
+    ASSERT_TRUE(source.AppendAtTime(media_time, file->data(), file->data_size()));
+    base::RunLoop().RunUntilIdle();
+
+    buffered_ranges = pipeline_->GetBufferedTimeRanges();
+  } while (buffered_ranges.size() == 1 && buffered_ranges.start(0) == base::TimeDelta());
+
+  EXPECT_EQ(1u, buffered_ranges.size());
+  source.Shutdown();
+  Stop();
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlayback_MediaSource_VideoOnly_MP4_VP9) {
+  MockMediaSource source("bear-320x240-v_frag-vp9.mp4",
+                         "video/mp4; codecs=\"vp09.00.00.08.01.01.00.00\"",
+                         MockMediaSource::kAppendEntireFile);
+  if (!base::CommandLine::ForCurrentProcess()->HasSwitch(switches::kEnableVp9InMp4)) {
+    ASSERT_EQ(ChunkDemuxer::kNotSupported, source.AddId());
+    return;
+  }
+
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+  source.MarkEndOfStream();
+  ASSERT_EQ(PIPELINE_OK, pipeline_status_);
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+  source.Shutdown();
+  Stop();
+}
+
+TEST_F(PipelineIntegrationTest, BasicPlayback_MediaSource_Opus441kHz) {
+  MockMediaSource source("sfx-opus-441.webm", "video/webm; codecs=\"opus\"",
+                         MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
+  source.MarkEndOfStream();
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  source.Shutdown();
+  Stop();
+  EXPECT_EQ(48000, demuxer_->GetFirstStream(DemuxerStream::AUDIO)
+                       ->audio_decoder_config()
+                       .samples_per_second());
+}
+
+TEST_F(PipelineIntegrationTest, ChunkDemuxerAbortRead_AudioOnly) {
+  // One cluster: the seek appends it again from its start.
+  const char kFile[] = "bear-320x240-audio-only.webm";
+  const int size = static_cast<int>(ReadTestDataFile(kFile)->data_size());
+  const int cluster = GetTestFileInt(kFile, "cluster_0_offset");
+  ASSERT_TRUE(TestSeekDuringRead(kFile, kAudioOnlyWebM, size * 3 / 4,
+                                 base::TimeDelta::FromMilliseconds(464),
+                                 base::TimeDelta::FromMilliseconds(617), cluster,
+                                 size - cluster));
+}
+
+TEST_F(PipelineIntegrationTest, ChunkDemuxerAbortRead_VideoOnly) {
+  // The first two clusters, then a seek into the fourth.
+  const char kFile[] = "bear-320x240-video-only.webm";
+  const int size = static_cast<int>(ReadTestDataFile(kFile)->data_size());
+  const int seek_cluster = GetTestFileInt(kFile, "cluster_3_offset");
+  ASSERT_TRUE(TestSeekDuringRead(kFile, kVideoOnlyWebM, GetTestFileInt(kFile, "cluster_2_offset"),
+                                 base::TimeDelta::FromMilliseconds(167),
+                                 base::TimeDelta::FromMilliseconds(1668), seek_cluster,
+                                 size - seek_cluster));
 }
 
 }  // namespace media
