@@ -17,6 +17,7 @@
 #include "gtest/gtest.h"
 #include "media/base/audio_decoder_config.h"
 #include "media/base/decoder_buffer.h"
+#include "media/base/decrypt_config.h"
 #include "media/base/media_track.h"
 #include "media/base/media_tracks.h"
 #include "media/base/mock_media_log.h"
@@ -86,6 +87,7 @@ class MP4StreamParserTest : public testing::Test {
   VideoDecoderConfig video_decoder_config_;
   DecodeTimestamp dts_lower_bound_;
   int buffers_seen_ = 0;
+  std::vector<scoped_refptr<StreamParserBuffer>> buffers_;
   int segments_ended_ = 0;
 
   bool AppendData(const uint8_t* data, size_t length) {
@@ -159,6 +161,7 @@ class MP4StreamParserTest : public testing::Test {
                  << ", dur=" << buf->duration().InSecondsF();
         EXPECT_EQ(it.first, buf->track_id());
         ++buffers_seen_;
+        buffers_.push_back(buf);
       }
     }
 
@@ -636,6 +639,57 @@ TEST_F(MP4StreamParserTest, AppendsCostNoRescans) {
     ASSERT_TRUE(AppendDataInPieces(file.data(), file.size(), piece));
     const int64_t appends = static_cast<int64_t>((file.size() + piece - 1) / piece);
     EXPECT_LE(BoxReader::HeaderReadCount() - before, whole + appends);
+  }
+}
+
+// Encrypted samples carry their key id, a 16-byte IV and subsamples that
+// cover the prepared frame exactly (its ADTS header or parameter sets
+// clear); clear samples of an encrypted track carry key id "1" and no IV.
+TEST_F(MP4StreamParserTest, DecryptConfigsOfEncryptedTracks) {
+  const struct {
+    const char* file;
+    bool audio;
+    bool clear;
+  } kCases[] = {
+      {"bear-1280x720-a_frag-cenc.mp4", true, false},
+      {"bear-1280x720-a_frag-cenc_clear-all.mp4", true, true},
+      {"bear-640x360-v_frag-cenc-senc.mp4", false, false},
+      {"bear-1280x720-v_frag-cenc.mp4", false, false},
+  };
+  const std::string test_key_id(reinterpret_cast<const char*>(kTestKeyId), sizeof(kTestKeyId));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    parser_.reset(new MP4StreamParser(std::set<int>{kISO_14496_3}, false));
+    buffers_.clear();
+    dts_lower_bound_ = DecodeTimestamp::FromPresentationTime(base::TimeDelta::Max());
+    auto params = GetInitParametersExpectationsOf(c.file);
+    params.detected_audio_track_count = c.audio ? 1 : 0;
+    params.detected_video_track_count = c.audio ? 0 : 1;
+    InitializeParserWithInitParametersExpectations(params);
+    ParseMP4File(c.file, 4096);
+
+    ASSERT_FALSE(buffers_.empty());
+    for (const auto& buffer : buffers_) {
+      const DecryptConfig* config = buffer->decrypt_config();
+      ASSERT_TRUE(config);
+      if (c.clear) {
+        EXPECT_EQ("1", config->key_id());
+        EXPECT_TRUE(config->iv().empty());
+        EXPECT_TRUE(config->subsamples().empty());
+        continue;
+      }
+      EXPECT_EQ(test_key_id, config->key_id());
+      EXPECT_EQ(16u, config->iv().size());
+      ASSERT_FALSE(config->subsamples().empty());
+      uint64_t total = 0;
+      for (const SubsampleEntry& subsample : config->subsamples())
+        total += uint64_t(subsample.clear_bytes) + subsample.cypher_bytes;
+      EXPECT_EQ(buffer->data_size(), total);
+      if (c.audio) {
+        EXPECT_GE(config->subsamples()[0].clear_bytes, 7u);
+        EXPECT_EQ(0xff, buffer->data()[0]);
+      }
+    }
   }
 }
 

@@ -72,7 +72,7 @@ const int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / base::Time::kM
 
 // More samples than any fragment of a Media Source stream carries: a count
 // beyond it comes from a broken or hostile box and would only exhaust memory.
-const uint64_t kMaxSamplesPerFragment = 1 << 22;
+const uint64_t kMaxSamplesPerFragment = 1 << 20;
 
 const uint64_t kMaxAuxInfoOffset = uint64_t(1) << 48;
 
