@@ -106,6 +106,7 @@ BoxReader::BoxReader(const uint8_t* buf, const size_t buf_size,
       is_eos_(is_eos) {}
 
 BoxReader::BoxReader(const BoxReader& other) = default;
+BoxReader::BoxReader(BoxReader&& other) = default;
 
 BoxReader::~BoxReader() {
   if (scanned_ && !children_.empty()) {
@@ -193,8 +194,9 @@ bool BoxReader::ScanChildren() {
     BoxReader child(buf_ + pos_, box_size_ - pos_, media_log_, is_eos_);
     if (!child.ReadHeader(&err))
       break;
-    children_.insert(std::pair<FourCC, BoxReader>(child.type(), child));
-    pos_ += child.box_size();
+    const size_t child_size = child.box_size();
+    children_.emplace(child.type(), std::move(child));
+    pos_ += child_size;
   }
   return !err && pos_ == box_size_;
 }

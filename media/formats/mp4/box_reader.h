@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "base/compiler_specific.h"
@@ -95,6 +96,7 @@ class BoxReader : public BufferReader {
   BoxReader(const uint8_t* buf, const size_t buf_size, const scoped_refptr<MediaLog>& media_log,
             bool is_eos);
   BoxReader(const BoxReader& other);
+  BoxReader(BoxReader&& other);
   ~BoxReader();
 
   // The box at the start of |buf|, when it is whole and of a type allowed at
@@ -231,7 +233,7 @@ bool BoxReader::ReadAllChildrenInternal(std::vector<T>* children, bool check_box
     T child;
     RCHECK(!check_box_type || child_reader.type() == child.BoxType());
     RCHECK(child.Parse(&child_reader));
-    children->push_back(child);
+    children->push_back(std::move(child));
     pos_ += child_reader.box_size();
   }
   return true;

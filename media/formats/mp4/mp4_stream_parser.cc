@@ -25,6 +25,10 @@
 #include "media/formats/mp4/box_reader.h"
 #include "media/formats/mp4/es_descriptor.h"
 
+// A verbose line whose level was looked up once, outside the per-sample
+// loop: |on| is that lookup's answer.
+#define SAMPLE_DVLOG(level, on) LAZY_STREAM(VLOG_STREAM(level), (on))
+
 namespace media {
 namespace mp4 {
 
@@ -64,7 +68,8 @@ MP4StreamParser::MP4StreamParser(const std::set<int>& audio_object_types, bool h
       has_video_(false),
       audio_object_types_(audio_object_types),
       has_sbr_(has_sbr),
-      num_empty_samples_skipped_(0) {}
+      num_empty_samples_skipped_(0),
+      log_frames_(false) {}
 
 MP4StreamParser::~MP4StreamParser() {}
 
@@ -84,6 +89,7 @@ void MP4StreamParser::Init(const InitCB& init_cb, const NewConfigCB& config_cb,
   CHECK(!end_of_segment_cb.is_null());
 
   ChangeState(kParsingBoxes);
+  log_frames_ = VLOG_IS_ON(3);
   init_cb_ = init_cb;
   config_cb_ = config_cb;
   new_buffers_cb_ = new_buffers_cb;
@@ -674,7 +680,7 @@ bool MP4StreamParser::EnqueueSample(BufferQueueMap* buffers, bool* err) {
   stream_buf->set_timestamp(runs_->cts());
   stream_buf->SetDecodeTimestamp(runs_->dts());
 
-  DVLOG(3) << "Emit " << (audio ? "audio" : "video") << " frame: "
+  SAMPLE_DVLOG(3, log_frames_) << "Emit " << (audio ? "audio" : "video") << " frame: "
            << " track_id=" << runs_->track_id() << ", key=" << runs_->is_keyframe()
            << ", dur=" << runs_->duration().InMilliseconds()
            << ", dts=" << runs_->dts().ToPresentationTime().InMilliseconds()

@@ -127,6 +127,9 @@ class MP4StreamParser : public StreamParser {
   // Caps the log of skipped empty samples.
   int num_empty_samples_skipped_;
 
+  // Whether each emitted frame is logged, asked once at Init().
+  bool log_frames_;
+
   DISALLOW_COPY_AND_ASSIGN(MP4StreamParser);
 };
 

@@ -10,6 +10,10 @@
 #include "media/base/decrypt_config.h"
 #include "media/formats/mp4/sample_to_group_iterator.h"
 
+// A verbose line whose level was looked up once, outside the per-sample
+// loop: |on| is that lookup's answer.
+#define SAMPLE_DVLOG(level, on) LAZY_STREAM(VLOG_STREAM(level), (on))
+
 namespace media {
 namespace mp4 {
 
@@ -86,7 +90,7 @@ bool PopulateSampleInfo(const TrackExtends& trex, const TrackFragmentHeader& tfh
                         const TrackFragmentRun& trun, const int64_t edit_list_offset,
                         const uint32_t i, SampleInfo* sample_info,
                         const SampleDependsOn sdtp_sample_depends_on, bool is_audio,
-                        const scoped_refptr<MediaLog>& media_log) {
+                        bool log_samples, const scoped_refptr<MediaLog>& media_log) {
   if (i < trun.sample_sizes.size()) {
     sample_info->size = static_cast<int>(trun.sample_sizes[i]);
   } else if (tfhd.default_sample_size > 0) {
@@ -112,19 +116,19 @@ bool PopulateSampleInfo(const TrackExtends& trex, const TrackFragmentHeader& tfh
   uint32_t flags;
   if (i < trun.sample_flags.size()) {
     flags = trun.sample_flags[i];
-    DVLOG(4) << __func__ << " trun sample flags " << HexFlags(flags);
+    SAMPLE_DVLOG(4, log_samples) << __func__ << " trun sample flags " << HexFlags(flags);
   } else if (tfhd.has_default_sample_flags) {
     flags = tfhd.default_sample_flags;
-    DVLOG(4) << __func__ << " tfhd sample flags " << HexFlags(flags);
+    SAMPLE_DVLOG(4, log_samples) << __func__ << " tfhd sample flags " << HexFlags(flags);
   } else {
     flags = trex.default_sample_flags;
-    DVLOG(4) << __func__ << " trex sample flags " << HexFlags(flags);
+    SAMPLE_DVLOG(4, log_samples) << __func__ << " trex sample flags " << HexFlags(flags);
   }
 
   SampleDependsOn sample_depends_on = static_cast<SampleDependsOn>((flags >> 24) & 0x3);
   if (sample_depends_on == kSampleDependsOnUnknown)
     sample_depends_on = sdtp_sample_depends_on;
-  DVLOG(4) << __func__ << " sample_depends_on " << sample_depends_on;
+  SAMPLE_DVLOG(4, log_samples) << __func__ << " sample_depends_on " << sample_depends_on;
   if (sample_depends_on == kSampleDependsOnReserved) {
     MEDIA_LOG(ERROR, media_log) << "Reserved value used in sample dependency info.";
     return false;
@@ -134,7 +138,7 @@ bool PopulateSampleInfo(const TrackExtends& trex, const TrackFragmentHeader& tfh
   // Audio samples are all independent of each other in practice; only the
   // sync bit decides for them.
   sample_info->is_keyframe = is_sync && (is_audio || sample_depends_on != kSampleDependsOnOthers);
-  DVLOG(4) << __func__ << " is_kf:" << sample_info->is_keyframe << " is_sync:" << is_sync
+  SAMPLE_DVLOG(4, log_samples) << __func__ << " is_kf:" << sample_info->is_keyframe << " is_sync:" << is_sync
            << " deps:" << (sample_depends_on == kSampleDependsOnOthers) << " audio:" << is_audio;
   return true;
 }
@@ -221,6 +225,9 @@ TrackRunIterator::~TrackRunIterator() {}
 
 bool TrackRunIterator::Init(const MovieFragment& moof) {
   runs_.clear();
+  // Asked once: the per-sample lines would otherwise look the level up for
+  // every sample.
+  const bool log_samples = VLOG_IS_ON(4);
   uint64_t fragment_sample_count = 0;
 
   for (size_t i = 0; i < moof.tracks.size(); i++) {
@@ -344,9 +351,13 @@ bool TrackRunIterator::Init(const MovieFragment& moof) {
       }
 
       tri.samples.resize(trun.sample_count);
+      int64_t min_time = run_dts;
+      int64_t max_time = run_dts;
+      int max_duration = 0;
       for (size_t k = 0; k < trun.sample_count; k++) {
         if (!PopulateSampleInfo(*trex, traf.header, trun, edit_list_offset, k, &tri.samples[k],
-                                traf.sdtp.sample_depends_on(k), tri.is_audio, media_log_)) {
+                                traf.sdtp.sample_depends_on(k), tri.is_audio, log_samples,
+                                media_log_)) {
           return false;
         }
 
@@ -354,12 +365,14 @@ bool TrackRunIterator::Init(const MovieFragment& moof) {
         // signed range would run the sample offset or time backwards.
         RCHECK(tri.samples[k].size >= 0 && tri.samples[k].duration >= 0);
 
-        // Every time of the run must convert exactly.
+        // Every time of the run must convert exactly. The conversion is
+        // monotonic, so the extremes of the run are checked after it.
         base::CheckedNumeric<int64_t> cts = run_dts;
         cts += tri.samples[k].composition_offset;
-        RCHECK(cts.IsValid() && IsTimeRepresentable(run_dts, timescale) &&
-               IsTimeRepresentable(cts.ValueOrDie(), timescale) &&
-               IsTimeRepresentable(tri.samples[k].duration, timescale));
+        RCHECK(cts.IsValid());
+        min_time = std::min(min_time, std::min(run_dts, cts.ValueOrDie()));
+        max_time = std::max(max_time, std::max(run_dts, cts.ValueOrDie()));
+        max_duration = std::max(max_duration, tri.samples[k].duration);
         base::CheckedNumeric<int64_t> next_dts = run_dts;
         next_dts += tri.samples[k].duration;
         RCHECK(next_dts.IsValid());
@@ -377,6 +390,10 @@ bool TrackRunIterator::Init(const MovieFragment& moof) {
           RCHECK(GetSampleEncryptionInfoEntry(tri, index));
         is_sample_to_group_valid = sample_to_group_itr.Advance();
       }
+
+      RCHECK(IsTimeRepresentable(min_time, timescale) && IsTimeRepresentable(max_time, timescale) &&
+             IsTimeRepresentable(run_dts, timescale) &&
+             IsTimeRepresentable(max_duration, timescale));
 
       if (sample_encryption_entries_count) {
         RCHECK(sample_encryption_entries_count >= sample_count_sum + trun.sample_count);
