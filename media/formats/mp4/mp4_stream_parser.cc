@@ -149,11 +149,12 @@ bool MP4StreamParser::Parse(const uint8_t* buf, int size) {
       case kWaitingForSampleData:
         // A stream of audio and video waits for the whole fragment, so that
         // neither track starves the other.
-        result = ((has_audio_ && has_video_ && queue_.tail() < moof_head_ + highest_end_offset_)
-                      ? false
-                      : true);
-        if (result)
+        result = !(has_audio_ && has_video_ && queue_.tail() < moof_head_ + highest_end_offset_);
+        if (result) {
           ChangeState(kEmittingSamples);
+        } else {
+          err = !FragmentDataCanStillArrive();
+        }
         break;
 
       case kEmittingSamples:
@@ -529,6 +530,38 @@ bool MP4StreamParser::IsInMediaData(int64_t offset, int64_t size, bool in_moof_t
     return type == FOURCC_MDAT && offset >= box_head + static_cast<int64_t>(reader.pos()) &&
            end <= box_tail;
   }
+}
+
+bool MP4StreamParser::FragmentDataCanStillArrive() {
+  const int64_t needed_end = moof_head_ + highest_end_offset_;
+  // The boxes behind the 'moof' whose headers are queued: the next segment
+  // ends the media data this fragment can point to.
+  int64_t box_head = mdat_tail_;
+  while (box_head < needed_end) {
+    const uint8_t* buf;
+    int buf_size;
+    queue_.PeekAt(box_head, &buf, &buf_size);
+    if (!buf || buf_size < 16)
+      return true;
+    BufferReader reader(buf, buf_size);
+    uint64_t box_size = 0;
+    FourCC type;
+    CHECK(reader.Read4Into8(&box_size) && reader.ReadFourCC(&type));
+    if (box_size == 1)
+      CHECK(reader.Read8(&box_size));
+    if (type == FOURCC_MOOF || type == FOURCC_MOOV) {
+      MEDIA_LOG(ERROR, media_log_)
+          << "Sample data of the fragment lies outside the fragment's media data.";
+      return false;
+    }
+    // A bad size is the box reader's to refuse once the box is whole.
+    if (box_size < reader.pos() ||
+        box_size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max() - box_head)) {
+      return true;
+    }
+    box_head += static_cast<int64_t>(box_size);
+  }
+  return true;
 }
 
 bool MP4StreamParser::EnqueueSample(BufferQueueMap* buffers, bool* err) {

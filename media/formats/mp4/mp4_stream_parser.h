@@ -79,6 +79,11 @@ class MP4StreamParser : public StreamParser {
   // 'moof' itself. All of them must be queued.
   bool IsInMediaData(int64_t offset, int64_t size, bool in_moof_too);
 
+  // While an audio-and-video fragment waits for its data: false, after a
+  // media-log error, once a box that starts the next segment shows that the
+  // data the fragment points to can never arrive.
+  bool FragmentDataCanStillArrive();
+
   // Reports data the fragment points to that cannot be served.
   void ReportOutOfRange(const char* what);
 

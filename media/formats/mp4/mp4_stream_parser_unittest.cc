@@ -618,6 +618,20 @@ TEST_F(MP4StreamParserTest, SampleDataOutsideTheMdat) {
   }
 }
 
+// An audio-and-video fragment waits for all its data, but not past the start
+// of the next fragment.
+TEST_F(MP4StreamParserTest, SampleDataBeyondTheNextFragment) {
+  const char kFile[] = "bear-1280x720-av_frag.mp4";
+  InitializeParser();
+  std::vector<uint8_t> file = ReadFile(kFile);
+  const size_t trun = FindTruns(file)[0];
+  const uint32_t count = ReadU32(&file[trun + 12]);
+  uint8_t* field = SampleSizeField(&file, trun, count - 1);
+  WriteU32(field, ReadU32(field) + 100000);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("lies outside the fragment's media data.")));
+  EXPECT_FALSE(AppendDataInPieces(file.data(), file.size(), 512));
+}
+
 // Small appends cost no rescans: each extra append reads at most one box
 // header more than one whole-file append does (re-reading a box and its
 // children would read many).
