@@ -513,7 +513,7 @@ bool MP4StreamParser::IsInMediaData(int64_t offset, int64_t size, bool in_moof_t
       return false;
     BufferReader reader(buf, buf_size);
     uint64_t box_size = 0;
-    FourCC type;
+    FourCC type = static_cast<FourCC>(0);
     CHECK(reader.Read4Into8(&box_size) && reader.ReadFourCC(&type));
     if (box_size == 1 && !reader.Read8(&box_size))
       return false;
@@ -545,7 +545,7 @@ bool MP4StreamParser::FragmentDataCanStillArrive() {
       return true;
     BufferReader reader(buf, buf_size);
     uint64_t box_size = 0;
-    FourCC type;
+    FourCC type = static_cast<FourCC>(0);
     CHECK(reader.Read4Into8(&box_size) && reader.ReadFourCC(&type));
     if (box_size == 1)
       CHECK(reader.Read8(&box_size));
@@ -740,7 +740,7 @@ bool MP4StreamParser::ReadAndDiscardMDATsUntil(int64_t max_clear_offset) {
     int size = 0;
     queue_.PeekAt(mdat_tail_, &buf, &size);
 
-    FourCC type;
+    FourCC type = static_cast<FourCC>(0);
     size_t box_sz;
     if (!BoxReader::StartTopLevelBox(buf, size, media_log_, &type, &box_sz, &err))
       break;
