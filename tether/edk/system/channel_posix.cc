@@ -235,6 +235,7 @@ class ChannelPosix : public Channel,
       base::AutoLock lock(write_lock_);
       if (!FlushOutgoingMessagesNoLock())
         writes_rejected_ = write_error = true;
+      RecountQueuedBytesNoLock();
     }
     if (write_error)
       OnError();
