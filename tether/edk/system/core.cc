@@ -813,11 +813,15 @@ TetherResult Core::WrapPlatformSharedBufferHandle(const TetherPlatformHandle* pl
                                                   size_t size,
                                                   TetherPlatformSharedBufferHandleFlags flags,
                                                   TetherHandle* tether_handle) {
-  CHECK(size);
   PlatformHandle handle;
   TetherResult result = PlatformHandleFromRecord(platform_handle, &handle);
   if (result != TETHER_RESULT_OK)
     return result;
+  // Taken either way, as on every other refusal.
+  if (!size) {
+    ScopedPlatformHandle closed(handle);
+    return TETHER_RESULT_INVALID_ARGUMENT;
+  }
 
   const bool read_only = flags & TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_READ_ONLY;
   scoped_refptr<PlatformSharedBuffer> buffer(PlatformSharedBuffer::CreateFromPlatformHandle(

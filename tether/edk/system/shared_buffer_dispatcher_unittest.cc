@@ -241,6 +241,15 @@ TEST(SharedBufferWrapTest, WrapRefusesARegionSmallerThanDeclared) {
   EXPECT_EQ(TETHER_RESULT_UNKNOWN,
             thunks.WrapPlatformSharedBufferHandle(
                 &record, 8192, TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_NONE, &wrapped));
+
+  // No size at all is the caller's mistake, reported as such.
+  ScopedPlatformHandle other = buffer->DuplicatePlatformHandle();
+  const TetherPlatformHandle other_record = {sizeof(TetherPlatformHandle),
+                                             TETHER_PLATFORM_HANDLE_TYPE_FILE_DESCRIPTOR,
+                                             static_cast<uint64_t>(other.release().handle)};
+  EXPECT_EQ(TETHER_RESULT_INVALID_ARGUMENT,
+            thunks.WrapPlatformSharedBufferHandle(
+                &other_record, 0, TETHER_PLATFORM_SHARED_BUFFER_HANDLE_FLAG_NONE, &wrapped));
 }
 
 TEST(SharedBufferWrapTest, WrapAndUnwrapKeepSizeAndAccess) {
