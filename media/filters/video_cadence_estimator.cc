@@ -1,6 +1,7 @@
 #include "media/filters/video_cadence_estimator.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "base/logging.h"
@@ -125,6 +126,10 @@ VideoCadenceEstimator::Cadence VideoCadenceEstimator::CalculateCadence(
     base::TimeDelta max_acceptable_drift,
     base::TimeDelta* time_until_max_drift) const {
   const double perfect_cadence = frame_duration.InSecondsF() / render_interval.InSecondsF();
+  // Frames lasting more render intervals than a cadence can count (at a
+  // playback rate near zero) have none.
+  if (!(perfect_cadence * kMaxCadenceSize < std::numeric_limits<int>::max()))
+    return Cadence();
 
   // The drift can't build up within the required time: any rounding will do.
   if (max_acceptable_drift >= minimum_time_until_max_drift_) {

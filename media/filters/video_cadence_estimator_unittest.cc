@@ -121,6 +121,19 @@ TEST_F(VideoCadenceEstimatorTest, CadenceCalculations) {
     VerifyCadence(&estimator_, c, base::TimeDelta());
 }
 
+// At a playback rate near zero a frame lasts more render intervals than an
+// int counts: there is no cadence, whatever the drift allowed.
+TEST_F(VideoCadenceEstimatorTest, FramesTooLongForACadenceHaveNone) {
+  for (int64_t drift_us : {int64_t{8000}, int64_t{8} * 1000 * 1000 * 1000}) {
+    SCOPED_TRACE(drift_us);
+    estimator_.Reset();
+    EXPECT_FALSE(estimator_.UpdateCadenceEstimate(
+        Interval(60), base::TimeDelta::FromSeconds(int64_t{60} * 60 * 24 * 365 * 1000),
+        base::TimeDelta(), base::TimeDelta::FromMicroseconds(drift_us)));
+    EXPECT_FALSE(estimator_.has_cadence());
+  }
+}
+
 TEST_F(VideoCadenceEstimatorTest, CadenceCalculationWithLargeDrift) {
   const int64_t kHour = 3600000000;
   const CadenceCase kCases[] = {
