@@ -1,0 +1,233 @@
+// A script of client calls on a pipeline and its renderer, over a scripted
+// video stream and a fake decoder: seek, suspend, resume, stop (a stopped
+// pipeline is not started again),
+// rates and volumes of any value (NaN, infinities, denormals included),
+// with the media thread running between calls. Calls are made only when the
+// pipeline's contract allows them; the values are the fuzzer's.
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/command_line.h"
+#include "base/logging.h"
+#include "base/memory/scoped_vector.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/threading/thread_task_runner_handle.h"
+#include "media/base/audio_renderer.h"
+#include "media/base/demuxer.h"
+#include "media/base/fake_demuxer_stream.h"
+#include "media/base/media_log.h"
+#include "media/base/null_video_sink.h"
+#include "media/base/pipeline_impl.h"
+#include "media/base/video_renderer.h"
+#include "media/filters/fake_video_decoder.h"
+#include "media/renderers/renderer_impl.h"
+#include "media/renderers/video_renderer_impl.h"
+
+namespace media {
+namespace {
+
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+// The pipeline reads its switches.
+const bool kCommandLine = base::CommandLine::Init(0, nullptr);
+
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool empty() const { return pos_ >= size_; }
+  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
+  double Double() {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+      bits |= static_cast<uint64_t>(Byte()) << (8 * i);
+    double value;
+    memcpy(&value, &bits, sizeof(value));
+    return value;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+double Rate(Input* input) {
+  const double kRates[] = {0.0,
+                           1.0,
+                           0.5,
+                           2.0,
+                           4.5e-6,
+                           1e-300,
+                           std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(),
+                           -1.0};
+  const uint8_t choice = input->Byte();
+  return choice < 13 * 16 ? kRates[choice % 13] : input->Double();
+}
+
+float Volume(Input* input) {
+  const float kVolumes[] = {0.0f, 1.0f, 0.5f, -1.0f, 1.5f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+  return kVolumes[input->Byte() % 7];
+}
+
+// One video stream, seekable to its start.
+class ScriptedDemuxer : public Demuxer {
+ public:
+  ScriptedDemuxer() : stream_(1, 30, false) {}
+
+  std::string GetDisplayName() const override { return "ScriptedDemuxer"; }
+  void Initialize(DemuxerHost* host, const PipelineStatusCB& status_cb, bool) override {
+    host->SetDuration(base::TimeDelta::FromSeconds(1));
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(status_cb, PIPELINE_OK));
+  }
+  void AbortPendingReads() override { stream_.Reset(); }
+  void StartWaitingForSeek(base::TimeDelta) override {}
+  void CancelPendingSeek(base::TimeDelta) override {}
+  void Seek(base::TimeDelta, const PipelineStatusCB& status_cb) override {
+    stream_.SeekToStart();
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(status_cb, PIPELINE_OK));
+  }
+  void Stop() override { stream_.Reset(); }
+  base::TimeDelta GetStartTime() const override { return base::TimeDelta(); }
+  base::Time GetTimelineOffset() const override { return base::Time(); }
+  int64_t GetMemoryUsage() const override { return 0; }
+  void OnEnabledAudioTracksChanged(const std::vector<MediaTrack::Id>&, base::TimeDelta) override {}
+  void OnSelectedVideoTrackChanged(base::Optional<MediaTrack::Id>, base::TimeDelta) override {}
+  std::vector<DemuxerStream*> GetAllStreams() override { return {&stream_}; }
+  void SetStreamStatusChangeCB(const StreamStatusChangeCB&) override {}
+
+ private:
+  FakeDemuxerStream stream_;
+};
+
+class Client : public Pipeline::Client {
+ public:
+  void OnError(PipelineStatus) override {}
+  void OnEnded() override {}
+  void OnMetadata(PipelineMetadata) override {}
+  void OnBufferingStateChange(BufferingState) override {}
+  void OnDurationChange() override {}
+  void OnAddTextTrack(const TextTrackConfig&, const AddTextTrackDoneCB&) override {}
+  void OnWaitingForDecryptionKey() override {}
+  void OnVideoNaturalSizeChange(const gfx::Size&) override {}
+  void OnVideoOpacityChange(bool) override {}
+  void OnVideoAverageKeyframeDistanceUpdate() override {}
+};
+
+struct Session {
+  base::MessageLoop loop;
+  scoped_refptr<MediaLog> media_log = new MediaLog();
+  NullVideoSink sink{false, base::TimeDelta::FromMilliseconds(16), NullVideoSink::NewFrameCB(),
+                     loop.task_runner()};
+  ScriptedDemuxer demuxer;
+  Client client;
+  std::unique_ptr<PipelineImpl> owned_pipeline{
+      new PipelineImpl(loop.task_runner(), media_log.get())};
+  PipelineImpl& pipeline = *owned_pipeline;
+  // A start, seek, suspend or resume is waiting for its callback.
+  bool busy = false;
+  bool suspended = false;
+
+  // The pipeline hands parts of itself to the loop to delete.
+  ~Session() {
+    owned_pipeline.reset();
+    base::RunLoop().RunUntilIdle();
+  }
+
+  std::unique_ptr<Renderer> NewRenderer() {
+    ScopedVector<VideoDecoder> decoders;
+    decoders.push_back(new FakeVideoDecoder(2, 1, base::Bind([](int) {})));
+    std::unique_ptr<VideoRenderer> video(new VideoRendererImpl(
+        loop.task_runner(), loop.task_runner(), &sink, std::move(decoders), true, nullptr,
+        media_log));
+    return std::unique_ptr<Renderer>(new RendererImpl(loop.task_runner(), nullptr, std::move(video)));
+  }
+
+  PipelineStatusCB Done(bool suspending) {
+    return base::Bind(
+        [](Session* session, bool suspending, PipelineStatus) {
+          session->busy = false;
+          session->suspended = suspending;
+        },
+        base::Unretained(this), suspending);
+  }
+};
+
+}  // namespace
+}  // namespace media
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using media::Session;
+  media::Input input(data, size);
+  Session s;
+  s.busy = true;
+  s.pipeline.Start(&s.demuxer, s.NewRenderer(), &s.client, s.Done(false));
+
+  for (int op = 0; op < 200 && !input.empty(); ++op) {
+    const bool running = s.pipeline.IsRunning();
+    switch (input.Byte() % 10) {
+      case 0:
+        if (running && !s.busy && !s.suspended) {
+          s.busy = true;
+          s.pipeline.Seek(base::TimeDelta::FromMilliseconds(input.Word() % 1500), s.Done(false));
+        }
+        break;
+      case 1:
+        if (running && !s.busy && !s.suspended) {
+          s.busy = true;
+          s.pipeline.Suspend(s.Done(true));
+        }
+        break;
+      case 2:
+        if (running && !s.busy && s.suspended) {
+          s.busy = true;
+          s.pipeline.Resume(s.NewRenderer(),
+                            base::TimeDelta::FromMilliseconds(input.Word() % 1500), s.Done(false));
+        }
+        break;
+      case 3:
+      case 4:
+        s.pipeline.SetPlaybackRate(media::Rate(&input));
+        break;
+      case 5:
+        s.pipeline.SetVolume(media::Volume(&input));
+        break;
+      case 6:
+        if (running) {
+          s.pipeline.Stop();
+          s.busy = false;
+          s.suspended = false;
+        }
+        break;
+      case 7:
+      case 8:
+        s.pipeline.GetMediaTime();
+        s.pipeline.GetBufferedTimeRanges();
+        s.pipeline.GetStatistics();
+        s.pipeline.DidLoadingProgress();
+        break;
+      default:
+        base::RunLoop().RunUntilIdle();
+        break;
+    }
+  }
+  base::RunLoop().RunUntilIdle();
+  if (s.pipeline.IsRunning())
+    s.pipeline.Stop();
+  base::RunLoop().RunUntilIdle();
+  return 0;
+}
