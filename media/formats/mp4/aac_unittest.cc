@@ -162,9 +162,12 @@ TEST_F(AACTest, UnsupportedExFrequencyIndexTest) {
   EXPECT_TRUE(Parse(data));
 }
 
+// Edges beyond the suite above: what outside input can do.
+class AACEdgeTest : public AACTest {};
+
 // The ADTS header of an LC, 44100 Hz stereo config; the frame length field
 // has 13 bits, and an explicit frequency has no ADTS index.
-TEST_F(AACTest, ConvertEsdsToADTS) {
+TEST_F(AACEdgeTest, ConvertEsdsToADTS) {
   std::vector<uint8_t> data = {0x12, 0x10};
   ASSERT_TRUE(Parse(data));
 

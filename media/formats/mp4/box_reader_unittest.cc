@@ -348,8 +348,11 @@ TEST_F(BoxReaderTest, SgpdCount32bitOverflow) {
       kData, sizeof(kData), "Extreme SGPD count exceeds implementation limit.");
 }
 
+// Edges beyond the suite above: what outside input can do.
+class BoxReaderEdgeTest : public BoxReaderTest {};
+
 // Header reads at the top level: whole, waiting for more bytes, or refused.
-TEST_F(BoxReaderTest, TopLevelHeaders) {
+TEST_F(BoxReaderEdgeTest, TopLevelHeaders) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -382,7 +385,7 @@ TEST_F(BoxReaderTest, TopLevelHeaders) {
   }
 }
 
-TEST_F(BoxReaderTest, UnknownTopLevelTypeOnceWhole) {
+TEST_F(BoxReaderEdgeTest, UnknownTopLevelTypeOnceWhole) {
   std::vector<uint8_t> buf = {0, 0, 0, 9, 'a', 'b', 'c', 'd', 0};
   EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Unrecognized top-level box type abcd")));
   bool err;
@@ -392,7 +395,7 @@ TEST_F(BoxReaderTest, UnknownTopLevelTypeOnceWhole) {
   EXPECT_TRUE(err);
 }
 
-TEST_F(BoxReaderTest, SizeZeroRunsToEndOnlyAtEndOfStream) {
+TEST_F(BoxReaderEdgeTest, SizeZeroRunsToEndOnlyAtEndOfStream) {
   std::vector<uint8_t> buf = {0, 0, 0, 0, 'f', 'r', 'e', 'e', 1, 2, 3, 4};
   EXPECT_CALL(*media_log_,
               DoAddEventLogString(HasSubstr("ISO BMFF boxes that run to EOS are not supported")));
@@ -408,7 +411,7 @@ TEST_F(BoxReaderTest, SizeZeroRunsToEndOnlyAtEndOfStream) {
   EXPECT_EQ(0x01020304u, children[0].val);
 }
 
-TEST_F(BoxReaderTest, ScanChildrenRefusesTrailingBytes) {
+TEST_F(BoxReaderEdgeTest, ScanChildrenRefusesTrailingBytes) {
   for (uint8_t trailing = 1; trailing < 8; ++trailing) {
     std::vector<uint8_t> buf = {0, 0, 0, 0, 's', 'k', 'i', 'p', 0, 0, 0, 8, 'f', 'r', 'e', 'e'};
     buf.resize(buf.size() + trailing);
@@ -420,7 +423,7 @@ TEST_F(BoxReaderTest, ScanChildrenRefusesTrailingBytes) {
   }
 }
 
-TEST_F(BoxReaderTest, ReadChildInFileOrderThenFails) {
+TEST_F(BoxReaderEdgeTest, ReadChildInFileOrderThenFails) {
   std::vector<uint8_t> buf = GetBuf();
   bool err;
   std::unique_ptr<BoxReader> reader(Read(buf, buf.size(), &err));
@@ -434,7 +437,7 @@ TEST_F(BoxReaderTest, ReadChildInFileOrderThenFails) {
   EXPECT_EQ(0xfacecafe, second.val);
 }
 
-TEST_F(BoxReaderTest, CheckFourCCRefusesOtherTypes) {
+TEST_F(BoxReaderEdgeTest, CheckFourCCRefusesOtherTypes) {
   std::vector<uint8_t> buf = {0, 0, 0, 20, 's', 'k', 'i', 'p', 0, 0, 0, 12, 'f', 'r', 'e', 'e',
                               1, 2, 3, 4};
   bool err;

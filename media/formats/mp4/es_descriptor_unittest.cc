@@ -64,7 +64,7 @@ TEST(ESDescriptorTest, FiveByteLengthTest) {
   EXPECT_EQ(es_desc.decoder_specific_info().size(), 0u);
 }
 
-TEST(ESDescriptorTest, Refusals) {
+TEST(ESDescriptorEdgeTest, Refusals) {
   const struct {
     const char* name;
     std::vector<uint8_t> data;
@@ -86,7 +86,7 @@ TEST(ESDescriptorTest, Refusals) {
 }
 
 // Both optional ES ids are skipped before the decoder configuration.
-TEST(ESDescriptorTest, DependenceAndOcrIds) {
+TEST(ESDescriptorEdgeTest, DependenceAndOcrIds) {
   ESDescriptor es_desc;
   std::vector<uint8_t> data = {0x03, 0x1d, 0x00, 0x01, 0xa0, 0x00, 0x02, 0x00, 0x03,
                                0x04, 0x11, 0x67, 0x15, 0x00, 0x00, 0x00, 0x00, 0x00,

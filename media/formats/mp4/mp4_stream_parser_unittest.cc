@@ -543,7 +543,10 @@ std::vector<uint8_t> ReadFile(const std::string& name) {
 
 }  // namespace
 
-TEST_F(MP4StreamParserTest, OutOfOrderAndEmptyCalls) {
+// Edges beyond the suite above: what outside input can do.
+class MP4StreamParserEdgeTest : public MP4StreamParserTest {};
+
+TEST_F(MP4StreamParserEdgeTest, OutOfOrderAndEmptyCalls) {
   const uint8_t kByte = 0;
   // Before Init() nothing is taken and nothing breaks.
   EXPECT_FALSE(parser_->Parse(&kByte, 1));
@@ -557,7 +560,7 @@ TEST_F(MP4StreamParserTest, OutOfOrderAndEmptyCalls) {
 }
 
 // Empty samples are passed over; their log stops after 20 entries.
-TEST_F(MP4StreamParserTest, EmptySamplesAreSkippedWithACappedLog) {
+TEST_F(MP4StreamParserEdgeTest, EmptySamplesAreSkippedWithACappedLog) {
   const char kFile[] = "bear-mpeg2-aac-only_frag.mp4";
   parser_.reset(new MP4StreamParser(std::set<int>{kISO_13818_7_LC}, false));
   auto params = GetInitParametersExpectationsOf(kFile);
@@ -583,7 +586,7 @@ TEST_F(MP4StreamParserTest, EmptySamplesAreSkippedWithACappedLog) {
 }
 
 // Sample data outside the fragment's 'mdat' fails the append.
-TEST_F(MP4StreamParserTest, SampleDataOutsideTheMdat) {
+TEST_F(MP4StreamParserEdgeTest, SampleDataOutsideTheMdat) {
   const char kFile[] = "bear-mpeg2-aac-only_frag.mp4";
   struct Case {
     const char* name;
@@ -620,7 +623,7 @@ TEST_F(MP4StreamParserTest, SampleDataOutsideTheMdat) {
 
 // An audio-and-video fragment waits for all its data, but not past the start
 // of the next fragment.
-TEST_F(MP4StreamParserTest, SampleDataBeyondTheNextFragment) {
+TEST_F(MP4StreamParserEdgeTest, SampleDataBeyondTheNextFragment) {
   const char kFile[] = "bear-1280x720-av_frag.mp4";
   InitializeParser();
   std::vector<uint8_t> file = ReadFile(kFile);
@@ -635,7 +638,7 @@ TEST_F(MP4StreamParserTest, SampleDataBeyondTheNextFragment) {
 // Small appends cost no rescans: each extra append reads at most one box
 // header more than one whole-file append does (re-reading a box and its
 // children would read many).
-TEST_F(MP4StreamParserTest, AppendsCostNoRescans) {
+TEST_F(MP4StreamParserEdgeTest, AppendsCostNoRescans) {
   const char kFile[] = "bear-1280x720-av_frag.mp4";
   std::vector<uint8_t> file = ReadFile(kFile);
 
@@ -659,7 +662,7 @@ TEST_F(MP4StreamParserTest, AppendsCostNoRescans) {
 // Encrypted samples carry their key id, a 16-byte IV and subsamples that
 // cover the prepared frame exactly (its ADTS header or parameter sets
 // clear); clear samples of an encrypted track carry key id "1" and no IV.
-TEST_F(MP4StreamParserTest, DecryptConfigsOfEncryptedTracks) {
+TEST_F(MP4StreamParserEdgeTest, DecryptConfigsOfEncryptedTracks) {
   const struct {
     const char* file;
     bool audio;

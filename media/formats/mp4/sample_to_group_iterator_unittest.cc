@@ -53,7 +53,10 @@ TEST_F(SampleToGroupIteratorTest, Advance) {
   ASSERT_FALSE(sample_to_group_iterator_->IsValid());
 }
 
-TEST_F(SampleToGroupIteratorTest, SkipsEntriesOfNoSamples) {
+// Edges beyond the suite above: what outside input can do.
+class SampleToGroupIteratorEdgeTest : public SampleToGroupIteratorTest {};
+
+TEST_F(SampleToGroupIteratorEdgeTest, SkipsEntriesOfNoSamples) {
   SampleToGroup box;
   box.entries = {{0, 4}, {2, 9}, {0, 5}, {1, 2}};
   SampleToGroupIterator iterator(box);

@@ -729,8 +729,11 @@ TEST_F(TrackRunIteratorTest, KeyFrameFlagCombinations) {
   EXPECT_EQ("2 K P P P K P", KeyframeAndRAPInfo(iter_.get()));
 }
 
+// Edges beyond the suite above: what outside input can do.
+class TrackRunIteratorEdgeTest : public TrackRunIteratorTest {};
+
 // Runs whose data start at the same offset keep their file order.
-TEST_F(TrackRunIteratorTest, EqualOffsetsKeepFileOrder) {
+TEST_F(TrackRunIteratorEdgeTest, EqualOffsetsKeepFileOrder) {
   iter_.reset(new TrackRunIterator(&movie_, media_log_));
   MovieFragment moof = CreateFragment();
   moof.tracks[0].runs[1].data_offset = 200;  // Same as track 2's run.
@@ -744,7 +747,7 @@ TEST_F(TrackRunIteratorTest, EqualOffsetsKeepFileOrder) {
   EXPECT_EQ(2u, iter_->track_id());
 }
 
-TEST_F(TrackRunIteratorTest, RefusedFragments) {
+TEST_F(TrackRunIteratorEdgeTest, RefusedFragments) {
   struct Case {
     const char* name;
     void (*change)(Movie* movie, MovieFragment* moof);
@@ -795,7 +798,7 @@ TEST_F(TrackRunIteratorTest, RefusedFragments) {
   }
 }
 
-TEST_F(TrackRunIteratorTest, DecryptConfigRefusals) {
+TEST_F(TrackRunIteratorEdgeTest, DecryptConfigRefusals) {
   AddTrackEncryption(&movie_.tracks[1]);
   iter_.reset(new TrackRunIterator(&movie_, media_log_));
 
