@@ -3204,6 +3204,135 @@ TEST_F(ChunkDemuxerTest, GCKeepPlayhead) {
   }
 }
 
+// Video need not start at a key frame: frames before the first one are
+// dropped, a cluster without one continues the group, and a Remove that
+// interrupts a group drops its later frames up to the next key frame.
+TEST_F(ChunkDemuxerTest, RelaxedKeyframe_SingleStream) {
+  const struct {
+    const char* name;
+    std::vector<const char*> clusters;
+    int remove_after;  // Clusters appended before the Remove; -1: none.
+    int remove_start;
+    int remove_end;
+    const char* ranges;
+    const char* buffers;
+  } kCases[] = {
+      {"FirstSegmentMissingKeyframe", {"0 10 20", "30 40 50K"}, -1, 0, 0, "{ [50,60) }", "50K"},
+      {"SecondSegmentMissingKeyframe", {"0K 10 20", "30 40 50"}, -1, 0, 0, "{ [0,60) }",
+       "0K 10 20 30 40 50"},
+      {"RemoveInterruptsCodedFrameGroup_1", {"0K 10 20", "30 40 50", "60 70K 80"}, 1, 0, 30,
+       "{ [70,90) }", "70K 80"},
+      {"RemoveInterruptsCodedFrameGroup_2", {"0K 10 20", "30 40 50", "60 70K 80"}, 3, 0, 10,
+       "{ [70,90) }", "70K 80"},
+      {"RemoveInterruptsCodedFrameGroup_3", {"0K 10 20", "30 40 50", "60 70K 80"}, 3, 50, 60,
+       "{ [0,50) [70,90) }", "0K 10 20 30 40"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CreateNewDemuxer();
+    ASSERT_TRUE(InitDemuxer(HAS_VIDEO));
+    DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+    EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(10)))
+        .Times(static_cast<int>(c.clusters.size()));
+    for (size_t i = 0; i < c.clusters.size(); ++i) {
+      AppendSingleStreamCluster(kSourceId, kVideoTrackNum, c.clusters[i]);
+      if (static_cast<int>(i) + 1 == c.remove_after) {
+        demuxer_->Remove(kSourceId, base::TimeDelta::FromMilliseconds(c.remove_start),
+                         base::TimeDelta::FromMilliseconds(c.remove_end));
+      }
+    }
+    CheckExpectedRanges(c.ranges);
+    CheckExpectedBuffers(video_stream, c.buffers);
+    if (std::string(c.name) == "RemoveInterruptsCodedFrameGroup_3") {
+      Seek(base::TimeDelta::FromMilliseconds(70));
+      CheckExpectedBuffers(video_stream, "70K 80");
+    }
+    ShutdownDemuxer();
+    testing::Mock::VerifyAndClearExpectations(media_log_.get());
+    testing::Mock::VerifyAndClearExpectations(&host_);
+    testing::Mock::VerifyAndClearExpectations(this);
+  }
+}
+
+TEST_F(ChunkDemuxerTest, RelaxedKeyframe_RemoveInterruptsMuxedCodedFrameGroup_1) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "0K 10K 20D10K"),
+                     MuxedStreamInfo(kVideoTrackNum, "0K 10 20", 10));
+  demuxer_->Remove(kSourceId, base::TimeDelta(), base::TimeDelta::FromMilliseconds(30));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "30K 40K 50D10K"),
+                     MuxedStreamInfo(kVideoTrackNum, "30 40 50", 10));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "60K 70K 80D10K"),
+                     MuxedStreamInfo(kVideoTrackNum, "60 70K 80", 10));
+  CheckExpectedRanges(DemuxerStream::AUDIO, "{ [30,90) }");
+  CheckExpectedRanges(DemuxerStream::VIDEO, "{ [70,90) }");
+  CheckExpectedRanges("{ [70,90) }");
+  CheckExpectedBuffers(audio_stream, "30K 40K 50K 60K 70K 80K");
+  CheckExpectedBuffers(video_stream, "70K 80");
+}
+
+TEST_F(ChunkDemuxerTest, RelaxedKeyframe_RemoveInterruptsMuxedCodedFrameGroup_2) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(SegmentMissingFrames("1")));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "0K 10K 20D10K"),
+                     MuxedStreamInfo(kVideoTrackNum, ""));
+  demuxer_->Remove(kSourceId, base::TimeDelta(), base::TimeDelta::FromMilliseconds(30));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "30K 40K 50D10K"),
+                     MuxedStreamInfo(kVideoTrackNum, "30 40 50", 10));
+  AppendMuxedCluster(MuxedStreamInfo(kAudioTrackNum, "60K 70K 80D10K"),
+                     MuxedStreamInfo(kVideoTrackNum, "60 70K 80", 10));
+  CheckExpectedRanges(DemuxerStream::AUDIO, "{ [30,90) }");
+  CheckExpectedRanges(DemuxerStream::VIDEO, "{ [0,90) }");
+  CheckExpectedRanges("{ [30,90) }");
+  CheckExpectedBuffers(audio_stream, "30K 40K 50K 60K 70K 80K");
+  CheckExpectedBuffers(video_stream, "70K 80");
+}
+
+// A Remove between two appends of one cluster interrupts its group too.
+TEST_F(ChunkDemuxerTest, RelaxedKeyframe_RemoveInterruptsMuxedCodedFrameGroup_3) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  DemuxerStream* audio_stream = GetStream(DemuxerStream::AUDIO);
+  DemuxerStream* video_stream = GetStream(DemuxerStream::VIDEO);
+
+  std::unique_ptr<Cluster> cluster = GenerateMuxedCluster(
+      {MuxedStreamInfo(kAudioTrackNum, "0K 10K 20K 30K 40K 50K 60K 70K 80D10K"),
+       MuxedStreamInfo(kVideoTrackNum, "31 41 51 61 71K 81", 10)});
+
+  // The first video SimpleBlock: its ID, an 8-byte size, then track 1.
+  ASSERT_EQ(1, kVideoTrackNum);
+  int video_start = 0;
+  bool found = false;
+  while (video_start < cluster->size() - 10) {
+    if (cluster->data()[video_start] == 0xA3 && cluster->data()[video_start + 9] == 0x81) {
+      found = true;
+      break;
+    }
+    video_start++;
+  }
+  ASSERT_TRUE(found);
+  ASSERT_GT(video_start, 0);
+  ASSERT_LT(video_start, cluster->size() - 3);
+
+  ASSERT_TRUE(AppendData(kSourceId, cluster->data(), video_start));
+  CheckExpectedRanges(DemuxerStream::AUDIO, "{ [0,30) }");
+  CheckExpectedRanges(DemuxerStream::VIDEO, "{ }");
+
+  demuxer_->Remove(kSourceId, base::TimeDelta(), base::TimeDelta::FromMilliseconds(30));
+
+  ASSERT_TRUE(
+      AppendData(kSourceId, cluster->data() + video_start, cluster->size() - video_start));
+  CheckExpectedRanges(DemuxerStream::AUDIO, "{ [30,90) }");
+  CheckExpectedRanges(DemuxerStream::VIDEO, "{ [0,91) }");
+  CheckExpectedRanges("{ [30,90) }");
+  CheckExpectedBuffers(audio_stream, "30K 40K 50K 60K 70K 80K");
+  CheckExpectedBuffers(video_stream, "71K 81");
+}
+
 // Client calls measured from outside that used to end the process: each is
 // refused with a media-log error.
 TEST_F(ChunkDemuxerTest, EvictCodedFramesAfterEndOfStreamIsRefused) {
