@@ -596,6 +596,9 @@ class ChunkDemuxerTest : public ::testing::Test {
     return true;
   }
 
+  // Defined beside the config-change tests.
+  bool InitDemuxerWithConfigChangeData();
+
   // Opens the demuxer on a whole file appended in 512-byte pieces, then reads
   // the first buffers of each stream: a failed append or read fails the test.
   bool ParseWebMFile(const std::string& filename,
@@ -3331,6 +3334,171 @@ TEST_F(ChunkDemuxerTest, RelaxedKeyframe_RemoveInterruptsMuxedCodedFrameGroup_3)
   CheckExpectedRanges("{ [30,90) }");
   CheckExpectedBuffers(audio_stream, "30K 40K 50K 60K 70K 80K");
   CheckExpectedBuffers(video_stream, "71K 81");
+}
+
+// One source fed bear-320x240.webm whole, then the init segment and the
+// second cluster of bear-640x360.webm, then bear-320x240.webm's init segment
+// and its clusters from the third to the end: three runs of two
+// configurations. Offsets, sizes and times come from the manifest.
+class ConfigChangeData {
+ public:
+  static const char* File1() { return "bear-320x240.webm"; }
+  static const char* File2() { return "bear-640x360.webm"; }
+
+  static int InitBytes(const char* file) { return GetTestFileInt(file, "init_segment_bytes"); }
+  static int ClusterOffset(const char* file, int i) {
+    return GetTestFileInt(file, "cluster_" + base::IntToString(i) + "_offset");
+  }
+  static int ClusterBytes(const char* file, int i) {
+    return GetTestFileInt(file, "cluster_" + base::IntToString(i) + "_bytes");
+  }
+  static base::TimeDelta ClusterTime(const char* file, int i) {
+    return base::TimeDelta::FromMilliseconds(
+        GetTestFileInt(file, "cluster_" + base::IntToString(i) + "_time_ms"));
+  }
+};
+
+bool ChunkDemuxerTest::InitDemuxerWithConfigChangeData() {
+  const char* const bear1_name = ConfigChangeData::File1();
+  const char* const bear2_name = ConfigChangeData::File2();
+  scoped_refptr<DecoderBuffer> bear1 = ReadTestDataFile(bear1_name);
+  scoped_refptr<DecoderBuffer> bear2 = ReadTestDataFile(bear2_name);
+
+  // The splices and estimates of these files, and the duration's growth to
+  // the end of their data, are theirs.
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(AnyNumber());
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Audio buffer splice at")))
+      .Times(AnyNumber());
+
+  EXPECT_CALL(*this, DemuxerOpened());
+  ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_)).Times(3);
+  demuxer_->Initialize(
+      &host_,
+      CreateInitDoneCB(
+          base::TimeDelta::FromMilliseconds(GetTestFileInt(bear1_name, "header_duration_ms")),
+          PIPELINE_OK),
+      true);
+  if (AddId(kSourceId, HAS_AUDIO | HAS_VIDEO) != ChunkDemuxer::kOk)
+    return false;
+
+  EXPECT_TRUE(AppendData(bear1->data(), bear1->data_size()));
+  EXPECT_TRUE(AppendData(bear2->data(), ConfigChangeData::InitBytes(bear2_name)));
+  EXPECT_TRUE(AppendData(bear2->data() + ConfigChangeData::ClusterOffset(bear2_name, 1),
+                         ConfigChangeData::ClusterBytes(bear2_name, 1)));
+  EXPECT_TRUE(AppendData(bear1->data(), ConfigChangeData::InitBytes(bear1_name)));
+  const int bear1_rest = ConfigChangeData::ClusterOffset(bear1_name, 2);
+  EXPECT_TRUE(AppendData(bear1->data() + bear1_rest, bear1->data_size() - bear1_rest));
+  // The runs cover the whole file again: one range.
+  EXPECT_EQ(1u, demuxer_->GetBufferedRanges(kSourceId).size());
+
+  MarkEndOfStream(PIPELINE_OK);
+  return true;
+}
+
+TEST_F(ChunkDemuxerTest, ConfigChange_Video) {
+  ASSERT_TRUE(InitDemuxerWithConfigChangeData());
+  DemuxerStream* video = GetStream(DemuxerStream::VIDEO);
+  const VideoDecoderConfig video_config_1 = video->video_decoder_config();
+  ASSERT_TRUE(video_config_1.IsValidConfig());
+  EXPECT_EQ(GetTestFileInt(ConfigChangeData::File1(), "width"),
+            video_config_1.natural_size().width());
+  EXPECT_EQ(GetTestFileInt(ConfigChangeData::File1(), "height"),
+            video_config_1.natural_size().height());
+
+  DemuxerStream::Status status;
+  base::TimeDelta last_timestamp;
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::VIDEO, &status, &last_timestamp);
+  ASSERT_EQ(DemuxerStream::kConfigChanged, status);
+  EXPECT_LT(last_timestamp, ConfigChangeData::ClusterTime(ConfigChangeData::File2(), 1));
+
+  const VideoDecoderConfig video_config_2 = video->video_decoder_config();
+  ASSERT_TRUE(video_config_2.IsValidConfig());
+  EXPECT_EQ(GetTestFileInt(ConfigChangeData::File2(), "width"),
+            video_config_2.natural_size().width());
+  EXPECT_EQ(GetTestFileInt(ConfigChangeData::File2(), "height"),
+            video_config_2.natural_size().height());
+
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::VIDEO, &status, &last_timestamp);
+  ASSERT_EQ(DemuxerStream::kConfigChanged, status);
+  EXPECT_GE(last_timestamp, ConfigChangeData::ClusterTime(ConfigChangeData::File2(), 1));
+  EXPECT_LT(last_timestamp, ConfigChangeData::ClusterTime(ConfigChangeData::File1(), 2));
+  // The same configuration again still counts as a change.
+  ASSERT_TRUE(video_config_1.Matches(video->video_decoder_config()));
+
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::VIDEO, &status, &last_timestamp);
+  ASSERT_EQ(DemuxerStream::kOk, status);
+}
+
+TEST_F(ChunkDemuxerTest, ConfigChange_Audio) {
+  ASSERT_TRUE(InitDemuxerWithConfigChangeData());
+  DemuxerStream* audio = GetStream(DemuxerStream::AUDIO);
+  const AudioDecoderConfig audio_config_1 = audio->audio_decoder_config();
+  ASSERT_TRUE(audio_config_1.IsValidConfig());
+  EXPECT_EQ(44100, audio_config_1.samples_per_second());
+  EXPECT_EQ(GetTestFileInt(ConfigChangeData::File1(), "audio_extradata_bytes"),
+            static_cast<int>(audio_config_1.extra_data().size()));
+
+  DemuxerStream::Status status;
+  base::TimeDelta last_timestamp;
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::AUDIO, &status, &last_timestamp);
+  ASSERT_EQ(DemuxerStream::kConfigChanged, status);
+  EXPECT_LT(last_timestamp, ConfigChangeData::ClusterTime(ConfigChangeData::File2(), 1));
+
+  const AudioDecoderConfig audio_config_2 = audio->audio_decoder_config();
+  ASSERT_TRUE(audio_config_2.IsValidConfig());
+  EXPECT_EQ(44100, audio_config_2.samples_per_second());
+  EXPECT_EQ(GetTestFileInt(ConfigChangeData::File2(), "audio_extradata_bytes"),
+            static_cast<int>(audio_config_2.extra_data().size()));
+
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::AUDIO, &status, &last_timestamp);
+  ASSERT_EQ(DemuxerStream::kConfigChanged, status);
+  ASSERT_TRUE(audio_config_1.Matches(audio->audio_decoder_config()));
+
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::AUDIO, &status, &last_timestamp);
+  ASSERT_EQ(DemuxerStream::kOk, status);
+}
+
+TEST_F(ChunkDemuxerTest, ConfigChange_Seek) {
+  ASSERT_TRUE(InitDemuxerWithConfigChangeData());
+  DemuxerStream* video = GetStream(DemuxerStream::VIDEO);
+  const VideoDecoderConfig video_config_1 = video->video_decoder_config();
+  ASSERT_TRUE(video_config_1.IsValidConfig());
+  // Just before the second run of bear-320x240.webm, and inside it: video
+  // seeks go back to the key frame that opens each run's cluster.
+  const base::TimeDelta in_bear2 =
+      ConfigChangeData::ClusterTime(ConfigChangeData::File1(), 2) -
+      base::TimeDelta::FromMilliseconds(1);
+  const base::TimeDelta in_bear1_again = ConfigChangeData::ClusterTime(ConfigChangeData::File1(), 3);
+
+  ExpectRead(DemuxerStream::VIDEO,
+             GetTestFileInt(ConfigChangeData::File1(), "video_first_pts_us") / 1000);
+
+  // Into the other configuration's run and back: a change each time.
+  Seek(in_bear2);
+  ExpectConfigChanged(DemuxerStream::VIDEO);
+  const VideoDecoderConfig video_config_2 = video->video_decoder_config();
+  ASSERT_TRUE(video_config_2.IsValidConfig());
+  EXPECT_EQ(GetTestFileInt(ConfigChangeData::File2(), "width"),
+            video_config_2.natural_size().width());
+
+  Seek(base::TimeDelta());
+  ExpectConfigChanged(DemuxerStream::VIDEO);
+  ASSERT_TRUE(video_config_1.Matches(video->video_decoder_config()));
+  ExpectRead(DemuxerStream::VIDEO,
+             GetTestFileInt(ConfigChangeData::File1(), "video_first_pts_us") / 1000);
+
+  // Two seeks without a read between: only where the second lands counts.
+  Seek(in_bear2);
+  Seek(in_bear1_again);
+  scoped_refptr<ReadResult> result(new ReadResult());
+  video->Read(base::Bind(&StoreReadResult, result));
+  base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(result->done);
+  EXPECT_EQ(DemuxerStream::kOk, result->status);
+  ASSERT_TRUE(video_config_1.Matches(video->video_decoder_config()));
 }
 
 // Client calls measured from outside that used to end the process: each is
