@@ -1017,4 +1017,528 @@ TEST_F(PipelineIntegrationTest, ChunkDemuxerAbortRead_VideoOnly) {
                                  size - seek_cluster));
 }
 
+// Encrypted playback with the Clear Key CDM.
+TEST_F(PipelineIntegrationTest, BasicPlaybackEncrypted) {
+  FakeEncryptedMedia encrypted_media(new KeyProvidingApp());
+  encrypted_media_init_data_cb_ = base::Bind(&FakeEncryptedMedia::OnEncryptedMediaInitData,
+                                             base::Unretained(&encrypted_media));
+
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240-av_enc-av.webm", encrypted_media.GetCdmContext()));
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+  Stop();
+}
+
+enum class KeyApp { kProviding, kRotating, kNoResponse };
+
+FakeEncryptedMedia::AppBase* MakeApp(KeyApp app) {
+  switch (app) {
+    case KeyApp::kProviding:
+      return new KeyProvidingApp();
+    case KeyApp::kRotating:
+      return new RotatingKeyProvidingApp();
+    case KeyApp::kNoResponse:
+      return new NoResponseApp();
+  }
+  return nullptr;
+}
+
+struct EncryptedPlayback {
+  const char* name;
+  const char* filename;
+  const char* mime_type;
+  KeyApp app;
+  bool check_status_after_end_of_stream;
+};
+
+class EncryptedPlaybackTest : public PipelineIntegrationTest,
+                              public testing::WithParamInterface<EncryptedPlayback> {};
+
+TEST_P(EncryptedPlaybackTest, PlaysToEnd) {
+  const EncryptedPlayback& data = GetParam();
+  MockMediaSource source(data.filename, data.mime_type, MockMediaSource::kAppendEntireFile);
+  FakeEncryptedMedia encrypted_media(MakeApp(data.app));
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithEncryptedMedia(&source, &encrypted_media));
+
+  source.MarkEndOfStream();
+  if (data.check_status_after_end_of_stream) {
+    ASSERT_EQ(PIPELINE_OK, pipeline_status_);
+  }
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+  source.Shutdown();
+  Stop();
+}
+
+const char kWebMAV[] = "video/webm; codecs=\"vp8,vorbis\"";
+const char kMP4VideoAVC[] = "video/mp4; codecs=\"avc1.4D4041\"";
+const char kMP4AudioAAC[] = "audio/mp4; codecs=\"mp4a.40.2\"";
+
+const EncryptedPlayback kEncryptedPlaybacks[] = {
+    {"EncryptedPlayback_WebM", "bear-320x240-av_enc-av.webm", kWebMAV, KeyApp::kProviding, true},
+    {"EncryptedPlayback_ClearStart_WebM", "bear-320x240-av_enc-av_clear-1s.webm", kWebMAV,
+     KeyApp::kProviding, true},
+    {"EncryptedPlayback_NoEncryptedFrames_WebM", "bear-320x240-av_enc-av_clear-all.webm",
+     kWebMAV, KeyApp::kNoResponse, true},
+    {"EncryptedPlayback_MP4_CENC_VideoOnly", "bear-1280x720-v_frag-cenc.mp4", kMP4VideoAVC,
+     KeyApp::kProviding, true},
+    {"EncryptedPlayback_MP4_CENC_AudioOnly", "bear-1280x720-a_frag-cenc.mp4", kMP4AudioAAC,
+     KeyApp::kProviding, true},
+    {"EncryptedPlayback_NoEncryptedFrames_MP4_CENC_VideoOnly",
+     "bear-1280x720-v_frag-cenc_clear-all.mp4", kMP4VideoAVC, KeyApp::kNoResponse, false},
+    {"EncryptedPlayback_NoEncryptedFrames_MP4_CENC_AudioOnly",
+     "bear-1280x720-a_frag-cenc_clear-all.mp4", kMP4AudioAAC, KeyApp::kNoResponse, false},
+    {"EncryptedPlayback_MP4_CENC_SENC_Video", "bear-640x360-v_frag-cenc-senc.mp4", kMP4VideoAVC,
+     KeyApp::kProviding, false},
+    {"EncryptedPlayback_MP4_CENC_SENC_NO_SAIZ_SAIO_Video",
+     "bear-640x360-v_frag-cenc-senc-no-saiz-saio.mp4", kMP4VideoAVC, KeyApp::kProviding, false},
+    {"EncryptedPlayback_MP4_CENC_KeyRotation_Video", "bear-1280x720-v_frag-cenc-key_rotation.mp4",
+     kMP4VideoAVC, KeyApp::kRotating, false},
+    {"EncryptedPlayback_MP4_CENC_KeyRotation_Audio", "bear-1280x720-a_frag-cenc-key_rotation.mp4",
+     kMP4AudioAAC, KeyApp::kRotating, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         EncryptedPlaybackTest,
+                         testing::ValuesIn(kEncryptedPlaybacks),
+                         [](const testing::TestParamInfo<EncryptedPlayback>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(PipelineIntegrationTest, EncryptedPlayback_MP4_VP9_CENC_VideoOnly) {
+  MockMediaSource source("bear-320x240-v_frag-vp9-cenc.mp4",
+                         "video/mp4; codecs=\"vp09.00.00.08.01.01.00.00\"",
+                         MockMediaSource::kAppendEntireFile);
+  if (!base::CommandLine::ForCurrentProcess()->HasSwitch(switches::kEnableVp9InMp4)) {
+    ASSERT_EQ(ChunkDemuxer::kNotSupported, source.AddId());
+    return;
+  }
+
+  FakeEncryptedMedia encrypted_media(new KeyProvidingApp());
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithEncryptedMedia(&source, &encrypted_media));
+
+  source.MarkEndOfStream();
+
+  Play();
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+  source.Shutdown();
+  Stop();
+}
+
+// Configuration changes across two files appended 1 s apart, clear and
+// encrypted in either direction.
+struct EncryptedConfigChange {
+  const char* name;
+  const char* first_file;
+  const char* mime_type;
+  const char* second_file;
+  KeyApp app;
+  gfx::Size second_size;
+  int second_file_range_end_ms;
+};
+
+class EncryptedConfigChangeTest : public PipelineIntegrationTest,
+                                  public testing::WithParamInterface<EncryptedConfigChange> {};
+
+TEST_P(EncryptedConfigChangeTest, PlaysBoth) {
+  const EncryptedConfigChange& data = GetParam();
+  MockMediaSource source(data.first_file, data.mime_type, MockMediaSource::kAppendEntireFile);
+  FakeEncryptedMedia encrypted_media(MakeApp(data.app));
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithEncryptedMedia(&source, &encrypted_media));
+
+  EXPECT_CALL(*this, OnVideoNaturalSizeChange(data.second_size)).Times(1);
+
+  scoped_refptr<DecoderBuffer> second_file = ReadTestDataFile(data.second_file);
+
+  ASSERT_TRUE(source.AppendAtTime(base::TimeDelta::FromSeconds(kAppendTimeSec),
+                                  second_file->data(), second_file->data_size()));
+
+  source.MarkEndOfStream();
+
+  Play();
+  EXPECT_TRUE(WaitUntilOnEnded());
+
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(kAppendTimeMs + data.second_file_range_end_ms,
+            pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+
+  source.Shutdown();
+  Stop();
+}
+
+const EncryptedConfigChange kEncryptedConfigChanges[] = {
+    {"MediaSource_ConfigChange_Encrypted_WebM", "bear-320x240-16x9-aspect-av_enc-av.webm", kWebMAV,
+     "bear-640x360-av_enc-av.webm", KeyApp::kProviding, gfx::Size(640, 360), 2689},
+    {"MediaSource_ConfigChange_ClearThenEncrypted_WebM", "bear-320x240-16x9-aspect.webm", kWebMAV,
+     "bear-640x360-av_enc-av.webm", KeyApp::kProviding, gfx::Size(640, 360), 2689},
+    {"MediaSource_ConfigChange_EncryptedThenClear_WebM", "bear-320x240-16x9-aspect-av_enc-av.webm",
+     kWebMAV, "bear-640x360.webm", KeyApp::kProviding, gfx::Size(640, 360), 2689},
+    {"MediaSource_ConfigChange_Encrypted_MP4_CENC_VideoOnly", "bear-640x360-v_frag-cenc.mp4",
+     kMP4VideoAVC, "bear-1280x720-v_frag-cenc.mp4", KeyApp::kProviding, gfx::Size(1280, 720),
+     2699},
+    {"MediaSource_ConfigChange_Encrypted_MP4_CENC_KeyRotation_VideoOnly",
+     "bear-640x360-v_frag-cenc-key_rotation.mp4", kMP4VideoAVC,
+     "bear-1280x720-v_frag-cenc-key_rotation.mp4", KeyApp::kRotating, gfx::Size(1280, 720), 2699},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         EncryptedConfigChangeTest,
+                         testing::ValuesIn(kEncryptedConfigChanges),
+                         [](const testing::TestParamInfo<EncryptedConfigChange>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Clear frames with audio after an encrypted video-only stream are refused.
+TEST_F(PipelineIntegrationTest, MediaSource_ConfigChange_EncryptedThenClear_MP4_CENC) {
+  MockMediaSource source("bear-640x360-v_frag-cenc.mp4", kMP4VideoAVC,
+                         MockMediaSource::kAppendEntireFile);
+  FakeEncryptedMedia encrypted_media(new KeyProvidingApp());
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithEncryptedMedia(&source, &encrypted_media));
+  const base::TimeDelta first_end = pipeline_->GetBufferedTimeRanges().end(0);
+
+  scoped_refptr<DecoderBuffer> second_file = ReadTestDataFile("bear-1280x720-av_frag.mp4");
+
+  ASSERT_FALSE(source.AppendAtTime(base::TimeDelta::FromSeconds(kAppendTimeSec),
+                                   second_file->data(), second_file->data_size()));
+
+  source.MarkEndOfStream();
+
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(first_end, pipeline_->GetBufferedTimeRanges().end(0));
+
+  Play();
+
+  EXPECT_EQ(CHUNK_DEMUXER_ERROR_APPEND_FAILED, WaitUntilEndedOrError());
+  source.Shutdown();
+}
+
+// Encrypted video-only frames after a clear stream with audio are refused.
+TEST_F(PipelineIntegrationTest, DISABLED_MediaSource_ConfigChange_ClearThenEncrypted_MP4_CENC) {
+  MockMediaSource source("bear-640x360-av_frag.mp4", kMP4VideoAVC,
+                         MockMediaSource::kAppendEntireFile);
+  FakeEncryptedMedia encrypted_media(new KeyProvidingApp());
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithEncryptedMedia(&source, &encrypted_media));
+  ASSERT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  const base::TimeDelta first_end = pipeline_->GetBufferedTimeRanges().end(0);
+
+  scoped_refptr<DecoderBuffer> second_file = ReadTestDataFile("bear-1280x720-v_frag-cenc.mp4");
+
+  ASSERT_FALSE(source.AppendAtTime(base::TimeDelta::FromSeconds(kAppendTimeSec),
+                                   second_file->data(), second_file->data_size()));
+
+  source.MarkEndOfStream();
+
+  base::RunLoop().Run();
+  EXPECT_EQ(CHUNK_DEMUXER_ERROR_APPEND_FAILED, pipeline_status_);
+
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(first_end, pipeline_->GetBufferedTimeRanges().end(0));
+
+  Play();
+
+  EXPECT_EQ(CHUNK_DEMUXER_ERROR_APPEND_FAILED, WaitUntilEndedOrError());
+  source.Shutdown();
+}
+
+// Control of a playing pipeline: tracks, seeks, suspends and stops.
+namespace {
+const base::TimeDelta k500ms = base::TimeDelta::FromMilliseconds(500);
+base::TimeDelta TimestampMs(int milliseconds) {
+  return base::TimeDelta::FromMilliseconds(milliseconds);
+}
+const char kBearVideoTrack[] = "1";
+const char kBearAudioTrack[] = "2";
+}  // namespace
+
+TEST_F(PipelineIntegrationTest, PlaybackWithAudioTrackDisabledThenEnabled) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm", kHashed));
+
+  // Disable audio.
+  std::vector<MediaTrack::Id> empty;
+  pipeline_->OnEnabledAudioTracksChanged(empty);
+  base::RunLoop().RunUntilIdle();
+
+  // Seek to flush the pipeline and ensure there's no prerolled audio data.
+  ASSERT_TRUE(Seek(base::TimeDelta()));
+
+  Play();
+  const base::TimeDelta k500ms = TimestampMs(500);
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(k500ms));
+  Pause();
+
+  // Verify that no audio has been played, since we disabled audio tracks.
+  EXPECT_EQ(std::string(kNullAudioHash), GetAudioHash());
+
+  // Re-enable audio.
+  std::vector<MediaTrack::Id> audio_track_id;
+  audio_track_id.push_back(kBearAudioTrack);
+  pipeline_->OnEnabledAudioTracksChanged(audio_track_id);
+  base::RunLoop().RunUntilIdle();
+
+  // Restart playback from 500ms position.
+  ASSERT_TRUE(Seek(k500ms));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  // Verify that audio has been playing after being enabled.
+  EXPECT_EQ("-0.98,-0.75,-0.98,0.74,0.77,0.63,", GetAudioHash());
+}
+
+TEST_F(PipelineIntegrationTest, PlaybackWithVideoTrackDisabledThenEnabled) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm", kHashed));
+
+  // Disable video.
+  pipeline_->OnSelectedVideoTrackChanged(base::nullopt);
+  base::RunLoop().RunUntilIdle();
+
+  // Seek to flush the pipeline and ensure there's no prerolled video data.
+  ASSERT_TRUE(Seek(base::TimeDelta()));
+
+  // Reset the video hash in case some of the prerolled video frames have been
+  // hashed already.
+  ResetVideoHash();
+
+  Play();
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(k500ms));
+  Pause();
+
+  // Verify that no video has been rendered, since we disabled video tracks.
+  EXPECT_EQ(std::string(kNullVideoHash), GetVideoHash());
+
+  // Re-enable video.
+  pipeline_->OnSelectedVideoTrackChanged(MediaTrack::Id(kBearVideoTrack));
+  base::RunLoop().RunUntilIdle();
+
+  // Seek to flush video pipeline and reset the video hash again to clear state
+  // if some prerolled frames got hashed after enabling video.
+  ASSERT_TRUE(Seek(base::TimeDelta()));
+  ResetVideoHash();
+
+  // Restart playback from 500ms position.
+  ASSERT_TRUE(Seek(k500ms));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  // Verify that video has been rendered after being enabled.
+  EXPECT_EQ("052c51e0725eea6d1a86d2de141b47bd", GetVideoHash());
+}
+
+TEST_F(PipelineIntegrationTest, TrackStatusChangesBeforePipelineStarted) {
+  std::vector<MediaTrack::Id> empty_track_ids;
+  pipeline_->OnEnabledAudioTracksChanged(empty_track_ids);
+  pipeline_->OnSelectedVideoTrackChanged(base::nullopt);
+}
+
+TEST_F(PipelineIntegrationTest, TrackStatusChangesAfterPipelineEnded) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm", kHashed));
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+  std::vector<MediaTrack::Id> track_ids;
+  // Disable audio track.
+  pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  // Re-enable audio track.
+  track_ids.push_back(kBearAudioTrack);
+  pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  // Disable video track.
+  pipeline_->OnSelectedVideoTrackChanged(base::nullopt);
+  // Re-enable video track.
+  pipeline_->OnSelectedVideoTrackChanged(MediaTrack::Id(kBearVideoTrack));
+}
+
+TEST_F(PipelineIntegrationTest, TrackStatusChangesWhileSuspended) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm", kHashed));
+  Play();
+
+  ASSERT_TRUE(Suspend());
+
+  // These get triggered every time playback is resumed.
+  EXPECT_CALL(*this, OnVideoNaturalSizeChange(gfx::Size(320, 240))).Times(AnyNumber());
+  EXPECT_CALL(*this, OnVideoOpacityChange(true)).Times(AnyNumber());
+
+  std::vector<MediaTrack::Id> track_ids;
+
+  // Disable audio track.
+  pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  ASSERT_TRUE(Resume(TimestampMs(100)));
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(TimestampMs(200)));
+  ASSERT_TRUE(Suspend());
+
+  // Re-enable audio track.
+  track_ids.push_back(kBearAudioTrack);
+  pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  ASSERT_TRUE(Resume(TimestampMs(200)));
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(TimestampMs(300)));
+  ASSERT_TRUE(Suspend());
+
+  // Disable video track.
+  pipeline_->OnSelectedVideoTrackChanged(base::nullopt);
+  ASSERT_TRUE(Resume(TimestampMs(300)));
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(TimestampMs(400)));
+  ASSERT_TRUE(Suspend());
+
+  // Re-enable video track.
+  pipeline_->OnSelectedVideoTrackChanged(MediaTrack::Id(kBearVideoTrack));
+  ASSERT_TRUE(Resume(TimestampMs(400)));
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, PipelineStoppedWhileAudioRestartPending) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
+  Play();
+
+  // Disable audio track first, to re-enable it later and stop the pipeline
+  // (which destroys the media renderer) while audio restart is pending.
+  std::vector<MediaTrack::Id> track_ids;
+  pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(TimestampMs(200)));
+
+  track_ids.push_back(kBearAudioTrack);
+  pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  Stop();
+}
+
+TEST_F(PipelineIntegrationTest, PipelineStoppedWhileVideoRestartPending) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
+  Play();
+
+  // Disable video track first, to re-enable it later and stop the pipeline
+  // (which destroys the media renderer) while video restart is pending.
+  pipeline_->OnSelectedVideoTrackChanged(base::nullopt);
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(TimestampMs(200)));
+
+  pipeline_->OnSelectedVideoTrackChanged(MediaTrack::Id(kBearVideoTrack));
+  Stop();
+}
+
+TEST_F(PipelineIntegrationTest, MidStreamConfigChangesFail) {
+  ASSERT_EQ(PIPELINE_OK, Start("midstream_config_change.mp3"));
+  Play();
+  ASSERT_EQ(WaitUntilEndedOrError(), PIPELINE_ERROR_DECODE);
+}
+
+TEST_F(PipelineIntegrationTest, SeekWhilePaused) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
+
+  base::TimeDelta duration(pipeline_->GetMediaDuration());
+  base::TimeDelta start_seek_time(duration / 4);
+  base::TimeDelta seek_time(duration * 3 / 4);
+
+  Play();
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
+  Pause();
+  ASSERT_TRUE(Seek(seek_time));
+  EXPECT_EQ(seek_time, pipeline_->GetMediaTime());
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  // Make sure seeking after reaching the end works as expected.
+  Pause();
+  ASSERT_TRUE(Seek(seek_time));
+  EXPECT_EQ(seek_time, pipeline_->GetMediaTime());
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, SeekWhilePlaying) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
+
+  base::TimeDelta duration(pipeline_->GetMediaDuration());
+  base::TimeDelta start_seek_time(duration / 4);
+  base::TimeDelta seek_time(duration * 3 / 4);
+
+  Play();
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
+  ASSERT_TRUE(Seek(seek_time));
+  EXPECT_GE(pipeline_->GetMediaTime(), seek_time);
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  // Make sure seeking after reaching the end works as expected.
+  ASSERT_TRUE(Seek(seek_time));
+  EXPECT_GE(pipeline_->GetMediaTime(), seek_time);
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, SuspendWhilePaused) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
+
+  base::TimeDelta duration(pipeline_->GetMediaDuration());
+  base::TimeDelta start_seek_time(duration / 4);
+  base::TimeDelta seek_time(duration * 3 / 4);
+
+  Play();
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
+  Pause();
+
+  // Suspend while paused.
+  ASSERT_TRUE(Suspend());
+
+  // Resuming the pipeline will create a new Renderer,
+  // which in turn will trigger video size and opacity notifications.
+  EXPECT_CALL(*this, OnVideoNaturalSizeChange(gfx::Size(320, 240))).Times(1);
+  EXPECT_CALL(*this, OnVideoOpacityChange(true)).Times(1);
+
+  ASSERT_TRUE(Resume(seek_time));
+  EXPECT_GE(pipeline_->GetMediaTime(), seek_time);
+  Play();
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, SuspendWhilePlaying) {
+  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
+
+  base::TimeDelta duration(pipeline_->GetMediaDuration());
+  base::TimeDelta start_seek_time(duration / 4);
+  base::TimeDelta seek_time(duration * 3 / 4);
+
+  Play();
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
+  ASSERT_TRUE(Suspend());
+
+  // Resuming the pipeline will create a new Renderer,
+  // which in turn will trigger video size and opacity notifications.
+  EXPECT_CALL(*this, OnVideoNaturalSizeChange(gfx::Size(320, 240))).Times(1);
+  EXPECT_CALL(*this, OnVideoOpacityChange(true)).Times(1);
+
+  ASSERT_TRUE(Resume(seek_time));
+  EXPECT_GE(pipeline_->GetMediaTime(), seek_time);
+  ASSERT_TRUE(WaitUntilOnEnded());
+}
+
+TEST_F(PipelineIntegrationTest, DISABLED_MediaSource_Opus_Seeking_WebM) {
+  const char kFile[] = "bear-opus-end-trimming.webm";
+  MockMediaSource source(kFile, "video/webm; codecs=\"opus\"",
+                         MockMediaSource::kAppendEntireFile);
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source, kHashed, nullptr));
+
+  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
+  EXPECT_EQ(2721, pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
+
+  base::TimeDelta start_seek_time = base::TimeDelta::FromMilliseconds(1000);
+  base::TimeDelta seek_time = base::TimeDelta::FromMilliseconds(2000);
+
+  Play();
+  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
+  // The file's one cluster again, from its start.
+  const int cluster = GetTestFileInt(kFile, "cluster_0_offset");
+  source.Seek(seek_time, cluster, ReadTestDataFile(kFile)->data_size() - cluster);
+  source.MarkEndOfStream();
+  ASSERT_TRUE(Seek(seek_time));
+
+  ASSERT_TRUE(WaitUntilOnEnded());
+
+  EXPECT_EQ("0.21,0.46,0.54,0.13,-0.16,-0.42,", GetAudioHash());
+
+  source.Shutdown();
+  Stop();
+}
+
 }  // namespace media
