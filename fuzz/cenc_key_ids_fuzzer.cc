@@ -9,7 +9,15 @@
 #include "base/logging.h"
 #include "media/cdm/cenc_utils.h"
 
+namespace {
+
+// Each refused box logs its failed check; millions of lines say nothing.
+const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  (void)kQuietLogs;
   // An exactly sized copy, so that a sanitizer sees any read past the end.
   const std::vector<uint8_t> input(data, data + size);
   media::KeyIdList key_ids;
