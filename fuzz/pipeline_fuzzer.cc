@@ -1,5 +1,6 @@
 // A script of client calls on a pipeline and its renderer, over a scripted
-// video stream and a fake decoder: seek, suspend, resume, stop (a stopped
+// video stream with the fake decoder and an audio stream of silence,
+// rendered when the script asks: seek, suspend, resume, stop (a stopped
 // pipeline is not started again),
 // rates and volumes of any value (NaN, infinities, denormals included),
 // with the media thread running between calls. Calls are made only when the
@@ -21,14 +22,21 @@
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/threading/thread_task_runner_handle.h"
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
+#include "media/base/audio_decoder.h"
 #include "media/base/audio_renderer.h"
+#include "media/base/decoder_buffer.h"
 #include "media/base/demuxer.h"
+#include "media/base/fake_audio_renderer_sink.h"
 #include "media/base/fake_demuxer_stream.h"
 #include "media/base/media_log.h"
+#include "media/base/media_util.h"
 #include "media/base/null_video_sink.h"
 #include "media/base/pipeline_impl.h"
 #include "media/base/video_renderer.h"
 #include "media/filters/fake_video_decoder.h"
+#include "media/renderers/audio_renderer_impl.h"
 #include "media/renderers/renderer_impl.h"
 #include "media/renderers/video_renderer_impl.h"
 
@@ -84,7 +92,64 @@ float Volume(Input* input) {
   return kVolumes[input->Byte() % 7];
 }
 
-// One video stream, seekable to its start.
+const int kAudioRate = 8000;
+const base::TimeDelta kAudioBufferDuration = base::TimeDelta::FromMilliseconds(10);
+
+// A second of stereo audio in 10 ms buffers, then end of stream.
+class AudioStream : public DemuxerStream {
+ public:
+  void Read(const ReadCB& read_cb) override {
+    scoped_refptr<DecoderBuffer> buffer;
+    if (next_ >= base::TimeDelta::FromSeconds(1)) {
+      buffer = DecoderBuffer::CreateEOSBuffer();
+    } else {
+      buffer = new DecoderBuffer(4);
+      buffer->set_timestamp(next_);
+      buffer->set_duration(kAudioBufferDuration);
+      next_ += kAudioBufferDuration;
+    }
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(read_cb, kOk, buffer));
+  }
+  AudioDecoderConfig audio_decoder_config() override {
+    return AudioDecoderConfig(kCodecVorbis, kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO,
+                              kAudioRate, EmptyExtraData(), Unencrypted());
+  }
+  VideoDecoderConfig video_decoder_config() override { return VideoDecoderConfig(); }
+  Type type() const override { return AUDIO; }
+  bool SupportsConfigChanges() override { return false; }
+  VideoRotation video_rotation() override { return VIDEO_ROTATION_0; }
+  void SeekToStart() { next_ = base::TimeDelta(); }
+
+ private:
+  base::TimeDelta next_;
+};
+
+// Silence for every buffer, stamped as the buffer was.
+class SilenceDecoder : public AudioDecoder {
+ public:
+  std::string GetDisplayName() const override { return "SilenceDecoder"; }
+  void Initialize(const AudioDecoderConfig&, CdmContext*, const InitCB& init_cb,
+                  const OutputCB& output_cb) override {
+    output_cb_ = output_cb;
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(init_cb, true));
+  }
+  void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override {
+    if (!buffer->end_of_stream()) {
+      output_cb_.Run(AudioBuffer::CreateEmptyBuffer(CHANNEL_LAYOUT_STEREO, 2, kAudioRate,
+                                                    kAudioRate / 100, buffer->timestamp()));
+    }
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE,
+                                                  base::Bind(decode_cb, DecodeStatus::OK));
+  }
+  void Reset(const base::Closure& closure) override {
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, closure);
+  }
+
+ private:
+  OutputCB output_cb_;
+};
+
+// One video and one audio stream, seekable to their start.
 class ScriptedDemuxer : public Demuxer {
  public:
   ScriptedDemuxer() : stream_(1, 30, false) {}
@@ -99,6 +164,7 @@ class ScriptedDemuxer : public Demuxer {
   void CancelPendingSeek(base::TimeDelta) override {}
   void Seek(base::TimeDelta, const PipelineStatusCB& status_cb) override {
     stream_.SeekToStart();
+    audio_.SeekToStart();
     base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(status_cb, PIPELINE_OK));
   }
   void Stop() override { stream_.Reset(); }
@@ -107,11 +173,12 @@ class ScriptedDemuxer : public Demuxer {
   int64_t GetMemoryUsage() const override { return 0; }
   void OnEnabledAudioTracksChanged(const std::vector<MediaTrack::Id>&, base::TimeDelta) override {}
   void OnSelectedVideoTrackChanged(base::Optional<MediaTrack::Id>, base::TimeDelta) override {}
-  std::vector<DemuxerStream*> GetAllStreams() override { return {&stream_}; }
+  std::vector<DemuxerStream*> GetAllStreams() override { return {&stream_, &audio_}; }
   void SetStreamStatusChangeCB(const StreamStatusChangeCB&) override {}
 
  private:
   FakeDemuxerStream stream_;
+  AudioStream audio_;
 };
 
 class Client : public Pipeline::Client {
@@ -135,6 +202,8 @@ struct Session {
                      loop.task_runner()};
   ScriptedDemuxer demuxer;
   Client client;
+  // Each renderer's sink, kept until the pipeline is gone.
+  std::vector<scoped_refptr<FakeAudioRendererSink>> audio_sinks;
   std::unique_ptr<PipelineImpl> owned_pipeline{
       new PipelineImpl(loop.task_runner(), media_log.get())};
   PipelineImpl& pipeline = *owned_pipeline;
@@ -154,7 +223,22 @@ struct Session {
     std::unique_ptr<VideoRenderer> video(new VideoRendererImpl(
         loop.task_runner(), loop.task_runner(), &sink, std::move(decoders), true, nullptr,
         media_log));
-    return std::unique_ptr<Renderer>(new RendererImpl(loop.task_runner(), nullptr, std::move(video)));
+    // A sink initialises once: each renderer has its own.
+    audio_sinks.push_back(new FakeAudioRendererSink(AudioParameters(
+        AudioParameters::AUDIO_PCM_LOW_LATENCY, CHANNEL_LAYOUT_STEREO, 16000, 32, 160)));
+    ScopedVector<AudioDecoder> audio_decoders;
+    audio_decoders.push_back(new SilenceDecoder);
+    std::unique_ptr<AudioRenderer> audio(new AudioRendererImpl(
+        loop.task_runner(), audio_sinks.back().get(), std::move(audio_decoders), media_log));
+    return std::unique_ptr<Renderer>(
+        new RendererImpl(loop.task_runner(), std::move(audio), std::move(video)));
+  }
+
+  // What the audio device would ask for.
+  void Render(int frames) {
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(2, frames);
+    int written = 0;
+    audio_sinks.back()->Render(bus.get(), base::TimeDelta(), &written);
   }
 
   PipelineStatusCB Done(bool suspending) {
@@ -214,6 +298,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       case 7:
+        s.Render(1 + input.Word() % 2048);
+        break;
       case 8:
         s.pipeline.GetMediaTime();
         s.pipeline.GetBufferedTimeRanges();
