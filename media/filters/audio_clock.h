@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <limits>
 
 #include "base/macros.h"
 #include "base/time/time.h"
@@ -30,14 +31,8 @@ class AudioClock {
   // audio, e.g. while rendering was suspended.
   void CompensateForSuspendedWrites(base::TimeDelta elapsed, int delay_frames);
 
-  base::TimeDelta front_timestamp() const {
-    return base::TimeDelta::FromMicroseconds(
-        static_cast<int64_t>(std::round(front_timestamp_micros_)));
-  }
-  base::TimeDelta back_timestamp() const {
-    return base::TimeDelta::FromMicroseconds(
-        static_cast<int64_t>(std::round(back_timestamp_micros_)));
-  }
+  base::TimeDelta front_timestamp() const { return SaturatedMicroseconds(front_timestamp_micros_); }
+  base::TimeDelta back_timestamp() const { return SaturatedMicroseconds(back_timestamp_micros_); }
 
   // Real time until the audio for |timestamp| is heard; |timestamp| must lie
   // between the front and back timestamps.
@@ -47,6 +42,14 @@ class AudioClock {
                                              base::TimeDelta* same_rate_total) const;
 
  private:
+  // At rates far above any real one the media times outgrow TimeDelta;
+  // they stop at its largest value.
+  static base::TimeDelta SaturatedMicroseconds(double micros) {
+    if (!(micros < static_cast<double>(std::numeric_limits<int64_t>::max())))
+      return base::TimeDelta::Max();
+    return base::TimeDelta::FromMicroseconds(static_cast<int64_t>(std::round(micros)));
+  }
+
   // A run of output frames written at one rate; 0 is silence.
   struct AudioData {
     AudioData(int64_t frames, double playback_rate);

@@ -89,6 +89,18 @@ TEST_F(AudioClockTest, BackTimestampStartsAtStartTimestamp) {
   EXPECT_EQ(expected, clock.back_timestamp());
 }
 
+// Rates far above any real one make media times beyond TimeDelta's range:
+// they stop at its largest value instead of wrapping.
+TEST_F(AudioClockTest, TimestampsSaturateAtHugeRates) {
+  WroteAudio(10, 10, 20, 1e40);
+  EXPECT_EQ(base::TimeDelta(), clock_->front_timestamp());
+  EXPECT_EQ(base::TimeDelta::Max(), clock_->back_timestamp());
+  // Nothing delayed any more: all of it has been heard.
+  WroteAudio(10, 10, 0, 1e40);
+  EXPECT_EQ(base::TimeDelta::Max(), clock_->front_timestamp());
+  EXPECT_EQ(base::TimeDelta::Max(), clock_->back_timestamp());
+}
+
 TEST_F(AudioClockTest, Playback) {
   // Two seconds of device delay hold the front back at the start.
   CheckSteps({
