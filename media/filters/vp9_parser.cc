@@ -29,7 +29,8 @@ int ClampLf(int lf) {
 
 bool Vp9FrameContext::IsValid() const {
   const auto has_zero = [](const void* begin, const void* end) {
-    return memchr(begin, 0, static_cast<const uint8_t*>(end) - static_cast<const uint8_t*>(begin));
+    const size_t size = static_cast<const uint8_t*>(end) - static_cast<const uint8_t*>(begin);
+    return memchr(begin, 0, size) != nullptr;
   };
   // Every byte is a probability, except the unused band-0 entries of the
   // coefficients: what precedes and follows them, block kind by block kind.
