@@ -12,6 +12,7 @@ enum class DecodeStatus : int32_t {
   OK = 0,        // Everything went as planned.
   ABORTED,       // Cancelled, e.g. by a reset.
   DECODE_ERROR,  // The decoder failed.
+  DECODE_STATUS_MAX = DECODE_ERROR,
 };
 
 // Writes "DecodeStatus::OK" and the like; nothing for a value without a name.
