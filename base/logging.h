@@ -272,7 +272,22 @@ void RawLog(int level, const char* message);
 #define LOG_ASSERT(condition)                                                       \
   LOG_IF(FATAL, !(condition)) << "Assert failed: " #condition ". "
 
-// Debug logging is compiled in.
+// Debug logging and debug checks are compiled in everywhere but the shipped
+// build (ORBELLE_DCHECKS_OFF), which benchmarks measure as users would run it.
+// Off, their arguments still compile but are never evaluated.
+#if defined(ORBELLE_DCHECKS_OFF)
+#define ORBELLE_EAT_STREAM(stream) LAZY_STREAM(stream, false)
+#define DLOG(severity) ORBELLE_EAT_STREAM(LOG_STREAM(severity))
+#define DLOG_IF(severity, condition) ORBELLE_EAT_STREAM(LOG_STREAM(severity)) << !(condition)
+#define DVLOG(verbose_level) ORBELLE_EAT_STREAM(VLOG_STREAM(verbose_level))
+#define DVLOG_IF(verbose_level, condition) \
+  ORBELLE_EAT_STREAM(VLOG_STREAM(verbose_level)) << !(condition)
+#define DPLOG(severity) ORBELLE_EAT_STREAM(PLOG_STREAM(severity))
+#define DPLOG_IF(severity, condition) ORBELLE_EAT_STREAM(PLOG_STREAM(severity)) << !(condition)
+#define DVPLOG(verbose_level) ORBELLE_EAT_STREAM(VPLOG_STREAM(verbose_level))
+#define DLOG_IS_ON(severity) false
+#define DCHECK_IS_ON() 0
+#else
 #define DLOG(severity) LOG(severity)
 #define DLOG_IF(severity, condition) LOG_IF(severity, condition)
 #define DVLOG(verbose_level) VLOG(verbose_level)
@@ -282,6 +297,7 @@ void RawLog(int level, const char* message);
 #define DVPLOG(verbose_level) VPLOG(verbose_level)
 #define DLOG_IS_ON(severity) LOG_IS_ON(severity)
 #define DCHECK_IS_ON() 1
+#endif
 
 #define CHECK(condition)                                                   \
   LAZY_STREAM(::logging::LogMessage(__FILE__, __LINE__, #condition).stream(), \
@@ -306,6 +322,7 @@ void RawLog(int level, const char* message);
 #define CHECK_GE(val1, val2) CHECK_OP(GE, >=, val1, val2)
 #define CHECK_GT(val1, val2) CHECK_OP(GT, >, val1, val2)
 
+#if DCHECK_IS_ON()
 #define DCHECK(condition)                                                               \
   LAZY_STREAM(::logging::LogMessage(__FILE__, __LINE__, ::logging::LOG_FATAL).stream(), \
               !(condition))                                                             \
@@ -320,6 +337,15 @@ void RawLog(int level, const char* message);
     if (std::string* _result =                                                           \
             ::logging::Check##name##Impl((val1), (val2), #val1 " " #op " " #val2))       \
       ::logging::LogMessage(__FILE__, __LINE__, ::logging::LOG_FATAL, _result).stream()
+
+#else
+#define DCHECK(condition) ORBELLE_EAT_STREAM(LOG_STREAM(FATAL)) << !(condition)
+#define DPCHECK(condition) ORBELLE_EAT_STREAM(PLOG_STREAM(FATAL)) << !(condition)
+// sizeof keeps the comparison's types checked without running it.
+#define DCHECK_OP(name, op, val1, val2) \
+  ORBELLE_EAT_STREAM(LOG_STREAM(FATAL))  \
+      << sizeof(::logging::Check##name##Impl((val1), (val2), #val1 " " #op " " #val2))
+#endif
 
 #define DCHECK_EQ(val1, val2) DCHECK_OP(EQ, ==, val1, val2)
 #define DCHECK_NE(val1, val2) DCHECK_OP(NE, !=, val1, val2)

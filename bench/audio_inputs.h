@@ -15,8 +15,10 @@ namespace bench {
 // Both pairs run on stereo.
 constexpr int kAudioChannels = 2;
 
-// The resampling pairs convert this much audio per iteration.
+// The resampling pairs convert this much audio per iteration, every side
+// taking its input in blocks of this many frames, as ours pulls it.
 constexpr int kResampleSeconds = 10;
+constexpr int kResampleBlockFrames = 512;
 
 // The time-stretching pairs render one second at this rate per iteration, in
 // render callbacks of kStretchFramesPerCall frames.

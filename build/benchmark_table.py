@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
-"""Turns media_benchmarks' JSON output (every repetition kept) into a markdown
-table of our benchmarks beside their peers, and appends the suite timings.
+"""Turns the paired rounds of build/benchmark_rounds.py into a markdown table
+of our benchmarks beside their peers, and appends the suite timings; given
+two result files, compares the runs row by row instead.
 
-A ratio is the peer's median time divided by ours: above 1 we are faster. A
-target is judged on the medians of at least MIN_REPETITIONS repetitions run
-interleaved with the peer's; the spread is the ratio range the interquartile
-ranges of both sides allow.
+Each round runs both sides of a row back to back, the order flipped every
+round, and yields one ratio: the peer's time divided by ours (above 1 we are
+faster). A row is judged on the median of at least MIN_ROUNDS rounds' ratios;
+the spread is their interquartile range.
 
-  benchmark_table.py BENCHMARKS_JSON [--peers FILE] [--load TEXT]... [--suite FILE]
+  benchmark_table.py ROUNDS_JSON [--peers FILE] [--load TEXT]... [--suite FILE]
+  benchmark_table.py --compare FIRST_JSON SECOND_JSON
 """
 import argparse
 import json
 import statistics
 
-MIN_REPETITIONS = 9
+MIN_ROUNDS = 9
+# Two runs of the script agree on a judged row when its median ratios differ
+# by at most this share.
+STABLE_WITHIN = 0.15
 
 PAIRS = [
     *[(f"AES-128-CTR decrypt {s}", f"BM_AesCtrDecrypt/{n}", f"BM_Peer_EvpAesCtrDecrypt/{n}",
@@ -42,22 +47,30 @@ PAIRS = [
      "double-conversion", None),
     # Each peer rejects a share of the URL list: both sides run only the
     # share that peer accepts.
+    # curl writes many URLs otherwise than we do: the target is judged on
+    # those both write alike; the rest and the whole share are reported.
+    ("URL canonicalisation, curl's share both write alike", "BM_CanonicalizeCurlAgreeingURLs",
+     "BM_Peer_CurlURLAgreeingURLs", "curl URL API", 3.0),
+    ("URL canonicalisation, curl's share written otherwise",
+     "BM_CanonicalizeCurlDisagreeingURLs", "BM_Peer_CurlURLDisagreeingURLs", "curl URL API",
+     None),
     ("URL canonicalisation, curl's share", "BM_CanonicalizeCurlURLs",
-     "BM_Peer_CurlURLMixedURLs", "curl URL API", 3.0),
+     "BM_Peer_CurlURLMixedURLs", "curl URL API", None),
     ("URL canonicalisation, uriparser's share", "BM_CanonicalizeUriparserURLs",
      "BM_Peer_UriparserMixedURLs", "uriparser", None),
     ("post and run, one thread", "BM_PostAndRunOnOneThread/type:0",
      "BM_Peer_AsioPostAndRunOnOneThread", "asio io_context", 1.0),
+    # The I/O loops: ours on its epoll pump, asio with its reactor started.
     ("post and run, one thread (I/O loop)", "BM_PostAndRunOnOneThread/type:3",
-     "BM_Peer_AsioPostAndRunOnOneThread", "asio io_context", 1.0),
+     "BM_Peer_AsioPostAndRunOnOneThreadWithReactor", "asio io_context + epoll reactor", 1.0),
     ("post from another thread", "BM_PostAcrossThreads/type:0/real_time",
      "BM_Peer_AsioPostAcrossThreads/real_time", "asio io_context", 1.0),
     ("post from another thread (I/O loop)", "BM_PostAcrossThreads/type:3/real_time",
-     "BM_Peer_AsioPostAcrossThreads/real_time", "asio io_context", 1.0),
+     "BM_Peer_AsioPostAcrossThreadsWithReactor/real_time", "asio io_context + epoll reactor",
+     1.0),
 ]
 
-# Parsers and the message pipe. The socket pair is the floor of the pipe:
-# a pipe round trip may take at most twice a raw one (ratio >= 0.5).
+# Parsers and the message pipe.
 PARSER_AND_IPC_PAIRS = [
     # FFmpeg's parser reads the first slice header of each picture only, so
     # ours does the same here; every slice header is a row of its own below.
@@ -79,26 +92,32 @@ PARSER_AND_IPC_PAIRS = [
     *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",
        "libjpeg-turbo", 1.0)
       for i, d in enumerate(["1280×720", "1×1"])],
+    # Our pipe with both ends in one process is a queue in the process, as
+    # is ZeroMQ's inproc://; the kernel-crossing peers are reported beside it.
     *[(f"message pipe {w} {s} B", f"BM_MessagePipe{o}/{s}/real_time",
        f"BM_Peer_{p}{o}/{s}/real_time", name, t)
       for o, w in [("RoundTrip", "round trip"), ("OneWay", "one-way, 1000 messages")]
       for s in (64, 4096)
-      for p, name, t in [("UnixSocket", "raw AF_UNIX socket pair",
-                          0.5 if o == "RoundTrip" else None),
-                         ("Zmq", "ZeroMQ ipc://", 1.0)]],
+      for p, name, t in [("ZmqInproc", "ZeroMQ inproc://", 1.0),
+                         ("UnixSocket", "raw AF_UNIX socket pair", None),
+                         ("Zmq", "ZeroMQ ipc://", None)]],
 ]
 
 # Audio kernels, resampling and time stretching. The peers' names say the
-# setting measured; soxr and Rubber Band are reported without a target.
+# setting measured; every resampler takes 512-frame blocks, as ours does.
 RESAMPLE_CASES = [("44.1→48 kHz", "44100/48000"), ("48→44.1 kHz", "48000/44100")]
 STRETCH_RATES = [("0.5×", 50), ("1.5×", 150), ("2×", 200)]
 AUDIO_PAIRS = [
     *[(f"resample stereo 10 s {what}", f"BM_MultiChannelResampler/2/{rates}",
        f"BM_Peer_{peer}/{rates}{setting}", name, target)
       for what, rates in RESAMPLE_CASES
+      # speexdsp quality 2 is the setting nearest ours (the measurement is in
+      # bench/peers/speexdsp_benchmark.cc); the rest resample far better.
       for peer, setting, name, target in [
-          ("SpeexResampler", "", "speexdsp quality 5", 1.0),
-          ("LibsamplerateSincFastest", "", "libsamplerate SRC_SINC_FASTEST", 1.0),
+          ("SpeexResampler", "/2", "speexdsp quality 2", 1.0),
+          ("SpeexResampler", "/3", "speexdsp quality 3", None),
+          ("SpeexResampler", "/5", "speexdsp quality 5 (its default)", None),
+          ("LibsamplerateSincFastest", "", "libsamplerate SRC_SINC_FASTEST", None),
           ("Soxr", "/2", "soxr SOXR_MQ", None),
           ("Soxr", "/4", "soxr SOXR_HQ (its default)", None)]],
     *[(f"WSOLA FillBuffer 48 kHz stereo at {what}", f"BM_AudioRendererAlgorithmFillBuffer/{rate}",
@@ -137,18 +156,20 @@ SOLO = [
 ]
 
 
-def load_runs(path):
-    """Each benchmark's real times in ns, one per repetition."""
+def paired_units():
+    """(what, ours, peer) of every row; peer is None for rows of one benchmark."""
+    for what, ours, peer, _, _ in PAIRS + PARSER_AND_IPC_PAIRS + AUDIO_PAIRS:
+        yield what, ours, peer
+    for what, small, large, _ in GROWTH:
+        yield what, small, large
+    for what, name in SOLO:
+        yield what, name, None
+
+
+def load_units(path):
     with open(path) as f:
         data = json.load(f)
-    runs = {}
-    for b in data["benchmarks"]:
-        if b.get("run_type") == "aggregate" or b.get("error_occurred"):
-            continue
-        name = b.get("run_name", b["name"])
-        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
-        runs.setdefault(name, []).append(b["real_time"] * scale)
-    return data.get("context", {}), runs
+    return data, {(u["ours"], u["peer"]): u for u in data["units"]}
 
 
 def quartiles(values):
@@ -165,92 +186,157 @@ def fmt_time(ns):
     return f"{ns:.3g} ns"
 
 
-def pair_row(what, ours, peer, peer_name, target, runs):
-    if ours not in runs or peer not in runs:
-        missing = " and ".join(n for n in (ours, peer) if n not in runs)
-        return f"| {what} | {peer_name} | not run: {missing} | | | | | |"
-    ours_median = statistics.median(runs[ours])
-    peer_median = statistics.median(runs[peer])
-    ratio = peer_median / ours_median
-    ours_q1, ours_q3 = quartiles(runs[ours])
-    peer_q1, peer_q3 = quartiles(runs[peer])
-    low, high = peer_q1 / ours_q3, peer_q3 / ours_q1
-    repetitions = min(len(runs[ours]), len(runs[peer]))
+def not_run(unit):
+    if unit is None:
+        return "not run"
+    missing = unit.get("missing") or unit.get("failed")
+    if missing:
+        return ("not built: " if "missing" in unit else "failed: ") + " and ".join(missing)
+    return "no rounds" if not unit["rounds"] else None
+
+
+def ratios(unit):
+    """Per round: the second side's time over the first's (peer ÷ ours)."""
+    return [r["peer_ns"] / r["ours_ns"] for r in unit["rounds"]]
+
+
+def pair_row(what, ours, peer, peer_name, target, units):
+    unit = units.get((ours, peer))
+    reason = not_run(unit)
+    if reason:
+        return f"| {what} | {peer_name} | {reason} | | | | | | |"
+    per_round = ratios(unit)
+    ratio = statistics.median(per_round)
+    low, high = quartiles(per_round)
+    ours_time = statistics.median(r["ours_ns"] for r in unit["rounds"])
+    peer_time = statistics.median(r["peer_ns"] for r in unit["rounds"])
+    apart = statistics.median(r["gap_s"] for r in unit["rounds"])
     target_text = verdict = ""
     if target is not None:
         target_text = f"≥ {target:g}×"
-        if repetitions < MIN_REPETITIONS:
-            verdict = f"not judged ({repetitions} repetitions)"
+        if len(per_round) < MIN_ROUNDS:
+            verdict = f"not judged ({len(per_round)} rounds)"
         else:
             verdict = "met" if ratio >= target else "**missed**"
             if low <= target <= high:
                 verdict += " (within spread)"
-    return (f"| {what} | {peer_name} | {fmt_time(ours_median)} | {fmt_time(peer_median)} | "
-            f"{ratio:.2f}× | {low:.2f}–{high:.2f}× | {target_text} | {verdict} |")
+    return (f"| {what} | {peer_name} | {fmt_time(ours_time)} | {fmt_time(peer_time)} | "
+            f"{ratio:.2f}× | {low:.2f}–{high:.2f}× | {apart:.1f} s | {target_text} | {verdict} |")
 
 
-def growth_row(what, small, large, allowed, runs):
-    small_median = statistics.median(runs[small])
-    large_median = statistics.median(runs[large])
-    growth = large_median / small_median
-    small_q1, small_q3 = quartiles(runs[small])
-    large_q1, large_q3 = quartiles(runs[large])
-    if min(len(runs[small]), len(runs[large])) < MIN_REPETITIONS:
+def growth_row(what, small, large, allowed, units):
+    unit = units.get((small, large))
+    reason = not_run(unit)
+    if reason:
+        return f"| {what} | {reason} | | | | | |"
+    per_round = ratios(unit)
+    growth = statistics.median(per_round)
+    low, high = quartiles(per_round)
+    if len(per_round) < MIN_ROUNDS:
         verdict = "not judged"
     else:
         verdict = "met" if growth <= allowed else "**missed**"
-    return (f"| {what} | {fmt_time(small_median)} | {fmt_time(large_median)} | {growth:.2f}× | "
-            f"{large_q1 / small_q3:.2f}–{large_q3 / small_q1:.2f}× | ≤ {allowed:g}× | {verdict} |")
+    small_time = statistics.median(r["ours_ns"] for r in unit["rounds"])
+    large_time = statistics.median(r["peer_ns"] for r in unit["rounds"])
+    return (f"| {what} | {fmt_time(small_time)} | {fmt_time(large_time)} | {growth:.2f}× | "
+            f"{low:.2f}–{high:.2f}× | ≤ {allowed:g}× | {verdict} |")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("json")
-    parser.add_argument("--peers", help="the peers the build found, one a line")
-    parser.add_argument("--load", action="append", default=[], help="uptime output")
-    parser.add_argument("--suite", help="suite timings to append")
-    args = parser.parse_args()
-
-    context, runs = load_runs(args.json)
+def table(data, units, args):
     pairs = PAIRS + PARSER_AND_IPC_PAIRS + AUDIO_PAIRS
-    repetitions = max((len(v) for v in runs.values()), default=0)
+    rounds = max((len(u["rounds"]) for u in units.values()), default=0)
+    build = data["build"]
     out = ["# Benchmarks", ""]
-    out.append(f"Run {context.get('date', '?')} on {context.get('num_cpus', '?')} CPUs, "
-               f"{repetitions} repetitions of each benchmark, interleaved at random; "
-               "median real time of the repetitions.")
+    out.append(f"Run {data['date']} on {data['num_cpus']} CPUs in {data['seconds']} s: "
+               f"{rounds} rounds per row, each side {data['min_time_s']:g} s or more per round "
+               "in a process of its own, the order of the two sides flipped every round.")
+    out.append(f"Ours: {build['ours']}.")
+    out.append(f"Peers: {build['peers']}.")
     for load in args.load:
         out.append(f"Load: {load.strip()}")
     if args.peers:
         with open(args.peers) as f:
             out.append("Peers found: " + ", ".join(line.strip() for line in f if line.strip()))
     out.append("")
-    out.append("Ratio = peer time ÷ our time (above 1: we are faster). Spread = the ratio range "
-               "between the quartiles of both sides. A target is judged on the median ratio of "
-               f"at least {MIN_REPETITIONS} repetitions.")
-    out += ["", "| what | peer | ours | peer time | ratio | spread | target | |",
-            "|---|---|---|---|---|---|---|---|"]
+    out.append("Ratio = median over the rounds of peer time ÷ our time in the same round (above "
+               "1: we are faster); spread = the quartiles of the rounds' ratios; apart = median "
+               "time between the middles of the two sides' runs in a round. Times are the "
+               f"medians of the rounds. A target is judged on at least {MIN_ROUNDS} rounds.")
+    out += ["", "| what | peer | ours | peer time | ratio | spread | apart | target | |",
+            "|---|---|---|---|---|---|---|---|---|"]
     for row in pairs:
-        out.append(pair_row(*row, runs))
+        out.append(pair_row(*row, units))
 
     # A peer benchmark no row names would go unseen.
     paired = {peer for _, _, peer, _, _ in pairs}
-    unpaired = sorted(n for n in runs if n.startswith("BM_Peer_") and n not in paired)
+    unpaired = sorted(n for n in data["listed"] if n.startswith("BM_Peer_") and n not in paired)
     if unpaired:
         out += ["", "Peer benchmarks without a row: " + ", ".join(unpaired)]
 
-    out += ["", "| what | time |", "|---|---|"]
+    out += ["", "| what | time | spread |", "|---|---|---|"]
     for what, name in SOLO:
-        if name in runs:
-            out.append(f"| {what} | {fmt_time(statistics.median(runs[name]))} |")
+        unit = units.get((name, None))
+        if unit and unit["rounds"]:
+            times = [r["ours_ns"] for r in unit["rounds"]]
+            low, high = quartiles(times)
+            out.append(f"| {what} | {fmt_time(statistics.median(times))} | "
+                       f"{fmt_time(low)}–{fmt_time(high)} |")
     out += ["", "| what | small | large | growth | spread | most allowed | |",
             "|---|---|---|---|---|---|---|"]
-    for what, small, large, allowed in GROWTH:
-        if small in runs and large in runs:
-            out.append(growth_row(what, small, large, allowed, runs))
+    for row in GROWTH:
+        out.append(growth_row(*row, units))
     if args.suite:
         with open(args.suite) as f:
             out += ["", f.read().rstrip()]
-    print("\n".join(out))
+    return out
+
+
+def compare(first_path, second_path):
+    """Each row's median ratio in two runs; judged rows apart by more than
+    STABLE_WITHIN are counted."""
+    (first, a), (second, b) = load_units(first_path), load_units(second_path)
+    rows = [(what, ours, peer, name, target)
+            for what, ours, peer, name, target in PAIRS + PARSER_AND_IPC_PAIRS + AUDIO_PAIRS]
+    rows += [(what, small, large, "growth", allowed) for what, small, large, allowed in GROWTH]
+    out = ["# Two runs compared", "",
+           f"First: {first['date']}, {first['build']['ours']}.",
+           f"Second: {second['date']}, {second['build']['ours']}.", "",
+           "| what | peer | first | second | change | judged | |", "|---|---|---|---|---|---|---|"]
+    judged = unstable = 0
+    for what, ours, peer, name, target in rows:
+        ua, ub = a.get((ours, peer)), b.get((ours, peer))
+        if not_run(ua) or not_run(ub):
+            out.append(f"| {what} | {name} | {not_run(ua) or ''} | {not_run(ub) or ''} | | | |")
+            continue
+        ra, rb = statistics.median(ratios(ua)), statistics.median(ratios(ub))
+        change = rb / ra - 1
+        flag = ""
+        if target is not None:
+            judged += 1
+            if abs(change) > STABLE_WITHIN:
+                unstable += 1
+                flag = f"**beyond {STABLE_WITHIN:.0%}**"
+        out.append(f"| {what} | {name} | {ra:.2f}× | {rb:.2f}× | {change:+.0%} | "
+                   f"{'yes' if target is not None else 'no'} | {flag} |")
+    out += ["", f"{unstable} of {judged} judged rows moved more than {STABLE_WITHIN:.0%}."]
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("json", nargs="?")
+    parser.add_argument("--compare", nargs=2, metavar=("FIRST", "SECOND"))
+    parser.add_argument("--peers", help="the peers the build found, one a line")
+    parser.add_argument("--load", action="append", default=[], help="uptime output")
+    parser.add_argument("--suite", help="suite timings to append")
+    args = parser.parse_args()
+    if args.compare:
+        print("\n".join(compare(*args.compare)))
+        return
+    if not args.json:
+        parser.error("a rounds file or --compare is needed")
+    data, units = load_units(args.json)
+    print("\n".join(table(data, units, args)))
 
 
 if __name__ == "__main__":

@@ -1,12 +1,13 @@
 // libsamplerate beside BM_MultiChannelResampler's stereo cases: the same
 // ten-second clip per iteration, converted to exactly as many output frames,
 // silence fed once the clip has run out. Like ours it is created per
-// iteration and, as its users do, given the whole clip at once. It takes
+// iteration and fed the input in blocks of bench::kResampleBlockFrames. It takes
 // interleaved audio only, so its input and output are the same samples
 // interleaved.
 
 #include <samplerate.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/audio_inputs.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using bench::kAudioChannels;
+using bench::kResampleBlockFrames;
 
 // libsamplerate's fastest sinc converter, interleaved.
 void BM_Peer_LibsamplerateSincFastest(benchmark::State& state) {
@@ -36,7 +38,8 @@ void BM_Peer_LibsamplerateSincFastest(benchmark::State& state) {
       const bool in_clip = consumed < input_frames;
       SRC_DATA data = {};
       data.data_in = in_clip ? input.data() + consumed * kAudioChannels : clip.silence.data();
-      data.input_frames = in_clip ? input_frames - consumed : input_rate;
+      data.input_frames = in_clip ? std::min<long>(kResampleBlockFrames, input_frames - consumed)
+                                  : kResampleBlockFrames;
       data.data_out = output.data() + produced * kAudioChannels;
       data.output_frames = clip.output_frames - produced;
       data.src_ratio = static_cast<double>(output_rate) / input_rate;

@@ -1,10 +1,12 @@
 // libsoxr beside BM_MultiChannelResampler's stereo cases: the same
 // ten-second clip per iteration, converted to exactly as many output frames,
 // silence fed once the clip has run out. Like ours it is created per
-// iteration and, as its users do, given the whole clip at once; planar.
+// iteration and fed the input in blocks of bench::kResampleBlockFrames;
+// planar.
 
 #include <soxr.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/audio_inputs.h"
@@ -43,8 +45,9 @@ void BM_Peer_Soxr(benchmark::State& state) {
         out[ch] = clip.output[ch].data() + produced;
       }
       size_t in_done = 0, out_done = 0;
-      soxr_process(resampler, in, in_clip ? input_frames - consumed : input_rate, &in_done, out,
-                   clip.output_frames - produced, &out_done);
+      const size_t block = bench::kResampleBlockFrames;
+      soxr_process(resampler, in, in_clip ? std::min(block, input_frames - consumed) : block,
+                   &in_done, out, clip.output_frames - produced, &out_done);
       consumed += in_done;
       produced += out_done;
     }

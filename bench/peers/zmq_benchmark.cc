@@ -1,5 +1,7 @@
-// ZeroMQ doing the message-pipe pairs' exchanges: two PAIR sockets over an
-// ipc:// endpoint in a fresh private folder, one socket per thread.
+// ZeroMQ doing the message-pipe pairs' exchanges: two PAIR sockets, one per
+// thread, over an inproc:// endpoint (a queue inside the process, beside our
+// pipe whose two ends are in one process) or an ipc:// endpoint in a fresh
+// private folder (through the kernel).
 
 #include <zmq.h>
 
@@ -16,12 +18,17 @@ namespace {
 
 class ZmqTransport {
  public:
-  ZmqTransport() : context_(zmq_ctx_new()) {
-    char folder[] = "/tmp/zmq_benchmark_XXXXXX";
-    if (!context_ || !mkdtemp(folder))
+  explicit ZmqTransport(bool in_process) : context_(zmq_ctx_new()) {
+    if (!context_)
       abort();
-    folder_ = folder;
-    const std::string endpoint = "ipc://" + folder_ + "/pair";
+    std::string endpoint = "inproc://pair";
+    if (!in_process) {
+      char folder[] = "/tmp/zmq_benchmark_XXXXXX";
+      if (!mkdtemp(folder))
+        abort();
+      folder_ = folder;
+      endpoint = "ipc://" + folder_ + "/pair";
+    }
     sockets_[0] = zmq_socket(context_, ZMQ_PAIR);
     sockets_[1] = zmq_socket(context_, ZMQ_PAIR);
     if (!sockets_[0] || !sockets_[1] || zmq_bind(sockets_[0], endpoint.c_str()) != 0 ||
@@ -32,8 +39,10 @@ class ZmqTransport {
     zmq_close(sockets_[0]);
     zmq_close(sockets_[1]);
     zmq_ctx_term(context_);
-    unlink((folder_ + "/pair").c_str());
-    rmdir(folder_.c_str());
+    if (!folder_.empty()) {
+      unlink((folder_ + "/pair").c_str());
+      rmdir(folder_.c_str());
+    }
   }
 
   void Send(int end, const char* data, size_t size) {
@@ -58,19 +67,38 @@ class ZmqTransport {
 };
 
 void BM_Peer_ZmqRoundTrip(benchmark::State& state) {
-  ZmqTransport transport;
+  ZmqTransport transport(/*in_process=*/false);
   bench::RoundTrips(state, &transport);
 }
+
+void BM_Peer_ZmqOneWay(benchmark::State& state) {
+  ZmqTransport transport(/*in_process=*/false);
+  bench::OneWayBursts(state, &transport);
+}
+
+void BM_Peer_ZmqInprocRoundTrip(benchmark::State& state) {
+  ZmqTransport transport(/*in_process=*/true);
+  bench::RoundTrips(state, &transport);
+}
+
+void BM_Peer_ZmqInprocOneWay(benchmark::State& state) {
+  ZmqTransport transport(/*in_process=*/true);
+  bench::OneWayBursts(state, &transport);
+}
+
 BENCHMARK(BM_Peer_ZmqRoundTrip)
     ->Arg(bench::kMessageSizes[0])
     ->Arg(bench::kMessageSizes[1])
     ->UseRealTime();
-
-void BM_Peer_ZmqOneWay(benchmark::State& state) {
-  ZmqTransport transport;
-  bench::OneWayBursts(state, &transport);
-}
 BENCHMARK(BM_Peer_ZmqOneWay)
+    ->Arg(bench::kMessageSizes[0])
+    ->Arg(bench::kMessageSizes[1])
+    ->UseRealTime();
+BENCHMARK(BM_Peer_ZmqInprocRoundTrip)
+    ->Arg(bench::kMessageSizes[0])
+    ->Arg(bench::kMessageSizes[1])
+    ->UseRealTime();
+BENCHMARK(BM_Peer_ZmqInprocOneWay)
     ->Arg(bench::kMessageSizes[0])
     ->Arg(bench::kMessageSizes[1])
     ->UseRealTime();

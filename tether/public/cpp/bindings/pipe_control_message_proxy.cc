@@ -1,7 +1,5 @@
 #include "tether/public/cpp/bindings/pipe_control_message_proxy.h"
 
-#include <string.h>
-
 #include "tether/public/cpp/bindings/lib/message_builder.h"
 #include "tether/public/interfaces/bindings/pipe_control_messages.h"
 
@@ -50,8 +48,10 @@ Message PipeControlMessageProxy::ConstructPeerEndpointClosedMessage(
     reason_data->header = {sizeof(pc::DisconnectReason_Data), 0};
     reason_data->custom_reason = reason->custom_reason;
     auto* description = internal::Array_Data<char>::New(reason->description.size(), buffer);
-    if (!reason->description.empty())
-      memcpy(description->storage(), reason->description.data(), reason->description.size());
+    // Element by element: g++ takes storage() for the end of the 8-byte header
+    // and warns of a memcpy there.
+    for (size_t i = 0; i < reason->description.size(); ++i)
+      description->at(i) = reason->description[i];
     reason_data->description.Set(description);
     event->disconnect_reason.Set(reason_data);
   }
