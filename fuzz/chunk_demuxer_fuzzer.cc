@@ -9,7 +9,8 @@
 //   3 t  seek to t (and complete it)         8 t  set the append window start
 //   4 t  set the timestamp offset            9 t  set the append window end
 // t is a byte read as tenths of a second; 255 means something extreme
-// (infinity, NaN, the largest values) where the call takes it.
+// (infinity, NaN, the largest values) where the call takes it. Seeks wait for
+// the initialization, as the pipeline's do.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -43,6 +44,9 @@ class NullHost : public media::DemuxerHost {
 };
 
 void OnStatus(media::PipelineStatus) {}
+void OnInitDone(bool* initialized, media::PipelineStatus status) {
+  *initialized = status == media::PIPELINE_OK;
+}
 void OnInitData(media::EmeInitDataType, const std::vector<uint8_t>&) {}
 void OnTracks(std::unique_ptr<media::MediaTracks>) {}
 
@@ -73,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NullHost host;
   std::unique_ptr<media::ChunkDemuxer> demuxer(new media::ChunkDemuxer(
       base::Bind([]() {}), base::Bind(&OnInitData), new media::MediaLog()));
-  demuxer->Initialize(&host, base::Bind(&OnStatus), true);
+  // Seeks are the pipeline's, which makes them only once initialized.
+  bool initialized = false;
+  demuxer->Initialize(&host, base::Bind(&OnInitDone, &initialized), true);
   const std::string id = "source";
   const media::ChunkDemuxer::Status status =
       mp4 ? demuxer->AddId(id, "video/mp4", "avc1.64001F,mp4a.40.2")
@@ -108,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         demuxer->EvictCodedFrames(id, TimeOf(arg), arg * 1024);
         break;
       case 3: {
+        if (!initialized)
+          break;
         const base::TimeDelta t =
             arg == 255 ? base::TimeDelta::FromSeconds(100000) : TimeOf(arg);
         demuxer->StartWaitingForSeek(t);
