@@ -25,6 +25,9 @@ if [[ "${1:-}" == "--benchmarks" ]]; then
   # Audio peers: resamplers and time stretchers.
   packages+=(libspeexdsp-dev libsamplerate0-dev libsoxr-dev libsoundtouch-dev
              librubberband-dev)
+  # Peers of the whole-file playback benchmark.
+  packages+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+             gstreamer1.0-libav)
 fi
 
 missing=()

@@ -62,4 +62,12 @@ fi
 
 build/benchmark_table.py "$results" --peers "$out/bench/benchmark_peers.txt" \
   --load "$load_before" --load "$load_after" "${suite_args[@]}" > "$out/benchmarks.md"
+# Whole files through the playback stack beside ffmpeg and GStreamer, on
+# inputs made now and never committed; the shipped build, as above.
+cmake --build --preset shipped -j "$jobs" --target play_file
+playback_dir=$(mktemp -d)
+media/test/data/generate.sh --benchmark-files "$playback_dir"
+{ echo; build/playback_benchmark.py "$out/bench/play_file" "$playback_dir" \
+    --repetitions "$rounds"; } >> "$out/benchmarks.md"
+rm -rf "$playback_dir"
 echo "wrote $out/benchmarks.md from $results"

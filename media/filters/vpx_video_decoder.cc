@@ -126,7 +126,10 @@ VpxOffloadThread* GetOffloadThread() {
   return thread;
 }
 
-int GetThreadCount(const VideoDecoderConfig& config) {
+}  // namespace
+
+// static
+int VpxVideoDecoder::GetThreadCount(const VideoDecoderConfig& config) {
   int decode_threads = 2;
 
   const base::CommandLine* cmd_line = base::CommandLine::ForCurrentProcess();
@@ -143,12 +146,14 @@ int GetThreadCount(const VideoDecoderConfig& config) {
   return std::min(decode_threads, base::SysInfo::NumberOfProcessors());
 }
 
+namespace {
+
 vpx_codec_ctx* InitializeVpxContext(const VideoDecoderConfig& config) {
   vpx_codec_ctx* context = new vpx_codec_ctx;
   vpx_codec_dec_cfg_t vpx_config = {};
   vpx_config.w = config.coded_size().width();
   vpx_config.h = config.coded_size().height();
-  vpx_config.threads = GetThreadCount(config);
+  vpx_config.threads = VpxVideoDecoder::GetThreadCount(config);
 
   const vpx_codec_err_t status = vpx_codec_dec_init(
       context, config.codec() == kCodecVP9 ? vpx_codec_vp9_dx() : vpx_codec_vp8_dx(),

@@ -49,6 +49,9 @@ class VpxVideoDecoder : public VideoDecoder {
   void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override;
   void Reset(const base::Closure& closure) override;
 
+  // The thread count the decoder gives libvpx for |config|.
+  static int GetThreadCount(const VideoDecoderConfig& config);
+
   // The grace period before an unused offload thread stops; tests shorten it.
   static void SetOffloadThreadShutdownDelayForTesting(base::TimeDelta delay);
   // Whether the shared offload thread is running now.

@@ -6,6 +6,8 @@
 #   media/test/data/generate.sh [file...]   (default: every file)
 #   media/test/data/generate.sh --check     (rebuild all in a temporary
 #                                            folder and list differences)
+#   media/test/data/generate.sh --benchmark-files DIR
+#                                           (the playback benchmark's inputs)
 #
 # To add a file, add a function gen_<name with . and - as _> below and list
 # the name in ALL. Outputs must be reproducible: pass $BITEXACT to ffmpeg and
@@ -1906,9 +1908,27 @@ check() {
   return $status
 }
 
+# The playback benchmark's inputs, made at benchmark time into DIR and never
+# committed: 10 s of 1280x720 at 30 fps, H.264 with AAC in MP4 and VP9 with
+# Opus in WebM.
+benchmark_files() {
+  local dir="$1"
+  mkdir -p "$dir"
+  local source=(-f lavfi -i "testsrc2=size=1280x720:rate=30:duration=10"
+                -f lavfi -i "sine=f=440:r=48000:d=10")
+  ffmpeg_quiet "${source[@]}" -c:v libx264 -preset veryfast -b:v 2M -threads 1 \
+    -c:a aac -b:a 128k "${BITEXACT[@]}" "$dir/bench-1280x720-h264-aac.mp4"
+  ffmpeg_quiet "${source[@]}" -pix_fmt yuv420p -c:v libvpx-vp9 -deadline realtime -cpu-used 8 \
+    -b:v 2M -row-mt 1 -c:a libopus -b:a 128k "${BITEXACT[@]}" "$dir/bench-1280x720-vp9-opus.webm"
+}
+
 main() {
   if [[ "${1:-}" == --check ]]; then
     check
+    return
+  fi
+  if [[ "${1:-}" == --benchmark-files ]]; then
+    benchmark_files "${2:?a directory}"
     return
   fi
   local files=("$@")

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Decode-and-render wall time of whole files: our playback stack beside
+ffmpeg and GStreamer, each side one process per run.
+
+    build/playback_benchmark.py PLAY_FILE DIR [--repetitions N]
+
+DIR holds the inputs media/test/data/generate.sh --benchmark-files makes.
+Our side is bench/tools/play_file (clockless sinks, no hashing); the peers
+are "ffmpeg -i FILE -f null -" (which renders nothing), the same with
+-threads set to our decoder's count, and gst-launch-1.0 decoding into
+fakesinks without sync. Repetitions run interleaved, the order of the sides
+shuffled every round; the table gives medians of wall and CPU time and the
+ratios peer / ours (above 1: ours is faster). Writes Markdown to stdout.
+"""
+
+import argparse
+import os
+import resource
+import random
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+FILES = ["bench-1280x720-h264-aac.mp4", "bench-1280x720-vp9-opus.webm"]
+
+
+def run(command):
+    """Wall and CPU seconds of one run of |command|, and its stdout."""
+    start = time.monotonic()
+    process = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    wall = time.monotonic() - start
+    cpu = resource_usage_of_children()
+    if process.returncode != 0:
+        raise RuntimeError("%s failed with %d" % (" ".join(command), process.returncode))
+    return wall, cpu, process.stdout.decode("utf-8", "replace")
+
+
+_last_children = None
+
+
+def resource_usage_of_children():
+    """CPU seconds of the children waited for since the last call."""
+    global _last_children
+    now = resource.getrusage(resource.RUSAGE_CHILDREN)
+    total = now.ru_utime + now.ru_stime
+    previous = _last_children if _last_children is not None else 0.0
+    _last_children = total
+    return total - previous
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("play_file")
+    parser.add_argument("dir")
+    parser.add_argument("--repetitions", type=int, default=9)
+    args = parser.parse_args()
+
+    resource_usage_of_children()
+    gst = shutil.which("gst-launch-1.0")
+    rows = []
+    for name in FILES:
+        path = os.path.join(args.dir, name)
+        # Our decoder's thread count, for the second ffmpeg run.
+        _, _, out = run([args.play_file, path])
+        threads = int(re.search(r"video_threads (\d+)", out).group(1))
+        sides = {
+            "ours": [args.play_file, path],
+            "ffmpeg": ["ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"],
+            "ffmpeg -threads %d" % threads: ["ffmpeg", "-nostdin", "-v", "error", "-threads",
+                                             str(threads), "-i", path, "-f", "null", "-"],
+        }
+        if gst:
+            sides["gstreamer"] = [gst, "-q", "filesrc", "location=" + path, "!", "decodebin",
+                                  "name=d", "d.", "!", "queue", "!", "fakesink", "sync=false",
+                                  "d.", "!", "queue", "!", "fakesink", "sync=false"]
+        walls = {side: [] for side in sides}
+        cpus = {side: [] for side in sides}
+        for _ in range(args.repetitions):
+            order = list(sides)
+            random.shuffle(order)
+            for side in order:
+                wall, cpu, _ = run(sides[side])
+                walls[side].append(wall)
+                cpus[side].append(cpu)
+        ours = statistics.median(walls["ours"])
+        for side in sides:
+            wall = statistics.median(walls[side])
+            rows.append((name, side, "%d" % threads if side == "ours" else
+                         (side.split()[-1] if "-threads" in side else "FFmpeg's own"
+                          if side == "ffmpeg" else "GStreamer's own"),
+                         wall, statistics.median(cpus[side]),
+                         "" if side == "ours" else "%.2fx" % (wall / ours)))
+
+    print("## Playback: decode and render whole files\n")
+    print("%d repetitions, sides interleaved in random order each round; medians. "
+          "Targets: >= 1.0x GStreamer, >= 0.8x ffmpeg (which renders nothing).\n"
+          % args.repetitions)
+    if not gst:
+        print("GStreamer not installed (build/install-build-deps.sh --benchmarks).\n")
+    print("| file | side | video decoder threads | wall (s) | CPU (s) | peer / ours |")
+    print("|---|---|---|---|---|---|")
+    for name, side, threads, wall, cpu, ratio in rows:
+        print("| %s | %s | %s | %.3f | %.3f | %s |" % (name, side, threads, wall, cpu, ratio))
+    print("\n%s" % subprocess.run(["uptime"], stdout=subprocess.PIPE).stdout.decode().strip())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
