@@ -44,6 +44,7 @@ PipelineIntegrationTestBase::PipelineIntegrationTestBase()
       pipeline_(new PipelineImpl(message_loop_.task_runner(), media_log_.get())),
       ended_(false),
       pipeline_status_(PIPELINE_OK),
+      reported_status_(PIPELINE_OK),
       last_video_frame_format_(PIXEL_FORMAT_UNKNOWN),
       last_video_frame_color_space_(COLOR_SPACE_UNSPECIFIED),
       current_duration_(kInfiniteDuration) {
@@ -73,6 +74,9 @@ void PipelineIntegrationTestBase::OnSeeked(base::TimeDelta seek_time, PipelineSt
 
 void PipelineIntegrationTestBase::OnStatusCallback(PipelineStatus status) {
   pipeline_status_ = status;
+  // An error right after the start may run before the loop goes idle; the
+  // start still returns what the start reported.
+  reported_status_ = status;
   message_loop_.task_runner()->PostTask(FROM_HERE, base::MessageLoop::QuitWhenIdleClosure());
 }
 
@@ -167,7 +171,7 @@ PipelineStatus PipelineIntegrationTestBase::StartInternal(
                    base::Bind(&PipelineIntegrationTestBase::OnStatusCallback,
                               base::Unretained(this)));
   base::RunLoop().Run();
-  return pipeline_status_;
+  return reported_status_;
 }
 
 PipelineStatus PipelineIntegrationTestBase::StartWithFile(

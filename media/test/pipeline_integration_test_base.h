@@ -143,6 +143,8 @@ class PipelineIntegrationTestBase : public Pipeline::Client {
   std::unique_ptr<NullVideoSink> video_sink_;
   bool ended_;
   PipelineStatus pipeline_status_;
+  // What the last start, suspend or demuxer-failure callback reported.
+  PipelineStatus reported_status_;
   base::Callback<void(EmeInitDataType, const std::vector<uint8_t>&)> encrypted_media_init_data_cb_;
   VideoPixelFormat last_video_frame_format_;
   ColorSpace last_video_frame_color_space_;

@@ -177,7 +177,7 @@ class PipelineIntegrationTest : public testing::Test, public PipelineIntegration
     }
 
     base::RunLoop().Run();
-    return pipeline_status_;
+    return reported_status_;
   }
 };
 
