@@ -937,7 +937,8 @@ void PipelineImpl::SetVolume(float volume) {
   DVLOG(2) << __func__ << "(" << volume << ")";
   DCHECK(thread_checker_.CalledOnValidThread());
 
-  if (volume < 0.0f || volume > 1.0f)
+  // Written so that NaN, which compares false with everything, is refused.
+  if (!(volume >= 0.0f && volume <= 1.0f))
     return;
 
   volume_ = volume;

@@ -283,8 +283,9 @@ TEST_F(PipelineImplTest, NotStarted) {
   EXPECT_EQ(1.0, pipeline_->GetPlaybackRate());
 
   EXPECT_EQ(1.0f, pipeline_->GetVolume());
-  pipeline_->SetVolume(-1.0f);
-  pipeline_->SetVolume(1.5f);
+  for (float volume : {-1.0f, 1.5f, std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity()})
+    pipeline_->SetVolume(volume);
   EXPECT_EQ(1.0f, pipeline_->GetVolume());
   pipeline_->SetVolume(0.0f);
   EXPECT_EQ(0.0f, pipeline_->GetVolume());
