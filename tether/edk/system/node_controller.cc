@@ -182,8 +182,14 @@ void NodeController::AddPeer(const ports::NodeName& name,
                              scoped_refptr<NodeChannel> channel,
                              bool start) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
-  DCHECK(name != ports::kInvalidNodeName);
   DCHECK(channel);
+
+  // Names come from peers: one naming no node is refused.
+  if (name == ports::kInvalidNodeName) {
+    LOG(ERROR) << "Refusing a peer without a name";
+    channel->ShutDown();
+    return;
+  }
 
   channel->SetRemoteNodeName(name);
 
@@ -826,11 +832,13 @@ void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
   peer_connections_by_name_.erase(it);
   DCHECK(channel);
 
-  // A name already connected (or connecting) belongs to another node: the
-  // claim is refused, and the local pipe end learns its peer is gone.
-  if (peer_name != node_name_ &&
-      (GetPeerChannel(peer_name) || peer_connections_by_name_.count(peer_name))) {
-    LOG(ERROR) << "Refusing a connection claiming the name of connected node " << peer_name;
+  // A name already connected (or connecting) belongs to another node, and
+  // the invalid name to none: the claim is refused, and the local pipe end
+  // learns its peer is gone.
+  if (peer_name == ports::kInvalidNodeName ||
+      (peer_name != node_name_ &&
+       (GetPeerChannel(peer_name) || peer_connections_by_name_.count(peer_name)))) {
+    LOG(ERROR) << "Refusing a connection claiming the name " << peer_name;
     peer_name_by_token_.erase(peer_token);
     channel->ShutDown();
     ports_node_->ClosePort(local_port);

@@ -163,9 +163,9 @@ TEST_F(NodeControllerHandlerTest, ADuplicatePeerNameKeepsTheFirstChannel) {
   second->ShutDown();
 }
 
-// A connection whose peer claims the name of a node already connected is
-// refused: the first channel stays, and the new pipe's local end sees its
-// peer closed rather than waiting for ever.
+// A connection whose peer claims the name of a node already connected, or
+// no name at all, is refused: the first channel stays, and the new pipe's
+// local end sees its peer closed rather than waiting for ever.
 TEST_F(NodeControllerHandlerTest, AConnectionClaimingAConnectedNameIsRefused) {
   // The new connection's channel starts, and so watches its socket here.
   base::MessageLoopForIO io_loop;
@@ -174,25 +174,38 @@ TEST_F(NodeControllerHandlerTest, AConnectionClaimingAConnectedNameIsRefused) {
   scoped_refptr<NodeChannel> first = NewChannel(&remote0);
   AddPeer(peer, first);
 
-  ports::PortRef end, connection;
-  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&end, &connection));
-  PlatformChannelPair pair;
-  ScopedPlatformHandle remote1 = pair.PassClientHandle();
-  controller_.ConnectToPeer(pair.PassServerHandle(), connection, "token");
-  runner_->RunUntilIdle();
-  const ports::NodeName temporary_name = PendingConnectionName();
-  ASSERT_NE(ports::kInvalidNodeName, temporary_name);
+  for (const ports::NodeName& claimed : {peer, ports::kInvalidNodeName}) {
+    ports::PortRef end, connection;
+    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&end, &connection));
+    PlatformChannelPair pair;
+    ScopedPlatformHandle remote1 = pair.PassClientHandle();
+    controller_.ConnectToPeer(pair.PassServerHandle(), connection, "token");
+    runner_->RunUntilIdle();
+    const ports::NodeName temporary_name = PendingConnectionName();
+    ASSERT_NE(ports::kInvalidNodeName, temporary_name);
 
-  uint64_t wire_token[2] = {};
-  memcpy(wire_token, "token", 5);
-  handlers()->OnAcceptPeer(temporary_name, ports::NodeName(wire_token[0], wire_token[1]), peer,
-                           ports::PortName(9, 9));
-  runner_->RunUntilIdle();
+    uint64_t wire_token[2] = {};
+    memcpy(wire_token, "token", 5);
+    handlers()->OnAcceptPeer(temporary_name, ports::NodeName(wire_token[0], wire_token[1]),
+                             claimed, ports::PortName(9, 9));
+    runner_->RunUntilIdle();
 
-  EXPECT_EQ(first, controller_.GetPeerChannel(peer));
-  ports::ScopedMessage message;
-  EXPECT_EQ(ports::ERROR_PORT_PEER_CLOSED, controller_.node()->GetMessage(end, &message, nullptr));
-  controller_.ClosePort(end);
+    EXPECT_EQ(first, controller_.GetPeerChannel(peer));
+    EXPECT_EQ(ports::kInvalidNodeName, PendingConnectionName());
+    ports::ScopedMessage message;
+    EXPECT_EQ(ports::ERROR_PORT_PEER_CLOSED,
+              controller_.node()->GetMessage(end, &message, nullptr));
+    controller_.ClosePort(end);
+  }
+}
+
+// Peers name themselves; a name that is no node's is refused.
+TEST_F(NodeControllerHandlerTest, APeerWithoutANameIsRefused) {
+  ScopedPlatformHandle remote;
+  scoped_refptr<NodeChannel> channel = NewChannel(&remote);
+  AddPeer(ports::kInvalidNodeName, channel);
+  runner_->RunUntilIdle();
+  EXPECT_FALSE(IsPeer(ports::kInvalidNodeName));
 }
 
 TEST_F(NodeControllerHandlerTest, AcceptParentMustCarryTheChildsToken) {
