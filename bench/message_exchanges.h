@@ -3,7 +3,7 @@
 // rate of a burst the reader then acknowledges.
 //
 // A transport joins end 0 (the benchmark's thread) to end 1 (a thread of
-// its own) and offers
+// its own, or another process running end 1's part alone) and offers
 //   void Send(int end, const char* data, size_t size);
 //   bool Receive(int end, std::vector<char>* buffer);  // one message; false once stopped
 //   void Stop();  // from end 0, after the last exchange: end 1's Receive fails
@@ -23,14 +23,33 @@
 
 namespace bench {
 
+// End 1's part of the round trips: echoes every message until stopped.
 template <typename Transport>
-void RoundTrips(benchmark::State& state, Transport* transport) {
+void EchoUntilStopped(Transport* transport, size_t size) {
+  std::vector<char> buffer(size);
+  while (transport->Receive(1, &buffer))
+    transport->Send(1, buffer.data(), size);
+}
+
+// End 1's part of the bursts: acknowledges every kMessagesPerBurst-th
+// message until stopped.
+template <typename Transport>
+void AcknowledgeBursts(Transport* transport, size_t size) {
+  std::vector<char> buffer(size);
+  const char ack = 'a';
+  int count = 0;
+  while (transport->Receive(1, &buffer)) {
+    if (++count == kMessagesPerBurst) {
+      transport->Send(1, &ack, 1);
+      count = 0;
+    }
+  }
+}
+
+// End 0's part of the round trips; end 1 echoes, on a thread or elsewhere.
+template <typename Transport>
+void TimeRoundTrips(benchmark::State& state, Transport* transport) {
   const size_t size = static_cast<size_t>(state.range(0));
-  std::thread echo([transport, size] {
-    std::vector<char> buffer(size);
-    while (transport->Receive(1, &buffer))
-      transport->Send(1, buffer.data(), size);
-  });
   const std::vector<char> message(size, 'm');
   std::vector<char> reply(size);
   for (auto _ : state) {
@@ -38,26 +57,14 @@ void RoundTrips(benchmark::State& state, Transport* transport) {
     if (!transport->Receive(0, &reply))
       abort();
   }
-  transport->Stop();
-  echo.join();
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * 2 * static_cast<int64_t>(size));
 }
 
+// End 0's part of the bursts; end 1 acknowledges them.
 template <typename Transport>
-void OneWayBursts(benchmark::State& state, Transport* transport) {
+void TimeOneWayBursts(benchmark::State& state, Transport* transport) {
   const size_t size = static_cast<size_t>(state.range(0));
-  std::thread reader([transport, size] {
-    std::vector<char> buffer(size);
-    const char ack = 'a';
-    int count = 0;
-    while (transport->Receive(1, &buffer)) {
-      if (++count == kMessagesPerBurst) {
-        transport->Send(1, &ack, 1);
-        count = 0;
-      }
-    }
-  });
   const std::vector<char> message(size, 'm');
   std::vector<char> ack(1);
   for (auto _ : state) {
@@ -66,10 +73,26 @@ void OneWayBursts(benchmark::State& state, Transport* transport) {
     if (!transport->Receive(0, &ack))
       abort();
   }
-  transport->Stop();
-  reader.join();
   state.SetItemsProcessed(state.iterations() * kMessagesPerBurst);
   state.SetBytesProcessed(state.iterations() * kMessagesPerBurst * static_cast<int64_t>(size));
+}
+
+template <typename Transport>
+void RoundTrips(benchmark::State& state, Transport* transport) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  std::thread echo([transport, size] { EchoUntilStopped(transport, size); });
+  TimeRoundTrips(state, transport);
+  transport->Stop();
+  echo.join();
+}
+
+template <typename Transport>
+void OneWayBursts(benchmark::State& state, Transport* transport) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  std::thread reader([transport, size] { AcknowledgeBursts(transport, size); });
+  TimeOneWayBursts(state, transport);
+  transport->Stop();
+  reader.join();
 }
 
 }  // namespace bench

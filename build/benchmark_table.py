@@ -93,14 +93,19 @@ PARSER_AND_IPC_PAIRS = [
        "libjpeg-turbo", 1.0)
       for i, d in enumerate(["1280×720", "1×1"])],
     # Our pipe with both ends in one process is a queue in the process, as
-    # is ZeroMQ's inproc://; the kernel-crossing peers are reported beside it.
-    *[(f"message pipe {w} {s} B", f"BM_MessagePipe{o}/{s}/real_time",
+    # is ZeroMQ's inproc://; between two processes it crosses the kernel as
+    # the socket pair and ipc:// do (two threads of one process, there). The
+    # socket pair is the floor: a round trip may take at most twice a raw one.
+    *[(f"message pipe {w} {s} B{where}", f"BM_MessagePipe{kind}{o}/{s}/real_time",
        f"BM_Peer_{p}{o}/{s}/real_time", name, t)
       for o, w in [("RoundTrip", "round trip"), ("OneWay", "one-way, 1000 messages")]
       for s in (64, 4096)
-      for p, name, t in [("ZmqInproc", "ZeroMQ inproc://", 1.0),
-                         ("UnixSocket", "raw AF_UNIX socket pair", None),
-                         ("Zmq", "ZeroMQ ipc://", None)]],
+      for kind, where, peers in [
+          ("", ", one process", [("ZmqInproc", "ZeroMQ inproc://", 1.0)]),
+          ("TwoProcess", ", two processes",
+           [("UnixSocket", "raw AF_UNIX socket pair", 0.5 if o == "RoundTrip" else None),
+            ("Zmq", "ZeroMQ ipc://", 1.0)])]
+      for p, name, t in peers],
 ]
 
 # Audio kernels, resampling and time stretching. The peers' names say the

@@ -1,54 +1,29 @@
-// A message pipe between two threads of one process; bench/peers/ times the
-// same exchanges over a raw socket pair and over ZeroMQ.
+// A message pipe between two threads of one process, and between this
+// process and a child; bench/peers/ times the same exchanges over a raw
+// socket pair and over ZeroMQ.
 
-#include <stdint.h>
+#include <limits.h>
+#include <unistd.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "base/process/launch.h"
+#include "base/process/process.h"
 #include "bench/message_exchanges.h"
+#include "bench/message_pipe_transport.h"
 #include "bench/tether_init.h"
 #include "benchmark/benchmark.h"
-#include "tether/public/cpp/system/message_pipe.h"
+#include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/test/test_peer_pipe.h"
 
 namespace tether {
 namespace {
 
-// Made after bench::InitTetherOnce().
-class PipeTransport {
- public:
-  void Send(int end, const char* data, size_t size) {
-    const TetherResult result = WriteMessageRaw(handle(end), data, static_cast<uint32_t>(size),
-                                                nullptr, 0, TETHER_WRITE_MESSAGE_FLAG_NONE);
-    CHECK_EQ(TETHER_RESULT_OK, result);
-  }
-
-  // Waits only when the queue is empty, as a reader on a watcher would.
-  bool Receive(int end, std::vector<char>* buffer) {
-    for (;;) {
-      uint32_t size = static_cast<uint32_t>(buffer->size());
-      const TetherResult result = ReadMessageRaw(handle(end), buffer->data(), &size, nullptr,
-                                                 nullptr, TETHER_READ_MESSAGE_FLAG_NONE);
-      if (result == TETHER_RESULT_OK)
-        return true;
-      if (result != TETHER_RESULT_SHOULD_WAIT ||
-          handle(end).Wait(TETHER_HANDLE_SIGNAL_READABLE) != TETHER_RESULT_OK)
-        return false;
-    }
-  }
-
-  void Stop() { pipe_.handle0.reset(); }
-
- private:
-  MessagePipeHandle handle(int end) const {
-    return end == 0 ? pipe_.handle0.get() : pipe_.handle1.get();
-  }
-
-  MessagePipe pipe_;
-};
-
 void BM_MessagePipeRoundTrip(benchmark::State& state) {
   bench::InitTetherOnce();
-  PipeTransport transport;
+  bench::MessagePipeTransport transport;
   bench::RoundTrips(state, &transport);
 }
 BENCHMARK(BM_MessagePipeRoundTrip)
@@ -58,10 +33,69 @@ BENCHMARK(BM_MessagePipeRoundTrip)
 
 void BM_MessagePipeOneWay(benchmark::State& state) {
   bench::InitTetherOnce();
-  PipeTransport transport;
+  bench::MessagePipeTransport transport;
   bench::OneWayBursts(state, &transport);
 }
 BENCHMARK(BM_MessagePipeOneWay)
+    ->Arg(bench::kMessageSizes[0])
+    ->Arg(bench::kMessageSizes[1])
+    ->UseRealTime();
+
+// End 1 in media_benchmarks_pipe_child, built beside this executable, doing
+// |exchange| ("echo" or "bursts"); the exchange's messages cross the kernel
+// between two nodes, as they do between a browser and its media service.
+class ChildProcessEnd {
+ public:
+  ChildProcessEnd(const char* exchange, benchmark::State& state) {
+    bench::InitTetherOnce();
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    CHECK_GT(length, 0);
+    std::string program(self, static_cast<size_t>(length));
+    program = program.substr(0, program.rfind('/') + 1) + "media_benchmarks_pipe_child";
+
+    edk::PlatformChannelPair channel_pair;
+    edk::ScopedPlatformHandle client = channel_pair.PassClientHandle();
+    base::FileHandleMappingVector fd_mappings = {{client.get().handle, bench::kChildChannelFd}};
+    base::LaunchOptions options;
+    options.fd_mappings = &fd_mappings;
+    child_ = base::LaunchProcess(
+        {program, exchange, std::to_string(static_cast<int>(state.range(0)))}, options);
+    CHECK(child_.IsValid()) << program;
+    client.reset();
+    transport_ = std::make_unique<bench::MessagePipeTransport>(
+        MessagePipeHandle(
+            edk::test::CreatePeerMessagePipe(channel_pair.PassServerHandle(), bench::kPipeToken)),
+        MessagePipeHandle());
+  }
+  ~ChildProcessEnd() {
+    transport_->Stop();
+    int exit_code = -1;
+    CHECK(child_.WaitForExitWithTimeout(base::TimeDelta::FromSeconds(30), &exit_code));
+    CHECK_EQ(0, exit_code);
+  }
+
+  bench::MessagePipeTransport* transport() { return transport_.get(); }
+
+ private:
+  base::Process child_;
+  std::unique_ptr<bench::MessagePipeTransport> transport_;
+};
+
+void BM_MessagePipeTwoProcessRoundTrip(benchmark::State& state) {
+  ChildProcessEnd child("echo", state);
+  bench::TimeRoundTrips(state, child.transport());
+}
+BENCHMARK(BM_MessagePipeTwoProcessRoundTrip)
+    ->Arg(bench::kMessageSizes[0])
+    ->Arg(bench::kMessageSizes[1])
+    ->UseRealTime();
+
+void BM_MessagePipeTwoProcessOneWay(benchmark::State& state) {
+  ChildProcessEnd child("bursts", state);
+  bench::TimeOneWayBursts(state, child.transport());
+}
+BENCHMARK(BM_MessagePipeTwoProcessOneWay)
     ->Arg(bench::kMessageSizes[0])
     ->Arg(bench::kMessageSizes[1])
     ->UseRealTime();
