@@ -310,6 +310,8 @@ def compare(first_path, second_path):
     judged = unstable = 0
     for what, ours, peer, name, target in rows:
         ua, ub = a.get((ours, peer)), b.get((ours, peer))
+        if not_run(ua) and not_run(ub):
+            continue
         if not_run(ua) or not_run(ub):
             out.append(f"| {what} | {name} | {not_run(ua) or ''} | {not_run(ub) or ''} | | | |")
             continue
