@@ -60,6 +60,85 @@ def element_type(t):
     return wire_type(t)
 
 
+HANDLE_TYPES = {
+    "data_pipe_consumer": "tether::ScopedDataPipeConsumerHandle",
+    "data_pipe_producer": "tether::ScopedDataPipeProducerHandle",
+    "shared_buffer": "tether::ScopedSharedBufferHandle",
+    "message_pipe": "tether::ScopedMessagePipeHandle",
+}
+
+
+def ptr_name(decl):
+    return "::%s::%sPtr" % (decl.module.namespace, decl.name)
+
+
+def cpp_type(t):
+    """The type of a member of a generated class."""
+    k = t.kind
+    if k == "scalar":
+        return CPP_SCALARS[t.name]
+    if k in ("native_enum", "native_struct"):
+        return t.decl.attrs["Native"]
+    if k == "enum":
+        return "::%s::%s" % (t.decl.module.namespace, t.decl.name)
+    if k == "string":
+        return "std::string"
+    if k == "array":
+        return "std::vector<%s>" % cpp_type(t.element)
+    if k == "struct":
+        return t.decl.attrs.get("Cpp") or ptr_name(t.decl)
+    if k == "handle":
+        return HANDLE_TYPES[t.name]
+    raise ValueError("no member type for a %s" % k)
+
+
+def emit_class_decl(s):
+    ptr = "tether::InlinedStructPtr" if "Inlined" in s.attrs else "tether::StructPtr"
+    return "class %s;\nusing %sPtr = %s<%s>;\n" % (s.name, s.name, ptr, s.name)
+
+
+def emit_class(s):
+    out = ["class %s {\n public:\n" % s.name,
+           "  // Numbers 0, bools false, strings and lists empty, pointers null.\n"
+           "  static %sPtr New() { return %sPtr::New(); }\n\n" % (s.name, s.name),
+           "  %s();\n  ~%s();\n" % (s.name, s.name)]
+    if "Inlined" in s.attrs:
+        out.append("  %s(const %s&) = default;\n  %s& operator=(const %s&) = default;\n"
+                   % ((s.name,) * 4))
+    else:
+        out.append("  %s(const %s&) = delete;\n  %s& operator=(const %s&) = delete;\n"
+                   % ((s.name,) * 4))
+    out.append("\n")
+    for f in s.fields:
+        out.append("  %s %s{};\n" % (cpp_type(f.type), f.name))
+    out.append("};\n\n")
+    return "".join(out)
+
+
+def emit_class_cc(s):
+    return "%s::%s() = default;\n%s::~%s() = default;\n\n" % ((s.name,) * 4)
+
+
+def has_class(s):
+    return not s.native and "Cpp" not in s.attrs
+
+
+def referenced_headers(f):
+    headers = set(f.cpp_includes)
+
+    def visit(t):
+        if t.kind == "array":
+            visit(t.element)
+        elif t.decl is not None and "CppHeader" in getattr(t.decl, "attrs", {}):
+            headers.add(t.decl.attrs["CppHeader"])
+
+    for m in f.modules:
+        for s in m.structs:
+            for fld in s.fields:
+                visit(fld.type)
+    return sorted(headers)
+
+
 def is_bool(f):
     return f.type.kind == "scalar" and f.type.name == "bool"
 
@@ -278,13 +357,19 @@ def generate(f, rel):
     guard = header_guard(rel + ".h")
     h = ["// Generated from %s. Do not edit.\n\n" % rel,
          "#ifndef %s\n#define %s\n\n" % (guard, guard),
-         "#include <stddef.h>\n#include <stdint.h>\n\n",
+         "#include <stddef.h>\n#include <stdint.h>\n\n#include <string>\n#include <vector>\n\n",
          '#include "tether/public/cpp/bindings/lib/array_internal.h"\n',
          '#include "tether/public/cpp/bindings/lib/bindings_internal.h"\n',
          '#include "tether/public/cpp/bindings/lib/native_struct_data.h"\n',
          '#include "tether/public/cpp/bindings/lib/validation_context.h"\n',
          '#include "tether/public/cpp/bindings/lib/wire_layout.h"\n',
-         '#include "tether/public/cpp/bindings/message.h"\n']
+         '#include "tether/public/cpp/bindings/message.h"\n',
+         '#include "tether/public/cpp/bindings/struct_ptr.h"\n',
+         '#include "tether/public/cpp/system/buffer.h"\n',
+         '#include "tether/public/cpp/system/data_pipe.h"\n',
+         '#include "tether/public/cpp/system/message_pipe.h"\n']
+    for header in referenced_headers(f):
+        h.append('#include "%s"\n' % header)
     for imp in f.imports:
         h.append('#include "%s.h"\n' % os.path.join(os.path.dirname(rel), imp))
     h.append("\n")
@@ -302,6 +387,13 @@ def generate(f, rel):
         for e in m.enums:
             if not e.native:
                 h.append(emit_enum(e))
+        classes = [s for s in m.structs if has_class(s)]
+        for s in classes:
+            h.append(emit_class_decl(s))
+        if classes:
+            h.append("\n")
+        for s in classes:
+            h.append(emit_class(s))
         h.append("namespace internal {\n\n")
         for e in m.enums:
             if not e.native:
@@ -318,6 +410,9 @@ def generate(f, rel):
         for e in m.enums:
             if not e.native:
                 cc.append(emit_enum_cc(e))
+        for s in m.structs:
+            if has_class(s):
+                cc.append(emit_class_cc(s))
         cc.append("namespace internal {\n\n")
         for s in structs:
             cc.append(emit_validate(s))

@@ -3,11 +3,13 @@
 The language:
 
   import "other.tetherm";
+  cpp_include "path/to/header.h";         // for the C++ types of natives
   module a.b.c {
     [Native=cpp::Type] enum Name;          // travels through its param traits
     [Native=cpp::Type] struct Name;        // a pickle inside a byte array
     enum Name { A = 0, B = 1, };           // validated against its values
-    [Inlined] struct Name { int32 x; bool y; };
+    [Inlined] struct Name { int32 x; bool y; };  // held in place
+    [Cpp=ns::Type, CppHeader="a/b.h"] struct Name { ... };  // read into Type
     interface Name {
       Method@0(int32 a, Struct? b) => (bool ok);   // with a reply
       Other@1(handle<data_pipe_consumer> pipe);    // without
@@ -113,6 +115,7 @@ class File:
     def __init__(self, path):
         self.path = path
         self.imports = []
+        self.cpp_includes = []
         self.modules = []
 
 
@@ -171,7 +174,7 @@ class Parser:
                 value = True
                 if self.peek() == "=":
                     self.next()
-                    value = self.next()
+                    value = self.next().strip('"')
                 attrs[key] = value
                 if self.peek() == ",":
                     self.next()
@@ -226,6 +229,9 @@ class Parser:
             tok = self.next()
             if tok == "import":
                 f.imports.append(self.next().strip('"'))
+                self.expect(";")
+            elif tok == "cpp_include":
+                f.cpp_includes.append(self.next().strip('"'))
                 self.expect(";")
             elif tok == "module":
                 f.modules.append(self.module(self.next()))
