@@ -18,10 +18,26 @@ bool ReadAllPsshBoxes(const std::vector<uint8_t>& input,
                       std::vector<mp4::FullProtectionSystemSpecificHeader>* pssh_boxes) {
   if (input.empty())
     return false;
+  // First each box as it stands, by its own size: any box other than
+  // 'pssh' fails the whole input.
   std::unique_ptr<mp4::BoxReader> reader(
       mp4::BoxReader::ReadConcatentatedBoxes(input.data(), input.size()));
-  // Any box other than 'pssh' fails the whole input.
-  return reader->ReadAllChildrenAndCheckFourCC(pssh_boxes) && !pssh_boxes->empty();
+  std::vector<mp4::ProtectionSystemSpecificHeader> raw_boxes;
+  if (!reader->ReadAllChildrenAndCheckFourCC(&raw_boxes) || raw_boxes.empty())
+    return false;
+
+  // Then the fields of each over its own bytes alone: read among the
+  // others, a box whose fields run past its size would take them from the
+  // boxes after it.
+  for (const mp4::ProtectionSystemSpecificHeader& raw_box : raw_boxes) {
+    std::unique_ptr<mp4::BoxReader> box_reader(
+        mp4::BoxReader::ReadConcatentatedBoxes(raw_box.raw_box.data(), raw_box.raw_box.size()));
+    std::vector<mp4::FullProtectionSystemSpecificHeader> pssh;
+    if (!box_reader->ReadAllChildrenAndCheckFourCC(&pssh) || pssh.size() != 1)
+      return false;
+    pssh_boxes->push_back(pssh[0]);
+  }
+  return true;
 }
 
 }  // namespace

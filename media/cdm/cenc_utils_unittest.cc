@@ -96,11 +96,16 @@ TEST(CencUtilsTest, RefusesWhatIsNotWholePsshBoxes) {
   data_past_the_end[3] -= 2;
   std::vector<uint8_t> free_box = {0, 0, 0, 8, 'f', 'r', 'e', 'e'};
 
+  // A box whose KID count runs past its own size into the box after it.
+  std::vector<uint8_t> overrunning = Pssh(1, kCommonSystemId, {KeyId(1)});
+  overrunning[31] = 2;
+
   const struct {
     const char* name;
     std::vector<uint8_t> input;
   } kCases[] = {
       {"empty", {}},
+      {"fields past the box's own size", Concat(overrunning, Pssh(1, kCommonSystemId, {KeyId(2)}))},
       {"a header cut short", {0, 0, 0}},
       {"truncated", truncated},
       {"oversized", oversized},
