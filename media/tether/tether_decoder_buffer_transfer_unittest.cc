@@ -1,0 +1,106 @@
+#include "media/tether/tether_decoder_buffer_transfer.h"
+
+#include <memory>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "gtest/gtest.h"
+
+namespace media {
+namespace {
+
+scoped_refptr<DecoderBuffer> MakeBuffer(size_t size) {
+  std::vector<uint8_t> data(size);
+  for (size_t i = 0; i < size; ++i)
+    data[i] = static_cast<uint8_t>(i * 7 + size);
+  scoped_refptr<DecoderBuffer> buffer = DecoderBuffer::CopyFrom(data.data(), size);
+  buffer->set_timestamp(base::TimeDelta::FromMicroseconds(static_cast<int64_t>(size)));
+  return buffer;
+}
+
+class TetherDecoderBufferTransferTest : public testing::Test {
+ protected:
+  TetherDecoderBufferTransferTest() {
+    tether::ScopedDataPipeConsumerHandle consumer;
+    writer_ = TetherDecoderBufferWriter::Create(DemuxerStream::AUDIO, &consumer);
+    reader_ = std::make_unique<TetherDecoderBufferReader>(std::move(consumer));
+  }
+
+  // Reads |structs| in order and waits until every callback has run.
+  std::vector<scoped_refptr<DecoderBuffer>> ReadAll(std::vector<tetherm::DecoderBufferPtr> structs) {
+    std::vector<scoped_refptr<DecoderBuffer>> results;
+    base::RunLoop run_loop;
+    const size_t expected = structs.size();
+    for (auto& s : structs) {
+      reader_->ReadDecoderBuffer(
+          std::move(s), base::Bind(
+                            [](std::vector<scoped_refptr<DecoderBuffer>>* results, size_t expected,
+                               base::RunLoop* run_loop, scoped_refptr<DecoderBuffer> buffer) {
+                              results->push_back(buffer);
+                              if (results->size() == expected)
+                                run_loop->Quit();
+                            },
+                            &results, expected, &run_loop));
+    }
+    if (results.size() < expected)
+      run_loop.Run();
+    return results;
+  }
+
+  base::MessageLoop loop_;
+  std::unique_ptr<TetherDecoderBufferWriter> writer_;
+  std::unique_ptr<TetherDecoderBufferReader> reader_;
+};
+
+// Several buffers in flight at once, one larger than the pipe, arrive whole
+// and in order; end of stream and empty buffers keep their place.
+TEST_F(TetherDecoderBufferTransferTest, QueuedBuffersArriveInOrder) {
+  std::vector<scoped_refptr<DecoderBuffer>> sent = {
+      MakeBuffer(4096), DecoderBuffer::CreateEOSBuffer(), new DecoderBuffer(0), MakeBuffer(1),
+      MakeBuffer(700 * 1024), MakeBuffer(65536)};
+  std::vector<tetherm::DecoderBufferPtr> structs;
+  for (const auto& buffer : sent) {
+    structs.push_back(writer_->WriteDecoderBuffer(buffer));
+    ASSERT_FALSE(structs.back().is_null());
+  }
+  std::vector<scoped_refptr<DecoderBuffer>> received = ReadAll(std::move(structs));
+  ASSERT_EQ(sent.size(), received.size());
+  for (size_t i = 0; i < sent.size(); ++i) {
+    ASSERT_TRUE(received[i]) << i;
+    EXPECT_TRUE(sent[i]->MatchesForTesting(*received[i])) << i;
+  }
+}
+
+TEST_F(TetherDecoderBufferTransferTest, OversizedAnnouncementClosesTheReader) {
+  tetherm::DecoderBufferPtr huge = tetherm::DecoderBuffer::New();
+  huge->data_size = TetherDecoderBufferReader::kMaxDataSize + 1;
+  std::vector<tetherm::DecoderBufferPtr> structs;
+  structs.push_back(std::move(huge));
+  structs.push_back(writer_->WriteDecoderBuffer(MakeBuffer(16)));
+  std::vector<scoped_refptr<DecoderBuffer>> received = ReadAll(std::move(structs));
+  ASSERT_EQ(2u, received.size());
+  EXPECT_FALSE(received[0]);
+  EXPECT_FALSE(received[1]);
+}
+
+TEST_F(TetherDecoderBufferTransferTest, WriterGoneMidPayloadFailsTheRead) {
+  tetherm::DecoderBufferPtr announced = writer_->WriteDecoderBuffer(MakeBuffer(16));
+  announced->data_size = 32;  // more than will ever arrive
+  writer_.reset();
+  std::vector<tetherm::DecoderBufferPtr> structs;
+  structs.push_back(std::move(announced));
+  std::vector<scoped_refptr<DecoderBuffer>> received = ReadAll(std::move(structs));
+  ASSERT_EQ(1u, received.size());
+  EXPECT_FALSE(received[0]);
+}
+
+TEST_F(TetherDecoderBufferTransferTest, WritingWithoutAReaderFails) {
+  reader_.reset();
+  EXPECT_TRUE(writer_->WriteDecoderBuffer(MakeBuffer(16)).is_null());
+  EXPECT_TRUE(writer_->WriteDecoderBuffer(MakeBuffer(16)).is_null());
+}
+
+}  // namespace
+}  // namespace media
