@@ -733,6 +733,15 @@ bool ChunkDemuxer::AppendData(const std::string& id,
       return false;
     }
 
+    // A window must start at 0 or later and end after it starts; trimming
+    // against one that runs backwards would give frames negative durations.
+    if (append_window_start < base::TimeDelta() || append_window_end <= append_window_start) {
+      MEDIA_LOG(ERROR, media_log_) << "AppendData: append window ["
+                                   << append_window_start.InSecondsF() << ", "
+                                   << append_window_end.InSecondsF() << ") is empty";
+      return false;
+    }
+
     // The parser and its byte counts are 32-bit.
     if (length > static_cast<size_t>(std::numeric_limits<int>::max())) {
       MEDIA_LOG(ERROR, media_log_) << "AppendData: " << length

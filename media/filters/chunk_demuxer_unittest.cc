@@ -3501,6 +3501,30 @@ TEST_F(ChunkDemuxerTest, ConfigChange_Seek) {
   ASSERT_TRUE(video_config_1.Matches(video->video_decoder_config()));
 }
 
+// An append window that is empty or runs backwards is refused before any
+// frame is trimmed against it.
+TEST_F(ChunkDemuxerTest, AppendWithAnEmptyWindowIsRefused) {
+  ASSERT_TRUE(InitDemuxer(HAS_AUDIO | HAS_VIDEO));
+  const struct {
+    int start_ms;
+    int end_ms;
+  } kWindows[] = {{30, 10}, {20, 20}, {-10, 100}};
+  for (const auto& w : kWindows) {
+    SCOPED_TRACE(w.start_ms);
+    append_window_start_for_next_append_ = base::TimeDelta::FromMilliseconds(w.start_ms);
+    append_window_end_for_next_append_ = base::TimeDelta::FromMilliseconds(w.end_ms);
+    EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("AppendData: append window")));
+    EXPECT_FALSE(AppendCluster(GenerateCluster(0, 4)));
+  }
+  CheckExpectedRanges("{ }");
+
+  // The source is still usable with a sound window.
+  append_window_start_for_next_append_ = base::TimeDelta();
+  append_window_end_for_next_append_ = kInfiniteDuration;
+  ASSERT_TRUE(AppendCluster(kDefaultFirstCluster()));
+  CheckExpectedRanges("{ [0,46) }");
+}
+
 // Client calls measured from outside that used to end the process: each is
 // refused with a media-log error.
 TEST_F(ChunkDemuxerTest, EvictCodedFramesAfterEndOfStreamIsRefused) {
