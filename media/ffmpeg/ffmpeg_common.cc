@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "base/logging.h"
@@ -506,11 +507,18 @@ bool AVStreamToVideoDecoderConfig(const AVStream* stream, VideoDecoderConfig* co
     coded_size = visible_rect.size();
   }
 
-  // Chroma subsampling needs even coded dimensions.
+  // Chroma subsampling needs even coded dimensions. A file's size may be
+  // the largest int, which has no even neighbour above it: it stays odd,
+  // and the config's own check refuses it.
+  auto round_up_to_even = [](int value) {
+    return static_cast<int>(
+        std::min<int64_t>((static_cast<int64_t>(std::max(0, value)) + 1) / 2 * 2,
+                          std::numeric_limits<int>::max()));
+  };
   if (format != PIXEL_FORMAT_YV24) {
-    coded_size.set_width(std::max(0, (coded_size.width() + 1) / 2 * 2));
+    coded_size.set_width(round_up_to_even(coded_size.width()));
     if (format != PIXEL_FORMAT_YV16)
-      coded_size.set_height(std::max(0, (coded_size.height() + 1) / 2 * 2));
+      coded_size.set_height(round_up_to_even(coded_size.height()));
   }
 
   AVDictionaryEntry* alpha_mode = av_dict_get(stream->metadata, "alpha_mode", nullptr, 0);

@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -118,6 +119,15 @@ TEST_F(FFmpegCommonTest, AVStreamToDecoderConfig) {
   par->format = AV_PIX_FMT_YUV420P;
   ASSERT_TRUE(AVStreamToVideoDecoderConfig(video_stream, &config));
   EXPECT_EQ(COLOR_SPACE_HD_REC709, config.color_space());
+
+  // The largest sizes a file can state convert without overflow.
+  par->width = std::numeric_limits<int>::max();
+  par->height = std::numeric_limits<int>::max();
+  ASSERT_TRUE(AVStreamToVideoDecoderConfig(video_stream, &config));
+  EXPECT_EQ(std::numeric_limits<int>::max(), config.coded_size().width());
+  EXPECT_FALSE(config.IsValidConfig());
+  par->width = 321;
+  par->height = 720;
 
   par->codec_id = AV_CODEC_ID_VP9;
   par->format = AV_PIX_FMT_YUV444P;
