@@ -779,58 +779,6 @@ TEST_F(PipelineIntegrationTest, MediaSource_MP3_Icecast) {
   EXPECT_TRUE(WaitUntilOnEnded());
 }
 
-// A second file with another frame size appended at 1 s.
-struct MSEConfigChange {
-  const char* name;
-  const char* first_file;
-  const char* mime_type;
-  const char* second_file;
-  gfx::Size second_size;
-  int range_end_ms;
-};
-
-class MSEConfigChangeTest : public PipelineIntegrationTest,
-                            public testing::WithParamInterface<MSEConfigChange> {};
-
-TEST_P(MSEConfigChangeTest, PlaysBoth) {
-  const MSEConfigChange& data = GetParam();
-  MockMediaSource source(data.first_file, data.mime_type, MockMediaSource::kAppendEntireFile);
-  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source));
-
-  EXPECT_CALL(*this, OnVideoNaturalSizeChange(data.second_size)).Times(1);
-
-  scoped_refptr<DecoderBuffer> second_file = ReadTestDataFile(data.second_file);
-  ASSERT_TRUE(source.AppendAtTime(base::TimeDelta::FromSeconds(kAppendTimeSec),
-                                  second_file->data(), second_file->data_size()));
-  source.MarkEndOfStream();
-
-  Play();
-  EXPECT_TRUE(WaitUntilOnEnded());
-
-  EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
-  EXPECT_EQ(0, pipeline_->GetBufferedTimeRanges().start(0).InMilliseconds());
-  EXPECT_EQ(kAppendTimeMs + data.range_end_ms,
-            pipeline_->GetBufferedTimeRanges().end(0).InMilliseconds());
-
-  source.Shutdown();
-  Stop();
-}
-
-const MSEConfigChange kMSEConfigChanges[] = {
-    {"MediaSource_ConfigChange_WebM", "bear-320x240-16x9-aspect.webm",
-     "video/webm; codecs=\"vp8,vorbis\"", "bear-640x360.webm", gfx::Size(640, 360), 2689},
-    {"MediaSource_ConfigChange_MP4", "bear-640x360-av_frag.mp4",
-     "video/mp4; codecs=\"avc1.4D4041,mp4a.40.2\"", "bear-1280x720-av_frag.mp4",
-     gfx::Size(1280, 720), 2699},
-};
-
-INSTANTIATE_TEST_SUITE_P(Files,
-                         MSEConfigChangeTest,
-                         testing::ValuesIn(kMSEConfigChanges),
-                         [](const testing::TestParamInfo<MSEConfigChange>& info) {
-                           return std::string(info.param.name);
-                         });
-
 // The Media Source engine takes no HEVC.
 class MSERefusedCodecTest : public PipelineIntegrationTest,
                             public testing::WithParamInterface<const char*> {};
@@ -1031,7 +979,7 @@ TEST_F(PipelineIntegrationTest, BasicPlaybackEncrypted) {
   Stop();
 }
 
-enum class KeyApp { kProviding, kRotating, kNoResponse };
+enum class KeyApp { kNone, kProviding, kRotating, kNoResponse };
 
 FakeEncryptedMedia::AppBase* MakeApp(KeyApp app) {
   switch (app) {
@@ -1041,6 +989,8 @@ FakeEncryptedMedia::AppBase* MakeApp(KeyApp app) {
       return new RotatingKeyProvidingApp();
     case KeyApp::kNoResponse:
       return new NoResponseApp();
+    case KeyApp::kNone:
+      break;
   }
   return nullptr;
 }
@@ -1132,7 +1082,7 @@ TEST_F(PipelineIntegrationTest, EncryptedPlayback_MP4_VP9_CENC_VideoOnly) {
 
 // Configuration changes across two files appended 1 s apart, clear and
 // encrypted in either direction.
-struct EncryptedConfigChange {
+struct ConfigChange {
   const char* name;
   const char* first_file;
   const char* mime_type;
@@ -1142,14 +1092,16 @@ struct EncryptedConfigChange {
   int second_file_range_end_ms;
 };
 
-class EncryptedConfigChangeTest : public PipelineIntegrationTest,
-                                  public testing::WithParamInterface<EncryptedConfigChange> {};
+class ConfigChangeTest : public PipelineIntegrationTest,
+                         public testing::WithParamInterface<ConfigChange> {};
 
-TEST_P(EncryptedConfigChangeTest, PlaysBoth) {
-  const EncryptedConfigChange& data = GetParam();
+TEST_P(ConfigChangeTest, PlaysBoth) {
+  const ConfigChange& data = GetParam();
   MockMediaSource source(data.first_file, data.mime_type, MockMediaSource::kAppendEntireFile);
-  FakeEncryptedMedia encrypted_media(MakeApp(data.app));
-  EXPECT_EQ(PIPELINE_OK, StartPipelineWithEncryptedMedia(&source, &encrypted_media));
+  std::unique_ptr<FakeEncryptedMedia> encrypted_media;
+  if (data.app != KeyApp::kNone)
+    encrypted_media.reset(new FakeEncryptedMedia(MakeApp(data.app)));
+  EXPECT_EQ(PIPELINE_OK, StartPipelineWithMediaSource(&source, kNormal, encrypted_media.get()));
 
   EXPECT_CALL(*this, OnVideoNaturalSizeChange(data.second_size)).Times(1);
 
@@ -1172,7 +1124,12 @@ TEST_P(EncryptedConfigChangeTest, PlaysBoth) {
   Stop();
 }
 
-const EncryptedConfigChange kEncryptedConfigChanges[] = {
+const ConfigChange kConfigChanges[] = {
+    {"MediaSource_ConfigChange_WebM", "bear-320x240-16x9-aspect.webm", kWebMAV,
+     "bear-640x360.webm", KeyApp::kNone, gfx::Size(640, 360), 2689},
+    {"MediaSource_ConfigChange_MP4", "bear-640x360-av_frag.mp4",
+     "video/mp4; codecs=\"avc1.4D4041,mp4a.40.2\"", "bear-1280x720-av_frag.mp4", KeyApp::kNone,
+     gfx::Size(1280, 720), 2699},
     {"MediaSource_ConfigChange_Encrypted_WebM", "bear-320x240-16x9-aspect-av_enc-av.webm", kWebMAV,
      "bear-640x360-av_enc-av.webm", KeyApp::kProviding, gfx::Size(640, 360), 2689},
     {"MediaSource_ConfigChange_ClearThenEncrypted_WebM", "bear-320x240-16x9-aspect.webm", kWebMAV,
@@ -1188,9 +1145,9 @@ const EncryptedConfigChange kEncryptedConfigChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files,
-                         EncryptedConfigChangeTest,
-                         testing::ValuesIn(kEncryptedConfigChanges),
-                         [](const testing::TestParamInfo<EncryptedConfigChange>& info) {
+                         ConfigChangeTest,
+                         testing::ValuesIn(kConfigChanges),
+                         [](const testing::TestParamInfo<ConfigChange>& info) {
                            return std::string(info.param.name);
                          });
 
