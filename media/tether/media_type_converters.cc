@@ -6,6 +6,8 @@
 #include "base/logging.h"
 #include "media/base/limits.h"
 #include "media/base/timestamp_constants.h"
+#include "media/base/video_frame_metadata.h"
+#include "media/tether/tether_shared_buffer_video_frame.h"
 
 namespace tether {
 
@@ -18,6 +20,7 @@ using media::tetherm::DecryptConfigPtr;
 using media::tetherm::EncryptionSchemePtr;
 using media::tetherm::PatternPtr;
 using media::tetherm::VideoDecoderConfigPtr;
+using media::tetherm::VideoFramePtr;
 
 PatternPtr TypeConverter<PatternPtr, media::EncryptionScheme::Pattern>::Convert(
     const media::EncryptionScheme::Pattern& input) {
@@ -235,6 +238,51 @@ TypeConverter<scoped_refptr<media::AudioBuffer>, AudioBufferPtr>::Convert(
   return media::AudioBuffer::CopyFrom(input->sample_format, input->channel_layout, channels,
                                       input->sample_rate, input->frame_count,
                                       channel_ptrs.data(), input->timestamp);
+}
+
+VideoFramePtr TypeConverter<VideoFramePtr, scoped_refptr<media::VideoFrame>>::Convert(
+    const scoped_refptr<media::VideoFrame>& input) {
+  VideoFramePtr output = media::tetherm::VideoFrame::New();
+  output->end_of_stream = input->metadata()->IsTrue(media::VideoFrameMetadata::END_OF_STREAM);
+  if (output->end_of_stream)
+    return output;
+
+  CHECK_EQ(media::VideoFrame::STORAGE_TETHER_SHARED_BUFFER, input->storage_type());
+  const media::TetherSharedBufferVideoFrame* frame =
+      static_cast<const media::TetherSharedBufferVideoFrame*>(input.get());
+  tether::ScopedSharedBufferHandle duplicated_handle = frame->Handle()->Clone();
+  CHECK(duplicated_handle.is_valid());
+
+  output->format = input->format();
+  output->coded_size = input->coded_size();
+  output->visible_rect = input->visible_rect();
+  output->natural_size = input->natural_size();
+  output->timestamp = input->timestamp();
+  output->frame_data = std::move(duplicated_handle);
+  output->frame_data_size = frame->MappedSize();
+  output->y_stride = input->stride(media::VideoFrame::kYPlane);
+  output->u_stride = input->stride(media::VideoFrame::kUPlane);
+  output->v_stride = input->stride(media::VideoFrame::kVPlane);
+  output->y_offset = frame->PlaneOffset(media::VideoFrame::kYPlane);
+  output->u_offset = frame->PlaneOffset(media::VideoFrame::kUPlane);
+  output->v_offset = frame->PlaneOffset(media::VideoFrame::kVPlane);
+  return output;
+}
+
+scoped_refptr<media::VideoFrame>
+TypeConverter<scoped_refptr<media::VideoFrame>, VideoFramePtr>::Convert(
+    const VideoFramePtr& input) {
+  if (input.is_null())
+    return nullptr;
+  if (input->end_of_stream)
+    return media::VideoFrame::CreateEOSFrame();
+  // The handle moves into the frame: the struct is spent after this.
+  tether::ScopedSharedBufferHandle handle =
+      std::move(const_cast<media::tetherm::VideoFrame&>(*input).frame_data);
+  return media::TetherSharedBufferVideoFrame::Create(
+      input->format, input->coded_size, input->visible_rect, input->natural_size,
+      std::move(handle), input->frame_data_size, input->y_offset, input->u_offset,
+      input->v_offset, input->y_stride, input->u_stride, input->v_stride, input->timestamp);
 }
 
 CdmConfigPtr TypeConverter<CdmConfigPtr, media::CdmConfig>::Convert(

@@ -17,6 +17,7 @@
 #include "media/base/decrypt_config.h"
 #include "media/base/encryption_scheme.h"
 #include "media/base/video_decoder_config.h"
+#include "media/base/video_frame.h"
 #include "media/tether/interfaces/content_decryption_module.tetherm.h"
 #include "media/tether/interfaces/media_types.tetherm.h"
 #include "tether/public/cpp/bindings/type_converter.h"
@@ -96,6 +97,19 @@ struct TypeConverter<scoped_refptr<media::AudioBuffer>, media::tetherm::AudioBuf
   // Null unless the format, layout, counts and rate describe a buffer that
   // the data holds in full.
   static scoped_refptr<media::AudioBuffer> Convert(const media::tetherm::AudioBufferPtr& input);
+};
+
+template <>
+struct TypeConverter<media::tetherm::VideoFramePtr, scoped_refptr<media::VideoFrame>> {
+  // An end-of-stream frame, or a TetherSharedBufferVideoFrame, whose handle
+  // is duplicated into the struct.
+  static media::tetherm::VideoFramePtr Convert(const scoped_refptr<media::VideoFrame>& input);
+};
+template <>
+struct TypeConverter<scoped_refptr<media::VideoFrame>, media::tetherm::VideoFramePtr> {
+  // Moves the struct's handle into the new frame. Null when the layout does
+  // not fit the buffer (see TetherSharedBufferVideoFrame::Create).
+  static scoped_refptr<media::VideoFrame> Convert(const media::tetherm::VideoFramePtr& input);
 };
 
 template <>

@@ -8,6 +8,8 @@
 
 #include "gtest/gtest.h"
 #include "media/base/timestamp_constants.h"
+#include "media/base/video_frame_metadata.h"
+#include "media/tether/tether_shared_buffer_video_frame.h"
 
 namespace media {
 namespace {
@@ -159,6 +161,28 @@ TEST(TethermTypeConvertersTest, AudioBufferThatTheDataDoesNotHoldGivesNull) {
               !!ConvertTo<scoped_refptr<AudioBuffer>>(ptr))
         << c.what;
   }
+}
+
+TEST(TethermTypeConvertersTest, VideoFramesShareTheirBufferAndEndOfStreamCrossesAlone) {
+  scoped_refptr<TetherSharedBufferVideoFrame> frame =
+      TetherSharedBufferVideoFrame::CreateDefaultI420(gfx::Size(8, 4), base::TimeDelta());
+  ASSERT_TRUE(frame);
+  frame->data(VideoFrame::kVPlane)[3] = 0x77;
+  tetherm::VideoFramePtr ptr = ConvertTo<tetherm::VideoFramePtr>(scoped_refptr<VideoFrame>(frame));
+  EXPECT_TRUE(ptr->frame_data.is_valid());
+  scoped_refptr<VideoFrame> back = ConvertTo<scoped_refptr<VideoFrame>>(ptr);
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(ptr->frame_data.is_valid());
+  EXPECT_EQ(frame->coded_size(), back->coded_size());
+  EXPECT_EQ(frame->stride(VideoFrame::kUPlane), back->stride(VideoFrame::kUPlane));
+  EXPECT_EQ(0x77, back->data(VideoFrame::kVPlane)[3]);  // the same memory
+
+  tetherm::VideoFramePtr eos = ConvertTo<tetherm::VideoFramePtr>(VideoFrame::CreateEOSFrame());
+  EXPECT_TRUE(eos->end_of_stream);
+  EXPECT_FALSE(eos->frame_data.is_valid());
+  scoped_refptr<VideoFrame> eos_back = ConvertTo<scoped_refptr<VideoFrame>>(eos);
+  ASSERT_TRUE(eos_back);
+  EXPECT_TRUE(eos_back->metadata()->IsTrue(VideoFrameMetadata::END_OF_STREAM));
 }
 
 TEST(TethermTypeConvertersTest, DecoderConfigsRoundTrip) {
