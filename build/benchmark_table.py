@@ -87,6 +87,22 @@ PARSER_AND_IPC_PAIRS = [
     *[(f"FFmpegDemuxer, every packet of {f}", f"BM_FFmpegDemuxerReadAll/{i}",
        f"BM_Peer_FFmpegReadFrame/{i}", "FFmpeg av_read_frame", 0.8)
       for i, f in enumerate(["bear-320x240.webm", "bear.mp4"])],
+    # Our decoders beside the same library driven directly over the same
+    # packets with the same thread count: what our wrapping costs.
+    *[(f"decode {what}", f"BM_{ours}/real_time", f"BM_Peer_{peer}/real_time", name, 0.9)
+      for what, ours, peer, name in [
+          ("H.264 720p, FFmpegVideoDecoder", "VideoDecoder/FFmpeg_H264_720p/2",
+           "FFmpegDecode/H264_720p/2", "FFmpeg send/receive"),
+          ("VP8 320x240, FFmpegVideoDecoder", "VideoDecoder/FFmpeg_VP8_320x240/2",
+           "FFmpegDecode/VP8_320x240/2", "FFmpeg send/receive"),
+          ("VP9 720p, VpxVideoDecoder", "VideoDecoder/Vpx_VP9_720p/2",
+           "LibvpxDecode/VP9_720p/2", "libvpx vpx_codec_decode"),
+          ("AAC, FFmpegAudioDecoder", "FFmpegAudioDecoder/AAC", "FFmpegDecode/AAC",
+           "FFmpeg send/receive"),
+          ("Opus, FFmpegAudioDecoder", "FFmpegAudioDecoder/Opus", "FFmpegDecode/Opus",
+           "FFmpeg send/receive"),
+          ("Vorbis, FFmpegAudioDecoder", "FFmpegAudioDecoder/Vorbis", "FFmpegDecode/Vorbis",
+           "FFmpeg send/receive")]],
     ("container detection, first 8 KiB of each file", "BM_DetermineContainer",
      "BM_Peer_MagicBuffer", "libmagic", 10.0),
     *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",
