@@ -195,11 +195,7 @@ bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
     DCHECK(!end_of_stream) << "End of stream buffer produced an error! "
                            << "This is quite possibly a bug in the audio decoder not handling "
                            << "end of stream AVPackets correctly.";
-    MEDIA_LOG(DEBUG, media_log_)
-        << "Dropping audio frame which failed decode with timestamp: "
-        << buffer->timestamp().InMicroseconds()
-        << " us, duration: " << buffer->duration().InMicroseconds()
-        << " us, packet size: " << buffer->data_size() << " bytes";
+    LogDroppedPacket(*buffer);
     return true;
   }
 
@@ -220,13 +216,8 @@ bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
       break;
     if (result < 0) {
       // A corrupt packet is dropped, not an error of the stream.
-      if (!end_of_stream) {
-        MEDIA_LOG(DEBUG, media_log_)
-            << "Dropping audio frame which failed decode with timestamp: "
-            << buffer->timestamp().InMicroseconds()
-            << " us, duration: " << buffer->duration().InMicroseconds()
-            << " us, packet size: " << buffer->data_size() << " bytes";
-      }
+      if (!end_of_stream)
+        LogDroppedPacket(*buffer);
       break;
     }
     if (!source) {
@@ -243,6 +234,13 @@ bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
   if (!produced_frame && !end_of_stream)
     discard_helper_->ProcessBuffers(buffer, nullptr);
   return true;
+}
+
+void FFmpegAudioDecoder::LogDroppedPacket(const DecoderBuffer& buffer) {
+  MEDIA_LOG(DEBUG, media_log_) << "Dropping audio frame which failed decode with timestamp: "
+                               << buffer.timestamp().InMicroseconds()
+                               << " us, duration: " << buffer.duration().InMicroseconds()
+                               << " us, packet size: " << buffer.data_size() << " bytes";
 }
 
 bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {

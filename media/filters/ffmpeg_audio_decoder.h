@@ -61,6 +61,9 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // unsupported configuration change.
   bool OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer);
 
+  // A corrupt packet is dropped, not an error of the stream.
+  void LogDroppedPacket(const DecoderBuffer& buffer);
+
   bool ConfigureDecoder();
   void ReleaseFFmpegResources();
   void ResetTimestampState();
