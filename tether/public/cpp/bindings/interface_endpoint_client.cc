@@ -104,8 +104,25 @@ InterfaceEndpointClient::InterfaceEndpointClient(
 
 InterfaceEndpointClient::~InterfaceEndpointClient() {
   DCHECK(thread_checker_.CalledOnValidThread());
+  associated_group_.reset();
   if (controller_)
     handle_.group_controller()->DetachEndpointClient(handle_);
+}
+
+AssociatedGroup* InterfaceEndpointClient::associated_group() {
+  DCHECK(thread_checker_.CalledOnValidThread());
+  if (!associated_group_) {
+    associated_group_ = std::make_unique<AssociatedGroup>(
+        base::Bind(&InterfaceEndpointClient::GroupControllerOf, weak_ptr_factory_.GetWeakPtr()));
+  }
+  return associated_group_.get();
+}
+
+// static
+AssociatedGroupController* InterfaceEndpointClient::GroupControllerOf(
+    const base::WeakPtr<InterfaceEndpointClient>& client) {
+  // A pending handle has no controller yet; the group asks again later.
+  return client ? client->handle_.group_controller() : nullptr;
 }
 
 ScopedInterfaceEndpointHandle InterfaceEndpointClient::PassHandle() {

@@ -13,6 +13,7 @@
 #include "base/optional.h"
 #include "base/single_thread_task_runner.h"
 #include "base/threading/thread_checker.h"
+#include "tether/public/cpp/bindings/associated_group.h"
 #include "tether/public/cpp/bindings/disconnect_reason.h"
 #include "tether/public/cpp/bindings/filter_chain.h"
 #include "tether/public/cpp/bindings/lib/control_message_handler.h"
@@ -71,6 +72,11 @@ class InterfaceEndpointClient : public MessageReceiverWithResponder {
   // The client is unusable afterwards.
   ScopedInterfaceEndpointHandle PassHandle();
 
+  // The group of this endpoint's pipe, made on first use and owned by the
+  // client. Copies may outlive it; one whose controller was never asked for
+  // while the client lived has none. Ask on the client's thread.
+  AssociatedGroup* associated_group();
+
   void RaiseError();
   void CloseWithReason(uint32_t custom_reason, const std::string& description);
 
@@ -103,6 +109,9 @@ class InterfaceEndpointClient : public MessageReceiverWithResponder {
     bool* response_received;
   };
 
+  static AssociatedGroupController* GroupControllerOf(
+      const base::WeakPtr<InterfaceEndpointClient>& client);
+
   void InitControllerIfNecessary();
   void OnAssociationEvent(ScopedInterfaceEndpointHandle::AssociationEvent event);
   bool HandleValidatedMessage(Message* message);
@@ -110,6 +119,7 @@ class InterfaceEndpointClient : public MessageReceiverWithResponder {
   const bool expect_sync_requests_;
   ScopedInterfaceEndpointHandle handle_;
   EndpointController* controller_ = nullptr;
+  std::unique_ptr<AssociatedGroup> associated_group_;
   MessageReceiverWithResponderStatus* const incoming_receiver_;
   HandleIncomingMessageThunk thunk_;
   FilterChain filters_;
