@@ -3385,9 +3385,18 @@ bool ChunkDemuxerTest::InitDemuxerWithConfigChangeData() {
     return false;
 
   EXPECT_TRUE(AppendData(bear1->data(), bear1->data_size()));
+  EXPECT_EQ(1u, demuxer_->GetBufferedRanges(kSourceId).size());
   EXPECT_TRUE(AppendData(bear2->data(), ConfigChangeData::InitBytes(bear2_name)));
   EXPECT_TRUE(AppendData(bear2->data() + ConfigChangeData::ClusterOffset(bear2_name, 1),
                          ConfigChangeData::ClusterBytes(bear2_name, 1)));
+  // bear2's last video frame runs past bear1's next keyframe: that GOP goes,
+  // and the gap shows until bear1's third cluster comes back.
+  const Ranges<base::TimeDelta> with_gap = demuxer_->GetBufferedRanges(kSourceId);
+  EXPECT_EQ(2u, with_gap.size());
+  if (with_gap.size() == 2) {
+    EXPECT_GT(with_gap.end(0), ConfigChangeData::ClusterTime(bear1_name, 2));
+    EXPECT_GE(with_gap.start(1), ConfigChangeData::ClusterTime(bear1_name, 3));
+  }
   EXPECT_TRUE(AppendData(bear1->data(), ConfigChangeData::InitBytes(bear1_name)));
   const int bear1_rest = ConfigChangeData::ClusterOffset(bear1_name, 2);
   EXPECT_TRUE(AppendData(bear1->data() + bear1_rest, bear1->data_size() - bear1_rest));
@@ -3499,6 +3508,71 @@ TEST_F(ChunkDemuxerTest, ConfigChange_Seek) {
   ASSERT_TRUE(result->done);
   EXPECT_EQ(DemuxerStream::kOk, result->status);
   ASSERT_TRUE(video_config_1.Matches(video->video_decoder_config()));
+}
+
+// bear-320x240.webm's frame times are whole milliseconds, so a cluster's
+// last video frame ends a fraction past the next cluster's keyframe. Its
+// third cluster appended again removes the GOP after it: the buffered
+// ranges show that gap, reads wait at it, and refilling it lets the
+// waiting read go on to the end.
+TEST_F(ChunkDemuxerTest, ReappendedClusterShowsTheGopItRunsInto) {
+  const char* const kFile = ConfigChangeData::File1();
+  scoped_refptr<DecoderBuffer> bear = ReadTestDataFile(kFile);
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(AnyNumber());
+  EXPECT_CALL(*this, DemuxerOpened());
+  ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  demuxer_->Initialize(
+      &host_,
+      CreateInitDoneCB(
+          base::TimeDelta::FromMilliseconds(GetTestFileInt(kFile, "header_duration_ms")),
+          PIPELINE_OK),
+      true);
+  ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, HAS_AUDIO | HAS_VIDEO));
+  ASSERT_TRUE(AppendData(bear->data(), bear->data_size()));
+  ASSERT_TRUE(AppendData(bear->data() + ConfigChangeData::ClusterOffset(kFile, 2),
+                         ConfigChangeData::ClusterBytes(kFile, 2)));
+
+  const base::TimeDelta third = ConfigChangeData::ClusterTime(kFile, 3);
+  const base::TimeDelta fourth = ConfigChangeData::ClusterTime(kFile, 4);
+  const Ranges<base::TimeDelta> ranges = demuxer_->GetBufferedRanges(kSourceId);
+  ASSERT_EQ(2u, ranges.size());
+  EXPECT_GT(ranges.end(0), third);
+  EXPECT_LT(ranges.end(0), ranges.start(1));
+  EXPECT_GE(ranges.start(1), fourth);
+
+  DemuxerStream* video = GetStream(DemuxerStream::VIDEO);
+  base::TimeDelta last = kNoTimestamp;
+  scoped_refptr<ReadResult> result;
+  while (true) {
+    result = new ReadResult();
+    video->Read(base::Bind(&StoreReadResult, result));
+    base::RunLoop().RunUntilIdle();
+    if (!result->done)
+      break;
+    ASSERT_EQ(DemuxerStream::kOk, result->status);
+    ASSERT_FALSE(result->buffer->end_of_stream());
+    last = result->buffer->timestamp();
+  }
+  EXPECT_LT(last, third);
+
+  const int rest = ConfigChangeData::ClusterOffset(kFile, 3);
+  ASSERT_TRUE(AppendData(bear->data() + rest, bear->data_size() - rest));
+  EXPECT_EQ(1u, demuxer_->GetBufferedRanges(kSourceId).size());
+  base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(result->done);
+  ASSERT_EQ(DemuxerStream::kOk, result->status);
+  EXPECT_TRUE(result->buffer->is_key_frame());
+  EXPECT_GE(result->buffer->timestamp(), third);
+  EXPECT_LT(result->buffer->timestamp(), fourth);
+
+  MarkEndOfStream(PIPELINE_OK);
+  DemuxerStream::Status status;
+  ReadUntilNotOkOrEndOfStream(DemuxerStream::VIDEO, &status, &last);
+  EXPECT_EQ(DemuxerStream::kOk, status);
+  EXPECT_GE(last, ConfigChangeData::ClusterTime(kFile, 5));
 }
 
 // An append window that is empty or runs backwards is refused before any

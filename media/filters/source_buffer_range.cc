@@ -138,10 +138,12 @@ std::unique_ptr<SourceBufferRange> SourceBufferRange::SplitRange(DecodeTimestamp
   BufferQueue::iterator starts_at = buffers_.begin() + keyframe_index;
   BufferQueue removed_buffers(starts_at, buffers_.end());
 
-  // A split inside the gap before the first frame keeps that gap's start.
+  // A split inside the gap before the first frame keeps the rest of that
+  // gap. A split further on starts the tail at its keyframe: the frames
+  // before it are no longer buffered.
   DecodeTimestamp new_range_start_timestamp = kNoDecodeTimestamp();
   if (GetStartTimestamp() < buffers_.front()->GetDecodeTimestamp() &&
-      timestamp < removed_buffers.front()->GetDecodeTimestamp()) {
+      timestamp < buffers_.front()->GetDecodeTimestamp()) {
     new_range_start_timestamp = timestamp;
   }
 

@@ -64,7 +64,8 @@ class SourceBufferRange {
 
   // Moves the buffers from the keyframe at or after |timestamp| into a new
   // range, with the read position when it lay there. Null when there is no
-  // such keyframe.
+  // such keyframe. The new range starts at that keyframe, or at |timestamp|
+  // when it lies in the gap before this range's first buffer.
   std::unique_ptr<SourceBufferRange> SplitRange(DecodeTimestamp timestamp);
 
   // Removes the buffers from |timestamp| (after it when |is_exclusive|) to

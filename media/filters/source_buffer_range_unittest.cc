@@ -292,4 +292,23 @@ TEST_F(SourceBufferRangeTest, BuffersInRange) {
   EXPECT_TRUE(buffers.empty());
 }
 
+// A range that began before its first buffer keeps that gap's rest only
+// when the split lies inside it.
+TEST_F(SourceBufferRangeTest, SplitKeepsOnlyTheLeadingGap) {
+  const struct {
+    int split_ms;
+    int tail_start_ms;
+  } kCases[] = {
+      {5, 5},    // Inside the gap: everything moves, from the split time on.
+      {25, 30},  // Past the first buffer: the tail starts at its keyframe.
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.split_ms);
+    std::unique_ptr<SourceBufferRange> range = MakeRange("10K 20 30K 40", Dts(0));
+    std::unique_ptr<SourceBufferRange> tail = range->SplitRange(Dts(c.split_ms));
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(Dts(c.tail_start_ms), tail->GetStartTimestamp());
+  }
+}
+
 }  // namespace media

@@ -2790,4 +2790,19 @@ TEST_F(SourceBufferStreamTest, SplitRightAfterTheLastAppendKeepsTheAppendInPlace
   CheckExpectedBuffers("50K 60 70 80 90 90 100K 110 120");
 }
 
+// A group appended over the middle of a range that began before its first
+// buffer removes the GOP its last frame runs into; the tail starts at its
+// own keyframe, so the buffered ranges show the frames that went.
+TEST_F(SourceBufferStreamTest, OverlapInTheMiddleOfARangeWithALeadingGapLeavesAGap) {
+  AppendGroupAt("10K 40 70 100K 130 160 190K 220D30", Ms(0));
+  CheckExpectedRangesByTimestamp("{ [0,250) }");
+  AppendGroupAt("40K 70D40", Ms(40));
+  CheckExpectedRangesByTimestamp("{ [0,110) [190,250) }");
+  SeekToMs(0);
+  CheckExpectedBuffers("10K 40K 70");
+  CheckNoNextBuffer();
+  SeekToMs(190);
+  CheckExpectedBuffers("190K 220");
+}
+
 }  // namespace media
