@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import placement  # noqa: E402
+import serialization  # noqa: E402
 import tetherm_parser  # noqa: E402
 
 CPP_SCALARS = {
@@ -60,36 +61,9 @@ def element_type(t):
     return wire_type(t)
 
 
-HANDLE_TYPES = {
-    "data_pipe_consumer": "tether::ScopedDataPipeConsumerHandle",
-    "data_pipe_producer": "tether::ScopedDataPipeProducerHandle",
-    "shared_buffer": "tether::ScopedSharedBufferHandle",
-    "message_pipe": "tether::ScopedMessagePipeHandle",
-}
-
-
-def ptr_name(decl):
-    return "::%s::%sPtr" % (decl.module.namespace, decl.name)
-
-
 def cpp_type(t):
     """The type of a member of a generated class."""
-    k = t.kind
-    if k == "scalar":
-        return CPP_SCALARS[t.name]
-    if k in ("native_enum", "native_struct"):
-        return t.decl.attrs["Native"]
-    if k == "enum":
-        return "::%s::%s" % (t.decl.module.namespace, t.decl.name)
-    if k == "string":
-        return "std::string"
-    if k == "array":
-        return "std::vector<%s>" % cpp_type(t.element)
-    if k == "struct":
-        return t.decl.attrs.get("Cpp") or ptr_name(t.decl)
-    if k == "handle":
-        return HANDLE_TYPES[t.name]
-    raise ValueError("no member type for a %s" % k)
+    return serialization.value_type(t)
 
 
 def emit_class_decl(s):
@@ -134,8 +108,15 @@ def referenced_headers(f):
 
     for m in f.modules:
         for s in m.structs:
+            if "CppHeader" in s.attrs:
+                headers.add(s.attrs["CppHeader"])
             for fld in s.fields:
                 visit(fld.type)
+        for i in m.interfaces:
+            for meth in i.methods:
+                for s in (meth.params, meth.response):
+                    for fld in (s.fields if s else []):
+                        visit(fld.type)
     return sorted(headers)
 
 
@@ -358,13 +339,19 @@ def generate(f, rel):
     h = ["// Generated from %s. Do not edit.\n\n" % rel,
          "#ifndef %s\n#define %s\n\n" % (guard, guard),
          "#include <stddef.h>\n#include <stdint.h>\n\n#include <string>\n#include <vector>\n\n",
+         '#include "base/optional.h"\n',
+         '#include "tether/public/cpp/bindings/associated_interface_ptr_info.h"\n',
+         '#include "tether/public/cpp/bindings/interface_ptr.h"\n',
+         '#include "tether/public/cpp/bindings/interface_request.h"\n',
          '#include "tether/public/cpp/bindings/lib/array_internal.h"\n',
          '#include "tether/public/cpp/bindings/lib/bindings_internal.h"\n',
          '#include "tether/public/cpp/bindings/lib/native_struct_data.h"\n',
          '#include "tether/public/cpp/bindings/lib/validation_context.h"\n',
          '#include "tether/public/cpp/bindings/lib/wire_layout.h"\n',
          '#include "tether/public/cpp/bindings/message.h"\n',
+         '#include "tether/public/cpp/bindings/lib/serialization_context.h"\n',
          '#include "tether/public/cpp/bindings/struct_ptr.h"\n',
+         '#include "tether/public/cpp/bindings/struct_traits.h"\n',
          '#include "tether/public/cpp/system/buffer.h"\n',
          '#include "tether/public/cpp/system/data_pipe.h"\n',
          '#include "tether/public/cpp/system/message_pipe.h"\n']
@@ -375,14 +362,20 @@ def generate(f, rel):
     h.append("\n")
     cc = ["// Generated from %s. Do not edit.\n\n" % rel,
           '#include "%s.h"\n\n' % rel,
+          "#include <utility>\n\n",
           '#include "tether/public/cpp/bindings/lib/control_message_handler.h"\n',
+          '#include "tether/public/cpp/bindings/lib/generated_serialization.h"\n',
+          '#include "tether/public/cpp/bindings/lib/interface_serialization.h"\n',
           '#include "tether/public/cpp/bindings/lib/validation_errors.h"\n',
           '#include "tether/public/cpp/bindings/lib/validation_util.h"\n\n']
     every_struct = []
+    traits = []
     for m in f.modules:
         ns = m.namespace
         structs = all_structs(m)
         every_struct += structs
+        viewed = [s for s in m.structs if not s.native]
+        traits += viewed
         h.append(open_namespaces(ns) + "\n")
         for e in m.enums:
             if not e.native:
@@ -402,6 +395,13 @@ def generate(f, rel):
         for s in structs:
             h.append(emit_wire_struct(s) + "\n")
         h.append("#pragma pack(pop)\n\n}  // namespace internal\n\n")
+        for s in viewed:
+            h.append(serialization.emit_data_view(s))
+        if viewed:
+            h.append("namespace internal {\n\n")
+            for s in viewed:
+                h.append(serialization.serializer_decls(s))
+            h.append("}  // namespace internal\n\n")
         for i in m.interfaces:
             h.append(emit_interface_h(i))
         h.append(close_namespaces(ns) + "\n")
@@ -413,13 +413,26 @@ def generate(f, rel):
         for s in m.structs:
             if has_class(s):
                 cc.append(emit_class_cc(s))
+        for s in viewed:
+            cc.append(serialization.emit_data_view_cc(s))
         cc.append("namespace internal {\n\n")
         for s in structs:
             cc.append(emit_validate(s))
+        for s in viewed:
+            cc.append(serialization.emit_serializers_cc(s))
         cc.append("}  // namespace internal\n\n")
         for i in m.interfaces:
             cc.append(emit_interface_cc(i))
         cc.append(close_namespaces(ns) + "\n")
+    if traits:
+        h.append("namespace tether {\n\n")
+        for s in traits:
+            h.append(serialization.emit_traits_h(s))
+        h.append("}  // namespace tether\n\n")
+        cc.append("namespace tether {\n\n")
+        for s in traits:
+            cc.append(serialization.emit_traits_read_cc(s))
+        cc.append("}  // namespace tether\n\n")
     table = layout_table_name(rel)
     h.append("namespace tether_generated {\n"
              "// Every wire struct of the file with its field placement.\n"

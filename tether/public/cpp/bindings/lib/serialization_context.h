@@ -50,6 +50,9 @@ struct SerializationContext {
   SerializedHandleVector handles;
 
   std::vector<ScopedInterfaceEndpointHandle> associated_endpoint_handles;
+
+  // Counted while the message is sized, before any handle is moved.
+  size_t associated_endpoint_count = 0;
 };
 
 }  // namespace internal
