@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
@@ -431,6 +432,51 @@ TEST_F(TwoNodesTest, MismatchedTokensConnectNothing) {
   // end sees its peer gone.
   EXPECT_EQ("error " + std::to_string(ports::ERROR_PORT_PEER_CLOSED),
             ReadWhenReady(node1_.get(), end1, observer1.get()));
+  node0_->ClosePort(end0);
+  node1_->ClosePort(end1);
+}
+
+// A peer that parks messages carrying ports of its own behind a gap, then
+// goes: nothing it parked stays, ports included.
+TEST_F(TwoNodesTest, APeerThatGoesLeavesNoPortsBehind) {
+  ports::PortRef end0, end1;
+  Connect("token", "token", &end0, &end1);
+  scoped_refptr<SignalingObserver> observer0(new SignalingObserver);
+  node0_->SetPortObserver(end0, observer0);
+  ASSERT_EQ(ports::OK, node1_->SendMessage(end1, NewUserMessage("ready")));
+  ASSERT_EQ("ready", ReadWhenReady(node0_.get(), end0, observer0.get()));
+
+  // Hand-made events from node 1, numbered past one that never comes.
+  scoped_refptr<NodeChannel> to_node0 = node1_->GetPeerChannel(node0_->name());
+  ASSERT_TRUE(to_node0);
+  constexpr int kCarriers = 500;
+  std::vector<ports::PortName> carried;
+  for (int i = 0; i < kCarriers; ++i) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 1, 0);
+    ports::GetMutableEventHeader(message.get())->port_name = end0.name();
+    ports::UserEventData* event = ports::GetMutableEventData<ports::UserEventData>(message.get());
+    event->sequence_num = 3 + i;
+    ports::PortDescriptor* descriptor = ports::GetMutablePortDescriptors(event);
+    descriptor->peer_node_name = descriptor->referring_node_name = node1_->name();
+    descriptor->peer_port_name = descriptor->referring_port_name = ports::PortName(9, 1 + i);
+    descriptor->next_sequence_num_to_send = descriptor->next_sequence_num_to_receive = 1;
+    carried.push_back(ports::PortName(8, 1 + i));
+    message->mutable_ports()[0] = carried.back();
+    to_node0->PortsMessage(message->TakeChannelMessage());
+  }
+
+  CallOnIO(&io_, base::Bind(&NodeController::DropAllPeers, base::Unretained(node1_.get())));
+  EXPECT_EQ("error " + std::to_string(ports::ERROR_PORT_PEER_CLOSED),
+            ReadWhenReady(node0_.get(), end0, observer0.get()));
+  io_.PostTaskAndWait(base::Bind(&base::DoNothing));
+
+  int left = 0;
+  for (const ports::PortName& name : carried) {
+    ports::PortRef port;
+    left += node0_->node()->GetPort(name, &port) == ports::OK;
+  }
+  EXPECT_EQ(0, left);
+  EXPECT_EQ(0u, node0_->node()->GetOutOfOrderBacklog(node1_->name()).messages);
   node0_->ClosePort(end0);
   node1_->ClosePort(end1);
 }

@@ -32,7 +32,7 @@ class PortsMessage : public ports::Message {
                Channel::MessagePtr channel_message);
   ~PortsMessage() override;
 
-  size_t num_handles() const {
+  size_t num_handles() const override {
     return channel_message_ ? channel_message_->num_handles() : 0;
   }
   bool has_handles() const { return num_handles() > 0; }
@@ -44,15 +44,11 @@ class PortsMessage : public ports::Message {
   Channel::MessagePtr TakeChannelMessage() { return std::move(channel_message_); }
   Channel::Message* channel_message() const { return channel_message_.get(); }
 
-  void set_source_node(const ports::NodeName& name) { source_node_ = name; }
-  const ports::NodeName& source_node() const { return source_node_; }
-
  private:
   // A user message: sizes set, storage still to come.
   PortsMessage(size_t num_payload_bytes, size_t num_ports, size_t num_handles);
 
   Channel::MessagePtr channel_message_;
-  ports::NodeName source_node_ = ports::kInvalidNodeName;
 };
 
 }  // namespace edk

@@ -3,6 +3,8 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <utility>
+
 #include "base/logging.h"
 #include "tether/edk/system/ports/event.h"
 
@@ -69,6 +71,16 @@ Message::Message(size_t num_header_bytes, size_t num_payload_bytes, size_t num_p
     : num_header_bytes_(num_header_bytes),
       num_ports_bytes_(num_ports_bytes),
       num_payload_bytes_(num_payload_bytes) {}
+
+Message::~Message() {}
+
+void Message::set_backlog_share(std::unique_ptr<BacklogShare> share) {
+  backlog_share_ = std::move(share);
+}
+
+void Message::ReleaseBacklogShare() {
+  backlog_share_.reset();
+}
 
 void Message::InitializeUserMessageHeader(void* start) {
   start_ = static_cast<char*>(start);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tether/edk/system/ports/backlog.h"
 #include "tether/edk/system/ports/name.h"
 
 namespace tether {
@@ -16,7 +17,7 @@ namespace ports {
 // then the payload, with no gaps. Subclasses own the storage.
 class Message {
  public:
-  virtual ~Message() {}
+  virtual ~Message();
 
   // Checks the sizes (and the names it can) of an event that arrived from
   // another node, and splits it into its three sections.
@@ -42,6 +43,17 @@ class Message {
   const PortName* ports() const { return static_cast<const PortName*>(ports_bytes()); }
   size_t num_ports() const { return num_ports_bytes_ / sizeof(PortName); }
 
+  // Descriptors or other handles that travel with the message.
+  virtual size_t num_handles() const { return 0; }
+
+  // The node this message arrived from; invalid for one made here.
+  void set_source_node(const NodeName& name) { source_node_ = name; }
+  const NodeName& source_node() const { return source_node_; }
+
+  // Held while the message is parked behind a gap in its port's sequence.
+  void set_backlog_share(std::unique_ptr<BacklogShare> share);
+  void ReleaseBacklogShare();
+
  protected:
   // A user message carrying |num_ports| ports; storage comes later.
   Message(size_t num_payload_bytes, size_t num_ports);
@@ -57,6 +69,10 @@ class Message {
   size_t num_header_bytes_ = 0;
   size_t num_ports_bytes_ = 0;
   size_t num_payload_bytes_ = 0;
+
+ private:
+  NodeName source_node_ = kInvalidNodeName;
+  std::unique_ptr<BacklogShare> backlog_share_;
 };
 
 using ScopedMessage = std::unique_ptr<Message>;

@@ -49,6 +49,8 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
   *message = std::move(heap_.back());
   heap_.pop_back();
   next_sequence_num_++;
+  // No longer parked behind a gap.
+  (*message)->ReleaseBacklogShare();
 }
 
 void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) {
@@ -72,6 +74,17 @@ uint64_t MessageQueue::GetLastInSequenceNum() const {
       break;
   }
   return last;
+}
+
+void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
+                                     std::vector<ScopedMessage>* messages) {
+  auto kept = std::partition(heap_.begin(), heap_.end(), [&](const ScopedMessage& message) {
+    return SequenceNumOf(message) <= last_sequence_num;
+  });
+  for (auto it = kept; it != heap_.end(); ++it)
+    messages->push_back(std::move(*it));
+  heap_.erase(kept, heap_.end());
+  std::make_heap(heap_.begin(), heap_.end(), MessageAfter);
 }
 
 void MessageQueue::GetReferencedPorts(std::deque<PortName>* port_names) {

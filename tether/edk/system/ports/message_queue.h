@@ -38,6 +38,10 @@ class MessageQueue {
 
   void GetReferencedPorts(std::deque<PortName>* port_names);
 
+  // Moves out every message numbered after |last_sequence_num|: those that
+  // can never be read once nothing more is coming.
+  void TakeMessagesAfter(uint64_t last_sequence_num, std::vector<ScopedMessage>* messages);
+
   // The number of the last message readable without a gap: one less than
   // the next expected number when nothing in sequence is queued.
   uint64_t GetLastInSequenceNum() const;

@@ -84,7 +84,8 @@ void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
 
 }  // namespace
 
-Node::Node(const NodeName& name, NodeDelegate* delegate) : name_(name), delegate_(delegate) {
+Node::Node(const NodeName& name, NodeDelegate* delegate)
+    : name_(name), delegate_(delegate), backlog_(new Backlog) {
   ports_.max_load_factor(1.0f);
 }
 
@@ -397,8 +398,11 @@ int Node::OnUserMessage(ScopedMessage message) {
   const PortDescriptor* descriptors = GetPortDescriptors(event);
   for (size_t i = 0; i < message->num_ports(); ++i) {
     int rv = AcceptPort(message->ports()[i], descriptors[i]);
-    if (rv != OK)
+    if (rv != OK) {
+      // Those already made would belong to no message.
+      ClosePortsNamed(this, message->ports(), i);
       return rv;
+    }
   }
 
   bool has_next_message = false;
@@ -414,10 +418,17 @@ int Node::OnUserMessage(ScopedMessage message) {
     bool refused = sequence_num < next_sequence_num ||
                    (out_of_order && !port->message_queue.HasNextMessage() &&
                     port->message_queue.size() >= kMaxOutOfOrderMessages);
+    bool can_accept = !refused && CanAcceptMoreMessagesLocked(port.get());
+    // So is one past what its sender may park across all ports.
+    if (can_accept && out_of_order && message->source_node() != kInvalidNodeName &&
+        message->source_node() != name_ && !backlog_->Park(message.get())) {
+      refused = true;
+      can_accept = false;
+    }
     if (refused)
       LOG(ERROR) << "Refusing message " << sequence_num << " at " << PortAt{port_name, name_};
 
-    if (!refused && CanAcceptMoreMessagesLocked(port.get())) {
+    if (can_accept) {
       message_accepted = true;
       port->message_queue.AcceptMessage(std::move(message), &has_next_message);
 
@@ -1039,6 +1050,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortRef> ports_to_notify;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
+  std::vector<ScopedMessage> unreadable_messages;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1052,13 +1064,20 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           (port_name != kInvalidPortName && port->peer_port_name != port_name)) {
         continue;
       }
+      // Treat the loss as an immediate closure: what has not arrived is
+      // lost, but what is queued in sequence can still be read. A closure
+      // seen before may have promised more than can now come.
+      const uint64_t last_in_sequence = port->message_queue.GetLastInSequenceNum();
+      if (!port->peer_closed || port->last_sequence_num_to_receive > last_in_sequence)
+        port->last_sequence_num_to_receive = last_in_sequence;
       if (!port->peer_closed) {
-        // Treat the loss as an immediate closure: what has not arrived is
-        // lost, but what is queued in sequence can still be read.
         port->peer_closed = true;
-        port->last_sequence_num_to_receive = port->message_queue.GetLastInSequenceNum();
         if (port->state == Port::kReceiving)
           ports_to_notify.push_back(PortRef(entry.first, port));
+      }
+      if (port->state == Port::kReceiving) {
+        port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
+                                              &unreadable_messages);
       }
       if (port->state != Port::kReceiving) {
         dead_proxies_to_broadcast.push_back(entry.first);
@@ -1070,6 +1089,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
     }
   }
+
+  for (const ScopedMessage& message : unreadable_messages) {
+    for (size_t i = 0; i < message->num_ports(); ++i)
+      referenced_port_names.push_back(message->ports()[i]);
+  }
+  unreadable_messages.clear();
 
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);

@@ -8,6 +8,7 @@
 
 #include "base/memory/ref_counted.h"
 #include "base/synchronization/lock.h"
+#include "tether/edk/system/ports/backlog.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/message.h"
 #include "tether/edk/system/ports/name.h"
@@ -89,7 +90,15 @@ class Node {
                  const PortName& destination_port_name);
   int MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref);
 
+  // Ports whose peer was there see it closed: what arrived in sequence
+  // stays readable, what waits behind a gap is dropped with the ports it
+  // carries, since nothing more can come.
   int LostConnectionToNode(const NodeName& node_name);
+
+  // What the messages from |source| parked behind gaps hold on this node.
+  Backlog::Usage GetOutOfOrderBacklog(const NodeName& source) {
+    return backlog_->UsageOf(source);
+  }
 
  private:
   // A port whose lock the caller holds.
@@ -148,6 +157,7 @@ class Node {
 
   const NodeName name_;
   NodeDelegate* const delegate_;
+  const scoped_refptr<Backlog> backlog_;
 
   // The node lock.
   base::Lock ports_lock_;

@@ -654,6 +654,114 @@ TEST_F(PortsNodeTest, PeerCannotGrowTheOutOfOrderBacklogWithoutBound) {
   EXPECT_EQ("3", Read(a_, x));
 }
 
+// A message from |source| numbered |sequence_num| for |port|, carrying
+// ports whose peers are on |source|.
+ScopedMessage CarrierFrom(const NodeName& source, const PortName& port, uint64_t sequence_num,
+                          const std::vector<PortName>& carried) {
+  auto message = NewUserMessage(std::to_string(sequence_num), carried);
+  message->set_sequence_num(sequence_num);
+  message->set_source_node(source);
+  GetMutableEventHeader(message.get())->port_name = port;
+  PortDescriptor* descriptors =
+      GetMutablePortDescriptors(GetMutableEventData<UserEventData>(message.get()));
+  for (size_t i = 0; i < carried.size(); ++i) {
+    descriptors[i].peer_node_name = descriptors[i].referring_node_name = source;
+    descriptors[i].peer_port_name = descriptors[i].referring_port_name = PortName(9, i + 1);
+    descriptors[i].next_sequence_num_to_send = kInitialSequenceNum;
+    descriptors[i].next_sequence_num_to_receive = kInitialSequenceNum;
+  }
+  return message;
+}
+
+// Once the peer's node is lost, nothing can fill a gap: what waits behind
+// one goes, with the ports it carries, even when a closure had promised
+// more; what arrived in sequence stays readable.
+TEST_F(PortsNodeTest, LostNodeDropsWhatWaitsBehindAGap) {
+  for (bool closure_first : {false, true}) {
+    PortRef x, y;
+    CreateRemotePair(a_, &x, b_, &y);
+    network_.Disconnect(b_->name());
+    if (closure_first) {
+      ObserveClosureEventData closure;
+      closure.last_sequence_num = 1000;
+      auto event = std::unique_ptr<TestMessage>(
+          new TestMessage(sizeof(EventHeader) + sizeof(closure)));
+      GetMutableEventHeader(event.get())->type = EventType::kObserveClosure;
+      GetMutableEventHeader(event.get())->port_name = x.name();
+      *GetMutableEventData<ObserveClosureEventData>(event.get()) = closure;
+      ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(event)));
+    }
+    const PortName in_sequence(closure_first, 1), behind_gap(closure_first, 3);
+    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 1, {in_sequence})));
+    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 3, {behind_gap})));
+    EXPECT_TRUE(HasPort(a_, behind_gap));
+    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+    EXPECT_FALSE(HasPort(a_, behind_gap));
+    EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    EXPECT_TRUE(HasPort(a_, in_sequence));
+    EXPECT_EQ("1", Read(a_, x));
+    int rv;
+    Read(a_, x, &rv);
+    EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    EXPECT_EQ(OK, a_->node().ClosePort(x));
+  }
+}
+
+// A message whose second carried port cannot be made leaves no first one.
+TEST_F(PortsNodeTest, RefusedCarriedPortLeavesNoneBehind) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  // The second name is taken already.
+  EXPECT_NE(OK, a_->node().AcceptMessage(
+                    CarrierFrom(b_->name(), x.name(), 1, {PortName(7, 1), x.name()})));
+  EXPECT_FALSE(HasPort(a_, PortName(7, 1)));
+  EXPECT_TRUE(HasPort(a_, x.name()));
+}
+
+// However many ports a peer spreads them over, what it parks behind gaps
+// is bounded for that peer alone, and given back as the gaps fill.
+TEST_F(PortsNodeTest, OutOfOrderBacklogIsBoundedPerPeer) {
+  PortRef x0, y0, x1, y1, z, w;
+  CreateRemotePair(a_, &x0, b_, &y0);
+  CreateRemotePair(a_, &x1, b_, &y1);
+  CreateRemotePair(a_, &z, c_, &w);
+  const size_t half = Backlog::kMaxMessages / 2;
+  for (const PortRef* port : {&x0, &x1}) {
+    for (uint64_t n = 2; n < 2 + half; ++n) {
+      ScopedMessage message = PeerMessage(port->name(), n);
+      message->set_source_node(b_->name());
+      ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(message)));
+    }
+  }
+  EXPECT_EQ(Backlog::kMaxMessages, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+
+  // One more from the same peer is refused, on a port it has not used;
+  // another peer still parks.
+  PortRef x2, y2;
+  CreateRemotePair(a_, &x2, b_, &y2);
+  ScopedMessage more = CarrierFrom(b_->name(), x2.name(), 2, {PortName(8, 1)});
+  EXPECT_EQ(OK, a_->node().AcceptMessage(std::move(more)));
+  EXPECT_FALSE(HasPort(a_, PortName(8, 1)));
+  ScopedMessage other = PeerMessage(z.name(), 2);
+  other->set_source_node(c_->name());
+  EXPECT_EQ(OK, a_->node().AcceptMessage(std::move(other)));
+  EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(c_->name()).messages);
+
+  // Filling a gap and reading gives that port's share back.
+  ScopedMessage gap = PeerMessage(x0.name(), 1);
+  gap->set_source_node(b_->name());
+  EXPECT_EQ(OK, a_->node().AcceptMessage(std::move(gap)));
+  for (size_t i = 0; i <= half; ++i)
+    ASSERT_EQ(std::to_string(i + 1), Read(a_, x0));
+  EXPECT_EQ(half, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+  // The other port's share goes with it.
+  EXPECT_EQ(OK, a_->node().ClosePort(x1));
+  x1 = PortRef();
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+}
+
 }  // namespace
 }  // namespace ports
 }  // namespace edk
