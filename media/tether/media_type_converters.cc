@@ -266,6 +266,7 @@ VideoFramePtr TypeConverter<VideoFramePtr, scoped_refptr<media::VideoFrame>>::Co
   output->y_offset = frame->PlaneOffset(media::VideoFrame::kYPlane);
   output->u_offset = frame->PlaneOffset(media::VideoFrame::kUPlane);
   output->v_offset = frame->PlaneOffset(media::VideoFrame::kVPlane);
+  output->release_token = frame->release_token();
   return output;
 }
 
@@ -279,10 +280,14 @@ TypeConverter<scoped_refptr<media::VideoFrame>, VideoFramePtr>::Convert(
   // The handle moves into the frame: the struct is spent after this.
   tether::ScopedSharedBufferHandle handle =
       std::move(const_cast<media::tetherm::VideoFrame&>(*input).frame_data);
-  return media::TetherSharedBufferVideoFrame::Create(
-      input->format, input->coded_size, input->visible_rect, input->natural_size,
-      std::move(handle), input->frame_data_size, input->y_offset, input->u_offset,
-      input->v_offset, input->y_stride, input->u_stride, input->v_stride, input->timestamp);
+  scoped_refptr<media::TetherSharedBufferVideoFrame> frame =
+      media::TetherSharedBufferVideoFrame::Create(
+          input->format, input->coded_size, input->visible_rect, input->natural_size,
+          std::move(handle), input->frame_data_size, input->y_offset, input->u_offset,
+          input->v_offset, input->y_stride, input->u_stride, input->v_stride, input->timestamp);
+  if (frame)
+    frame->set_release_token(input->release_token);
+  return frame;
 }
 
 CdmConfigPtr TypeConverter<CdmConfigPtr, media::CdmConfig>::Convert(

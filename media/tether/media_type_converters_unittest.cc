@@ -168,14 +168,22 @@ TEST(TethermTypeConvertersTest, VideoFramesShareTheirBufferAndEndOfStreamCrosses
       TetherSharedBufferVideoFrame::CreateDefaultI420(gfx::Size(8, 4), base::TimeDelta());
   ASSERT_TRUE(frame);
   frame->data(VideoFrame::kVPlane)[3] = 0x77;
+  frame->set_release_token(0x100000002u);
   tetherm::VideoFramePtr ptr = ConvertTo<tetherm::VideoFramePtr>(scoped_refptr<VideoFrame>(frame));
   EXPECT_TRUE(ptr->frame_data.is_valid());
+  EXPECT_EQ(0x100000002u, ptr->release_token);
   scoped_refptr<VideoFrame> back = ConvertTo<scoped_refptr<VideoFrame>>(ptr);
   ASSERT_TRUE(back);
   EXPECT_FALSE(ptr->frame_data.is_valid());
   EXPECT_EQ(frame->coded_size(), back->coded_size());
   EXPECT_EQ(frame->stride(VideoFrame::kUPlane), back->stride(VideoFrame::kUPlane));
   EXPECT_EQ(0x77, back->data(VideoFrame::kVPlane)[3]);  // the same memory
+  // The receiver's handle is a duplicate and cannot name the buffer to its
+  // sender; the token does.
+  ASSERT_EQ(VideoFrame::STORAGE_TETHER_SHARED_BUFFER, back->storage_type());
+  const auto* received = static_cast<const TetherSharedBufferVideoFrame*>(back.get());
+  EXPECT_NE(frame->Handle()->value(), received->Handle()->value());
+  EXPECT_EQ(0x100000002u, received->release_token());
 
   tetherm::VideoFramePtr eos = ConvertTo<tetherm::VideoFramePtr>(VideoFrame::CreateEOSFrame());
   EXPECT_TRUE(eos->end_of_stream);

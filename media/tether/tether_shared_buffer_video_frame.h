@@ -52,6 +52,12 @@ class TetherSharedBufferVideoFrame : public VideoFrame {
   const tether::ScopedSharedBufferHandle& Handle() const { return shared_buffer_handle_; }
   uint64_t MappedSize() const { return shared_buffer_size_; }
 
+  // Names the buffer between its sender, which holds the frame until the
+  // buffer is returned, and the receiver, whose handle is a duplicate and so
+  // cannot name it. 0 for none.
+  uint64_t release_token() const { return release_token_; }
+  void set_release_token(uint64_t release_token) { release_token_ = release_token; }
+
   // Runs once, when the frame dies, with the frame's own handle.
   void SetTetherSharedBufferDoneCB(const TetherSharedBufferDoneCB& cb) {
     tether_shared_buffer_done_cb_ = cb;
@@ -73,6 +79,7 @@ class TetherSharedBufferVideoFrame : public VideoFrame {
   tether::ScopedSharedBufferMapping shared_buffer_mapping_;
   uint64_t shared_buffer_size_;
   uint64_t offsets_[kMaxPlanes] = {};
+  uint64_t release_token_ = 0;
   TetherSharedBufferDoneCB tether_shared_buffer_done_cb_;
 };
 

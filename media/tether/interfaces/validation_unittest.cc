@@ -75,9 +75,10 @@ std::vector<uint32_t> VideoFrameReply(uint32_t frame_data) {
   return Cat({
       {24, 0, 0, 0}, Ptr(8),  // status kSuccess; video_frame right after
       // VideoFrame at 24: format, end_of_stream, then the four pointers at
-      // 40..64 to the objects at 120, 136, 160 and 176.
-      {96, 0, 0, 1}, Ptr(120 - 40), Ptr(136 - 48), Ptr(160 - 56), Ptr(176 - 64),
+      // 40..64 to the objects at 128, 144, 168 and 184.
+      {104, 0, 0, 1}, Ptr(128 - 40), Ptr(144 - 48), Ptr(168 - 56), Ptr(184 - 64),
       {frame_data, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+      {7, 0},                 // release_token
       {16, 0, 2, 2},          // coded_size
       {24, 0, 0, 0, 2, 2},    // visible_rect
       {16, 0, 2, 2},          // natural_size
@@ -149,6 +150,10 @@ TEST_F(TethermValidationTest, GoldenMessages) {
        VALIDATION_ERROR_NONE},
       {"end-of-stream frame without a buffer", &decryptor_responses, 6, kResponse,
        VideoFrameReply(0xFFFFFFFF), 0, VALIDATION_ERROR_NONE},
+      {"released buffer with its token", &decryptor_requests, 9, kRequest,
+       {32, 0, 0, 0, 4096, 0, 7, 0}, 1, VALIDATION_ERROR_NONE},
+      {"released buffer without a token", &decryptor_requests, 9, kRequest,
+       {24, 0, 0, 0, 4096, 0}, 1, VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER},
       {"null element of a key list", &cdm_client_requests, 2, kRequest,
        Cat({{32, 0}, Ptr(24), {0, 0}, Ptr(16),      // session_id, bool, keys_info
             {8, 0},                                 // empty session id

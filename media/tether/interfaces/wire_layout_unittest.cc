@@ -50,10 +50,10 @@ const Expected kExpected[] = {
     {"AudioBuffer", 48,
      "sample_format@8 channel_layout@12 channel_count@16 sample_rate@20 frame_count@24 "
      "end_of_stream@28.0 timestamp@32 data@40"},
-    {"VideoFrame", 96,
+    {"VideoFrame", 104,
      "format@8 end_of_stream@12.0 coded_size@16 visible_rect@24 natural_size@32 timestamp@40 "
      "frame_data@48 y_stride@52 frame_data_size@56 u_stride@64 v_stride@68 y_offset@72 "
-     "u_offset@80 v_offset@88"},
+     "u_offset@80 v_offset@88 release_token@96"},
     {"PipelineStatistics", 48,
      "audio_bytes_decoded@8 video_bytes_decoded@16 video_frames_decoded@24 "
      "video_frames_dropped@28 audio_memory_usage@32 video_memory_usage@40"},
@@ -116,7 +116,8 @@ const Expected kExpected[] = {
     {"Decryptor_DecryptAndDecodeVideo_ResponseParams", 24, "status@8 video_frame@16"},
     {"Decryptor_ResetDecoder_Params", 16, "stream_type@8"},
     {"Decryptor_DeinitializeDecoder_Params", 16, "stream_type@8"},
-    {"Decryptor_ReleaseSharedBuffer_Params", 24, "buffer@8 buffer_size@16"},
+    {"Decryptor_ReleaseSharedBuffer_Params", 32,
+     "buffer@8 buffer_size@16 release_token@24"},
     // ContentDecryptionModule and its client.
     {"ContentDecryptionModule_SetClient_Params", 16, "client@8"},
     {"ContentDecryptionModule_Initialize_Params", 32,
