@@ -9,15 +9,19 @@
 #  - anything under a testdata/ or fixtures/ folder is data, not code;
 #  - a test/tools/ folder holds programs its own CMakeLists.txt builds.
 # A folder with its own CMakeLists.txt adds further targets (helpers, generated
-# code); it is included after the library exists.
+# code); it is included after the library exists. A subfolder that is a
+# component of its own is left to it with EXCLUDE.
 
 set(ORBELLE_COMPONENTS "" CACHE INTERNAL "")
 set(ORBELLE_TEST_SOURCES "" CACHE INTERNAL "")
 
 function(orbelle_component name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/${ARG_DIR})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cc ${dir}/*.c)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER all EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
+  endforeach()
   set(lib_sources "")
   set(support_sources "")
   set(test_sources "")
