@@ -3,10 +3,17 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "base/memory/ref_counted.h"
 #include "base/strings/string_number_conversions.h"
+#include "media/base/cdm_key_information.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/timestamp_constants.h"
 #include "media/remoting/proto/rpc.pb.h"
+#include "media/remoting/proto_utils.h"
 #include "gtest/gtest.h"
 
 namespace media {
@@ -36,6 +43,15 @@ std::string ToHex(const std::string& bytes) {
     hex += base::HexEncode(bytes.data() + i, 1);
   }
   return hex;
+}
+
+std::string ToString(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+scoped_refptr<DecoderBuffer> ReadFrame(const std::string& frame) {
+  return ByteArrayToDecoderBuffer(reinterpret_cast<const uint8_t*>(frame.data()),
+                                  static_cast<uint32_t>(frame.size()));
 }
 
 template <typename Message>
@@ -86,52 +102,59 @@ const GoldenCase kGoldenCases[] = {
     {"resolved promise", "20 01",
      [](const std::string&) {
        pb::CdmPromise message;
-       message.set_success(true);
+       ConvertCdmPromiseToProto(CdmPromiseResult::SuccessResult(), &message);
        return message.SerializeAsString();
      },
      [](const std::string& golden) {
        pb::CdmPromise message;
-       return Parse(golden, &message) && message.success() && !message.has_exception();
+       CdmPromiseResult result;
+       return Parse(golden, &message) && ConvertProtoToCdmPromise(message, &result) &&
+              result.success();
      }},
     {"resolved promise in the envelope", "C2 25 02 20 01",
      [](const std::string&) {
        pb::RpcMessage message;
-       message.mutable_cdm_promise()->set_success(true);
+       ConvertCdmPromiseToProto(CdmPromiseResult::SuccessResult(), message.mutable_cdm_promise());
        return message.SerializeAsString();
      },
      [](const std::string& golden) {
        pb::RpcMessage message;
-       return Parse(golden, &message) && message.rpc_oneof_case() == pb::RpcMessage::kCdmPromise &&
-              message.cdm_promise().success();
+       CdmPromiseResult result;
+       return Parse(golden, &message) &&
+              ConvertProtoToCdmPromiseWithCdmIdSessionId(message, &result, nullptr, nullptr) &&
+              result.success();
      }},
     {"rejection writes its zero and empty fields", "20 00 28 02 30 00 3A 00",
      [](const std::string&) {
        pb::CdmPromise message;
-       message.set_success(false);
-       message.set_exception(pb::CDM_EXCEPTION_INVALID_ACCESS_ERROR);
-       message.set_system_code(0);
-       message.set_error_message("");
+       ConvertCdmPromiseToProto(CdmPromiseResult(CdmPromise::INVALID_ACCESS_ERROR, 0, ""),
+                                &message);
        return message.SerializeAsString();
      },
      [](const std::string& golden) {
        pb::CdmPromise message;
-       return Parse(golden, &message) && message.has_success() && !message.success() &&
-              message.exception() == 2 && message.has_system_code() &&
-              message.has_error_message();
+       CdmPromiseResult result;
+       return Parse(golden, &message) && ConvertProtoToCdmPromise(message, &result) &&
+              !result.success() && result.exception() == CdmPromise::INVALID_ACCESS_ERROR &&
+              message.has_system_code() && message.has_error_message();
      }},
     {"key information with a zero byte in its id", "0A 02 00 01 10 06 18 AC 02",
      [](const std::string&) {
-       pb::CdmKeyInformation message;
-       message.set_key_id(std::string("\x00\x01", 2));
-       message.set_status(pb::CdmKeyInformation::RELEASED);
-       message.set_system_code(300);
-       return message.SerializeAsString();
+       CdmKeysInfo keys;
+       keys.push_back(std::make_unique<CdmKeyInformation>(std::string("\x00\x01", 2),
+                                                          CdmKeyInformation::RELEASED, 300));
+       pb::CdmClientOnSessionKeysChange message;
+       ConvertCdmKeyInfoToProto(keys, &message);
+       return message.key_information(0).SerializeAsString();
      },
      [](const std::string& golden) {
-       pb::CdmKeyInformation message;
-       return Parse(golden, &message) && message.key_id() == std::string("\x00\x01", 2) &&
-              message.status() == pb::CdmKeyInformation::RELEASED &&
-              message.system_code() == 300;
+       pb::CdmClientOnSessionKeysChange message;
+       if (!Parse(golden, message.add_key_information()))
+         return false;
+       CdmKeysInfo keys;
+       ConvertProtoToCdmKeyInfo(message, &keys);
+       return keys.size() == 1 && keys[0]->key_id == std::vector<uint8_t>{0, 1} &&
+              keys[0]->status == CdmKeyInformation::RELEASED && keys[0]->system_code == 300;
      }},
     {"expiry update as a little-endian double", "0A 01 73 11 00 00 00 00 00 00 F8 3F",
      [](const std::string&) {
@@ -192,6 +215,26 @@ const GoldenCase kGoldenCases[] = {
      [](const std::string& golden) {
        pb::RpcMessage message;
        return Parse(golden, &message) && message.handle() == -1;
+     }},
+    {"end-of-stream frame", "00 00 02 48 01 00 00 00 00",
+     [](const std::string&) {
+       return ToString(DecoderBufferToByteArray(*DecoderBuffer::CreateEOSBuffer()));
+     },
+     [](const std::string& golden) {
+       scoped_refptr<DecoderBuffer> buffer = ReadFrame(golden);
+       return buffer && buffer->end_of_stream();
+     }},
+    {"frame of an empty buffer at time zero",
+     "00 00 15 08 00 10 00 18 00 28 00 30 00 38 80 80 80 80 80 80 80 80 80 01 00 00 00 00",
+     [](const std::string&) {
+       // Zero times and discard padding; the splice timestamp is kNoTimestamp.
+       scoped_refptr<DecoderBuffer> buffer(new DecoderBuffer(0));
+       return ToString(DecoderBufferToByteArray(*buffer));
+     },
+     [](const std::string& golden) {
+       scoped_refptr<DecoderBuffer> buffer = ReadFrame(golden);
+       return buffer && !buffer->end_of_stream() && buffer->data_size() == 0 &&
+              buffer->splice_timestamp() == kNoTimestamp;
      }},
 };
 
