@@ -15,6 +15,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import interfaces  # noqa: E402
 import placement  # noqa: E402
 import serialization  # noqa: E402
 import tetherm_parser  # noqa: E402
@@ -338,7 +339,10 @@ def generate(f, rel):
     guard = header_guard(rel + ".h")
     h = ["// Generated from %s. Do not edit.\n\n" % rel,
          "#ifndef %s\n#define %s\n\n" % (guard, guard),
-         "#include <stddef.h>\n#include <stdint.h>\n\n#include <string>\n#include <vector>\n\n",
+         "#include <stddef.h>\n#include <stdint.h>\n\n"
+         "#include <memory>\n#include <string>\n#include <utility>\n#include <vector>\n\n",
+         '#include "base/bind.h"\n',
+         '#include "base/callback.h"\n',
          '#include "base/optional.h"\n',
          '#include "tether/public/cpp/bindings/associated_interface_ptr_info.h"\n',
          '#include "tether/public/cpp/bindings/interface_ptr.h"\n',
@@ -349,6 +353,7 @@ def generate(f, rel):
          '#include "tether/public/cpp/bindings/lib/validation_context.h"\n',
          '#include "tether/public/cpp/bindings/lib/wire_layout.h"\n',
          '#include "tether/public/cpp/bindings/message.h"\n',
+         '#include "tether/public/cpp/bindings/raw_ptr_impl_ref_traits.h"\n',
          '#include "tether/public/cpp/bindings/lib/serialization_context.h"\n',
          '#include "tether/public/cpp/bindings/struct_ptr.h"\n',
          '#include "tether/public/cpp/bindings/struct_traits.h"\n',
@@ -363,9 +368,12 @@ def generate(f, rel):
     cc = ["// Generated from %s. Do not edit.\n\n" % rel,
           '#include "%s.h"\n\n' % rel,
           "#include <utility>\n\n",
+          '#include "base/macros.h"\n',
+          '#include "base/trace_event/trace_event.h"\n',
           '#include "tether/public/cpp/bindings/lib/control_message_handler.h"\n',
           '#include "tether/public/cpp/bindings/lib/generated_serialization.h"\n',
           '#include "tether/public/cpp/bindings/lib/interface_serialization.h"\n',
+          '#include "tether/public/cpp/bindings/lib/message_builder.h"\n',
           '#include "tether/public/cpp/bindings/lib/validation_errors.h"\n',
           '#include "tether/public/cpp/bindings/lib/validation_util.h"\n\n']
     every_struct = []
@@ -380,6 +388,8 @@ def generate(f, rel):
         for e in m.enums:
             if not e.native:
                 h.append(emit_enum(e))
+        for i in m.interfaces:
+            h.append(interfaces.emit_forward_decls(i))
         classes = [s for s in m.structs if has_class(s)]
         for s in classes:
             h.append(emit_class_decl(s))
@@ -404,6 +414,8 @@ def generate(f, rel):
             h.append("}  // namespace internal\n\n")
         for i in m.interfaces:
             h.append(emit_interface_h(i))
+            h.append(interfaces.emit_interface(i))
+            h.append(interfaces.emit_reply_classes_h(i))
         h.append(close_namespaces(ns) + "\n")
 
         cc.append(open_namespaces(ns) + "\n")
@@ -423,6 +435,7 @@ def generate(f, rel):
         cc.append("}  // namespace internal\n\n")
         for i in m.interfaces:
             cc.append(emit_interface_cc(i))
+            cc.append(interfaces.emit_interface_cc(i))
         cc.append(close_namespaces(ns) + "\n")
     if traits:
         h.append("namespace tether {\n\n")
