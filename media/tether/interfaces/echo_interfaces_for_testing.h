@@ -246,8 +246,10 @@ class DecryptorEcho : public ::media::tetherm::Decryptor {
   void DeinitializeDecoder(media::Decryptor::StreamType stream_type) override {
     proxy_.DeinitializeDecoder(std::move(stream_type));
   }
-  void ReleaseSharedBuffer(tether::ScopedSharedBufferHandle buffer, uint64_t buffer_size) override {
-    proxy_.ReleaseSharedBuffer(std::move(buffer), std::move(buffer_size));
+  void ReleaseSharedBuffer(tether::ScopedSharedBufferHandle buffer,
+                           uint64_t buffer_size,
+                           uint64_t release_token) override {
+    proxy_.ReleaseSharedBuffer(std::move(buffer), buffer_size, release_token);
   }
 
  private:

@@ -331,9 +331,9 @@ TEST_F(TethermInterfaceBindingsTest, GoldenMessagesOverPipes) {
        0},
       {"Decryptor.ReleaseSharedBuffer",
        [](Ends* e, RecordingReceiver*) {
-         e->decryptor.ptr->ReleaseSharedBuffer(tether::SharedBufferHandle::Create(64), 64);
+         e->decryptor.ptr->ReleaseSharedBuffer(tether::SharedBufferHandle::Create(64), 64, 7);
        },
-       {24, 0, 0, 0, 64, 0},
+       {32, 0, 0, 0, 64, 0, 7, 0},
        1,
        0,
        nullptr,
