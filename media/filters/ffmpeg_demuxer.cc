@@ -188,7 +188,35 @@ void ReadFirstPackets(AVFormatContext* format_context, std::deque<ScopedAVPacket
   }
 }
 
+// The read loop takes packets from FFmpeg in batches, one thread hop each
+// way per batch. A batch ends at its packet count, at kMaxBatchBytes of
+// payload, after kMaxBatchTime (a slow source hands over what it has), or
+// at the end of the file or an error.
+const size_t kFirstBatchPackets = 32;
+const size_t kMaxBatchPackets = 128;
+const int64_t kMaxBatchBytes = 4 * 1024 * 1024;
+const base::TimeDelta kMaxBatchTime = base::TimeDelta::FromMilliseconds(5);
+
+void ReadPacketBatch(AVFormatContext* format_context, size_t max_packets,
+                     FFmpegDemuxer::PacketBatch* batch) {
+  const base::TimeTicks deadline = base::TimeTicks::Now() + kMaxBatchTime;
+  int64_t bytes = 0;
+  while (batch->packets.size() < max_packets && bytes < kMaxBatchBytes) {
+    ScopedAVPacket packet(av_packet_alloc());
+    batch->result = packet ? av_read_frame(format_context, packet.get()) : AVERROR(ENOMEM);
+    if (batch->result < 0)
+      return;
+    bytes += packet->size;
+    batch->packets.push_back(std::move(packet));
+    if (base::TimeTicks::Now() >= deadline)
+      return;
+  }
+}
+
 }  // namespace
+
+FFmpegDemuxer::PacketBatch::PacketBatch() : result(0) {}
+FFmpegDemuxer::PacketBatch::~PacketBatch() {}
 
 //
 // FFmpegDemuxerStream
@@ -648,6 +676,10 @@ FFmpegDemuxer::FFmpegDemuxer(const scoped_refptr<base::SingleThreadTaskRunner>& 
       task_runner_(task_runner),
       blocking_thread_("FFmpegDemuxer"),
       pending_read_(false),
+      handing_out_(false),
+      buffering_changed_(false),
+      streams_ended_(false),
+      batch_packets_(kFirstBatchPackets),
       data_source_(data_source),
       media_log_(media_log),
       bitrate_(0),
@@ -1206,6 +1238,8 @@ void FFmpegDemuxer::OnSeekFrameDone(int result) {
     if (stream)
       stream->FlushBuffers();
   }
+  streams_ended_ = false;
+  batch_packets_ = kFirstBatchPackets;
 
   // Reading would resume wherever FFmpeg stands, so a failed seek is an
   // error, not a success.
@@ -1273,7 +1307,7 @@ void FFmpegDemuxer::ReadFrameIfNeeded() {
   DCHECK(task_runner_->BelongsToCurrentThread());
 
   if (!blocking_thread_.IsRunning() || !StreamsHaveAvailableCapacity() || pending_read_ ||
-      !pending_seek_cb_.is_null()) {
+      handing_out_ || streams_ended_ || !pending_seek_cb_.is_null()) {
     return;
   }
 
@@ -1281,84 +1315,115 @@ void FFmpegDemuxer::ReadFrameIfNeeded() {
   if (!preread_packets_.empty()) {
     // Posted, as a read from FFmpeg would be; taken out only when it runs,
     // so an abort in between loses nothing.
-    task_runner_->PostTask(FROM_HERE,
-                           base::Bind(&FFmpegDemuxer::OnPrereadPacket, weak_factory_.GetWeakPtr()));
+    task_runner_->PostTask(
+        FROM_HERE, base::Bind(&FFmpegDemuxer::OnPrereadPackets, weak_factory_.GetWeakPtr()));
     return;
   }
 
-  ScopedAVPacket packet(av_packet_alloc());
-  AVPacket* packet_ptr = packet.get();
-  base::PostTaskAndReplyWithResult(
-      blocking_thread_.task_runner().get(), FROM_HERE,
-      base::Bind(&av_read_frame, glue_->format_context(), packet_ptr),
-      base::Bind(&FFmpegDemuxer::OnReadFrameDone, weak_factory_.GetWeakPtr(),
-                 base::Passed(&packet)));
+  PacketBatch* batch = new PacketBatch();
+  blocking_thread_.task_runner()->PostTaskAndReply(
+      FROM_HERE, base::Bind(&ReadPacketBatch, glue_->format_context(), batch_packets_, batch),
+      base::Bind(&FFmpegDemuxer::OnReadFramesDone, weak_factory_.GetWeakPtr(),
+                 base::Owned(batch)));
+  batch_packets_ = std::min(batch_packets_ * 2, kMaxBatchPackets);
 }
 
-void FFmpegDemuxer::OnPrereadPacket() {
-  if (preread_packets_.empty()) {
-    pending_read_ = false;
-    ReadFrameIfNeeded();
-    return;
-  }
-  ScopedAVPacket packet = std::move(preread_packets_.front());
-  preread_packets_.pop_front();
-  OnReadFrameDone(std::move(packet), 0);
+void FFmpegDemuxer::OnPrereadPackets() {
+  PacketBatch batch;
+  batch.packets.reserve(preread_packets_.size());
+  for (ScopedAVPacket& packet : preread_packets_)
+    batch.packets.push_back(std::move(packet));
+  preread_packets_.clear();
+  OnReadFramesDone(&batch);
 }
 
-void FFmpegDemuxer::OnReadFrameDone(ScopedAVPacket packet, int result) {
+void FFmpegDemuxer::OnReadFramesDone(PacketBatch* batch) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(pending_read_);
   pending_read_ = false;
 
-  if (!blocking_thread_.IsRunning() || !pending_seek_cb_.is_null())
+  // A batch read while a seek was asked for, or after the streams ended,
+  // belongs to the old position.
+  if (!blocking_thread_.IsRunning() || !pending_seek_cb_.is_null() || streams_ended_)
     return;
 
-  const bool memory_limit_reached = IsMaxMemoryUsageReached();
-  if (result < 0 || memory_limit_reached) {
-    DVLOG(1) << __func__ << " result=" << result
-             << " IsMaxMemoryUsageReached=" << memory_limit_reached;
-    if (memory_limit_reached) {
-      MEDIA_LOG(ERROR, media_log_) << GetDisplayName() << ": memory limit of "
-                                   << max_memory_usage_ << " queued bytes reached; ending streams";
+  // The next batch is read while this one is handed out: the reads that
+  // asked for this one are still waiting.
+  if (batch->result >= 0)
+    ReadFrameIfNeeded();
+
+  handing_out_ = true;
+  buffering_changed_ = false;
+  bool ended = false;
+  for (ScopedAVPacket& packet : batch->packets) {
+    // A host call may have stopped the demuxer or asked for a seek.
+    if (!blocking_thread_.IsRunning() || !pending_seek_cb_.is_null()) {
+      handing_out_ = false;
+      return;
     }
-    // An error or the end of the file: every stream ends, and a file that
-    // stated no duration now has one.
-    base::TimeDelta max_duration;
-    for (const auto& stream : streams_) {
-      if (stream && stream->duration() != kNoTimestamp)
-        max_duration = std::max(max_duration, stream->duration());
+    if (!HandOutPacket(std::move(packet))) {
+      ended = true;
+      break;
     }
-    if (duration_ == kInfiniteDuration || max_duration > duration_) {
-      SetDuration(max_duration);
-      duration_known_ = true;
-    }
-    StreamHasEnded();
+  }
+  batch->packets.clear();
+  handing_out_ = false;
+  if (buffering_changed_)
+    NotifyBufferingChanged();
+
+  if (!ended && batch->result < 0) {
+    DVLOG(1) << __func__ << " result=" << batch->result;
+    EndStreams(false);
     return;
   }
-
-  if (packet->stream_index >= 0 && static_cast<size_t>(packet->stream_index) < streams_.size() &&
-      streams_[packet->stream_index]) {
-    FFmpegDemuxerStream* demuxer_stream = streams_[packet->stream_index].get();
-
-    // Packets without data still carry timestamps and flags.
-    if (!packet->data) {
-      ScopedAVPacket new_packet(av_packet_alloc());
-      av_new_packet(new_packet.get(), 0);
-      av_packet_copy_props(new_packet.get(), packet.get());
-      packet.swap(new_packet);
-    }
-
-    if (demuxer_stream->enabled())
-      demuxer_stream->EnqueuePacket(std::move(packet));
-
-    if (duration_known_ && demuxer_stream->duration() != kNoTimestamp &&
-        demuxer_stream->duration() > duration_) {
-      SetDuration(demuxer_stream->duration());
-    }
-  }
-
   ReadFrameIfNeeded();
+}
+
+bool FFmpegDemuxer::HandOutPacket(ScopedAVPacket packet) {
+  if (IsMaxMemoryUsageReached()) {
+    MEDIA_LOG(ERROR, media_log_) << GetDisplayName() << ": memory limit of "
+                                 << max_memory_usage_ << " queued bytes reached; ending streams";
+    EndStreams(true);
+    return false;
+  }
+
+  if (packet->stream_index < 0 || static_cast<size_t>(packet->stream_index) >= streams_.size() ||
+      !streams_[packet->stream_index]) {
+    return true;
+  }
+  FFmpegDemuxerStream* demuxer_stream = streams_[packet->stream_index].get();
+
+  // Packets without data still carry timestamps and flags.
+  if (!packet->data) {
+    ScopedAVPacket new_packet(av_packet_alloc());
+    av_new_packet(new_packet.get(), 0);
+    av_packet_copy_props(new_packet.get(), packet.get());
+    packet.swap(new_packet);
+  }
+
+  if (demuxer_stream->enabled())
+    demuxer_stream->EnqueuePacket(std::move(packet));
+
+  if (duration_known_ && demuxer_stream->duration() != kNoTimestamp &&
+      demuxer_stream->duration() > duration_) {
+    SetDuration(demuxer_stream->duration());
+  }
+  return true;
+}
+
+void FFmpegDemuxer::EndStreams(bool memory_limit_reached) {
+  DVLOG(1) << __func__ << " IsMaxMemoryUsageReached=" << memory_limit_reached;
+  // Every stream ends, and a file that stated no duration now has one.
+  base::TimeDelta max_duration;
+  for (const auto& stream : streams_) {
+    if (stream && stream->duration() != kNoTimestamp)
+      max_duration = std::max(max_duration, stream->duration());
+  }
+  if (duration_ == kInfiniteDuration || max_duration > duration_) {
+    SetDuration(max_duration);
+    duration_known_ = true;
+  }
+  StreamHasEnded();
 }
 
 bool FFmpegDemuxer::StreamsHaveAvailableCapacity() {
@@ -1374,6 +1439,7 @@ bool FFmpegDemuxer::IsMaxMemoryUsageReached() const {
 }
 
 void FFmpegDemuxer::StreamHasEnded() {
+  streams_ended_ = true;
   for (const auto& stream : streams_) {
     if (stream)
       stream->SetEndOfStream();
@@ -1398,6 +1464,10 @@ void FFmpegDemuxer::NotifyCapacityAvailable() {
 
 void FFmpegDemuxer::NotifyBufferingChanged() {
   DCHECK(task_runner_->BelongsToCurrentThread());
+  if (handing_out_) {
+    buffering_changed_ = true;
+    return;
+  }
   Ranges<base::TimeDelta> buffered;
   bool initialized_buffered_ranges = false;
   for (const auto& stream : streams_) {

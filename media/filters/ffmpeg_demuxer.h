@@ -192,6 +192,15 @@ class FFmpegDemuxer : public Demuxer {
 
   void set_max_memory_usage_for_testing(int64_t bytes) { max_memory_usage_ = bytes; }
 
+  // Packets read in one go on the blocking thread, and the result of the
+  // read that ended the batch (below 0 for the end of the file or an error).
+  struct PacketBatch {
+    PacketBatch();
+    ~PacketBatch();
+    std::vector<ScopedAVPacket> packets;
+    int result;
+  };
+
  private:
   friend class FFmpegDemuxerTest;
 
@@ -199,10 +208,13 @@ class FFmpegDemuxer : public Demuxer {
   void OnFindStreamInfoDone(const PipelineStatusCB& status_cb, int result);
   void OnFirstPacketsRead(const PipelineStatusCB& status_cb,
                           std::deque<ScopedAVPacket>* first_packets);
-  void OnPrereadPacket();
+  void OnPrereadPackets();
   void OnSeekFrameDone(int result);
   void ReadFrameIfNeeded();
-  void OnReadFrameDone(ScopedAVPacket packet, int result);
+  void OnReadFramesDone(PacketBatch* batch);
+  // False once the streams have ended.
+  bool HandOutPacket(ScopedAVPacket packet);
+  void EndStreams(bool memory_limit_reached);
   bool StreamsHaveAvailableCapacity();
   bool IsMaxMemoryUsageReached() const;
   void StreamHasEnded();
@@ -215,7 +227,18 @@ class FFmpegDemuxer : public Demuxer {
   DemuxerHost* host_;
   scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   base::Thread blocking_thread_;
+  // A batch is asked of the blocking thread and its reply has not run.
   bool pending_read_;
+  // A batch is being handed out to the streams: no read starts meanwhile,
+  // and buffered ranges go to the host once, after it.
+  bool handing_out_;
+  bool buffering_changed_;
+  // Every stream has ended (end of file, error or the memory limit) until
+  // the next seek.
+  bool streams_ended_;
+  // Packets of the next batch: doubling with each batch, and small again
+  // after a seek, so a read right after a seek waits for few packets.
+  size_t batch_packets_;
   PipelineStatusCB pending_seek_cb_;
 
   // One slot per FFmpeg stream; null for a stream not exposed.

@@ -82,12 +82,13 @@ void BM_FFmpegDemuxerReadAll(benchmark::State& state) {
     state.PauseTiming();
     MemoryDataSource data_source(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     NullHost host;
-    FFmpegDemuxer demuxer(message_loop.task_runner(), &data_source, base::Bind(&OnInitData),
-                          base::Bind(&OnTracks), media_log);
+    std::unique_ptr<FFmpegDemuxer> demuxer(new FFmpegDemuxer(message_loop.task_runner(),
+                                                             &data_source, base::Bind(&OnInitData),
+                                                             base::Bind(&OnTracks), media_log));
     PipelineStatus status = PIPELINE_ERROR_ABORT;
     {
       base::RunLoop run_loop;
-      demuxer.Initialize(&host, base::Bind(&OnStatus, &status, run_loop.QuitClosure()), false);
+      demuxer->Initialize(&host, base::Bind(&OnStatus, &status, run_loop.QuitClosure()), false);
       run_loop.Run();
     }
     if (status != PIPELINE_OK) {
@@ -95,14 +96,16 @@ void BM_FFmpegDemuxerReadAll(benchmark::State& state) {
       return;
     }
     state.ResumeTiming();
-    for (DemuxerStream* stream : demuxer.GetAllStreams()) {
+    for (DemuxerStream* stream : demuxer->GetAllStreams()) {
       base::RunLoop run_loop;
       StreamReader reader = {stream, &packets, run_loop.QuitClosure()};
       reader.ReadNext();
       run_loop.Run();
     }
+    // Stopped and closed outside the timing, as the peer closes its context.
     state.PauseTiming();
-    demuxer.Stop();
+    demuxer->Stop();
+    demuxer.reset();
     state.ResumeTiming();
   }
   base::RunLoop().RunUntilIdle();

@@ -188,6 +188,18 @@ class FFmpegDemuxerTest : public testing::Test {
 
   base::TimeDelta reported_duration() { return demuxer_->duration_; }
 
+  // Returns once every task posted to the blocking thread so far, and its
+  // reply, has run.
+  void WaitForBlockingThread() {
+    base::RunLoop run_loop;
+    demuxer_->blocking_thread_.task_runner()->PostTaskAndReply(
+        FROM_HERE, base::Bind(&base::DoNothing), run_loop.QuitClosure());
+    run_loop.Run();
+  }
+
+  bool streams_ended() { return demuxer_->streams_ended_; }
+  bool batch_in_flight() { return demuxer_->pending_read_; }
+
   void SetUnknownDuration() {
     demuxer_->duration_known_ = false;
     demuxer_->duration_ = kInfiniteDuration;
@@ -254,6 +266,30 @@ class FFmpegDemuxerTest : public testing::Test {
       base::RunLoop().Run();
     }
     EXPECT_TRUE(got_eos_buffer);
+  }
+
+  // Reads the first two packets of bear-320x240.webm's |kind| stream.
+  // Reading follows demand, one batch ahead: with no read waiting it stops
+  // short of the end of the file, the |other| stream's packets read on the
+  // way queued from its first one on.
+  void ReadTwoThenCheckReadAhead(const std::string& kind, const std::string& other) {
+    const std::string file = "bear-320x240.webm";
+    const DemuxerStream::Type type = kind == "audio" ? DemuxerStream::AUDIO : DemuxerStream::VIDEO;
+    const DemuxerStream::Type other_type =
+        type == DemuxerStream::AUDIO ? DemuxerStream::VIDEO : DemuxerStream::AUDIO;
+    CreateDemuxer(file);
+    InitializeDemuxer();
+    ReadAndExpect(GetStream(type), ManifestPacket(file, kind, 0));
+    ReadAndExpect(GetStream(type), ManifestPacket(file, kind, 1));
+    WaitForBlockingThread();
+    const int64_t queued = demuxer_->GetMemoryUsage();
+    EXPECT_GE(queued, ManifestInt(file, other + "_packet_0_bytes"));
+    EXPECT_LT(queued, ManifestInt(file, "audio_payload_bytes") +
+                          ManifestInt(file, "video_payload_bytes"));
+    EXPECT_FALSE(streams_ended());
+    WaitForBlockingThread();
+    EXPECT_EQ(queued, demuxer_->GetMemoryUsage());
+    ReadAndExpect(GetStream(other_type), ManifestPacket(file, other, 0));
   }
 
   void SeekAndExpect(base::TimeDelta time, PipelineStatus expected = PIPELINE_OK) {
@@ -423,27 +459,11 @@ TEST_F(FFmpegDemuxerTest, AbortPendingReads) {
 }
 
 TEST_F(FFmpegDemuxerTest, Read_Audio) {
-  const std::string file = "bear-320x240.webm";
-  CreateDemuxer(file);
-  InitializeDemuxer();
-  DemuxerStream* audio = GetStream(DemuxerStream::AUDIO);
-  ReadAndExpect(audio, ManifestPacket(file, "audio", 0));
-  ReadAndExpect(audio, ManifestPacket(file, "audio", 1));
-  // Reading is demand-driven: only the first video packet, read on the way,
-  // waits in its queue.
-  EXPECT_EQ(ManifestInt(file, "video_packet_0_bytes"), demuxer_->GetMemoryUsage());
+  ReadTwoThenCheckReadAhead("audio", "video");
 }
 
 TEST_F(FFmpegDemuxerTest, Read_Video) {
-  const std::string file = "bear-320x240.webm";
-  CreateDemuxer(file);
-  InitializeDemuxer();
-  DemuxerStream* video = GetStream(DemuxerStream::VIDEO);
-  ReadAndExpect(video, ManifestPacket(file, "video", 0));
-  ReadAndExpect(video, ManifestPacket(file, "video", 1));
-  // Audio read on the way waits, and nothing more.
-  EXPECT_GT(demuxer_->GetMemoryUsage(), 0);
-  EXPECT_LT(demuxer_->GetMemoryUsage(), ManifestInt(file, "audio_payload_bytes"));
+  ReadTwoThenCheckReadAhead("video", "audio");
 }
 
 TEST_F(FFmpegDemuxerTest, Read_Text) {
@@ -654,6 +674,28 @@ TEST_F(FFmpegDemuxerTest, Seek) {
 
   buffer = ReadOne(audio);
   EXPECT_LE(buffer->timestamp(), target);
+}
+
+TEST_F(FFmpegDemuxerTest, SeekWhileABatchIsRead) {
+  const std::string file = "bear-320x240.webm";
+  CreateDemuxer(file);
+  InitializeDemuxer();
+  DemuxerStream* video = GetStream(DemuxerStream::VIDEO);
+  ASSERT_TRUE(video);
+  // The reply of a read that waited asks for the next batch at once.
+  for (int i = 0; i < 170 && !batch_in_flight(); ++i)
+    ASSERT_TRUE(ReadOne(video));
+  ASSERT_TRUE(batch_in_flight());
+
+  // The batch read from before the seek reaches no stream.
+  const base::TimeDelta target = base::TimeDelta::FromSeconds(1);
+  SeekAndExpect(target);
+  scoped_refptr<DecoderBuffer> buffer = ReadOne(video);
+  ASSERT_TRUE(buffer);
+  EXPECT_TRUE(buffer->is_key_frame());
+  EXPECT_LE(buffer->timestamp(), target);
+  EXPECT_GE(buffer->timestamp(),
+            base::TimeDelta::FromMilliseconds(ManifestInt(file, "cluster_1_time_ms")));
 }
 
 TEST_F(FFmpegDemuxerTest, CancelledSeek) {
