@@ -227,8 +227,10 @@ void BGRAConvolve2D(const uint8_t* source_data, int source_byte_row_stride,
   filter_y.FilterForValue(0, &filter_offset, &filter_length);
   int next_x_row = filter_offset;
 
-  // Rows are padded to 16 pixels so that vector loads stay inside.
-  const int row_buffer_width = (filter_x.num_values() + 15) & ~0xF;
+  // Rows are padded to 16 pixels, and past the last pixel by at least the 3
+  // that the vector loop's group of it reads, so that vector loads stay
+  // inside.
+  const int row_buffer_width = (filter_x.num_values() + 3 + 15) & ~0xF;
   CircularRowBuffer row_buffer(row_buffer_width, max_y_filter_size,
                                filter_offset);
 

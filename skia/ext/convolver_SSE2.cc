@@ -176,8 +176,9 @@ void ConvolveVertically_SSE2(const ConvolutionFilter1D::Fixed* filter_values,
         filter_values, filter_length, source_data_rows, out_x * 4, has_alpha);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_row + out_x * 4), pixels);
   }
-  // The last 1 to 3 pixels: the ring rows are padded to 16 pixels, so the
-  // whole group can be read; only the pixels that exist are stored.
+  // The last 1 to 3 pixels: the ring rows are padded past the last pixel
+  // by at least 3, so the whole group can be read; only the pixels that
+  // exist are stored.
   for (int out_x = width; out_x < pixel_width; ++out_x) {
     const __m128i pixels = VerticalFourPixels(
         filter_values, filter_length, source_data_rows, out_x * 4, has_alpha);

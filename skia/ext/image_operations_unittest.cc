@@ -82,7 +82,10 @@ TEST(BGRAConvolve2DTest, VectorLoopsMatchPlainLoops) {
   const struct {
     int in_width, in_height, out_width, out_height;
   } kSizes[] = {{1, 1, 1, 1},   {3, 5, 7, 2},    {13, 7, 5, 11},
-                {37, 29, 17, 9}, {64, 3, 21, 23}, {9, 40, 33, 13}};
+                {37, 29, 17, 9}, {64, 3, 21, 23}, {9, 40, 33, 13},
+                // Output rows 1 to 3 pixels short of a multiple of 16: the
+                // vertical loop's last group reads past the last pixel.
+                {20, 60, 15, 40}};
   for (const auto& size : kSizes) {
     for (bool has_alpha : {false, true}) {
       const int stride = size.in_width * 4;
