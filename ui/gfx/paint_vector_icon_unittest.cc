@@ -167,8 +167,7 @@ TEST(VectorIconTest, MediaRouterIconsPaint) {
     ImageSkia image = CreateVectorIcon(*icon, 32, SK_ColorWHITE);
     const SkBitmap* bitmap = image.GetBitmap();
     ASSERT_EQ(SkISize::Make(32, 32), bitmap->dimensions());
-    // The two full squares cancel: the corners stay clear, the outline is
-    // drawn.
+    // The corners stay clear; the display is drawn.
     EXPECT_EQ(0u, bitmap->getColor(31, 31));
     int inked = 0;
     for (int y = 0; y < 32; ++y)

@@ -7,9 +7,9 @@
 
 namespace ui {
 
-// A screen being cast to, with an exclamation mark: casting failed.
+// A display with an exclamation mark: playing on another screen failed.
 extern const gfx::VectorIcon kMediaRouterWarningIcon;
-// A screen being cast to, its area filled: casting is active.
+// A lit display with a play mark: playback runs on another screen.
 extern const gfx::VectorIcon kMediaRouterActiveIcon;
 
 }  // namespace ui
