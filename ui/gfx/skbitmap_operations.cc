@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/logging.h"
 #include "skia/include/core/SkColorPriv.h"
 #include "skia/include/core/SkUnPreMultiply.h"
@@ -107,6 +111,35 @@ void LineProcHnopSdecLnop(const color_utils::HSL& hsl_shift,
   }
 }
 
+// With no saturation left every colour becomes lum * 512 * l_numer / 2^20,
+// that is (lum * l_numer) >> 11: the grey of the general formula below, four
+// pixels at a time. Returns how many pixels it did.
+int GreyAndDarken(const SkPMColor* in, SkPMColor* out, int width, int32_t l_numer) {
+  int x = 0;
+#if defined(__SSE2__) && SK_A32_SHIFT == 24
+  const __m128i low_byte = _mm_set1_epi32(0xFF);
+  const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i factor = _mm_set1_epi32(l_numer);  // in the low 16 bits
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i p8 = _mm_srli_epi32(p, 8);
+    const __m128i p16 = _mm_srli_epi32(p, 16);
+    const __m128i largest =
+        _mm_and_si128(_mm_max_epu8(_mm_max_epu8(p, p8), p16), low_byte);
+    const __m128i smallest =
+        _mm_and_si128(_mm_min_epu8(_mm_min_epu8(p, p8), p16), low_byte);
+    const __m128i lum = _mm_add_epi32(largest, smallest);
+    // lum and l_numer fit 16 bits: one multiply per 32-bit lane.
+    const __m128i v = _mm_srli_epi32(_mm_madd_epi16(lum, factor), 11);
+    const __m128i grey = _mm_or_si128(v, _mm_or_si128(_mm_slli_epi32(v, 8),
+                                                      _mm_slli_epi32(v, 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(grey, _mm_and_si128(p, alpha_mask)));
+  }
+#endif
+  return x;
+}
+
 void LineProcHnopSdecLdec(const color_utils::HSL& hsl_shift,
                           const SkPMColor* in, SkPMColor* out, int width) {
   CHECK(hsl_shift.h < 0);
@@ -116,7 +149,10 @@ void LineProcHnopSdecLdec(const color_utils::HSL& hsl_shift,
   const int32_t denom = 1024;
   const int32_t s_numer = static_cast<int32_t>(hsl_shift.s * 2 * denom);
   const int32_t l_numer = static_cast<int32_t>(hsl_shift.l * 2 * denom);
-  for (int x = 0; x < width; ++x) {
+  int x = 0;
+  if (s_numer == 0)
+    x = GreyAndDarken(in, out, width, l_numer);
+  for (; x < width; ++x) {
     const Channels c = Unpack(in[x]);
     const int32_t a = c.a, lum = c.lum;
     int32_t r = c.r, g = c.g, b = c.b;

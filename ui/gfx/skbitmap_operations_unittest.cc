@@ -93,4 +93,27 @@ TEST(SkBitmapOperationsDeathTest, RejectsEmptyAndNonN32Bitmaps) {
                "bitmap.colorType\\(\\) == kN32_SkColorType");
 }
 
+// Greying wide rows takes four pixels at a time; each pixel must come out as
+// it does alone.
+TEST(SkBitmapOperationsTest, GreyingAWideRowMatchesEachPixelAlone) {
+  SkBitmap row;
+  row.allocN32Pixels(11, 1);
+  for (int x = 0; x < 11; ++x) {
+    const SkBitmap source = MakeSource();
+    *row.getAddr32(x, 0) = *source.getAddr32(x % 4, (x / 4) % 2);
+  }
+  for (double lightness : {0.0, 0.2, 0.4994}) {
+    SCOPED_TRACE(lightness);
+    const color_utils::HSL shift = {-1, 0, lightness};
+    const SkBitmap wide = SkBitmapOperations::CreateHSLShiftedBitmap(row, shift);
+    for (int x = 0; x < 11; ++x) {
+      SkBitmap pixel;
+      pixel.allocN32Pixels(1, 1);
+      *pixel.getAddr32(0, 0) = *row.getAddr32(x, 0);
+      const SkBitmap alone = SkBitmapOperations::CreateHSLShiftedBitmap(pixel, shift);
+      EXPECT_EQ(*alone.getAddr32(0, 0), *wide.getAddr32(x, 0)) << x;
+    }
+  }
+}
+
 }  // namespace
