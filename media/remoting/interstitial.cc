@@ -53,30 +53,31 @@ gfx::Size FrameSize(const gfx::Size& natural_size, int poster_width) {
   return gfx::Size(width, even_height);
 }
 
-// Fits |image| into the middle of the canvas, greyed and darkened unless
-// between sessions. A poster too thin to fill a pixel is not drawn.
-void DrawPoster(SkCanvas* canvas, const SkBitmap& image, const gfx::Size& frame_size,
-                InterstitialType type) {
+// The poster scaled into its letterbox of the frame, at |target|, greyed and
+// darkened unless between sessions; empty when there is nothing to draw (no
+// poster, or one too thin to fill a pixel of its letterbox).
+SkBitmap PreparePoster(const SkBitmap& image, const gfx::Size& frame_size,
+                       InterstitialType type, gfx::Rect* target) {
   if (image.width() <= 0 || image.height() <= 0 || !image.getPixels() ||
       image.colorType() != kN32_SkColorType)
-    return;
-  const gfx::Rect target = ComputeLetterboxRegion(
-      gfx::Rect(frame_size), gfx::Size(image.width(), image.height()));
-  if (target.IsEmpty())
-    return;
+    return SkBitmap();
+  *target = ComputeLetterboxRegion(gfx::Rect(frame_size),
+                                   gfx::Size(image.width(), image.height()));
+  if (target->IsEmpty())
+    return SkBitmap();
 
   SkBitmap poster = image;
-  if (target.width() != image.width() || target.height() != image.height()) {
+  if (target->width() != image.width() || target->height() != image.height()) {
     poster = skia::ImageOperations::Resize(image, skia::ImageOperations::RESIZE_BEST,
-                                           target.width(), target.height());
+                                           target->width(), target->height());
     if (poster.drawsNothing())
-      return;
+      return SkBitmap();
   }
   if (type != BETWEEN_SESSIONS) {
     const color_utils::HSL grey_and_darker = {-1.0, 0.0, 0.2};
     poster = SkBitmapOperations::CreateHSLShiftedBitmap(poster, grey_and_darker);
   }
-  canvas->writePixels(poster, target.x(), target.y());
+  return poster;
 }
 
 // Blurs everything drawn so far, then puts the icon just above the middle
@@ -126,15 +127,28 @@ scoped_refptr<VideoFrame> RenderInterstitialFrame(const SkBitmap& image,
                                  frame_size, frame_rect, frame_size))
     return nullptr;
 
+  gfx::Rect target;
+  const SkBitmap poster = PreparePoster(image, frame_size, interstitial_type, &target);
+  const bool draws_overlay = interstitial_type != BETWEEN_SESSIONS;
   SkBitmap bitmap;
-  if (!bitmap.tryAllocN32Pixels(frame_size.width(), frame_size.height()))
-    return nullptr;
-  bitmap.eraseColor(SK_ColorBLACK);
-  {
+  // A poster that covers the frame would be copied over every pixel, so it
+  // serves as the frame's pixels itself; unless it is the caller's and the
+  // overlay would be drawn on it.
+  if (!poster.drawsNothing() && target == frame_rect &&
+      poster.alphaType() != kUnpremul_SkAlphaType &&
+      (poster.getPixels() != image.getPixels() || !draws_overlay)) {
+    bitmap = poster;
+  } else {
+    if (!bitmap.tryAllocN32Pixels(frame_size.width(), frame_size.height()))
+      return nullptr;
+    bitmap.eraseColor(SK_ColorBLACK);
+    // A plain copy, no blending.
+    if (!poster.drawsNothing())
+      SkCanvas(bitmap).writePixels(poster, target.x(), target.y());
+  }
+  if (draws_overlay) {
     SkCanvas canvas(bitmap);
-    DrawPoster(&canvas, image, frame_size, interstitial_type);
-    if (interstitial_type != BETWEEN_SESSIONS)
-      DrawOverlay(&canvas, frame_size, interstitial_type);
+    DrawOverlay(&canvas, frame_size, interstitial_type);
     canvas.flush();
   }
 
