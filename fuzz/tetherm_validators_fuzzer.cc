@@ -121,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Request<Remoter, test::RemoterEcho>(bytes, num_bytes, counts);
   Request<RemotingSource, test::RemotingSourceEcho>(bytes, num_bytes, counts);
   Request<RemotingDataStreamSender, test::RemotingDataStreamSenderEcho>(bytes, num_bytes, counts);
-  Request<service_manager::TestService, test::TestServiceEcho>(bytes, num_bytes, counts);
+  Request<service_manager::TestService, service_manager::test::TestServiceEcho>(bytes, num_bytes,
+                                                                                counts);
 
   Response<DemuxerStream>(bytes, num_bytes, counts, &test::AcceptDemuxerStreamResponse);
   Response<Renderer>(bytes, num_bytes, counts, &test::AcceptRendererResponse);
@@ -130,6 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Response<ContentDecryptionModule>(bytes, num_bytes, counts,
                                     &test::AcceptContentDecryptionModuleResponse);
   Response<service_manager::TestService>(bytes, num_bytes, counts,
-                                         &test::AcceptTestServiceResponse);
+                                         &service_manager::test::AcceptTestServiceResponse);
   return 0;
 }

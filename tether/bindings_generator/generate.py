@@ -3,9 +3,9 @@
 
   generate.py --out-dir DIR --root ROOT file.tetherm...
 
-For ROOT/x/y.tetherm it writes DIR/x/y.tetherm.h and DIR/x/y.tetherm.cc: the
-wire structs with their validators and field tables, the validated enums and
-the request and response validators of each interface.
+For ROOT/x/y.tetherm it writes DIR/x/y.tetherm.h and DIR/x/y.tetherm.cc (see
+README.md for the C++ API), and DIR/x/y.tetherm_echo.h, test implementations
+of the interfaces that send every call again through a proxy.
 """
 
 import argparse
@@ -457,6 +457,25 @@ def generate(f, rel):
     return "".join(h), "".join(cc)
 
 
+def generate_echo(f, rel):
+    """Test implementations of the file's interfaces (see interfaces.py)."""
+    guard = header_guard(rel + "_echo.h")
+    out = ["// Generated from %s. Do not edit.\n\n" % rel,
+           "#ifndef %s\n#define %s\n\n" % (guard, guard),
+           "#include <utility>\n\n",
+           '#include "base/macros.h"\n',
+           '#include "%s.h"\n\n' % rel]
+    for m in f.modules:
+        if not m.interfaces:
+            continue
+        out.append(open_namespaces(m.namespace + "::test") + "\n")
+        for i in m.interfaces:
+            out.append(interfaces.emit_echo(i))
+        out.append(close_namespaces(m.namespace + "::test") + "\n")
+    out.append("#endif  // %s\n" % guard)
+    return "".join(out)
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path + ".tmp", "w") as out:
@@ -482,6 +501,7 @@ def main():
         h, cc = generate(f, rel)
         write(os.path.join(args.out_dir, rel + ".h"), h)
         write(os.path.join(args.out_dir, rel + ".cc"), cc)
+        write(os.path.join(args.out_dir, rel + "_echo.h"), generate_echo(f, rel))
 
 
 if __name__ == "__main__":

@@ -346,3 +346,54 @@ class %(n)s_%(m)s_ForwardToCallback : public tether::MessageReceiver {
        "sep": ", " if args else "",
        "fwd": ", ".join("std::move(in_%s)" % f.name for f in m.response.fields)})
     return "".join(out)
+
+
+def emit_echo(i):
+    """A test implementation that sends every call it gets again through a
+    proxy over |receiver|."""
+    n = i.name
+    q = "::%s::%s" % (i.module.namespace, n)
+    out = ["class %sEcho : public %s {\n public:\n" % (n, q),
+           "  explicit %sEcho(tether::MessageReceiverWithResponder* receiver)\n"
+           "      : proxy_(receiver) {}\n\n" % n]
+    for m in i.methods:
+        args = []
+        for f in m.params.fields:
+            if f.type.kind == "associated":
+                args.append("Repend(std::move(%s))" % f.name)
+            else:
+                args.append("std::move(%s)" % f.name)
+        if m.response:
+            args.append("callback")
+        out.append("  void %s(%s) override {\n    proxy_.%s(%s);\n  }\n" %
+                   (m.name, method_args(m), m.name, ", ".join(args)))
+    out.append("""
+ private:
+  // A received associated end is already attached to its pipe and cannot be
+  // sent again; a new pending end takes its place.
+  template <typename Interface>
+  static tether::AssociatedInterfacePtrInfo<Interface> Repend(
+      tether::AssociatedInterfacePtrInfo<Interface> info) {
+    if (!info.is_valid())
+      return info;
+    tether::AssociatedInterfacePtrInfo<Interface> fresh;
+    ignore_result(tether::MakeRequest(&fresh));
+    return fresh;
+  }
+
+  %sProxy proxy_;
+};
+
+""" % q)
+    replies = [m for m in i.methods if m.response]
+    if replies:
+        out.append("// Reads |message| as a reply of %s, with no callback to run.\n" % n)
+        out.append("inline bool Accept%sResponse(tether::Message* message) {\n"
+                   "  switch (message->name()) {\n" % n)
+        for m in replies:
+            out.append("    case %sk%s_%s_Name:\n"
+                       "      return %s_%s_ForwardToCallback(%s::%s()).Accept(message);\n"
+                       % ("::%s::internal::" % i.module.namespace, n, m.name,
+                          "::%s::%s" % (i.module.namespace, n), m.name, q, callback_name(m)))
+        out.append("  }\n  return false;\n}\n\n")
+    return "".join(out)

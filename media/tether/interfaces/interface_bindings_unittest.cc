@@ -87,7 +87,7 @@ struct Ends {
         remoter(r),
         remoting_source(r),
         data_stream_sender(r) {}
-  Served<TestService, test::TestServiceEcho> test;
+  Served<TestService, service_manager::test::TestServiceEcho> test;
   Served<DemuxerStream, test::DemuxerStreamEcho> demuxer;
   Served<Renderer, test::RendererEcho> renderer;
   Served<RendererClient, test::RendererClientEcho> renderer_client;
