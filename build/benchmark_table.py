@@ -108,6 +108,12 @@ PARSER_AND_IPC_PAIRS = [
     *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",
        "libjpeg-turbo", 1.0)
       for i, d in enumerate(["1280×720", "1×1"])],
+    # A remoting data-pipe frame of a decoder buffer, written and read, beside
+    # the copy of its payload each direction must make: at most twice that.
+    *[(f"remoting frame {w} {s}", f"BM_RemotingFrame{o}/{n}", f"BM_RemotingPayloadCopy/{n}",
+       "plain copy of the payload", 0.5)
+      for o, w in [("Write", "write"), ("Read", "read")]
+      for s, n in [("1 KiB", 1024), ("64 KiB", 65536), ("1 MiB", 1048576)]],
     # Our pipe with both ends in one process is a queue in the process, as
     # is ZeroMQ's inproc://; between two processes it crosses the kernel as
     # the socket pair and ipc:// do (two threads of one process, there). The

@@ -66,11 +66,6 @@ class RpcBroker {
   DISALLOW_COPY_AND_ASSIGN(RpcBroker);
 };
 
-}  // namespace remoting
-}  // namespace media
-
-namespace media {
-namespace remoting {
 namespace pb {
 
 // "handle=H, proc=P" and the scalar argument or the number of the argument
