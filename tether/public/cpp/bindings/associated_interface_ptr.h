@@ -59,6 +59,44 @@ class AssociatedInterfacePtrState {
 };
 
 }  // namespace internal
+
+// Calls an associated interface whose messages share the pipe of the
+// interface it travelled on; used on one thread.
+template <typename Interface>
+class AssociatedInterfacePtr {
+ public:
+  using Proxy = typename Interface::Proxy_;
+
+  AssociatedInterfacePtr() = default;
+  AssociatedInterfacePtr(const AssociatedInterfacePtr&) = delete;
+  AssociatedInterfacePtr& operator=(const AssociatedInterfacePtr&) = delete;
+
+  // Drops any earlier endpoint first; an invalid |info| leaves this unbound.
+  void Bind(AssociatedInterfacePtrInfo<Interface> info,
+            scoped_refptr<base::SingleThreadTaskRunner> runner =
+                base::ThreadTaskRunnerHandle::Get()) {
+    reset();
+    if (info.is_valid())
+      state_->Bind(std::move(info), std::move(runner));
+  }
+
+  bool is_bound() const { return state_->is_bound(); }
+  explicit operator bool() const { return is_bound(); }
+
+  Proxy* get() const { return state_->instance(); }
+  Proxy* operator->() const { return get(); }
+
+  void set_connection_error_handler(const base::Closure& error_handler) {
+    state_->set_connection_error_handler(error_handler);
+  }
+
+  void reset() { state_.reset(new internal::AssociatedInterfacePtrState<Interface>()); }
+
+ private:
+  std::unique_ptr<internal::AssociatedInterfacePtrState<Interface>> state_{
+      new internal::AssociatedInterfacePtrState<Interface>()};
+};
+
 }  // namespace tether
 
 #endif  // TETHER_PUBLIC_CPP_BINDINGS_ASSOCIATED_INTERFACE_PTR_H_
