@@ -59,14 +59,7 @@ TetherDecoderBufferReader::TetherDecoderBufferReader(
       pipe_watcher_(FROM_HERE, base::ThreadTaskRunnerHandle::Get()),
       weak_factory_(this) {
   DVLOG(1) << "TetherDecoderBufferReader";
-  TetherResult result = pipe_watcher_.Start(
-      consumer_handle_.get(), TETHER_HANDLE_SIGNAL_READABLE,
-      base::Bind(&TetherDecoderBufferReader::OnPipeReadable, weak_factory_.GetWeakPtr()));
-  if (result != TETHER_RESULT_OK) {
-    DVLOG(1) << "TetherDecoderBufferReader"
-             << ": Failed to start watching the pipe. result=" << result;
-    consumer_handle_.reset();
-  }
+  weak_this_ = weak_factory_.GetWeakPtr();
 }
 
 TetherDecoderBufferReader::~TetherDecoderBufferReader() {
@@ -103,19 +96,31 @@ void TetherDecoderBufferReader::ReadDecoderBuffer(tetherm::DecoderBufferPtr teth
     ReadDecoderBufferData();
 }
 
+void TetherDecoderBufferReader::WatchPipe() {
+  if (pipe_watcher_.IsWatching())
+    return;
+  TetherResult result = pipe_watcher_.Start(
+      consumer_handle_.get(), TETHER_HANDLE_SIGNAL_READABLE,
+      base::Bind(&TetherDecoderBufferReader::OnPipeReadable, weak_this_));
+  if (result != TETHER_RESULT_OK)
+    OnPipeError(result);
+}
+
 void TetherDecoderBufferReader::OnPipeReadable(TetherResult result) {
   DVLOG(4) << __func__ << "(" << result << ")";
   if (result != TETHER_RESULT_OK) {
     OnPipeError(result);
     return;
   }
-  if (!pending_reads_.empty())
+  if (pending_reads_.empty())
+    pipe_watcher_.Cancel();
+  else
     ReadDecoderBufferData();
 }
 
 void TetherDecoderBufferReader::ReadDecoderBufferData() {
   DVLOG(4) << __func__;
-  base::WeakPtr<TetherDecoderBufferReader> self = weak_factory_.GetWeakPtr();
+  base::WeakPtr<TetherDecoderBufferReader> self = weak_this_;
   while (self && !pending_reads_.empty()) {
     PendingRead& front = pending_reads_.front();
     const bool has_payload = !front.buffer->end_of_stream() && front.buffer->data_size() > 0;
@@ -126,15 +131,17 @@ void TetherDecoderBufferReader::ReadDecoderBufferData() {
       TetherResult result =
           tether::ReadDataRaw(consumer_handle_.get(), front.buffer->writable_data() + bytes_read_,
                               &num_bytes, TETHER_READ_DATA_FLAG_NONE);
-      if (result == TETHER_RESULT_SHOULD_WAIT)
+      if (result == TETHER_RESULT_SHOULD_WAIT) {
+        WatchPipe();
         return;
+      }
       if (result != TETHER_RESULT_OK) {
         OnPipeError(result);
         return;
       }
       bytes_read_ += num_bytes;
       if (bytes_read_ < buffer_size)
-        return;
+        continue;
     }
     bytes_read_ = 0;
     PendingRead done = std::move(pending_reads_.front());
@@ -142,6 +149,9 @@ void TetherDecoderBufferReader::ReadDecoderBufferData() {
     // The callback may destroy this reader.
     done.read_cb.Run(std::move(done.buffer));
   }
+  // Watching an idle pipe would post a task for every change of its state.
+  if (self)
+    pipe_watcher_.Cancel();
 }
 
 void TetherDecoderBufferReader::OnPipeError(TetherResult result) {
@@ -157,7 +167,7 @@ void TetherDecoderBufferReader::OnPipeError(TetherResult result) {
   consumer_handle_.reset();
   std::deque<PendingRead> failed;
   failed.swap(pending_reads_);
-  base::WeakPtr<TetherDecoderBufferReader> self = weak_factory_.GetWeakPtr();
+  base::WeakPtr<TetherDecoderBufferReader> self = weak_this_;
   for (PendingRead& read : failed) {
     read.read_cb.Run(nullptr);
     if (!self)
@@ -182,14 +192,6 @@ TetherDecoderBufferWriter::TetherDecoderBufferWriter(
       pipe_watcher_(FROM_HERE, base::ThreadTaskRunnerHandle::Get()),
       weak_factory_(this) {
   DVLOG(1) << "TetherDecoderBufferWriter";
-  TetherResult result = pipe_watcher_.Start(
-      producer_handle_.get(), TETHER_HANDLE_SIGNAL_WRITABLE,
-      base::Bind(&TetherDecoderBufferWriter::OnPipeWritable, weak_factory_.GetWeakPtr()));
-  if (result != TETHER_RESULT_OK) {
-    DVLOG(1) << "TetherDecoderBufferWriter"
-             << ": Failed to start watching the pipe. result=" << result;
-    producer_handle_.reset();
-  }
 }
 
 TetherDecoderBufferWriter::~TetherDecoderBufferWriter() {
@@ -219,7 +221,9 @@ void TetherDecoderBufferWriter::OnPipeWritable(TetherResult result) {
     OnPipeError(result);
     return;
   }
-  if (!pending_buffers_.empty())
+  if (pending_buffers_.empty())
+    pipe_watcher_.Cancel();
+  else
     WriteDecoderBufferData();
 }
 
@@ -233,19 +237,35 @@ TetherResult TetherDecoderBufferWriter::WriteDecoderBufferData() {
     TetherResult result = tether::WriteDataRaw(producer_handle_.get(),
                                                front->data() + bytes_written_, &num_bytes,
                                                TETHER_WRITE_DATA_FLAG_NONE);
-    if (result == TETHER_RESULT_SHOULD_WAIT)
-      return result;
+    if (result == TETHER_RESULT_SHOULD_WAIT) {
+      // The pipe is full; the rest goes when the reader makes room.
+      result = WatchPipe();
+      return result == TETHER_RESULT_OK ? TETHER_RESULT_SHOULD_WAIT : result;
+    }
     if (result != TETHER_RESULT_OK) {
       OnPipeError(result);
       return result;
     }
     bytes_written_ += num_bytes;
     if (bytes_written_ < buffer_size)
-      return TETHER_RESULT_OK;
+      continue;
     bytes_written_ = 0;
     pending_buffers_.pop_front();
   }
+  // Watching an idle pipe would post a task for every change of its state.
+  pipe_watcher_.Cancel();
   return TETHER_RESULT_OK;
+}
+
+TetherResult TetherDecoderBufferWriter::WatchPipe() {
+  if (pipe_watcher_.IsWatching())
+    return TETHER_RESULT_OK;
+  TetherResult result = pipe_watcher_.Start(
+      producer_handle_.get(), TETHER_HANDLE_SIGNAL_WRITABLE,
+      base::Bind(&TetherDecoderBufferWriter::OnPipeWritable, weak_factory_.GetWeakPtr()));
+  if (result != TETHER_RESULT_OK)
+    OnPipeError(result);
+  return result;
 }
 
 void TetherDecoderBufferWriter::OnPipeError(TetherResult result) {

@@ -58,6 +58,8 @@ class TetherDecoderBufferReader {
     ReadCB read_cb;
   };
 
+  // The pipe is watched only while a read waits for bytes.
+  void WatchPipe();
   void OnPipeReadable(TetherResult result);
   // Reads what the pipe holds and completes the reads it finishes.
   void ReadDecoderBufferData();
@@ -69,6 +71,8 @@ class TetherDecoderBufferReader {
   // Payload bytes of the first pending read already filled.
   uint32_t bytes_read_ = 0;
 
+  // Made once: a fresh weak pointer per read costs a new flag each time.
+  base::WeakPtr<TetherDecoderBufferReader> weak_this_;
   base::WeakPtrFactory<TetherDecoderBufferReader> weak_factory_;
 };
 
@@ -90,6 +94,8 @@ class TetherDecoderBufferWriter {
   tetherm::DecoderBufferPtr WriteDecoderBuffer(const scoped_refptr<DecoderBuffer>& media_buffer);
 
  private:
+  // The pipe is watched only while a payload waits for room.
+  TetherResult WatchPipe();
   void OnPipeWritable(TetherResult result);
   TetherResult WriteDecoderBufferData();
   void OnPipeError(TetherResult result);

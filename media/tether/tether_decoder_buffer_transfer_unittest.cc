@@ -6,6 +6,8 @@
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
+#include "base/threading/thread_task_runner_handle.h"
+#include "media/tether/media_type_converters.h"
 #include "gtest/gtest.h"
 
 namespace media {
@@ -65,6 +67,28 @@ TEST_F(TetherDecoderBufferTransferTest, QueuedBuffersArriveInOrder) {
     structs.push_back(writer_->WriteDecoderBuffer(buffer));
     ASSERT_FALSE(structs.back().is_null());
   }
+  std::vector<scoped_refptr<DecoderBuffer>> received = ReadAll(std::move(structs));
+  ASSERT_EQ(sent.size(), received.size());
+  for (size_t i = 0; i < sent.size(); ++i) {
+    ASSERT_TRUE(received[i]) << i;
+    EXPECT_TRUE(sent[i]->MatchesForTesting(*received[i])) << i;
+  }
+}
+
+TEST_F(TetherDecoderBufferTransferTest, ReadsWaitForBytesWrittenLater) {
+  std::vector<scoped_refptr<DecoderBuffer>> sent = {MakeBuffer(4096), MakeBuffer(300 * 1024)};
+  std::vector<tetherm::DecoderBufferPtr> structs;
+  for (const auto& buffer : sent)
+    structs.push_back(tether::ConvertTo<tetherm::DecoderBufferPtr>(buffer));
+  // The reads are queued on an empty pipe; the payloads follow.
+  base::ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, base::Bind(
+                     [](TetherDecoderBufferWriter* writer,
+                        const std::vector<scoped_refptr<DecoderBuffer>>& sent) {
+                       for (const auto& buffer : sent)
+                         EXPECT_FALSE(writer->WriteDecoderBuffer(buffer).is_null());
+                     },
+                     writer_.get(), sent));
   std::vector<scoped_refptr<DecoderBuffer>> received = ReadAll(std::move(structs));
   ASSERT_EQ(sent.size(), received.size());
   for (size_t i = 0; i < sent.size(); ++i) {
