@@ -128,6 +128,12 @@ PARSER_AND_IPC_PAIRS = [
            [("UnixSocket", "raw AF_UNIX socket pair", 0.5 if o == "RoundTrip" else None),
             ("Zmq", "ZeroMQ ipc://", 1.0)])]
       for p, name, t in peers],
+    # A decoder buffer's payload crosses a data pipe; the floor is the same
+    # bytes written into and read out of a raw data pipe, which the
+    # transfer may take at most twice as long as.
+    *[(f"decoder buffer over a data pipe {s}", f"BM_DecoderBufferOverDataPipe/{n}",
+       f"BM_RawDataPipeWriteRead/{n}", "raw data-pipe write and read", 0.5)
+      for s, n in [("4 KiB", 4096), ("64 KiB", 65536), ("1 MiB", 1048576)]],
 ]
 
 # Audio kernels, resampling and time stretching. The peers' names say the

@@ -16,6 +16,22 @@ namespace {
 
 const int kSizes[] = {4 * 1024, 64 * 1024, 1024 * 1024};
 
+// Whatever the transfer posts runs inside the timed loop, as it would in a
+// pipeline; draining every so many transfers keeps the queue bounded.
+constexpr int kTransfersPerDrain = 64;
+
+struct ReadWaiter {
+  bool done = false;
+  base::RunLoop* run_loop = nullptr;
+};
+
+void OnBufferRead(ReadWaiter* waiter, scoped_refptr<DecoderBuffer> received) {
+  benchmark::DoNotOptimize(received);
+  waiter->done = true;
+  if (waiter->run_loop)
+    waiter->run_loop->Quit();
+}
+
 void BM_DecoderBufferOverDataPipe(benchmark::State& state) {
   bench::InitTetherOnce();
   base::MessageLoop loop;
@@ -26,20 +42,18 @@ void BM_DecoderBufferOverDataPipe(benchmark::State& state) {
   std::vector<uint8_t> data(static_cast<size_t>(state.range(0)), 0x5a);
   scoped_refptr<DecoderBuffer> buffer = DecoderBuffer::CopyFrom(data.data(), data.size());
 
+  int transfers = 0;
   for (auto _ : state) {
-    base::RunLoop run_loop;
-    bool done = false;
+    ReadWaiter waiter;
     reader.ReadDecoderBuffer(writer->WriteDecoderBuffer(buffer),
-                             base::Bind(
-                                 [](bool* done, base::RunLoop* run_loop,
-                                    scoped_refptr<DecoderBuffer> received) {
-                                   benchmark::DoNotOptimize(received);
-                                   *done = true;
-                                   run_loop->Quit();
-                                 },
-                                 &done, &run_loop));
-    if (!done)
+                             base::Bind(&OnBufferRead, &waiter));
+    if (!waiter.done) {
+      base::RunLoop run_loop;
+      waiter.run_loop = &run_loop;
       run_loop.Run();
+    }
+    if (++transfers % kTransfersPerDrain == 0)
+      base::RunLoop().RunUntilIdle();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
