@@ -288,14 +288,15 @@ def emit_interface_cc(i):
     out = ["bool %sRequestValidator::Accept(tether::Message* message) {\n" % i.name,
            "  if (%sControlMessageHandler::IsControlMessage(message))\n    return true;\n" % TI,
            emit_context("%s RequestValidator" % i.name),
+
            "  switch (message->header()->name) {\n"]
     for m in i.methods:
         check = ("ValidateMessageIsRequestExpectingResponse" if m.response
                  else "ValidateMessageIsRequestWithoutResponse")
         out.append("    case internal::k%s_%s_Name:\n"
                    "      if (!%s%s(message, &context))\n        return false;\n"
-                   "      return internal::%s_Data::Validate(message->payload(), &context);\n"
-                   % (i.name, m.name, TI, check, m.params.name))
+                   "      return %sValidateParams<internal::%s_Data>(message, &context);\n"
+                   % (i.name, m.name, TI, check, TI, m.params.name))
     out.append("    default:\n      break;\n  }\n"
                "  %sReportValidationError(&context, %sVALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);\n"
                "  return false;\n}\n\n" % (TI, TI))
@@ -304,12 +305,13 @@ def emit_interface_cc(i):
                 "  if (%sControlMessageHandler::IsControlMessage(message))\n    return true;\n" % TI,
                 emit_context("%s ResponseValidator" % i.name),
                 "  if (!%sValidateMessageIsResponse(message, &context))\n    return false;\n" % TI,
+     
                 "  switch (message->header()->name) {\n"]
         for m in i.methods:
             if m.response:
                 out.append("    case internal::k%s_%s_Name:\n"
-                           "      return internal::%s_Data::Validate(message->payload(), "
-                           "&context);\n" % (i.name, m.name, m.response.name))
+                           "      return %sValidateParams<internal::%s_Data>(message, "
+                           "&context);\n" % (i.name, m.name, TI, m.response.name))
         out.append("    default:\n      break;\n  }\n"
                    "  %sReportValidationError(&context, "
                    "%sVALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD);\n"

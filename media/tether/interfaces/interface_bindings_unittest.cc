@@ -595,6 +595,34 @@ TEST_F(TethermInterfaceBindingsTest, ReadFailuresRefuseTheMessage) {
   EXPECT_EQ(0, received_.count());
 }
 
+// A version-2 header may point at no payload. Every method has a params
+// struct, so such a message is refused before a stub could read it; a fuzzer
+// found stubs reading from a null payload that the params check had passed.
+TEST_F(TethermInterfaceBindingsTest, MessageWithoutPayloadIsRefused) {
+  tether::internal::ValidationErrorObserverForTesting observer{base::Bind(&base::DoNothing)};
+  DemuxerStreamRequestValidator requests;
+  DemuxerStreamResponseValidator responses;
+  RendererClientRequestValidator client_requests;
+  const struct {
+    tether::MessageReceiver* validator;
+    uint32_t name;
+    uint32_t flags;
+  } rows[] = {
+      {&requests, internal::kDemuxerStream_EnableBitstreamConverter_Name, 0},
+      {&responses, internal::kDemuxerStream_Read_Name, 2},
+      {&client_requests, internal::kRendererClient_OnTimeUpdate_Name, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    tether::internal::MessageBuilder builder(row.name, row.flags, 0, 1);
+    builder.message()->header_v2()->payload.offset = 0;
+    ASSERT_EQ(nullptr, builder.message()->payload());
+    observer.set_last_error(tether::internal::VALIDATION_ERROR_NONE);
+    EXPECT_FALSE(row.validator->Accept(builder.message()));
+    EXPECT_EQ(tether::internal::VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE, observer.last_error());
+  }
+}
+
 }  // namespace
 }  // namespace tetherm
 }  // namespace media

@@ -21,7 +21,9 @@
 #include "tether/public/cpp/bindings/lib/buffer.h"
 #include "tether/public/cpp/bindings/lib/native_struct_data.h"
 #include "tether/public/cpp/bindings/lib/serialization_context.h"
+#include "tether/public/cpp/bindings/lib/validation_context.h"
 #include "tether/public/cpp/bindings/lib/validation_errors.h"
+#include "tether/public/cpp/bindings/message.h"
 
 namespace tether {
 namespace internal {
@@ -29,6 +31,17 @@ namespace internal {
 // A non-nullable field left null or invalid: the receiver will refuse the
 // message. Recorded by a test observer, else a fatal log; writing goes on.
 void ReportNullOrInvalidField(ValidationError error, const char* description);
+
+// A version-2 header may point at no payload, but no method's params struct
+// is ever absent: refuse that before a stub would read from nothing.
+template <typename ParamsData>
+bool ValidateParams(Message* message, ValidationContext* context) {
+  if (!message->payload()) {
+    ReportValidationError(context, VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE);
+    return false;
+  }
+  return ParamsData::Validate(message->payload(), context);
+}
 
 // A null arrived for a type without a null value: logs and returns false.
 bool CallSetToNullIfExists();
