@@ -1,10 +1,10 @@
 // A script of client calls on a pipeline and its renderer, over a scripted
 // video stream with the fake decoder and an audio stream of silence,
-// rendered when the script asks: seek, suspend, resume, stop (a stopped
-// pipeline is not started again),
-// rates and volumes of any value (NaN, infinities, denormals included),
-// with the media thread running between calls. Calls are made only when the
-// pipeline's contract allows them; the values are the fuzzer's.
+// rendered when the script asks: start, seek, suspend, resume and stop in
+// any order (out-of-order calls are refused by the pipeline), demuxer errors
+// at any moment (a failed start among them), rates and volumes of any value
+// (NaN, infinities, denormals included), with the media thread running
+// between calls.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -156,6 +156,7 @@ class ScriptedDemuxer : public Demuxer {
 
   std::string GetDisplayName() const override { return "ScriptedDemuxer"; }
   void Initialize(DemuxerHost* host, const PipelineStatusCB& status_cb, bool) override {
+    host_ = host;
     host->SetDuration(base::TimeDelta::FromSeconds(1));
     base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(status_cb, PIPELINE_OK));
   }
@@ -168,6 +169,11 @@ class ScriptedDemuxer : public Demuxer {
     base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(status_cb, PIPELINE_OK));
   }
   void Stop() override { stream_.Reset(); }
+  // The demuxer's own failure, as a host hears of it.
+  void Fail() {
+    if (host_)
+      host_->OnDemuxerError(PIPELINE_ERROR_READ);
+  }
   base::TimeDelta GetStartTime() const override { return base::TimeDelta(); }
   base::Time GetTimelineOffset() const override { return base::Time(); }
   int64_t GetMemoryUsage() const override { return 0; }
@@ -177,6 +183,7 @@ class ScriptedDemuxer : public Demuxer {
   void SetStreamStatusChangeCB(const StreamStatusChangeCB&) override {}
 
  private:
+  DemuxerHost* host_ = nullptr;
   FakeDemuxerStream stream_;
   AudioStream audio_;
 };
@@ -207,9 +214,6 @@ struct Session {
   std::unique_ptr<PipelineImpl> owned_pipeline{
       new PipelineImpl(loop.task_runner(), media_log.get())};
   PipelineImpl& pipeline = *owned_pipeline;
-  // A start, seek, suspend or resume is waiting for its callback.
-  bool busy = false;
-  bool suspended = false;
 
   // The pipeline hands parts of itself to the loop to delete.
   ~Session() {
@@ -234,21 +238,16 @@ struct Session {
         new RendererImpl(loop.task_runner(), std::move(audio), std::move(video)));
   }
 
-  // What the audio device would ask for.
+  // What the audio device would ask for; only a playing sink renders.
   void Render(int frames) {
     std::unique_ptr<AudioBus> bus = AudioBus::Create(2, frames);
-    int written = 0;
-    audio_sinks.back()->Render(bus.get(), base::TimeDelta(), &written);
+    for (const auto& sink : audio_sinks) {
+      int written = 0;
+      sink->Render(bus.get(), base::TimeDelta(), &written);
+    }
   }
 
-  PipelineStatusCB Done(bool suspending) {
-    return base::Bind(
-        [](Session* session, bool suspending, PipelineStatus) {
-          session->busy = false;
-          session->suspended = suspending;
-        },
-        base::Unretained(this), suspending);
-  }
+  static void Done(PipelineStatus) {}
 };
 
 }  // namespace
@@ -258,30 +257,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using media::Session;
   media::Input input(data, size);
   Session s;
-  s.busy = true;
-  s.pipeline.Start(&s.demuxer, s.NewRenderer(), &s.client, s.Done(false));
+  const media::PipelineStatusCB done = base::Bind(&Session::Done);
+  s.pipeline.Start(&s.demuxer, s.NewRenderer(), &s.client, done);
 
   for (int op = 0; op < 200 && !input.empty(); ++op) {
-    const bool running = s.pipeline.IsRunning();
-    switch (input.Byte() % 10) {
+    switch (input.Byte() % 12) {
       case 0:
-        if (running && !s.busy && !s.suspended) {
-          s.busy = true;
-          s.pipeline.Seek(base::TimeDelta::FromMilliseconds(input.Word() % 1500), s.Done(false));
-        }
+        s.pipeline.Seek(base::TimeDelta::FromMilliseconds(input.Word() % 1500), done);
         break;
       case 1:
-        if (running && !s.busy && !s.suspended) {
-          s.busy = true;
-          s.pipeline.Suspend(s.Done(true));
-        }
+        s.pipeline.Suspend(done);
         break;
       case 2:
-        if (running && !s.busy && s.suspended) {
-          s.busy = true;
-          s.pipeline.Resume(s.NewRenderer(),
-                            base::TimeDelta::FromMilliseconds(input.Word() % 1500), s.Done(false));
-        }
+        s.pipeline.Resume(s.NewRenderer(), base::TimeDelta::FromMilliseconds(input.Word() % 1500),
+                          done);
         break;
       case 3:
       case 4:
@@ -291,11 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.pipeline.SetVolume(media::Volume(&input));
         break;
       case 6:
-        if (running) {
-          s.pipeline.Stop();
-          s.busy = false;
-          s.suspended = false;
-        }
+        s.pipeline.Stop();
         break;
       case 7:
         s.Render(1 + input.Word() % 2048);
@@ -306,14 +291,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.pipeline.GetStatistics();
         s.pipeline.DidLoadingProgress();
         break;
+      case 9:
+        // Started once already: every further start is refused.
+        switch (input.Byte() % 3) {
+          case 0:
+            s.pipeline.Start(&s.demuxer, s.NewRenderer(), &s.client, done);
+            break;
+          case 1:
+            s.pipeline.Start(&s.demuxer, nullptr, &s.client, done);
+            break;
+          default:
+            s.pipeline.SetCdm(nullptr, base::Bind([](bool) {}));
+            break;
+        }
+        break;
+      case 10:
+        s.demuxer.Fail();
+        break;
       default:
         base::RunLoop().RunUntilIdle();
         break;
     }
   }
   base::RunLoop().RunUntilIdle();
-  if (s.pipeline.IsRunning())
-    s.pipeline.Stop();
+  s.pipeline.Stop();
   base::RunLoop().RunUntilIdle();
   return 0;
 }

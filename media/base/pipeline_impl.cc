@@ -770,6 +770,11 @@ PipelineImpl::PipelineImpl(const scoped_refptr<base::SingleThreadTaskRunner>& me
 PipelineImpl::~PipelineImpl() {
   DVLOG(2) << __func__;
   DCHECK(thread_checker_.CalledOnValidThread());
+  // An owner that forgot to stop: stop here, before the wrapper goes.
+  if (IsRunning()) {
+    MEDIA_LOG(ERROR, media_log_) << "Pipeline destroyed while running; stopping it";
+    Stop();
+  }
   DCHECK(!client_) << "Stop() must complete before destroying object";
   DCHECK(seek_cb_.is_null());
   DCHECK(suspend_cb_.is_null());
@@ -785,13 +790,23 @@ void PipelineImpl::Start(Demuxer* demuxer,
                          const PipelineStatusCB& seek_cb) {
   DVLOG(2) << __func__;
   DCHECK(thread_checker_.CalledOnValidThread());
-  DCHECK(demuxer);
-  DCHECK(renderer);
-  DCHECK(client);
-  DCHECK(!seek_cb.is_null());
+  if (!demuxer || !renderer || !client) {
+    RefuseCall("Start", "a demuxer, a renderer and a client are needed", seek_cb);
+    return;
+  }
+  if (started_) {
+    RefuseCall("Start", IsRunning() ? "already started" : "a stopped pipeline is not restarted",
+               seek_cb);
+    return;
+  }
+  if (seek_cb.is_null()) {
+    RefuseCall("Start", "no callback", seek_cb);
+    return;
+  }
   DCHECK(!client_);
   DCHECK(seek_cb_.is_null());
 
+  started_ = true;
   client_ = client;
   seek_cb_ = seek_cb;
   last_media_time_ = base::TimeDelta();
@@ -840,6 +855,7 @@ void PipelineImpl::Stop() {
 
   seek_cb_.Reset();
   suspend_cb_.Reset();
+  suspended_ = false;
   client_ = nullptr;
 
   // Nothing the wrapper has posted reaches the client now.
@@ -848,17 +864,24 @@ void PipelineImpl::Stop() {
 
 void PipelineImpl::Seek(base::TimeDelta time, const PipelineStatusCB& seek_cb) {
   DCHECK(thread_checker_.CalledOnValidThread());
-  DCHECK(!seek_cb.is_null());
 
   if (!IsRunning()) {
     DLOG(ERROR) << "Media pipeline isn't running. Ignoring Seek().";
     // Answer, so that a caller waiting for the seek does not hang.
-    base::ThreadTaskRunnerHandle::Get()->PostTask(
-        FROM_HERE, base::Bind(seek_cb, PIPELINE_ERROR_INVALID_STATE));
+    if (!seek_cb.is_null()) {
+      base::ThreadTaskRunnerHandle::Get()->PostTask(
+          FROM_HERE, base::Bind(seek_cb, PIPELINE_ERROR_INVALID_STATE));
+    }
+    return;
+  }
+  const char* reason = seek_cb.is_null() ? "no callback" : WhyBusy();
+  if (!reason && suspended_)
+    reason = "suspended";
+  if (reason) {
+    RefuseCall("Seek", reason, seek_cb);
     return;
   }
 
-  DCHECK(seek_cb_.is_null());
   seek_cb_ = seek_cb;
   seek_time_ = time;
   last_media_time_ = base::TimeDelta();
@@ -871,9 +894,14 @@ void PipelineImpl::Seek(base::TimeDelta time, const PipelineStatusCB& seek_cb) {
 void PipelineImpl::Suspend(const PipelineStatusCB& suspend_cb) {
   DVLOG(2) << __func__;
   DCHECK(thread_checker_.CalledOnValidThread());
-  DCHECK(!suspend_cb.is_null());
-  DCHECK(IsRunning());
-  DCHECK(suspend_cb_.is_null());
+  const char* reason = suspend_cb.is_null() ? "no callback"
+                       : !IsRunning()       ? "not running"
+                       : suspended_         ? "already suspended"
+                                            : WhyBusy();
+  if (reason) {
+    RefuseCall("Suspend", reason, suspend_cb);
+    return;
+  }
 
   suspend_cb_ = suspend_cb;
   media_task_runner_->PostTask(
@@ -886,11 +914,18 @@ void PipelineImpl::Resume(std::unique_ptr<Renderer> renderer,
                           const PipelineStatusCB& seek_cb) {
   DVLOG(2) << __func__;
   DCHECK(thread_checker_.CalledOnValidThread());
-  DCHECK(renderer);
-  DCHECK(!seek_cb.is_null());
-  DCHECK(IsRunning());
-  DCHECK(seek_cb_.is_null());
+  const char* reason = seek_cb.is_null() ? "no callback"
+                       : !renderer       ? "no renderer"
+                       : !IsRunning()    ? "not running"
+                       : WhyBusy();
+  if (!reason && !suspended_)
+    reason = "not suspended";
+  if (reason) {
+    RefuseCall("Resume", reason, seek_cb);
+    return;
+  }
 
+  suspended_ = false;
   seek_cb_ = seek_cb;
   seek_time_ = time;
   last_media_time_ = base::TimeDelta();
@@ -992,8 +1027,12 @@ PipelineStatistics PipelineImpl::GetStatistics() const {
 void PipelineImpl::SetCdm(CdmContext* cdm_context, const CdmAttachedCB& cdm_attached_cb) {
   DVLOG(2) << __func__;
   DCHECK(thread_checker_.CalledOnValidThread());
-  DCHECK(cdm_context);
-  DCHECK(!cdm_attached_cb.is_null());
+  if (!cdm_context || cdm_attached_cb.is_null()) {
+    MEDIA_LOG(ERROR, media_log_) << "SetCdm refused: " << (cdm_context ? "no callback" : "no CDM");
+    if (!cdm_attached_cb.is_null())
+      base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, base::Bind(cdm_attached_cb, false));
+    return;
+  }
 
   media_task_runner_->PostTask(
       FROM_HERE,
@@ -1127,9 +1166,27 @@ void PipelineImpl::OnSuspendDone(PipelineStatus status) {
   DCHECK(IsRunning());
 
   DCHECK(!suspend_cb_.is_null());
+  // Even a failed suspend leaves the pipeline suspended.
+  suspended_ = true;
   PipelineStatusCB suspend_cb = std::move(suspend_cb_);
   suspend_cb_.Reset();
   suspend_cb.Run(status);
+}
+
+void PipelineImpl::RefuseCall(const char* call, const char* reason, const PipelineStatusCB& cb) {
+  MEDIA_LOG(ERROR, media_log_) << call << " refused: " << reason;
+  if (!cb.is_null()) {
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE,
+                                                  base::Bind(cb, PIPELINE_ERROR_INVALID_STATE));
+  }
+}
+
+const char* PipelineImpl::WhyBusy() const {
+  if (!seek_cb_.is_null())
+    return "a start, seek or resume is pending";
+  if (!suspend_cb_.is_null())
+    return "a suspend is pending";
+  return nullptr;
 }
 
 }  // namespace media

@@ -91,6 +91,14 @@ class PipelineImpl : public Pipeline {
   void OnSeekDone();
   void OnSuspendDone(PipelineStatus status);
 
+  // Answers a call its state does not allow: |cb| hears
+  // PIPELINE_ERROR_INVALID_STATE and the media log says why; nothing
+  // changes.
+  void RefuseCall(const char* call, const char* reason, const PipelineStatusCB& cb);
+  // The pending start, seek, resume or suspend that keeps another from
+  // running now, or null.
+  const char* WhyBusy() const;
+
   const scoped_refptr<base::SingleThreadTaskRunner> media_task_runner_;
   const scoped_refptr<MediaLog> media_log_;
 
@@ -103,6 +111,11 @@ class PipelineImpl : public Pipeline {
   // Pending start, seek or resume, and pending suspend.
   PipelineStatusCB seek_cb_;
   PipelineStatusCB suspend_cb_;
+
+  // A pipeline starts once; a stopped one is not started again.
+  bool started_ = false;
+  // Between a completed suspend and the next resume.
+  bool suspended_ = false;
 
   double playback_rate_;
   float volume_;

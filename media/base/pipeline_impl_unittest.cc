@@ -79,6 +79,7 @@ class PipelineImplTest : public ::testing::Test {
     MOCK_METHOD(void, OnSeek, (PipelineStatus));
     MOCK_METHOD(void, OnSuspend, (PipelineStatus));
     MOCK_METHOD(void, OnResume, (PipelineStatus));
+    MOCK_METHOD(void, OnRefused, (PipelineStatus));
   };
 
   PipelineImplTest()
@@ -1037,5 +1038,161 @@ std::string TeardownCaseName(const ::testing::TestParamInfo<TeardownCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(, PipelineTeardownTest, ::testing::ValuesIn(kTeardownCases),
                          TeardownCaseName);
+
+// Client calls the pipeline's state does not allow are refused: the caller
+// hears PIPELINE_ERROR_INVALID_STATE, the media log says why, and what was
+// under way completes as if the call had not been made.
+enum class Before { kNotStarted, kStarting, kFailedStart, kPlaying, kSeeking,
+                   kSuspending, kSuspended, kStopped };
+enum class Call { kStart, kStartWithoutRenderer, kSeek, kSuspend, kResume };
+
+struct RefusalCase {
+  const char* name;
+  Before before;
+  Call call;
+  const char* log;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"StartTwice", Before::kPlaying, Call::kStart, "Start refused: already started"},
+    {"StartWhileStarting", Before::kStarting, Call::kStart, "Start refused: already started"},
+    {"RestartAfterStop", Before::kStopped, Call::kStart,
+     "Start refused: a stopped pipeline is not restarted"},
+    {"RestartAfterFailedStart", Before::kFailedStart, Call::kStart,
+     "Start refused: a stopped pipeline is not restarted"},
+    {"StartWithoutRenderer", Before::kNotStarted, Call::kStartWithoutRenderer,
+     "Start refused: a demuxer, a renderer and a client are needed"},
+    {"SeekWhileStarting", Before::kStarting, Call::kSeek,
+     "Seek refused: a start, seek or resume is pending"},
+    {"SeekDuringSeek", Before::kSeeking, Call::kSeek,
+     "Seek refused: a start, seek or resume is pending"},
+    {"SeekWhileSuspending", Before::kSuspending, Call::kSeek, "Seek refused: a suspend is pending"},
+    {"SeekWhileSuspended", Before::kSuspended, Call::kSeek, "Seek refused: suspended"},
+    {"SuspendBeforeStart", Before::kNotStarted, Call::kSuspend, "Suspend refused: not running"},
+    {"SuspendWhileStarting", Before::kStarting, Call::kSuspend,
+     "Suspend refused: a start, seek or resume is pending"},
+    {"SuspendDuringSeek", Before::kSeeking, Call::kSuspend,
+     "Suspend refused: a start, seek or resume is pending"},
+    {"SuspendTwice", Before::kSuspending, Call::kSuspend, "Suspend refused: a suspend is pending"},
+    {"SuspendWhileSuspended", Before::kSuspended, Call::kSuspend,
+     "Suspend refused: already suspended"},
+    {"SuspendAfterFailedStart", Before::kFailedStart, Call::kSuspend,
+     "Suspend refused: not running"},
+    {"ResumeWithoutSuspend", Before::kPlaying, Call::kResume, "Resume refused: not suspended"},
+    {"ResumeWhileSuspending", Before::kSuspending, Call::kResume,
+     "Resume refused: a suspend is pending"},
+    {"ResumeAfterStop", Before::kStopped, Call::kResume, "Resume refused: not running"},
+    {"ResumeAfterFailedStart", Before::kFailedStart, Call::kResume,
+     "Resume refused: not running"},
+};
+
+class PipelineRefusalTest : public PipelineImplTest,
+                            public ::testing::WithParamInterface<RefusalCase> {
+ public:
+  // Brings the pipeline to |before|; what is still pending completes in the
+  // loop run after the refused call.
+  void Prepare(Before before) {
+    const base::TimeDelta kSeekTime = base::TimeDelta::FromSeconds(5);
+    switch (before) {
+      case Before::kNotStarted:
+        return;
+      case Before::kStarting:
+        SetDemuxerExpectations(Streams({audio_stream_.get()}));
+        SetRendererExpectations();
+        EXPECT_CALL(callbacks_, OnStart(PIPELINE_OK));
+        EXPECT_CALL(callbacks_, OnMetadata(_));
+        EXPECT_CALL(*renderer_, SetPlaybackRate(0.0));
+        EXPECT_CALL(*renderer_, SetVolume(1.0f));
+        EXPECT_CALL(*renderer_, StartPlayingFrom(start_time_));
+        StartPipeline();
+        return;
+      case Before::kFailedStart:
+        EXPECT_CALL(*demuxer_, Initialize(_, _, _)).WillOnce(PostCallback<1>(PIPELINE_OK));
+        EXPECT_CALL(*demuxer_, Stop());
+        EXPECT_CALL(callbacks_, OnMetadata(_));
+        StartPipelineAndExpect(PIPELINE_ERROR_COULD_NOT_RENDER);
+        return;
+      case Before::kStopped:
+        StandardStart(Streams({audio_stream_.get()}));
+        ExpectDemuxerStop();
+        pipeline_->Stop();
+        base::RunLoop().RunUntilIdle();
+        return;
+      case Before::kPlaying:
+      case Before::kSeeking:
+      case Before::kSuspending:
+      case Before::kSuspended:
+        StandardStart(Streams({audio_stream_.get()}));
+        break;
+    }
+    if (before == Before::kSeeking) {
+      ExpectSeek(kSeekTime);
+      pipeline_->Seek(kSeekTime,
+                      base::Bind(&CallbackHelper::OnSeek, base::Unretained(&callbacks_)));
+    } else if (before == Before::kSuspending) {
+      ExpectSuspend();
+      pipeline_->Suspend(base::Bind(&CallbackHelper::OnSuspend, base::Unretained(&callbacks_)));
+    } else if (before == Before::kSuspended) {
+      ExpectSuspend();
+      DoSuspend();
+    }
+  }
+
+  void MakeCall(Call call) {
+    const PipelineStatusCB refused =
+        base::Bind(&CallbackHelper::OnRefused, base::Unretained(&callbacks_));
+    std::unique_ptr<Renderer> renderer(new StrictMock<MockRenderer>());
+    switch (call) {
+      case Call::kStart:
+        pipeline_->Start(demuxer_.get(), std::move(renderer), &callbacks_, refused);
+        break;
+      case Call::kStartWithoutRenderer:
+        pipeline_->Start(demuxer_.get(), nullptr, &callbacks_, refused);
+        break;
+      case Call::kSeek:
+        pipeline_->Seek(base::TimeDelta::FromSeconds(1), refused);
+        break;
+      case Call::kSuspend:
+        pipeline_->Suspend(refused);
+        break;
+      case Call::kResume:
+        pipeline_->Resume(std::move(renderer), base::TimeDelta::FromSeconds(1), refused);
+        break;
+    }
+  }
+};
+
+TEST_P(PipelineRefusalTest, CallOutOfOrder) {
+  const RefusalCase& c = GetParam();
+  CreateAudioStream();
+  Prepare(c.before);
+  const bool was_running = pipeline_->IsRunning();
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(_)).Times(AnyNumber());
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr(c.log)));
+  EXPECT_CALL(callbacks_, OnRefused(PIPELINE_ERROR_INVALID_STATE));
+  MakeCall(c.call);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(was_running, pipeline_->IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(,
+                         PipelineRefusalTest,
+                         ::testing::ValuesIn(kRefusalCases),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// An owner that destroys a running pipeline has it stopped first.
+TEST_F(PipelineImplTest, DestroyWhileRunningStops) {
+  CreateAudioStream();
+  StandardStart(Streams({audio_stream_.get()}));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(_)).Times(AnyNumber());
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Pipeline destroyed while running")));
+  ExpectDemuxerStop();
+  pipeline_.reset();
+  base::RunLoop().RunUntilIdle();
+  pipeline_.reset(new PipelineImpl(message_loop_.task_runner(), media_log_.get()));
+}
 
 }  // namespace media
