@@ -176,13 +176,14 @@ void MockMediaSource::InitSegmentReceived(std::unique_ptr<MediaTracks> tracks) {
   CHECK(tracks.get());
   EXPECT_GT(tracks->tracks().size(), 0u);
   CHECK(chunk_demuxer_);
-  // Verify that track ids are unique.
-  std::set<MediaTrack::Id> track_ids;
-  for (const auto& track : tracks->tracks()) {
-    EXPECT_EQ(track_ids.end(), track_ids.find(track->id()));
-    track_ids.insert(track->id());
-  }
+  ExpectUniqueTrackIds(*tracks);
   InitSegmentReceivedMock(tracks);
+}
+
+void ExpectUniqueTrackIds(const MediaTracks& tracks) {
+  std::set<MediaTrack::Id> track_ids;
+  for (const auto& track : tracks.tracks())
+    EXPECT_TRUE(track_ids.insert(track->id()).second) << "track id " << track->id();
 }
 
 }  // namespace media

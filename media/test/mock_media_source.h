@@ -20,6 +20,9 @@
 
 namespace media {
 
+// Adds a test failure for each track whose id an earlier track has.
+void ExpectUniqueTrackIds(const MediaTracks& tracks);
+
 // Feeds a ChunkDemuxer, in appends, from one test file under one source id.
 class MockMediaSource {
  public:

@@ -1,6 +1,5 @@
 #include "media/test/pipeline_integration_test_base.h"
 
-#include <set>
 #include <utility>
 
 #include "base/bind.h"
@@ -18,6 +17,7 @@
 #include "media/renderers/audio_renderer_impl.h"
 #include "media/renderers/renderer_impl.h"
 #include "media/renderers/video_renderer_impl.h"
+#include "media/test/mock_media_source.h"
 
 using ::testing::_;
 using ::testing::AnyNumber;
@@ -92,13 +92,7 @@ void PipelineIntegrationTestBase::DemuxerMediaTracksUpdatedCB(
     std::unique_ptr<MediaTracks> tracks) {
   CHECK(tracks);
   CHECK_GT(tracks->tracks().size(), 0u);
-
-  // Verify that track ids are unique.
-  std::set<MediaTrack::Id> track_ids;
-  for (const auto& track : tracks->tracks()) {
-    EXPECT_EQ(track_ids.end(), track_ids.find(track->id()));
-    track_ids.insert(track->id());
-  }
+  ExpectUniqueTrackIds(*tracks);
 }
 
 void PipelineIntegrationTestBase::OnEnded() {

@@ -1347,33 +1347,49 @@ TEST_F(PipelineIntegrationTest, TrackStatusChangesWhileSuspended) {
   ASSERT_TRUE(WaitUntilOnEnded());
 }
 
-TEST_F(PipelineIntegrationTest, PipelineStoppedWhileAudioRestartPending) {
+// A track disabled and enabled again, then the pipeline stopped (which
+// destroys the renderer) while that stream's restart is pending.
+struct RestartPending {
+  const char* name;
+  bool audio;
+};
+
+class PipelineStoppedWhileRestartPendingTest
+    : public PipelineIntegrationTest,
+      public testing::WithParamInterface<RestartPending> {};
+
+TEST_P(PipelineStoppedWhileRestartPendingTest, Stops) {
+  const bool audio = GetParam().audio;
   ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
   Play();
 
-  // Disable audio track first, to re-enable it later and stop the pipeline
-  // (which destroys the media renderer) while audio restart is pending.
   std::vector<MediaTrack::Id> track_ids;
-  pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  if (audio)
+    pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  else
+    pipeline_->OnSelectedVideoTrackChanged(base::nullopt);
   ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(TimestampMs(200)));
 
-  track_ids.push_back(kBearAudioTrack);
-  pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  if (audio) {
+    track_ids.push_back(kBearAudioTrack);
+    pipeline_->OnEnabledAudioTracksChanged(track_ids);
+  } else {
+    pipeline_->OnSelectedVideoTrackChanged(MediaTrack::Id(kBearVideoTrack));
+  }
   Stop();
 }
 
-TEST_F(PipelineIntegrationTest, PipelineStoppedWhileVideoRestartPending) {
-  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
-  Play();
+const RestartPending kRestartPendings[] = {
+    {"PipelineStoppedWhileAudioRestartPending", true},
+    {"PipelineStoppedWhileVideoRestartPending", false},
+};
 
-  // Disable video track first, to re-enable it later and stop the pipeline
-  // (which destroys the media renderer) while video restart is pending.
-  pipeline_->OnSelectedVideoTrackChanged(base::nullopt);
-  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(TimestampMs(200)));
-
-  pipeline_->OnSelectedVideoTrackChanged(MediaTrack::Id(kBearVideoTrack));
-  Stop();
-}
+INSTANTIATE_TEST_SUITE_P(Tracks,
+                         PipelineStoppedWhileRestartPendingTest,
+                         testing::ValuesIn(kRestartPendings),
+                         [](const testing::TestParamInfo<RestartPending>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(PipelineIntegrationTest, MidStreamConfigChangesFail) {
   ASSERT_EQ(PIPELINE_OK, Start("midstream_config_change.mp3"));
@@ -1381,7 +1397,26 @@ TEST_F(PipelineIntegrationTest, MidStreamConfigChangesFail) {
   ASSERT_EQ(WaitUntilEndedOrError(), PIPELINE_ERROR_DECODE);
 }
 
-TEST_F(PipelineIntegrationTest, SeekWhilePaused) {
+// Seeks and suspends with the clock paused or running. A paused pipeline
+// reports the seek time itself; a running one may already be past it.
+struct PlayState {
+  const char* name;
+  bool paused;
+};
+
+class PausedOrPlayingTest : public PipelineIntegrationTest,
+                         public testing::WithParamInterface<PlayState> {
+ public:
+  void ExpectAtOrAfter(base::TimeDelta time) {
+    if (GetParam().paused)
+      EXPECT_EQ(time, pipeline_->GetMediaTime());
+    else
+      EXPECT_GE(pipeline_->GetMediaTime(), time);
+  }
+};
+
+TEST_P(PausedOrPlayingTest, Seek) {
+  const bool paused = GetParam().paused;
   ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
 
   base::TimeDelta duration(pipeline_->GetMediaDuration());
@@ -1390,21 +1425,26 @@ TEST_F(PipelineIntegrationTest, SeekWhilePaused) {
 
   Play();
   ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
-  Pause();
+  if (paused)
+    Pause();
   ASSERT_TRUE(Seek(seek_time));
-  EXPECT_EQ(seek_time, pipeline_->GetMediaTime());
-  Play();
+  ExpectAtOrAfter(seek_time);
+  if (paused)
+    Play();
   ASSERT_TRUE(WaitUntilOnEnded());
 
   // Make sure seeking after reaching the end works as expected.
-  Pause();
+  if (paused)
+    Pause();
   ASSERT_TRUE(Seek(seek_time));
-  EXPECT_EQ(seek_time, pipeline_->GetMediaTime());
-  Play();
+  ExpectAtOrAfter(seek_time);
+  if (paused)
+    Play();
   ASSERT_TRUE(WaitUntilOnEnded());
 }
 
-TEST_F(PipelineIntegrationTest, SeekWhilePlaying) {
+TEST_P(PausedOrPlayingTest, Suspend) {
+  const bool paused = GetParam().paused;
   ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
 
   base::TimeDelta duration(pipeline_->GetMediaDuration());
@@ -1413,28 +1453,8 @@ TEST_F(PipelineIntegrationTest, SeekWhilePlaying) {
 
   Play();
   ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
-  ASSERT_TRUE(Seek(seek_time));
-  EXPECT_GE(pipeline_->GetMediaTime(), seek_time);
-  ASSERT_TRUE(WaitUntilOnEnded());
-
-  // Make sure seeking after reaching the end works as expected.
-  ASSERT_TRUE(Seek(seek_time));
-  EXPECT_GE(pipeline_->GetMediaTime(), seek_time);
-  ASSERT_TRUE(WaitUntilOnEnded());
-}
-
-TEST_F(PipelineIntegrationTest, SuspendWhilePaused) {
-  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
-
-  base::TimeDelta duration(pipeline_->GetMediaDuration());
-  base::TimeDelta start_seek_time(duration / 4);
-  base::TimeDelta seek_time(duration * 3 / 4);
-
-  Play();
-  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
-  Pause();
-
-  // Suspend while paused.
+  if (paused)
+    Pause();
   ASSERT_TRUE(Suspend());
 
   // Resuming the pipeline will create a new Renderer,
@@ -1444,30 +1464,19 @@ TEST_F(PipelineIntegrationTest, SuspendWhilePaused) {
 
   ASSERT_TRUE(Resume(seek_time));
   EXPECT_GE(pipeline_->GetMediaTime(), seek_time);
-  Play();
+  if (paused)
+    Play();
   ASSERT_TRUE(WaitUntilOnEnded());
 }
 
-TEST_F(PipelineIntegrationTest, SuspendWhilePlaying) {
-  ASSERT_EQ(PIPELINE_OK, Start("bear-320x240.webm"));
+const PlayState kPlayStates[] = {{"WhilePaused", true}, {"WhilePlaying", false}};
 
-  base::TimeDelta duration(pipeline_->GetMediaDuration());
-  base::TimeDelta start_seek_time(duration / 4);
-  base::TimeDelta seek_time(duration * 3 / 4);
-
-  Play();
-  ASSERT_TRUE(WaitUntilCurrentTimeIsAfter(start_seek_time));
-  ASSERT_TRUE(Suspend());
-
-  // Resuming the pipeline will create a new Renderer,
-  // which in turn will trigger video size and opacity notifications.
-  EXPECT_CALL(*this, OnVideoNaturalSizeChange(gfx::Size(320, 240))).Times(1);
-  EXPECT_CALL(*this, OnVideoOpacityChange(true)).Times(1);
-
-  ASSERT_TRUE(Resume(seek_time));
-  EXPECT_GE(pipeline_->GetMediaTime(), seek_time);
-  ASSERT_TRUE(WaitUntilOnEnded());
-}
+INSTANTIATE_TEST_SUITE_P(,
+                         PausedOrPlayingTest,
+                         testing::ValuesIn(kPlayStates),
+                         [](const testing::TestParamInfo<PlayState>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(PipelineIntegrationTest, DISABLED_MediaSource_Opus_Seeking_WebM) {
   const char kFile[] = "bear-opus-end-trimming.webm";
