@@ -504,7 +504,9 @@ void PipelineImpl::RendererWrapper::CheckPlaybackEnded() {
   if (text_renderer_ && text_renderer_->HasTracks() && !text_renderer_ended_)
     return;
 
-  DCHECK_EQ(status_, PIPELINE_OK);
+  // An error reported before the end stands: the pipeline is stopping.
+  if (status_ != PIPELINE_OK)
+    return;
   main_task_runner_->PostTask(FROM_HERE, base::Bind(&PipelineImpl::OnEnded, weak_pipeline_));
 }
 

@@ -642,6 +642,20 @@ TEST_F(PipelineImplTest, EndedCallback) {
   base::RunLoop().RunUntilIdle();
 }
 
+// A renderer that ends after the demuxer's error, before the stop that
+// error brings: the client hears of the error only.
+TEST_F(PipelineImplTest, EndAfterErrorIsNotReported) {
+  CreateAudioStream();
+  StandardStart(Streams({audio_stream_.get()}));
+
+  EXPECT_CALL(*demuxer_, Stop());
+  EXPECT_CALL(callbacks_, OnError(PIPELINE_ERROR_READ));
+  demuxer_host_->OnDemuxerError(PIPELINE_ERROR_READ);
+  message_loop_.task_runner()->PostTask(
+      FROM_HERE, base::Bind(&RendererClient::OnEnded, base::Unretained(renderer_client_)));
+  base::RunLoop().RunUntilIdle();
+}
+
 TEST_F(PipelineImplTest, ErrorDuringSeek) {
   CreateAudioStream();
   StandardStart(Streams({audio_stream_.get()}));
