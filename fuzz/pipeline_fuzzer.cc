@@ -8,10 +8,12 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,9 @@ namespace media {
 namespace {
 
 const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+// A failed check aborts, so that the fuzzer keeps the input that caused it.
+const bool kAbortOnFatal =
+    (logging::SetLogAssertHandler([](const std::string&) { abort(); }), true);
 // The pipeline reads its switches.
 const bool kCommandLine = base::CommandLine::Init(0, nullptr);
 
