@@ -4,9 +4,11 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/bind.h"
@@ -16,6 +18,10 @@
 #include "media/base/sinc_resampler.h"
 
 namespace {
+
+// A failed check aborts, so that the fuzzer keeps the input that caused it.
+const bool kAbortOnFatal =
+    (logging::SetLogAssertHandler([](const std::string&) { abort(); }), true);
 
 class Input {
  public:
