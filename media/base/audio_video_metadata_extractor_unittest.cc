@@ -43,6 +43,13 @@ AudioVideoMetadataExtractor::TagDictionary ParseTags(const std::string& compact)
   return tags;
 }
 
+// The value under exactly |key|, or an empty string.
+std::string GetTagValue(const AudioVideoMetadataExtractor::TagDictionary& tags,
+                        const std::string& key) {
+  const auto it = tags.find(key);
+  return it == tags.end() ? std::string() : it->second;
+}
+
 }  // namespace
 
 TEST(AudioVideoMetadataExtractorTest, InvalidFile) {
@@ -111,14 +118,28 @@ TEST(AudioVideoMetadataExtractorTest, VideoWebM) {
   }
 }
 
-// FFmpeg 5.1 states rotation only in the display matrix.
+// FFmpeg 5.1 states rotation only in the display matrix: the video record
+// has no "rotate" tag, and the rotation still reads 90.
 TEST(AudioVideoMetadataExtractorTest, RotatedMP4Video) {
-  std::unique_ptr<AudioVideoMetadataExtractor> extractor =
-      GetExtractor("90rotation.mp4", true, true);
-  EXPECT_EQ(GetTestFileInt("90rotation.mp4", "rotation_degrees"), extractor->rotation());
-  ASSERT_GE(extractor->stream_infos().size(), 2u);
-  EXPECT_EQ("mov,mp4,m4a,3gp,3g2,mj2", extractor->stream_infos()[0].type);
-  EXPECT_EQ("h264", extractor->stream_infos()[1].type);
+  const std::string file = "90rotation.mp4";
+  std::unique_ptr<AudioVideoMetadataExtractor> extractor = GetExtractor(file, true, true);
+  EXPECT_EQ(GetTestFileInt(file, "rotation_degrees"), extractor->rotation());
+  EXPECT_EQ(ManifestSeconds(file), extractor->duration());
+  EXPECT_EQ(GetTestFileInt(file, "width"), extractor->width());
+  EXPECT_EQ(GetTestFileInt(file, "height"), extractor->height());
+
+  const AudioVideoMetadataExtractor::StreamInfoVector& infos = extractor->stream_infos();
+  ASSERT_EQ(3u, infos.size());
+  EXPECT_EQ("mov,mp4,m4a,3gp,3g2,mj2", infos[0].type);
+  EXPECT_EQ(ParseTags(GetTestFileString(file, "format_tags")), infos[0].tags);
+  EXPECT_EQ("h264", infos[1].type);
+  EXPECT_EQ(ParseTags(GetTestFileString(file, "v_tags")), infos[1].tags);
+  EXPECT_EQ(0u, infos[1].tags.count("rotate"));
+  EXPECT_EQ("aac", infos[2].type);
+  EXPECT_EQ(ParseTags(GetTestFileString(file, "a_tags")), infos[2].tags);
+  for (const auto& info : infos)
+    EXPECT_EQ(GetTestFileString(file, "creation_time"), GetTagValue(info.tags, "creation_time"));
+  EXPECT_TRUE(extractor->attached_images_bytes().empty());
 }
 
 TEST(AudioVideoMetadataExtractorTest, AudioMP3) {

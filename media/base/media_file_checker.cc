@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/bind.h"
+#include "base/time/tick_clock.h"
 #include "base/time/time.h"
 #include "media/ffmpeg/ffmpeg_common.h"
 #include "media/filters/blocking_url_protocol.h"
@@ -35,9 +36,14 @@ int Decode(AVCodecContext* context, const AVPacket* packet, AVFrame* frame) {
 
 }  // namespace
 
-MediaFileChecker::MediaFileChecker(base::File file) : file_(std::move(file)) {}
+MediaFileChecker::MediaFileChecker(base::File file)
+    : file_(std::move(file)), tick_clock_(nullptr) {}
 
 MediaFileChecker::~MediaFileChecker() {}
+
+base::TimeTicks MediaFileChecker::NowTicks() const {
+  return tick_clock_ ? tick_clock_->NowTicks() : base::TimeTicks::Now();
+}
 
 bool MediaFileChecker::Start(base::TimeDelta check_time) {
   if (!file_.IsValid())
@@ -73,7 +79,7 @@ bool MediaFileChecker::Start(base::TimeDelta check_time) {
   if (!frame || !packet)
     return false;
   const base::TimeTicks deadline =
-      base::TimeTicks::Now() +
+      NowTicks() +
       std::min(check_time, base::TimeDelta::FromSeconds(kMaxCheckTimeInSeconds));
   int result = 0;
   do {
@@ -85,7 +91,7 @@ bool MediaFileChecker::Start(base::TimeDelta check_time) {
     if (it != stream_contexts.end() && packet->size > 0)
       result = Decode(it->second.get(), packet.get(), frame.get());
     av_packet_unref(packet.get());
-  } while (base::TimeTicks::Now() < deadline && read_ok && result >= 0);
+  } while (NowTicks() < deadline && read_ok && result >= 0);
 
   return read_ok && (result == AVERROR_EOF || result >= 0);
 }

@@ -3,8 +3,10 @@
 
 #include "base/files/file.h"
 #include "base/macros.h"
+#include "base/time/time.h"
 
 namespace base {
+class TickClock;
 class TimeDelta;
 }
 
@@ -23,8 +25,15 @@ class MediaFileChecker {
   // file ends. The file is used up: later calls fail.
   bool Start(base::TimeDelta check_time);
 
+  // The clock the check time is measured on; not owned. Null for the
+  // system's.
+  void set_tick_clock_for_testing(base::TickClock* clock) { tick_clock_ = clock; }
+
  private:
+  base::TimeTicks NowTicks() const;
+
   base::File file_;
+  base::TickClock* tick_clock_;
 
   DISALLOW_COPY_AND_ASSIGN(MediaFileChecker);
 };

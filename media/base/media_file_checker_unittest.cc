@@ -3,8 +3,10 @@
 #include <string>
 
 #include "base/files/file.h"
+#include "base/time/tick_clock.h"
 #include "base/time/time.h"
 #include "media/base/test_data_util.h"
+#include "media/base/test_media_manifest.h"
 #include "gtest/gtest.h"
 
 namespace media {
@@ -17,6 +19,16 @@ bool RunMediaFileChecker(const std::string& filename, base::TimeDelta check_time
   MediaFileChecker checker(std::move(file));
   return checker.Start(check_time);
 }
+
+// A clock one second later at every reading, counting the readings.
+class SecondPerReadingClock : public base::TickClock {
+ public:
+  base::TimeTicks NowTicks() override {
+    ++readings;
+    return base::TimeTicks() + base::TimeDelta::FromSeconds(readings);
+  }
+  int readings = 0;
+};
 
 }  // namespace
 
@@ -44,6 +56,36 @@ TEST(MediaFileCheckerTest, CheckTimeLimits) {
   EXPECT_TRUE(RunMediaFileChecker("sfx.ogg", base::TimeDelta()));
   EXPECT_TRUE(RunMediaFileChecker("sfx.ogg", base::TimeDelta::FromMicroseconds(-1)));
   EXPECT_TRUE(RunMediaFileChecker("sfx.ogg", base::TimeDelta::Max()));
+}
+
+// The clock is read once for the deadline and once after each packet; a
+// check time above 5 seconds is cut to 5, so at most 5 packets are decoded
+// here whatever the time asked, of a file with many more.
+TEST(MediaFileCheckerTest, CheckTimeIsCutToFiveSeconds) {
+  const std::string file = "bear-320x240.webm";
+  ASSERT_GT(GetTestFileInt(file, "audio_packets") + GetTestFileInt(file, "video_packets"), 5);
+  const struct {
+    base::TimeDelta check_time;
+    int readings;
+  } kCases[] = {
+      {base::TimeDelta::FromMicroseconds(-1), 2},
+      {base::TimeDelta(), 2},
+      {base::TimeDelta::FromSeconds(2), 3},
+      {base::TimeDelta::FromSeconds(5), 6},
+      {base::TimeDelta::FromSeconds(6), 6},
+      {base::TimeDelta::FromHours(1), 6},
+      {base::TimeDelta::Max(), 6},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.check_time.InMicroseconds());
+    base::File media(GetTestDataFilePath(file),
+                     base::File::FLAG_OPEN_EXISTING | base::File::FLAG_READ);
+    MediaFileChecker checker(std::move(media));
+    SecondPerReadingClock clock;
+    checker.set_tick_clock_for_testing(&clock);
+    EXPECT_TRUE(checker.Start(c.check_time));
+    EXPECT_EQ(c.readings, clock.readings);
+  }
 }
 
 TEST(MediaFileCheckerTest, StartsOnce) {

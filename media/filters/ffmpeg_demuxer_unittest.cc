@@ -4,6 +4,8 @@
 #include <stdint.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,12 +13,16 @@
 
 #include "base/bind.h"
 #include "base/files/file_path.h"
+#include "base/metrics/histogram_base.h"
+#include "base/metrics/histogram_samples.h"
+#include "base/metrics/statistics_recorder.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/threading/thread.h"
 #include "base/threading/thread_task_runner_handle.h"
+#include "media/audio/sample_rates.h"
 #include "media/base/decrypt_config.h"
 #include "media/base/media_log.h"
 #include "media/base/media_tracks.h"
@@ -106,6 +112,34 @@ struct ReadExpectation {
   int64_t timestamp_us;
   bool is_key_frame;
   base::TimeDelta discard_front_padding;
+};
+
+// Histograms are process-wide and outlive a test: this counts the samples
+// added to the named ones since it was made.
+class HistogramDelta {
+ public:
+  explicit HistogramDelta(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      if (base::HistogramBase* histogram = base::StatisticsRecorder::FindHistogram(name))
+        before_[name] = histogram->SnapshotSamples();
+    }
+  }
+
+  // Samples of |name| in the bucket of |sample|, or all of them for kTotal.
+  static const int kTotal = -2;
+  int Count(const std::string& name, int sample) const {
+    base::HistogramBase* histogram = base::StatisticsRecorder::FindHistogram(name);
+    if (!histogram)
+      return 0;
+    std::unique_ptr<base::HistogramSamples> samples = histogram->SnapshotSamples();
+    auto it = before_.find(name);
+    if (it != before_.end())
+      samples->Subtract(*it->second);
+    return sample == kTotal ? samples->TotalCount() : samples->GetCount(sample);
+  }
+
+ private:
+  std::map<std::string, std::unique_ptr<base::HistogramSamples>> before_;
 };
 
 }  // namespace
@@ -1123,6 +1157,117 @@ TEST_F(FFmpegDemuxerTest, SeekText) {
 }
 
 // A live WebM: no duration, a timeline offset from its creation time.
+// The container's "creation_time" is read with FromUTCString, which keeps
+// microseconds.
+TEST_F(FFmpegDemuxerTest, UTCDateToTime_Valid) {
+  base::Time result;
+  EXPECT_TRUE(base::Time::FromUTCString("2012-11-10T12:34:56.987654Z", &result));
+
+  base::Time::Exploded exploded;
+  result.UTCExplode(&exploded);
+  EXPECT_TRUE(exploded.HasValidValues());
+  EXPECT_EQ(2012, exploded.year);
+  EXPECT_EQ(11, exploded.month);
+  EXPECT_EQ(6, exploded.day_of_week);
+  EXPECT_EQ(10, exploded.day_of_month);
+  EXPECT_EQ(12, exploded.hour);
+  EXPECT_EQ(34, exploded.minute);
+  EXPECT_EQ(56, exploded.second);
+  EXPECT_EQ(987, exploded.millisecond);
+
+  base::Time whole_milliseconds;
+  EXPECT_TRUE(base::Time::FromUTCExploded(exploded, &whole_milliseconds));
+  EXPECT_EQ(654, (result - whole_milliseconds).InMicroseconds());
+}
+
+TEST_F(FFmpegDemuxerTest, UTCDateToTime_Invalid) {
+  const char* const kInvalidDates[] = {
+      "",
+      "12:34:56",
+      "-- ::",
+      "2012-11- 12:34:56",
+      "2012--10 12:34:56",
+      "-11-10 12:34:56",
+      "2012-11 12:34:56",
+      "ABCD-11-10 12:34:56",
+      "2012-EF-10 12:34:56",
+      "2012-11-GH 12:34:56",
+      "2012-11-1012:34:56",
+  };
+  for (const char* date : kInvalidDates) {
+    base::Time result;
+    EXPECT_FALSE(base::Time::FromUTCString(date, &result)) << "date_string '" << date << "'";
+  }
+}
+
+// Every detected stream counts, supported or not; an exposed track records
+// its config, a dropped duplicate nothing.
+TEST_F(FFmpegDemuxerTest, StreamHistograms) {
+  const std::string webm = "bear-640x360.webm";
+  const std::string speex = "speex_audio_vorbis_video.ogv";
+  const std::string duplicate = "bbb-320x240-duplicate-audio-id.mp4";
+  const int total = HistogramDelta::kTotal;
+  const int webm_rate = ManifestInt(webm, "sample_rate");
+  AudioSampleRate webm_asr = kAudioSampleRateMax;
+  ASSERT_TRUE(ToAudioSampleRate(webm_rate, &webm_asr));
+  const struct Expectation {
+    const char* histogram;
+    int sample;
+    int count;
+  } kWebM[] = {
+      {"Media.DetectedAudioCodecHash",
+       HashCodecName(GetTestFileString(webm, "audio_codec").c_str()), 1},
+      {"Media.DetectedVideoCodecHash",
+       HashCodecName(GetTestFileString(webm, "video_codec").c_str()), 1},
+      {"Media.DetectedTrackCount.Audio", 1, 1},
+      {"Media.DetectedTrackCount.Video", 1, 1},
+      {"Media.DetectedTrackCount.Text", 0, 1},
+      {"Media.AudioCodec", kCodecVorbis, 1},
+      {"Media.AudioSamplesPerSecond", webm_asr, 1},
+      {"Media.AudioSamplesPerSecondUnexpected", total, 0},
+      {"Media.VideoCodec", kCodecVP8, 1},
+      {"Media.VideoVisibleWidth", static_cast<int>(ManifestInt(webm, "width")), 1},
+      // Width × 100 / height: 177 for 640 × 360.
+      {"Media.VideoVisibleAspectRatio",
+       static_cast<int>(ManifestInt(webm, "width") * 100 / ManifestInt(webm, "height")), 1},
+  }, kSpeex[] = {
+      {"Media.DetectedAudioCodecHash", HashCodecName(avcodec_descriptor_get(AV_CODEC_ID_SPEEX)->name),
+       1},
+      {"Media.DetectedTrackCount.Audio", 1, 1},
+      {"Media.AudioCodec", total, 0},
+      {"Media.VideoCodec", kCodecTheora, 1},
+  }, kDuplicate[] = {
+      {"Media.DetectedTrackCount.Audio", static_cast<int>(ManifestInt(duplicate, "audio_tracks")),
+       1},
+      {"Media.DetectedAudioCodecHash", total, 2},
+      {"Media.AudioCodec", total, 1},
+      {"Media.AudioChannelLayout", total, 1},
+  };
+  const struct {
+    const std::string& file;
+    const Expectation* begin;
+    const Expectation* end;
+  } kCases[] = {
+      {webm, std::begin(kWebM), std::end(kWebM)},
+      {speex, std::begin(kSpeex), std::end(kSpeex)},
+      {duplicate, std::begin(kDuplicate), std::end(kDuplicate)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> names;
+    for (const Expectation* e = c.begin; e != c.end; ++e)
+      names.push_back(e->histogram);
+    HistogramDelta delta(names);
+    CreateDemuxer(c.file);
+    InitializeDemuxer();
+    for (const Expectation* e = c.begin; e != c.end; ++e)
+      EXPECT_EQ(e->count, delta.Count(e->histogram, e->sample)) << e->histogram;
+    demuxer_->Stop();
+    demuxer_.reset();
+    data_source_.reset();
+  }
+}
+
 TEST_F(FFmpegDemuxerTest, LiveWebMTimelineOffset) {
   const std::string file = "bear-320x240-live.webm";
   CreateDemuxer(file);

@@ -1447,10 +1447,32 @@ gen_bear_1280x720_v_frag_avc3_mp4() {
     "$(stream_field bear-1280x720-v_frag-avc3.mp4 v:0 codec_tag_string)"
   record_mp4 bear-1280x720-v_frag-avc3.mp4 v
 }
-# The rotation file of the metadata tests: bear_rotate_90.mp4's bytes.
+# The rotation file of the metadata tests, tagged as a phone recording: H.264
+# video turned 90 degrees by its display matrix (ffmpeg 5.1 exports no
+# "rotate" tag), AAC audio, a creation time, handler names and languages.
+# shellcheck disable=SC2046
 gen_90rotation_mp4() {
-  cp bear_rotate_90.mp4 90rotation.mp4
-  value 90rotation.mp4 rotation_degrees G 90
+  local file=90rotation.mp4 creation=2014-02-11T00:39:25.000000Z got s
+  ffmpeg_quiet $(bear_clip_video 320x240) $(bear_clip_audio) "${STEREO[@]}" "${H264[@]}" \
+    "${AAC[@]}" "${BITEXACT[@]}" -t 1 -metadata creation_time="$creation" \
+    -metadata:s:v handler_name=VideoHandle -metadata:s:v language=eng \
+    -metadata:s:a handler_name=SoundHandle -metadata:s:a language=eng "$file"
+  mp4_rewrite "$file" "$file" rotate 90
+  got=$(ffprobe_quiet -select_streams v:0 -show_entries stream_side_data=rotation -of csv=p=0 "$file")
+  expect "$file" rotation_degrees 90 "$(( (360 - ${got:-0}) % 360 ))"
+  expect "$file" creation_time "$creation" \
+    "$(ffprobe_quiet -show_entries format_tags=creation_time -of csv=p=0 "$file")"
+  # csv would end the line with the side data's empty column.
+  for s in width height; do
+    value "$file" "$s" R \
+      "$(ffprobe_quiet -select_streams v:0 -show_entries "stream=$s" -of default=nw=1:nk=1 "$file")"
+  done
+  value "$file" duration_us R "$(duration_us "$file")"
+  value "$file" format_tags R "$(ffprobe_quiet -show_entries format_tags -of compact=p=0:nk=0 "$file")"
+  for s in v a; do
+    value "$file" "${s}_tags" R \
+      "$(ffprobe_quiet -select_streams "$s:0" -show_entries stream_tags -of compact=p=0:nk=0 "$file")"
+  done
 }
 
 # The decoder config's object type 0x40 (MPEG-4 AAC) rewritten to 0x67
