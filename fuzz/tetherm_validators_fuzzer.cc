@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
 #include "media/tether/interfaces/audio_decoder.tetherm.h"
 #include "media/tether/interfaces/content_decryption_module.tetherm.h"
 #include "media/tether/interfaces/decryptor.tetherm.h"
@@ -47,7 +48,8 @@ tether::Message Copy(const uint8_t* data, uint32_t num_bytes, uint8_t counts) {
   const size_t num_endpoints = (counts >> 2) & 3;
   tether::Message message;
   message.Initialize(num_bytes, false);
-  memcpy(message.mutable_data(), data, num_bytes);
+  if (num_bytes)
+    memcpy(message.mutable_data(), data, num_bytes);
   for (size_t i = 0; i < num_handles; ++i) {
     tether::MessagePipe pipe;
     message.mutable_handles()->push_back(pipe.handle0.release());
@@ -132,5 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     &test::AcceptContentDecryptionModuleResponse);
   Response<service_manager::TestService>(bytes, num_bytes, counts,
                                          &service_manager::test::AcceptTestServiceResponse);
+  // Whatever closing the received ends posted.
+  base::RunLoop().RunUntilIdle();
   return 0;
 }

@@ -41,16 +41,17 @@ bool PipeControlMessageHandler::Validate(Message* message) {
 }
 
 bool PipeControlMessageHandler::RunOrClosePipe(Message* message) {
-  const auto* params =
-      reinterpret_cast<const pc::RunOrClosePipeMessageParams_Data*>(message->payload());
-  const pc::PeerAssociatedEndpointClosedEvent_Data* event =
-      params->input.peer_associated_endpoint_closed_event.Get();
+  pipe_control::RunOrClosePipeMessageParamsPtr params = pc::Deserialize(
+      reinterpret_cast<const pc::RunOrClosePipeMessageParams_Data*>(message->payload()));
+  // Validation guarantees both.
+  DCHECK(params->input && params->input->get_peer_associated_endpoint_closed_event());
+  const pipe_control::PeerAssociatedEndpointClosedEventPtr& event =
+      params->input->get_peer_associated_endpoint_closed_event();
 
   base::Optional<DisconnectReason> reason;
-  if (const pc::DisconnectReason_Data* reason_data = event->disconnect_reason.Get()) {
-    const auto* description = reason_data->description.Get();
-    reason.emplace(reason_data->custom_reason,
-                   std::string(description->storage(), description->size()));
+  if (event->disconnect_reason) {
+    reason.emplace(event->disconnect_reason->custom_reason,
+                   event->disconnect_reason->description);
   }
   return delegate_->OnPeerAssociatedEndpointClosed(event->id, reason);
 }
