@@ -42,6 +42,17 @@ Backlog::Usage Backlog::UsageOf(const NodeName& source) {
   return it == usage_.end() ? Usage() : it->second;
 }
 
+Backlog::Usage Backlog::Total() {
+  base::AutoLock lock(lock_);
+  Usage total;
+  for (const auto& entry : usage_) {
+    total.messages += entry.second.messages;
+    total.bytes += entry.second.bytes;
+    total.handles += entry.second.handles;
+  }
+  return total;
+}
+
 void Backlog::GiveBack(const NodeName& source, const Usage& cost) {
   base::AutoLock lock(lock_);
   auto it = usage_.find(source);

@@ -44,6 +44,8 @@ class Backlog : public base::RefCountedThreadSafe<Backlog> {
   bool Park(Message* message);
 
   Usage UsageOf(const NodeName& source);
+  // Of all sources together.
+  Usage Total();
 
  private:
   friend class base::RefCountedThreadSafe<Backlog>;

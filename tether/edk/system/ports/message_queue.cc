@@ -87,13 +87,6 @@ void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
   std::make_heap(heap_.begin(), heap_.end(), MessageAfter);
 }
 
-void MessageQueue::GetReferencedPorts(std::deque<PortName>* port_names) {
-  for (const ScopedMessage& message : heap_) {
-    for (size_t i = 0; i < message->num_ports(); ++i)
-      port_names->push_back(message->ports()[i]);
-  }
-}
-
 }  // namespace ports
 }  // namespace edk
 }  // namespace tether

@@ -3,7 +3,6 @@
 
 #include <stdint.h>
 
-#include <deque>
 #include <vector>
 
 #include "tether/edk/system/ports/message.h"
@@ -36,10 +35,8 @@ class MessageQueue {
   // available (never while the queue is not signalable).
   void AcceptMessage(ScopedMessage message, bool* has_next_message);
 
-  void GetReferencedPorts(std::deque<PortName>* port_names);
-
   // Moves out every message numbered after |last_sequence_num|: those that
-  // can never be read once nothing more is coming.
+  // can never be read once nothing more is coming (all of them for 0).
   void TakeMessagesAfter(uint64_t last_sequence_num, std::vector<ScopedMessage>* messages);
 
   // The number of the last message readable without a gap: one less than

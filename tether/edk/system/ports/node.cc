@@ -123,6 +123,11 @@ bool Node::CanShutdownCleanly(ShutdownPolicy policy) {
   return can_shutdown;
 }
 
+size_t Node::GetPortCount() {
+  base::AutoLock lock(ports_lock_);
+  return ports_.size();
+}
+
 int Node::GetPort(const PortName& port_name, PortRef* port_ref) {
   scoped_refptr<Port> port;
   {
@@ -197,6 +202,7 @@ int Node::GetUserData(const PortRef& port_ref, scoped_refptr<UserData>* user_dat
 
 int Node::ClosePort(const PortRef& port_ref) {
   std::deque<PortName> referenced_port_names;
+  std::vector<ScopedMessage> unread_messages;
 
   NodeName peer_node_name;
   PortName peer_port_name;
@@ -216,14 +222,21 @@ int Node::ClosePort(const PortRef& port_ref) {
         last_sequence_num = port->next_sequence_num_to_send - 1;
         peer_node_name = port->peer_node_name;
         peer_port_name = port->peer_port_name;
-        // Ports in unread messages would otherwise be stranded.
-        port->message_queue.GetReferencedPorts(&referenced_port_names);
+        // Unread messages go now, not with the last reference to the port,
+        // and the ports they carry would otherwise be stranded.
+        port->message_queue.TakeMessagesAfter(0, &unread_messages);
         break;
       default:
         return ERROR_PORT_STATE_UNEXPECTED;
     }
     ErasePort_Locked(port_ref.name());
   }
+
+  for (const ScopedMessage& message : unread_messages) {
+    for (size_t i = 0; i < message->num_ports(); ++i)
+      referenced_port_names.push_back(message->ports()[i]);
+  }
+  unread_messages.clear();
 
   if (was_initialized) {
     DVLOG(2) << "Sending ObserveClosure from " << PortAt{port_ref.name(), name_} << " to "
@@ -486,6 +499,12 @@ int Node::OnObserveProxy(const PortName& port_name, const ObserveProxyEventData&
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
     return OK;
   }
+  if (IsLocalCycleWithoutPeer(port_name, event.proxy_node_name, event.proxy_port_name)) {
+    // Made up by a peer: passed on, it would go round here for ever.
+    LOG(ERROR) << "Dropping ObserveProxy for a proxy outside the cycle of "
+               << PortAt{port_name, name_};
+    return OK;
+  }
 
   DVLOG(2) << "ObserveProxy at " << PortAt{port_name, name_} << ", proxy at "
            << PortAt{event.proxy_port_name, event.proxy_node_name} << " pointing to "
@@ -560,12 +579,19 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
 
   bool notify_delegate = false;
   bool try_remove_proxy = false;
+  bool pass_on = true;
   NodeName peer_node_name;
   PortName peer_port_name;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
 
+    // A path hears of a closure once: a repeat would only go round again,
+    // and between two ports that are both alive, for ever.
+    if (port->peer_closed && (port->state == Port::kReceiving ||
+                              port->last_sequence_num_to_receive == last_sequence_num)) {
+      pass_on = false;
+    }
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
 
@@ -594,10 +620,12 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
 
-  ObserveClosureEventData data;
-  data.last_sequence_num = last_sequence_num;
-  delegate_->ForwardMessage(peer_node_name,
-                            NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  if (pass_on) {
+    ObserveClosureEventData data;
+    data.last_sequence_num = last_sequence_num;
+    delegate_->ForwardMessage(peer_node_name,
+                              NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  }
 
   if (notify_delegate)
     delegate_->PortStatusChanged(port_ref);
@@ -1046,6 +1074,32 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
 }
 
+bool Node::IsLocalCycleWithoutPeer(const PortName& start,
+                                   const NodeName& peer_node_name,
+                                   const PortName& peer_port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  PortName current = start;
+  // A cycle cannot be longer than the node's ports.
+  for (size_t steps = 0; steps <= ports_.size(); ++steps) {
+    scoped_refptr<Port> port = GetPort_Locked(current);
+    if (!port)
+      return false;
+    NodeName next_node;
+    {
+      base::AutoLock lock(port->lock);
+      if (port->peer_node_name == peer_node_name && port->peer_port_name == peer_port_name)
+        return false;
+      next_node = port->peer_node_name;
+      current = port->peer_port_name;
+    }
+    if (next_node != name_)
+      return false;
+    if (current == start)
+      return true;
+  }
+  return false;
+}
+
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PortName> dead_proxies_to_broadcast;
@@ -1081,7 +1135,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       }
       if (port->state != Port::kReceiving) {
         dead_proxies_to_broadcast.push_back(entry.first);
-        port->message_queue.GetReferencedPorts(&referenced_port_names);
+        port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
       }
     }
     for (const PortName& proxy_name : dead_proxies_to_broadcast) {

@@ -99,6 +99,9 @@ class Node {
   Backlog::Usage GetOutOfOrderBacklog(const NodeName& source) {
     return backlog_->UsageOf(source);
   }
+  Backlog::Usage GetTotalOutOfOrderBacklog() { return backlog_->Total(); }
+
+  size_t GetPortCount();
 
  private:
   // A port whose lock the caller holds.
@@ -142,6 +145,11 @@ class Node {
   void MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name);
   void TryRemoveProxy(PortRef port_ref);
   void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // Whether the ports from |start| on lead round this node back to it
+  // without one whose peer is the port named.
+  bool IsLocalCycleWithoutPeer(const PortName& start,
+                               const NodeName& peer_node_name,
+                               const PortName& peer_port_name);
 
   // An internal event addressed to |port_name| with |data_size| bytes of
   // event data to fill.

@@ -1,5 +1,6 @@
 #include <string.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <queue>
@@ -110,8 +111,10 @@ class TestNetwork {
   // Drops everything queued for |node| from now on.
   void Disconnect(const NodeName& node) { disconnected_.push_back(node); }
 
-  void DeliverAll() {
-    while (!queue_.empty()) {
+  // Returns how many events it delivered, stopping at |limit|.
+  size_t DeliverAll(size_t limit = std::numeric_limits<size_t>::max()) {
+    size_t delivered = 0;
+    for (; !queue_.empty() && delivered < limit; ++delivered) {
       auto item = std::move(queue_.front());
       queue_.pop();
       if (std::find(disconnected_.begin(), disconnected_.end(), item.first) !=
@@ -123,6 +126,7 @@ class TestNetwork {
           node->node().AcceptMessage(std::move(item.second));
       }
     }
+    return delivered;
   }
 
  private:
@@ -709,6 +713,44 @@ TEST_F(PortsNodeTest, LostNodeDropsWhatWaitsBehindAGap) {
   }
 }
 
+// A closure a peer makes up for a port whose own peer is alive here goes
+// round once, not back and forth between the two for ever.
+TEST_F(PortsNodeTest, MadeUpClosureDoesNotCirculate) {
+  PortRef x, y;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&x, &y));
+  std::unique_ptr<TestMessage> closure(
+      new TestMessage(sizeof(EventHeader) + sizeof(ObserveClosureEventData)));
+  GetMutableEventHeader(closure.get())->type = EventType::kObserveClosure;
+  GetMutableEventHeader(closure.get())->port_name = x.name();
+  GetMutableEventData<ObserveClosureEventData>(closure.get())->last_sequence_num = 1000;
+  ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(closure)));
+  EXPECT_LT(network_.DeliverAll(100), 100u);
+  for (const PortRef* port : {&x, &y}) {
+    PortStatus status;
+    ASSERT_EQ(OK, a_->node().GetStatus(*port, &status));
+    EXPECT_TRUE(status.peer_closed);
+  }
+}
+
+// So does an ObserveProxy naming a proxy that is not in the cycle.
+TEST_F(PortsNodeTest, MadeUpObserveProxyDoesNotCirculate) {
+  PortRef x, y;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&x, &y));
+  std::unique_ptr<TestMessage> event(
+      new TestMessage(sizeof(EventHeader) + sizeof(ObserveProxyEventData)));
+  GetMutableEventHeader(event.get())->type = EventType::kObserveProxy;
+  GetMutableEventHeader(event.get())->port_name = x.name();
+  ObserveProxyEventData* data = GetMutableEventData<ObserveProxyEventData>(event.get());
+  data->proxy_node_name = data->proxy_to_node_name = b_->name();
+  data->proxy_port_name = data->proxy_to_port_name = PortName(7, 7);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(event)));
+  EXPECT_LT(network_.DeliverAll(100), 100u);
+  // The pair still works.
+  EXPECT_EQ(OK, Send(a_, x, "still"));
+  network_.DeliverAll();
+  EXPECT_EQ("still", Read(a_, y));
+}
+
 // A message whose second carried port cannot be made leaves no first one.
 TEST_F(PortsNodeTest, RefusedCarriedPortLeavesNoneBehind) {
   PortRef x, y;
@@ -758,7 +800,6 @@ TEST_F(PortsNodeTest, OutOfOrderBacklogIsBoundedPerPeer) {
   EXPECT_EQ(half, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
   // The other port's share goes with it.
   EXPECT_EQ(OK, a_->node().ClosePort(x1));
-  x1 = PortRef();
   EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
 }
 
