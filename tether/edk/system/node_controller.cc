@@ -71,6 +71,99 @@ void NodeController::SetIOTaskRunner(scoped_refptr<base::TaskRunner> io_task_run
   io_task_runner_ = std::move(io_task_runner);
 }
 
+void NodeController::ConnectToChild(base::ProcessHandle process,
+                                    ScopedPlatformHandle platform_handle,
+                                    const std::string& child_token) {
+  DCHECK(io_task_runner_);
+  io_task_runner_->PostTask(
+      FROM_HERE, base::Bind(&NodeController::ConnectToChildOnIOThread, base::Unretained(this),
+                            process, base::Passed(&platform_handle), child_token));
+}
+
+void NodeController::ConnectToChildOnIOThread(base::ProcessHandle process,
+                                              ScopedPlatformHandle platform_handle,
+                                              const std::string& child_token) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  scoped_refptr<NodeChannel> channel = NodeChannel::Create(
+      this, std::move(platform_handle), io_task_runner_, NodeChannel::BadMessageCallback());
+  if (!channel->SetRemoteProcessHandle(process)) {
+    LOG(ERROR) << "Refusing to connect to a child naming this process";
+    channel->ShutDown();
+    return;
+  }
+
+  // The child goes by the token until it tells its own name.
+  ports::NodeName token = GetRandomNodeName();
+  {
+    base::AutoLock lock(peer_table_lock_);
+    pending_children_[token] = channel;
+    RecordPendingChildCount(pending_children_.size());
+  }
+  {
+    base::AutoLock lock(reserved_port_lock_);
+    child_token_by_name_[token] = child_token;
+  }
+  channel->SetRemoteNodeName(token);
+  channel->Start();
+  channel->AcceptChild(node_name_, token);
+}
+
+void NodeController::ConnectToParent(ScopedPlatformHandle platform_handle) {
+  DCHECK(io_task_runner_);
+  io_task_runner_->PostTask(FROM_HERE,
+                            base::Bind(&NodeController::ConnectToParentOnIOThread,
+                                       base::Unretained(this), base::Passed(&platform_handle)));
+}
+
+void NodeController::ConnectToParentOnIOThread(ScopedPlatformHandle platform_handle) {
+  DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
+  scoped_refptr<NodeChannel> channel = NodeChannel::Create(
+      this, std::move(platform_handle), io_task_runner_, NodeChannel::BadMessageCallback());
+  {
+    base::AutoLock lock(parent_info_lock_);
+    if (unnamed_parent_channel_ || parent_node_name_ != ports::kInvalidNodeName) {
+      LOG(ERROR) << "Refusing a second parent";
+      channel->ShutDown();
+      return;
+    }
+    unnamed_parent_channel_ = channel;
+  }
+  channel->Start();
+}
+
+void NodeController::ReservePort(const std::string& token,
+                                 const ports::PortRef& port,
+                                 const std::string& child_token) {
+  base::AutoLock lock(reserved_port_lock_);
+  reserved_ports_by_token_[token] = ReservedPort{port, child_token};
+}
+
+void NodeController::MergePortIntoParent(const std::string& token, const ports::PortRef& port) {
+  bool refused = false;
+  scoped_refptr<NodeChannel> parent;
+  {
+    // Merges wait for the broker; once the parent is gone, none can happen.
+    base::AutoLock lock(port_merge_lock_);
+    if (refuse_new_port_merges_) {
+      refused = true;
+    } else {
+      bool admitted;
+      {
+        base::AutoLock broker_lock(broker_info_lock_);
+        admitted = broker_node_name_ != ports::kInvalidNodeName;
+      }
+      if (admitted)
+        parent = GetParentChannel();
+      if (parent)
+        parent->RequestPortMerge(port.name(), token);
+      else
+        waiting_port_merges_.emplace_back(token, port);
+    }
+  }
+  if (refused)
+    ClosePort(port);
+}
+
 void NodeController::ConnectToPeer(ScopedPlatformHandle platform_handle,
                                    const ports::PortRef& port,
                                    const std::string& token) {
@@ -238,6 +331,8 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
     RecordPeerCount(peer_channels_.size());
     RecordPendingChildCount(pending_children_.size());
   }
+
+  broker_clients_.erase(name);
 
   std::vector<ports::PortRef> ports_to_close;
   {
@@ -536,6 +631,16 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
   DCHECK(channel);
 
   DVLOG(1) << "Parent " << node_name_ << " accepted child " << child_name;
+  {
+    // Its reserved ports go with the child under the name it now has.
+    base::AutoLock lock(reserved_port_lock_);
+    auto token_it = child_token_by_name_.find(from_node);
+    if (token_it != child_token_by_name_.end()) {
+      std::string child_token = std::move(token_it->second);
+      child_token_by_name_.erase(token_it);
+      child_token_by_name_.emplace(child_name, std::move(child_token));
+    }
+  }
   AddPeer(child_name, channel, false);
 
   // The child becomes a client of the broker.
@@ -552,6 +657,7 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
   }
   if (!GetParentChannel() && !has_unnamed_parent) {
     // This node is the broker.
+    broker_clients_.insert(child_name);
     channel->AcceptBrokerClient(node_name_, ScopedPlatformHandle());
     return;
   }
@@ -565,6 +671,12 @@ void NodeController::OnAddBrokerClient(const ports::NodeName& from_node,
   scoped_refptr<NodeChannel> sender = GetPeerChannel(from_node);
   if (!sender) {
     LOG(ERROR) << "Ignoring AddBrokerClient from unknown sender.";
+    return;
+  }
+  // Each admission costs a socket pair: only nodes this broker admitted
+  // into its tree may ask for one, not peers met over a peer connection.
+  if (!broker_clients_.count(from_node)) {
+    LOG(ERROR) << "Ignoring AddBrokerClient from a node that is not a broker client.";
     return;
   }
   if (GetPeerChannel(client_name)) {
@@ -584,6 +696,7 @@ void NodeController::OnAddBrokerClient(const ports::NodeName& from_node,
     return;
   }
   AddPeer(client_name, client, true);
+  broker_clients_.insert(client_name);
 
   DVLOG(1) << "Broker " << node_name_ << " accepting client " << client_name << " from peer "
            << from_node;
@@ -778,12 +891,25 @@ void NodeController::OnBroadcast(const ports::NodeName& from_node,
   }
   Channel::MessagePtr channel_message = parsed->TakeChannelMessage();
 
-  base::AutoLock lock(peer_table_lock_);
-  for (auto& peer : peer_channels_) {
-    // Copies: each peer gets its own message.
-    Channel::MessagePtr copy(new Channel::Message(channel_message->payload_size(), 0));
-    memcpy(copy->mutable_payload(), channel_message->payload(), channel_message->payload_size());
-    peer.second->PortsMessage(std::move(copy));
+  {
+    base::AutoLock lock(peer_table_lock_);
+    for (auto& peer : peer_channels_) {
+      // Copies: each peer gets its own message.
+      Channel::MessagePtr copy(new Channel::Message(channel_message->payload_size(), 0));
+      memcpy(copy->mutable_payload(), channel_message->payload(),
+             channel_message->payload_size());
+      peer.second->PortsMessage(std::move(copy));
+    }
+  }
+
+  // This node's own ports may point at what another node announces; its
+  // own announcements it has already acted on.
+  if (from_node != node_name_) {
+    std::unique_ptr<PortsMessage> local = ParsePortsMessage(std::move(channel_message));
+    DCHECK(local);
+    local->set_source_node(from_node);
+    ports_node_->AcceptMessage(std::move(local));
+    AcceptIncomingMessages();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <queue>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,26 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
                      const ports::PortRef& port,
                      const std::string& token);
 
+  // Invites the child process |process| at the other end of
+  // |platform_handle| to join this node's tree; ports reserved for
+  // |child_token| close if the child goes. Any thread.
+  void ConnectToChild(base::ProcessHandle process,
+                      ScopedPlatformHandle platform_handle,
+                      const std::string& child_token);
+
+  // Joins the tree of the parent at the other end of |platform_handle|,
+  // which admits this node to its broker. Any thread, once.
+  void ConnectToParent(ScopedPlatformHandle platform_handle);
+
+  // Keeps |port| for a child that asks to merge with it under |token|.
+  void ReservePort(const std::string& token,
+                   const ports::PortRef& port,
+                   const std::string& child_token);
+
+  // Merges |port| with the port the parent reserved under |token|, once
+  // this node is admitted to the broker; closes it if the parent is gone.
+  void MergePortIntoParent(const std::string& token, const ports::PortRef& port);
+
   int SendMessage(const ports::PortRef& port, std::unique_ptr<PortsMessage> message);
   void ClosePort(const ports::PortRef& port);
   int MergeLocalPorts(const ports::PortRef& port0, const ports::PortRef& port1);
@@ -114,6 +135,10 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   scoped_refptr<NodeChannel> GetBrokerChannel();
   bool HasParent();
 
+  void ConnectToChildOnIOThread(base::ProcessHandle process,
+                                ScopedPlatformHandle platform_handle,
+                                const std::string& child_token);
+  void ConnectToParentOnIOThread(ScopedPlatformHandle platform_handle);
   void ConnectToPeerOnIOThread(ScopedPlatformHandle platform_handle,
                                const ports::PortRef& port,
                                const std::string& token);
@@ -213,6 +238,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   NodeMap pending_children_;
   std::unordered_map<ports::NodeName, PeerConnection> peer_connections_by_name_;
   std::unordered_map<std::string, ports::NodeName> peer_name_by_token_;
+  // Nodes this broker admitted as its clients.
+  std::unordered_set<ports::NodeName> broker_clients_;
 
   bool self_owned_on_io_shutdown_ = false;
 };

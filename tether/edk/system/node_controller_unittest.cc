@@ -2,6 +2,7 @@
 
 #include <string.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -148,6 +149,11 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     return ports::kInvalidNodeName;
   }
   ports::NodeDelegate* node_delegate() { return &controller_; }
+  NodeChannel* unnamed_parent_channel() { return controller_.unnamed_parent_channel_.get(); }
+  bool PeerClosed(const ports::PortRef& port) {
+    ports::PortStatus status;
+    return controller_.node()->GetStatus(port, &status) == ports::OK && status.peer_closed;
+  }
 
   scoped_refptr<base::TestSimpleTaskRunner> runner_;
   NodeController controller_;
@@ -209,6 +215,60 @@ TEST_F(NodeControllerHandlerTest, APeerWithoutANameIsRefused) {
   EXPECT_FALSE(IsPeer(ports::kInvalidNodeName));
 }
 
+// A child that goes before it has even named itself takes exactly the
+// ports reserved for it.
+TEST_F(NodeControllerHandlerTest, ALostChildClosesOnlyItsReservedPorts) {
+  base::MessageLoopForIO io_loop;
+  ports::PortRef mine, mine_peer, other, other_peer;
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&mine, &mine_peer));
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&other, &other_peer));
+  controller_.ReservePort("mine", mine, "child");
+  controller_.ReservePort("other", other, "another child");
+
+  PlatformChannelPair pair;
+  ScopedPlatformHandle remote = pair.PassClientHandle();
+  controller_.ConnectToChild(getpid() + 1, pair.PassServerHandle(), "child");
+  runner_->RunUntilIdle();
+  ASSERT_EQ(1u, pending_children().size());
+  // It was invited by its token name.
+  EXPECT_EQ(0, NextMessageType(remote));
+  const ports::NodeName token_name = pending_children().begin()->first;
+  handlers()->OnChannelError(token_name, nullptr);
+
+  EXPECT_TRUE(pending_children().empty());
+  EXPECT_FALSE(IsReserved("mine"));
+  EXPECT_TRUE(PeerClosed(mine_peer));
+  EXPECT_TRUE(IsReserved("other"));
+  EXPECT_FALSE(PeerClosed(other_peer));
+  for (const ports::PortRef* port : {&mine_peer, &other, &other_peer})
+    controller_.ClosePort(*port);
+}
+
+// Merges wait for the broker; once the parent is lost, waiting and later
+// ones close their ports.
+TEST_F(NodeControllerHandlerTest, MergesIntoALostParentClose) {
+  base::MessageLoopForIO io_loop;
+  PlatformChannelPair pair;
+  ScopedPlatformHandle remote = pair.PassClientHandle();
+  controller_.ConnectToParent(pair.PassServerHandle());
+  runner_->RunUntilIdle();
+  ASSERT_TRUE(unnamed_parent_channel());
+
+  ports::PortRef waiting, waiting_peer, late, late_peer;
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&waiting, &waiting_peer));
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&late, &late_peer));
+  controller_.MergePortIntoParent("token", waiting);
+  EXPECT_EQ(-1, NextMessageType(remote));
+  EXPECT_FALSE(PeerClosed(waiting_peer));
+
+  handlers()->OnChannelError(ports::NodeName(1, 1), unnamed_parent_channel());
+  EXPECT_TRUE(PeerClosed(waiting_peer));
+  controller_.MergePortIntoParent("token", late);
+  EXPECT_TRUE(PeerClosed(late_peer));
+  controller_.ClosePort(waiting_peer);
+  controller_.ClosePort(late_peer);
+}
+
 TEST_F(NodeControllerHandlerTest, AcceptParentMustCarryTheChildsToken) {
   const ports::NodeName token(7, 7), child(8, 8);
   for (bool matching : {false, true}) {
@@ -223,6 +283,26 @@ TEST_F(NodeControllerHandlerTest, AcceptParentMustCarryTheChildsToken) {
       EXPECT_EQ(4, NextMessageType(remote));
     }
   }
+}
+
+// Admitting a client costs a socket pair: a peer met over a peer
+// connection may not ask for one; a child this broker admitted may.
+TEST_F(NodeControllerHandlerTest, OnlyBrokerClientsAddClients) {
+  base::MessageLoopForIO io_loop;
+  ScopedPlatformHandle remote, child_remote;
+  const ports::NodeName peer(3, 3), token(7, 7), child(8, 8);
+  AddPeer(peer, NewChannel(&remote));
+  handlers()->OnAddBrokerClient(peer, ports::NodeName(4, 4), getpid() + 1);
+  EXPECT_FALSE(IsPeer(ports::NodeName(4, 4)));
+  EXPECT_EQ(-1, NextMessageType(remote));
+
+  pending_children()[token] = NewChannel(&child_remote);
+  handlers()->OnAcceptParent(token, token, child);
+  ASSERT_TRUE(IsPeer(child));
+  EXPECT_EQ(4, NextMessageType(child_remote));
+  handlers()->OnAddBrokerClient(child, ports::NodeName(5, 5), getpid() + 1);
+  EXPECT_TRUE(IsPeer(ports::NodeName(5, 5)));
+  EXPECT_EQ(3, NextMessageType(child_remote));
 }
 
 TEST_F(NodeControllerHandlerTest, BrokerMessagesFromOthersAreIgnored) {

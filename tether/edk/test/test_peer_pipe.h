@@ -10,6 +10,10 @@ namespace tether {
 namespace edk {
 namespace test {
 
+// Gives this process's node an I/O thread, unless it has one already, that
+// lives as long as the process.
+void EnsureIOTaskRunner();
+
 // Connects this process's node to the node at the other end of |channel|
 // and returns this side's end of a message pipe to it. The other side does
 // the same with the same |token|. The I/O thread it needs lives as long as
