@@ -60,8 +60,8 @@ void RpcBroker::SendMessageToRemote(std::unique_ptr<pb::RpcMessage> message) {
   VLOG(3) << __func__ << ": " << *message;
   std::unique_ptr<std::vector<uint8_t>> serialized_message(
       new std::vector<uint8_t>(message->ByteSizeLong()));
-  CHECK(message->SerializeToArray(serialized_message->data(),
-                                  static_cast<int>(serialized_message->size())));
+  // No field is required, so a message of exactly its size always fits.
+  CHECK(message->SerializeToArray(serialized_message->data(), serialized_message->size()));
   send_message_callback_.Run(std::move(serialized_message));
 }
 
