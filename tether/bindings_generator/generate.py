@@ -346,6 +346,7 @@ def generate(f, rel):
          '#include "base/bind.h"\n',
          '#include "base/callback.h"\n',
          '#include "base/optional.h"\n',
+         '#include "tether/public/cpp/bindings/associated_interface_ptr.h"\n',
          '#include "tether/public/cpp/bindings/associated_interface_ptr_info.h"\n',
          '#include "tether/public/cpp/bindings/interface_ptr.h"\n',
          '#include "tether/public/cpp/bindings/interface_request.h"\n',

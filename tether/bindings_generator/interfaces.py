@@ -58,6 +58,7 @@ def emit_forward_decls(i):
             "using %sPtr = tether::InterfacePtr<%s>;\n" % (n, n) +
             "using %sPtrInfo = tether::InterfacePtrInfo<%s>;\n" % (n, n) +
             "using %sRequest = tether::InterfaceRequest<%s>;\n" % (n, n) +
+            "using %sAssociatedPtr = tether::AssociatedInterfacePtr<%s>;\n" % (n, n) +
             "using %sAssociatedPtrInfo = tether::AssociatedInterfacePtrInfo<%s>;\n" % (n, n) +
             "using %sAssociatedRequest = tether::AssociatedInterfaceRequest<%s>;\n" % (n, n) +
             "class %sProxy;\n" % n +
