@@ -7,6 +7,10 @@
 #include <memory>
 
 #include "base/macros.h"
+#include "base/metrics/histogram_base.h"
+#include "base/metrics/histogram_samples.h"
+#include "base/metrics/statistics_recorder.h"
+#include "media/base/container_names.h"
 #include "media/base/decoder_buffer.h"
 #include "media/base/test_data_util.h"
 #include "media/ffmpeg/ffmpeg_common.h"
@@ -177,6 +181,40 @@ TEST_F(FFmpegGlueDestructionTest, WithOpenWithOpenStreams) {
   ASSERT_EQ(0, avcodec_open2(context.get(), avcodec_find_decoder(context->codec_id), nullptr));
   // The codec context goes before the glue.
   context.reset();
+}
+
+// Opening sniffs the first bytes for "Media.DetectedContainer": one sample
+// per open of a source that gave bytes, none for an empty one.
+TEST(FFmpegGlueContainerHistogramTest, OneSamplePerOpen) {
+  const char kName[] = "Media.DetectedContainer";
+  const struct {
+    const char* file;
+    int container;
+    int samples;
+  } kCases[] = {
+      {"bear-320x240.webm", container_names::CONTAINER_WEBM, 1},
+      {"ten_byte_file", container_names::CONTAINER_UNKNOWN, 1},
+      {nullptr, container_names::CONTAINER_UNKNOWN, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file ? c.file : "empty");
+    std::unique_ptr<base::HistogramSamples> before;
+    if (base::HistogramBase* histogram = base::StatisticsRecorder::FindHistogram(kName))
+      before = histogram->SnapshotSamples();
+    scoped_refptr<DecoderBuffer> data = c.file ? ReadTestDataFile(c.file) : new DecoderBuffer(0);
+    InMemoryUrlProtocol protocol(data->data(), data->data_size(), false);
+    {
+      FFmpegGlue glue(&protocol);
+      glue.OpenContext();
+    }
+    base::HistogramBase* histogram = base::StatisticsRecorder::FindHistogram(kName);
+    std::unique_ptr<base::HistogramSamples> after =
+        histogram ? histogram->SnapshotSamples() : nullptr;
+    if (after && before)
+      after->Subtract(*before);
+    EXPECT_EQ(c.samples, after ? after->TotalCount() : 0);
+    EXPECT_EQ(c.samples, after ? after->GetCount(c.container) : 0);
+  }
 }
 
 }  // namespace media
