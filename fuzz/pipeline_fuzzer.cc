@@ -2,9 +2,9 @@
 // video stream with the fake decoder and an audio stream of silence,
 // rendered when the script asks: start, seek, suspend, resume and stop in
 // any order (out-of-order calls are refused by the pipeline), demuxer errors
-// at any moment (a failed start among them), rates and volumes of any value
-// (NaN, infinities, denormals included), with the media thread running
-// between calls.
+// at any moment (a failed start among them), tracks switched off and on,
+// rates and volumes of any value (NaN, infinities, denormals included),
+// with the media thread running between calls.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -182,13 +182,28 @@ class ScriptedDemuxer : public Demuxer {
   base::TimeDelta GetStartTime() const override { return base::TimeDelta(); }
   base::Time GetTimelineOffset() const override { return base::Time(); }
   int64_t GetMemoryUsage() const override { return 0; }
-  void OnEnabledAudioTracksChanged(const std::vector<MediaTrack::Id>&, base::TimeDelta) override {}
-  void OnSelectedVideoTrackChanged(base::Optional<MediaTrack::Id>, base::TimeDelta) override {}
+  // A track switched off or on restarts its stream in the renderer.
+  void OnEnabledAudioTracksChanged(const std::vector<MediaTrack::Id>& ids,
+                                   base::TimeDelta time) override {
+    ReportStatus(&audio_, !ids.empty(), time);
+  }
+  void OnSelectedVideoTrackChanged(base::Optional<MediaTrack::Id> id,
+                                   base::TimeDelta time) override {
+    ReportStatus(&stream_, !!id, time);
+  }
   std::vector<DemuxerStream*> GetAllStreams() override { return {&stream_, &audio_}; }
-  void SetStreamStatusChangeCB(const StreamStatusChangeCB&) override {}
+  void SetStreamStatusChangeCB(const StreamStatusChangeCB& cb) override { status_cb_ = cb; }
 
  private:
+  void ReportStatus(DemuxerStream* stream, bool enabled, base::TimeDelta time) {
+    if (!status_cb_.is_null()) {
+      base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE,
+                                                    base::Bind(status_cb_, stream, enabled, time));
+    }
+  }
+
   DemuxerHost* host_ = nullptr;
+  StreamStatusChangeCB status_cb_;
   FakeDemuxerStream stream_;
   AudioStream audio_;
 };
@@ -266,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.pipeline.Start(&s.demuxer, s.NewRenderer(), &s.client, done);
 
   for (int op = 0; op < 200 && !input.empty(); ++op) {
-    switch (input.Byte() % 12) {
+    switch (input.Byte() % 14) {
       case 0:
         s.pipeline.Seek(base::TimeDelta::FromMilliseconds(input.Word() % 1500), done);
         break;
@@ -312,6 +327,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 10:
         s.demuxer.Fail();
+        break;
+      case 11:
+        if (input.Byte() % 2)
+          s.pipeline.OnSelectedVideoTrackChanged(media::MediaTrack::Id("1"));
+        else
+          s.pipeline.OnSelectedVideoTrackChanged(base::nullopt);
+        break;
+      case 12:
+        if (input.Byte() % 2)
+          s.pipeline.OnEnabledAudioTracksChanged({media::MediaTrack::Id("2")});
+        else
+          s.pipeline.OnEnabledAudioTracksChanged({});
         break;
       default:
         base::RunLoop().RunUntilIdle();
