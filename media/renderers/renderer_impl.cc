@@ -187,6 +187,10 @@ void RendererImpl::Flush(const base::Closure& flush_cb) {
   }
 
   flush_cb_ = flush_cb;
+  if (restart_flush_pending_) {
+    flush_after_restart_ = true;
+    return;
+  }
   state_ = STATE_FLUSHING;
 
   if (time_ticking_)
@@ -509,6 +513,7 @@ void RendererImpl::OnStreamStatusChanged(DemuxerStream* stream,
   if (stream->type() == DemuxerStream::VIDEO) {
     DCHECK(video_renderer_);
     restarting_video_ = true;
+    restart_flush_pending_ = true;
     video_renderer_->Flush(base::Bind(&RendererImpl::RestartVideoRenderer, weak_this_, time));
   } else if (stream->type() == DemuxerStream::AUDIO) {
     DCHECK(audio_renderer_);
@@ -520,6 +525,7 @@ void RendererImpl::OnStreamStatusChanged(DemuxerStream* stream,
       time_ticking_ = false;
       time_source_->StopTicking();
     }
+    restart_flush_pending_ = true;
     audio_renderer_->Flush(base::Bind(&RendererImpl::RestartAudioRenderer, weak_this_, time));
   }
 }
@@ -528,19 +534,37 @@ void RendererImpl::RestartVideoRenderer(base::TimeDelta time) {
   DVLOG(3) << __func__;
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(video_renderer_);
+  restart_flush_pending_ = false;
+  // An error meanwhile has stopped everything.
+  if (state_ == STATE_ERROR)
+    return;
   DCHECK_EQ(state_, STATE_PLAYING);
   video_ended_ = false;
   video_renderer_->StartPlayingFrom(time);
+  FlushIfAskedDuringRestart();
 }
 
 void RendererImpl::RestartAudioRenderer(base::TimeDelta /* time */) {
   DVLOG(3) << __func__;
   DCHECK(task_runner_->BelongsToCurrentThread());
+  restart_flush_pending_ = false;
+  if (state_ == STATE_ERROR)
+    return;
   DCHECK_EQ(state_, STATE_PLAYING);
   DCHECK(time_source_);
   DCHECK(audio_renderer_);
   audio_ended_ = false;
   audio_renderer_->StartPlaying();
+  FlushIfAskedDuringRestart();
+}
+
+void RendererImpl::FlushIfAskedDuringRestart() {
+  if (!flush_after_restart_)
+    return;
+  flush_after_restart_ = false;
+  base::Closure flush_cb = std::move(flush_cb_);
+  flush_cb_.Reset();
+  Flush(flush_cb);
 }
 
 bool RendererImpl::HandleRestartedStreamBufferingChanges(DemuxerStream::Type type,

@@ -96,6 +96,8 @@ class RendererImpl final : public Renderer {
   void ApplyPlaybackRate(double playback_rate);
 
   void OnStreamStatusChanged(DemuxerStream* stream, bool enabled, base::TimeDelta time);
+  // Runs the flush asked for while the restarted renderer was flushing.
+  void FlushIfAskedDuringRestart();
   void RestartVideoRenderer(base::TimeDelta time);
   void RestartAudioRenderer(base::TimeDelta time);
   bool HandleRestartedStreamBufferingChanges(DemuxerStream::Type type,
@@ -164,6 +166,11 @@ class RendererImpl final : public Renderer {
   bool restarting_video_;
   // Stream status changes that arrived during a restart, oldest first.
   std::list<base::Closure> pending_actions_;
+  // The restarted renderer's flush has not answered yet: it cannot be
+  // flushed again until it plays.
+  bool restart_flush_pending_ = false;
+  // A flush asked for meanwhile; |flush_cb_| holds its callback.
+  bool flush_after_restart_ = false;
 
   base::WeakPtr<RendererImpl> weak_this_;
   base::WeakPtrFactory<RendererImpl> weak_factory_;

@@ -767,6 +767,56 @@ TEST_F(RendererImplTest, PostponedStreamStatusNotificationHandling) {
   base::RunLoop().Run();
 }
 
+// A flush asked for while a stream restarts waits until the restarted
+// renderer plays again, then flushes both; the next start plays them from
+// the new time.
+TEST_F(RendererImplTest, FlushDuringStreamRestart) {
+  CreateAudioStream();
+  CreateVideoStream(false);
+  ExpectStreamStatusRegistration();
+  SetAudioRendererInitializeExpectations(PIPELINE_OK);
+  SetVideoRendererInitializeExpectations(PIPELINE_OK);
+  InitializeAndExpect(PIPELINE_OK);
+  Play();
+
+  {
+    // The restart's flush answers later, as a real renderer's does.
+    testing::InSequence in_sequence;
+    EXPECT_CALL(*video_renderer_, Flush(_))
+        .WillOnce(DoAll(SetBufferingState(&video_renderer_client_, BUFFERING_HAVE_NOTHING),
+                        PostCallback()));
+    EXPECT_CALL(*video_renderer_, StartPlayingFrom(base::TimeDelta()));
+    EXPECT_CALL(time_source_, StopTicking());
+    EXPECT_CALL(*audio_renderer_, Flush(_))
+        .WillOnce(DoAll(SetBufferingState(&audio_renderer_client_, BUFFERING_HAVE_NOTHING),
+                        RunClosure<0>()));
+    EXPECT_CALL(*video_renderer_, Flush(_)).WillOnce(RunClosure<0>());
+    EXPECT_CALL(callbacks_, OnFlushed());
+    stream_status_change_cb_.Run(video_stream_.get(), false, base::TimeDelta());
+    renderer_impl_->Flush(base::Bind(&CallbackHelper::OnFlushed, base::Unretained(&callbacks_)));
+    base::RunLoop().RunUntilIdle();
+  }
+  Play();
+}
+
+// An error while a stream restarts ends the restart: the renderer is not
+// started again.
+TEST_F(RendererImplTest, ErrorDuringStreamRestart) {
+  CreateAudioStream();
+  CreateVideoStream(false);
+  ExpectStreamStatusRegistration();
+  SetAudioRendererInitializeExpectations(PIPELINE_OK);
+  SetVideoRendererInitializeExpectations(PIPELINE_OK);
+  InitializeAndExpect(PIPELINE_OK);
+  Play();
+
+  EXPECT_CALL(*video_renderer_, Flush(_)).WillOnce(PostCallback());
+  EXPECT_CALL(callbacks_, OnError(PIPELINE_ERROR_DECODE));
+  stream_status_change_cb_.Run(video_stream_.get(), false, base::TimeDelta());
+  audio_renderer_client_->OnError(PIPELINE_ERROR_DECODE);
+  base::RunLoop().RunUntilIdle();
+}
+
 }  // namespace
 
 }  // namespace media
