@@ -14,6 +14,8 @@
 #include "base/test/test_message_loop.h"
 #include "gtest/gtest.h"
 #include "media/tether/interfaces/echo_interfaces_for_testing.h"
+#include "tether/public/cpp/bindings/associated_binding.h"
+#include "tether/public/cpp/bindings/associated_interface_ptr.h"
 #include "tether/public/cpp/bindings/binding.h"
 #include "tether/public/cpp/bindings/interface_ptr.h"
 #include "tether/public/cpp/bindings/lib/message_builder.h"
@@ -593,6 +595,48 @@ TEST_F(TethermInterfaceBindingsTest, ReadFailuresRefuseTheMessage) {
     EXPECT_EQ(tether::internal::VALIDATION_ERROR_DESERIALIZATION_FAILED, observer.last_error());
   }
   EXPECT_EQ(0, received_.count());
+}
+
+// Renderer.Initialize hands over a client endpoint; the service calls it on
+// the renderer's own pipe before it replies.
+class ClientCallingRenderer : public test::RendererEcho {
+ public:
+  using RendererEcho::RendererEcho;
+
+  void Initialize(RendererClientAssociatedPtrInfo client,
+                  base::Optional<std::vector<DemuxerStreamPtr>> streams,
+                  const base::Optional<VURL>& media_url,
+                  const base::Optional<VURL>& first_party_for_cookies,
+                  const InitializeCallback& callback) override {
+    client_.Bind(std::move(client));
+    client_->OnDurationChange(base::TimeDelta::FromMicroseconds(7));
+    callback.Run(streams && streams->empty() && media_url && !first_party_for_cookies);
+  }
+
+ private:
+  RendererClientAssociatedPtr client_;
+};
+
+TEST_F(TethermInterfaceBindingsTest, AssociatedClientSharesTheRendererPipe) {
+  RecordingReceiver client_calls;
+  test::RendererClientEcho client(&client_calls);
+  tether::AssociatedBinding<RendererClient> client_binding(&client);
+  RendererClientAssociatedPtrInfo client_info;
+  client_binding.Bind(&client_info);
+
+  ClientCallingRenderer service(&received_);
+  RendererPtr renderer;
+  tether::Binding<Renderer> binding(&service, tether::MakeRequest(&renderer));
+  RecordingReceiver reply;
+  WaitFor(&client_calls, [&] {
+    renderer->Initialize(std::move(client_info), std::vector<DemuxerStreamPtr>(),
+                         VURL("https://example.com/"), base::nullopt,
+                         CapturingCallback<Renderer_Initialize_ProxyToResponder>(&reply));
+  });
+  EXPECT_EQ((Words{16, 0, 8, 0, 16, 0, 7, 0}), PayloadOf(client_calls.last()));
+  if (!reply.count())
+    WaitFor(&reply, [] {});
+  EXPECT_EQ((Words{16, 0, 1, 0}), PayloadOf(reply.last()));
 }
 
 // A version-2 header may point at no payload. Every method has a params
