@@ -639,9 +639,9 @@ TEST_F(TethermInterfaceBindingsTest, AssociatedClientSharesTheRendererPipe) {
   EXPECT_EQ((Words{16, 0, 1, 0}), PayloadOf(reply.last()));
 }
 
-// A version-2 header may point at no payload. Every method has a params
-// struct, so such a message is refused before a stub could read it; a fuzzer
-// found stubs reading from a null payload that the params check had passed.
+// Every method has a params struct, so a message without payload is refused
+// before a stub could read it; a fuzzer found stubs reading from the null
+// payload of a version-2 header, which the params check had passed.
 TEST_F(TethermInterfaceBindingsTest, MessageWithoutPayloadIsRefused) {
   tether::internal::ValidationErrorObserverForTesting observer{base::Bind(&base::DoNothing)};
   DemuxerStreamRequestValidator requests;
@@ -657,13 +657,17 @@ TEST_F(TethermInterfaceBindingsTest, MessageWithoutPayloadIsRefused) {
       {&client_requests, internal::kRendererClient_OnTimeUpdate_Name, 0},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    tether::internal::MessageBuilder builder(row.name, row.flags, 0, 1);
-    builder.message()->header_v2()->payload.offset = 0;
-    ASSERT_EQ(nullptr, builder.message()->payload());
-    observer.set_last_error(tether::internal::VALIDATION_ERROR_NONE);
-    EXPECT_FALSE(row.validator->Accept(builder.message()));
-    EXPECT_EQ(tether::internal::VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE, observer.last_error());
+    // A version-2 header with no payload pointer, and a bare header.
+    for (size_t interface_ids : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << row.name << ", " << interface_ids);
+      tether::internal::MessageBuilder builder(row.name, row.flags, 0, interface_ids);
+      if (interface_ids)
+        builder.message()->header_v2()->payload.offset = 0;
+      ASSERT_EQ(0u, builder.message()->payload_num_bytes());
+      observer.set_last_error(tether::internal::VALIDATION_ERROR_NONE);
+      EXPECT_FALSE(row.validator->Accept(builder.message()));
+      EXPECT_EQ(tether::internal::VALIDATION_ERROR_ILLEGAL_MEMORY_RANGE, observer.last_error());
+    }
   }
 }
 
