@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,6 +37,9 @@ namespace {
 
 // Every refused input logs; the logs would swamp the run.
 const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+// A failed check aborts, so that the fuzzer keeps the input that caused it.
+const bool kAbortOnFatal =
+    (logging::SetLogAssertHandler([](const std::string&) { abort(); }), true);
 
 int CountOpenDescriptors() {
   int count = 0;
@@ -202,6 +206,7 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
     peer.reset();
     RunUntilIdle();
     CheckRoundTrip(good, size + 1);
+    CHECK_EQ(0u, controller.GetQueuedPeerMessageCount()) << "messages left for nodes never reached";
     controller.ClosePort(user_port);
     controller.ClosePort(good.node_end);
     good_peer.ClosePort(good.peer_end);

@@ -373,6 +373,45 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
 
   ports_node_->LostConnectionToNode(name);
   AcceptIncomingMessages();
+  DropUnreachableNodes();
+}
+
+void NodeController::DropUnreachableNodes() {
+  // With a broker, every unknown node is asked about and answered.
+  if (HasParent() || GetBrokerChannel())
+    return;
+  // Without one, this node reaches only the nodes it has channels to: what
+  // waits for any other, named by a peer or left by one that went, can
+  // never leave.
+  for (;;) {
+    std::vector<ports::NodeName> unreachable;
+    {
+      base::AutoLock lock(peer_table_lock_);
+      for (auto it = queued_peer_messages_.begin(); it != queued_peer_messages_.end();) {
+        if (peer_channels_.count(it->first)) {
+          ++it;
+          continue;
+        }
+        unreachable.push_back(it->first);
+        it = queued_peer_messages_.erase(it);
+      }
+    }
+    if (unreachable.empty())
+      return;
+    for (const ports::NodeName& node : unreachable) {
+      DVLOG(1) << "Dropping messages for unreachable node " << node;
+      ports_node_->LostConnectionToNode(node);
+    }
+    AcceptIncomingMessages();
+  }
+}
+
+size_t NodeController::GetQueuedPeerMessageCount() {
+  base::AutoLock lock(peer_table_lock_);
+  size_t count = 0;
+  for (const auto& entry : queued_peer_messages_)
+    count += entry.second.size();
+  return count;
 }
 
 void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message) {
@@ -961,7 +1000,12 @@ void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
   // A name already connected (or connecting) belongs to another node, and
   // the invalid name to none: the claim is refused, and the local pipe end
   // learns its peer is gone.
+  // A connection to this very node names a port of its own at the other
+  // end; one naming this node and a port it has not is a lie, and would
+  // leave the local port waiting for a merge that never comes.
+  ports::PortRef claimed_port;
   if (peer_name == ports::kInvalidNodeName ||
+      (peer_name == node_name_ && ports_node_->GetPort(port_name, &claimed_port) != ports::OK) ||
       (peer_name != node_name_ &&
        (GetPeerChannel(peer_name) || peer_connections_by_name_.count(peer_name)))) {
     LOG(ERROR) << "Refusing a connection claiming the name " << peer_name;

@@ -96,6 +96,9 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // Made in this process; null on failure.
   scoped_refptr<PlatformSharedBuffer> CreateSharedBuffer(size_t num_bytes);
 
+  // Messages waiting for a node this one has no channel to yet.
+  size_t GetQueuedPeerMessageCount();
+
   // Null when |name| is not a known peer.
   scoped_refptr<NodeChannel> GetPeerChannel(const ports::NodeName& name);
 
@@ -144,6 +147,7 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
                                const std::string& token);
   void AddPeer(const ports::NodeName& name, scoped_refptr<NodeChannel> channel, bool start);
   void DropPeer(const ports::NodeName& name, NodeChannel* channel);
+  void DropUnreachableNodes();
   void SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message);
   void ProcessIncomingMessages();
   void CancelPendingPortMerges();

@@ -170,9 +170,10 @@ TEST_F(NodeControllerHandlerTest, ADuplicatePeerNameKeepsTheFirstChannel) {
   second->ShutDown();
 }
 
-// A connection whose peer claims the name of a node already connected, or
-// no name at all, is refused: the first channel stays, and the new pipe's
-// local end sees its peer closed rather than waiting for ever.
+// A connection whose peer claims the name of a node already connected, no
+// name at all, or this node's own name with a port this node has not, is
+// refused: the first channel stays, and the new pipe's local end sees its
+// peer closed rather than waiting for ever.
 TEST_F(NodeControllerHandlerTest, AConnectionClaimingAConnectedNameIsRefused) {
   // The new connection's channel starts, and so watches its socket here.
   base::MessageLoopForIO io_loop;
@@ -181,7 +182,7 @@ TEST_F(NodeControllerHandlerTest, AConnectionClaimingAConnectedNameIsRefused) {
   scoped_refptr<NodeChannel> first = NewChannel(&remote0);
   AddPeer(peer, first);
 
-  for (const ports::NodeName& claimed : {peer, ports::kInvalidNodeName}) {
+  for (const ports::NodeName& claimed : {peer, ports::kInvalidNodeName, controller_.name()}) {
     ports::PortRef end, connection;
     ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&end, &connection));
     PlatformChannelPair pair;
@@ -516,8 +517,9 @@ TEST_F(TwoNodesTest, MismatchedTokensConnectNothing) {
   node1_->ClosePort(end1);
 }
 
-// A peer that parks messages carrying ports of its own behind a gap, then
-// goes: nothing it parked stays, ports included.
+// A peer that parks messages carrying ports behind a gap, then goes:
+// nothing it parked stays, ports included, nor messages for the unknown
+// node some of those ports named.
 TEST_F(TwoNodesTest, APeerThatGoesLeavesNoPortsBehind) {
   ports::PortRef end0, end1;
   Connect("token", "token", &end0, &end1);
@@ -537,7 +539,10 @@ TEST_F(TwoNodesTest, APeerThatGoesLeavesNoPortsBehind) {
     ports::UserEventData* event = ports::GetMutableEventData<ports::UserEventData>(message.get());
     event->sequence_num = 3 + i;
     ports::PortDescriptor* descriptor = ports::GetMutablePortDescriptors(event);
-    descriptor->peer_node_name = descriptor->referring_node_name = node1_->name();
+    // Half of them name a node nobody knows: their closures have nowhere
+    // to go.
+    descriptor->peer_node_name = i % 2 ? node1_->name() : ports::NodeName(7, 7);
+    descriptor->referring_node_name = node1_->name();
     descriptor->peer_port_name = descriptor->referring_port_name = ports::PortName(9, 1 + i);
     descriptor->next_sequence_num_to_send = descriptor->next_sequence_num_to_receive = 1;
     carried.push_back(ports::PortName(8, 1 + i));
@@ -557,6 +562,7 @@ TEST_F(TwoNodesTest, APeerThatGoesLeavesNoPortsBehind) {
   }
   EXPECT_EQ(0, left);
   EXPECT_EQ(0u, node0_->node()->GetOutOfOrderBacklog(node1_->name()).messages);
+  EXPECT_EQ(0u, node0_->GetQueuedPeerMessageCount());
   node0_->ClosePort(end0);
   node1_->ClosePort(end1);
 }
