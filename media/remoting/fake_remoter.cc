@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "base/bind.h"
 #include "base/logging.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "gtest/gtest.h"
 #include "media/base/decoder_buffer.h"
 #include "media/remoting/proto_utils.h"
+#include "tether/public/cpp/bindings/strong_binding.h"
 
 namespace media {
 namespace remoting {
@@ -87,6 +89,76 @@ void FakeRemotingDataStreamSender::SendFrame() {
 
 void FakeRemotingDataStreamSender::CancelInFlightData() {
   ++cancel_in_flight_count_;
+}
+
+FakeRemoter::FakeRemoter(tetherm::RemotingSourcePtr source, bool start_will_fail)
+    : source_(std::move(source)), start_will_fail_(start_will_fail), weak_factory_(this) {}
+
+FakeRemoter::~FakeRemoter() = default;
+
+void FakeRemoter::Start() {
+  base::ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, start_will_fail_
+                     ? base::Bind(&FakeRemoter::StartFailed, weak_factory_.GetWeakPtr())
+                     : base::Bind(&FakeRemoter::Started, weak_factory_.GetWeakPtr()));
+}
+
+void FakeRemoter::StartDataStreams(
+    tether::ScopedDataPipeConsumerHandle audio_pipe,
+    tether::ScopedDataPipeConsumerHandle video_pipe,
+    tetherm::RemotingDataStreamSenderRequest audio_sender_request,
+    tetherm::RemotingDataStreamSenderRequest video_sender_request) {
+  if (audio_pipe.is_valid()) {
+    VLOG(2) << "Has audio";
+    audio_stream_sender_.reset(
+        new FakeRemotingDataStreamSender(std::move(audio_sender_request), std::move(audio_pipe)));
+  }
+  if (video_pipe.is_valid()) {
+    VLOG(2) << "Has video";
+    video_stream_sender_.reset(
+        new FakeRemotingDataStreamSender(std::move(video_sender_request), std::move(video_pipe)));
+  }
+}
+
+void FakeRemoter::Stop(tetherm::RemotingStopReason reason) {
+  base::ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, base::Bind(&FakeRemoter::Stopped, weak_factory_.GetWeakPtr(), reason));
+}
+
+void FakeRemoter::SendMessageToSink(const std::vector<uint8_t>& /* message */) {}
+
+void FakeRemoter::Started() {
+  source_->OnStarted();
+}
+
+void FakeRemoter::StartFailed() {
+  source_->OnStartFailed(tetherm::RemotingStartFailReason::ROUTE_TERMINATED);
+}
+
+void FakeRemoter::Stopped(tetherm::RemotingStopReason reason) {
+  source_->OnStopped(reason);
+}
+
+FakeRemoterFactory::FakeRemoterFactory(bool start_will_fail) : start_will_fail_(start_will_fail) {}
+
+FakeRemoterFactory::~FakeRemoterFactory() = default;
+
+void FakeRemoterFactory::Create(tetherm::RemotingSourcePtr source,
+                                tetherm::RemoterRequest request) {
+  tether::MakeStrongBinding(
+      std::unique_ptr<tetherm::Remoter>(new FakeRemoter(std::move(source), start_will_fail_)),
+      std::move(request));
+}
+
+// static
+scoped_refptr<SharedSession> FakeRemoterFactory::CreateSharedSession(bool start_will_fail) {
+  tetherm::RemotingSourcePtr source;
+  tetherm::RemotingSourceRequest source_request =
+      tether::MakeRequest(&source, base::ThreadTaskRunnerHandle::Get());
+  tetherm::RemoterPtr remoter;
+  FakeRemoterFactory factory(start_will_fail);
+  factory.Create(std::move(source), tether::MakeRequest(&remoter));
+  return new SharedSession(std::move(source_request), std::move(remoter));
 }
 
 }  // namespace remoting

@@ -3,9 +3,13 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/macros.h"
+#include "base/memory/ref_counted.h"
+#include "base/memory/weak_ptr.h"
+#include "media/remoting/shared_session.h"
 #include "media/tether/interfaces/remoting.tetherm.h"
 #include "tether/public/cpp/bindings/binding.h"
 #include "tether/public/cpp/system/data_pipe.h"
@@ -45,6 +49,64 @@ class FakeRemotingDataStreamSender : public tetherm::RemotingDataStreamSender {
   uint32_t cancel_in_flight_count_ = 0;
 
   DISALLOW_COPY_AND_ASSIGN(FakeRemotingDataStreamSender);
+};
+
+// A remoting service that answers every Start (with a success, or with a
+// ROUTE_TERMINATED failure when built to fail) and every Stop by a posted
+// call, and drains the data streams it is handed. It has no sink: tests
+// announce one through the session's own OnSinkAvailable.
+class FakeRemoter : public tetherm::Remoter {
+ public:
+  FakeRemoter(tetherm::RemotingSourcePtr source, bool start_will_fail);
+  ~FakeRemoter() override;
+
+  // tetherm::Remoter implementation.
+  void Start() override;
+  void StartDataStreams(tether::ScopedDataPipeConsumerHandle audio_pipe,
+                        tether::ScopedDataPipeConsumerHandle video_pipe,
+                        tetherm::RemotingDataStreamSenderRequest audio_sender_request,
+                        tetherm::RemotingDataStreamSenderRequest video_sender_request) override;
+  void Stop(tetherm::RemotingStopReason reason) override;
+  void SendMessageToSink(const std::vector<uint8_t>& message) override;
+
+ private:
+  void Started();
+  void StartFailed();
+  void Stopped(tetherm::RemotingStopReason reason);
+
+  tetherm::RemotingSourcePtr source_;
+  const bool start_will_fail_;
+  std::unique_ptr<FakeRemotingDataStreamSender> audio_stream_sender_;
+  std::unique_ptr<FakeRemotingDataStreamSender> video_stream_sender_;
+  // Last: posted answers are dropped once the remoter is gone.
+  base::WeakPtrFactory<FakeRemoter> weak_factory_;
+
+  DISALLOW_COPY_AND_ASSIGN(FakeRemoter);
+};
+
+// Makes remoters for remoter requests. It has no tether proxy or stub.
+class RemoterFactory {
+ public:
+  virtual ~RemoterFactory() = default;
+  virtual void Create(tetherm::RemotingSourcePtr source, tetherm::RemoterRequest request) = 0;
+};
+
+class FakeRemoterFactory : public RemoterFactory {
+ public:
+  explicit FakeRemoterFactory(bool start_will_fail);
+  ~FakeRemoterFactory() override;
+
+  // The remoter is owned by its pipe and goes when the pipe closes.
+  void Create(tetherm::RemotingSourcePtr source, tetherm::RemoterRequest request) override;
+
+  // A session whose remoter is a FakeRemoter, both on the current thread;
+  // they talk only while its message loop runs.
+  static scoped_refptr<SharedSession> CreateSharedSession(bool start_will_fail);
+
+ private:
+  const bool start_will_fail_;
+
+  DISALLOW_COPY_AND_ASSIGN(FakeRemoterFactory);
 };
 
 }  // namespace remoting
