@@ -252,10 +252,9 @@ def emit_read(t, slot, out, ind, depth=0):
         return ["%sif (!%sDeserializeByteArray(%s.Get(), &%s))" % (ind, TI, slot, out), fail]
     if k == "array":
         array, index = "array%d" % depth, "i%d" % depth
+        # Like a string, a null array reads as empty.
         return (["%s{" % ind,
                  "%s  auto* %s = %s.Get();" % (ind, array, slot),
-                 "%s  if (!%s)" % (ind, array),
-                 "%s    success = false;" % ind,
                  "%s  %s.clear();" % (ind, out),
                  "%s  %s.resize(%s ? %s->size() : 0);" % (ind, out, array, array),
                  "%s  for (size_t %s = 0; %s < %s.size(); ++%s) {" % (ind, index, index, out,

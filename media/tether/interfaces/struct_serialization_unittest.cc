@@ -160,6 +160,23 @@ TEST(TethermStructSerializationTest, BufferWithDecryptConfigRoundTrips) {
   EXPECT_TRUE(read->decrypt_config.is_null());
 }
 
+// The validator refuses a null string or list where the field is not
+// nullable; the reader itself takes one as empty.
+TEST(TethermStructSerializationTest, NullStringAndListReadAsEmpty) {
+  DecryptConfigPtr config = DecryptConfig::New();
+  config->key_id = "key";
+  config->subsamples = {{1, 2}};
+  auto wire = WIRE_OF(DecryptConfig, DecryptConfigPtr);
+  wire.Write(config);
+  wire.object()->key_id.offset = 0;
+  wire.object()->subsamples.offset = 0;
+  EXPECT_EQ(tether::internal::VALIDATION_ERROR_UNEXPECTED_NULL_POINTER, wire.Validate());
+  DecryptConfigPtr read;
+  ASSERT_TRUE(wire.Read(&read));
+  EXPECT_TRUE(read->key_id.empty());
+  EXPECT_TRUE(read->subsamples.empty());
+}
+
 TEST(TethermStructSerializationTest, NullStructIsANullPointer) {
   auto wire = WIRE_OF(AudioDecoderConfig, AudioDecoderConfigPtr);
   wire.Write(nullptr);

@@ -79,19 +79,23 @@ inline void SerializeByteArray(const std::vector<uint8_t>& input,
   SerializeBytes(input.data(), input.size(), buf, output);
 }
 
-// A null pointer fails: the validator lets only nullable ones through, and
-// those are read as absent before getting here.
+// The validator lets a null through only where the field is nullable, and
+// those are read as absent before getting here; a null reads as empty.
 inline bool DeserializeString(const Array_Data<char>* input, std::string* output) {
-  if (!input)
-    return false;
+  if (!input) {
+    output->clear();
+    return true;
+  }
   output->assign(input->storage(), input->size());
   return true;
 }
 
 inline bool DeserializeByteArray(const Array_Data<uint8_t>* input,
                                  std::vector<uint8_t>* output) {
-  if (!input)
-    return false;
+  if (!input) {
+    output->clear();
+    return true;
+  }
   output->assign(input->storage(), input->storage() + input->size());
   return true;
 }
