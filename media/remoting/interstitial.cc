@@ -82,11 +82,14 @@ SkBitmap PreparePoster(const SkBitmap& image, const gfx::Size& frame_size,
 
 // Blurs everything drawn so far, then puts the icon just above the middle
 // and the message just below it.
-void DrawOverlay(SkCanvas* canvas, const gfx::Size& frame_size, InterstitialType type) {
-  SkPaint blur;
-  blur.setImageFilter(SkBlurImageFilter::Make(kBlurSigma, kBlurSigma, nullptr));
-  canvas->saveLayer(nullptr, &blur);
-  canvas->restore();
+void DrawOverlay(const SkBitmap& bitmap, SkCanvas* canvas, const gfx::Size& frame_size,
+                 InterstitialType type) {
+  // What saving a layer with the blur and restoring it at once draws: the
+  // blurred picture over itself. Filtered directly, without the layer's copy
+  // of the whole frame.
+  const SkBitmap blurred =
+      SkBlurImageFilter::Make(kBlurSigma, kBlurSigma, nullptr)->filterImage(bitmap);
+  canvas->drawBitmap(blurred, 0, 0);
 
   const int width = frame_size.width();
   const int height = frame_size.height();
@@ -148,7 +151,7 @@ scoped_refptr<VideoFrame> RenderInterstitialFrame(const SkBitmap& image,
   }
   if (draws_overlay) {
     SkCanvas canvas(bitmap);
-    DrawOverlay(&canvas, frame_size, interstitial_type);
+    DrawOverlay(bitmap, &canvas, frame_size, interstitial_type);
     canvas.flush();
   }
 
