@@ -1,5 +1,6 @@
-// RPC messages from the remoting sink, one transport message each, into the
-// local side's broker and on to the endpoints registered with it. The input
+// RPC messages from the remoting sink, one transport message each, through
+// the remoting session into its broker and on to the endpoints registered
+// with it. The input
 // is a list of records, each a big-endian 16-bit length and that many bytes
 // of one message; a last record cut short takes what is left.
 //
@@ -19,6 +20,9 @@
 
 #include "base/bind.h"
 #include "base/logging.h"
+#include "base/memory/ref_counted.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
 #include "media/base/audio_decoder_config.h"
 #include "media/base/content_decryption_module.h"
 #include "media/base/pipeline_status.h"
@@ -26,6 +30,9 @@
 #include "media/remoting/proto_enum_utils.h"
 #include "media/remoting/proto_utils.h"
 #include "media/remoting/rpc_broker.h"
+#include "media/remoting/shared_session.h"
+#include "media/tether/interfaces/remoting.tetherm.h"
+#include "tether/edk/embedder/embedder.h"
 
 namespace {
 
@@ -82,28 +89,32 @@ void ReadArguments(const RpcMessage& message) {
   }
 }
 
-// The local side: a broker whose transport checks what it is handed, and
-// the endpoints registered with it under the handles they would take (the
-// renderer first, then its audio and video streams).
+// The local side: a session, with its broker's transport replaced by one
+// that checks what it is handed, and the endpoints registered with the
+// broker under the handles they would take (the renderer first, then its
+// audio and video streams). The service's ends of the session's pipes are
+// held and never read.
 class LocalSide {
  public:
-  LocalSide()
-      : broker_(base::Bind(&LocalSide::OnSendMessage, base::Unretained(this))) {
+  LocalSide() {
+    media::tetherm::RemoterPtr remoter;
+    remoter_request_ = tether::MakeRequest(&remoter);
+    session_ = new media::remoting::SharedSession(tether::MakeRequest(&source_),
+                                                  std::move(remoter));
+    broker_ = session_->rpc_broker();
+    broker_->SetMessageCallbackForTesting(
+        base::Bind(&LocalSide::OnSendMessage, base::Unretained(this)));
     for (int i = 0; i < 3; ++i) {
-      broker_.RegisterMessageReceiverCallback(
-          broker_.GetUniqueHandle(),
+      broker_->RegisterMessageReceiverCallback(
+          broker_->GetUniqueHandle(),
           base::Bind(&LocalSide::OnReceivedRpc, base::Unretained(this)));
     }
   }
 
-  // As the session does with each message from the sink: bytes that do not
-  // parse end the session.
+  // Bytes that do not parse end the session for good.
   bool OnMessageFromSink(const uint8_t* data, size_t size) {
-    std::unique_ptr<RpcMessage> message(new RpcMessage());
-    if (!message->ParseFromArray(data, static_cast<int>(size)))
-      return false;
-    broker_.ProcessMessageFromRemote(std::move(message));
-    return true;
+    session_->OnMessageFromSink(std::vector<uint8_t>(data, data + size));
+    return session_->state() != media::remoting::SharedSession::SESSION_PERMANENTLY_STOPPED;
   }
 
  private:
@@ -112,7 +123,7 @@ class LocalSide {
     text << *message;
     ReadArguments(*message);
     expected_ = message->SerializeAsString();
-    broker_.SendMessageToRemote(std::move(message));
+    broker_->SendMessageToRemote(std::move(message));
   }
 
   void OnSendMessage(std::unique_ptr<std::vector<uint8_t>> bytes) {
@@ -121,7 +132,10 @@ class LocalSide {
     CHECK(parsed.SerializeAsString() == expected_);
   }
 
-  media::remoting::RpcBroker broker_;
+  media::tetherm::RemotingSourcePtr source_;
+  media::tetherm::RemoterRequest remoter_request_;
+  scoped_refptr<media::remoting::SharedSession> session_;
+  media::remoting::RpcBroker* broker_;
   std::string expected_;
 };
 
@@ -130,18 +144,25 @@ class LocalSide {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {
     logging::SetMinLogLevel(logging::LOG_FATAL);
+    tether::edk::Init();
     return true;
   }();
   (void)quiet;
+  // The session's pipes need a task runner on this thread.
+  static base::MessageLoop message_loop;
 
-  LocalSide local_side;
-  size_t pos = 0;
-  while (pos + 2 <= size) {
-    const size_t length = std::min<size_t>((data[pos] << 8) | data[pos + 1], size - pos - 2);
-    pos += 2;
-    if (!local_side.OnMessageFromSink(data + pos, length))
-      break;
-    pos += length;
+  {
+    LocalSide local_side;
+    size_t pos = 0;
+    while (pos + 2 <= size) {
+      const size_t length = std::min<size_t>((data[pos] << 8) | data[pos + 1], size - pos - 2);
+      pos += 2;
+      if (!local_side.OnMessageFromSink(data + pos, length))
+        break;
+      pos += length;
+    }
   }
+  // What the closed pipes posted.
+  base::RunLoop().RunUntilIdle();
   return 0;
 }
