@@ -1,0 +1,210 @@
+// The peers of the renderer service and of the renderer client live in
+// other processes and may send anything. Each input is written, as raw
+// messages, into a real pipe whose other end is served by
+// TetherRendererService (even first byte: the messages are requests) or
+// read by TetherRenderer (odd first byte: replies and RendererClient
+// events, after the client has sent its Initialize). Neither may crash,
+// whatever arrives.
+//
+// After the first byte come records: one byte whose low two bits give the
+// number of message pipes to attach (demuxer streams for the service; bit 2
+// set closes their far ends at once, else they stay silent), a
+// little-endian u16 length, then that many bytes of message, header first.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/threading/thread_task_runner_handle.h"
+#include "media/base/cdm_context.h"
+#include "media/base/media_resource.h"
+#include "media/base/renderer.h"
+#include "media/base/renderer_client.h"
+#include "media/tether/clients/tether_renderer.h"
+#include "media/tether/services/tether_cdm_service_context.h"
+#include "media/tether/services/tether_renderer_service.h"
+#include "tether/edk/embedder/embedder.h"
+#include "tether/public/cpp/bindings/lib/validation_errors.h"
+#include "tether/public/cpp/system/message_pipe.h"
+
+namespace {
+
+// Answers at once and reports events, so that the service's replies and
+// relays go out too.
+class InstantRenderer : public media::Renderer {
+ public:
+  void Initialize(media::MediaResource* media_resource,
+                  media::RendererClient* client,
+                  const media::PipelineStatusCB& init_cb) override {
+    client_ = client;
+    // Touches the streams the shim made, as a renderer would.
+    if (media_resource->GetType() == media::MediaResource::STREAM)
+      media_resource->GetAllStreams();
+    init_cb.Run(media::PIPELINE_OK);
+  }
+  void SetCdm(media::CdmContext*, const media::CdmAttachedCB& cdm_attached_cb) override {
+    cdm_attached_cb.Run(true);
+  }
+  void Flush(const base::Closure& flush_cb) override {
+    client_->OnBufferingStateChange(media::BUFFERING_HAVE_NOTHING);
+    flush_cb.Run();
+  }
+  void StartPlayingFrom(base::TimeDelta time) override {
+    media_time_ = time;
+    client_->OnBufferingStateChange(media::BUFFERING_HAVE_ENOUGH);
+    client_->OnVideoNaturalSizeChange(gfx::Size(16, 16));
+  }
+  void SetPlaybackRate(double playback_rate) override {
+    if (playback_rate > 2)
+      client_->OnError(media::PIPELINE_ERROR_DECODE);
+    else if (playback_rate == 0)
+      client_->OnEnded();
+  }
+  void SetVolume(float) override {}
+  base::TimeDelta GetMediaTime() override { return media_time_; }
+
+ private:
+  media::RendererClient* client_ = nullptr;
+  base::TimeDelta media_time_;
+};
+
+class NullRendererClient : public media::RendererClient {
+ public:
+  void OnError(media::PipelineStatus) override {}
+  void OnEnded() override {}
+  void OnStatisticsUpdate(const media::PipelineStatistics&) override {}
+  void OnBufferingStateChange(media::BufferingState) override {}
+  void OnWaitingForDecryptionKey() override {}
+  void OnVideoNaturalSizeChange(const gfx::Size&) override {}
+  void OnVideoOpacityChange(bool) override {}
+  void OnDurationChange(base::TimeDelta) override {}
+};
+
+class NoStreams : public media::MediaResource {
+ public:
+  std::vector<media::DemuxerStream*> GetAllStreams() override { return {}; }
+  void SetStreamStatusChangeCB(const media::StreamStatusChangeCB&) override {}
+};
+
+class RemoteCdmContext : public media::CdmContext {
+ public:
+  media::Decryptor* GetDecryptor() override { return nullptr; }
+  int GetCdmId() const override { return 1; }
+};
+
+struct Environment {
+  Environment() { tether::edk::Init(); }
+  tether::internal::ScopedSuppressValidationErrorLoggingForTests quiet;
+};
+
+// Writes the records of |data| into |pipe|, running the loop after each so
+// that the far end reacts before the next arrives. |after_each| runs too.
+void WriteRecords(const uint8_t* data,
+                  size_t size,
+                  tether::MessagePipeHandle pipe,
+                  std::vector<tether::ScopedMessagePipeHandle>* far_ends,
+                  const base::Closure& after_each) {
+  size_t offset = 0;
+  while (offset + 3 <= size) {
+    const size_t num_handles = data[offset] & 3;
+    const bool close_far_ends = data[offset] & 4;
+    const size_t length = data[offset + 1] | (static_cast<size_t>(data[offset + 2]) << 8);
+    offset += 3;
+    if (length > size - offset)
+      break;
+    std::vector<TetherHandle> handles;
+    for (size_t i = 0; i < num_handles; ++i) {
+      tether::MessagePipe stream_pipe;
+      if (!close_far_ends)
+        far_ends->push_back(std::move(stream_pipe.handle1));
+      handles.push_back(stream_pipe.handle0.release().value());
+    }
+    tether::WriteMessageRaw(pipe, data + offset, static_cast<uint32_t>(length),
+                            handles.empty() ? nullptr : handles.data(),
+                            static_cast<uint32_t>(handles.size()), TETHER_WRITE_MESSAGE_FLAG_NONE);
+    offset += length;
+    base::RunLoop().RunUntilIdle();
+    after_each.Run();
+  }
+}
+
+void FuzzRendererService(const uint8_t* data, size_t size) {
+  media::TetherCdmServiceContext context;
+  tether::MessagePipe pipe;
+  media::TetherRendererService::Create(
+      context.GetWeakPtr(), nullptr, nullptr,
+      std::unique_ptr<media::Renderer>(new InstantRenderer()),
+      base::Bind([] { return base::UnguessableToken::Create(); }),
+      tether::InterfaceRequest<media::tetherm::Renderer>(std::move(pipe.handle1)));
+  std::vector<tether::ScopedMessagePipeHandle> far_ends;
+  WriteRecords(data, size, pipe.handle0.get(), &far_ends, base::Bind(&base::DoNothing));
+  // Closing the pipe ends the service.
+  pipe.handle0.reset();
+  far_ends.clear();
+  base::RunLoop().RunUntilIdle();
+}
+
+// Keeps a flush and a SetCdm outstanding for the service to answer, and
+// moves the clock, after each message.
+struct ClientDriver {
+  media::TetherRenderer* renderer;
+  media::CdmContext* cdm_context;
+  bool flush_pending = false;
+  bool cdm_pending = false;
+
+  void Drive() {
+    if (!flush_pending) {
+      flush_pending = true;
+      renderer->Flush(base::Bind([](bool* pending) { *pending = false; }, &flush_pending));
+    }
+    if (!cdm_pending) {
+      cdm_pending = true;
+      renderer->SetCdm(cdm_context,
+                       base::Bind([](bool* pending, bool) { *pending = false; }, &cdm_pending));
+    }
+    renderer->StartPlayingFrom(base::TimeDelta::FromSeconds(1));
+    renderer->SetPlaybackRate(1.0);
+    renderer->GetMediaTime();
+  }
+};
+
+void FuzzRendererClient(const uint8_t* data, size_t size) {
+  tether::MessagePipe pipe;
+  media::tetherm::RendererPtr remote;
+  remote.Bind(media::tetherm::RendererPtrInfo(std::move(pipe.handle0), 0u));
+  NoStreams resource;
+  NullRendererClient client;
+  RemoteCdmContext cdm_context;
+  std::unique_ptr<media::TetherRenderer> renderer(new media::TetherRenderer(
+      base::ThreadTaskRunnerHandle::Get(), nullptr, nullptr, std::move(remote)));
+  renderer->Initialize(&resource, &client, base::Bind([](media::PipelineStatus) {}));
+  base::RunLoop().RunUntilIdle();
+
+  ClientDriver driver{renderer.get(), &cdm_context};
+  std::vector<tether::ScopedMessagePipeHandle> far_ends;
+  WriteRecords(data, size, pipe.handle1.get(), &far_ends,
+               base::Bind(&ClientDriver::Drive, base::Unretained(&driver)));
+  renderer.reset();
+  base::RunLoop().RunUntilIdle();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Environment* environment = new Environment;
+  (void)environment;
+
+  if (size < 1 || size > (1 << 16))
+    return 0;
+  base::MessageLoop loop;
+  if (data[0] & 1)
+    FuzzRendererClient(data + 1, size - 1);
+  else
+    FuzzRendererService(data + 1, size - 1);
+  return 0;
+}
