@@ -306,6 +306,35 @@ TEST_F(NodeControllerHandlerTest, OnlyBrokerClientsAddClients) {
   EXPECT_EQ(3, NextMessageType(child_remote));
 }
 
+// The broker passes a node's announcement of a dead proxy to every peer,
+// the sender too, and acts on it itself: its own ports may point there.
+TEST_F(NodeControllerHandlerTest, BrokerActsOnBroadcastsFromOthers) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(3, 3);
+  const ports::PortName proxy(6, 6);
+  AddPeer(peer, NewChannel(&remote));
+  ports::PortRef port;
+  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&port));
+  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(port, peer, proxy));
+
+  void* data;
+  Channel::MessagePtr message = NodeChannel::CreatePortsMessage(
+      sizeof(ports::EventHeader) + sizeof(ports::ObserveProxyEventData), &data, 0);
+  ports::EventHeader header = {};
+  header.type = ports::EventType::kObserveProxy;
+  header.port_name = ports::kInvalidPortName;
+  ports::ObserveProxyEventData event = {};
+  event.proxy_node_name = peer;
+  event.proxy_port_name = proxy;
+  memcpy(data, &header, sizeof(header));
+  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
+  handlers()->OnBroadcast(peer, std::move(message));
+
+  EXPECT_EQ(5, NextMessageType(remote));
+  EXPECT_TRUE(PeerClosed(port));
+  controller_.ClosePort(port);
+}
+
 TEST_F(NodeControllerHandlerTest, BrokerMessagesFromOthersAreIgnored) {
   ScopedPlatformHandle remote;
   const ports::NodeName child(3, 3), other(4, 4);
