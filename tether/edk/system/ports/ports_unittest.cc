@@ -747,7 +747,7 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyDoesNotCirculate) {
   EXPECT_LT(network_.DeliverAll(100), 100u);
   // The pair still works.
   EXPECT_EQ(OK, Send(a_, x, "still"));
-  network_.DeliverAll();
+  network_.DeliverAll(100);
   EXPECT_EQ("still", Read(a_, y));
 }
 
