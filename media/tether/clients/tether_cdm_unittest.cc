@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -461,6 +462,53 @@ TEST_F(TetherCdmTest, DestructionCallbacksMayCallBack) {
   tether_cdm_ = nullptr;
   EXPECT_EQ(1, ids_read);
   EXPECT_EQ(1, pending.rejected);
+}
+
+// Answers Initialize with success but without a CDM id, as no correct
+// service does.
+class IdlessRemoteCdm : public tetherm::ContentDecryptionModule {
+ public:
+  void SetClient(tetherm::ContentDecryptionModuleClientPtr) override {}
+  void Initialize(const std::string&,
+                  const std::string&,
+                  tetherm::CdmConfigPtr,
+                  const InitializeCallback& callback) override {
+    tetherm::CdmPromiseResultPtr result = tetherm::CdmPromiseResult::New();
+    result->success = true;
+    callback.Run(std::move(result), CdmContext::kInvalidCdmId, tetherm::DecryptorPtr());
+  }
+  void SetServerCertificate(const std::vector<uint8_t>&,
+                            const SetServerCertificateCallback&) override {}
+  void CreateSessionAndGenerateRequest(CdmSessionType,
+                                       EmeInitDataType,
+                                       const std::vector<uint8_t>&,
+                                       const CreateSessionAndGenerateRequestCallback&) override {}
+  void LoadSession(CdmSessionType, const std::string&, const LoadSessionCallback&) override {}
+  void UpdateSession(const std::string&,
+                     const std::vector<uint8_t>&,
+                     const UpdateSessionCallback&) override {}
+  void CloseSession(const std::string&, const CloseSessionCallback&) override {}
+  void RemoveSession(const std::string&, const RemoveSessionCallback&) override {}
+};
+
+// The id comes from the peer: a success without one fails the creation
+// instead of a check.
+TEST_F(TetherCdmTest, ASuccessWithoutAnIdFailsTheCreation) {
+  IdlessRemoteCdm remote;
+  tetherm::ContentDecryptionModulePtr remote_cdm;
+  tether::Binding<tetherm::ContentDecryptionModule> binding(&remote,
+                                                            tether::MakeRequest(&remote_cdm));
+  TetherCdm::Create(
+      kClearKeyKeySystem, VURL(kTestSecurityOrigin), CdmConfig(), std::move(remote_cdm),
+      base::Bind(&MockCdmClient::OnSessionMessage, base::Unretained(&cdm_client_)),
+      base::Bind(&MockCdmClient::OnSessionClosed, base::Unretained(&cdm_client_)),
+      base::Bind(&MockCdmClient::OnSessionKeysChange, base::Unretained(&cdm_client_)),
+      base::Bind(&MockCdmClient::OnSessionExpirationUpdate, base::Unretained(&cdm_client_)),
+      base::Bind(&std::remove_pointer<decltype(this)>::type::OnCdmCreated, base::Unretained(this),
+                 FAILURE));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(tether_cdm_);
+  EXPECT_EQ("Tether CDM creation failed.", created_error_message_);
 }
 
 }  // namespace
