@@ -31,7 +31,11 @@ TetherDecryptorService::TetherDecryptorService(
   binding_.set_connection_error_handler(error_handler);
 }
 
-TetherDecryptorService::~TetherDecryptorService() = default;
+TetherDecryptorService::~TetherDecryptorService() {
+  // Closed first: the reader's pending callbacks hold replies, which may be
+  // dropped unanswered only once the caller can no longer wait for them.
+  binding_.Close();
+}
 
 void TetherDecryptorService::Initialize(tether::ScopedDataPipeConsumerHandle receive_pipe,
                                         tether::ScopedDataPipeProducerHandle transmit_pipe) {
