@@ -339,7 +339,8 @@ def generate(f, rel):
         for s in all_structs(m):
             placement.place(s)
     guard = header_guard(rel + ".h")
-    h = ["// Generated from %s. Do not edit.\n\n" % rel,
+    h = ["// Generated from %s. Do not edit.\n"
+         "// The C++ API is described in tether/bindings_generator/README.md.\n\n" % rel,
          "#ifndef %s\n#define %s\n\n" % (guard, guard),
          "#include <stddef.h>\n#include <stdint.h>\n\n"
          "#include <memory>\n#include <string>\n#include <utility>\n#include <vector>\n\n",
