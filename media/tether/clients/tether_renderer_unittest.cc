@@ -16,17 +16,20 @@
 #include "media/base/gmock_callback_support.h"
 #include "media/renderers/video_overlay_factory.h"
 #include "media/base/mock_filters.h"
+#include "media/cdm/default_cdm_factory.h"
+#include "media/tether/media_type_converters.h"
+#include "media/tether/services/tether_cdm_service.h"
 #include "media/tether/services/tether_cdm_service_context.h"
 #include "media/tether/services/tether_renderer_service.h"
 #include "tether/public/cpp/bindings/associated_interface_ptr.h"
 #include "tether/public/cpp/bindings/binding.h"
+#include "tether/public/cpp/bindings/strong_binding.h"
 
 using testing::_;
 using testing::AnyNumber;
 using testing::DoAll;
 using testing::Invoke;
 using testing::InvokeWithoutArgs;
-using testing::NiceMock;
 using testing::Return;
 using testing::SaveArg;
 using testing::StrictMock;
@@ -35,20 +38,12 @@ namespace media {
 namespace {
 
 const base::TimeDelta kStartTime = base::TimeDelta::FromMilliseconds(100);
-// Ids the CDM service would hand out: one registered, one never made.
-const int kCdmId = 2;
+const char kClearKey[] = "org.w3.clearkey";
+const char kSecurityOrigin[] = "https://example.com";
+// An id no CDM of the fixture's own registry holds, unless it made one.
 const int kUnknownCdmId = 1;
 // Bound of every wait for an event; reached only when the event never comes.
 const base::TimeDelta kEventTimeout = base::TimeDelta::FromSeconds(30);
-
-class FakeCdmService : public TetherCdmServiceContext::CdmService {
- public:
-  explicit FakeCdmService(scoped_refptr<ContentDecryptionModule> cdm) : cdm_(std::move(cdm)) {}
-  scoped_refptr<ContentDecryptionModule> GetCdm() override { return cdm_; }
-
- private:
-  scoped_refptr<ContentDecryptionModule> cdm_;
-};
 
 // Runs the loop while real time passes.
 void WaitFor(base::TimeDelta duration) {
@@ -81,8 +76,9 @@ class TetherRendererTest : public testing::Test {
   }
 
   ~TetherRendererTest() override {
-    // The service notices the closed pipe and goes with its renderer.
+    // The services notice their closed pipes and go.
     tether_renderer_.reset();
+    cdm_ptr_.reset();
     RunUntilIdle();
   }
 
@@ -129,14 +125,24 @@ class TetherRendererTest : public testing::Test {
     RunUntilIdle();
   }
 
-  // Registers a CDM, with a CDM context, as the CDM service would.
+  // A Clear Key CDM made by a CDM service over a pipe of its own, found by
+  // the renderer service under the id the CDM service gave it.
   void CreateCdm() {
-    cdm_ = new NiceMock<MockCdm>(SessionMessageCB(), SessionClosedCB(), SessionKeysChangeCB(),
-                                 SessionExpirationUpdateCB());
-    ON_CALL(*cdm_, GetCdmContext()).WillByDefault(Return(&service_cdm_context_));
-    cdm_service_.reset(new FakeCdmService(cdm_));
-    cdm_service_context_.RegisterCdm(kCdmId, cdm_service_.get());
-    mock_cdm_context_.set_cdm_id(kCdmId);
+    tether::MakeStrongBinding(std::unique_ptr<TetherCdmService>(new TetherCdmService(
+                                  cdm_service_context_.GetWeakPtr(), &default_cdm_factory_)),
+                              tether::MakeRequest(&cdm_ptr_));
+    cdm_ptr_->Initialize(kClearKey, kSecurityOrigin,
+                         tether::ConvertTo<tetherm::CdmConfigPtr>(CdmConfig()),
+                         base::Bind(&TetherRendererTest::OnCdmCreated, base::Unretained(this)));
+    RunUntilIdle();
+  }
+
+  void OnCdmCreated(tetherm::CdmPromiseResultPtr result,
+                    int32_t cdm_id,
+                    tetherm::DecryptorPtr /* decryptor */) {
+    ASSERT_TRUE(result->success);
+    ASSERT_NE(CdmContext::kInvalidCdmId, cdm_id);
+    mock_cdm_context_.set_cdm_id(cdm_id);
   }
 
   void StartPlayingFrom(base::TimeDelta start_time) {
@@ -170,16 +176,15 @@ class TetherRendererTest : public testing::Test {
   std::unique_ptr<TetherRenderer> tether_renderer_;
   StrictMock<MockRendererClient> renderer_client_;
   StrictMock<MockCdmContext> mock_cdm_context_;
+  tetherm::ContentDecryptionModulePtr cdm_ptr_;
   StrictMock<MockDemuxer> demuxer_;
   std::unique_ptr<StrictMock<MockDemuxerStream>> audio_stream_;
   std::vector<DemuxerStream*> demuxer_streams_;
   // Owned by the service.
   StrictMock<MockRenderer>* mock_renderer_ = nullptr;
   TetherCdmServiceContext cdm_service_context_;
-  NiceMock<MockCdmContext> service_cdm_context_;
-  scoped_refptr<MockCdm> cdm_;
-  std::unique_ptr<FakeCdmService> cdm_service_;
   RendererClient* service_side_client_ = nullptr;
+  DefaultCdmFactory default_cdm_factory_;
   base::WeakPtr<tether::StrongBinding<tetherm::Renderer>> renderer_binding_;
   // Kept unrun until the client has gone.
   CdmAttachedCB unanswered_cdm_attached_cb_;
@@ -273,7 +278,7 @@ TEST_F(TetherRendererTest, Flush_AfterConnectionError) {
 }
 
 // The service asks its renderer and replies with the renderer's answer.
-TEST_F(TetherRendererTest, SetCdm_Success) {
+TEST_F(TetherRendererTest, SetCdm_SuccessAndFailure) {
   Initialize();
   CreateCdm();
   for (bool answer : {true, false}) {
