@@ -14,6 +14,7 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/gmock_callback_support.h"
+#include "media/base/media_url_demuxer.h"
 #include "media/renderers/video_overlay_factory.h"
 #include "media/base/mock_filters.h"
 #include "media/cdm/default_cdm_factory.h"
@@ -464,6 +465,29 @@ TEST_F(TetherRendererTest, ErrorDuringPlayback) {
   EXPECT_CALL(*mock_renderer_, SetPlaybackRate(0.0));
   tether_renderer_->SetPlaybackRate(0.0);
   Flush();
+
+  // The pipe lost afterwards reports no second error.
+  ConnectionError();
+}
+
+// A URL resource crosses as its two URLs; the service's renderer reads them
+// from a URL resource of its own.
+TEST_F(TetherRendererTest, InitializeFromUrl) {
+  const VURL media_url("https://example.com/media.webm");
+  const VURL first_party("https://example.org/");
+  MediaUrlDemuxer url_resource(message_loop_.task_runner(), media_url, first_party);
+  EXPECT_CALL(*mock_renderer_, Initialize(_, _, _))
+      .WillOnce(Invoke([&](MediaResource* resource, RendererClient*, const PipelineStatusCB& cb) {
+        ASSERT_EQ(MediaResource::URL, resource->GetType());
+        EXPECT_EQ(media_url, resource->GetMediaUrlParams().media_url);
+        EXPECT_EQ(first_party, resource->GetMediaUrlParams().first_party_for_cookies);
+        cb.Run(PIPELINE_OK);
+      }));
+  EXPECT_CALL(*this, OnInitialized(PIPELINE_OK));
+  tether_renderer_->Initialize(
+      &url_resource, &renderer_client_,
+      base::Bind(&TetherRendererTest::OnInitialized, base::Unretained(this)));
+  RunUntilIdle();
 }
 
 // Calls out of order or with values no clock takes are refused without
