@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <utility>
+
 #include "base/logging.h"
 #include "tether/public/c/system/functions.h"
 #include "tether/public/cpp/system/handle.h"
@@ -62,6 +64,9 @@ class DataPipe {
     Create(options);
   }
   explicit DataPipe(const TetherCreateDataPipeOptions& options) { Create(options); }
+  // Takes the two ends of a pipe made elsewhere, which may be invalid.
+  DataPipe(ScopedDataPipeProducerHandle producer, ScopedDataPipeConsumerHandle consumer)
+      : producer_handle(std::move(producer)), consumer_handle(std::move(consumer)) {}
 
   ScopedDataPipeProducerHandle producer_handle;
   ScopedDataPipeConsumerHandle consumer_handle;
