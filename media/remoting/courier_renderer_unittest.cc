@@ -9,6 +9,9 @@
 
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
+#include "base/metrics/histogram_base.h"
+#include "base/metrics/histogram_samples.h"
+#include "base/metrics/statistics_recorder.h"
 #include "base/run_loop.h"
 #include "base/test/simple_test_tick_clock.h"
 #include "base/threading/thread_task_runner_handle.h"
@@ -238,6 +241,9 @@ class CourierRendererTest : public testing::Test {
     renderer_->OnReceivedRpc(std::move(rpc));
     Run();
   }
+
+  void MeasureDataRates() { renderer_->MeasureAndRecordDataRates(); }
+  bool IsDataRateTimerRunning() const { return renderer_->data_flow_poll_timer_.IsRunning(); }
 
   int RendererHandle() const { return renderer_->rpc_handle_; }
   int RemoteRendererHandle() const { return renderer_->remote_renderer_handle_; }
@@ -673,6 +679,32 @@ TEST_F(CourierRendererTest, StatisticsWhileSettlingAreIgnored) {
   AdvanceClock(base::TimeDelta::FromSeconds(5));
   IssueStatisticsUpdateRpc(100, 0);
   EXPECT_FALSE(DidEncounterFatalError());
+}
+
+static int AudioBitrateSamples() {
+  base::HistogramBase* histogram =
+      base::StatisticsRecorder::FindHistogram("Media.Remoting.AudioBitrate");
+  return histogram ? histogram->SnapshotSamples()->TotalCount() : 0;
+}
+
+TEST_F(CourierRendererTest, DataRateSkipsTheFirstPeriodAfterAReset) {
+  InitializeRenderer();
+  renderer_->StartPlayingFrom(base::TimeDelta());
+  Run();
+  EXPECT_TRUE(IsDataRateTimerRunning());
+  const int before = AudioBitrateSamples();
+  AdvanceClock(base::TimeDelta::FromSeconds(10));
+  MeasureDataRates();
+  EXPECT_EQ(before, AudioBitrateSamples());
+  AdvanceClock(base::TimeDelta::FromSeconds(10));
+  MeasureDataRates();
+  EXPECT_EQ(before + 1, AudioBitrateSamples());
+
+  // A fatal error stops it for good.
+  IssueRpc(pb::RpcMessage::RPC_RC_ONERROR);
+  EXPECT_FALSE(IsDataRateTimerRunning());
+  renderer_->SetPlaybackRate(1.0);
+  EXPECT_FALSE(IsDataRateTimerRunning());
 }
 
 TEST_F(CourierRendererTest, SetCdmAnswersFalseAndSendsNothing) {
