@@ -691,6 +691,13 @@ void RendererImpl::OnBufferingStateChange(DemuxerStream::Type type,
   }
 
   if (was_waiting_for_enough_data && !WaitingForEnoughData()) {
+    // A renderer flushing for its restart cannot tick: audio counts as
+    // having nothing until it has played again, and its recovery starts
+    // playback.
+    if (restarting_audio_ && restart_flush_pending_) {
+      audio_buffering_state_ = BUFFERING_HAVE_NOTHING;
+      return;
+    }
     StartPlayback();
     client_->OnBufferingStateChange(BUFFERING_HAVE_ENOUGH);
     return;

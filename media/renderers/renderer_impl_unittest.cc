@@ -799,6 +799,40 @@ TEST_F(RendererImplTest, FlushDuringStreamRestart) {
   Play();
 }
 
+// Video recovering from an underflow while the audio renderer flushes for
+// its restart must not start the clock on the flushed renderer; the audio
+// renderer's recovery after the restart starts it.
+TEST_F(RendererImplTest, VideoRecoveryDuringAudioRestartWaitsForAudio) {
+  CreateAudioStream();
+  CreateVideoStream(false);
+  ExpectStreamStatusRegistration();
+  SetAudioRendererInitializeExpectations(PIPELINE_OK);
+  SetVideoRendererInitializeExpectations(PIPELINE_OK);
+  InitializeAndExpect(PIPELINE_OK);
+  Play();
+  renderer_impl_->set_video_underflow_threshold_for_testing(base::TimeDelta());
+
+  base::Closure audio_flushed;
+  EXPECT_CALL(time_source_, StopTicking());
+  EXPECT_CALL(*audio_renderer_, Flush(_)).WillOnce(SaveArg<0>(&audio_flushed));
+  stream_status_change_cb_.Run(audio_stream_.get(), false, base::TimeDelta());
+
+  EXPECT_CALL(callbacks_, OnBufferingStateChange(BUFFERING_HAVE_NOTHING));
+  video_renderer_client_->OnBufferingStateChange(BUFFERING_HAVE_NOTHING);
+  base::RunLoop().RunUntilIdle();
+  video_renderer_client_->OnBufferingStateChange(BUFFERING_HAVE_ENOUGH);
+  base::RunLoop().RunUntilIdle();
+  Mock::VerifyAndClearExpectations(&time_source_);
+  Mock::VerifyAndClearExpectations(&callbacks_);
+
+  EXPECT_CALL(*audio_renderer_, StartPlaying())
+      .WillOnce(SetBufferingState(&audio_renderer_client_, BUFFERING_HAVE_ENOUGH));
+  EXPECT_CALL(time_source_, StartTicking());
+  EXPECT_CALL(callbacks_, OnBufferingStateChange(BUFFERING_HAVE_ENOUGH));
+  audio_flushed.Run();
+  base::RunLoop().RunUntilIdle();
+}
+
 // An error while a stream restarts ends the restart: the renderer is not
 // started again.
 TEST_F(RendererImplTest, ErrorDuringStreamRestart) {
