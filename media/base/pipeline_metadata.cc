@@ -6,6 +6,8 @@ PipelineMetadata::PipelineMetadata() = default;
 
 PipelineMetadata::PipelineMetadata(const PipelineMetadata& other) = default;
 
+PipelineMetadata& PipelineMetadata::operator=(const PipelineMetadata& other) = default;
+
 PipelineMetadata::~PipelineMetadata() = default;
 
 }  // namespace media

@@ -13,6 +13,7 @@ namespace media {
 struct PipelineMetadata {
   PipelineMetadata();
   PipelineMetadata(const PipelineMetadata& other);
+  PipelineMetadata& operator=(const PipelineMetadata& other);
   ~PipelineMetadata();
 
   bool has_audio = false;
