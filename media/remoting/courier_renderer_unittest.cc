@@ -455,6 +455,41 @@ TEST_F(CourierRendererTest, CallsBeforeInitializeSendNothing) {
   EXPECT_EQ(base::TimeDelta(), renderer_->GetMediaTime());
 }
 
+TEST_F(CourierRendererTest, InitializeWithoutResourceOrClientIsRefused) {
+  PipelineStatus status = PIPELINE_OK;
+  renderer_->Initialize(nullptr, nullptr,
+                        base::Bind([](PipelineStatus* out, PipelineStatus s) { *out = s; },
+                                   &status));
+  Run();
+  EXPECT_EQ(PIPELINE_ERROR_INVALID_STATE, status);
+  // Nothing was started: a proper initialization still succeeds.
+  InitializeRenderer();
+  EXPECT_TRUE(IsRendererInitialized());
+}
+
+TEST_F(CourierRendererTest, NotificationsBeforeInitializeAreDropped) {
+  // No client yet: whatever the receiver reports has nowhere to go.
+  std::unique_ptr<pb::RpcMessage> size(new pb::RpcMessage());
+  size->mutable_video_natural_size()->set_width(100);
+  size->mutable_video_natural_size()->set_height(200);
+  IssueRpc(pb::RpcMessage::RPC_RC_ONVIDEONATURALSIZECHANGE, std::move(size));
+  std::unique_ptr<pb::RpcMessage> stats(new pb::RpcMessage());
+  stats->mutable_pipeline_statistics()->set_video_frames_decoded(10);
+  IssueRpc(pb::RpcMessage::RPC_RC_ONSTATISTICSUPDATE, std::move(stats));
+  std::unique_ptr<pb::RpcMessage> buffering(new pb::RpcMessage());
+  buffering->mutable_renderer_client_on_buffering_state_change()->set_state(
+      pb::RendererClientOnBufferingStateChange::BUFFERING_HAVE_ENOUGH);
+  IssueRpc(pb::RpcMessage::RPC_RC_ONBUFFERINGSTATECHANGE, std::move(buffering));
+  std::unique_ptr<pb::RpcMessage> duration(new pb::RpcMessage());
+  duration->set_integer64_value(1234);
+  IssueRpc(pb::RpcMessage::RPC_RC_ONDURATIONCHANGE, std::move(duration));
+  IssueRpc(pb::RpcMessage::RPC_RC_ONVIDEOOPACITYCHANGE);
+  IssueRpc(pb::RpcMessage::RPC_RC_ONENDED);
+  IssueRpc(pb::RpcMessage::RPC_RC_ONWAITINGFORDECRYPTIONKEY);
+  EXPECT_FALSE(DidEncounterFatalError());
+  EXPECT_EQ(0, ReceivedRpcMessageCount());
+}
+
 TEST_F(CourierRendererTest, OnTimeUpdate) {
   const base::TimeDelta media_time = base::TimeDelta::FromMicroseconds(100);
   const base::TimeDelta max_media_time = base::TimeDelta::FromMicroseconds(500);
