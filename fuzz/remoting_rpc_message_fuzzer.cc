@@ -35,7 +35,7 @@
 #include "media/base/renderer_client.h"
 #include "media/base/video_decoder_config.h"
 #include "media/remoting/courier_renderer.h"
-#include "media/remoting/fake_courier_renderer_controller.h"
+#include "media/remoting/courier_renderer_controller.h"
 #include "media/remoting/fake_media_resource.h"
 #include "media/remoting/proto_enum_utils.h"
 #include "media/remoting/proto_utils.h"
@@ -128,6 +128,31 @@ class NullRendererClient : public media::RendererClient {
   void OnDurationChange(base::TimeDelta /* duration */) override {}
 };
 
+// Remotes over the session whatever happens, and shows no interstitial:
+// composing one would cost more than the rest of an input.
+class SessionController : public media::remoting::CourierRendererController {
+ public:
+  explicit SessionController(scoped_refptr<media::remoting::SharedSession> session)
+      : session_(std::move(session)), weak_factory_(this) {}
+
+  base::WeakPtr<SessionController> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+  base::WeakPtr<media::remoting::RpcBroker> GetRpcBroker() const override {
+    return session_->rpc_broker()->GetWeakPtr();
+  }
+  void StartDataPipe(std::unique_ptr<tether::DataPipe> audio_data_pipe,
+                     std::unique_ptr<tether::DataPipe> video_data_pipe,
+                     const DataPipeStartCallback& done) override {
+    session_->StartDataPipe(std::move(audio_data_pipe), std::move(video_data_pipe), done);
+  }
+  void SetShowInterstitialCallback(const ShowInterstitialCallback& /* cb */) override {}
+  void OnRendererFatalError(media::remoting::StopTrigger /* stop_trigger */) override {}
+
+ private:
+  const scoped_refptr<media::remoting::SharedSession> session_;
+  base::WeakPtrFactory<SessionController> weak_factory_;
+};
+
 // One audio stream, read without mock warnings.
 class AudioOnlyResource : public media::MediaResource {
  public:
@@ -153,7 +178,7 @@ class LocalSide {
     broker_ = session_->rpc_broker();
     broker_->SetMessageCallbackForTesting(
         base::Bind(&LocalSide::OnSendMessage, base::Unretained(this)));
-    controller_.reset(new media::remoting::FakeCourierRendererController(session_, gfx::Size()));
+    controller_.reset(new SessionController(session_));
     renderer_.reset(new media::remoting::CourierRenderer(base::ThreadTaskRunnerHandle::Get(),
                                                          controller_->GetWeakPtr(), nullptr));
     media::remoting::CourierRendererFuzzPeer::SetClock(renderer_.get(), clock_);
@@ -216,7 +241,7 @@ class LocalSide {
   media::tetherm::RemoterRequest remoter_request_;
   scoped_refptr<media::remoting::SharedSession> session_;
   media::remoting::RpcBroker* broker_;
-  std::unique_ptr<media::remoting::FakeCourierRendererController> controller_;
+  std::unique_ptr<SessionController> controller_;
   AudioOnlyResource media_resource_;
   NullRendererClient client_;
   base::SimpleTestTickClock* clock_;  // owned by the renderer
