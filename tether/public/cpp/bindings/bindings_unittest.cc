@@ -730,6 +730,13 @@ TEST_F(AssociatedEndpointTest, RequestIdsCountFromOneAndResponsesMustMatchTheirK
   sync_reply.set_interface_id(id_);
   EXPECT_FALSE(client.HandleIncomingMessage(&sync_reply));
 
+  // So is a response naming another method than its request, and the
+  // request still waits for its own.
+  Message other_reply = BuildEchoMessage(Echo::kPingName, Message::kFlagIsResponse, 9);
+  other_reply.set_request_id(1);
+  other_reply.set_interface_id(id_);
+  EXPECT_FALSE(client.HandleIncomingMessage(&other_reply));
+
   receiver.AnswerAll();
   RunUntilIdle();
   EXPECT_EQ((std::vector<int32_t>{1, 2}), replies);

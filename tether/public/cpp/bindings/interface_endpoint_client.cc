@@ -191,11 +191,12 @@ bool InterfaceEndpointClient::AcceptWithResponder(Message* message,
   message->set_request_id(request_id);
 
   const bool is_sync = message->has_flag(Message::kFlagIsSync);
+  const uint32_t name = message->name();
   if (!controller_->SendMessage(message))
     return false;
 
   if (!is_sync) {
-    async_responders_[request_id] = std::move(responder);
+    async_responders_[request_id] = PendingResponder{name, std::move(responder)};
     return true;
   }
 
@@ -204,7 +205,7 @@ bool InterfaceEndpointClient::AcceptWithResponder(Message* message,
   bool response_received = false;
   sync_responses_.insert(
       std::make_pair(request_id, std::unique_ptr<SyncResponseInfo>(
-                                     new SyncResponseInfo(&response_received))));
+                                     new SyncResponseInfo(name, &response_received))));
 
   base::WeakPtr<InterfaceEndpointClient> weak_self = weak_ptr_factory_.GetWeakPtr();
   controller_->SyncWatch(&response_received);
@@ -234,7 +235,7 @@ void InterfaceEndpointClient::NotifyError(const base::Optional<DisconnectReason>
 
   // Destroyed on return, after the handlers have run: a responder's
   // destruction may call back into this client.
-  std::map<uint64_t, std::unique_ptr<MessageReceiver>> responders;
+  std::map<uint64_t, PendingResponder> responders;
   responders.swap(async_responders_);
 
   control_message_proxy_.OnConnectionError();
@@ -292,7 +293,7 @@ bool InterfaceEndpointClient::HandleValidatedMessage(Message* message) {
 
     if (message->has_flag(Message::kFlagIsSync)) {
       auto it = sync_responses_.find(request_id);
-      if (it == sync_responses_.end())
+      if (it == sync_responses_.end() || it->second->name != message->name())
         return false;
       it->second->response = std::move(*message);
       *it->second->response_received = true;
@@ -300,9 +301,9 @@ bool InterfaceEndpointClient::HandleValidatedMessage(Message* message) {
     }
 
     auto it = async_responders_.find(request_id);
-    if (it == async_responders_.end())
+    if (it == async_responders_.end() || it->second.name != message->name())
       return false;
-    std::unique_ptr<MessageReceiver> responder = std::move(it->second);
+    std::unique_ptr<MessageReceiver> responder = std::move(it->second.responder);
     async_responders_.erase(it);
     return responder->Accept(message);
   }

@@ -101,9 +101,11 @@ class InterfaceEndpointClient : public MessageReceiverWithResponder {
   };
 
   struct SyncResponseInfo {
-    explicit SyncResponseInfo(bool* in_response_received)
-        : response_received(in_response_received) {}
+    SyncResponseInfo(uint32_t in_name, bool* in_response_received)
+        : name(in_name), response_received(in_response_received) {}
 
+    // The request's method: a response naming another is refused.
+    uint32_t name;
     Message response;
     // On the caller's stack.
     bool* response_received;
@@ -123,7 +125,13 @@ class InterfaceEndpointClient : public MessageReceiverWithResponder {
   MessageReceiverWithResponderStatus* const incoming_receiver_;
   HandleIncomingMessageThunk thunk_;
   FilterChain filters_;
-  std::map<uint64_t, std::unique_ptr<MessageReceiver>> async_responders_;
+  // A response must name its request's method, or a peer could hand one
+  // method's reply to another's reader.
+  struct PendingResponder {
+    uint32_t name;
+    std::unique_ptr<MessageReceiver> responder;
+  };
+  std::map<uint64_t, PendingResponder> async_responders_;
   std::map<uint64_t, std::unique_ptr<SyncResponseInfo>> sync_responses_;
   uint64_t next_request_id_ = 1;
   base::Closure error_handler_;
