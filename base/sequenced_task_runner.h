@@ -12,7 +12,7 @@ class SequencedTaskRunner : public TaskRunner {
  public:
   // Like PostDelayedTask, but the task never runs inside a nested run loop.
   virtual bool PostNonNestableDelayedTask(const tracked_objects::Location& from_here,
-                                          const Closure& task,
+                                          Closure task,
                                           TimeDelta delay) = 0;
 
   // Deletes `object` on this sequence after the tasks posted before. If the

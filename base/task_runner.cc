@@ -1,5 +1,7 @@
 #include "base/task_runner.h"
 
+#include <utility>
+
 #include "base/threading/post_task_and_reply_impl.h"
 
 namespace base {
@@ -24,8 +26,8 @@ class PostTaskAndReplyTaskRunner : public internal::PostTaskAndReplyImpl {
 
 }  // namespace
 
-bool TaskRunner::PostTask(const tracked_objects::Location& from_here, const Closure& task) {
-  return PostDelayedTask(from_here, task, TimeDelta());
+bool TaskRunner::PostTask(const tracked_objects::Location& from_here, Closure task) {
+  return PostDelayedTask(from_here, std::move(task), TimeDelta());
 }
 
 bool TaskRunner::PostTaskAndReply(const tracked_objects::Location& from_here,

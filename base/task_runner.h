@@ -18,10 +18,12 @@ class TaskRunner : public RefCountedThreadSafe<TaskRunner, TaskRunnerTraits> {
  public:
   // Returns false when the task will surely not run (for example, its loop
   // is gone); the task is then released on the calling thread.
-  bool PostTask(const tracked_objects::Location& from_here, const Closure& task);
+  bool PostTask(const tracked_objects::Location& from_here, Closure task);
 
+  // The task is taken by value so that a temporary closure is moved through
+  // to the queue, without touching its reference count.
   virtual bool PostDelayedTask(const tracked_objects::Location& from_here,
-                               const Closure& task,
+                               Closure task,
                                TimeDelta delay) = 0;
 
   virtual bool RunsTasksOnCurrentThread() const = 0;

@@ -56,7 +56,7 @@ IncomingTaskQueue::IncomingTaskQueue(MessageLoop* message_loop)
       deleting_thread_(kInvalidThreadId) {}
 
 bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from_here,
-                                           const Closure& task,
+                                           Closure task,
                                            TimeDelta delay,
                                            bool nestable) {
   // Most tasks have no delay: they skip both checks.
@@ -69,7 +69,7 @@ bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from
   } else if (delay < TimeDelta()) {
     DCHECK_EQ(delay.InMilliseconds(), 0) << "delay should not be negative";
   }
-  PendingTask pending_task(from_here, task, run_at, nestable);
+  PendingTask pending_task(from_here, std::move(task), run_at, nestable);
   return PostPendingTask(&pending_task);
 }
 

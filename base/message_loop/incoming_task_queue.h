@@ -27,7 +27,7 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
 
   // Returns false, releasing the task here, when the loop is gone.
   bool AddToIncomingQueue(const tracked_objects::Location& from_here,
-                          const Closure& task,
+                          Closure task,
                           TimeDelta delay,
                           bool nestable);
 

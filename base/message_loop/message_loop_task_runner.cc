@@ -18,17 +18,17 @@ void MessageLoopTaskRunner::BindToCurrentThread() {
 }
 
 bool MessageLoopTaskRunner::PostDelayedTask(const tracked_objects::Location& from_here,
-                                            const Closure& task,
+                                            Closure task,
                                             TimeDelta delay) {
   DCHECK(!task.is_null()) << from_here.ToString();
-  return incoming_queue_->AddToIncomingQueue(from_here, task, delay, true);
+  return incoming_queue_->AddToIncomingQueue(from_here, std::move(task), delay, true);
 }
 
 bool MessageLoopTaskRunner::PostNonNestableDelayedTask(const tracked_objects::Location& from_here,
-                                                       const Closure& task,
+                                                       Closure task,
                                                        TimeDelta delay) {
   DCHECK(!task.is_null()) << from_here.ToString();
-  return incoming_queue_->AddToIncomingQueue(from_here, task, delay, false);
+  return incoming_queue_->AddToIncomingQueue(from_here, std::move(task), delay, false);
 }
 
 bool MessageLoopTaskRunner::RunsTasksOnCurrentThread() const {

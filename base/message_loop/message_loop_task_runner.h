@@ -22,10 +22,10 @@ class MessageLoopTaskRunner : public SingleThreadTaskRunner {
   void BindToCurrentThread();
 
   bool PostDelayedTask(const tracked_objects::Location& from_here,
-                       const Closure& task,
+                       Closure task,
                        TimeDelta delay) override;
   bool PostNonNestableDelayedTask(const tracked_objects::Location& from_here,
-                                  const Closure& task,
+                                  Closure task,
                                   TimeDelta delay) override;
   // False on every thread until the loop binds.
   bool RunsTasksOnCurrentThread() const override;

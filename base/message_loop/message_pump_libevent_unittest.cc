@@ -228,11 +228,11 @@ TEST_F(FileDescriptorWatcherTest, ControllerDestroyedInItsCallbackStopsTheWatch)
 class RefusingRunner : public SingleThreadTaskRunner {
  public:
   explicit RefusingRunner(bool* destroyed) : destroyed_(destroyed) {}
-  bool PostDelayedTask(const tracked_objects::Location&, const Closure&, TimeDelta) override {
+  bool PostDelayedTask(const tracked_objects::Location&, Closure, TimeDelta) override {
     return false;
   }
   bool PostNonNestableDelayedTask(const tracked_objects::Location&,
-                                  const Closure&,
+                                  Closure,
                                   TimeDelta) override {
     return false;
   }

@@ -12,7 +12,7 @@ TestSimpleTaskRunner::TestSimpleTaskRunner()
 TestSimpleTaskRunner::~TestSimpleTaskRunner() = default;
 
 bool TestSimpleTaskRunner::PostDelayedTask(const tracked_objects::Location& from_here,
-                                           const Closure& task,
+                                           Closure task,
                                            TimeDelta delay) {
   AutoLock auto_lock(lock_);
   pending_tasks_.push_back(
@@ -22,7 +22,7 @@ bool TestSimpleTaskRunner::PostDelayedTask(const tracked_objects::Location& from
 
 bool TestSimpleTaskRunner::PostNonNestableDelayedTask(
     const tracked_objects::Location& from_here,
-    const Closure& task,
+    Closure task,
     TimeDelta delay) {
   AutoLock auto_lock(lock_);
   pending_tasks_.push_back(

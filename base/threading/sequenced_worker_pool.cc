@@ -86,7 +86,7 @@ class SequencedWorkerPool::PoolSequencedTaskRunner : public SequencedTaskRunner 
       : pool_(std::move(pool)), token_(token), shutdown_behavior_(shutdown_behavior) {}
 
   bool PostDelayedTask(const tracked_objects::Location& from_here,
-                       const Closure& task,
+                       Closure task,
                        TimeDelta delay) override {
     if (delay.is_zero())
       return pool_->PostSequencedWorkerTaskWithShutdownBehavior(token_, from_here, task,
@@ -97,7 +97,7 @@ class SequencedWorkerPool::PoolSequencedTaskRunner : public SequencedTaskRunner 
     return pool_->IsRunningSequenceOnCurrentThread(token_);
   }
   bool PostNonNestableDelayedTask(const tracked_objects::Location& from_here,
-                                  const Closure& task,
+                                  Closure task,
                                   TimeDelta delay) override {
     // Pool tasks never nest.
     return PostDelayedTask(from_here, task, delay);
@@ -685,7 +685,7 @@ bool SequencedWorkerPool::PostDelayedSequencedTask(SequenceToken sequence_token,
 }
 
 bool SequencedWorkerPool::PostDelayedTask(const tracked_objects::Location& from_here,
-                                          const Closure& task,
+                                          Closure task,
                                           TimeDelta delay) {
   WorkerShutdown shutdown_behavior = delay.is_zero() ? BLOCK_SHUTDOWN : SKIP_ON_SHUTDOWN;
   return inner_->PostTask(nullptr, SequenceToken(), shutdown_behavior, from_here, task, delay);

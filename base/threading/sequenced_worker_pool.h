@@ -100,7 +100,7 @@ class SequencedWorkerPool : public TaskRunner {
   // TaskRunner: unsequenced; BLOCK_SHUTDOWN without delay, SKIP_ON_SHUTDOWN
   // with one.
   bool PostDelayedTask(const tracked_objects::Location& from_here,
-                       const Closure& task,
+                       Closure task,
                        TimeDelta delay) override;
   // Whether the calling thread is one of the pool's workers.
   bool RunsTasksOnCurrentThread() const override;

@@ -19,14 +19,14 @@ namespace {
 class MockTimeRunner : public SingleThreadTaskRunner, public TickClock {
  public:
   bool PostDelayedTask(const tracked_objects::Location&,
-                       const Closure& task,
+                       Closure task,
                        TimeDelta delay) override {
     ++posts_;
     tasks_.emplace(std::make_pair(now_ + delay, next_order_++), task);
     return true;
   }
   bool PostNonNestableDelayedTask(const tracked_objects::Location& from_here,
-                                  const Closure& task,
+                                  Closure task,
                                   TimeDelta delay) override {
     return PostDelayedTask(from_here, task, delay);
   }

@@ -453,7 +453,7 @@ void RecordAndBlock(WaitableEvent* recorded, WaitableEvent* release) {
 class DelayRecordingTaskRunner : public TestSimpleTaskRunner {
  public:
   bool PostDelayedTask(const tracked_objects::Location& from_here,
-                       const Closure& task,
+                       Closure task,
                        TimeDelta delay) override {
     delays.push_back(delay);
     return TestSimpleTaskRunner::PostDelayedTask(from_here, task, delay);
