@@ -474,10 +474,11 @@ void PipelineImpl::RendererWrapper::OnEnded() {
   DCHECK(media_task_runner_->BelongsToCurrentThread());
   media_log_->AddEvent(media_log_->CreateEvent(MediaLogEvent::ENDED));
 
-  if (state_ != kPlaying)
+  // A renderer whose track was switched after its end ends again; playback
+  // has ended once already.
+  if (state_ != kPlaying || renderer_ended_)
     return;
 
-  DCHECK(!renderer_ended_);
   renderer_ended_ = true;
   CheckPlaybackEnded();
 }

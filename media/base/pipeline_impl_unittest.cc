@@ -642,6 +642,18 @@ TEST_F(PipelineImplTest, EndedCallback) {
   base::RunLoop().RunUntilIdle();
 }
 
+// A renderer that ends again, as one does when a track switched on after its
+// end plays out: the client hears of the end once.
+TEST_F(PipelineImplTest, SecondRendererEndIsIgnored) {
+  CreateAudioStream();
+  StandardStart(Streams({audio_stream_.get()}));
+
+  EXPECT_CALL(callbacks_, OnEnded());
+  renderer_client_->OnEnded();
+  renderer_client_->OnEnded();
+  base::RunLoop().RunUntilIdle();
+}
+
 // A renderer that ends after the demuxer's error, before the stop that
 // error brings: the client hears of the error only.
 TEST_F(PipelineImplTest, EndAfterErrorIsNotReported) {
