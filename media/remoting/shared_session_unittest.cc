@@ -50,7 +50,7 @@ class RecordingRemoter : public tetherm::Remoter {
   tether::Binding<tetherm::Remoter> binding_;
 };
 
-class RecordingClient : public SharedSession::Client {
+class RecordingClient final : public SharedSession::Client {
  public:
   explicit RecordingClient(SharedSession* session) : session_(session) {
     session_->AddClient(this);
