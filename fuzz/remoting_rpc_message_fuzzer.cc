@@ -259,8 +259,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  // The session's pipes need a task runner on this thread.
-  static base::MessageLoop message_loop;
+  // The session's pipes need a task runner on this thread. One loop per
+  // input: a shared one would carry each renderer's abandoned poll timer task
+  // into the inputs that follow, for the timer's whole period.
+  base::MessageLoop message_loop;
 
   {
     LocalSide local_side;
