@@ -15,6 +15,8 @@
 #include "media/base/mock_filters.h"
 #include "tether/public/cpp/bindings/associated_binding.h"
 #include "tether/public/cpp/bindings/lib/validation_errors.h"
+#include "tether/public/cpp/bindings/message.h"
+#include "tether/public/cpp/system/message_pipe.h"
 
 using testing::_;
 using testing::DoAll;
@@ -275,6 +277,44 @@ TEST_F(TetherRendererServiceTest, ErrorWhileFlushingStands) {
   service_->Flush(base::Bind([](bool* out) { *out = true; }, &flushed));
   RunUntilIdle();
   EXPECT_TRUE(flushed);
+}
+
+// An Initialize sent to the client endpoint it carries itself can reach no
+// one. It is dropped, and the service still goes with its pipe.
+TEST_F(TetherRendererServiceTest, InitializeToTheEndpointItCarriesIsDropped) {
+  // A real request with a stream, read off the wire.
+  tether::MessagePipe wire;
+  tetherm::RendererPtr writer;
+  writer.Bind(tetherm::RendererPtrInfo(std::move(wire.handle0), 0u));
+  tetherm::RendererClientAssociatedPtrInfo client_info;
+  client_binding_.Bind(&client_info);
+  std::vector<tetherm::DemuxerStreamPtr> streams(1);
+  tether::InterfaceRequest<tetherm::DemuxerStream> stream_request =
+      tether::MakeRequest(&streams[0]);
+  writer->Initialize(std::move(client_info), std::move(streams), base::nullopt, base::nullopt,
+                     base::Bind([](bool) { ADD_FAILURE(); }));
+  RunUntilIdle();
+  tether::Message message;
+  ASSERT_EQ(TETHER_RESULT_OK, tether::ReadMessage(wire.handle1.get(), &message));
+  ASSERT_EQ(1u, message.payload_num_interface_ids());
+  ASSERT_EQ(1u, message.handles()->size());
+  message.set_interface_id(message.payload_interface_ids()[0]);
+
+  tether::MessagePipe pipe;
+  base::WeakPtr<tether::StrongBinding<tetherm::Renderer>> binding = TetherRendererService::Create(
+      base::WeakPtr<TetherCdmServiceContext>(), nullptr, nullptr,
+      std::unique_ptr<Renderer>(new StrictMock<MockRenderer>()),
+      TetherRendererService::InitiateSurfaceRequestCB(),
+      tether::InterfaceRequest<tetherm::Renderer>(std::move(pipe.handle1)));
+  ASSERT_EQ(TETHER_RESULT_OK,
+            TetherWriteMessageNew(pipe.handle0.get().value(),
+                                  message.TakeTetherMessage().release().value(),
+                                  TETHER_WRITE_MESSAGE_FLAG_NONE));
+  RunUntilIdle();
+  EXPECT_TRUE(binding);
+  pipe.handle0.reset();
+  RunUntilIdle();
+  EXPECT_FALSE(binding);
 }
 
 }  // namespace

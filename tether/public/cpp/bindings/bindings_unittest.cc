@@ -682,6 +682,79 @@ TEST_F(AssociatedEndpointTest, MessageForAnUnknownIdIsDroppedWithoutError) {
   EXPECT_FALSE(error);
 }
 
+// A message for |to| carrying the ids |carried|, as a peer may write it.
+Message BuildMessageCarrying(InterfaceId to, const std::vector<InterfaceId>& carried) {
+  internal::MessageBuilder builder(Echo::kPingName, 0, 0, carried.size());
+  if (!carried.empty()) {
+    auto* ids = internal::Array_Data<uint32_t>::New(carried.size(), builder.buffer());
+    for (size_t i = 0; i < carried.size(); ++i)
+      ids->storage()[i] = carried[i];
+    builder.message()->header_v2()->payload_interface_ids.Set(ids);
+  }
+  builder.message()->set_interface_id(to);
+  return std::move(*builder.message());
+}
+
+class CountingReceiver : public MessageReceiverWithResponderStatus {
+ public:
+  bool Accept(Message*) override {
+    ++count;
+    return true;
+  }
+  bool AcceptWithResponder(Message*, std::unique_ptr<MessageReceiverWithStatus>) override {
+    return false;
+  }
+
+  int count = 0;
+};
+
+// Messages whose endpoint no client can ever take: each used to stay at the
+// head of the queue, holding up the master's messages and its error, and
+// with its handles a reference to the router.
+TEST_F(BindingsTest, MessageNoClientCanTakeHoldsNothingUp) {
+  const InterfaceId stray = 0x600;
+  const struct {
+    const char* what;
+    bool peer_reported_closed;
+    std::vector<std::vector<InterfaceId>> carried;  // one message each, the first for |stray|
+  } kCases[] = {
+      {"carries its own endpoint", false, {{stray}}},
+      {"reported closed by the peer", true, {{}}},
+      {"reported closed, then sent behind it", true, {{}, {stray}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MessagePipe pipe;
+    scoped_refptr<internal::MultiplexRouter> router(new internal::MultiplexRouter(
+        std::move(pipe.handle1), internal::MultiplexRouter::MULTI_INTERFACE, false,
+        loop_.task_runner()));
+    CountingReceiver receiver;
+    bool error = false;
+    {
+      InterfaceEndpointClient master(router->CreateLocalEndpointHandle(kMasterInterfaceId),
+                                     &receiver, nullptr, false, loop_.task_runner(), 0);
+      master.set_connection_error_handler(base::Bind([](bool* error) { *error = true; }, &error));
+      if (c.peer_reported_closed)
+        router->OnPeerAssociatedEndpointClosed(stray, base::nullopt);
+      for (size_t i = 0; i < c.carried.size(); ++i) {
+        Message message = BuildMessageCarrying(i == 0 ? stray : kMasterInterfaceId, c.carried[i]);
+        EXPECT_TRUE(router->Accept(&message));
+      }
+      Message ping = BuildMessageCarrying(kMasterInterfaceId, {});
+      EXPECT_TRUE(router->Accept(&ping));
+      RunUntilIdle();
+      EXPECT_EQ(static_cast<int>(c.carried.size()), receiver.count);
+
+      pipe.handle0.reset();
+      RunUntilIdle();
+      EXPECT_TRUE(error);
+    }
+    RunUntilIdle();
+    // Nothing queued keeps the router alive.
+    EXPECT_TRUE(router->HasOneRef());
+  }
+}
+
 // Keeps every request's responder so the test decides when to answer.
 class HoldingReceiver : public MessageReceiverWithResponderStatus {
  public:

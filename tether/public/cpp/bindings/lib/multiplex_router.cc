@@ -453,8 +453,17 @@ bool MultiplexRouter::HasAssociatedEndpoints() const {
 bool MultiplexRouter::Accept(Message* message) {
   DCHECK(thread_checker_.CalledOnValidThread());
 
+  // Judged before the message's own handles are made: a message that
+  // carries the only handle of its own endpoint, or that names an endpoint
+  // nobody here holds, would wait at the head of the queue for a client
+  // that can never attach, holding up every later message and error.
+  const bool reachable = IsReachableOnArrival(*message);
+
   if (!message->DeserializeAssociatedEndpointHandles(this))
     return false;
+  // Dropped by the caller, handles and all, as for an unknown id.
+  if (!reachable)
+    return true;
 
   scoped_refptr<MultiplexRouter> protector(this);
   MayAutoLock locker(lock_.get());
@@ -484,6 +493,16 @@ bool MultiplexRouter::Accept(Message* message) {
 
   // Errors found while dispatching are raised on the pipe explicitly.
   return true;
+}
+
+bool MultiplexRouter::IsReachableOnArrival(const Message& message) {
+  if (PipeControlMessageHandler::IsPipeControlMessage(&message))
+    return true;
+  MayAutoLock locker(lock_.get());
+  // A peer that reported the endpoint closed sends nothing more to it.
+  const InterfaceEndpoint* endpoint = FindEndpoint(message.interface_id());
+  return endpoint && endpoint->handle_created() && !endpoint->closed() &&
+         !endpoint->peer_closed();
 }
 
 bool MultiplexRouter::OnPeerAssociatedEndpointClosed(
