@@ -1,5 +1,7 @@
 #include "media/base/decoder_buffer.h"
 
+#include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <limits>
@@ -49,10 +51,23 @@ DecoderBuffer::DecoderBuffer(const uint8_t* data,
 
 DecoderBuffer::~DecoderBuffer() = default;
 
+void DecoderBuffer::PaddedBlockDeleter::operator()(uint8_t* data) const {
+  free(data - offset);
+}
+
 // static
 DecoderBuffer::AlignedData DecoderBuffer::AllocatePadded(size_t size) {
-  CHECK_LE(size, std::numeric_limits<size_t>::max() - kPaddingSize);
-  AlignedData block(static_cast<uint8_t*>(base::AlignedAlloc(size + kPaddingSize, kAlignmentSize)));
+  // Aligned by hand from a plain malloc: glibc's aligned allocation carves the
+  // block out of a larger one and frees the slivers, and with blocks of a
+  // kilobyte or more the next allocation then merges every freed small chunk
+  // of the heap, once per buffer.
+  constexpr size_t kSlack = kAlignmentSize - 1;
+  CHECK_LE(size, std::numeric_limits<size_t>::max() - kPaddingSize - kSlack);
+  uint8_t* const start = static_cast<uint8_t*>(malloc(size + kPaddingSize + kSlack));
+  CHECK(start) << "out of memory for a " << size << "-byte buffer";
+  const uintptr_t address = reinterpret_cast<uintptr_t>(start);
+  const size_t offset = ((address + kSlack) & ~static_cast<uintptr_t>(kSlack)) - address;
+  AlignedData block(start + offset, PaddedBlockDeleter{static_cast<uint8_t>(offset)});
   memset(block.get() + size, 0, kPaddingSize);
   return block;
 }

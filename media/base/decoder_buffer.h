@@ -10,7 +10,6 @@
 
 #include "base/logging.h"
 #include "base/macros.h"
-#include "base/memory/aligned_memory.h"
 #include "base/memory/ref_counted.h"
 #include "base/time/time.h"
 #include "media/base/decrypt_config.h"
@@ -163,9 +162,15 @@ class DecoderBuffer : public base::RefCountedThreadSafe<DecoderBuffer> {
   virtual ~DecoderBuffer();
 
  private:
-  typedef std::unique_ptr<uint8_t, base::AlignedFreeDeleter> AlignedData;
+  // Frees a block given its aligned start and how far that lies past the
+  // start malloc returned.
+  struct PaddedBlockDeleter {
+    uint8_t offset;
+    void operator()(uint8_t* data) const;
+  };
+  typedef std::unique_ptr<uint8_t, PaddedBlockDeleter> AlignedData;
 
-  // A block of |size| bytes plus zeroed padding.
+  // A block of |size| bytes, aligned to kAlignmentSize, plus zeroed padding.
   static AlignedData AllocatePadded(size_t size);
 
   void Initialize();
