@@ -171,7 +171,9 @@ std::vector<uint8_t> DecoderBufferToByteArray(const DecoderBuffer& decoder_buffe
   base::BigEndianWriter writer(reinterpret_cast<char*>(frame.data()), frame.size());
   const bool written =
       writer.WriteU8(0) && writer.WriteU16(static_cast<uint16_t>(message_size)) &&
-      buffer_message.SerializeToArray(writer.ptr(), static_cast<int>(message_size)) &&
+      // The size pass above cached the sizes; serializing again would redo it.
+      buffer_message.SerializeWithCachedSizesToArray(reinterpret_cast<uint8_t*>(writer.ptr())) ==
+          reinterpret_cast<uint8_t*>(writer.ptr()) + message_size &&
       writer.Skip(message_size) && writer.WriteU32(static_cast<uint32_t>(payload_size));
   if (!written) {
     NOTREACHED();
