@@ -340,8 +340,16 @@ bool MessageLoop::DoDelayedWork(TimeTicks* next_delayed_work_time) {
 bool MessageLoop::DoIdleWork() {
   if (ProcessNextDelayedNonNestableTask())
     return true;
-  if (run_loop_->quit_when_idle_)
+  if (run_loop_->quit_when_idle_) {
+    // A pump may ask while runnable tasks still wait, e.g. when a nested
+    // loop took the wake-up meant for this one: the loop is not idle yet.
+    ReloadWorkQueue();
+    if (nestable_tasks_allowed_ && !work_queue_.empty()) {
+      pump_->ScheduleWork();
+      return false;
+    }
     pump_->Quit();
+  }
   return false;
 }
 

@@ -89,6 +89,21 @@ TEST_P(MessageLoopTypedTest, NestedLoopRunsNothingWhileATaskRuns) {
   EXPECT_EQ((std::vector<std::string>{"outer-start", "outer-end", "queued"}), order_);
 }
 
+void PostThenRunNested(std::vector<std::string>* order, const std::string& posted) {
+  ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, Bind(&Record, order, posted));
+  RunLoop().RunUntilIdle();
+}
+
+TEST_P(MessageLoopTypedTest, NestedIdleLoopsLeaveQueuedTasksToTheOuterLoop) {
+  // Each nested loop ends idle without running what its task posted; the
+  // outer loop is not idle until that has run too.
+  Post(Bind(&PostThenRunNested, &order_, "a"));
+  Post(Bind(&PostThenRunNested, &order_, "b"));
+  RunLoop().RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), order_);
+  EXPECT_TRUE(loop_.IsIdleForTesting());
+}
+
 TEST_P(MessageLoopTypedTest, QuitBeforeRunReturnsAtOnce) {
   Post(Bind(&Record, &order_, "never"));
   RunLoop run_loop;
