@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,16 +18,19 @@
 #include "base/threading/thread_task_runner_handle.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "media/base/media_observer.h"
 #include "media/base/media_resource.h"
+#include "media/base/pipeline_metadata.h"
 #include "media/base/pipeline_status.h"
 #include "media/base/renderer_client.h"
+#include "media/base/test_helpers.h"
 #include "media/base/video_frame.h"
 #include "media/base/video_renderer_sink.h"
-#include "media/remoting/fake_courier_renderer_controller.h"
 #include "media/remoting/fake_media_resource.h"
 #include "media/remoting/fake_remoter.h"
 #include "media/remoting/proto/rpc.pb.h"
 #include "media/remoting/proto_utils.h"
+#include "media/remoting/renderer_controller.h"
 #include "media/remoting/rpc_broker.h"
 #include "ui/gfx/geometry/size.h"
 
@@ -88,6 +92,44 @@ class RendererClientImpl : public RendererClient {
   PipelineStatistics stats_ = DefaultStats();
 };
 
+// The player's side of the controller: which renderer it was told to use.
+class RecordingObserverClient : public MediaObserverClient {
+ public:
+  void SwitchRenderer(bool disable_pipeline_suspend) override {
+    switches_.push_back(disable_pipeline_suspend);
+  }
+  void ActivateViewportIntersectionMonitoring(bool /* activate */) override {}
+
+  // True for each switch to the remote renderer, false for each back.
+  const std::vector<bool>& switches() const { return switches_; }
+
+ private:
+  std::vector<bool> switches_;
+};
+
+// Keeps every sample of one histogram while it lives.
+class SampleRecorder {
+ public:
+  explicit SampleRecorder(const std::string& name) : name_(name) {
+    base::StatisticsRecorder::SetCallbackForTesting(
+        name_, base::Bind([](std::vector<int>* samples,
+                             base::HistogramBase::Sample sample) { samples->push_back(sample); },
+                          &samples_));
+  }
+  ~SampleRecorder() {
+    base::StatisticsRecorder::SetCallbackForTesting(
+        name_, base::StatisticsRecorder::OnSampleCallback());
+  }
+
+  const std::vector<int>& samples() const { return samples_; }
+
+ private:
+  const std::string name_;
+  std::vector<int> samples_;
+
+  DISALLOW_COPY_AND_ASSIGN(SampleRecorder);
+};
+
 // A resource with nothing to serve.
 class EmptyMediaResource : public MediaResource {
  public:
@@ -115,11 +157,27 @@ class RecordingVideoRendererSink : public VideoRendererSink {
 
 class CourierRendererTest : public testing::Test {
  protected:
+  // Also called again inside a test, for a fresh start.
   void SetUp() override {
-    // No natural size known yet: the interstitial is 1280x720.
-    controller_.reset(new FakeCourierRendererController(
-        FakeRemoterFactory::CreateSharedSession(false), gfx::Size()));
-    controller_->rpc_broker()->SetMessageCallbackForTesting(
+    TearDown();
+    sender_client_handle_ = kInvalidRpcHandle;
+    sender_renderer_callback_handle_ = kInvalidRpcHandle;
+    sender_audio_demuxer_handle_ = kInvalidRpcHandle;
+    sender_video_demuxer_handle_ = kInvalidRpcHandle;
+    received_audio_ds_init_cb_ = false;
+    received_video_ds_init_cb_ = false;
+    renderer_initialized_ = true;
+    flush_until_.Clear();
+    received_rpc_.clear();
+    stop_triggers_.reset(new SampleRecorder("Media.Remoting.SessionStopTrigger"));
+    controller_.reset(new RendererController(FakeRemoterFactory::CreateSharedSession(false)));
+    // No natural size known: the interstitial is 1280x720.
+    PipelineMetadata metadata;
+    metadata.has_audio = true;
+    metadata.has_video = true;
+    metadata.video_decoder_config = TestVideoConfig::Normal();
+    controller_->OnMetadataChanged(metadata);
+    controller_->GetRpcBroker()->SetMessageCallbackForTesting(
         base::Bind(&CourierRendererTest::OnSendMessageToSink, base::Unretained(this)));
     CreateRenderer(nullptr);
   }
@@ -136,6 +194,39 @@ class CourierRendererTest : public testing::Test {
   void TearDown() override {
     renderer_.reset();
     Run();
+    controller_.reset();
+    Run();
+    observer_client_.reset();
+    stop_triggers_.reset();
+  }
+
+  // Makes the controller remote, as it is when the player switches to this
+  // renderer; a fatal error then ends a session it records.
+  void StartRemoting() {
+    observer_client_.reset(new RecordingObserverClient());
+    controller_->SetClient(observer_client_.get());
+    controller_->session()->OnSinkAvailable(tetherm::RemotingSinkCapabilities::RENDERING_ONLY);
+    controller_->OnRemotePlaybackDisabled(false);
+    controller_->OnEnteredFullscreen();
+    controller_->OnPlaying();
+    Run();
+    ASSERT_TRUE(controller_->remote_rendering_started());
+    ASSERT_EQ(std::vector<bool>{true}, observer_client_->switches());
+  }
+
+  // The triggers of the sessions that ended so far.
+  std::vector<StopTrigger> StopTriggers() const {
+    std::vector<StopTrigger> triggers;
+    for (int sample : stop_triggers_->samples())
+      triggers.push_back(static_cast<StopTrigger>(sample));
+    return triggers;
+  }
+
+  // The controller ended its session for |trigger| and took playback back.
+  void ExpectRemotingEndedBy(StopTrigger trigger) const {
+    EXPECT_EQ(std::vector<StopTrigger>{trigger}, StopTriggers());
+    EXPECT_FALSE(controller_->remote_rendering_started());
+    EXPECT_EQ((std::vector<bool>{true, false}), observer_client_->switches());
   }
 
   void Run() { base::RunLoop().RunUntilIdle(); }
@@ -156,7 +247,7 @@ class CourierRendererTest : public testing::Test {
 
   // The scripted receiver while on, else the recorder.
   void SetResponder(bool on) {
-    controller_->rpc_broker()->SetMessageCallbackForTesting(
+    controller_->GetRpcBroker()->SetMessageCallbackForTesting(
         on ? base::Bind(&CourierRendererTest::RpcMessageResponseBot, base::Unretained(this))
            : base::Bind(&CourierRendererTest::OnSendMessageToSink, base::Unretained(this)));
     Run();
@@ -165,7 +256,7 @@ class CourierRendererTest : public testing::Test {
   void Reply(int handle, pb::RpcMessage::RpcProc proc, std::unique_ptr<pb::RpcMessage> rpc) {
     rpc->set_handle(handle);
     rpc->set_proc(proc);
-    controller_->rpc_broker()->ProcessMessageFromRemote(std::move(rpc));
+    controller_->GetRpcBroker()->ProcessMessageFromRemote(std::move(rpc));
   }
 
   void RpcMessageResponseBot(std::unique_ptr<std::vector<uint8_t>> message) {
@@ -246,6 +337,7 @@ class CourierRendererTest : public testing::Test {
   bool IsDataRateTimerRunning() const { return renderer_->data_flow_poll_timer_.IsRunning(); }
 
   int RendererHandle() const { return renderer_->rpc_handle_; }
+  InterstitialType PaintedInterstitial() const { return renderer_->interstitial_type_; }
   int RemoteRendererHandle() const { return renderer_->remote_renderer_handle_; }
 
   void IssueTimeUpdateRpc(base::TimeDelta media_time, base::TimeDelta max_media_time) {
@@ -302,7 +394,9 @@ class CourierRendererTest : public testing::Test {
   }
 
   base::MessageLoop message_loop_;
-  std::unique_ptr<FakeCourierRendererController> controller_;
+  std::unique_ptr<SampleRecorder> stop_triggers_;
+  std::unique_ptr<RecordingObserverClient> observer_client_;
+  std::unique_ptr<RendererController> controller_;
   std::unique_ptr<testing::NiceMock<RendererClientImpl>> render_client_;
   std::unique_ptr<FakeMediaResource> media_resource_;
   std::unique_ptr<CourierRenderer> renderer_;
@@ -348,13 +442,14 @@ TEST_F(CourierRendererTest, InitializeTwiceRefusesTheSecond) {
 }
 
 TEST_F(CourierRendererTest, InitializeFailed) {
+  StartRemoting();
   renderer_initialized_ = false;
   InitializeRenderer();
   ASSERT_FALSE(IsRendererInitialized());
   ASSERT_TRUE(DidEncounterFatalError());
   // The controller, not the pipeline, learns of the failure.
   ASSERT_EQ(PIPELINE_OK, render_client_->status());
-  EXPECT_EQ(std::vector<StopTrigger>{RECEIVER_INITIALIZE_FAILED}, controller_->fatal_errors());
+  ExpectRemotingEndedBy(RECEIVER_INITIALIZE_FAILED);
 
   received_rpc_.clear();
   EXPECT_CALL(*render_client_, OnFlushCallback()).Times(1);
@@ -374,11 +469,12 @@ TEST_F(CourierRendererTest, InitializeFailed) {
 }
 
 TEST_F(CourierRendererTest, NoStreamToServe) {
+  StartRemoting();
   EmptyMediaResource empty;
   InitializeRenderer(&empty);
   EXPECT_TRUE(DidEncounterFatalError());
   EXPECT_EQ(PIPELINE_OK, render_client_->status());
-  EXPECT_EQ(std::vector<StopTrigger>{DATA_PIPE_CREATE_ERROR}, controller_->fatal_errors());
+  ExpectRemotingEndedBy(DATA_PIPE_CREATE_ERROR);
   EXPECT_FALSE(PeekRpcMessage(pb::RpcMessage::RPC_ACQUIRE_RENDERER));
 }
 
@@ -577,6 +673,7 @@ TEST_F(CourierRendererTest, NotificationWithoutItsPayloadIsInvalid) {
   for (pb::RpcMessage::RpcProc proc : kProcs) {
     SCOPED_TRACE(proc);
     SetUp();
+    StartRemoting();
     InitializeRenderer();
     EXPECT_CALL(*render_client_, OnStatisticsUpdate(_)).Times(0);
     EXPECT_CALL(*render_client_, OnBufferingStateChange(_)).Times(0);
@@ -586,19 +683,20 @@ TEST_F(CourierRendererTest, NotificationWithoutItsPayloadIsInvalid) {
     rpc->set_integer_value(7);
     IssueRpc(proc, std::move(rpc));
     EXPECT_TRUE(DidEncounterFatalError());
-    EXPECT_EQ(std::vector<StopTrigger>{RPC_INVALID}, controller_->fatal_errors());
+    ExpectRemotingEndedBy(RPC_INVALID);
     TearDown();
   }
 }
 
 TEST_F(CourierRendererTest, ReceiverErrorEndsRemoting) {
+  StartRemoting();
   InitializeRenderer();
   IssueRpc(pb::RpcMessage::RPC_RC_ONERROR);
   EXPECT_TRUE(DidEncounterFatalError());
-  EXPECT_EQ(std::vector<StopTrigger>{RECEIVER_PIPELINE_ERROR}, controller_->fatal_errors());
-  // Only the first error reaches the controller.
+  ExpectRemotingEndedBy(RECEIVER_PIPELINE_ERROR);
+  // A second error ends nothing more.
   IssueRpc(pb::RpcMessage::RPC_RC_ONERROR);
-  EXPECT_EQ(1u, controller_->fatal_errors().size());
+  ExpectRemotingEndedBy(RECEIVER_PIPELINE_ERROR);
 }
 
 TEST_F(CourierRendererTest, UnexpectedAnswersAreOutOfSync) {
@@ -608,12 +706,13 @@ TEST_F(CourierRendererTest, UnexpectedAnswersAreOutOfSync) {
   for (pb::RpcMessage::RpcProc proc : kProcs) {
     SCOPED_TRACE(proc);
     SetUp();
+    StartRemoting();
     InitializeRenderer();
     std::unique_ptr<pb::RpcMessage> rpc(new pb::RpcMessage());
     rpc->set_integer_value(99);
     IssueRpc(proc, std::move(rpc));
     EXPECT_TRUE(DidEncounterFatalError());
-    EXPECT_EQ(std::vector<StopTrigger>{PEERS_OUT_OF_SYNC}, controller_->fatal_errors());
+    ExpectRemotingEndedBy(PEERS_OUT_OF_SYNC);
     // A stray acquisition answer does not redirect the renderer.
     EXPECT_EQ(receiver_renderer_handle_, RemoteRendererHandle());
     TearDown();
@@ -621,6 +720,7 @@ TEST_F(CourierRendererTest, UnexpectedAnswersAreOutOfSync) {
 }
 
 TEST_F(CourierRendererTest, UnknownProcedureIsIgnored) {
+  StartRemoting();
   InitializeRenderer();
   // Procedure 9999 is outside the enumeration and reads as none.
   const uint8_t kBytes[] = {0x08, 0x05, 0x10, 0x8F, 0x4E};
@@ -629,11 +729,13 @@ TEST_F(CourierRendererTest, UnknownProcedureIsIgnored) {
   Deliver(std::move(rpc));
   IssueRpc(pb::RpcMessage::RPC_DS_READUNTIL);
   EXPECT_TRUE(IsRendererInitialized());
-  EXPECT_TRUE(controller_->fatal_errors().empty());
+  EXPECT_TRUE(StopTriggers().empty());
+  EXPECT_TRUE(controller_->remote_rendering_started());
 }
 
 TEST_F(CourierRendererTest, OnPacingTooSlowly) {
   const base::TimeDelta kMax = base::TimeDelta::FromSeconds(16);
+  StartRemoting();
   InitializeRenderer();
   SetResponder(false);
 
@@ -658,10 +760,11 @@ TEST_F(CourierRendererTest, OnPacingTooSlowly) {
     AdvanceClock(base::TimeDelta::FromSeconds(1));
   }
   ASSERT_TRUE(DidEncounterFatalError());
-  EXPECT_EQ(std::vector<StopTrigger>{PACING_TOO_SLOWLY}, controller_->fatal_errors());
+  ExpectRemotingEndedBy(PACING_TOO_SLOWLY);
 }
 
 TEST_F(CourierRendererTest, OnFrameDropRateHigh) {
+  StartRemoting();
   InitializeRenderer();
   for (int i = 0; i < 7; ++i) {
     ASSERT_FALSE(DidEncounterFatalError()) << i;
@@ -669,7 +772,7 @@ TEST_F(CourierRendererTest, OnFrameDropRateHigh) {
     AdvanceClock(base::TimeDelta::FromSeconds(1));
   }
   ASSERT_TRUE(DidEncounterFatalError());
-  EXPECT_EQ(std::vector<StopTrigger>{FRAME_DROP_RATE_HIGH}, controller_->fatal_errors());
+  ExpectRemotingEndedBy(FRAME_DROP_RATE_HIGH);
 }
 
 TEST_F(CourierRendererTest, FrameDropThreshold) {
@@ -754,21 +857,22 @@ TEST_F(CourierRendererTest, SetCdmAnswersFalseAndSendsNothing) {
 TEST_F(CourierRendererTest, DestructionLeavesTheSinkBlack) {
   for (bool in_session : {false, true}) {
     SCOPED_TRACE(in_session);
-    RecordingVideoRendererSink sink;
-    renderer_.reset();
-    CreateRenderer(&sink);
-    // The set-up interstitial: black, 1280x720.
-    ASSERT_EQ(1u, sink.frames().size());
-    EXPECT_EQ(gfx::Size(1280, 720), sink.frames()[0]->natural_size());
-    if (in_session) {
-      controller_->ShowInterstitial(IN_SESSION);
-      Run();
-    }
-    const size_t painted = sink.frames().size();
+    SetUp();
     renderer_.reset();
     Run();
-    ASSERT_EQ(painted + (in_session ? 1 : 0), sink.frames().size());
+    if (in_session)
+      StartRemoting();
+    RecordingVideoRendererSink sink;
+    CreateRenderer(&sink);
+    // Shown at once; 1280x720, as no natural size is known.
+    ASSERT_EQ(1u, sink.frames().size());
+    EXPECT_EQ(gfx::Size(1280, 720), sink.frames()[0]->natural_size());
+    EXPECT_EQ(in_session ? IN_SESSION : BETWEEN_SESSIONS, PaintedInterstitial());
+    renderer_.reset();
+    Run();
+    ASSERT_EQ(in_session ? 2u : 1u, sink.frames().size());
     EXPECT_EQ(gfx::Size(1280, 720), sink.frames().back()->natural_size());
+    TearDown();
   }
 }
 
