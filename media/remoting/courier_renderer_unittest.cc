@@ -26,6 +26,7 @@
 #include "media/base/test_helpers.h"
 #include "media/base/video_frame.h"
 #include "media/base/video_renderer_sink.h"
+#include "media/remoting/demuxer_stream_adapter.h"
 #include "media/remoting/fake_media_resource.h"
 #include "media/remoting/fake_remoter.h"
 #include "media/remoting/proto/rpc.pb.h"
@@ -135,6 +136,18 @@ class EmptyMediaResource : public MediaResource {
  public:
   std::vector<DemuxerStream*> GetAllStreams() override { return {}; }
   void SetStreamStatusChangeCB(const StreamStatusChangeCB& /* cb */) override {}
+};
+
+// One audio and one video stream.
+class AudioAndVideoMediaResource : public MediaResource {
+ public:
+  AudioAndVideoMediaResource() : audio_(true), video_(false) {}
+  std::vector<DemuxerStream*> GetAllStreams() override { return {&audio_, &video_}; }
+  void SetStreamStatusChangeCB(const StreamStatusChangeCB& /* cb */) override {}
+
+ private:
+  testing::NiceMock<FakeDemuxerStream> audio_;
+  testing::NiceMock<FakeDemuxerStream> video_;
 };
 
 // Keeps what it is asked to paint.
@@ -334,6 +347,13 @@ class CourierRendererTest : public testing::Test {
   }
 
   void MeasureDataRates() { renderer_->MeasureAndRecordDataRates(); }
+  // As if the adapters had written that much into their pipes.
+  void AddBytesWritten(uint64_t audio, uint64_t video) {
+    if (renderer_->audio_demuxer_stream_adapter_)
+      renderer_->audio_demuxer_stream_adapter_->bytes_written_to_pipe_ += audio;
+    if (renderer_->video_demuxer_stream_adapter_)
+      renderer_->video_demuxer_stream_adapter_->bytes_written_to_pipe_ += video;
+  }
   bool IsDataRateTimerRunning() const { return renderer_->data_flow_poll_timer_.IsRunning(); }
 
   int RendererHandle() const { return renderer_->rpc_handle_; }
@@ -399,6 +419,7 @@ class CourierRendererTest : public testing::Test {
   std::unique_ptr<RendererController> controller_;
   std::unique_ptr<testing::NiceMock<RendererClientImpl>> render_client_;
   std::unique_ptr<FakeMediaResource> media_resource_;
+  AudioAndVideoMediaResource audio_and_video_resource_;
   std::unique_ptr<CourierRenderer> renderer_;
   base::SimpleTestTickClock* clock_ = nullptr;
 
@@ -843,6 +864,47 @@ TEST_F(CourierRendererTest, DataRateSkipsTheFirstPeriodAfterAReset) {
   EXPECT_FALSE(IsDataRateTimerRunning());
   renderer_->SetPlaybackRate(1.0);
   EXPECT_FALSE(IsDataRateTimerRunning());
+}
+
+TEST_F(CourierRendererTest, DataRateRecordsKilobitsPerSecond) {
+  // A kilobit is 1024 bits and the period 10 s: 1,280,000 bytes make
+  // 1,280,000 / 10 / 128 = 1000 kbit/s. Every served stream records, an
+  // idle one too; a fraction of a kilobit counts as none.
+  const struct {
+    bool with_video;
+    uint64_t audio_bytes;
+    uint64_t video_bytes;
+    std::vector<int> audio_kbps;
+    std::vector<int> video_kbps;
+  } kCases[] = {
+      {false, 1280000, 0, {1000}, {}},
+      {true, 1280000, 2560000, {1000}, {2000}},
+      {true, 0, 1279, {0}, {0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.audio_bytes << " and " << c.video_bytes);
+    SetUp();
+    InitializeRenderer(c.with_video ? &audio_and_video_resource_ : nullptr);
+    ASSERT_TRUE(IsRendererInitialized());
+    SampleRecorder audio("Media.Remoting.AudioBitrate");
+    SampleRecorder video("Media.Remoting.VideoBitrate");
+    renderer_->StartPlayingFrom(base::TimeDelta());
+    Run();
+
+    // The first period after the reset is discarded, with what it wrote.
+    AddBytesWritten(c.audio_bytes / 2, c.video_bytes / 2);
+    AdvanceClock(base::TimeDelta::FromSeconds(10));
+    MeasureDataRates();
+    EXPECT_TRUE(audio.samples().empty());
+    EXPECT_TRUE(video.samples().empty());
+
+    AddBytesWritten(c.audio_bytes, c.video_bytes);
+    AdvanceClock(base::TimeDelta::FromSeconds(10));
+    MeasureDataRates();
+    EXPECT_EQ(c.audio_kbps, audio.samples());
+    EXPECT_EQ(c.video_kbps, video.samples());
+    TearDown();
+  }
 }
 
 TEST_F(CourierRendererTest, SetCdmAnswersFalseAndSendsNothing) {

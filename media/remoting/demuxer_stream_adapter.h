@@ -70,6 +70,8 @@ class DemuxerStreamAdapter {
 
  private:
   friend class MockDemuxerStreamAdapter;
+  // Sets the written-byte count behind the data-rate measurement.
+  friend class CourierRendererTest;
 
   void OnReceivedRpc(std::unique_ptr<pb::RpcMessage> message);
   void Initialize(int remote_callback_handle);
