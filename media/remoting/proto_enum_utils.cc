@@ -3,21 +3,24 @@
 namespace media {
 namespace remoting {
 
-// One case per enumerator, never a cast: a number outside the input
-// enumeration falls through to no value.
+// Each enumeration that crosses both ways has one list of its names, which
+// are the same on both sides, and each direction is a switch over it. One
+// case per enumerator, never a cast: a number outside the input enumeration
+// falls through to no value.
 #define CASE_RETURN_OTHER(x) \
   case OriginType::x:        \
-    return OtherType::x
+    return OtherType::x;
+
+#define CIPHER_MODES(X)      \
+  X(CIPHER_MODE_UNENCRYPTED) \
+  X(CIPHER_MODE_AES_CTR)     \
+  X(CIPHER_MODE_AES_CBC)
 
 base::Optional<EncryptionScheme::CipherMode> ToMediaEncryptionSchemeCipherMode(
     pb::EncryptionScheme::CipherMode value) {
   using OriginType = pb::EncryptionScheme;
   using OtherType = EncryptionScheme;
-  switch (value) {
-    CASE_RETURN_OTHER(CIPHER_MODE_UNENCRYPTED);
-    CASE_RETURN_OTHER(CIPHER_MODE_AES_CTR);
-    CASE_RETURN_OTHER(CIPHER_MODE_AES_CBC);
-  }
+  switch (value) { CIPHER_MODES(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
@@ -25,80 +28,60 @@ base::Optional<pb::EncryptionScheme::CipherMode> ToProtoEncryptionSchemeCipherMo
     EncryptionScheme::CipherMode value) {
   using OriginType = EncryptionScheme;
   using OtherType = pb::EncryptionScheme;
-  switch (value) {
-    CASE_RETURN_OTHER(CIPHER_MODE_UNENCRYPTED);
-    CASE_RETURN_OTHER(CIPHER_MODE_AES_CTR);
-    CASE_RETURN_OTHER(CIPHER_MODE_AES_CBC);
-  }
+  switch (value) { CIPHER_MODES(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
+
+#define AUDIO_CODECS(X) \
+  X(kUnknownAudioCodec) \
+  X(kCodecAAC)          \
+  X(kCodecMP3)          \
+  X(kCodecPCM)          \
+  X(kCodecVorbis)       \
+  X(kCodecFLAC)         \
+  X(kCodecAMR_NB)       \
+  X(kCodecAMR_WB)       \
+  X(kCodecPCM_MULAW)    \
+  X(kCodecGSM_MS)       \
+  X(kCodecPCM_S16BE)    \
+  X(kCodecPCM_S24BE)    \
+  X(kCodecOpus)         \
+  X(kCodecEAC3)         \
+  X(kCodecPCM_ALAW)     \
+  X(kCodecALAC)         \
+  X(kCodecAC3)
 
 base::Optional<AudioCodec> ToMediaAudioCodec(pb::AudioDecoderConfig::Codec value) {
   using OriginType = pb::AudioDecoderConfig;
   using OtherType = AudioCodec;
-  switch (value) {
-    CASE_RETURN_OTHER(kUnknownAudioCodec);
-    CASE_RETURN_OTHER(kCodecAAC);
-    CASE_RETURN_OTHER(kCodecMP3);
-    CASE_RETURN_OTHER(kCodecPCM);
-    CASE_RETURN_OTHER(kCodecVorbis);
-    CASE_RETURN_OTHER(kCodecFLAC);
-    CASE_RETURN_OTHER(kCodecAMR_NB);
-    CASE_RETURN_OTHER(kCodecAMR_WB);
-    CASE_RETURN_OTHER(kCodecPCM_MULAW);
-    CASE_RETURN_OTHER(kCodecGSM_MS);
-    CASE_RETURN_OTHER(kCodecPCM_S16BE);
-    CASE_RETURN_OTHER(kCodecPCM_S24BE);
-    CASE_RETURN_OTHER(kCodecOpus);
-    CASE_RETURN_OTHER(kCodecEAC3);
-    CASE_RETURN_OTHER(kCodecPCM_ALAW);
-    CASE_RETURN_OTHER(kCodecALAC);
-    CASE_RETURN_OTHER(kCodecAC3);
-  }
+  switch (value) { AUDIO_CODECS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
 base::Optional<pb::AudioDecoderConfig::Codec> ToProtoAudioDecoderConfigCodec(AudioCodec value) {
   using OriginType = AudioCodec;
   using OtherType = pb::AudioDecoderConfig;
-  switch (value) {
-    CASE_RETURN_OTHER(kUnknownAudioCodec);
-    CASE_RETURN_OTHER(kCodecAAC);
-    CASE_RETURN_OTHER(kCodecMP3);
-    CASE_RETURN_OTHER(kCodecPCM);
-    CASE_RETURN_OTHER(kCodecVorbis);
-    CASE_RETURN_OTHER(kCodecFLAC);
-    CASE_RETURN_OTHER(kCodecAMR_NB);
-    CASE_RETURN_OTHER(kCodecAMR_WB);
-    CASE_RETURN_OTHER(kCodecPCM_MULAW);
-    CASE_RETURN_OTHER(kCodecGSM_MS);
-    CASE_RETURN_OTHER(kCodecPCM_S16BE);
-    CASE_RETURN_OTHER(kCodecPCM_S24BE);
-    CASE_RETURN_OTHER(kCodecOpus);
-    CASE_RETURN_OTHER(kCodecEAC3);
-    CASE_RETURN_OTHER(kCodecPCM_ALAW);
-    CASE_RETURN_OTHER(kCodecALAC);
-    CASE_RETURN_OTHER(kCodecAC3);
-  }
+  switch (value) { AUDIO_CODECS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
+
+#define SAMPLE_FORMATS(X)   \
+  X(kUnknownSampleFormat)   \
+  X(kSampleFormatU8)        \
+  X(kSampleFormatS16)       \
+  X(kSampleFormatS32)       \
+  X(kSampleFormatF32)       \
+  X(kSampleFormatPlanarS16) \
+  X(kSampleFormatPlanarF32) \
+  X(kSampleFormatPlanarS32) \
+  X(kSampleFormatS24)       \
+  X(kSampleFormatAc3)       \
+  X(kSampleFormatEac3)
 
 base::Optional<SampleFormat> ToMediaSampleFormat(pb::AudioDecoderConfig::SampleFormat value) {
   using OriginType = pb::AudioDecoderConfig;
   using OtherType = SampleFormat;
-  switch (value) {
-    CASE_RETURN_OTHER(kUnknownSampleFormat);
-    CASE_RETURN_OTHER(kSampleFormatU8);
-    CASE_RETURN_OTHER(kSampleFormatS16);
-    CASE_RETURN_OTHER(kSampleFormatS32);
-    CASE_RETURN_OTHER(kSampleFormatF32);
-    CASE_RETURN_OTHER(kSampleFormatPlanarS16);
-    CASE_RETURN_OTHER(kSampleFormatPlanarF32);
-    CASE_RETURN_OTHER(kSampleFormatPlanarS32);
-    CASE_RETURN_OTHER(kSampleFormatS24);
-    CASE_RETURN_OTHER(kSampleFormatAc3);
-    CASE_RETURN_OTHER(kSampleFormatEac3);
-  }
+  switch (value) { SAMPLE_FORMATS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
@@ -106,59 +89,48 @@ base::Optional<pb::AudioDecoderConfig::SampleFormat> ToProtoAudioDecoderConfigSa
     SampleFormat value) {
   using OriginType = SampleFormat;
   using OtherType = pb::AudioDecoderConfig;
-  switch (value) {
-    CASE_RETURN_OTHER(kUnknownSampleFormat);
-    CASE_RETURN_OTHER(kSampleFormatU8);
-    CASE_RETURN_OTHER(kSampleFormatS16);
-    CASE_RETURN_OTHER(kSampleFormatS32);
-    CASE_RETURN_OTHER(kSampleFormatF32);
-    CASE_RETURN_OTHER(kSampleFormatPlanarS16);
-    CASE_RETURN_OTHER(kSampleFormatPlanarF32);
-    CASE_RETURN_OTHER(kSampleFormatPlanarS32);
-    CASE_RETURN_OTHER(kSampleFormatS24);
-    CASE_RETURN_OTHER(kSampleFormatAc3);
-    CASE_RETURN_OTHER(kSampleFormatEac3);
-  }
+  switch (value) { SAMPLE_FORMATS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
+
+#define CHANNEL_LAYOUTS(X)                  \
+  X(CHANNEL_LAYOUT_NONE)                    \
+  X(CHANNEL_LAYOUT_UNSUPPORTED)             \
+  X(CHANNEL_LAYOUT_MONO)                    \
+  X(CHANNEL_LAYOUT_STEREO)                  \
+  X(CHANNEL_LAYOUT_2_1)                     \
+  X(CHANNEL_LAYOUT_SURROUND)                \
+  X(CHANNEL_LAYOUT_4_0)                     \
+  X(CHANNEL_LAYOUT_2_2)                     \
+  X(CHANNEL_LAYOUT_QUAD)                    \
+  X(CHANNEL_LAYOUT_5_0)                     \
+  X(CHANNEL_LAYOUT_5_1)                     \
+  X(CHANNEL_LAYOUT_5_0_BACK)                \
+  X(CHANNEL_LAYOUT_5_1_BACK)                \
+  X(CHANNEL_LAYOUT_7_0)                     \
+  X(CHANNEL_LAYOUT_7_1)                     \
+  X(CHANNEL_LAYOUT_7_1_WIDE)                \
+  X(CHANNEL_LAYOUT_STEREO_DOWNMIX)          \
+  X(CHANNEL_LAYOUT_2POINT1)                 \
+  X(CHANNEL_LAYOUT_3_1)                     \
+  X(CHANNEL_LAYOUT_4_1)                     \
+  X(CHANNEL_LAYOUT_6_0)                     \
+  X(CHANNEL_LAYOUT_6_0_FRONT)               \
+  X(CHANNEL_LAYOUT_HEXAGONAL)               \
+  X(CHANNEL_LAYOUT_6_1)                     \
+  X(CHANNEL_LAYOUT_6_1_BACK)                \
+  X(CHANNEL_LAYOUT_6_1_FRONT)               \
+  X(CHANNEL_LAYOUT_7_0_FRONT)               \
+  X(CHANNEL_LAYOUT_7_1_WIDE_BACK)           \
+  X(CHANNEL_LAYOUT_OCTAGONAL)               \
+  X(CHANNEL_LAYOUT_DISCRETE)                \
+  X(CHANNEL_LAYOUT_STEREO_AND_KEYBOARD_MIC) \
+  X(CHANNEL_LAYOUT_4_1_QUAD_SIDE)
 
 base::Optional<ChannelLayout> ToMediaChannelLayout(pb::AudioDecoderConfig::ChannelLayout value) {
   using OriginType = pb::AudioDecoderConfig;
   using OtherType = ChannelLayout;
-  switch (value) {
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_NONE);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_UNSUPPORTED);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_MONO);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_STEREO);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_2_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_SURROUND);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_4_0);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_2_2);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_QUAD);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_5_0);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_5_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_5_0_BACK);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_5_1_BACK);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_0);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_1_WIDE);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_STEREO_DOWNMIX);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_2POINT1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_3_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_4_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_0);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_0_FRONT);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_HEXAGONAL);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_1_BACK);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_1_FRONT);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_0_FRONT);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_1_WIDE_BACK);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_OCTAGONAL);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_DISCRETE);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_STEREO_AND_KEYBOARD_MIC);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_4_1_QUAD_SIDE);
-  }
+  switch (value) { CHANNEL_LAYOUTS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
@@ -166,102 +138,61 @@ base::Optional<pb::AudioDecoderConfig::ChannelLayout> ToProtoAudioDecoderConfigC
     ChannelLayout value) {
   using OriginType = ChannelLayout;
   using OtherType = pb::AudioDecoderConfig;
-  switch (value) {
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_NONE);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_UNSUPPORTED);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_MONO);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_STEREO);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_2_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_SURROUND);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_4_0);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_2_2);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_QUAD);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_5_0);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_5_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_5_0_BACK);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_5_1_BACK);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_0);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_1_WIDE);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_STEREO_DOWNMIX);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_2POINT1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_3_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_4_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_0);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_0_FRONT);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_HEXAGONAL);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_1);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_1_BACK);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_6_1_FRONT);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_0_FRONT);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_7_1_WIDE_BACK);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_OCTAGONAL);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_DISCRETE);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_STEREO_AND_KEYBOARD_MIC);
-    CASE_RETURN_OTHER(CHANNEL_LAYOUT_4_1_QUAD_SIDE);
-  }
+  switch (value) { CHANNEL_LAYOUTS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
+
+#define VIDEO_CODECS(X) \
+  X(kUnknownVideoCodec) \
+  X(kCodecH264)         \
+  X(kCodecVC1)          \
+  X(kCodecMPEG2)        \
+  X(kCodecMPEG4)        \
+  X(kCodecTheora)       \
+  X(kCodecVP8)          \
+  X(kCodecVP9)          \
+  X(kCodecHEVC)
 
 base::Optional<VideoCodec> ToMediaVideoCodec(pb::VideoDecoderConfig::Codec value) {
   using OriginType = pb::VideoDecoderConfig;
   using OtherType = VideoCodec;
-  switch (value) {
-    CASE_RETURN_OTHER(kUnknownVideoCodec);
-    CASE_RETURN_OTHER(kCodecH264);
-    CASE_RETURN_OTHER(kCodecVC1);
-    CASE_RETURN_OTHER(kCodecMPEG2);
-    CASE_RETURN_OTHER(kCodecMPEG4);
-    CASE_RETURN_OTHER(kCodecTheora);
-    CASE_RETURN_OTHER(kCodecVP8);
-    CASE_RETURN_OTHER(kCodecVP9);
-    CASE_RETURN_OTHER(kCodecHEVC);
-  }
+  switch (value) { VIDEO_CODECS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
 base::Optional<pb::VideoDecoderConfig::Codec> ToProtoVideoDecoderConfigCodec(VideoCodec value) {
   using OriginType = VideoCodec;
   using OtherType = pb::VideoDecoderConfig;
-  switch (value) {
-    CASE_RETURN_OTHER(kUnknownVideoCodec);
-    CASE_RETURN_OTHER(kCodecH264);
-    CASE_RETURN_OTHER(kCodecVC1);
-    CASE_RETURN_OTHER(kCodecMPEG2);
-    CASE_RETURN_OTHER(kCodecMPEG4);
-    CASE_RETURN_OTHER(kCodecTheora);
-    CASE_RETURN_OTHER(kCodecVP8);
-    CASE_RETURN_OTHER(kCodecVP9);
-    CASE_RETURN_OTHER(kCodecHEVC);
-  }
+  switch (value) { VIDEO_CODECS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
+
+#define VIDEO_CODEC_PROFILES(X)           \
+  X(VIDEO_CODEC_PROFILE_UNKNOWN)          \
+  X(H264PROFILE_BASELINE)                 \
+  X(H264PROFILE_MAIN)                     \
+  X(H264PROFILE_EXTENDED)                 \
+  X(H264PROFILE_HIGH)                     \
+  X(H264PROFILE_HIGH10PROFILE)            \
+  X(H264PROFILE_HIGH422PROFILE)           \
+  X(H264PROFILE_HIGH444PREDICTIVEPROFILE) \
+  X(H264PROFILE_SCALABLEBASELINE)         \
+  X(H264PROFILE_SCALABLEHIGH)             \
+  X(H264PROFILE_STEREOHIGH)               \
+  X(H264PROFILE_MULTIVIEWHIGH)            \
+  X(VP8PROFILE_ANY)                       \
+  X(VP9PROFILE_PROFILE0)                  \
+  X(VP9PROFILE_PROFILE1)                  \
+  X(VP9PROFILE_PROFILE2)                  \
+  X(VP9PROFILE_PROFILE3)                  \
+  X(HEVCPROFILE_MAIN)                     \
+  X(HEVCPROFILE_MAIN10)                   \
+  X(HEVCPROFILE_MAIN_STILL_PICTURE)
 
 base::Optional<VideoCodecProfile> ToMediaVideoCodecProfile(pb::VideoDecoderConfig::Profile value) {
   using OriginType = pb::VideoDecoderConfig;
   using OtherType = VideoCodecProfile;
-  switch (value) {
-    CASE_RETURN_OTHER(VIDEO_CODEC_PROFILE_UNKNOWN);
-    CASE_RETURN_OTHER(H264PROFILE_BASELINE);
-    CASE_RETURN_OTHER(H264PROFILE_MAIN);
-    CASE_RETURN_OTHER(H264PROFILE_EXTENDED);
-    CASE_RETURN_OTHER(H264PROFILE_HIGH);
-    CASE_RETURN_OTHER(H264PROFILE_HIGH10PROFILE);
-    CASE_RETURN_OTHER(H264PROFILE_HIGH422PROFILE);
-    CASE_RETURN_OTHER(H264PROFILE_HIGH444PREDICTIVEPROFILE);
-    CASE_RETURN_OTHER(H264PROFILE_SCALABLEBASELINE);
-    CASE_RETURN_OTHER(H264PROFILE_SCALABLEHIGH);
-    CASE_RETURN_OTHER(H264PROFILE_STEREOHIGH);
-    CASE_RETURN_OTHER(H264PROFILE_MULTIVIEWHIGH);
-    CASE_RETURN_OTHER(VP8PROFILE_ANY);
-    CASE_RETURN_OTHER(VP9PROFILE_PROFILE0);
-    CASE_RETURN_OTHER(VP9PROFILE_PROFILE1);
-    CASE_RETURN_OTHER(VP9PROFILE_PROFILE2);
-    CASE_RETURN_OTHER(VP9PROFILE_PROFILE3);
-    CASE_RETURN_OTHER(HEVCPROFILE_MAIN);
-    CASE_RETURN_OTHER(HEVCPROFILE_MAIN10);
-    CASE_RETURN_OTHER(HEVCPROFILE_MAIN_STILL_PICTURE);
-  }
+  switch (value) { VIDEO_CODEC_PROFILES(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
@@ -269,64 +200,44 @@ base::Optional<pb::VideoDecoderConfig::Profile> ToProtoVideoDecoderConfigProfile
     VideoCodecProfile value) {
   using OriginType = VideoCodecProfile;
   using OtherType = pb::VideoDecoderConfig;
-  switch (value) {
-    CASE_RETURN_OTHER(VIDEO_CODEC_PROFILE_UNKNOWN);
-    CASE_RETURN_OTHER(H264PROFILE_BASELINE);
-    CASE_RETURN_OTHER(H264PROFILE_MAIN);
-    CASE_RETURN_OTHER(H264PROFILE_EXTENDED);
-    CASE_RETURN_OTHER(H264PROFILE_HIGH);
-    CASE_RETURN_OTHER(H264PROFILE_HIGH10PROFILE);
-    CASE_RETURN_OTHER(H264PROFILE_HIGH422PROFILE);
-    CASE_RETURN_OTHER(H264PROFILE_HIGH444PREDICTIVEPROFILE);
-    CASE_RETURN_OTHER(H264PROFILE_SCALABLEBASELINE);
-    CASE_RETURN_OTHER(H264PROFILE_SCALABLEHIGH);
-    CASE_RETURN_OTHER(H264PROFILE_STEREOHIGH);
-    CASE_RETURN_OTHER(H264PROFILE_MULTIVIEWHIGH);
-    CASE_RETURN_OTHER(VP8PROFILE_ANY);
-    CASE_RETURN_OTHER(VP9PROFILE_PROFILE0);
-    CASE_RETURN_OTHER(VP9PROFILE_PROFILE1);
-    CASE_RETURN_OTHER(VP9PROFILE_PROFILE2);
-    CASE_RETURN_OTHER(VP9PROFILE_PROFILE3);
-    CASE_RETURN_OTHER(HEVCPROFILE_MAIN);
-    CASE_RETURN_OTHER(HEVCPROFILE_MAIN10);
-    CASE_RETURN_OTHER(HEVCPROFILE_MAIN_STILL_PICTURE);
-  }
+  switch (value) { VIDEO_CODEC_PROFILES(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
+
+#define VIDEO_PIXEL_FORMATS(X) \
+  X(PIXEL_FORMAT_UNKNOWN)      \
+  X(PIXEL_FORMAT_I420)         \
+  X(PIXEL_FORMAT_YV12)         \
+  X(PIXEL_FORMAT_YV16)         \
+  X(PIXEL_FORMAT_YV12A)        \
+  X(PIXEL_FORMAT_YV24)         \
+  X(PIXEL_FORMAT_NV12)         \
+  X(PIXEL_FORMAT_NV21)         \
+  X(PIXEL_FORMAT_UYVY)         \
+  X(PIXEL_FORMAT_YUY2)         \
+  X(PIXEL_FORMAT_ARGB)         \
+  X(PIXEL_FORMAT_XRGB)         \
+  X(PIXEL_FORMAT_RGB24)        \
+  X(PIXEL_FORMAT_RGB32)        \
+  X(PIXEL_FORMAT_MJPEG)        \
+  X(PIXEL_FORMAT_MT21)         \
+  X(PIXEL_FORMAT_YUV420P9)     \
+  X(PIXEL_FORMAT_YUV420P10)    \
+  X(PIXEL_FORMAT_YUV422P9)     \
+  X(PIXEL_FORMAT_YUV422P10)    \
+  X(PIXEL_FORMAT_YUV444P9)     \
+  X(PIXEL_FORMAT_YUV444P10)    \
+  X(PIXEL_FORMAT_YUV420P12)    \
+  X(PIXEL_FORMAT_YUV422P12)    \
+  X(PIXEL_FORMAT_YUV444P12)    \
+  X(PIXEL_FORMAT_Y8)           \
+  X(PIXEL_FORMAT_Y16)          \
+  X(PIXEL_FORMAT_I422)
 
 base::Optional<VideoPixelFormat> ToMediaVideoPixelFormat(pb::VideoDecoderConfig::Format value) {
   using OriginType = pb::VideoDecoderConfig;
   using OtherType = VideoPixelFormat;
-  switch (value) {
-    CASE_RETURN_OTHER(PIXEL_FORMAT_UNKNOWN);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_I420);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YV12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YV16);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YV12A);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YV24);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_NV12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_NV21);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_UYVY);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUY2);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_ARGB);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_XRGB);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_RGB24);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_RGB32);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_MJPEG);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_MT21);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV420P9);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV420P10);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV422P9);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV422P10);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV444P9);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV444P10);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV420P12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV422P12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV444P12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_Y8);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_Y16);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_I422);
-  }
+  switch (value) { VIDEO_PIXEL_FORMATS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
@@ -334,48 +245,20 @@ base::Optional<pb::VideoDecoderConfig::Format> ToProtoVideoDecoderConfigFormat(
     VideoPixelFormat value) {
   using OriginType = VideoPixelFormat;
   using OtherType = pb::VideoDecoderConfig;
-  switch (value) {
-    CASE_RETURN_OTHER(PIXEL_FORMAT_UNKNOWN);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_I420);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YV12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YV16);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YV12A);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YV24);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_NV12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_NV21);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_UYVY);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUY2);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_ARGB);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_XRGB);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_RGB24);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_RGB32);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_MJPEG);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_MT21);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV420P9);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV420P10);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV422P9);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV422P10);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV444P9);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV444P10);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV420P12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV422P12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_YUV444P12);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_Y8);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_Y16);
-    CASE_RETURN_OTHER(PIXEL_FORMAT_I422);
-  }
+  switch (value) { VIDEO_PIXEL_FORMATS(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
+
+#define COLOR_SPACES(X)      \
+  X(COLOR_SPACE_UNSPECIFIED) \
+  X(COLOR_SPACE_JPEG)        \
+  X(COLOR_SPACE_HD_REC709)   \
+  X(COLOR_SPACE_SD_REC601)
 
 base::Optional<ColorSpace> ToMediaColorSpace(pb::VideoDecoderConfig::ColorSpace value) {
   using OriginType = pb::VideoDecoderConfig;
   using OtherType = ColorSpace;
-  switch (value) {
-    CASE_RETURN_OTHER(COLOR_SPACE_UNSPECIFIED);
-    CASE_RETURN_OTHER(COLOR_SPACE_JPEG);
-    CASE_RETURN_OTHER(COLOR_SPACE_HD_REC709);
-    CASE_RETURN_OTHER(COLOR_SPACE_SD_REC601);
-  }
+  switch (value) { COLOR_SPACES(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
@@ -383,12 +266,7 @@ base::Optional<pb::VideoDecoderConfig::ColorSpace> ToProtoVideoDecoderConfigColo
     ColorSpace value) {
   using OriginType = ColorSpace;
   using OtherType = pb::VideoDecoderConfig;
-  switch (value) {
-    CASE_RETURN_OTHER(COLOR_SPACE_UNSPECIFIED);
-    CASE_RETURN_OTHER(COLOR_SPACE_JPEG);
-    CASE_RETURN_OTHER(COLOR_SPACE_HD_REC709);
-    CASE_RETURN_OTHER(COLOR_SPACE_SD_REC601);
-  }
+  switch (value) { COLOR_SPACES(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
@@ -397,25 +275,26 @@ base::Optional<BufferingState> ToMediaBufferingState(
   using OriginType = pb::RendererClientOnBufferingStateChange;
   using OtherType = BufferingState;
   switch (value) {
-    CASE_RETURN_OTHER(BUFFERING_HAVE_NOTHING);
-    CASE_RETURN_OTHER(BUFFERING_HAVE_ENOUGH);
+    CASE_RETURN_OTHER(BUFFERING_HAVE_NOTHING)
+    CASE_RETURN_OTHER(BUFFERING_HAVE_ENOUGH)
   }
   return base::nullopt;
 }
+
+#define KEY_STATUSES(X) \
+  X(USABLE)             \
+  X(INTERNAL_ERROR)     \
+  X(EXPIRED)            \
+  X(OUTPUT_RESTRICTED)  \
+  X(OUTPUT_DOWNSCALED)  \
+  X(KEY_STATUS_PENDING) \
+  X(RELEASED)
 
 base::Optional<CdmKeyInformation::KeyStatus> ToMediaCdmKeyInformationKeyStatus(
     pb::CdmKeyInformation::KeyStatus value) {
   using OriginType = pb::CdmKeyInformation;
   using OtherType = CdmKeyInformation;
-  switch (value) {
-    CASE_RETURN_OTHER(USABLE);
-    CASE_RETURN_OTHER(INTERNAL_ERROR);
-    CASE_RETURN_OTHER(EXPIRED);
-    CASE_RETURN_OTHER(OUTPUT_RESTRICTED);
-    CASE_RETURN_OTHER(OUTPUT_DOWNSCALED);
-    CASE_RETURN_OTHER(KEY_STATUS_PENDING);
-    CASE_RETURN_OTHER(RELEASED);
-  }
+  switch (value) { KEY_STATUSES(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
@@ -423,67 +302,48 @@ base::Optional<pb::CdmKeyInformation::KeyStatus> ToProtoCdmKeyInformation(
     CdmKeyInformation::KeyStatus value) {
   using OriginType = CdmKeyInformation;
   using OtherType = pb::CdmKeyInformation;
-  switch (value) {
-    CASE_RETURN_OTHER(USABLE);
-    CASE_RETURN_OTHER(INTERNAL_ERROR);
-    CASE_RETURN_OTHER(EXPIRED);
-    CASE_RETURN_OTHER(OUTPUT_RESTRICTED);
-    CASE_RETURN_OTHER(OUTPUT_DOWNSCALED);
-    CASE_RETURN_OTHER(KEY_STATUS_PENDING);
-    CASE_RETURN_OTHER(RELEASED);
-  }
+  switch (value) { KEY_STATUSES(CASE_RETURN_OTHER) }
   return base::nullopt;
 }
 
 // The exception names differ: the RPC ones carry a prefix.
+#define CDM_EXCEPTIONS(X) \
+  X(NOT_SUPPORTED_ERROR)  \
+  X(INVALID_STATE_ERROR)  \
+  X(INVALID_ACCESS_ERROR) \
+  X(QUOTA_EXCEEDED_ERROR) \
+  X(UNKNOWN_ERROR)        \
+  X(CLIENT_ERROR)         \
+  X(OUTPUT_ERROR)
+
+#define CASE_RETURN_MEDIA_EXCEPTION(x) \
+  case pb::CDM_EXCEPTION_##x:          \
+    return CdmPromise::x;
+#define CASE_RETURN_PROTO_EXCEPTION(x) \
+  case CdmPromise::x:                  \
+    return pb::CDM_EXCEPTION_##x;
+
 base::Optional<CdmPromise::Exception> ToCdmPromiseException(pb::CdmException value) {
-  switch (value) {
-    case pb::CDM_EXCEPTION_NOT_SUPPORTED_ERROR:
-      return CdmPromise::NOT_SUPPORTED_ERROR;
-    case pb::CDM_EXCEPTION_INVALID_STATE_ERROR:
-      return CdmPromise::INVALID_STATE_ERROR;
-    case pb::CDM_EXCEPTION_INVALID_ACCESS_ERROR:
-      return CdmPromise::INVALID_ACCESS_ERROR;
-    case pb::CDM_EXCEPTION_QUOTA_EXCEEDED_ERROR:
-      return CdmPromise::QUOTA_EXCEEDED_ERROR;
-    case pb::CDM_EXCEPTION_UNKNOWN_ERROR:
-      return CdmPromise::UNKNOWN_ERROR;
-    case pb::CDM_EXCEPTION_CLIENT_ERROR:
-      return CdmPromise::CLIENT_ERROR;
-    case pb::CDM_EXCEPTION_OUTPUT_ERROR:
-      return CdmPromise::OUTPUT_ERROR;
-  }
+  switch (value) { CDM_EXCEPTIONS(CASE_RETURN_MEDIA_EXCEPTION) }
   return base::nullopt;
 }
 
 base::Optional<pb::CdmException> ToProtoCdmException(CdmPromise::Exception value) {
-  switch (value) {
-    case CdmPromise::NOT_SUPPORTED_ERROR:
-      return pb::CDM_EXCEPTION_NOT_SUPPORTED_ERROR;
-    case CdmPromise::INVALID_STATE_ERROR:
-      return pb::CDM_EXCEPTION_INVALID_STATE_ERROR;
-    case CdmPromise::INVALID_ACCESS_ERROR:
-      return pb::CDM_EXCEPTION_INVALID_ACCESS_ERROR;
-    case CdmPromise::QUOTA_EXCEEDED_ERROR:
-      return pb::CDM_EXCEPTION_QUOTA_EXCEEDED_ERROR;
-    case CdmPromise::UNKNOWN_ERROR:
-      return pb::CDM_EXCEPTION_UNKNOWN_ERROR;
-    case CdmPromise::CLIENT_ERROR:
-      return pb::CDM_EXCEPTION_CLIENT_ERROR;
-    case CdmPromise::OUTPUT_ERROR:
-      return pb::CDM_EXCEPTION_OUTPUT_ERROR;
-  }
+  switch (value) { CDM_EXCEPTIONS(CASE_RETURN_PROTO_EXCEPTION) }
   return base::nullopt;
 }
+
+#undef CASE_RETURN_PROTO_EXCEPTION
+#undef CASE_RETURN_MEDIA_EXCEPTION
 
 base::Optional<pb::DemuxerStreamReadUntilCallback::Status> ToProtoDemuxerStreamStatus(
     DemuxerStream::Status value) {
   using OriginType = DemuxerStream;
   using OtherType = pb::DemuxerStreamReadUntilCallback;
   switch (value) {
-    CASE_RETURN_OTHER(kOk);
-    CASE_RETURN_OTHER(kAborted);
-    CASE_RETURN_OTHER(kConfigChanged);
+    CASE_RETURN_OTHER(kOk)
+    CASE_RETURN_OTHER(kAborted)
+    CASE_RETURN_OTHER(kConfigChanged)
   }
   return base::nullopt;
 }
