@@ -5,6 +5,7 @@
 
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
+#include "base/optional.h"
 #include "base/run_loop.h"
 #include "gtest/gtest.h"
 #include "media/base/cdm_config.h"
@@ -33,6 +34,37 @@ PipelineMetadata EncryptedMetadata() {
 }
 
 using tetherm::RemotingSinkCapabilities;
+
+// What the player, the page and the remoting service tell the controller.
+enum class Event {
+  kSinkDecrypts,
+  kSinkNone,
+  kSinkGone,
+  kEnteredFullscreen,
+  kExitedFullscreen,
+  kMetadata,
+  kEncryptedMetadata,
+  kRemotePlaybackAllowed,
+  kRemotePlaybackDisabled,
+  kPlaying,
+  // A remoting CDM is asked for and its session fails to start.
+  kRemotingCdmFails,
+};
+
+struct Step {
+  Event event;
+  // Whether playback is remote afterwards; the pipeline is kept from
+  // suspending exactly then.
+  bool remote;
+  // Whether the player watches the viewport afterwards, where it matters.
+  base::Optional<bool> monitoring = base::nullopt;
+};
+
+struct SwitchCase {
+  const char* name;
+  bool start_will_fail;
+  std::vector<Step> steps;
+};
 
 }  // namespace
 
@@ -101,143 +133,126 @@ class RendererControllerTest : public testing::Test, public MediaObserverClient 
     ASSERT_TRUE(is_rendering_remotely_);
   }
 
+  void Apply(Event event) {
+    SharedSession* session = controller_->session();
+    switch (event) {
+      case Event::kSinkDecrypts:
+        session->OnSinkAvailable(RemotingSinkCapabilities::CONTENT_DECRYPTION_AND_RENDERING);
+        break;
+      case Event::kSinkNone:
+        session->OnSinkAvailable(RemotingSinkCapabilities::NONE);
+        break;
+      case Event::kSinkGone:
+        session->OnSinkGone();
+        break;
+      case Event::kEnteredFullscreen:
+        controller_->OnEnteredFullscreen();
+        break;
+      case Event::kExitedFullscreen:
+        controller_->OnExitedFullscreen();
+        break;
+      case Event::kMetadata:
+        controller_->OnMetadataChanged(DefaultMetadata());
+        break;
+      case Event::kEncryptedMetadata:
+        controller_->OnMetadataChanged(EncryptedMetadata());
+        break;
+      case Event::kRemotePlaybackAllowed:
+        controller_->OnRemotePlaybackDisabled(false);
+        break;
+      case Event::kRemotePlaybackDisabled:
+        controller_->OnRemotePlaybackDisabled(true);
+        break;
+      case Event::kPlaying:
+        controller_->OnPlaying();
+        break;
+      case Event::kRemotingCdmFails:
+        cdm_controller_ = CheckRemotingCdm(true);
+        EXPECT_FALSE(is_remoting_cdm_);
+        break;
+    }
+  }
+
   base::MessageLoop message_loop_;
   std::unique_ptr<RendererController> controller_;
+  std::unique_ptr<RemotingCdmController> cdm_controller_;
   bool is_rendering_remotely_ = false;
   bool is_remoting_cdm_ = false;
   bool activate_viewport_intersection_monitoring_ = false;
   bool disable_pipeline_suspend_ = false;
 };
 
-TEST_F(RendererControllerTest, ToggleRendererOnFullscreenChange) {
-  SetUpController(false);
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_FALSE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-  controller_->session()->OnSinkAvailable(
-      RemotingSinkCapabilities::CONTENT_DECRYPTION_AND_RENDERING);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_TRUE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-  controller_->OnEnteredFullscreen();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnMetadataChanged(DefaultMetadata());
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnRemotePlaybackDisabled(false);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnPlaying();
-  RunUntilIdle();
-  EXPECT_TRUE(is_rendering_remotely_);
-  EXPECT_TRUE(disable_pipeline_suspend_);
-
-  controller_->OnExitedFullscreen();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_FALSE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-}
-
-TEST_F(RendererControllerTest, ToggleRendererOnSinkCapabilities) {
-  SetUpController(false);
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnMetadataChanged(DefaultMetadata());
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnRemotePlaybackDisabled(false);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnPlaying();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnEnteredFullscreen();
-  RunUntilIdle();
-  // No sink yet.
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_FALSE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-  controller_->session()->OnSinkAvailable(RemotingSinkCapabilities::NONE);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->session()->OnSinkGone();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_FALSE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-  controller_->session()->OnSinkAvailable(
-      RemotingSinkCapabilities::CONTENT_DECRYPTION_AND_RENDERING);
-  RunUntilIdle();
-  EXPECT_TRUE(is_rendering_remotely_);
-  EXPECT_TRUE(activate_viewport_intersection_monitoring_);
-  EXPECT_TRUE(disable_pipeline_suspend_);
-
-  controller_->OnExitedFullscreen();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_FALSE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-}
-
-TEST_F(RendererControllerTest, ToggleRendererOnDisableChange) {
-  SetUpController(false);
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnRemotePlaybackDisabled(true);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->session()->OnSinkAvailable(
-      RemotingSinkCapabilities::CONTENT_DECRYPTION_AND_RENDERING);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_TRUE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-  controller_->OnMetadataChanged(DefaultMetadata());
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnEnteredFullscreen();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnRemotePlaybackDisabled(false);
-  RunUntilIdle();
-  // Still paused.
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnPlaying();
-  RunUntilIdle();
-  EXPECT_TRUE(is_rendering_remotely_);
-  EXPECT_TRUE(activate_viewport_intersection_monitoring_);
-  EXPECT_TRUE(disable_pipeline_suspend_);
-
-  controller_->OnRemotePlaybackDisabled(true);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_FALSE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-}
-
-TEST_F(RendererControllerTest, StartFailed) {
-  SetUpController(true);
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->session()->OnSinkAvailable(
-      RemotingSinkCapabilities::CONTENT_DECRYPTION_AND_RENDERING);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_TRUE(activate_viewport_intersection_monitoring_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
-  controller_->OnEnteredFullscreen();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnMetadataChanged(DefaultMetadata());
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnRemotePlaybackDisabled(false);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnPlaying();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_FALSE(disable_pipeline_suspend_);
+// Remote only once every condition holds, in whatever order they come, and
+// local again as soon as one goes.
+TEST_F(RendererControllerTest, SwitchesWhenTheConditionsChange) {
+  const SwitchCase kCases[] = {
+      {"ToggleRendererOnFullscreenChange",
+       false,
+       {{Event::kSinkDecrypts, false, true},
+        {Event::kEnteredFullscreen, false},
+        {Event::kMetadata, false},
+        {Event::kRemotePlaybackAllowed, false},
+        {Event::kPlaying, true},
+        // Fullscreen content was dominant; leaving drops both.
+        {Event::kExitedFullscreen, false, false}}},
+      {"ToggleRendererOnSinkCapabilities",
+       false,
+       {{Event::kMetadata, false},
+        {Event::kRemotePlaybackAllowed, false},
+        {Event::kPlaying, false},
+        {Event::kEnteredFullscreen, false, false},
+        {Event::kSinkNone, false},
+        {Event::kSinkGone, false, false},
+        // Nothing else needs to happen once a sink comes.
+        {Event::kSinkDecrypts, true, true},
+        {Event::kExitedFullscreen, false, false}}},
+      {"ToggleRendererOnDisableChange",
+       false,
+       {{Event::kRemotePlaybackDisabled, false},
+        {Event::kSinkDecrypts, false, true},
+        {Event::kMetadata, false},
+        {Event::kEnteredFullscreen, false},
+        // Still paused.
+        {Event::kRemotePlaybackAllowed, false},
+        {Event::kPlaying, true, true},
+        {Event::kRemotePlaybackDisabled, false, false}}},
+      {"StartFailed",
+       true,
+       {{Event::kSinkDecrypts, false, true},
+        {Event::kEnteredFullscreen, false},
+        {Event::kMetadata, false},
+        {Event::kRemotePlaybackAllowed, false},
+        {Event::kPlaying, false}}},
+      // Encrypted content without a remoting CDM stays local.
+      {"EncryptedWithLocalCdm",
+       false,
+       {{Event::kSinkDecrypts, false},
+        {Event::kEnteredFullscreen, false},
+        {Event::kEncryptedMetadata, false},
+        {Event::kRemotePlaybackAllowed, false},
+        {Event::kPlaying, false},
+        {Event::kRemotingCdmFails, false}}},
+  };
+  for (const SwitchCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    controller_.reset();
+    cdm_controller_.reset();
+    is_rendering_remotely_ = false;
+    disable_pipeline_suspend_ = false;
+    activate_viewport_intersection_monitoring_ = false;
+    SetUpController(c.start_will_fail);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Step& step = c.steps[i];
+      Apply(step.event);
+      RunUntilIdle();
+      EXPECT_EQ(step.remote, is_rendering_remotely_);
+      EXPECT_EQ(step.remote, disable_pipeline_suspend_);
+      if (step.monitoring) {
+        EXPECT_EQ(*step.monitoring, activate_viewport_intersection_monitoring_);
+      }
+    }
+  }
 }
 
 TEST_F(RendererControllerTest, EncryptedWithRemotingCdm) {
@@ -273,32 +288,6 @@ TEST_F(RendererControllerTest, EncryptedWithRemotingCdm) {
   EXPECT_EQ(SharedSession::SESSION_PERMANENTLY_STOPPED, controller_->session()->state());
   // Stays remote, showing the permanent error.
   EXPECT_TRUE(is_rendering_remotely_);
-}
-
-TEST_F(RendererControllerTest, EncryptedWithLocalCdm) {
-  SetUpController(false);
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->session()->OnSinkAvailable(
-      RemotingSinkCapabilities::CONTENT_DECRYPTION_AND_RENDERING);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnEnteredFullscreen();
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnMetadataChanged(EncryptedMetadata());
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnRemotePlaybackDisabled(false);
-  RunUntilIdle();
-  EXPECT_FALSE(is_rendering_remotely_);
-  controller_->OnPlaying();
-  RunUntilIdle();
-  // Encrypted content without a remoting CDM stays local.
-  EXPECT_FALSE(is_rendering_remotely_);
-
-  std::unique_ptr<RemotingCdmController> cdm_controller = CheckRemotingCdm(true);
-  EXPECT_FALSE(is_rendering_remotely_);
-  EXPECT_FALSE(is_remoting_cdm_);
 }
 
 TEST_F(RendererControllerTest, EncryptedWithFailedRemotingCdm) {
