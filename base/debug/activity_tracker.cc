@@ -352,24 +352,20 @@ std::map<std::string, std::string> GlobalActivityTracker::process_data() {
   return process_data_;
 }
 
-GlobalActivityTracker::ScopedThreadActivity::ScopedThreadActivity(const void* program_counter,
-                                                                  const void* origin,
-                                                                  Activity::Type type,
-                                                                  const ActivityData& data,
-                                                                  bool lock_allowed)
-    : tracker_(nullptr) {
-  GlobalActivityTracker* global = GlobalActivityTracker::Get();
-  if (!global)
-    return;
+void GlobalActivityTracker::ScopedThreadActivity::Push(GlobalActivityTracker* global,
+                                                       const void* program_counter,
+                                                       const void* origin,
+                                                       Activity::Type type,
+                                                       const ActivityData& data,
+                                                       bool lock_allowed) {
   tracker_ = lock_allowed ? global->GetOrCreateTrackerForCurrentThread()
                           : global->GetTrackerForCurrentThread();
   if (tracker_)
     activity_id_ = tracker_->PushActivity(program_counter, origin, type, data);
 }
 
-GlobalActivityTracker::ScopedThreadActivity::~ScopedThreadActivity() {
-  if (tracker_)
-    tracker_->PopActivity(activity_id_);
+void GlobalActivityTracker::ScopedThreadActivity::Pop() {
+  tracker_->PopActivity(activity_id_);
 }
 
 ScopedTaskRunActivity::ScopedTaskRunActivity(const void* program_counter, const PendingTask& task)
@@ -379,14 +375,6 @@ ScopedTaskRunActivity::ScopedTaskRunActivity(const void* program_counter, const 
           Activity::ACT_TASK_RUN,
           ActivityData::ForTask(static_cast<uint64_t>(task.sequence_number)),
           true) {}
-
-ScopedLockAcquireActivity::ScopedLockAcquireActivity(const void* program_counter,
-                                                     const base::internal::LockImpl* lock)
-    : GlobalActivityTracker::ScopedThreadActivity(program_counter,
-                                                  nullptr,
-                                                  Activity::ACT_LOCK_ACQUIRE,
-                                                  ActivityData::ForLock(lock),
-                                                  false) {}
 
 ScopedEventWaitActivity::ScopedEventWaitActivity(const void* program_counter,
                                                  const WaitableEvent* event)

@@ -191,18 +191,35 @@ class GlobalActivityTracker {
   // Records an activity for the length of a scope.
   class ScopedThreadActivity {
    public:
+    // Inline: every lock acquisition makes one, and without a global
+    // tracker it must cost no more than a load.
     ScopedThreadActivity(const void* program_counter,
                          const void* origin,
                          Activity::Type type,
                          const ActivityData& data,
-                         bool lock_allowed);
-    ~ScopedThreadActivity();
+                         bool lock_allowed)
+        : tracker_(nullptr) {
+      if (GlobalActivityTracker* global = Get())
+        Push(global, program_counter, origin, type, data, lock_allowed);
+    }
+    ~ScopedThreadActivity() {
+      if (tracker_)
+        Pop();
+    }
 
    protected:
     ThreadActivityTracker* tracker_;
     ThreadActivityTracker::ActivityId activity_id_ = 0;
 
    private:
+    void Push(GlobalActivityTracker* global,
+              const void* program_counter,
+              const void* origin,
+              Activity::Type type,
+              const ActivityData& data,
+              bool lock_allowed);
+    void Pop();
+
     DISALLOW_COPY_AND_ASSIGN(ScopedThreadActivity);
   };
 
@@ -271,7 +288,12 @@ class ScopedTaskRunActivity : public GlobalActivityTracker::ScopedThreadActivity
 // would take locks itself.
 class ScopedLockAcquireActivity : public GlobalActivityTracker::ScopedThreadActivity {
  public:
-  ScopedLockAcquireActivity(const void* program_counter, const base::internal::LockImpl* lock);
+  ScopedLockAcquireActivity(const void* program_counter, const base::internal::LockImpl* lock)
+      : GlobalActivityTracker::ScopedThreadActivity(program_counter,
+                                                    nullptr,
+                                                    Activity::ACT_LOCK_ACQUIRE,
+                                                    ActivityData::ForLock(lock),
+                                                    false) {}
 };
 
 class ScopedEventWaitActivity : public GlobalActivityTracker::ScopedThreadActivity {
