@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "base/compiler_specific.h"
 #include "base/logging.h"
 #include "base/synchronization/lock.h"
 
@@ -48,6 +49,15 @@ Lock* GetTLSMetadataLock() {
 TlsMetadata g_tls_metadata[kTlsSize];
 int g_last_assigned_slot = 0;
 
+// The calling thread's vector as last stored under the system key: a
+// thread_local is one load, the key a library call on every slot access.
+thread_local TlsVectorEntry* t_tls_vector = nullptr;
+
+void SetTlsVector(PlatformThreadLocalStorage::TLSKey key, TlsVectorEntry* tls_data) {
+  PlatformThreadLocalStorage::SetTLSValue(key, tls_data);
+  t_tls_vector = tls_data;
+}
+
 // Creates the system key if needed and this thread's slot vector.
 TlsVectorEntry* ConstructTlsVector() {
   PlatformThreadLocalStorage::TLSKey key = g_native_tls_key.load(std::memory_order_acquire);
@@ -75,15 +85,17 @@ TlsVectorEntry* ConstructTlsVector() {
   // the heap vector is being allocated instead of recursing into here.
   TlsVectorEntry stack_tls_data[kTlsSize];
   memset(stack_tls_data, 0, sizeof(stack_tls_data));
-  PlatformThreadLocalStorage::SetTLSValue(key, stack_tls_data);
+  SetTlsVector(key, stack_tls_data);
 
   TlsVectorEntry* heap_tls_data = new TlsVectorEntry[kTlsSize];
   memcpy(heap_tls_data, stack_tls_data, sizeof(stack_tls_data));
-  PlatformThreadLocalStorage::SetTLSValue(key, heap_tls_data);
+  SetTlsVector(key, heap_tls_data);
   return heap_tls_data;
 }
 
 TlsVectorEntry* GetOrCreateTlsVector() {
+  if (TlsVectorEntry* tls_data = t_tls_vector)
+    return tls_data;
   PlatformThreadLocalStorage::TLSKey key = g_native_tls_key.load(std::memory_order_acquire);
   if (key != PlatformThreadLocalStorage::TLS_KEY_OUT_OF_INDEXES) {
     void* tls_data = PlatformThreadLocalStorage::GetTLSValue(key);
@@ -106,7 +118,7 @@ void PlatformThreadLocalStorage::OnThreadExit(void* value) {
   PlatformThreadLocalStorage::TLSKey key = g_native_tls_key.load(std::memory_order_acquire);
   TlsVectorEntry stack_tls_data[kTlsSize];
   memcpy(stack_tls_data, tls_data, sizeof(stack_tls_data));
-  SetTLSValue(key, stack_tls_data);
+  SetTlsVector(key, stack_tls_data);
   delete[] tls_data;
 
   TlsMetadata tls_metadata[kTlsSize];
@@ -139,7 +151,7 @@ void PlatformThreadLocalStorage::OnThreadExit(void* value) {
     }
   }
 
-  SetTLSValue(key, nullptr);
+  SetTlsVector(key, nullptr);
 }
 
 }  // namespace internal
@@ -184,8 +196,11 @@ void ThreadLocalStorage::StaticSlot::Free() {
 
 void* ThreadLocalStorage::StaticSlot::Get() const {
   TlsVectorEntry* tls_data = GetOrCreateTlsVector();
-  CHECK_NE(slot_, kInvalidSlotValue);
-  CHECK_LT(slot_, kThreadLocalStorageSize);
+  // One compare on the common path; the checks build their messages.
+  if (UNLIKELY(static_cast<unsigned>(slot_) >= static_cast<unsigned>(kThreadLocalStorageSize))) {
+    CHECK_NE(slot_, kInvalidSlotValue);
+    CHECK_LT(slot_, kThreadLocalStorageSize);
+  }
   if (tls_data[slot_].version != version_)
     return nullptr;
   return tls_data[slot_].data;
@@ -193,8 +208,11 @@ void* ThreadLocalStorage::StaticSlot::Get() const {
 
 void ThreadLocalStorage::StaticSlot::Set(void* value) {
   TlsVectorEntry* tls_data = GetOrCreateTlsVector();
-  CHECK_NE(slot_, kInvalidSlotValue);
-  CHECK_LT(slot_, kThreadLocalStorageSize);
+  // One compare on the common path; the checks build their messages.
+  if (UNLIKELY(static_cast<unsigned>(slot_) >= static_cast<unsigned>(kThreadLocalStorageSize))) {
+    CHECK_NE(slot_, kInvalidSlotValue);
+    CHECK_LT(slot_, kThreadLocalStorageSize);
+  }
   tls_data[slot_].data = value;
   tls_data[slot_].version = version_;
 }
