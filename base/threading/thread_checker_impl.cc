@@ -4,10 +4,11 @@
 
 namespace base {
 
-ThreadCheckerImpl::ThreadCheckerImpl() {
-  AutoLock auto_lock(lock_);
-  EnsureAssigned();
-}
+// No other thread can see the checker yet, so binding needs no lock.
+ThreadCheckerImpl::ThreadCheckerImpl()
+    : thread_id_(PlatformThread::CurrentRef()),
+      task_token_(TaskToken::GetForCurrentThread()),
+      sequence_token_(SequenceToken::GetForCurrentThread()) {}
 
 ThreadCheckerImpl::~ThreadCheckerImpl() {}
 
