@@ -36,14 +36,14 @@ RequestContext::~RequestContext() {
 
   // Cancellations first, so a watch cancelled in this context never sees a
   // notification queued in it.
-  for (const scoped_refptr<Watcher>& watcher : watch_cancel_finalizers_)
-    watcher->Cancel();
+  watch_cancel_finalizers_.ForEach(
+      [](const scoped_refptr<Watcher>& watcher) { watcher->Cancel(); });
 
-  for (const WatchNotifyFinalizer& finalizer : watch_notify_finalizers_) {
+  watch_notify_finalizers_.ForEach([this, flags](const WatchNotifyFinalizer& finalizer) {
     // What the callback causes runs before the next queued callback.
     RequestContext inner(source_);
     finalizer.watcher->MaybeInvokeCallback(finalizer.result, finalizer.state, flags);
-  }
+  });
 }
 
 // static
@@ -57,8 +57,6 @@ void RequestContext::AddWatchNotifyFinalizer(scoped_refptr<Watcher> watcher,
                                              TetherResult result,
                                              const HandleSignalsState& state) {
   CHECK(IsCurrent());
-  if (watch_notify_finalizers_.empty())
-    watch_notify_finalizers_.reserve(4);
   watch_notify_finalizers_.push_back({std::move(watcher), result, state});
 }
 

@@ -117,6 +117,34 @@ TEST_F(WatchTest, WorkACallbackCausesRunsBeforeTheNextQueuedCallback) {
   EXPECT_EQ(TETHER_RESULT_OK, TetherClose(hb));
 }
 
+// More notifications and cancellations than a context keeps inline: all
+// run, cancellations first, each kind in order of addition.
+TEST_F(WatchTest, ManyFinalizersInOneContextRunInOrder) {
+  constexpr int kWatches = 10;
+  std::vector<TestWaitableDispatcher*> dispatchers(kWatches);
+  std::vector<TetherHandle> handles(kWatches);
+  for (int i = 0; i < kWatches; ++i) {
+    handles[i] = Add(kIdle, &dispatchers[i]);
+    ASSERT_EQ(TETHER_RESULT_OK, TetherWatch(handles[i], TETHER_HANDLE_SIGNAL_READABLE, &Record,
+                                            static_cast<uintptr_t>(i)));
+  }
+  {
+    RequestContext outer;
+    for (int i = 0; i < kWatches; ++i)
+      dispatchers[i]->SetState(kReadable);
+    for (int i = kWatches - 1; i >= 0; --i)
+      dispatchers[i]->SetState(HandleSignalsState());
+    // Cancelled in the same context: neither of their notifications runs.
+    for (int i = 0; i < kWatches; i += 2)
+      EXPECT_EQ(TETHER_RESULT_OK, TetherCancelWatch(handles[i], static_cast<uintptr_t>(i)));
+  }
+  EXPECT_EQ((std::vector<std::string>{"1:0", "3:0", "5:0", "7:0", "9:0", "9:9", "7:9", "5:9",
+                                      "3:9", "1:9"}),
+            log_.entries);
+  for (TetherHandle handle : handles)
+    EXPECT_EQ(TETHER_RESULT_OK, TetherClose(handle));
+}
+
 TEST(WaiterTest, DeadlinesAndWakeUps) {
   Waiter waiter;
   waiter.Init();
