@@ -3,6 +3,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -57,32 +58,6 @@ class WindowDivider {
   uint16_t factor_ = 0;
   int shift_ = 0;
 };
-
-// One box pass along a row of |count| pixels: each output is the rounded
-// mean of the inputs from |lo| before to |hi| after it, with transparent
-// pixels beyond the ends.
-void BoxBlurRow(const uint8_t* src, uint8_t* dst, int count, int lo, int hi,
-                const WindowDivider& divide) {
-  uint32_t sum[4] = {0, 0, 0, 0};
-  for (int i = 0; i <= hi && i < count; ++i) {
-    for (int c = 0; c < 4; ++c)
-      sum[c] += src[4 * i + c];
-  }
-  for (int i = 0; i < count; ++i) {
-    for (int c = 0; c < 4; ++c)
-      dst[4 * i + c] = divide(sum[c]);
-    const int enter = i + hi + 1;
-    const int leave = i - lo;
-    if (enter < count) {
-      for (int c = 0; c < 4; ++c)
-        sum[c] += src[4 * enter + c];
-    }
-    if (leave >= 0) {
-      for (int c = 0; c < 4; ++c)
-        sum[c] -= src[4 * leave + c];
-    }
-  }
-}
 
 // One output row of a pass down the columns, from one running sum per byte
 // of a row; then the sums take in |enter| and let go of |leave| (either may
@@ -139,75 +114,68 @@ void BoxBlurColumnsStepSSE2(const uint8_t* enter, const uint8_t* leave, uint8_t*
   }
 }
 
-inline __m128i LoadPixelPair(const uint8_t* a, const uint8_t* b) {
-  int32_t pa, pb;
-  memcpy(&pa, a, 4);
-  memcpy(&pb, b, 4);
-  return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(pa), _mm_cvtsi32_si128(pb)),
-                           _mm_setzero_si128());
-}
-
-// BoxBlurRow over two rows at once, one in each half of the sums.
-void BoxBlurRowPairSSE2(const uint8_t* src_a, const uint8_t* src_b, uint8_t* dst_a,
-                        uint8_t* dst_b, int count, int lo, int hi,
-                        const WindowDivider& divide) {
-  __m128i sum = _mm_setzero_si128();
-  for (int i = 0; i <= hi && i < count; ++i)
-    sum = _mm_add_epi16(sum, LoadPixelPair(src_a + 4 * i, src_b + 4 * i));
-  for (int i = 0; i < count; ++i) {
-    const __m128i q = DivideSSE2(sum, divide);
-    const __m128i packed = _mm_packus_epi16(q, q);
-    const int32_t out_a = _mm_cvtsi128_si32(packed);
-    const int32_t out_b = _mm_cvtsi128_si32(_mm_srli_si128(packed, 4));
-    memcpy(dst_a + 4 * i, &out_a, 4);
-    memcpy(dst_b + 4 * i, &out_b, 4);
-    const int enter = i + hi + 1;
-    const int leave = i - lo;
-    if (enter < count)
-      sum = _mm_add_epi16(sum, LoadPixelPair(src_a + 4 * enter, src_b + 4 * enter));
-    if (leave >= 0)
-      sum = _mm_sub_epi16(sum, LoadPixelPair(src_a + 4 * leave, src_b + 4 * leave));
-  }
-}
-
 #endif  // defined(__SSE2__)
 
-// A pass along every row, in place: each row is blurred from a copy of
-// itself.
-void BoxBlurRows(uint8_t* pixels, int width, int height, int lo, int hi) {
-  const WindowDivider divide(lo + hi + 1);
-  const size_t row_bytes = 4 * static_cast<size_t>(width);
-  std::vector<uint8_t> copy(2 * row_bytes);
-  uint8_t* copy_a = copy.data();
-  uint8_t* copy_b = copy_a + row_bytes;
-  int y = 0;
+// One box pass: each output is the rounded mean of the inputs from |lo|
+// before to |hi| after it, with transparent pixels beyond the ends.
+struct BoxPass {
+  BoxPass(int lo, int hi) : lo(lo), hi(hi), divide(lo + hi + 1) {}
+  int lo;
+  int hi;
+  WindowDivider divide;
+};
+
+// Copies |rows| rows of |cols| pixels at |src| into |dst| with rows and
+// columns swapped: pixel x of source row r becomes pixel r of row x.
+void TransposePixels(const uint8_t* src, size_t src_stride, int rows, int cols, uint8_t* dst,
+                     size_t dst_stride) {
+  int r = 0;
 #if defined(__SSE2__)
-  if (divide.fast()) {
-    for (; y + 1 < height; y += 2) {
-      uint8_t* row_a = pixels + y * row_bytes;
-      uint8_t* row_b = row_a + row_bytes;
-      memcpy(copy_a, row_a, 2 * row_bytes);
-      BoxBlurRowPairSSE2(copy_a, copy_b, row_a, row_b, width, lo, hi, divide);
+  // Blocks of 4 x 4 pixels, each a 16-byte load and store per row.
+  for (; r + 4 <= rows; r += 4) {
+    const uint8_t* in = src + r * src_stride;
+    int x = 0;
+    for (; x + 4 <= cols; x += 4) {
+      auto load = [&](int i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * src_stride + 4 * x));
+      };
+      const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+      const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpackhi_epi32(r0, r1);
+      const __m128i t2 = _mm_unpacklo_epi32(r2, r3), t3 = _mm_unpackhi_epi32(r2, r3);
+      auto store = [&](int i, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (x + i) * dst_stride + 4 * r), v);
+      };
+      store(0, _mm_unpacklo_epi64(t0, t2));
+      store(1, _mm_unpackhi_epi64(t0, t2));
+      store(2, _mm_unpacklo_epi64(t1, t3));
+      store(3, _mm_unpackhi_epi64(t1, t3));
+    }
+    for (; x < cols; ++x) {
+      for (int i = 0; i < 4; ++i)
+        memcpy(dst + x * dst_stride + 4 * (r + i), in + i * src_stride + 4 * x, 4);
     }
   }
 #endif
-  for (; y < height; ++y) {
-    uint8_t* row = pixels + y * row_bytes;
-    memcpy(copy_a, row, row_bytes);
-    BoxBlurRow(copy_a, row, width, lo, hi, divide);
+  for (; r < rows; ++r) {
+    for (int x = 0; x < cols; ++x)
+      memcpy(dst + x * dst_stride + 4 * r, src + r * src_stride + 4 * x, 4);
   }
 }
 
-// A pass down every column at once, in place, a row at a time so that
-// memory is walked in order. The last |lo| + 1 input rows are kept in a ring,
-// since the sums let go of each only after its output has replaced it.
-void BoxBlurColumns(uint8_t* pixels, int width, int height, int lo, int hi) {
-  const WindowDivider divide(lo + hi + 1);
-  const size_t row_bytes = 4 * static_cast<size_t>(width);
+// One pass down every column of |row_bytes| bytes of |height| rows, in
+// place, a row at a time so that memory is walked in order. The last |lo| + 1
+// input rows are kept in a ring, since the sums let go of each only after
+// its output has replaced it.
+void BoxBlurColumnPass(uint8_t* pixels, size_t row_bytes, int height, const BoxPass& pass,
+                       std::vector<uint8_t>* ring_storage) {
+  const int lo = pass.lo, hi = pass.hi;
+  // A local copy: the pixel stores could alias the caller's.
+  const WindowDivider divide = pass.divide;
   const int ring_rows = lo + 1;
-  std::vector<uint8_t> ring(ring_rows * row_bytes);
+  ring_storage->resize(ring_rows * row_bytes);
+  uint8_t* const ring = ring_storage->data();
   auto row = [&](int y) { return pixels + y * row_bytes; };
-  auto kept = [&](int y) { return ring.data() + (y % ring_rows) * row_bytes; };
+  auto kept = [&](int y) { return ring + (y % ring_rows) * row_bytes; };
   // Each step: keep row y, replace it by its output, then move the sums on.
   auto step = [&](int y, auto&& blur_step) {
     memcpy(kept(y), row(y), row_bytes);
@@ -251,6 +219,34 @@ void BoxBlurColumns(uint8_t* pixels, int width, int height, int lo, int hi) {
   }
 }
 
+// The passes along every row, in place. A band of rows at a time is turned
+// on its side, so that the passes run down its columns many pixels per
+// instruction, and turned back; a band stays in the cache through all its
+// passes.
+void BoxBlurRows(uint8_t* pixels, int width, int height, const std::vector<BoxPass>& passes) {
+  constexpr int kBandRows = 32;
+  const size_t row_bytes = 4 * static_cast<size_t>(width);
+  std::vector<uint8_t> band(kBandRows * row_bytes);
+  std::vector<uint8_t> ring;
+  for (int y = 0; y < height; y += kBandRows) {
+    const int rows = std::min(kBandRows, height - y);
+    const size_t band_row_bytes = 4 * static_cast<size_t>(rows);
+    uint8_t* const first_row = pixels + y * row_bytes;
+    TransposePixels(first_row, row_bytes, rows, width, band.data(), band_row_bytes);
+    for (const BoxPass& pass : passes)
+      BoxBlurColumnPass(band.data(), band_row_bytes, width, pass, &ring);
+    TransposePixels(band.data(), band_row_bytes, width, rows, first_row, row_bytes);
+  }
+}
+
+// The passes down every column, in place, one after the other.
+void BoxBlurColumns(uint8_t* pixels, int width, int height, const std::vector<BoxPass>& passes) {
+  const size_t row_bytes = 4 * static_cast<size_t>(width);
+  std::vector<uint8_t> ring;
+  for (const BoxPass& pass : passes)
+    BoxBlurColumnPass(pixels, row_bytes, height, pass, &ring);
+}
+
 // Three box passes approximate a Gaussian (the usual approximation of SVG
 // blurs): box size d = floor(sigma * 3 * sqrt(2 * pi) / 4 + 0.5).
 void BlurDirection(uint8_t* pixels, int width, int height, float sigma, bool horizontal) {
@@ -259,26 +255,19 @@ void BlurDirection(uint8_t* pixels, int width, int height, float sigma, bool hor
   const int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
   if (d <= 1)
     return;
-  int passes[3][2];
+  std::vector<BoxPass> passes;
   if (d % 2) {
-    for (auto& pass : passes) {
-      pass[0] = d / 2;
-      pass[1] = d / 2;
-    }
+    for (int i = 0; i < 3; ++i)
+      passes.emplace_back(d / 2, d / 2);
   } else {
-    passes[0][0] = d / 2;
-    passes[0][1] = d / 2 - 1;
-    passes[1][0] = d / 2 - 1;
-    passes[1][1] = d / 2;
-    passes[2][0] = d / 2;
-    passes[2][1] = d / 2;
+    passes.emplace_back(d / 2, d / 2 - 1);
+    passes.emplace_back(d / 2 - 1, d / 2);
+    passes.emplace_back(d / 2, d / 2);
   }
-  for (const auto& pass : passes) {
-    if (horizontal)
-      BoxBlurRows(pixels, width, height, pass[0], pass[1]);
-    else
-      BoxBlurColumns(pixels, width, height, pass[0], pass[1]);
-  }
+  if (horizontal)
+    BoxBlurRows(pixels, width, height, passes);
+  else
+    BoxBlurColumns(pixels, width, height, passes);
 }
 
 class BlurImageFilter : public SkImageFilter {
