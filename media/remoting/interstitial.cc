@@ -86,10 +86,11 @@ void DrawOverlay(const SkBitmap& bitmap, SkCanvas* canvas, const gfx::Size& fram
                  InterstitialType type) {
   // What saving a layer with the blur and restoring it at once draws: the
   // blurred picture over itself. Filtered directly, without the layer's copy
-  // of the whole frame.
-  const SkBitmap blurred =
-      SkBlurImageFilter::Make(kBlurSigma, kBlurSigma, nullptr)->filterImage(bitmap);
-  canvas->drawBitmap(blurred, 0, 0);
+  // of the whole frame, and drawn a band at a time as the blur finishes
+  // it, without a blurred copy either.
+  SkBlurImageFilter::FilterInBands(
+      kBlurSigma, kBlurSigma, bitmap,
+      [canvas](const SkBitmap& band, int top) { canvas->drawBitmap(band, 0, top); });
 
   const int width = frame_size.width();
   const int height = frame_size.height();

@@ -63,7 +63,9 @@ class WindowDivider {
 // of a row; then the sums take in |enter| and let go of |leave| (either may
 // be null).
 void BoxBlurColumnsStep(const uint8_t* enter, const uint8_t* leave, uint8_t* out,
-                        uint32_t* sum, size_t row_bytes, const WindowDivider& divide) {
+                        uint32_t* sum, size_t row_bytes, const WindowDivider& divider) {
+  // A local copy the byte stores cannot alias.
+  const WindowDivider divide = divider;
   for (size_t b = 0; b < row_bytes; ++b) {
     out[b] = divide(sum[b]);
     if (enter)
@@ -75,23 +77,39 @@ void BoxBlurColumnsStep(const uint8_t* enter, const uint8_t* leave, uint8_t* out
 
 #if defined(__SSE2__)
 
-// The quotients of 8 sums at once, as WindowDivider computes them.
-inline __m128i DivideSSE2(__m128i sum, const WindowDivider& divide) {
-  const __m128i n = _mm_add_epi16(sum, _mm_set1_epi16(static_cast<short>(divide.half())));
-  const __m128i q = _mm_mulhi_epu16(n, _mm_set1_epi16(static_cast<short>(divide.factor())));
-  return _mm_srl_epi16(q, _mm_cvtsi32_si128(divide.shift()));
-}
+// The quotients of 8 sums at once, as WindowDivider computes them, with the
+// divider's numbers in registers.
+class DividerSSE2 {
+ public:
+  explicit DividerSSE2(const WindowDivider& divide)
+      : half_(_mm_set1_epi16(static_cast<short>(divide.half()))),
+        factor_(_mm_set1_epi16(static_cast<short>(divide.factor()))),
+        shift_(_mm_cvtsi32_si128(divide.shift())) {}
+
+  __m128i operator()(__m128i sum) const {
+    return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(sum, half_), factor_), shift_);
+  }
+
+ private:
+  const __m128i half_;
+  const __m128i factor_;
+  const __m128i shift_;
+};
 
 template <bool kEnter, bool kLeave>
 void BoxBlurColumnsStepSSE2(const uint8_t* enter, const uint8_t* leave, uint8_t* out,
-                            uint16_t* sum, size_t row_bytes, const WindowDivider& divide) {
+                            uint16_t* sum, size_t row_bytes, const WindowDivider& divider) {
+  // Local copies the byte stores cannot alias, so that they stay in
+  // registers.
+  const WindowDivider divide = divider;
+  const DividerSSE2 divide_sse2(divider);
   const __m128i zero = _mm_setzero_si128();
   size_t b = 0;
   for (; b + 16 <= row_bytes; b += 16) {
     __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + b));
     __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + b + 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b),
-                     _mm_packus_epi16(DivideSSE2(lo, divide), DivideSSE2(hi, divide)));
+                     _mm_packus_epi16(divide_sse2(lo), divide_sse2(hi)));
     if (kEnter) {
       const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + b));
       lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(in, zero));
@@ -162,100 +180,161 @@ void TransposePixels(const uint8_t* src, size_t src_stride, int rows, int cols, 
   }
 }
 
-// One pass down every column of |row_bytes| bytes of |height| rows, in
-// place, a row at a time so that memory is walked in order. The last |lo| + 1
-// input rows are kept in a ring, since the sums let go of each only after
-// its output has replaced it.
-void BoxBlurColumnPass(uint8_t* pixels, size_t row_bytes, int height, const BoxPass& pass,
-                       std::vector<uint8_t>* ring_storage) {
-  const int lo = pass.lo, hi = pass.hi;
-  // A local copy: the pixel stores could alias the caller's.
-  const WindowDivider divide = pass.divide;
-  const int ring_rows = lo + 1;
-  ring_storage->resize(ring_rows * row_bytes);
-  uint8_t* const ring = ring_storage->data();
-  auto row = [&](int y) { return pixels + y * row_bytes; };
-  auto kept = [&](int y) { return ring + (y % ring_rows) * row_bytes; };
-  // Each step: keep row y, replace it by its output, then move the sums on.
-  auto step = [&](int y, auto&& blur_step) {
-    memcpy(kept(y), row(y), row_bytes);
-    const uint8_t* enter = y + hi + 1 < height ? row(y + hi + 1) : nullptr;
-    const uint8_t* leave = y - lo >= 0 ? kept(y - lo) : nullptr;
-    blur_step(enter, leave, row(y));
-  };
 #if defined(__SSE2__)
-  if (divide.fast()) {
+void BlurStep(const uint8_t* enter, const uint8_t* leave, uint8_t* out, uint16_t* sum,
+              size_t row_bytes, const WindowDivider& divide) {
+  if (enter && leave)
+    BoxBlurColumnsStepSSE2<true, true>(enter, leave, out, sum, row_bytes, divide);
+  else if (enter)
+    BoxBlurColumnsStepSSE2<true, false>(enter, leave, out, sum, row_bytes, divide);
+  else if (leave)
+    BoxBlurColumnsStepSSE2<false, true>(enter, leave, out, sum, row_bytes, divide);
+  else
+    BoxBlurColumnsStepSSE2<false, false>(enter, leave, out, sum, row_bytes, divide);
+}
+#endif
+
+void BlurStep(const uint8_t* enter, const uint8_t* leave, uint8_t* out, uint32_t* sum,
+              size_t row_bytes, const WindowDivider& divide) {
+  BoxBlurColumnsStep(enter, leave, out, sum, row_bytes, divide);
+}
+
+// Box passes down the columns of |height| rows of |row_bytes| bytes, fed a
+// row at a time, top to bottom. All passes run in one sweep: each a few rows
+// behind the one before, reading its input from a ring just big enough for
+// its window, so every row is read and written once whatever the number of
+// passes. Each output row is written, in order, where |out_row|(y) says.
+template <typename Sum>
+class ColumnPasses {
+ public:
+  ColumnPasses(size_t row_bytes, int height, const std::vector<BoxPass>& passes)
+      : row_bytes_(row_bytes), height_(height) {
+    stages_.reserve(passes.size());
+    for (const BoxPass& pass : passes)
+      stages_.emplace_back(pass, row_bytes, height);
+  }
+
+  template <typename OutRow>
+  void AddRow(const uint8_t* row, OutRow&& out_row) {
+    if (stages_.empty()) {
+      memcpy(out_row(fed_++), row, row_bytes_);
+      return;
+    }
+    // The first pass is done with the row this overwrites.
+    SkASSERT_RELEASE(MayOverwrite(stages_[0], fed_));
+    memcpy(Input(0, fed_++), row, row_bytes_);
+    Advance(out_row);
+  }
+
+ private:
+  struct Stage {
+    Stage(const BoxPass& pass, size_t row_bytes, int height)
+        : lo(pass.lo),
+          hi(pass.hi),
+          divide(pass.divide),
+          sum(row_bytes, 0),
+          // The pass reads from its row's |lo| before to |hi| + 1 after; no
+          // more than all the rows there are.
+          ring_rows(std::min(pass.lo + pass.hi + 2, height)),
+          ring(ring_rows * row_bytes) {}
+    int lo;
+    int hi;
+    WindowDivider divide;
+    std::vector<Sum> sum;
+    // The pass's input rows.
+    int ring_rows;
+    std::vector<uint8_t> ring;
+    // The next row the pass outputs.
+    int next = 0;
+    bool started = false;
+  };
+
+  // Whether writing input row |y| of |stage| loses nothing: the row it
+  // replaces in the ring is one the stage is done with, or none.
+  static bool MayOverwrite(const Stage& stage, int y) {
+    const int replaced = y - stage.ring_rows;
+    return replaced < 0 || replaced < stage.next - stage.lo;
+  }
+
+  uint8_t* Input(size_t k, int y) {
+    return stages_[k].ring.data() + (y % stages_[k].ring_rows) * row_bytes_;
+  }
+
+  template <typename OutRow>
+  void Advance(OutRow&& out_row) {
+    for (bool progress = true; progress;) {
+      progress = false;
+      for (size_t k = 0; k < stages_.size(); ++k) {
+        Stage& stage = stages_[k];
+        const int y = stage.next;
+        if (y == height_)
+          continue;
+        // Rows [0, available) of the input are in.
+        const int available = k ? stages_[k - 1].next : fed_;
+        if (!stage.started) {
+          if (available < std::min(stage.hi + 1, height_))
+            continue;
+          for (int i = 0; i <= stage.hi && i < height_; ++i) {
+            const uint8_t* in = Input(k, i);
+            for (size_t b = 0; b < row_bytes_; ++b)
+              stage.sum[b] = static_cast<Sum>(stage.sum[b] + in[b]);
+          }
+          stage.started = true;
+        }
+        const int enter = y + stage.hi + 1;
+        if (enter < height_ && enter >= available)
+          continue;
+        const bool last = k + 1 == stages_.size();
+        if (!last && !MayOverwrite(stages_[k + 1], y))
+          continue;
+        BlurStep(enter < height_ ? Input(k, enter) : nullptr,
+                 y - stage.lo >= 0 ? Input(k, y - stage.lo) : nullptr,
+                 last ? out_row(y) : Input(k + 1, y), stage.sum.data(), row_bytes_,
+                 stage.divide);
+        ++stage.next;
+        progress = true;
+      }
+    }
+  }
+
+  const size_t row_bytes_;
+  const int height_;
+  std::vector<Stage> stages_;
+  int fed_ = 0;
+};
+
+// Calls |fn| with the ColumnPasses of |passes| that fits their windows.
+template <typename Fn>
+void WithColumnPasses(size_t row_bytes, int height, const std::vector<BoxPass>& passes,
+                      Fn&& fn) {
+#if defined(__SSE2__)
+  bool all_fast = true;
+  for (const BoxPass& pass : passes)
+    all_fast = all_fast && pass.divide.fast();
+  if (all_fast) {
     // No sum passes 16 bits: the divider exists only for such windows.
-    std::vector<uint16_t> sum(row_bytes, 0);
-    for (int y = 0; y <= hi && y < height; ++y) {
-      for (size_t b = 0; b < row_bytes; ++b)
-        sum[b] = static_cast<uint16_t>(sum[b] + row(y)[b]);
-    }
-    for (int y = 0; y < height; ++y) {
-      step(y, [&](const uint8_t* enter, const uint8_t* leave, uint8_t* out) {
-        if (enter && leave)
-          BoxBlurColumnsStepSSE2<true, true>(enter, leave, out, sum.data(), row_bytes, divide);
-        else if (enter)
-          BoxBlurColumnsStepSSE2<true, false>(enter, leave, out, sum.data(), row_bytes, divide);
-        else if (leave)
-          BoxBlurColumnsStepSSE2<false, true>(enter, leave, out, sum.data(), row_bytes, divide);
-        else
-          BoxBlurColumnsStepSSE2<false, false>(enter, leave, out, sum.data(), row_bytes,
-                                               divide);
-      });
-    }
+    ColumnPasses<uint16_t> column_passes(row_bytes, height, passes);
+    fn(column_passes);
     return;
   }
 #endif
-  std::vector<uint32_t> sum(row_bytes, 0);
-  for (int y = 0; y <= hi && y < height; ++y) {
-    for (size_t b = 0; b < row_bytes; ++b)
-      sum[b] += row(y)[b];
-  }
-  for (int y = 0; y < height; ++y) {
-    step(y, [&](const uint8_t* enter, const uint8_t* leave, uint8_t* out) {
-      BoxBlurColumnsStep(enter, leave, out, sum.data(), row_bytes, divide);
-    });
-  }
+  ColumnPasses<uint32_t> column_passes(row_bytes, height, passes);
+  fn(column_passes);
 }
 
-// The passes along every row, in place. A band of rows at a time is turned
-// on its side, so that the passes run down its columns many pixels per
-// instruction, and turned back; a band stays in the cache through all its
-// passes.
-void BoxBlurRows(uint8_t* pixels, int width, int height, const std::vector<BoxPass>& passes) {
-  constexpr int kBandRows = 32;
-  const size_t row_bytes = 4 * static_cast<size_t>(width);
-  std::vector<uint8_t> band(kBandRows * row_bytes);
-  std::vector<uint8_t> ring;
-  for (int y = 0; y < height; y += kBandRows) {
-    const int rows = std::min(kBandRows, height - y);
-    const size_t band_row_bytes = 4 * static_cast<size_t>(rows);
-    uint8_t* const first_row = pixels + y * row_bytes;
-    TransposePixels(first_row, row_bytes, rows, width, band.data(), band_row_bytes);
-    for (const BoxPass& pass : passes)
-      BoxBlurColumnPass(band.data(), band_row_bytes, width, pass, &ring);
-    TransposePixels(band.data(), band_row_bytes, width, rows, first_row, row_bytes);
-  }
-}
-
-// The passes down every column, in place, one after the other.
-void BoxBlurColumns(uint8_t* pixels, int width, int height, const std::vector<BoxPass>& passes) {
-  const size_t row_bytes = 4 * static_cast<size_t>(width);
-  std::vector<uint8_t> ring;
-  for (const BoxPass& pass : passes)
-    BoxBlurColumnPass(pixels, row_bytes, height, pass, &ring);
-}
+// Rows blurred, and handed out by FilterInBands, at a time.
+constexpr int kBandRows = 32;
 
 // Three box passes approximate a Gaussian (the usual approximation of SVG
-// blurs): box size d = floor(sigma * 3 * sqrt(2 * pi) / 4 + 0.5).
-void BlurDirection(uint8_t* pixels, int width, int height, float sigma, bool horizontal) {
+// blurs): box size d = floor(sigma * 3 * sqrt(2 * pi) / 4 + 0.5). None for
+// a sigma too small to blur.
+std::vector<BoxPass> PassesFor(float sigma) {
+  std::vector<BoxPass> passes;
   if (!(sigma > 0))
-    return;
+    return passes;
   const int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
   if (d <= 1)
-    return;
-  std::vector<BoxPass> passes;
+    return passes;
   if (d % 2) {
     for (int i = 0; i < 3; ++i)
       passes.emplace_back(d / 2, d / 2);
@@ -264,10 +343,63 @@ void BlurDirection(uint8_t* pixels, int width, int height, float sigma, bool hor
     passes.emplace_back(d / 2 - 1, d / 2);
     passes.emplace_back(d / 2, d / 2);
   }
-  if (horizontal)
-    BoxBlurRows(pixels, width, height, passes);
-  else
-    BoxBlurColumns(pixels, width, height, passes);
+  return passes;
+}
+
+// The blur of the |width| x |height| N32 premultiplied pixels at |src|,
+// written a row at a time, top to bottom, where |out_row|(y) says. The rows
+// are blurred a band at a time, turned on its side so that their passes run
+// down its columns many pixels per instruction, and turned back; each band
+// then goes down the column passes. A source row is read only before any
+// output row below it is written.
+template <typename OutRow>
+void Blur(const uint8_t* src, size_t src_stride, int width, int height, float sigma_x,
+          float sigma_y, OutRow&& out_row) {
+  const size_t row_bytes = 4 * static_cast<size_t>(width);
+  const std::vector<BoxPass> row_passes = PassesFor(sigma_x);
+  std::vector<uint8_t> band(kBandRows * row_bytes);
+  std::vector<uint8_t> band_rows(kBandRows * row_bytes);
+  WithColumnPasses(row_bytes, height, PassesFor(sigma_y), [&](auto& columns) {
+    for (int y = 0; y < height; y += kBandRows) {
+      const int rows = std::min(kBandRows, height - y);
+      const uint8_t* const first_row = src + y * src_stride;
+      if (row_passes.empty()) {
+        for (int i = 0; i < rows; ++i)
+          columns.AddRow(first_row + i * src_stride, out_row);
+        continue;
+      }
+      const size_t band_row_bytes = 4 * static_cast<size_t>(rows);
+      TransposePixels(first_row, src_stride, rows, width, band.data(), band_row_bytes);
+      WithColumnPasses(band_row_bytes, width, row_passes, [&](auto& band_columns) {
+        for (int x = 0; x < width; ++x) {
+          // Rows of the band already fed in are done with: the output
+          // replaces them.
+          band_columns.AddRow(band.data() + x * band_row_bytes,
+                              [&](int i) { return band.data() + i * band_row_bytes; });
+        }
+      });
+      TransposePixels(band.data(), band_row_bytes, width, rows, band_rows.data(), row_bytes);
+      for (int i = 0; i < rows; ++i)
+        columns.AddRow(band_rows.data() + i * row_bytes, out_row);
+    }
+  });
+}
+
+// |src| as N32 premultiplied rows, converted into |storage| when it is in
+// another form; null when it has none or they cannot be read.
+const uint8_t* ReadablePixels(const SkBitmap& src, SkBitmap* storage, size_t* stride) {
+  if (src.drawsNothing())
+    return nullptr;
+  if (src.colorType() == kN32_SkColorType && src.alphaType() != kUnpremul_SkAlphaType &&
+      src.getPixels()) {
+    *stride = src.rowBytes();
+    return static_cast<const uint8_t*>(src.getPixels());
+  }
+  if (!storage->tryAllocPixels(SkImageInfo::MakeN32Premul(src.width(), src.height())) ||
+      !src.readPixels(storage->info(), storage->getPixels(), storage->rowBytes(), 0, 0))
+    return nullptr;
+  *stride = storage->rowBytes();
+  return static_cast<const uint8_t*>(storage->getPixels());
 }
 
 class BlurImageFilter : public SkImageFilter {
@@ -277,17 +409,16 @@ class BlurImageFilter : public SkImageFilter {
 
   SkBitmap filterImage(const SkBitmap& src) const override {
     const int width = src.width(), height = src.height();
-    const size_t row_bytes = 4 * static_cast<size_t>(width);
+    SkBitmap converted;
+    size_t stride = 0;
+    const uint8_t* pixels = ReadablePixels(src, &converted, &stride);
     SkBitmap result;
-    // The passes work in place in the result's own, tightly packed pixels.
-    if (src.drawsNothing() ||
-        !result.tryAllocPixels(SkImageInfo::MakeN32Premul(width, height), row_bytes))
+    if (!pixels || !result.tryAllocPixels(SkImageInfo::MakeN32Premul(width, height)))
       return SkBitmap();
-    uint8_t* pixels = static_cast<uint8_t*>(result.getPixels());
-    if (!src.readPixels(result.info(), pixels, row_bytes, 0, 0))
-      return SkBitmap();
-    BlurDirection(pixels, width, height, sigma_x_, true);
-    BlurDirection(pixels, width, height, sigma_y_, false);
+    uint8_t* const out = static_cast<uint8_t*>(result.getPixels());
+    const size_t out_stride = result.rowBytes();
+    Blur(pixels, stride, width, height, sigma_x_, sigma_y_,
+         [&](int y) { return out + y * out_stride; });
     return result;
   }
 
@@ -302,4 +433,33 @@ sk_sp<SkImageFilter> SkBlurImageFilter::Make(SkScalar sigma_x, SkScalar sigma_y,
                                              sk_sp<SkImageFilter> input) {
   SkASSERT(!input);
   return sk_make_sp<BlurImageFilter>(sigma_x, sigma_y);
+}
+
+bool SkBlurImageFilter::FilterInBands(SkScalar sigma_x, SkScalar sigma_y, const SkBitmap& src,
+                                      const BandCallback& band_callback) {
+  const int width = src.width(), height = src.height();
+  SkBitmap converted;
+  size_t stride = 0;
+  const uint8_t* pixels = ReadablePixels(src, &converted, &stride);
+  SkBitmap band;
+  if (!pixels ||
+      !band.tryAllocPixels(SkImageInfo::MakeN32Premul(width, std::min(kBandRows, height))))
+    return false;
+  uint8_t* const band_pixels = static_cast<uint8_t*>(band.getPixels());
+  const size_t band_stride = band.rowBytes();
+  int band_top = 0;
+  auto hand_out = [&](int rows) {
+    SkBitmap rows_done;
+    rows_done.installPixels(SkImageInfo::MakeN32Premul(width, rows), band_pixels, band_stride);
+    band_callback(rows_done, band_top);
+  };
+  Blur(pixels, stride, width, height, sigma_x, sigma_y, [&](int y) {
+    if (y == band_top + kBandRows) {
+      hand_out(kBandRows);
+      band_top = y;
+    }
+    return band_pixels + (y - band_top) * band_stride;
+  });
+  hand_out(height - band_top);
+  return true;
 }

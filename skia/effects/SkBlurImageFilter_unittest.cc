@@ -1,6 +1,7 @@
 #include "skia/include/effects/SkBlurImageFilter.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <cmath>
 #include <vector>
@@ -95,6 +96,48 @@ TEST(SkBlurImageFilterTest, MatchesThePlainBoxPasses) {
         mismatches += memcmp(blurred.getAddr32(x, y), &expected[4 * (y * c.width + x)], 4) != 0;
     EXPECT_EQ(0, mismatches);
   }
+}
+
+// The bands come top to bottom, together the filtered image, even when each
+// call scribbles over the source rows it has been handed, as drawing the
+// band over its source does.
+TEST(SkBlurImageFilterTest, BandsMakeTheFilteredImageInOrder) {
+  const struct {
+    int width, height;
+    float sigma_x, sigma_y;
+  } kCases[] = {
+      {97, 53, 10, 10}, {40, 70, 4.1f, 0}, {33, 65, 0, 3}, {1, 1, 3, 3}, {5, 32, 0.1f, 0.1f},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " sigma " << c.sigma_x
+                                    << "," << c.sigma_y);
+    const SkBitmap source = Noise(c.width, c.height);
+    const SkBitmap expected =
+        SkBlurImageFilter::Make(c.sigma_x, c.sigma_y, nullptr)->filterImage(source);
+    SkBitmap scribbled;
+    ASSERT_TRUE(source.copyTo(&scribbled));
+    int next_top = 0;
+    int mismatches = 0;
+    ASSERT_TRUE(SkBlurImageFilter::FilterInBands(
+        c.sigma_x, c.sigma_y, scribbled, [&](const SkBitmap& band, int top) {
+          EXPECT_EQ(next_top, top);
+          EXPECT_EQ(c.width, band.width());
+          ASSERT_GT(band.height(), 0);
+          for (int y = 0; y < band.height(); ++y) {
+            mismatches += memcmp(band.getAddr32(0, y), expected.getAddr32(0, top + y),
+                                 4 * c.width) != 0;
+            memset(scribbled.getAddr32(0, top + y), 0xA5, 4 * c.width);
+          }
+          next_top = top + band.height();
+        }));
+    EXPECT_EQ(c.height, next_top);
+    EXPECT_EQ(0, mismatches);
+  }
+
+  bool called = false;
+  EXPECT_FALSE(SkBlurImageFilter::FilterInBands(
+      3, 3, SkBitmap(), [&](const SkBitmap&, int) { called = true; }));
+  EXPECT_FALSE(called);
 }
 
 }  // namespace
