@@ -755,6 +755,91 @@ TEST_F(BindingsTest, MessageNoClientCanTakeHoldsNothingUp) {
   }
 }
 
+// Keeps the associated handles of every message it takes.
+class HandleTakingReceiver : public MessageReceiverWithResponderStatus {
+ public:
+  bool Accept(Message* message) override {
+    for (auto& handle : *message->mutable_associated_endpoint_handles())
+      handles.push_back(std::move(handle));
+    return true;
+  }
+  bool AcceptWithResponder(Message*, std::unique_ptr<MessageReceiverWithStatus>) override {
+    return false;
+  }
+
+  std::vector<ScopedInterfaceEndpointHandle> handles;
+};
+
+// What a peer may send while the receiving queue is held up: an associated
+// request in one message, calls on it in the next ones, perhaps its close.
+// The calls arrive before the request is read; none may be lost.
+TEST_F(BindingsTest, CallsBehindTheirQueuedAssociatedRequestAreKept) {
+  const struct {
+    const char* what;
+    bool peer_closes_after_calls;
+    bool bound_only_after_delivery;
+  } kCases[] = {
+      {"bound as its request is delivered", false, false},
+      {"handle held, bound on a later turn", false, true},
+      {"peer closed after its calls", true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MessagePipe pipe;
+    scoped_refptr<internal::MultiplexRouter> router_a(new internal::MultiplexRouter(
+        std::move(pipe.handle0), internal::MultiplexRouter::MULTI_INTERFACE, true,
+        loop_.task_runner()));
+    scoped_refptr<internal::MultiplexRouter> router_b(new internal::MultiplexRouter(
+        std::move(pipe.handle1), internal::MultiplexRouter::MULTI_INTERFACE, false,
+        loop_.task_runner()));
+    InterfaceEndpointClient a_master(router_a->CreateLocalEndpointHandle(kMasterInterfaceId),
+                                     nullptr, nullptr, false, loop_.task_runner(), 0);
+    // No client yet: everything B receives waits in its queue.
+    ScopedInterfaceEndpointHandle b_master = router_b->CreateLocalEndpointHandle(kMasterInterfaceId);
+
+    ScopedInterfaceEndpointHandle kept, sent;
+    ScopedInterfaceEndpointHandle::CreatePairPendingAssociation(&kept, &sent);
+    internal::MessageBuilder builder(Echo::kPingName, 0, sizeof(EchoValue_Data), 1);
+    static_cast<EchoValue_Data*>(builder.buffer()->Allocate(sizeof(EchoValue_Data)))->header = {
+        sizeof(EchoValue_Data), 0};
+    builder.message()->mutable_associated_endpoint_handles()->push_back(std::move(sent));
+    ASSERT_TRUE(a_master.Accept(builder.message()));
+    std::unique_ptr<InterfaceEndpointClient> a_echo(new InterfaceEndpointClient(
+        std::move(kept), nullptr, nullptr, false, loop_.task_runner(), 0));
+    Echo::Proxy_ proxy(a_echo.get());
+    proxy.Ping(1);
+    proxy.Ping(2);
+    if (c.peer_closes_after_calls)
+      a_echo.reset();
+    RunUntilIdle();
+
+    HandleTakingReceiver master_receiver;
+    InterfaceEndpointClient b_master_client(std::move(b_master), &master_receiver, nullptr, false,
+                                            loop_.task_runner(), 0);
+    RunUntilIdle();
+    ASSERT_EQ(1u, master_receiver.handles.size());
+    if (c.bound_only_after_delivery)
+      RunUntilIdle();
+
+    EchoImpl impl;
+    Echo::Stub_ stub;
+    stub.set_sink(&impl);
+    bool error = false;
+    {
+      InterfaceEndpointClient b_echo(std::move(master_receiver.handles[0]), &stub,
+                                     std::unique_ptr<MessageReceiver>(new Echo::RequestValidator_),
+                                     false, loop_.task_runner(), Echo::Version_);
+      b_echo.set_connection_error_handler(base::Bind([](bool* error) { *error = true; }, &error));
+      RunUntilIdle();
+      EXPECT_EQ((std::vector<int32_t>{1, 2}), impl.pings);
+      EXPECT_EQ(c.peer_closes_after_calls, error);
+    }
+    a_echo.reset();
+    router_a->CloseMessagePipe();
+    router_b->CloseMessagePipe();
+  }
+}
+
 // Keeps every request's responder so the test decides when to answer.
 class HoldingReceiver : public MessageReceiverWithResponderStatus {
  public:
