@@ -238,9 +238,14 @@ TEST_F(RendererControllerTest, SwitchesWhenTheConditionsChange) {
     controller_.reset();
     cdm_controller_.reset();
     is_rendering_remotely_ = false;
+    is_remoting_cdm_ = false;
     disable_pipeline_suspend_ = false;
     activate_viewport_intersection_monitoring_ = false;
     SetUpController(c.start_will_fail);
+    // A new controller neither switches nor watches the viewport.
+    EXPECT_FALSE(is_rendering_remotely_);
+    EXPECT_FALSE(disable_pipeline_suspend_);
+    EXPECT_FALSE(activate_viewport_intersection_monitoring_);
     for (size_t i = 0; i < c.steps.size(); ++i) {
       SCOPED_TRACE(i);
       const Step& step = c.steps[i];
