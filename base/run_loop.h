@@ -22,7 +22,8 @@ class RunLoop {
   void Run();
 
   // Runs every task that is ready, including those they post, and returns
-  // when none is left; delayed tasks not yet due stay queued.
+  // when none is left; delayed tasks not yet due stay queued. A task that
+  // always reposts itself without a delay therefore keeps it running.
   void RunUntilIdle();
 
   bool running() const { return is_running_; }
