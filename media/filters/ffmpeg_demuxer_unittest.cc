@@ -20,6 +20,7 @@
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/threading/thread.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "media/audio/sample_rates.h"
@@ -106,6 +107,31 @@ std::vector<uint8_t> HexToBytes(const std::string& hex) {
   return bytes;
 }
 
+// Holds the thread that runs Park() until Release(), so a test decides when
+// the work posted behind it may run.
+class ThreadPark {
+ public:
+  ThreadPark()
+      : reached_(base::WaitableEvent::ResetPolicy::MANUAL,
+                 base::WaitableEvent::InitialState::NOT_SIGNALED),
+        released_(base::WaitableEvent::ResetPolicy::MANUAL,
+                  base::WaitableEvent::InitialState::NOT_SIGNALED) {}
+
+  void Park() {
+    reached_.Signal();
+    released_.Wait();
+  }
+  // Returns once the work posted before the park is done.
+  void WaitUntilReached() { reached_.Wait(); }
+  void Release() { released_.Signal(); }
+
+ private:
+  base::WaitableEvent reached_;
+  base::WaitableEvent released_;
+
+  DISALLOW_COPY_AND_ASSIGN(ThreadPark);
+};
+
 // A buffer as a test expects it.
 struct ReadExpectation {
   int size;
@@ -149,6 +175,9 @@ class FFmpegDemuxerTest : public testing::Test {
   FFmpegDemuxerTest() {}
 
   ~FFmpegDemuxerTest() override {
+    // A parked blocking thread would never stop.
+    for (const auto& park : parks_)
+      park->Release();
     if (demuxer_)
       demuxer_->Stop();
     demuxer_.reset();
@@ -229,6 +258,15 @@ class FFmpegDemuxerTest : public testing::Test {
     demuxer_->blocking_thread_.task_runner()->PostTaskAndReply(
         FROM_HERE, base::Bind(&base::DoNothing), run_loop.QuitClosure());
     run_loop.Run();
+  }
+
+  // Parks the blocking thread once the work posted to it so far is done.
+  ThreadPark* ParkBlockingThread() {
+    parks_.emplace_back(new ThreadPark());
+    ThreadPark* park = parks_.back().get();
+    demuxer_->blocking_thread_.task_runner()->PostTask(
+        FROM_HERE, base::Bind(&ThreadPark::Park, base::Unretained(park)));
+    return park;
   }
 
   bool streams_ended() { return demuxer_->streams_ended_; }
@@ -346,6 +384,7 @@ class FFmpegDemuxerTest : public testing::Test {
   std::unique_ptr<FileDataSource> data_source_;
   std::unique_ptr<FFmpegDemuxer> demuxer_;
   std::unique_ptr<MediaTracks> media_tracks_;
+  std::vector<std::unique_ptr<ThreadPark>> parks_;
 };
 
 //
@@ -716,14 +755,29 @@ TEST_F(FFmpegDemuxerTest, SeekWhileABatchIsRead) {
   InitializeDemuxer();
   DemuxerStream* video = GetStream(DemuxerStream::VIDEO);
   ASSERT_TRUE(video);
-  // The reply of a read that waited asks for the next batch at once.
-  for (int i = 0; i < 170 && !batch_in_flight(); ++i)
-    ASSERT_TRUE(ReadOne(video));
+
+  // The first read is served from the packets read at initialisation and
+  // asks for the next batch while it waits; parked behind |before_batch|,
+  // that batch is still to be read when the seek is asked for.
+  ThreadPark* before_batch = ParkBlockingThread();
+  ReadAndExpect(video, ManifestPacket(file, "video", 0));
   ASSERT_TRUE(batch_in_flight());
+  ThreadPark* after_batch = ParkBlockingThread();
+  const int64_t queued = demuxer_->GetMemoryUsage();
+
+  const base::TimeDelta target = base::TimeDelta::FromSeconds(1);
+  WaitableMessageLoopEvent seek_done;
+  demuxer_->Seek(target, seek_done.GetPipelineStatusCB());
+  before_batch->Release();
+  // The batch is read and its reply posted; the seek waits behind the park.
+  after_batch->WaitUntilReached();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(batch_in_flight());
 
   // The batch read from before the seek reaches no stream.
-  const base::TimeDelta target = base::TimeDelta::FromSeconds(1);
-  SeekAndExpect(target);
+  EXPECT_EQ(queued, demuxer_->GetMemoryUsage());
+  after_batch->Release();
+  seek_done.RunAndWaitForStatus(PIPELINE_OK);
   scoped_refptr<DecoderBuffer> buffer = ReadOne(video);
   ASSERT_TRUE(buffer);
   EXPECT_TRUE(buffer->is_key_frame());
