@@ -61,6 +61,8 @@ DecoderBuffer::AlignedData DecoderBuffer::AllocatePadded(size_t size) {
   // block out of a larger one and frees the slivers, and with blocks of a
   // kilobyte or more the next allocation then merges every freed small chunk
   // of the heap, once per buffer.
+  static_assert((kAlignmentSize & (kAlignmentSize - 1)) == 0 && kAlignmentSize <= 256,
+                "the mask needs a power of two, the deleter's offset a byte");
   constexpr size_t kSlack = kAlignmentSize - 1;
   CHECK_LE(size, std::numeric_limits<size_t>::max() - kPaddingSize - kSlack);
   uint8_t* const start = static_cast<uint8_t*>(malloc(size + kPaddingSize + kSlack));
