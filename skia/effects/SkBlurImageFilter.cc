@@ -11,6 +11,12 @@
 #include <emmintrin.h>
 #endif
 
+// A wider column step where the processor has AVX2, chosen when running.
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define BLUR_COLUMNS_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Rounded division of a box sum by its window, (sum + d / 2) / d, as a
@@ -181,8 +187,71 @@ void TransposePixels(const uint8_t* src, size_t src_stride, int rows, int cols, 
 }
 
 #if defined(__SSE2__)
+#if defined(BLUR_COLUMNS_AVX2)
+// 16 bytes as 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i WidenAVX2(const uint8_t* bytes) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// BoxBlurColumnsStepSSE2 32 bytes at a time; the SSE2 step does the rest.
+template <bool kEnter, bool kLeave>
+__attribute__((target("avx2"))) void BoxBlurColumnsStepAVX2(
+    const uint8_t* enter, const uint8_t* leave, uint8_t* out, uint16_t* sum, size_t row_bytes,
+    const WindowDivider& divide) {
+  const __m256i half = _mm256_set1_epi16(static_cast<short>(divide.half()));
+  const __m256i factor = _mm256_set1_epi16(static_cast<short>(divide.factor()));
+  const __m128i shift = _mm_cvtsi32_si128(divide.shift());
+#define QUOTIENTS(n) \
+  _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16((n), half), factor), shift)
+  size_t b = 0;
+  for (; b + 32 <= row_bytes; b += 32) {
+    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + b));
+    __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + b + 16));
+    // The pack interleaves the halves of its two inputs; the permute puts
+    // the 32 bytes back in order.
+    const __m256i packed = _mm256_packus_epi16(QUOTIENTS(lo), QUOTIENTS(hi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b),
+                        _mm256_permute4x64_epi64(packed, 0xD8));
+    if (kEnter) {
+      lo = _mm256_add_epi16(lo, WidenAVX2(enter + b));
+      hi = _mm256_add_epi16(hi, WidenAVX2(enter + b + 16));
+    }
+    if (kLeave) {
+      lo = _mm256_sub_epi16(lo, WidenAVX2(leave + b));
+      hi = _mm256_sub_epi16(hi, WidenAVX2(leave + b + 16));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + b), lo);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + b + 16), hi);
+  }
+#undef QUOTIENTS
+  if (b < row_bytes) {
+    BoxBlurColumnsStepSSE2<kEnter, kLeave>(kEnter ? enter + b : nullptr,
+                                           kLeave ? leave + b : nullptr, out + b, sum + b,
+                                           row_bytes - b, divide);
+  }
+}
+
+bool HasAVX2() {
+  static const bool has_avx2 = __builtin_cpu_supports("avx2");
+  return has_avx2;
+}
+#endif
+
 void BlurStep(const uint8_t* enter, const uint8_t* leave, uint8_t* out, uint16_t* sum,
               size_t row_bytes, const WindowDivider& divide) {
+#if defined(BLUR_COLUMNS_AVX2)
+  if (row_bytes >= 32 && HasAVX2()) {
+    if (enter && leave)
+      BoxBlurColumnsStepAVX2<true, true>(enter, leave, out, sum, row_bytes, divide);
+    else if (enter)
+      BoxBlurColumnsStepAVX2<true, false>(enter, leave, out, sum, row_bytes, divide);
+    else if (leave)
+      BoxBlurColumnsStepAVX2<false, true>(enter, leave, out, sum, row_bytes, divide);
+    else
+      BoxBlurColumnsStepAVX2<false, false>(enter, leave, out, sum, row_bytes, divide);
+    return;
+  }
+#endif
   if (enter && leave)
     BoxBlurColumnsStepSSE2<true, true>(enter, leave, out, sum, row_bytes, divide);
   else if (enter)
