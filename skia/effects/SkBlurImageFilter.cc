@@ -392,7 +392,7 @@ void WithColumnPasses(size_t row_bytes, int height, const std::vector<BoxPass>& 
 }
 
 // Rows blurred, and handed out by FilterInBands, at a time.
-constexpr int kBandRows = 32;
+constexpr int kBandRows = 64;
 
 // Three box passes approximate a Gaussian (the usual approximation of SVG
 // blurs): box size d = floor(sigma * 3 * sqrt(2 * pi) / 4 + 0.5). None for

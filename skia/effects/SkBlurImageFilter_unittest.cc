@@ -75,7 +75,7 @@ TEST(SkBlurImageFilterTest, MatchesThePlainBoxPasses) {
   } kCases[] = {
       {1, 1, 3, 3},     {3, 2, 1, 1},     {17, 9, 2.2f, 0}, {9, 17, 0, 2.2f},
       {97, 53, 10, 10}, {40, 7, 4.1f, 3}, {5, 120, 25, 25},
-      // Rows are blurred in bands of 32: two and a part, the part not a
+      // Rows are blurred in bands of 64: one and a part, the part not a
       // multiple of 4.
       {333, 70, 10, 10},
       // Windows of 150 and 226 pixels: the widest of the fast division and
