@@ -80,17 +80,21 @@ SkBitmap PreparePoster(const SkBitmap& image, const gfx::Size& frame_size,
   return poster;
 }
 
-// Blurs everything drawn so far, then puts the icon just above the middle
-// and the message just below it.
+// Blurs everything drawn so far (unless that is only the black of an
+// empty frame), then puts the icon just above the middle and the message
+// just below it.
 void DrawOverlay(const SkBitmap& bitmap, SkCanvas* canvas, const gfx::Size& frame_size,
-                 InterstitialType type) {
+                 InterstitialType type, bool all_black) {
   // What saving a layer with the blur and restoring it at once draws: the
   // blurred picture over itself. Filtered directly, without the layer's copy
   // of the whole frame, and drawn a band at a time as the blur finishes
-  // it, without a blurred copy either.
-  SkBlurImageFilter::FilterInBands(
-      kBlurSigma, kBlurSigma, bitmap,
-      [canvas](const SkBitmap& band, int top) { canvas->drawBitmap(band, 0, top); });
+  // it, without a blurred copy either. Opaque black blurs to black of some
+  // opacity, which over opaque black is opaque black again.
+  if (!all_black) {
+    SkBlurImageFilter::FilterInBands(
+        kBlurSigma, kBlurSigma, bitmap,
+        [canvas](const SkBitmap& band, int top) { canvas->drawBitmap(band, 0, top); });
+  }
 
   const int width = frame_size.width();
   const int height = frame_size.height();
@@ -152,7 +156,7 @@ scoped_refptr<VideoFrame> RenderInterstitialFrame(const SkBitmap& image,
   }
   if (draws_overlay) {
     SkCanvas canvas(bitmap);
-    DrawOverlay(bitmap, &canvas, frame_size, interstitial_type);
+    DrawOverlay(bitmap, &canvas, frame_size, interstitial_type, poster.drawsNothing());
     canvas.flush();
   }
 

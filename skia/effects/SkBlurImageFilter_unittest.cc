@@ -8,6 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "skia/include/core/SkBitmap.h"
+#include "skia/include/core/SkCanvas.h"
 
 namespace {
 
@@ -138,6 +139,23 @@ TEST(SkBlurImageFilterTest, BandsMakeTheFilteredImageInOrder) {
   EXPECT_FALSE(SkBlurImageFilter::FilterInBands(
       3, 3, SkBitmap(), [&](const SkBitmap&, int) { called = true; }));
   EXPECT_FALSE(called);
+}
+
+// What lets a frame of nothing but opaque black skip its blur: drawn over
+// itself, the blur leaves it as it was, edges included.
+TEST(SkBlurImageFilterTest, OpaqueBlackBlurredOverItselfStaysOpaqueBlack) {
+  SkBitmap black;
+  black.allocN32Pixels(70, 41);
+  black.eraseColor(SK_ColorBLACK);
+  SkCanvas canvas(black);
+  ASSERT_TRUE(SkBlurImageFilter::FilterInBands(
+      10, 10, black, [&](const SkBitmap& band, int top) { canvas.drawBitmap(band, 0, top); }));
+  canvas.flush();
+  int changed = 0;
+  for (int y = 0; y < black.height(); ++y)
+    for (int x = 0; x < black.width(); ++x)
+      changed += *black.getAddr32(x, y) != SkPreMultiplyColor(SK_ColorBLACK);
+  EXPECT_EQ(0, changed);
 }
 
 }  // namespace
