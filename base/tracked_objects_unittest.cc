@@ -43,13 +43,18 @@ TEST(TrackedObjectsTest, ThreadsDifferingInTrailingDigitsShareRetiredTables) {
   EXPECT_NE(first, RunNamedThread("TrackedOther"));
 }
 
+// The tables live as long as the process, so a test run again in it
+// (--gtest_repeat) counts from what its site already holds.
 TEST(TrackedObjectsTest, BirthsOfOneSiteAddUp) {
   base::PlatformThread::SetName("TrackedMain");
-  Births* births = nullptr;
-  for (int i = 0; i < 3; ++i)
-    births = ThreadData::TallyABirthIfActive(FROM_HERE);
+  const Location site = FROM_HERE;
+  Births* births = ThreadData::TallyABirthIfActive(site);
   ASSERT_TRUE(births);
-  EXPECT_EQ(3, births->birth_count());
+  const int first = births->birth_count();
+  EXPECT_GE(first, 1);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(births, ThreadData::TallyABirthIfActive(site));
+  EXPECT_EQ(first + 2, births->birth_count());
 }
 
 TEST(TrackedObjectsTest, RunsOfPostedTasksAreTallied) {
@@ -60,13 +65,14 @@ TEST(TrackedObjectsTest, RunsOfPostedTasksAreTallied) {
   TaskStopwatch stopwatch;
   stopwatch.Start();
   stopwatch.Stop();
-  ThreadData::TallyRunOnNamedThreadIfTracking(posted, stopwatch);
-
   ThreadData::BirthMap births;
   ThreadData::DeathMap deaths;
   stopwatch.GetThreadData()->SnapshotMaps(&births, &deaths);
+  const int before = deaths.count(posted.birth) ? deaths[posted.birth].count() : 0;
+  ThreadData::TallyRunOnNamedThreadIfTracking(posted, stopwatch);
+  stopwatch.GetThreadData()->SnapshotMaps(&births, &deaths);
   ASSERT_EQ(1u, deaths.count(posted.birth));
-  EXPECT_EQ(1, deaths[posted.birth].count());
+  EXPECT_EQ(before + 1, deaths[posted.birth].count());
 }
 
 TEST(TrackedObjectsTest, NestedStopwatchTimeIsExcludedFromTheOuter) {
