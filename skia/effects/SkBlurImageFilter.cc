@@ -401,7 +401,12 @@ std::vector<BoxPass> PassesFor(float sigma) {
   std::vector<BoxPass> passes;
   if (!(sigma > 0))
     return passes;
-  const int d = static_cast<int>(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
+  // A box this wide already rounds every pixel of any bitmap narrower than
+  // two million pixels to transparent, so wider ones (infinity included)
+  // give the same result and stay in int.
+  constexpr int kWidestBox = 1 << 30;
+  const double box = std::floor(static_cast<double>(sigma) * 3 * std::sqrt(2 * M_PI) / 4 + 0.5);
+  const int d = box < kWidestBox ? static_cast<int>(box) : kWidestBox;
   if (d <= 1)
     return passes;
   if (d % 2) {

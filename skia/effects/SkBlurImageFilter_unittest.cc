@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -156,6 +157,41 @@ TEST(SkBlurImageFilterTest, OpaqueBlackBlurredOverItselfStaysOpaqueBlack) {
     for (int x = 0; x < black.width(); ++x)
       changed += *black.getAddr32(x, y) != SkPreMultiplyColor(SK_ColorBLACK);
   EXPECT_EQ(0, changed);
+}
+
+// Sigmas no box can hold: NaN and negative ones blur nothing, and the huge
+// ones blur every pixel away, as a box far wider than the image does.
+TEST(SkBlurImageFilterTest, SigmasBeyondAnyBox) {
+  const float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    float sigma;
+    bool blurred_away;
+  } kCases[] = {
+      {std::numeric_limits<float>::quiet_NaN(), false},
+      {-kInf, false},
+      {-std::numeric_limits<float>::max(), false},
+      {1e9f, true},
+      {std::numeric_limits<float>::max(), true},
+      {kInf, true},
+  };
+  const SkBitmap source = Noise(7, 5);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "sigma " << c.sigma);
+    for (const bool horizontal : {true, false}) {
+      const SkBitmap blurred =
+          SkBlurImageFilter::Make(horizontal ? c.sigma : 0, horizontal ? 0 : c.sigma, nullptr)
+              ->filterImage(source);
+      ASSERT_EQ(source.dimensions(), blurred.dimensions());
+      int kept = 0, transparent = 0;
+      for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+          kept += *blurred.getAddr32(x, y) == *source.getAddr32(x, y);
+          transparent += *blurred.getAddr32(x, y) == 0;
+        }
+      }
+      EXPECT_EQ(35, c.blurred_away ? transparent : kept);
+    }
+  }
 }
 
 }  // namespace
