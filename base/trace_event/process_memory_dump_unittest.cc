@@ -92,7 +92,8 @@ TEST(MemoryInfraBackgroundWhitelistTest, NameNormalisation) {
   for (const auto& c : kCases)
     EXPECT_EQ(c.whitelisted, IsMemoryAllocatorDumpNameWhitelisted(c.name)) << c.name;
 
-  const char* const kDefault[] = {"malloc", "malloc/allocated_objects", nullptr};
+  // Installed for good: the list must outlive the test.
+  static const char* const kDefault[] = {"malloc", "malloc/allocated_objects", nullptr};
   SetAllocatorDumpNameWhitelistForTesting(kDefault);
   EXPECT_TRUE(IsMemoryAllocatorDumpNameWhitelisted("malloc/allocated_objects"));
   EXPECT_FALSE(IsMemoryDumpProviderWhitelisted("TraceLog"));
