@@ -26,7 +26,9 @@ namespace {
 class WindowDivider {
  public:
   explicit WindowDivider(int window) : window_(window), half_(window / 2) {
-    const uint32_t max_n = 255u * window + window / 2;
+    // In 64 bits: a wide window's 255-fold would wrap to a small number
+    // and pass for a window the 16-bit path can take.
+    const uint64_t max_n = 255ull * window + window / 2;
     if (max_n > 0xFFFF)
       return;
     for (int shift = 0; shift <= 16; ++shift) {

@@ -170,6 +170,9 @@ TEST(SkBlurImageFilterTest, SigmasBeyondAnyBox) {
       {std::numeric_limits<float>::quiet_NaN(), false},
       {-kInf, false},
       {-std::numeric_limits<float>::max(), false},
+      // Boxes of about 16.8 million pixels: 255 times the window wraps
+      // 32 bits to less than 16.
+      {8941720.0f, true},
       {1e9f, true},
       {std::numeric_limits<float>::max(), true},
       {kInf, true},
