@@ -22,6 +22,7 @@
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
+#include "fuzz/tether_message_records.h"
 #include "media/base/cdm_promise.h"
 #include "media/cdm/aes_decryptor.h"
 #include "media/cdm/default_cdm_factory.h"
@@ -62,17 +63,8 @@ struct KeptEnds {
 TetherHandle MakeHandle(int kind, KeptEnds* kept) {
   TetherCreateDataPipeOptions options = {sizeof(TetherCreateDataPipeOptions), 0, 1, 4096};
   switch (kind) {
-    case 0: {
-      tether::ScopedDataPipeProducerHandle producer;
-      tether::ScopedDataPipeConsumerHandle consumer;
-      tether::CreateDataPipe(&options, &producer, &consumer);
-      // Some payload is there to be read; the rest never comes.
-      std::vector<uint8_t> bytes(256, 0x5a);
-      uint32_t n = static_cast<uint32_t>(bytes.size());
-      tether::WriteDataRaw(producer.get(), bytes.data(), &n, TETHER_WRITE_DATA_FLAG_NONE);
-      kept->producers.push_back(std::move(producer));
-      return consumer.release().value();
-    }
+    case 0:
+      return fuzz::MakeFilledDataPipeConsumer(&kept->producers);
     case 1: {
       tether::ScopedDataPipeProducerHandle producer;
       tether::ScopedDataPipeConsumerHandle consumer;
@@ -90,28 +82,6 @@ TetherHandle MakeHandle(int kind, KeptEnds* kept) {
   }
 }
 
-// Writes the records of |data| into |pipe|, running the loop after each so
-// that the far end reacts before the next arrives.
-void WriteRecords(const uint8_t* data, size_t size, tether::MessagePipeHandle pipe, KeptEnds* kept) {
-  size_t offset = 0;
-  while (offset + 3 <= size) {
-    const uint8_t kinds = data[offset];
-    const size_t num_handles = kinds & 3;
-    const size_t length = data[offset + 1] | (static_cast<size_t>(data[offset + 2]) << 8);
-    offset += 3;
-    if (length > size - offset)
-      break;
-    std::vector<TetherHandle> handles;
-    for (size_t i = 0; i < num_handles; ++i)
-      handles.push_back(MakeHandle((kinds >> (2 + 2 * i)) & 3, kept));
-    tether::WriteMessageRaw(pipe, data + offset, static_cast<uint32_t>(length),
-                            handles.empty() ? nullptr : handles.data(),
-                            static_cast<uint32_t>(handles.size()), TETHER_WRITE_MESSAGE_FLAG_NONE);
-    offset += length;
-    base::RunLoop().RunUntilIdle();
-  }
-}
-
 void FuzzCdmService(const uint8_t* data, size_t size) {
   media::DefaultCdmFactory factory;
   media::TetherCdmServiceContext context;
@@ -122,7 +92,10 @@ void FuzzCdmService(const uint8_t* data, size_t size) {
     tether::Binding<media::tetherm::ContentDecryptionModule> binding(
         &service,
         tether::InterfaceRequest<media::tetherm::ContentDecryptionModule>(std::move(pipe.handle1)));
-    WriteRecords(data, size, pipe.handle0.get(), &kept);
+    fuzz::WriteMessageRecords(
+        data, size, pipe.handle0.get(),
+        [&](uint8_t kinds, size_t i) { return MakeHandle((kinds >> (2 + 2 * i)) & 3, &kept); },
+        [] {});
   }
   pipe.handle0.reset();
   base::RunLoop().RunUntilIdle();
@@ -174,7 +147,10 @@ void FuzzDecryptorService(const uint8_t* data, size_t size) {
     media::TetherDecryptorService service(
         cdm, tether::InterfaceRequest<media::tetherm::Decryptor>(std::move(pipe.handle1)),
         base::Bind(&base::DoNothing));
-    WriteRecords(data, size, pipe.handle0.get(), &kept);
+    fuzz::WriteMessageRecords(
+        data, size, pipe.handle0.get(),
+        [&](uint8_t kinds, size_t i) { return MakeHandle((kinds >> (2 + 2 * i)) & 3, &kept); },
+        [] {});
   }
   pipe.handle0.reset();
   base::RunLoop().RunUntilIdle();

@@ -20,6 +20,7 @@
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
+#include "fuzz/tether_message_records.h"
 #include "media/base/audio_decoder.h"
 #include "media/base/audio_decoder_config.h"
 #include "media/base/decoder_buffer.h"
@@ -65,42 +66,6 @@ struct Environment {
   tether::internal::ScopedSuppressValidationErrorLoggingForTests quiet;
 };
 
-// Writes the records of |data| into |pipe|, running the loop after each so
-// that the far end reacts before the next arrives. |after_each| runs too.
-void WriteRecords(const uint8_t* data,
-                  size_t size,
-                  tether::MessagePipeHandle pipe,
-                  std::vector<tether::ScopedDataPipeProducerHandle>* producers,
-                  const base::Closure& after_each) {
-  size_t offset = 0;
-  while (offset + 3 <= size) {
-    const size_t num_handles = data[offset] & 3;
-    const size_t length = data[offset + 1] | (static_cast<size_t>(data[offset + 2]) << 8);
-    offset += 3;
-    if (length > size - offset)
-      break;
-    std::vector<TetherHandle> handles;
-    for (size_t i = 0; i < num_handles; ++i) {
-      TetherCreateDataPipeOptions options = {sizeof(TetherCreateDataPipeOptions), 0, 1, 4096};
-      tether::ScopedDataPipeProducerHandle producer;
-      tether::ScopedDataPipeConsumerHandle consumer;
-      tether::CreateDataPipe(&options, &producer, &consumer);
-      // Some payload is there to be read; the rest never comes.
-      std::vector<uint8_t> bytes(256, 0x5a);
-      uint32_t n = static_cast<uint32_t>(bytes.size());
-      tether::WriteDataRaw(producer.get(), bytes.data(), &n, TETHER_WRITE_DATA_FLAG_NONE);
-      producers->push_back(std::move(producer));
-      handles.push_back(consumer.release().value());
-    }
-    tether::WriteMessageRaw(pipe, data + offset, static_cast<uint32_t>(length),
-                            handles.empty() ? nullptr : handles.data(),
-                            static_cast<uint32_t>(handles.size()), TETHER_WRITE_MESSAGE_FLAG_NONE);
-    offset += length;
-    base::RunLoop().RunUntilIdle();
-    after_each.Run();
-  }
-}
-
 void FuzzAudioDecoderService(const uint8_t* data, size_t size) {
   media::TetherCdmServiceContext context;
   tether::MessagePipe pipe;
@@ -110,7 +75,9 @@ void FuzzAudioDecoderService(const uint8_t* data, size_t size) {
           std::unique_ptr<media::AudioDecoder>(new InstantAudioDecoder()))),
       tether::InterfaceRequest<media::tetherm::AudioDecoder>(std::move(pipe.handle1)));
   std::vector<tether::ScopedDataPipeProducerHandle> producers;
-  WriteRecords(data, size, pipe.handle0.get(), &producers, base::Bind(&base::DoNothing));
+  fuzz::WriteMessageRecords(
+      data, size, pipe.handle0.get(),
+      [&](uint8_t, size_t) { return fuzz::MakeFilledDataPipeConsumer(&producers); }, [] {});
   // Closing the pipe ends the service.
   pipe.handle0.reset();
   producers.clear();
@@ -135,8 +102,10 @@ void FuzzDemuxerStreamAdapter(const uint8_t* data, size_t size) {
       new media::TetherDemuxerStreamAdapter(std::move(remote), base::Bind(&base::DoNothing)));
   bool read_pending = false;
   std::vector<tether::ScopedDataPipeProducerHandle> producers;
-  WriteRecords(data, size, pipe.handle1.get(), &producers,
-               base::Bind(&ReadAgainIfIdle, base::Unretained(adapter.get()), &read_pending));
+  fuzz::WriteMessageRecords(
+      data, size, pipe.handle1.get(),
+      [&](uint8_t, size_t) { return fuzz::MakeFilledDataPipeConsumer(&producers); },
+      [&] { ReadAgainIfIdle(adapter.get(), &read_pending); });
   adapter.reset();
   producers.clear();
   base::RunLoop().RunUntilIdle();

@@ -20,6 +20,7 @@
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
+#include "fuzz/tether_message_records.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "media/base/cdm_context.h"
 #include "media/base/media_resource.h"
@@ -102,35 +103,12 @@ struct Environment {
   tether::internal::ScopedSuppressValidationErrorLoggingForTests quiet;
 };
 
-// Writes the records of |data| into |pipe|, running the loop after each so
-// that the far end reacts before the next arrives. |after_each| runs too.
-void WriteRecords(const uint8_t* data,
-                  size_t size,
-                  tether::MessagePipeHandle pipe,
-                  std::vector<tether::ScopedMessagePipeHandle>* far_ends,
-                  const base::Closure& after_each) {
-  size_t offset = 0;
-  while (offset + 3 <= size) {
-    const size_t num_handles = data[offset] & 3;
-    const bool close_far_ends = data[offset] & 4;
-    const size_t length = data[offset + 1] | (static_cast<size_t>(data[offset + 2]) << 8);
-    offset += 3;
-    if (length > size - offset)
-      break;
-    std::vector<TetherHandle> handles;
-    for (size_t i = 0; i < num_handles; ++i) {
-      tether::MessagePipe stream_pipe;
-      if (!close_far_ends)
-        far_ends->push_back(std::move(stream_pipe.handle1));
-      handles.push_back(stream_pipe.handle0.release().value());
-    }
-    tether::WriteMessageRaw(pipe, data + offset, static_cast<uint32_t>(length),
-                            handles.empty() ? nullptr : handles.data(),
-                            static_cast<uint32_t>(handles.size()), TETHER_WRITE_MESSAGE_FLAG_NONE);
-    offset += length;
-    base::RunLoop().RunUntilIdle();
-    after_each.Run();
-  }
+// A record's handles are message pipes; flag 4 closes their far ends.
+TetherHandle MakeStreamPipe(uint8_t flags, std::vector<tether::ScopedMessagePipeHandle>* far_ends) {
+  tether::MessagePipe stream_pipe;
+  if (!(flags & 4))
+    far_ends->push_back(std::move(stream_pipe.handle1));
+  return stream_pipe.handle0.release().value();
 }
 
 void FuzzRendererService(const uint8_t* data, size_t size) {
@@ -142,7 +120,9 @@ void FuzzRendererService(const uint8_t* data, size_t size) {
       base::Bind([] { return base::UnguessableToken::Create(); }),
       tether::InterfaceRequest<media::tetherm::Renderer>(std::move(pipe.handle1)));
   std::vector<tether::ScopedMessagePipeHandle> far_ends;
-  WriteRecords(data, size, pipe.handle0.get(), &far_ends, base::Bind(&base::DoNothing));
+  fuzz::WriteMessageRecords(
+      data, size, pipe.handle0.get(),
+      [&](uint8_t flags, size_t) { return MakeStreamPipe(flags, &far_ends); }, [] {});
   // Closing the pipe ends the service.
   pipe.handle0.reset();
   far_ends.clear();
@@ -187,8 +167,10 @@ void FuzzRendererClient(const uint8_t* data, size_t size) {
 
   ClientDriver driver{renderer.get(), &cdm_context};
   std::vector<tether::ScopedMessagePipeHandle> far_ends;
-  WriteRecords(data, size, pipe.handle1.get(), &far_ends,
-               base::Bind(&ClientDriver::Drive, base::Unretained(&driver)));
+  fuzz::WriteMessageRecords(
+      data, size, pipe.handle1.get(),
+      [&](uint8_t flags, size_t) { return MakeStreamPipe(flags, &far_ends); },
+      [&] { driver.Drive(); });
   renderer.reset();
   base::RunLoop().RunUntilIdle();
 }
