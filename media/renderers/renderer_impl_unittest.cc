@@ -173,6 +173,18 @@ class RendererImplTest : public testing::Test {
     base::RunLoop().RunUntilIdle();
   }
 
+  // Audio and video playing, with the stream status callback captured in
+  // |stream_status_change_cb_| for the test to switch streams.
+  void PlayAudioAndVideoWithStreamStatusCallback() {
+    CreateAudioStream();
+    CreateVideoStream(false);
+    ExpectStreamStatusRegistration();
+    SetAudioRendererInitializeExpectations(PIPELINE_OK);
+    SetVideoRendererInitializeExpectations(PIPELINE_OK);
+    InitializeAndExpect(PIPELINE_OK);
+    Play();
+  }
+
   void SetPlaybackRate(double playback_rate) {
     EXPECT_CALL(time_source_, SetPlaybackRate(playback_rate));
     renderer_impl_->SetPlaybackRate(playback_rate);
@@ -703,13 +715,7 @@ TEST_F(RendererImplTest, VideoUnderflowWithAudioFlush) {
 }
 
 TEST_F(RendererImplTest, StreamStatusNotificationHandling) {
-  CreateAudioStream();
-  CreateVideoStream(false);
-  ExpectStreamStatusRegistration();
-  SetAudioRendererInitializeExpectations(PIPELINE_OK);
-  SetVideoRendererInitializeExpectations(PIPELINE_OK);
-  InitializeAndExpect(PIPELINE_OK);
-  Play();
+  PlayAudioAndVideoWithStreamStatusCallback();
 
   // An audio switch stops the clock and restarts the audio renderer.
   EXPECT_CALL(time_source_, StopTicking());
@@ -729,13 +735,7 @@ TEST_F(RendererImplTest, StreamStatusNotificationHandling) {
 
 // A second switch of a stream during its restart waits for that restart.
 TEST_F(RendererImplTest, PostponedStreamStatusNotificationHandling) {
-  CreateAudioStream();
-  CreateVideoStream(false);
-  ExpectStreamStatusRegistration();
-  SetAudioRendererInitializeExpectations(PIPELINE_OK);
-  SetVideoRendererInitializeExpectations(PIPELINE_OK);
-  InitializeAndExpect(PIPELINE_OK);
-  Play();
+  PlayAudioAndVideoWithStreamStatusCallback();
 
   EXPECT_CALL(callbacks_, OnBufferingStateChange(BUFFERING_HAVE_ENOUGH)).Times(2);
   EXPECT_CALL(time_source_, StopTicking()).Times(2);
@@ -771,13 +771,7 @@ TEST_F(RendererImplTest, PostponedStreamStatusNotificationHandling) {
 // renderer plays again, then flushes both; the next start plays them from
 // the new time.
 TEST_F(RendererImplTest, FlushDuringStreamRestart) {
-  CreateAudioStream();
-  CreateVideoStream(false);
-  ExpectStreamStatusRegistration();
-  SetAudioRendererInitializeExpectations(PIPELINE_OK);
-  SetVideoRendererInitializeExpectations(PIPELINE_OK);
-  InitializeAndExpect(PIPELINE_OK);
-  Play();
+  PlayAudioAndVideoWithStreamStatusCallback();
 
   {
     // The restart's flush answers later, as a real renderer's does.
@@ -803,13 +797,7 @@ TEST_F(RendererImplTest, FlushDuringStreamRestart) {
 // its restart must not start the clock on the flushed renderer; the audio
 // renderer's recovery after the restart starts it.
 TEST_F(RendererImplTest, VideoRecoveryDuringAudioRestartWaitsForAudio) {
-  CreateAudioStream();
-  CreateVideoStream(false);
-  ExpectStreamStatusRegistration();
-  SetAudioRendererInitializeExpectations(PIPELINE_OK);
-  SetVideoRendererInitializeExpectations(PIPELINE_OK);
-  InitializeAndExpect(PIPELINE_OK);
-  Play();
+  PlayAudioAndVideoWithStreamStatusCallback();
   renderer_impl_->set_video_underflow_threshold_for_testing(base::TimeDelta());
 
   base::Closure audio_flushed;
@@ -836,13 +824,7 @@ TEST_F(RendererImplTest, VideoRecoveryDuringAudioRestartWaitsForAudio) {
 // An error while a stream restarts ends the restart: the renderer is not
 // started again.
 TEST_F(RendererImplTest, ErrorDuringStreamRestart) {
-  CreateAudioStream();
-  CreateVideoStream(false);
-  ExpectStreamStatusRegistration();
-  SetAudioRendererInitializeExpectations(PIPELINE_OK);
-  SetVideoRendererInitializeExpectations(PIPELINE_OK);
-  InitializeAndExpect(PIPELINE_OK);
-  Play();
+  PlayAudioAndVideoWithStreamStatusCallback();
 
   EXPECT_CALL(*video_renderer_, Flush(_)).WillOnce(PostCallback());
   EXPECT_CALL(callbacks_, OnError(PIPELINE_ERROR_DECODE));
