@@ -58,6 +58,18 @@ void ReceiveDataPipeControlMessages(NodeController* node_controller,
     }
     if (!message)
       return;
+    if (message->num_ports() > 0) {
+      // Control messages carry no ports; the ones made for this one would
+      // otherwise belong to nobody. The node closes them without delivering
+      // anything here and now: the end's lock is held.
+      for (size_t i = 0; i < message->num_ports(); ++i) {
+        ports::PortRef carried;
+        if (node_controller->node()->GetPort(message->ports()[i], &carried) == ports::OK)
+          node_controller->node()->ClosePort(carried);
+      }
+      *peer_closed = true;
+      return;
+    }
     if (message->num_payload_bytes() < sizeof(DataPipeControlMessage)) {
       *peer_closed = true;
       return;

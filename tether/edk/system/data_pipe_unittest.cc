@@ -12,6 +12,7 @@
 #include "tether/edk/system/data_pipe_control_message.h"
 #include "tether/edk/system/node_controller.h"
 #include "tether/edk/system/ports/node.h"
+#include "tether/edk/system/ports_message.h"
 #include "tether/edk/system/request_context.h"
 #include "tether/public/c/system/functions.h"
 #include "gtest/gtest.h"
@@ -218,6 +219,30 @@ TEST_F(DataPipeControlTest, WrongCommandClosesThePeer) {
   Send(DATA_WAS_READ, 1);
   EXPECT_TRUE(PeerClosed());
   EXPECT_EQ(0u, Available());
+}
+
+// A control message carries no port: one that does is malformed, and the
+// ports made for it are closed rather than kept for nobody.
+TEST_F(DataPipeControlTest, PortsInAControlMessageAreClosed) {
+  const size_t ports_before = controller_->node()->GetPortCount();
+  ports::PortRef sent, kept;
+  ASSERT_EQ(ports::OK, controller_->node()->CreatePortPair(&sent, &kept));
+  {
+    RequestContext context;
+    std::unique_ptr<PortsMessage> message =
+        PortsMessage::NewUserMessage(sizeof(DataPipeControlMessage), 1, 0);
+    DataPipeControlMessage data = {DATA_WAS_WRITTEN, 1};
+    memcpy(message->mutable_payload_bytes(), &data, sizeof(data));
+    message->mutable_ports()[0] = sent.name();
+    ASSERT_EQ(ports::OK, controller_->SendMessage(raw_port_, std::move(message)));
+  }
+  EXPECT_TRUE(PeerClosed());
+  controller_->AcceptIncomingMessages();
+  ports::PortStatus status;
+  ASSERT_EQ(ports::OK, controller_->node()->GetStatus(kept, &status));
+  EXPECT_TRUE(status.peer_closed);
+  controller_->ClosePort(kept);
+  EXPECT_EQ(ports_before, controller_->node()->GetPortCount());
 }
 
 TEST_F(DataPipeControlTest, ReceivedEndMustFitItsRegion) {

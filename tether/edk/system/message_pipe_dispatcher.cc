@@ -283,7 +283,10 @@ TetherResult MessagePipeDispatcher::ReadMessage(std::unique_ptr<MessageForTransi
     return TETHER_RESULT_UNKNOWN;
   }
 
-  if (num_dispatchers > 0) {
+  if (num_dispatchers == 0) {
+    // Ports that no handle declares would belong to nobody.
+    ClosePorts(node_controller_, msg->ports(), msg->num_ports());
+  } else {
     CHECK(handles);
 
     ScopedPlatformHandleVectorPtr platform_handles = msg->TakeHandles();
@@ -321,6 +324,7 @@ TetherResult MessagePipeDispatcher::ReadMessage(std::unique_ptr<MessageForTransi
       port_index += dh.num_ports;
       handle_index += dh.num_platform_handles;
     }
+    ClosePorts(node_controller_, msg->ports() + port_index, msg->num_ports() - port_index);
 
     if (!internal::g_core->AddDispatchersFromTransit(dispatchers, handles))
       return TETHER_RESULT_UNKNOWN;

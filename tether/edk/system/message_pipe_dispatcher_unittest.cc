@@ -180,13 +180,31 @@ class MalformedMessageTest : public testing::Test {
     controller_->ClosePort(raw_port_);
   }
 
-  void SendRaw(uint32_t num_dispatchers, uint32_t header_size, size_t payload_size) {
-    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(payload_size, 0, 0);
+  // |carried| go in the message's ports section.
+  void SendRaw(uint32_t num_dispatchers,
+               uint32_t header_size,
+               size_t payload_size,
+               const std::vector<ports::PortName>& carried = {}) {
+    std::unique_ptr<PortsMessage> message =
+        PortsMessage::NewUserMessage(payload_size, carried.size(), 0);
     memset(message->mutable_payload_bytes(), 0, payload_size);
     MessageForTransit::MessageHeader header = {num_dispatchers, header_size};
     memcpy(message->mutable_payload_bytes(), &header, std::min(payload_size, sizeof(header)));
+    if (num_dispatchers == 1 && payload_size >= 8 + 16 + 16) {
+      // One message-pipe end taking the first carried port.
+      MessageForTransit::DispatcherHeader dh = {1, 16, 1, 0};
+      memcpy(static_cast<char*>(message->mutable_payload_bytes()) + 8, &dh, sizeof(dh));
+    }
+    for (size_t i = 0; i < carried.size(); ++i)
+      message->mutable_ports()[i] = carried[i];
     RequestContext context;
     ASSERT_EQ(ports::OK, controller_->SendMessage(raw_port_, std::move(message)));
+  }
+
+  bool PeerClosed(const ports::PortRef& port) {
+    ports::PortStatus status;
+    EXPECT_EQ(ports::OK, controller_->node()->GetStatus(port, &status));
+    return status.peer_closed;
   }
 
   TetherResult Read() {
@@ -237,6 +255,49 @@ TEST_F(MalformedMessageTest, DeclaredHandleCountsMustFitTheBytesReceived) {
     EXPECT_EQ(0u, num_handles);
   }
   EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, Read());
+}
+
+// Ports a message carries beyond those its handles take are closed when it
+// is read, whether it declares no handle or fewer than it carries ports for.
+TEST_F(MalformedMessageTest, PortsNoHandleTakesAreClosed) {
+  const struct {
+    uint32_t num_dispatchers;
+    uint32_t header_size;
+    size_t num_ports;
+  } kCases[] = {
+      {0, 8, 1},
+      {0, 8, 3},
+      {1, 8 + 16 + 16, 3},
+  };
+  const size_t ports_before = controller_->node()->GetPortCount();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.num_dispatchers << " handles, " << c.num_ports
+                                    << " ports");
+    std::vector<ports::PortRef> kept(c.num_ports);
+    std::vector<ports::PortName> carried;
+    for (size_t i = 0; i < c.num_ports; ++i) {
+      ports::PortRef sent;
+      ASSERT_EQ(ports::OK, controller_->node()->CreatePortPair(&sent, &kept[i]));
+      carried.push_back(sent.name());
+    }
+    SendRaw(c.num_dispatchers, c.header_size, c.header_size + 4, carried);
+
+    RequestContext context;
+    std::unique_ptr<MessageForTransit> message;
+    uint32_t num_bytes = 64, num_handles = 4;
+    TetherHandle handles[4];
+    ASSERT_EQ(TETHER_RESULT_OK,
+              dispatcher_->ReadMessage(&message, &num_bytes, handles, &num_handles,
+                                       TETHER_READ_MESSAGE_FLAG_NONE, true));
+    ASSERT_EQ(c.num_dispatchers, num_handles);
+    for (size_t i = 0; i < c.num_ports; ++i)
+      EXPECT_EQ(i < c.num_dispatchers, !PeerClosed(kept[i])) << i;
+    for (uint32_t i = 0; i < num_handles; ++i)
+      TetherClose(handles[i]);
+    for (const ports::PortRef& port : kept)
+      controller_->ClosePort(port);
+    EXPECT_EQ(ports_before, controller_->node()->GetPortCount());
+  }
 }
 
 TEST_F(MalformedMessageTest, HandleHeadersMustStayInsideTheMessage) {
