@@ -205,6 +205,8 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
     // The peer goes; so must everything it left.
     peer.reset();
     RunUntilIdle();
+    CHECK_EQ(0u, controller.node()->GetTotalOutOfOrderBacklog().messages)
+        << "messages parked by a peer that has gone";
     CheckRoundTrip(good, size + 1);
     CHECK_EQ(0u, controller.GetQueuedPeerMessageCount()) << "messages left for nodes never reached";
     controller.ClosePort(user_port);

@@ -87,6 +87,22 @@ void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
   std::make_heap(heap_.begin(), heap_.end(), MessageAfter);
 }
 
+void MessageQueue::TakeParkedMessagesFrom(const NodeName& source,
+                                          std::vector<ScopedMessage>* messages) {
+  if (heap_.empty())
+    return;
+  const uint64_t last_in_sequence = GetLastInSequenceNum();
+  auto kept = std::partition(heap_.begin(), heap_.end(), [&](const ScopedMessage& message) {
+    return SequenceNumOf(message) <= last_in_sequence || message->source_node() != source;
+  });
+  if (kept == heap_.end())
+    return;
+  for (auto it = kept; it != heap_.end(); ++it)
+    messages->push_back(std::move(*it));
+  heap_.erase(kept, heap_.end());
+  std::make_heap(heap_.begin(), heap_.end(), MessageAfter);
+}
+
 }  // namespace ports
 }  // namespace edk
 }  // namespace tether

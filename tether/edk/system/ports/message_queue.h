@@ -39,6 +39,9 @@ class MessageQueue {
   // can never be read once nothing more is coming (all of them for 0).
   void TakeMessagesAfter(uint64_t last_sequence_num, std::vector<ScopedMessage>* messages);
 
+  // Moves out the messages from |source| that wait behind a gap.
+  void TakeParkedMessagesFrom(const NodeName& source, std::vector<ScopedMessage>* messages);
+
   // The number of the last message readable without a gap: one less than
   // the next expected number when nothing in sequence is queued.
   uint64_t GetLastInSequenceNum() const;

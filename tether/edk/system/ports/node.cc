@@ -1116,6 +1116,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         continue;
       if (port->peer_node_name != node_name ||
           (port_name != kInvalidPortName && port->peer_port_name != port_name)) {
+        // A lost node may have parked messages on any port, whoever its
+        // peer: nothing it sent can fill their gaps any more.
+        if (port_name == kInvalidPortName)
+          port->message_queue.TakeParkedMessagesFrom(node_name, &unreadable_messages);
         continue;
       }
       // Treat the loss as an immediate closure: what has not arrived is

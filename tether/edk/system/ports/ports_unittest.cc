@@ -713,6 +713,34 @@ TEST_F(PortsNodeTest, LostNodeDropsWhatWaitsBehindAGap) {
   }
 }
 
+// What a lost node parked behind gaps goes from every port, not only from
+// those whose peer it was, with the ports it carries; what others parked
+// stays, and the ports themselves keep working.
+TEST_F(PortsNodeTest, LostNodeDropsWhatItParkedOnAnyPort) {
+  PortRef local0, local1, remote, remote_peer;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&local0, &local1));
+  CreateRemotePair(a_, &remote, c_, &remote_peer);
+  const PortName on_local(5, 1), on_remote(5, 2), from_c(5, 3);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), local0.name(), 3, {on_local})));
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), remote.name(), 2, {on_remote})));
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(c_->name(), local0.name(), 4, {from_c})));
+  EXPECT_EQ(2u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+  EXPECT_FALSE(HasPort(a_, on_local));
+  EXPECT_FALSE(HasPort(a_, on_remote));
+  EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(c_->name()).messages);
+  EXPECT_TRUE(HasPort(a_, from_c));
+  for (const PortRef* port : {&local0, &remote}) {
+    PortStatus status;
+    ASSERT_EQ(OK, a_->node().GetStatus(*port, &status));
+    EXPECT_FALSE(status.peer_closed);
+  }
+  EXPECT_EQ(OK, Send(a_, local1, "still"));
+  EXPECT_EQ("still", Read(a_, local0));
+}
+
 // A closure a peer makes up for a port whose own peer is alive here goes
 // round once, not back and forth between the two for ever.
 TEST_F(PortsNodeTest, MadeUpClosureDoesNotCirculate) {
