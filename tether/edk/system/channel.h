@@ -131,6 +131,11 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
                                        ScopedPlatformHandle platform_handle,
                                        scoped_refptr<base::TaskRunner> io_task_runner);
 
+  // Caps on what may wait in memory for peers that do not read: for one
+  // channel, and for all channels of this process together; 0 restores
+  // the default.
+  static void SetQueueLimitsForTesting(size_t per_channel, size_t node_wide);
+
   virtual void Start() = 0;
   // No delegate call is made once this returns; later messages are dropped.
   void ShutDown();

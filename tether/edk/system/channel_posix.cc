@@ -5,8 +5,10 @@
 #include <sys/uio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 #include "base/bind.h"
@@ -25,9 +27,59 @@ namespace {
 // One read notification reads at most this much before yielding.
 constexpr size_t kMaxBatchReadCapacity = 256 * 1024;
 constexpr size_t kMaxAttachedHandles = 128;
-// Past this much queued behind a full socket the peer is taken not to read;
-// one message of the largest size always fits.
-constexpr size_t kMaxQueuedBytes = 256 * 1024 * 1024;
+
+// Past this much memory queued behind a full socket the peer is taken not
+// to read; one message of the largest size always fits.
+constexpr size_t kDefaultMaxQueuedPerChannel = 256 * 1024 * 1024;
+// All channels together: twice what one peer may hold, so that one slow
+// peer never crowds the others out, while any number of peers that stop
+// reading cannot make the process hold more than half a gigabyte. When it
+// is passed, the channel holding the most is dropped.
+constexpr size_t kDefaultMaxQueuedNodeWide = 512 * 1024 * 1024;
+
+std::atomic<size_t> g_max_queued_per_channel{kDefaultMaxQueuedPerChannel};
+std::atomic<size_t> g_max_queued_node_wide{kDefaultMaxQueuedNodeWide};
+
+// What the allocator adds to each block, about: its header and rounding.
+constexpr size_t kAllocationOverhead = 16;
+
+size_t RoundUpToAllocation(size_t size) {
+  return (size + kAllocationOverhead - 1) / kAllocationOverhead * kAllocationOverhead +
+         kAllocationOverhead;
+}
+
+class ChannelPosix;
+
+// The channels of this process and what they hold queued together.
+class QueueBudget {
+ public:
+  static QueueBudget* Get() {
+    static QueueBudget* budget = new QueueBudget;
+    return budget;
+  }
+
+  void Register(ChannelPosix* channel) {
+    base::AutoLock lock(lock_);
+    channels_.insert(channel);
+  }
+  void Unregister(ChannelPosix* channel) {
+    base::AutoLock lock(lock_);
+    channels_.erase(channel);
+  }
+
+  // The node-wide total after the change.
+  size_t Add(size_t cost) { return total_.fetch_add(cost) + cost; }
+  void Remove(size_t cost) { total_.fetch_sub(cost); }
+  size_t total() const { return total_.load(); }
+
+  // Drops the channel that holds the most while the total is past its cap.
+  void ShedLargest();
+
+ private:
+  base::Lock lock_;
+  std::unordered_set<ChannelPosix*> channels_;
+  std::atomic<size_t> total_{0};
+};
 
 // A queued message and how much of it has gone out.
 class MessageView {
@@ -38,6 +90,14 @@ class MessageView {
         offset_(offset),
         handles_(message_->TakeHandlesForTransport()) {
     DCHECK_GT(message_->data_num_bytes(), offset_);
+    // The view itself, the message object and its buffer, and the handle
+    // list: a tiny message costs several times its bytes.
+    memory_cost_ = sizeof(MessageView) + RoundUpToAllocation(sizeof(Channel::Message)) +
+                   RoundUpToAllocation(message_->data_num_bytes());
+    if (handles_) {
+      memory_cost_ += RoundUpToAllocation(sizeof(PlatformHandleVector)) +
+                      RoundUpToAllocation(handles_->capacity() * sizeof(PlatformHandle));
+    }
   }
   MessageView(MessageView&&) = default;
   MessageView& operator=(MessageView&&) = default;
@@ -55,10 +115,14 @@ class MessageView {
   ScopedPlatformHandleVectorPtr TakeHandles() { return std::move(handles_); }
   void SetHandles(ScopedPlatformHandleVectorPtr handles) { handles_ = std::move(handles); }
 
+  // What the view holds in memory while queued.
+  size_t memory_cost() const { return memory_cost_; }
+
  private:
   Channel::MessagePtr message_;
   size_t offset_ = 0;
   ScopedPlatformHandleVectorPtr handles_;
+  size_t memory_cost_ = 0;
 };
 
 class ChannelPosix : public Channel,
@@ -71,7 +135,9 @@ class ChannelPosix : public Channel,
       : Channel(delegate),
         self_ref_(this),
         handle_(std::move(handle)),
-        io_task_runner_(std::move(io_task_runner)) {}
+        io_task_runner_(std::move(io_task_runner)) {
+    QueueBudget::Get()->Register(this);
+  }
 
   void Start() override {
     if (io_task_runner_->RunsTasksOnCurrentThread()) {
@@ -89,6 +155,7 @@ class ChannelPosix : public Channel,
 
   void Write(MessagePtr message) override {
     bool write_error = false;
+    bool over_node_limit = false;
     {
       base::AutoLock lock(write_lock_);
       if (writes_rejected_)
@@ -96,20 +163,44 @@ class ChannelPosix : public Channel,
       if (write_queue_.empty()) {
         if (!WriteNoLock(MessageView(std::move(message), 0)))
           writes_rejected_ = write_error = true;
-        RecountQueuedBytesNoLock();
-      } else if (queued_bytes_ > kMaxQueuedBytes) {
+        RecountQueuedCostNoLock();
+        over_node_limit = QueueBudget::Get()->total() > g_max_queued_node_wide;
+      } else if (queued_cost_ > g_max_queued_per_channel) {
         // A peer that stops reading must not make us queue without end.
-        LOG(ERROR) << "Peer reads nothing; dropping it with " << queued_bytes_ << " bytes queued";
+        LOG(ERROR) << "Peer reads nothing; dropping it with " << queued_cost_
+                   << " bytes of memory queued";
         writes_rejected_ = write_error = true;
+        DropQueueNoLock();
       } else {
-        queued_bytes_ += message->data_num_bytes();
         write_queue_.emplace_back(std::move(message), 0);
+        const size_t cost = write_queue_.back().memory_cost();
+        queued_cost_ += cost;
+        over_node_limit = QueueBudget::Get()->Add(cost) > g_max_queued_node_wide;
       }
     }
     if (write_error) {
       // Errors are reported on the I/O thread, never to the writer.
       io_task_runner_->PostTask(FROM_HERE, base::Bind(&ChannelPosix::OnError, this));
     }
+    if (over_node_limit)
+      QueueBudget::Get()->ShedLargest();
+  }
+
+  size_t queued_cost() const { return queued_cost_; }
+
+  // The process holds too much for peers that do not read, and this
+  // channel holds the most of it.
+  void DropForOverload() {
+    {
+      base::AutoLock lock(write_lock_);
+      if (writes_rejected_)
+        return;
+      LOG(ERROR) << "Peers read too little; dropping the one with " << queued_cost_
+                 << " bytes of memory queued";
+      writes_rejected_ = true;
+      DropQueueNoLock();
+    }
+    io_task_runner_->PostTask(FROM_HERE, base::Bind(&ChannelPosix::OnError, this));
   }
 
   void LeakHandle() override {
@@ -235,7 +326,7 @@ class ChannelPosix : public Channel,
       base::AutoLock lock(write_lock_);
       if (!FlushOutgoingMessagesNoLock())
         writes_rejected_ = write_error = true;
-      RecountQueuedBytesNoLock();
+      RecountQueuedCostNoLock();
     }
     if (write_error)
       OnError();
@@ -274,10 +365,12 @@ class ChannelPosix : public Channel,
       // A late Write finds the channel closed instead of a dead socket.
       base::AutoLock lock(write_lock_);
       writes_rejected_ = true;
+      DropQueueNoLock();
       if (leak_handle_on_shutdown_)
         ignore_result(handle_.release());
       handle_.reset();
     }
+    QueueBudget::Get()->Unregister(this);
     {
       base::AutoLock lock(sent_handles_lock_);
       for (PlatformHandle& handle : sent_handles_)
@@ -365,7 +458,7 @@ class ChannelPosix : public Channel,
       write_wait_pending_ = false;
       if (!FlushOutgoingMessagesNoLock())
         writes_rejected_ = write_error = true;
-      RecountQueuedBytesNoLock();
+      RecountQueuedCostNoLock();
     }
     if (write_error)
       OnError();
@@ -424,10 +517,25 @@ class ChannelPosix : public Channel,
     return FlushOutgoingMessagesNoLock();
   }
 
-  void RecountQueuedBytesNoLock() {
-    queued_bytes_ = 0;
+  void RecountQueuedCostNoLock() {
+    size_t cost = 0;
     for (const MessageView& view : write_queue_)
-      queued_bytes_ += view.data_num_bytes();
+      cost += view.memory_cost();
+    SetQueuedCostNoLock(cost);
+  }
+
+  void SetQueuedCostNoLock(size_t cost) {
+    if (cost > queued_cost_)
+      QueueBudget::Get()->Add(cost - queued_cost_);
+    else
+      QueueBudget::Get()->Remove(queued_cost_ - cost);
+    queued_cost_ = cost;
+  }
+
+  // What will never be sent goes at once, with its descriptors.
+  void DropQueueNoLock() {
+    write_queue_.clear();
+    SetQueuedCostNoLock(0);
   }
 
   bool FlushOutgoingMessagesNoLock() {
@@ -465,9 +573,10 @@ class ChannelPosix : public Channel,
   bool write_wait_pending_ = false;
   bool writes_rejected_ = false;
   std::deque<MessageView> write_queue_;
-  // About what |write_queue_| holds: exact after each flush, counted up as
-  // messages queue behind a full socket.
-  size_t queued_bytes_ = 0;
+  // The memory |write_queue_| holds, as counted in the node-wide budget:
+  // exact after each flush, counted up as messages queue behind a full
+  // socket. Written under |write_lock_|, read by the budget without it.
+  std::atomic<size_t> queued_cost_{0};
 
   bool leak_handle_on_shutdown_ = false;
 
@@ -476,7 +585,33 @@ class ChannelPosix : public Channel,
   PlatformHandleVector sent_handles_;
 };
 
+void QueueBudget::ShedLargest() {
+  scoped_refptr<ChannelPosix> largest;
+  {
+    base::AutoLock lock(lock_);
+    if (total() <= g_max_queued_node_wide)
+      return;
+    size_t largest_cost = 0;
+    for (ChannelPosix* channel : channels_) {
+      if (channel->queued_cost() > largest_cost) {
+        largest_cost = channel->queued_cost();
+        // Registered channels are alive: they leave the set before their
+        // own reference goes.
+        largest = channel;
+      }
+    }
+  }
+  if (largest)
+    largest->DropForOverload();
+}
+
 }  // namespace
+
+// static
+void Channel::SetQueueLimitsForTesting(size_t per_channel, size_t node_wide) {
+  g_max_queued_per_channel = per_channel ? per_channel : kDefaultMaxQueuedPerChannel;
+  g_max_queued_node_wide = node_wide ? node_wide : kDefaultMaxQueuedNodeWide;
+}
 
 // static
 scoped_refptr<Channel> Channel::Create(Delegate* delegate,

@@ -66,6 +66,7 @@ class RecordingDelegate : public Channel::Delegate {
   }
   void WaitForMessages() { message_event_.Wait(); }
   void WaitForError() { error_event_.Wait(); }
+  bool HasError() { return error_event_.IsSignaled(); }
 
   std::vector<std::string> payloads() {
     base::AutoLock lock(lock_);
@@ -446,6 +447,105 @@ TEST_F(ChannelPosixRawPeerTest, APeerThatNeverReadsIsDropped) {
   for (int i = 0; i < 18; ++i)
     channel_->Write(MakeMessage(std::string(kMessageBytes, 'x')));
   delegate_.WaitForError();
+}
+
+// Channels whose peers never read, over sockets that take next to nothing,
+// with small caps on what they may queue.
+class ChannelQueueLimitTest : public testing::Test {
+ protected:
+  static constexpr size_t kPerChannel = 256 * 1024;
+  static constexpr size_t kNodeWide = 1024 * 1024;
+
+  ChannelQueueLimitTest() { Channel::SetQueueLimitsForTesting(kPerChannel, kNodeWide); }
+  ~ChannelQueueLimitTest() override {
+    for (auto& channel : channels_)
+      channel->ShutDown();
+    io_thread_.PostTaskAndWait(base::Bind(&base::DoNothing));
+    Channel::SetQueueLimitsForTesting(0, 0);
+  }
+
+  Channel* AddChannel() {
+    PlatformChannelPair pair;
+    ScopedPlatformHandle handle = pair.PassServerHandle();
+    int size = 4096;
+    EXPECT_EQ(0, setsockopt(handle.get().handle, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size)));
+    delegates_.emplace_back(new RecordingDelegate);
+    channels_.push_back(
+        Channel::Create(delegates_.back().get(), std::move(handle), io_thread_.task_runner()));
+    peers_.push_back(pair.PassClientHandle());
+    channels_.back()->Start();
+    return channels_.back().get();
+  }
+
+  // Whether the |i|th channel has reported an error by now: errors found
+  // by a write are posted to the I/O thread before this runs there.
+  bool Dropped(size_t i) {
+    io_thread_.PostTaskAndWait(base::Bind(&base::DoNothing));
+    return delegates_[i]->HasError();
+  }
+
+  test::TestIOThread io_thread_;
+  std::vector<std::unique_ptr<RecordingDelegate>> delegates_;
+  std::vector<scoped_refptr<Channel>> channels_;
+  std::vector<ScopedPlatformHandle> peers_;
+};
+
+constexpr size_t ChannelQueueLimitTest::kPerChannel;
+constexpr size_t ChannelQueueLimitTest::kNodeWide;
+
+// The cap counts what a queued message costs in memory, not its bytes:
+// thousands of tiny frames pass it long before their bytes would.
+TEST_F(ChannelQueueLimitTest, PerChannelCapCountsMemoryNotBytes) {
+  const struct {
+    size_t count;
+    size_t payload_size;
+    bool dropped;
+  } kCases[] = {
+      // 24-byte frames, 192 KiB of bytes in all.
+      {8192, 8, true},
+      // The same bytes in three frames.
+      {3, 64 * 1024, false},
+      // Bytes past the cap.
+      {5, 64 * 1024, true},
+  };
+  for (size_t i = 0; i < sizeof(kCases) / sizeof(kCases[0]); ++i) {
+    SCOPED_TRACE(testing::Message() << kCases[i].count << " x " << kCases[i].payload_size);
+    Channel* channel = AddChannel();
+    for (size_t n = 0; n < kCases[i].count; ++n)
+      channel->Write(MakeMessage(std::string(kCases[i].payload_size, 'x')));
+    EXPECT_EQ(kCases[i].dropped, Dropped(i));
+    channel->ShutDown();
+  }
+}
+
+// Peers that each stay under their own cap are still bounded together:
+// once the node's total passes its cap, the one holding the most goes and
+// its memory with it.
+TEST_F(ChannelQueueLimitTest, NodeWideCapDropsTheLargestQueue) {
+  Channel::SetQueueLimitsForTesting(4 * kNodeWide, kNodeWide);
+  const std::string frame(100 * 1024, 'x');
+  Channel* big = AddChannel();
+  Channel* small = AddChannel();
+  Channel* late = AddChannel();
+  // Nine frames are under the node's cap, eleven are not.
+  for (int i = 0; i < 6; ++i)
+    big->Write(MakeMessage(frame));
+  for (int i = 0; i < 3; ++i)
+    small->Write(MakeMessage(frame));
+  late->Write(MakeMessage(frame));
+  EXPECT_FALSE(Dropped(0));
+  EXPECT_FALSE(Dropped(1));
+  EXPECT_FALSE(Dropped(2));
+
+  late->Write(MakeMessage(frame));
+  EXPECT_TRUE(Dropped(0));
+  EXPECT_FALSE(Dropped(1));
+  EXPECT_FALSE(Dropped(2));
+  // What the dropped one held is free again for the others.
+  for (int i = 0; i < 3; ++i)
+    late->Write(MakeMessage(frame));
+  EXPECT_FALSE(Dropped(1));
+  EXPECT_FALSE(Dropped(2));
 }
 
 TEST_F(ChannelPosixTest, PeerClosingIsAnError) {
