@@ -95,10 +95,14 @@ gfx::Size GetNaturalSize(const gfx::Size& visible_size,
   if (aspect_ratio_denominator <= 0 || aspect_ratio_numerator < 0)
     return gfx::Size();
 
-  const double aspect_ratio =
-      aspect_ratio_numerator / static_cast<double>(aspect_ratio_denominator);
-  return gfx::Size(static_cast<int>(std::round(visible_size.width() * aspect_ratio)),
-                   visible_size.height());
+  // Exact in 64 bits: width and numerator are below 2^31 each, so the
+  // product and the rounding term cannot overflow. A width that does not
+  // fit an int is refused rather than converted (which is undefined).
+  const int64_t scaled = static_cast<int64_t>(visible_size.width()) * aspect_ratio_numerator;
+  const int64_t width = (scaled + aspect_ratio_denominator / 2) / aspect_ratio_denominator;
+  if (width > std::numeric_limits<int>::max())
+    return gfx::Size();
+  return gfx::Size(static_cast<int>(width), visible_size.height());
 }
 
 void FillYUV(VideoFrame* frame, uint8_t y, uint8_t u, uint8_t v) {

@@ -11,8 +11,10 @@ namespace media {
 class VideoFrame;
 
 // The display size of |visible_size| at the pixel aspect ratio
-// |aspect_ratio_numerator| : |aspect_ratio_denominator|; empty for a bad
-// ratio.
+// |aspect_ratio_numerator| : |aspect_ratio_denominator|, the width rounded
+// to nearest (halves up). Empty for a bad ratio or a width that does not fit
+// an int; a decoder config with an empty natural size is invalid, so the
+// demuxer refuses such a stream instead of using it.
 gfx::Size GetNaturalSize(const gfx::Size& visible_size,
                          int aspect_ratio_numerator,
                          int aspect_ratio_denominator);

@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <limits>
 #include <memory>
 
 #include "base/logging.h"
@@ -99,6 +100,7 @@ bool VerifyCopyWithPadding(const media::VideoFrame& src_frame, const media::Vide
 namespace media {
 
 TEST(VideoUtilTest, GetNaturalSize) {
+  constexpr int kIntMax = std::numeric_limits<int>::max();
   const struct {
     gfx::Size visible;
     int numerator;
@@ -124,6 +126,24 @@ TEST(VideoUtilTest, GetNaturalSize) {
       {gfx::Size(320, 240), 16, 9, gfx::Size(569, 240)},
       {gfx::Size(320, 240), 9, 16, gfx::Size(180, 240)},
       {gfx::Size(320, 240), 17, 11, gfx::Size(495, 240)},
+      // A width past the largest int is refused, not wrapped or truncated.
+      {gfx::Size(320, 240), kIntMax, 1, gfx::Size(0, 0)},
+      {gfx::Size(kIntMax, 240), 2, 1, gfx::Size(0, 0)},
+      {gfx::Size(kIntMax, kIntMax), kIntMax, kIntMax - 1, gfx::Size(0, 0)},
+      {gfx::Size(1073741824, 240), 2, 1, gfx::Size(0, 0)},
+      {gfx::Size(1073741823, 240), 2, 1, gfx::Size(kIntMax - 1, 240)},
+      {gfx::Size(kIntMax, kIntMax), 1, 1, gfx::Size(kIntMax, kIntMax)},
+      {gfx::Size(kIntMax, 240), kIntMax, kIntMax, gfx::Size(kIntMax, 240)},
+      {gfx::Size(kIntMax, 240), 1, kIntMax, gfx::Size(1, 240)},
+      {gfx::Size(kIntMax, 240), kIntMax - 1, kIntMax, gfx::Size(kIntMax - 1, 240)},
+      // Tiny ratios round to nearest, halves up.
+      {gfx::Size(320, 240), 1, kIntMax, gfx::Size(0, 240)},
+      {gfx::Size(320, 240), 1, 640, gfx::Size(1, 240)},
+      {gfx::Size(320, 240), 1, 641, gfx::Size(0, 240)},
+      {gfx::Size(0, 240), kIntMax, 1, gfx::Size(0, 240)},
+      {gfx::Size(320, 240), 0, kIntMax, gfx::Size(0, 240)},
+      {gfx::Size(320, 240), kIntMax, 0, gfx::Size(0, 0)},
+      {gfx::Size(320, 240), kIntMax, -kIntMax, gfx::Size(0, 0)},
       {gfx::Size(320, 240), 11, 17, gfx::Size(207, 240)},
   };
   for (const auto& c : kCases) {
