@@ -172,6 +172,19 @@ void AudioBuffer::ReadFrames(int frames_to_copy, int source_frame_offset, int de
     return;
   }
 
+  if (sample_format_ == kSampleFormatPlanarS32) {
+    // What FFmpeg decodes 24-bit ALAC and FLAC to: the sample sits in the
+    // high bits, so the full 32-bit scale is the right one.
+    for (int ch = 0; ch < channel_count_; ++ch) {
+      const int32_t* source_data =
+          reinterpret_cast<const int32_t*>(channel_data_[ch]) + source_frame_offset;
+      float* dest_data = dest->channel(ch) + dest_frame_offset;
+      for (int i = 0; i < frames_to_copy; ++i)
+        dest_data[i] = SignedInt32SampleTypeTraits::ToFloat(source_data[i]);
+    }
+    return;
+  }
+
   if (sample_format_ == kSampleFormatF32) {
     const float* source_data =
         reinterpret_cast<const float*>(data_.get()) +

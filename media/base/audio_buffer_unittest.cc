@@ -1,10 +1,12 @@
 #include "media/base/audio_buffer.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <limits>
 #include <memory>
 
+#include "base/macros.h"
 #include "gtest/gtest.h"
 #include "media/base/audio_bus.h"
 #include "media/base/test_helpers.h"
@@ -146,6 +148,115 @@ TEST(AudioBufferTest, ReadFormats) {
     bus->Zero();
     buffer->ReadFrames(20, 50, 0, bus.get());
     VerifyBus(bus.get(), 20, 51, 1);
+  }
+}
+
+// Every integer and float format a decoder hands over reads out at its
+// nominal scale, planar or interleaved, from any offset and after trims.
+TEST(AudioBufferTest, ReadFramesOfEveryDecodedFormat) {
+  constexpr int kChannels = 3;
+  constexpr int kFrames = 7;
+  // Extremes and small values of each width, as raw sample bits.
+  const int64_t kValues[] = {0, 1, -1, 2, -2, 1000, -1000, 12345678, -12345678,
+                             std::numeric_limits<int32_t>::max(),
+                             std::numeric_limits<int32_t>::min(),
+                             std::numeric_limits<int16_t>::max(),
+                             std::numeric_limits<int16_t>::min(), 127, -128, 255};
+  auto value_at = [&](int ch, int frame) {
+    return kValues[(ch * kFrames + frame) % arraysize(kValues)];
+  };
+  // The nominal float of a sample, from the format's own definition.
+  struct Format {
+    SampleFormat format;
+    const char* name;
+    // Stores value_at(ch, frame) in the format and returns its float.
+    double (*store)(uint8_t* dest, int64_t value);
+  } const kFormats[] = {
+      {kSampleFormatU8, "U8",
+       [](uint8_t* dest, int64_t value) {
+         const int v = static_cast<int>(value & 0xff);
+         *dest = static_cast<uint8_t>(v);
+         return v < 128 ? (v - 128) / 128.0 : (v - 128) / 127.0;
+       }},
+      {kSampleFormatS16, "S16",
+       [](uint8_t* dest, int64_t value) {
+         const int16_t v = static_cast<int16_t>(value);
+         memcpy(dest, &v, sizeof(v));
+         return v < 0 ? v / 32768.0 : v / 32767.0;
+       }},
+      {kSampleFormatPlanarS16, "PlanarS16",
+       [](uint8_t* dest, int64_t value) {
+         const int16_t v = static_cast<int16_t>(value);
+         memcpy(dest, &v, sizeof(v));
+         return v < 0 ? v / 32768.0 : v / 32767.0;
+       }},
+      {kSampleFormatS32, "S32",
+       [](uint8_t* dest, int64_t value) {
+         const int32_t v = static_cast<int32_t>(value);
+         memcpy(dest, &v, sizeof(v));
+         return v / 2147483648.0;
+       }},
+      {kSampleFormatS24, "S24",
+       [](uint8_t* dest, int64_t value) {
+         // 24 significant bits in the high bits of a 32-bit word.
+         const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(value) << 8);
+         memcpy(dest, &v, sizeof(v));
+         return v / 2147483648.0;
+       }},
+      {kSampleFormatPlanarS32, "PlanarS32",
+       [](uint8_t* dest, int64_t value) {
+         const int32_t v = static_cast<int32_t>(value);
+         memcpy(dest, &v, sizeof(v));
+         return v / 2147483648.0;
+       }},
+      {kSampleFormatF32, "F32",
+       [](uint8_t* dest, int64_t value) {
+         const float v = static_cast<float>(value) / 4096.0f;
+         memcpy(dest, &v, sizeof(v));
+         return static_cast<double>(v);
+       }},
+      {kSampleFormatPlanarF32, "PlanarF32",
+       [](uint8_t* dest, int64_t value) {
+         const float v = static_cast<float>(value) / 4096.0f;
+         memcpy(dest, &v, sizeof(v));
+         return static_cast<double>(v);
+       }},
+  };
+
+  for (const auto& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateBuffer(
+        f.format, CHANNEL_LAYOUT_SURROUND, kChannels, kSampleRate, kFrames);
+    const int bytes = SampleFormatToBytesPerChannel(f.format);
+    double expected[kChannels][kFrames];
+    for (int ch = 0; ch < kChannels; ++ch) {
+      for (int i = 0; i < kFrames; ++i) {
+        uint8_t* dest = IsPlanar(f.format)
+                            ? buffer->channel_data()[ch] + i * bytes
+                            : buffer->channel_data()[0] + (i * kChannels + ch) * bytes;
+        expected[ch][i] = f.store(dest, value_at(ch, i));
+      }
+    }
+
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(kChannels, kFrames);
+    bus->Zero();
+    buffer->ReadFrames(kFrames - 2, 2, 1, bus.get());
+    for (int ch = 0; ch < kChannels; ++ch) {
+      EXPECT_EQ(0.0f, bus->channel(ch)[0]);
+      for (int i = 2; i < kFrames; ++i)
+        EXPECT_FLOAT_EQ(expected[ch][i], bus->channel(ch)[i - 1]) << "ch " << ch << " " << i;
+      EXPECT_EQ(0.0f, bus->channel(ch)[kFrames - 1]);
+    }
+
+    // Cut frames 1-2 and the first frame: the rest moves to the front.
+    buffer->TrimRange(1, 3);
+    buffer->TrimStart(1);
+    ASSERT_EQ(kFrames - 3, buffer->frame_count());
+    buffer->ReadFrames(kFrames - 3, 0, 0, bus.get());
+    for (int ch = 0; ch < kChannels; ++ch) {
+      for (int i = 3; i < kFrames; ++i)
+        EXPECT_FLOAT_EQ(expected[ch][i], bus->channel(ch)[i - 3]) << "ch " << ch << " " << i;
+    }
   }
 }
 

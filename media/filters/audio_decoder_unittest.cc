@@ -1,5 +1,6 @@
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <deque>
@@ -538,6 +539,46 @@ TEST_F(FFmpegAudioDecoderTest, AacMidstreamChangeIsFollowed) {
       });
   ASSERT_NE(outputs_.end(), first_new);
   EXPECT_EQ(kSecondPart, (*first_new)->timestamp());
+}
+
+// 24-bit ALAC decodes to planar 32-bit samples, which read out as ffmpeg's
+// own float decoding of the file (recorded beside it by generate.sh).
+TEST_F(FFmpegAudioDecoderTest, Alac24BitReadsAsFFmpegDecodesIt) {
+  AudioDecoderConfig config;
+  const std::vector<scoped_refptr<DecoderBuffer>> buffers =
+      ReadPackets("sfx-alac-s24.m4a", base::TimeDelta(), &config);
+  ASSERT_FALSE(buffers.empty());
+  EXPECT_EQ(kSampleFormatPlanarS32, config.sample_format());
+
+  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
+  base::RunLoop().RunUntilIdle();
+  for (const auto& buffer : buffers)
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+  ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, DecoderBuffer::CreateEOSBuffer()));
+
+  const scoped_refptr<DecoderBuffer> reference = ReadTestDataFile("sfx-alac-s24.f32le");
+  const int channels = ChannelLayoutToChannelCount(config.channel_layout());
+  ASSERT_EQ(2, channels);
+  const size_t reference_frames = reference->data_size() / sizeof(float) / channels;
+  std::vector<float> samples(reference->data_size() / sizeof(float));
+  memcpy(samples.data(), reference->data(), reference->data_size());
+
+  size_t frame = 0;
+  for (const auto& output : outputs_) {
+    ASSERT_EQ(kSampleFormatPlanarS32, output->sample_format());
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(channels, output->frame_count());
+    output->ReadFrames(output->frame_count(), 0, 0, bus.get());
+    for (int i = 0; i < bus->frames(); ++i, ++frame) {
+      ASSERT_LT(frame, reference_frames);
+      for (int ch = 0; ch < channels; ++ch) {
+        ASSERT_FLOAT_EQ(samples[frame * channels + ch], bus->channel(ch)[i])
+            << "frame " << frame << " channel " << ch;
+      }
+    }
+  }
+  EXPECT_EQ(reference_frames, frame);
 }
 
 // Any other codec's mid-stream change is an error until Reset: this MP3

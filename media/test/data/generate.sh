@@ -1970,4 +1970,20 @@ main() {
   write_manifest "${files[@]}"
 }
 
+# --- Decoder sample formats ---------------------------------------------
+# 24-bit ALAC, which FFmpeg decodes to planar 32-bit, and ffmpeg's own float
+# decoding of it (interleaved f32le) for the decoder test to compare with.
+gen_sfx_alac_s24_m4a() {
+  ffmpeg_quiet -f lavfi \
+    -i "aevalsrc=0.9*sin(2*PI*440*t)|-0.7*sin(2*PI*660*t):s=44100:d=0.1" \
+    -c:a alac -sample_fmt s32p "${BITEXACT[@]}" sfx-alac-s24.m4a
+  expect sfx-alac-s24.m4a sample_fmt s32p "$(stream_field sfx-alac-s24.m4a a:0 sample_fmt)"
+  expect sfx-alac-s24.m4a bits_per_raw_sample 24 \
+    "$(stream_field sfx-alac-s24.m4a a:0 bits_per_raw_sample)"
+}
+gen_sfx_alac_s24_f32le() {
+  ffmpeg_quiet -i sfx-alac-s24.m4a -f f32le -c:a pcm_f32le sfx-alac-s24.f32le
+}
+ALL+=(sfx-alac-s24.m4a sfx-alac-s24.f32le)
+
 main "$@"
