@@ -581,6 +581,47 @@ TEST_F(FFmpegAudioDecoderTest, Alac24BitReadsAsFFmpegDecodesIt) {
   EXPECT_EQ(reference_frames, frame);
 }
 
+// A frame announcing more channels than any layout of ours describes (what
+// a corrupt or wrongly decrypted AAC frame may do) is refused by the
+// allocator, so FFmpeg drops it; a described one is accepted.
+TEST_F(FFmpegAudioDecoderTest, AllocatorRefusesChannelCountsWithoutLayout) {
+  AudioDecoderConfig config;
+  ASSERT_FALSE(ReadPackets("sfx.adts", base::TimeDelta(), &config).empty());
+  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
+  base::RunLoop().RunUntilIdle();
+
+  const struct {
+    int channels;
+    bool native;  // FFmpeg's default speaker order, else unspecified.
+    bool accepted;
+  } kCases[] = {
+      {2, true, true}, {6, true, true}, {2, false, true}, {8, false, true},
+      {9, false, false}, {10, false, false}, {31, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.channels);
+    AVCodecContext* context = avcodec_alloc_context3(nullptr);
+    AVFrame* frame = av_frame_alloc();
+    context->codec_type = AVMEDIA_TYPE_AUDIO;
+    context->codec_id = AV_CODEC_ID_AAC;
+    context->sample_rate = frame->sample_rate = 44100;
+    if (c.native) {
+      av_channel_layout_default(&context->ch_layout, c.channels);
+    } else {
+      context->ch_layout.order = AV_CHANNEL_ORDER_UNSPEC;
+      context->ch_layout.nb_channels = c.channels;
+    }
+    ASSERT_EQ(0, av_channel_layout_copy(&frame->ch_layout, &context->ch_layout));
+    frame->format = AV_SAMPLE_FMT_FLTP;
+    frame->nb_samples = 1024;
+    EXPECT_EQ(c.accepted ? 0 : AVERROR(EINVAL), decoder.GetAudioBuffer(context, frame, 0));
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+  }
+}
+
 // Any other codec's mid-stream change is an error until Reset: this MP3
 // drops from 44100 to 22050 Hz.
 TEST_F(FFmpegAudioDecoderTest, OtherMidstreamChangesAreErrors) {

@@ -254,6 +254,14 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
       channels != ChannelLayoutToChannelCount(config_.channel_layout()) ||
       av_frame_->format != av_sample_format_;
 
+  // A frame no layout describes cannot become the configuration; it is
+  // dropped like a corrupt packet.
+  if (ChannelLayoutToChannelCount(channel_layout) != channels) {
+    LogDroppedPacket(*buffer);
+    av_frame_unref(av_frame_.get());
+    return true;
+  }
+
   bool config_changed = false;
   if (config_.codec() == kCodecAAC &&
       (channel_layout != config_.channel_layout() || is_config_stale) &&
@@ -292,9 +300,15 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
     return false;
   }
   scoped_refptr<AudioBuffer> output(opaque);
-  DCHECK_EQ(ChannelLayoutToChannelCount(config_.channel_layout()), output->channel_count());
+  // The buffer was sized when the codec asked for it; a frame that came out
+  // otherwise is not delivered.
   const int unread_frames = output->frame_count() - av_frame_->nb_samples;
-  DCHECK_GE(unread_frames, 0);
+  if (output->channel_count() != ChannelLayoutToChannelCount(config_.channel_layout()) ||
+      unread_frames < 0) {
+    LogDroppedPacket(*buffer);
+    av_frame_unref(av_frame_.get());
+    return true;
+  }
   if (unread_frames > 0)
     output->TrimEnd(unread_frames);
   av_frame_unref(av_frame_.get());
@@ -411,8 +425,14 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
   const int frames_required = buffer_size / bytes_per_channel / channels;
   DCHECK_GE(frames_required, frame->nb_samples);
 
+  // A corrupt frame (or one decoded with a wrong key) may announce a channel
+  // count that no layout of ours describes; such a frame is not decodable.
   const ChannelLayout channel_layout =
       ChannelLayoutToVantrelChannelLayout(AVChannelLayoutToMask(s->ch_layout), channels);
+  if (ChannelLayoutToChannelCount(channel_layout) != channels) {
+    DLOG(ERROR) << "No channel layout for " << channels << " channels.";
+    return AVERROR(EINVAL);
+  }
   scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateBuffer(
       sample_format, channel_layout, channels, s->sample_rate, frames_required);
   if (!buffer)
