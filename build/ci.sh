@@ -22,8 +22,10 @@ rc=$?
 # simulated standard devices (with real-time I/O threads) so they execute.
 sim_results=out/Release/test_results_sim_audio.json
 rm -f "$sim_results"
+# The switch makes a test that finds no device fail instead of passing
+# quietly, so these cannot drift back to not running.
 ORBELLE_SIM_AUDIO_DEVICES=standard out/Release/media_unittests \
-  --gtest_filter='AudioInputTest.*' \
+  --gtest_filter='AudioInputTest.*' --require-audio-hardware-for-testing \
   --test-launcher-summary-output="$sim_results" || rc=1
 sim_line=$(python3 build/summarize_results.py "$sim_results") || sim_line="tests: 0 passed, 1 failed"
 echo "with simulated audio devices: $sim_line"
