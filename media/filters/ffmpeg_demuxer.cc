@@ -150,6 +150,24 @@ void RecordVideoCodecStats(const VideoDecoderConfig& video_config, AVColorRange 
   UMA_HISTOGRAM_ENUMERATION("Media.VideoColorRange", color_range, AVCOL_RANGE_NB);
 }
 
+// Ogg Vorbis and Opus start before zero by their codec's own rules; their
+// streams get the negative-timestamp fix-ups.
+bool NeedsNegativeTimestampFixups(const AVFormatContext* format_context, const AVStream* stream) {
+  if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
+    return false;
+  const AVCodecID codec_id = stream->codecpar->codec_id;
+  return codec_id == AV_CODEC_ID_OPUS ||
+         (strcmp(format_context->iformat->name, "ogg") == 0 && codec_id == AV_CODEC_ID_VORBIS);
+}
+
+// The samples a packet's skip-samples block cuts from its front, 0 without
+// one.
+int32_t FrontSkipSamples(const AVPacket* packet) {
+  size_t size = 0;
+  const uint8_t* data = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+  return data && size >= 10 ? ReadSkipCount(data) : 0;
+}
+
 void UnmarkEndOfStream(AVFormatContext* format_context) {
   format_context->pb->eof_reached = 0;
 }
@@ -436,7 +454,21 @@ void FFmpegDemuxerStream::EnqueuePacket(ScopedAVPacket packet) {
     start_time = base::TimeDelta();
   buffer->set_timestamp(stream_timestamp - start_time);
 
-  if (!fixup_negative_timestamps_ && buffer->timestamp() < base::TimeDelta()) {
+  // Packets FFmpeg marks discard (those before an MP4 edit) are decoded for
+  // their references and never shown. Audio with a front skip of its own
+  // lets the skip run on over them, as FFmpeg's decoders do.
+  const bool discarded = (packet->flags & AV_PKT_FLAG_DISCARD) != 0;
+  if (discarded && (!is_audio || buffer->discard_padding().first.is_zero()))
+    buffer->set_discard_padding(std::make_pair(kInfiniteDuration, base::TimeDelta()));
+
+  // Before zero is only what is not shown: discarded packets, and audio
+  // that reaches past zero, whose front the decoder's skip (AAC priming, an
+  // edit) trims.
+  const base::TimeDelta kRounding = base::TimeDelta::FromMicroseconds(1);
+  if (!fixup_negative_timestamps_ && buffer->timestamp() < base::TimeDelta() && !discarded &&
+      !(is_audio && (buffer->timestamp() + buffer->discard_padding().first >= -kRounding ||
+                     (buffer->duration() != kNoTimestamp &&
+                      buffer->timestamp() + buffer->duration() > base::TimeDelta())))) {
     demuxer_->NotifyDemuxerError(DEMUXER_ERROR_COULD_NOT_PARSE);
     return;
   }
@@ -455,15 +487,17 @@ void FFmpegDemuxerStream::EnqueuePacket(ScopedAVPacket packet) {
   }
 
   if (last_packet_timestamp_ != kNoTimestamp) {
-    // Some containers give timestamps out of order; keep them rising.
-    if (fixup_negative_timestamps_ && buffer->timestamp() < last_packet_timestamp_) {
+    // Ogg audio may give timestamps out of order; keep them rising. Video
+    // presentation times are out of decode order by design (B-frames).
+    if (fixup_negative_timestamps_ && is_audio && buffer->timestamp() < last_packet_timestamp_) {
       buffer->set_timestamp(last_packet_timestamp_ +
                             (last_packet_duration_ != kNoTimestamp
                                  ? last_packet_duration_
                                  : base::TimeDelta::FromMicroseconds(1)));
     }
-    if (last_packet_timestamp_ < buffer->timestamp()) {
-      buffered_ranges_.Add(last_packet_timestamp_, buffer->timestamp());
+    // Nothing before zero is ever shown.
+    if (last_packet_timestamp_ < buffer->timestamp() && buffer->timestamp() > base::TimeDelta()) {
+      buffered_ranges_.Add(std::max(last_packet_timestamp_, base::TimeDelta()), buffer->timestamp());
       demuxer_->NotifyBufferingChanged();
     }
   }
@@ -944,13 +978,32 @@ void FFmpegDemuxer::OnFirstPacketsRead(const PipelineStatusCB& status_cb,
   // The earliest timestamp of each stream among the first packets.
   std::vector<base::TimeDelta> start_time_estimates(format_context->nb_streams,
                                                     kInfiniteDuration);
+  // A stream starts at its first shown time, as FFmpeg shows it: packets
+  // marked discard (before an MP4 edit) do not count, and a front skip
+  // (AAC priming, an edit inside a packet) moves a start before zero. Ogg
+  // Vorbis and Opus keep their negative starts for the fix-ups.
+  std::vector<bool> skip_seen(format_context->nb_streams, false);
   for (const ScopedAVPacket& packet : *first_packets) {
     if (packet->pts == AV_NOPTS_VALUE || packet->stream_index < 0 ||
         static_cast<size_t>(packet->stream_index) >= start_time_estimates.size()) {
       continue;
     }
-    const base::TimeDelta pts =
-        ConvertFromTimeBase(format_context->streams[packet->stream_index]->time_base, packet->pts);
+    const AVStream* stream = format_context->streams[packet->stream_index];
+    const bool adjusts = !NeedsNegativeTimestampFixups(format_context, stream);
+    const bool first = !skip_seen[packet->stream_index];
+    skip_seen[packet->stream_index] = true;
+    if (adjusts && (packet->flags & AV_PKT_FLAG_DISCARD))
+      continue;
+    base::TimeDelta pts = ConvertFromTimeBase(stream->time_base, packet->pts);
+    if (adjusts && first && stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+        stream->codecpar->sample_rate > 0) {
+      // Only what lies before zero is moved, and at most to zero.
+      if (pts < base::TimeDelta()) {
+        pts = std::min(base::TimeDelta(),
+                       pts + FramesToTimeDelta(FrontSkipSamples(packet.get()),
+                                               stream->codecpar->sample_rate));
+      }
+    }
     start_time_estimates[packet->stream_index] =
         std::min(start_time_estimates[packet->stream_index], pts);
   }
@@ -1076,9 +1129,7 @@ void FFmpegDemuxer::OnFirstPacketsRead(const PipelineStatusCB& status_cb,
   for (const auto& stream : streams_) {
     if (!stream || stream->type() != DemuxerStream::AUDIO)
       continue;
-    const AVCodecID codec_id = stream->av_stream()->codecpar->codec_id;
-    if (codec_id == AV_CODEC_ID_OPUS ||
-        (strcmp(format_context->iformat->name, "ogg") == 0 && codec_id == AV_CODEC_ID_VORBIS)) {
+    if (NeedsNegativeTimestampFixups(format_context, stream->av_stream())) {
       for (const auto& fixup_stream : streams_) {
         if (fixup_stream)
           fixup_stream->enable_timestamp_fixups();

@@ -255,6 +255,10 @@ bool FFmpegVideoDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
     av_packet_unref(packet);
     packet->data = const_cast<uint8_t*>(buffer->data());
     packet->size = static_cast<int>(buffer->data_size());
+    // A buffer marked for whole discard (before an MP4 edit) is decoded for
+    // its references; libavcodec drops its picture.
+    if (buffer->discard_padding().first == kInfiniteDuration)
+      packet->flags |= AV_PKT_FLAG_DISCARD;
     // libavcodec carries this through its reordering to the picture.
     codec_context_->reordered_opaque = buffer->timestamp().InMicroseconds();
   }

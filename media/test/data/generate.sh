@@ -1986,4 +1986,129 @@ gen_sfx_alac_s24_f32le() {
 }
 ALL+=(sfx-alac-s24.m4a sfx-alac-s24.f32le)
 
+# ---------------------------------------------------------------------------
+# Timeline files: each stands for one way a file's timestamps go wrong
+# (B-frames beside Opus, an MP4 edit list, AAC priming, Ogg Vorbis trims,
+# WebM Opus codec delay, an oversized RIFF tag). Beside each, FILE.ffmpeg.txt
+# records what FFmpeg's own tools make of it, one "key=value" line each;
+# the timeline tests (media/filters/ffmpeg_timeline_unittest.cc) compare
+# our demuxer and decoders with these records:
+#   duration_us            container duration (ffprobe)
+#   video_packets, video_pts_us, video_discarded_packets
+#                          per video packet in decode order (ffprobe)
+#   video_frames, video_first_frame_us
+#                          frames the decoder shows and the first one's time
+#   audio_packets, audio_samples, audio_first_frame_us
+#                          samples after FFmpeg's trims, first sample's time
+#   audio_head, audio_tail the first and last 8 samples of channel 0 (f32le)
+timeline_source() {
+  echo -f lavfi -i "testsrc2=size=160x120:rate=$1:duration=$2" \
+    -f lavfi -i "sine=f=440:r=$3:d=$2"
+}
+record_timeline() {
+  local file="$1" out="$1.ffmpeg.txt"
+  {
+    echo "duration_us=$(duration_us "$file")"
+    if [[ -n "$(ffprobe_quiet -select_streams v:0 -show_entries stream=index -of csv=p=0 "$file")" ]]; then
+      ffprobe_quiet -select_streams v:0 -show_entries packet=pts_time,flags -of csv=p=0 "$file" |
+        awk -F, '{ n++; if ($2 ~ /D/) d++; t = $1 * 1000000; p = p (n > 1 ? "," : "") \
+                   sprintf("%d", t + (t < 0 ? -0.5 : 0.5)) }
+                 END { print "video_packets=" n; print "video_discarded_packets=" d + 0;
+                       print "video_pts_us=" p }'
+      ffprobe_quiet -select_streams v:0 -show_entries frame=best_effort_timestamp_time -of csv=p=0 \
+        "$file" | awk -F, '/^-?[0-9]/ { n++; if (n == 1) f = $1 }
+                       END { print "video_frames=" n;
+                             printf "video_first_frame_us=%d\n", f * 1000000 + (f < 0 ? -0.5 : 0.5) }'
+    fi
+    if [[ -n "$(ffprobe_quiet -select_streams a:0 -show_entries stream=index -of csv=p=0 "$file")" ]]; then
+      echo "audio_packets=$(packet_count "$file" a:0)"
+      ffprobe_quiet -select_streams a:0 -show_entries frame=best_effort_timestamp_time,nb_samples \
+        -of csv=p=0 "$file" | awk -F, '/^-?[0-9]/ { n += $2; if (!seen++) f = $1 }
+          END { print "audio_samples=" n;
+                printf "audio_first_frame_us=%d\n", f * 1000000 + (f < 0 ? -0.5 : 0.5) }'
+      ffmpeg_quiet -i "$file" -map 0:a:0 -af "pan=mono|c0=c0" -c:a pcm_f32le -f f32le - |
+        python3 -c '
+import struct, sys
+d = sys.stdin.buffer.read()
+v = struct.unpack("<%df" % (len(d) // 4), d)
+print("audio_head=" + ",".join("%.9g" % x for x in v[:8]))
+print("audio_tail=" + ",".join("%.9g" % x for x in v[-8:]))'
+    fi
+  } > "$out"
+}
+
+# H.264 with B-frames beside Opus in MP4: Opus starts before zero, the video
+# presentation times are out of decode order.
+gen_timeline_h264_bframes_opus_mp4() {
+  local f=timeline-h264-bframes-opus.mp4
+  ffmpeg_quiet $(timeline_source 30 1 48000) -c:v libx264 -preset veryfast -bf 2 -g 30 -threads 1 \
+    "${OPUS[@]}" "${BITEXACT[@]}" "$f"
+}
+
+# A stream copy cut half a second in: an edit list, packets before it
+# marked discard, both streams starting at 0.
+gen_timeline_editlist_mp4() {
+  local f=timeline-editlist.mp4 src
+  src=$(mktemp --suffix=.mp4)
+  ffmpeg_quiet $(timeline_source 25 2 48000) -c:v libx264 -preset veryfast -bf 0 -g 50 -threads 1 \
+    -c:a aac -b:a 64k "${BITEXACT[@]}" "$src"
+  ffmpeg_quiet -ss 0.5 -i "$src" -c copy "${BITEXACT[@]}" "$f"
+  rm -f "$src"
+}
+
+# H.264 with AAC and its 1024 samples of priming, at 48 and 44.1 kHz.
+gen_timeline_aac_48000_mp4() {
+  local f=timeline-aac-48000.mp4
+  ffmpeg_quiet $(timeline_source 30 1 48000) -c:v libx264 -preset veryfast -bf 0 -threads 1 \
+    -c:a aac -b:a 64k "${BITEXACT[@]}" "$f"
+}
+gen_timeline_aac_44100_mp4() {
+  local f=timeline-aac-44100.mp4
+  ffmpeg_quiet $(timeline_source 30 1 44100) -c:v libx264 -preset veryfast -bf 0 -threads 1 \
+    -c:a aac -b:a 64k "${BITEXACT[@]}" "$f"
+}
+
+# Vorbis in Ogg: the first packet gives no audio, the last one is trimmed
+# at its end.
+gen_timeline_vorbis_ogg() {
+  local f=timeline-vorbis.ogg
+  ffmpeg_quiet -f lavfi -i "sine=f=440:r=44100:d=1" -c:a libvorbis -q:a 2 "${BITEXACT[@]}" "$f"
+}
+
+# VP8 and Opus in WebM: Opus's CodecDelay, played from a file and through
+# Media Source.
+gen_timeline_vp8_opus_webm() {
+  local f=timeline-vp8-opus.webm
+  ffmpeg_quiet $(timeline_source 30 1 48000) -c:v libvpx -b:v 200k -threads 1 \
+    "${OPUS[@]}" "${BITEXACT[@]}" "$f"
+}
+
+# 13 KB of 8-bit WAV whose LIST INFO chunk and its one tag claim about 2 GB.
+gen_timeline_huge_info_wav() {
+  python3 - <<'PY'
+import struct
+fmt = struct.pack('<HHIIHH', 1, 1, 8000, 8000, 1, 8)
+tag = b'INAM' + struct.pack('<I', 0x7ffffff0) + b'bear'
+info = b'LIST' + struct.pack('<I', 0x7ffffffc) + b'INFO' + tag
+samples = bytes((128 + (i % 32) - 16) & 0xff for i in range(12800))
+data = b'data' + struct.pack('<I', len(samples)) + samples
+body = b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + info + data
+open('timeline-huge-info.wav', 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+PY
+}
+
+# The records, each made after its file.
+gen_timeline_h264_bframes_opus_mp4_ffmpeg_txt() { record_timeline timeline-h264-bframes-opus.mp4; }
+gen_timeline_editlist_mp4_ffmpeg_txt() { record_timeline timeline-editlist.mp4; }
+gen_timeline_aac_48000_mp4_ffmpeg_txt() { record_timeline timeline-aac-48000.mp4; }
+gen_timeline_aac_44100_mp4_ffmpeg_txt() { record_timeline timeline-aac-44100.mp4; }
+gen_timeline_vorbis_ogg_ffmpeg_txt() { record_timeline timeline-vorbis.ogg; }
+gen_timeline_vp8_opus_webm_ffmpeg_txt() { record_timeline timeline-vp8-opus.webm; }
+
+ALL+=(timeline-h264-bframes-opus.mp4 timeline-editlist.mp4 timeline-aac-48000.mp4
+      timeline-aac-44100.mp4 timeline-vorbis.ogg timeline-vp8-opus.webm timeline-huge-info.wav
+      timeline-h264-bframes-opus.mp4.ffmpeg.txt timeline-editlist.mp4.ffmpeg.txt
+      timeline-aac-48000.mp4.ffmpeg.txt timeline-aac-44100.mp4.ffmpeg.txt
+      timeline-vorbis.ogg.ffmpeg.txt timeline-vp8-opus.webm.ffmpeg.txt)
+
 main "$@"

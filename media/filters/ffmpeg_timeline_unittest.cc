@@ -1,0 +1,301 @@
+// Timestamps and samples of whole files through FFmpegDemuxer and the FFmpeg
+// decoders, against what FFmpeg's own tools make of the same files
+// (FILE.ffmpeg.txt, written by media/test/data/generate.sh).
+
+#include <stdint.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/files/file_util.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/media_log.h"
+#include "media/base/media_tracks.h"
+#include "media/base/mock_demuxer_host.h"
+#include "media/base/test_data_util.h"
+#include "media/base/timestamp_constants.h"
+#include "media/base/video_frame.h"
+#include "media/filters/ffmpeg_audio_decoder.h"
+#include "media/filters/ffmpeg_demuxer.h"
+#include "media/filters/ffmpeg_video_decoder.h"
+#include "media/filters/file_data_source.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+
+using ::testing::_;
+using ::testing::NiceMock;
+using ::testing::SaveArg;
+
+namespace media {
+
+namespace {
+
+typedef std::map<std::string, std::string> Record;
+
+Record ReadRecord(const std::string& name) {
+  std::string text;
+  EXPECT_TRUE(base::ReadFileToString(GetTestDataFilePath(name + ".ffmpeg.txt"), &text)) << name;
+  Record record;
+  for (const std::string& line :
+       base::SplitString(text, "\n", base::kTrimWhitespace, base::kSplitNonEmpty)) {
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos)
+      record[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return record;
+}
+
+int64_t ParseInt64(const std::string& text, bool* ok) {
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  *ok = !text.empty() && end && *end == '\0';
+  return value;
+}
+
+int64_t RecordInt(const Record& record, const std::string& key) {
+  bool ok = false;
+  const int64_t value = record.count(key) ? ParseInt64(record.at(key), &ok) : 0;
+  EXPECT_TRUE(ok) << key;
+  return value;
+}
+
+std::vector<int64_t> RecordInts(const Record& record, const std::string& key) {
+  std::vector<int64_t> values;
+  for (const std::string& piece : base::SplitString(record.at(key), ",", base::kTrimWhitespace,
+                                                    base::kSplitNonEmpty)) {
+    bool ok = false;
+    values.push_back(ParseInt64(piece, &ok));
+    EXPECT_TRUE(ok) << piece;
+  }
+  return values;
+}
+
+std::vector<double> RecordDoubles(const Record& record, const std::string& key) {
+  std::vector<double> values;
+  for (const std::string& piece : base::SplitString(record.at(key), ",", base::kTrimWhitespace,
+                                                    base::kSplitNonEmpty)) {
+    double value = 0;
+    EXPECT_TRUE(base::StringToDouble(piece, &value)) << piece;
+    values.push_back(value);
+  }
+  return values;
+}
+
+void SaveStatusAndQuit(base::Closure quit, PipelineStatus* out, PipelineStatus status) {
+  *out = status;
+  quit.Run();
+}
+
+void SaveRead(base::Closure quit, DemuxerStream::Status* status_out,
+              scoped_refptr<DecoderBuffer>* buffer_out, DemuxerStream::Status status,
+              const scoped_refptr<DecoderBuffer>& buffer) {
+  *status_out = status;
+  *buffer_out = buffer;
+  quit.Run();
+}
+
+void IgnoreTracks(std::unique_ptr<MediaTracks>) {}
+
+void SaveBool(bool* out, bool value) {
+  *out = value;
+}
+
+void SaveDecodeStatus(DecodeStatus* out, DecodeStatus status) {
+  *out = status;
+}
+
+void AddAudio(std::vector<scoped_refptr<AudioBuffer>>* out,
+              const scoped_refptr<AudioBuffer>& buffer) {
+  out->push_back(buffer);
+}
+
+void AddVideo(std::vector<scoped_refptr<VideoFrame>>* out,
+              const scoped_refptr<VideoFrame>& frame) {
+  out->push_back(frame);
+}
+
+class FFmpegTimelineTest : public testing::Test {
+ protected:
+  ~FFmpegTimelineTest() override {
+    if (demuxer_)
+      demuxer_->Stop();
+    base::RunLoop().RunUntilIdle();
+  }
+
+  PipelineStatus Open(const std::string& name) {
+    data_source_.reset(new FileDataSource());
+    EXPECT_TRUE(data_source_->Initialize(GetTestDataFilePath(name)));
+    demuxer_.reset(new FFmpegDemuxer(message_loop_.task_runner(), data_source_.get(),
+                                     EncryptedMediaInitDataCB(),
+                                     base::Bind(&IgnoreTracks), new MediaLog()));
+    ON_CALL(host_, SetDuration(_)).WillByDefault(SaveArg<0>(&duration_));
+    PipelineStatus status = PIPELINE_ERROR_ABORT;
+    base::RunLoop run_loop;
+    demuxer_->Initialize(&host_, base::Bind(&SaveStatusAndQuit, run_loop.QuitClosure(), &status),
+                         false);
+    run_loop.Run();
+    return status;
+  }
+
+  DemuxerStream* Stream(DemuxerStream::Type type) {
+    for (DemuxerStream* stream : demuxer_->GetAllStreams()) {
+      if (stream->type() == type)
+        return stream;
+    }
+    return nullptr;
+  }
+
+  DemuxerStream::Status Read(DemuxerStream* stream, scoped_refptr<DecoderBuffer>* buffer) {
+    base::RunLoop run_loop;
+    DemuxerStream::Status status = DemuxerStream::kAborted;
+    stream->Read(base::Bind(&SaveRead, run_loop.QuitClosure(), &status, buffer));
+    run_loop.Run();
+    return status;
+  }
+
+  // Every buffer of |stream| up to its end, the end-of-stream buffer last.
+  std::vector<scoped_refptr<DecoderBuffer>> ReadAll(DemuxerStream* stream) {
+    std::vector<scoped_refptr<DecoderBuffer>> buffers;
+    scoped_refptr<DecoderBuffer> buffer;
+    while (Read(stream, &buffer) == DemuxerStream::kOk && buffer) {
+      buffers.push_back(buffer);
+      if (buffer->end_of_stream())
+        break;
+    }
+    EXPECT_TRUE(!buffers.empty() && buffers.back()->end_of_stream());
+    return buffers;
+  }
+
+  std::vector<scoped_refptr<AudioBuffer>> DecodeAudio(
+      const AudioDecoderConfig& config, const std::vector<scoped_refptr<DecoderBuffer>>& input) {
+    std::vector<scoped_refptr<AudioBuffer>> output;
+    FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+    bool initialized = false;
+    decoder.Initialize(config, nullptr, base::Bind(&SaveBool, &initialized),
+                       base::Bind(&AddAudio, &output));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_TRUE(initialized);
+    for (const auto& buffer : input) {
+      DecodeStatus status = DecodeStatus::ABORTED;
+      decoder.Decode(buffer, base::Bind(&SaveDecodeStatus, &status));
+      base::RunLoop().RunUntilIdle();
+      EXPECT_EQ(DecodeStatus::OK, status) << buffer->AsHumanReadableString();
+    }
+    return output;
+  }
+
+  std::vector<scoped_refptr<VideoFrame>> DecodeVideo(
+      const VideoDecoderConfig& config, const std::vector<scoped_refptr<DecoderBuffer>>& input) {
+    std::vector<scoped_refptr<VideoFrame>> output;
+    FFmpegVideoDecoder decoder;
+    bool initialized = false;
+    decoder.Initialize(config, false, nullptr, base::Bind(&SaveBool, &initialized),
+                       base::Bind(&AddVideo, &output));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_TRUE(initialized);
+    for (const auto& buffer : input) {
+      DecodeStatus status = DecodeStatus::ABORTED;
+      decoder.Decode(buffer, base::Bind(&SaveDecodeStatus, &status));
+      base::RunLoop().RunUntilIdle();
+      EXPECT_EQ(DecodeStatus::OK, status) << buffer->AsHumanReadableString();
+    }
+    return output;
+  }
+
+  base::MessageLoop message_loop_;
+  NiceMock<MockDemuxerHost> host_;
+  base::TimeDelta duration_;
+  std::unique_ptr<FileDataSource> data_source_;
+  std::unique_ptr<FFmpegDemuxer> demuxer_;
+};
+
+// Channel 0 of the decoded audio, in order.
+std::vector<float> Channel0(const std::vector<scoped_refptr<AudioBuffer>>& buffers) {
+  std::vector<float> samples;
+  for (const auto& buffer : buffers) {
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(buffer->channel_count(), buffer->frame_count());
+    buffer->ReadFrames(buffer->frame_count(), 0, 0, bus.get());
+    samples.insert(samples.end(), bus->channel(0), bus->channel(0) + buffer->frame_count());
+  }
+  return samples;
+}
+
+class FFmpegTimelineFileTest : public FFmpegTimelineTest,
+                               public testing::WithParamInterface<const char*> {};
+
+// What is shown, and when, is what FFmpeg shows: presentation times of the
+// packets, frames painted, samples kept and where each stream starts.
+TEST_P(FFmpegTimelineFileTest, MatchesFFmpeg) {
+  const std::string name = GetParam();
+  const Record record = ReadRecord(name);
+  ASSERT_EQ(PIPELINE_OK, Open(name));
+  EXPECT_EQ(RecordInt(record, "duration_us"), duration_.InMicroseconds());
+
+  const base::TimeDelta kTolerance = base::TimeDelta::FromMilliseconds(1);
+  DemuxerStream* video = Stream(DemuxerStream::VIDEO);
+  ASSERT_EQ(record.count("video_pts_us") != 0, video != nullptr);
+  if (video) {
+    SCOPED_TRACE("video");
+    std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(video);
+    const std::vector<int64_t> pts = RecordInts(record, "video_pts_us");
+    ASSERT_EQ(pts.size() + 1, buffers.size());
+    int discarded = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_NEAR(pts[i], buffers[i]->timestamp().InMicroseconds(), 1) << "packet " << i;
+      if (buffers[i]->discard_padding().first == kInfiniteDuration)
+        ++discarded;
+    }
+    EXPECT_EQ(RecordInt(record, "video_discarded_packets"), discarded);
+
+    const std::vector<scoped_refptr<VideoFrame>> frames =
+        DecodeVideo(video->video_decoder_config(), buffers);
+    ASSERT_EQ(RecordInt(record, "video_frames"), static_cast<int64_t>(frames.size()));
+    EXPECT_NEAR(RecordInt(record, "video_first_frame_us"),
+                frames.front()->timestamp().InMicroseconds(), kTolerance.InMicroseconds());
+  }
+
+  DemuxerStream* audio = Stream(DemuxerStream::AUDIO);
+  ASSERT_EQ(record.count("audio_samples") != 0, audio != nullptr);
+  if (audio) {
+    SCOPED_TRACE("audio");
+    const AudioDecoderConfig config = audio->audio_decoder_config();
+    const std::vector<scoped_refptr<AudioBuffer>> output = DecodeAudio(config, ReadAll(audio));
+    ASSERT_FALSE(output.empty());
+    EXPECT_NEAR(RecordInt(record, "audio_first_frame_us"),
+                output.front()->timestamp().InMicroseconds(), kTolerance.InMicroseconds());
+    const std::vector<float> samples = Channel0(output);
+    ASSERT_EQ(RecordInt(record, "audio_samples"), static_cast<int64_t>(samples.size()));
+    const std::vector<double> head = RecordDoubles(record, "audio_head");
+    const std::vector<double> tail = RecordDoubles(record, "audio_tail");
+    ASSERT_LE(head.size() + tail.size(), samples.size());
+    for (size_t i = 0; i < head.size(); ++i)
+      EXPECT_NEAR(head[i], samples[i], 1e-6) << "sample " << i;
+    for (size_t i = 0; i < tail.size(); ++i) {
+      const size_t at = samples.size() - tail.size() + i;
+      EXPECT_NEAR(tail[i], samples[at], 1e-6) << "sample " << at;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FFmpegTimelineFileTest,
+    testing::Values("timeline-h264-bframes-opus.mp4", "timeline-editlist.mp4",
+                    "timeline-aac-48000.mp4", "timeline-aac-44100.mp4", "timeline-vp8-opus.webm"));
+
+}  // namespace
+
+}  // namespace media
