@@ -73,9 +73,13 @@ int64_t AVIOSeekOperation(void* opaque, int64_t offset, int whence) {
 
 void FFmpegGlue::InitializeFFmpeg() {
   // FFmpeg 5.1 registers its formats and codecs itself and guards its own
-  // globals, so nothing is left to set up; the guard keeps the call cheap
-  // and safe from any thread.
-  static const bool initialized = true;
+  // globals. What is left is the cap on any one allocation FFmpeg makes, so
+  // that sizes read from a file (a tag, a box) cannot make it allocate
+  // gigabytes; set once, safe from any thread.
+  static const bool initialized = [] {
+    av_max_alloc(kMaxFFmpegAllocation);
+    return true;
+  }();
   CHECK(initialized);
 }
 

@@ -1,6 +1,7 @@
 #ifndef MEDIA_FILTERS_FFMPEG_GLUE_H_
 #define MEDIA_FILTERS_FFMPEG_GLUE_H_
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "base/macros.h"
@@ -35,6 +36,10 @@ class FFmpegURLProtocol {
 // One FFmpeg format context that reads through an FFmpegURLProtocol.
 class FFmpegGlue {
  public:
+  // The most FFmpeg may allocate at once: five times a raw 4K frame of 16-bit
+  // 4:4:4 (about 50 MB), the largest single buffer a legitimate file needs.
+  static const size_t kMaxFFmpegAllocation = 256 * 1024 * 1024;
+
   // One-time, thread-safe FFmpeg set-up; any number of calls.
   static void InitializeFFmpeg();
 

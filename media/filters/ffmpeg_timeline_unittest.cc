@@ -128,6 +128,17 @@ void AddVideo(std::vector<scoped_refptr<VideoFrame>>* out,
   out->push_back(frame);
 }
 
+// The peak resident size of this process, from the kernel.
+int64_t PeakResidentBytes() {
+  std::string status;
+  if (!base::ReadFileToString(base::FilePath("/proc/self/status"), &status))
+    return -1;
+  const size_t at = status.find("VmHWM:");
+  if (at == std::string::npos)
+    return -1;
+  return std::strtoll(status.c_str() + at + 6, nullptr, 10) * 1024;
+}
+
 class FFmpegTimelineTest : public testing::Test {
  protected:
   ~FFmpegTimelineTest() override {
@@ -295,6 +306,18 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FFmpegTimelineFileTest,
     testing::Values("timeline-h264-bframes-opus.mp4", "timeline-editlist.mp4",
                     "timeline-aac-48000.mp4", "timeline-aac-44100.mp4", "timeline-vp8-opus.webm"));
+
+// A 13 KB WAV whose LIST INFO tag claims about 2 GB: the open fails or the
+// tag is dropped, and the process never comes near allocating that much.
+TEST_F(FFmpegTimelineTest, HugeRiffTagStaysBounded) {
+  const int64_t peak_before = PeakResidentBytes();
+  ASSERT_GT(peak_before, 0);
+  const PipelineStatus status = Open("timeline-huge-info.wav");
+  EXPECT_TRUE(status == PIPELINE_OK || status == DEMUXER_ERROR_COULD_NOT_OPEN ||
+              status == DEMUXER_ERROR_COULD_NOT_PARSE)
+      << status;
+  EXPECT_LT(PeakResidentBytes() - peak_before, 256 * 1024 * 1024);
+}
 
 }  // namespace
 
