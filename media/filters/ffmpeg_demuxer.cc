@@ -865,6 +865,13 @@ void FFmpegDemuxer::Seek(base::TimeDelta time, const PipelineStatusCB& cb) {
   }
   const AVStream* seeking_stream = demux_stream->av_stream();
 
+  // A read pending now belongs to the old position: it is answered as
+  // aborted, and so is every read until the seek completes.
+  for (const auto& stream : streams_) {
+    if (stream)
+      stream->Abort();
+  }
+
   pending_seek_cb_ = cb;
   preread_packets_.clear();
   base::PostTaskAndReplyWithResult(

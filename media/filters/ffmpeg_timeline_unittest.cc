@@ -307,6 +307,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("timeline-h264-bframes-opus.mp4", "timeline-editlist.mp4",
                     "timeline-aac-48000.mp4", "timeline-aac-44100.mp4", "timeline-vp8-opus.webm"));
 
+// A read pending when a seek starts belongs to the old position: it is
+// answered as aborted, and reading works again once the seek is done.
+TEST_F(FFmpegTimelineTest, SeekAnswersPendingReadAsAborted) {
+  ASSERT_EQ(PIPELINE_OK, Open("timeline-aac-48000.mp4"));
+  DemuxerStream* audio = Stream(DemuxerStream::AUDIO);
+  ASSERT_TRUE(audio);
+
+  base::RunLoop read_loop;
+  DemuxerStream::Status read_status = DemuxerStream::kOk;
+  scoped_refptr<DecoderBuffer> read_buffer;
+  audio->Read(base::Bind(&SaveRead, read_loop.QuitClosure(), &read_status, &read_buffer));
+  PipelineStatus seek_status = PIPELINE_ERROR_ABORT;
+  base::RunLoop seek_loop;
+  demuxer_->Seek(base::TimeDelta::FromMilliseconds(500),
+                 base::Bind(&SaveStatusAndQuit, seek_loop.QuitClosure(), &seek_status));
+  read_loop.Run();
+  seek_loop.Run();
+
+  EXPECT_EQ(DemuxerStream::kAborted, read_status);
+  EXPECT_FALSE(read_buffer);
+  EXPECT_EQ(PIPELINE_OK, seek_status);
+
+  scoped_refptr<DecoderBuffer> buffer;
+  ASSERT_EQ(DemuxerStream::kOk, Read(audio, &buffer));
+  ASSERT_TRUE(buffer && !buffer->end_of_stream());
+  EXPECT_LE(buffer->timestamp(), base::TimeDelta::FromMilliseconds(500));
+}
+
 // A 13 KB WAV whose LIST INFO tag claims about 2 GB: the open fails or the
 // tag is dropped, and the process never comes near allocating that much.
 TEST_F(FFmpegTimelineTest, HugeRiffTagStaysBounded) {
