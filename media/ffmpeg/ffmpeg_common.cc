@@ -493,7 +493,9 @@ bool AVStreamToVideoDecoderConfig(const AVStream* stream, VideoDecoderConfig* co
   if (codec == kCodecVP8)
     profile = VP8PROFILE_ANY;
   else if (codec == kCodecVP9)
-    profile = VP9PROFILE_PROFILE0;
+    profile = codec_context->profile >= 0 && codec_context->profile <= 3
+                  ? static_cast<VideoCodecProfile>(VP9PROFILE_MIN + codec_context->profile)
+                  : VP9PROFILE_PROFILE0;
   else
     profile = ProfileIDToVideoCodecProfile(codec_context->profile);
 
@@ -502,8 +504,10 @@ bool AVStreamToVideoDecoderConfig(const AVStream* stream, VideoDecoderConfig* co
 
   VideoPixelFormat format = AVPixelFormatToVideoPixelFormat(codec_context->pix_fmt);
   if (codec == kCodecVP9) {
-    // The VP9 decoders report the real format once they see a frame.
-    format = PIXEL_FORMAT_YV12;
+    // The format is the stream's once FFmpeg has probed a frame (4:4:4 or
+    // high bit depth in profiles 1 to 3); before that 4:2:0 is the guess.
+    if (format == PIXEL_FORMAT_UNKNOWN)
+      format = PIXEL_FORMAT_YV12;
     coded_size = visible_rect.size();
   }
 

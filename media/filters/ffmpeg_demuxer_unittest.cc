@@ -418,6 +418,37 @@ TEST_F(FFmpegDemuxerTest, InitializeFailures) {
   }
 }
 
+// A VP9 stream's config carries its own profile and format: 4:4:4 in
+// profile 1, 10-bit in profile 2 (the formats and profiles are the ones
+// generate.sh encodes and checks with ffprobe).
+TEST_F(FFmpegDemuxerTest, Vp9ConfigReportsStreamFormat) {
+  const struct {
+    const char* file;
+    VideoCodecProfile profile;
+    VideoPixelFormat format;
+  } kCases[] = {
+      {"bear-vp9.webm", VP9PROFILE_PROFILE0, PIXEL_FORMAT_YV12},
+      {"bear-320x240-P444.webm", VP9PROFILE_PROFILE1, PIXEL_FORMAT_YV24},
+      {"bear-320x180-hi10p-vp9.webm", VP9PROFILE_PROFILE2, PIXEL_FORMAT_YUV420P10},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    CreateDemuxer(c.file);
+    InitializeDemuxer();
+    DemuxerStream* stream = GetStream(DemuxerStream::VIDEO);
+    ASSERT_TRUE(stream);
+    const VideoDecoderConfig& config = stream->video_decoder_config();
+    EXPECT_EQ(kCodecVP9, config.codec());
+    EXPECT_EQ(c.profile, config.profile());
+    EXPECT_EQ(c.format, config.format());
+    EXPECT_TRUE(config.IsValidConfig());
+    demuxer_->Stop();
+    demuxer_.reset();
+    base::RunLoop().RunUntilIdle();
+    data_source_.reset();
+  }
+}
+
 TEST_F(FFmpegDemuxerTest, Initialize_Successful) {
   const std::string file = "bear-320x240.webm";
   CreateDemuxer(file);
