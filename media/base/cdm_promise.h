@@ -28,10 +28,10 @@ class CdmPromise {
   };
 
   // What resolve() takes, so that holders of a CdmPromise* can tell the
-  // kinds apart.
+  // kinds apart. The numbers are fixed: 1 is not used.
   enum ResolveParameterType {
-    VOID_TYPE,
-    STRING_TYPE,
+    VOID_TYPE = 0,
+    STRING_TYPE = 2,
   };
 
   CdmPromise();

@@ -65,6 +65,21 @@ TEST(CdmPromiseTest, SettledOnce) {
   EXPECT_DEATH(promise.reject(CdmPromise::UNKNOWN_ERROR, 0, "late"), "!is_settled_");
 }
 
+// The numbers of the resolve kinds are fixed; holders compare them as numbers.
+TEST(CdmPromiseTest, ResolveParameterTypeNumbers) {
+  TestPromise string_promise;
+  EXPECT_EQ(2, static_cast<int>(string_promise.GetResolveParameterType()));
+  string_promise.resolve("session");
+
+  class VoidPromise : public SimpleCdmPromise {
+   public:
+    void resolve() override { MarkPromiseSettled(); }
+    void reject(Exception, uint32_t, const std::string&) override { MarkPromiseSettled(); }
+  } void_promise;
+  EXPECT_EQ(0, static_cast<int>(void_promise.GetResolveParameterType()));
+  void_promise.resolve();
+}
+
 TEST(CdmPromiseDeathTest, NeverSettled) {
   EXPECT_DEATH({ TestPromise promise; }, "is_settled_");
 }
