@@ -40,6 +40,43 @@ bool GetString(const base::DictionaryValue& dictionary, const char* key, std::st
   return dictionary.GetWithoutPathExpansion(key, &value) && value->GetAsString(out);
 }
 
+// The reader passes over one stray character after the root value; a text
+// from outside must be one JSON object with nothing but whitespace after it.
+// |json| has already been read as an object, so its strings and comments are
+// well formed and a walk over the brackets finds where the root ends.
+bool EndsWithRootObject(const std::string& json) {
+  size_t i = 0;
+  int depth = 0;
+  const size_t size = json.size();
+  while (i < size) {
+    const char c = json[i];
+    if (c == '"') {
+      for (++i; i < size && json[i] != '"'; ++i) {
+        if (json[i] == '\\')
+          ++i;
+      }
+    } else if (c == '/' && i + 1 < size && json[i + 1] == '/') {
+      while (i < size && json[i] != '\n' && json[i] != '\r')
+        ++i;
+      continue;
+    } else if (c == '/' && i + 1 < size && json[i + 1] == '*') {
+      const size_t close = json.find("*/", i + 2);
+      if (close == std::string::npos)
+        return false;
+      i = close + 1;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (--depth == 0)
+        break;
+    }
+    ++i;
+  }
+  if (depth != 0 || i >= size)
+    return false;
+  return json.find_first_not_of(" \t\r\n", i + 1) == std::string::npos;
+}
+
 bool IsValidKeyIdLength(size_t length) {
   return length >= kMinKeyIdLength && length <= kMaxKeyIdLength;
 }
@@ -116,8 +153,18 @@ bool ExtractKeysFromJWKSet(const std::string& jwk_set,
   base::JSONReader reader;
   std::unique_ptr<base::Value> root = reader.ReadToValue(jwk_set);
   const base::DictionaryValue* dictionary = nullptr;
-  if (!root || !root->GetAsDictionary(&dictionary)) {
+  if (!root || !root->GetAsDictionary(&dictionary) || !EndsWithRootObject(jwk_set)) {
     *error_message = "The JSON Web Key set is not a JSON object.";
+    return false;
+  }
+  // Only temporary sessions take keys from a set: one that says it is for
+  // another kind of session, or whose "type" is no name at all, is refused.
+  const base::Value* type = nullptr;
+  std::string type_name;
+  const char* const temporary = SessionTypeName(CdmSessionType::TEMPORARY_SESSION);
+  if (dictionary->GetWithoutPathExpansion(kTypeTag, &type) &&
+      (!type->GetAsString(&type_name) || type_name != temporary)) {
+    *error_message = std::string("'") + kTypeTag + "' is not \"" + temporary + "\".";
     return false;
   }
   const base::Value* value = nullptr;
@@ -152,7 +199,7 @@ bool ExtractKeyIdsFromKeyIdsInitData(const std::string& input,
   base::JSONReader reader;
   std::unique_ptr<base::Value> root = reader.ReadToValue(input);
   const base::DictionaryValue* dictionary = nullptr;
-  if (!root || !root->GetAsDictionary(&dictionary)) {
+  if (!root || !root->GetAsDictionary(&dictionary) || !EndsWithRootObject(input)) {
     *error_message = "Not valid JSON: " + input;
     return false;
   }

@@ -68,6 +68,10 @@ TEST(JsonWebKeyTest, ValidJWKSets) {
       {"{\"keys\":[{\"alg\":\"A128KW\",\"kty\":\"oct\",\"kid\":\"AQ\",\"k\":\"" +
            std::string(kKeyText) + "\"}],\"type\":\"temporary\"}",
        1},
+      // Whitespace around the object is JSON; so are a comment and a brace
+      // inside a string.
+      {" \r\n\t" + JWKSet(JWK(kKeyIdText, kKeyText)) + std::string(100000, ' ') + "\n", 1},
+      {"{\"x\":\"}\\\"}\",/* } */\"keys\":[" + JWK(kKeyIdText, kKeyText) + "]}", 1},
   };
   for (const auto& test : kCases) {
     KeyIdAndKeyPairs keys;
@@ -106,6 +110,19 @@ TEST(JsonWebKeyTest, RefusedJWKSets) {
       JWKSet(JWK(kKeyIdText, kKeyText) + "," + JWK(kKeyIdText, "AQ")),
       JWKSet("{\"alg\":\"\xc3\xa9\",\"kty\":\"oct\",\"kid\":\"AQ\",\"k\":\"" +
              std::string(kKeyText) + "\"}"),  // non-ASCII
+      // Bytes after the object, however far behind it.
+      JWKSet(JWK(kKeyIdText, kKeyText)) + "x",
+      JWKSet(JWK(kKeyIdText, kKeyText)) + "}",
+      JWKSet(JWK(kKeyIdText, kKeyText)) + ",",
+      JWKSet(JWK(kKeyIdText, kKeyText)) + std::string(100000, ' ') + "x",
+      JWKSet(JWK(kKeyIdText, kKeyText)) + "//",
+      JWKSet(JWK(kKeyIdText, kKeyText)) + "]/*",
+      // A "type" that is not the name of a temporary session.
+      "{\"keys\":[" + JWK(kKeyIdText, kKeyText) + "],\"type\":7}",
+      "{\"keys\":[" + JWK(kKeyIdText, kKeyText) + "],\"type\":null}",
+      "{\"keys\":[" + JWK(kKeyIdText, kKeyText) + "],\"type\":[\"temporary\"]}",
+      "{\"keys\":[" + JWK(kKeyIdText, kKeyText) + "],\"type\":\"Temporary\"}",
+      "{\"keys\":[" + JWK(kKeyIdText, kKeyText) + "],\"type\":\"persistent-license\"}",
   };
   for (const std::string& jwk_set : kCases) {
     KeyIdAndKeyPairs keys = {{"old id", "old key"}};
@@ -148,6 +165,8 @@ TEST(JsonWebKeyTest, ExtractKeyIdsFromKeyIdsInitDataRefuses) {
       {"", "Not valid JSON: "},
       {"{\"kids\":[", "Not valid JSON: "},
       {"[\"AQ\"]", "Not valid JSON: "},
+      {"{\"kids\":[\"AQ\"]}x", "Not valid JSON: "},
+      {"{\"kids\":[\"AQ\"]} }", "Not valid JSON: "},
       {"{}", "Missing 'kids' parameter or not a list"},
       {"{\"kids\":\"AQ\"}", "Missing 'kids' parameter or not a list"},
       {"{\"kids\":[1]}", "'kids'[0] is not a string."},
