@@ -3632,4 +3632,102 @@ TEST_F(ChunkDemuxerTest, SetDurationAtTheClampBoundSaturates) {
   demuxer_->SetDuration(std::numeric_limits<double>::infinity());
 }
 
+namespace {
+
+uint32_t ReadBigEndian32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// Where the base media decode time of each 'tfdt' of |track_id| lies in a
+// fragmented MP4 file: the offsets of its 64-bit (version 1) or 32-bit
+// field, with the field's width.
+std::vector<std::pair<size_t, size_t>> TfdtFields(const uint8_t* data,
+                                                  size_t size,
+                                                  uint32_t track_id) {
+  std::vector<std::pair<size_t, size_t>> fields;
+  const auto children = [&](size_t begin, size_t end, const char* type) {
+    std::vector<std::pair<size_t, size_t>> boxes;
+    for (size_t at = begin; at + 8 <= end;) {
+      const size_t box_size = ReadBigEndian32(data + at);
+      if (box_size < 8 || box_size > end - at)
+        break;
+      if (memcmp(data + at + 4, type, 4) == 0)
+        boxes.emplace_back(at, box_size);
+      at += box_size;
+    }
+    return boxes;
+  };
+  for (const auto& moof : children(0, size, "moof")) {
+    for (const auto& traf : children(moof.first + 8, moof.first + moof.second, "traf")) {
+      const size_t begin = traf.first + 8, end = traf.first + traf.second;
+      const auto tfhd = children(begin, end, "tfhd");
+      const auto tfdt = children(begin, end, "tfdt");
+      if (tfhd.size() != 1 || tfdt.size() != 1 || tfhd[0].second < 16 || tfdt[0].second < 16 ||
+          ReadBigEndian32(data + tfhd[0].first + 12) != track_id) {
+        continue;
+      }
+      fields.emplace_back(tfdt[0].first + 12, data[tfdt[0].first + 8] == 1 ? 8 : 4);
+    }
+  }
+  return fields;
+}
+
+}  // namespace
+
+// Two bytes flipped in the audio 'tfdt' of an H.264 and AAC fragment put that
+// track's frames far from the video's: the coded frame group one track opens
+// may then start after the other track's first frame of it. The appends go
+// on, or fail with an error, in pieces of any size; the demuxer stays usable.
+TEST_F(ChunkDemuxerTest, Mp4AudioTfdtFlipped) {
+  const char kFile[] = "bear-640x360-av_frag.mp4";
+  const uint32_t kAudioTrackId = 2;
+  scoped_refptr<DecoderBuffer> file = ReadTestDataFile(kFile);
+  const std::vector<std::pair<size_t, size_t>> fields =
+      TfdtFields(file->data(), file->data_size(), kAudioTrackId);
+  ASSERT_GE(fields.size(), 3u);
+
+  for (size_t fragment : {size_t{1}, fields.size() - 1}) {
+    const size_t field = fields[fragment].first, width = fields[fragment].second;
+    for (size_t byte = 0; byte + 1 < width; ++byte) {
+      for (size_t piece : {file->data_size(), size_t{4096}, size_t{512}}) {
+        SCOPED_TRACE(::testing::Message() << "fragment " << fragment << " byte " << byte
+                                          << " piece " << piece);
+        std::vector<uint8_t> data(file->data(), file->data() + file->data_size());
+        data[field + byte] ^= 0xff;
+        data[field + byte + 1] ^= 0xff;
+
+        CreateNewDemuxer();
+        EXPECT_CALL(*media_log_, DoAddEventLogString(_)).Times(AnyNumber());
+        EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+        EXPECT_CALL(host_, OnDemuxerError(_)).Times(AnyNumber());
+        EXPECT_CALL(*this, DemuxerOpened());
+        EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+        EXPECT_CALL(*this, DemuxerInitialized(_)).Times(AnyNumber());
+        demuxer_->Initialize(&host_, base::Bind(&ChunkDemuxerTest::DemuxerInitialized,
+                                                base::Unretained(this)),
+                             true);
+        ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, "video/mp4", "avc1.4D401E,mp4a.40.2"));
+        bool ok = true;
+        for (size_t at = 0; ok && at < data.size(); at += piece)
+          ok = AppendData(data.data() + at, std::min(piece, data.size() - at));
+        base::RunLoop().RunUntilIdle();
+
+        // Up to the changed fragment the file is whole: its first frames
+        // read back.
+        Seek(base::TimeDelta());
+        for (DemuxerStream::Type type : {DemuxerStream::VIDEO, DemuxerStream::AUDIO}) {
+          scoped_refptr<ReadResult> result(new ReadResult());
+          GetStream(type)->Read(base::Bind(&StoreReadResult, result));
+          base::RunLoop().RunUntilIdle();
+          ASSERT_TRUE(result->done);
+          EXPECT_EQ(DemuxerStream::kOk, result->status);
+        }
+        testing::Mock::VerifyAndClearExpectations(this);
+        testing::Mock::VerifyAndClearExpectations(&host_);
+      }
+    }
+  }
+}
+
 }  // namespace media

@@ -241,10 +241,20 @@ bool SourceBufferStream::Append(const BufferQueue& buffers) {
 
   DCHECK(!buffers.empty());
   DCHECK(coded_frame_group_start_time_ != kNoDecodeTimestamp());
-  DCHECK(coded_frame_group_start_time_ <= buffers.front()->GetDecodeTimestamp());
   DCHECK(!end_of_stream_);
 
   DVLOG(1) << __func__ << " " << TypeName() << ": buffers " << BufferQueueToLogString(buffers);
+
+  // The group's start is the first frame of any track; this track's first
+  // frame may come earlier in decode order (the file's tracks disagree on
+  // where the fragment starts). Before anything of the group is appended,
+  // the group starts at that frame here; later, a frame before the group
+  // start is before the group's last frame too, and the order check below
+  // refuses it.
+  if (new_coded_frame_group_ &&
+      buffers.front()->GetDecodeTimestamp() < coded_frame_group_start_time_) {
+    OnStartOfCodedFrameGroup(buffers.front()->GetDecodeTimestamp());
+  }
 
   DCHECK(!new_coded_frame_group_ || buffers.front()->is_key_frame());
 

@@ -2636,6 +2636,27 @@ TEST_F(SourceBufferStreamTest, RefusedAppendsChangeNothing) {
   CheckExpectedRangesByTimestamp("{ [0,150) }");
 }
 
+// Another track's frame may open a group after this track's first frame of
+// it (a fragment whose tracks disagree on its start): the group starts at
+// the earlier frame, and where it lands decides which range it continues.
+TEST_F(SourceBufferStreamTest, GroupStartAfterItsFirstBuffer) {
+  stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(100));
+  EXPECT_TRUE(stream_->Append(StringToBufferQueue("60K 90K 120K")));
+  CheckExpectedRangesByTimestamp("{ [60,150) }");
+
+  // Once the group has frames, an earlier one is out of order.
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Buffers did not monotonically increase.")));
+  EXPECT_FALSE(stream_->Append(StringToBufferQueue("70D30K")));
+  CheckExpectedRangesByTimestamp("{ [60,150) }");
+
+  // Announced far after the range, the group starts where it continues it.
+  stream_->OnStartOfCodedFrameGroup(DecodeTimestamp::FromMilliseconds(1000));
+  EXPECT_TRUE(stream_->Append(StringToBufferQueue("150K 180K")));
+  CheckExpectedRangesByTimestamp("{ [60,210) }");
+  SeekToMs(60);
+  CheckExpectedBuffers("60K 90K 120K 150K 180K");
+}
+
 // A group continues the last appended range only within twice the maximum
 // distance between buffers after the last appended one.
 TEST_F(SourceBufferStreamTest, StartOfCodedFrameGroupContinuationWindow) {
