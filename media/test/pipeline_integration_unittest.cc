@@ -1177,8 +1177,10 @@ TEST_F(PipelineIntegrationTest, MediaSource_ConfigChange_EncryptedThenClear_MP4_
 }
 
 // Encrypted video-only frames after a clear stream with audio are refused.
-TEST_F(PipelineIntegrationTest, DISABLED_MediaSource_ConfigChange_ClearThenEncrypted_MP4_CENC) {
-  MockMediaSource source("bear-640x360-av_frag.mp4", kMP4VideoAVC,
+// The source is declared with both codecs of its first file, which it could
+// not be created from otherwise.
+TEST_F(PipelineIntegrationTest, MediaSource_ConfigChange_ClearThenEncrypted_MP4_CENC) {
+  MockMediaSource source("bear-640x360-av_frag.mp4", "video/mp4; codecs=\"avc1.4D4041,mp4a.40.2\"",
                          MockMediaSource::kAppendEntireFile);
   FakeEncryptedMedia encrypted_media(new KeyProvidingApp());
   EXPECT_EQ(PIPELINE_OK, StartPipelineWithEncryptedMedia(&source, &encrypted_media));
