@@ -41,6 +41,7 @@ namespace media {
 // whose failed comparisons print each value as decoded. The first packet
 // pts and rate of each file come from the media manifest. Vorbis beside
 // video that starts before 0 is sync2.ogv here: our bear.ogv is video only.
+// sync2.ogv's times and durations are those of ffprobe's decoded frames.
 
 enum AudioDecoderType {
   FFMPEG,
@@ -331,9 +332,9 @@ const DecodedBufferExpectation kSfxOggExpectations[] = {
     {36281, 23219, "-1.07,-0.68,0.68,2.07,2.22,0.65,"},
 };
 const DecodedBufferExpectation kSync2OgvExpectations[] = {
-    {0, 10158, "-0.72,0.77,1.62,1.26,-0.49,-0.91,"},
-    {10158, 23219, "-2.41,-1.59,-0.77,1.03,1.05,-0.13,"},
-    {33378, 23219, "-1.25,-1.20,0.31,1.42,2.04,0.17,"},
+    {0, 13061, "-0.95,0.20,2.36,2.36,1.70,-0.62,"},
+    {13061, 23219, "-2.41,-1.59,-0.77,1.03,1.05,-0.13,"},
+    {36281, 23219, "-1.25,-1.20,0.31,1.42,2.04,0.17,"},
 };
 const DecodedBufferExpectation kSfxOpusExpectations[] = {
     {0, 13500, "-0.36,0.93,1.59,1.11,-0.17,-1.33,"},

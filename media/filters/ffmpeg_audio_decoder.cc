@@ -229,8 +229,8 @@ bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
       return false;
   }
 
-  // The helper learns every input's timestamp and padding, also of packets
-  // whose audio comes out later.
+  // The helper learns every input's timestamp, also of packets that give no
+  // audio (Vorbis's first).
   if (!produced_frame && !end_of_stream)
     discard_helper_->ProcessBuffers(buffer, nullptr);
   return true;
@@ -376,8 +376,9 @@ void FFmpegAudioDecoder::ResetTimestampState() {
   // The native Opus decoder trims its pre-skip itself.
   const int codec_delay = config_.codec() == kCodecOpus ? 0 : config_.codec_delay();
   const size_t delay = codec_delay > 0 ? static_cast<size_t>(codec_delay) : 0;
-  discard_helper_.reset(new AudioDiscardHelper(config_.samples_per_second(), delay,
-                                               config_.codec() == kCodecVorbis));
+  // No delayed discard: each packet's padding (Ogg Vorbis's end trim) is
+  // applied to the audio decoded from that packet.
+  discard_helper_.reset(new AudioDiscardHelper(config_.samples_per_second(), delay, false));
   discard_helper_->Reset(delay);
 }
 

@@ -245,13 +245,23 @@ std::vector<float> Channel0(const std::vector<scoped_refptr<AudioBuffer>>& buffe
   return samples;
 }
 
+struct TimelineFile {
+  const char* name;
+  // Where we differ from FFmpeg by rule: the output clock starts at the
+  // first input packet's time (AudioDiscardHelper), also when that packet
+  // gives no audio, as Vorbis's first does; FFmpeg stamps the first audio
+  // with the packet that gave it. Our first sample is then earlier by the
+  // first packet's duration.
+  bool first_packet_gives_no_audio;
+};
+
 class FFmpegTimelineFileTest : public FFmpegTimelineTest,
-                               public testing::WithParamInterface<const char*> {};
+                               public testing::WithParamInterface<TimelineFile> {};
 
 // What is shown, and when, is what FFmpeg shows: presentation times of the
 // packets, frames painted, samples kept and where each stream starts.
 TEST_P(FFmpegTimelineFileTest, MatchesFFmpeg) {
-  const std::string name = GetParam();
+  const std::string name = GetParam().name;
   const Record record = ReadRecord(name);
   ASSERT_EQ(PIPELINE_OK, Open(name));
   EXPECT_EQ(RecordInt(record, "duration_us"), duration_.InMicroseconds());
@@ -284,10 +294,14 @@ TEST_P(FFmpegTimelineFileTest, MatchesFFmpeg) {
   if (audio) {
     SCOPED_TRACE("audio");
     const AudioDecoderConfig config = audio->audio_decoder_config();
-    const std::vector<scoped_refptr<AudioBuffer>> output = DecodeAudio(config, ReadAll(audio));
+    const std::vector<scoped_refptr<DecoderBuffer>> input = ReadAll(audio);
+    const std::vector<scoped_refptr<AudioBuffer>> output = DecodeAudio(config, input);
     ASSERT_FALSE(output.empty());
-    EXPECT_NEAR(RecordInt(record, "audio_first_frame_us"),
-                output.front()->timestamp().InMicroseconds(), kTolerance.InMicroseconds());
+    int64_t first_us = RecordInt(record, "audio_first_frame_us");
+    if (GetParam().first_packet_gives_no_audio)
+      first_us -= input.front()->duration().InMicroseconds();
+    EXPECT_NEAR(first_us, output.front()->timestamp().InMicroseconds(),
+                kTolerance.InMicroseconds());
     const std::vector<float> samples = Channel0(output);
     ASSERT_EQ(RecordInt(record, "audio_samples"), static_cast<int64_t>(samples.size()));
     const std::vector<double> head = RecordDoubles(record, "audio_head");
@@ -304,8 +318,12 @@ TEST_P(FFmpegTimelineFileTest, MatchesFFmpeg) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FFmpegTimelineFileTest,
-    testing::Values("timeline-h264-bframes-opus.mp4", "timeline-editlist.mp4",
-                    "timeline-aac-48000.mp4", "timeline-aac-44100.mp4", "timeline-vp8-opus.webm"));
+    testing::Values(TimelineFile{"timeline-h264-bframes-opus.mp4", false},
+                    TimelineFile{"timeline-editlist.mp4", false},
+                    TimelineFile{"timeline-aac-48000.mp4", false},
+                    TimelineFile{"timeline-aac-44100.mp4", false},
+                    TimelineFile{"timeline-vorbis.ogg", true},
+                    TimelineFile{"timeline-vp8-opus.webm", false}));
 
 // A read pending when a seek starts belongs to the old position: it is
 // answered as aborted, and reading works again once the seek is done.
