@@ -199,6 +199,13 @@ AudioBufferPtr TypeConverter<AudioBufferPtr, scoped_refptr<media::AudioBuffer>>:
     CHECK_GT(input->data_size(), 0u);
     const uint8_t* block = input->channel_data()[0];
     output->data.assign(block, block + input->data_size());
+  } else if (!input->end_of_stream()) {
+    // An empty buffer is silence without storage, which the far side cannot
+    // rebuild from no samples: it crosses as that many zero float samples.
+    output->data.assign(
+        static_cast<size_t>(input->frame_count()) * static_cast<size_t>(input->channel_count()) *
+            static_cast<size_t>(media::SampleFormatToBytesPerChannel(input->sample_format())),
+        0);
   }
   return output;
 }

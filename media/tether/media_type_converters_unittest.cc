@@ -3,10 +3,13 @@
 #include <string.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
 #include "media/base/timestamp_constants.h"
 #include "media/base/video_frame_metadata.h"
 #include "media/tether/tether_shared_buffer_video_frame.h"
@@ -121,6 +124,25 @@ TEST(TethermTypeConvertersTest, AudioBuffersRoundTripWithTheirSamples) {
   EXPECT_TRUE(ConvertTo<scoped_refptr<AudioBuffer>>(
                   ConvertTo<tetherm::AudioBufferPtr>(AudioBuffer::CreateEOSBuffer()))
                   ->end_of_stream());
+}
+
+// Silence without storage crosses as zero samples of the same length.
+TEST(TethermTypeConvertersTest, EmptyAudioBufferCrossesAsSilence) {
+  scoped_refptr<AudioBuffer> empty = AudioBuffer::CreateEmptyBuffer(
+      CHANNEL_LAYOUT_STEREO, 2, 48000, 480, base::TimeDelta::FromMilliseconds(3));
+  scoped_refptr<AudioBuffer> back =
+      ConvertTo<scoped_refptr<AudioBuffer>>(ConvertTo<tetherm::AudioBufferPtr>(empty));
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(back->end_of_stream());
+  EXPECT_EQ(480, back->frame_count());
+  EXPECT_EQ(empty->timestamp(), back->timestamp());
+  EXPECT_EQ(empty->duration(), back->duration());
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(2, 480);
+  bus->Zero();
+  bus->channel(0)[7] = 1.0f;
+  bus->channel(1)[479] = 1.0f;
+  back->ReadFrames(480, 0, 0, bus.get());
+  EXPECT_TRUE(bus->AreFramesZero());
 }
 
 // Counts a peer may announce that the data does not back.

@@ -84,7 +84,7 @@ void TetherAudioDecoder::Initialize(const AudioDecoderConfig& config,
   output_cb_ = output_cb;
   remote_decoder_->Initialize(
       tether::ConvertTo<tetherm::AudioDecoderConfigPtr>(config), cdm_id,
-      base::Bind(&TetherAudioDecoder::OnInitialized, base::Unretained(this)));
+      base::Bind(&TetherAudioDecoder::OnInitialized, reply_weak_factory_.GetWeakPtr()));
 }
 
 void TetherAudioDecoder::BindRemoteDecoder() {
@@ -110,6 +110,10 @@ void TetherAudioDecoder::OnInitialized(bool success, bool needs_bitstream_conver
   DVLOG(1) << "OnInitialized"
            << ": success:" << success;
   DCHECK(task_runner_->BelongsToCurrentThread());
+
+  // Answered already, when the connection failed.
+  if (init_cb_.is_null())
+    return;
 
   needs_bitstream_conversion_ = needs_bitstream_conversion;
 
@@ -149,15 +153,19 @@ void TetherAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
   }
 
   decode_cb_ = decode_cb;
-  remote_decoder_->Decode(std::move(tether_buffer),
-                          base::Bind(&TetherAudioDecoder::OnDecodeStatus, base::Unretained(this)));
+  remote_decoder_->Decode(std::move(tether_buffer), base::Bind(&TetherAudioDecoder::OnDecodeStatus,
+                                                               reply_weak_factory_.GetWeakPtr()));
 }
 
 void TetherAudioDecoder::OnDecodeStatus(DecodeStatus status) {
   DVLOG(1) << "OnDecodeStatus"
            << ": status:" << status;
   DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK(!decode_cb_.is_null());
+  // Nothing waits for a reply the service sends unasked.
+  if (decode_cb_.is_null()) {
+    FailConnection();
+    return;
+  }
   base::ResetAndReturn(&decode_cb_).Run(status);
 }
 
@@ -181,13 +189,17 @@ void TetherAudioDecoder::Reset(const base::Closure& closure) {
   }
 
   reset_cb_ = closure;
-  remote_decoder_->Reset(base::Bind(&TetherAudioDecoder::OnResetDone, base::Unretained(this)));
+  remote_decoder_->Reset(
+      base::Bind(&TetherAudioDecoder::OnResetDone, reply_weak_factory_.GetWeakPtr()));
 }
 
 void TetherAudioDecoder::OnResetDone() {
   DVLOG(1) << "OnResetDone";
   DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK(!reset_cb_.is_null());
+  if (reset_cb_.is_null()) {
+    FailConnection();
+    return;
+  }
 
   // The service answers on one pipe in order, so a pending decode must be
   // answered before the reset: a service that does otherwise is broken.
@@ -242,6 +254,7 @@ void TetherAudioDecoder::FailConnection() {
   if (connection_failed_)
     return;
   connection_failed_ = true;
+  reply_weak_factory_.InvalidateWeakPtrs();
 
   // This runs inside a dispatch of the pipe's own messages, so the pointer
   // is destroyed in a later task; closing it ends the service's side too.

@@ -6,6 +6,7 @@
 
 #include "base/callback.h"
 #include "base/memory/ref_counted.h"
+#include "base/memory/weak_ptr.h"
 #include "base/single_thread_task_runner.h"
 #include "media/base/audio_decoder.h"
 #include "media/base/decode_status.h"
@@ -75,6 +76,10 @@ class TetherAudioDecoder : public AudioDecoder, public tetherm::AudioDecoderClie
   // Set when the pipe was closed from this side (a protocol breach, or no
   // pipe given at all); the pointer then no longer reports the error.
   bool connection_failed_ = false;
+
+  // Binds the replies: once the connection has failed from here, replies
+  // already read behind the refused message are dropped unrun.
+  base::WeakPtrFactory<TetherAudioDecoder> reply_weak_factory_{this};
 };
 
 }  // namespace media

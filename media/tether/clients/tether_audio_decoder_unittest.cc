@@ -12,6 +12,7 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
 #include "media/base/audio_decoder_config.h"
 #include "media/base/audio_timestamp_helper.h"
 #include "media/base/decoder_buffer.h"
@@ -118,9 +119,13 @@ class TetherAudioDecoderTest : public testing::Test {
 
   void ReturnOutput() {
     for (int i = 0; i < kOutputPerDecode; ++i) {
-      scoped_refptr<AudioBuffer> audio_buffer = MakeAudioBuffer<float>(
-          kSampleFormat, kChannelLayout, kChannels, kSampleRate, 1.0f, 0.0f, kFramesPerOutput,
-          input_timestamp_helper_.GetTimestamp());
+      scoped_refptr<AudioBuffer> audio_buffer =
+          empty_output_ ? AudioBuffer::CreateEmptyBuffer(kChannelLayout, kChannels, kSampleRate,
+                                                         kFramesPerOutput,
+                                                         input_timestamp_helper_.GetTimestamp())
+                        : MakeAudioBuffer<float>(kSampleFormat, kChannelLayout, kChannels,
+                                                 kSampleRate, 1.0f, 0.0f, kFramesPerOutput,
+                                                 input_timestamp_helper_.GetTimestamp());
       input_timestamp_helper_.AddFrames(kFramesPerOutput);
       output_cb_.Run(audio_buffer);
     }
@@ -185,6 +190,9 @@ class TetherAudioDecoderTest : public testing::Test {
   MockAudioDecoder* mock_audio_decoder_ = nullptr;
   int num_of_decodes_ = 0;
   int decode_count_ = 0;
+  // Set before a decode is sent: the decoder then outputs silence without
+  // storage.
+  bool empty_output_ = false;
 };
 
 TEST_F(TetherAudioDecoderTest, Initialize_Success) {
@@ -208,6 +216,35 @@ TEST_F(TetherAudioDecoderTest, Decode_MultipleTimes) {
   num_of_decodes_ = 100;
   KeepDecodingOrQuit();
   RunLoop();
+}
+
+// A decoder's silence without storage reaches the client as that much
+// silence, and the decode succeeds.
+TEST_F(TetherAudioDecoderTest, EmptyOutputArrivesAsSilence) {
+  InitializeAndExpect(true);
+  empty_output_ = true;
+  std::vector<scoped_refptr<AudioBuffer>> outputs;
+  {
+    InSequence s;
+    EXPECT_CALL(callbacks_, OnOutput(_))
+        .Times(kOutputPerDecode)
+        .WillRepeatedly(Invoke(
+            [&outputs](const scoped_refptr<AudioBuffer>& buffer) { outputs.push_back(buffer); }));
+    EXPECT_CALL(callbacks_, OnDecoded(DecodeStatus::OK))
+        .WillOnce(InvokeWithoutArgs(this, &TetherAudioDecoderTest::QuitLoop));
+  }
+  Decode();
+  RunLoop();
+  ASSERT_EQ(static_cast<size_t>(kOutputPerDecode), outputs.size());
+  for (const auto& buffer : outputs) {
+    EXPECT_FALSE(buffer->end_of_stream());
+    EXPECT_EQ(kFramesPerOutput, buffer->frame_count());
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(kChannels, kFramesPerOutput);
+    bus->Zero();
+    bus->channel(0)[0] = 1.0f;
+    buffer->ReadFrames(kFramesPerOutput, 0, 0, bus.get());
+    EXPECT_TRUE(bus->AreFramesZero());
+  }
 }
 
 // A service on the test thread whose replies each test gives by hand, in
@@ -492,6 +529,80 @@ TEST_F(TetherAudioDecoderClientTest, MalformedOutputEndsTheConnection) {
   service_->client->OnBufferDecoded(std::move(bad));
   RunUntilIdle();
   EXPECT_TRUE(service_->connection_lost);
+}
+
+// Replies already read behind a message the client refuses are not
+// dispatched: every pending call is answered once, as failed.
+TEST_F(TetherAudioDecoderClientTest, NothingAfterARefusedMessageIsDispatched) {
+  enum Step { kBadOutput, kInitReply, kDecodeReply, kResetReply };
+  const struct {
+    const char* name;
+    bool initialize_first;
+    bool reset;
+    std::vector<Step> batch;
+  } kCases[] = {
+      {"bad output, then the Initialize reply", false, false, {kBadOutput, kInitReply}},
+      {"bad output, then the Decode reply", true, false, {kBadOutput, kDecodeReply}},
+      {"bad output, then the Reset and Decode replies",
+       true,
+       true,
+       {kBadOutput, kResetReply, kDecodeReply}},
+      {"the Reset reply before the Decode reply", true, true, {kResetReply, kDecodeReply}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    decoder_.reset();
+    RunUntilIdle();
+    tether::InterfacePtr<tetherm::AudioDecoder> remote_audio_decoder;
+    service_.reset(new ScriptedAudioDecoderService(tether::MakeRequest(&remote_audio_decoder)));
+    decoder_.reset(new TetherAudioDecoder(loop_.task_runner(), std::move(remote_audio_decoder)));
+    if (c.initialize_first) {
+      InitializeClear();
+      Decode();
+      if (c.reset)
+        Reset();
+    } else {
+      Initialize(ClearConfig(), nullptr);
+    }
+    RunUntilIdle();
+
+    {
+      InSequence s;
+      if (c.initialize_first) {
+        EXPECT_CALL(callbacks_, OnDecoded(DecodeStatus::DECODE_ERROR));
+        if (c.reset)
+          EXPECT_CALL(callbacks_, OnReset());
+      } else {
+        EXPECT_CALL(callbacks_, OnInitialized(false));
+      }
+    }
+    // All of it reaches the client's pipe before the client reads any.
+    for (Step step : c.batch) {
+      switch (step) {
+        case kBadOutput: {
+          tetherm::AudioBufferPtr bad = tether::ConvertTo<tetherm::AudioBufferPtr>(
+              MakeAudioBuffer<float>(kSampleFormat, kChannelLayout, kChannels, kSampleRate, 1.0f,
+                                     0.0f, kFramesPerOutput, base::TimeDelta()));
+          bad->channel_count = 0;
+          service_->client->OnBufferDecoded(std::move(bad));
+          break;
+        }
+        case kInitReply:
+          service_->init_cbs[0].Run(true, false);
+          break;
+        case kDecodeReply:
+          service_->decode_cbs[0].Run(DecodeStatus::OK);
+          break;
+        case kResetReply:
+          service_->reset_cbs[0].Run();
+          break;
+      }
+    }
+    RunUntilIdle();
+    EXPECT_TRUE(service_->connection_lost);
+    EXPECT_EQ(c.initialize_first ? 1 : 0, service_->set_data_source_count);
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
 }
 
 TEST_F(TetherAudioDecoderClientTest, DestructionRunsNoPendingCallback) {

@@ -48,6 +48,11 @@ TetherRenderer::~TetherRenderer() {
   CancelPendingCallbacks();
 }
 
+void TetherRenderer::SetTickClockForTesting(base::TickClock* clock) {
+  base::AutoLock auto_lock(lock_);
+  media_clock_.override_ = clock;
+}
+
 void TetherRenderer::Initialize(MediaResource* media_resource,
                                 media::RendererClient* client,
                                 const PipelineStatusCB& init_cb) {
@@ -116,7 +121,7 @@ void TetherRenderer::InitializeRendererFromStreams(media::RendererClient* client
   client_binding_.Bind(&client_ptr_info, base::ThreadTaskRunnerHandle::Get());
   remote_renderer_->Initialize(
       std::move(client_ptr_info), std::move(stream_proxies), base::nullopt, base::nullopt,
-      base::Bind(&TetherRenderer::OnInitialized, base::Unretained(this), client));
+      base::Bind(&TetherRenderer::OnInitialized, reply_weak_factory_.GetWeakPtr(), client));
 }
 
 void TetherRenderer::InitializeRendererFromUrl(media::RendererClient* client) {
@@ -128,7 +133,7 @@ void TetherRenderer::InitializeRendererFromUrl(media::RendererClient* client) {
   remote_renderer_->Initialize(
       std::move(client_ptr_info), base::nullopt, url_params.media_url,
       url_params.first_party_for_cookies,
-      base::Bind(&TetherRenderer::OnInitialized, base::Unretained(this), client));
+      base::Bind(&TetherRenderer::OnInitialized, reply_weak_factory_.GetWeakPtr(), client));
 }
 
 void TetherRenderer::OnInitialized(media::RendererClient* client, bool success) {
@@ -169,14 +174,16 @@ void TetherRenderer::SetCdm(CdmContext* cdm_context, const CdmAttachedCB& cdm_at
   }
 
   cdm_attached_cb_ = cdm_attached_cb;
-  remote_renderer_->SetCdm(cdm_id,
-                           base::Bind(&TetherRenderer::OnCdmAttached, base::Unretained(this)));
+  remote_renderer_->SetCdm(
+      cdm_id, base::Bind(&TetherRenderer::OnCdmAttached, reply_weak_factory_.GetWeakPtr()));
 }
 
 void TetherRenderer::OnCdmAttached(bool success) {
   DVLOG(1) << "OnCdmAttached";
   DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK(!cdm_attached_cb_.is_null());
+  // Answered already, when the connection failed.
+  if (cdm_attached_cb_.is_null())
+    return;
   base::ResetAndReturn(&cdm_attached_cb_).Run(success);
 }
 
@@ -203,13 +210,15 @@ void TetherRenderer::Flush(const base::Closure& flush_cb) {
   }
 
   flush_cb_ = flush_cb;
-  remote_renderer_->Flush(base::Bind(&TetherRenderer::OnFlushed, base::Unretained(this)));
+  remote_renderer_->Flush(base::Bind(&TetherRenderer::OnFlushed, reply_weak_factory_.GetWeakPtr()));
 }
 
 void TetherRenderer::OnFlushed() {
   DVLOG(1) << "OnFlushed";
   DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK(!flush_cb_.is_null());
+  // Answered already, when the connection failed.
+  if (flush_cb_.is_null())
+    return;
   base::ResetAndReturn(&flush_cb_).Run();
 }
 
@@ -272,7 +281,13 @@ void TetherRenderer::InitiateScopedSurfaceRequest(const SurfaceRequestTokenCB& c
     DVLOG(1) << "InitiateScopedSurfaceRequest: no remote renderer.";
     return;
   }
-  remote_renderer_->InitiateScopedSurfaceRequest(callback);
+  remote_renderer_->InitiateScopedSurfaceRequest(base::Bind(
+      &TetherRenderer::OnSurfaceRequestToken, reply_weak_factory_.GetWeakPtr(), callback));
+}
+
+void TetherRenderer::OnSurfaceRequestToken(const SurfaceRequestTokenCB& callback,
+                                           const base::UnguessableToken& token) {
+  callback.Run(token);
 }
 
 bool TetherRenderer::AcceptsEvents() const {
@@ -392,6 +407,7 @@ void TetherRenderer::FailConnection() {
 
   // This runs inside a dispatch of the pipe's own messages, so the pointer
   // is destroyed in a later task; closing it ends the service's side too.
+  reply_weak_factory_.InvalidateWeakPtrs();
   std::unique_ptr<tetherm::RendererPtr> doomed(new tetherm::RendererPtr(std::move(remote_renderer_)));
   doomed->set_connection_error_handler(base::Bind(&base::DoNothing));
   task_runner_->PostTask(

@@ -6,9 +6,10 @@
 
 #include "base/callback.h"
 #include "base/memory/ref_counted.h"
+#include "base/memory/weak_ptr.h"
 #include "base/single_thread_task_runner.h"
 #include "base/synchronization/lock.h"
-#include "base/time/default_tick_clock.h"
+#include "base/time/tick_clock.h"
 #include "base/time/time.h"
 #include "base/unguessable_token.h"
 #include "media/base/pipeline_status.h"
@@ -49,6 +50,10 @@ class TetherRenderer : public Renderer, public tetherm::RendererClient {
   TetherRenderer& operator=(const TetherRenderer&) = delete;
   // Runs the pending callbacks as failed.
   ~TetherRenderer() override;
+
+  // The interpolator reads |clock| instead of the system's from now on;
+  // |clock| must outlive this renderer.
+  void SetTickClockForTesting(base::TickClock* clock);
 
   // Renderer:
   void Initialize(MediaResource* media_resource,
@@ -93,6 +98,8 @@ class TetherRenderer : public Renderer, public tetherm::RendererClient {
   void FailConnection();
   // Runs init, flush and SetCdm callbacks as failed, in that order.
   void CancelPendingCallbacks();
+  void OnSurfaceRequestToken(const SurfaceRequestTokenCB& callback,
+                             const base::UnguessableToken& token);
 
   // Whether events from the service are still taken.
   bool AcceptsEvents() const;
@@ -122,8 +129,20 @@ class TetherRenderer : public Renderer, public tetherm::RendererClient {
   // Guards the clock and the interpolator, which GetMediaTime() reads from
   // any thread.
   base::Lock lock_;
-  base::DefaultTickClock media_clock_;
+  // The system's clock unless a test gives its own.
+  class MediaClock : public base::TickClock {
+   public:
+    base::TimeTicks NowTicks() override {
+      return override_ ? override_->NowTicks() : base::TimeTicks::Now();
+    }
+    base::TickClock* override_ = nullptr;
+  };
+  MediaClock media_clock_;
   TimeDeltaInterpolator media_time_interpolator_;
+
+  // Binds the replies: once the connection has failed from here, replies
+  // already read behind the refused message are dropped unrun.
+  base::WeakPtrFactory<TetherRenderer> reply_weak_factory_{this};
 };
 
 }  // namespace media

@@ -8,6 +8,7 @@
 #include "base/bind.h"
 #include "base/location.h"
 #include "base/run_loop.h"
+#include "base/test/simple_test_tick_clock.h"
 #include "base/test/test_message_loop.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "base/timer/elapsed_timer.h"
@@ -15,9 +16,9 @@
 #include "gtest/gtest.h"
 #include "media/base/gmock_callback_support.h"
 #include "media/base/media_url_demuxer.h"
-#include "media/renderers/video_overlay_factory.h"
 #include "media/base/mock_filters.h"
 #include "media/cdm/default_cdm_factory.h"
+#include "media/renderers/video_overlay_factory.h"
 #include "media/tether/media_type_converters.h"
 #include "media/tether/services/tether_cdm_service.h"
 #include "media/tether/services/tether_cdm_service_context.h"
@@ -45,13 +46,6 @@ const char kSecurityOrigin[] = "https://example.com";
 const int kUnknownCdmId = 1;
 // Bound of every wait for an event; reached only when the event never comes.
 const base::TimeDelta kEventTimeout = base::TimeDelta::FromSeconds(30);
-
-// Runs the loop while real time passes.
-void WaitFor(base::TimeDelta duration) {
-  base::RunLoop run_loop;
-  base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(), duration);
-  run_loop.Run();
-}
 
 // The client against the real service over a pipe, one thread, with strict
 // mocks for the renderer behind the service and for the client's client.
@@ -361,8 +355,12 @@ TEST_F(TetherRendererTest, GetMediaTime) {
   Flush();
   const base::TimeDelta pause_time = tether_renderer_->GetMediaTime();
   EXPECT_GT(pause_time, kStartTime);
-  // Nothing is awaited here: the time must stand however long this takes.
-  WaitFor(base::TimeDelta::FromMilliseconds(500));
+  // The clock moves on by a second at once; the time stands.
+  base::SimpleTestTickClock clock;
+  clock.Advance(base::TimeTicks::Now() - base::TimeTicks());
+  tether_renderer_->SetTickClockForTesting(&clock);
+  clock.Advance(base::TimeDelta::FromSeconds(1));
+  RunUntilIdle();
   EXPECT_EQ(pause_time, tether_renderer_->GetMediaTime());
 
   tether_renderer_.reset();
@@ -556,6 +554,65 @@ TEST(TetherRendererBrokenServiceTest, TimeUpdateAboveItsBoundEndsTheConnection) 
   renderer.Flush(base::Bind([](bool* flushed) { *flushed = true; }, &flushed));
   base::RunLoop().RunUntilIdle();
   EXPECT_TRUE(flushed);
+}
+
+// Holds the Flush and SetCdm replies until the test sends them, right
+// behind a time update the client refuses.
+class HoldingRendererService : public BrokenRendererService {
+ public:
+  void Initialize(tetherm::RendererClientAssociatedPtrInfo client,
+                  base::Optional<std::vector<tetherm::DemuxerStreamPtr>>,
+                  const base::Optional<VURL>&,
+                  const base::Optional<VURL>&,
+                  const InitializeCallback& callback) override {
+    client_ptr.Bind(std::move(client));
+    callback.Run(true);
+  }
+  void Flush(const FlushCallback& callback) override { flush_cb = callback; }
+  void SetCdm(int32_t, const SetCdmCallback& callback) override { set_cdm_cb = callback; }
+
+  FlushCallback flush_cb;
+  SetCdmCallback set_cdm_cb;
+  tetherm::RendererClientAssociatedPtr client_ptr;
+};
+
+// Replies read in the same batch as a refused message are not dispatched:
+// each pending call is answered once, as failed.
+TEST(TetherRendererBrokenServiceTest, RepliesBehindARefusedMessageAreDropped) {
+  base::TestMessageLoop message_loop;
+  HoldingRendererService service;
+  tetherm::RendererPtr remote_renderer;
+  tether::Binding<tetherm::Renderer> binding(&service, tether::MakeRequest(&remote_renderer));
+  TetherRenderer renderer(message_loop.task_runner(), nullptr, nullptr, std::move(remote_renderer));
+  StrictMock<MockDemuxer> demuxer;
+  StrictMock<MockRendererClient> client;
+  EXPECT_CALL(demuxer, GetAllStreams()).WillRepeatedly(Return(std::vector<DemuxerStream*>()));
+  PipelineStatus status = PIPELINE_ERROR_ABORT;
+  renderer.Initialize(&demuxer, &client,
+                      base::Bind([](PipelineStatus* out, PipelineStatus s) { *out = s; }, &status));
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(PIPELINE_OK, status);
+
+  int flushes = 0;
+  std::vector<bool> cdm_answers;
+  MockCdmContext cdm_context;
+  cdm_context.set_cdm_id(1);
+  renderer.SetCdm(
+      &cdm_context,
+      base::Bind([](std::vector<bool>* out, bool s) { out->push_back(s); }, &cdm_answers));
+  renderer.Flush(base::Bind([](int* flushes) { ++*flushes; }, &flushes));
+  base::RunLoop().RunUntilIdle();
+  ASSERT_FALSE(service.flush_cb.is_null());
+  ASSERT_FALSE(service.set_cdm_cb.is_null());
+
+  EXPECT_CALL(client, OnError(PIPELINE_ERROR_DECODE));
+  service.client_ptr->OnTimeUpdate(base::TimeDelta::FromSeconds(2), base::TimeDelta::FromSeconds(1),
+                                   base::TimeTicks::Now());
+  service.flush_cb.Run();
+  service.set_cdm_cb.Run(true);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, flushes);
+  EXPECT_EQ(std::vector<bool>({false}), cdm_answers);
 }
 
 }  // namespace
