@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "base/bind_helpers.h"
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/threading/thread_task_runner_handle.h"
@@ -118,6 +119,19 @@ void TetherDecryptor::OnConnectionError() {
   }
 }
 
+void TetherDecryptor::FailConnection() {
+  if (connection_lost_)
+    return;
+  // This runs inside a dispatch of the pipe's own messages, so the pointer
+  // is destroyed in a later task; closing it ends the service's side too.
+  std::unique_ptr<tetherm::DecryptorPtr> doomed(
+      new tetherm::DecryptorPtr(std::move(remote_decryptor_)));
+  doomed->set_connection_error_handler(base::Bind(&base::DoNothing));
+  task_runner_->PostTask(
+      FROM_HERE, base::Bind([](std::unique_ptr<tetherm::DecryptorPtr>) {}, base::Passed(&doomed)));
+  OnConnectionError();
+}
+
 void TetherDecryptor::Decrypt(StreamType stream_type,
                               const scoped_refptr<DecoderBuffer>& encrypted,
                               const DecryptCB& decrypt_cb) {
@@ -145,8 +159,18 @@ void TetherDecryptor::OnBufferDecrypted(uint64_t call_id,
   DVLOG_IF(1, status != kSuccess) << "OnBufferDecrypted(" << status << ")";
   DVLOG_IF(3, status == kSuccess) << "OnBufferDecrypted";
   DCHECK(thread_checker_.CalledOnValidThread());
-  if (!TakePendingCall(call_id))
+  if (!pending_calls_.count(call_id))
     return;
+
+  // A buffer comes exactly with success, and a decrypt never needs more
+  // data: any other answer is the service's breach, and every pending
+  // call fails with it, this one in its place.
+  if (status == kNeedMoreData || (status == kSuccess) == buffer.is_null()) {
+    DVLOG(1) << "OnBufferDecrypted: status and buffer disagree.";
+    FailConnection();
+    return;
+  }
+  TakePendingCall(call_id);
 
   if (buffer.is_null()) {
     decrypt_cb.Run(status, nullptr);
@@ -170,7 +194,9 @@ void TetherDecryptor::OnBufferRead(const DecryptCB& decrypt_cb,
 void TetherDecryptor::CancelDecrypt(StreamType stream_type) {
   DVLOG(1) << "CancelDecrypt";
   DCHECK(thread_checker_.CalledOnValidThread());
-  remote_decryptor_->CancelDecrypt(stream_type);
+  // Gone once the connection failed from here.
+  if (remote_decryptor_)
+    remote_decryptor_->CancelDecrypt(stream_type);
 }
 
 void TetherDecryptor::InitializeAudioDecoder(const AudioDecoderConfig& config,
@@ -237,20 +263,27 @@ void TetherDecryptor::OnAudioDecoded(uint64_t call_id,
   DVLOG_IF(1, status != kSuccess) << "OnAudioDecoded(" << status << ")";
   DVLOG_IF(3, status == kSuccess) << "OnAudioDecoded";
   DCHECK(thread_checker_.CalledOnValidThread());
-  if (!TakePendingCall(call_id))
+  if (!pending_calls_.count(call_id))
     return;
 
+  // Frames come exactly with success: any other answer is the service's
+  // breach.
+  bool refused = (status == kSuccess) == audio_buffers.empty();
   AudioFrames audio_frames;
   for (const tetherm::AudioBufferPtr& audio_buffer : audio_buffers) {
+    if (refused)
+      break;
     scoped_refptr<AudioBuffer> frame = tether::ConvertTo<scoped_refptr<AudioBuffer>>(audio_buffer);
-    // A buffer that does not describe itself consistently came from a
-    // broken peer: the whole answer fails rather than a part of it.
-    if (!frame) {
-      audio_decode_cb.Run(kError, AudioFrames());
-      return;
-    }
+    refused = !frame;
     audio_frames.push_back(frame);
   }
+  if (refused) {
+    DVLOG(1) << "OnAudioDecoded: status and frames disagree.";
+    FailConnection();
+    return;
+  }
+  TakePendingCall(call_id);
+
   audio_decode_cb.Run(status, audio_frames);
 }
 
@@ -280,15 +313,21 @@ void TetherDecryptor::OnVideoDecoded(uint64_t call_id,
   DVLOG_IF(1, status != kSuccess) << "OnVideoDecoded(" << status << ")";
   DVLOG_IF(3, status == kSuccess) << "OnVideoDecoded";
   DCHECK(thread_checker_.CalledOnValidThread());
-  if (!TakePendingCall(call_id))
+  if (!pending_calls_.count(call_id))
     return;
 
-  if (video_frame.is_null()) {
-    video_decode_cb.Run(status, nullptr);
+  // A frame comes exactly with success: any other answer is the service's
+  // breach.
+  scoped_refptr<VideoFrame> frame;
+  if (!video_frame.is_null())
+    frame = tether::ConvertTo<scoped_refptr<VideoFrame>>(video_frame);
+  if ((status == kSuccess) == video_frame.is_null() || (!video_frame.is_null() && !frame)) {
+    DVLOG(1) << "OnVideoDecoded: status and frame disagree.";
+    FailConnection();
     return;
   }
+  TakePendingCall(call_id);
 
-  scoped_refptr<VideoFrame> frame = tether::ConvertTo<scoped_refptr<VideoFrame>>(video_frame);
   if (!frame) {
     video_decode_cb.Run(status, nullptr);
     return;
@@ -308,13 +347,17 @@ void TetherDecryptor::OnVideoDecoded(uint64_t call_id,
 void TetherDecryptor::ResetDecoder(StreamType stream_type) {
   DVLOG(1) << "ResetDecoder";
   DCHECK(thread_checker_.CalledOnValidThread());
-  remote_decryptor_->ResetDecoder(stream_type);
+  // Gone once the connection failed from here.
+  if (remote_decryptor_)
+    remote_decryptor_->ResetDecoder(stream_type);
 }
 
 void TetherDecryptor::DeinitializeDecoder(StreamType stream_type) {
   DVLOG(1) << "DeinitializeDecoder";
   DCHECK(thread_checker_.CalledOnValidThread());
-  remote_decryptor_->DeinitializeDecoder(stream_type);
+  // Gone once the connection failed from here.
+  if (remote_decryptor_)
+    remote_decryptor_->DeinitializeDecoder(stream_type);
 }
 
 void TetherDecryptor::OnKeyAdded() {
@@ -331,7 +374,9 @@ void TetherDecryptor::ReleaseSharedBuffer(uint64_t release_token,
                                           size_t buffer_size) {
   DVLOG(1) << "ReleaseSharedBuffer";
   DCHECK(thread_checker_.CalledOnValidThread());
-  remote_decryptor_->ReleaseSharedBuffer(std::move(buffer), buffer_size, release_token);
+  // Gone once the connection failed from here.
+  if (remote_decryptor_)
+    remote_decryptor_->ReleaseSharedBuffer(std::move(buffer), buffer_size, release_token);
 }
 
 }  // namespace media

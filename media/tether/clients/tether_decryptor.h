@@ -65,6 +65,9 @@ class TetherDecryptor : public Decryptor {
   // False when the call was answered already (the connection was lost).
   bool TakePendingCall(uint64_t call_id);
   void OnConnectionError();
+  // Treats a service that broke the protocol as gone: closes the pipe and
+  // answers every pending call as failed, in call order.
+  void FailConnection();
 
   void OnBufferDecrypted(uint64_t call_id,
                          const DecryptCB& decrypt_cb,

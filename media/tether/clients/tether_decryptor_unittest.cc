@@ -99,7 +99,7 @@ std::vector<uint8_t> BytesOf(const scoped_refptr<DecoderBuffer>& buffer) {
 // TetherDecryptor and TetherDecryptorService over real pipes on one
 // thread, with a strict mock decryptor behind the service.
 class TetherDecryptorTest : public testing::Test {
- protected:
+ public:
   TetherDecryptorTest()
       : cdm_(new testing::NiceMock<MockCdm>(SessionMessageCB(), SessionClosedCB(), SessionKeysChangeCB(),
                          SessionExpirationUpdateCB())) {
@@ -144,7 +144,7 @@ TEST_F(TetherDecryptorTest, DecryptAnswersCrossWithTheirPayload) {
   } kCases[] = {
       {Decryptor::kSuccess, true},
       {Decryptor::kNoKey, false},
-      {Decryptor::kNeedMoreData, false},
+      {Decryptor::kError, false},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.status);
@@ -244,6 +244,75 @@ TEST_F(TetherDecryptorTest, AnEndOfStreamFrameCrossesAndIsNotHeld) {
   ASSERT_TRUE(result.frame);
   EXPECT_TRUE(result.frame->metadata()->IsTrue(VideoFrameMetadata::END_OF_STREAM));
   EXPECT_EQ(0u, service_->FramesInUseForTesting());
+}
+
+// An answer whose status and result disagree ends the connection: the
+// call fails instead of reaching a caller that relies on them agreeing.
+TEST_F(TetherDecryptorTest, StatusAndResultThatDisagreeEndTheConnection) {
+  const struct {
+    const char* name;
+    void (*run)(TetherDecryptorTest* test, DecryptResult* result);
+  } kCases[] = {
+      {"Decrypt success without a buffer",
+       [](TetherDecryptorTest* test, DecryptResult* result) {
+         EXPECT_CALL(test->decryptor_, Decrypt(_, _, _))
+             .WillOnce(RunCallback<2>(Decryptor::kSuccess, scoped_refptr<DecoderBuffer>()));
+         test->client_->Decrypt(Decryptor::kAudio, Payload({1}, 0),
+                                base::Bind(&SaveDecrypt, result));
+       }},
+      {"Decrypt needing more data",
+       [](TetherDecryptorTest* test, DecryptResult* result) {
+         EXPECT_CALL(test->decryptor_, Decrypt(_, _, _))
+             .WillOnce(RunCallback<2>(Decryptor::kNeedMoreData, scoped_refptr<DecoderBuffer>()));
+         test->client_->Decrypt(Decryptor::kVideo, Payload({1}, 0),
+                                base::Bind(&SaveDecrypt, result));
+       }},
+      {"Decrypt error with a buffer",
+       [](TetherDecryptorTest* test, DecryptResult* result) {
+         EXPECT_CALL(test->decryptor_, Decrypt(_, _, _))
+             .WillOnce(RunCallback<2>(Decryptor::kError, Payload({9}, 0)));
+         test->client_->Decrypt(Decryptor::kVideo, Payload({1}, 0),
+                                base::Bind(&SaveDecrypt, result));
+       }},
+      {"audio success without frames",
+       [](TetherDecryptorTest* test, DecryptResult* result) {
+         EXPECT_CALL(test->decryptor_, DecryptAndDecodeAudio(_, _))
+             .WillOnce(RunCallback<1>(Decryptor::kSuccess, Decryptor::AudioFrames()));
+         test->client_->DecryptAndDecodeAudio(Payload({1}, 0), base::Bind(&SaveAudio, result));
+       }},
+      {"audio needing more data with frames",
+       [](TetherDecryptorTest* test, DecryptResult* result) {
+         Decryptor::AudioFrames frames(
+             1,
+             AudioBuffer::CreateEmptyBuffer(CHANNEL_LAYOUT_MONO, 1, 48000, 10, base::TimeDelta()));
+         EXPECT_CALL(test->decryptor_, DecryptAndDecodeAudio(_, _))
+             .WillOnce(RunCallback<1>(Decryptor::kNeedMoreData, frames));
+         test->client_->DecryptAndDecodeAudio(Payload({1}, 0), base::Bind(&SaveAudio, result));
+       }},
+      {"video success without a frame",
+       [](TetherDecryptorTest* test, DecryptResult* result) {
+         EXPECT_CALL(test->decryptor_, DecryptAndDecodeVideo(_, _))
+             .WillOnce(RunCallback<1>(Decryptor::kSuccess, scoped_refptr<VideoFrame>()));
+         test->client_->DecryptAndDecodeVideo(Payload({1}, 0), base::Bind(&SaveVideo, result));
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    service_connection_lost_ = false;
+    ConnectClient();
+    DecryptResult result;
+    c.run(this, &result);
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(1, result.calls);
+    EXPECT_EQ(Decryptor::kError, result.status);
+    EXPECT_FALSE(result.buffer);
+    EXPECT_TRUE(result.audio.empty());
+    EXPECT_FALSE(result.frame);
+    EXPECT_TRUE(service_connection_lost_);
+    testing::Mock::VerifyAndClearExpectations(&decryptor_);
+    client_.reset();
+    base::RunLoop().RunUntilIdle();
+  }
 }
 
 // Its connection lost, the client answers what was pending, in call order,

@@ -75,8 +75,8 @@ void TetherDecryptorService::OnDecryptDone(const DecryptCallback& callback,
   DVLOG_IF(1, status != media::Decryptor::kSuccess) << "OnDecryptDone(" << status << ")";
   DVLOG_IF(3, status == media::Decryptor::kSuccess) << "OnDecryptDone";
 
+  // Passed on as given: the client judges whether status and result agree.
   if (!buffer) {
-    DCHECK_NE(status, media::Decryptor::kSuccess);
     callback.Run(status, nullptr);
     return;
   }
@@ -187,8 +187,8 @@ void TetherDecryptorService::OnVideoDecoded(const DecryptAndDecodeVideoCallback&
   DVLOG_IF(1, status != media::Decryptor::kSuccess) << "OnVideoDecoded(" << status << ")";
   DVLOG_IF(3, status == media::Decryptor::kSuccess) << "OnVideoDecoded";
 
+  // Passed on as given: the client judges whether status and result agree.
   if (!frame) {
-    DCHECK_NE(status, media::Decryptor::kSuccess);
     callback.Run(status, nullptr);
     return;
   }
