@@ -165,6 +165,7 @@ void TetherRendererService::OnFlushCompleted(const FlushCallback& callback) {
   // An error during the flush stands.
   if (state_ == STATE_FLUSHING)
     state_ = STATE_PLAYING;
+  started_ = false;
   callback.Run();
 }
 
@@ -176,6 +177,12 @@ void TetherRendererService::StartPlayingFrom(base::TimeDelta time) {
     OnBadMessage("Unexpected call to StartPlayingFrom.");
     return;
   }
+  // The renderer starts once per flush: a second start finds it rendering.
+  if (started_) {
+    OnBadMessage("StartPlayingFrom without a Flush since the last one.");
+    return;
+  }
+  started_ = true;
   renderer_->StartPlayingFrom(time);
   SchedulePeriodicMediaTimeUpdates();
 }

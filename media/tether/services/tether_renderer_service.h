@@ -116,6 +116,8 @@ class TetherRendererService : public tetherm::Renderer, public media::RendererCl
 
   base::WeakPtr<TetherCdmServiceContext> tether_cdm_service_context_;
   State state_ = STATE_UNINITIALIZED;
+  // Set by StartPlayingFrom, cleared when a flush completes.
+  bool started_ = false;
   double playback_rate_ = 0;
   std::unique_ptr<MediaResource> media_resource_;
   base::RepeatingTimer time_update_timer_;

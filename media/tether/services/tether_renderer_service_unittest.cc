@@ -171,6 +171,12 @@ TEST_F(TetherRendererServiceTest, RequestsOutOfOrderCloseTheBinding) {
          test->client_binding_.Close();
          test->SendInitialize();
        }},
+      {"StartPlayingFrom twice without Flush", true,
+       [](tetherm::RendererPtr* service, TetherRendererServiceTest* test) {
+         EXPECT_CALL(*test->renderer_, StartPlayingFrom(kTime));
+         (*service)->StartPlayingFrom(kTime);
+         (*service)->StartPlayingFrom(kTime);
+       }},
       {"InitiateScopedSurfaceRequest without a callback", false,
        [](tetherm::RendererPtr* service, TetherRendererServiceTest*) {
          (*service)->InitiateScopedSurfaceRequest(
@@ -259,6 +265,21 @@ TEST_F(TetherRendererServiceTest, TimeUpdates) {
 }
 
 // A renderer error while flushing stands once the flush completes.
+// Each flush lets the renderer start once more.
+TEST_F(TetherRendererServiceTest, StartPlayingFromAgainAfterFlush) {
+  ASSERT_TRUE(Initialize(PIPELINE_OK));
+  EXPECT_CALL(*renderer_, StartPlayingFrom(kTime)).Times(2);
+  EXPECT_CALL(*renderer_, Flush(_)).WillOnce(RunCallback<0>());
+  service_->StartPlayingFrom(kTime);
+  bool flushed = false;
+  service_->Flush(base::Bind([](bool* out) { *out = true; }, &flushed));
+  RunUntilIdle();
+  ASSERT_TRUE(flushed);
+  service_->StartPlayingFrom(kTime);
+  RunUntilIdle();
+  EXPECT_TRUE(binding_);
+}
+
 TEST_F(TetherRendererServiceTest, ErrorWhileFlushingStands) {
   ASSERT_TRUE(Initialize(PIPELINE_OK));
   base::Closure flush_done;
