@@ -1,5 +1,8 @@
 #include "media/tether/tether_decoder_buffer_transfer.h"
 
+#include <string.h>
+
+#include <algorithm>
 #include <utility>
 
 #include "base/bind.h"
@@ -47,9 +50,9 @@ std::unique_ptr<TetherDecoderBufferReader> TetherDecoderBufferReader::Create(
   return std::make_unique<TetherDecoderBufferReader>(std::move(consumer_handle));
 }
 
-TetherDecoderBufferReader::PendingRead::PendingRead(scoped_refptr<DecoderBuffer> buffer,
+TetherDecoderBufferReader::PendingRead::PendingRead(tetherm::DecoderBufferPtr tether_buffer,
                                                     const ReadCB& read_cb)
-    : buffer(std::move(buffer)), read_cb(read_cb) {}
+    : tether_buffer(std::move(tether_buffer)), read_cb(read_cb) {}
 TetherDecoderBufferReader::PendingRead::PendingRead(PendingRead&&) = default;
 TetherDecoderBufferReader::PendingRead::~PendingRead() = default;
 
@@ -66,34 +69,50 @@ TetherDecoderBufferReader::~TetherDecoderBufferReader() {
   DVLOG(1) << "~TetherDecoderBufferReader";
 }
 
-void TetherDecoderBufferReader::ReadDecoderBuffer(tetherm::DecoderBufferPtr tether_buffer,
+bool TetherDecoderBufferReader::ReadDecoderBuffer(tetherm::DecoderBufferPtr tether_buffer,
                                                   const ReadCB& read_cb) {
   DVLOG(3) << __func__;
   if (!consumer_handle_.is_valid()) {
     DVLOG(1) << __func__ << ": Failed to read DecoderBuffer because the pipe is already closed";
     read_cb.Run(nullptr);
-    return;
+    return true;
   }
 
+  // The struct is checked without its payload, which is allocated only as
+  // its bytes arrive.
   scoped_refptr<DecoderBuffer> media_buffer;
-  if (!tether_buffer.is_null() && tether_buffer->data_size <= kMaxDataSize)
+  uint32_t payload_size = 0;
+  if (!tether_buffer.is_null() && tether_buffer->data_size <= kMaxDataSize) {
+    const uint32_t data_size = tether_buffer->data_size;
+    payload_size = tether_buffer->is_end_of_stream ? 0 : data_size;
+    tether_buffer->data_size = 0;
     media_buffer = tether::ConvertTo<scoped_refptr<DecoderBuffer>>(tether_buffer);
-  if (!media_buffer) {
-    // The payload of a refused buffer would be read as the next one's.
+    tether_buffer->data_size = data_size;
+  }
+  if (!media_buffer || pending_reads_.size() >= kMaxPendingReads ||
+      pending_bytes_ + payload_size > kMaxPendingBytes) {
+    // The payload of a refused buffer would be read as the next one's. The
+    // reads before it are answered first.
     DVLOG(1) << __func__ << ": refused DecoderBuffer";
-    read_cb.Run(nullptr);
+    const ReadCB refused_cb = read_cb;
+    base::WeakPtr<TetherDecoderBufferReader> self = weak_this_;
     OnPipeError(TETHER_RESULT_INVALID_ARGUMENT);
-    return;
+    if (self)
+      refused_cb.Run(nullptr);
+    return false;
   }
 
-  const bool has_payload = !media_buffer->end_of_stream() && media_buffer->data_size() > 0;
-  if (!has_payload && pending_reads_.empty()) {
+  if (payload_size == 0 && pending_reads_.empty()) {
     read_cb.Run(media_buffer);
-    return;
+    return true;
   }
-  pending_reads_.emplace_back(std::move(media_buffer), read_cb);
+  pending_reads_.emplace_back(std::move(tether_buffer), read_cb);
+  if (payload_size == 0)
+    pending_reads_.back().buffer = std::move(media_buffer);
+  pending_bytes_ += payload_size;
   if (pending_reads_.size() == 1)
     ReadDecoderBufferData();
+  return true;
 }
 
 void TetherDecoderBufferReader::WatchPipe() {
@@ -123,29 +142,29 @@ void TetherDecoderBufferReader::ReadDecoderBufferData() {
   base::WeakPtr<TetherDecoderBufferReader> self = weak_this_;
   while (self && !pending_reads_.empty()) {
     PendingRead& front = pending_reads_.front();
-    const bool has_payload = !front.buffer->end_of_stream() && front.buffer->data_size() > 0;
-    if (has_payload) {
-      const uint32_t buffer_size = static_cast<uint32_t>(front.buffer->data_size());
-      uint32_t num_bytes = buffer_size - bytes_read_;
-      DCHECK_GT(num_bytes, 0u);
-      TetherResult result =
-          tether::ReadDataRaw(consumer_handle_.get(), front.buffer->writable_data() + bytes_read_,
-                              &num_bytes, TETHER_READ_DATA_FLAG_NONE);
-      if (result == TETHER_RESULT_SHOULD_WAIT) {
-        WatchPipe();
+    const uint32_t payload_size =
+        front.tether_buffer->is_end_of_stream ? 0 : front.tether_buffer->data_size;
+    if (bytes_read_ < payload_size) {
+      TetherResult result = TETHER_RESULT_OK;
+      if (!FillFront(&result)) {
+        if (result == TETHER_RESULT_SHOULD_WAIT)
+          WatchPipe();
+        else
+          OnPipeError(result);
         return;
       }
-      if (result != TETHER_RESULT_OK) {
-        OnPipeError(result);
-        return;
-      }
-      bytes_read_ += num_bytes;
-      if (bytes_read_ < buffer_size)
+      if (bytes_read_ < payload_size)
         continue;
     }
     bytes_read_ = 0;
+    pending_bytes_ -= payload_size;
     PendingRead done = std::move(pending_reads_.front());
     pending_reads_.pop_front();
+    if (!done.buffer) {
+      done.buffer = tether::ConvertTo<scoped_refptr<DecoderBuffer>>(done.tether_buffer);
+      if (done.buffer && payload_size > 0)
+        memcpy(done.buffer->writable_data(), done.staged.data(), payload_size);
+    }
     // The callback may destroy this reader.
     done.read_cb.Run(std::move(done.buffer));
   }
@@ -154,15 +173,60 @@ void TetherDecoderBufferReader::ReadDecoderBufferData() {
     pipe_watcher_.Cancel();
 }
 
+bool TetherDecoderBufferReader::FillFront(TetherResult* result) {
+  // Staged parts grow by at least this much, and at most double.
+  constexpr uint32_t kMinStep = 64 * 1024;
+
+  PendingRead& front = pending_reads_.front();
+  const uint32_t payload_size = front.tether_buffer->data_size;
+  const uint32_t remaining = payload_size - bytes_read_;
+
+  // A payload that is all there already is read straight into its buffer.
+  if (bytes_read_ == 0 && !front.buffer) {
+    uint32_t available = 0;
+    if (tether::ReadDataRaw(consumer_handle_.get(), nullptr, &available,
+                            TETHER_READ_DATA_FLAG_QUERY) == TETHER_RESULT_OK &&
+        available >= payload_size) {
+      front.buffer = tether::ConvertTo<scoped_refptr<DecoderBuffer>>(front.tether_buffer);
+      if (!front.buffer) {
+        *result = TETHER_RESULT_INVALID_ARGUMENT;
+        return false;
+      }
+    }
+  }
+
+  uint8_t* destination = nullptr;
+  uint32_t num_bytes = remaining;
+  if (front.buffer) {
+    destination = front.buffer->writable_data() + bytes_read_;
+  } else {
+    num_bytes = std::min(remaining, std::max(kMinStep, bytes_read_));
+    front.staged.resize(bytes_read_ + num_bytes);
+    destination = front.staged.data() + bytes_read_;
+  }
+  *result = tether::ReadDataRaw(consumer_handle_.get(), destination, &num_bytes,
+                                TETHER_READ_DATA_FLAG_NONE);
+  if (*result != TETHER_RESULT_OK) {
+    if (!front.buffer)
+      front.staged.resize(bytes_read_);
+    return false;
+  }
+  bytes_read_ += num_bytes;
+  if (!front.buffer)
+    front.staged.resize(bytes_read_);
+  return true;
+}
+
 void TetherDecoderBufferReader::OnPipeError(TetherResult result) {
   DVLOG(1) << __func__ << "(" << result << ")";
   DCHECK(IsPipeReadWriteError(result));
   if (!pending_reads_.empty()) {
     DVLOG(1) << __func__ << ": reading from data pipe failed. result=" << result
-             << ", buffer size=" << pending_reads_.front().buffer->data_size()
+             << ", buffer size=" << pending_reads_.front().tether_buffer->data_size
              << ", num_bytes(read)=" << bytes_read_;
   }
   bytes_read_ = 0;
+  pending_bytes_ = 0;
   pipe_watcher_.Cancel();
   consumer_handle_.reset();
   std::deque<PendingRead> failed;

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "base/callback.h"
 #include "base/memory/ref_counted.h"
@@ -27,9 +28,12 @@ class TetherDecoderBufferReader {
  public:
   using ReadCB = base::Callback<void(scoped_refptr<DecoderBuffer>)>;
 
-  // The largest payload a peer may announce. The reader allocates the
-  // announced size before any byte arrives, so a larger one is refused.
+  // The largest payload a peer may announce.
   static constexpr uint32_t kMaxDataSize = 32 * 1024 * 1024;
+  // What may wait for its bytes at once: more is refused like a bad struct.
+  // Memory follows the bytes that arrive, not the sizes announced.
+  static constexpr size_t kMaxPendingReads = 16;
+  static constexpr uint64_t kMaxPendingBytes = 64 * 1024 * 1024;
 
   // Makes a pipe sized for |type| and hands its producer end back.
   static std::unique_ptr<TetherDecoderBufferReader> Create(
@@ -43,18 +47,24 @@ class TetherDecoderBufferReader {
   ~TetherDecoderBufferReader();
 
   // Runs |read_cb| with the complete buffer, or with null once the pipe is
-  // closed or the struct is refused; a refused struct closes the pipe, whose
-  // byte stream would be out of step after it. Callbacks run in call order,
-  // possibly before this returns.
-  void ReadDecoderBuffer(tetherm::DecoderBufferPtr tether_buffer, const ReadCB& read_cb);
+  // closed or the struct is refused (also when it would exceed the bounds
+  // above); a refused struct closes the pipe, whose byte stream would be out
+  // of step after it. Callbacks run in call order, possibly before this
+  // returns. Returns false when the struct was refused.
+  bool ReadDecoderBuffer(tetherm::DecoderBufferPtr tether_buffer, const ReadCB& read_cb);
 
  private:
   struct PendingRead {
-    PendingRead(scoped_refptr<DecoderBuffer> buffer, const ReadCB& read_cb);
+    PendingRead(tetherm::DecoderBufferPtr tether_buffer, const ReadCB& read_cb);
     PendingRead(PendingRead&&);
     ~PendingRead();
 
+    // Converted once the payload is complete, or read into straight away
+    // when the pipe already holds all of it.
+    tetherm::DecoderBufferPtr tether_buffer;
     scoped_refptr<DecoderBuffer> buffer;
+    // The bytes of a payload that arrives in parts, as they come.
+    std::vector<uint8_t> staged;
     ReadCB read_cb;
   };
 
@@ -64,12 +74,17 @@ class TetherDecoderBufferReader {
   // Reads what the pipe holds and completes the reads it finishes.
   void ReadDecoderBufferData();
   void OnPipeError(TetherResult result);
+  // Reads into the first pending read; false when the pipe must be waited
+  // for or failed (then |pending_reads_| may be gone with this reader).
+  bool FillFront(TetherResult* result);
 
   tether::ScopedDataPipeConsumerHandle consumer_handle_;
   tether::Watcher pipe_watcher_;
   std::deque<PendingRead> pending_reads_;
   // Payload bytes of the first pending read already filled.
   uint32_t bytes_read_ = 0;
+  // Payload bytes announced by the pending reads.
+  uint64_t pending_bytes_ = 0;
 
   // Made once: a fresh weak pointer per read costs a new flag each time.
   base::WeakPtr<TetherDecoderBufferReader> weak_this_;

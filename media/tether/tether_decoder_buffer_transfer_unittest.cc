@@ -1,6 +1,7 @@
 #include "media/tether/tether_decoder_buffer_transfer.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/bind.h"
@@ -107,6 +108,80 @@ TEST_F(TetherDecoderBufferTransferTest, OversizedAnnouncementClosesTheReader) {
   ASSERT_EQ(2u, received.size());
   EXPECT_FALSE(received[0]);
   EXPECT_FALSE(received[1]);
+}
+
+tetherm::DecoderBufferPtr Announce(uint32_t data_size) {
+  tetherm::DecoderBufferPtr announced = tether::ConvertTo<tetherm::DecoderBufferPtr>(
+      scoped_refptr<DecoderBuffer>(new DecoderBuffer(0)));
+  announced->data_size = data_size;
+  return announced;
+}
+
+void Record(std::vector<std::pair<int, bool>>* answers, int id, scoped_refptr<DecoderBuffer> b) {
+  answers->emplace_back(id, !!b);
+}
+
+// A refused struct fails the reads queued before it first, in their order,
+// then itself.
+TEST_F(TetherDecoderBufferTransferTest, RefusedStructIsAnsweredAfterEarlierReads) {
+  std::vector<std::pair<int, bool>> answers;
+  EXPECT_TRUE(reader_->ReadDecoderBuffer(Announce(16), base::Bind(&Record, &answers, 0)));
+  EXPECT_TRUE(reader_->ReadDecoderBuffer(Announce(16), base::Bind(&Record, &answers, 1)));
+  EXPECT_FALSE(
+      reader_->ReadDecoderBuffer(tetherm::DecoderBufferPtr(), base::Bind(&Record, &answers, 2)));
+  const std::vector<std::pair<int, bool>> expected = {{0, false}, {1, false}, {2, false}};
+  EXPECT_EQ(expected, answers);
+}
+
+// A callback of the failed reads may destroy the reader; what follows is
+// dropped unrun.
+TEST_F(TetherDecoderBufferTransferTest, RefusedStructSurvivesTheReaderBeingDestroyed) {
+  std::vector<std::pair<int, bool>> answers;
+  reader_->ReadDecoderBuffer(
+      Announce(16),
+      base::Bind(
+          [](std::unique_ptr<TetherDecoderBufferReader>* reader,
+             std::vector<std::pair<int, bool>>* answers, scoped_refptr<DecoderBuffer> buffer) {
+            answers->emplace_back(0, !!buffer);
+            reader->reset();
+          },
+          &reader_, &answers));
+  reader_->ReadDecoderBuffer(tetherm::DecoderBufferPtr(), base::Bind(&Record, &answers, 1));
+  EXPECT_FALSE(reader_);
+  const std::vector<std::pair<int, bool>> expected = {{0, false}};
+  EXPECT_EQ(expected, answers);
+}
+
+// Announced sizes cost nothing until their bytes come, but how many reads
+// and announced bytes may wait at once is bounded; past it the reader
+// refuses and closes, as for a bad struct.
+TEST_F(TetherDecoderBufferTransferTest, QueuedReadsAreBounded) {
+  const struct {
+    const char* name;
+    uint32_t size;
+    size_t accepted;
+  } kCases[] = {
+      {"count", 1, TetherDecoderBufferReader::kMaxPendingReads},
+      {"bytes", TetherDecoderBufferReader::kMaxDataSize,
+       static_cast<size_t>(TetherDecoderBufferReader::kMaxPendingBytes /
+                           TetherDecoderBufferReader::kMaxDataSize)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    tether::ScopedDataPipeConsumerHandle consumer;
+    writer_ = TetherDecoderBufferWriter::Create(DemuxerStream::AUDIO, &consumer);
+    reader_ = std::make_unique<TetherDecoderBufferReader>(std::move(consumer));
+    std::vector<std::pair<int, bool>> answers;
+    for (size_t i = 0; i < c.accepted; ++i)
+      EXPECT_TRUE(reader_->ReadDecoderBuffer(Announce(c.size),
+                                             base::Bind(&Record, &answers, static_cast<int>(i))));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(reader_->ReadDecoderBuffer(
+        Announce(c.size), base::Bind(&Record, &answers, static_cast<int>(c.accepted))));
+    ASSERT_EQ(c.accepted + 1, answers.size());
+    for (size_t i = 0; i <= c.accepted; ++i)
+      EXPECT_EQ(std::make_pair(static_cast<int>(i), false), answers[i]);
+  }
 }
 
 TEST_F(TetherDecoderBufferTransferTest, WriterGoneMidPayloadFailsTheRead) {
