@@ -13,6 +13,7 @@
 #include "media/base/media_util.h"
 #include "media/base/video_decoder_config.h"
 #include "media/base/video_util.h"
+#include "media/filters/h264_parser.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -474,6 +475,56 @@ bool AVStreamToAudioDecoderConfig(const AVStream* stream, AudioDecoderConfig* co
       config);
 }
 
+namespace {
+
+// The cropping of an H.264 stream's first SPS, found in avcC or Annex B extra
+// data. FFmpeg reports only the cropped size; where the crop starts, and the
+// coded size around it, come from the SPS itself.
+bool H264CropFromExtraData(const uint8_t* data, int size, gfx::Rect* visible_rect,
+                           gfx::Size* coded_size) {
+  if (!data || size <= 0)
+    return false;
+  std::vector<uint8_t> annex_b;
+  if (data[0] == 1) {
+    // avcC: version, profile, compatibility, level, length size, SPS count,
+    // then each SPS behind a 16-bit length.
+    if (size < 8 || (data[5] & 0x1f) == 0)
+      return false;
+    const int sps_size = data[6] << 8 | data[7];
+    if (sps_size == 0 || sps_size > size - 8)
+      return false;
+    static const uint8_t kStartCode[] = {0, 0, 0, 1};
+    annex_b.assign(kStartCode, kStartCode + sizeof(kStartCode));
+    annex_b.insert(annex_b.end(), data + 8, data + 8 + sps_size);
+    data = annex_b.data();
+    size = static_cast<int>(annex_b.size());
+  }
+
+  H264Parser parser;
+  parser.SetStream(data, size);
+  H264NALU nalu;
+  while (parser.AdvanceToNextNALU(&nalu) == H264Parser::kOk) {
+    if (nalu.nal_unit_type != H264NALU::kSPS)
+      continue;
+    int sps_id = 0;
+    if (parser.ParseSPS(&sps_id) != H264Parser::kOk)
+      return false;
+    const H264SPS* sps = parser.GetSPS(sps_id);
+    if (!sps)
+      return false;
+    const base::Optional<gfx::Size> coded = sps->GetCodedSize();
+    const base::Optional<gfx::Rect> visible = sps->GetVisibleRect();
+    if (!coded || !visible)
+      return false;
+    *coded_size = *coded;
+    *visible_rect = *visible;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool AVStreamToVideoDecoderConfig(const AVStream* stream, VideoDecoderConfig* config) {
   ScopedAVCodecContext codec_context = AVStreamToAVCodecContext(stream);
   if (!codec_context)
@@ -501,6 +552,20 @@ bool AVStreamToVideoDecoderConfig(const AVStream* stream, VideoDecoderConfig* co
 
   gfx::Size natural_size =
       GetNaturalSize(visible_rect.size(), aspect_ratio.num, aspect_ratio.den);
+
+  // Cropping at the left or top moves the visible rectangle off the corner.
+  // The SPS is believed only where it agrees with FFmpeg on the size.
+  if (codec == kCodecH264) {
+    gfx::Rect sps_visible_rect;
+    gfx::Size sps_coded_size;
+    if (H264CropFromExtraData(codec_context->extradata, codec_context->extradata_size,
+                              &sps_visible_rect, &sps_coded_size) &&
+        sps_visible_rect.size() == visible_rect.size() &&
+        gfx::Rect(sps_coded_size).Contains(sps_visible_rect)) {
+      visible_rect = sps_visible_rect;
+      coded_size = sps_coded_size;
+    }
+  }
 
   VideoPixelFormat format = AVPixelFormatToVideoPixelFormat(codec_context->pix_fmt);
   if (codec == kCodecVP9) {

@@ -122,13 +122,15 @@ int FFmpegVideoDecoder::GetVideoBuffer(struct AVCodecContext* codec_context,
   const gfx::Size coded_size(std::max(size.width(), std::max(codec_context->coded_width, 0)),
                              std::max(size.height(), std::max(codec_context->coded_height, 0)));
 
+  // The whole coded area is visible here: where the picture's cropping
+  // starts is known only once it is decoded (OnNewFrame()).
   if (!VideoFrame::IsValidConfig(format, VideoFrame::STORAGE_UNKNOWN, coded_size,
-                                 gfx::Rect(size), natural_size)) {
+                                 gfx::Rect(coded_size), natural_size)) {
     return AVERROR(EINVAL);
   }
 
-  scoped_refptr<VideoFrame> video_frame =
-      frame_pool_.CreateFrame(format, coded_size, gfx::Rect(size), natural_size, kNoTimestamp);
+  scoped_refptr<VideoFrame> video_frame = frame_pool_.CreateFrame(
+      format, coded_size, gfx::Rect(coded_size), natural_size, kNoTimestamp);
   if (!video_frame)
     return AVERROR(EINVAL);
 
@@ -300,8 +302,48 @@ bool FFmpegVideoDecoder::OnNewFrame() {
     return false;
   }
   scoped_refptr<VideoFrame> frame(opaque);
-  frame->set_timestamp(base::TimeDelta::FromMicroseconds(av_frame_->reordered_opaque));
+
+  // The codec leaves the cropping to us (apply_cropping is off): left and
+  // top cropping move the visible rectangle, which FFmpeg's cropping of its
+  // own plane pointers would not tell our frame.
+  const uint64_t crop_left = av_frame_->crop_left;
+  const uint64_t crop_top = av_frame_->crop_top;
+  const uint64_t crop_width = crop_left + av_frame_->crop_right;
+  const uint64_t crop_height = crop_top + av_frame_->crop_bottom;
+  const gfx::Size coded_size = frame->coded_size();
+  if (av_frame_->width <= 0 || av_frame_->height <= 0 ||
+      av_frame_->width > coded_size.width() || av_frame_->height > coded_size.height() ||
+      crop_left > static_cast<uint64_t>(av_frame_->width) ||
+      crop_top > static_cast<uint64_t>(av_frame_->height) ||
+      crop_width >= static_cast<uint64_t>(av_frame_->width) ||
+      crop_height >= static_cast<uint64_t>(av_frame_->height)) {
+    DLOG(ERROR) << "Video frame was produced with a cropping outside the picture.";
+    av_frame_unref(av_frame_.get());
+    return false;
+  }
+  const gfx::Rect visible_rect(static_cast<int>(crop_left), static_cast<int>(crop_top),
+                               av_frame_->width - static_cast<int>(crop_width),
+                               av_frame_->height - static_cast<int>(crop_height));
+  const gfx::Size natural_size =
+      codec_context_->sample_aspect_ratio.num > 0
+          ? GetNaturalSize(visible_rect.size(), codec_context_->sample_aspect_ratio.num,
+                           codec_context_->sample_aspect_ratio.den)
+          : config_.natural_size();
+  const int64_t timestamp = av_frame_->reordered_opaque;
   av_frame_unref(av_frame_.get());
+
+  if (visible_rect != frame->visible_rect() || natural_size != frame->natural_size()) {
+    scoped_refptr<VideoFrame> cropped =
+        VideoFrame::WrapVideoFrame(frame, frame->format(), visible_rect, natural_size);
+    if (!cropped)
+      return false;
+    cropped->set_color_space(frame->ColorSpace());
+    // The planes stay the pool frame's: it lives as long as the crop does.
+    cropped->AddDestructionObserver(
+        base::Bind([](const scoped_refptr<VideoFrame>&) {}, frame));
+    frame = cropped;
+  }
+  frame->set_timestamp(base::TimeDelta::FromMicroseconds(timestamp));
 
   output_cb_.Run(frame);
   return true;
@@ -323,6 +365,7 @@ bool FFmpegVideoDecoder::ConfigureDecoder(bool low_delay) {
   codec_context_->thread_type = FF_THREAD_SLICE | (low_delay ? 0 : FF_THREAD_FRAME);
   codec_context_->opaque = this;
   codec_context_->get_buffer2 = GetVideoBufferImpl;
+  codec_context_->apply_cropping = 0;
 
   const AVCodec* codec = avcodec_find_decoder(codec_context_->codec_id);
   // The allocator needs a codec that decodes into caller buffers.

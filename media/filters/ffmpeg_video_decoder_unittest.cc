@@ -1,12 +1,14 @@
 #include "media/filters/ffmpeg_video_decoder.h"
 
 #include <list>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/bind.h"
 #include "base/command_line.h"
+#include "base/md5.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/sys_info.h"
@@ -17,8 +19,11 @@
 #include "media/base/media_util.h"
 #include "media/base/test_data_util.h"
 #include "media/base/test_helpers.h"
+#include "media/base/test_media_manifest.h"
 #include "media/base/video_frame.h"
+#include "media/ffmpeg/ffmpeg_common.h"
 #include "media/filters/ffmpeg_glue.h"
+#include "media/filters/in_memory_url_protocol.h"
 
 using ::testing::_;
 using ::testing::SaveArg;
@@ -359,6 +364,76 @@ TEST(FFmpegVideoDecoderThreadsTest, ThreadCount) {
         << row.value;
   }
   *command_line = saved;
+}
+
+// An H.264 SPS that crops at the left and top moves the visible rectangle
+// off the corner, in the demuxer's config and in every decoded frame; the
+// visible pictures are the ones ffmpeg's own framemd5 of the file shows.
+TEST_F(FFmpegVideoDecoderTest, LeftAndTopCroppingMovesTheVisibleRect) {
+  const std::string kFile = "h264-crop-left-top.mp4";
+  scoped_refptr<DecoderBuffer> data = ReadTestDataFile(kFile);
+  InMemoryUrlProtocol protocol(data->data(), data->data_size(), false);
+  FFmpegGlue glue(&protocol);
+  ASSERT_TRUE(glue.OpenContext());
+  AVFormatContext* format_context = glue.format_context();
+  ASSERT_GE(avformat_find_stream_info(format_context, nullptr), 0);
+  ASSERT_EQ(1u, format_context->nb_streams);
+  AVStream* stream = format_context->streams[0];
+
+  const gfx::Rect expected_rect(GetTestFileInt(kFile, "crop_left"),
+                                GetTestFileInt(kFile, "crop_top"),
+                                GetTestFileInt(kFile, "width"),
+                                GetTestFileInt(kFile, "height"));
+  VideoDecoderConfig config;
+  ASSERT_TRUE(AVStreamToVideoDecoderConfig(stream, &config));
+  ASSERT_TRUE(config.IsValidConfig());
+  EXPECT_EQ(expected_rect, config.visible_rect());
+  EXPECT_TRUE(gfx::Rect(config.coded_size()).Contains(expected_rect));
+  EXPECT_EQ(expected_rect.size(), config.natural_size());
+
+  InitializeWithConfig(config);
+  InputBuffers buffers;
+  AVPacket* packet = av_packet_alloc();
+  while (av_read_frame(format_context, packet) >= 0) {
+    scoped_refptr<DecoderBuffer> buffer = DecoderBuffer::CopyFrom(packet->data, packet->size);
+    buffer->set_timestamp(ConvertFromTimeBase(stream->time_base, packet->pts));
+    buffers.push_back(buffer);
+    av_packet_unref(packet);
+  }
+  av_packet_free(&packet);
+  buffers.push_back(end_of_stream_buffer_);
+  ASSERT_EQ(DecodeStatus::OK, DecodeMultipleFrames(buffers));
+
+  // framemd5 lines end in the MD5 of one picture's packed I420 bytes.
+  std::vector<std::string> expected_md5s;
+  scoped_refptr<DecoderBuffer> framemd5 = ReadTestDataFile("h264-crop-left-top.framemd5");
+  std::istringstream lines(std::string(reinterpret_cast<const char*>(framemd5->data()),
+                                       framemd5->data_size()));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty())
+      expected_md5s.push_back(line.substr(line.rfind(' ') + 1));
+  }
+  ASSERT_EQ(expected_md5s.size(), output_frames_.size());
+
+  for (size_t i = 0; i < output_frames_.size(); ++i) {
+    const VideoFrame& frame = *output_frames_[i];
+    EXPECT_EQ(expected_rect, frame.visible_rect());
+    base::MD5Context context;
+    base::MD5Init(&context);
+    for (size_t plane = 0; plane < 3; ++plane) {
+      const int shift = plane == 0 ? 0 : 1;
+      const int width = frame.visible_rect().width() >> shift;
+      const int rows = frame.visible_rect().height() >> shift;
+      const uint8_t* row = frame.visible_data(plane);
+      for (int y = 0; y < rows; ++y, row += frame.stride(plane)) {
+        base::MD5Update(&context,
+                        base::StringPiece(reinterpret_cast<const char*>(row), width));
+      }
+    }
+    base::MD5Digest digest;
+    base::MD5Final(&digest, &context);
+    EXPECT_EQ(expected_md5s[i], base::MD5DigestToBase16(digest)) << "frame " << i;
+  }
 }
 
 }  // namespace media

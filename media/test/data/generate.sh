@@ -1984,7 +1984,26 @@ gen_sfx_alac_s24_m4a() {
 gen_sfx_alac_s24_f32le() {
   ffmpeg_quiet -i sfx-alac-s24.m4a -f f32le -c:a pcm_f32le sfx-alac-s24.f32le
 }
-ALL+=(sfx-alac-s24.m4a sfx-alac-s24.f32le)
+# H.264 whose SPS crops 8 columns at the left, 6 rows at the top, 8 at the
+# right and 2 at the bottom of an 80x64 picture; ffmpeg's framemd5 of its
+# cropped pictures beside it.
+gen_h264_crop_left_top_mp4() {
+  ffmpeg_quiet -f lavfi -i testsrc=size=80x64:rate=25:duration=0.2 -c:v libx264 \
+    -preset veryfast -pix_fmt yuv420p -threads 1 \
+    -bsf:v h264_metadata=crop_left=8:crop_top=6:crop_right=8:crop_bottom=2 \
+    "${BITEXACT[@]}" h264-crop-left-top.mp4
+  value h264-crop-left-top.mp4 crop_left G 8
+  value h264-crop-left-top.mp4 crop_top G 6
+  value h264-crop-left-top.mp4 width R "$(stream_field h264-crop-left-top.mp4 v:0 width)"
+  value h264-crop-left-top.mp4 height R "$(stream_field h264-crop-left-top.mp4 v:0 height)"
+}
+# Without -flags unaligned ffmpeg keeps its plane pointers aligned and so
+# crops less at the left than the stream says.
+gen_h264_crop_left_top_framemd5() {
+  ffmpeg -nostdin -v error -flags unaligned -i h264-crop-left-top.mp4 -f framemd5 - |
+    grep -v '^#' > h264-crop-left-top.framemd5
+}
+ALL+=(sfx-alac-s24.m4a sfx-alac-s24.f32le h264-crop-left-top.mp4 h264-crop-left-top.framemd5)
 
 # ---------------------------------------------------------------------------
 # Timeline files: each stands for one way a file's timestamps go wrong
