@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "base/bind_helpers.h"
 #include "base/files/file_util.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
@@ -29,6 +30,7 @@
 #include "media/base/test_data_util.h"
 #include "media/base/timestamp_constants.h"
 #include "media/base/video_frame.h"
+#include "media/filters/chunk_demuxer.h"
 #include "media/filters/ffmpeg_audio_decoder.h"
 #include "media/filters/ffmpeg_demuxer.h"
 #include "media/filters/ffmpeg_video_decoder.h"
@@ -109,6 +111,8 @@ void SaveRead(base::Closure quit, DemuxerStream::Status* status_out,
 }
 
 void IgnoreTracks(std::unique_ptr<MediaTracks>) {}
+
+void IgnoreInitData(EmeInitDataType, const std::vector<uint8_t>&) {}
 
 void SaveBool(bool* out, bool value) {
   *out = value;
@@ -363,6 +367,84 @@ TEST_F(FFmpegTimelineTest, HugeRiffTagStaysBounded) {
               status == DEMUXER_ERROR_COULD_NOT_PARSE)
       << status;
   EXPECT_LT(PeakResidentBytes() - peak_before, 256 * 1024 * 1024);
+}
+
+// One WebM file with VP8 and Opus gives the same first video frame and
+// first audio sample times through Media Source as from the file (where
+// FFmpeg takes Opus's CodecDelay off the audio), and both are FFmpeg's.
+TEST_F(FFmpegTimelineTest, WebMOpusAlignsAlikeThroughMediaSource) {
+  const std::string name = "timeline-vp8-opus.webm";
+  const Record record = ReadRecord(name);
+
+  ASSERT_EQ(PIPELINE_OK, Open(name));
+  DemuxerStream* file_video = Stream(DemuxerStream::VIDEO);
+  DemuxerStream* file_audio = Stream(DemuxerStream::AUDIO);
+  ASSERT_TRUE(file_video && file_audio);
+  const base::TimeDelta file_video_first =
+      DecodeVideo(file_video->video_decoder_config(), ReadAll(file_video)).front()->timestamp();
+  const std::vector<scoped_refptr<AudioBuffer>> file_audio_output =
+      DecodeAudio(file_audio->audio_decoder_config(), ReadAll(file_audio));
+  const base::TimeDelta file_audio_first = file_audio_output.front()->timestamp();
+
+  ChunkDemuxer source(base::Bind(&base::DoNothing), base::Bind(&IgnoreInitData), new MediaLog());
+  NiceMock<MockDemuxerHost> source_host;
+  PipelineStatus init_status = PIPELINE_ERROR_ABORT;
+  base::RunLoop init_loop;
+  source.Initialize(&source_host,
+                    base::Bind(&SaveStatusAndQuit, init_loop.QuitClosure(), &init_status), false);
+  ASSERT_EQ(ChunkDemuxer::kOk, source.AddId("av", "video/webm", "vp8,opus"));
+  source.SetTracksWatcher("av", base::Bind(&IgnoreTracks));
+  std::string bytes;
+  ASSERT_TRUE(base::ReadFileToString(GetTestDataFilePath(name), &bytes));
+  base::TimeDelta offset;
+  ASSERT_TRUE(source.AppendData("av", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                base::TimeDelta(), kInfiniteDuration, &offset));
+  source.MarkEndOfStream(PIPELINE_OK);
+  init_loop.Run();
+  ASSERT_EQ(PIPELINE_OK, init_status);
+  PipelineStatus seek_status = PIPELINE_ERROR_ABORT;
+  base::RunLoop seek_loop;
+  source.StartWaitingForSeek(base::TimeDelta());
+  source.Seek(base::TimeDelta(),
+              base::Bind(&SaveStatusAndQuit, seek_loop.QuitClosure(), &seek_status));
+  seek_loop.Run();
+  ASSERT_EQ(PIPELINE_OK, seek_status);
+
+  DemuxerStream* source_video = nullptr;
+  DemuxerStream* source_audio = nullptr;
+  for (DemuxerStream* stream : source.GetAllStreams()) {
+    if (stream->type() == DemuxerStream::VIDEO)
+      source_video = stream;
+    else if (stream->type() == DemuxerStream::AUDIO)
+      source_audio = stream;
+  }
+  ASSERT_TRUE(source_video && source_audio);
+  const base::TimeDelta source_video_first =
+      DecodeVideo(source_video->video_decoder_config(), ReadAll(source_video))
+          .front()
+          ->timestamp();
+  const std::vector<scoped_refptr<AudioBuffer>> source_audio_output =
+      DecodeAudio(source_audio->audio_decoder_config(), ReadAll(source_audio));
+  const base::TimeDelta source_audio_first = source_audio_output.front()->timestamp();
+  source.Shutdown();
+  base::RunLoop().RunUntilIdle();
+
+  const int64_t kToleranceUs = 1000;
+  EXPECT_NEAR(RecordInt(record, "video_first_frame_us"), file_video_first.InMicroseconds(),
+              kToleranceUs);
+  EXPECT_NEAR(RecordInt(record, "audio_first_frame_us"), file_audio_first.InMicroseconds(),
+              kToleranceUs);
+  EXPECT_EQ(file_video_first, source_video_first);
+  EXPECT_EQ(file_audio_first, source_audio_first);
+  EXPECT_EQ(file_video_first - file_audio_first, source_video_first - source_audio_first);
+
+  // And the same samples from the first on.
+  const std::vector<float> file_samples = Channel0(file_audio_output);
+  const std::vector<float> source_samples = Channel0(source_audio_output);
+  EXPECT_EQ(RecordInt(record, "audio_samples"), static_cast<int64_t>(file_samples.size()));
+  ASSERT_EQ(file_samples.size(), source_samples.size());
+  for (size_t i = 0; i < file_samples.size(); ++i)
+    ASSERT_EQ(file_samples[i], source_samples[i]) << "sample " << i;
 }
 
 }  // namespace
