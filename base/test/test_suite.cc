@@ -1,5 +1,6 @@
 #include "base/test/test_suite.h"
 
+#include <stdio.h>
 #include <unistd.h>
 
 #include "base/allocator/allocator_shim.h"
@@ -87,6 +88,16 @@ TestSuite::TestSuite(int argc, char** argv)
   EnableTerminationOnHeapCorruption();
   at_exit_manager_.reset(new AtExitManager);
   initialized_command_line_ = CommandLine::Init(argc, argv);
+  // The test framework aborts on a flag file it cannot open: a plain error
+  // instead.
+  const CommandLine* command_line = CommandLine::ForCurrentProcess();
+  if (command_line->HasSwitch("gtest_flagfile") &&
+      access(command_line->GetSwitchValuePath("gtest_flagfile").value().c_str(), R_OK) != 0) {
+    fprintf(stderr, "Cannot read the flag file given with --gtest_flagfile: %s.\n",
+            command_line->GetSwitchValuePath("gtest_flagfile").value().c_str());
+    fflush(stderr);
+    _exit(1);
+  }
   // The frameworks consume the flags they know from a copy of the count.
   int argc_copy = argc;
   testing::InitGoogleTest(&argc_copy, argv);

@@ -1,6 +1,7 @@
 #include "base/test/launcher/launcher_selftest_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <libxml/parser.h>
@@ -12,6 +13,7 @@
 #include "base/path_service.h"
 #include "base/process/launch.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/threading/platform_thread.h"
 
 namespace base {
 
@@ -38,14 +40,28 @@ CommandLine LauncherProcessTest::MakeCommandLine(const std::vector<std::string>&
   return command_line;
 }
 
+namespace {
+
+// A shell starts a program with SIGPIPE at its default; the test process
+// ignores it, and the launcher must not inherit that.
+class DefaultSigpipe : public LaunchOptions::PreExecDelegate {
+ public:
+  void RunBeforeExec() override { signal(SIGPIPE, SIG_DFL); }
+};
+
+}  // namespace
+
 Process LauncherProcessTest::Start(const std::vector<std::string>& args,
-                                   const EnvironmentMap& environment) {
+                                   const EnvironmentMap& environment,
+                                   int stdout_fd) {
   output_fd_.reset(open(Path("output.txt").value().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600));
   EXPECT_TRUE(output_fd_.is_valid());
-  FileHandleMappingVector fds = {{output_fd_.get(), STDOUT_FILENO},
+  FileHandleMappingVector fds = {{stdout_fd >= 0 ? stdout_fd : output_fd_.get(), STDOUT_FILENO},
                                  {output_fd_.get(), STDERR_FILENO}};
   LaunchOptions options;
   options.fd_mappings = &fds;
+  DefaultSigpipe default_sigpipe;
+  options.pre_exec_delegate = &default_sigpipe;
   options.environment_changes["LAUNCHER_SELFTEST_STATE_DIR"] = temp_dir_.GetPath().value();
   options.environment_changes["TMPDIR"] = Path("tmp").value();
   // Bot mode of the outer run must not leak in (an empty value unsets).
@@ -188,6 +204,50 @@ std::vector<int> LauncherProcessTest::SelftestProcessesLeft() const {
       pids.push_back(pid);
   }
   return pids;
+}
+
+std::string LauncherProcessTest::SummarizeResults() const {
+  FilePath source_root;
+  EXPECT_TRUE(PathService::Get(DIR_SOURCE_ROOT, &source_root));
+  CommandLine summarize(FilePath("/usr/bin/python3"));
+  summarize.AppendArg(source_root.AppendASCII("build").AppendASCII("summarize_results.py").value());
+  summarize.AppendArg(Path("summary.json").value());
+  ScopedFD line_fd(open(Path("summarized.txt").value().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600));
+  EXPECT_TRUE(line_fd.is_valid());
+  FileHandleMappingVector fds = {{line_fd.get(), STDOUT_FILENO}};
+  LaunchOptions options;
+  options.fd_mappings = &fds;
+  Process process = LaunchProcess(summarize, options);
+  int exit_code = -1;
+  EXPECT_TRUE(process.IsValid() && process.WaitForExitWithTimeout(kRunTimeout, &exit_code));
+  EXPECT_EQ(0, exit_code);
+  std::string output;
+  ReadFileToString(Path("summarized.txt"), &output);
+  return output;
+}
+
+int LauncherProcessTest::PidFrom(const char* name) const {
+  std::string text;
+  int pid = 0;
+  if (!ReadFileToString(Path(name), &text) || !StringToInt(text, &pid))
+    return 0;
+  return pid;
+}
+
+bool LauncherProcessTest::WaitForProcessGone(int pid) {
+  const TimeTicks deadline = TimeTicks::Now() + kRunTimeout;
+  for (;;) {
+    std::string stat;
+    if (!ReadFileToString(FilePath("/proc/" + IntToString(pid) + "/stat"), &stat))
+      return true;
+    // The state follows the parenthesised name.
+    const size_t name_end = stat.rfind(')');
+    if (name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'Z')
+      return true;
+    if (TimeTicks::Now() > deadline)
+      return false;
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(2));
+  }
 }
 
 }  // namespace base

@@ -40,8 +40,10 @@ class LauncherProcessTest : public testing::Test {
   // The launcher's command line with the summary switch and `args`.
   CommandLine MakeCommandLine(const std::vector<std::string>& args) const;
 
+  // The output goes to a file, or standard output to |stdout_fd| if set.
   Process Start(const std::vector<std::string>& args,
-                const EnvironmentMap& environment = EnvironmentMap());
+                const EnvironmentMap& environment = EnvironmentMap(),
+                int stdout_fd = -1);
   Run Finish(const Process& process);
   Run RunLauncher(const std::vector<std::string>& args,
                   const EnvironmentMap& environment = EnvironmentMap());
@@ -65,6 +67,16 @@ class LauncherProcessTest : public testing::Test {
 
   // Processes of this fixture's launcher still alive (not zombies).
   std::vector<int> SelftestProcessesLeft() const;
+
+  // What build/summarize_results.py prints of the last run's summary.
+  std::string SummarizeResults() const;
+
+  // The pid a self-test left in the state file |name|, or 0 until then.
+  int PidFrom(const char* name) const;
+
+  // Whether |pid| has ended, waiting up to kRunTimeout for it to. A zombie
+  // has: whoever inherited it reaps it in its own time.
+  static bool WaitForProcessGone(int pid);
 
  private:
   ScopedTempDir temp_dir_;

@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "base/command_line.h"
 #include "base/environment.h"
 #include "base/files/file_path.h"
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_file.h"
 #include "base/hash.h"
@@ -115,15 +118,124 @@ void ShutdownPipeSignalHandler(int signal) {
   HANDLE_EINTR(write(g_shutdown_pipe[1], &number, 1));
 }
 
-// Whether no process is left in the group of any live child. Called with
+// The signals that stop the run as a termination request does.
+const int kStopSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,    SIGUSR1,
+                            SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+
+// A closed standard output (a reader such as `head` that has had enough)
+// only makes writes fail: the run goes on and its result files are written.
+// A handler, unlike SIG_IGN, is not inherited by the children.
+void IgnoreSigpipe(int /*signal*/) {}
+
+// The direct children of |pid| as the kernel lists them per thread; a
+// process that cannot be read has none.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  FileEnumerator tasks(FilePath(StringPrintf("/proc/%d/task", pid)), false,
+                       FileEnumerator::INCLUDE_DIRECTORIES);
+  for (FilePath task = tasks.Next(); !task.empty(); task = tasks.Next()) {
+    std::string list;
+    if (!ReadFileToString(task.AppendASCII("children"), &list))
+      continue;
+    for (const StringPiece& piece : SplitStringPiece(list, " \n", kTrimWhitespace,
+                                                     kSplitNonEmpty)) {
+      int child = 0;
+      if (StringToInt(piece, &child))
+        children.push_back(child);
+    }
+  }
+  return children;
+}
+
+bool IsZombie(pid_t pid) {
+  std::string stat;
+  if (!ReadFileToString(FilePath(StringPrintf("/proc/%d/stat", pid)), &stat))
+    return true;
+  // The state follows the parenthesised name.
+  const size_t name_end = stat.rfind(')');
+  return name_end == std::string::npos || name_end + 2 >= stat.size() ||
+         stat[name_end + 2] == 'Z' || stat[name_end + 2] == 'X';
+}
+
+// Every process below the launcher that has not ended. The launcher is the
+// subreaper of its tree, so what a child left behind in a group or session
+// of its own is still found here after the child is gone.
+std::vector<pid_t> LiveDescendants() {
+  std::vector<pid_t> found;
+  std::vector<pid_t> pending = ChildrenOf(getpid());
+  while (!pending.empty()) {
+    const pid_t pid = pending.back();
+    pending.pop_back();
+    if (IsZombie(pid))
+      continue;
+    found.push_back(pid);
+    for (pid_t child : ChildrenOf(pid))
+      pending.push_back(child);
+  }
+  return found;
+}
+
+size_t SignalDescendants(int signal) {
+  const std::vector<pid_t> descendants = LiveDescendants();
+  for (pid_t pid : descendants)
+    kill(pid, signal);
+  return descendants.size();
+}
+
+// Reaps the orphans reparented to the launcher that have ended: only the
+// workers wait for the children in g_live_processes. Called with
 // g_live_processes_lock held.
+void ReapEndedOrphans() {
+  for (pid_t pid : ChildrenOf(getpid())) {
+    if (!g_live_processes.Get().count(pid))
+      HANDLE_EINTR(waitpid(pid, nullptr, WNOHANG));
+  }
+}
+
+// Kills whatever is left below the launcher: TERM first, then KILL until
+// nothing is alive (bounded, a process may keep forking).
+void KillDescendants(TimeDelta grace) {
+  if (!SignalDescendants(SIGTERM))
+    return;
+  const TimeTicks grace_end = TimeTicks::Now() + grace;
+  while (!LiveDescendants().empty() && TimeTicks::Now() < grace_end)
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(2));
+  const TimeTicks kill_end = TimeTicks::Now() + TimeDelta::FromSeconds(10);
+  while (SignalDescendants(SIGKILL) && TimeTicks::Now() < kill_end)
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(1));
+}
+
+// Whether no process is left in the group of any live child, nor anywhere
+// below the launcher. Called with g_live_processes_lock held.
 bool AllChildProcessGroupsGone() {
   for (const auto& pair : g_live_processes.Get()) {
     if (kill((-1) * (pair.first), 0) == 0 || errno != ESRCH)
       return false;
   }
-  return true;
+  return LiveDescendants().empty();
 }
+
+// In the child before exec: it dies with the launcher, even one killed
+// outright; a child whose output goes straight to the launcher's closed
+// standard output is not killed by writing to it.
+class ChildPreExec : public LaunchOptions::PreExecDelegate {
+ public:
+  ChildPreExec(pid_t launcher, bool ignore_sigpipe)
+      : launcher_(launcher), ignore_sigpipe_(ignore_sigpipe) {}
+
+  void RunBeforeExec() override {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The launcher may have died before the line above.
+    if (getppid() != launcher_)
+      _exit(1);
+    if (ignore_sigpipe_)
+      signal(SIGPIPE, SIG_IGN);
+  }
+
+ private:
+  const pid_t launcher_;
+  const bool ignore_sigpipe_;
+};
 
 // Everything the launcher and its children put in the temporary directory
 // lands in one directory of the launcher's own, removed at every exit.
@@ -167,6 +279,8 @@ void KillSpawnedTestProcesses() {
     // Whole process groups: grandchildren go too.
     kill((-1) * (pair.first), SIGTERM);
   }
+  // And what left its child's group.
+  SignalDescendants(SIGTERM);
 
   fprintf(stdout, "done.\nGiving processes a chance to terminate cleanly... ");
   fflush(stdout);
@@ -192,10 +306,12 @@ void KillSpawnedTestProcesses() {
     kill((-1) * (pair.first), SIGKILL);
 
   // Nothing outlives the launcher: the workers reap the children, and the
-  // groups empty as their members die.
+  // groups empty as their members die. A process may still be forking.
   const TimeTicks gone_end = TimeTicks::Now() + TimeDelta::FromSeconds(kKilledGroupsGoneSeconds);
-  while (!AllChildProcessGroupsGone() && TimeTicks::Now() < gone_end)
+  while (!AllChildProcessGroupsGone() && TimeTicks::Now() < gone_end) {
+    SignalDescendants(SIGKILL);
     PlatformThread::Sleep(TimeDelta::FromMilliseconds(1));
+  }
 
   fprintf(stdout, "done.\n");
   fflush(stdout);
@@ -308,6 +424,44 @@ bool CheckGTestFlags(const CommandLine& command_line, std::string* error) {
   return true;
 }
 
+bool ExpandGTestFlagfile(CommandLine* command_line, std::string* error) {
+  if (!command_line->HasSwitch(kGTestFlagfileFlag))
+    return true;
+  const FilePath path = command_line->GetSwitchValuePath(kGTestFlagfileFlag);
+  std::string contents;
+  if (!ReadFileToString(path, &contents)) {
+    *error = "Cannot read the flag file given with --" + std::string(kGTestFlagfileFlag) + ": " +
+             path.value() + ".";
+    return false;
+  }
+  // Collected first: a bad line leaves the command line as it was.
+  std::vector<std::pair<std::string, std::string>> flags;
+  for (const std::string& line : SplitString(contents, "\n", kTrimWhitespace, kSplitNonEmpty)) {
+    const size_t dashes = StartsWith(line, "--", CompareCase::kSensitive)  ? 2
+                          : StartsWith(line, "-", CompareCase::kSensitive) ? 1
+                                                                           : 0;
+    const size_t equals = line.find('=');
+    const std::string name = line.substr(dashes, equals == std::string::npos ? std::string::npos
+                                                                             : equals - dashes);
+    // As the test framework itself: a flag file holds its flags only.
+    if (!dashes || !StartsWith(name, "gtest_", CompareCase::kSensitive) ||
+        name == kGTestFlagfileFlag) {
+      *error = "The flag file " + path.value() +
+               " may hold only the test framework's flags, one a line, not: " + line;
+      return false;
+    }
+    if (command_line->HasSwitch(name)) {
+      *error = "--" + name + " is given both on the command line and in the flag file " +
+               path.value() + ".";
+      return false;
+    }
+    flags.emplace_back(name, equals == std::string::npos ? std::string() : line.substr(equals + 1));
+  }
+  for (const auto& flag : flags)
+    command_line->AppendSwitchASCII(flag.first, flag.second);
+  return true;
+}
+
 namespace {
 
 // The child's command line: the same program and switches, except those
@@ -415,6 +569,8 @@ void DoLaunchChildTestProcess(
   }
   if (!fds_mapping.empty())
     options.fd_mappings = &fds_mapping;
+  ChildPreExec pre_exec(getpid(), !redirect_stdio);
+  options.pre_exec_delegate = &pre_exec;
 
   DCHECK(options.new_process_group);
 
@@ -454,6 +610,7 @@ void DoLaunchChildTestProcess(
           KillProcessGroup(process.Handle());
 
         g_live_processes.Get().erase(process.Pid());
+        ReapEndedOrphans();
       }
 
       g_tracer.Get().RecordProcessExecution(launch_time, TimeTicks::Now() - launch_time);
@@ -523,11 +680,16 @@ bool TestLauncher::Run() {
   sigemptyset(&action.sa_mask);
   action.sa_handler = &ShutdownPipeSignalHandler;
 
-  CHECK_EQ(0, sigaction(SIGINT, &action, nullptr));
-  CHECK_EQ(0, sigaction(SIGQUIT, &action, nullptr));
-  CHECK_EQ(0, sigaction(SIGTERM, &action, nullptr));
-  // A closed terminal or a CI's hang-up ends the run as SIGTERM does.
-  CHECK_EQ(0, sigaction(SIGHUP, &action, nullptr));
+  // A closed terminal, a CI's hang-up, a user signal, a timer or a CPU limit
+  // ends the run as SIGTERM does.
+  for (int signal_number : kStopSignals)
+    CHECK_EQ(0, sigaction(signal_number, &action, nullptr));
+  action.sa_handler = &IgnoreSigpipe;
+  CHECK_EQ(0, sigaction(SIGPIPE, &action, nullptr));
+
+  // What the children leave behind, in a new group or session of its own,
+  // becomes the launcher's to find and end.
+  PCHECK(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
 
   shutdown_pipe_watch_ = FileDescriptorWatcher::WatchReadable(
       g_shutdown_pipe[0], Bind(&TestLauncher::OnShutdownPipeReadable, Unretained(this)));
@@ -540,6 +702,9 @@ bool TestLauncher::Run() {
   RunLoop().Run();
 
   shutdown_pipe_watch_.reset();
+
+  // Nothing the run started outlives it, not even what passing tests left.
+  KillDescendants(TimeDelta::FromMilliseconds(500));
 
   if (requested_cycles != 1)
     results_tracker_.PrintSummaryOfAllIterations();
@@ -719,10 +884,16 @@ void TestLauncher::OnTestFinished(const TestResult& original_result) {
 }
 
 bool TestLauncher::Init() {
+  // The flags of a user's flag file act as if given on the command line;
+  // the children get a flag file of their own.
+  std::string flag_error;
+  if (!ExpandGTestFlagfile(CommandLine::ForCurrentProcess(), &flag_error)) {
+    LOG(ERROR) << flag_error;
+    return false;
+  }
   const CommandLine* command_line = CommandLine::ForCurrentProcess();
 
   // Refused before any child could print the test framework's help instead.
-  std::string flag_error;
   if (!CheckGTestFlags(*command_line, &flag_error)) {
     LOG(ERROR) << flag_error;
     return false;

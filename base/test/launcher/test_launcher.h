@@ -187,6 +187,12 @@ class TestLauncher {
 // The part of a child's output that belongs to `result`'s test.
 std::string GetTestOutputSnippet(const TestResult& result, const std::string& full_output);
 
+// Puts the flags of the file named by "gtest_flagfile" on |command_line|.
+// False, with the reason in |error|, when the file cannot be read, holds a
+// line that is not a test framework flag, or repeats a flag of the command
+// line.
+bool ExpandGTestFlagfile(CommandLine* command_line, std::string* error);
+
 // False, with the reason in |error|, when |command_line| has a "gtest_" flag
 // the test framework does not know or a value it cannot read.
 bool CheckGTestFlags(const CommandLine& command_line, std::string* error);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/path_service.h"
+#include "base/posix/eintr_wrapper.h"
 #include "base/process/launch.h"
 #include "base/process/process_handle.h"
 #include "base/run_loop.h"
@@ -228,50 +230,36 @@ TEST(TestLauncherTracerTest, DumpsOneCompleteEventPerProcess) {
   EXPECT_FALSE(tracer.Dump(temp_dir.GetPath().AppendASCII("missing").AppendASCII("trace.json")));
 }
 
-// Whether |pid| has ended. A zombie has: whoever inherited it reaps it in
-// its own time.
-bool ProcessGone(int pid) {
-  if (kill(pid, 0) != 0 && errno == ESRCH)
-    return true;
-  std::string stat;
-  if (!ReadFileToString(FilePath(StringPrintf("/proc/%d/stat", pid)), &stat))
-    return true;
-  // The state follows the parenthesised name.
-  const size_t name_end = stat.rfind(')');
-  return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'Z';
-}
-
 // A whole launcher process, told to stop by the signal of the parameter.
 class LauncherSignalTest : public LauncherProcessTest, public testing::WithParamInterface<int> {};
 
 TEST_P(LauncherSignalTest, KillsTheChildrenAndKeepsTheSummary) {
-  // Two children wait to be killed while the third slot keeps starting
-  // short ones, so children are being launched when the signal comes.
+  // Three children wait to be killed, one of them beside a grandchild in a
+  // session of its own, while the fourth slot keeps starting short ones, so
+  // children are being launched when the signal comes.
   Process launcher = Start({"--gtest_filter=SelfTestSignal.*:SelfTestBroken.*",
-                            "--test-launcher-jobs=3", "--test-launcher-batch-limit=1",
+                            "--test-launcher-jobs=4", "--test-launcher-batch-limit=1",
                             "--test-launcher-force-run-broken-tests",
                             "--gtest_output=xml:" + Path("out.xml").value()});
   ASSERT_TRUE(launcher.IsValid());
 
-  // Wait until both waiting children run and the passing test is reported.
+  // Wait until the waiting children and the grandchild run and the passing
+  // test is reported.
   std::vector<int> pids;
   const TimeTicks deadline = TimeTicks::Now() + kRunTimeout;
   while (TimeTicks::Now() < deadline) {
     std::string output;
     ReadFileToString(Path("output.txt"), &output);
-    std::string pid1, pid2;
+    const std::vector<int> found = {PidFrom("pid_1"), PidFrom("pid_2"), PidFrom("pid_3"),
+                                    PidFrom("grandchild_pid")};
     if (output.find("SelfTestSignal.A_Passes (") != std::string::npos &&
-        ReadFileToString(Path("pid_1"), &pid1) && ReadFileToString(Path("pid_2"), &pid2) &&
-        !pid1.empty() && !pid2.empty()) {
-      int p1 = 0, p2 = 0;
-      ASSERT_TRUE(StringToInt(pid1, &p1));
-      ASSERT_TRUE(StringToInt(pid2, &p2));
-      pids = {p1, p2};
+        std::find(found.begin(), found.end(), 0) == found.end()) {
+      pids = found;
       break;
     }
     PlatformThread::Sleep(TimeDelta::FromMilliseconds(5));
   }
-  ASSERT_EQ(2u, pids.size());
+  ASSERT_EQ(4u, pids.size());
 
   ASSERT_EQ(0, kill(launcher.Pid(), GetParam()));
   Run run = Finish(launcher);
@@ -281,7 +269,7 @@ TEST_P(LauncherSignalTest, KillsTheChildrenAndKeepsTheSummary) {
   // Every child is gone by the time the launcher has exited, the one that
   // ignores SIGTERM through the SIGKILL round, and so are its files.
   for (int pid : pids)
-    EXPECT_TRUE(ProcessGone(pid)) << pid;
+    EXPECT_TRUE(WaitForProcessGone(pid)) << pid;
   EXPECT_EQ(std::vector<int>(), SelftestProcessesLeft());
   EXPECT_EQ(std::vector<std::string>(), TempEntriesLeft());
 
@@ -299,39 +287,81 @@ TEST_P(LauncherSignalTest, KillsTheChildrenAndKeepsTheSummary) {
       << xml;
 
   // CI's closing line, read from this summary, says the run failed.
-  FilePath source_root;
-  ASSERT_TRUE(PathService::Get(DIR_SOURCE_ROOT, &source_root));
-  const FilePath script = source_root.AppendASCII("build").AppendASCII("summarize_results.py");
-  const FilePath python("/usr/bin/python3");
-  if (!PathExists(script) || !PathExists(python))
-    return;
-  ScopedFD line_fd(open(Path("line.txt").value().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600));
-  ASSERT_TRUE(line_fd.is_valid());
-  FileHandleMappingVector fds = {{line_fd.get(), STDOUT_FILENO}};
-  LaunchOptions options;
-  options.fd_mappings = &fds;
-  CommandLine summarize(python);
-  summarize.AppendArg(script.value());
-  summarize.AppendArg(Path("summary.json").value());
-  Process process = LaunchProcess(summarize, options);
-  int exit_code = -1;
-  ASSERT_TRUE(process.WaitForExitWithTimeout(kRunTimeout, &exit_code));
-  EXPECT_EQ(0, exit_code);
-  std::string line;
-  ASSERT_TRUE(ReadFileToString(Path("line.txt"), &line));
+  const std::string line = SummarizeResults();
   // Short failing tests may finish before the signal: however many did,
   // the one passing test stays passed and the run counts as failed.
   EXPECT_TRUE(StartsWith(line, "tests: 1 passed, ", CompareCase::kSensitive)) << line;
   EXPECT_EQ(std::string::npos, line.find(" 0 failed")) << line;
 }
 
-// A closed terminal stops the launcher as a termination request does.
+// A closed terminal, the user signals, timers and a CPU limit stop the
+// launcher as a termination request does.
 INSTANTIATE_TEST_SUITE_P(Signals,
                          LauncherSignalTest,
-                         testing::Values(SIGTERM, SIGHUP),
+                         testing::Values(SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+                                         SIGVTALRM, SIGPROF),
                          [](const testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM ? "Sigterm" : "Sighup");
+                           std::string name = sigabbrev_np(info.param);
+                           return name;
                          });
+
+// A launcher killed outright takes its running children with it.
+TEST_F(LauncherProcessTest, ChildrenDieWithAKilledLauncher) {
+  Process launcher = Start({"--gtest_filter=SelfTestSignal.Waits1:SelfTestSignal.Waits2",
+                            "--test-launcher-jobs=2", "--test-launcher-batch-limit=1"});
+  ASSERT_TRUE(launcher.IsValid());
+  const TimeTicks deadline = TimeTicks::Now() + kRunTimeout;
+  while ((!PidFrom("pid_1") || !PidFrom("pid_2")) && TimeTicks::Now() < deadline)
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(5));
+  ASSERT_TRUE(PidFrom("pid_1") && PidFrom("pid_2"));
+  ASSERT_EQ(0, kill(launcher.Pid(), SIGKILL));
+  Finish(launcher);
+  EXPECT_TRUE(WaitForProcessGone(PidFrom("pid_1")));
+  EXPECT_TRUE(WaitForProcessGone(PidFrom("pid_2")));
+}
+
+// What a passing test left running ends with the run.
+TEST_F(LauncherProcessTest, NothingATestLeftBehindOutlivesTheRun) {
+  Run run = RunLauncher({"--gtest_filter=SelfTestOrphan.*:SelfTestPass.Pass01",
+                         "--test-launcher-jobs=2"});
+  EXPECT_EQ(0, run.exit_code) << run.output;
+  ASSERT_NE(0, PidFrom("orphan_pid"));
+  EXPECT_TRUE(WaitForProcessGone(PidFrom("orphan_pid")));
+  EXPECT_EQ(std::vector<int>(), SelftestProcessesLeft());
+}
+
+// A reader that stops reading (`| head`) does not stop the run: its
+// results still reach the summaries, whether the children's output goes
+// through the launcher or straight to the closed pipe.
+TEST_F(LauncherProcessTest, AClosedOutputPipeDoesNotStopTheRun) {
+  for (const char* jobs : {"--test-launcher-jobs=1", "--test-launcher-jobs=3"}) {
+    SCOPED_TRACE(jobs);
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    ScopedFD read_end(fds[0]);
+    ScopedFD write_end(fds[1]);
+    Process launcher =
+        Start({"--gtest_filter=SelfTestPass.*", jobs, "--test-launcher-batch-limit=1",
+               "--gtest_output=xml:" + Path("out.xml").value()},
+              EnvironmentMap(), write_end.get());
+    ASSERT_TRUE(launcher.IsValid());
+    write_end.reset();
+    // The first lines come before any test has run.
+    char buffer[64];
+    ASSERT_GT(HANDLE_EINTR(read(read_end.get(), buffer, sizeof(buffer))), 0);
+    read_end.reset();
+
+    Run run = Finish(launcher);
+    EXPECT_EQ(0, run.exit_code) << run.output;
+    EXPECT_EQ(12u, TestsRun(run).size());
+    std::string xml;
+    ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+    EXPECT_NE(std::string::npos, xml.find("<testsuites name=\"AllTests\" tests=\"12\" failures=\"0\""))
+        << xml;
+    EXPECT_EQ(std::vector<std::string>(), TempEntriesLeft());
+    EXPECT_EQ(std::vector<int>(), SelftestProcessesLeft());
+  }
+}
 
 }  // namespace
 }  // namespace base

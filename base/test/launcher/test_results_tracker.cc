@@ -163,26 +163,28 @@ TestResultsTracker::~TestResultsTracker() {
 }
 
 std::string TestResultsTracker::XmlSummary() const {
-  // Only the last attempt of each test in the last iteration counts. With no
-  // iteration run, the summary is an empty document.
-  std::map<std::string, std::vector<TestResult>> test_case_map;
+  // Of each test in each iteration, the last attempt counts; the attempts
+  // before a passing one show as flaky. With no iteration run, the summary
+  // is an empty document.
+  typedef std::pair<int, std::string> IterationAndCase;
+  std::map<IterationAndCase, std::vector<const AggregateTestResult*>> test_case_map;
   TestSuiteResultsAggregator all_tests_aggregator;
-  std::map<std::string, TestSuiteResultsAggregator> test_case_aggregators;
-  if (iteration_ >= 0) {
-    for (const auto& test_result : per_iteration_data_[iteration_].results) {
+  std::map<IterationAndCase, TestSuiteResultsAggregator> test_case_aggregators;
+  for (int i = 0; i <= iteration_; i++) {
+    for (const auto& test_result : per_iteration_data_[i].results) {
       const TestResult& result = test_result.second.test_results.back();
-      const std::string test_case_name = result.GetTestCaseName();
-      test_case_map[test_case_name].push_back(result);
-      test_case_aggregators[test_case_name].Add(result);
+      const IterationAndCase key(i, result.GetTestCaseName());
+      test_case_map[key].push_back(&test_result.second);
+      test_case_aggregators[key].Add(result);
       all_tests_aggregator.Add(result);
     }
   }
-  // Disabled tests that did not run anyway count as disabled.
+  // Disabled tests that did not run anyway count as disabled, once.
   for (const std::string& name : disabled_tests_) {
     if (iteration_ >= 0 && per_iteration_data_[iteration_].results.count(name))
       continue;
-    const std::string test_case_name = name.substr(0, name.find('.'));
-    auto it = test_case_aggregators.find(test_case_name);
+    auto it = test_case_aggregators.find(
+        IterationAndCase(iteration_, name.substr(0, name.find('.'))));
     if (it != test_case_aggregators.end())
       it->second.disabled++;
     all_tests_aggregator.disabled++;
@@ -210,10 +212,19 @@ std::string TestResultsTracker::XmlSummary() const {
     StringAppendF(&xml,
                   "  <testsuite name=\"%s\" tests=\"%d\" failures=\"%d\" disabled=\"%d\" "
                   "skipped=\"%d\" errors=\"%d\" time=\"%.3f\" timestamp=\"%s\">\n",
-                  XmlEscapeAttribute(test_case.first).c_str(), aggregator.tests,
+                  XmlEscapeAttribute(test_case.first.second).c_str(), aggregator.tests,
                   aggregator.failures, aggregator.disabled, aggregator.skipped, aggregator.errors,
                   aggregator.elapsed_time.InSecondsF(), timestamp.c_str());
-    for (const TestResult& result : test_case.second) {
+    // Repeated runs keep every iteration apart, numbered from 0.
+    if (iteration_ > 0) {
+      StringAppendF(&xml,
+                    "    <properties>\n"
+                    "      <property name=\"iteration\" value=\"%d\"/>\n"
+                    "    </properties>\n",
+                    test_case.first.first);
+    }
+    for (const AggregateTestResult* attempts : test_case.second) {
+      const TestResult& result = attempts->test_results.back();
       StringAppendF(&xml,
                     "    <testcase name=\"%s\" status=\"run\" time=\"%.3f\" classname=\"%s\">\n",
                     XmlEscapeAttribute(result.GetTestName()).c_str(),
@@ -229,6 +240,18 @@ std::string TestResultsTracker::XmlSummary() const {
         // never got to tell whether it passed.
         StringAppendF(&xml, "      <error message=\"%s\" type=\"\"></error>\n",
                       XmlEscapeAttribute(FailureMessage(result)).c_str());
+      } else {
+        // Passed only on a retry: each failed attempt, in the form JUnit
+        // readers keep for a test that passed when rerun.
+        for (size_t i = 0; i + 1 < attempts->test_results.size(); ++i) {
+          const TestResult& attempt = attempts->test_results[i];
+          if (attempt.status == TestResult::TEST_SUCCESS)
+            continue;
+          const char* element =
+              attempt.status == TestResult::TEST_FAILURE ? "flakyFailure" : "flakyError";
+          StringAppendF(&xml, "      <%s message=\"%s\" type=\"\"></%s>\n", element,
+                        XmlEscapeAttribute(FailureMessage(attempt)).c_str(), element);
+        }
       }
       xml += "    </testcase>\n";
     }

@@ -221,8 +221,10 @@ TEST_F(TestResultsTrackerTest, XmlSummaryPathAndContents) {
               xml.find("<testsuite name=\"A\" tests=\"2\" failures=\"0\" disabled=\"1\" "
                        "skipped=\"0\" errors=\"1\""))
         << xml;
+    // Passed on a retry: a pass that keeps its failed attempt as flaky.
     EXPECT_NE(std::string::npos,
               xml.find("    <testcase name=\"B\" status=\"run\" time=\"1.500\" classname=\"A\">\n"
+                       "      <flakyFailure message=\"FAILURE\" type=\"\"></flakyFailure>\n"
                        "    </testcase>\n"))
         << xml;
     // Names and messages are escaped, so the document stays well formed.

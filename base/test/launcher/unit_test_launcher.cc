@@ -1,7 +1,9 @@
 #include "base/test/launcher/unit_test_launcher.h"
 
 #include <sched.h>
+#include <signal.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <map>
 #include <memory>
@@ -170,6 +172,9 @@ bool GetSwitchValueAsInt(const std::string& switch_name, int* result) {
   return true;
 }
 
+// A handler, unlike SIG_IGN, does not reach the children.
+void IgnoreSignal(int /*signal*/) {}
+
 // A time limit is a whole number of milliseconds (-1 for none); anything
 // else would silently leave the built-in limit in place.
 bool CheckTimeoutSwitches() {
@@ -220,6 +225,14 @@ int LaunchUnitTestsInternal(const RunTestSuiteCallback& run_test_suite,
     PrintUsage();
     return 0;
   }
+
+  // From the first line on, a closed standard output only makes writes
+  // fail (the launcher's own handlers follow once it runs).
+  struct sigaction action;
+  memset(&action, 0, sizeof(action));
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = &IgnoreSignal;
+  CHECK_EQ(0, sigaction(SIGPIPE, &action, nullptr));
 
   TimeTicks start_time(TimeTicks::Now());
 

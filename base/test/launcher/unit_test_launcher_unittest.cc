@@ -97,6 +97,80 @@ TEST_F(LauncherProcessTest, FailuresAreRetriedSeriallyUpToTheLimit) {
   EXPECT_NE(std::string::npos,
             xml.find("expected failure with &lt;xml&gt; &amp; &quot;quotes&quot;\" type=\"\">"))
       << xml;
+  // The flaky test passed, with its failed attempt kept as JUnit readers
+  // keep a test that passed when rerun; CI's summary names it.
+  const size_t flaky = xml.find("<testcase name=\"Flaky\"");
+  ASSERT_NE(std::string::npos, flaky) << xml;
+  const std::string flaky_case = xml.substr(flaky, xml.find("</testcase>", flaky) - flaky);
+  EXPECT_NE(std::string::npos, flaky_case.find("\n      <flakyFailure message=\"")) << flaky_case;
+  EXPECT_NE(std::string::npos, flaky_case.find("first run fails")) << flaky_case;
+  EXPECT_EQ(std::string::npos, flaky_case.find("<failure")) << flaky_case;
+  EXPECT_EQ("of those passed, 1 only on a retry: SelfTestFail.Flaky\n"
+            "tests: 1 passed, 1 failed\n",
+            SummarizeResults());
+}
+
+TEST_F(LauncherProcessTest, EveryIterationReachesTheSummaries) {
+  Run run = RunLauncher({"--gtest_filter=SelfTestFail.Flaky:SelfTestPass.Pass01",
+                         "--gtest_repeat=2", "--test-launcher-retry-limit=0",
+                         "--gtest_output=xml:" + Path("out.xml").value()});
+  // The flaky test fails in the first iteration only.
+  EXPECT_EQ(1, run.exit_code) << run.output;
+  std::string xml;
+  ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+  EXPECT_TRUE(IsWellFormedXml(xml)) << xml;
+  EXPECT_NE(std::string::npos, xml.find("<testsuites name=\"AllTests\" tests=\"4\" failures=\"1\""))
+      << xml;
+  const size_t first = xml.find("<property name=\"iteration\" value=\"0\"/>");
+  const size_t second = xml.find("<property name=\"iteration\" value=\"1\"/>");
+  ASSERT_NE(std::string::npos, first) << xml;
+  ASSERT_NE(std::string::npos, second) << xml;
+  const size_t failure = xml.find("<failure message=");
+  EXPECT_LT(first, failure);
+  EXPECT_LT(failure, second);
+  EXPECT_EQ("tests: 3 passed, 1 failed\n", SummarizeResults());
+}
+
+TEST_F(LauncherProcessTest, AFlagFileActsAsItsFlags) {
+  const std::string kFlags =
+      "--gtest_filter=SelfTestPass.Pass0*-SelfTestPass.Pass05\n"
+      "\n"
+      "--gtest_repeat=2\n";
+  ASSERT_EQ(static_cast<int>(kFlags.size()),
+            WriteFile(Path("flags.txt"), kFlags.data(), kFlags.size()));
+  Run run = RunLauncher({"--gtest_flagfile=" + Path("flags.txt").value()});
+  EXPECT_EQ(0, run.exit_code) << run.output;
+  EXPECT_EQ(std::set<std::string>({"SelfTestPass.Pass01", "SelfTestPass.Pass02",
+                                   "SelfTestPass.Pass03", "SelfTestPass.Pass04",
+                                   "SelfTestPass.Pass06", "SelfTestPass.Pass07",
+                                   "SelfTestPass.Pass08", "SelfTestPass.Pass09"}),
+            TestsRun(run));
+  const ListValue* iterations = nullptr;
+  ASSERT_TRUE(run.summary && run.summary->GetList("per_iteration_data", &iterations));
+  EXPECT_EQ(2u, iterations->GetSize());
+
+  // What the flag file cannot mean is refused by name.
+  const std::string kNotGTest = "--test-launcher-jobs=2\n";
+  ASSERT_EQ(static_cast<int>(kNotGTest.size()),
+            WriteFile(Path("bad.txt"), kNotGTest.data(), kNotGTest.size()));
+  const struct {
+    std::vector<std::string> args;
+    const char* output;
+  } kRefused[] = {
+      {{"--gtest_flagfile=" + Path("missing.txt").value()},
+       "Cannot read the flag file given with --gtest_flagfile: "},
+      {{"--gtest_flagfile=" + Path("bad.txt").value()},
+       "may hold only the test framework's flags, one a line, not: --test-launcher-jobs=2"},
+      {{"--gtest_flagfile=" + Path("flags.txt").value(), "--gtest_repeat=3"},
+       "--gtest_repeat is given both on the command line and in the flag file "},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.args.back());
+    run = RunLauncher(c.args);
+    EXPECT_EQ(1, run.exit_code) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(c.output)) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("[1/")) << run.output;
+  }
 }
 
 TEST_F(LauncherProcessTest, XmlSummaryStaysReadableWhateverATestPrints) {

@@ -18,6 +18,7 @@
 #include "base/environment.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/posix/eintr_wrapper.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/test/launcher/unit_test_launcher.h"
 #include "base/test/test_suite.h"
@@ -43,6 +44,31 @@ void WaitToBeKilled(const char* pid_file) {
   const std::string pid = base::IntToString(getpid());
   base::WriteFile(StateDir().AppendASCII(pid_file), pid.data(), pid.size());
   SleepForever();
+}
+
+// Starts a process in a session of its own, out of reach of a kill of its
+// parent's process group, that sleeps; leaves its pid in |pid_file| of the
+// state directory once the process is in that session.
+void StartGrandchild(const char* pid_file) {
+  int ready[2];
+  ASSERT_EQ(0, pipe(ready));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    setsid();
+    close(ready[1]);
+    for (;;)
+      pause();
+  }
+  ASSERT_GT(pid, 0);
+  close(ready[1]);
+  char byte;
+  // End of file once the child is in its session.
+  ASSERT_EQ(0, HANDLE_EINTR(read(ready[0], &byte, 1)));
+  close(ready[0]);
+  const std::string text = base::IntToString(pid);
+  ASSERT_EQ(static_cast<int>(text.size()),
+            base::WriteFile(StateDir().AppendASCII(pid_file), text.data(), text.size()));
 }
 
 }  // namespace
@@ -139,6 +165,15 @@ TEST(SelfTestSignal, Waits1) {
 TEST(SelfTestSignal, Waits2) {
   signal(SIGTERM, SIG_IGN);
   WaitToBeKilled("pid_2");
+}
+TEST(SelfTestSignal, Waits3WithAGrandchild) {
+  StartGrandchild("grandchild_pid");
+  WaitToBeKilled("pid_3");
+}
+
+// Passes, leaving a process behind in a session of its own.
+TEST(SelfTestOrphan, PassesLeavingAProcess) {
+  StartGrandchild("orphan_pid");
 }
 
 // Twenty tests whose process destroys its own result file and fails: the
