@@ -1,7 +1,8 @@
 // The record layout the tether peer fuzzers feed a pipe with: a flags byte
-// whose low two bits give the number of handles to attach (the other bits
-// are the target's own), a little-endian u16 length, then that many bytes
-// of message, header first.
+// whose low two bits give the number of handles to attach and whose top bit
+// sends the next record in the same batch (the other bits are the target's
+// own), a little-endian u16 length, then that many bytes of message, header
+// first.
 
 #ifndef FUZZ_TETHER_MESSAGE_RECORDS_H_
 #define FUZZ_TETHER_MESSAGE_RECORDS_H_
@@ -18,9 +19,14 @@
 
 namespace fuzz {
 
+// Sends the next record before the far end reads this one, so that both are
+// read in one batch: what follows a refused message is then already read.
+constexpr uint8_t kSameBatch = 0x80;
+
 // Writes the records of |data| into |pipe|. |make_handle|(flags, i) gives a
 // record's i-th handle. After each message the loop runs, so that the far
-// end reacts before the next arrives, and then |after_each|().
+// end reacts before the next arrives, and then |after_each|(); a message
+// flagged kSameBatch is followed at once by the next.
 template <typename MakeHandle, typename AfterEach>
 void WriteMessageRecords(const uint8_t* data,
                          size_t size,
@@ -41,6 +47,8 @@ void WriteMessageRecords(const uint8_t* data,
                             handles.empty() ? nullptr : handles.data(),
                             static_cast<uint32_t>(handles.size()), TETHER_WRITE_MESSAGE_FLAG_NONE);
     offset += length;
+    if (flags & kSameBatch)
+      continue;
     base::RunLoop().RunUntilIdle();
     after_each();
   }
