@@ -1,7 +1,10 @@
 // FFmpegDemuxer over a MemoryDataSource holding the input: initialise, read
 // every stream to its end (through the AAC and H.264 packet converters when
 // the input's last byte is odd), seek to a time that byte chooses and read
-// on, then stop.
+// on, then stop. Every packet read goes to a decoder for its stream, chosen
+// as the player would (libvpx, then FFmpeg, for video), so the decoders see
+// what the demuxer makes of hostile bytes; their audio is read out through
+// AudioBuffer::ReadFrames and every visible byte of their frames is read.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -10,17 +13,26 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "base/command_line.h"
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
+#include "media/base/audio_decoder.h"
 #include "media/base/decoder_buffer.h"
 #include "media/base/demuxer.h"
 #include "media/base/media.h"
 #include "media/base/media_log.h"
 #include "media/base/media_tracks.h"
 #include "media/base/text_track_config.h"
+#include "media/base/video_decoder.h"
+#include "media/base/video_frame.h"
+#include "media/filters/ffmpeg_audio_decoder.h"
 #include "media/filters/ffmpeg_demuxer.h"
+#include "media/filters/ffmpeg_video_decoder.h"
 #include "media/filters/memory_data_source.h"
+#include "media/filters/vpx_video_decoder.h"
 
 namespace {
 
@@ -47,9 +59,11 @@ void OnStatus(media::PipelineStatus* out, const base::Closure& quit, media::Pipe
   quit.Run();
 }
 
-void OnRead(bool* ended, const base::Closure& quit, media::DemuxerStream::Status status,
+void OnRead(bool* ended, scoped_refptr<media::DecoderBuffer>* out, const base::Closure& quit,
+            media::DemuxerStream::Status status,
             const scoped_refptr<media::DecoderBuffer>& buffer) {
   *ended = status != media::DemuxerStream::kOk || !buffer || buffer->end_of_stream();
+  *out = status == media::DemuxerStream::kOk ? buffer : nullptr;
   quit.Run();
 }
 
@@ -59,20 +73,152 @@ void OnTracks(std::unique_ptr<media::MediaTracks> tracks) {
 
 void OnInitData(media::EmeInitDataType, const std::vector<uint8_t>&) {}
 
-// Reads |stream| until its end or until |reads_left| runs out.
-void ReadToEnd(media::DemuxerStream* stream, int* reads_left) {
+void OnInit(bool* out, const base::Closure& quit, bool success) {
+  *out = success;
+  quit.Run();
+}
+
+void OnDecode(bool* ok, const base::Closure& quit, media::DecodeStatus status) {
+  *ok = status == media::DecodeStatus::OK;
+  quit.Run();
+}
+
+// Sums values so that the compiler keeps the reads and uninitialised bytes
+// reach a branch the sanitizers check.
+volatile uint32_t g_sink = 0;
+
+void OnAudio(const scoped_refptr<media::AudioBuffer>& buffer) {
+  if (buffer->frame_count() <= 0 || buffer->channel_count() <= 0)
+    return;
+  std::unique_ptr<media::AudioBus> bus =
+      media::AudioBus::Create(buffer->channel_count(), buffer->frame_count());
+  buffer->ReadFrames(buffer->frame_count(), 0, 0, bus.get());
+  float sum = 0;
+  for (int ch = 0; ch < bus->channels(); ++ch) {
+    for (int i = 0; i < bus->frames(); ++i)
+      sum += bus->channel(ch)[i];
+  }
+  if (sum != 0)
+    g_sink = g_sink + 1;
+}
+
+void OnVideo(const scoped_refptr<media::VideoFrame>& frame) {
+  if (!frame->IsMappable())
+    return;
+  const gfx::Rect& visible = frame->visible_rect();
+  uint32_t sum = 0;
+  for (size_t plane = 0; plane < media::VideoFrame::NumPlanes(frame->format()); ++plane) {
+    const size_t rows = media::VideoFrame::Rows(plane, frame->format(), visible.height());
+    const size_t row_bytes = media::VideoFrame::RowBytes(plane, frame->format(), visible.width());
+    const uint8_t* row = frame->visible_data(plane);
+    for (size_t y = 0; y < rows; ++y, row += frame->stride(plane)) {
+      for (size_t x = 0; x < row_bytes; ++x)
+        sum += row[x];
+    }
+  }
+  if (sum != 0)
+    g_sink = g_sink + 1;
+}
+
+// The decoder of one stream, or none when no decoder takes its config.
+struct StreamDecoder {
+  std::unique_ptr<media::AudioDecoder> audio;
+  std::unique_ptr<media::VideoDecoder> video;
+  bool failed = false;
+
+  void Decode(const scoped_refptr<media::DecoderBuffer>& buffer) {
+    if (failed || (!audio && !video))
+      return;
+    base::RunLoop run_loop;
+    bool ok = false;
+    const media::AudioDecoder::DecodeCB done = base::Bind(&OnDecode, &ok, run_loop.QuitClosure());
+    if (audio)
+      audio->Decode(buffer, done);
+    else
+      video->Decode(buffer, done);
+    run_loop.Run();
+    failed = !ok;
+  }
+};
+
+bool InitializeDecoder(media::AudioDecoder* decoder, const media::AudioDecoderConfig& config) {
+  bool ok = false;
+  base::RunLoop run_loop;
+  decoder->Initialize(config, nullptr, base::Bind(&OnInit, &ok, run_loop.QuitClosure()),
+                      base::Bind(&OnAudio));
+  run_loop.Run();
+  return ok;
+}
+bool InitializeDecoder(media::VideoDecoder* decoder, const media::VideoDecoderConfig& config) {
+  bool ok = false;
+  base::RunLoop run_loop;
+  decoder->Initialize(config, false, nullptr, base::Bind(&OnInit, &ok, run_loop.QuitClosure()),
+                      base::Bind(&OnVideo));
+  run_loop.Run();
+  return ok;
+}
+
+std::unique_ptr<StreamDecoder> CreateDecoder(
+    media::DemuxerStream* stream, const scoped_refptr<base::SingleThreadTaskRunner>& runner) {
+  std::unique_ptr<StreamDecoder> decoder(new StreamDecoder());
+  if (stream->type() == media::DemuxerStream::AUDIO) {
+    const media::AudioDecoderConfig config = stream->audio_decoder_config();
+    if (!config.IsValidConfig() || config.is_encrypted())
+      return decoder;
+    decoder->audio.reset(new media::FFmpegAudioDecoder(runner, new media::MediaLog()));
+    if (!InitializeDecoder(decoder->audio.get(), config))
+      decoder->audio.reset();
+  } else if (stream->type() == media::DemuxerStream::VIDEO) {
+    const media::VideoDecoderConfig config = stream->video_decoder_config();
+    if (!config.IsValidConfig() || config.is_encrypted())
+      return decoder;
+    decoder->video.reset(new media::VpxVideoDecoder());
+    if (!InitializeDecoder(decoder->video.get(), config)) {
+      decoder->video.reset(new media::FFmpegVideoDecoder());
+      if (!InitializeDecoder(decoder->video.get(), config))
+        decoder->video.reset();
+    }
+  }
+  return decoder;
+}
+
+// Reads |stream| into |decoder| until its end or until |reads_left| runs out;
+// the end of stream goes to the decoder too, which flushes its output.
+void ReadToEnd(media::DemuxerStream* stream, StreamDecoder* decoder, int* reads_left) {
   bool ended = false;
   while (!ended && (*reads_left)-- > 0) {
+    scoped_refptr<media::DecoderBuffer> buffer;
     base::RunLoop run_loop;
-    stream->Read(base::Bind(&OnRead, &ended, run_loop.QuitClosure()));
+    stream->Read(base::Bind(&OnRead, &ended, &buffer, run_loop.QuitClosure()));
     run_loop.Run();
+    if (buffer)
+      decoder->Decode(buffer);
+  }
+}
+
+// Resets every decoder before reading on from a seek, as the player does.
+void ResetDecoders(const std::vector<std::unique_ptr<StreamDecoder>>& decoders) {
+  for (const std::unique_ptr<StreamDecoder>& decoder : decoders) {
+    if (!decoder->audio && !decoder->video)
+      continue;
+    base::RunLoop run_loop;
+    if (decoder->audio)
+      decoder->audio->Reset(run_loop.QuitClosure());
+    else
+      decoder->video->Reset(run_loop.QuitClosure());
+    run_loop.Run();
+    decoder->failed = false;
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static base::MessageLoop* message_loop = new base::MessageLoop();
+  // The decoders read their thread count from the command line.
+  static base::MessageLoop* message_loop = [] {
+    base::CommandLine::Init(0, nullptr);
+    return new base::MessageLoop();
+  }();
 
   media::MemoryDataSource data_source(data, size);
   NullDemuxerHost host;
@@ -94,8 +240,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (media::DemuxerStream* stream : streams)
         stream->EnableBitstreamConverter();
     }
+    std::vector<std::unique_ptr<StreamDecoder>> decoders;
     for (media::DemuxerStream* stream : streams)
-      ReadToEnd(stream, &reads_left);
+      decoders.push_back(CreateDecoder(stream, message_loop->task_runner()));
+    for (size_t i = 0; i < streams.size(); ++i)
+      ReadToEnd(streams[i], decoders[i].get(), &reads_left);
 
     // A seek to a fraction of the duration, or of ten seconds without one.
     const base::TimeDelta span = host.duration_ > base::TimeDelta() &&
@@ -108,8 +257,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       demuxer->Seek(seek_time, base::Bind(&OnStatus, &status, run_loop.QuitClosure()));
       run_loop.Run();
     }
-    for (media::DemuxerStream* stream : streams)
-      ReadToEnd(stream, &reads_left);
+    ResetDecoders(decoders);
+    for (size_t i = 0; i < streams.size(); ++i)
+      ReadToEnd(streams[i], decoders[i].get(), &reads_left);
+    decoders.clear();
   }
 
   demuxer->Stop();
