@@ -6,6 +6,9 @@
 #   media/test/data/generate.sh [file...]   (default: every file)
 #   media/test/data/generate.sh --check     (rebuild all in a temporary
 #                                            folder and list differences)
+#   media/test/data/generate.sh --references [file...]
+#                                           (rewrite ffref/ records of the
+#                                            committed files, see record_refs)
 #   media/test/data/generate.sh --benchmark-files DIR
 #                                           (the playback benchmark's inputs)
 #
@@ -172,6 +175,86 @@ record_clip() {
 record_audio_format() {
   value "$1" channels R "$(stream_field "$1" a:0 channels)"
   value "$1" sample_rate R "$(stream_field "$1" a:0 sample_rate)"
+}
+
+# What FFmpeg's own tools say of a media file, written to ffref/FILE.ffref
+# for the test that plays the file through our demuxer and decoders
+# (media/filters/ffmpeg_reference_unittest.cc). Nothing is written for a
+# file ffprobe finds no stream in. Lines, times in microseconds:
+#   stream INDEX TYPE CODEC [PIX_FMT|SAMPLE_FMT RATE CHANNELS]
+#   packets INDEX COUNT FIRST_PTS LAST_PTS BYTES   (lowest and highest pts)
+#   frames INDEX COUNT FIRST_TIME                  (shown frames, output order)
+#   frame INDEX N MD5                              (framemd5 of frame N)
+#   samples INDEX COUNT FIRST_TIME FORMAT MD5      (per channel)
+#   undecodable INDEX                              (ffmpeg reported errors)
+# Frames are hashed as ffmpeg's framemd5 does, in the decoder's output
+# format with no padding (-flags unaligned keeps a left crop exact), one per
+# decoded frame (-fps_mode passthrough), never rotated (-noautorotate).
+# Samples are hashed interleaved: as 32-bit floats (f32le) when the decoder
+# makes floats, and as the decoder's own integers (s16le, s32le, u8) when it
+# makes integers, so both compare bit for bit.
+record_refs() {
+  local file="$1"
+  mkdir -p ffref
+  python3 - "$file" "ffref/$file.ffref" <<'PY'
+import decimal, hashlib, json, subprocess, sys
+path, out_path = sys.argv[1], sys.argv[2]
+
+def run(args):
+    p = subprocess.run(args, capture_output=True)
+    return p.returncode, p.stdout, p.stderr
+
+def us(t):
+    return int((decimal.Decimal(t) * 1000000).to_integral_value(decimal.ROUND_HALF_EVEN))
+
+rc, data, _ = run(['ffprobe', '-v', 'error', '-show_streams', '-show_packets', '-of', 'json', path])
+info = json.loads(data or b'{}') if rc == 0 else {}
+streams = [s for s in info.get('streams', []) if s.get('codec_type') in ('audio', 'video')]
+if not streams:
+    sys.exit(0)
+lines = ['# ffprobe and ffmpeg over ' + path + '; written by generate.sh']
+ffmpeg = ['ffmpeg', '-nostdin', '-v', 'error', '-flags', 'unaligned', '-noautorotate', '-i', path]
+for s in streams:
+    i = s['index']
+    if s['codec_type'] == 'video':
+        lines.append('stream %d video %s %s' % (i, s['codec_name'], s.get('pix_fmt', '-')))
+    else:
+        lines.append('stream %d audio %s %s %s %s' % (i, s['codec_name'], s.get('sample_fmt', '-'),
+                                                     s['sample_rate'], s['channels']))
+    packets = [p for p in info.get('packets', []) if p['stream_index'] == i]
+    pts = [us(p['pts_time']) for p in packets if 'pts_time' in p]
+    lines.append('packets %d %d %s %s %d' % (
+        i, len(packets), min(pts) if pts else '-', max(pts) if pts else '-',
+        sum(int(p['size']) for p in packets)))
+    rc, data, _ = run(['ffprobe', '-v', 'error', '-select_streams', str(i), '-show_frames',
+                       '-show_entries', 'frame=best_effort_timestamp_time', '-of', 'json', path])
+    frames = json.loads(data).get('frames', []) if rc == 0 else []
+    first = frames[0].get('best_effort_timestamp_time', '-') if frames else '-'
+    first = us(first) if first not in ('-', 'N/A') else '-'
+    if s['codec_type'] == 'video':
+        rc, data, err = run(ffmpeg + ['-map', '0:%d' % i, '-fps_mode', 'passthrough',
+                                      '-f', 'framemd5', '-'])
+        hashes = [l.split(',')[-1].strip() for l in data.decode().splitlines()
+                  if l and not l.startswith('#')]
+        if rc != 0 or err or len(hashes) != len(frames):
+            lines.append('undecodable %d' % i)
+            continue
+        lines.append('frames %d %d %s' % (i, len(hashes), first))
+        lines += ['frame %d %d %s' % (i, n, h) for n, h in enumerate(hashes)]
+    else:
+        fmt = {'s16': 's16le', 's16p': 's16le', 's32': 's32le', 's32p': 's32le',
+               'u8': 'u8', 'u8p': 'u8'}.get(s.get('sample_fmt'), 'f32le')
+        codec = 'pcm_' + fmt if fmt != 'u8' else 'pcm_u8'
+        rc, data, err = run(ffmpeg + ['-map', '0:%d' % i, '-c:a', codec, '-f', fmt, '-'])
+        if rc != 0 or err:
+            lines.append('undecodable %d' % i)
+            continue
+        width = {'s16le': 2, 'u8': 1}.get(fmt, 4)
+        count = len(data) // (width * int(s['channels']))
+        lines.append('samples %d %d %s %s %s' % (i, count, first, fmt,
+                                                 hashlib.md5(data).hexdigest()))
+open(out_path, 'w').write('\n'.join(lines) + '\n')
+PY
 }
 
 # The "sfx" sound: 12720 mono frames at 44100 Hz of a decaying 440 Hz tone.
@@ -1875,6 +1958,152 @@ ALL=(bear-vp9-i422.ivf bear-vp9-hi10p.ivf bear-vp8a-color.ivf bear-vp8a-alpha.iv
      bear-640x360-av_enc-av.webm bear-vp9-blockgroup.webm audio-start-time-only.webm colour.webm
      bear-320x240-altref.webm)
 
+# ---------------------------------------------------------------------------
+# The reference kit: short, small files of the common kinds and of faults
+# found by playing files against ffmpeg's own decoding of them. Each gets an
+# ffref/ record like every file here; the comparison test plays them all.
+# ---------------------------------------------------------------------------
+kit_video() { echo -f lavfi -i "testsrc2=size=${1:-80x48}:rate=25:duration=${2:-1}"; }
+kit_stereo() {
+  echo -f lavfi -i "aevalsrc=0.4*sin(2*PI*440*t)|0.3*sin(2*PI*660*t):s=${1}:c=stereo:d=${2:-1}"
+}
+kit_51() {
+  echo -f lavfi -i "aevalsrc=0.3*sin(2*PI*220*t)|0.3*sin(2*PI*330*t)|0.3*sin(2*PI*440*t)|0.3*sin(2*PI*110*t)|0.3*sin(2*PI*550*t)|0.3*sin(2*PI*660*t):s=48000:c=5.1:d=1"
+}
+readonly KIT_X264=(-c:v libx264 -preset veryfast -threads 1 -g 25)
+readonly KIT_VP9=(-c:v libvpx-vp9 -deadline good -cpu-used 4 -threads 1 -b:v 200k)
+
+# shellcheck disable=SC2046
+gen_kit_alac_s16_m4a() { ffmpeg_quiet $(kit_stereo 44100) -c:a alac -sample_fmt s16p "${BITEXACT[@]}" kit-alac-s16.m4a; }
+# shellcheck disable=SC2046
+gen_kit_alac_s24_m4a() {
+  ffmpeg_quiet $(kit_stereo 44100) -c:a alac -sample_fmt s32p "${BITEXACT[@]}" kit-alac-s24.m4a
+  expect kit-alac-s24.m4a bits_per_sample 24 "$(stream_field kit-alac-s24.m4a a:0 bits_per_raw_sample)"
+}
+# shellcheck disable=SC2046
+gen_kit_flac_s16_flac() { ffmpeg_quiet $(kit_stereo 44100) -c:a flac -sample_fmt s16 "${BITEXACT[@]}" kit-flac-s16.flac; }
+# shellcheck disable=SC2046
+gen_kit_flac_s24_flac() {
+  ffmpeg_quiet $(kit_stereo 48000) -c:a flac -sample_fmt s32 -bits_per_raw_sample 24 "${BITEXACT[@]}" \
+    kit-flac-s24.flac
+}
+# shellcheck disable=SC2046
+gen_kit_aac_22k_m4a() { ffmpeg_quiet $(kit_stereo 22050) -c:a aac -b:a 48k "${BITEXACT[@]}" kit-aac-22k.m4a; }
+# shellcheck disable=SC2046
+gen_kit_aac_96k_m4a() { ffmpeg_quiet $(kit_stereo 96000) -c:a aac -b:a 128k "${BITEXACT[@]}" kit-aac-96k.m4a; }
+# shellcheck disable=SC2046
+gen_kit_aac_5_1_m4a() { ffmpeg_quiet $(kit_51) -c:a aac -b:a 192k "${BITEXACT[@]}" kit-aac-5.1.m4a; }
+# shellcheck disable=SC2046
+gen_kit_mp3_mp3() { ffmpeg_quiet $(kit_stereo 44100) -c:a libmp3lame -b:a 64k "${BITEXACT[@]}" kit-mp3.mp3; }
+# shellcheck disable=SC2046
+gen_kit_opus_ogg() { ffmpeg_quiet $(kit_stereo 48000) -c:a libopus -b:a 48k "${BITEXACT[@]}" kit-opus.ogg; }
+# shellcheck disable=SC2046
+gen_kit_vorbis_ogg() { ffmpeg_quiet $(kit_stereo 44100) -c:a libvorbis -q:a 2 "${BITEXACT[@]}" kit-vorbis.ogg; }
+
+# H.264 of each profile; B-frames beside Opus; a stream whose SPS crops 8
+# columns on the left and 6 rows on the top; open GOPs; 10 bits.
+# shellcheck disable=SC2046
+gen_kit_h264_baseline_mp4() {
+  ffmpeg_quiet $(kit_video) "${KIT_X264[@]}" -profile:v baseline "${BITEXACT[@]}" kit-h264-baseline.mp4
+}
+# shellcheck disable=SC2046
+gen_kit_h264_bframes_opus_mp4() {
+  ffmpeg_quiet $(kit_video) $(kit_stereo 48000) "${KIT_X264[@]}" -profile:v high -bf 3 \
+    -c:a libopus -b:a 48k "${BITEXACT[@]}" kit-h264-bframes-opus.mp4
+}
+# shellcheck disable=SC2046
+gen_kit_h264_bframes_opus_mkv() {
+  ffmpeg_quiet $(kit_video) $(kit_stereo 48000) "${KIT_X264[@]}" -profile:v high -bf 3 \
+    -c:a libopus -b:a 48k "${BITEXACT[@]}" kit-h264-bframes-opus.mkv
+}
+# shellcheck disable=SC2046
+gen_kit_h264_crop_left8_top6_mp4() {
+  ffmpeg_quiet $(kit_video 96x64) "${KIT_X264[@]}" -profile:v main \
+    -bsf:v h264_metadata=crop_left=8:crop_top=6 "${BITEXACT[@]}" kit-h264-crop-left8-top6.mp4
+  expect kit-h264-crop-left8-top6.mp4 width 88 "$(stream_field kit-h264-crop-left8-top6.mp4 v:0 width)"
+  expect kit-h264-crop-left8-top6.mp4 height 58 "$(stream_field kit-h264-crop-left8-top6.mp4 v:0 height)"
+}
+# shellcheck disable=SC2046
+gen_kit_h264_open_gop_mp4() {
+  ffmpeg_quiet $(kit_video) "${KIT_X264[@]}" -profile:v main -bf 2 -x264-params open-gop=1:keyint=10 \
+    "${BITEXACT[@]}" kit-h264-open-gop.mp4
+}
+# shellcheck disable=SC2046
+gen_kit_h264_high10_mp4() {
+  ffmpeg_quiet $(kit_video) "${KIT_X264[@]}" -pix_fmt yuv420p10le -profile:v high10 -bf 2 \
+    "${BITEXACT[@]}" kit-h264-high10.mp4
+}
+# AAC beside H.264 at 48 and 44.1 kHz: the encoder's priming samples stand
+# in the MP4 edit list.
+# shellcheck disable=SC2046
+gen_kit_h264_aac_48k_mp4() {
+  ffmpeg_quiet $(kit_video) $(kit_stereo 48000) "${KIT_X264[@]}" -profile:v main -bf 2 \
+    -c:a aac -b:a 64k "${BITEXACT[@]}" kit-h264-aac-48k.mp4
+}
+# shellcheck disable=SC2046
+gen_kit_h264_aac_44k_mp4() {
+  ffmpeg_quiet $(kit_video) $(kit_stereo 44100) "${KIT_X264[@]}" -profile:v main -bf 2 \
+    -c:a aac -b:a 64k "${BITEXACT[@]}" kit-h264-aac-44k.mp4
+}
+# A stream copy cut at 0.5 s of a 2 s file: it starts at the key frame
+# before the cut and an edit list hides the first half second.
+# shellcheck disable=SC2046
+gen_kit_h264_aac_cut_mp4() {
+  local whole; whole=$(mktemp --suffix=.mp4)
+  ffmpeg_quiet $(kit_video 80x48 2) $(kit_stereo 48000 2) "${KIT_X264[@]}" -profile:v main -bf 2 \
+    -c:a aac -b:a 64k "${BITEXACT[@]}" "$whole"
+  ffmpeg_quiet -ss 0.5 -i "$whole" -c copy "${BITEXACT[@]}" kit-h264-aac-cut.mp4
+  rm -f "$whole"
+}
+# A start time of one second.
+# shellcheck disable=SC2046
+gen_kit_h264_aac_start_1s_mkv() {
+  ffmpeg_quiet $(kit_video) $(kit_stereo 48000) "${KIT_X264[@]}" -profile:v main -bf 2 \
+    -c:a aac -b:a 64k -output_ts_offset 1 "${BITEXACT[@]}" kit-h264-aac-start-1s.mkv
+}
+
+# VP8 and VP9: profile 0 with alt-ref frames and beside Opus, 1 (4:4:4), 2
+# (10 bits), an odd size.
+# shellcheck disable=SC2046
+gen_kit_vp8_vorbis_webm() {
+  ffmpeg_quiet $(kit_video) $(kit_stereo 44100) -c:v libvpx -deadline good -cpu-used 4 -threads 1 \
+    -b:v 200k -c:a libvorbis -q:a 2 "${BITEXACT[@]}" kit-vp8-vorbis.webm
+}
+# shellcheck disable=SC2046
+gen_kit_vp8_odd_33x17_webm() {
+  ffmpeg_quiet $(kit_video 33x17) -c:v libvpx -deadline good -cpu-used 4 -threads 1 -b:v 100k \
+    "${BITEXACT[@]}" kit-vp8-odd-33x17.webm
+}
+# shellcheck disable=SC2046
+gen_kit_vp9_altref_webm() {
+  ffmpeg_quiet $(kit_video) "${KIT_VP9[@]}" -auto-alt-ref 1 -lag-in-frames 16 "${BITEXACT[@]}" \
+    kit-vp9-altref.webm
+}
+# shellcheck disable=SC2046
+gen_kit_vp9_opus_webm() {
+  ffmpeg_quiet $(kit_video) $(kit_stereo 48000) "${KIT_VP9[@]}" -c:a libopus -b:a 48k \
+    "${BITEXACT[@]}" kit-vp9-opus.webm
+}
+# shellcheck disable=SC2046
+gen_kit_vp9_profile1_webm() {
+  ffmpeg_quiet $(kit_video) "${KIT_VP9[@]}" -pix_fmt yuv444p "${BITEXACT[@]}" kit-vp9-profile1.webm
+  expect kit-vp9-profile1.webm profile "Profile 1" "$(stream_field kit-vp9-profile1.webm v:0 profile)"
+}
+# shellcheck disable=SC2046
+gen_kit_vp9_profile2_webm() {
+  ffmpeg_quiet $(kit_video) "${KIT_VP9[@]}" -pix_fmt yuv420p10le "${BITEXACT[@]}" kit-vp9-profile2.webm
+  expect kit-vp9-profile2.webm profile "Profile 2" "$(stream_field kit-vp9-profile2.webm v:0 profile)"
+}
+
+ALL+=(kit-alac-s16.m4a kit-alac-s24.m4a kit-flac-s16.flac kit-flac-s24.flac kit-aac-22k.m4a
+      kit-aac-96k.m4a kit-aac-5.1.m4a kit-mp3.mp3 kit-opus.ogg kit-vorbis.ogg
+      kit-h264-baseline.mp4 kit-h264-bframes-opus.mp4 kit-h264-bframes-opus.mkv
+      kit-h264-crop-left8-top6.mp4 kit-h264-open-gop.mp4 kit-h264-high10.mp4
+      kit-h264-aac-48k.mp4 kit-h264-aac-44k.mp4 kit-h264-aac-cut.mp4 kit-h264-aac-start-1s.mkv
+      kit-vp8-vorbis.webm kit-vp8-odd-33x17.webm kit-vp9-altref.webm kit-vp9-opus.webm
+      kit-vp9-profile1.webm kit-vp9-profile2.webm)
+# ---------------------------------------------------------------------------
+
 # Folds this run's files and values into manifest.json; entries of files not
 # regenerated in this run stay as they are.
 write_manifest() {
@@ -1919,7 +2148,7 @@ check() {
   cp generate.sh "$tmp/"
   (cd "$tmp" && ORBELLE_SOURCE_ROOT="$SOURCE_ROOT" ./generate.sh >/dev/null)
   local status=0 f
-  for f in "${ALL[@]}" manifest.json; do
+  for f in "${ALL[@]}" manifest.json ffref/*.ffref; do
     if ! cmp -s "$f" "$tmp/$f"; then
       echo "differs: $f"
       status=1
@@ -1949,6 +2178,12 @@ main() {
     check
     return
   fi
+  if [[ "${1:-}" == --references ]]; then
+    shift
+    local f
+    for f in "${@:-${ALL[@]}}"; do record_refs "$f"; done
+    return
+  fi
   if [[ "${1:-}" == --benchmark-files ]]; then
     benchmark_files "${2:?a directory}"
     return
@@ -1965,6 +2200,7 @@ main() {
       exit 1
     fi
     "$fn"
+    record_refs "$f"
     echo "generated $f ($(stat -c %s "$f") bytes)"
   done
   write_manifest "${files[@]}"
