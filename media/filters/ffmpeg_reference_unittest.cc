@@ -1,0 +1,533 @@
+// Plays each kit file through FFmpegDemuxer and the decoders the player
+// would pick, and compares what comes out with what FFmpeg's own tools said
+// of the file when generate.sh made it (media/test/data/ffref/*.ffref):
+// per stream the packets (count, lowest and highest timestamp, bytes), per
+// video stream the framemd5 hash of every shown frame, per audio stream the
+// sample count and a hash of the samples, and the first output time of each.
+//
+// Samples: the decoders are libavcodec's, so float output is the same bits
+// as ffmpeg's -f f32le and integer output the same integers; both are
+// hashed bit for bit, which is stricter than any tolerance. Integer samples
+// are hashed as the decoder's integers (not through the float conversion,
+// whose scale is ours), floats as read through AudioBuffer::ReadFrames.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/bind.h"
+#include "base/files/file_util.h"
+#include "base/md5.h"
+#include "base/message_loop/message_loop.h"
+#include "base/run_loop.h"
+#include "gtest/gtest.h"
+#include "media/base/audio_buffer.h"
+#include "media/base/audio_bus.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/media_log.h"
+#include "media/base/media_tracks.h"
+#include "media/base/mock_demuxer_host.h"
+#include "media/base/test_data_util.h"
+#include "media/base/test_helpers.h"
+#include "media/base/video_frame.h"
+#include "media/filters/ffmpeg_audio_decoder.h"
+#include "media/filters/ffmpeg_demuxer.h"
+#include "media/filters/ffmpeg_video_decoder.h"
+#include "media/filters/file_data_source.h"
+#include "media/filters/vpx_video_decoder.h"
+
+using testing::NiceMock;
+
+namespace media {
+
+namespace {
+
+// Every kit file the comparison plays: one audio stream, one video stream
+// or one of each.
+const char* const kKitFiles[] = {
+    // The reference kit.
+    "kit-alac-s16.m4a", "kit-alac-s24.m4a", "kit-flac-s16.flac", "kit-flac-s24.flac",
+    "kit-aac-22k.m4a", "kit-aac-96k.m4a", "kit-aac-5.1.m4a", "kit-mp3.mp3", "kit-opus.ogg",
+    "kit-vorbis.ogg", "kit-h264-baseline.mp4", "kit-h264-bframes-opus.mp4",
+    "kit-h264-bframes-opus.mkv", "kit-h264-crop-left8-top6.mp4", "kit-h264-open-gop.mp4",
+    "kit-h264-high10.mp4", "kit-h264-aac-48k.mp4", "kit-h264-aac-44k.mp4",
+    "kit-h264-aac-cut.mp4", "kit-h264-aac-start-1s.mkv", "kit-vp8-vorbis.webm",
+    "kit-vp8-odd-33x17.webm", "kit-vp9-altref.webm", "kit-vp9-opus.webm",
+    "kit-vp9-profile1.webm", "kit-vp9-profile2.webm",
+    // Older files of the kinds above: PCM, a rotation matrix, a start time
+    // above 0, odd sizes, 4:4:4 and 10-bit VP9.
+    "sfx_s16le.wav", "sfx_s24le.wav", "sfx_f32le.wav", "sfx_u8.wav", "sfx.flac", "sfx.ogg",
+    "sfx-opus.ogg", "sfx.mp3", "bear.flac", "bear.mp4", "bear_rotate_90.mp4",
+    "nonzero-start-time.webm", "bear-vp9-odd-dimensions.webm", "bear-320x240-P444.webm",
+    "bear-320x180-hi10p-vp9.webm", "bear-opus.webm", "bear-320x240.webm",
+};
+
+// A value of ours that differs from FFmpeg's, named with the reason. Each
+// check of a listed field expects exactly our listed value and fails once it
+// matches FFmpeg's, so a mended fault has to leave this list.
+struct Difference {
+  const char* file;
+  const char* field;
+  const char* ours;
+  const char* reason;
+};
+
+// PENDING: faults not yet mended, each with the value we give today.
+const std::vector<Difference> kPending = {
+    {"kit-h264-crop-left8-top6.mp4", "video.differing_frames",
+     "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24",
+     "the SPS crop of 8 columns on the left and 6 rows on the top is not applied"},
+    {"kit-vorbis.ogg", "audio.samples", "44608", "Ogg Vorbis start and end trims not applied"},
+    {"kit-vorbis.ogg", "audio.first_time", "0", "Ogg Vorbis start trim not applied"},
+    {"kit-vorbis.ogg", "audio.samples_md5", "5cc9ac3176c1e38e2f6bfef5341bf1a9",
+     "Ogg Vorbis start and end trims not applied"},
+    {"sfx.ogg", "audio.samples", "12864", "Ogg Vorbis start and end trims not applied"},
+    {"sfx.ogg", "audio.first_time", "0", "Ogg Vorbis start trim not applied"},
+    {"sfx.ogg", "audio.samples_md5", "e656cdcea553bbcfa0b584037ebe5e24",
+     "Ogg Vorbis start and end trims not applied"},
+};
+
+// Where we differ from FFmpeg by design.
+//
+// The audio output clock starts at the first packet's timestamp (clamped to
+// 0) and counts only the samples kept; samples a decoder drops at the front
+// do not move it. FFmpeg stamps its first frame after them instead: after
+// an MP3 encoder delay of 1105 samples (25057 us at 44.1 kHz), and after the
+// first Vorbis packet in WebM, which yields no samples (3 ms here). The
+// samples themselves are equal.
+const char kOutputClock[] =
+    "audio output starts at the first packet's time; front samples dropped by the decoder do "
+    "not move it";
+const std::vector<Difference> kByDesign = {
+    {"kit-mp3.mp3", "audio.first_time", "0", kOutputClock},
+    {"sfx.mp3", "audio.first_time", "0", kOutputClock},
+    {"kit-vp8-vorbis.webm", "audio.first_time", "0", kOutputClock},
+    {"bear-320x240.webm", "audio.first_time", "0", kOutputClock},
+    {"nonzero-start-time.webm", "audio.first_time", "400000", kOutputClock},
+};
+
+const Difference* FindDifference(const std::string& file, const std::string& field) {
+  for (const Difference& d : kPending) {
+    if (file == d.file && field == d.field)
+      return &d;
+  }
+  for (const Difference& d : kByDesign) {
+    if (file == d.file && field == d.field)
+      return &d;
+  }
+  return nullptr;
+}
+
+// One stream's record.
+struct StreamRecord {
+  bool present = false;
+  bool undecodable = false;
+  std::string codec;
+  std::string format;
+  int packets = -1;
+  std::string first_pts_us, last_pts_us;
+  int64_t bytes = -1;
+  int frames = -1;
+  std::string first_time_us;
+  std::vector<std::string> frame_hashes;
+  std::string sample_format;
+  std::string samples_md5;
+};
+
+struct FileRecord {
+  StreamRecord audio, video;
+};
+
+// Reads the record of |file|; only the first stream of each type counts.
+bool ReadRecord(const std::string& file, FileRecord* record) {
+  std::string text;
+  if (!base::ReadFileToString(GetTestDataFilePath("ffref/" + file + ".ffref"), &text))
+    return false;
+  std::map<int, StreamRecord*> by_index;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream in(line);
+    std::string kind;
+    int index = -1;
+    in >> kind >> index;
+    if (kind == "stream") {
+      std::string type;
+      in >> type;
+      StreamRecord* s = type == "audio" ? &record->audio : &record->video;
+      if (s->present)
+        continue;
+      s->present = true;
+      in >> s->codec >> s->format;
+      by_index[index] = s;
+      continue;
+    }
+    auto it = by_index.find(index);
+    if (it == by_index.end())
+      continue;
+    StreamRecord* s = it->second;
+    if (kind == "packets") {
+      in >> s->packets >> s->first_pts_us >> s->last_pts_us >> s->bytes;
+    } else if (kind == "frames") {
+      in >> s->frames >> s->first_time_us;
+    } else if (kind == "frame") {
+      int n;
+      std::string hash;
+      in >> n >> hash;
+      s->frame_hashes.push_back(hash);
+    } else if (kind == "samples") {
+      in >> s->frames >> s->first_time_us >> s->sample_format >> s->samples_md5;
+    } else if (kind == "undecodable") {
+      s->undecodable = true;
+    }
+  }
+  return true;
+}
+
+// What we make of one stream.
+struct StreamResult {
+  int packets = 0;
+  int64_t first_pts_us = INT64_MAX, last_pts_us = INT64_MIN;
+  int64_t bytes = 0;
+  bool decoder_initialized = false;
+  bool decode_ok = true;
+  int frames = 0;  // Video frames or audio samples per channel.
+  int64_t first_time_us = INT64_MIN;
+  std::vector<std::string> frame_hashes;
+  std::string sample_format;
+  base::MD5Context samples_md5;
+};
+
+// The MD5 of a frame's visible pixels, plane after plane, rows packed
+// without padding: ffmpeg's framemd5 of rawvideo in the frame's format.
+std::string FrameMd5(const VideoFrame& frame) {
+  base::MD5Context ctx;
+  base::MD5Init(&ctx);
+  const gfx::Rect& visible = frame.visible_rect();
+  for (size_t plane = 0; plane < VideoFrame::NumPlanes(frame.format()); ++plane) {
+    const size_t rows = VideoFrame::Rows(plane, frame.format(), visible.height());
+    const size_t row_bytes = VideoFrame::RowBytes(plane, frame.format(), visible.width());
+    const uint8_t* row = frame.visible_data(plane);
+    for (size_t y = 0; y < rows; ++y, row += frame.stride(plane)) {
+      base::MD5Update(&ctx,
+                      base::StringPiece(reinterpret_cast<const char*>(row), row_bytes));
+    }
+  }
+  base::MD5Digest digest;
+  base::MD5Final(&digest, &ctx);
+  return base::MD5DigestToBase16(digest);
+}
+
+const char* SampleFormatName(SampleFormat format) {
+  switch (format) {
+    case kSampleFormatU8:
+      return "u8";
+    case kSampleFormatS16:
+    case kSampleFormatPlanarS16:
+      return "s16le";
+    case kSampleFormatS24:  // 24 bits in 32-bit words, as FFmpeg's s32.
+    case kSampleFormatS32:
+    case kSampleFormatPlanarS32:
+      return "s32le";
+    case kSampleFormatF32:
+    case kSampleFormatPlanarF32:
+      return "f32le";
+    default:
+      return "other";
+  }
+}
+
+// Hashes a buffer's samples interleaved: integers as the decoder made them,
+// floats as read through ReadFrames.
+void HashSamples(AudioBuffer& buffer, StreamResult* result) {
+  const int channels = buffer.channel_count();
+  const int frames = buffer.frame_count();
+  const SampleFormat format = buffer.sample_format();
+  result->frames += frames;
+  if (std::string(SampleFormatName(format)) == "f32le") {
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(channels, frames);
+    buffer.ReadFrames(frames, 0, 0, bus.get());
+    std::vector<float> interleaved(static_cast<size_t>(channels) * frames);
+    for (int ch = 0; ch < channels; ++ch) {
+      for (int i = 0; i < frames; ++i)
+        interleaved[static_cast<size_t>(i) * channels + ch] = bus->channel(ch)[i];
+    }
+    base::MD5Update(&result->samples_md5,
+                    base::StringPiece(reinterpret_cast<const char*>(interleaved.data()),
+                                      interleaved.size() * sizeof(float)));
+    return;
+  }
+  const int width = SampleFormatToBytesPerChannel(format);
+  std::string interleaved;
+  if (IsPlanar(format)) {
+    interleaved.resize(static_cast<size_t>(channels) * frames * width);
+    for (int ch = 0; ch < channels; ++ch) {
+      for (int i = 0; i < frames; ++i) {
+        std::copy_n(buffer.channel_data()[ch] + static_cast<size_t>(i) * width, width,
+                    &interleaved[(static_cast<size_t>(i) * channels + ch) * width]);
+      }
+    }
+  } else {
+    interleaved.assign(reinterpret_cast<const char*>(buffer.channel_data()[0]),
+                       static_cast<size_t>(channels) * frames * width);
+  }
+  base::MD5Update(&result->samples_md5, interleaved);
+}
+
+std::string Us(int64_t us) {
+  return std::to_string(us);
+}
+
+class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
+ protected:
+  // Compares one field; a listed difference must hold exactly.
+  void Compare(const std::string& field, const std::string& ours, const std::string& ffmpeg) {
+    const Difference* d = FindDifference(GetParam(), field);
+    if (!d) {
+      EXPECT_EQ(ffmpeg, ours) << "DIFF " << GetParam() << " " << field << " ours " << ours
+                              << " ffmpeg " << ffmpeg;
+      return;
+    }
+    EXPECT_EQ(d->ours, ours) << GetParam() << " " << field << " (" << d->reason << ")";
+    EXPECT_NE(ffmpeg, ours) << GetParam() << " " << field
+                            << " now matches ffmpeg: remove its entry (" << d->reason << ")";
+  }
+
+  // Compares a time within 1 ms, FFmpeg's moved by |offset| first.
+  void CompareTime(const std::string& field, int64_t ours, const std::string& ffmpeg,
+                   int64_t offset) {
+    if (ffmpeg == "-") {
+      Compare(field, Us(ours), ffmpeg);
+      return;
+    }
+    const int64_t expected = std::stoll(ffmpeg) - offset;
+    const bool close = ours != INT64_MIN && std::abs(ours - expected) <= 1000;
+    Compare(field, close ? Us(expected) : Us(ours), Us(expected));
+  }
+
+  // The demuxer's rebasing: timestamps are FFmpeg's, except that Opus and
+  // Ogg Vorbis audio, whose negative-timestamp fix-ups are on, is moved by
+  // the negative start time of the file (the lowest first timestamp).
+  static int64_t RebaseOffset(const std::string& file, const FileRecord& record, bool audio) {
+    const std::string ext = file.substr(file.rfind('.'));
+    const bool fixups = record.audio.present &&
+                        (record.audio.codec == "opus" ||
+                         (record.audio.codec == "vorbis" && (ext == ".ogg" || ext == ".ogv")));
+    if (!audio || !fixups)
+      return 0;
+    int64_t start = 0;
+    for (const StreamRecord* s : {&record.audio, &record.video}) {
+      if (s->present && s->first_pts_us != "-")
+        start = std::min<int64_t>(start, std::stoll(s->first_pts_us));
+    }
+    return start;
+  }
+
+  void Demux(const std::string& file) {
+    data_source_.reset(new FileDataSource());
+    ASSERT_TRUE(data_source_->Initialize(GetTestDataFilePath(file)));
+    demuxer_.reset(new FFmpegDemuxer(
+        message_loop_.task_runner(), data_source_.get(),
+        base::Bind([](EmeInitDataType, const std::vector<uint8_t>&) {}),
+        base::Bind([](std::unique_ptr<MediaTracks>) {}), new MediaLog()));
+    WaitableMessageLoopEvent event;
+    demuxer_->Initialize(&host_, event.GetPipelineStatusCB(), false);
+    event.RunAndWaitForStatus(PIPELINE_OK);
+  }
+
+  DemuxerStream* Stream(DemuxerStream::Type type) {
+    for (DemuxerStream* stream : demuxer_->GetAllStreams()) {
+      if (stream->type() == type)
+        return stream;
+    }
+    return nullptr;
+  }
+
+  // Reads every packet of |stream|.
+  std::vector<scoped_refptr<DecoderBuffer>> ReadAll(DemuxerStream* stream, StreamResult* result) {
+    std::vector<scoped_refptr<DecoderBuffer>> buffers;
+    for (;;) {
+      scoped_refptr<DecoderBuffer> buffer;
+      base::RunLoop run_loop;
+      stream->Read(base::Bind(
+          [](scoped_refptr<DecoderBuffer>* out, const base::Closure& quit,
+             DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& b) {
+            *out = status == DemuxerStream::kOk ? b : nullptr;
+            quit.Run();
+          },
+          &buffer, run_loop.QuitClosure()));
+      run_loop.Run();
+      if (!buffer) {
+        ADD_FAILURE() << "read aborted";
+        return buffers;
+      }
+      buffers.push_back(buffer);
+      if (buffer->end_of_stream())
+        return buffers;
+      ++result->packets;
+      result->bytes += buffer->data_size();
+      result->first_pts_us = std::min(result->first_pts_us, buffer->timestamp().InMicroseconds());
+      result->last_pts_us = std::max(result->last_pts_us, buffer->timestamp().InMicroseconds());
+    }
+  }
+
+  template <typename Decoder>
+  void DecodeAll(Decoder* decoder, const std::vector<scoped_refptr<DecoderBuffer>>& buffers,
+                 StreamResult* result) {
+    for (const scoped_refptr<DecoderBuffer>& buffer : buffers) {
+      DecodeStatus status = DecodeStatus::ABORTED;
+      base::RunLoop run_loop;
+      decoder->Decode(buffer, base::Bind(
+                                  [](DecodeStatus* out, const base::Closure& quit,
+                                     DecodeStatus s) {
+                                    *out = s;
+                                    quit.Run();
+                                  },
+                                  &status, run_loop.QuitClosure()));
+      run_loop.Run();
+      if (status != DecodeStatus::OK) {
+        result->decode_ok = false;
+        return;
+      }
+    }
+  }
+
+  static void OnInit(bool* out, const base::Closure& quit, bool ok) {
+    *out = ok;
+    quit.Run();
+  }
+
+  void PlayVideo(DemuxerStream* stream, StreamResult* result) {
+    std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(stream, result);
+    const VideoDecoderConfig config = stream->video_decoder_config();
+    const VideoDecoder::OutputCB output = base::Bind(
+        [](StreamResult* r, const scoped_refptr<VideoFrame>& frame) {
+          if (r->frames++ == 0)
+            r->first_time_us = frame->timestamp().InMicroseconds();
+          r->frame_hashes.push_back(FrameMd5(*frame));
+        },
+        result);
+    // As the player picks: libvpx first, then FFmpeg.
+    std::unique_ptr<VideoDecoder> decoders[] = {std::unique_ptr<VideoDecoder>(new VpxVideoDecoder()),
+                                                std::unique_ptr<VideoDecoder>(new FFmpegVideoDecoder())};
+    for (std::unique_ptr<VideoDecoder>& decoder : decoders) {
+      base::RunLoop run_loop;
+      decoder->Initialize(config, false, nullptr,
+                          base::Bind(&OnInit, &result->decoder_initialized, run_loop.QuitClosure()),
+                          output);
+      run_loop.Run();
+      if (result->decoder_initialized) {
+        DecodeAll(decoder.get(), buffers, result);
+        return;
+      }
+    }
+  }
+
+  void PlayAudio(DemuxerStream* stream, StreamResult* result) {
+    std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(stream, result);
+    base::MD5Init(&result->samples_md5);
+    FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+    base::RunLoop run_loop;
+    decoder.Initialize(
+        stream->audio_decoder_config(), nullptr,
+        base::Bind(&OnInit, &result->decoder_initialized, run_loop.QuitClosure()),
+        base::Bind(
+            [](StreamResult* r, const scoped_refptr<AudioBuffer>& buffer) {
+              if (r->first_time_us == INT64_MIN)
+                r->first_time_us = buffer->timestamp().InMicroseconds();
+              r->sample_format = SampleFormatName(buffer->sample_format());
+              HashSamples(*buffer, r);
+            },
+            result));
+    run_loop.Run();
+    if (result->decoder_initialized)
+      DecodeAll(&decoder, buffers, result);
+  }
+
+  // Compares the packets of one stream; |name| is "audio" or "video".
+  void ComparePackets(const std::string& name, const StreamRecord& record,
+                      const StreamResult& result, int64_t offset) {
+    Compare(name + ".packets", std::to_string(result.packets), std::to_string(record.packets));
+    Compare(name + ".bytes", std::to_string(result.bytes), std::to_string(record.bytes));
+    CompareTime(name + ".first_pts", result.first_pts_us, record.first_pts_us, offset);
+    CompareTime(name + ".last_pts", result.last_pts_us, record.last_pts_us, offset);
+  }
+
+  base::MessageLoop message_loop_;
+  NiceMock<MockDemuxerHost> host_;
+  std::unique_ptr<FileDataSource> data_source_;
+  std::unique_ptr<FFmpegDemuxer> demuxer_;
+};
+
+TEST_P(FFmpegReferenceTest, MatchesFFmpeg) {
+  const std::string file = GetParam();
+  FileRecord record;
+  ASSERT_TRUE(ReadRecord(file, &record)) << "no record for " << file;
+  ASSERT_TRUE(record.audio.present || record.video.present);
+  ASSERT_NO_FATAL_FAILURE(Demux(file));
+
+  if (record.video.present) {
+    DemuxerStream* stream = Stream(DemuxerStream::VIDEO);
+    ASSERT_TRUE(stream) << "no video stream";
+    ASSERT_FALSE(record.video.undecodable);
+    StreamResult result;
+    PlayVideo(stream, &result);
+    const int64_t offset = RebaseOffset(file, record, false);
+    ComparePackets("video", record.video, result, offset);
+    Compare("video.decoded", result.decoder_initialized && result.decode_ok ? "ok" : "failed",
+            "ok");
+    Compare("video.frames", std::to_string(result.frames), std::to_string(record.video.frames));
+    CompareTime("video.first_time", result.first_time_us, record.video.first_time_us, 0);
+    // The frames that differ, by index in output order.
+    std::string differing;
+    for (size_t i = 0; i < record.video.frame_hashes.size(); ++i) {
+      if (i >= result.frame_hashes.size() || result.frame_hashes[i] != record.video.frame_hashes[i])
+        differing += (differing.empty() ? "" : ",") + std::to_string(i);
+    }
+    Compare("video.differing_frames", differing.empty() ? "none" : differing, "none");
+  }
+
+  if (record.audio.present) {
+    DemuxerStream* stream = Stream(DemuxerStream::AUDIO);
+    ASSERT_TRUE(stream) << "no audio stream";
+    ASSERT_FALSE(record.audio.undecodable);
+    StreamResult result;
+    PlayAudio(stream, &result);
+    const int64_t offset = RebaseOffset(file, record, true);
+    ComparePackets("audio", record.audio, result, offset);
+    Compare("audio.decoded", result.decoder_initialized && result.decode_ok ? "ok" : "failed",
+            "ok");
+    Compare("audio.samples", std::to_string(result.frames), std::to_string(record.audio.frames));
+    // The decoder's trims undo the rebasing: what is shown keeps FFmpeg's
+    // times, so that audio and video stay together.
+    CompareTime("audio.first_time", result.first_time_us, record.audio.first_time_us, 0);
+    Compare("audio.sample_format", result.sample_format, record.audio.sample_format);
+    base::MD5Digest digest;
+    base::MD5Final(&digest, &result.samples_md5);
+    Compare("audio.samples_md5", base::MD5DigestToBase16(digest), record.audio.samples_md5);
+  }
+
+  demuxer_->Stop();
+  demuxer_.reset();
+  base::RunLoop().RunUntilIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, FFmpegReferenceTest, testing::ValuesIn(kKitFiles),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+
+}  // namespace media
