@@ -8,8 +8,10 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/bind.h"
@@ -37,6 +39,9 @@
 namespace {
 
 const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
+// A failed check aborts, so that libFuzzer keeps the input.
+const bool kAbortOnCheck =
+    (logging::SetLogAssertHandler([](const std::string&) { abort(); }), true);
 const bool kMediaInitialized = (media::InitializeMediaLibrary(), true);
 
 // Reads per input, over all streams: enough for the seeds, bounded for
