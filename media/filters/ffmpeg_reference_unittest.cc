@@ -83,14 +83,6 @@ const std::vector<Difference> kPending = {
     {"kit-h264-crop-left8-top6.mp4", "video.differing_frames",
      "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24",
      "the SPS crop of 8 columns on the left and 6 rows on the top is not applied"},
-    {"kit-vorbis.ogg", "audio.samples", "44608", "Ogg Vorbis start and end trims not applied"},
-    {"kit-vorbis.ogg", "audio.first_time", "0", "Ogg Vorbis start trim not applied"},
-    {"kit-vorbis.ogg", "audio.samples_md5", "5cc9ac3176c1e38e2f6bfef5341bf1a9",
-     "Ogg Vorbis start and end trims not applied"},
-    {"sfx.ogg", "audio.samples", "12864", "Ogg Vorbis start and end trims not applied"},
-    {"sfx.ogg", "audio.first_time", "0", "Ogg Vorbis start trim not applied"},
-    {"sfx.ogg", "audio.samples_md5", "e656cdcea553bbcfa0b584037ebe5e24",
-     "Ogg Vorbis start and end trims not applied"},
 };
 
 // Where we differ from FFmpeg by design.
@@ -99,8 +91,8 @@ const std::vector<Difference> kPending = {
 // 0) and counts only the samples kept; samples a decoder drops at the front
 // do not move it. FFmpeg stamps its first frame after them instead: after
 // an MP3 encoder delay of 1105 samples (25057 us at 44.1 kHz), and after the
-// first Vorbis packet in WebM, which yields no samples (3 ms here). The
-// samples themselves are equal.
+// first Vorbis packet, which yields no samples (128 samples, 2902 us, in
+// Ogg; 3 ms in WebM). The samples themselves are equal.
 const char kOutputClock[] =
     "audio output starts at the first packet's time; front samples dropped by the decoder do "
     "not move it";
@@ -110,6 +102,8 @@ const std::vector<Difference> kByDesign = {
     {"kit-vp8-vorbis.webm", "audio.first_time", "0", kOutputClock},
     {"bear-320x240.webm", "audio.first_time", "0", kOutputClock},
     {"nonzero-start-time.webm", "audio.first_time", "400000", kOutputClock},
+    {"kit-vorbis.ogg", "audio.first_time", "0", kOutputClock},
+    {"sfx.ogg", "audio.first_time", "0", kOutputClock},
 };
 
 const Difference* FindDifference(const std::string& file, const std::string& field) {
