@@ -80,9 +80,6 @@ struct Difference {
 
 // PENDING: faults not yet mended, each with the value we give today.
 const std::vector<Difference> kPending = {
-    {"kit-h264-crop-left8-top6.mp4", "video.differing_frames",
-     "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24",
-     "the SPS crop of 8 columns on the left and 6 rows on the top is not applied"},
 };
 
 // Where we differ from FFmpeg by design.
