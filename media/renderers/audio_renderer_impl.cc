@@ -238,6 +238,12 @@ void AudioRendererImpl::Flush(const base::Closure& callback) {
   CHECK(task_runner_->BelongsToCurrentThread());
 
   base::AutoLock auto_lock(lock_);
+  // Flushed already, since initialisation or the last flush: nothing to drop.
+  // A remote client may ask for this; it is answered, not fatal.
+  if (state_ == kFlushed && flush_cb_.is_null()) {
+    task_runner_->PostTask(FROM_HERE, callback);
+    return;
+  }
   CHECK_EQ(state_, kPlaying);
   CHECK(flush_cb_.is_null());
 

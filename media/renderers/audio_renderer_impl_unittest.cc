@@ -361,6 +361,16 @@ TEST_F(AudioRendererImplTest, Initialize_Successful) {
   Initialize();
 }
 
+// A flush before playing has nothing to drop and is answered.
+TEST_F(AudioRendererImplTest, FlushBeforePlayingIsAnswered) {
+  Initialize();
+  for (int i = 0; i < 2; ++i) {
+    WaitableMessageLoopEvent flush_event;
+    renderer_->Flush(flush_event.GetClosure());
+    flush_event.RunAndWait();
+  }
+}
+
 TEST_F(AudioRendererImplTest, Initialize_DecoderInitFailure) {
   ExpectUnsupportedAudioDecoder();
   InitializeWithStatus(DECODER_ERROR_NOT_SUPPORTED);

@@ -399,6 +399,14 @@ void RendererImpl::OnVideoRendererInitializeDone(PipelineStatus status) {
     return;
   }
 
+  // Neither an audio nor a video stream, as a remote client may send: there
+  // is nothing to render.
+  if (!audio_renderer_ && !video_renderer_) {
+    state_ = STATE_ERROR;
+    FinishInitialization(PIPELINE_ERROR_COULD_NOT_RENDER);
+    return;
+  }
+
   media_resource_->SetStreamStatusChangeCB(
       base::Bind(&RendererImpl::OnStreamStatusChanged, weak_this_));
 

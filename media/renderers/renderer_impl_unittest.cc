@@ -404,6 +404,15 @@ TEST_F(RendererImplTest, StartPlayingFromWithPlaybackRate) {
   SetPlaybackRate(1.0);
 }
 
+// A resource with neither an audio nor a video stream cannot render; the
+// renderer stays answerable.
+TEST_F(RendererImplTest, NoAudioOrVideoStreamCannotRender) {
+  InitializeAndExpect(PIPELINE_ERROR_COULD_NOT_RENDER);
+  EXPECT_CALL(callbacks_, OnFlushed());
+  renderer_impl_->Flush(base::Bind(&CallbackHelper::OnFlushed, base::Unretained(&callbacks_)));
+  base::RunLoop().RunUntilIdle();
+}
+
 TEST_F(RendererImplTest, FlushAfterInitialization) {
   InitializeWithAudioAndVideo();
   Flush(true);

@@ -95,6 +95,12 @@ void VideoRendererImpl::Flush(const base::Closure& callback) {
     StopSink();
 
   base::AutoLock auto_lock(lock_);
+  // Flushed already, since initialisation or the last flush: nothing to drop.
+  // A remote client may ask for this; it is answered, not fatal.
+  if (state_ == kFlushed) {
+    task_runner_->PostTask(FROM_HERE, callback);
+    return;
+  }
   CHECK_EQ(state_, kPlaying);
   flush_cb_ = callback;
   state_ = kFlushing;

@@ -442,6 +442,14 @@ TEST_F(VideoRendererImplTest, Initialize) {
   Destroy();
 }
 
+// A flush before playing has nothing to drop and is answered.
+TEST_F(VideoRendererImplTest, FlushBeforePlayingIsAnswered) {
+  Initialize();
+  Flush();
+  Flush();
+  Destroy();
+}
+
 TEST_F(VideoRendererImplTest, VideoDecoder_InitFailure) {
   InitializeRenderer(false, false);
   Destroy();
