@@ -17,6 +17,7 @@ const char kTestLauncherRetryLimit[] = "test-launcher-retry-limit";
 const char kTestLauncherShardIndex[] = "test-launcher-shard-index";
 const char kTestLauncherSummaryOutput[] = "test-launcher-summary-output";
 const char kTestLauncherTimeout[] = "test-launcher-timeout";
+const char kTestLauncherTimesFile[] = "test-launcher-times-file";
 const char kTestLauncherTotalShards[] = "test-launcher-total-shards";
 const char kTestLauncherTrace[] = "test-launcher-trace";
 const char kTestTinyTimeout[] = "test-tiny-timeout";

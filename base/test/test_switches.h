@@ -19,6 +19,9 @@ extern const char kTestLauncherRetryLimit[];
 extern const char kTestLauncherShardIndex[];
 extern const char kTestLauncherSummaryOutput[];
 extern const char kTestLauncherTimeout[];
+// Where the launcher keeps the tests' times of the last runs, which shape
+// its batches; beside the executable by default.
+extern const char kTestLauncherTimesFile[];
 extern const char kTestLauncherTotalShards[];
 extern const char kTestLauncherTrace[];
 extern const char kTestTinyTimeout[];

@@ -35,6 +35,8 @@ FilePath LauncherProcessTest::Path(const char* name) const {
 CommandLine LauncherProcessTest::MakeCommandLine(const std::vector<std::string>& args) const {
   CommandLine command_line(program_);
   command_line.AppendSwitchPath("test-launcher-summary-output", Path("summary.json"));
+  // Each test's own: the times of other runs would reshape its batches.
+  command_line.AppendSwitchPath("test-launcher-times-file", Path("times.json"));
   for (const std::string& arg : args)
     command_line.AppendArg(arg);
   return command_line;

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -107,6 +108,15 @@ class TestLauncher {
   std::set<std::string> TestsPassedOnlyOnRetry() const {
     return results_tracker_.GetTestsPassedOnlyOnRetry();
   }
+
+  // The run time of each test whose last attempt passed, in the last
+  // iteration.
+  std::map<std::string, TimeDelta> TimesOfPassedTests() const {
+    return results_tracker_.GetTimesOfPassedTests();
+  }
+
+  // The number of children that run at once, as Init settled it.
+  size_t parallel_jobs() const { return parallel_jobs_; }
 
  private:
   // Starts the launch worker without a full Init.

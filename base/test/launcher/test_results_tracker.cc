@@ -485,6 +485,18 @@ std::set<std::string> TestResultsTracker::GetTestsPassedOnlyOnRetry() const {
   return tests;
 }
 
+std::map<std::string, TimeDelta> TestResultsTracker::GetTimesOfPassedTests() const {
+  std::map<std::string, TimeDelta> times;
+  if (iteration_ < 0)
+    return times;
+  for (const auto& test : per_iteration_data_[iteration_].results) {
+    const TestResult& last = test.second.test_results.back();
+    if (last.status == TestResult::TEST_SUCCESS)
+      times[test.first] = last.elapsed_time;
+  }
+  return times;
+}
+
 TestResultsTracker::TestStatusMap TestResultsTracker::GetTestStatusMapForAllIterations() const {
   TestStatusMap tests_by_status;
   for (int i = 0; i <= iteration_; i++)

@@ -70,6 +70,10 @@ class TestResultsTracker {
   // Tests that failed and then passed on a retry, in any iteration.
   std::set<std::string> GetTestsPassedOnlyOnRetry() const;
 
+  // The elapsed time of each test whose last attempt passed, in the current
+  // iteration.
+  std::map<std::string, TimeDelta> GetTimesOfPassedTests() const;
+
  private:
   struct AggregateTestResult {
     AggregateTestResult();

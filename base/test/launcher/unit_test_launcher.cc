@@ -5,6 +5,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <limits.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +18,10 @@
 #include "base/debug/debugger.h"
 #include "base/files/file_descriptor_watcher_posix.h"
 #include "base/files/file_util.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/path_service.h"
+#include "base/base_paths.h"
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
@@ -24,9 +31,11 @@
 #include "base/sys_info.h"
 #include "base/test/gtest_xml_util.h"
 #include "base/test/launcher/test_launcher.h"
+#include "base/test/launcher/test_results_tracker.h"
 #include "base/test/test_switches.h"
 #include "base/test/test_timeouts.h"
 #include "base/threading/thread_task_runner_handle.h"
+#include "base/values.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -172,6 +181,18 @@ bool GetSwitchValueAsInt(const std::string& switch_name, int* result) {
   return true;
 }
 
+// Where the test times live: the switch's path, else beside the
+// executable, in the build tree.
+FilePath TestTimesPath() {
+  const CommandLine* command_line = CommandLine::ForCurrentProcess();
+  if (command_line->HasSwitch(switches::kTestLauncherTimesFile))
+    return command_line->GetSwitchValuePath(switches::kTestLauncherTimesFile);
+  FilePath exe;
+  if (!PathService::Get(FILE_EXE, &exe))
+    return FilePath();
+  return FilePath(exe.value() + ".test_times.json");
+}
+
 // A handler, unlike SIG_IGN, does not reach the children.
 void IgnoreSignal(int /*signal*/) {}
 
@@ -257,6 +278,12 @@ int LaunchUnitTestsInternal(const RunTestSuiteCallback& run_test_suite,
 
   DefaultUnitTestPlatformDelegate platform_delegate;
   UnitTestLauncherDelegate delegate(&platform_delegate, batch_limit, use_job_objects);
+  // The times of the last runs shape the batches; without them (a first
+  // run, a damaged file) the batches follow the tests' order.
+  const FilePath times_path = TestTimesPath();
+  TestTimes times;
+  if (!times_path.empty() && ReadTestTimes(times_path, &times))
+    delegate.set_test_times(times);
   bool success;
   std::set<std::string> passed_only_on_retry;
   {
@@ -264,7 +291,12 @@ int LaunchUnitTestsInternal(const RunTestSuiteCallback& run_test_suite,
     TestLauncher launcher(&delegate, parallel_jobs);
     success = launcher.Run();
     passed_only_on_retry = launcher.TestsPassedOnlyOnRetry();
+    for (const auto& time : launcher.TimesOfPassedTests())
+      times[time.first] = time.second;
   }
+  // Only an aid to the next run: losing it fails nothing.
+  if (!times_path.empty() && !times.empty() && !WriteTestTimes(times_path, times))
+    LOG(WARNING) << "Failed to save the test times to " << times_path.value();
 
   fprintf(stdout, "Tests took %lld seconds.\n",
           static_cast<long long>((TimeTicks::Now() - start_time).InSeconds()));
@@ -431,6 +463,100 @@ void RunUnitTestsBatch(TestLauncher* test_launcher,
       Bind(&GTestCallback, callback_state), TestLauncher::GTestProcessLaunchedCallback());
 }
 
+bool ReadTestTimes(const FilePath& path, TestTimes* times) {
+  std::string json;
+  if (!ReadFileToString(path, &json))
+    return false;
+  std::unique_ptr<Value> value = JSONReader().ReadToValue(json);
+  const DictionaryValue* dict = nullptr;
+  if (!value || !value->GetAsDictionary(&dict))
+    return false;
+  TestTimes read;
+  for (DictionaryValue::Iterator it(*dict); !it.IsAtEnd(); it.Advance()) {
+    int ms = -1;
+    if (!it.value().GetAsInteger(&ms) || ms < 0)
+      return false;
+    read[it.key()] = TimeDelta::FromMilliseconds(ms);
+  }
+  times->swap(read);
+  return true;
+}
+
+bool WriteTestTimes(const FilePath& path, const TestTimes& times) {
+  DictionaryValue dict;
+  for (const auto& time : times) {
+    dict.SetIntegerWithoutPathExpansion(
+        time.first, static_cast<int>(std::min<int64_t>(time.second.InMilliseconds(), INT_MAX)));
+  }
+  std::string json;
+  return JSONWriter::Write(dict, &json) && WriteResultFileAtomically(path, json);
+}
+
+std::vector<std::vector<std::string>> SplitIntoBatches(const std::vector<std::string>& test_names,
+                                                       const TestTimes& times,
+                                                       size_t batch_limit,
+                                                       size_t jobs) {
+  std::vector<std::vector<std::string>> batches;
+  auto limit_reached = [batch_limit](const std::vector<std::string>& batch) {
+    return batch_limit != 0 && batch.size() >= batch_limit;
+  };
+  if (times.empty()) {
+    std::vector<std::string> batch;
+    for (const std::string& name : test_names) {
+      batch.push_back(name);
+      if (limit_reached(batch)) {
+        batches.push_back(batch);
+        batch.clear();
+      }
+    }
+    if (!batch.empty())
+      batches.push_back(batch);
+    return batches;
+  }
+
+  std::vector<TimeDelta> known;
+  for (const auto& time : times)
+    known.push_back(time.second);
+  std::nth_element(known.begin(), known.begin() + known.size() / 2, known.end());
+  const TimeDelta median = known[known.size() / 2];
+
+  std::vector<std::pair<TimeDelta, std::string>> expected;
+  TimeDelta total;
+  for (const std::string& name : test_names) {
+    auto it = times.find(name);
+    const TimeDelta time = it != times.end() ? it->second : median;
+    expected.emplace_back(time, name);
+    total += time;
+  }
+  // Longest first; equal times keep the given order.
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  // A few batches per job: a job that draws a long batch last cannot keep
+  // the others waiting for long.
+  const int64_t kBatchesPerJob = 4;
+  const TimeDelta target = total / (static_cast<int64_t>(std::max<size_t>(jobs, 1)) * kBatchesPerJob);
+  std::vector<std::string> batch;
+  TimeDelta batch_time;
+  for (const auto& test : expected) {
+    if (!batch.empty() && batch_time + test.first > target) {
+      batches.push_back(batch);
+      batch.clear();
+      batch_time = TimeDelta();
+    }
+    batch.push_back(test.second);
+    batch_time += test.first;
+    if (limit_reached(batch)) {
+      batches.push_back(batch);
+      batch.clear();
+      batch_time = TimeDelta();
+    }
+  }
+  if (!batch.empty())
+    batches.push_back(batch);
+  return batches;
+}
+
 bool ProcessTestResults(TestLauncher* test_launcher,
                         const std::vector<std::string>& test_names,
                         const FilePath& output_file,
@@ -559,18 +685,11 @@ size_t UnitTestLauncherDelegate::RunTests(TestLauncher* test_launcher,
 
   int launch_flags = use_job_objects_ ? 1 : 0;
 
-  std::vector<std::string> batch;
-  for (const std::string& test_name : test_names) {
-    batch.push_back(test_name);
-
-    // A limit of 0 means one batch for all.
-    if (batch.size() >= batch_limit_ && batch_limit_ != 0) {
-      RunUnitTestsBatch(test_launcher, platform_delegate_, batch, launch_flags);
-      batch.clear();
-    }
+  // Started in order: with times, the longest first.
+  for (const std::vector<std::string>& batch :
+       SplitIntoBatches(test_names, test_times_, batch_limit_, test_launcher->parallel_jobs())) {
+    RunUnitTestsBatch(test_launcher, platform_delegate_, batch, launch_flags);
   }
-
-  RunUnitTestsBatch(test_launcher, platform_delegate_, batch, launch_flags);
 
   return test_names.size();
 }

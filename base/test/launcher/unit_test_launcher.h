@@ -3,6 +3,7 @@
 
 #include <stddef.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "base/macros.h"
 #include "base/test/launcher/test_launcher.h"
 #include "base/threading/thread_checker.h"
+#include "base/time/time.h"
 
 namespace base {
 
@@ -48,6 +50,26 @@ class UnitTestPlatformDelegate {
   ~UnitTestPlatformDelegate() = default;
 };
 
+// Expected run times of tests by full name, as the last runs measured them.
+typedef std::map<std::string, TimeDelta> TestTimes;
+
+// Reads a times file written by WriteTestTimes; false (and no times) when
+// it is missing or cannot be read whole.
+bool ReadTestTimes(const FilePath& path, TestTimes* times);
+// Writes |times| to |path| whole or not at all.
+bool WriteTestTimes(const FilePath& path, const TestTimes& times);
+
+// Splits |test_names| into batches of at most |batch_limit| tests (0: no
+// limit). Without |times| (empty) the batches follow the given order. With
+// them, the longest tests come first and a batch closes once it would
+// exceed a share of the expected total that leaves every one of |jobs| jobs
+// a few batches, so that the last batches to start are short; a test not
+// in |times| is expected to take the median time.
+std::vector<std::vector<std::string>> SplitIntoBatches(const std::vector<std::string>& test_names,
+                                                       const TestTimes& times,
+                                                       size_t batch_limit,
+                                                       size_t jobs);
+
 // Batches tests into child processes of this executable and turns their XML
 // results into one result per test.
 class UnitTestLauncherDelegate : public TestLauncherDelegate {
@@ -56,6 +78,9 @@ class UnitTestLauncherDelegate : public TestLauncherDelegate {
   UnitTestLauncherDelegate(UnitTestPlatformDelegate* delegate,
                            size_t batch_limit,
                            bool use_job_objects);
+
+  // The expected times that shape the batches; none by default.
+  void set_test_times(const TestTimes& times) { test_times_ = times; }
   ~UnitTestLauncherDelegate() override;
 
  private:
@@ -76,6 +101,7 @@ class UnitTestLauncherDelegate : public TestLauncherDelegate {
 
   // Sets launch flag 1 for every child; nothing acts on it on this platform.
   bool use_job_objects_;
+  TestTimes test_times_;
 
   DISALLOW_COPY_AND_ASSIGN(UnitTestLauncherDelegate);
 };

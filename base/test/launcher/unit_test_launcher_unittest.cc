@@ -49,6 +49,71 @@ TEST_F(LauncherProcessTest, PassingTestsRunInBatchesAndSucceed) {
   EXPECT_EQ(std::vector<std::string>(), TempEntriesLeft());
 }
 
+TEST(SplitIntoBatchesTest, LongTestsFirstAndBatchesByExpectedTime) {
+  const std::vector<std::string> kNames = {"A.Short1", "A.Long", "A.Short2", "A.Medium1",
+                                           "A.Short3", "A.Medium2", "A.New"};
+  const TestTimes kTimes = {
+      {"A.Short1", TimeDelta::FromMilliseconds(10)},  {"A.Short2", TimeDelta::FromMilliseconds(10)},
+      {"A.Short3", TimeDelta::FromMilliseconds(10)},  {"A.Long", TimeDelta::FromMilliseconds(4000)},
+      {"A.Medium1", TimeDelta::FromMilliseconds(600)}, {"A.Medium2", TimeDelta::FromMilliseconds(500)},
+      {"A.Gone", TimeDelta::FromMilliseconds(10)},
+  };
+  typedef std::vector<std::vector<std::string>> Batches;
+  const struct {
+    const char* name;
+    TestTimes times;
+    size_t batch_limit;
+    size_t jobs;
+    Batches batches;
+  } kCases[] = {
+      // Without times: the given order, cut at the limit.
+      {"no times", {}, 3, 2,
+       {{"A.Short1", "A.Long", "A.Short2"}, {"A.Medium1", "A.Short3", "A.Medium2"}, {"A.New"}}},
+      {"no times, no limit", {}, 0, 2, {kNames}},
+      // 5140 ms over 2 jobs of 4 batches: about 642 ms a batch. The long
+      // test goes first and alone; the unknown one counts as the median.
+      {"times", kTimes, 10, 2,
+       {{"A.Long"}, {"A.Medium1"}, {"A.Medium2", "A.Short1", "A.Short2", "A.Short3", "A.New"}}},
+      // The limit still bounds a batch.
+      {"times and limit", kTimes, 2, 2,
+       {{"A.Long"}, {"A.Medium1"}, {"A.Medium2", "A.Short1"}, {"A.Short2", "A.Short3"}, {"A.New"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.batches, SplitIntoBatches(kNames, c.times, c.batch_limit, c.jobs));
+  }
+}
+
+TEST_F(LauncherProcessTest, TheTimesOfTheLastRunShapeTheBatches) {
+  // One job: the batches run in the order they start.
+  const std::vector<std::string> kArgs = {"--gtest_filter=SelfTestPass.*", "--test-launcher-jobs=1",
+                                          "--test-launcher-batch-limit=5",
+                                          "--test-launcher-trace=" + Path("trace.json").value()};
+  // A first run batches by count, and keeps every test's time.
+  Run run = RunLauncher(kArgs);
+  EXPECT_EQ(0, run.exit_code) << run.output;
+  EXPECT_EQ(3u, ProcessesLaunched());
+  TestTimes times;
+  ASSERT_TRUE(ReadTestTimes(Path("times.json"), &times));
+  EXPECT_EQ(12u, times.size());
+
+  // One long test: it runs first and alone, the rest in batches of five.
+  for (auto& time : times)
+    time.second = TimeDelta::FromMilliseconds(1);
+  times["SelfTestPass.Pass12"] = TimeDelta::FromSeconds(5);
+  ASSERT_TRUE(WriteTestTimes(Path("times.json"), times));
+  run = RunLauncher(kArgs);
+  EXPECT_EQ(0, run.exit_code) << run.output;
+  EXPECT_EQ(4u, ProcessesLaunched());
+  EXPECT_NE(std::string::npos, run.output.find("[1/12] SelfTestPass.Pass12 ")) << run.output;
+
+  // A damaged file is as none: batches by count again.
+  ASSERT_EQ(5, WriteFile(Path("times.json"), "{\"x\":", 5));
+  run = RunLauncher(kArgs);
+  EXPECT_EQ(0, run.exit_code) << run.output;
+  EXPECT_EQ(3u, ProcessesLaunched());
+}
+
 TEST_F(LauncherProcessTest, TestsAfterACrashAreRelaunchedOnePerProcess) {
   Run run = RunLauncher({"--gtest_filter=SelfTestCrash.*:SelfTestExit.*", "--test-launcher-jobs=1",
                          "--test-launcher-retry-limit=0",
