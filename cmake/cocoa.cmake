@@ -82,7 +82,20 @@ if(ORBELLE_COCOA)
   add_dependencies(media_unittests media_unittests_cocoa_imports)
   target_link_options(media_unittests PRIVATE "LINKER:@${cocoa_imports}")
   set_property(TARGET media_unittests APPEND PROPERTY LINK_DEPENDS ${cocoa_imports})
+  # The module's test suites, so that the executable can tell from a filter
+  # alone whether it may name one of them.
+  set(cocoa_test_suites "")
+  foreach(f IN LISTS cocoa_tests)
+    file(STRINGS ${f} test_lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    foreach(line IN LISTS test_lines)
+      string(REGEX REPLACE "^[A-Z_]+\\(([A-Za-z0-9_]+),.*" "\\1" suite "${line}")
+      list(APPEND cocoa_test_suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES cocoa_test_suites)
+  list(JOIN cocoa_test_suites ":" cocoa_test_suites)
   set_property(SOURCE ${CMAKE_SOURCE_DIR}/media/test/run_all_unittests.cc APPEND PROPERTY
-    COMPILE_DEFINITIONS ORBELLE_COCOA_TESTS_MODULE="$<TARGET_FILE_NAME:media_unittests_cocoa>")
+    COMPILE_DEFINITIONS ORBELLE_COCOA_TESTS_MODULE="$<TARGET_FILE_NAME:media_unittests_cocoa>"
+                        ORBELLE_COCOA_TEST_SUITES="${cocoa_test_suites}")
   message(STATUS "Cocoa library: GNUstep")
 endif()

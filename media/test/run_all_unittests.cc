@@ -4,14 +4,16 @@
 #include <dlfcn.h>
 #include <stdio.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/base_paths.h"
 #include "base/bind.h"
 #include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/path_service.h"
+#include "base/strings/pattern.h"
 #include "base/strings/string_split.h"
 #include "base/memory/discardable_memory_allocator.h"
 #include "base/test/launcher/unit_test_launcher.h"
@@ -48,9 +50,18 @@ void TestSuiteNoAtExit::Initialize() {
 }
 
 #if defined(ORBELLE_COCOA_TESTS_MODULE)
-// Whether the tests to run may include some of the Cocoa module's. Only a
-// filter of exact names that are all among the tests already registered
-// rules that out; the launcher gives each child such a filter.
+// The test suites of the Cocoa module, as the build found them in its
+// sources.
+std::vector<std::string> CocoaTestSuites() {
+  return base::SplitString(ORBELLE_COCOA_TEST_SUITES, ":", base::kTrimWhitespace,
+                           base::kSplitNonEmpty);
+}
+
+// Whether the tests to run may include some of the Cocoa module's: whether
+// a positive pattern of the filter may name a test of one of its suites.
+// The suite part of a pattern (before its first '.') may carry a prefix or
+// a suffix after '/' (parameterised and typed tests), so every part between
+// slashes is tried; a pattern without a suite part may name anything.
 bool MayRunCocoaTests() {
   const std::string filter = GTEST_FLAG_GET(filter);
   const std::vector<std::string> patterns =
@@ -58,16 +69,18 @@ bool MayRunCocoaTests() {
                         base::kSplitNonEmpty);
   if (patterns.empty())
     return true;
-  std::set<std::string> registered;
-  const testing::UnitTest* unit_test = testing::UnitTest::GetInstance();
-  for (int i = 0; i < unit_test->total_test_suite_count(); ++i) {
-    const testing::TestSuite* suite = unit_test->GetTestSuite(i);
-    for (int j = 0; j < suite->total_test_count(); ++j)
-      registered.insert(std::string(suite->name()) + "." + suite->GetTestInfo(j)->name());
-  }
+  const std::vector<std::string> suites = CocoaTestSuites();
   for (const std::string& pattern : patterns) {
-    if (pattern.find_first_of("*?") != std::string::npos || !registered.count(pattern))
+    const size_t dot = pattern.find('.');
+    if (dot == std::string::npos)
       return true;
+    for (const std::string& part : base::SplitString(pattern.substr(0, dot), "/",
+                                                     base::kKeepWhitespace, base::kSplitAll)) {
+      for (const std::string& suite : suites) {
+        if (base::MatchPattern(suite, part))
+          return true;
+      }
+    }
   }
   return false;
 }
@@ -86,6 +99,27 @@ bool LoadCocoaTestsIfNeeded() {
     return false;
   }
   return true;
+}
+#endif
+
+#if defined(ORBELLE_COCOA_TESTS_MODULE)
+// Every suite the Cocoa module registers is one the loader knows of: a
+// filter naming an unknown one would run nothing of it.
+TEST(CocoaTestsModuleTest, KnowsEverySuiteOfTheModule) {
+  const std::vector<std::string> known = CocoaTestSuites();
+  EXPECT_FALSE(known.empty());
+  const testing::UnitTest* unit_test = testing::UnitTest::GetInstance();
+  for (int i = 0; i < unit_test->total_test_suite_count(); ++i) {
+    const testing::TestSuite* suite = unit_test->GetTestSuite(i);
+    if (!suite->total_test_count())
+      continue;
+    const std::string file = suite->GetTestInfo(0)->file();
+    if (file.size() < 3 || file.compare(file.size() - 3, 3, ".mm") != 0)
+      continue;
+    std::string name = suite->name();
+    name = name.substr(0, name.find('/'));
+    EXPECT_NE(known.end(), std::find(known.begin(), known.end(), name)) << name;
+  }
 }
 #endif
 
