@@ -94,16 +94,18 @@ int FFmpegVideoDecoder::GetVideoBuffer(struct AVCodecContext* codec_context,
                                        int /* flags */) {
   // Everything here comes from |codec_context|, which may be a frame
   // thread's copy, and from the pool, which is thread-safe.
+  // The format comes from the stream: one we cannot hold (alpha included,
+  // whose fourth plane FFmpeg would not be given) is refused, not asserted.
   const VideoPixelFormat format = AVPixelFormatToVideoPixelFormat(codec_context->pix_fmt);
-  if (format == PIXEL_FORMAT_UNKNOWN)
+  if (!(format == PIXEL_FORMAT_YV12 || format == PIXEL_FORMAT_YV16 ||
+        format == PIXEL_FORMAT_YV24 || format == PIXEL_FORMAT_YUV420P9 ||
+        format == PIXEL_FORMAT_YUV420P10 || format == PIXEL_FORMAT_YUV422P9 ||
+        format == PIXEL_FORMAT_YUV422P10 || format == PIXEL_FORMAT_YUV444P9 ||
+        format == PIXEL_FORMAT_YUV444P10 || format == PIXEL_FORMAT_YUV420P12 ||
+        format == PIXEL_FORMAT_YUV422P12 || format == PIXEL_FORMAT_YUV444P12)) {
+    DLOG(ERROR) << "Unsupported pixel format: " << codec_context->pix_fmt;
     return AVERROR(EINVAL);
-  DCHECK(format == PIXEL_FORMAT_YV12 || format == PIXEL_FORMAT_YV16 ||
-         format == PIXEL_FORMAT_YV24 || format == PIXEL_FORMAT_YUV420P9 ||
-         format == PIXEL_FORMAT_YUV420P10 || format == PIXEL_FORMAT_YUV422P9 ||
-         format == PIXEL_FORMAT_YUV422P10 || format == PIXEL_FORMAT_YUV444P9 ||
-         format == PIXEL_FORMAT_YUV444P10 || format == PIXEL_FORMAT_YUV420P12 ||
-         format == PIXEL_FORMAT_YUV422P12 || format == PIXEL_FORMAT_YUV444P12)
-      << format;
+  }
 
   gfx::Size size(std::max(codec_context->width, 0), std::max(codec_context->height, 0));
   const int ret = av_image_check_size(size.width(), size.height(), 0, nullptr);

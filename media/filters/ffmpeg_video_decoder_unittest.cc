@@ -436,4 +436,40 @@ TEST_F(FFmpegVideoDecoderTest, LeftAndTopCroppingMovesTheVisibleRect) {
   }
 }
 
+// Formats and sizes the allocator is asked for come from the stream: the
+// ones it cannot hold are refused, never asserted.
+TEST_F(FFmpegVideoDecoderTest, AllocatorRefusesWhatItCannotHold) {
+  Initialize();
+  const struct {
+    AVPixelFormat format;
+    int width;
+    int height;
+    bool accepted;
+  } kCases[] = {
+      {AV_PIX_FMT_YUV420P, 64, 48, true},
+      {AV_PIX_FMT_YUV444P10LE, 64, 48, true},
+      {AV_PIX_FMT_YUVA420P, 64, 48, false},
+      {AV_PIX_FMT_RGB24, 64, 48, false},
+      {AV_PIX_FMT_NONE, 64, 48, false},
+      {AV_PIX_FMT_YUV420P, 0, 48, false},
+      {AV_PIX_FMT_YUV420P, 1 << 30, 1 << 30, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    AVCodecContext* context = avcodec_alloc_context3(nullptr);
+    AVFrame* frame = av_frame_alloc();
+    context->codec_type = AVMEDIA_TYPE_VIDEO;
+    context->pix_fmt = c.format;
+    context->width = c.width;
+    context->height = c.height;
+    const int result = decoder_->GetVideoBuffer(context, frame, 0);
+    if (c.accepted)
+      EXPECT_EQ(0, result);
+    else
+      EXPECT_LT(result, 0);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+  }
+}
+
 }  // namespace media
