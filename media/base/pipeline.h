@@ -99,6 +99,12 @@ class Pipeline {
   virtual float GetVolume() const = 0;
   virtual void SetVolume(float volume) = 0;
 
+  // The current media time: the seek target while a start, seek or resume
+  // is pending, else the renderer's time, never going back between seeks.
+  // It is not clamped to GetMediaDuration(): a renderer's clock may run past
+  // the last frame before OnEnded() arrives (a clockless sink pulls ahead of
+  // the ended notification), and a caller that shows or compares a position
+  // clamps it to the duration itself.
   virtual base::TimeDelta GetMediaTime() const = 0;
 
   virtual Ranges<base::TimeDelta> GetBufferedTimeRanges() const = 0;

@@ -775,6 +775,32 @@ TEST_F(PipelineImplTest, GetMediaTime) {
   EXPECT_EQ(base::TimeDelta::FromSeconds(2), pipeline_->GetMediaTime());
 }
 
+// The media time is the renderer's even past the duration, also when read
+// at the end notification: clamping to the duration is the caller's, with
+// the duration the pipeline reports beside it.
+TEST_F(PipelineImplTest, GetMediaTimeIsNotClampedToTheDuration) {
+  CreateAudioStream();
+  StandardStart(Streams({audio_stream_.get()}));
+
+  const base::TimeDelta kDuration = base::TimeDelta::FromSeconds(2);
+  const base::TimeDelta kRendererTime = base::TimeDelta::FromSeconds(30);
+  EXPECT_CALL(callbacks_, OnDurationChange());
+  demuxer_host_->SetDuration(kDuration);
+  base::RunLoop().RunUntilIdle();
+
+  EXPECT_CALL(*renderer_, GetMediaTime()).WillRepeatedly(Return(kRendererTime));
+  base::TimeDelta time_at_end;
+  base::TimeDelta duration_at_end;
+  EXPECT_CALL(callbacks_, OnEnded()).WillOnce(Invoke([&]() {
+    time_at_end = pipeline_->GetMediaTime();
+    duration_at_end = pipeline_->GetMediaDuration();
+  }));
+  renderer_client_->OnEnded();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(kRendererTime, time_at_end);
+  EXPECT_EQ(kDuration, duration_at_end);
+}
+
 TEST_F(PipelineImplTest, GetMediaTimeAfterSeek) {
   CreateAudioStream();
   StandardStart(Streams({audio_stream_.get()}));
