@@ -411,12 +411,11 @@ void FFmpegDemuxerStream::EnqueuePacket(ScopedAVPacket packet) {
         av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &skip_samples_size);
     if (skip_samples && skip_samples_size >= 10 && type() == DemuxerStream::AUDIO) {
       int32_t discard_front_samples = ReadSkipCount(skip_samples);
-      // FFmpeg 5.1's Ogg reader repeats Opus's pre-skip, which the codec
-      // delay already trims, as skip samples of the first packet.
-      if (audio_config_->codec() == kCodecOpus &&
-          discard_front_samples == audio_config_->codec_delay()) {
-        discard_front_samples = 0;
-      }
+      // FFmpeg 5.1 counts Opus's pre-skip, which the decoder trims itself,
+      // in the skip samples of the first packet (all of them in Ogg, the
+      // pre-skip plus the cut before an MP4 edit).
+      if (audio_config_->codec() == kCodecOpus && audio_config_->codec_delay() > 0)
+        discard_front_samples = std::max(0, discard_front_samples - audio_config_->codec_delay());
       if (discard_front_samples && last_packet_timestamp_ != kNoTimestamp) {
         DLOG(ERROR) << "Skip samples are only allowed for the first packet.";
         discard_front_samples = 0;

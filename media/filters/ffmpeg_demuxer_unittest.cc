@@ -1502,10 +1502,13 @@ TEST_F(FFmpegDemuxerStreamTest, SkipSamples) {
     int64_t front_us;
     int64_t end_us;
   } kCases[] = {
-      {480, 0, true, 480 * INT64_C(1000000) / rate, 0},
+      // FFmpeg counts Opus's pre-skip in the front skip; the decoder trims
+      // the pre-skip itself, the demuxer asks for the rest (the cut before
+      // an MP4 edit).
+      {pre_skip + 480, 0, true, 480 * INT64_C(1000000) / rate, 0},
+      {480, 0, true, (480 - pre_skip) * INT64_C(1000000) / rate, 0},
       // Front skips count only on a stream's first packet.
       {480, 48, false, 0, 48 * INT64_C(1000000) / rate},
-      // Opus's pre-skip is the codec delay's to trim.
       {pre_skip, 0, true, 0, 0},
       // Negative counts from a file are none, never negative padding.
       {-480, -1, true, 0, 0},

@@ -35,6 +35,7 @@
 #include "media/filters/ffmpeg_demuxer.h"
 #include "media/filters/ffmpeg_video_decoder.h"
 #include "media/filters/file_data_source.h"
+#include "media/filters/vpx_video_decoder.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
@@ -216,15 +217,20 @@ class FFmpegTimelineTest : public testing::Test {
   std::vector<scoped_refptr<VideoFrame>> DecodeVideo(
       const VideoDecoderConfig& config, const std::vector<scoped_refptr<DecoderBuffer>>& input) {
     std::vector<scoped_refptr<VideoFrame>> output;
-    FFmpegVideoDecoder decoder;
+    // VP9 is libvpx's, as in playback.
+    std::unique_ptr<VideoDecoder> decoder;
+    if (config.codec() == kCodecVP9)
+      decoder.reset(new VpxVideoDecoder());
+    else
+      decoder.reset(new FFmpegVideoDecoder());
     bool initialized = false;
-    decoder.Initialize(config, false, nullptr, base::Bind(&SaveBool, &initialized),
-                       base::Bind(&AddVideo, &output));
+    decoder->Initialize(config, false, nullptr, base::Bind(&SaveBool, &initialized),
+                        base::Bind(&AddVideo, &output));
     base::RunLoop().RunUntilIdle();
     EXPECT_TRUE(initialized);
     for (const auto& buffer : input) {
       DecodeStatus status = DecodeStatus::ABORTED;
-      decoder.Decode(buffer, base::Bind(&SaveDecodeStatus, &status));
+      decoder->Decode(buffer, base::Bind(&SaveDecodeStatus, &status));
       base::RunLoop().RunUntilIdle();
       EXPECT_EQ(DecodeStatus::OK, status) << buffer->AsHumanReadableString();
     }
@@ -324,6 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FFmpegTimelineFileTest,
     testing::Values(TimelineFile{"timeline-h264-bframes-opus.mp4", false},
                     TimelineFile{"timeline-editlist.mp4", false},
+                    TimelineFile{"timeline-editlist-vp9.mp4", false},
                     TimelineFile{"timeline-aac-48000.mp4", false},
                     TimelineFile{"timeline-aac-44100.mp4", false},
                     TimelineFile{"timeline-vorbis.ogg", true},

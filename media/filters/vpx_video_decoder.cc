@@ -402,8 +402,10 @@ void VpxVideoDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer,
     return;
   }
 
-  // The frame is posted before the status, so the client sees it first.
-  if (video_frame)
+  // The frame is posted before the status, so the client sees it first. A
+  // buffer marked for whole discard (before an MP4 edit) was decoded only
+  // for its references.
+  if (video_frame && buffer->discard_padding().first != kInfiniteDuration)
     output_cb_.Run(video_frame);
   bound_decode_cb.Run(DecodeStatus::OK);
 }

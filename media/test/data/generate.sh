@@ -2311,6 +2311,16 @@ gen_timeline_editlist_mp4() {
   rm -f "$src"
 }
 
+# The same cut of VP9 with Opus in MP4.
+gen_timeline_editlist_vp9_mp4() {
+  local f=timeline-editlist-vp9.mp4 src
+  src=$(mktemp --suffix=.mp4)
+  ffmpeg_quiet $(timeline_source 25 2 48000) -c:v libvpx-vp9 -deadline realtime -cpu-used 8 \
+    -b:v 200k -g 50 -threads 1 "${OPUS[@]}" "${BITEXACT[@]}" "$src"
+  ffmpeg_quiet -ss 0.5 -i "$src" -c copy "${BITEXACT[@]}" "$f"
+  rm -f "$src"
+}
+
 # H.264 with AAC and its 1024 samples of priming, at 48 and 44.1 kHz.
 gen_timeline_aac_48000_mp4() {
   local f=timeline-aac-48000.mp4
@@ -2355,12 +2365,14 @@ PY
 # The records, each made after its file.
 gen_timeline_h264_bframes_opus_mp4_ffmpeg_txt() { record_timeline timeline-h264-bframes-opus.mp4; }
 gen_timeline_editlist_mp4_ffmpeg_txt() { record_timeline timeline-editlist.mp4; }
+gen_timeline_editlist_vp9_mp4_ffmpeg_txt() { record_timeline timeline-editlist-vp9.mp4; }
 gen_timeline_aac_48000_mp4_ffmpeg_txt() { record_timeline timeline-aac-48000.mp4; }
 gen_timeline_aac_44100_mp4_ffmpeg_txt() { record_timeline timeline-aac-44100.mp4; }
 gen_timeline_vorbis_ogg_ffmpeg_txt() { record_timeline timeline-vorbis.ogg; }
 gen_timeline_vp8_opus_webm_ffmpeg_txt() { record_timeline timeline-vp8-opus.webm; }
 
-ALL+=(timeline-h264-bframes-opus.mp4 timeline-editlist.mp4 timeline-aac-48000.mp4
+ALL+=(timeline-h264-bframes-opus.mp4 timeline-editlist.mp4 timeline-editlist-vp9.mp4
+      timeline-editlist-vp9.mp4.ffmpeg.txt timeline-aac-48000.mp4
       timeline-aac-44100.mp4 timeline-vorbis.ogg timeline-vp8-opus.webm timeline-huge-info.wav
       timeline-h264-bframes-opus.mp4.ffmpeg.txt timeline-editlist.mp4.ffmpeg.txt
       timeline-aac-48000.mp4.ffmpeg.txt timeline-aac-44100.mp4.ffmpeg.txt
