@@ -15,6 +15,10 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 #include <vector>
 
@@ -93,6 +97,27 @@ void OneWayBursts(benchmark::State& state, Transport* transport) {
   TimeOneWayBursts(state, transport);
   transport->Stop();
   reader.join();
+}
+
+// End 1 in a forked child, as our pipe's far end is in a child process:
+// the two-process rows then do the same work on both sides. |end1| runs in
+// the child, which exits when it returns.
+template <typename End1>
+pid_t ForkEnd1(End1 end1) {
+  const pid_t pid = fork();
+  if (pid < 0)
+    abort();
+  if (pid == 0) {
+    end1();
+    _exit(0);
+  }
+  return pid;
+}
+
+inline void WaitForEnd1(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    abort();
 }
 
 }  // namespace bench

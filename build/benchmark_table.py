@@ -116,8 +116,9 @@ PARSER_AND_IPC_PAIRS = [
       for s, n in [("1 KiB", 1024), ("64 KiB", 65536), ("1 MiB", 1048576)]],
     # Our pipe with both ends in one process is a queue in the process, as
     # is ZeroMQ's inproc://; between two processes it crosses the kernel as
-    # the socket pair and ipc:// do (two threads of one process, there). The
-    # socket pair is the floor: a round trip may take at most twice a raw one.
+    # the socket pair and ipc:// do, each with its far end in a forked child
+    # as ours is in a child. The socket pair is the floor: a round trip may
+    # take at most twice a raw one.
     *[(f"message pipe {w} {s} B{where}", f"BM_MessagePipe{kind}{o}/{s}/real_time",
        f"BM_Peer_{p}{o}/{s}/real_time", name, t)
       for o, w in [("RoundTrip", "round trip"), ("OneWay", "one-way, 1000 messages")]

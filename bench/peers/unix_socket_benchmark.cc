@@ -1,6 +1,7 @@
-// The floor under the message-pipe pairs: the same messages between the
-// same two threads over a raw AF_UNIX stream socket pair, each message a
-// fixed-size write and read with no framing of its own.
+// The floor under the two-process message-pipe rows: the same messages
+// between this process and a forked child over a raw AF_UNIX stream socket
+// pair, each message a fixed-size write and read with no framing of its
+// own.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,7 +21,16 @@ class SocketTransport {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0)
       abort();
   }
-  ~SocketTransport() { close(fds_[1]); }
+  ~SocketTransport() {
+    if (fds_[1] >= 0)
+      close(fds_[1]);
+  }
+
+  // The other process keeps this end.
+  void CloseEnd(int end) {
+    close(fds_[end]);
+    fds_[end] = -1;
+  }
 
   void Send(int end, const char* data, size_t size) {
     while (size > 0) {
@@ -54,7 +64,15 @@ class SocketTransport {
 
 void BM_Peer_UnixSocketRoundTrip(benchmark::State& state) {
   SocketTransport transport;
-  bench::RoundTrips(state, &transport);
+  const size_t size = static_cast<size_t>(state.range(0));
+  const pid_t child = bench::ForkEnd1([&transport, size] {
+    transport.CloseEnd(0);
+    bench::EchoUntilStopped(&transport, size);
+  });
+  transport.CloseEnd(1);
+  bench::TimeRoundTrips(state, &transport);
+  transport.Stop();
+  bench::WaitForEnd1(child);
 }
 BENCHMARK(BM_Peer_UnixSocketRoundTrip)
     ->Arg(bench::kMessageSizes[0])
@@ -63,7 +81,15 @@ BENCHMARK(BM_Peer_UnixSocketRoundTrip)
 
 void BM_Peer_UnixSocketOneWay(benchmark::State& state) {
   SocketTransport transport;
-  bench::OneWayBursts(state, &transport);
+  const size_t size = static_cast<size_t>(state.range(0));
+  const pid_t child = bench::ForkEnd1([&transport, size] {
+    transport.CloseEnd(0);
+    bench::AcknowledgeBursts(&transport, size);
+  });
+  transport.CloseEnd(1);
+  bench::TimeOneWayBursts(state, &transport);
+  transport.Stop();
+  bench::WaitForEnd1(child);
 }
 BENCHMARK(BM_Peer_UnixSocketOneWay)
     ->Arg(bench::kMessageSizes[0])

@@ -1,7 +1,8 @@
 // ZeroMQ doing the message-pipe pairs' exchanges: two PAIR sockets, one per
 // thread, over an inproc:// endpoint (a queue inside the process, beside our
-// pipe whose two ends are in one process) or an ipc:// endpoint in a fresh
-// private folder (through the kernel).
+// pipe whose two ends are in one process), or one in this process and one
+// in a forked child over an ipc:// endpoint in a fresh private folder
+// (through the kernel, beside our pipe with its far end in a child).
 
 #include <zmq.h>
 
@@ -18,31 +19,33 @@ namespace {
 
 class ZmqTransport {
  public:
-  explicit ZmqTransport(bool in_process) : context_(zmq_ctx_new()) {
+  // Both ends over inproc://, in one context.
+  ZmqTransport() : context_(zmq_ctx_new()) {
     if (!context_)
       abort();
-    std::string endpoint = "inproc://pair";
-    if (!in_process) {
-      char folder[] = "/tmp/zmq_benchmark_XXXXXX";
-      if (!mkdtemp(folder))
-        abort();
-      folder_ = folder;
-      endpoint = "ipc://" + folder_ + "/pair";
-    }
     sockets_[0] = zmq_socket(context_, ZMQ_PAIR);
     sockets_[1] = zmq_socket(context_, ZMQ_PAIR);
-    if (!sockets_[0] || !sockets_[1] || zmq_bind(sockets_[0], endpoint.c_str()) != 0 ||
-        zmq_connect(sockets_[1], endpoint.c_str()) != 0)
+    if (!sockets_[0] || !sockets_[1] || zmq_bind(sockets_[0], "inproc://pair") != 0 ||
+        zmq_connect(sockets_[1], "inproc://pair") != 0)
+      abort();
+  }
+
+  // One end of |endpoint| in this process, with a context of its own: end
+  // 0 binds, end 1 connects.
+  ZmqTransport(const std::string& endpoint, int end) : context_(zmq_ctx_new()) {
+    if (!context_)
+      abort();
+    sockets_[end] = zmq_socket(context_, ZMQ_PAIR);
+    if (!sockets_[end] || (end == 0 ? zmq_bind(sockets_[end], endpoint.c_str())
+                                    : zmq_connect(sockets_[end], endpoint.c_str())) != 0)
       abort();
   }
   ~ZmqTransport() {
-    zmq_close(sockets_[0]);
-    zmq_close(sockets_[1]);
-    zmq_ctx_term(context_);
-    if (!folder_.empty()) {
-      unlink((folder_ + "/pair").c_str());
-      rmdir(folder_.c_str());
+    for (void* socket : sockets_) {
+      if (socket)
+        zmq_close(socket);
     }
+    zmq_ctx_term(context_);
   }
 
   void Send(int end, const char* data, size_t size) {
@@ -62,27 +65,62 @@ class ZmqTransport {
 
  private:
   void* context_;
-  std::string folder_;
   void* sockets_[2] = {nullptr, nullptr};
 };
 
+// A fresh private folder for an ipc:// endpoint, removed with the object.
+class IpcEndpoint {
+ public:
+  IpcEndpoint() {
+    char folder[] = "/tmp/zmq_benchmark_XXXXXX";
+    if (!mkdtemp(folder))
+      abort();
+    folder_ = folder;
+  }
+  ~IpcEndpoint() {
+    unlink((folder_ + "/pair").c_str());
+    rmdir(folder_.c_str());
+  }
+  std::string name() const { return "ipc://" + folder_ + "/pair"; }
+
+ private:
+  std::string folder_;
+};
+
+// End 1 in a forked child with its own context; end 0 here, timed.
+template <typename End1Part, typename End0Part>
+void AcrossProcesses(benchmark::State& state, End1Part end1_part, End0Part end0_part) {
+  IpcEndpoint endpoint;
+  const size_t size = static_cast<size_t>(state.range(0));
+  const pid_t child = bench::ForkEnd1([&endpoint, size, end1_part] {
+    ZmqTransport transport(endpoint.name(), 1);
+    end1_part(&transport, size);
+  });
+  {
+    ZmqTransport transport(endpoint.name(), 0);
+    end0_part(state, &transport);
+    transport.Stop();
+  }
+  bench::WaitForEnd1(child);
+}
+
 void BM_Peer_ZmqRoundTrip(benchmark::State& state) {
-  ZmqTransport transport(/*in_process=*/false);
-  bench::RoundTrips(state, &transport);
+  AcrossProcesses(state, bench::EchoUntilStopped<ZmqTransport>,
+                  bench::TimeRoundTrips<ZmqTransport>);
 }
 
 void BM_Peer_ZmqOneWay(benchmark::State& state) {
-  ZmqTransport transport(/*in_process=*/false);
-  bench::OneWayBursts(state, &transport);
+  AcrossProcesses(state, bench::AcknowledgeBursts<ZmqTransport>,
+                  bench::TimeOneWayBursts<ZmqTransport>);
 }
 
 void BM_Peer_ZmqInprocRoundTrip(benchmark::State& state) {
-  ZmqTransport transport(/*in_process=*/true);
+  ZmqTransport transport;
   bench::RoundTrips(state, &transport);
 }
 
 void BM_Peer_ZmqInprocOneWay(benchmark::State& state) {
-  ZmqTransport transport(/*in_process=*/true);
+  ZmqTransport transport;
   bench::OneWayBursts(state, &transport);
 }
 
