@@ -72,6 +72,24 @@ bool CanAcceptMoreMessagesLocked(const Port* port) {
   return true;
 }
 
+// Holds |lock| for a scope when |take| is set.
+class MaybeAutoLock {
+ public:
+  MaybeAutoLock(base::Lock& lock, bool take) : lock_(take ? &lock : nullptr) {
+    if (lock_)
+      lock_->Acquire();
+  }
+  MaybeAutoLock(const MaybeAutoLock&) = delete;
+  MaybeAutoLock& operator=(const MaybeAutoLock&) = delete;
+  ~MaybeAutoLock() {
+    if (lock_)
+      lock_->Release();
+  }
+
+ private:
+  base::Lock* const lock_;
+};
+
 void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
   for (size_t i = 0; i < num_names; ++i) {
     PortRef port_ref;
@@ -420,9 +438,16 @@ int Node::OnUserMessage(ScopedMessage message) {
 
   bool has_next_message = false;
   bool message_accepted = false;
-  if (port) {
-    base::AutoLock ports_lock(ports_lock_);
+  // A port that receives or buffers queues under its own lock alone; only a
+  // proxy, which forwards at once, needs the node lock, and that comes
+  // first: the port is then locked again.
+  for (bool with_node_lock : {false, true}) {
+    if (!port)
+      break;
+    MaybeAutoLock ports_lock(ports_lock_, with_node_lock);
     base::AutoLock lock(port->lock);
+    if (!with_node_lock && port->state == Port::kProxying)
+      continue;
 
     uint64_t next_sequence_num = port->message_queue.next_sequence_num();
     bool out_of_order = sequence_num != next_sequence_num;
@@ -456,6 +481,7 @@ int Node::OnUserMessage(ScopedMessage message) {
         MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
       }
     }
+    break;
   }
 
   if (!message_accepted) {
@@ -734,7 +760,9 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
 
   NodeName peer_node_name;
   {
-    base::AutoLock ports_lock(ports_lock_);
+    // Carried ports are looked up and converted under the node lock; a
+    // message without any needs only its own port's lock.
+    MaybeAutoLock ports_lock(ports_lock_, m->num_ports() > 0);
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kReceiving)
@@ -882,8 +910,10 @@ int Node::AcceptPort(const PortName& port_name, const PortDescriptor& port_descr
 int Node::WillSendMessage_Locked(const LockedPort& port,
                                  const PortName& port_name,
                                  Message* message) {
-  ports_lock_.AssertAcquired();
-  DCHECK(message);
+  CHECK(message);
+  // The node lock guards the carried ports' lookup and conversion.
+  if (message->num_ports() > 0)
+    ports_lock_.AssertAcquired();
 
   UserEventData* event = GetMutableEventData<UserEventData>(message);
   // A message forwarded by a proxy keeps its number.
