@@ -21,6 +21,16 @@ ssize_t PlatformChannelWrite(PlatformHandle h, const void* bytes, size_t num_byt
   return HANDLE_EINTR(send(h.handle, bytes, num_bytes, MSG_NOSIGNAL));
 }
 
+ssize_t PlatformChannelWritev(PlatformHandle h, struct iovec* iov, size_t num_iov) {
+  CHECK(h.is_valid());
+  CHECK(iov);
+  CHECK_GT(num_iov, 0u);
+  struct msghdr msg = {};
+  msg.msg_iov = iov;
+  msg.msg_iovlen = num_iov;
+  return HANDLE_EINTR(sendmsg(h.handle, &msg, MSG_NOSIGNAL));
+}
+
 ssize_t PlatformChannelSendmsgWithHandles(PlatformHandle h,
                                           struct iovec* iov,
                                           size_t num_iov,

@@ -19,6 +19,8 @@ constexpr size_t kPlatformChannelMaxNumHandles = 128;
 // These report failure as -1 with errno set; callers decide what to retry.
 // Sends never raise SIGPIPE.
 ssize_t PlatformChannelWrite(PlatformHandle h, const void* bytes, size_t num_bytes);
+// The buffers in order, with one system call.
+ssize_t PlatformChannelWritev(PlatformHandle h, struct iovec* iov, size_t num_iov);
 
 // Sends the bytes with the descriptors attached. The descriptors stay the
 // caller's: they are closed once the peer confirms receipt.

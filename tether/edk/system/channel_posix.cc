@@ -27,6 +27,8 @@ namespace {
 // One read notification reads at most this much before yielding.
 constexpr size_t kMaxBatchReadCapacity = 256 * 1024;
 constexpr size_t kMaxAttachedHandles = 128;
+// Messages written with one writev at most.
+constexpr size_t kMaxWriteBatch = 64;
 
 // Past this much memory queued behind a full socket the peer is taken not
 // to read; one message of the largest size always fits.
@@ -112,6 +114,7 @@ class MessageView {
     offset_ += num_bytes;
   }
 
+  bool has_handles() const { return handles_ && !handles_->empty(); }
   ScopedPlatformHandleVectorPtr TakeHandles() { return std::move(handles_); }
   void SetHandles(ScopedPlatformHandleVectorPtr handles) { handles_ = std::move(handles); }
 
@@ -156,15 +159,15 @@ class ChannelPosix : public Channel,
   void Write(MessagePtr message) override {
     bool write_error = false;
     bool over_node_limit = false;
+    std::deque<MessageView> batch;
     {
       base::AutoLock lock(write_lock_);
       if (writes_rejected_)
         return;
-      if (write_queue_.empty()) {
-        if (!WriteNoLock(MessageView(std::move(message), 0)))
-          writes_rejected_ = write_error = true;
-        RecountQueuedCostNoLock();
-        over_node_limit = QueueBudget::Get()->total() > g_max_queued_node_wide;
+      if (!writing_ && write_queue_.empty() && !handle_.get().needs_connection) {
+        // An idle channel: this thread writes, without the lock.
+        writing_ = true;
+        batch.emplace_back(std::move(message), 0);
       } else if (queued_cost_ > g_max_queued_per_channel) {
         // A peer that stops reading must not make us queue without end.
         LOG(ERROR) << "Peer reads nothing; dropping it with " << queued_cost_
@@ -172,11 +175,14 @@ class ChannelPosix : public Channel,
         writes_rejected_ = write_error = true;
         DropQueueNoLock();
       } else {
-        write_queue_.emplace_back(std::move(message), 0);
-        const size_t cost = write_queue_.back().memory_cost();
-        queued_cost_ += cost;
-        over_node_limit = QueueBudget::Get()->Add(cost) > g_max_queued_node_wide;
+        // Behind a full socket, or another thread's writes, which take it
+        // along.
+        over_node_limit = PushBackNoLock(MessageView(std::move(message), 0));
       }
+    }
+    if (!batch.empty()) {
+      write_error = !WriteBatches(&batch);
+      over_node_limit = QueueBudget::Get()->total() > g_max_queued_node_wide;
     }
     if (write_error) {
       // Errors are reported on the I/O thread, never to the writer.
@@ -321,14 +327,7 @@ class ChannelPosix : public Channel,
     base::MessageLoopForIO::current()->WatchFileDescriptor(handle_.get().handle, true,
                                                            base::MessageLoopForIO::WATCH_READ,
                                                            read_watcher_.get(), this);
-    bool write_error = false;
-    {
-      base::AutoLock lock(write_lock_);
-      if (!FlushOutgoingMessagesNoLock())
-        writes_rejected_ = write_error = true;
-      RecountQueuedCostNoLock();
-    }
-    if (write_error)
+    if (!FlushQueue())
       OnError();
   }
 
@@ -366,9 +365,11 @@ class ChannelPosix : public Channel,
       base::AutoLock lock(write_lock_);
       writes_rejected_ = true;
       DropQueueNoLock();
-      if (leak_handle_on_shutdown_)
-        ignore_result(handle_.release());
-      handle_.reset();
+      // A writer outside the lock still uses the socket: it closes it.
+      if (writing_)
+        close_when_written_ = true;
+      else
+        CloseSocketNoLock();
     }
     QueueBudget::Get()->Unregister(this);
     {
@@ -401,7 +402,10 @@ class ChannelPosix : public Channel,
         OnError();
         return;
       }
-      handle_ = std::move(accept_fd);
+      {
+        base::AutoLock lock(write_lock_);
+        handle_ = std::move(accept_fd);
+      }
       StartOnIOThread();
       return;
     }
@@ -452,38 +456,79 @@ class ChannelPosix : public Channel,
   }
 
   void OnFileCanWriteWithoutBlocking(int /* fd */) override {
-    bool write_error = false;
     {
       base::AutoLock lock(write_lock_);
       write_wait_pending_ = false;
-      if (!FlushOutgoingMessagesNoLock())
-        writes_rejected_ = write_error = true;
-      RecountQueuedCostNoLock();
     }
-    if (write_error)
+    if (!FlushQueue())
       OnError();
   }
 
-  // Writes as much of |message_view| as the socket takes; the rest goes back
-  // to the front of the queue. False on a write error.
-  bool WriteNoLock(MessageView message_view) {
-    if (handle_.get().needs_connection) {
-      write_queue_.emplace_front(std::move(message_view));
-      return true;
+  // Writes what is queued once the socket may take more (at start, or
+  // when it became writable), unless another thread is writing. False on a
+  // write error.
+  bool FlushQueue() {
+    std::deque<MessageView> batch;
+    {
+      base::AutoLock lock(write_lock_);
+      if (writing_ || writes_rejected_ || write_queue_.empty() ||
+          handle_.get().needs_connection) {
+        return true;
+      }
+      writing_ = true;
+      TakeBatchNoLock(&batch);
     }
-    size_t bytes_written = 0;
-    do {
-      message_view.advance_data_offset(bytes_written);
+    return WriteBatches(&batch);
+  }
 
+  // The writer's turn, held by this thread: writes |batch|, then whatever
+  // other threads queued meanwhile, never holding the lock across a
+  // system call. False on a write error.
+  bool WriteBatches(std::deque<MessageView>* batch) {
+    for (;;) {
+      bool would_block = false;
+      const bool ok = WriteBatchUnlocked(batch, &would_block);
+      base::AutoLock lock(write_lock_);
+      if (!ok || writes_rejected_) {
+        writes_rejected_ = true;
+        batch->clear();
+        DropQueueNoLock();
+      } else if (would_block) {
+        // What is left goes back in front of what queued meanwhile.
+        while (!batch->empty()) {
+          PushFrontNoLock(std::move(batch->back()));
+          batch->pop_back();
+        }
+        WaitForWriteOnIOThreadNoLock();
+      } else if (!write_queue_.empty()) {
+        TakeBatchNoLock(batch);
+        continue;
+      }
+      writing_ = false;
+      if (close_when_written_)
+        CloseSocketNoLock();
+      return ok;
+    }
+  }
+
+  // Writes |batch| from the front as far as the socket takes it: runs of
+  // plain messages with one writev each, a message with descriptors alone
+  // with its descriptors, followed at once by the HANDLES_SENT that lists
+  // them. Sets |would_block| when the socket is full. False on a write
+  // error. Called with the writer's turn, without the lock.
+  bool WriteBatchUnlocked(std::deque<MessageView>* batch, bool* would_block) {
+    const PlatformHandle socket = handle_.get();
+    while (!batch->empty()) {
+      MessageView& front = batch->front();
       ssize_t result;
-      ScopedPlatformHandleVectorPtr handles = message_view.TakeHandles();
-      if (handles && !handles->empty()) {
-        iovec iov = {const_cast<void*>(message_view.data()), message_view.data_num_bytes()};
-        result = PlatformChannelSendmsgWithHandles(handle_.get(), &iov, 1, handles->data(),
+      if (front.has_handles()) {
+        ScopedPlatformHandleVectorPtr handles = front.TakeHandles();
+        iovec iov = {const_cast<void*>(front.data()), front.data_num_bytes()};
+        result = PlatformChannelSendmsgWithHandles(socket, &iov, 1, handles->data(),
                                                    handles->size());
         if (result >= 0) {
-          MessagePtr fds_message(new Message(
-              sizeof(int) * handles->size(), 0, Message::Header::MessageType::HANDLES_SENT));
+          MessagePtr fds_message(new Message(sizeof(int) * handles->size(), 0,
+                                             Message::Header::MessageType::HANDLES_SENT));
           char* fds = static_cast<char*>(fds_message->mutable_payload());
           for (size_t i = 0; i < handles->size(); ++i) {
             int fd = (*handles)[i].handle;
@@ -493,35 +538,77 @@ class ChannelPosix : public Channel,
             base::AutoLock lock(sent_handles_lock_);
             sent_handles_.insert(sent_handles_.end(), handles->begin(), handles->end());
           }
-          write_queue_.emplace_back(std::move(fds_message), 0);
           // Kept open until the peer acknowledges them.
           handles->clear();
+          batch->emplace(batch->begin() + 1, std::move(fds_message), 0);
+        } else {
+          batch->front().SetHandles(std::move(handles));
         }
       } else {
-        result = PlatformChannelWrite(handle_.get(), message_view.data(),
-                                      message_view.data_num_bytes());
+        iovec iov[kMaxWriteBatch];
+        size_t num_iov = 0;
+        for (const MessageView& view : *batch) {
+          if (num_iov == kMaxWriteBatch || view.has_handles())
+            break;
+          iov[num_iov].iov_base = const_cast<void*>(view.data());
+          iov[num_iov].iov_len = view.data_num_bytes();
+          ++num_iov;
+        }
+        result = num_iov == 1 ? PlatformChannelWrite(socket, iov[0].iov_base, iov[0].iov_len)
+                              : PlatformChannelWritev(socket, iov, num_iov);
       }
 
       if (result < 0) {
+        // EMSGSIZE is retried like a full socket once it can take more.
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EMSGSIZE)
           return false;
-        if (handles && !handles->empty())
-          message_view.SetHandles(std::move(handles));
-        write_queue_.emplace_front(std::move(message_view));
-        WaitForWriteOnIOThreadNoLock();
+        *would_block = true;
         return true;
       }
-      bytes_written = static_cast<size_t>(result);
-    } while (bytes_written < message_view.data_num_bytes());
-
-    return FlushOutgoingMessagesNoLock();
+      // Drop what went out whole; the first that did not resumes where the
+      // socket stopped.
+      size_t written = static_cast<size_t>(result);
+      while (!batch->empty() && written >= batch->front().data_num_bytes()) {
+        written -= batch->front().data_num_bytes();
+        batch->pop_front();
+      }
+      if (written > 0)
+        batch->front().advance_data_offset(written);
+    }
+    return true;
   }
 
-  void RecountQueuedCostNoLock() {
+  // Moves the front of the queue, up to one writev's worth, to |batch|.
+  void TakeBatchNoLock(std::deque<MessageView>* batch) {
     size_t cost = 0;
-    for (const MessageView& view : write_queue_)
-      cost += view.memory_cost();
-    SetQueuedCostNoLock(cost);
+    while (!write_queue_.empty() && batch->size() < kMaxWriteBatch) {
+      cost += write_queue_.front().memory_cost();
+      batch->push_back(std::move(write_queue_.front()));
+      write_queue_.pop_front();
+    }
+    SetQueuedCostNoLock(queued_cost_ - cost);
+  }
+
+  // True when the node's total is past its cap.
+  bool PushBackNoLock(MessageView view) {
+    const size_t cost = view.memory_cost();
+    write_queue_.push_back(std::move(view));
+    queued_cost_ += cost;
+    return QueueBudget::Get()->Add(cost) > g_max_queued_node_wide;
+  }
+
+  void PushFrontNoLock(MessageView view) {
+    const size_t cost = view.memory_cost();
+    write_queue_.push_front(std::move(view));
+    queued_cost_ += cost;
+    QueueBudget::Get()->Add(cost);
+  }
+
+  void CloseSocketNoLock() {
+    close_when_written_ = false;
+    if (leak_handle_on_shutdown_)
+      ignore_result(handle_.release());
+    handle_.reset();
   }
 
   void SetQueuedCostNoLock(size_t cost) {
@@ -538,26 +625,6 @@ class ChannelPosix : public Channel,
     SetQueuedCostNoLock(0);
   }
 
-  bool FlushOutgoingMessagesNoLock() {
-    std::deque<MessageView> messages;
-    std::swap(write_queue_, messages);
-    while (!messages.empty()) {
-      if (!WriteNoLock(std::move(messages.front())))
-        return false;
-      messages.pop_front();
-      if (!write_queue_.empty()) {
-        // The socket is full or control messages were queued: what is
-        // queued now goes first, then the rest in order.
-        while (!messages.empty()) {
-          write_queue_.emplace_back(std::move(messages.front()));
-          messages.pop_front();
-        }
-        return true;
-      }
-    }
-    return true;
-  }
-
   // Keeps the channel alive until ShutDownOnIOThread has run.
   scoped_refptr<Channel> self_ref_;
 
@@ -572,10 +639,14 @@ class ChannelPosix : public Channel,
   base::Lock write_lock_;
   bool write_wait_pending_ = false;
   bool writes_rejected_ = false;
+  // One thread at a time writes to the socket, without the lock; others
+  // queue behind it and it takes their messages along.
+  bool writing_ = false;
+  // Shut down while a writer had the socket: the writer closes it.
+  bool close_when_written_ = false;
   std::deque<MessageView> write_queue_;
-  // The memory |write_queue_| holds, as counted in the node-wide budget:
-  // exact after each flush, counted up as messages queue behind a full
-  // socket. Written under |write_lock_|, read by the budget without it.
+  // The memory |write_queue_| holds, as counted in the node-wide budget.
+  // Written under |write_lock_|, read by the budget without it.
   std::atomic<size_t> queued_cost_{0};
 
   bool leak_handle_on_shutdown_ = false;

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/bind.h"
@@ -440,6 +442,66 @@ TEST_F(ChannelPosixRawPeerTest, DescriptorsBeyondAMessagesCountAreAnError) {
   ExpectReadEndsSeeEndOfFile(1);
 }
 
+// Messages queued behind a full socket leave in order once it drains, many
+// to one write, and one with a descriptor is followed at once by the
+// HANDLES_SENT that lists it.
+TEST_F(ChannelPosixRawPeerTest, QueuedMessagesLeaveInOrderWithTheirDescriptors) {
+  const size_t kLarge = 4 << 20;
+  const int kSmall = 200, kWithDescriptor = 120;
+  channel_->Write(MakeMessage(std::string(kLarge, 'L')));
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  close(fds[0]);
+  for (int i = 0; i < kSmall; ++i) {
+    Channel::MessagePtr message = MakeMessage(std::to_string(i), i == kWithDescriptor ? 1 : 0);
+    if (i == kWithDescriptor) {
+      message->SetHandles(
+          ScopedPlatformHandleVectorPtr(new PlatformHandleVector{PlatformHandle(fds[1])}));
+    }
+    channel_->Write(std::move(message));
+  }
+
+  // This end reads with blocking calls.
+  const int flags = fcntl(peer_.get().handle, F_GETFL);
+  ASSERT_EQ(0, fcntl(peer_.get().handle, F_SETFL, flags & ~O_NONBLOCK));
+  std::deque<PlatformHandle> received;
+  auto read_exactly = [&](size_t size) {
+    std::vector<char> bytes(size);
+    for (size_t got = 0; got < size;) {
+      ssize_t n = PlatformChannelRecvmsg(peer_.get(), bytes.data() + got, size - got, &received,
+                                         true);
+      if (n <= 0)
+        return std::vector<char>();
+      got += static_cast<size_t>(n);
+    }
+    return bytes;
+  };
+  std::vector<std::pair<MessageType, std::string>> frames;
+  while (frames.size() < static_cast<size_t>(kSmall) + 2) {
+    std::vector<char> header = read_exactly(sizeof(Channel::Message::Header));
+    ASSERT_FALSE(header.empty());
+    Channel::Message::Header h;
+    memcpy(&h, header.data(), sizeof(h));
+    std::vector<char> rest = read_exactly(h.num_bytes - sizeof(h));
+    ASSERT_EQ(h.num_bytes - sizeof(h), rest.size());
+    const size_t extra = h.num_header_bytes - sizeof(h);
+    frames.emplace_back(h.message_type, std::string(rest.begin() + extra, rest.end()));
+  }
+  EXPECT_EQ(std::string(kLarge, 'L'), frames[0].second);
+  size_t at = 1;
+  for (int i = 0; i < kSmall; ++i, ++at) {
+    ASSERT_EQ(MessageType::NORMAL, frames[at].first) << at;
+    EXPECT_EQ(std::to_string(i), frames[at].second);
+    if (i == kWithDescriptor) {
+      ++at;
+      EXPECT_EQ(MessageType::HANDLES_SENT, frames[at].first);
+      EXPECT_EQ(sizeof(int), frames[at].second.size());
+    }
+  }
+  ASSERT_EQ(1u, received.size());
+  received.front().CloseIfNecessary();
+}
+
 // What the socket cannot take is queued, but not without end: a peer that
 // never reads is dropped with an error once a quarter gigabyte waits.
 TEST_F(ChannelPosixRawPeerTest, APeerThatNeverReadsIsDropped) {
@@ -546,6 +608,38 @@ TEST_F(ChannelQueueLimitTest, NodeWideCapDropsTheLargestQueue) {
     late->Write(MakeMessage(frame));
   EXPECT_FALSE(Dropped(1));
   EXPECT_FALSE(Dropped(2));
+}
+
+// Writers on several threads take turns at the socket and carry each
+// other's queued messages along: every message arrives whole, and each
+// thread's in the order it wrote them.
+TEST_F(ChannelPosixTest, ConcurrentWritersKeepEachOnesOrder) {
+  const int kThreads = 4, kMessages = 500;
+  b_delegate_.ExpectMessages(kThreads * kMessages);
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([this, t] {
+      for (int i = 0; i < kMessages; ++i) {
+        // Some large enough to fill the socket now and then.
+        std::string text = std::to_string(t) + ":" + std::to_string(i) + ":";
+        text.resize(i % 50 == 0 ? 300000 : text.size() + 8, 'x');
+        a_->Write(MakeMessage(text));
+      }
+    });
+  }
+  for (std::thread& writer : writers)
+    writer.join();
+  b_delegate_.WaitForMessages();
+
+  std::vector<int> next(kThreads, 0);
+  for (const std::string& payload : b_delegate_.payloads()) {
+    const size_t colon = payload.find(':');
+    const int t = std::stoi(payload.substr(0, colon));
+    const int i = std::stoi(payload.substr(colon + 1));
+    ASSERT_EQ(next[t], i) << "thread " << t;
+    ++next[t];
+  }
+  EXPECT_EQ(std::vector<int>(kThreads, kMessages), next);
 }
 
 TEST_F(ChannelPosixTest, PeerClosingIsAnError) {

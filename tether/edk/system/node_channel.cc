@@ -528,12 +528,17 @@ void NodeChannel::OnChannelError() {
 }
 
 void NodeChannel::WriteChannelMessage(Channel::MessagePtr message) {
-  base::AutoLock lock(transport_lock_);
-  if (!transport_) {
+  // The write may reach the socket: no lock of ours is held across it.
+  scoped_refptr<Channel> transport;
+  {
+    base::AutoLock lock(transport_lock_);
+    transport = transport_;
+  }
+  if (!transport) {
     LOG(ERROR) << "Dropping message on closed channel.";
     return;
   }
-  transport_->Write(std::move(message));
+  transport->Write(std::move(message));
 }
 
 }  // namespace edk
