@@ -15,39 +15,29 @@ uint64_t SequenceNumOf(const ScopedMessage& message) {
   return GetEventData<UserEventData>(*message)->sequence_num;
 }
 
-// std heap functions keep the largest at the front; this puts the smallest
-// sequence number there.
-bool MessageAfter(const ScopedMessage& a, const ScopedMessage& b) {
-  return SequenceNumOf(a) > SequenceNumOf(b);
-}
-
 }  // namespace
 
-MessageQueue::MessageQueue(uint64_t next_sequence_num) : next_sequence_num_(next_sequence_num) {
-  // Room enough for a short burst without reallocating.
-  heap_.reserve(4);
-}
+MessageQueue::MessageQueue(uint64_t next_sequence_num) : next_sequence_num_(next_sequence_num) {}
 
 MessageQueue::~MessageQueue() {
   size_t num_leaked_ports = 0;
-  for (const ScopedMessage& message : heap_)
+  for (const ScopedMessage& message : queue_)
     num_leaked_ports += message->num_ports();
   DVLOG_IF(1, num_leaked_ports > 0) << "Leaking " << num_leaked_ports
                                     << " ports in unreceived messages";
 }
 
 bool MessageQueue::HasNextMessage() const {
-  return !heap_.empty() && SequenceNumOf(heap_.front()) == next_sequence_num_;
+  return !queue_.empty() && SequenceNumOf(queue_.front()) == next_sequence_num_;
 }
 
 void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter) {
-  if (!HasNextMessage() || (filter && !filter->Match(*heap_.front()))) {
+  if (!HasNextMessage() || (filter && !filter->Match(*queue_.front()))) {
     message->reset();
     return;
   }
-  std::pop_heap(heap_.begin(), heap_.end(), MessageAfter);
-  *message = std::move(heap_.back());
-  heap_.pop_back();
+  *message = std::move(queue_.front());
+  queue_.pop_front();
   next_sequence_num_++;
   // No longer parked behind a gap.
   (*message)->ReleaseBacklogShare();
@@ -55,19 +45,22 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
 
 void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) {
   DCHECK(GetEventHeader(*message)->type == EventType::kUser);
-  heap_.emplace_back(std::move(message));
-  std::push_heap(heap_.begin(), heap_.end(), MessageAfter);
-  *has_next_message = signalable_ && SequenceNumOf(heap_.front()) == next_sequence_num_;
+  const uint64_t sequence_num = SequenceNumOf(message);
+  if (queue_.empty() || sequence_num >= SequenceNumOf(queue_.back())) {
+    queue_.push_back(std::move(message));
+  } else {
+    // Behind a gap: after every message numbered the same or lower.
+    auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
+                               [](uint64_t n, const ScopedMessage& m) { return n < SequenceNumOf(m); });
+    queue_.insert(at, std::move(message));
+  }
+  *has_next_message = signalable_ && SequenceNumOf(queue_.front()) == next_sequence_num_;
 }
 
 uint64_t MessageQueue::GetLastInSequenceNum() const {
-  std::vector<uint64_t> numbers;
-  numbers.reserve(heap_.size());
-  for (const ScopedMessage& message : heap_)
-    numbers.push_back(SequenceNumOf(message));
-  std::sort(numbers.begin(), numbers.end());
   uint64_t last = next_sequence_num_ - 1;
-  for (uint64_t n : numbers) {
+  for (const ScopedMessage& message : queue_) {
+    const uint64_t n = SequenceNumOf(message);
     if (n == last + 1)
       last = n;
     else if (n > last + 1)
@@ -78,29 +71,26 @@ uint64_t MessageQueue::GetLastInSequenceNum() const {
 
 void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
                                      std::vector<ScopedMessage>* messages) {
-  auto kept = std::partition(heap_.begin(), heap_.end(), [&](const ScopedMessage& message) {
-    return SequenceNumOf(message) <= last_sequence_num;
-  });
-  for (auto it = kept; it != heap_.end(); ++it)
+  // In order: everything from the first message numbered past the last.
+  auto taken = std::upper_bound(queue_.begin(), queue_.end(), last_sequence_num,
+                                [](uint64_t n, const ScopedMessage& m) { return n < SequenceNumOf(m); });
+  for (auto it = taken; it != queue_.end(); ++it)
     messages->push_back(std::move(*it));
-  heap_.erase(kept, heap_.end());
-  std::make_heap(heap_.begin(), heap_.end(), MessageAfter);
+  queue_.erase(taken, queue_.end());
 }
 
 void MessageQueue::TakeParkedMessagesFrom(const NodeName& source,
                                           std::vector<ScopedMessage>* messages) {
-  if (heap_.empty())
+  if (queue_.empty())
     return;
   const uint64_t last_in_sequence = GetLastInSequenceNum();
-  auto kept = std::partition(heap_.begin(), heap_.end(), [&](const ScopedMessage& message) {
+  // Stable, so that what stays keeps its order.
+  auto kept = std::stable_partition(queue_.begin(), queue_.end(), [&](const ScopedMessage& message) {
     return SequenceNumOf(message) <= last_in_sequence || message->source_node() != source;
   });
-  if (kept == heap_.end())
-    return;
-  for (auto it = kept; it != heap_.end(); ++it)
+  for (auto it = kept; it != queue_.end(); ++it)
     messages->push_back(std::move(*it));
-  heap_.erase(kept, heap_.end());
-  std::make_heap(heap_.begin(), heap_.end(), MessageAfter);
+  queue_.erase(kept, queue_.end());
 }
 
 }  // namespace ports

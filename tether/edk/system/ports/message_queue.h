@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <vector>
 
 #include "tether/edk/system/ports/message.h"
@@ -22,7 +23,7 @@ class MessageQueue {
 
   void set_signalable(bool value) { signalable_ = value; }
   uint64_t next_sequence_num() const { return next_sequence_num_; }
-  size_t size() const { return heap_.size(); }
+  size_t size() const { return queue_.size(); }
 
   // Whether the front message is the next one expected; the signalable
   // flag is not consulted.
@@ -47,7 +48,8 @@ class MessageQueue {
   uint64_t GetLastInSequenceNum() const;
 
  private:
-  std::vector<ScopedMessage> heap_;
+  // In sequence order; messages mostly arrive in order, at the back.
+  std::deque<ScopedMessage> queue_;
   uint64_t next_sequence_num_;
   bool signalable_ = true;
 };
