@@ -323,7 +323,11 @@ class ChannelPosix : public Channel,
                                                              read_watcher_.get(), this);
       return;
     }
-    write_watcher_.reset(new base::MessageLoopForIO::FileDescriptorWatcher(FROM_HERE));
+    {
+      // Writers on other threads look at it to know whether to wait.
+      base::AutoLock lock(write_lock_);
+      write_watcher_.reset(new base::MessageLoopForIO::FileDescriptorWatcher(FROM_HERE));
+    }
     base::MessageLoopForIO::current()->WatchFileDescriptor(handle_.get().handle, true,
                                                            base::MessageLoopForIO::WATCH_READ,
                                                            read_watcher_.get(), this);
@@ -359,10 +363,10 @@ class ChannelPosix : public Channel,
     if (base::MessageLoop::current())
       base::MessageLoop::current()->RemoveDestructionObserver(this);
     read_watcher_.reset();
-    write_watcher_.reset();
     {
       // A late Write finds the channel closed instead of a dead socket.
       base::AutoLock lock(write_lock_);
+      write_watcher_.reset();
       writes_rejected_ = true;
       DropQueueNoLock();
       // A writer outside the lock still uses the socket: it closes it.
@@ -633,6 +637,8 @@ class ChannelPosix : public Channel,
 
   // I/O thread only.
   std::unique_ptr<base::MessageLoopForIO::FileDescriptorWatcher> read_watcher_;
+  // Made and dropped on the I/O thread under |write_lock_|, which writers
+  // hold when they look at it.
   std::unique_ptr<base::MessageLoopForIO::FileDescriptorWatcher> write_watcher_;
   std::deque<PlatformHandle> incoming_platform_handles_;
 
