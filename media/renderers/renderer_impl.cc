@@ -139,6 +139,16 @@ void RendererImpl::Initialize(MediaResource* media_resource,
   media_resource_ = media_resource;
   init_cb_ = init_cb;
 
+  // Streams only: a URL resource, as a remote client may send, has none to
+  // read.
+  if (media_resource_->GetType() != MediaResource::STREAM) {
+    DVLOG(1) << __func__ << ": not a stream resource.";
+    state_ = STATE_ERROR;
+    task_runner_->PostTask(FROM_HERE, base::Bind(&RendererImpl::FinishInitialization, weak_this_,
+                                                 PIPELINE_ERROR_COULD_NOT_RENDER));
+    return;
+  }
+
   if (HasEncryptedStream() && !cdm_context_) {
     DVLOG(1) << __func__ << ": Has encrypted stream but CDM is not set.";
     state_ = STATE_INIT_PENDING_CDM;
@@ -258,7 +268,10 @@ void RendererImpl::SetVolume(float volume) {
 }
 
 base::TimeDelta RendererImpl::GetMediaTime() {
-  // No thread check: the clock locks for itself.
+  // No thread check: the clock locks for itself. Without one (never
+  // initialised to play) time stands at zero.
+  if (!time_source_)
+    return base::TimeDelta();
   return time_source_->CurrentMediaTime();
 }
 

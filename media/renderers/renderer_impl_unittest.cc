@@ -413,6 +413,27 @@ TEST_F(RendererImplTest, NoAudioOrVideoStreamCannotRender) {
   base::RunLoop().RunUntilIdle();
 }
 
+class UrlResource : public MediaResource {
+ public:
+  MediaResource::Type GetType() const override { return MediaResource::URL; }
+  std::vector<DemuxerStream*> GetAllStreams() override {
+    ADD_FAILURE() << "a URL resource has no streams";
+    return {};
+  }
+  void SetStreamStatusChangeCB(const StreamStatusChangeCB&) override {}
+};
+
+// A URL resource is not read for streams; its time stands at zero.
+TEST_F(RendererImplTest, UrlResourceCannotRender) {
+  RendererImpl renderer(message_loop_.task_runner(), nullptr, nullptr);
+  UrlResource resource;
+  EXPECT_CALL(callbacks_, OnInitialize(PIPELINE_ERROR_COULD_NOT_RENDER));
+  renderer.Initialize(&resource, &callbacks_,
+                      base::Bind(&CallbackHelper::OnInitialize, base::Unretained(&callbacks_)));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(base::TimeDelta(), renderer.GetMediaTime());
+}
+
 TEST_F(RendererImplTest, FlushAfterInitialization) {
   InitializeWithAudioAndVideo();
   Flush(true);
