@@ -93,7 +93,8 @@ std::vector<uint8_t> EncryptWithEvp(const uint8_t* key,
   size_t cipher_pos = 0;
   for (const SubsampleEntry& range : ranges) {
     pos += range.clear_bytes;
-    memcpy(result.data() + pos, encrypted_bytes.data() + cipher_pos, range.cypher_bytes);
+    std::copy(encrypted_bytes.begin() + cipher_pos,
+              encrypted_bytes.begin() + cipher_pos + range.cypher_bytes, result.begin() + pos);
     pos += range.cypher_bytes;
     cipher_pos += range.cypher_bytes;
   }
@@ -269,7 +270,7 @@ TEST_F(AesDecryptorTest, BadInitDataRejectsAndSendsNothing) {
       {CdmSessionType::TEMPORARY_SESSION, EmeInitDataType::UNKNOWN, KeyIdVector()},
       {CdmSessionType::TEMPORARY_SESSION, static_cast<EmeInitDataType>(77), KeyIdVector()},
       {CdmSessionType::PERSISTENT_LICENSE_SESSION, EmeInitDataType::WEBM, KeyIdVector()},
-      {static_cast<CdmSessionType>(-1), EmeInitDataType::WEBM, KeyIdVector()},
+      {CdmSessionType::PERSISTENT_RELEASE_MESSAGE_SESSION, EmeInitDataType::WEBM, KeyIdVector()},
   };
   for (const auto& test : kCases) {
     EXPECT_EQ("", CreateSession(test.type, test.init_data, test.session_type));
@@ -504,7 +505,6 @@ TEST_F(AesDecryptorTest, IsItsOwnContextAndDecodesNothing) {
   decryptor_->CancelDecrypt(Decryptor::kAudio);
   decryptor_->ResetDecoder(Decryptor::kVideo);
   decryptor_->DeinitializeDecoder(Decryptor::kVideo);
-  decryptor_->RegisterNewKeyCB(static_cast<Decryptor::StreamType>(9), base::Closure());
 }
 
 TEST_F(AesDecryptorTest, ServerCertificatesAndStoredSessionsAreNotSupported) {

@@ -8,7 +8,10 @@
 // made by the host (media::CdmAllocator) and filled by the library.
 namespace cdm {
 
-enum VideoFormat {
+// The library may hand over any 32-bit value where these enums are
+// expected: each has a fixed underlying type, so that a value outside the
+// named ones is still a value the host can check and refuse.
+enum VideoFormat : int32_t {
   kUnknownVideoFormat = 0,
   kYv12 = 1,  // Y, then V, then U planes.
   kI420 = 2,  // Y, then U, then V planes.
@@ -39,7 +42,7 @@ class Buffer {
   void operator=(const Buffer&) = delete;
 };
 
-enum VideoPlane {
+enum VideoPlane : int32_t {
   kYPlane = 0,
   kUPlane = 1,
   kVPlane = 2,
