@@ -54,16 +54,19 @@ def child_processes(trace_path):
 # A child of the launcher that runs one trivial test, named exactly as the
 # launcher names the tests of a batch.
 STARTUP_TEST = "TestResultTest.StatusStringsAreFixed"
+# A person's filter by hand, which names no test of the Cocoa module.
+BY_HAND_FILTER = "StringPieceTest.*"
 STARTUP_RUNS = 30
 
 
-def child_startup(exe):
-    """Median wall and CPU time, in ms, of a child running one trivial test."""
+def child_startup(exe, gtest_filter=STARTUP_TEST):
+    """Median wall and CPU time, in ms, of a process running the tests of
+    `gtest_filter` in itself."""
     walls, cpus = [], []
     for _ in range(STARTUP_RUNS):
         start = time.monotonic()
         process = subprocess.Popen([exe, "--single-process-tests",
-                                    f"--gtest_filter={STARTUP_TEST}"],
+                                    f"--gtest_filter={gtest_filter}"],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, _, usage = os.wait4(process.pid, 0)
         walls.append(time.monotonic() - start)
@@ -95,6 +98,7 @@ def main():
             ctest_runs.append(timed(["ctest", "--test-dir", ctest_dir, "-j", str(jobs)]))
 
     startup_wall_ms, startup_cpu_ms = child_startup(exe)
+    by_hand_wall_ms, by_hand_cpu_ms = child_startup(exe, BY_HAND_FILTER)
 
     # The launcher run of median wall time, whole, so that its numbers agree.
     launcher = sorted(launcher_runs, key=lambda run: run["wall"])[len(launcher_runs) // 2]
@@ -129,6 +133,9 @@ def main():
         f"| child start-up, one trivial test (median of {STARTUP_RUNS}; CPU time "
         f"{startup_cpu_ms:.0f} ms) | {startup_wall_ms:.0f} ms | ≤ 25 ms | "
         f"{'met' if startup_wall_ms <= 25 else '**missed**'} |",
+        f"| by-hand run of `{BY_HAND_FILTER}`, no Cocoa test (median of {STARTUP_RUNS}; CPU "
+        f"time {by_hand_cpu_ms:.0f} ms) | {by_hand_wall_ms:.0f} ms | ≤ 25 ms | "
+        f"{'met' if by_hand_wall_ms <= 25 else '**missed**'} |",
     ]
     print("\n".join(lines))
 
