@@ -163,7 +163,10 @@ AUDIO_PAIRS = [
       for kernel, ours in [("FMAC", ""), ("FMUL", "ToOtherArray"), ("EWMAAndMaxPower", "")]
       for n in [64, 512, 2048, 8192]
       for peer, name, target in [(f"Plain{kernel}", "plain loop", 1.0),
-                                 ("Memcpy", "memcpy bound", 0.5 if n >= 2048 else None)]],
+                                 ("Memcpy", "memcpy bound", 0.5 if n >= 2048 else None),
+                                 # Shows the bound reaches what a plain vector
+                                 # copy does.
+                                 ("PlainAvx2Copy", "AVX2 copy loop", None)]],
 ]
 
 # (what, benchmark at the small size, at the large size, most growth allowed):
