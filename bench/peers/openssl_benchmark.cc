@@ -2,8 +2,13 @@
 // base64, on the same inputs.
 
 #include <openssl/evp.h>
+#include <string.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/inputs.h"
 #include "benchmark/benchmark.h"
@@ -35,32 +40,71 @@ void BM_Peer_EvpAesCtrDecrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_Peer_EvpAesCtrDecrypt)->RangeMultiplier(4)->Range(1 << 10, 1 << 20);
 
-// The work of the Clear Key decryptor on one sample: the key expanded once,
-// the counter set per sample, the sample's cipher bytes (gathered in
-// advance) decrypted in one call. Args: sample size, subsample count.
+// The work of the Clear Key decryptor on one sample: the key (expanded
+// once) looked up by its id, the counter set, the output allocated, the clear
+// parts copied and the cipher parts decrypted as one key stream: gathered
+// into a buffer kept between samples, decrypted in one call and scattered
+// back when they average under 1 KiB (as the decryptor does, a cipher call
+// costing about as much as a few hundred bytes), else each decrypted in
+// place. Args: sample size, subsample count.
 void BM_Peer_EvpAesCtrDecryptSample(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0));
-  size_t cipher_bytes = size;
-  if (state.range(1)) {
-    cipher_bytes = 0;
-    for (const auto& part : bench::SubsampleLayout(size, static_cast<size_t>(state.range(1))))
-      cipher_bytes += part.second;
-  }
+  const std::vector<std::pair<uint32_t, uint32_t>> subsamples =
+      state.range(1) ? bench::SubsampleLayout(size, static_cast<size_t>(state.range(1)))
+                     : std::vector<std::pair<uint32_t, uint32_t>>();
   const std::string key(16, '\x2b');
   const std::string counter(16, '\xf0');
-  const std::string ciphertext = bench::PatternBytes(cipher_bytes);
-  std::string plaintext(cipher_bytes, '\0');
+  const std::string sample = bench::PatternBytes(size);
+  std::map<std::string, EVP_CIPHER_CTX*> keys;
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   EVP_DecryptInit_ex(ctx, EVP_aes_128_ctr(), nullptr,
                      reinterpret_cast<const unsigned char*>(key.data()), nullptr);
+  keys["key"] = ctx;
+  const std::string key_id = "key";
+  std::vector<unsigned char> gathered;
+  const auto* in = reinterpret_cast<const unsigned char*>(sample.data());
   for (auto _ : state) {
-    EVP_DecryptInit_ex(ctx, nullptr, nullptr, nullptr,
+    EVP_CIPHER_CTX* key_ctx = keys.find(key_id)->second;
+    EVP_DecryptInit_ex(key_ctx, nullptr, nullptr, nullptr,
                        reinterpret_cast<const unsigned char*>(counter.data()));
+    std::unique_ptr<unsigned char[]> out(new unsigned char[size]);
     int out_length = 0;
-    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(&plaintext[0]), &out_length,
-                      reinterpret_cast<const unsigned char*>(ciphertext.data()),
-                      static_cast<int>(cipher_bytes));
-    benchmark::DoNotOptimize(plaintext.data());
+    size_t cipher_bytes = 0;
+    for (const auto& part : subsamples)
+      cipher_bytes += part.second;
+    if (subsamples.empty()) {
+      EVP_DecryptUpdate(key_ctx, out.get(), &out_length, in, static_cast<int>(size));
+    } else if (subsamples.size() > 1 && cipher_bytes < 1024 * subsamples.size()) {
+      gathered.clear();
+      size_t read = 0;
+      for (const auto& part : subsamples) {
+        memcpy(out.get() + read, in + read, part.first);
+        read += part.first;
+        gathered.insert(gathered.end(), in + read, in + read + part.second);
+        read += part.second;
+      }
+      EVP_DecryptUpdate(key_ctx, gathered.data(), &out_length, gathered.data(),
+                        static_cast<int>(gathered.size()));
+      const unsigned char* clear = gathered.data();
+      read = 0;
+      for (const auto& part : subsamples) {
+        read += part.first;
+        memcpy(out.get() + read, clear, part.second);
+        clear += part.second;
+        read += part.second;
+      }
+    } else {
+      size_t read = 0;
+      for (const auto& part : subsamples) {
+        memcpy(out.get() + read, in + read, part.first);
+        read += part.first;
+        EVP_DecryptUpdate(key_ctx, out.get() + read, &out_length, in + read,
+                          static_cast<int>(part.second));
+        read += part.second;
+      }
+    }
+    benchmark::DoNotOptimize(out.get());
+    benchmark::ClobberMemory();
   }
   EVP_CIPHER_CTX_free(ctx);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
