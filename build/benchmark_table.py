@@ -135,6 +135,12 @@ PARSER_AND_IPC_PAIRS = [
     *[(f"decoder buffer over a data pipe {s}", f"BM_DecoderBufferOverDataPipe/{n}",
        f"BM_RawDataPipeWriteRead/{n}", "raw data-pipe write and read", 0.5)
       for s, n in [("4 KiB", 4096), ("64 KiB", 65536), ("1 MiB", 1048576)]],
+    # One Decode through the tether audio decoder and its service (metadata
+    # in a message, payload over the data pipe, status in the reply) beside
+    # the same payload through a raw data pipe: the IPC overhead.
+    *[(f"tether audio decoder Decode round trip {s}", f"BM_TetherAudioDecoderDecode/{n}",
+       f"BM_AudioDecodeFloorRawDataPipe/{n}", "raw data-pipe write and read", None)
+      for s, n in [("256 B", 256), ("4 KiB", 4096)]],
 ]
 
 # Audio kernels, resampling and time stretching. The peers' names say the
