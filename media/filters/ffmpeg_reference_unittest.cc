@@ -66,6 +66,10 @@ const char* const kKitFiles[] = {
     "sfx-opus.ogg", "sfx.mp3", "bear.flac", "bear.mp4", "bear_rotate_90.mp4",
     "nonzero-start-time.webm", "bear-vp9-odd-dimensions.webm", "bear-320x240-P444.webm",
     "bear-320x180-hi10p-vp9.webm", "bear-opus.webm", "bear-320x240.webm",
+    // Files of the timeline and decoder tests.
+    "sfx-alac-s24.m4a", "h264-crop-left-top.mp4", "timeline-h264-bframes-opus.mp4",
+    "timeline-editlist.mp4", "timeline-aac-48000.mp4", "timeline-aac-44100.mp4",
+    "timeline-vorbis.ogg", "timeline-vp8-opus.webm",
 };
 
 // A value of ours that differs from FFmpeg's, named with the reason. Each
@@ -101,6 +105,7 @@ const std::vector<Difference> kByDesign = {
     {"nonzero-start-time.webm", "audio.first_time", "400000", kOutputClock},
     {"kit-vorbis.ogg", "audio.first_time", "0", kOutputClock},
     {"sfx.ogg", "audio.first_time", "0", kOutputClock},
+    {"timeline-vorbis.ogg", "audio.first_time", "0", kOutputClock},
 };
 
 const Difference* FindDifference(const std::string& file, const std::string& field) {
