@@ -24,8 +24,12 @@ for preset in "${presets[@]}"; do
   export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export TSAN_OPTIONS="allocator_may_return_null=1:halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/build/tsan_suppressions.txt"
-  # Through the launcher: a sanitizer abort ends one batch, not the run.
-  "$dir"/media_unittests \
+  # Through the launcher: a sanitizer abort ends one batch, not the run. No
+  # retries: a report that comes only some of the time is still a report.
+  rm -f "$dir/sanitizer_summary.json"
+  "$dir"/media_unittests --test-launcher-retry-limit=0 \
     --test-launcher-summary-output="$dir/sanitizer_summary.json" || status=1
+  echo "$preset: $(python3 build/summarize_results.py "$dir/sanitizer_summary.json" 2>/dev/null ||
+                   echo "tests: 0 passed, 1 failed")"
 done
 exit $status
