@@ -1,5 +1,6 @@
 #include "base/threading/sequenced_worker_pool.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,19 +93,43 @@ TEST_F(SequencedWorkerPoolTest, SameTokenRunsInPostingOrderOneAtATime) {
   EXPECT_FALSE(runner->RunsTasksOnCurrentThread());
 }
 
+// Nothing here depends on how fast the test thread posts: a stall longer
+// than a short delay would let that task come due before the immediate one
+// is even posted. So the immediate task is held against one that is not due
+// within the test, and the short one is only held to its due time.
 TEST_F(SequencedWorkerPoolTest, DelayedTaskRunsWhenDueAfterImmediateOnes) {
+  const TimeDelta kDelay = TimeDelta::FromMilliseconds(30);
   WaitableEvent delayed_ran(WaitableEvent::ResetPolicy::MANUAL,
                             WaitableEvent::InitialState::NOT_SIGNALED);
+  WaitableEvent immediate_ran(WaitableEvent::ResetPolicy::MANUAL,
+                              WaitableEvent::InitialState::NOT_SIGNALED);
+  TimeTicks ran_at;
+  const TimeTicks posted_at = TimeTicks::Now();
   pool_->PostDelayedTask(FROM_HERE, Bind(
-                                        [](SequencedWorkerPoolTest* test, WaitableEvent* ran) {
+                                        [](SequencedWorkerPoolTest* test, TimeTicks* ran_at,
+                                           WaitableEvent* ran) {
+                                          *ran_at = TimeTicks::Now();
                                           test->Record("delayed");
                                           ran->Signal();
                                         },
-                                        this, &delayed_ran),
-                         TimeDelta::FromMilliseconds(30));
-  pool_->PostTask(FROM_HERE, RecordClosure("immediate"));
+                                        this, &ran_at, &delayed_ran),
+                         kDelay);
+  pool_->PostDelayedTask(FROM_HERE, RecordClosure("not due"), TimeDelta::FromDays(1));
+  pool_->PostTask(FROM_HERE, Bind(
+                                 [](SequencedWorkerPoolTest* test, WaitableEvent* ran) {
+                                   test->Record("immediate");
+                                   ran->Signal();
+                                 },
+                                 this, &immediate_ran));
+  immediate_ran.Wait();
   delayed_ran.Wait();
-  EXPECT_EQ((std::vector<std::string>{"immediate", "delayed"}), order());
+  EXPECT_GE(ran_at - posted_at, kDelay);
+  std::vector<std::string> recorded = order();
+  std::sort(recorded.begin(), recorded.end());
+  // The task not yet due holds back neither; shutdown drops it.
+  EXPECT_EQ((std::vector<std::string>{"delayed", "immediate"}), recorded);
+  pool_->Shutdown();
+  EXPECT_EQ(2u, order().size());
 }
 
 TEST_F(SequencedWorkerPoolTest, NamedTokensAreStable) {
