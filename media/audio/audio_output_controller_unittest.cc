@@ -310,9 +310,13 @@ TEST_F(AudioOutputControllerTest, DivertRevertClose) {
   Close();
 }
 
+// The fake stream pulls on its own clock, and any of its pulls while the
+// sinks are attached would be copied to them too; diverted to the mock
+// stream first, the only pull is the test's, so each sink gets exactly one.
 TEST_F(AudioOutputControllerTest, TwoDuplicates) {
   Create(kFramesPerBuffer);
   Play();
+  Divert(true, 1);
   MockAudioPushSink sink1;
   MockAudioPushSink sink2;
   StartDuplicating(&sink1);
@@ -320,6 +324,7 @@ TEST_F(AudioOutputControllerTest, TwoDuplicates) {
   ReadDuplicatedAudioData({&sink1, &sink2});
   StopDuplicating(&sink1);
   StopDuplicating(&sink2);
+  Revert(true);
   Close();
 }
 
