@@ -9,6 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <memory>
 #include <string>
@@ -92,37 +93,41 @@ void OnDecode(bool* ok, const base::Closure& quit, media::DecodeStatus status) {
 // reach a branch the sanitizers check.
 volatile uint32_t g_sink = 0;
 
+// The sanitizers check each copy's whole source range; copying keeps large
+// outputs fast where a byte loop under coverage counters would time out.
+std::vector<uint8_t>& Scratch() {
+  static std::vector<uint8_t>* scratch = new std::vector<uint8_t>();
+  return *scratch;
+}
+void Touch(const void* data, size_t size) {
+  if (Scratch().size() < size)
+    Scratch().resize(size);
+  memcpy(Scratch().data(), data, size);
+  if (Scratch()[size / 2] != 0)
+    g_sink = g_sink + 1;
+}
+
 void OnAudio(const scoped_refptr<media::AudioBuffer>& buffer) {
   if (buffer->frame_count() <= 0 || buffer->channel_count() <= 0)
     return;
   std::unique_ptr<media::AudioBus> bus =
       media::AudioBus::Create(buffer->channel_count(), buffer->frame_count());
   buffer->ReadFrames(buffer->frame_count(), 0, 0, bus.get());
-  float sum = 0;
-  for (int ch = 0; ch < bus->channels(); ++ch) {
-    for (int i = 0; i < bus->frames(); ++i)
-      sum += bus->channel(ch)[i];
-  }
-  if (sum != 0)
-    g_sink = g_sink + 1;
+  for (int ch = 0; ch < bus->channels(); ++ch)
+    Touch(bus->channel(ch), sizeof(float) * bus->frames());
 }
 
 void OnVideo(const scoped_refptr<media::VideoFrame>& frame) {
   if (!frame->IsMappable())
     return;
   const gfx::Rect& visible = frame->visible_rect();
-  uint32_t sum = 0;
   for (size_t plane = 0; plane < media::VideoFrame::NumPlanes(frame->format()); ++plane) {
     const size_t rows = media::VideoFrame::Rows(plane, frame->format(), visible.height());
     const size_t row_bytes = media::VideoFrame::RowBytes(plane, frame->format(), visible.width());
     const uint8_t* row = frame->visible_data(plane);
-    for (size_t y = 0; y < rows; ++y, row += frame->stride(plane)) {
-      for (size_t x = 0; x < row_bytes; ++x)
-        sum += row[x];
-    }
+    for (size_t y = 0; y < rows && row_bytes; ++y, row += frame->stride(plane))
+      Touch(row, row_bytes);
   }
-  if (sum != 0)
-    g_sink = g_sink + 1;
 }
 
 // The decoder of one stream, or none when no decoder takes its config.
