@@ -82,6 +82,12 @@ PARSER_AND_IPC_PAIRS = [
        f"BM_Peer_FFmpegMatroskaDemux/{i}/{n}", "FFmpeg matroska demuxer", 1.0)
       for i, f in enumerate(["bear-320x240.webm", "bear-1280x720.webm"])
       for n, a in [(512, "512-byte appends"), (0, "whole file")]],
+    # FFmpeg reads only the first 6 samples of the encrypted file
+    # (bear-640x360-v_frag-cenc-senc.mp4, "incorrect number of samples in
+    # encryption info"), so that file has no row.
+    *[(f"MP4 append bear-1280x720-av_frag.mp4, {a}", f"BM_Mp4StreamParserAppend/{n}/0",
+       f"BM_Peer_FFmpegMovDemux/{n}/0", "FFmpeg mov demuxer + Annex B, ADTS", 1.0)
+      for n, a in [(512, "512-byte appends"), (0, "whole file")]],
     # Every packet of each file, opening and probing left out; ours adds two
     # thread hops and a copy per packet.
     *[(f"FFmpegDemuxer, every packet of {f}", f"BM_FFmpegDemuxerReadAll/{i}",
