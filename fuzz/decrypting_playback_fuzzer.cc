@@ -144,14 +144,16 @@ void Play(media::DemuxerStream* stream,
     initialized = false;
     if (audio) {
       media::AudioDecoderConfig config = stream->audio_decoder_config();
-      config.SetIsEncrypted(false);
+      if (config.is_encrypted())
+        config.SetIsEncrypted(false);
       audio_decoder.reset(
           new media::FFmpegAudioDecoder(base::ThreadTaskRunnerHandle::Get(), media_log));
       audio_decoder->Initialize(config, nullptr, base::Bind(&OnBool, &initialized),
                                 base::Bind(&OnAudio));
     } else {
       media::VideoDecoderConfig config = stream->video_decoder_config();
-      config.SetIsEncrypted(false);
+      if (config.is_encrypted())
+        config.SetIsEncrypted(false);
       video_decoder.reset(new media::FFmpegVideoDecoder());
       video_decoder->Initialize(config, false, nullptr, base::Bind(&OnBool, &initialized),
                                 base::Bind(&OnVideo));
