@@ -112,6 +112,7 @@ AudioCodec CodecIDToAudioCodec(AVCodecID codec_id) {
     case AV_CODEC_ID_PCM_S24LE:
     case AV_CODEC_ID_PCM_S32LE:
     case AV_CODEC_ID_PCM_F32LE:
+    case AV_CODEC_ID_PCM_F64LE:
       return kCodecPCM;
     case AV_CODEC_ID_VORBIS:
       return kCodecVorbis;
@@ -159,6 +160,9 @@ AVCodecID AudioCodecToCodecID(AudioCodec audio_codec, SampleFormat sample_format
           return AV_CODEC_ID_PCM_F32LE;
         case kSampleFormatS24:
           return AV_CODEC_ID_PCM_S24LE;
+        // 64-bit float PCM is read out as planar float, which no PCM has.
+        case kSampleFormatPlanarF32:
+          return AV_CODEC_ID_PCM_F64LE;
         default:
           VLOG(1) << "Unsupported sample format: " << sample_format;
           return AV_CODEC_ID_NONE;
@@ -247,6 +251,19 @@ SampleFormat AVSampleFormatToSampleFormat(AVSampleFormat sample_format, AVCodecI
     default:
       VLOG(1) << "Unknown AVSampleFormat: " << sample_format;
       return kUnknownSampleFormat;
+  }
+}
+
+bool IsAVSampleFormatReadAsPlanarFloat(AVSampleFormat sample_format) {
+  switch (sample_format) {
+    case AV_SAMPLE_FMT_DBL:
+    case AV_SAMPLE_FMT_DBLP:
+    case AV_SAMPLE_FMT_S64:
+    case AV_SAMPLE_FMT_S64P:
+    case AV_SAMPLE_FMT_U8P:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -439,6 +456,9 @@ bool AVCodecContextToAudioDecoderConfig(const AVCodecContext* codec_context,
   AudioCodec codec = CodecIDToAudioCodec(codec_context->codec_id);
   SampleFormat sample_format = AVSampleFormatToSampleFormat(
       static_cast<AVSampleFormat>(codec_context->sample_fmt), codec_context->codec_id);
+  // The decoder reads formats we have no name for out as planar float.
+  if (IsAVSampleFormatReadAsPlanarFloat(codec_context->sample_fmt))
+    sample_format = kSampleFormatPlanarF32;
   ChannelLayout channel_layout = ChannelLayoutToVantrelChannelLayout(
       AVChannelLayoutToMask(codec_context->ch_layout), codec_context->ch_layout.nb_channels);
   int sample_rate = codec_context->sample_rate;

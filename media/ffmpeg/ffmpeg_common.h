@@ -54,6 +54,10 @@ AVCodecID VideoCodecToCodecID(VideoCodec video_codec);
 SampleFormat AVSampleFormatToSampleFormat(AVSampleFormat sample_format, AVCodecID codec_id);
 AVSampleFormat SampleFormatToAVSampleFormat(SampleFormat sample_format);
 
+// FFmpeg's sample formats that have no SampleFormat of ours; FFmpegAudioDecoder
+// converts frames in them to kSampleFormatPlanarF32.
+bool IsAVSampleFormatReadAsPlanarFloat(AVSampleFormat sample_format);
+
 // |layout| is an FFmpeg channel mask (0 when unknown).
 ChannelLayout ChannelLayoutToVantrelChannelLayout(int64_t layout, int channels);
 

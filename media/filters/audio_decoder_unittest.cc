@@ -3,7 +3,9 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -621,6 +623,135 @@ TEST_F(FFmpegAudioDecoderTest, AllocatorRefusesChannelCountsWithoutLayout) {
     av_frame_free(&frame);
     avcodec_free_context(&context);
   }
+}
+
+// 64-bit float PCM has no sample format of ours; it reads out as planar
+// float equal to ffmpeg's own float decoding of the file.
+TEST_F(FFmpegAudioDecoderTest, DoublePcmReadsAsFFmpegDecodesIt) {
+  AudioDecoderConfig config;
+  const std::vector<scoped_refptr<DecoderBuffer>> buffers =
+      ReadPackets("sfx-pcm-f64.wav", base::TimeDelta(), &config);
+  ASSERT_FALSE(buffers.empty());
+  ASSERT_TRUE(config.IsValidConfig()) << config.AsHumanReadableString();
+  EXPECT_EQ(kCodecPCM, config.codec());
+  EXPECT_EQ(kSampleFormatPlanarF32, config.sample_format());
+
+  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
+  base::RunLoop().RunUntilIdle();
+  for (const auto& buffer : buffers)
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+  ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, DecoderBuffer::CreateEOSBuffer()));
+
+  const scoped_refptr<DecoderBuffer> reference = ReadTestDataFile("sfx-pcm-f64.f32le");
+  const int channels = ChannelLayoutToChannelCount(config.channel_layout());
+  ASSERT_EQ(2, channels);
+  const size_t reference_frames = reference->data_size() / sizeof(float) / channels;
+  std::vector<float> samples(reference->data_size() / sizeof(float));
+  memcpy(samples.data(), reference->data(), reference->data_size());
+
+  size_t frame = 0;
+  base::TimeDelta next_timestamp;
+  for (const auto& output : outputs_) {
+    ASSERT_EQ(kSampleFormatPlanarF32, output->sample_format());
+    EXPECT_EQ(CHANNEL_LAYOUT_STEREO, output->channel_layout());
+    EXPECT_EQ(next_timestamp, output->timestamp());
+    next_timestamp += output->duration();
+    std::unique_ptr<AudioBus> bus = AudioBus::Create(channels, output->frame_count());
+    output->ReadFrames(output->frame_count(), 0, 0, bus.get());
+    for (int i = 0; i < bus->frames(); ++i, ++frame) {
+      ASSERT_LT(frame, reference_frames);
+      // A double rounds to float once, as ffmpeg rounds it: bit-equal.
+      for (int ch = 0; ch < channels; ++ch) {
+        ASSERT_EQ(samples[frame * channels + ch], bus->channel(ch)[i])
+            << "frame " << frame << " channel " << ch;
+      }
+    }
+  }
+  EXPECT_EQ(reference_frames, frame);
+}
+
+// The conversion of formats without a name of ours, over their extremes, in
+// both layouts, against the nominal float of each sample.
+TEST(ConvertSamplesToPlanarFloatTest, ExtremesReadAtNominalScale) {
+  const float kInf = std::numeric_limits<float>::infinity();
+  const float kFloatMax = std::numeric_limits<float>::max();
+  const float kFloatDenormMin = std::numeric_limits<float>::denorm_min();
+
+  struct DoubleCase {
+    double in;
+    float out;
+  };
+  const DoubleCase kDoubles[] = {
+      {0.0, 0.0f},           {1.0, 1.0f},
+      {-1.0, -1.0f},         {0.5, 0.5f},
+      {1.0 + 0x1p-30, 1.0f}, {-(1.0 + 0x1p-23), -(1.0f + 0x1p-23f)},
+      {0x1p-149, kFloatDenormMin}, {static_cast<double>(kFloatMax), kFloatMax},
+      {1e300, kInf},         {-1e300, -kInf},
+  };
+  struct S64Case {
+    int64_t in;
+    float out;
+  };
+  const S64Case kS64s[] = {
+      {std::numeric_limits<int64_t>::min(), -1.0f},
+      // 2^63 - 1 rounds to 2^63 in float.
+      {std::numeric_limits<int64_t>::max(), 1.0f},
+      {0, 0.0f},
+      {1, std::ldexp(1.0f, -63)},
+      {-1, -std::ldexp(1.0f, -63)},
+      {int64_t{1} << 62, 0.5f},
+      {-(int64_t{1} << 62), -0.5f},
+      {int64_t{3} << 61, 0.75f},
+  };
+  struct U8Case {
+    uint8_t in;
+    float out;
+  };
+  // Biased by 128; the negative half spans 128 steps, the positive 127.
+  const U8Case kU8s[] = {
+      {0, -1.0f}, {64, -0.5f}, {127, -1.0f / 128}, {128, 0.0f},
+      {129, 1.0f / 127}, {255, 1.0f},
+  };
+
+  // Channel 0 holds the cases in order, channel 1 in reverse.
+  auto check = [](AVSampleFormat format, auto cases, size_t count) {
+    using In = decltype(cases[0].in);
+    const int frames = static_cast<int>(count);
+    std::vector<In> interleaved, plane0, plane1;
+    for (size_t i = 0; i < count; ++i) {
+      plane0.push_back(cases[i].in);
+      plane1.push_back(cases[count - 1 - i].in);
+      interleaved.push_back(plane0.back());
+      interleaved.push_back(plane1.back());
+    }
+    const bool planar = av_sample_fmt_is_planar(format);
+    const uint8_t* interleaved_data[] = {reinterpret_cast<const uint8_t*>(interleaved.data())};
+    const uint8_t* planar_data[] = {reinterpret_cast<const uint8_t*>(plane0.data()),
+                                    reinterpret_cast<const uint8_t*>(plane1.data())};
+    std::vector<float> out0(count, -7.0f), out1(count, -7.0f);
+    float* dest[] = {out0.data(), out1.data()};
+    ASSERT_TRUE(ConvertSamplesToPlanarFloat(format, planar ? planar_data : interleaved_data, 2,
+                                            frames, dest));
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(cases[i].out, out0[i]) << av_get_sample_fmt_name(format) << " case " << i;
+      EXPECT_EQ(cases[count - 1 - i].out, out1[i])
+          << av_get_sample_fmt_name(format) << " case " << i;
+    }
+  };
+  check(AV_SAMPLE_FMT_DBL, kDoubles, arraysize(kDoubles));
+  check(AV_SAMPLE_FMT_DBLP, kDoubles, arraysize(kDoubles));
+  check(AV_SAMPLE_FMT_S64, kS64s, arraysize(kS64s));
+  check(AV_SAMPLE_FMT_S64P, kS64s, arraysize(kS64s));
+  check(AV_SAMPLE_FMT_U8P, kU8s, arraysize(kU8s));
+
+  // A format with a name of ours is not converted here.
+  float sample = 0;
+  float* dest[] = {&sample};
+  const uint8_t zero[4] = {};
+  const uint8_t* data[] = {zero};
+  EXPECT_FALSE(ConvertSamplesToPlanarFloat(AV_SAMPLE_FMT_FLTP, data, 1, 1, dest));
 }
 
 // Any other codec's mid-stream change is an error until Reset: this MP3

@@ -1,8 +1,11 @@
 #include "media/filters/ffmpeg_audio_decoder.h"
 
 #include <stdint.h>
+#include <string.h>
 
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/callback_helpers.h"
@@ -11,6 +14,7 @@
 #include "base/single_thread_task_runner.h"
 #include "media/base/audio_buffer.h"
 #include "media/base/audio_bus.h"
+#include "media/base/audio_sample_types.h"
 #include "media/base/bind_to_current_loop.h"
 #include "media/base/decoder_buffer.h"
 #include "media/base/limits.h"
@@ -43,7 +47,62 @@ bool HasNegativePadding(const DecoderBuffer& buffer) {
          buffer.discard_padding().second < base::TimeDelta();
 }
 
+template <typename T>
+T LoadSample(const uint8_t* p) {
+  T value;
+  memcpy(&value, p, sizeof(value));
+  return value;
+}
+
+float DoubleToFloat(double value) {
+  // Out of float's range the cast is undefined; such a sample is as loud as
+  // it can be.
+  if (value > std::numeric_limits<float>::max())
+    return std::numeric_limits<float>::infinity();
+  if (value < -std::numeric_limits<float>::max())
+    return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+float S64ToFloat(int64_t value) {
+  // One rounding to float, then an exact power-of-two scale.
+  return static_cast<float>(value) * 0x1p-63f;
+}
+
+template <typename T, float (*Convert)(T)>
+void ConvertPlanes(const uint8_t* const* data, bool planar, int channels, int frames,
+                   float* const* dest) {
+  for (int ch = 0; ch < channels; ++ch) {
+    const uint8_t* source = planar ? data[ch] : data[0] + ch * sizeof(T);
+    const size_t step = planar ? sizeof(T) : channels * sizeof(T);
+    for (int i = 0; i < frames; ++i, source += step)
+      dest[ch][i] = Convert(LoadSample<T>(source));
+  }
+}
+
 }  // namespace
+
+bool ConvertSamplesToPlanarFloat(AVSampleFormat format, const uint8_t* const* data,
+                                 int channels, int frames, float* const* dest) {
+  switch (format) {
+    case AV_SAMPLE_FMT_DBL:
+    case AV_SAMPLE_FMT_DBLP:
+      ConvertPlanes<double, DoubleToFloat>(data, format == AV_SAMPLE_FMT_DBLP, channels, frames,
+                                           dest);
+      return true;
+    case AV_SAMPLE_FMT_S64:
+    case AV_SAMPLE_FMT_S64P:
+      ConvertPlanes<int64_t, S64ToFloat>(data, format == AV_SAMPLE_FMT_S64P, channels, frames,
+                                         dest);
+      return true;
+    case AV_SAMPLE_FMT_U8P:
+      ConvertPlanes<uint8_t, UnsignedInt8SampleTypeTraits::ToFloat>(data, true, channels, frames,
+                                                                    dest);
+      return true;
+    default:
+      return false;
+  }
+}
 
 FFmpegAudioDecoder::FFmpegAudioDecoder(
     const scoped_refptr<base::SingleThreadTaskRunner>& task_runner,
@@ -290,16 +349,33 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
     return false;
   }
 
-  // The buffer the allocator made is the opaque of the frame's reference.
-  AudioBuffer* opaque =
-      av_frame_->buf[0] ? static_cast<AudioBuffer*>(av_buffer_get_opaque(av_frame_->buf[0]))
-                        : nullptr;
-  if (!opaque) {
-    // Not decoded through our allocator: nothing safe to deliver.
-    av_frame_unref(av_frame_.get());
-    return false;
+  scoped_refptr<AudioBuffer> output;
+  if (IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format))) {
+    // FFmpeg allocated this frame; its samples are copied out as float.
+    output = AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, channel_layout, channels,
+                                       av_frame_->sample_rate, av_frame_->nb_samples);
+    if (!output) {
+      av_frame_unref(av_frame_.get());
+      return false;
+    }
+    std::vector<float*> planes;
+    for (uint8_t* plane : output->channel_data())
+      planes.push_back(reinterpret_cast<float*>(plane));
+    ConvertSamplesToPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format),
+                                av_frame_->extended_data, channels, av_frame_->nb_samples,
+                                planes.data());
+  } else {
+    // The buffer the allocator made is the opaque of the frame's reference.
+    AudioBuffer* opaque =
+        av_frame_->buf[0] ? static_cast<AudioBuffer*>(av_buffer_get_opaque(av_frame_->buf[0]))
+                          : nullptr;
+    if (!opaque) {
+      // Not decoded through our allocator: nothing safe to deliver.
+      av_frame_unref(av_frame_.get());
+      return false;
+    }
+    output = opaque;
   }
-  scoped_refptr<AudioBuffer> output(opaque);
   // The buffer was sized when the codec asked for it; a frame that came out
   // otherwise is not delivered.
   const int unread_frames = output->frame_count() - av_frame_->nb_samples;
@@ -382,7 +458,7 @@ void FFmpegAudioDecoder::ResetTimestampState() {
   discard_helper_->Reset(delay);
 }
 
-int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int /* flags */) {
+int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags) {
   DCHECK_EQ(s->codec_type, AVMEDIA_TYPE_AUDIO);
 
   const SampleFormat sample_format =
@@ -394,8 +470,13 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
     return AVERROR(EINVAL);
   }
 
-  // A format we have no name for has no sample size to divide by.
+  // A format we have no name for has no sample size to divide by; those we
+  // convert are decoded into FFmpeg's own frames.
   const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
+  if (bytes_per_channel <= 0 &&
+      IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(frame->format))) {
+    return avcodec_default_get_buffer2(s, frame, flags);
+  }
   if (bytes_per_channel <= 0) {
     DLOG(ERROR) << "Unsupported sample format: " << frame->format;
     return AVERROR(EINVAL);

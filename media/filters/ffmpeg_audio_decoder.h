@@ -20,6 +20,13 @@ namespace media {
 class AudioDiscardHelper;
 class DecoderBuffer;
 
+// Converts |frames| samples of each of |channels| channels in FFmpeg's
+// |format|, one that IsAVSampleFormatReadAsPlanarFloat() names, from |data|
+// (one interleaved plane, or one plane per channel) into the planes of
+// |dest|. False for any other format.
+bool ConvertSamplesToPlanarFloat(AVSampleFormat format, const uint8_t* const* data,
+                                 int channels, int frames, float* const* dest);
+
 // Decodes clear audio with libavcodec straight into AudioBuffers: the codec's
 // frame allocator hands FFmpeg the planes of the buffer that is delivered, so
 // no sample is copied. Output timing comes from an AudioDiscardHelper, not

@@ -2378,4 +2378,22 @@ ALL+=(timeline-h264-bframes-opus.mp4 timeline-editlist.mp4 timeline-editlist-vp9
       timeline-aac-48000.mp4.ffmpeg.txt timeline-aac-44100.mp4.ffmpeg.txt
       timeline-vorbis.ogg.ffmpeg.txt timeline-vp8-opus.webm.ffmpeg.txt)
 
+# --- Decoder sample formats without a name of ours -----------------------
+# 64-bit float PCM, which FFmpeg decodes to interleaved doubles and our
+# decoder reads out as planar float, and ffmpeg's own float decoding of it.
+# The samples go beyond float's precision so that the double is used.
+# (64-bit integer PCM and planar 8-bit sources have no codec of ours that
+# selects their decoder, so they have no fixture here.)
+gen_sfx_pcm_f64_wav() {
+  ffmpeg_quiet -f lavfi \
+    -i "aevalsrc=0.9*sin(2*PI*440*t)+1e-9*sin(2*PI*3*t)|-0.7*sin(2*PI*660*t):s=8000:d=0.1" \
+    -c:a pcm_f64le "${BITEXACT[@]}" sfx-pcm-f64.wav
+  expect sfx-pcm-f64.wav sample_fmt dbl "$(stream_field sfx-pcm-f64.wav a:0 sample_fmt)"
+  expect sfx-pcm-f64.wav codec_name pcm_f64le "$(stream_field sfx-pcm-f64.wav a:0 codec_name)"
+}
+gen_sfx_pcm_f64_f32le() {
+  ffmpeg_quiet -i sfx-pcm-f64.wav -f f32le -c:a pcm_f32le sfx-pcm-f64.f32le
+}
+ALL+=(sfx-pcm-f64.wav sfx-pcm-f64.f32le)
+
 main "$@"
