@@ -76,8 +76,14 @@ PARSER_AND_IPC_PAIRS = [
     # ours does the same here; every slice header is a row of its own below.
     ("H.264 NAL scan + SPS/PPS + first slice header of each picture", "BM_ScanAndParse/2",
      "BM_Peer_FFmpegH264Parse", "FFmpeg H.264 parser", 1.0),
-    ("VP9 superframe split + uncompressed and compressed header of every frame, 10 s 720p",
-     "BM_Vp9ParseFrames/1", "BM_Peer_FFmpegVp9Parse", "FFmpeg VP9 parser", 1.0),
+    # FFmpeg's VP9 parser reads only each packet's first bits; its
+    # coded-bitstream reader (vp9_metadata, no option set) splits superframes
+    # and reads every frame's uncompressed header, as ours does without the
+    # compressed header, and writes each packet back besides.
+    ("VP9 superframe split + uncompressed header of every frame, 10 s 720p",
+     "BM_Vp9ParseFrames/0", "BM_Peer_FFmpegVp9Metadata", "FFmpeg vp9_metadata filter", 1.0),
+    ("VP9 compressed headers too, against our uncompressed-only time",
+     "BM_Vp9ParseFrames/1", "BM_Vp9ParseFrames/0", "ours without compressed headers", None),
     *[(f"WebM append {f}, {a}", f"BM_WebMStreamParserAppend/{i}/{n}",
        f"BM_Peer_FFmpegMatroskaDemux/{i}/{n}", "FFmpeg matroska demuxer", 1.0)
       for i, f in enumerate(["bear-320x240.webm", "bear-1280x720.webm"])
@@ -194,8 +200,6 @@ SOLO = [
     ("histogram add", "BM_HistogramAdd"),
     ("histogram macro site", "BM_HistogramMacroSite"),
     ("H.264 NAL scan + SPS/PPS + every slice header", "BM_ScanAndParse/1"),
-    ("VP9 superframe split + uncompressed header of every frame, 10 s 720p",
-     "BM_Vp9ParseFrames/0"),
     ("base64 decode 64 B, fresh scratch string", "BM_Base64Decode/64"),
     ("base64 decode 1 MiB, fresh scratch string", "BM_Base64Decode/1048576"),
     *[(f"SourceBufferStream append + read per frame, {n:,} buffered",
