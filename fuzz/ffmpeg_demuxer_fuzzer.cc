@@ -227,6 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The decoders read their thread count from the command line.
   static base::MessageLoop* message_loop = [] {
     base::CommandLine::Init(0, nullptr);
+    // libvpx's thread for large frames stops within the input that started
+    // it, so that the leak check does not find a thread half way through
+    // starting or stopping.
+    media::VpxVideoDecoder::SetOffloadThreadShutdownDelayForTesting(base::TimeDelta());
     return new base::MessageLoop();
   }();
 
