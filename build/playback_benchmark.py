@@ -8,7 +8,9 @@ DIR holds the inputs media/test/data/generate.sh --benchmark-files makes.
 Our side is bench/tools/play_file (clockless sinks, no hashing); the peers
 are "ffmpeg -i FILE -f null -" (which renders nothing), the same with
 -threads set to our decoder's count, and gst-launch-1.0 decoding into
-fakesinks without sync. Repetitions run interleaved, the order of the sides
+fakesinks without sync, each with its own choice of decoders; and both again
+pinned to our decoders and thread count (libvpx for VP9, FFmpeg's for H.264,
+AAC and Opus, audio out as float), the rows the targets are judged on. Repetitions run interleaved, the order of the sides
 shuffled every round; the table gives medians of wall and CPU time and the
 ratios peer / ours (above 1: ours is faster). Writes Markdown to stdout.
 """
@@ -24,7 +26,14 @@ import subprocess
 import sys
 import time
 
-FILES = ["bench-1280x720-h264-aac.mp4", "bench-1280x720-vp9-opus.webm"]
+# Per file: its demuxer in GStreamer, and the decoders ours uses for its
+# video and audio in ffmpeg and in GStreamer (%d: our video thread count).
+FILES = {
+    "bench-1280x720-h264-aac.mp4":
+        ("qtdemux", ["-c:v", "h264"], ["avdec_h264", "max-threads=%d"], ["avdec_aac"]),
+    "bench-1280x720-vp9-opus.webm":
+        ("matroskademux", ["-c:v", "libvpx-vp9"], ["vp9dec", "threads=%d"], ["avdec_opus"]),
+}
 
 
 def run(command):
@@ -61,7 +70,7 @@ def main():
     resource_usage_of_children()
     gst = shutil.which("gst-launch-1.0")
     rows = []
-    for name in FILES:
+    for name, (demuxer, ffmpeg_video, gst_video, gst_audio) in FILES.items():
         path = os.path.join(args.dir, name)
         # Our decoder's thread count, for the second ffmpeg run.
         _, _, out = run([args.play_file, path])
@@ -71,11 +80,19 @@ def main():
             "ffmpeg": ["ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"],
             "ffmpeg -threads %d" % threads: ["ffmpeg", "-nostdin", "-v", "error", "-threads",
                                              str(threads), "-i", path, "-f", "null", "-"],
+            "ffmpeg pinned": ["ffmpeg", "-nostdin", "-v", "error", "-threads", str(threads),
+                              *ffmpeg_video, "-i", path, "-c:a", "pcm_f32le", "-f", "null", "-"],
         }
         if gst:
             sides["gstreamer"] = [gst, "-q", "filesrc", "location=" + path, "!", "decodebin",
                                   "name=d", "d.", "!", "queue", "!", "fakesink", "sync=false",
                                   "d.", "!", "queue", "!", "fakesink", "sync=false"]
+            sides["gstreamer pinned"] = [
+                gst, "-q", "filesrc", "location=" + path, "!", demuxer, "name=d",
+                "d.video_0", "!", "queue", "!", gst_video[0],
+                *[option % threads for option in gst_video[1:]], "!", "fakesink", "sync=false",
+                "d.audio_0", "!", "queue", "!", *gst_audio, "!", "audioconvert", "!",
+                "audio/x-raw,format=F32LE", "!", "fakesink", "sync=false"]
         walls = {side: [] for side in sides}
         cpus = {side: [] for side in sides}
         for _ in range(args.repetitions):
@@ -88,7 +105,8 @@ def main():
         ours = statistics.median(walls["ours"])
         for side in sides:
             wall = statistics.median(walls[side])
-            rows.append((name, side, "%d" % threads if side == "ours" else
+            rows.append((name, side, "%d" % threads if side in ("ours", "ffmpeg pinned",
+                                                                 "gstreamer pinned") else
                          (side.split()[-1] if "-threads" in side else "FFmpeg's own"
                           if side == "ffmpeg" else "GStreamer's own"),
                          wall, statistics.median(cpus[side]),
@@ -96,7 +114,8 @@ def main():
 
     print("## Playback: decode and render whole files\n")
     print("%d repetitions, sides interleaved in random order each round; medians. "
-          "Targets: >= 1.0x GStreamer, >= 0.8x ffmpeg (which renders nothing).\n"
+          "Targets, judged on the pinned rows: >= 1.0x GStreamer, >= 0.8x ffmpeg "
+          "(which renders nothing).\n"
           % args.repetitions)
     if not gst:
         print("GStreamer not installed (build/install-build-deps.sh --benchmarks).\n")
