@@ -37,13 +37,14 @@ esac
 # Every fuzz target replays its committed corpus under ASan and UBSan, so a
 # memory error or undefined behaviour fails the run as a CHECK or a crash
 # would: old findings stay fixed.
+# For both sanitized steps below. Whole allocation stacks, so that the leak
+# suppressions can name a call path inside a library built without frame
+# pointers.
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 fuzz_failed=0
 if cmake --preset asan-ubsan >/dev/null && cmake --build --preset asan-ubsan --target fuzzers; then
-  # Whole allocation stacks, so that the leak suppressions can name a call
-  # path inside a library built without frame pointers.
-  export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-  export LSAN_OPTIONS="suppressions=$PWD/build/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   for target in out/AsanUbsan/fuzz/*_fuzzer; do
     [[ -x "$target" ]] || continue
     name=$(basename "$target" _fuzzer)
@@ -58,6 +59,36 @@ else
   echo "fuzz targets failed to build under ASan+UBSan"
   fuzz_failed=1
 fi
+
+# The whole suite once more under ASan and UBSan, with no retries: a report
+# that comes only some of the time still fails the run. The tree is the one
+# the fuzz targets were built in.
+asan_results=out/AsanUbsan/test_results.json
+rm -f "$asan_results"
+if cmake --build --preset asan-ubsan --target media_unittests; then
+  # allocator_may_return_null: the allocator shim's tests ask for impossible
+  # sizes on purpose and expect a null result, as glibc gives. The whole
+  # allocation stacks cost a slow unwind on every allocation, which makes a
+  # test up to 30 times slower than in release (a death test's child starts
+  # the suite again): each test gets four times the usual 45 s.
+  ASAN_OPTIONS="$ASAN_OPTIONS:allocator_may_return_null=1" \
+    "${display[@]}" out/AsanUbsan/media_unittests --test-launcher-retry-limit=0 \
+    --test-launcher-timeout=180000 \
+    --test-launcher-summary-output="$asan_results" > out/AsanUbsan/test_results.log 2>&1 || rc=1
+  asan_line=$(python3 build/summarize_results.py "$asan_results") || asan_line="tests: 0 passed, 1 failed"
+else
+  echo "media_unittests failed to build under ASan+UBSan"
+  asan_line="tests: 0 passed, 1 failed"
+fi
+echo "under ASan+UBSan: $asan_line"
+case "$asan_line" in
+  *" 0 failed"*) ;;
+  *)
+    grep -E '^\[ +(FAILED|TIMEOUT|CRASHED) +\]|ERROR: (Address|Leak)Sanitizer|runtime error:' \
+      out/AsanUbsan/test_results.log | head -40
+    rc=1
+    ;;
+esac
 
 line=$(python3 build/summarize_results.py "$results") || {
   echo "tests: 0 passed, 1 failed"

@@ -27,7 +27,9 @@ for preset in "${presets[@]}"; do
   # Through the launcher: a sanitizer abort ends one batch, not the run. No
   # retries: a report that comes only some of the time is still a report.
   rm -f "$dir/sanitizer_summary.json"
-  "$dir"/media_unittests --test-launcher-retry-limit=0 \
+  # Sanitized code, and the slow unwind on every allocation, make a test up
+  # to 30 times slower than in release: four times the usual 45 s per test.
+  "$dir"/media_unittests --test-launcher-retry-limit=0 --test-launcher-timeout=180000 \
     --test-launcher-summary-output="$dir/sanitizer_summary.json" || status=1
   echo "$preset: $(python3 build/summarize_results.py "$dir/sanitizer_summary.json" 2>/dev/null ||
                    echo "tests: 0 passed, 1 failed")"
