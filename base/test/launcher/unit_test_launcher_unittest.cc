@@ -270,9 +270,14 @@ TEST_F(LauncherProcessTest, ExitFailuresHugeOutputSkipsAndMarkersAreReportedAsSu
   // A skip is a skip to readers of the XML summary, not a failure.
   std::string xml;
   ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
-  EXPECT_NE(std::string::npos,
-            xml.find("name=\"Skips\" status=\"run\" time=\"0.000\" classname=\"SelfTestOutput\">\n"
-                     "      <skipped/>\n"))
+  // The skip's own time is whatever the child measured (slower sanitized
+  // builds take milliseconds), so only what follows it is compared.
+  const size_t skips = xml.find("name=\"Skips\" status=\"run\" time=\"");
+  ASSERT_NE(std::string::npos, skips) << xml;
+  const size_t after_time = xml.find('"', skips + strlen("name=\"Skips\" status=\"run\" time=\""));
+  ASSERT_NE(std::string::npos, after_time) << xml;
+  EXPECT_EQ(after_time,
+            xml.find("\" classname=\"SelfTestOutput\">\n      <skipped/>\n", after_time))
       << xml;
   EXPECT_NE(std::string::npos, xml.find("<testsuite name=\"SelfTestOutput\" tests=\"2\" "
                                         "failures=\"0\" disabled=\"0\" skipped=\"1\" errors=\"1\""))
