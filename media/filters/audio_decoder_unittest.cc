@@ -544,44 +544,69 @@ TEST_F(FFmpegAudioDecoderTest, AacMidstreamChangeIsFollowed) {
   EXPECT_EQ(kSecondPart, (*first_new)->timestamp());
 }
 
-// 24-bit ALAC decodes to planar 32-bit samples, which read out as ffmpeg's
-// own float decoding of the file (recorded beside it by generate.sh).
-TEST_F(FFmpegAudioDecoderTest, Alac24BitReadsAsFFmpegDecodesIt) {
-  AudioDecoderConfig config;
-  const std::vector<scoped_refptr<DecoderBuffer>> buffers =
-      ReadPackets("sfx-alac-s24.m4a", base::TimeDelta(), &config);
-  ASSERT_FALSE(buffers.empty());
-  EXPECT_EQ(kSampleFormatPlanarS32, config.sample_format());
+// Files whose samples read out as ffmpeg's own float decoding of them
+// (recorded beside each by generate.sh): 24-bit ALAC decodes to planar 32-bit;
+// 64-bit float PCM has no sample format of ours and reads out as planar float,
+// each double rounded to float once, as ffmpeg rounds it.
+TEST_F(FFmpegAudioDecoderTest, SamplesReadAsFFmpegDecodesThem) {
+  const struct {
+    const char* file;
+    const char* reference;
+    AudioCodec codec;
+    SampleFormat format;
+    bool bit_equal;
+  } kCases[] = {
+      {"sfx-alac-s24.m4a", "sfx-alac-s24.f32le", kCodecALAC, kSampleFormatPlanarS32, false},
+      {"sfx-pcm-f64.wav", "sfx-pcm-f64.f32le", kCodecPCM, kSampleFormatPlanarF32, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    outputs_.clear();
+    AudioDecoderConfig config;
+    const std::vector<scoped_refptr<DecoderBuffer>> buffers =
+        ReadPackets(c.file, base::TimeDelta(), &config);
+    ASSERT_FALSE(buffers.empty());
+    ASSERT_TRUE(config.IsValidConfig()) << config.AsHumanReadableString();
+    EXPECT_EQ(c.codec, config.codec());
+    EXPECT_EQ(c.format, config.sample_format());
 
-  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
-  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
-                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
-  base::RunLoop().RunUntilIdle();
-  for (const auto& buffer : buffers)
-    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
-  ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, DecoderBuffer::CreateEOSBuffer()));
+    FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+    decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                       base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+    for (const auto& buffer : buffers)
+      ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, DecoderBuffer::CreateEOSBuffer()));
 
-  const scoped_refptr<DecoderBuffer> reference = ReadTestDataFile("sfx-alac-s24.f32le");
-  const int channels = ChannelLayoutToChannelCount(config.channel_layout());
-  ASSERT_EQ(2, channels);
-  const size_t reference_frames = reference->data_size() / sizeof(float) / channels;
-  std::vector<float> samples(reference->data_size() / sizeof(float));
-  memcpy(samples.data(), reference->data(), reference->data_size());
+    const scoped_refptr<DecoderBuffer> reference = ReadTestDataFile(c.reference);
+    const int channels = ChannelLayoutToChannelCount(config.channel_layout());
+    ASSERT_EQ(2, channels);
+    const size_t reference_frames = reference->data_size() / sizeof(float) / channels;
+    std::vector<float> samples(reference->data_size() / sizeof(float));
+    memcpy(samples.data(), reference->data(), reference->data_size());
 
-  size_t frame = 0;
-  for (const auto& output : outputs_) {
-    ASSERT_EQ(kSampleFormatPlanarS32, output->sample_format());
-    std::unique_ptr<AudioBus> bus = AudioBus::Create(channels, output->frame_count());
-    output->ReadFrames(output->frame_count(), 0, 0, bus.get());
-    for (int i = 0; i < bus->frames(); ++i, ++frame) {
-      ASSERT_LT(frame, reference_frames);
-      for (int ch = 0; ch < channels; ++ch) {
-        ASSERT_FLOAT_EQ(samples[frame * channels + ch], bus->channel(ch)[i])
-            << "frame " << frame << " channel " << ch;
+    size_t frame = 0;
+    base::TimeDelta next_timestamp;
+    for (const auto& output : outputs_) {
+      ASSERT_EQ(c.format, output->sample_format());
+      EXPECT_EQ(CHANNEL_LAYOUT_STEREO, output->channel_layout());
+      EXPECT_EQ(next_timestamp, output->timestamp());
+      next_timestamp += output->duration();
+      std::unique_ptr<AudioBus> bus = AudioBus::Create(channels, output->frame_count());
+      output->ReadFrames(output->frame_count(), 0, 0, bus.get());
+      for (int i = 0; i < bus->frames(); ++i, ++frame) {
+        ASSERT_LT(frame, reference_frames);
+        for (int ch = 0; ch < channels; ++ch) {
+          const float expected = samples[frame * channels + ch];
+          if (c.bit_equal)
+            ASSERT_EQ(expected, bus->channel(ch)[i]) << "frame " << frame << " channel " << ch;
+          else
+            ASSERT_FLOAT_EQ(expected, bus->channel(ch)[i]) << "frame " << frame << " channel " << ch;
+        }
       }
     }
+    EXPECT_EQ(reference_frames, frame);
   }
-  EXPECT_EQ(reference_frames, frame);
 }
 
 // A frame announcing more channels than any layout of ours describes (what
@@ -623,53 +648,6 @@ TEST_F(FFmpegAudioDecoderTest, AllocatorRefusesChannelCountsWithoutLayout) {
     av_frame_free(&frame);
     avcodec_free_context(&context);
   }
-}
-
-// 64-bit float PCM has no sample format of ours; it reads out as planar
-// float equal to ffmpeg's own float decoding of the file.
-TEST_F(FFmpegAudioDecoderTest, DoublePcmReadsAsFFmpegDecodesIt) {
-  AudioDecoderConfig config;
-  const std::vector<scoped_refptr<DecoderBuffer>> buffers =
-      ReadPackets("sfx-pcm-f64.wav", base::TimeDelta(), &config);
-  ASSERT_FALSE(buffers.empty());
-  ASSERT_TRUE(config.IsValidConfig()) << config.AsHumanReadableString();
-  EXPECT_EQ(kCodecPCM, config.codec());
-  EXPECT_EQ(kSampleFormatPlanarF32, config.sample_format());
-
-  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
-  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
-                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
-  base::RunLoop().RunUntilIdle();
-  for (const auto& buffer : buffers)
-    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
-  ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, DecoderBuffer::CreateEOSBuffer()));
-
-  const scoped_refptr<DecoderBuffer> reference = ReadTestDataFile("sfx-pcm-f64.f32le");
-  const int channels = ChannelLayoutToChannelCount(config.channel_layout());
-  ASSERT_EQ(2, channels);
-  const size_t reference_frames = reference->data_size() / sizeof(float) / channels;
-  std::vector<float> samples(reference->data_size() / sizeof(float));
-  memcpy(samples.data(), reference->data(), reference->data_size());
-
-  size_t frame = 0;
-  base::TimeDelta next_timestamp;
-  for (const auto& output : outputs_) {
-    ASSERT_EQ(kSampleFormatPlanarF32, output->sample_format());
-    EXPECT_EQ(CHANNEL_LAYOUT_STEREO, output->channel_layout());
-    EXPECT_EQ(next_timestamp, output->timestamp());
-    next_timestamp += output->duration();
-    std::unique_ptr<AudioBus> bus = AudioBus::Create(channels, output->frame_count());
-    output->ReadFrames(output->frame_count(), 0, 0, bus.get());
-    for (int i = 0; i < bus->frames(); ++i, ++frame) {
-      ASSERT_LT(frame, reference_frames);
-      // A double rounds to float once, as ffmpeg rounds it: bit-equal.
-      for (int ch = 0; ch < channels; ++ch) {
-        ASSERT_EQ(samples[frame * channels + ch], bus->channel(ch)[i])
-            << "frame " << frame << " channel " << ch;
-      }
-    }
-  }
-  EXPECT_EQ(reference_frames, frame);
 }
 
 // The conversion of formats without a name of ours, over their extremes, in
