@@ -21,28 +21,36 @@ extern "C" {
 
 namespace {
 
-void BM_Peer_FFmpegVp9Parse(benchmark::State& state) {
+// The test file's frame payloads, each with the padding FFmpeg may read past
+// its end; |bytes| counts the payloads alone.
+bool ReadPaddedPayloads(benchmark::State& state, std::vector<std::vector<uint8_t>>* payloads,
+                        int64_t* bytes) {
   const std::string file = bench::ReadTestFile("test-1280x720.vp9");
   if (file.empty()) {
     state.SkipWithError("test-1280x720.vp9 not found; set ORBELLE_SOURCE_ROOT");
-    return;
+    return false;
   }
   media::IvfParser ivf;
   media::IvfFileHeader file_header;
   if (!ivf.Initialize(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &file_header)) {
     state.SkipWithError("test-1280x720.vp9 is no IVF file");
-    return;
+    return false;
   }
-  // Each payload with the padding the parser may read past its end.
-  std::vector<std::vector<uint8_t>> payloads;
-  int64_t bytes = 0;
   media::IvfFrameHeader frame_header;
   const uint8_t* payload;
   while (ivf.ParseNextFrame(&frame_header, &payload)) {
-    payloads.emplace_back(payload, payload + frame_header.frame_size);
-    payloads.back().resize(frame_header.frame_size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    bytes += frame_header.frame_size;
+    payloads->emplace_back(payload, payload + frame_header.frame_size);
+    payloads->back().resize(frame_header.frame_size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    *bytes += frame_header.frame_size;
   }
+  return true;
+}
+
+void BM_Peer_FFmpegVp9Parse(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> payloads;
+  int64_t bytes = 0;
+  if (!ReadPaddedPayloads(state, &payloads, &bytes))
+    return;
 
   av_log_set_level(AV_LOG_QUIET);
   AVCodecContext* context = avcodec_alloc_context3(nullptr);
@@ -73,26 +81,10 @@ BENCHMARK(BM_Peer_FFmpegVp9Parse);
 void NoFree(void*, uint8_t*) {}
 
 void BM_Peer_FFmpegVp9Metadata(benchmark::State& state) {
-  const std::string file = bench::ReadTestFile("test-1280x720.vp9");
-  if (file.empty()) {
-    state.SkipWithError("test-1280x720.vp9 not found; set ORBELLE_SOURCE_ROOT");
-    return;
-  }
-  media::IvfParser ivf;
-  media::IvfFileHeader file_header;
-  if (!ivf.Initialize(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &file_header)) {
-    state.SkipWithError("test-1280x720.vp9 is no IVF file");
-    return;
-  }
   std::vector<std::vector<uint8_t>> payloads;
   int64_t bytes = 0;
-  media::IvfFrameHeader frame_header;
-  const uint8_t* payload;
-  while (ivf.ParseNextFrame(&frame_header, &payload)) {
-    payloads.emplace_back(payload, payload + frame_header.frame_size);
-    payloads.back().resize(frame_header.frame_size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    bytes += frame_header.frame_size;
-  }
+  if (!ReadPaddedPayloads(state, &payloads, &bytes))
+    return;
 
   av_log_set_level(AV_LOG_QUIET);
   const AVBitStreamFilter* metadata = av_bsf_get_by_name("vp9_metadata");
