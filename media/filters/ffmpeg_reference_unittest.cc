@@ -3,7 +3,8 @@
 // of the file when generate.sh made it (media/test/data/ffref/*.ffref):
 // per stream the packets (count, lowest and highest timestamp, bytes), per
 // video stream the framemd5 hash of every shown frame, per audio stream the
-// sample count and a hash of the samples, and the first output time of each.
+// sample count and a hash of the samples, and the first output time of each;
+// for the timeline files also the duration and every video packet's time.
 //
 // Samples: the decoders are libavcodec's, so float output is the same bits
 // as ffmpeg's -f f32le and integer output the same integers; both are
@@ -35,6 +36,7 @@
 #include "media/base/mock_demuxer_host.h"
 #include "media/base/test_data_util.h"
 #include "media/base/test_helpers.h"
+#include "media/base/timestamp_constants.h"
 #include "media/base/video_frame.h"
 #include "media/filters/ffmpeg_audio_decoder.h"
 #include "media/filters/ffmpeg_demuxer.h"
@@ -68,7 +70,7 @@ const char* const kKitFiles[] = {
     "bear-320x180-hi10p-vp9.webm", "bear-opus.webm", "bear-320x240.webm",
     // Files of the timeline and decoder tests.
     "sfx-alac-s24.m4a", "h264-crop-left-top.mp4", "timeline-h264-bframes-opus.mp4",
-    "timeline-editlist.mp4", "timeline-aac-48000.mp4", "timeline-aac-44100.mp4",
+    "timeline-editlist.mp4", "timeline-editlist-vp9.mp4", "timeline-aac-48000.mp4", "timeline-aac-44100.mp4",
     "timeline-vorbis.ogg", "timeline-vp8-opus.webm", "sfx-pcm-f64.wav",
 };
 
@@ -129,6 +131,11 @@ struct StreamRecord {
   int packets = -1;
   std::string first_pts_us, last_pts_us;
   int64_t bytes = -1;
+  // Timeline files' video only: every packet's pts in decode order, how
+  // many are flagged discard, and the lowest pts of the others.
+  std::string start_us;
+  std::string all_pts_us;
+  std::string discarded;
   int frames = -1;
   std::string first_time_us;
   std::vector<std::string> frame_hashes;
@@ -137,6 +144,7 @@ struct StreamRecord {
 };
 
 struct FileRecord {
+  std::string duration_us;  // Timeline files only.
   StreamRecord audio, video;
 };
 
@@ -151,8 +159,13 @@ bool ReadRecord(const std::string& file, FileRecord* record) {
   while (std::getline(lines, line)) {
     std::istringstream in(line);
     std::string kind;
+    in >> kind;
+    if (kind == "duration") {
+      in >> record->duration_us;
+      continue;
+    }
     int index = -1;
-    in >> kind >> index;
+    in >> index;
     if (kind == "stream") {
       std::string type;
       in >> type;
@@ -179,6 +192,12 @@ bool ReadRecord(const std::string& file, FileRecord* record) {
       s->frame_hashes.push_back(hash);
     } else if (kind == "samples") {
       in >> s->frames >> s->first_time_us >> s->sample_format >> s->samples_md5;
+    } else if (kind == "start") {
+      in >> s->start_us;
+    } else if (kind == "pts") {
+      in >> s->all_pts_us;
+    } else if (kind == "discarded") {
+      in >> s->discarded;
     } else if (kind == "undecodable") {
       s->undecodable = true;
     }
@@ -191,6 +210,8 @@ struct StreamResult {
   int packets = 0;
   int64_t first_pts_us = INT64_MAX, last_pts_us = INT64_MIN;
   int64_t bytes = 0;
+  std::string all_pts_us;
+  int discarded = 0;
   bool decoder_initialized = false;
   bool decode_ok = true;
   int frames = 0;  // Video frames or audio samples per channel.
@@ -309,7 +330,8 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
 
   // The demuxer's rebasing: timestamps are FFmpeg's, except that Opus and
   // Ogg Vorbis audio, whose negative-timestamp fix-ups are on, is moved by
-  // the negative start time of the file (the lowest first timestamp).
+  // the negative start time of the file (the lowest first timestamp; a video
+  // stream's packets flagged discard do not count, where the record says).
   static int64_t RebaseOffset(const std::string& file, const FileRecord& record, bool audio) {
     const std::string ext = file.substr(file.rfind('.'));
     const bool fixups = record.audio.present &&
@@ -319,8 +341,9 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
       return 0;
     int64_t start = 0;
     for (const StreamRecord* s : {&record.audio, &record.video}) {
-      if (s->present && s->first_pts_us != "-")
-        start = std::min<int64_t>(start, std::stoll(s->first_pts_us));
+      const std::string& first = s->start_us.empty() ? s->first_pts_us : s->start_us;
+      if (s->present && first != "-")
+        start = std::min<int64_t>(start, std::stoll(first));
     }
     return start;
   }
@@ -332,6 +355,7 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
         message_loop_.task_runner(), data_source_.get(),
         base::Bind([](EmeInitDataType, const std::vector<uint8_t>&) {}),
         base::Bind([](std::unique_ptr<MediaTracks>) {}), new MediaLog()));
+    ON_CALL(host_, SetDuration(testing::_)).WillByDefault(testing::SaveArg<0>(&duration_));
     WaitableMessageLoopEvent event;
     demuxer_->Initialize(&host_, event.GetPipelineStatusCB(), false);
     event.RunAndWaitForStatus(PIPELINE_OK);
@@ -370,6 +394,9 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
       result->bytes += buffer->data_size();
       result->first_pts_us = std::min(result->first_pts_us, buffer->timestamp().InMicroseconds());
       result->last_pts_us = std::max(result->last_pts_us, buffer->timestamp().InMicroseconds());
+      result->all_pts_us += (result->packets > 1 ? "," : "") + Us(buffer->timestamp().InMicroseconds());
+      if (buffer->discard_padding().first == kInfiniteDuration)
+        ++result->discarded;
     }
   }
 
@@ -453,10 +480,15 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
     Compare(name + ".bytes", std::to_string(result.bytes), std::to_string(record.bytes));
     CompareTime(name + ".first_pts", result.first_pts_us, record.first_pts_us, offset);
     CompareTime(name + ".last_pts", result.last_pts_us, record.last_pts_us, offset);
+    if (!record.all_pts_us.empty()) {
+      Compare(name + ".all_pts", result.all_pts_us, record.all_pts_us);
+      Compare(name + ".discarded", std::to_string(result.discarded), record.discarded);
+    }
   }
 
   base::MessageLoop message_loop_;
   NiceMock<MockDemuxerHost> host_;
+  base::TimeDelta duration_;
   std::unique_ptr<FileDataSource> data_source_;
   std::unique_ptr<FFmpegDemuxer> demuxer_;
 };
@@ -467,6 +499,8 @@ TEST_P(FFmpegReferenceTest, MatchesFFmpeg) {
   ASSERT_TRUE(ReadRecord(file, &record)) << "no record for " << file;
   ASSERT_TRUE(record.audio.present || record.video.present);
   ASSERT_NO_FATAL_FAILURE(Demux(file));
+  if (!record.duration_us.empty())
+    Compare("duration", Us(duration_.InMicroseconds()), record.duration_us);
 
   if (record.video.present) {
     DemuxerStream* stream = Stream(DemuxerStream::VIDEO);

@@ -1,14 +1,12 @@
-// Timestamps and samples of whole files through FFmpegDemuxer and the FFmpeg
-// decoders, against what FFmpeg's own tools make of the same files
-// (FILE.ffmpeg.txt, written by media/test/data/generate.sh).
+// The timeline files' cases beyond what FFmpeg's records say of them (those
+// are compared in ffmpeg_reference_unittest.cc): a seek with a read pending,
+// an oversized RIFF tag, and one WebM file played from a file and through
+// Media Source.
 
 #include <stdint.h>
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +16,6 @@
 #include "base/files/file_util.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
-#include "base/strings/string_number_conversions.h"
-#include "base/strings/string_split.h"
-#include "base/strings/string_util.h"
 #include "media/base/audio_buffer.h"
 #include "media/base/audio_bus.h"
 #include "media/base/decoder_buffer.h"
@@ -39,64 +34,11 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
-using ::testing::_;
 using ::testing::NiceMock;
-using ::testing::SaveArg;
 
 namespace media {
 
 namespace {
-
-typedef std::map<std::string, std::string> Record;
-
-Record ReadRecord(const std::string& name) {
-  std::string text;
-  EXPECT_TRUE(base::ReadFileToString(GetTestDataFilePath(name + ".ffmpeg.txt"), &text)) << name;
-  Record record;
-  for (const std::string& line :
-       base::SplitString(text, "\n", base::kTrimWhitespace, base::kSplitNonEmpty)) {
-    const size_t eq = line.find('=');
-    if (eq != std::string::npos)
-      record[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return record;
-}
-
-int64_t ParseInt64(const std::string& text, bool* ok) {
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  *ok = !text.empty() && end && *end == '\0';
-  return value;
-}
-
-int64_t RecordInt(const Record& record, const std::string& key) {
-  bool ok = false;
-  const int64_t value = record.count(key) ? ParseInt64(record.at(key), &ok) : 0;
-  EXPECT_TRUE(ok) << key;
-  return value;
-}
-
-std::vector<int64_t> RecordInts(const Record& record, const std::string& key) {
-  std::vector<int64_t> values;
-  for (const std::string& piece : base::SplitString(record.at(key), ",", base::kTrimWhitespace,
-                                                    base::kSplitNonEmpty)) {
-    bool ok = false;
-    values.push_back(ParseInt64(piece, &ok));
-    EXPECT_TRUE(ok) << piece;
-  }
-  return values;
-}
-
-std::vector<double> RecordDoubles(const Record& record, const std::string& key) {
-  std::vector<double> values;
-  for (const std::string& piece : base::SplitString(record.at(key), ",", base::kTrimWhitespace,
-                                                    base::kSplitNonEmpty)) {
-    double value = 0;
-    EXPECT_TRUE(base::StringToDouble(piece, &value)) << piece;
-    values.push_back(value);
-  }
-  return values;
-}
 
 void SaveStatusAndQuit(base::Closure quit, PipelineStatus* out, PipelineStatus status) {
   *out = status;
@@ -158,7 +100,6 @@ class FFmpegTimelineTest : public testing::Test {
     demuxer_.reset(new FFmpegDemuxer(message_loop_.task_runner(), data_source_.get(),
                                      EncryptedMediaInitDataCB(),
                                      base::Bind(&IgnoreTracks), new MediaLog()));
-    ON_CALL(host_, SetDuration(_)).WillByDefault(SaveArg<0>(&duration_));
     PipelineStatus status = PIPELINE_ERROR_ABORT;
     base::RunLoop run_loop;
     demuxer_->Initialize(&host_, base::Bind(&SaveStatusAndQuit, run_loop.QuitClosure(), &status),
@@ -239,7 +180,6 @@ class FFmpegTimelineTest : public testing::Test {
 
   base::MessageLoop message_loop_;
   NiceMock<MockDemuxerHost> host_;
-  base::TimeDelta duration_;
   std::unique_ptr<FileDataSource> data_source_;
   std::unique_ptr<FFmpegDemuxer> demuxer_;
 };
@@ -254,87 +194,6 @@ std::vector<float> Channel0(const std::vector<scoped_refptr<AudioBuffer>>& buffe
   }
   return samples;
 }
-
-struct TimelineFile {
-  const char* name;
-  // Where we differ from FFmpeg by rule: the output clock starts at the
-  // first input packet's time (AudioDiscardHelper), also when that packet
-  // gives no audio, as Vorbis's first does; FFmpeg stamps the first audio
-  // with the packet that gave it. Our first sample is then earlier by the
-  // first packet's duration.
-  bool first_packet_gives_no_audio;
-};
-
-class FFmpegTimelineFileTest : public FFmpegTimelineTest,
-                               public testing::WithParamInterface<TimelineFile> {};
-
-// What is shown, and when, is what FFmpeg shows: presentation times of the
-// packets, frames painted, samples kept and where each stream starts.
-TEST_P(FFmpegTimelineFileTest, MatchesFFmpeg) {
-  const std::string name = GetParam().name;
-  const Record record = ReadRecord(name);
-  ASSERT_EQ(PIPELINE_OK, Open(name));
-  EXPECT_EQ(RecordInt(record, "duration_us"), duration_.InMicroseconds());
-
-  const base::TimeDelta kTolerance = base::TimeDelta::FromMilliseconds(1);
-  DemuxerStream* video = Stream(DemuxerStream::VIDEO);
-  ASSERT_EQ(record.count("video_pts_us") != 0, video != nullptr);
-  if (video) {
-    SCOPED_TRACE("video");
-    std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(video);
-    const std::vector<int64_t> pts = RecordInts(record, "video_pts_us");
-    ASSERT_EQ(pts.size() + 1, buffers.size());
-    int discarded = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-      EXPECT_NEAR(pts[i], buffers[i]->timestamp().InMicroseconds(), 1) << "packet " << i;
-      if (buffers[i]->discard_padding().first == kInfiniteDuration)
-        ++discarded;
-    }
-    EXPECT_EQ(RecordInt(record, "video_discarded_packets"), discarded);
-
-    const std::vector<scoped_refptr<VideoFrame>> frames =
-        DecodeVideo(video->video_decoder_config(), buffers);
-    ASSERT_EQ(RecordInt(record, "video_frames"), static_cast<int64_t>(frames.size()));
-    EXPECT_NEAR(RecordInt(record, "video_first_frame_us"),
-                frames.front()->timestamp().InMicroseconds(), kTolerance.InMicroseconds());
-  }
-
-  DemuxerStream* audio = Stream(DemuxerStream::AUDIO);
-  ASSERT_EQ(record.count("audio_samples") != 0, audio != nullptr);
-  if (audio) {
-    SCOPED_TRACE("audio");
-    const AudioDecoderConfig config = audio->audio_decoder_config();
-    const std::vector<scoped_refptr<DecoderBuffer>> input = ReadAll(audio);
-    const std::vector<scoped_refptr<AudioBuffer>> output = DecodeAudio(config, input);
-    ASSERT_FALSE(output.empty());
-    int64_t first_us = RecordInt(record, "audio_first_frame_us");
-    if (GetParam().first_packet_gives_no_audio)
-      first_us -= input.front()->duration().InMicroseconds();
-    EXPECT_NEAR(first_us, output.front()->timestamp().InMicroseconds(),
-                kTolerance.InMicroseconds());
-    const std::vector<float> samples = Channel0(output);
-    ASSERT_EQ(RecordInt(record, "audio_samples"), static_cast<int64_t>(samples.size()));
-    const std::vector<double> head = RecordDoubles(record, "audio_head");
-    const std::vector<double> tail = RecordDoubles(record, "audio_tail");
-    ASSERT_LE(head.size() + tail.size(), samples.size());
-    for (size_t i = 0; i < head.size(); ++i)
-      EXPECT_NEAR(head[i], samples[i], 1e-6) << "sample " << i;
-    for (size_t i = 0; i < tail.size(); ++i) {
-      const size_t at = samples.size() - tail.size() + i;
-      EXPECT_NEAR(tail[i], samples[at], 1e-6) << "sample " << at;
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, FFmpegTimelineFileTest,
-    testing::Values(TimelineFile{"timeline-h264-bframes-opus.mp4", false},
-                    TimelineFile{"timeline-editlist.mp4", false},
-                    TimelineFile{"timeline-editlist-vp9.mp4", false},
-                    TimelineFile{"timeline-aac-48000.mp4", false},
-                    TimelineFile{"timeline-aac-44100.mp4", false},
-                    TimelineFile{"timeline-vorbis.ogg", true},
-                    TimelineFile{"timeline-vp8-opus.webm", false}));
 
 // A read pending when a seek starts belongs to the old position: it is
 // answered as aborted, and reading works again once the seek is done.
@@ -377,11 +236,11 @@ TEST_F(FFmpegTimelineTest, HugeRiffTagStaysBounded) {
 }
 
 // One WebM file with VP8 and Opus gives the same first video frame and
-// first audio sample times through Media Source as from the file (where
-// FFmpeg takes Opus's CodecDelay off the audio), and both are FFmpeg's.
+// first audio sample times, and the same samples, through Media Source as
+// from the file (where FFmpeg takes Opus's CodecDelay off the audio; the
+// file path's agreement with FFmpeg is FFmpegReferenceTest's).
 TEST_F(FFmpegTimelineTest, WebMOpusAlignsAlikeThroughMediaSource) {
   const std::string name = "timeline-vp8-opus.webm";
-  const Record record = ReadRecord(name);
 
   ASSERT_EQ(PIPELINE_OK, Open(name));
   DemuxerStream* file_video = Stream(DemuxerStream::VIDEO);
@@ -436,11 +295,6 @@ TEST_F(FFmpegTimelineTest, WebMOpusAlignsAlikeThroughMediaSource) {
   source.Shutdown();
   base::RunLoop().RunUntilIdle();
 
-  const int64_t kToleranceUs = 1000;
-  EXPECT_NEAR(RecordInt(record, "video_first_frame_us"), file_video_first.InMicroseconds(),
-              kToleranceUs);
-  EXPECT_NEAR(RecordInt(record, "audio_first_frame_us"), file_audio_first.InMicroseconds(),
-              kToleranceUs);
   EXPECT_EQ(file_video_first, source_video_first);
   EXPECT_EQ(file_audio_first, source_audio_first);
   EXPECT_EQ(file_video_first - file_audio_first, source_video_first - source_audio_first);
@@ -448,7 +302,6 @@ TEST_F(FFmpegTimelineTest, WebMOpusAlignsAlikeThroughMediaSource) {
   // And the same samples from the first on.
   const std::vector<float> file_samples = Channel0(file_audio_output);
   const std::vector<float> source_samples = Channel0(source_audio_output);
-  EXPECT_EQ(RecordInt(record, "audio_samples"), static_cast<int64_t>(file_samples.size()));
   ASSERT_EQ(file_samples.size(), source_samples.size());
   for (size_t i = 0; i < file_samples.size(); ++i)
     ASSERT_EQ(file_samples[i], source_samples[i]) << "sample " << i;

@@ -187,6 +187,12 @@ record_audio_format() {
 #   frame INDEX N MD5                              (framemd5 of frame N)
 #   samples INDEX COUNT FIRST_TIME FORMAT MD5      (per channel)
 #   undecodable INDEX                              (ffmpeg reported errors)
+# Timeline files (timeline-*), whose point is where each packet lands, also
+# get the container's duration and, per video stream, every packet's pts:
+#   duration US
+#   pts INDEX US,US,...                            (decode order)
+#   discarded INDEX COUNT                          (packets flagged discard)
+#   start INDEX US                                 (lowest pts of the others)
 # Frames are hashed as ffmpeg's framemd5 does, in the decoder's output
 # format with no padding (-flags unaligned keeps a left crop exact), one per
 # decoded frame (-fps_mode passthrough), never rotated (-noautorotate).
@@ -207,12 +213,16 @@ def run(args):
 def us(t):
     return int((decimal.Decimal(t) * 1000000).to_integral_value(decimal.ROUND_HALF_EVEN))
 
-rc, data, _ = run(['ffprobe', '-v', 'error', '-show_streams', '-show_packets', '-of', 'json', path])
+rc, data, _ = run(['ffprobe', '-v', 'error', '-show_format', '-show_streams', '-show_packets',
+                   '-of', 'json', path])
 info = json.loads(data or b'{}') if rc == 0 else {}
 streams = [s for s in info.get('streams', []) if s.get('codec_type') in ('audio', 'video')]
 if not streams:
     sys.exit(0)
+timeline = path.startswith('timeline-')
 lines = ['# ffprobe and ffmpeg over ' + path + '; written by generate.sh']
+if timeline:
+    lines.append('duration %d' % us(info['format']['duration']))
 ffmpeg = ['ffmpeg', '-nostdin', '-v', 'error', '-flags', 'unaligned', '-noautorotate', '-i', path]
 for s in streams:
     i = s['index']
@@ -226,6 +236,11 @@ for s in streams:
     lines.append('packets %d %d %s %s %d' % (
         i, len(packets), min(pts) if pts else '-', max(pts) if pts else '-',
         sum(int(p['size']) for p in packets)))
+    if timeline and s['codec_type'] == 'video':
+        kept = [us(p['pts_time']) for p in packets if 'D' not in p.get('flags', '')]
+        lines.append('pts %d %s' % (i, ','.join(str(us(p['pts_time'])) for p in packets)))
+        lines.append('discarded %d %d' % (i, len(packets) - len(kept)))
+        lines.append('start %d %d' % (i, min(kept)))
     rc, data, _ = run(['ffprobe', '-v', 'error', '-select_streams', str(i), '-show_frames',
                        '-show_entries', 'frame=best_effort_timestamp_time', '-of', 'json', path])
     frames = json.loads(data).get('frames', []) if rc == 0 else []
@@ -2244,52 +2259,12 @@ ALL+=(sfx-alac-s24.m4a sfx-alac-s24.f32le h264-crop-left-top.mp4 h264-crop-left-
 # ---------------------------------------------------------------------------
 # Timeline files: each stands for one way a file's timestamps go wrong
 # (B-frames beside Opus, an MP4 edit list, AAC priming, Ogg Vorbis trims,
-# WebM Opus codec delay, an oversized RIFF tag). Beside each, FILE.ffmpeg.txt
-# records what FFmpeg's own tools make of it, one "key=value" line each;
-# the timeline tests (media/filters/ffmpeg_timeline_unittest.cc) compare
-# our demuxer and decoders with these records:
-#   duration_us            container duration (ffprobe)
-#   video_packets, video_pts_us, video_discarded_packets
-#                          per video packet in decode order (ffprobe)
-#   video_frames, video_first_frame_us
-#                          frames the decoder shows and the first one's time
-#   audio_packets, audio_samples, audio_first_frame_us
-#                          samples after FFmpeg's trims, first sample's time
-#   audio_head, audio_tail the first and last 8 samples of channel 0 (f32le)
+# WebM Opus codec delay, an oversized RIFF tag). Their ffref records also
+# hold every video packet's time (see record_refs), which the comparison
+# with FFmpeg (media/filters/ffmpeg_reference_unittest.cc) checks.
 timeline_source() {
   echo -f lavfi -i "testsrc2=size=160x120:rate=$1:duration=$2" \
     -f lavfi -i "sine=f=440:r=$3:d=$2"
-}
-record_timeline() {
-  local file="$1" out="$1.ffmpeg.txt"
-  {
-    echo "duration_us=$(duration_us "$file")"
-    if [[ -n "$(ffprobe_quiet -select_streams v:0 -show_entries stream=index -of csv=p=0 "$file")" ]]; then
-      ffprobe_quiet -select_streams v:0 -show_entries packet=pts_time,flags -of csv=p=0 "$file" |
-        awk -F, '{ n++; if ($2 ~ /D/) d++; t = $1 * 1000000; p = p (n > 1 ? "," : "") \
-                   sprintf("%d", t + (t < 0 ? -0.5 : 0.5)) }
-                 END { print "video_packets=" n; print "video_discarded_packets=" d + 0;
-                       print "video_pts_us=" p }'
-      ffprobe_quiet -select_streams v:0 -show_entries frame=best_effort_timestamp_time -of csv=p=0 \
-        "$file" | awk -F, '/^-?[0-9]/ { n++; if (n == 1) f = $1 }
-                       END { print "video_frames=" n;
-                             printf "video_first_frame_us=%d\n", f * 1000000 + (f < 0 ? -0.5 : 0.5) }'
-    fi
-    if [[ -n "$(ffprobe_quiet -select_streams a:0 -show_entries stream=index -of csv=p=0 "$file")" ]]; then
-      echo "audio_packets=$(packet_count "$file" a:0)"
-      ffprobe_quiet -select_streams a:0 -show_entries frame=best_effort_timestamp_time,nb_samples \
-        -of csv=p=0 "$file" | awk -F, '/^-?[0-9]/ { n += $2; if (!seen++) f = $1 }
-          END { print "audio_samples=" n;
-                printf "audio_first_frame_us=%d\n", f * 1000000 + (f < 0 ? -0.5 : 0.5) }'
-      ffmpeg_quiet -i "$file" -map 0:a:0 -af "pan=mono|c0=c0" -c:a pcm_f32le -f f32le - |
-        python3 -c '
-import struct, sys
-d = sys.stdin.buffer.read()
-v = struct.unpack("<%df" % (len(d) // 4), d)
-print("audio_head=" + ",".join("%.9g" % x for x in v[:8]))
-print("audio_tail=" + ",".join("%.9g" % x for x in v[-8:]))'
-    fi
-  } > "$out"
 }
 
 # H.264 with B-frames beside Opus in MP4: Opus starts before zero, the video
@@ -2362,21 +2337,9 @@ open('timeline-huge-info.wav', 'wb').write(b'RIFF' + struct.pack('<I', len(body)
 PY
 }
 
-# The records, each made after its file.
-gen_timeline_h264_bframes_opus_mp4_ffmpeg_txt() { record_timeline timeline-h264-bframes-opus.mp4; }
-gen_timeline_editlist_mp4_ffmpeg_txt() { record_timeline timeline-editlist.mp4; }
-gen_timeline_editlist_vp9_mp4_ffmpeg_txt() { record_timeline timeline-editlist-vp9.mp4; }
-gen_timeline_aac_48000_mp4_ffmpeg_txt() { record_timeline timeline-aac-48000.mp4; }
-gen_timeline_aac_44100_mp4_ffmpeg_txt() { record_timeline timeline-aac-44100.mp4; }
-gen_timeline_vorbis_ogg_ffmpeg_txt() { record_timeline timeline-vorbis.ogg; }
-gen_timeline_vp8_opus_webm_ffmpeg_txt() { record_timeline timeline-vp8-opus.webm; }
-
 ALL+=(timeline-h264-bframes-opus.mp4 timeline-editlist.mp4 timeline-editlist-vp9.mp4
-      timeline-editlist-vp9.mp4.ffmpeg.txt timeline-aac-48000.mp4
-      timeline-aac-44100.mp4 timeline-vorbis.ogg timeline-vp8-opus.webm timeline-huge-info.wav
-      timeline-h264-bframes-opus.mp4.ffmpeg.txt timeline-editlist.mp4.ffmpeg.txt
-      timeline-aac-48000.mp4.ffmpeg.txt timeline-aac-44100.mp4.ffmpeg.txt
-      timeline-vorbis.ogg.ffmpeg.txt timeline-vp8-opus.webm.ffmpeg.txt)
+      timeline-aac-48000.mp4 timeline-aac-44100.mp4 timeline-vorbis.ogg timeline-vp8-opus.webm
+      timeline-huge-info.wav)
 
 # --- Decoder sample formats without a name of ours -----------------------
 # 64-bit float PCM, which FFmpeg decodes to interleaved doubles and our
