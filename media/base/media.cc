@@ -3,11 +3,7 @@
 #include "base/macros.h"
 #include "base/trace_event/trace_event.h"
 #include "libyuv/cpu_id.h"
-
-extern "C" {
-#include <libavutil/cpu.h>
-#include <libavutil/log.h>
-}
+#include "media/ffmpeg/ffmpeg_loader.h"
 
 namespace media {
 
@@ -22,12 +18,12 @@ class MediaInitializer {
     TRACE_EVENT_WARMUP_CATEGORY("audio");
     TRACE_EVENT_WARMUP_CATEGORY("media");
 
-    // CPU feature detection for the YUV conversions and FFmpeg.
+    // CPU feature detection for the YUV conversions.
     libyuv::InitCpuFlags();
-    av_get_cpu_flags();
 
-    // FFmpeg prints nothing.
-    av_log_set_level(AV_LOG_QUIET);
+    // FFmpeg's CPU features and a log that prints nothing, as soon as FFmpeg
+    // is loaded: most processes never call it, and need not load it.
+    InitializeFFmpegWhenLoaded();
   }
 
  private:
