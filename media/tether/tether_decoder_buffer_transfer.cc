@@ -85,9 +85,15 @@ bool TetherDecoderBufferReader::ReadDecoderBuffer(tetherm::DecoderBufferPtr teth
   if (!tether_buffer.is_null() && tether_buffer->data_size <= kMaxDataSize) {
     const uint32_t data_size = tether_buffer->data_size;
     payload_size = tether_buffer->is_end_of_stream ? 0 : data_size;
-    tether_buffer->data_size = 0;
-    media_buffer = tether::ConvertTo<scoped_refptr<DecoderBuffer>>(tether_buffer);
-    tether_buffer->data_size = data_size;
+    if (payload_size <= kMaxUpFrontSize) {
+      // Small enough to allocate before its bytes arrive: converted once,
+      // and read straight into.
+      media_buffer = tether::ConvertTo<scoped_refptr<DecoderBuffer>>(tether_buffer);
+    } else {
+      tether_buffer->data_size = 0;
+      media_buffer = tether::ConvertTo<scoped_refptr<DecoderBuffer>>(tether_buffer);
+      tether_buffer->data_size = data_size;
+    }
   }
   if (!media_buffer || pending_reads_.size() >= kMaxPendingReads ||
       pending_bytes_ + payload_size > kMaxPendingBytes) {
@@ -107,7 +113,7 @@ bool TetherDecoderBufferReader::ReadDecoderBuffer(tetherm::DecoderBufferPtr teth
     return true;
   }
   pending_reads_.emplace_back(std::move(tether_buffer), read_cb);
-  if (payload_size == 0)
+  if (payload_size <= kMaxUpFrontSize)
     pending_reads_.back().buffer = std::move(media_buffer);
   pending_bytes_ += payload_size;
   if (pending_reads_.size() == 1)
@@ -175,7 +181,7 @@ void TetherDecoderBufferReader::ReadDecoderBufferData() {
 
 bool TetherDecoderBufferReader::FillFront(TetherResult* result) {
   // Staged parts grow by at least this much, and at most double.
-  constexpr uint32_t kMinStep = 64 * 1024;
+  constexpr uint32_t kMinStep = kMaxUpFrontSize;
 
   PendingRead& front = pending_reads_.front();
   const uint32_t payload_size = front.tether_buffer->data_size;

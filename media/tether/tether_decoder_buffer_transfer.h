@@ -34,6 +34,9 @@ class TetherDecoderBufferReader {
   // Memory follows the bytes that arrive, not the sizes announced.
   static constexpr size_t kMaxPendingReads = 16;
   static constexpr uint64_t kMaxPendingBytes = 64 * 1024 * 1024;
+  // A payload up to this size is allocated when its struct arrives; a
+  // larger one is staged as its bytes come.
+  static constexpr uint32_t kMaxUpFrontSize = 64 * 1024;
 
   // Makes a pipe sized for |type| and hands its producer end back.
   static std::unique_ptr<TetherDecoderBufferReader> Create(

@@ -33,6 +33,7 @@ TetherAudioDecoder::TetherAudioDecoder(scoped_refptr<base::SingleThreadTaskRunne
       remote_decoder_info_(remote_decoder.PassInterface()),
       client_binding_(this) {
   DVLOG(1) << "TetherAudioDecoder";
+  reply_weak_this_ = reply_weak_factory_.GetWeakPtr();
 }
 
 TetherAudioDecoder::~TetherAudioDecoder() {
@@ -153,8 +154,8 @@ void TetherAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
   }
 
   decode_cb_ = decode_cb;
-  remote_decoder_->Decode(std::move(tether_buffer), base::Bind(&TetherAudioDecoder::OnDecodeStatus,
-                                                               reply_weak_factory_.GetWeakPtr()));
+  remote_decoder_->Decode(std::move(tether_buffer),
+                          base::Bind(&TetherAudioDecoder::OnDecodeStatus, reply_weak_this_));
 }
 
 void TetherAudioDecoder::OnDecodeStatus(DecodeStatus status) {

@@ -78,7 +78,9 @@ class TetherAudioDecoder : public AudioDecoder, public tetherm::AudioDecoderClie
   bool connection_failed_ = false;
 
   // Binds the replies: once the connection has failed from here, replies
-  // already read behind the refused message are dropped unrun.
+  // already read behind the refused message are dropped unrun. One pointer
+  // is kept and copied: a factory with none out makes a new flag per call.
+  base::WeakPtr<TetherAudioDecoder> reply_weak_this_;
   base::WeakPtrFactory<TetherAudioDecoder> reply_weak_factory_{this};
 };
 

@@ -90,6 +90,7 @@ InterfaceEndpointClient::InterfaceEndpointClient(
       control_message_handler_(interface_version),
       weak_ptr_factory_(this) {
   DCHECK(handle_.is_valid());
+  weak_self_ = weak_ptr_factory_.GetWeakPtr();
 
   if (payload_validator)
     filters_.Append(std::move(payload_validator));
@@ -207,7 +208,7 @@ bool InterfaceEndpointClient::AcceptWithResponder(Message* message,
       std::make_pair(request_id, std::unique_ptr<SyncResponseInfo>(
                                      new SyncResponseInfo(name, &response_received))));
 
-  base::WeakPtr<InterfaceEndpointClient> weak_self = weak_ptr_factory_.GetWeakPtr();
+  base::WeakPtr<InterfaceEndpointClient> weak_self = weak_self_;
   controller_->SyncWatch(&response_received);
   // This client may be gone now.
   if (weak_self) {
@@ -280,7 +281,7 @@ bool InterfaceEndpointClient::HandleValidatedMessage(Message* message) {
 
   if (message->has_flag(Message::kFlagExpectsResponse)) {
     std::unique_ptr<MessageReceiverWithStatus> responder(
-        new ResponderThunk(weak_ptr_factory_.GetWeakPtr(), task_runner_));
+        new ResponderThunk(weak_self_, task_runner_));
     if (internal::ControlMessageHandler::IsControlMessage(message))
       return control_message_handler_.AcceptWithResponder(message, std::move(responder));
     if (!incoming_receiver_)

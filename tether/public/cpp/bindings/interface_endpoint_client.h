@@ -141,6 +141,9 @@ class InterfaceEndpointClient : public MessageReceiverWithResponder {
   internal::ControlMessageProxy control_message_proxy_;
   internal::ControlMessageHandler control_message_handler_;
   base::ThreadChecker thread_checker_;
+  // Made once and copied into every responder: a factory with no pointer
+  // out makes a new flag each time it is asked.
+  base::WeakPtr<InterfaceEndpointClient> weak_self_;
   base::WeakPtrFactory<InterfaceEndpointClient> weak_ptr_factory_;
 };
 

@@ -453,20 +453,31 @@ bool MultiplexRouter::HasAssociatedEndpoints() const {
 bool MultiplexRouter::Accept(Message* message) {
   DCHECK(thread_checker_.CalledOnValidThread());
 
-  // Judged before the message's own handles are made: a message that
-  // carries the only handle of its own endpoint, or that names an endpoint
-  // nobody here holds, would wait at the head of the queue for a client
-  // that can never attach, holding up every later message and error.
-  const bool reachable = IsReachableOnArrival(*message);
-
-  if (!message->DeserializeAssociatedEndpointHandles(this))
-    return false;
-  // Dropped by the caller, handles and all, as for an unknown id.
-  if (!reachable)
-    return true;
-
   scoped_refptr<MultiplexRouter> protector(this);
-  MayAutoLock locker(lock_.get());
+  base::Optional<MayAutoLock> locker;
+  if (message->payload_num_interface_ids() == 0) {
+    // Nothing to make: reachability and delivery are judged under one lock.
+    locker.emplace(lock_.get());
+    if (!IsReachableOnArrivalLocked(*message))
+      return true;
+  } else {
+    // Judged before the message's own handles are made: a message that
+    // carries the only handle of its own endpoint, or that names an
+    // endpoint nobody here holds, would wait at the head of the queue for
+    // a client that can never attach, holding up every later message and
+    // error. Making the handles takes the lock itself.
+    bool reachable;
+    {
+      MayAutoLock reachability_locker(lock_.get());
+      reachable = IsReachableOnArrivalLocked(*message);
+    }
+    if (!message->DeserializeAssociatedEndpointHandles(this))
+      return false;
+    // Dropped by the caller, handles and all, as for an unknown id.
+    if (!reachable)
+      return true;
+    locker.emplace(lock_.get());
+  }
 
   const ClientCallBehavior client_call_behavior = connector_.during_sync_handle_watcher_callback()
                                                       ? ALLOW_DIRECT_CLIENT_CALLS_FOR_SYNC_MESSAGES
@@ -495,10 +506,10 @@ bool MultiplexRouter::Accept(Message* message) {
   return true;
 }
 
-bool MultiplexRouter::IsReachableOnArrival(const Message& message) {
+bool MultiplexRouter::IsReachableOnArrivalLocked(const Message& message) {
+  AssertLockAcquired();
   if (PipeControlMessageHandler::IsPipeControlMessage(&message))
     return true;
-  MayAutoLock locker(lock_.get());
   // A peer that reported the endpoint closed sends nothing more to it.
   const InterfaceEndpoint* endpoint = FindEndpoint(message.interface_id());
   return endpoint && endpoint->handle_created() && !endpoint->closed() &&

@@ -101,7 +101,7 @@ class MultiplexRouter : public MessageReceiver,
 
   // Whether an arriving message's endpoint is open on both sides with its
   // handle already handed out, so that a client may still come for it.
-  bool IsReachableOnArrival(const Message& message);
+  bool IsReachableOnArrivalLocked(const Message& message);
 
   // Lock held for all of these.
   void ProcessTasks(ClientCallBehavior client_call_behavior,
