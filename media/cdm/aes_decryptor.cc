@@ -8,6 +8,10 @@
 
 #include <openssl/evp.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
@@ -28,6 +32,11 @@ namespace {
 // small one.
 const EVP_CIPHER* Aes128Ctr() {
   static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-CTR", nullptr);
+  return cipher;
+}
+
+const EVP_CIPHER* Aes128Ecb() {
+  static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
   return cipher;
 }
 
@@ -70,9 +79,9 @@ std::string SessionIdToString(uint32_t id) {
 
 }  // namespace
 
-// One AES-128 key, expanded once. A sample's decryption restarts the
-// counter at its IV; the lock keeps audio and video from sharing the
-// context at the same time.
+// One AES-128 key, expanded once into two contexts. A sample's decryption
+// restarts the counter at its IV. The decryptor's key lock keeps audio and
+// video from using the contexts at the same time.
 class AesDecryptor::DecryptionKey {
  public:
   // Null when |secret| is no AES-128 key.
@@ -80,49 +89,47 @@ class AesDecryptor::DecryptionKey {
     if (secret.size() != static_cast<size_t>(DecryptConfig::kDecryptionKeySize))
       return nullptr;
     crypto::EnsureOpenSSLInit();
-    ScopedCipherContext context(EVP_CIPHER_CTX_new());
-    if (!context || !Aes128Ctr() ||
-        !EVP_EncryptInit_ex(context.get(), Aes128Ctr(), nullptr,
-                            reinterpret_cast<const uint8_t*>(secret.data()), nullptr)) {
+    const uint8_t* key = reinterpret_cast<const uint8_t*>(secret.data());
+    ScopedCipherContext ctr(EVP_CIPHER_CTX_new());
+    ScopedCipherContext ecb(EVP_CIPHER_CTX_new());
+    if (!ctr || !ecb || !Aes128Ctr() || !Aes128Ecb() ||
+        !EVP_EncryptInit_ex(ctr.get(), Aes128Ctr(), nullptr, key, nullptr) ||
+        !EVP_EncryptInit_ex(ecb.get(), Aes128Ecb(), nullptr, key, nullptr) ||
+        !EVP_CIPHER_CTX_set_padding(ecb.get(), 0)) {
       crypto::ClearOpenSSLERRStack(FROM_HERE);
       return nullptr;
     }
-    return std::shared_ptr<DecryptionKey>(new DecryptionKey(std::move(context)));
+    return std::shared_ptr<DecryptionKey>(new DecryptionKey(std::move(ctr), std::move(ecb)));
   }
 
-  // The clear form of |encrypted|, which has a decrypt config with an IV;
-  // null when its subsamples do not cover the data exactly.
-  scoped_refptr<DecoderBuffer> Decrypt(const DecoderBuffer& encrypted) {
-    const DecryptConfig& config = *encrypted.decrypt_config();
+  // Decrypts |size| bytes of |in| into |out| under |config|, which has an
+  // IV and subsamples that cover the data exactly (or none). The caller
+  // holds the decryptor's key lock.
+  bool Decrypt(const DecryptConfig& config, const uint8_t* in, size_t size, uint8_t* out) {
     const std::vector<SubsampleEntry>& subsamples = config.subsamples();
-    const size_t size = encrypted.data_size();
-    if (!subsamples.empty() && !SubsamplesFit(subsamples, size)) {
-      DVLOG(1) << "Subsample sizes do not add up to the buffer size " << size;
-      return nullptr;
-    }
+    const uint8_t* iv = reinterpret_cast<const uint8_t*>(config.iv().data());
+    uint64_t cipher_bytes = subsamples.empty() ? size : 0;
+    for (const SubsampleEntry& subsample : subsamples)
+      cipher_bytes += subsample.cypher_bytes;
 
-    scoped_refptr<DecoderBuffer> decrypted(new DecoderBuffer(size));
-    const uint8_t* in = encrypted.data();
-    uint8_t* out = decrypted->writable_data();
-    base::AutoLock auto_lock(lock_);
-    bool ok = EVP_EncryptInit_ex(context_.get(), nullptr, nullptr, nullptr,
-                                 reinterpret_cast<const uint8_t*>(config.iv().data()));
-    if (!ok) {
-      crypto::ClearOpenSSLERRStack(FROM_HERE);
-      return nullptr;
-    }
-    if (subsamples.empty()) {
-      ok = XorKeyStream(context_.get(), in, size, out);
-    } else if (IsWorthGathering(subsamples)) {
+    bool ok;
+    if (cipher_bytes <= kShortKeyStreamBytes) {
+      ok = DecryptShort(subsamples, iv, static_cast<size_t>(cipher_bytes), in, size, out);
+    } else if (!EVP_EncryptInit_ex(ctr_context_.get(), nullptr, nullptr, nullptr, iv)) {
+      ok = false;
+    } else if (subsamples.empty()) {
+      ok = XorKeyStream(ctr_context_.get(), in, size, out);
+    } else if (cipher_bytes < kGatherBelowAverageBytes * subsamples.size()) {
       ok = DecryptGathered(subsamples, in, out);
     } else {
       // The cipher bytes of all subsamples form one key stream, which the
       // context carries from one call to the next.
+      ok = true;
       for (const SubsampleEntry& subsample : subsamples) {
         memcpy(out, in, subsample.clear_bytes);
         in += subsample.clear_bytes;
         out += subsample.clear_bytes;
-        if (!XorKeyStream(context_.get(), in, subsample.cypher_bytes, out)) {
+        if (!XorKeyStream(ctr_context_.get(), in, subsample.cypher_bytes, out)) {
           ok = false;
           break;
         }
@@ -130,25 +137,131 @@ class AesDecryptor::DecryptionKey {
         out += subsample.cypher_bytes;
       }
     }
-    if (!ok) {
+    if (!ok)
       crypto::ClearOpenSSLERRStack(FROM_HERE);
-      return nullptr;
-    }
-    return decrypted;
+    return ok;
   }
 
  private:
-  explicit DecryptionKey(ScopedCipherContext context) : context_(std::move(context)) {}
-
+  // Re-initialising the CTR context at an IV costs about as much as
+  // decrypting a kilobyte; up to this many cipher bytes the key stream is
+  // made from the ECB context over counter blocks counted here instead.
+  static constexpr uint64_t kShortKeyStreamBytes = 4096;
+  // Key stream made per ECB call.
+  static constexpr size_t kKeyStreamBlocks = 64;
   // A cipher call costs about as much as decrypting a few hundred bytes:
   // short cipher ranges are cheaper copied together and decrypted at once.
-  static bool IsWorthGathering(const std::vector<SubsampleEntry>& subsamples) {
-    constexpr uint64_t kGatherBelowAverageBytes = 1024;
-    uint64_t cipher_bytes = 0;
-    for (const SubsampleEntry& subsample : subsamples)
-      cipher_bytes += subsample.cypher_bytes;
-    return subsamples.size() > 1 && cipher_bytes > 0 &&
-           cipher_bytes < kGatherBelowAverageBytes * subsamples.size();
+  static constexpr uint64_t kGatherBelowAverageBytes = 1024;
+
+  // AES-CTR's key stream over a 128-bit big-endian counter, made in pieces
+  // of up to kKeyStreamBlocks blocks, never more than |total| bytes ask for.
+  class KeyStream {
+   public:
+    KeyStream(EVP_CIPHER_CTX* ecb, const uint8_t* iv, size_t total)
+        : ecb_(ecb), high_(LoadBigEndian(iv)), low_(LoadBigEndian(iv + 8)), left_(total) {}
+
+    // |out| = |in| XOR the next |size| bytes of key stream.
+    bool Xor(const uint8_t* in, size_t size, uint8_t* out) {
+      while (size) {
+        if (next_ == end_ && !Refill())
+          return false;
+        const size_t piece = std::min(size, static_cast<size_t>(end_ - next_));
+        XorBytes(in, next_, piece, out);
+        next_ += piece;
+        in += piece;
+        out += piece;
+        size -= piece;
+      }
+      return true;
+    }
+
+   private:
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the counter is swapped to big-endian");
+    static uint64_t LoadBigEndian(const uint8_t* bytes) {
+      uint64_t value;
+      memcpy(&value, bytes, 8);
+      return __builtin_bswap64(value);
+    }
+    static void StoreBigEndian(uint64_t value, uint8_t* bytes) {
+      value = __builtin_bswap64(value);
+      memcpy(bytes, &value, 8);
+    }
+    static void XorBytes(const uint8_t* in, const uint8_t* stream, size_t size, uint8_t* out) {
+      size_t i = 0;
+#if defined(__SSE2__)
+      for (; i + 16 <= size; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stream + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(a, b));
+      }
+#endif
+      for (; i + 8 <= size; i += 8) {
+        uint64_t a, b;
+        memcpy(&a, in + i, 8);
+        memcpy(&b, stream + i, 8);
+        a ^= b;
+        memcpy(out + i, &a, 8);
+      }
+      for (; i < size; ++i)
+        out[i] = in[i] ^ stream[i];
+    }
+
+    bool Refill() {
+      if (!left_)
+        return false;
+      const size_t blocks =
+          std::min(kKeyStreamBlocks, (left_ + kBlockSize - 1) / kBlockSize);
+      uint64_t high = high_, low = low_;
+      for (size_t i = 0; i < blocks; ++i) {
+        StoreBigEndian(high, stream_ + i * kBlockSize);
+        StoreBigEndian(low, stream_ + i * kBlockSize + 8);
+        if (++low == 0)
+          ++high;
+      }
+      high_ = high;
+      low_ = low;
+      const int bytes = static_cast<int>(blocks * kBlockSize);
+      int produced = 0;
+      if (!EVP_EncryptUpdate(ecb_, stream_, &produced, stream_, bytes) || produced != bytes)
+        return false;
+      next_ = stream_;
+      end_ = stream_ + bytes;
+      left_ -= std::min(left_, static_cast<size_t>(bytes));
+      return true;
+    }
+
+    static constexpr size_t kBlockSize = 16;
+    EVP_CIPHER_CTX* const ecb_;
+    uint64_t high_;
+    uint64_t low_;
+    size_t left_;
+    uint8_t stream_[kKeyStreamBlocks * kBlockSize];
+    const uint8_t* next_ = nullptr;
+    const uint8_t* end_ = nullptr;
+  };
+
+  DecryptionKey(ScopedCipherContext ctr, ScopedCipherContext ecb)
+      : ctr_context_(std::move(ctr)), ecb_context_(std::move(ecb)) {}
+
+  bool DecryptShort(const std::vector<SubsampleEntry>& subsamples,
+                    const uint8_t* iv,
+                    size_t cipher_bytes,
+                    const uint8_t* in,
+                    size_t size,
+                    uint8_t* out) {
+    KeyStream stream(ecb_context_.get(), iv, cipher_bytes);
+    if (subsamples.empty())
+      return stream.Xor(in, size, out);
+    for (const SubsampleEntry& subsample : subsamples) {
+      memcpy(out, in, subsample.clear_bytes);
+      in += subsample.clear_bytes;
+      out += subsample.clear_bytes;
+      if (!stream.Xor(in, subsample.cypher_bytes, out))
+        return false;
+      in += subsample.cypher_bytes;
+      out += subsample.cypher_bytes;
+    }
+    return true;
   }
 
   bool DecryptGathered(const std::vector<SubsampleEntry>& subsamples,
@@ -161,7 +274,7 @@ class AesDecryptor::DecryptionKey {
       gathered_.insert(gathered_.end(), read, read + subsample.cypher_bytes);
       read += subsample.cypher_bytes;
     }
-    if (!XorKeyStream(context_.get(), gathered_.data(), gathered_.size(), gathered_.data()))
+    if (!XorKeyStream(ctr_context_.get(), gathered_.data(), gathered_.size(), gathered_.data()))
       return false;
     const uint8_t* clear = gathered_.data();
     for (const SubsampleEntry& subsample : subsamples) {
@@ -175,9 +288,9 @@ class AesDecryptor::DecryptionKey {
     return true;
   }
 
-  base::Lock lock_;
-  // Freeing the context wipes the expanded key.
-  ScopedCipherContext context_;
+  // Freeing a context wipes its expanded key.
+  ScopedCipherContext ctr_context_;
+  ScopedCipherContext ecb_context_;
   // Scratch space of DecryptGathered(), kept to spare an allocation.
   std::vector<uint8_t> gathered_;
 
@@ -382,16 +495,28 @@ void AesDecryptor::Decrypt(StreamType /* stream_type */,
     // A clear sample of an encrypted stream.
     decrypted = DecoderBuffer::CopyFrom(encrypted->data(), encrypted->data_size());
   } else {
-    std::shared_ptr<DecryptionKey> key = GetKey(config->key_id());
-    if (!key) {
-      DVLOG(1) << "No key for key id " << base::HexEncode(config->key_id().data(),
-                                                          config->key_id().size());
-      decrypt_cb.Run(kNoKey, nullptr);
+    const size_t size = encrypted->data_size();
+    if (!config->subsamples().empty() && !SubsamplesFit(config->subsamples(), size)) {
+      DVLOG(1) << "Subsample sizes do not add up to the buffer size " << size;
+      decrypt_cb.Run(kError, nullptr);
       return;
     }
-    decrypted = key->Decrypt(*encrypted);
-    if (!decrypted) {
-      decrypt_cb.Run(kError, nullptr);
+    Status status = kSuccess;
+    decrypted = new DecoderBuffer(size);
+    {
+      // Held while decrypting: the key's contexts serve one sample at a time.
+      std::lock_guard<std::mutex> auto_lock(key_map_lock_);
+      DecryptionKey* key = GetKey(config->key_id());
+      if (!key)
+        status = kNoKey;
+      else if (!key->Decrypt(*config, encrypted->data(), size, decrypted->writable_data()))
+        status = kError;
+    }
+    if (status != kSuccess) {
+      DVLOG_IF(1, status == kNoKey) << "No key for key id "
+                                    << base::HexEncode(config->key_id().data(),
+                                                       config->key_id().size());
+      decrypt_cb.Run(status, nullptr);
       return;
     }
   }
@@ -434,7 +559,7 @@ void AesDecryptor::DeinitializeDecoder(StreamType /* stream_type */) {}
 bool AesDecryptor::AddDecryptionKey(const std::string& session_id,
                                     const std::string& key_id,
                                     std::shared_ptr<DecryptionKey> key) {
-  base::AutoLock auto_lock(key_map_lock_);
+  std::lock_guard<std::mutex> auto_lock(key_map_lock_);
   std::list<SessionKey>& session_keys = key_map_[key_id];
   const size_t count = session_keys.size();
   session_keys.remove_if(
@@ -444,17 +569,15 @@ bool AesDecryptor::AddDecryptionKey(const std::string& session_id,
   return is_new_to_session;
 }
 
-std::shared_ptr<AesDecryptor::DecryptionKey> AesDecryptor::GetKey(
-    const std::string& key_id) const {
-  base::AutoLock auto_lock(key_map_lock_);
+AesDecryptor::DecryptionKey* AesDecryptor::GetKey(const std::string& key_id) const {
   auto it = key_map_.find(key_id);
   if (it == key_map_.end())
     return nullptr;
-  return it->second.front().key;
+  return it->second.front().key.get();
 }
 
 void AesDecryptor::DeleteKeysForSession(const std::string& session_id) {
-  base::AutoLock auto_lock(key_map_lock_);
+  std::lock_guard<std::mutex> auto_lock(key_map_lock_);
   for (auto it = key_map_.begin(); it != key_map_.end();) {
     it->second.remove_if(
         [&session_id](const SessionKey& entry) { return entry.session_id == session_id; });
@@ -467,7 +590,7 @@ void AesDecryptor::DeleteKeysForSession(const std::string& session_id) {
 
 CdmKeysInfo AesDecryptor::GetKeysInfoForSession(const std::string& session_id) const {
   CdmKeysInfo keys_info;
-  base::AutoLock auto_lock(key_map_lock_);
+  std::lock_guard<std::mutex> auto_lock(key_map_lock_);
   for (const auto& entry : key_map_) {
     for (const SessionKey& session_key : entry.second) {
       if (session_key.session_id == session_id) {

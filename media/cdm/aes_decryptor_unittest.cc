@@ -36,6 +36,9 @@ const uint8_t kIv[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe,
 // The low 64 bits run over after two blocks.
 const uint8_t kCarryingIv[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe,
                                  0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe};
+// The whole 128-bit counter runs over after two blocks.
+const uint8_t kWrappingIv[16] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe};
 
 std::vector<uint8_t> Bytes(const uint8_t* data, size_t size) {
   return std::vector<uint8_t>(data, data + size);
@@ -412,6 +415,14 @@ TEST_F(AesDecryptorTest, DecryptsAsOpenSsl) {
       {"all clear subsamples", 30, kIv, {{10, 0}, {20, 0}}},
       {"one subsample", 64, kIv, {{0, 64}}},
       {"long subsamples", 5000, kCarryingIv, {{7, 2401}, {3, 2589}}},
+      {"counter wraps at 128 bits", 100, kWrappingIv, {}},
+      {"key stream in pieces across subsamples", 3000, kCarryingIv,
+       {{1, 1100}, {2, 1500}, {0, 397}}},
+      {"4 KiB", 4096, kWrappingIv, {}},
+      {"4 KiB and a byte", 4097, kWrappingIv, {}},
+      {"many short subsamples of a long sample", 5100, kCarryingIv,
+       {{10, 500}, {10, 500}, {10, 500}, {10, 500}, {10, 500},
+        {10, 500}, {10, 500}, {10, 500}, {10, 500}, {10, 500}}},
   };
   const std::string session_id = CreateKeyIdSession();
   Update(session_id, JWKSetOf(kKey, KeyIdVector()));
