@@ -218,9 +218,20 @@ const base::TimeDelta kMaxBatchTime = base::TimeDelta::FromMilliseconds(5);
 void ReadPacketBatch(AVFormatContext* format_context, size_t max_packets,
                      FFmpegDemuxer::PacketBatch* batch) {
   const base::TimeTicks deadline = base::TimeTicks::Now() + kMaxBatchTime;
+  // Spent packets are reused; those left over are freed on return.
+  std::vector<ScopedAVPacket> spent;
+  spent.swap(batch->spent);
+  for (const ScopedAVPacket& packet : spent)
+    av_packet_unref(packet.get());
   int64_t bytes = 0;
   while (batch->packets.size() < max_packets && bytes < kMaxBatchBytes) {
-    ScopedAVPacket packet(av_packet_alloc());
+    ScopedAVPacket packet;
+    if (spent.empty()) {
+      packet.reset(av_packet_alloc());
+    } else {
+      packet = std::move(spent.back());
+      spent.pop_back();
+    }
     batch->result = packet ? av_read_frame(format_context, packet.get()) : AVERROR(ENOMEM);
     if (batch->result < 0)
       return;
@@ -356,6 +367,10 @@ FFmpegDemuxerStream::~FFmpegDemuxerStream() {
 }
 
 void FFmpegDemuxerStream::EnqueuePacket(ScopedAVPacket packet) {
+  EnqueuePacket(packet.get());
+}
+
+void FFmpegDemuxerStream::EnqueuePacket(AVPacket* packet) {
   DCHECK(task_runner_->BelongsToCurrentThread());
 
   if (!demuxer_ || end_of_stream_) {
@@ -372,18 +387,18 @@ void FFmpegDemuxerStream::EnqueuePacket(ScopedAVPacket packet) {
     }
   }
 
-  if (packet->data && bitstream_converter_ && !bitstream_converter_->ConvertPacket(packet.get()))
+  if (packet->data && bitstream_converter_ && !bitstream_converter_->ConvertPacket(packet))
     LOG(ERROR) << "Format conversion failed.";
 
   scoped_refptr<DecoderBuffer> buffer;
   if (type() == DemuxerStream::TEXT) {
-    const std::vector<uint8_t> side_data = MakeTextSideData(packet.get());
+    const std::vector<uint8_t> side_data = MakeTextSideData(packet);
     buffer = DecoderBuffer::CopyFrom(packet->data, packet->size, side_data.data(),
                                      side_data.size());
   } else {
     size_t side_data_size = 0;
     const uint8_t* side_data =
-        av_packet_get_side_data(packet.get(), AV_PKT_DATA_MATROSKA_BLOCKADDITIONAL, &side_data_size);
+        av_packet_get_side_data(packet, AV_PKT_DATA_MATROSKA_BLOCKADDITIONAL, &side_data_size);
 
     std::unique_ptr<DecryptConfig> decrypt_config;
     int data_offset = 0;
@@ -408,7 +423,7 @@ void FFmpegDemuxerStream::EnqueuePacket(ScopedAVPacket packet) {
 
     size_t skip_samples_size = 0;
     const uint8_t* skip_samples =
-        av_packet_get_side_data(packet.get(), AV_PKT_DATA_SKIP_SAMPLES, &skip_samples_size);
+        av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &skip_samples_size);
     if (skip_samples && skip_samples_size >= 10 && type() == DemuxerStream::AUDIO) {
       int32_t discard_front_samples = ReadSkipCount(skip_samples);
       // FFmpeg 5.1 counts Opus's pre-skip, which the decoder trims itself,
@@ -1378,6 +1393,7 @@ void FFmpegDemuxer::ReadFrameIfNeeded() {
   }
 
   PacketBatch* batch = new PacketBatch();
+  batch->spent.swap(spent_packets_);
   blocking_thread_.task_runner()->PostTaskAndReply(
       FROM_HERE, base::Bind(&ReadPacketBatch, glue_->format_context(), batch_packets_, batch),
       base::Bind(&FFmpegDemuxer::OnReadFramesDone, weak_factory_.GetWeakPtr(),
@@ -1418,11 +1434,13 @@ void FFmpegDemuxer::OnReadFramesDone(PacketBatch* batch) {
       handing_out_ = false;
       return;
     }
-    if (!HandOutPacket(std::move(packet))) {
+    if (!HandOutPacket(packet.get())) {
       ended = true;
       break;
     }
   }
+  for (ScopedAVPacket& packet : batch->packets)
+    spent_packets_.push_back(std::move(packet));
   batch->packets.clear();
   handing_out_ = false;
   if (buffering_changed_)
@@ -1436,7 +1454,7 @@ void FFmpegDemuxer::OnReadFramesDone(PacketBatch* batch) {
   ReadFrameIfNeeded();
 }
 
-bool FFmpegDemuxer::HandOutPacket(ScopedAVPacket packet) {
+bool FFmpegDemuxer::HandOutPacket(AVPacket* packet) {
   if (IsMaxMemoryUsageReached()) {
     MEDIA_LOG(ERROR, media_log_) << GetDisplayName() << ": memory limit of "
                                  << max_memory_usage_ << " queued bytes reached; ending streams";
@@ -1451,15 +1469,16 @@ bool FFmpegDemuxer::HandOutPacket(ScopedAVPacket packet) {
   FFmpegDemuxerStream* demuxer_stream = streams_[packet->stream_index].get();
 
   // Packets without data still carry timestamps and flags.
+  ScopedAVPacket filled;
   if (!packet->data) {
-    ScopedAVPacket new_packet(av_packet_alloc());
-    av_new_packet(new_packet.get(), 0);
-    av_packet_copy_props(new_packet.get(), packet.get());
-    packet.swap(new_packet);
+    filled.reset(av_packet_alloc());
+    av_new_packet(filled.get(), 0);
+    av_packet_copy_props(filled.get(), packet);
+    packet = filled.get();
   }
 
   if (demuxer_stream->enabled())
-    demuxer_stream->EnqueuePacket(std::move(packet));
+    demuxer_stream->EnqueuePacket(packet);
 
   if (duration_known_ && demuxer_stream->duration() != kNoTimestamp &&
       demuxer_stream->duration() > duration_) {

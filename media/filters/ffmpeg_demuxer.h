@@ -54,6 +54,8 @@ class FFmpegDemuxerStream : public DemuxerStream {
 
   // Converts |packet| and queues it (see the .cc for the timestamp rules).
   void EnqueuePacket(ScopedAVPacket packet);
+  // The same for a packet the caller keeps; the payload is copied out.
+  void EnqueuePacket(AVPacket* packet);
 
   // No more packets until the next flush; queued buffers still go out.
   void SetEndOfStream();
@@ -199,6 +201,9 @@ class FFmpegDemuxer : public Demuxer {
     ~PacketBatch();
     std::vector<ScopedAVPacket> packets;
     int result;
+    // Packets of earlier batches, handed back to be reused or freed on the
+    // blocking thread, whose heap they came from.
+    std::vector<ScopedAVPacket> spent;
   };
 
  private:
@@ -213,7 +218,7 @@ class FFmpegDemuxer : public Demuxer {
   void ReadFrameIfNeeded();
   void OnReadFramesDone(PacketBatch* batch);
   // False once the streams have ended.
-  bool HandOutPacket(ScopedAVPacket packet);
+  bool HandOutPacket(AVPacket* packet);
   void EndStreams(bool memory_limit_reached);
   bool StreamsHaveAvailableCapacity();
   bool IsMaxMemoryUsageReached() const;
@@ -257,6 +262,10 @@ class FFmpegDemuxer : public Demuxer {
   // The packets read at initialisation to find the start times, handed
   // out before FFmpeg is asked for more.
   std::deque<ScopedAVPacket> preread_packets_;
+
+  // Packets already handed out, going back with the next batch: freeing
+  // them here would take the blocking thread's heap from under it.
+  std::vector<ScopedAVPacket> spent_packets_;
 
   std::unique_ptr<BlockingUrlProtocol> url_protocol_;
   std::unique_ptr<FFmpegGlue> glue_;
