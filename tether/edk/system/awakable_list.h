@@ -34,6 +34,9 @@ class AwakableList {
                           const HandleSignalsState& current_state);
   TetherResult RemoveWatcher(uintptr_t context);
 
+  // Nobody waits or watches: a state change has no one to tell.
+  bool empty() const { return awakables_.empty() && watchers_.empty(); }
+
  private:
   struct AwakeInfo {
     Awakable* awakable;

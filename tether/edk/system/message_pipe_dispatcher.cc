@@ -163,6 +163,7 @@ bool MessagePipeDispatcher::Fuse(MessagePipeDispatcher* other) {
     port0 = port_;
     port_closed_ = true;
     awakables_.CancelAll();
+    UpdateHasListenersLocked();
   }
   ports::PortRef port1;
   {
@@ -170,6 +171,7 @@ bool MessagePipeDispatcher::Fuse(MessagePipeDispatcher* other) {
     port1 = other->port_;
     other->port_closed_ = true;
     other->awakables_.CancelAll();
+    other->UpdateHasListenersLocked();
   }
   // A failed merge closes both ports.
   return node_controller_->MergeLocalPorts(port0, port1) == ports::OK;
@@ -192,14 +194,20 @@ TetherResult MessagePipeDispatcher::Watch(TetherHandleSignals signals,
   base::AutoLock lock(signal_lock_);
   if (port_closed_ || in_transit_)
     return TETHER_RESULT_INVALID_ARGUMENT;
-  return awakables_.AddWatcher(signals, callback, context, GetHandleSignalsStateNoLock());
+  has_listeners_.store(true, std::memory_order_seq_cst);
+  const TetherResult result =
+      awakables_.AddWatcher(signals, callback, context, GetHandleSignalsStateNoLock());
+  UpdateHasListenersLocked();
+  return result;
 }
 
 TetherResult MessagePipeDispatcher::CancelWatch(uintptr_t context) {
   base::AutoLock lock(signal_lock_);
   if (port_closed_ || in_transit_)
     return TETHER_RESULT_INVALID_ARGUMENT;
-  return awakables_.RemoveWatcher(context);
+  const TetherResult result = awakables_.RemoveWatcher(context);
+  UpdateHasListenersLocked();
+  return result;
 }
 
 TetherResult MessagePipeDispatcher::WriteMessage(std::unique_ptr<MessageForTransit>& message,
@@ -351,6 +359,7 @@ TetherResult MessagePipeDispatcher::AddAwakable(Awakable* awakable,
     return TETHER_RESULT_INVALID_ARGUMENT;
   }
 
+  has_listeners_.store(true, std::memory_order_seq_cst);
   HandleSignalsState state = GetHandleSignalsStateNoLock();
   DVLOG(2) << "Getting signal state for pipe " << pipe_id_ << " endpoint " << endpoint_
            << " [awakable=" << awakable << "; port=" << port_.name() << "; signals=" << signals
@@ -361,12 +370,14 @@ TetherResult MessagePipeDispatcher::AddAwakable(Awakable* awakable,
     if (signals_state)
       *signals_state = state;
     DVLOG(2) << "Signals already set for " << port_.name();
+    UpdateHasListenersLocked();
     return TETHER_RESULT_ALREADY_EXISTS;
   }
   if (!state.can_satisfy(signals)) {
     if (signals_state)
       *signals_state = state;
     DVLOG(2) << "Signals impossible to satisfy for " << port_.name();
+    UpdateHasListenersLocked();
     return TETHER_RESULT_FAILED_PRECONDITION;
   }
 
@@ -389,6 +400,7 @@ void MessagePipeDispatcher::RemoveAwakable(Awakable* awakable,
   DVLOG(2) << "Removing awakable from pipe " << pipe_id_ << " endpoint " << endpoint_
            << " [awakable=" << awakable << "; port=" << port_.name() << "]";
   awakables_.Remove(awakable);
+  UpdateHasListenersLocked();
 }
 
 void MessagePipeDispatcher::StartSerialize(uint32_t* num_bytes,
@@ -433,6 +445,7 @@ void MessagePipeDispatcher::CancelTransit() {
   // Something may have happened while we were waiting for potential
   // transfer.
   awakables_.AwakeForStateChange(GetHandleSignalsStateNoLock());
+  UpdateHasListenersLocked();
 }
 
 // static
@@ -465,6 +478,7 @@ TetherResult MessagePipeDispatcher::CloseNoLock() {
 
   port_closed_ = true;
   awakables_.CancelAll();
+  UpdateHasListenersLocked();
 
   if (!port_transferred_) {
     base::AutoUnlock unlock(signal_lock_);
@@ -502,6 +516,11 @@ HandleSignalsState MessagePipeDispatcher::GetHandleSignalsStateNoLock() const {
 void MessagePipeDispatcher::OnPortStatusChanged() {
   DCHECK(RequestContext::current());
 
+  // Read after the change was made under the port's lock: a listener that
+  // came later saw the change in the state it read.
+  if (!has_listeners_.load(std::memory_order_seq_cst))
+    return;
+
   base::AutoLock lock(signal_lock_);
 
   // We stop observing our port as soon as it's transferred, but this can
@@ -528,6 +547,7 @@ void MessagePipeDispatcher::OnPortStatusChanged() {
   }
 
   awakables_.AwakeForStateChange(GetHandleSignalsStateNoLock());
+  UpdateHasListenersLocked();
 }
 
 }  // namespace edk

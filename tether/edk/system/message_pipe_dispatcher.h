@@ -86,6 +86,10 @@ class MessagePipeDispatcher : public Dispatcher {
   TetherResult CloseNoLock();
   HandleSignalsState GetHandleSignalsStateNoLock() const;
   void OnPortStatusChanged();
+  // After every change of |awakables_|.
+  void UpdateHasListenersLocked() {
+    has_listeners_.store(!awakables_.empty(), std::memory_order_seq_cst);
+  }
 
   NodeController* const node_controller_;
   const ports::PortRef port_;
@@ -99,6 +103,11 @@ class MessagePipeDispatcher : public Dispatcher {
   bool port_transferred_ = false;
   std::atomic<bool> port_closed_{false};
   AwakableList awakables_;
+  // Whether |awakables_| holds anyone, read without the lock by status
+  // changes, which then need no lock when nobody waits or watches. Set
+  // before a new listener reads the port's state, so that a message the
+  // state misses finds it set.
+  std::atomic<bool> has_listeners_{false};
 };
 
 }  // namespace edk

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/threading/simple_thread.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/core.h"
 #include "tether/edk/system/node_controller.h"
@@ -124,6 +125,44 @@ TEST_F(MessagePipeTest, PeerClosureAfterTheLastMessage) {
   EXPECT_EQ("two", Read(b_));
   Read(b_, &rv);
   EXPECT_EQ(TETHER_RESULT_FAILED_PRECONDITION, rv);
+}
+
+// The reader waits whenever the pipe is empty, as often as the writer on
+// another thread lets it: every wake-up must come, and in order.
+TEST_F(MessagePipeTest, AReaderWaitingWheneverEmptyGetsEveryMessageInOrder) {
+  constexpr uint32_t kMessages = 20000;
+  class Writer : public base::DelegateSimpleThread::Delegate {
+   public:
+    explicit Writer(TetherHandle handle) : handle_(handle) {}
+    void Run() override {
+      for (uint32_t i = 0; i < kMessages; ++i) {
+        ASSERT_EQ(TETHER_RESULT_OK,
+                  TetherWriteMessage(handle_, &i, sizeof(i), nullptr, 0,
+                                     TETHER_WRITE_MESSAGE_FLAG_NONE));
+      }
+    }
+
+   private:
+    const TetherHandle handle_;
+  } writer(a_);
+  base::DelegateSimpleThread thread(&writer, "writer");
+  thread.Start();
+
+  for (uint32_t expected = 0; expected < kMessages;) {
+    uint32_t value = 0;
+    uint32_t num_bytes = sizeof(value);
+    const TetherResult rv = TetherReadMessage(b_, &value, &num_bytes, nullptr, nullptr,
+                                              TETHER_READ_MESSAGE_FLAG_NONE);
+    if (rv == TETHER_RESULT_SHOULD_WAIT) {
+      ASSERT_EQ(TETHER_RESULT_OK, TetherWait(b_, TETHER_HANDLE_SIGNAL_READABLE,
+                                             TETHER_DEADLINE_INDEFINITE, nullptr));
+      continue;
+    }
+    ASSERT_EQ(TETHER_RESULT_OK, rv);
+    ASSERT_EQ(expected, value);
+    ++expected;
+  }
+  thread.Join();
 }
 
 TEST_F(MessagePipeTest, ClosedAndSentHandlesRefuseOperations) {

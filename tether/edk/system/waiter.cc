@@ -49,13 +49,15 @@ TetherResult Waiter::Wait(TetherDeadline deadline, uintptr_t* context) {
 
 bool Waiter::Awake(TetherResult result, uintptr_t context) {
   base::AutoLock lock(lock_);
-  if (awoken_)
-    return true;
-  awoken_ = true;
-  awake_result_ = result;
-  awake_context_ = context;
-  cv_.Signal();
-  return true;
+  if (!awoken_) {
+    awoken_ = true;
+    awake_result_ = result;
+    awake_context_ = context;
+    cv_.Signal();
+  }
+  // Only the first result counts: the dispatcher may forget this waiter,
+  // and a writer then no longer wakes it with every message.
+  return false;
 }
 
 }  // namespace edk

@@ -33,6 +33,8 @@ class WatcherSet {
   void NotifyForStateChange(const HandleSignalsState& state);
   void NotifyClosed();
 
+  bool empty() const { return watchers_.empty(); }
+
  private:
   std::unordered_map<uintptr_t, scoped_refptr<Watcher>> watchers_;
 };
