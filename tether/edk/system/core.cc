@@ -125,9 +125,40 @@ class NodeControllerReaper : public base::MessageLoop::DestructionObserver {
 
 }  // namespace
 
+namespace {
+
+// The handles a thread looked up last, so that a thread writing or reading
+// one pipe end over and over does not take the handles lock, which every
+// other thread does, each time.
+struct RecentLookups {
+  struct Entry {
+    const HandleTable* table = nullptr;
+    uint64_t removal_count = 0;
+    TetherHandle handle = TETHER_HANDLE_INVALID;
+    scoped_refptr<Dispatcher> dispatcher;
+  };
+  static constexpr size_t kSize = 4;
+  Entry entries[kSize];
+  size_t next = 0;
+
+  // Drops what refers to |table| (or only to |handle| in it), so that no
+  // dispatcher removed from it lives on here.
+  void Forget(const HandleTable* table, TetherHandle handle = TETHER_HANDLE_INVALID) {
+    for (Entry& entry : entries) {
+      if (entry.table == table && (handle == TETHER_HANDLE_INVALID || entry.handle == handle))
+        entry = Entry();
+    }
+  }
+};
+
+thread_local RecentLookups t_recent_lookups;
+
+}  // namespace
+
 Core::Core() = default;
 
 Core::~Core() {
+  t_recent_lookups.Forget(&handles_);
   if (node_controller_ && node_controller_->io_task_runner()) {
     scoped_refptr<base::TaskRunner> io_task_runner = node_controller_->io_task_runner();
     io_task_runner->PostTask(
@@ -172,8 +203,37 @@ NodeController* Core::GetNodeController() {
 }
 
 scoped_refptr<Dispatcher> Core::GetDispatcher(TetherHandle handle) {
-  base::AutoLock lock(handles_lock_);
-  return handles_.GetDispatcher(handle);
+  RecentLookups& recent = t_recent_lookups;
+  const uint64_t removal_count = HandleTable::removal_count();
+  for (const RecentLookups::Entry& entry : recent.entries) {
+    if (entry.handle == handle && entry.table == &handles_ &&
+        entry.removal_count == removal_count && handle != TETHER_HANDLE_INVALID) {
+      return entry.dispatcher;
+    }
+  }
+
+  // What something removed since may have been closed: let it go.
+  for (RecentLookups::Entry& entry : recent.entries) {
+    if (entry.dispatcher && entry.removal_count != removal_count)
+      entry = RecentLookups::Entry();
+  }
+
+  scoped_refptr<Dispatcher> dispatcher;
+  uint64_t count_at_lookup;
+  {
+    base::AutoLock lock(handles_lock_);
+    count_at_lookup = HandleTable::removal_count();
+    dispatcher = handles_.GetDispatcher(handle);
+  }
+  if (dispatcher) {
+    RecentLookups::Entry& entry = recent.entries[recent.next];
+    recent.next = (recent.next + 1) % RecentLookups::kSize;
+    entry.table = &handles_;
+    entry.removal_count = count_at_lookup;
+    entry.handle = handle;
+    entry.dispatcher = dispatcher;
+  }
+  return dispatcher;
 }
 
 TetherHandle Core::AddDispatcher(const scoped_refptr<Dispatcher>& dispatcher) {
@@ -251,6 +311,7 @@ TetherResult Core::Close(TetherHandle handle) {
     if (result != TETHER_RESULT_OK)
       return result;
   }
+  t_recent_lookups.Forget(&handles_, handle);
   dispatcher->Close();
   return TETHER_RESULT_OK;
 }

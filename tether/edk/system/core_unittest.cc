@@ -371,6 +371,23 @@ TEST(CoreTest, DestroyingCoreLeavesTheNodeControllerToItsIOThread) {
   EXPECT_EQ(io_thread_id, released_on);
 }
 
+// A thread remembers the handles it used; a table that went takes what it
+// held with it, even when the next one issues the same values at the same
+// address.
+TEST(CoreTest, HandlesOfAGoneCoreAreNotFoundInTheNextOne) {
+  const HandleSignalsState readable(TETHER_HANDLE_SIGNAL_READABLE,
+                                    TETHER_HANDLE_SIGNAL_READABLE);
+  std::unique_ptr<Core> core(new Core);
+  const TetherHandle first = core->AddDispatcher(new TestWaitableDispatcher(readable));
+  EXPECT_EQ(TETHER_RESULT_OK, core->Wait(first, TETHER_HANDLE_SIGNAL_READABLE, 0, nullptr));
+  core.reset();
+
+  core.reset(new Core);
+  EXPECT_EQ(first, core->AddDispatcher(new TestWaitableDispatcher(kWritable)));
+  EXPECT_EQ(TETHER_RESULT_DEADLINE_EXCEEDED,
+            core->Wait(first, TETHER_HANDLE_SIGNAL_READABLE, 0, nullptr));
+}
+
 TEST(CoreDataPipeOptionsTest, RecordSizeMustBeExact) {
   for (uint32_t struct_size : {8u, 16u, 24u}) {
     const TetherCreateDataPipeOptions options = {struct_size, 0, 1, 0};

@@ -7,9 +7,13 @@
 namespace tether {
 namespace edk {
 
+std::atomic<uint64_t> HandleTable::removal_count_{0};
+
 HandleTable::HandleTable() = default;
 
-HandleTable::~HandleTable() = default;
+HandleTable::~HandleTable() {
+  CountRemoval();
+}
 
 TetherHandle HandleTable::AddDispatcher(const scoped_refptr<Dispatcher>& dispatcher) {
   // 0 follows the last value: the range is spent.
@@ -57,6 +61,7 @@ TetherResult HandleTable::GetAndRemoveDispatcher(TetherHandle handle,
     return TETHER_RESULT_BUSY;
   *dispatcher = std::move(it->second.dispatcher);
   handles_.erase(it);
+  CountRemoval();
   return TETHER_RESULT_OK;
 }
 
@@ -89,6 +94,7 @@ void HandleTable::CompleteTransitAndClose(
     auto it = handles_.find(transit.local_handle);
     CHECK(it != handles_.end() && it->second.busy);
     handles_.erase(it);
+    CountRemoval();
     transit.dispatcher->CompleteTransitAndClose();
   }
 }

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +44,16 @@ class HandleTable {
   void CompleteTransitAndClose(const std::vector<Dispatcher::DispatcherInTransit>& dispatchers);
   void CancelTransit(const std::vector<Dispatcher::DispatcherInTransit>& dispatchers);
 
+  // Counts what left every table of the process, and the tables that went.
+  // Values are never reused, so a lookup made while this stays the same
+  // still holds; any thread, without the lock.
+  static uint64_t removal_count() { return removal_count_.load(std::memory_order_acquire); }
+
  private:
+  static void CountRemoval() { removal_count_.fetch_add(1, std::memory_order_acq_rel); }
+
+  static std::atomic<uint64_t> removal_count_;
+
   struct Entry {
     scoped_refptr<Dispatcher> dispatcher;
     bool busy = false;
