@@ -618,7 +618,12 @@ void NodeController::BroadcastMessage(ports::ScopedMessage message) {
 void NodeController::PortStatusChanged(const ports::PortRef& port) {
   scoped_refptr<ports::UserData> user_data;
   ports_node_->GetUserData(port, &user_data);
+  PortStatusChangedWithUserData(port, user_data);
+}
 
+void NodeController::PortStatusChangedWithUserData(
+    const ports::PortRef& port,
+    const scoped_refptr<ports::UserData>& user_data) {
   PortObserver* observer = static_cast<PortObserver*>(user_data.get());
   if (observer) {
     observer->OnPortStatusChanged();

@@ -161,6 +161,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void ForwardMessage(const ports::NodeName& node, ports::ScopedMessage message) override;
   void BroadcastMessage(ports::ScopedMessage message) override;
   void PortStatusChanged(const ports::PortRef& port) override;
+  void PortStatusChangedWithUserData(const ports::PortRef& port,
+                                     const scoped_refptr<ports::UserData>& user_data) override;
 
   // NodeChannel::Delegate:
   void OnAcceptChild(const ports::NodeName& from_node,

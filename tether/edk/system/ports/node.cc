@@ -90,6 +90,30 @@ class MaybeAutoLock {
   base::Lock* const lock_;
 };
 
+// Holds a port's lock for a scope, trying for a moment before it blocks:
+// a writer and the reader of one port each hold it for a few dozen
+// instructions per message, less than a sleep in the kernel costs.
+class SpinningPortLock {
+ public:
+  explicit SpinningPortLock(base::Lock& lock) : lock_(lock) {
+    for (int i = 0; i < kTries; ++i) {
+      if (lock_.Try())
+        return;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    lock_.Acquire();
+  }
+  SpinningPortLock(const SpinningPortLock&) = delete;
+  SpinningPortLock& operator=(const SpinningPortLock&) = delete;
+  ~SpinningPortLock() { lock_.Release(); }
+
+ private:
+  static constexpr int kTries = 64;
+  base::Lock& lock_;
+};
+
 void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
   for (size_t i = 0; i < num_names; ++i) {
     PortRef port_ref;
@@ -289,7 +313,7 @@ int Node::GetMessage(const PortRef& port_ref, ScopedMessage* message, MessageFil
   DVLOG(4) << "GetMessage for " << PortAt{port_ref.name(), name_};
   {
     Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
+    SpinningPortLock lock(port->lock);
     if (port->state != Port::kReceiving)
       return ERROR_PORT_STATE_UNEXPECTED;
     if (!CanAcceptMoreMessagesLocked(port))
@@ -438,6 +462,7 @@ int Node::OnUserMessage(ScopedMessage message) {
 
   bool has_next_message = false;
   bool message_accepted = false;
+  scoped_refptr<UserData> user_data;
   // A port that receives or buffers queues under its own lock alone; only a
   // proxy, which forwards at once, needs the node lock, and that comes
   // first: the port is then locked again.
@@ -445,7 +470,7 @@ int Node::OnUserMessage(ScopedMessage message) {
     if (!port)
       break;
     MaybeAutoLock ports_lock(ports_lock_, with_node_lock);
-    base::AutoLock lock(port->lock);
+    SpinningPortLock lock(port->lock);
     if (!with_node_lock && port->state == Port::kProxying)
       continue;
 
@@ -480,6 +505,8 @@ int Node::OnUserMessage(ScopedMessage message) {
           return rv;
         MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
       }
+      if (has_next_message)
+        user_data = port->user_data;
     }
     break;
   }
@@ -489,7 +516,7 @@ int Node::OnUserMessage(ScopedMessage message) {
     // The carried ports have nowhere to go.
     ClosePortsNamed(this, message->ports(), message->num_ports());
   } else if (has_next_message) {
-    delegate_->PortStatusChanged(PortRef(port_name, port));
+    delegate_->PortStatusChangedWithUserData(PortRef(port_name, port), user_data);
   }
   return OK;
 }

@@ -6,6 +6,7 @@
 #include "tether/edk/system/ports/message.h"
 #include "tether/edk/system/ports/name.h"
 #include "tether/edk/system/ports/port_ref.h"
+#include "tether/edk/system/ports/user_data.h"
 
 namespace tether {
 namespace edk {
@@ -34,6 +35,13 @@ class NodeDelegate {
   // The port's readability or peer closure may have changed. Called with no
   // lock held.
   virtual void PortStatusChanged(const PortRef& port) = 0;
+
+  // The same, with the port's user data as the caller read it under the
+  // lock it held for the change, so that it need not be looked up again.
+  virtual void PortStatusChangedWithUserData(const PortRef& port,
+                                             const scoped_refptr<UserData>& /* user_data */) {
+    PortStatusChanged(port);
+  }
 };
 
 }  // namespace ports
