@@ -10,9 +10,13 @@ are "ffmpeg -i FILE -f null -" (which renders nothing), the same with
 -threads set to our decoder's count, and gst-launch-1.0 decoding into
 fakesinks without sync, each with its own choice of decoders; and both again
 pinned to our decoders and thread count (libvpx for VP9, FFmpeg's for H.264,
-AAC and Opus, audio out as float), the rows the targets are judged on. Repetitions run interleaved, the order of the sides
-shuffled every round; the table gives medians of wall and CPU time and the
-ratios peer / ours (above 1: ours is faster). Writes Markdown to stdout.
+AAC and Opus, audio out as float), the rows the targets are judged on.
+Repetitions run interleaved, the order of the sides shuffled every round; the
+table gives medians of wall and CPU time and the ratios peer / ours (above 1:
+ours is faster). Our clockless audio sink yields in a loop on its own thread
+whenever the renderer has no audio for it; play_file reports that thread's CPU
+time, and the table gives our CPU time without it beside the peers' (which
+have no such thread) and its ratio to each peer's. Writes Markdown to stdout.
 """
 
 import argparse
@@ -37,7 +41,8 @@ FILES = {
 
 
 def run(command):
-    """Wall and CPU seconds of one run of |command|, and its stdout."""
+    """Wall and CPU seconds of one run of |command| (its whole process tree),
+    and its stdout."""
     start = time.monotonic()
     process = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     wall = time.monotonic() - start
@@ -95,34 +100,47 @@ def main():
                 "audio/x-raw,format=F32LE", "!", "fakesink", "sync=false"]
         walls = {side: [] for side in sides}
         cpus = {side: [] for side in sides}
+        # CPU time without our sink's yielding thread; the peers' whole time.
+        working_cpus = {side: [] for side in sides}
         for _ in range(args.repetitions):
             order = list(sides)
             random.shuffle(order)
             for side in order:
-                wall, cpu, _ = run(sides[side])
+                wall, cpu, out = run(sides[side])
                 walls[side].append(wall)
                 cpus[side].append(cpu)
+                sink = 0.0
+                if side == "ours":
+                    sink = float(re.search(r"sink_thread_cpu ([0-9.]+)", out).group(1))
+                working_cpus[side].append(cpu - sink)
         ours = statistics.median(walls["ours"])
+        ours_working = statistics.median(working_cpus["ours"])
         for side in sides:
             wall = statistics.median(walls[side])
+            working = statistics.median(working_cpus[side])
             rows.append((name, side, "%d" % threads if side in ("ours", "ffmpeg pinned",
                                                                  "gstreamer pinned") else
                          (side.split()[-1] if "-threads" in side else "FFmpeg's own"
                           if side == "ffmpeg" else "GStreamer's own"),
-                         wall, statistics.median(cpus[side]),
-                         "" if side == "ours" else "%.2fx" % (wall / ours)))
+                         wall, statistics.median(cpus[side]), working,
+                         "" if side == "ours" else "%.2fx" % (wall / ours),
+                         "" if side == "ours" else "%.2fx" % (ours_working / working)))
 
     print("## Playback: decode and render whole files\n")
     print("%d repetitions, sides interleaved in random order each round; medians. "
-          "Targets, judged on the pinned rows: >= 1.0x GStreamer, >= 0.8x ffmpeg "
-          "(which renders nothing).\n"
+          "Targets, judged on the pinned rows: wall >= 1.0x GStreamer, >= 0.8x ffmpeg "
+          "(which renders nothing); our CPU time outside the clockless audio sink's "
+          "yielding thread <= 1.25x GStreamer's CPU time. CPU times are the whole "
+          "process's; \"outside sink\" leaves out that thread (only ours has one).\n"
           % args.repetitions)
     if not gst:
         print("GStreamer not installed (build/install-build-deps.sh --benchmarks).\n")
-    print("| file | side | video decoder threads | wall (s) | CPU (s) | peer / ours |")
-    print("|---|---|---|---|---|---|")
-    for name, side, threads, wall, cpu, ratio in rows:
-        print("| %s | %s | %s | %.3f | %.3f | %s |" % (name, side, threads, wall, cpu, ratio))
+    print("| file | side | video decoder threads | wall (s) | CPU (s) | CPU outside sink (s) "
+          "| wall: peer / ours | CPU: ours outside sink / peer |")
+    print("|---|---|---|---|---|---|---|---|")
+    for name, side, threads, wall, cpu, working, ratio, cpu_ratio in rows:
+        print("| %s | %s | %s | %.3f | %.3f | %.3f | %s | %s |"
+              % (name, side, threads, wall, cpu, working, ratio, cpu_ratio))
     print("\n%s" % subprocess.run(["uptime"], stdout=subprocess.PIPE).stdout.decode().strip())
 
 

@@ -1,14 +1,24 @@
 // Plays one media file to its end as fast as it decodes, through the whole
 // playback stack (PipelineImpl, FFmpegDemuxer, the software decoders, the
 // renderers, the clockless audio sink and a clockless null video sink), and
-// prints the wall and CPU time and the decoder thread counts it used:
+// prints the wall and CPU time, the CPU time of each of its threads (summed
+// by thread name, read while every thread of the playback is still alive)
+// and the decoder thread count it used:
 //   play_file FILE
-// build/playback_benchmark.sh runs it beside ffmpeg and GStreamer.
+// build/playback_benchmark.py runs it beside ffmpeg and GStreamer.
 
+#include <dirent.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "base/at_exit.h"
@@ -74,6 +84,101 @@ double CpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// CPU seconds used so far by thread |tid| of this process. A thread's CPU
+// clock is named by its id as glibc's pthread_getcpuclockid names it, so
+// threads this tool did not start (libvpx's, FFmpeg's) can be read too.
+double ThreadCpuSeconds(long tid) {
+  // CPUCLOCK_SCHED of one thread: (~tid << 3) | per-thread bit | 2.
+  const clockid_t clock = static_cast<clockid_t>((~tid << 3) | 4 | 2);
+  timespec cpu;
+  return clock_gettime(clock, &cpu) == 0 ? cpu.tv_sec + cpu.tv_nsec / 1e9 : 0.0;
+}
+
+// Passes everything through to the clockless sink and keeps the CPU time of
+// its render threads, each read just before the pause or stop that ends it.
+// The sink yields in a loop whenever the renderer has no audio for it, so
+// its thread's time is reported apart from the rest.
+class SinkThreadMeter : public media::AudioRendererSink,
+                        public media::AudioRendererSink::RenderCallback {
+ public:
+  explicit SinkThreadMeter(scoped_refptr<media::AudioRendererSink> sink)
+      : sink_(std::move(sink)) {}
+
+  double cpu_seconds() const { return cpu_seconds_; }
+
+  void Initialize(const media::AudioParameters& params,
+                  media::AudioRendererSink::RenderCallback* callback) override {
+    callback_ = callback;
+    sink_->Initialize(params, this);
+  }
+  void Start() override { sink_->Start(); }
+  void Stop() override {
+    TakeThreadTime();
+    sink_->Stop();
+  }
+  void Pause() override {
+    TakeThreadTime();
+    sink_->Pause();
+  }
+  void Play() override { sink_->Play(); }
+  bool SetVolume(double volume) override { return sink_->SetVolume(volume); }
+  media::OutputDeviceInfo GetOutputDeviceInfo() override {
+    return sink_->GetOutputDeviceInfo();
+  }
+  bool CurrentThreadIsRenderingThread() override {
+    return sink_->CurrentThreadIsRenderingThread();
+  }
+
+  int Render(base::TimeDelta delay, base::TimeTicks delay_timestamp, int prior_frames_skipped,
+             media::AudioBus* dest) override {
+    static thread_local const long tid = syscall(SYS_gettid);
+    if (render_thread_.load(std::memory_order_relaxed) != tid)
+      render_thread_.store(tid, std::memory_order_relaxed);
+    return callback_->Render(delay, delay_timestamp, prior_frames_skipped, dest);
+  }
+  void OnRenderError() override { callback_->OnRenderError(); }
+
+ private:
+  ~SinkThreadMeter() override {}
+
+  void TakeThreadTime() {
+    const long tid = render_thread_.exchange(0);
+    if (tid)
+      cpu_seconds_ += ThreadCpuSeconds(tid);
+  }
+
+  const scoped_refptr<media::AudioRendererSink> sink_;
+  media::AudioRendererSink::RenderCallback* callback_ = nullptr;
+  std::atomic<long> render_thread_{0};
+  double cpu_seconds_ = 0;
+};
+
+// CPU seconds of each live thread of this process, summed by thread name.
+std::map<std::string, double> CpuSecondsByThreadName() {
+  std::map<std::string, double> by_name;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks)
+    return by_name;
+  while (const dirent* entry = readdir(tasks)) {
+    const long tid = strtol(entry->d_name, nullptr, 10);
+    if (tid <= 0)
+      continue;
+    const std::string comm_path = std::string("/proc/self/task/") + entry->d_name + "/comm";
+    char name[64] = "";
+    if (FILE* comm = fopen(comm_path.c_str(), "r")) {
+      if (!fgets(name, sizeof(name), comm))
+        name[0] = '\0';
+      fclose(comm);
+    }
+    std::string thread_name(name);
+    while (!thread_name.empty() && (thread_name.back() == '\n' || thread_name.back() == ' '))
+      thread_name.pop_back();
+    by_name[thread_name] += ThreadCpuSeconds(tid);
+  }
+  closedir(tasks);
+  return by_name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +216,8 @@ int main(int argc, char** argv) {
 
   ScopedVector<media::AudioDecoder> audio_decoders;
   audio_decoders.push_back(new media::FFmpegAudioDecoder(message_loop.task_runner(), media_log));
-  scoped_refptr<media::ClocklessAudioSink> audio_sink(new media::ClocklessAudioSink(
-      media::OutputDeviceInfo("", media::OUTPUT_DEVICE_STATUS_OK, media::AudioParameters())));
+  scoped_refptr<SinkThreadMeter> audio_sink(new SinkThreadMeter(new media::ClocklessAudioSink(
+      media::OutputDeviceInfo("", media::OUTPUT_DEVICE_STATUS_OK, media::AudioParameters()))));
   std::unique_ptr<media::AudioRenderer> audio_renderer(new media::AudioRendererImpl(
       message_loop.task_runner(), audio_sink.get(), std::move(audio_decoders), media_log));
 
@@ -137,11 +242,19 @@ int main(int argc, char** argv) {
     pipeline.SetPlaybackRate(1.0);
     base::RunLoop().Run();
   }
+  // Before the stop ends the decoders' threads.
+  const std::map<std::string, double> thread_cpu = CpuSecondsByThreadName();
   pipeline.Stop();
   base::RunLoop().RunUntilIdle();
 
   const double wall = (base::TimeTicks::Now() - start).InSecondsF();
-  printf("status %d wall %.3f cpu %.3f video_threads %d\n", player.status(), wall,
-         CpuSeconds() - cpu_start, decoder_threads);
+  printf("status %d wall %.3f cpu %.3f video_threads %d sink_thread_cpu %.3f\n",
+         player.status(), wall, CpuSeconds() - cpu_start, decoder_threads,
+         audio_sink->cpu_seconds());
+  // One line per thread name (cut to 15 bytes by the kernel) of the threads
+  // alive at the end of playback; libvpx's and FFmpeg's workers carry the
+  // name of the thread that made them.
+  for (const auto& name_and_cpu : thread_cpu)
+    printf("thread_cpu %.3f %s\n", name_and_cpu.second, name_and_cpu.first.c_str());
   return player.status() == media::PIPELINE_OK ? 0 : 1;
 }
