@@ -165,7 +165,9 @@ void* Lookup(void* library, const char* name) {
 }
 
 void LoadFFmpeg() {
-  void* library = dlopen(kFFmpegLibrary, RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily, as the program's own libraries are: binding every
+  // function of the hundred libraries now costs a fifth more.
+  void* library = dlopen(kFFmpegLibrary, RTLD_LAZY | RTLD_LOCAL);
   if (!library)
     LOG(FATAL) << "Cannot load FFmpeg (" << kFFmpegLibrary << "): " << dlerror();
   void* functions[arraysize(kFFmpegFunctions)];
