@@ -56,7 +56,8 @@ if [[ $suite -eq 1 ]]; then
   cmake --preset release -B "$ctest_dir" -DORBELLE_SUITE_CTEST=ON >/dev/null
   cmake --build "$ctest_dir" -j "$jobs" --target media_unittests
   suite_md="$out/suite_timing.md"
-  build/suite_timing.py out/Release "$ctest_dir/bench" "$(nproc)" > "$suite_md"
+  # Efficiency is judged at 5 and at 15 jobs.
+  build/suite_timing.py out/Release "$ctest_dir/bench" 5,15 > "$suite_md"
   suite_args=(--suite "$suite_md")
 fi
 

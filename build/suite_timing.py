@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Times the whole media_unittests suite three ways and prints a markdown
-section: the launcher (all jobs), one process per test under `ctest -j`, and
-the plain single-process gtest run. Each way runs RUNS times (default 3),
-interleaved, and the medians are reported: the machine may be busy.
+section: the launcher (at each of the JOBS counts), one process per test
+under `ctest -j` (at the largest count), and the plain single-process gtest
+run. Each way runs RUNS times (default 3), interleaved, and the medians are
+reported: the machine may be busy.
 
 Parallel efficiency is the sum of the test times of the launcher's JSON
 summary (every attempt, as the children measured them) over wall time x
 jobs. The launcher trace gives the time the children spent outside their
 tests (start-up, set-up, tear-down), the per-process cost; a child running
-one trivial test, timed on its own, gives the start-up cost alone.
+one trivial test, timed on its own, gives the start-up cost alone: one that
+needs neither FFmpeg nor the Cocoa module, and one that needs FFmpeg.
 
-usage: suite_timing.py RELEASE_DIR CTEST_DIR JOBS [RUNS]
+usage: suite_timing.py RELEASE_DIR CTEST_DIR JOBS[,JOBS...] [RUNS]
 """
 import json
 import os
@@ -52,8 +54,11 @@ def child_processes(trace_path):
 
 
 # A child of the launcher that runs one trivial test, named exactly as the
-# launcher names the tests of a batch.
+# launcher names the tests of a batch; it calls no FFmpeg.
 STARTUP_TEST = "TestResultTest.StatusStringsAreFixed"
+# A child whose one test needs FFmpeg (its fixture sets FFmpeg up; the body
+# only converts time bases), so that it pays for loading FFmpeg.
+FFMPEG_STARTUP_TEST = "FFmpegCommonTest.TimeBaseConversions"
 # A person's filter by hand, which names no test of the Cocoa module.
 BY_HAND_FILTER = "StringPieceTest.*"
 STARTUP_RUNS = 30
@@ -86,56 +91,81 @@ def run_launcher(exe, jobs, tmp):
             "children": children, "child_seconds": child_seconds}
 
 
+def met(ok):
+    return "met" if ok else "**missed**"
+
+
 def main():
-    release_dir, ctest_dir, jobs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    release_dir, ctest_dir = sys.argv[1], sys.argv[2]
+    job_counts = [int(jobs) for jobs in sys.argv[3].split(",")]
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 3
+    ctest_jobs = max(job_counts)
     exe = os.path.join(release_dir, "media_unittests")
-    launcher_runs, single_runs, ctest_runs = [], [], []
+    launcher_runs = {jobs: [] for jobs in job_counts}
+    single_runs, ctest_runs = [], []
     with tempfile.TemporaryDirectory() as tmp:
         for _ in range(runs):
-            launcher_runs.append(run_launcher(exe, jobs, tmp))
+            for jobs in job_counts:
+                launcher_runs[jobs].append(run_launcher(exe, jobs, tmp))
             single_runs.append(timed([exe, "--single-process-tests"]))
-            ctest_runs.append(timed(["ctest", "--test-dir", ctest_dir, "-j", str(jobs)]))
+            ctest_runs.append(timed(["ctest", "--test-dir", ctest_dir, "-j", str(ctest_jobs)]))
 
     startup_wall_ms, startup_cpu_ms = child_startup(exe)
     by_hand_wall_ms, by_hand_cpu_ms = child_startup(exe, BY_HAND_FILTER)
+    ffmpeg_wall_ms, ffmpeg_cpu_ms = child_startup(exe, FFMPEG_STARTUP_TEST)
 
-    # The launcher run of median wall time, whole, so that its numbers agree.
-    launcher = sorted(launcher_runs, key=lambda run: run["wall"])[len(launcher_runs) // 2]
+    # Per job count, the launcher run of median wall time, whole, so that
+    # its numbers agree.
+    launchers = {jobs: sorted(found, key=lambda run: run["wall"])[len(found) // 2]
+                 for jobs, found in launcher_runs.items()}
     single = statistics.median(wall for wall, _ in single_runs)
     ctest = statistics.median(wall for wall, _ in ctest_runs)
     codes = lambda results: ", ".join(sorted({str(code) for _, code in results}))
 
-    test_seconds = launcher["tests"]
-    efficiency = test_seconds / (launcher["wall"] * jobs) if launcher["wall"] else 0
-    ratio = launcher["wall"] / ctest if ctest else 0
-    outside = launcher["child_seconds"] - test_seconds
-    per_child_ms = 1000 * outside / launcher["children"] if launcher["children"] else 0
-    lines = [
-        "## Test suite", "",
-        f"{jobs} jobs, median of {runs} runs; sum of the test times reported by the launcher: "
-        f"{test_seconds:.1f} s; {launcher['children']} child processes, "
-        f"{outside:.1f} s in them outside their tests ({per_child_ms:.0f} ms each). "
-        f"Test times are whole milliseconds, cut down: {launcher['zero']} of "
-        f"{launcher['results']} results count as 0 ms, so the efficiency below is a "
-        f"lower bound.", "",
-        "| run | wall time | exit code |", "|---|---|---|",
-        f"| launcher (`media_unittests`, {jobs} jobs) | {launcher['wall']:.2f} s | "
-        f"{codes([(0, run['code']) for run in launcher_runs])} |",
-        f"| one process per test (`ctest -j {jobs}`) | {ctest:.2f} s | {codes(ctest_runs)} |",
+    def efficiency(jobs):
+        launcher = launchers[jobs]
+        return launcher["tests"] / (launcher["wall"] * jobs) if launcher["wall"] else 0
+
+    lines = ["## Test suite", "", f"Median of {runs} runs at each job count."]
+    for jobs in job_counts:
+        launcher = launchers[jobs]
+        outside = launcher["child_seconds"] - launcher["tests"]
+        per_child_ms = 1000 * outside / launcher["children"] if launcher["children"] else 0
+        lines.append(
+            f"{jobs} jobs: sum of the test times reported by the launcher "
+            f"{launcher['tests']:.1f} s; {launcher['children']} child processes, "
+            f"{outside:.1f} s in them outside their tests ({per_child_ms:.0f} ms each); "
+            f"{launcher['zero']} of {launcher['results']} results count as 0 ms.")
+    lines += [
+        "Test times are whole milliseconds, cut down, so each efficiency below is a "
+        "lower bound.", "",
+        "| run | wall time | exit code |", "|---|---|---|"]
+    for jobs in job_counts:
+        lines.append(f"| launcher (`media_unittests`, {jobs} jobs) | "
+                     f"{launchers[jobs]['wall']:.2f} s | "
+                     f"{codes([(0, run['code']) for run in launcher_runs[jobs]])} |")
+    ratio = launchers[ctest_jobs]["wall"] / ctest if ctest else 0
+    lines += [
+        f"| one process per test (`ctest -j {ctest_jobs}`) | {ctest:.2f} s | "
+        f"{codes(ctest_runs)} |",
         f"| single process (`--single-process-tests`) | {single:.2f} s | {codes(single_runs)} |",
         "",
         "| measure | value | target | |", "|---|---|---|---|",
-        f"| launcher ÷ ctest wall time | {ratio:.2f}× | ≤ 0.5× | "
-        f"{'met' if ratio <= 0.5 else '**missed**'} |",
-        f"| parallel efficiency (test time ÷ (wall × jobs)) | {efficiency:.0%} | ≥ 85% | "
-        f"{'met' if efficiency >= 0.85 else '**missed**'} |",
-        f"| child start-up, one trivial test (median of {STARTUP_RUNS}; CPU time "
-        f"{startup_cpu_ms:.0f} ms) | {startup_wall_ms:.0f} ms | ≤ 25 ms | "
-        f"{'met' if startup_wall_ms <= 25 else '**missed**'} |",
-        f"| by-hand run of `{BY_HAND_FILTER}`, no Cocoa test (median of {STARTUP_RUNS}; CPU "
-        f"time {by_hand_cpu_ms:.0f} ms) | {by_hand_wall_ms:.0f} ms | ≤ 25 ms | "
-        f"{'met' if by_hand_wall_ms <= 25 else '**missed**'} |",
+        f"| launcher ÷ ctest wall time, {ctest_jobs} jobs | {ratio:.2f}× | ≤ 0.5× | "
+        f"{met(ratio <= 0.5)} |"]
+    for jobs in job_counts:
+        lines.append(f"| parallel efficiency (test time ÷ (wall × jobs)), {jobs} jobs | "
+                     f"{efficiency(jobs):.0%} | ≥ 85% | {met(efficiency(jobs) >= 0.85)} |")
+    lines += [
+        f"| child start-up, one trivial test, no FFmpeg, no Cocoa (median of {STARTUP_RUNS}; "
+        f"CPU time {startup_cpu_ms:.0f} ms) | {startup_wall_ms:.0f} ms | ≤ 25 ms | "
+        f"{met(startup_wall_ms <= 25)} |",
+        f"| by-hand run of `{BY_HAND_FILTER}`, no FFmpeg, no Cocoa test (median of "
+        f"{STARTUP_RUNS}; CPU time {by_hand_cpu_ms:.0f} ms) | {by_hand_wall_ms:.0f} ms | "
+        f"≤ 25 ms | {met(by_hand_wall_ms <= 25)} |",
+        f"| child start-up, one test that needs FFmpeg, `{FFMPEG_STARTUP_TEST}` (median of "
+        f"{STARTUP_RUNS}; CPU time {ffmpeg_cpu_ms:.0f} ms) | {ffmpeg_wall_ms:.0f} ms | "
+        f"≤ 70 ms | {met(ffmpeg_wall_ms <= 70)} |",
     ]
     print("\n".join(lines))
 
