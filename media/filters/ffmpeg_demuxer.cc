@@ -553,14 +553,14 @@ void FFmpegDemuxerStream::FlushBuffers() {
 void FFmpegDemuxerStream::Abort() {
   aborted_ = true;
   if (!read_cb_.is_null())
-    base::ResetAndReturn(&read_cb_).Run(DemuxerStream::kAborted, nullptr);
+    AnswerRead(DemuxerStream::kAborted, nullptr);
 }
 
 void FFmpegDemuxerStream::Stop() {
   DCHECK(task_runner_->BelongsToCurrentThread());
   buffer_queue_.Clear();
   if (!read_cb_.is_null()) {
-    base::ResetAndReturn(&read_cb_).Run(DemuxerStream::kOk, DecoderBuffer::CreateEOSBuffer());
+    AnswerRead(DemuxerStream::kOk, DecoderBuffer::CreateEOSBuffer());
   }
   demuxer_ = nullptr;
   stream_ = nullptr;
@@ -581,22 +581,23 @@ void FFmpegDemuxerStream::Read(const ReadCB& read_cb) {
   // queued.
   if (!read_cb_.is_null()) {
     DLOG(ERROR) << "Overlapping reads are not supported";
-    BindToCurrentLoop(read_cb).Run(kAborted, nullptr);
+    task_runner_->PostTask(FROM_HERE,
+                           base::Bind(read_cb, kAborted, scoped_refptr<DecoderBuffer>()));
     return;
   }
-  read_cb_ = BindToCurrentLoop(read_cb);
+  read_cb_ = read_cb;
 
   if (!demuxer_) {
-    base::ResetAndReturn(&read_cb_).Run(DemuxerStream::kOk, DecoderBuffer::CreateEOSBuffer());
+    AnswerRead(DemuxerStream::kOk, DecoderBuffer::CreateEOSBuffer());
     return;
   }
   if (!is_enabled_) {
     DVLOG(1) << "Read from disabled stream, returning EOS";
-    base::ResetAndReturn(&read_cb_).Run(kOk, DecoderBuffer::CreateEOSBuffer());
+    AnswerRead(kOk, DecoderBuffer::CreateEOSBuffer());
     return;
   }
   if (aborted_) {
-    base::ResetAndReturn(&read_cb_).Run(kAborted, nullptr);
+    AnswerRead(kAborted, nullptr);
     return;
   }
   SatisfyPendingRead();
@@ -653,7 +654,7 @@ void FFmpegDemuxerStream::set_enabled(bool enabled, base::TimeDelta timestamp) {
     waiting_for_keyframe_ = true;
   if (!is_enabled_ && !read_cb_.is_null()) {
     DVLOG(1) << "Read from disabled stream, returning EOS";
-    base::ResetAndReturn(&read_cb_).Run(kOk, DecoderBuffer::CreateEOSBuffer());
+    AnswerRead(kOk, DecoderBuffer::CreateEOSBuffer());
     return;
   }
   if (!stream_status_change_cb_.is_null())
@@ -687,15 +688,22 @@ void FFmpegDemuxerStream::SatisfyPendingRead() {
   DCHECK(task_runner_->BelongsToCurrentThread());
   if (!read_cb_.is_null()) {
     if (!buffer_queue_.IsEmpty()) {
-      base::ResetAndReturn(&read_cb_).Run(DemuxerStream::kOk, buffer_queue_.Pop());
+      AnswerRead(DemuxerStream::kOk, buffer_queue_.Pop());
     } else if (end_of_stream_) {
-      base::ResetAndReturn(&read_cb_).Run(DemuxerStream::kOk, DecoderBuffer::CreateEOSBuffer());
+      AnswerRead(DemuxerStream::kOk, DecoderBuffer::CreateEOSBuffer());
     }
   }
 
   // Reading goes on only while some stream holds a read.
   if (!end_of_stream_ && !read_cb_.is_null() && demuxer_)
     demuxer_->NotifyCapacityAvailable();
+}
+
+void FFmpegDemuxerStream::AnswerRead(Status status, scoped_refptr<DecoderBuffer> buffer) {
+  // Reads come on |task_runner_|: posting there is posting to the reader's
+  // loop, without wrapping every read's callback to do so.
+  task_runner_->PostTask(FROM_HERE,
+                         base::Bind(base::ResetAndReturn(&read_cb_), status, std::move(buffer)));
 }
 
 std::string FFmpegDemuxerStream::GetMetadata(const char* key) const {

@@ -112,6 +112,8 @@ class FFmpegDemuxerStream : public DemuxerStream {
                       std::unique_ptr<VideoDecoderConfig> video_config);
 
   void SatisfyPendingRead();
+  // Posts the pending read's reply.
+  void AnswerRead(Status status, scoped_refptr<DecoderBuffer> buffer);
   void InitBitstreamConverter();
 
   static base::TimeDelta ConvertStreamTimestamp(const AVRational& time_base, int64_t timestamp);
@@ -135,6 +137,7 @@ class FFmpegDemuxerStream : public DemuxerStream {
   bool aborted_;
 
   DecoderBufferQueue buffer_queue_;
+  // The one pending read; AnswerRead() posts its reply.
   ReadCB read_cb_;
   StreamStatusChangeCB stream_status_change_cb_;
 

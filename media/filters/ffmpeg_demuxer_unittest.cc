@@ -1685,4 +1685,65 @@ TEST_F(FFmpegDemuxerStreamTest, AbortThenFlush) {
   EXPECT_FALSE(Next(audio)->end_of_stream());
 }
 
+// Every answer to a read is posted, whatever the stream's state: none runs
+// inside Read() or inside the call that makes it due.
+TEST_F(FFmpegDemuxerStreamTest, ReadRepliesArePosted) {
+  CreateDemuxer("bear-320x240.webm");
+  InitializeDemuxer();
+  FFmpegDemuxerStream* audio = GetStream(DemuxerStream::AUDIO);
+  ASSERT_TRUE(audio);
+  enum Setup { kQueued, kAborted, kDisabled, kEnded, kEndedWhileWaiting };
+  const struct {
+    const char* name;
+    Setup setup;
+    DemuxerStream::Status status;
+    bool end_of_stream;
+  } kCases[] = {
+      {"queued buffer", kQueued, DemuxerStream::kOk, false},
+      {"aborted", kAborted, DemuxerStream::kAborted, false},
+      {"disabled", kDisabled, DemuxerStream::kOk, true},
+      {"ended", kEnded, DemuxerStream::kOk, true},
+      // Last: the read it leaves the demuxer doing may end after the test.
+      {"ended while the read waits", kEndedWhileWaiting, DemuxerStream::kOk, true},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    audio->FlushBuffers();
+    audio->set_enabled(true, base::TimeDelta());
+    int replies = 0;
+    DemuxerStream::Status status = DemuxerStream::kConfigChanged;
+    scoped_refptr<DecoderBuffer> buffer;
+    const DemuxerStream::ReadCB read_cb = base::Bind(
+        [](int* replies, DemuxerStream::Status* status_out,
+           scoped_refptr<DecoderBuffer>* buffer_out, DemuxerStream::Status status,
+           const scoped_refptr<DecoderBuffer>& buffer) {
+          ++*replies;
+          *status_out = status;
+          *buffer_out = buffer;
+        },
+        &replies, &status, &buffer);
+    if (test.setup == kQueued)
+      audio->EnqueuePacket(MakePacket(audio, 0, true));
+    if (test.setup == kAborted)
+      audio->Abort();
+    if (test.setup == kDisabled)
+      audio->set_enabled(false, base::TimeDelta());
+    if (test.setup == kEnded)
+      audio->SetEndOfStream();
+    audio->Read(read_cb);
+    if (test.setup == kEndedWhileWaiting) {
+      EXPECT_TRUE(audio->has_pending_read());
+      audio->SetEndOfStream();
+    }
+    EXPECT_EQ(0, replies);
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(1, replies);
+    EXPECT_EQ(test.status, status);
+    if (test.status == DemuxerStream::kOk) {
+      ASSERT_TRUE(buffer);
+      EXPECT_EQ(test.end_of_stream, buffer->end_of_stream());
+    }
+  }
+}
+
 }  // namespace media
