@@ -23,38 +23,6 @@ BindStateBase::BindStateBase(InvokeFuncStorage polymorphic_invoke,
       destroy_fn_(destructor),
       is_cancelled_fn_(is_cancelled) {}
 
-void BindStateBase::AddRef() const {
-  AtomicRefCountInc(&ref_count_);
-}
-
-void BindStateBase::Release() const {
-  if (!AtomicRefCountDec(&ref_count_))
-    destroy_fn_(this);
-}
-
-CallbackBase<CopyMode::MoveOnly>::CallbackBase(CallbackBase&& c) = default;
-
-CallbackBase<CopyMode::MoveOnly>& CallbackBase<CopyMode::MoveOnly>::operator=(
-    CallbackBase&& c) = default;
-
-CallbackBase<CopyMode::MoveOnly>::CallbackBase(const CallbackBase<CopyMode::Copyable>& c)
-    : bind_state_(c.bind_state_) {}
-
-CallbackBase<CopyMode::MoveOnly>& CallbackBase<CopyMode::MoveOnly>::operator=(
-    const CallbackBase<CopyMode::Copyable>& c) {
-  bind_state_ = c.bind_state_;
-  return *this;
-}
-
-CallbackBase<CopyMode::MoveOnly>::CallbackBase(CallbackBase<CopyMode::Copyable>&& c)
-    : bind_state_(std::move(c.bind_state_)) {}
-
-CallbackBase<CopyMode::MoveOnly>& CallbackBase<CopyMode::MoveOnly>::operator=(
-    CallbackBase<CopyMode::Copyable>&& c) {
-  bind_state_ = std::move(c.bind_state_);
-  return *this;
-}
-
 void CallbackBase<CopyMode::MoveOnly>::Reset() {
   // Empty the holder before the state goes, so that code run by the bound
   // arguments' destructors sees a null callback.
@@ -76,22 +44,6 @@ CallbackBase<CopyMode::MoveOnly>::CallbackBase(BindStateBase* bind_state)
   // A fresh state may be wrapped only once.
   DCHECK(!bind_state_.get() || bind_state_->ref_count_ == 1);
 }
-
-CallbackBase<CopyMode::MoveOnly>::~CallbackBase() = default;
-
-CallbackBase<CopyMode::Copyable>::CallbackBase(const CallbackBase& c)
-    : CallbackBase<CopyMode::MoveOnly>(c) {}
-
-CallbackBase<CopyMode::Copyable>::CallbackBase(CallbackBase&& c) = default;
-
-CallbackBase<CopyMode::Copyable>& CallbackBase<CopyMode::Copyable>::operator=(
-    const CallbackBase& c) {
-  bind_state_ = c.bind_state_;
-  return *this;
-}
-
-CallbackBase<CopyMode::Copyable>& CallbackBase<CopyMode::Copyable>::operator=(
-    CallbackBase&& c) = default;
 
 }  // namespace internal
 }  // namespace base

@@ -9,6 +9,8 @@
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
 
+#include <utility>
+
 namespace base {
 namespace internal {
 
@@ -37,8 +39,12 @@ class BindStateBase {
 
   bool IsCancelled() const { return is_cancelled_fn_(this); }
 
-  void AddRef() const;
-  void Release() const;
+  // Inline: every post and run of a task pays them.
+  void AddRef() const { AtomicRefCountInc(&ref_count_); }
+  void Release() const {
+    if (!AtomicRefCountDec(&ref_count_))
+      destroy_fn_(this);
+  }
 
   // The typed invoker; the callback casts it back to its own signature.
   InvokeFuncStorage invoke_fn_;
@@ -56,14 +62,16 @@ class BindStateBase {
 template <>
 class CallbackBase<CopyMode::MoveOnly> {
  public:
-  CallbackBase(CallbackBase&& c);
-  CallbackBase& operator=(CallbackBase&& c);
+  // Moves and copies are inline: a posted task's closure is moved several
+  // times on its way through the queue.
+  CallbackBase(CallbackBase&& c) noexcept = default;
+  CallbackBase& operator=(CallbackBase&& c) noexcept = default;
 
   explicit CallbackBase(const CallbackBase<CopyMode::Copyable>& c);
   CallbackBase& operator=(const CallbackBase<CopyMode::Copyable>& c);
 
-  explicit CallbackBase(CallbackBase<CopyMode::Copyable>&& c);
-  CallbackBase& operator=(CallbackBase<CopyMode::Copyable>&& c);
+  explicit CallbackBase(CallbackBase<CopyMode::Copyable>&& c) noexcept;
+  CallbackBase& operator=(CallbackBase<CopyMode::Copyable>&& c) noexcept;
 
   bool is_null() const { return bind_state_.get() == nullptr; }
   explicit operator bool() const { return !is_null(); }
@@ -85,7 +93,7 @@ class CallbackBase<CopyMode::MoveOnly> {
 
   InvokeFuncStorage polymorphic_invoke() const { return bind_state_->invoke_fn_; }
 
-  ~CallbackBase();
+  ~CallbackBase() = default;
 
   scoped_refptr<BindStateBase> bind_state_;
 };
@@ -93,16 +101,38 @@ class CallbackBase<CopyMode::MoveOnly> {
 template <>
 class CallbackBase<CopyMode::Copyable> : public CallbackBase<CopyMode::MoveOnly> {
  public:
-  CallbackBase(const CallbackBase& c);
-  CallbackBase(CallbackBase&& c);
-  CallbackBase& operator=(const CallbackBase& c);
-  CallbackBase& operator=(CallbackBase&& c);
+  CallbackBase(const CallbackBase& c) : CallbackBase<CopyMode::MoveOnly>(c) {}
+  CallbackBase(CallbackBase&& c) noexcept = default;
+  CallbackBase& operator=(const CallbackBase& c) {
+    bind_state_ = c.bind_state_;
+    return *this;
+  }
+  CallbackBase& operator=(CallbackBase&& c) noexcept = default;
 
  protected:
   explicit CallbackBase(BindStateBase* bind_state)
       : CallbackBase<CopyMode::MoveOnly>(bind_state) {}
   ~CallbackBase() = default;
 };
+
+inline CallbackBase<CopyMode::MoveOnly>::CallbackBase(const CallbackBase<CopyMode::Copyable>& c)
+    : bind_state_(c.bind_state_) {}
+
+inline CallbackBase<CopyMode::MoveOnly>& CallbackBase<CopyMode::MoveOnly>::operator=(
+    const CallbackBase<CopyMode::Copyable>& c) {
+  bind_state_ = c.bind_state_;
+  return *this;
+}
+
+inline CallbackBase<CopyMode::MoveOnly>::CallbackBase(
+    CallbackBase<CopyMode::Copyable>&& c) noexcept
+    : bind_state_(std::move(c.bind_state_)) {}
+
+inline CallbackBase<CopyMode::MoveOnly>& CallbackBase<CopyMode::MoveOnly>::operator=(
+    CallbackBase<CopyMode::Copyable>&& c) noexcept {
+  bind_state_ = std::move(c.bind_state_);
+  return *this;
+}
 
 }  // namespace internal
 }  // namespace base

@@ -29,12 +29,6 @@ PendingTask::PendingTask(const tracked_objects::Location& location,
   }
 }
 
-PendingTask::PendingTask(PendingTask&& other) = default;
-
-PendingTask::~PendingTask() = default;
-
-PendingTask& PendingTask::operator=(PendingTask&& other) = default;
-
 bool PendingTask::operator<(const PendingTask& other) const {
   if (run_at < other.run_at)
     return false;

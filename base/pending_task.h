@@ -23,10 +23,11 @@ struct PendingTask : public TrackingInfo {
               OnceClosure closure,
               TimeTicks run_at,
               bool is_nestable);
-  PendingTask(PendingTask&& other);
-  ~PendingTask();
+  // Inline: a task is moved into its queue and out again.
+  PendingTask(PendingTask&& other) = default;
+  ~PendingTask() = default;
 
-  PendingTask& operator=(PendingTask&& other);
+  PendingTask& operator=(PendingTask&& other) = default;
 
   // Orders a max-heap whose top is the task to run first: the earliest run
   // time, and among equal times the earliest posted.

@@ -22,7 +22,6 @@ const char kWorkerThreadSanitizedName[] = "WorkerThread-*";
 enum TimingState { UNDETERMINED_TIMING = 0, ENABLED_TIMING = 1, DISABLED_TIMING = 2 };
 std::atomic<int> g_profiler_timing_enabled{UNDETERMINED_TIMING};
 
-std::atomic<int> g_status{ThreadData::UNINITIALIZED};
 
 base::ThreadLocalStorage::StaticSlot tls_index_ = {};
 
@@ -208,22 +207,19 @@ void ThreadData::OnThreadTerminationCleanup() {
 
 // static
 void ThreadData::EnsureTlsInitialization() {
-  if (g_status.load(std::memory_order_acquire) > 1)
+  if (status_.load(std::memory_order_acquire) > 1)
     return;
   base::AutoLock lock(ListLock());
-  if (g_status.load(std::memory_order_acquire) > 1)
+  if (status_.load(std::memory_order_acquire) > 1)
     return;
   if (!tls_index_.initialized())
     tls_index_.Initialize(&ThreadData::OnThreadTermination);
   DCHECK(tls_index_.initialized());
   ++g_incarnation_counter;
-  g_status.store(PROFILING_ACTIVE, std::memory_order_release);
+  status_.store(PROFILING_ACTIVE, std::memory_order_release);
 }
 
-// static
-bool ThreadData::TrackingStatus() {
-  return g_status.load(std::memory_order_acquire) > 2;
-}
+std::atomic<int> ThreadData::status_{ThreadData::UNINITIALIZED};
 
 // static
 bool ThreadData::IsProfilerTimingEnabled() {
@@ -241,18 +237,16 @@ bool ThreadData::IsProfilerTimingEnabled() {
 }
 
 // static
-TrackedTime ThreadData::Now() {
-  // The status first: it is one load, while the timing switch may have to
-  // ask the command line.
-  if (TrackingStatus() && IsProfilerTimingEnabled())
+TrackedTime ThreadData::NowIfTimingEnabled() {
+  // Asked only while tracking is active: the timing switch may have to ask
+  // the command line.
+  if (IsProfilerTimingEnabled())
     return TrackedTime::Now();
   return TrackedTime();
 }
 
 // static
-Births* ThreadData::TallyABirthIfActive(const Location& location) {
-  if (!TrackingStatus())
-    return nullptr;
+Births* ThreadData::TallyABirthIfActiveSlow(const Location& location) {
   ThreadData* current = Get();
   return current ? current->TallyABirth(location) : nullptr;
 }
@@ -271,11 +265,9 @@ Births* ThreadData::TallyABirth(const Location& location) {
 }
 
 // static
-void ThreadData::TallyRunOnNamedThreadIfTracking(const base::TrackingInfo& completed_task,
-                                                 const TaskStopwatch& stopwatch) {
+void ThreadData::TallyRunOnNamedThread(const base::TrackingInfo& completed_task,
+                                       const TaskStopwatch& stopwatch) {
   const Births* births = completed_task.birth;
-  if (!births)
-    return;
   TrackedTime start_time = stopwatch.StartTime();
   ThreadData* current = stopwatch.GetThreadData();
   if (!current)
@@ -343,30 +335,7 @@ ThreadData* ThreadData::first() {
   return g_all_thread_data_list_head;
 }
 
-TaskStopwatch::TaskStopwatch()
-    : wallclock_duration_ms_(0),
-      current_thread_data_(nullptr),
-      excluded_duration_ms_(0),
-      parent_(nullptr),
-      heap_tracking_enabled_(base::debug::ThreadHeapUsageTracker::IsHeapTrackingEnabled()),
-      state_(CREATED),
-      child_(nullptr) {
-  if (heap_tracking_enabled_)
-    heap_usage_.emplace();
-}
-
-TaskStopwatch::~TaskStopwatch() {
-  DCHECK(state_ != RUNNING);
-  DCHECK(child_ == nullptr);
-}
-
-void TaskStopwatch::Start() {
-  DCHECK(state_ == CREATED);
-  state_ = RUNNING;
-  start_time_ = ThreadData::Now();
-  if (heap_tracking_enabled_)
-    heap_usage_->Start();
-
+void TaskStopwatch::LinkToThread() {
   current_thread_data_ = ThreadData::Get();
   if (!current_thread_data_)
     return;
@@ -379,18 +348,7 @@ void TaskStopwatch::Start() {
   current_thread_data_->current_stopwatch_ = this;
 }
 
-void TaskStopwatch::Stop() {
-  const TrackedTime end_time = ThreadData::Now();
-  DCHECK(state_ == RUNNING);
-  state_ = STOPPED;
-  DCHECK(child_ == nullptr);
-  if (heap_tracking_enabled_)
-    heap_usage_->Stop(true);
-  if (!start_time_.is_null() && !end_time.is_null())
-    wallclock_duration_ms_ = (end_time - start_time_).InMilliseconds();
-
-  if (!current_thread_data_)
-    return;
+void TaskStopwatch::UnlinkFromThread() {
   DCHECK(current_thread_data_->current_stopwatch_ == this);
   current_thread_data_->current_stopwatch_ = parent_;
   if (!parent_)
@@ -402,32 +360,9 @@ void TaskStopwatch::Stop() {
   parent_ = nullptr;
 }
 
-TrackedTime TaskStopwatch::StartTime() const {
-  DCHECK(state_ != CREATED);
-  return start_time_;
-}
-
 Duration TaskStopwatch::RunDuration() const {
   DCHECK(state_ == STOPPED);
   return Duration::FromMilliseconds(wallclock_duration_ms_ - excluded_duration_ms_);
 }
 
-ThreadData* TaskStopwatch::GetThreadData() const {
-  DCHECK(state_ != CREATED);
-  return current_thread_data_;
-}
-
 }  // namespace tracked_objects
-
-namespace base {
-
-TrackingInfo::TrackingInfo() : birth(nullptr) {}
-
-TrackingInfo::TrackingInfo(const tracked_objects::Location& location, TimeTicks run_at)
-    : birth(tracked_objects::ThreadData::TallyABirthIfActive(location)),
-      post_time(tracked_objects::ThreadData::Now()),
-      run_at(run_at) {}
-
-TrackingInfo::~TrackingInfo() = default;
-
-}  // namespace base

@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "base/debug/thread_heap_usage_tracker.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "base/macros.h"
 #include "base/synchronization/lock.h"
 #include "base/time/time.h"
@@ -162,18 +164,22 @@ class ThreadData {
   static void InitializeThreadContext(const std::string& thread_name);
 
   // Records a post from `location` on this thread; null when tracking is off.
-  static Births* TallyABirthIfActive(const Location& location);
+  // Inline, as the two below: every post and every run asks, and while
+  // tracking is off the answer must cost a load and a branch.
+  static Births* TallyABirthIfActive(const Location& location) {
+    return TrackingStatus() ? TallyABirthIfActiveSlow(location) : nullptr;
+  }
 
   // Records the run of a posted task measured by `stopwatch`.
-  static void TallyRunOnNamedThreadIfTracking(const base::TrackingInfo& completed_task,
-                                              const TaskStopwatch& stopwatch);
+  static inline void TallyRunOnNamedThreadIfTracking(const base::TrackingInfo& completed_task,
+                                                     const TaskStopwatch& stopwatch);
   // The same for a scoped region, which never waited in a queue.
   static void TallyRunInAScopedRegionIfTracking(const Births* births,
                                                 const TaskStopwatch& stopwatch);
 
-  static bool TrackingStatus();
+  static bool TrackingStatus() { return status_.load(std::memory_order_acquire) > 2; }
   // The tracking clock; 0 while tracking or its timing is off.
-  static TrackedTime Now();
+  static TrackedTime Now() { return TrackingStatus() ? NowIfTimingEnabled() : TrackedTime(); }
 
   // The slot destructor: retires the ending thread's object.
   static void OnThreadTermination(void* thread_data);
@@ -193,11 +199,20 @@ class ThreadData {
   explicit ThreadData(const std::string& sanitized_thread_name);
   ~ThreadData() = delete;
 
+  static Births* TallyABirthIfActiveSlow(const Location& location);
+  static TrackedTime NowIfTimingEnabled();
+  // For a task with a birth record.
+  static void TallyRunOnNamedThread(const base::TrackingInfo& completed_task,
+                                    const TaskStopwatch& stopwatch);
+
   static void EnsureTlsInitialization();
   static ThreadData* Get();
   static ThreadData* GetRetiredOrCreateThreadData(const std::string& sanitized_name);
   static bool IsProfilerTimingEnabled();
   void OnThreadTerminationCleanup();
+
+  // Uninitialized, or profiling active (published with release order).
+  static std::atomic<int> status_;
 
   Births* TallyABirth(const Location& location);
   void TallyADeath(const Births& births,
@@ -218,24 +233,70 @@ class ThreadData {
 };
 
 // Times a task (or a region), excluding the time of stopwatches nested in it.
+// Inline: every task runs under one, and while tracking and heap tracking
+// are off it must cost a few loads and branches.
 class TaskStopwatch {
  public:
-  TaskStopwatch();
-  ~TaskStopwatch();
+  TaskStopwatch()
+      : wallclock_duration_ms_(0),
+        current_thread_data_(nullptr),
+        excluded_duration_ms_(0),
+        parent_(nullptr),
+        heap_tracking_enabled_(base::debug::ThreadHeapUsageTracker::IsHeapTrackingEnabled()),
+        state_(CREATED),
+        child_(nullptr) {
+    if (heap_tracking_enabled_)
+      heap_usage_.emplace();
+  }
+  ~TaskStopwatch() {
+    DCHECK(state_ != RUNNING);
+    DCHECK(child_ == nullptr);
+  }
 
-  void Start();
-  void Stop();
-
-  TrackedTime StartTime() const;
+  void Start() {
+    DCHECK(state_ == CREATED);
+    state_ = RUNNING;
+    start_time_ = ThreadData::Now();
+    if (heap_tracking_enabled_)
+      heap_usage_->Start();
+    // The slot is initialised before the status is published; while
+    // tracking is off this skips the thread-local lookup.
+    if (ThreadData::TrackingStatus())
+      LinkToThread();
+  }
+  void Stop() {
+    const TrackedTime end_time = ThreadData::Now();
+    DCHECK(state_ == RUNNING);
+    state_ = STOPPED;
+    DCHECK(child_ == nullptr);
+    if (heap_tracking_enabled_)
+      heap_usage_->Stop(true);
+    if (!start_time_.is_null() && !end_time.is_null())
+      wallclock_duration_ms_ = (end_time - start_time_).InMilliseconds();
+    if (current_thread_data_)
+      UnlinkFromThread();
+  }
+  TrackedTime StartTime() const {
+    DCHECK(state_ != CREATED);
+    return start_time_;
+  }
   Duration RunDuration() const;
   // The heap usage of the stopwatch's own scope, children excluded.
   // Only while heap tracking is enabled.
   const base::debug::ThreadHeapUsageTracker& heap_usage() const { return *heap_usage_; }
   bool heap_tracking_enabled() const { return heap_tracking_enabled_; }
-  ThreadData* GetThreadData() const;
+  ThreadData* GetThreadData() const {
+    DCHECK(state_ != CREATED);
+    return current_thread_data_;
+  }
 
  private:
   enum State { CREATED, RUNNING, STOPPED };
+
+  // Takes the thread's ThreadData and becomes its innermost stopwatch.
+  void LinkToThread();
+  // Hands the innermost place back to the parent, which excludes our time.
+  void UnlinkFromThread();
 
   TrackedTime start_time_;
   int32_t wallclock_duration_ms_;
@@ -258,9 +319,13 @@ namespace base {
 
 // What a pending task carries for task tracking.
 struct TrackingInfo {
-  TrackingInfo();
-  TrackingInfo(const tracked_objects::Location& location, TimeTicks run_at);
-  ~TrackingInfo();
+  TrackingInfo() : birth(nullptr) {}
+  // Inline: made for every post, and free while tracking is off.
+  TrackingInfo(const tracked_objects::Location& location, TimeTicks run_at)
+      : birth(tracked_objects::ThreadData::TallyABirthIfActive(location)),
+        post_time(tracked_objects::ThreadData::Now()),
+        run_at(run_at) {}
+  ~TrackingInfo() = default;
 
   // The posting site's births, when tracking was active at the post.
   tracked_objects::Births* birth;
@@ -271,5 +336,16 @@ struct TrackingInfo {
 };
 
 }  // namespace base
+
+namespace tracked_objects {
+
+// static
+inline void ThreadData::TallyRunOnNamedThreadIfTracking(const base::TrackingInfo& completed_task,
+                                                        const TaskStopwatch& stopwatch) {
+  if (completed_task.birth)
+    TallyRunOnNamedThread(completed_task, stopwatch);
+}
+
+}  // namespace tracked_objects
 
 #endif  // BASE_TRACKED_OBJECTS_H_

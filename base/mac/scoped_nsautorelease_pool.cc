@@ -39,6 +39,11 @@ void ScopedNSAutoreleasePool::Create() {
 }
 
 // static
+bool ScopedNSAutoreleasePool::HasPoolFunctions() {
+  return g_create_pool != nullptr;
+}
+
+// static
 void ScopedNSAutoreleasePool::SetPoolFunctions(CreateFunction create, DrainFunction drain) {
   g_create_pool = create;
   g_drain_pool = drain;

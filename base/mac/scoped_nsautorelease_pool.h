@@ -24,6 +24,10 @@ class ScopedNSAutoreleasePool {
   // Installed once, before any pool is made.
   static void SetPoolFunctions(CreateFunction create, DrainFunction drain);
 
+  // Whether pools hold anything: false where no object runtime installed
+  // its functions, so that a caller may skip making one.
+  static bool HasPoolFunctions();
+
  private:
   void Create();
 

@@ -296,17 +296,26 @@ bool MessageLoop::DoWork() {
       break;
 
     do {
-      PendingTask pending_task = std::move(work_queue_.front());
-      work_queue_.pop();
+      PendingTask& pending_task = work_queue_.front();
       if (!pending_task.run_at.is_null()) {
         int sequence_number = pending_task.sequence_number;
         TimeTicks run_at = pending_task.run_at;
         AddToDelayedWorkQueue(std::move(pending_task));
+        work_queue_.pop();
         // Only a new earliest task changes when the pump must wake.
         if (delayed_work_queue_.top().sequence_number == sequence_number)
           pump_->ScheduleDelayedWork(run_at);
-      } else if (DeferOrRunPendingTask(std::move(pending_task))) {
+      } else if (pending_task.is_nestable || run_loop_->run_depth_ == 1) {
+        // Run where it lies, saving a move: while it runs nothing else
+        // takes from the work queue (DoWork refuses, and a reload needs it
+        // empty).
+        RunTask(&pending_task);
+        work_queue_.pop();
         return true;
+      } else {
+        // Held back until the outermost run loop is idle.
+        deferred_non_nestable_work_queue_.push(std::move(pending_task));
+        work_queue_.pop();
       }
     } while (!work_queue_.empty());
   }

@@ -34,11 +34,6 @@ struct TlsMetadata {
   uint32_t version;
 };
 
-struct TlsVectorEntry {
-  void* data;
-  uint32_t version;
-};
-
 // Guards g_tls_metadata and g_last_assigned_slot. Never destroyed: threads
 // may end after static destruction began.
 Lock* GetTLSMetadataLock() {
@@ -49,13 +44,11 @@ Lock* GetTLSMetadataLock() {
 TlsMetadata g_tls_metadata[kTlsSize];
 int g_last_assigned_slot = 0;
 
-// The calling thread's vector as last stored under the system key: a
-// thread_local is one load, the key a library call on every slot access.
-thread_local TlsVectorEntry* t_tls_vector = nullptr;
+using internal::TlsVectorEntry;
 
 void SetTlsVector(PlatformThreadLocalStorage::TLSKey key, TlsVectorEntry* tls_data) {
   PlatformThreadLocalStorage::SetTLSValue(key, tls_data);
-  t_tls_vector = tls_data;
+  internal::g_thread_tls_vector = tls_data;
 }
 
 // Creates the system key if needed and this thread's slot vector.
@@ -94,7 +87,7 @@ TlsVectorEntry* ConstructTlsVector() {
 }
 
 TlsVectorEntry* GetOrCreateTlsVector() {
-  if (TlsVectorEntry* tls_data = t_tls_vector)
+  if (TlsVectorEntry* tls_data = internal::g_thread_tls_vector)
     return tls_data;
   PlatformThreadLocalStorage::TLSKey key = g_native_tls_key.load(std::memory_order_acquire);
   if (key != PlatformThreadLocalStorage::TLS_KEY_OUT_OF_INDEXES) {
@@ -108,6 +101,10 @@ TlsVectorEntry* GetOrCreateTlsVector() {
 }  // namespace
 
 namespace internal {
+
+// The calling thread's vector as last stored under the system key: a
+// thread-local is one load, the key a library call on every slot access.
+__thread TlsVectorEntry* g_thread_tls_vector = nullptr;
 
 // static
 void PlatformThreadLocalStorage::OnThreadExit(void* value) {
@@ -194,7 +191,7 @@ void ThreadLocalStorage::StaticSlot::Free() {
   __atomic_store_n(&initialized_, false, __ATOMIC_RELEASE);
 }
 
-void* ThreadLocalStorage::StaticSlot::Get() const {
+void* ThreadLocalStorage::StaticSlot::GetSlow() const {
   TlsVectorEntry* tls_data = GetOrCreateTlsVector();
   // One compare on the common path; the checks build their messages.
   if (UNLIKELY(static_cast<unsigned>(slot_) >= static_cast<unsigned>(kThreadLocalStorageSize))) {
@@ -226,10 +223,6 @@ ThreadLocalStorage::Slot::Slot(TLSDestructorFunc destructor) {
 
 ThreadLocalStorage::Slot::~Slot() {
   tls_slot_.Free();
-}
-
-void* ThreadLocalStorage::Slot::Get() const {
-  return tls_slot_.Get();
 }
 
 void ThreadLocalStorage::Slot::Set(void* value) {

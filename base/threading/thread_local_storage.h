@@ -29,6 +29,18 @@ class PlatformThreadLocalStorage {
   static void OnThreadExit(void* value);
 };
 
+// One slot's value in a thread's slot vector, and the slot's version when
+// it was stored.
+struct TlsVectorEntry {
+  void* data;
+  uint32_t version;
+};
+
+// The calling thread's slot vector, null until its first slot access and
+// once its slot destructors have run. A plain __thread: reading it is one
+// load, with no initialisation check.
+extern __thread TlsVectorEntry* g_thread_tls_vector;
+
 }  // namespace internal
 
 // One system key multiplexed into kThreadLocalStorageSize slots, each with
@@ -46,7 +58,16 @@ class ThreadLocalStorage {
   struct StaticSlot {
     void Initialize(TLSDestructorFunc destructor);
     void Free();
-    void* Get() const;
+    // Inline: message loops and task runners read slots for every task.
+    void* Get() const {
+      const internal::TlsVectorEntry* tls_data = internal::g_thread_tls_vector;
+      if (__builtin_expect(tls_data != nullptr && static_cast<unsigned>(slot_) <
+                                                      static_cast<unsigned>(kThreadLocalStorageSize),
+                           1)) {
+        return tls_data[slot_].version == version_ ? tls_data[slot_].data : nullptr;
+      }
+      return GetSlow();
+    }
     void Set(void* value);
 
     // Acquire: a slot seen initialised has its slot number visible too, so
@@ -59,6 +80,10 @@ class ThreadLocalStorage {
     bool initialized_;
     int slot_;
     uint32_t version_;
+
+   private:
+    // Makes the thread's vector first, or fails the slot checks.
+    void* GetSlow() const;
   };
 
   // A slot owned by an object: allocated on construction, freed on
@@ -68,7 +93,7 @@ class ThreadLocalStorage {
     explicit Slot(TLSDestructorFunc destructor = nullptr);
     ~Slot();
 
-    void* Get() const;
+    void* Get() const { return tls_slot_.Get(); }
     void Set(void* value);
 
    private:

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +86,9 @@ void SortByOrder(std::vector<T*>* items) {
 // Fire dates this far ahead are never reached; such timers need no clock.
 const CFAbsoluteTime kNeverDue = 1e18;
 
+// The activities are bits 0 to 7 of the activity word.
+constexpr int kActivityBits = 8;
+
 // The items of one mode, sorted by order and each retained: what a pass
 // walks. Rebuilt only when items are added or removed, so passes take no
 // lock and retain nothing. Used on the loop's own thread only; a step that
@@ -111,8 +113,9 @@ struct ModeItems {
   std::vector<__CFRunLoopSource*> sources;
   std::vector<__CFRunLoopObserver*> observers;
   std::vector<__CFRunLoopTimer*> timers;
-  // Every activity some observer here watches.
-  CFOptionFlags observed_activities = 0;
+  // The observers of each activity bit, in order: a pass notifies several
+  // activities, most of which nobody watches.
+  std::vector<__CFRunLoopObserver*> observers_of[kActivityBits];
 };
 
 class ModeItemsRef {
@@ -218,8 +221,12 @@ struct __CFRunLoop : __CFObject {
       Collect(observers, mode, &items->observers);
       Collect(timers, mode, &items->timers);
     }
-    for (const auto* o : items->observers)
-      items->observed_activities |= o->activities;
+    for (auto* o : items->observers) {
+      for (int bit = 0; bit < kActivityBits; ++bit) {
+        if (o->activities & (CFOptionFlags{1} << bit))
+          items->observers_of[bit].push_back(o);
+      }
+    }
     ++items->refs;
     if (cached && --cached->refs == 0)
       delete cached;
@@ -250,12 +257,15 @@ struct __CFRunLoop : __CFObject {
     return false;
   }
 
+  // `activity` is one of the activity bits.
   void Notify(CFStringRef mode, CFRunLoopActivity activity) {
-    if (!(Items(mode)->observed_activities & activity))
+    ModeItems* current = Items(mode);
+    const auto& observers = current->observers_of[__builtin_ctzl(activity)];
+    if (observers.empty())
       return;
-    ModeItemsRef items(Items(mode));
-    for (__CFRunLoopObserver* o : items->observers) {
-      if (!(o->activities & activity) || !o->valid.load())
+    ModeItemsRef items(current);
+    for (__CFRunLoopObserver* o : observers) {
+      if (!o->valid.load())
         continue;
       if (!o->repeats)
         o->valid.store(false);
@@ -286,7 +296,7 @@ struct __CFRunLoop : __CFObject {
   void DoTimers(CFStringRef mode) {
     ModeItems* items = Items(mode);
     // Held from the first callout on; most passes fire nothing.
-    std::optional<ModeItemsRef> hold;
+    bool held = false;
     for (__CFRunLoopTimer* t : items->timers) {
       CFAbsoluteTime fire = t->fire_date.load();
       if (!t->valid.load() || fire > kNeverDue)
@@ -300,10 +310,14 @@ struct __CFRunLoop : __CFObject {
       } else {
         t->valid.store(false);
       }
-      if (!hold)
-        hold.emplace(items);
+      if (!held) {
+        held = true;
+        ++items->refs;
+      }
       t->callout(t, t->info);
     }
+    if (held && --items->refs == 0)
+      delete items;
   }
 
   // The latest time at which the loop must look at its timers: the earliest
