@@ -1,9 +1,9 @@
 // Plays one media file to its end as fast as it decodes, through the whole
 // playback stack (PipelineImpl, FFmpegDemuxer, the software decoders, the
 // renderers, the clockless audio sink and a clockless null video sink), and
-// prints the wall and CPU time, the CPU time of each of its threads (summed
-// by thread name, read while every thread of the playback is still alive)
-// and the decoder thread count it used:
+// prints the wall and CPU time, the decoder thread count it used, the CPU
+// time of the clockless audio sink's thread and of the media thread, and
+// that of every thread still alive at the end of playback, by name:
 //   play_file FILE
 // build/playback_benchmark.py runs it beside ffmpeg and GStreamer.
 
@@ -244,13 +244,17 @@ int main(int argc, char** argv) {
   }
   // Before the stop ends the decoders' threads.
   const std::map<std::string, double> thread_cpu = CpuSecondsByThreadName();
+  // The media thread runs the null video sink, which in clockless mode asks
+  // for the next frame as soon as it has one: it never sleeps while playing.
+  const double media_thread_cpu = ThreadCpuSeconds(getpid());
   pipeline.Stop();
   base::RunLoop().RunUntilIdle();
 
   const double wall = (base::TimeTicks::Now() - start).InSecondsF();
-  printf("status %d wall %.3f cpu %.3f video_threads %d sink_thread_cpu %.3f\n",
+  printf("status %d wall %.3f cpu %.3f video_threads %d sink_thread_cpu %.3f "
+         "media_thread_cpu %.3f\n",
          player.status(), wall, CpuSeconds() - cpu_start, decoder_threads,
-         audio_sink->cpu_seconds());
+         audio_sink->cpu_seconds(), media_thread_cpu);
   // One line per thread name (cut to 15 bytes by the kernel) of the threads
   // alive at the end of playback; libvpx's and FFmpeg's workers carry the
   // name of the thread that made them.
