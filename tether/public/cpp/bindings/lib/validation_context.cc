@@ -39,19 +39,6 @@ ValidationContext::ValidationContext(const void* data,
 
 ValidationContext::~ValidationContext() = default;
 
-bool ValidationContext::IsValidRange(const void* position, uint32_t num_bytes) const {
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(position);
-  const uintptr_t end = begin + num_bytes;
-  return end > begin && begin >= data_begin_ && end <= data_end_;
-}
-
-bool ValidationContext::ClaimMemory(const void* position, uint32_t num_bytes) {
-  if (!IsValidRange(position, num_bytes))
-    return false;
-  data_begin_ = reinterpret_cast<uintptr_t>(position) + num_bytes;
-  return true;
-}
-
 bool ValidationContext::ClaimHandle(const Handle_Data& encoded_handle) {
   const uint32_t index = encoded_handle.value;
   if (index == kInvalidHandleIndex)

@@ -31,12 +31,22 @@ class ValidationContext {
 
   // False (claiming nothing) unless [position, position + num_bytes) is
   // non-empty and unclaimed.
-  bool ClaimMemory(const void* position, uint32_t num_bytes);
+  // Inline: every struct, array and string of a message passes here.
+  bool ClaimMemory(const void* position, uint32_t num_bytes) {
+    if (!IsValidRange(position, num_bytes))
+      return false;
+    data_begin_ = reinterpret_cast<uintptr_t>(position) + num_bytes;
+    return true;
+  }
   bool ClaimHandle(const Handle_Data& encoded_handle);
   bool ClaimAssociatedEndpointHandle(const AssociatedInterface_Data& encoded_handle);
 
   // Whether [position, position + num_bytes) lies in the unclaimed range.
-  bool IsValidRange(const void* position, uint32_t num_bytes) const;
+  bool IsValidRange(const void* position, uint32_t num_bytes) const {
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(position);
+    const uintptr_t end = begin + num_bytes;
+    return end > begin && begin >= data_begin_ && end <= data_end_;
+  }
 
   // True when the raised depth is still allowed.
   bool EnterNestedLevel() { return ++stack_depth_ <= kMaxRecursionDepth; }
