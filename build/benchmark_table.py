@@ -149,9 +149,10 @@ PARSER_AND_IPC_PAIRS = [
       for s, n in [("4 KiB", 4096), ("64 KiB", 65536), ("1 MiB", 1048576)]],
     # One Decode through the tether audio decoder and its service (metadata
     # in a message, payload over the data pipe, status in the reply) beside
-    # the same payload through a raw data pipe: the IPC overhead.
+    # the same payload through a raw data pipe: the IPC overhead, which may
+    # take at most three times the floor (a third, rounded up).
     *[(f"tether audio decoder Decode round trip {s}", f"BM_TetherAudioDecoderDecode/{n}",
-       f"BM_AudioDecodeFloorRawDataPipe/{n}", "raw data-pipe write and read", None)
+       f"BM_AudioDecodeFloorRawDataPipe/{n}", "raw data-pipe write and read", 0.34)
       for s, n in [("256 B", 256), ("4 KiB", 4096)]],
 ]
 
