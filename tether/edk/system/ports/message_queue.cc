@@ -21,22 +21,22 @@ MessageQueue::MessageQueue(uint64_t next_sequence_num) : next_sequence_num_(next
 
 MessageQueue::~MessageQueue() {
   size_t num_leaked_ports = 0;
-  for (const ScopedMessage& message : queue_)
-    num_leaked_ports += message->num_ports();
+  for (const Entry& entry : queue_)
+    num_leaked_ports += entry.message->num_ports();
   DVLOG_IF(1, num_leaked_ports > 0) << "Leaking " << num_leaked_ports
                                     << " ports in unreceived messages";
 }
 
 bool MessageQueue::HasNextMessage() const {
-  return !queue_.empty() && SequenceNumOf(queue_.front()) == next_sequence_num_;
+  return !queue_.empty() && queue_.front().sequence_num == next_sequence_num_;
 }
 
 void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter) {
-  if (!HasNextMessage() || (filter && !filter->Match(*queue_.front()))) {
+  if (!HasNextMessage() || (filter && !filter->Match(*queue_.front().message))) {
     message->reset();
     return;
   }
-  *message = std::move(queue_.front());
+  *message = std::move(queue_.front().message);
   queue_.pop_front();
   next_sequence_num_++;
   // No longer parked behind a gap.
@@ -46,21 +46,21 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
 void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) {
   DCHECK(GetEventHeader(*message)->type == EventType::kUser);
   const uint64_t sequence_num = SequenceNumOf(message);
-  if (queue_.empty() || sequence_num >= SequenceNumOf(queue_.back())) {
-    queue_.push_back(std::move(message));
+  if (queue_.empty() || sequence_num >= queue_.back().sequence_num) {
+    queue_.push_back({sequence_num, std::move(message)});
   } else {
     // Behind a gap: after every message numbered the same or lower.
     auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
-                               [](uint64_t n, const ScopedMessage& m) { return n < SequenceNumOf(m); });
-    queue_.insert(at, std::move(message));
+                               [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
+    queue_.insert(at, {sequence_num, std::move(message)});
   }
-  *has_next_message = signalable_ && SequenceNumOf(queue_.front()) == next_sequence_num_;
+  *has_next_message = signalable_ && queue_.front().sequence_num == next_sequence_num_;
 }
 
 uint64_t MessageQueue::GetLastInSequenceNum() const {
   uint64_t last = next_sequence_num_ - 1;
-  for (const ScopedMessage& message : queue_) {
-    const uint64_t n = SequenceNumOf(message);
+  for (const Entry& entry : queue_) {
+    const uint64_t n = entry.sequence_num;
     if (n == last + 1)
       last = n;
     else if (n > last + 1)
@@ -73,9 +73,9 @@ void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
                                      std::vector<ScopedMessage>* messages) {
   // In order: everything from the first message numbered past the last.
   auto taken = std::upper_bound(queue_.begin(), queue_.end(), last_sequence_num,
-                                [](uint64_t n, const ScopedMessage& m) { return n < SequenceNumOf(m); });
+                                [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
   for (auto it = taken; it != queue_.end(); ++it)
-    messages->push_back(std::move(*it));
+    messages->push_back(std::move(it->message));
   queue_.erase(taken, queue_.end());
 }
 
@@ -85,11 +85,11 @@ void MessageQueue::TakeParkedMessagesFrom(const NodeName& source,
     return;
   const uint64_t last_in_sequence = GetLastInSequenceNum();
   // Stable, so that what stays keeps its order.
-  auto kept = std::stable_partition(queue_.begin(), queue_.end(), [&](const ScopedMessage& message) {
-    return SequenceNumOf(message) <= last_in_sequence || message->source_node() != source;
+  auto kept = std::stable_partition(queue_.begin(), queue_.end(), [&](const Entry& entry) {
+    return entry.sequence_num <= last_in_sequence || entry.message->source_node() != source;
   });
   for (auto it = kept; it != queue_.end(); ++it)
-    messages->push_back(std::move(*it));
+    messages->push_back(std::move(it->message));
   queue_.erase(kept, queue_.end());
 }
 

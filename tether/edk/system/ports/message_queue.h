@@ -48,8 +48,15 @@ class MessageQueue {
   uint64_t GetLastInSequenceNum() const;
 
  private:
+  // A message with its number beside it, so that the queue is ordered and
+  // its front checked without touching messages another thread wrote.
+  struct Entry {
+    uint64_t sequence_num;
+    ScopedMessage message;
+  };
+
   // In sequence order; messages mostly arrive in order, at the back.
-  std::deque<ScopedMessage> queue_;
+  std::deque<Entry> queue_;
   uint64_t next_sequence_num_;
   bool signalable_ = true;
 };
