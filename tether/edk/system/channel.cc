@@ -24,6 +24,11 @@ bool IsMachHandle(const PlatformHandle& handle) {
          handle.type == PlatformHandle::Type::MACH_NAME;
 }
 
+// Where a message's bytes start in the block that holds it.
+size_t DataOffset(size_t object_size) {
+  return (object_size + kChannelMessageAlignment - 1) & ~(kChannelMessageAlignment - 1);
+}
+
 size_t ExtraHeaderSizeFor(size_t max_handles) {
   if (max_handles == 0)
     return 0;
@@ -34,16 +39,37 @@ size_t ExtraHeaderSizeFor(size_t max_handles) {
 
 }  // namespace
 
+// static
+Channel::MessagePtr Channel::Message::Create(size_t payload_size,
+                                             size_t max_handles,
+                                             Header::MessageType message_type) {
+  CHECK_LE(max_handles, kMaxAttachedHandles);
+  const size_t data_size = sizeof(Header) + ExtraHeaderSizeFor(max_handles) + payload_size;
+  return MessagePtr(new (data_size) Message(payload_size, max_handles, message_type));
+}
+
+void* Channel::Message::operator new(size_t object_size, size_t data_size) {
+  return base::AlignedAlloc(DataOffset(object_size) + data_size, kChannelMessageAlignment);
+}
+
+void Channel::Message::operator delete(void* block) {
+  base::AlignedFree(block);
+}
+
+void Channel::Message::operator delete(void* block, size_t /* data_size */) {
+  base::AlignedFree(block);
+}
+
 Channel::Message::Message(size_t payload_size, size_t max_handles, Header::MessageType message_type)
     : max_handles_(max_handles) {
-  CHECK_LE(max_handles_, kMaxAttachedHandles);
   size_t extra_header_size = ExtraHeaderSizeFor(max_handles_);
   DCHECK_EQ(0u, extra_header_size % kChannelMessageAlignment);
 
   size_ = sizeof(Header) + extra_header_size + payload_size;
   CHECK_LE(size_, std::numeric_limits<uint32_t>::max());
   CHECK_LE(sizeof(Header) + extra_header_size, std::numeric_limits<uint16_t>::max());
-  data_ = static_cast<char*>(base::AlignedAlloc(size_, kChannelMessageAlignment));
+  // The bytes follow the message in its block (operator new above).
+  data_ = reinterpret_cast<char*>(this) + DataOffset(sizeof(Message));
   // The payload is the writer's to fill; only the headers are cleared.
   memset(data_, 0, sizeof(Header) + extra_header_size);
   header_ = reinterpret_cast<Header*>(data_);
@@ -58,9 +84,7 @@ Channel::Message::Message(size_t payload_size, size_t max_handles, Header::Messa
   }
 }
 
-Channel::Message::~Message() {
-  base::AlignedFree(data_);
-}
+Channel::Message::~Message() = default;
 
 // static
 Channel::MessagePtr Channel::Message::Deserialize(const void* data, size_t data_num_bytes) {
@@ -99,7 +123,7 @@ Channel::MessagePtr Channel::Message::Deserialize(const void* data, size_t data_
     return nullptr;
   }
 
-  MessagePtr message(new Message(data_num_bytes - header.num_header_bytes, max_handles));
+  MessagePtr message = Create(data_num_bytes - header.num_header_bytes, max_handles);
   DCHECK_EQ(message->data_num_bytes(), data_num_bytes);
   DCHECK_EQ(message->extra_header_size(), extra_header_size);
   DCHECK_EQ(message->header_->num_header_bytes, header.num_header_bytes);

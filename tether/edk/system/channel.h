@@ -64,12 +64,14 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
     static_assert(sizeof(MachPortsEntry) == 6, "entries are 6 bytes");
     static_assert(sizeof(MachPortsExtraHeader) == 2, "extra header starts with 2 bytes");
 
-    Message(size_t payload_size,
-            size_t max_handles,
-            Header::MessageType message_type = Header::MessageType::NORMAL);
+    // The message and its bytes are one allocation.
+    static MessagePtr Create(size_t payload_size,
+                             size_t max_handles,
+                             Header::MessageType message_type = Header::MessageType::NORMAL);
     Message(const Message&) = delete;
     Message& operator=(const Message&) = delete;
     ~Message();
+    static void operator delete(void* block);
 
     // Rebuilds a message from its wire bytes, without handles; null when the
     // bytes are not a message some sender could have built.
@@ -102,6 +104,10 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
     ScopedPlatformHandleVectorPtr TakeHandlesForTransport();
 
    private:
+    Message(size_t payload_size, size_t max_handles, Header::MessageType message_type);
+    static void* operator new(size_t object_size, size_t data_size);
+    static void operator delete(void* block, size_t data_size);
+
     MachPortsEntry* mach_port_entries() {
       return reinterpret_cast<MachPortsEntry*>(mach_ports_header_ + 1);
     }

@@ -45,12 +45,12 @@ void BM_FrameMessagesOfOneRead(benchmark::State& state) {
   const size_t payload_size = static_cast<size_t>(state.range(0));
   // 64 KiB of back-to-back messages, as one read brings them.
   std::vector<char> stream;
-  Channel::Message message(payload_size, 0);
-  memset(message.mutable_payload(), 1, payload_size);
-  const char* data = static_cast<const char*>(message.data());
+  Channel::MessagePtr message = Channel::Message::Create(payload_size, 0);
+  memset(message->mutable_payload(), 1, payload_size);
+  const char* data = static_cast<const char*>(message->data());
   size_t count = 0;
-  while (stream.size() + message.data_num_bytes() <= 64 * 1024) {
-    stream.insert(stream.end(), data, data + message.data_num_bytes());
+  while (stream.size() + message->data_num_bytes() <= 64 * 1024) {
+    stream.insert(stream.end(), data, data + message->data_num_bytes());
     ++count;
   }
 

@@ -266,8 +266,8 @@ class ChannelPosix : public Channel,
       case Message::Header::MessageType::HANDLES_SENT: {
         if (payload_size == 0)
           return false;
-        MessagePtr message(
-            new Message(payload_size, 0, Message::Header::MessageType::HANDLES_SENT_ACK));
+        MessagePtr message =
+            Message::Create(payload_size, 0, Message::Header::MessageType::HANDLES_SENT_ACK);
         memcpy(message->mutable_payload(), payload, payload_size);
         Write(std::move(message));
         return true;
@@ -531,8 +531,8 @@ class ChannelPosix : public Channel,
         result = PlatformChannelSendmsgWithHandles(socket, &iov, 1, handles->data(),
                                                    handles->size());
         if (result >= 0) {
-          MessagePtr fds_message(new Message(sizeof(int) * handles->size(), 0,
-                                             Message::Header::MessageType::HANDLES_SENT));
+          MessagePtr fds_message = Message::Create(sizeof(int) * handles->size(), 0,
+                                                   Message::Header::MessageType::HANDLES_SENT);
           char* fds = static_cast<char*>(fds_message->mutable_payload());
           for (size_t i = 0; i < handles->size(); ++i) {
             int fd = (*handles)[i].handle;

@@ -31,7 +31,7 @@ std::string PayloadString(const Channel::Message& message) {
 }
 
 Channel::MessagePtr MakeMessage(const std::string& payload, size_t max_handles = 0) {
-  Channel::MessagePtr message(new Channel::Message(payload.size(), max_handles));
+  Channel::MessagePtr message = Channel::Message::Create(payload.size(), max_handles);
   if (!payload.empty())
     memcpy(message->mutable_payload(), payload.data(), payload.size());
   return message;
@@ -320,7 +320,8 @@ TEST_F(ChannelPosixTest, LargeMessagesAndDescriptorsArriveInOrder) {
 
 TEST_F(ChannelPosixTest, AcknowledgementOfAnUnknownDescriptorIsAnError) {
   uint32_t bogus = 12345;
-  Channel::MessagePtr ack(new Channel::Message(sizeof(bogus), 0, MessageType::HANDLES_SENT_ACK));
+  Channel::MessagePtr ack =
+      Channel::Message::Create(sizeof(bogus), 0, MessageType::HANDLES_SENT_ACK);
   memcpy(ack->mutable_payload(), &bogus, sizeof(bogus));
   b_->Write(std::move(ack));
   a_delegate_.WaitForError();

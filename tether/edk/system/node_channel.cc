@@ -79,7 +79,7 @@ Channel::MessagePtr CreateMessage(MessageType type,
                                   size_t data_size,
                                   size_t num_handles,
                                   void** out_data) {
-  Channel::MessagePtr message(new Channel::Message(sizeof(Header) + data_size, num_handles));
+  Channel::MessagePtr message = Channel::Message::Create(sizeof(Header) + data_size, num_handles);
   Header* header = static_cast<Header*>(message->mutable_payload());
   header->type = type;
   header->padding = 0;
@@ -412,7 +412,7 @@ void NodeChannel::OnChannelMessage(const void* payload,
       break;
     }
     case MessageType::PORTS_MESSAGE: {
-      Channel::MessagePtr message(new Channel::Message(payload_size, num_handles));
+      Channel::MessagePtr message = Channel::Message::Create(payload_size, num_handles);
       memcpy(message->mutable_payload(), payload, payload_size);
       if (handles)
         message->SetHandles(std::move(handles));
@@ -489,7 +489,7 @@ void NodeChannel::OnChannelMessage(const void* payload,
       NameData data;
       if (GetData(payload, payload_size, &data)) {
         size_t num_bytes = payload_size - sizeof(Header) - sizeof(data);
-        Channel::MessagePtr message(new Channel::Message(num_bytes, num_handles));
+        Channel::MessagePtr message = Channel::Message::Create(num_bytes, num_handles);
         if (num_bytes)
           memcpy(message->mutable_payload(), bytes + sizeof(Header) + sizeof(data), num_bytes);
         if (handles)

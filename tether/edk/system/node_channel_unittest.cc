@@ -112,9 +112,9 @@ std::string Payload(uint32_t type, size_t data_size, char fill = 1) {
 
 std::string SerializedMessage(const std::string& payload, size_t max_handles,
                               uint16_t num_handles) {
-  Channel::Message message(payload.size(), max_handles);
-  memcpy(message.mutable_payload(), payload.data(), payload.size());
-  std::string bytes(static_cast<const char*>(message.data()), message.data_num_bytes());
+  Channel::MessagePtr message = Channel::Message::Create(payload.size(), max_handles);
+  memcpy(message->mutable_payload(), payload.data(), payload.size());
+  std::string bytes(static_cast<const char*>(message->data()), message->data_num_bytes());
   memcpy(&bytes[6], &num_handles, 2);
   return bytes;
 }
@@ -173,7 +173,7 @@ TEST(NodeChannelTest, ChecksEachMessageItReads) {
     scoped_refptr<Channel> sender =
         Channel::Create(&null_delegate, pair.PassClientHandle(), io_thread.task_runner());
     sender->Start();
-    Channel::MessagePtr message(new Channel::Message(c.payload.size(), c.num_handles));
+    Channel::MessagePtr message = Channel::Message::Create(c.payload.size(), c.num_handles);
     memcpy(message->mutable_payload(), c.payload.data(), c.payload.size());
     if (c.num_handles) {
       ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);

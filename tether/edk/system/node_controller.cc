@@ -939,7 +939,7 @@ void NodeController::OnBroadcast(const ports::NodeName& from_node,
     base::AutoLock lock(peer_table_lock_);
     for (auto& peer : peer_channels_) {
       // Copies: each peer gets its own message.
-      Channel::MessagePtr copy(new Channel::Message(channel_message->payload_size(), 0));
+      Channel::MessagePtr copy = Channel::Message::Create(channel_message->payload_size(), 0);
       memcpy(copy->mutable_payload(), channel_message->payload(),
              channel_message->payload_size());
       peer.second->PortsMessage(std::move(copy));
