@@ -2,23 +2,21 @@
 
 #include <utility>
 
-#include "base/lazy_instance.h"
 #include "base/logging.h"
-#include "base/threading/thread_local.h"
 
 namespace tether {
 namespace edk {
 
 namespace {
 
-base::LazyInstance<base::ThreadLocalPointer<RequestContext>>::Leaky g_current_context =
-    LAZY_INSTANCE_INITIALIZER;
+// A plain thread-local: every entry point reads and writes it twice.
+thread_local RequestContext* g_current_context = nullptr;
 
 }  // namespace
 
 RequestContext::RequestContext(Source source) : source_(source) {
-  if (!g_current_context.Pointer()->Get())
-    g_current_context.Pointer()->Set(this);
+  if (!g_current_context)
+    g_current_context = this;
 }
 
 RequestContext::~RequestContext() {
@@ -28,7 +26,7 @@ RequestContext::~RequestContext() {
     return;
   }
 
-  g_current_context.Pointer()->Set(nullptr);
+  g_current_context = nullptr;
 
   const TetherWatchNotificationFlags flags = source_ == Source::SYSTEM
                                                  ? TETHER_WATCH_NOTIFICATION_FLAG_FROM_SYSTEM
@@ -48,7 +46,7 @@ RequestContext::~RequestContext() {
 
 // static
 RequestContext* RequestContext::current() {
-  RequestContext* context = g_current_context.Pointer()->Get();
+  RequestContext* context = g_current_context;
   CHECK(context);
   return context;
 }
@@ -66,7 +64,7 @@ void RequestContext::AddWatchCancelFinalizer(scoped_refptr<Watcher> watcher) {
 }
 
 bool RequestContext::IsCurrent() const {
-  return g_current_context.Pointer()->Get() == this;
+  return g_current_context == this;
 }
 
 }  // namespace edk
