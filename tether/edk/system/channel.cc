@@ -8,6 +8,7 @@
 
 #include "base/logging.h"
 #include "base/memory/aligned_memory.h"
+#include "tether/edk/system/message_memory.h"
 
 namespace tether {
 namespace edk {
@@ -49,15 +50,16 @@ Channel::MessagePtr Channel::Message::Create(size_t payload_size,
 }
 
 void* Channel::Message::operator new(size_t object_size, size_t data_size) {
-  return base::AlignedAlloc(DataOffset(object_size) + data_size, kChannelMessageAlignment);
+  static_assert(kChannelMessageAlignment <= 16, "message memory is 16-byte aligned");
+  return AllocateMessageMemory(DataOffset(object_size) + data_size);
 }
 
 void Channel::Message::operator delete(void* block) {
-  base::AlignedFree(block);
+  FreeMessageMemory(block);
 }
 
 void Channel::Message::operator delete(void* block, size_t /* data_size */) {
-  base::AlignedFree(block);
+  FreeMessageMemory(block);
 }
 
 Channel::Message::Message(size_t payload_size, size_t max_handles, Header::MessageType message_type)

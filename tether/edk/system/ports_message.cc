@@ -1,6 +1,7 @@
 #include "tether/edk/system/ports_message.h"
 
 #include "base/logging.h"
+#include "tether/edk/system/message_memory.h"
 #include "tether/edk/system/node_channel.h"
 
 namespace tether {
@@ -44,6 +45,14 @@ PortsMessage::PortsMessage(size_t num_header_bytes,
 }
 
 PortsMessage::~PortsMessage() {}
+
+void* PortsMessage::operator new(size_t size) {
+  return AllocateMessageMemory(size);
+}
+
+void PortsMessage::operator delete(void* memory) {
+  FreeMessageMemory(memory);
+}
 
 void PortsMessage::SetHandles(ScopedPlatformHandleVectorPtr handles) {
   channel_message_->SetHandles(std::move(handles));

@@ -32,6 +32,10 @@ class PortsMessage : public ports::Message {
                Channel::MessagePtr channel_message);
   ~PortsMessage() override;
 
+  // Mostly freed by another thread than the one that made it.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory);
+
   size_t num_handles() const override {
     return channel_message_ ? channel_message_->num_handles() : 0;
   }
