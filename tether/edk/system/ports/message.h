@@ -53,6 +53,7 @@ class Message {
   // Held while the message is parked behind a gap in its port's sequence.
   void set_backlog_share(std::unique_ptr<BacklogShare> share);
   void ReleaseBacklogShare();
+  bool has_backlog_share() const { return backlog_share_ != nullptr; }
 
  protected:
   // A user message carrying |num_ports| ports; storage comes later.

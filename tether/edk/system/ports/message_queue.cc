@@ -36,23 +36,27 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
     message->reset();
     return;
   }
+  const bool has_backlog_share = queue_.front().has_backlog_share;
   *message = std::move(queue_.front().message);
   queue_.pop_front();
   next_sequence_num_++;
   // No longer parked behind a gap.
-  (*message)->ReleaseBacklogShare();
+  if (has_backlog_share)
+    (*message)->ReleaseBacklogShare();
 }
 
 void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) {
   DCHECK(GetEventHeader(*message)->type == EventType::kUser);
   const uint64_t sequence_num = SequenceNumOf(message);
   if (queue_.empty() || sequence_num >= queue_.back().sequence_num) {
-    queue_.push_back({sequence_num, std::move(message)});
+    const bool has_backlog_share = message->has_backlog_share();
+    queue_.push_back({sequence_num, std::move(message), has_backlog_share});
   } else {
     // Behind a gap: after every message numbered the same or lower.
     auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
                                [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
-    queue_.insert(at, {sequence_num, std::move(message)});
+    const bool has_backlog_share = message->has_backlog_share();
+    queue_.insert(at, {sequence_num, std::move(message), has_backlog_share});
   }
   *has_next_message = signalable_ && queue_.front().sequence_num == next_sequence_num_;
 }

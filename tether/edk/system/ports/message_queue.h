@@ -53,6 +53,8 @@ class MessageQueue {
   struct Entry {
     uint64_t sequence_num;
     ScopedMessage message;
+    // Parked behind a gap when it came, and counted as such.
+    bool has_backlog_share;
   };
 
   // In sequence order; messages mostly arrive in order, at the back.
