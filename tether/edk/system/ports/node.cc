@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <deque>
 #include <sstream>
 #include <string>
@@ -96,12 +97,16 @@ class MaybeAutoLock {
 class SpinningPortLock {
  public:
   explicit SpinningPortLock(base::Lock& lock) : lock_(lock) {
-    for (int i = 0; i < kTries; ++i) {
+    // Each try takes the lock's cache line from its holder: wait longer
+    // between them as they fail.
+    for (int i = 0, pauses = 1; i < kTries; ++i, pauses = std::min(2 * pauses, kMaxPauses)) {
       if (lock_.Try())
         return;
+      for (int j = 0; j < pauses; ++j) {
 #if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
+        __builtin_ia32_pause();
 #endif
+      }
     }
     lock_.Acquire();
   }
@@ -110,7 +115,8 @@ class SpinningPortLock {
   ~SpinningPortLock() { lock_.Release(); }
 
  private:
-  static constexpr int kTries = 64;
+  static constexpr int kTries = 24;
+  static constexpr int kMaxPauses = 64;
   base::Lock& lock_;
 };
 
