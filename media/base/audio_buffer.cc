@@ -3,7 +3,9 @@
 #include <string.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "base/logging.h"
 #include "media/base/audio_bus.h"
@@ -18,6 +20,9 @@ namespace {
 // Alignment of the block and of every planar channel, and the widest sample.
 constexpr int kChannelAlignment = 32;
 
+// Free blocks an AudioBufferMemoryPool keeps at most.
+constexpr size_t kMaxPoolEntries = 64;
+
 base::TimeDelta CalculateDuration(int frames, double sample_rate) {
   DCHECK_GT(sample_rate, 0);
   return base::TimeDelta::FromMicroseconds(static_cast<int64_t>(
@@ -30,7 +35,8 @@ base::TimeDelta CalculateDuration(int frames, double sample_rate) {
 AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layout,
                          int channel_count, int sample_rate, int frame_count,
                          bool create_buffer, const uint8_t* const* data,
-                         const base::TimeDelta timestamp)
+                         const base::TimeDelta timestamp,
+                         scoped_refptr<AudioBufferMemoryPool> pool)
     : sample_format_(sample_format),
       channel_layout_(channel_layout),
       channel_count_(channel_count),
@@ -40,7 +46,8 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
       timestamp_(timestamp),
       duration_(end_of_stream_ ? base::TimeDelta()
                                : CalculateDuration(adjusted_frame_count_, sample_rate_)),
-      data_size_(0) {
+      data_size_(0),
+      pool_(std::move(pool)) {
   CHECK_GE(channel_count_, 0);
   CHECK_LE(channel_count_, limits::kMaxChannels);
   CHECK_GE(frame_count, 0);
@@ -64,7 +71,7 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
     DCHECK_GE(block_size_per_channel, data_size_per_channel);
 
     data_size_ = static_cast<size_t>(channel_count_ * block_size_per_channel);
-    data_.reset(static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment)));
+    AllocateData();
     channel_data_.reserve(channel_count_);
 
     for (int i = 0; i < channel_count_; ++i) {
@@ -77,13 +84,59 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
 
   DCHECK(IsInterleaved(sample_format)) << sample_format_;
   data_size_ = static_cast<size_t>(data_size_per_channel * channel_count_);
-  data_.reset(static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment)));
+  AllocateData();
   channel_data_.push_back(data_.get());
   if (data)
     memcpy(data_.get(), data[0], data_size_);
 }
 
-AudioBuffer::~AudioBuffer() {}
+AudioBuffer::~AudioBuffer() {
+  if (pool_ && data_)
+    pool_->ReturnBuffer(std::move(data_), data_size_);
+}
+
+void AudioBuffer::AllocateData() {
+  if (pool_)
+    data_ = pool_->CreateBuffer(data_size_);
+  else
+    data_.reset(static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment)));
+}
+
+AudioBufferMemoryPool::AudioBufferMemoryPool() {}
+
+AudioBufferMemoryPool::~AudioBufferMemoryPool() {}
+
+size_t AudioBufferMemoryPool::GetPoolSizeForTesting() {
+  base::AutoLock auto_lock(entry_lock_);
+  return entries_.size();
+}
+
+AudioBufferMemoryPool::AudioMemory AudioBufferMemoryPool::CreateBuffer(size_t size) {
+  {
+    base::AutoLock auto_lock(entry_lock_);
+    // The latest returned block is the likeliest still in the cache.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+      if (it->second == size) {
+        AudioMemory memory = std::move(it->first);
+        entries_.erase(std::next(it).base());
+        return memory;
+      }
+    }
+  }
+  return AudioMemory(static_cast<uint8_t*>(base::AlignedAlloc(size, kChannelAlignment)));
+}
+
+void AudioBufferMemoryPool::ReturnBuffer(AudioMemory memory, size_t size) {
+  AudioMemory evicted;
+  base::AutoLock auto_lock(entry_lock_);
+  // Enough for the buffers a renderer holds at once; beyond that the oldest
+  // block (likely of a size no longer asked for) is freed.
+  if (entries_.size() == kMaxPoolEntries) {
+    evicted = std::move(entries_.front().first);
+    entries_.erase(entries_.begin());
+  }
+  entries_.emplace_back(std::move(memory), size);
+}
 
 // static
 scoped_refptr<AudioBuffer> AudioBuffer::CopyFrom(SampleFormat sample_format,
@@ -94,18 +147,19 @@ scoped_refptr<AudioBuffer> AudioBuffer::CopyFrom(SampleFormat sample_format,
   CHECK_GT(frame_count, 0);
   CHECK(data[0]);
   return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
-                                            sample_rate, frame_count, true, data, timestamp));
+                                            sample_rate, frame_count, true, data, timestamp, nullptr));
 }
 
 // static
 scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(SampleFormat sample_format,
                                                      ChannelLayout channel_layout,
                                                      int channel_count, int sample_rate,
-                                                     int frame_count) {
+                                                     int frame_count,
+                                                     scoped_refptr<AudioBufferMemoryPool> pool) {
   CHECK_GT(frame_count, 0);
   return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
                                             sample_rate, frame_count, true, nullptr,
-                                            kNoTimestamp));
+                                            kNoTimestamp, std::move(pool)));
 }
 
 // static
@@ -117,13 +171,13 @@ scoped_refptr<AudioBuffer> AudioBuffer::CreateEmptyBuffer(ChannelLayout channel_
   // Silence needs no storage: ReadFrames() zeroes instead.
   return scoped_refptr<AudioBuffer>(new AudioBuffer(kSampleFormatF32, channel_layout, channel_count,
                                             sample_rate, frame_count, false, nullptr,
-                                            timestamp));
+                                            timestamp, nullptr));
 }
 
 // static
 scoped_refptr<AudioBuffer> AudioBuffer::CreateEOSBuffer() {
   return scoped_refptr<AudioBuffer>(new AudioBuffer(kUnknownSampleFormat, CHANNEL_LAYOUT_NONE, 0, 0, 0,
-                                            false, nullptr, kNoTimestamp));
+                                            false, nullptr, kNoTimestamp, nullptr));
 }
 
 void AudioBuffer::AdjustSampleRate(int sample_rate) {

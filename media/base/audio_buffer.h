@@ -5,11 +5,13 @@
 #include <stdint.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/macros.h"
 #include "base/memory/aligned_memory.h"
 #include "base/memory/ref_counted.h"
+#include "base/synchronization/lock.h"
 #include "base/time/time.h"
 #include "media/base/channel_layout.h"
 #include "media/base/sample_format.h"
@@ -17,6 +19,36 @@
 namespace media {
 
 class AudioBus;
+
+// Storage blocks of released AudioBuffers, kept for the next buffer of the
+// same size, so that a decoder making one buffer per packet does not go to
+// the allocator each time. A block goes back to the pool only when the last
+// reference to its buffer goes, so a buffer a client still holds is never
+// handed out again. Buffers may be released on any thread.
+class AudioBufferMemoryPool : public base::RefCountedThreadSafe<AudioBufferMemoryPool> {
+ public:
+  AudioBufferMemoryPool();
+
+  // Blocks waiting for reuse.
+  size_t GetPoolSizeForTesting();
+
+ private:
+  friend class AudioBuffer;
+  friend class base::RefCountedThreadSafe<AudioBufferMemoryPool>;
+
+  using AudioMemory = std::unique_ptr<uint8_t, base::AlignedFreeDeleter>;
+
+  ~AudioBufferMemoryPool();
+
+  // A free block of |size| bytes, or a new one.
+  AudioMemory CreateBuffer(size_t size);
+  void ReturnBuffer(AudioMemory memory, size_t size);
+
+  base::Lock entry_lock_;
+  std::vector<std::pair<AudioMemory, size_t>> entries_;
+
+  DISALLOW_COPY_AND_ASSIGN(AudioBufferMemoryPool);
+};
 
 // Decoded audio in any sample format: one aligned block of samples with its
 // layout, rate, timestamp and duration. Shared between threads by its
@@ -33,11 +65,12 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
                                              const base::TimeDelta timestamp);
 
   // Storage for the caller to fill through channel_data(); the contents are
-  // unspecified until then.
-  static scoped_refptr<AudioBuffer> CreateBuffer(SampleFormat sample_format,
-                                                 ChannelLayout channel_layout,
-                                                 int channel_count, int sample_rate,
-                                                 int frame_count);
+  // unspecified until then. With a |pool| the block comes from it and goes
+  // back to it when the buffer is released.
+  static scoped_refptr<AudioBuffer> CreateBuffer(
+      SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
+      int sample_rate, int frame_count,
+      scoped_refptr<AudioBufferMemoryPool> pool = nullptr);
 
   // Silence without storage.
   static scoped_refptr<AudioBuffer> CreateEmptyBuffer(ChannelLayout channel_layout,
@@ -83,11 +116,15 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
 
   AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
               int sample_rate, int frame_count, bool create_buffer,
-              const uint8_t* const* data, const base::TimeDelta timestamp);
+              const uint8_t* const* data, const base::TimeDelta timestamp,
+              scoped_refptr<AudioBufferMemoryPool> pool);
 
   virtual ~AudioBuffer();
 
   void UpdateDuration();
+
+  // Allocates |data_size_| bytes for |data_|, from |pool_| when there is one.
+  void AllocateData();
 
   const SampleFormat sample_format_;
   const ChannelLayout channel_layout_;
@@ -102,6 +139,9 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
   size_t data_size_;
 
   std::vector<uint8_t*> channel_data_;
+
+  // Where |data_| goes back to; null when it was allocated for this buffer.
+  scoped_refptr<AudioBufferMemoryPool> pool_;
 
   DISALLOW_IMPLICIT_CONSTRUCTORS(AudioBuffer);
 };

@@ -368,6 +368,57 @@ TEST_P(AudioBufferTrimRangeTest, TrimRange) {
 INSTANTIATE_TEST_SUITE_P(Formats, AudioBufferTrimRangeTest,
                          testing::Values(kSampleFormatPlanarF32, kSampleFormatF32));
 
+// A pool hands out a block again only after its buffer's last reference is
+// gone, and only for a buffer of the same size; a buffer the client still
+// holds keeps its samples.
+TEST(AudioBufferTest, PoolReusesOnlyReleasedMemory) {
+  for (SampleFormat format : {kSampleFormatPlanarF32, kSampleFormatS16}) {
+    SCOPED_TRACE(format);
+    scoped_refptr<AudioBufferMemoryPool> pool(new AudioBufferMemoryPool());
+    auto create = [&](int frames) {
+      return AudioBuffer::CreateBuffer(format, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, frames,
+                                       pool);
+    };
+    scoped_refptr<AudioBuffer> held = create(100);
+    memset(held->channel_data()[0], 0x5a, held->data_size());
+    const uint8_t* const held_data = held->channel_data()[0];
+
+    scoped_refptr<AudioBuffer> released = create(100);
+    const uint8_t* const released_data = released->channel_data()[0];
+    scoped_refptr<AudioBuffer> second_reference = released;
+    released = nullptr;
+    EXPECT_EQ(0u, pool->GetPoolSizeForTesting());
+    second_reference = nullptr;
+    EXPECT_EQ(1u, pool->GetPoolSizeForTesting());
+
+    // Another size leaves the block where it is.
+    scoped_refptr<AudioBuffer> other_size = create(50);
+    EXPECT_NE(released_data, other_size->channel_data()[0]);
+    EXPECT_EQ(1u, pool->GetPoolSizeForTesting());
+
+    scoped_refptr<AudioBuffer> reused = create(100);
+    EXPECT_EQ(released_data, reused->channel_data()[0]);
+    EXPECT_EQ(0u, pool->GetPoolSizeForTesting());
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(reused->channel_data()[0]) % 32);
+    EXPECT_EQ(100, reused->frame_count());
+    EXPECT_EQ(kNoTimestamp, reused->timestamp());
+
+    // Nothing handed out is the held buffer's, whose bytes stay as written.
+    scoped_refptr<AudioBuffer> fresh = create(100);
+    for (const auto& b : {other_size, reused, fresh}) {
+      memset(b->channel_data()[0], 0, b->data_size());
+      EXPECT_NE(held_data, b->channel_data()[0]);
+    }
+    for (size_t i = 0; i < held->data_size(); ++i)
+      ASSERT_EQ(0x5a, held_data[i]) << i;
+
+    // Buffers may outlive the pool's other owners.
+    pool = nullptr;
+    reused = nullptr;
+    fresh = nullptr;
+  }
+}
+
 TEST(AudioBufferDeathTest, Misuse) {
   scoped_refptr<AudioBuffer> buffer = MakeAudioBuffer<float>(
       kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 0.0f, 1.0f, 10,
