@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -756,6 +757,113 @@ TEST_F(FFmpegAudioDecoderTest, OtherMidstreamChangesAreErrors) {
   decoder.Reset(NewExpectedClosure());
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffers[0]));
+}
+
+// Every float sample of |buffer|, channel after channel.
+std::vector<float> SamplesOf(const AudioBuffer& buffer) {
+  std::unique_ptr<AudioBus> bus = AudioBus::Create(buffer.channel_count(), buffer.frame_count());
+  const_cast<AudioBuffer&>(buffer).ReadFrames(buffer.frame_count(), 0, 0, bus.get());
+  std::vector<float> samples;
+  for (int ch = 0; ch < bus->channels(); ++ch)
+    samples.insert(samples.end(), bus->channel(ch), bus->channel(ch) + bus->frames());
+  return samples;
+}
+
+// Outputs and the decode callback reach the client as posted tasks, never
+// inside Decode(), and a packet's outputs all come before its callback.
+TEST_F(FFmpegAudioDecoderTest, OutputsArePostedBeforeTheirDecodeCallback) {
+  AudioDecoderConfig config;
+  std::vector<scoped_refptr<DecoderBuffer>> buffers =
+      ReadPackets("sfx.mp3", base::TimeDelta(), &config);
+  ASSERT_GE(buffers.size(), 3u);
+  // Two MP3 frames in one buffer decode to two outputs.
+  std::vector<uint8_t> joined(buffers[1]->data(), buffers[1]->data() + buffers[1]->data_size());
+  joined.insert(joined.end(), buffers[2]->data(), buffers[2]->data() + buffers[2]->data_size());
+  scoped_refptr<DecoderBuffer> two_frames = DecoderBuffer::CopyFrom(joined.data(), joined.size());
+  two_frames->set_timestamp(buffers[1]->timestamp());
+  two_frames->set_duration(buffers[1]->duration() + buffers[2]->duration());
+
+  std::vector<std::string> events;
+  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                     base::Bind([](std::vector<std::string>* e,
+                                   const scoped_refptr<AudioBuffer>&) { e->push_back("output"); },
+                                &events));
+  base::RunLoop().RunUntilIdle();
+  auto decoded = base::Bind(
+      [](std::vector<std::string>* e, DecodeStatus status) {
+        e->push_back(status == DecodeStatus::OK ? "ok" : "error");
+      },
+      &events);
+
+  const struct {
+    scoped_refptr<DecoderBuffer> buffer;
+    std::vector<std::string> expected;
+  } kSteps[] = {
+      {buffers[0], {"output", "ok"}},
+      {two_frames, {"output", "output", "ok"}},
+      {DecoderBuffer::CreateEOSBuffer(), {"ok"}},
+      // Finished: answered at once, still posted.
+      {buffers[3], {"ok"}},
+  };
+  for (const auto& step : kSteps) {
+    events.clear();
+    decoder.Decode(step.buffer, decoded);
+    EXPECT_TRUE(events.empty());
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(step.expected, events);
+  }
+}
+
+// Outputs a client holds are never decoded into again, also while the
+// storage of those it released is being reused.
+TEST_F(FFmpegAudioDecoderTest, HeldOutputsKeepTheirSamples) {
+  AudioDecoderConfig config;
+  std::vector<scoped_refptr<DecoderBuffer>> buffers =
+      ReadPackets("sfx.adts", base::TimeDelta(), &config);
+  ASSERT_FALSE(buffers.empty());
+  buffers.push_back(DecoderBuffer::CreateEOSBuffer());
+
+  std::vector<std::vector<float>> samples_at_output;
+  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
+  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                     base::Bind(
+                         [](FFmpegAudioDecoderTest* test, std::vector<std::vector<float>>* samples,
+                            const scoped_refptr<AudioBuffer>& buffer) {
+                           samples->push_back(SamplesOf(*buffer));
+                           test->OnOutput(buffer);
+                         },
+                         base::Unretained(this), &samples_at_output));
+  base::RunLoop().RunUntilIdle();
+  for (const auto& buffer : buffers)
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+  ASSERT_GT(outputs_.size(), 2u);
+
+  // Keep every other output, release the rest, and decode the file again.
+  std::vector<scoped_refptr<AudioBuffer>> held;
+  std::vector<std::vector<float>> held_samples;
+  std::set<const uint8_t*> held_storage;
+  for (size_t i = 0; i < outputs_.size(); i += 2) {
+    held.push_back(outputs_[i]);
+    held_samples.push_back(samples_at_output[i]);
+    held_storage.insert(outputs_[i]->channel_data()[0]);
+  }
+  const std::vector<std::vector<float>> first_pass = samples_at_output;
+  outputs_.clear();
+  samples_at_output.clear();
+  decoder.Reset(NewExpectedClosure());
+  base::RunLoop().RunUntilIdle();
+  for (const auto& buffer : buffers)
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+
+  EXPECT_EQ(first_pass, samples_at_output);
+  std::set<const uint8_t*> storage;
+  for (size_t i = 0; i < outputs_.size(); ++i) {
+    EXPECT_EQ(0u, held_storage.count(outputs_[i]->channel_data()[0])) << i;
+    EXPECT_TRUE(storage.insert(outputs_[i]->channel_data()[0]).second) << i;
+  }
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_EQ(held_samples[i], SamplesOf(*held[i])) << i;
 }
 
 // Calls out of order and refused configurations never end the process.

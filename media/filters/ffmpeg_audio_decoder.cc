@@ -12,6 +12,7 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/single_thread_task_runner.h"
+#include "base/threading/thread_task_runner_handle.h"
 #include "media/base/audio_buffer.h"
 #include "media/base/audio_bus.h"
 #include "media/base/audio_sample_types.h"
@@ -40,6 +41,14 @@ int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags) {
 void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
   if (opaque)
     static_cast<AudioBuffer*>(opaque)->Release();
+}
+
+void DeliverDecodeResult(const AudioDecoder::OutputCB& output_cb,
+                         std::vector<scoped_refptr<AudioBuffer>> outputs,
+                         const AudioDecoder::DecodeCB& decode_cb, DecodeStatus status) {
+  for (const auto& output : outputs)
+    output_cb.Run(output);
+  decode_cb.Run(status);
 }
 
 bool HasNegativePadding(const DecoderBuffer& buffer) {
@@ -110,6 +119,7 @@ FFmpegAudioDecoder::FFmpegAudioDecoder(
     : task_runner_(task_runner),
       state_(kUninitialized),
       av_sample_format_(0),
+      pool_(new AudioBufferMemoryPool()),
       media_log_(media_log) {}
 
 FFmpegAudioDecoder::~FFmpegAudioDecoder() {
@@ -152,7 +162,8 @@ void FFmpegAudioDecoder::Initialize(const AudioDecoderConfig& config,
     return;
   }
 
-  output_cb_ = BindToCurrentLoop(output_cb);
+  // Outputs reach the client in the task that also answers their Decode().
+  output_cb_ = output_cb;
   state_ = kReady;
   bound_init_cb.Run(true);
 }
@@ -161,21 +172,24 @@ void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
                                 const DecodeCB& decode_cb) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(!decode_cb.is_null());
-  DecodeCB decode_cb_bound = BindToCurrentLoop(decode_cb);
+  DCHECK(pending_outputs_.empty());
 
+  DecodeStatus status;
   // A decode before a successful Initialize (or after a refused one) is the
   // caller's mistake, but it must not end the process.
-  if (state_ == kUninitialized || state_ == kError || !buffer) {
-    decode_cb_bound.Run(DecodeStatus::DECODE_ERROR);
-    return;
-  }
+  if (state_ == kUninitialized || state_ == kError || !buffer)
+    status = DecodeStatus::DECODE_ERROR;
+  else if (state_ == kDecodeFinished)
+    status = DecodeStatus::OK;
+  else
+    status = DecodeBuffer(buffer);
 
-  if (state_ == kDecodeFinished) {
-    decode_cb_bound.Run(DecodeStatus::OK);
-    return;
-  }
-
-  DecodeBuffer(buffer, decode_cb_bound);
+  // One task per call delivers its outputs and then its status: the client
+  // sees the outputs first and never inside this call.
+  base::ThreadTaskRunnerHandle::Get()->PostTask(
+      FROM_HERE, base::Bind(&DeliverDecodeResult, output_cb_, base::Passed(&pending_outputs_),
+                            decode_cb, status));
+  pending_outputs_.clear();
 }
 
 void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
@@ -194,8 +208,7 @@ void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
   task_runner_->PostTask(FROM_HERE, closure);
 }
 
-void FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer,
-                                      const DecodeCB& decode_cb) {
+DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK_NE(state_, kUninitialized);
   DCHECK_NE(state_, kDecodeFinished);
@@ -204,8 +217,7 @@ void FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer
   if (!buffer->end_of_stream()) {
     if (buffer->timestamp() == kNoTimestamp) {
       DVLOG(1) << "Received a buffer without timestamps!";
-      decode_cb.Run(DecodeStatus::DECODE_ERROR);
-      return;
+      return DecodeStatus::DECODE_ERROR;
     }
     // Discard padding comes from the container; a negative one cannot be
     // applied and is an error of this buffer only.
@@ -213,21 +225,19 @@ void FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer
       MEDIA_LOG(ERROR, media_log_) << GetDisplayName()
                                    << ": negative discard padding in buffer "
                                    << buffer->AsHumanReadableString();
-      decode_cb.Run(DecodeStatus::DECODE_ERROR);
-      return;
+      return DecodeStatus::DECODE_ERROR;
     }
   }
 
   if (!FFmpegDecode(buffer)) {
     state_ = kError;
-    decode_cb.Run(DecodeStatus::DECODE_ERROR);
-    return;
+    return DecodeStatus::DECODE_ERROR;
   }
 
   if (buffer->end_of_stream())
     state_ = kDecodeFinished;
 
-  decode_cb.Run(DecodeStatus::OK);
+  return DecodeStatus::OK;
 }
 
 bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
@@ -353,7 +363,7 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
   if (IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format))) {
     // FFmpeg allocated this frame; its samples are copied out as float.
     output = AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, channel_layout, channels,
-                                       av_frame_->sample_rate, av_frame_->nb_samples);
+                                       av_frame_->sample_rate, av_frame_->nb_samples, pool_);
     if (!output) {
       av_frame_unref(av_frame_.get());
       return false;
@@ -394,7 +404,7 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
 
   if (config_changed && output->sample_rate() != config_.samples_per_second())
     output->AdjustSampleRate(config_.samples_per_second());
-  output_cb_.Run(output);
+  pending_outputs_.push_back(std::move(output));
   return true;
 }
 
@@ -516,7 +526,7 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
     return AVERROR(EINVAL);
   }
   scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateBuffer(
-      sample_format, channel_layout, channels, s->sample_rate, frames_required);
+      sample_format, channel_layout, channels, s->sample_rate, frames_required, pool_);
   if (!buffer)
     return AVERROR(ENOMEM);
 

@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/callback.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
+#include "media/base/audio_buffer.h"
 #include "media/base/audio_decoder.h"
 #include "media/base/media_log.h"
 #include "media/ffmpeg/ffmpeg_common.h"
@@ -58,7 +60,7 @@ class FFmpegAudioDecoder : public AudioDecoder {
     kError,
   };
 
-  void DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb);
+  DecodeStatus DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer);
 
   // Sends |buffer| (end of stream: drains) and delivers what comes out.
   // False ends the stream in kError; a corrupt packet is only dropped.
@@ -91,6 +93,12 @@ class FFmpegAudioDecoder : public AudioDecoder {
   int av_sample_format_;
 
   std::unique_ptr<AudioDiscardHelper> discard_helper_;
+
+  // Storage of released outputs, reused for the next ones.
+  scoped_refptr<AudioBufferMemoryPool> pool_;
+
+  // Outputs of the Decode() in progress, posted with its status.
+  std::vector<scoped_refptr<AudioBuffer>> pending_outputs_;
 
   // The input whose timestamp and padding frames drained at end of stream
   // are processed with.
