@@ -10,6 +10,7 @@
 
 #include "base/bind.h"
 #include "base/command_line.h"
+#include "base/compiler_specific.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
@@ -69,6 +70,42 @@ void DecodeAll(benchmark::State& state, Decoder* decoder, const bench::DecoderIn
   benchmark::DoNotOptimize(*outputs);
   state.SetItemsProcessed(state.iterations() * input.packets.size());
 }
+
+// Audio decoders are driven as a client on a running loop drives them (the
+// decoder stream): each decode callback sends the next buffer, one loop run
+// per pass over the file, so the loop's own start and stop are not counted
+// per packet.
+class ChainedDecodes {
+ public:
+  ChainedDecodes(AudioDecoder* decoder, const std::vector<scoped_refptr<DecoderBuffer>>& buffers)
+      : decoder_(decoder), buffers_(buffers) {}
+
+  // Out of line, so that a profile can pick out the measured part.
+  NOINLINE void Run() {
+    base::RunLoop run_loop;
+    quit_ = run_loop.QuitClosure();
+    next_ = 0;
+    DecodeNext();
+    run_loop.Run();
+  }
+
+ private:
+  void DecodeNext() {
+    if (next_ == buffers_.size()) {
+      quit_.Run();
+      return;
+    }
+    decoder_->Decode(buffers_[next_++],
+                     base::Bind(&ChainedDecodes::OnDecoded, base::Unretained(this)));
+  }
+
+  void OnDecoded(DecodeStatus) { DecodeNext(); }
+
+  AudioDecoder* const decoder_;
+  const std::vector<scoped_refptr<DecoderBuffer>>& buffers_;
+  size_t next_ = 0;
+  base::Closure quit_;
+};
 
 void BM_VideoDecoder(benchmark::State& state, const char* file, bool vpx) {
   base::MessageLoop message_loop;
@@ -130,7 +167,20 @@ void BM_FFmpegAudioDecoder(benchmark::State& state, const char* file) {
     state.SkipWithError("the decoder refuses the stream");
     return;
   }
-  DecodeAll(state, &decoder, input, &buffers);
+  std::vector<scoped_refptr<DecoderBuffer>> packets;
+  for (size_t i = 0; i < input.packets.size(); ++i)
+    packets.push_back(MakeBuffer(input, i));
+  packets.push_back(DecoderBuffer::CreateEOSBuffer());
+  ChainedDecodes decodes(&decoder, packets);
+  for (auto _ : state) {
+    decodes.Run();
+    state.PauseTiming();
+    decoder.Reset(base::Bind([] {}));
+    base::RunLoop().RunUntilIdle();
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(buffers);
+  state.SetItemsProcessed(state.iterations() * input.packets.size());
 }
 
 BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_H264_720p, "bear-1280x720.mp4", false)->Arg(2)->UseRealTime();
