@@ -44,9 +44,11 @@ void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
 }
 
 void DeliverDecodeResult(const AudioDecoder::OutputCB& output_cb,
-                         std::vector<scoped_refptr<AudioBuffer>> outputs,
+                         FFmpegAudioDecoder::DecodeOutputs outputs,
                          const AudioDecoder::DecodeCB& decode_cb, DecodeStatus status) {
-  for (const auto& output : outputs)
+  if (outputs.first)
+    output_cb.Run(outputs.first);
+  for (const auto& output : outputs.more)
     output_cb.Run(output);
   decode_cb.Run(status);
 }
@@ -172,7 +174,7 @@ void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
                                 const DecodeCB& decode_cb) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(!decode_cb.is_null());
-  DCHECK(pending_outputs_.empty());
+  DCHECK(!pending_outputs_.first);
 
   DecodeStatus status;
   // A decode before a successful Initialize (or after a refused one) is the
@@ -189,7 +191,8 @@ void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
   base::ThreadTaskRunnerHandle::Get()->PostTask(
       FROM_HERE, base::Bind(&DeliverDecodeResult, output_cb_, base::Passed(&pending_outputs_),
                             decode_cb, status));
-  pending_outputs_.clear();
+  pending_outputs_.first = nullptr;
+  pending_outputs_.more.clear();
 }
 
 void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
@@ -404,7 +407,10 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
 
   if (config_changed && output->sample_rate() != config_.samples_per_second())
     output->AdjustSampleRate(config_.samples_per_second());
-  pending_outputs_.push_back(std::move(output));
+  if (!pending_outputs_.first)
+    pending_outputs_.first = std::move(output);
+  else
+    pending_outputs_.more.push_back(std::move(output));
   return true;
 }
 

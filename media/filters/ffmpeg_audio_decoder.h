@@ -52,6 +52,12 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // FFmpeg's frame allocator; public for the C callback.
   int GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
 
+  // The outputs of one Decode(), in order; most packets give one.
+  struct DecodeOutputs {
+    scoped_refptr<AudioBuffer> first;
+    std::vector<scoped_refptr<AudioBuffer>> more;
+  };
+
  private:
   enum DecoderState {
     kUninitialized,
@@ -98,7 +104,7 @@ class FFmpegAudioDecoder : public AudioDecoder {
   scoped_refptr<AudioBufferMemoryPool> pool_;
 
   // Outputs of the Decode() in progress, posted with its status.
-  std::vector<scoped_refptr<AudioBuffer>> pending_outputs_;
+  DecodeOutputs pending_outputs_;
 
   // The input whose timestamp and padding frames drained at end of stream
   // are processed with.
