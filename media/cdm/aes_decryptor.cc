@@ -189,6 +189,19 @@ class AesDecryptor::DecryptionKey {
     static void XorBytes(const uint8_t* in, const uint8_t* stream, size_t size, uint8_t* out) {
       size_t i = 0;
 #if defined(__SSE2__)
+      for (; i + 64 <= size; i += 64) {
+        const __m128i* a = reinterpret_cast<const __m128i*>(in + i);
+        const __m128i* b = reinterpret_cast<const __m128i*>(stream + i);
+        __m128i* c = reinterpret_cast<__m128i*>(out + i);
+        const __m128i x0 = _mm_xor_si128(_mm_loadu_si128(a), _mm_loadu_si128(b));
+        const __m128i x1 = _mm_xor_si128(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1));
+        const __m128i x2 = _mm_xor_si128(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2));
+        const __m128i x3 = _mm_xor_si128(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3));
+        _mm_storeu_si128(c, x0);
+        _mm_storeu_si128(c + 1, x1);
+        _mm_storeu_si128(c + 2, x2);
+        _mm_storeu_si128(c + 3, x3);
+      }
       for (; i + 16 <= size; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stream + i));
@@ -211,15 +224,22 @@ class AesDecryptor::DecryptionKey {
         return false;
       const size_t blocks =
           std::min(kKeyStreamBlocks, (left_ + kBlockSize - 1) / kBlockSize);
-      uint64_t high = high_, low = low_;
-      for (size_t i = 0; i < blocks; ++i) {
-        StoreBigEndian(high, stream_ + i * kBlockSize);
-        StoreBigEndian(low, stream_ + i * kBlockSize + 8);
-        if (++low == 0)
-          ++high;
+      uint8_t* block = stream_;
+      for (size_t left = blocks; left;) {
+        // Up to where the low half runs over, the high half stays put.
+        const size_t run = low_ + left - 1 < low_ ? static_cast<size_t>(0 - low_) : left;
+        // Locals: stores through |block| could otherwise alias the members.
+        const uint64_t high = high_;
+        uint64_t low = low_;
+        for (uint8_t* end = block + run * kBlockSize; block != end; block += kBlockSize) {
+          StoreBigEndian(high, block);
+          StoreBigEndian(low++, block + 8);
+        }
+        low_ = low;
+        if (!low_)
+          ++high_;
+        left -= run;
       }
-      high_ = high;
-      low_ = low;
       const int bytes = static_cast<int>(blocks * kBlockSize);
       int produced = 0;
       if (!EVP_EncryptUpdate(ecb_, stream_, &produced, stream_, bytes) || produced != bytes)
