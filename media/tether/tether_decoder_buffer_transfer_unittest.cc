@@ -195,6 +195,37 @@ TEST_F(TetherDecoderBufferTransferTest, WriterGoneMidPayloadFailsTheRead) {
   EXPECT_FALSE(received[0]);
 }
 
+// A payload larger than the pipe arrives whole in several steps, whether it
+// is read straight into its buffer or staged first.
+TEST_F(TetherDecoderBufferTransferTest, PayloadsLargerThanThePipeArriveInSteps) {
+  const struct {
+    const char* name;
+    uint32_t capacity;
+    size_t size;
+  } kCases[] = {
+      {"read into its buffer", 16, 50},
+      {"staged", 4096, TetherDecoderBufferReader::kMaxUpFrontSize + 100},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const TetherCreateDataPipeOptions options = {sizeof(TetherCreateDataPipeOptions), 0, 1,
+                                                 c.capacity};
+    tether::ScopedDataPipeProducerHandle producer;
+    tether::ScopedDataPipeConsumerHandle consumer;
+    ASSERT_EQ(TETHER_RESULT_OK, tether::CreateDataPipe(&options, &producer, &consumer));
+    writer_ = std::make_unique<TetherDecoderBufferWriter>(std::move(producer));
+    reader_ = std::make_unique<TetherDecoderBufferReader>(std::move(consumer));
+    const scoped_refptr<DecoderBuffer> sent = MakeBuffer(c.size);
+    std::vector<tetherm::DecoderBufferPtr> structs;
+    structs.push_back(writer_->WriteDecoderBuffer(sent));
+    ASSERT_FALSE(structs.back().is_null());
+    std::vector<scoped_refptr<DecoderBuffer>> received = ReadAll(std::move(structs));
+    ASSERT_EQ(1u, received.size());
+    ASSERT_TRUE(received[0]);
+    EXPECT_TRUE(sent->MatchesForTesting(*received[0]));
+  }
+}
+
 TEST_F(TetherDecoderBufferTransferTest, WritingWithoutAReaderFails) {
   reader_.reset();
   EXPECT_TRUE(writer_->WriteDecoderBuffer(MakeBuffer(16)).is_null());
