@@ -327,6 +327,10 @@ bool MessageLoop::DoDelayedWork(TimeTicks* next_delayed_work_time) {
     recent_time_ = *next_delayed_work_time = TimeTicks();
     return false;
   }
+  return RunDelayedTaskIfDue(next_delayed_work_time);
+}
+
+bool MessageLoop::RunDelayedTaskIfDue(TimeTicks* next_delayed_work_time) {
 
   // When many delayed tasks are overdue, one clock read serves the batch.
   TimeTicks next_run_time = delayed_work_queue_.top().run_at;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/callback.h"
+#include "base/compiler_specific.h"
 #include "base/debug/task_annotator.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
@@ -153,6 +154,9 @@ class MessageLoop : public MessagePump::Delegate {
   // MessagePump::Delegate:
   bool DoWork() override;
   bool DoDelayedWork(TimeTicks* next_delayed_work_time) override;
+  // DoDelayedWork past its quick test for an empty heap, which every pass
+  // of the pump makes: out of line, so the test costs no frame.
+  NOINLINE bool RunDelayedTaskIfDue(TimeTicks* next_delayed_work_time);
   bool DoIdleWork() override;
 
   const Type type_;

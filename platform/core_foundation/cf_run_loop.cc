@@ -204,7 +204,7 @@ struct __CFRunLoop : __CFObject {
   // order as `sleeping` and the signals (see Sleep): a loop going to sleep
   // then sees a source another thread added before it signalled and found
   // the loop awake.
-  ModeItems* Items(CFStringRef mode) {
+  __attribute__((always_inline)) ModeItems* Items(CFStringRef mode) {
     if (cached && cached->mode == mode && cached->generation == generation.load()) {
       return cached;
     }
@@ -235,7 +235,7 @@ struct __CFRunLoop : __CFObject {
   }
 
   // These three make no callouts, so the items cannot change under them.
-  bool ModeIsEmpty(CFStringRef mode) {
+  __attribute__((always_inline)) bool ModeIsEmpty(CFStringRef mode) {
     const ModeItems* items = Items(mode);
     for (const auto* s : items->sources) {
       if (s->valid.load(std::memory_order_relaxed))
@@ -257,14 +257,20 @@ struct __CFRunLoop : __CFObject {
     return false;
   }
 
-  // `activity` is one of the activity bits.
-  void Notify(CFStringRef mode, CFRunLoopActivity activity) {
+  // `activity` is one of the activity bits. Inline up to the test whether
+  // anyone watches it: a pass notifies several activities, most unwatched.
+  __attribute__((always_inline)) void Notify(CFStringRef mode, CFRunLoopActivity activity) {
     ModeItems* current = Items(mode);
-    const auto& observers = current->observers_of[__builtin_ctzl(activity)];
-    if (observers.empty())
-      return;
+    const int bit = __builtin_ctzl(activity);
+    if (!current->observers_of[bit].empty())
+      CallObservers(current, activity, bit);
+  }
+
+  __attribute__((noinline)) void CallObservers(ModeItems* current,
+                                               CFRunLoopActivity activity,
+                                               int bit) {
     ModeItemsRef items(current);
-    for (__CFRunLoopObserver* o : observers) {
+    for (__CFRunLoopObserver* o : items->observers_of[bit]) {
       if (!o->valid.load())
         continue;
       if (!o->repeats)
@@ -292,9 +298,19 @@ struct __CFRunLoop : __CFObject {
   }
 
   // Fires each timer whose fire date has come; the next date is set before
-  // the callout, so a callout that sets its own date wins.
-  void DoTimers(CFStringRef mode) {
+  // the callout, so a callout that sets its own date wins. Inline up to the
+  // test for an armed timer: most passes find none, and need no clock.
+  __attribute__((always_inline)) void DoTimers(CFStringRef mode) {
     ModeItems* items = Items(mode);
+    for (const __CFRunLoopTimer* t : items->timers) {
+      if (t->fire_date.load(std::memory_order_relaxed) <= kNeverDue) {
+        FireDueTimers(items);
+        return;
+      }
+    }
+  }
+
+  __attribute__((noinline)) void FireDueTimers(ModeItems* items) {
     // Held from the first callout on; most passes fire nothing.
     bool held = false;
     for (__CFRunLoopTimer* t : items->timers) {
@@ -401,6 +417,102 @@ bool TakeStop(__CFRunLoop* rl) {
 
 }  // namespace
 
+namespace {
+
+// The items one pass of a run walks, held by one reference for the pass and
+// re-read only after a callout, the only code that can change them on this
+// thread. A change from another thread is seen at the next pass, as if it
+// had been made a moment later; the wait re-reads them itself (see Sleep).
+class PassItems {
+ public:
+  PassItems(__CFRunLoop* rl, CFStringRef mode) : rl_(rl), mode_(mode), items_(rl->Items(mode)) {
+    ++items_->refs;
+  }
+  PassItems(const PassItems&) = delete;
+  PassItems& operator=(const PassItems&) = delete;
+  ~PassItems() { Drop(); }
+
+  ModeItems* get() const { return items_; }
+
+  void Refresh() {
+    ModeItems* now = rl_->Items(mode_);
+    if (now == items_)
+      return;
+    ++now->refs;
+    Drop();
+    items_ = now;
+  }
+
+ private:
+  void Drop() {
+    if (--items_->refs == 0)
+      delete items_;
+  }
+
+  __CFRunLoop* const rl_;
+  const CFStringRef mode_;
+  ModeItems* items_;
+};
+
+// `activity` is one of the activity bits.
+inline void NotifyPass(PassItems* items, CFRunLoopActivity activity) {
+  // The list stays alive while it is walked: the pass holds it.
+  const auto& observers = items->get()->observers_of[__builtin_ctzl(activity)];
+  if (observers.empty())
+    return;
+  for (__CFRunLoopObserver* o : observers) {
+    if (!o->valid.load())
+      continue;
+    if (!o->repeats)
+      o->valid.store(false);
+    o->callout(o, activity, o->info);
+  }
+  items->Refresh();
+}
+
+// Performs every signaled source, lowest order first. Returns whether any
+// was performed.
+inline bool SourcesPass(PassItems* items) {
+  bool handled = false;
+  for (__CFRunLoopSource* s : items->get()->sources) {
+    // A plain load first: most sources are not signaled, and the exchange
+    // is a locked instruction.
+    if (!s->valid.load() || !s->signaled.load(std::memory_order_relaxed) ||
+        !s->signaled.exchange(false)) {
+      continue;
+    }
+    handled = true;
+    s->context.perform(s->context.info);
+  }
+  if (handled)
+    items->Refresh();
+  return handled;
+}
+
+inline void TimersPass(__CFRunLoop* rl, PassItems* items) {
+  for (const __CFRunLoopTimer* t : items->get()->timers) {
+    if (t->fire_date.load(std::memory_order_relaxed) <= kNeverDue) {
+      rl->FireDueTimers(items->get());
+      items->Refresh();
+      return;
+    }
+  }
+}
+
+inline bool PassModeIsEmpty(const PassItems& items) {
+  for (const auto* s : items.get()->sources) {
+    if (s->valid.load(std::memory_order_relaxed))
+      return false;
+  }
+  for (const auto* t : items.get()->timers) {
+    if (t->valid.load(std::memory_order_relaxed))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 CFRunLoopRef CFRunLoopGetCurrent() {
   if (!g_current.loop)
     g_current.loop = new __CFRunLoop;
@@ -424,15 +536,18 @@ int32_t CFRunLoopRunInMode(CFStringRef mode,
   if (TakeStop(rl))
     result = kCFRunLoopRunStopped;
   while (!result) {
-    rl->Notify(mode, kCFRunLoopBeforeTimers);
-    rl->Notify(mode, kCFRunLoopBeforeSources);
-    bool handled = rl->DoSources(mode);
+    PassItems items(rl, mode);
+    NotifyPass(&items, kCFRunLoopBeforeTimers);
+    NotifyPass(&items, kCFRunLoopBeforeSources);
+    bool handled = SourcesPass(&items);
     if (!handled && !poll_only) {
-      rl->Notify(mode, kCFRunLoopBeforeWaiting);
+      NotifyPass(&items, kCFRunLoopBeforeWaiting);
       rl->Sleep(mode, deadline);
-      rl->Notify(mode, kCFRunLoopAfterWaiting);
+      // Other threads may have changed the items meanwhile.
+      items.Refresh();
+      NotifyPass(&items, kCFRunLoopAfterWaiting);
     }
-    rl->DoTimers(mode);
+    TimersPass(rl, &items);
 
     if (handled && return_after_source_handled)
       result = kCFRunLoopRunHandledSource;
@@ -440,7 +555,7 @@ int32_t CFRunLoopRunInMode(CFStringRef mode,
       result = kCFRunLoopRunTimedOut;
     else if (TakeStop(rl))
       result = kCFRunLoopRunStopped;
-    else if (rl->ModeIsEmpty(mode))
+    else if (PassModeIsEmpty(items))
       result = kCFRunLoopRunFinished;
   }
   rl->Notify(mode, kCFRunLoopExit);
