@@ -5,48 +5,36 @@
 namespace base {
 namespace mac {
 
-namespace {
-
-ScopedNSAutoreleasePool::CreateFunction g_create_pool = nullptr;
-ScopedNSAutoreleasePool::DrainFunction g_drain_pool = nullptr;
-
-void DrainPool(void* pool) {
-  if (pool)
-    g_drain_pool(pool);
-}
-
-}  // namespace
+ScopedNSAutoreleasePool::CreateFunction ScopedNSAutoreleasePool::create_pool_ = nullptr;
+ScopedNSAutoreleasePool::DrainFunction ScopedNSAutoreleasePool::drain_pool_ = nullptr;
 
 ScopedNSAutoreleasePool::ScopedNSAutoreleasePool() : autorelease_pool_(nullptr) {
   Create();
 }
 
 ScopedNSAutoreleasePool::~ScopedNSAutoreleasePool() {
-  DrainPool(autorelease_pool_);
+  if (autorelease_pool_)
+    drain_pool_(autorelease_pool_);
 }
 
 void ScopedNSAutoreleasePool::Recycle() {
-  DrainPool(autorelease_pool_);
+  if (autorelease_pool_)
+    drain_pool_(autorelease_pool_);
   Create();
 }
 
 void ScopedNSAutoreleasePool::Create() {
   autorelease_pool_ = nullptr;
-  if (!g_create_pool)
+  if (!create_pool_)
     return;
-  autorelease_pool_ = g_create_pool();
+  autorelease_pool_ = create_pool_();
   DCHECK(autorelease_pool_);
 }
 
 // static
-bool ScopedNSAutoreleasePool::HasPoolFunctions() {
-  return g_create_pool != nullptr;
-}
-
-// static
 void ScopedNSAutoreleasePool::SetPoolFunctions(CreateFunction create, DrainFunction drain) {
-  g_create_pool = create;
-  g_drain_pool = drain;
+  create_pool_ = create;
+  drain_pool_ = drain;
 }
 
 }  // namespace mac

@@ -26,10 +26,13 @@ class ScopedNSAutoreleasePool {
 
   // Whether pools hold anything: false where no object runtime installed
   // its functions, so that a caller may skip making one.
-  static bool HasPoolFunctions();
+  static bool HasPoolFunctions() { return create_pool_ != nullptr; }
 
  private:
   void Create();
+
+  static CreateFunction create_pool_;
+  static DrainFunction drain_pool_;
 
   void* autorelease_pool_;
 };

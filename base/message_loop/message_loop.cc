@@ -17,12 +17,6 @@ namespace base {
 
 namespace {
 
-// Made on first use and never destroyed.
-ThreadLocalPointer<MessageLoop>& CurrentLoop() {
-  static auto* current = new ThreadLocalPointer<MessageLoop>;
-  return *current;
-}
-
 // Tasks whose destruction keeps posting new ones are given up on after this
 // many passes.
 const int kMaxDeletePasses = 100;
@@ -94,12 +88,7 @@ MessageLoop::~MessageLoop() {
   task_runner_ = nullptr;
 
   if (current() == this)
-    CurrentLoop().Set(nullptr);
-}
-
-// static
-MessageLoop* MessageLoop::current() {
-  return CurrentLoop().Get();
+    CurrentLoopPointer().Set(nullptr);
 }
 
 // static
@@ -118,7 +107,7 @@ void MessageLoop::BindToCurrentThread() {
     pump_ = CreatePumpForType(type_);
 
   DCHECK(!current()) << "should only have one message loop per thread";
-  CurrentLoop().Set(this);
+  CurrentLoopPointer().Set(this);
 
   incoming_task_queue_->StartScheduling();
   unbound_task_runner_->BindToCurrentThread();

@@ -13,6 +13,7 @@
 #include "base/message_loop/incoming_task_queue.h"
 #include "base/message_loop/message_loop_task_runner.h"
 #include "base/message_loop/message_pump.h"
+#include "base/threading/thread_local.h"
 #include "base/message_loop/message_pump_libevent.h"
 #include "base/message_loop/timer_slack.h"
 #include "base/observer_list.h"
@@ -49,8 +50,8 @@ class MessageLoop : public MessagePump::Delegate {
   explicit MessageLoop(Type type = TYPE_DEFAULT);
   ~MessageLoop() override;
 
-  // The calling thread's loop, or null.
-  static MessageLoop* current();
+  // The calling thread's loop, or null. Inline: every post asks.
+  static MessageLoop* current() { return CurrentLoopPointer().Get(); }
 
   // Told once, on the loop's thread, before the loop dies.
   class DestructionObserver {
@@ -123,6 +124,12 @@ class MessageLoop : public MessagePump::Delegate {
   std::unique_ptr<MessagePump> pump_;
 
  private:
+  // Made on first use and never destroyed.
+  static ThreadLocalPointer<MessageLoop>& CurrentLoopPointer() {
+    static auto* current = new ThreadLocalPointer<MessageLoop>;
+    return *current;
+  }
+
   friend class internal::IncomingTaskQueue;
   friend class RunLoop;
   friend class Thread;

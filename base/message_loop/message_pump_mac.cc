@@ -41,15 +41,6 @@ std::unique_ptr<mac::ScopedNSAutoreleasePool> MessagePumpCFRunLoopBase::CreateAu
   return std::make_unique<mac::ScopedNSAutoreleasePool>();
 }
 
-MessagePumpCFRunLoopBase::ScopedPool::ScopedPool(MessagePumpCFRunLoopBase* pump) {
-  // Without an object runtime a pool holds nothing: making one would only
-  // cost an allocation around every task.
-  if (mac::ScopedNSAutoreleasePool::HasPoolFunctions())
-    pool_ = pump->CreateAutoreleasePool();
-}
-
-MessagePumpCFRunLoopBase::ScopedPool::~ScopedPool() = default;
-
 MessagePumpCFRunLoopBase::MessagePumpCFRunLoopBase()
     : current_delegate_(nullptr),
       slack_(TIMER_SLACK_NONE),

@@ -69,11 +69,16 @@ class MessagePumpCFRunLoopBase : public MessagePump {
   // Called after the observers note a native loop's entry or exit.
   virtual void EnterExitRunLoop(CFRunLoopActivity activity);
 
-  // Drains what CreateAutoreleasePool gave at the end of a scope.
+  // Drains what CreateAutoreleasePool gave at the end of a scope. Inline:
+  // one wraps every task. Without an object runtime a pool holds nothing,
+  // and none is made.
   class ScopedPool {
    public:
-    explicit ScopedPool(MessagePumpCFRunLoopBase* pump);
-    ~ScopedPool();
+    explicit ScopedPool(MessagePumpCFRunLoopBase* pump) {
+      if (mac::ScopedNSAutoreleasePool::HasPoolFunctions())
+        pool_ = pump->CreateAutoreleasePool();
+    }
+    ~ScopedPool() = default;
 
    private:
     std::unique_ptr<mac::ScopedNSAutoreleasePool> pool_;
