@@ -419,8 +419,8 @@ bool TakeStop(__CFRunLoop* rl) {
 
 namespace {
 
-// The items one pass of a run walks, held by one reference for the pass and
-// re-read only after a callout, the only code that can change them on this
+// The items a run walks, held by one reference and re-read at the start of
+// each pass and after a callout, the only code that can change them on this
 // thread. A change from another thread is seen at the next pass, as if it
 // had been made a moment later; the wait re-reads them itself (see Sleep).
 class PassItems {
@@ -435,6 +435,10 @@ class PassItems {
   ModeItems* get() const { return items_; }
 
   void Refresh() {
+    // Nothing was added or removed anywhere: the items held are current,
+    // even if a run in another mode gathered its own meanwhile.
+    if (items_->generation == rl_->generation.load())
+      return;
     ModeItems* now = rl_->Items(mode_);
     if (now == items_)
       return;
@@ -535,8 +539,9 @@ int32_t CFRunLoopRunInMode(CFStringRef mode,
   int32_t result = 0;
   if (TakeStop(rl))
     result = kCFRunLoopRunStopped;
+  PassItems items(rl, mode);
   while (!result) {
-    PassItems items(rl, mode);
+    items.Refresh();
     NotifyPass(&items, kCFRunLoopBeforeTimers);
     NotifyPass(&items, kCFRunLoopBeforeSources);
     bool handled = SourcesPass(&items);
