@@ -207,6 +207,8 @@ SOLO = [
        f"BM_AppendCollectAndRead/{n}") for n in [10, 1000, 100000]],
     *[(f"VideoRendererAlgorithm::Render per call at 60 Hz, {n} queued", f"BM_Render/60/{n}")
       for n in [4, 12, 24]],
+    # What the audio decoder rows' posted replies cost by themselves.
+    ("audio decoder posted reply alone, 14 packets", "BM_AudioDecodeReplyFloor/real_time"),
 ]
 
 

@@ -53,7 +53,20 @@ void BM_Peer_FFmpegDecode(benchmark::State& state, const char* file, AVMediaType
       av_frame_unref(frame);
     }
     state.PauseTiming();
-    avcodec_flush_buffers(context);
+    if (type == AVMEDIA_TYPE_AUDIO) {
+      // FFmpegAudioDecoder's Reset opens its codec afresh (a flush keeps
+      // state that changes the samples after a seek), so each of its passes
+      // starts from new, cold codec state; the peer starts its passes alike.
+      avcodec_free_context(&context);
+      context = avcodec_alloc_context3(codec);
+      avcodec_parameters_to_context(context, input.parameters);
+      if (avcodec_open2(context, codec, nullptr) < 0) {
+        state.SkipWithError("FFmpeg refuses the stream");
+        break;
+      }
+    } else {
+      avcodec_flush_buffers(context);
+    }
     state.ResumeTiming();
   }
   packet->data = nullptr;

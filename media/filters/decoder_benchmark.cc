@@ -14,6 +14,7 @@
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/threading/thread_task_runner_handle.h"
 #include "bench/decoder_inputs.h"
 #include "benchmark/benchmark.h"
 #include "media/base/audio_buffer.h"
@@ -183,12 +184,58 @@ void BM_FFmpegAudioDecoder(benchmark::State& state, const char* file) {
   state.SetItemsProcessed(state.iterations() * input.packets.size());
 }
 
+// The posted reply alone: a decoder that decodes nothing and answers each
+// Decode() as FFmpegAudioDecoder does, one posted task running one output
+// and then the decode callback. The least a packet can cost through the
+// audio decoder interface, driven as above.
+class ReplyOnlyDecoder : public AudioDecoder {
+ public:
+  std::string GetDisplayName() const override { return "ReplyOnlyDecoder"; }
+  void Initialize(const AudioDecoderConfig&, CdmContext*, const InitCB& init_cb,
+                  const OutputCB& output_cb) override {
+    output_cb_ = output_cb;
+    init_cb.Run(true);
+  }
+  void Decode(const scoped_refptr<DecoderBuffer>&, const DecodeCB& decode_cb) override {
+    base::ThreadTaskRunnerHandle::Get()->PostTask(
+        FROM_HERE, base::Bind(&ReplyOnlyDecoder::Reply, output_cb_, output_, decode_cb));
+  }
+  void Reset(const base::Closure& closure) override { closure.Run(); }
+
+ private:
+  static void Reply(const OutputCB& output_cb, const scoped_refptr<AudioBuffer>& output,
+                    const DecodeCB& decode_cb) {
+    output_cb.Run(output);
+    decode_cb.Run(DecodeStatus::OK);
+  }
+
+  OutputCB output_cb_;
+  const scoped_refptr<AudioBuffer> output_ =
+      AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 2, 48000, 1024);
+};
+
+void BM_AudioDecodeReplyFloor(benchmark::State& state) {
+  base::MessageLoop message_loop;
+  ReplyOnlyDecoder decoder;
+  int64_t buffers = 0;
+  decoder.Initialize(AudioDecoderConfig(), nullptr, base::Bind([](bool) {}),
+                     base::Bind([](int64_t* n, const scoped_refptr<AudioBuffer>&) { ++*n; },
+                                &buffers));
+  std::vector<scoped_refptr<DecoderBuffer>> packets(14, new DecoderBuffer(0));
+  ChainedDecodes decodes(&decoder, packets);
+  for (auto _ : state)
+    decodes.Run();
+  benchmark::DoNotOptimize(buffers);
+  state.SetItemsProcessed(state.iterations() * packets.size());
+}
+
 BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_H264_720p, "bear-1280x720.mp4", false)->Arg(2)->UseRealTime();
 BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_VP8_320x240, "test-25fps.vp8", false)->Arg(2)->UseRealTime();
 BENCHMARK_CAPTURE(BM_VideoDecoder, Vpx_VP9_720p, "test-1280x720.vp9", true)->Arg(2)->UseRealTime();
 BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, AAC, "sfx.m4a")->UseRealTime();
 BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, Opus, "bear-opus.ogg")->UseRealTime();
 BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, Vorbis, "sfx.ogg")->UseRealTime();
+BENCHMARK(BM_AudioDecodeReplyFloor)->UseRealTime();
 
 }  // namespace
 }  // namespace media
