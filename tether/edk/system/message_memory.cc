@@ -53,14 +53,15 @@ class ThreadCache {
   void* Allocate(size_t size_class) {
     BlockHeader* block = free_[size_class];
     if (!block) {
+      // Not counted: the count only bounds what this thread keeps of its
+      // own frees.
       block = returned_[size_class].exchange(nullptr, std::memory_order_acquire);
       num_free_[size_class] = 0;
-      for (BlockHeader* b = block; b; b = b->next)
-        ++num_free_[size_class];
     }
     if (block) {
       free_[size_class] = block->next;
-      --num_free_[size_class];
+      if (num_free_[size_class])
+        --num_free_[size_class];
     } else {
       block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + ClassSize(size_class)));
       CHECK(block);
@@ -82,13 +83,13 @@ class ThreadCache {
     ++num_free_[size_class];
   }
 
-  // On any other thread.
-  void Return(BlockHeader* block) {
-    std::atomic<BlockHeader*>& head = returned_[block->size_class];
+  // On any other thread: the chain from |first| to |last|, of one class.
+  void Return(BlockHeader* first, BlockHeader* last) {
+    std::atomic<BlockHeader*>& head = returned_[first->size_class];
     BlockHeader* next = head.load(std::memory_order_relaxed);
     do {
-      block->next = next;
-    } while (!head.compare_exchange_weak(next, block, std::memory_order_release,
+      last->next = next;
+    } while (!head.compare_exchange_weak(next, first, std::memory_order_release,
                                          std::memory_order_relaxed));
   }
 
@@ -127,8 +128,43 @@ CachePool& Pool() {
   return *pool;
 }
 
+// Blocks of one class this thread freed for another thread, given back
+// together so that the two threads meet on the list once per batch rather
+// than once per message.
+struct PendingReturn {
+  static constexpr size_t kBatch = 32;
+
+  void Add(BlockHeader* block) {
+    if (block->owner != owner)
+      Flush();
+    block->next = first;
+    first = block;
+    if (!last) {
+      last = block;
+      owner = block->owner;
+    }
+    if (++count == kBatch)
+      Flush();
+  }
+
+  void Flush() {
+    if (first)
+      owner->Return(first, last);
+    owner = nullptr;
+    first = last = nullptr;
+    count = 0;
+  }
+
+  ThreadCache* owner = nullptr;
+  BlockHeader* first = nullptr;
+  BlockHeader* last = nullptr;
+  size_t count = 0;
+};
+
 struct CacheHolder {
   ~CacheHolder() {
+    for (PendingReturn& pending : returns)
+      pending.Flush();
     if (cache)
       Pool().Leave(cache);
     cache = nullptr;
@@ -136,6 +172,7 @@ struct CacheHolder {
   }
   ThreadCache* cache = nullptr;
   bool gone = false;
+  PendingReturn returns[kNumClasses];
 };
 
 thread_local CacheHolder t_cache;
@@ -189,10 +226,13 @@ void FreeMessageMemory(void* memory) {
     free(block);
     return;
   }
-  if (owner == t_cache.cache)
+  CacheHolder& holder = t_cache;
+  if (owner == holder.cache)
     owner->Keep(block);
+  else if (holder.gone)
+    owner->Return(block, block);
   else
-    owner->Return(block);
+    holder.returns[block->size_class].Add(block);
 #endif
 }
 
