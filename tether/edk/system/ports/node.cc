@@ -98,7 +98,7 @@ class SpinningPortLock {
  public:
   explicit SpinningPortLock(base::Lock& lock) : lock_(lock) {
     // Each try takes the lock's cache line from its holder: wait longer
-    // between them as they fail.
+    // between them as they fail, a couple of microseconds in all.
     for (int i = 0, pauses = 1; i < kTries; ++i, pauses = std::min(2 * pauses, kMaxPauses)) {
       if (lock_.Try())
         return;
@@ -115,8 +115,8 @@ class SpinningPortLock {
   ~SpinningPortLock() { lock_.Release(); }
 
  private:
-  static constexpr int kTries = 24;
-  static constexpr int kMaxPauses = 64;
+  static constexpr int kTries = 8;
+  static constexpr int kMaxPauses = 16;
   base::Lock& lock_;
 };
 
