@@ -532,26 +532,43 @@ class BrokenRendererService : public tetherm::Renderer {
   tetherm::RendererClientAssociatedPtr client_;
 };
 
-TEST(TetherRendererBrokenServiceTest, TimeUpdateAboveItsBoundEndsTheConnection) {
-  base::TestMessageLoop message_loop;
-  BrokenRendererService service;
-  tetherm::RendererPtr remote_renderer;
-  tether::Binding<tetherm::Renderer> binding(&service, tether::MakeRequest(&remote_renderer));
-  TetherRenderer renderer(message_loop.task_runner(), nullptr, nullptr, std::move(remote_renderer));
-  StrictMock<MockDemuxer> demuxer;
-  StrictMock<MockRendererClient> client;
-  EXPECT_CALL(demuxer, GetAllStreams()).WillRepeatedly(Return(std::vector<DemuxerStream*>()));
-  EXPECT_CALL(client, OnError(PIPELINE_ERROR_DECODE));
+// A renderer initialised through a service of the test's own.
+class TetherRendererBrokenServiceTest : public testing::Test {
+ protected:
+  template <typename Service>
+  Service* Initialize() {
+    Service* service = new Service;
+    service_.reset(service);
+    tetherm::RendererPtr remote_renderer;
+    binding_.reset(
+        new tether::Binding<tetherm::Renderer>(service, tether::MakeRequest(&remote_renderer)));
+    renderer_.reset(new TetherRenderer(message_loop_.task_runner(), nullptr, nullptr,
+                                       std::move(remote_renderer)));
+    EXPECT_CALL(demuxer_, GetAllStreams()).WillRepeatedly(Return(std::vector<DemuxerStream*>()));
+    PipelineStatus status = PIPELINE_ERROR_ABORT;
+    renderer_->Initialize(
+        &demuxer_, &client_,
+        base::Bind([](PipelineStatus* out, PipelineStatus s) { *out = s; }, &status));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(PIPELINE_OK, status);
+    return service;
+  }
 
-  PipelineStatus status = PIPELINE_ERROR_ABORT;
-  renderer.Initialize(&demuxer, &client,
-                      base::Bind([](PipelineStatus* out, PipelineStatus s) { *out = s; }, &status));
-  base::RunLoop().RunUntilIdle();
-  EXPECT_EQ(PIPELINE_OK, status);
-  EXPECT_EQ(base::TimeDelta(), renderer.GetMediaTime());
+  base::TestMessageLoop message_loop_;
+  StrictMock<MockDemuxer> demuxer_;
+  StrictMock<MockRendererClient> client_;
+  std::unique_ptr<tetherm::Renderer> service_;
+  std::unique_ptr<tether::Binding<tetherm::Renderer>> binding_;
+  std::unique_ptr<TetherRenderer> renderer_;
+};
+
+TEST_F(TetherRendererBrokenServiceTest, TimeUpdateAboveItsBoundEndsTheConnection) {
+  EXPECT_CALL(client_, OnError(PIPELINE_ERROR_DECODE));
+  Initialize<BrokenRendererService>();
+  EXPECT_EQ(base::TimeDelta(), renderer_->GetMediaTime());
 
   bool flushed = false;
-  renderer.Flush(base::Bind([](bool* flushed) { *flushed = true; }, &flushed));
+  renderer_->Flush(base::Bind([](bool* flushed) { *flushed = true; }, &flushed));
   base::RunLoop().RunUntilIdle();
   EXPECT_TRUE(flushed);
 }
@@ -578,38 +595,26 @@ class HoldingRendererService : public BrokenRendererService {
 
 // Replies read in the same batch as a refused message are not dispatched:
 // each pending call is answered once, as failed.
-TEST(TetherRendererBrokenServiceTest, RepliesBehindARefusedMessageAreDropped) {
-  base::TestMessageLoop message_loop;
-  HoldingRendererService service;
-  tetherm::RendererPtr remote_renderer;
-  tether::Binding<tetherm::Renderer> binding(&service, tether::MakeRequest(&remote_renderer));
-  TetherRenderer renderer(message_loop.task_runner(), nullptr, nullptr, std::move(remote_renderer));
-  StrictMock<MockDemuxer> demuxer;
-  StrictMock<MockRendererClient> client;
-  EXPECT_CALL(demuxer, GetAllStreams()).WillRepeatedly(Return(std::vector<DemuxerStream*>()));
-  PipelineStatus status = PIPELINE_ERROR_ABORT;
-  renderer.Initialize(&demuxer, &client,
-                      base::Bind([](PipelineStatus* out, PipelineStatus s) { *out = s; }, &status));
-  base::RunLoop().RunUntilIdle();
-  ASSERT_EQ(PIPELINE_OK, status);
+TEST_F(TetherRendererBrokenServiceTest, RepliesBehindARefusedMessageAreDropped) {
+  HoldingRendererService* service = Initialize<HoldingRendererService>();
 
   int flushes = 0;
   std::vector<bool> cdm_answers;
   MockCdmContext cdm_context;
   cdm_context.set_cdm_id(1);
-  renderer.SetCdm(
+  renderer_->SetCdm(
       &cdm_context,
       base::Bind([](std::vector<bool>* out, bool s) { out->push_back(s); }, &cdm_answers));
-  renderer.Flush(base::Bind([](int* flushes) { ++*flushes; }, &flushes));
+  renderer_->Flush(base::Bind([](int* flushes) { ++*flushes; }, &flushes));
   base::RunLoop().RunUntilIdle();
-  ASSERT_FALSE(service.flush_cb.is_null());
-  ASSERT_FALSE(service.set_cdm_cb.is_null());
+  ASSERT_FALSE(service->flush_cb.is_null());
+  ASSERT_FALSE(service->set_cdm_cb.is_null());
 
-  EXPECT_CALL(client, OnError(PIPELINE_ERROR_DECODE));
-  service.client_ptr->OnTimeUpdate(base::TimeDelta::FromSeconds(2), base::TimeDelta::FromSeconds(1),
-                                   base::TimeTicks::Now());
-  service.flush_cb.Run();
-  service.set_cdm_cb.Run(true);
+  EXPECT_CALL(client_, OnError(PIPELINE_ERROR_DECODE));
+  service->client_ptr->OnTimeUpdate(base::TimeDelta::FromSeconds(2), base::TimeDelta::FromSeconds(1),
+                                    base::TimeTicks::Now());
+  service->flush_cb.Run();
+  service->set_cdm_cb.Run(true);
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(1, flushes);
   EXPECT_EQ(std::vector<bool>({false}), cdm_answers);
