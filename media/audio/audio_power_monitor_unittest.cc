@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <vector>
+#include <ostream>
 
 #include "gtest/gtest.h"
 #include "media/base/audio_bus.h"
@@ -33,6 +34,13 @@ struct TestScenario {
     return bus;
   }
 };
+
+// Printed as its expectations rather than gtest's byte dump, which every
+// process of the suite pays at start-up.
+void PrintTo(const TestScenario& s, std::ostream* os) {
+  *os << s.channels.size() << " channels, power " << s.expected_power
+      << (s.expected_clipped ? ", clipped" : "");
+}
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 

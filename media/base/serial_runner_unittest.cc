@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <vector>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -30,6 +31,12 @@ struct SeriesCase {
   bool expect_done;
   PipelineStatus expect_status;
 };
+
+// Printed by name rather than as gtest's byte dump, which every process of
+// the suite pays at start-up.
+void PrintTo(const SeriesCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SerialRunnerTest : public testing::TestWithParam<SeriesCase> {
  protected:

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
@@ -98,6 +99,12 @@ struct Script {
   const char* name;
   std::vector<Step> steps;
 };
+
+// Printed by name rather than as gtest's byte dump, which every process of
+// the suite pays at start-up.
+void PrintTo(const Script& script, std::ostream* os) {
+  *os << script.name;
+}
 
 // Every script starts with an initialised renderer. Ended, pause and flush
 // callbacks are counted against what the script expects so far, so one that

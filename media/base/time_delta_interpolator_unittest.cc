@@ -1,6 +1,7 @@
 #include "media/base/time_delta_interpolator.h"
 
 #include <vector>
+#include <ostream>
 
 #include "base/test/simple_test_tick_clock.h"
 #include "gtest/gtest.h"
@@ -36,6 +37,12 @@ struct InterpolatorCase {
   const char* name;
   std::vector<Op> ops;
 };
+
+// Printed by name rather than as gtest's byte dump, which every process of
+// the suite pays at start-up.
+void PrintTo(const InterpolatorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TimeDeltaInterpolatorTest : public testing::TestWithParam<InterpolatorCase> {
  protected:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <ostream>
 
 #include "base/memory/aligned_memory.h"
 #include "gtest/gtest.h"
@@ -140,6 +141,13 @@ struct EWMATestScenario {
   float expected_final_avg;
   float expected_max;
 };
+
+// Printed as its values rather than gtest's byte dump, which every process
+// of the suite pays at start-up.
+void PrintTo(const EWMATestScenario& s, std::ostream* os) {
+  *os << "pattern " << static_cast<int>(s.pattern) << " len " << s.len << " scale " << s.scale
+      << " smoothing " << s.smoothing_factor;
+}
 
 class VectorMathEWMAAndMaxPowerTest : public testing::TestWithParam<EWMATestScenario> {};
 

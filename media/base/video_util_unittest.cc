@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <ostream>
 
 #include "base/logging.h"
 #include "gtest/gtest.h"
@@ -204,6 +205,13 @@ struct VideoRotationTestData {
   bool vertical_flip;
   bool horizontal_flip;
 };
+
+// Printed as its values rather than gtest's byte dump, which every process
+// of the suite pays at start-up.
+void PrintTo(const VideoRotationTestData& d, std::ostream* os) {
+  *os << d.width << "x" << d.height << " rotation " << d.rotation
+      << (d.vertical_flip ? " vflip" : "") << (d.horizontal_flip ? " hflip" : "");
+}
 
 const VideoRotationTestData kVideoRotationTestData[] = {
     {src6x4, src6x4, 6, 4, 0, false, false},

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <vector>
+#include <ostream>
 
 #include "base/test/simple_test_tick_clock.h"
 #include "gtest/gtest.h"
@@ -30,6 +31,12 @@ struct ClockCase {
   const char* name;
   std::vector<Op> ops;
 };
+
+// Printed by name rather than as gtest's byte dump, which every process of
+// the suite pays at start-up.
+void PrintTo(const ClockCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WallClockTimeSourceTest : public testing::Test {
  protected:

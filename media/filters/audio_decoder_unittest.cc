@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/macros.h"
@@ -62,6 +63,12 @@ struct TestParams {
   const DecodedBufferExpectation* expectations;
   ChannelLayout channel_layout;
 };
+
+// Printed by file rather than as gtest's byte dump, which every process of
+// the suite pays at start-up.
+void PrintTo(const TestParams& params, std::ostream* os) {
+  *os << params.filename;
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <vector>
+#include <ostream>
 
 #include "base/logging.h"
 #include "gtest/gtest.h"
@@ -261,6 +262,12 @@ struct RateCase {
   int chunk;  // 0: 10 ms of frames.
   int total;  // 0: ten seconds of frames.
 };
+
+// Printed by name rather than as gtest's byte dump, which every process of
+// the suite pays at start-up.
+void PrintTo(const RateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AudioRendererAlgorithmRateTest : public AudioRendererAlgorithmTest,
                                        public testing::WithParamInterface<RateCase> {};

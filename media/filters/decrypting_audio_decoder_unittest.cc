@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/callback_helpers.h"
@@ -437,6 +438,12 @@ struct StateCase {
   // Whether a decode is outstanding in that state, to be answered ABORTED.
   bool decode_outstanding;
 };
+
+// Printed as its values rather than gtest's byte dump, which every process
+// of the suite pays at start-up.
+void PrintTo(const StateCase& c, std::ostream* os) {
+  *os << "state " << static_cast<int>(c.state) << (c.decode_outstanding ? " decoding" : "");
+}
 
 }  // namespace
 

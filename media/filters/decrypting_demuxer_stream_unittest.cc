@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/callback_helpers.h"
@@ -421,6 +422,12 @@ struct StateCase {
   // Whether a read is outstanding in that state, to be answered aborted.
   bool read_outstanding;
 };
+
+// Printed as its values rather than gtest's byte dump, which every process
+// of the suite pays at start-up.
+void PrintTo(const StateCase& c, std::ostream* os) {
+  *os << "state " << static_cast<int>(c.state) << (c.read_outstanding ? " reading" : "");
+}
 
 }  // namespace
 

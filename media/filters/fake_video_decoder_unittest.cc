@@ -1,6 +1,7 @@
 #include "media/filters/fake_video_decoder.h"
 
 #include <memory>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/macros.h"
@@ -28,6 +29,12 @@ struct FakeVideoDecoderTestParams {
   int decoding_delay;
   int max_decode_requests;
 };
+
+// Printed as their meaning rather than gtest's byte dump, which every
+// process of the suite pays at start-up.
+void PrintTo(const FakeVideoDecoderTestParams& p, std::ostream* os) {
+  *os << "delay " << p.decoding_delay << " max " << p.max_decode_requests;
+}
 
 }  // namespace
 

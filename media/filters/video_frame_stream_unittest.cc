@@ -3,6 +3,7 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/callback_helpers.h"
@@ -60,6 +61,13 @@ struct VideoFrameStreamTestParams {
   int decoding_delay;
   int max_decode_requests;
 };
+
+// Parameters print as their meaning, not as gtest's byte dump, which costs
+// every process of the suite at start-up.
+void PrintTo(const VideoFrameStreamTestParams& p, std::ostream* os) {
+  *os << (p.is_encrypted ? (p.has_decryptor ? "encrypted+decryptor" : "encrypted") : "clear")
+      << " delay " << p.decoding_delay << " max " << p.max_decode_requests;
+}
 
 // The stream over a fake demuxer stream and three fake decoders, held in
 // pending states by the fakes' hold controls.
@@ -570,6 +578,10 @@ struct StateCase {
   const char* name;
   std::vector<Step> steps;
 };
+
+void PrintTo(const StateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 typedef VideoFrameStreamFixture F;
 
