@@ -182,12 +182,16 @@ TEST_F(MessagePipeTest, SentEndContinuesThePipe) {
   ASSERT_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, &c, &d));
   ASSERT_EQ(TETHER_RESULT_OK, Write(d, "queued before sending"));
   ASSERT_EQ(TETHER_RESULT_OK, Write(a_, "carrier", {c}));
+  ASSERT_EQ(TETHER_RESULT_OK, Write(d, "written while it travels"));
 
   std::vector<TetherHandle> handles;
   EXPECT_EQ("carrier", Read(b_, nullptr, &handles));
   ASSERT_EQ(1u, handles.size());
   TetherHandle moved = handles[0];
+  ASSERT_EQ(TETHER_RESULT_OK, Write(d, "written once it arrived"));
   EXPECT_EQ("queued before sending", Read(moved));
+  EXPECT_EQ("written while it travels", Read(moved));
+  EXPECT_EQ("written once it arrived", Read(moved));
   ASSERT_EQ(TETHER_RESULT_OK, Write(moved, "back"));
   EXPECT_EQ("back", Read(d));
   TetherClose(moved);

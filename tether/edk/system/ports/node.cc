@@ -140,6 +140,11 @@ Node::Node(const NodeName& name, NodeDelegate* delegate)
 Node::~Node() {
   if (!ports_.empty())
     DLOG(WARNING) << "Unclean shutdown for node " << name_;
+  // Peers that hold each other would outlive the node.
+  for (auto& entry : ports_) {
+    base::AutoLock lock(entry.second->lock);
+    entry.second->local_peer = nullptr;
+  }
 }
 
 bool Node::CanShutdownCleanly(ShutdownPolicy policy) {
@@ -256,6 +261,8 @@ int Node::ClosePort(const PortRef& port_ref) {
   PortName peer_port_name;
   uint64_t last_sequence_num = 0;
   bool was_initialized = true;
+  // Let go of after the locks.
+  scoped_refptr<Port> local_peer;
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -266,6 +273,7 @@ int Node::ClosePort(const PortRef& port_ref) {
         break;
       case Port::kReceiving:
         port->state = Port::kClosed;
+        local_peer = std::move(port->local_peer);
         // The peer learns the number of the last message it will get.
         last_sequence_num = port->next_sequence_num_to_send - 1;
         peer_node_name = port->peer_node_name;
@@ -440,7 +448,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   return OK;
 }
 
-int Node::OnUserMessage(ScopedMessage message) {
+int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
   const UserEventData* event = GetEventData<UserEventData>(*message);
   const PortName port_name = GetEventHeader(*message)->port_name;
   const uint64_t sequence_num = event->sequence_num;
@@ -448,8 +456,11 @@ int Node::OnUserMessage(ScopedMessage message) {
   DVLOG(4) << "AcceptMessage " << sequence_num << " [ports=" << PortsText(*message) << "] at "
            << PortAt{port_name, name_};
 
-  scoped_refptr<Port> port;
-  {
+  // A receiving port is on the node under its name, so the sender's is the
+  // one a lookup would find; that is checked once its lock is held.
+  scoped_refptr<Port> port = std::move(local_peer);
+  bool port_from_sender = port != nullptr;
+  if (!port) {
     base::AutoLock lock(ports_lock_);
     port = GetPort_Locked(port_name);
   }
@@ -471,51 +482,65 @@ int Node::OnUserMessage(ScopedMessage message) {
   scoped_refptr<UserData> user_data;
   // A port that receives or buffers queues under its own lock alone; only a
   // proxy, which forwards at once, needs the node lock, and that comes
-  // first: the port is then locked again.
-  for (bool with_node_lock : {false, true}) {
-    if (!port)
-      break;
-    MaybeAutoLock ports_lock(ports_lock_, with_node_lock);
-    SpinningPortLock lock(port->lock);
-    if (!with_node_lock && port->state == Port::kProxying)
-      continue;
-
-    uint64_t next_sequence_num = port->message_queue.next_sequence_num();
-    bool out_of_order = sequence_num != next_sequence_num;
-    // A number already handed out, or a backlog a peer keeps growing behind
-    // a gap, is refused: such messages could never be read.
-    bool refused = sequence_num < next_sequence_num ||
-                   (out_of_order && !port->message_queue.HasNextMessage() &&
-                    port->message_queue.size() >= kMaxOutOfOrderMessages);
-    bool can_accept = !refused && CanAcceptMoreMessagesLocked(port.get());
-    // So is one past what its sender may park across all ports.
-    if (can_accept && out_of_order && message->source_node() != kInvalidNodeName &&
-        message->source_node() != name_ && !backlog_->Park(message.get())) {
-      refused = true;
-      can_accept = false;
+  // first: the port is then locked again. The sender's port that is no
+  // longer receiving is looked up again.
+  bool look_up_again = false;
+  do {
+    if (look_up_again) {
+      look_up_again = false;
+      port_from_sender = false;
+      base::AutoLock lock(ports_lock_);
+      port = GetPort_Locked(port_name);
     }
-    if (refused)
-      LOG(ERROR) << "Refusing message " << sequence_num << " at " << PortAt{port_name, name_};
-
-    if (can_accept) {
-      message_accepted = true;
-      port->message_queue.AcceptMessage(std::move(message), &has_next_message);
-
-      if (port->state == Port::kBuffering) {
-        has_next_message = false;
-      } else if (port->state == Port::kProxying) {
-        has_next_message = false;
-        // Forward everything that is now in sequence.
-        int rv = ForwardMessages_Locked(LockedPort(port.get()), port_name);
-        if (rv != OK)
-          return rv;
-        MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
+    for (bool with_node_lock : {false, true}) {
+      if (!port)
+        break;
+      MaybeAutoLock ports_lock(ports_lock_, with_node_lock);
+      SpinningPortLock lock(port->lock);
+      if (port_from_sender && port->state != Port::kReceiving) {
+        look_up_again = true;
+        break;
       }
-      if (has_next_message)
-        user_data = port->user_data;
+      if (!with_node_lock && port->state == Port::kProxying)
+        continue;
+
+      uint64_t next_sequence_num = port->message_queue.next_sequence_num();
+      bool out_of_order = sequence_num != next_sequence_num;
+      // A number already handed out, or a backlog a peer keeps growing behind
+      // a gap, is refused: such messages could never be read.
+      bool refused = sequence_num < next_sequence_num ||
+                     (out_of_order && !port->message_queue.HasNextMessage() &&
+                      port->message_queue.size() >= kMaxOutOfOrderMessages);
+      bool can_accept = !refused && CanAcceptMoreMessagesLocked(port.get());
+      // So is one past what its sender may park across all ports.
+      if (can_accept && out_of_order && message->source_node() != kInvalidNodeName &&
+          message->source_node() != name_ && !backlog_->Park(message.get())) {
+        refused = true;
+        can_accept = false;
+      }
+      if (refused)
+        LOG(ERROR) << "Refusing message " << sequence_num << " at " << PortAt{port_name, name_};
+
+      if (can_accept) {
+        message_accepted = true;
+        port->message_queue.AcceptMessage(std::move(message), &has_next_message);
+
+        if (port->state == Port::kBuffering) {
+          has_next_message = false;
+        } else if (port->state == Port::kProxying) {
+          has_next_message = false;
+          // Forward everything that is now in sequence.
+          int rv = ForwardMessages_Locked(LockedPort(port.get()), port_name);
+          if (rv != OK)
+            return rv;
+          MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
+        }
+        if (has_next_message)
+          user_data = port->user_data;
+      }
+      break;
     }
-    break;
-  }
+  } while (look_up_again);
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
@@ -792,6 +817,8 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
   }
 
   NodeName peer_node_name;
+  PortName peer_port_name;
+  scoped_refptr<Port> local_peer;
   {
     // Carried ports are looked up and converted under the node lock; a
     // message without any needs only its own port's lock.
@@ -806,14 +833,32 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
     if (rv != OK)
       return rv;
     peer_node_name = port->peer_node_name;
+    peer_port_name = port->peer_port_name;
+    if (port->local_peer && port->local_peer_name == peer_port_name)
+      local_peer = port->local_peer;
   }
 
   if (peer_node_name != name_) {
     delegate_->ForwardMessage(peer_node_name, std::move(*message));
     return OK;
   }
+  if (!local_peer) {
+    // Found once; the next message goes straight to it.
+    PortRef peer;
+    if (GetPort(peer_port_name, &peer) == OK) {
+      local_peer = peer.port();
+      Port* port = port_ref.port();
+      base::AutoLock lock(port->lock);
+      if (port->state == Port::kReceiving && port->peer_port_name == peer_port_name) {
+        port->local_peer = local_peer;
+        port->local_peer_name = peer_port_name;
+      }
+    }
+  }
   // Once numbered, the message is the receiver's business.
-  int rv = AcceptMessage(std::move(*message));
+  int rv = GetEventHeader(**message)->type == EventType::kUser
+               ? OnUserMessage(std::move(*message), std::move(local_peer))
+               : AcceptMessage(std::move(*message));
   if (rv != OK)
     DVLOG(2) << "AcceptMessage failed: " << rv;
   return OK;
@@ -841,6 +886,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
 
   std::swap(port0->peer_node_name, port1->peer_node_name);
   std::swap(port0->peer_port_name, port1->peer_port_name);
+  port0->local_peer = nullptr;
+  port1->local_peer = nullptr;
   port0->state = Port::kBuffering;
   if (port0->peer_closed)
     port0->remove_proxy_on_last_message = true;
@@ -892,6 +939,7 @@ void Node::WillSendPort(const LockedPort& port,
 
   CHECK(port->state == Port::kReceiving);
   port->state = Port::kBuffering;
+  port->local_peer = nullptr;
   // A port whose peer is already closed is removable once it has forwarded
   // the last message it expects.
   if (port->peer_closed)

@@ -115,7 +115,9 @@ class Node {
     Port* const port_;
   };
 
-  int OnUserMessage(ScopedMessage message);
+  // |local_peer|, when given, is the addressed port as its sender last
+  // found it, used when it is still receiving.
+  int OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer = nullptr);
   int OnPortAccepted(const PortName& port_name);
   int OnObserveProxy(const PortName& port_name, const ObserveProxyEventData& event);
   int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);

@@ -44,6 +44,12 @@ class Port : public base::RefCountedThreadSafe<Port> {
   scoped_refptr<UserData> user_data;
   bool remove_proxy_on_last_message;
   bool peer_closed;
+  // The peer when it is on this node, as last looked up, so that sending
+  // need not look it up under the node lock each time; it only counts
+  // while its name is |peer_port_name| and it is receiving. Held only
+  // while this port is receiving, which ends the cycle two peers make.
+  scoped_refptr<Port> local_peer;
+  PortName local_peer_name;
 
  private:
   friend class base::RefCountedThreadSafe<Port>;
