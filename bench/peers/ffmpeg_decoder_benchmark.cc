@@ -96,9 +96,6 @@ void BM_Peer_LibvpxDecode(benchmark::State& state, const char* file) {
       state.SkipWithError("libvpx refuses the stream");
       return;
     }
-    // Threaded by rows, as VpxVideoDecoder sets it.
-    if (config.threads > 1)
-      vpx_codec_control(&context, VP9D_SET_ROW_MT, 1);
     state.ResumeTiming();
     for (const auto& data : input.packets) {
       vpx_codec_decode(&context, data.data(),

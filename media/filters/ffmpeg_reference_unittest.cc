@@ -64,7 +64,7 @@ const char* const kKitFiles[] = {
     "kit-vp9-profile1.webm", "kit-vp9-profile2.webm",
     // Older files of the kinds above: PCM, a rotation matrix, a start time
     // above 0, odd sizes, 4:4:4 and 10-bit VP9, and 720p VP9 in four tile
-    // columns, decoded off the media thread by four row-threaded workers.
+    // columns, decoded off the media thread on four threads.
     "bear-1280x720.webm", "sfx_s16le.wav", "sfx_s24le.wav", "sfx_f32le.wav", "sfx_u8.wav", "sfx.flac", "sfx.ogg",
     "sfx-opus.ogg", "sfx.mp3", "bear.flac", "bear.mp4", "bear_rotate_90.mp4",
     "nonzero-start-time.webm", "bear-vp9-odd-dimensions.webm", "bear-320x240-P444.webm",

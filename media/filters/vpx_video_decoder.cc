@@ -158,17 +158,8 @@ vpx_codec_ctx* InitializeVpxContext(const VideoDecoderConfig& config) {
   const vpx_codec_err_t status = vpx_codec_dec_init(
       context, config.codec() == kCodecVP9 ? vpx_codec_vp9_dx() : vpx_codec_vp8_dx(),
       &vpx_config, 0 /* flags */);
-  if (status == VPX_CODEC_OK) {
-    // Tile threading alone waits, every frame, for the slowest tile: one
-    // worker that the scheduler takes away on a busy machine stalls all the
-    // others. Row threading hands out rows as workers come free; the output
-    // is the same. A libvpx without it keeps tile threading.
-    if (config.codec() == kCodecVP9 && vpx_config.threads > 1 &&
-        vpx_codec_control(context, VP9D_SET_ROW_MT, 1) != VPX_CODEC_OK) {
-      DVLOG(1) << "libvpx has no row threading: " << vpx_codec_error(context);
-    }
+  if (status == VPX_CODEC_OK)
     return context;
-  }
 
   DLOG(ERROR) << "vpx_codec_dec_init() failed: " << vpx_codec_error(context);
   delete context;
