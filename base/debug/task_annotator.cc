@@ -16,13 +16,25 @@ TaskAnnotator::TaskAnnotator() {}
 
 TaskAnnotator::~TaskAnnotator() {}
 
-void TaskAnnotator::DidQueueTask(const char* queue_function, const PendingTask& pending_task) {
+namespace {
+
+// The traced half of DidQueueTask, apart so that the untraced half, run
+// under the queue's lock for every post, is a test and a return.
+NOINLINE void AddQueueFlowEvent(const char* queue_function, uint64_t trace_id) {
   TRACE_EVENT_WITH_FLOW0(TRACE_DISABLED_BY_DEFAULT("toplevel.flow"), queue_function,
-                         TRACE_ID_MANGLE(GetTaskTraceID(pending_task)),
-                         TRACE_EVENT_FLAG_FLOW_OUT);
+                         TRACE_ID_MANGLE(trace_id), TRACE_EVENT_FLAG_FLOW_OUT);
   // Only the trace site reads them.
   ALLOW_UNUSED_LOCAL(queue_function);
-  ALLOW_UNUSED_LOCAL(pending_task);
+  ALLOW_UNUSED_LOCAL(trace_id);
+}
+
+}  // namespace
+
+void TaskAnnotator::DidQueueTask(const char* queue_function, const PendingTask& pending_task) {
+  bool flow_enabled;
+  TRACE_EVENT_CATEGORY_GROUP_ENABLED(TRACE_DISABLED_BY_DEFAULT("toplevel.flow"), &flow_enabled);
+  if (UNLIKELY(flow_enabled))
+    AddQueueFlowEvent(queue_function, GetTaskTraceID(pending_task));
 }
 
 void TaskAnnotator::RunTask(const char* queue_function, PendingTask* pending_task) {
