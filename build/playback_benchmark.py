@@ -14,9 +14,9 @@ AAC and Opus, audio out as float), the rows the targets are judged on.
 Repetitions run interleaved, the order of the sides shuffled every round; the
 table gives medians of wall and CPU time and the ratios peer / ours (above 1:
 ours is faster). Our clockless audio sink yields in a loop on its own thread
-whenever the renderer has no audio for it; play_file reports that thread's CPU
-time, and the table gives our CPU time without it beside the peers' (which
-have no such thread) and its ratio to each peer's. Writes Markdown to stdout.
+whenever the renderer has no audio for it; play_file reports the CPU time that
+thread spends outside rendering, and the table gives our CPU time without it
+beside the peers' (which have no such loop) and its ratio to each peer's. Writes Markdown to stdout.
 """
 
 import argparse
@@ -130,8 +130,9 @@ def main():
     print("%d repetitions, sides interleaved in random order each round; medians. "
           "Targets, judged on the pinned rows: wall >= 1.0x GStreamer, >= 0.8x ffmpeg "
           "(which renders nothing); our CPU time outside the clockless audio sink's "
-          "yielding thread <= 1.25x GStreamer's CPU time. CPU times are the whole "
-          "process's; \"outside sink\" leaves out that thread (only ours has one).\n"
+          "yielding <= 1.25x GStreamer's CPU time. CPU times are the whole "
+          "process's; \"outside sink\" leaves out the time the sink's thread spends "
+          "outside rendering (only ours has such a loop).\n"
           % args.repetitions)
     if not gst:
         print("GStreamer not installed (build/install-build-deps.sh --benchmarks).\n")

@@ -8,6 +8,7 @@
 // build/playback_benchmark.py runs it beside ffmpeg and GStreamer.
 
 #include <dirent.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -94,10 +95,11 @@ double ThreadCpuSeconds(long tid) {
   return clock_gettime(clock, &cpu) == 0 ? cpu.tv_sec + cpu.tv_nsec / 1e9 : 0.0;
 }
 
-// Passes everything through to the clockless sink and keeps the CPU time of
-// its render threads, each read just before the pause or stop that ends it.
-// The sink yields in a loop whenever the renderer has no audio for it, so
-// its thread's time is reported apart from the rest.
+// Passes everything through to the clockless sink and keeps the CPU time its
+// render threads spend outside Render, each thread's read just before the
+// pause or stop that ends it. The sink yields in a loop whenever the renderer
+// has no audio for it: that time is reported apart from the rest, while the
+// rendering itself counts with it, as the peers' does.
 class SinkThreadMeter : public media::AudioRendererSink,
                         public media::AudioRendererSink::RenderCallback {
  public:
@@ -134,7 +136,11 @@ class SinkThreadMeter : public media::AudioRendererSink,
     static thread_local const long tid = syscall(SYS_gettid);
     if (render_thread_.load(std::memory_order_relaxed) != tid)
       render_thread_.store(tid, std::memory_order_relaxed);
-    return callback_->Render(delay, delay_timestamp, prior_frames_skipped, dest);
+    const double before = ThreadCpuSeconds(tid);
+    const int frames = callback_->Render(delay, delay_timestamp, prior_frames_skipped, dest);
+    const double spent = ThreadCpuSeconds(tid) - before;
+    rendering_ns_.fetch_add(static_cast<int64_t>(spent * 1e9), std::memory_order_relaxed);
+    return frames;
   }
   void OnRenderError() override { callback_->OnRenderError(); }
 
@@ -145,11 +151,13 @@ class SinkThreadMeter : public media::AudioRendererSink,
     const long tid = render_thread_.exchange(0);
     if (tid)
       cpu_seconds_ += ThreadCpuSeconds(tid);
+    cpu_seconds_ -= rendering_ns_.exchange(0) / 1e9;
   }
 
   const scoped_refptr<media::AudioRendererSink> sink_;
   media::AudioRendererSink::RenderCallback* callback_ = nullptr;
   std::atomic<long> render_thread_{0};
+  std::atomic<int64_t> rendering_ns_{0};
   double cpu_seconds_ = 0;
 };
 
