@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -905,6 +906,12 @@ struct TeardownCase {
   StopOrError stop_or_error;
 };
 
+// Printed as its values rather than gtest's byte dump, which every process
+// of the suite pays at start-up.
+void PrintTo(const TeardownCase& c, std::ostream* os) {
+  *os << "state " << static_cast<int>(c.state) << " " << static_cast<int>(c.stop_or_error);
+}
+
 class PipelineTeardownTest : public PipelineImplTest,
                              public ::testing::WithParamInterface<TeardownCase> {
  protected:
@@ -1104,6 +1111,12 @@ struct RefusalCase {
   Call call;
   const char* log;
 };
+
+// Parameters print as their meaning, not as gtest's byte dump, which costs
+// every process of the suite at start-up.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const RefusalCase kRefusalCases[] = {
     {"StartTwice", Before::kPlaying, Call::kStart, "Start refused: already started"},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <ostream>
 
 #include "base/bind.h"
 #include "base/command_line.h"
@@ -305,6 +306,12 @@ struct PlainPlayback {
   uint8_t test_type;
 };
 
+// Parameters print as their meaning, not as gtest's byte dump, which costs
+// every process of the suite at start-up.
+void PrintTo(const PlainPlayback& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PlainPlaybackTest : public PipelineIntegrationTest,
                           public testing::WithParamInterface<PlainPlayback> {};
 
@@ -471,6 +478,10 @@ struct FrameFormatPlayback {
   ColorSpace color_space;  // COLOR_SPACE_UNSPECIFIED: not checked
 };
 
+void PrintTo(const FrameFormatPlayback& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FrameFormatTest : public PipelineIntegrationTest,
                         public testing::WithParamInterface<FrameFormatPlayback> {};
 
@@ -507,6 +518,10 @@ struct RotationCase {
   const char* filename;
   VideoRotation rotation;
 };
+
+void PrintTo(const RotationCase& c, std::ostream* os) {
+  *os << c.filename;
+}
 
 class RotatedMetadataTest : public PipelineIntegrationTest,
                             public testing::WithParamInterface<RotationCase> {};
@@ -622,6 +637,10 @@ struct MSEBasicPlayback {
   const char* mime_type;
   int range_end_ms;
 };
+
+void PrintTo(const MSEBasicPlayback& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MSEBasicPlaybackTest : public PipelineIntegrationTest,
                              public testing::WithParamInterface<MSEBasicPlayback> {};
@@ -1003,6 +1022,10 @@ struct EncryptedPlayback {
   bool check_status_after_end_of_stream;
 };
 
+void PrintTo(const EncryptedPlayback& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class EncryptedPlaybackTest : public PipelineIntegrationTest,
                               public testing::WithParamInterface<EncryptedPlayback> {};
 
@@ -1091,6 +1114,10 @@ struct ConfigChange {
   gfx::Size second_size;
   int second_file_range_end_ms;
 };
+
+void PrintTo(const ConfigChange& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConfigChangeTest : public PipelineIntegrationTest,
                          public testing::WithParamInterface<ConfigChange> {};
