@@ -80,8 +80,9 @@ std::string SessionIdToString(uint32_t id) {
 }  // namespace
 
 // One AES-128 key, expanded once into two contexts. A sample's decryption
-// restarts the counter at its IV. The decryptor's key lock keeps audio and
-// video from using the contexts at the same time.
+// restarts the counter at its IV. Its own lock keeps two streams from using
+// the contexts at the same time, so samples under other keys and session
+// updates never wait for it.
 class AesDecryptor::DecryptionKey {
  public:
   // Null when |secret| is no AES-128 key.
@@ -103,9 +104,9 @@ class AesDecryptor::DecryptionKey {
   }
 
   // Decrypts |size| bytes of |in| into |out| under |config|, which has an
-  // IV and subsamples that cover the data exactly (or none). The caller
-  // holds the decryptor's key lock.
+  // IV and subsamples that cover the data exactly (or none).
   bool Decrypt(const DecryptConfig& config, const uint8_t* in, size_t size, uint8_t* out) {
+    std::lock_guard<std::mutex> auto_lock(lock_);
     const std::vector<SubsampleEntry>& subsamples = config.subsamples();
     const uint8_t* iv = reinterpret_cast<const uint8_t*>(config.iv().data());
     uint64_t cipher_bytes = subsamples.empty() ? size : 0;
@@ -308,6 +309,9 @@ class AesDecryptor::DecryptionKey {
     return true;
   }
 
+  // Held while a sample decrypts: the contexts and |gathered_| keep state
+  // from call to call.
+  std::mutex lock_;
   // Freeing a context wipes its expanded key.
   ScopedCipherContext ctr_context_;
   ScopedCipherContext ecb_context_;
@@ -515,28 +519,25 @@ void AesDecryptor::Decrypt(StreamType /* stream_type */,
     // A clear sample of an encrypted stream.
     decrypted = DecoderBuffer::CopyFrom(encrypted->data(), encrypted->data_size());
   } else {
+    // A missing key comes first: the stream waits for it whatever else is
+    // wrong with the sample.
+    const std::shared_ptr<DecryptionKey> key = GetKey(config->key_id());
+    if (!key) {
+      DVLOG(1) << "No key for key id "
+               << base::HexEncode(config->key_id().data(), config->key_id().size());
+      decrypt_cb.Run(kNoKey, nullptr);
+      return;
+    }
     const size_t size = encrypted->data_size();
     if (!config->subsamples().empty() && !SubsamplesFit(config->subsamples(), size)) {
       DVLOG(1) << "Subsample sizes do not add up to the buffer size " << size;
       decrypt_cb.Run(kError, nullptr);
       return;
     }
-    Status status = kSuccess;
     decrypted = new DecoderBuffer(size);
-    {
-      // Held while decrypting: the key's contexts serve one sample at a time.
-      std::lock_guard<std::mutex> auto_lock(key_map_lock_);
-      DecryptionKey* key = GetKey(config->key_id());
-      if (!key)
-        status = kNoKey;
-      else if (!key->Decrypt(*config, encrypted->data(), size, decrypted->writable_data()))
-        status = kError;
-    }
-    if (status != kSuccess) {
-      DVLOG_IF(1, status == kNoKey) << "No key for key id "
-                                    << base::HexEncode(config->key_id().data(),
-                                                       config->key_id().size());
-      decrypt_cb.Run(status, nullptr);
+    // |key| stays alive if its session drops it meanwhile.
+    if (!key->Decrypt(*config, encrypted->data(), size, decrypted->writable_data())) {
+      decrypt_cb.Run(kError, nullptr);
       return;
     }
   }
@@ -589,11 +590,13 @@ bool AesDecryptor::AddDecryptionKey(const std::string& session_id,
   return is_new_to_session;
 }
 
-AesDecryptor::DecryptionKey* AesDecryptor::GetKey(const std::string& key_id) const {
+std::shared_ptr<AesDecryptor::DecryptionKey> AesDecryptor::GetKey(
+    const std::string& key_id) const {
+  std::lock_guard<std::mutex> auto_lock(key_map_lock_);
   auto it = key_map_.find(key_id);
   if (it == key_map_.end())
     return nullptr;
-  return it->second.front().key.get();
+  return it->second.front().key;
 }
 
 void AesDecryptor::DeleteKeysForSession(const std::string& session_id) {

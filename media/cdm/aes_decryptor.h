@@ -93,8 +93,8 @@ class AesDecryptor : public ContentDecryptionModule, public CdmContext, public D
                         const std::string& key_id,
                         std::shared_ptr<DecryptionKey> key);
 
-  // The newest key of |key_id|, or null. Needs |key_map_lock_|.
-  DecryptionKey* GetKey(const std::string& key_id) const;
+  // The newest key of |key_id|, or null.
+  std::shared_ptr<DecryptionKey> GetKey(const std::string& key_id) const;
 
   void DeleteKeysForSession(const std::string& session_id);
 
@@ -109,9 +109,10 @@ class AesDecryptor : public ContentDecryptionModule, public CdmContext, public D
   std::map<std::string, CdmSessionType> open_sessions_;
   uint32_t next_session_id_;
 
-  // Read by Decrypt() on the media thread, which holds it while decrypting.
-  // A plain mutex: it is taken once per sample and never by a real-time
-  // thread, so base::Lock's priority inheritance would only add cost.
+  // Read by Decrypt() on the media threads, only for the lookup: each key
+  // has its own lock for decrypting. A plain mutex: it is held briefly and
+  // never by a real-time thread, so base::Lock's priority inheritance would
+  // only add cost.
   mutable std::mutex key_map_lock_;
   KeyIdToSessionKeys key_map_;
 

@@ -4,8 +4,10 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <openssl/evp.h>
@@ -450,7 +452,7 @@ TEST_F(AesDecryptorTest, DecryptsAsOpenSsl) {
   }
 }
 
-TEST_F(AesDecryptorTest, SubsamplesThatDoNotFitTheBufferFail) {
+TEST_F(AesDecryptorTest, SubsamplesThatDoNotFitTheBufferFailOnceTheKeyIsThere) {
   const std::vector<std::vector<SubsampleEntry>> kCases = {
       {{10, 20}},                       // short of the buffer
       {{10, 40}},                       // past its end
@@ -459,6 +461,12 @@ TEST_F(AesDecryptorTest, SubsamplesThatDoNotFitTheBufferFail) {
       {{20, 12}, {0, 0xffffffffu}},
       {{0, 0}},
   };
+  // Without its key a sample waits for one, whatever its subsamples say.
+  for (const std::vector<SubsampleEntry>& subsamples : kCases) {
+    EXPECT_EQ(Decryptor::kNoKey,
+              Decrypt(EncryptedBuffer(Plaintext(32), KeyIdVector(), AsString(kIv, 16),
+                                      subsamples)));
+  }
   const std::string session_id = CreateKeyIdSession();
   Update(session_id, JWKSetOf(kKey, KeyIdVector()));
   for (const std::vector<SubsampleEntry>& subsamples : kCases) {
@@ -466,6 +474,71 @@ TEST_F(AesDecryptorTest, SubsamplesThatDoNotFitTheBufferFail) {
               Decrypt(EncryptedBuffer(Plaintext(32), KeyIdVector(), AsString(kIv, 16),
                                       subsamples)));
   }
+}
+
+// Audio and video under different keys decrypt on their own threads while
+// the session thread keeps replacing the video key: every sample decrypts
+// whole under a key that stays alive while it is used.
+TEST_F(AesDecryptorTest, TwoKeysDecryptOnTwoThreadsWhileAKeyIsReplaced) {
+  const std::vector<uint8_t> video_key_id = {'v', 'i', 'd', 'e', 'o'};
+  const std::string audio_session = CreateKeyIdSession();
+  const std::string video_session = CreateSession(EmeInitDataType::WEBM, video_key_id);
+  Update(audio_session, JWKSetOf(kKey, KeyIdVector()));
+  Update(video_session, JWKSetOf(kOtherKey, video_key_id));
+
+  struct Stream {
+    Decryptor::StreamType type;
+    std::vector<uint8_t> plaintext;
+    scoped_refptr<DecoderBuffer> encrypted;
+    int decrypted = 0;
+  };
+  // One sample short enough for the counted key stream, one past it.
+  const std::vector<SubsampleEntry> audio_subsamples = {{5, 300}, {2, 693}};
+  Stream streams[] = {{Decryptor::kAudio, Plaintext(1000), nullptr},
+                      {Decryptor::kVideo, Plaintext(9000), nullptr}};
+  streams[0].encrypted = EncryptedBuffer(
+      EncryptWithEvp(kKey, kIv, streams[0].plaintext, audio_subsamples), KeyIdVector(),
+      AsString(kIv, 16), audio_subsamples);
+  streams[1].encrypted =
+      EncryptedBuffer(EncryptWithEvp(kOtherKey, kCarryingIv, streams[1].plaintext, {}),
+                      video_key_id, AsString(kCarryingIv, 16), {});
+
+  static constexpr int kSamples = 300;
+  // The three threads start together, so their work overlaps.
+  std::atomic<int> not_started(3);
+  const auto start = [&not_started] {
+    --not_started;
+    while (not_started.load())
+      std::this_thread::yield();
+  };
+  const auto decrypt_all = [this, &start](Stream* stream) {
+    start();
+    for (int i = 0; i < kSamples; ++i) {
+      std::vector<uint8_t> decrypted;
+      decryptor_->Decrypt(
+          stream->type, stream->encrypted,
+          base::Bind(
+              [](std::vector<uint8_t>* out, Decryptor::Status status,
+                 const scoped_refptr<DecoderBuffer>& buffer) {
+                if (status == Decryptor::kSuccess)
+                  out->assign(buffer->data(), buffer->data() + buffer->data_size());
+              },
+              &decrypted));
+      if (decrypted == stream->plaintext)
+        ++stream->decrypted;
+    }
+  };
+  std::thread audio(decrypt_all, &streams[0]);
+  std::thread video(decrypt_all, &streams[1]);
+  start();
+  for (int i = 0; i < 100; ++i)
+    Update(video_session, JWKSetOf(kOtherKey, video_key_id));
+  audio.join();
+  video.join();
+
+  EXPECT_EQ(kSamples, streams[0].decrypted);
+  EXPECT_EQ(kSamples, streams[1].decrypted);
+  EXPECT_EQ(100, std::count(events_.begin(), events_.end(), "keys 2 = video"));
 }
 
 TEST_F(AesDecryptorTest, ClearBuffersPassThrough) {
