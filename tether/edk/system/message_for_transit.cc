@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tether/edk/embedder/platform_handle.h"
+#include "tether/edk/system/message_memory.h"
 
 namespace tether {
 namespace edk {
@@ -89,6 +90,14 @@ MessageForTransit::MessageForTransit(std::unique_ptr<PortsMessage> message)
     : message_(std::move(message)) {}
 
 MessageForTransit::~MessageForTransit() {}
+
+void* MessageForTransit::operator new(size_t size) {
+  return AllocateMessageMemory(size);
+}
+
+void MessageForTransit::operator delete(void* memory) {
+  FreeMessageMemory(memory);
+}
 
 uint32_t MessageForTransit::header_size() const {
   CHECK(message_);

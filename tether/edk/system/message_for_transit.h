@@ -49,6 +49,10 @@ class MessageForTransit {
   MessageForTransit& operator=(const MessageForTransit&) = delete;
   ~MessageForTransit();
 
+  // Made and freed for every message written or read.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory);
+
   const void* bytes() const;
   void* mutable_bytes();
   uint32_t num_bytes() const;
