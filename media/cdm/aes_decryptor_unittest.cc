@@ -476,10 +476,11 @@ TEST_F(AesDecryptorTest, SubsamplesThatDoNotFitTheBufferFailOnceTheKeyIsThere) {
   }
 }
 
-// Audio and video under different keys decrypt on their own threads while
-// the session thread keeps replacing the video key: every sample decrypts
-// whole under a key that stays alive while it is used.
-TEST_F(AesDecryptorTest, TwoKeysDecryptOnTwoThreadsWhileAKeyIsReplaced) {
+// Audio and video under different keys decrypt on their own threads, a third
+// thread shares the audio key, and the session thread keeps replacing the
+// video key: every sample decrypts whole under a key that stays alive while
+// it is used.
+TEST_F(AesDecryptorTest, KeysDecryptOnSeveralThreadsWhileAKeyIsReplaced) {
   const std::vector<uint8_t> video_key_id = {'v', 'i', 'd', 'e', 'o'};
   const std::string audio_session = CreateKeyIdSession();
   const std::string video_session = CreateSession(EmeInitDataType::WEBM, video_key_id);
@@ -492,20 +493,23 @@ TEST_F(AesDecryptorTest, TwoKeysDecryptOnTwoThreadsWhileAKeyIsReplaced) {
     scoped_refptr<DecoderBuffer> encrypted;
     int decrypted = 0;
   };
-  // One sample short enough for the counted key stream, one past it.
-  const std::vector<SubsampleEntry> audio_subsamples = {{5, 300}, {2, 693}};
-  Stream streams[] = {{Decryptor::kAudio, Plaintext(1000), nullptr},
-                      {Decryptor::kVideo, Plaintext(9000), nullptr}};
+  // Long enough samples that each restarts its key's CTR context, which two
+  // samples at once would garble.
+  const std::vector<SubsampleEntry> audio_subsamples = {{5, 3000}, {2, 2993}};
+  Stream streams[] = {{Decryptor::kAudio, Plaintext(6000), nullptr},
+                      {Decryptor::kVideo, Plaintext(9000), nullptr},
+                      {Decryptor::kVideo, Plaintext(6000), nullptr}};
   streams[0].encrypted = EncryptedBuffer(
       EncryptWithEvp(kKey, kIv, streams[0].plaintext, audio_subsamples), KeyIdVector(),
       AsString(kIv, 16), audio_subsamples);
   streams[1].encrypted =
       EncryptedBuffer(EncryptWithEvp(kOtherKey, kCarryingIv, streams[1].plaintext, {}),
                       video_key_id, AsString(kCarryingIv, 16), {});
+  streams[2].encrypted = streams[0].encrypted;
 
   static constexpr int kSamples = 300;
-  // The three threads start together, so their work overlaps.
-  std::atomic<int> not_started(3);
+  // The four threads start together, so their work overlaps.
+  std::atomic<int> not_started(4);
   const auto start = [&not_started] {
     --not_started;
     while (not_started.load())
@@ -530,14 +534,16 @@ TEST_F(AesDecryptorTest, TwoKeysDecryptOnTwoThreadsWhileAKeyIsReplaced) {
   };
   std::thread audio(decrypt_all, &streams[0]);
   std::thread video(decrypt_all, &streams[1]);
+  std::thread shared_key(decrypt_all, &streams[2]);
   start();
   for (int i = 0; i < 100; ++i)
     Update(video_session, JWKSetOf(kOtherKey, video_key_id));
   audio.join();
   video.join();
+  shared_key.join();
 
-  EXPECT_EQ(kSamples, streams[0].decrypted);
-  EXPECT_EQ(kSamples, streams[1].decrypted);
+  for (const Stream& stream : streams)
+    EXPECT_EQ(kSamples, stream.decrypted);
   EXPECT_EQ(100, std::count(events_.begin(), events_.end(), "keys 2 = video"));
 }
 
