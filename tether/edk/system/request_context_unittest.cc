@@ -6,6 +6,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/threading/simple_thread.h"
 #include "tether/edk/embedder/entrypoints.h"
+#include "tether/edk/system/awakable_list.h"
 #include "tether/edk/system/core.h"
 #include "tether/edk/system/test_waitable_dispatcher.h"
 #include "tether/edk/system/waiter.h"
@@ -143,6 +144,24 @@ TEST_F(WatchTest, ManyFinalizersInOneContextRunInOrder) {
             log_.entries);
   for (TetherHandle handle : handles)
     EXPECT_EQ(TETHER_RESULT_OK, TetherClose(handle));
+}
+
+// A woken waiter keeps its first result, and its registration until the
+// waiting call removes it.
+TEST(WaiterTest, StaysRegisteredOnceWoken) {
+  AwakableList list;
+  Waiter waiter;
+  waiter.Init();
+  list.Add(&waiter, TETHER_HANDLE_SIGNAL_READABLE, 7);
+  list.AwakeForStateChange(kReadable);
+  EXPECT_FALSE(list.empty());
+  list.AwakeForStateChange(HandleSignalsState());
+  EXPECT_FALSE(list.empty());
+  uintptr_t context = 0;
+  EXPECT_EQ(TETHER_RESULT_OK, waiter.Wait(0, &context));
+  EXPECT_EQ(7u, context);
+  list.Remove(&waiter);
+  EXPECT_TRUE(list.empty());
 }
 
 TEST(WaiterTest, DeadlinesAndWakeUps) {

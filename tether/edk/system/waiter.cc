@@ -55,9 +55,9 @@ bool Waiter::Awake(TetherResult result, uintptr_t context) {
     awake_context_ = context;
     cv_.Signal();
   }
-  // Only the first result counts: the dispatcher may forget this waiter,
-  // and a writer then no longer wakes it with every message.
-  return false;
+  // Only the first result counts; the registration stays until the waiting
+  // call removes it.
+  return true;
 }
 
 }  // namespace edk
