@@ -517,8 +517,10 @@ void MessagePipeDispatcher::OnPortStatusChanged() {
   DCHECK(RequestContext::current());
 
   // Read after the change was made under the port's lock: a listener that
-  // came later saw the change in the state it read.
-  if (!has_listeners_.load(std::memory_order_seq_cst))
+  // came later saw the change in the state it read. The status logs below
+  // need the lock whether anyone listens or not.
+  const bool log_status = DCHECK_IS_ON() && VLOG_IS_ON(2);
+  if (!log_status && !has_listeners_.load(std::memory_order_seq_cst))
     return;
 
   base::AutoLock lock(signal_lock_);
@@ -528,10 +530,10 @@ void MessagePipeDispatcher::OnPortStatusChanged() {
   if (port_transferred_)
     return;
 
-  if (VLOG_IS_ON(4)) {
+  if (log_status) {
     ports::PortStatus port_status;
     if (node_controller_->node()->GetStatus(port_, &port_status) == ports::OK) {
-      if (port_status.has_messages) {
+      if (port_status.has_messages && VLOG_IS_ON(4)) {
         PeekSizeMessageFilter filter;
         ports::ScopedMessage message;
         node_controller_->node()->GetMessage(port_, &message, &filter);

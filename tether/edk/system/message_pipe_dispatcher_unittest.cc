@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/logging.h"
 #include "base/threading/simple_thread.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/core.h"
@@ -125,6 +126,35 @@ TEST_F(MessagePipeTest, PeerClosureAfterTheLastMessage) {
   EXPECT_EQ("two", Read(b_));
   Read(b_, &rv);
   EXPECT_EQ(TETHER_RESULT_FAILED_PRECONDITION, rv);
+}
+
+// With nobody waiting or watching, a status change still logs at the
+// verbose levels that ask for it.
+TEST_F(MessagePipeTest, StatusChangesLogWithNobodyListening) {
+  const struct {
+    int verbosity;
+    bool logs_message;
+    bool logs_closure;
+  } kCases[] = {{4, true, true}, {2, false, true}, {1, false, false}};
+  const int min_log_level = logging::GetMinLogLevel();
+  for (const auto& c : kCases) {
+    TetherHandle writer, reader;
+    ASSERT_EQ(TETHER_RESULT_OK, TetherCreateMessagePipe(nullptr, &writer, &reader));
+    logging::SetMinLogLevel(-c.verbosity);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TETHER_RESULT_OK, Write(writer, "ping"));
+    EXPECT_EQ(TETHER_RESULT_OK, TetherClose(writer));
+    const std::string log = testing::internal::GetCapturedStderr();
+    logging::SetMinLogLevel(min_log_level);
+    EXPECT_EQ(DCHECK_IS_ON() && c.logs_message,
+              log.find("New message detected on message pipe ") != std::string::npos)
+        << c.verbosity << "\n" << log;
+    EXPECT_EQ(DCHECK_IS_ON() && c.logs_closure,
+              log.find("Peer closure detected on message pipe ") != std::string::npos)
+        << c.verbosity << "\n" << log;
+    EXPECT_EQ("ping", Read(reader));
+    EXPECT_EQ(TETHER_RESULT_OK, TetherClose(reader));
+  }
 }
 
 // The reader waits whenever the pipe is empty, as often as the writer on
