@@ -46,7 +46,11 @@ Channel::MessagePtr Channel::Message::Create(size_t payload_size,
                                              Header::MessageType message_type) {
   CHECK_LE(max_handles, kMaxAttachedHandles);
   const size_t data_size = sizeof(Header) + ExtraHeaderSizeFor(max_handles) + payload_size;
-  return MessagePtr(new (data_size) Message(payload_size, max_handles, message_type));
+  return MessagePtr(new (data_size) Message(InBlock(), payload_size, max_handles, message_type));
+}
+
+void* Channel::Message::operator new(size_t object_size) {
+  return AllocateMessageMemory(object_size);
 }
 
 void* Channel::Message::operator new(size_t object_size, size_t data_size) {
@@ -63,15 +67,30 @@ void Channel::Message::operator delete(void* block, size_t /* data_size */) {
 }
 
 Channel::Message::Message(size_t payload_size, size_t max_handles, Header::MessageType message_type)
-    : max_handles_(max_handles) {
+    : max_handles_(max_handles), data_(nullptr), owns_data_(true) {
+  CHECK_LE(max_handles_, kMaxAttachedHandles);
+  Init(payload_size, message_type);
+}
+
+Channel::Message::Message(InBlock,
+                          size_t payload_size,
+                          size_t max_handles,
+                          Header::MessageType message_type)
+    : max_handles_(max_handles),
+      data_(reinterpret_cast<char*>(this) + DataOffset(sizeof(Message))),
+      owns_data_(false) {
+  Init(payload_size, message_type);
+}
+
+void Channel::Message::Init(size_t payload_size, Header::MessageType message_type) {
   size_t extra_header_size = ExtraHeaderSizeFor(max_handles_);
   DCHECK_EQ(0u, extra_header_size % kChannelMessageAlignment);
 
   size_ = sizeof(Header) + extra_header_size + payload_size;
   CHECK_LE(size_, std::numeric_limits<uint32_t>::max());
   CHECK_LE(sizeof(Header) + extra_header_size, std::numeric_limits<uint16_t>::max());
-  // The bytes follow the message in its block (operator new above).
-  data_ = reinterpret_cast<char*>(this) + DataOffset(sizeof(Message));
+  if (owns_data_)
+    data_ = static_cast<char*>(AllocateMessageMemory(size_));
   // The payload is the writer's to fill; only the headers are cleared.
   memset(data_, 0, sizeof(Header) + extra_header_size);
   header_ = reinterpret_cast<Header*>(data_);
@@ -86,7 +105,10 @@ Channel::Message::Message(size_t payload_size, size_t max_handles, Header::Messa
   }
 }
 
-Channel::Message::~Message() = default;
+Channel::Message::~Message() {
+  if (owns_data_)
+    FreeMessageMemory(data_);
+}
 
 // static
 Channel::MessagePtr Channel::Message::Deserialize(const void* data, size_t data_num_bytes) {

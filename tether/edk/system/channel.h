@@ -64,6 +64,10 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
     static_assert(sizeof(MachPortsEntry) == 6, "entries are 6 bytes");
     static_assert(sizeof(MachPortsExtraHeader) == 2, "extra header starts with 2 bytes");
 
+    // The message allocates its bytes apart from itself.
+    Message(size_t payload_size,
+            size_t max_handles,
+            Header::MessageType message_type = Header::MessageType::NORMAL);
     // The message and its bytes are one allocation.
     static MessagePtr Create(size_t payload_size,
                              size_t max_handles,
@@ -71,6 +75,7 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
     Message(const Message&) = delete;
     Message& operator=(const Message&) = delete;
     ~Message();
+    static void* operator new(size_t object_size);
     static void operator delete(void* block);
 
     // Rebuilds a message from its wire bytes, without handles; null when the
@@ -104,18 +109,25 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
     ScopedPlatformHandleVectorPtr TakeHandlesForTransport();
 
    private:
-    Message(size_t payload_size, size_t max_handles, Header::MessageType message_type);
+    struct InBlock {};
+    // The bytes follow the message in the block operator new(size_t, size_t)
+    // made for both.
+    Message(InBlock, size_t payload_size, size_t max_handles, Header::MessageType message_type);
     static void* operator new(size_t object_size, size_t data_size);
     static void operator delete(void* block, size_t data_size);
 
     MachPortsEntry* mach_port_entries() {
       return reinterpret_cast<MachPortsEntry*>(mach_ports_header_ + 1);
     }
+    // Builds the headers in |data_| (allocating it first when owned).
+    void Init(size_t payload_size, Header::MessageType message_type);
     void ResetMachPortEntries();
 
     size_t size_;
     size_t max_handles_;
     char* data_;
+    // False when |data_| is in the message's own block.
+    bool owns_data_;
     Header* header_;
     ScopedPlatformHandleVectorPtr handle_vector_;
     MachPortsExtraHeader* mach_ports_header_ = nullptr;

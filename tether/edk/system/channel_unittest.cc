@@ -130,6 +130,40 @@ TEST(ChannelMessageTest, ExtraHeaderHasRoomForItsHandles) {
   }
 }
 
+// A message built on its own, on the stack or the heap, has the bytes of
+// one built in a single block, and rebuilds from them.
+TEST(ChannelMessageTest, BuiltOnItsOwnItHasTheSameBytes) {
+  const struct {
+    std::string payload;
+    size_t max_handles;
+    MessageType type;
+  } kCases[] = {{"", 0, MessageType::NORMAL},
+                {"abc", 0, MessageType::NORMAL},
+                {"with room", 3, MessageType::NORMAL},
+                {std::string(5000, 'x'), 1, MessageType::NORMAL},
+                {std::string("\x07\0\0\0", 4), 0, MessageType::HANDLES_SENT}};
+  for (const auto& c : kCases) {
+    Channel::MessagePtr in_one_block =
+        Channel::Message::Create(c.payload.size(), c.max_handles, c.type);
+    Channel::Message on_stack(c.payload.size(), c.max_handles, c.type);
+    Channel::MessagePtr on_heap(new Channel::Message(c.payload.size(), c.max_handles, c.type));
+    for (Channel::Message* message : {in_one_block.get(), &on_stack, on_heap.get()}) {
+      if (!c.payload.empty())
+        memcpy(message->mutable_payload(), c.payload.data(), c.payload.size());
+    }
+    const std::vector<char> bytes = Serialize(*in_one_block);
+    EXPECT_EQ(bytes, Serialize(on_stack)) << c.payload.size();
+    EXPECT_EQ(bytes, Serialize(*on_heap)) << c.payload.size();
+    EXPECT_EQ(c.type, on_stack.header()->message_type);
+
+    Channel::MessagePtr rebuilt =
+        Channel::Message::Deserialize(on_stack.data(), on_stack.data_num_bytes());
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(c.payload, PayloadString(*rebuilt));
+    EXPECT_EQ(c.max_handles > 0, rebuilt->extra_header_size() > 0);
+  }
+}
+
 TEST(ChannelMessageTest, DeserializeAcceptsOnlyWhatASenderBuilds) {
   std::vector<char> plain = Serialize(*MakeMessage("payload"));
   Channel::MessagePtr with_handle = MakeMessage("p", 1);
@@ -641,6 +675,15 @@ TEST_F(ChannelPosixTest, ConcurrentWritersKeepEachOnesOrder) {
     ++next[t];
   }
   EXPECT_EQ(std::vector<int>(kThreads, kMessages), next);
+}
+
+TEST_F(ChannelPosixTest, AMessageBuiltOnItsOwnArrives) {
+  b_delegate_.ExpectMessages(1);
+  Channel::MessagePtr message(new Channel::Message(4, 0));
+  memcpy(message->mutable_payload(), "ping", 4);
+  a_->Write(std::move(message));
+  b_delegate_.WaitForMessages();
+  EXPECT_EQ(std::vector<std::string>{"ping"}, b_delegate_.payloads());
 }
 
 TEST_F(ChannelPosixTest, PeerClosingIsAnError) {
