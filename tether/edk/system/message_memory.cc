@@ -46,22 +46,31 @@ struct alignas(16) BlockHeader {
 };
 static_assert(sizeof(BlockHeader) % 16 == 0, "blocks stay 16-byte aligned");
 
+// What describes a batch of blocks given back together; it lives in the
+// first block's bytes, which are free while the block is.
+struct ReturnedBatch {
+  BlockHeader* next_batch;
+  BlockHeader* last;
+  size_t count;
+};
+static_assert(sizeof(ReturnedBatch) <= ClassSize(0), "fits the smallest block");
+
+ReturnedBatch* BatchOf(BlockHeader* first) {
+  return reinterpret_cast<ReturnedBatch*>(first + 1);
+}
+
 // The blocks one thread made. Other threads give blocks back through
-// |returned_|; the thread takes them all at once when it runs out.
+// |returned_|, in counted batches; the thread takes them up when its own run
+// out, keeping what fits the per-class limit.
 class ThreadCache {
  public:
   void* Allocate(size_t size_class) {
+    if (!free_[size_class])
+      TakeUpReturned(size_class);
     BlockHeader* block = free_[size_class];
-    if (!block) {
-      // Not counted: the count only bounds what this thread keeps of its
-      // own frees.
-      block = returned_[size_class].exchange(nullptr, std::memory_order_acquire);
-      num_free_[size_class] = 0;
-    }
     if (block) {
       free_[size_class] = block->next;
-      if (num_free_[size_class])
-        --num_free_[size_class];
+      --num_free_[size_class];
     } else {
       block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + ClassSize(size_class)));
       CHECK(block);
@@ -74,7 +83,7 @@ class ThreadCache {
   // On the owning thread.
   void Keep(BlockHeader* block) {
     const size_t size_class = block->size_class;
-    if (num_free_[size_class] * ClassSize(size_class) >= kMaxCachedBytesPerClass) {
+    if (num_free_[size_class] >= MaxKept(size_class)) {
       free(block);
       return;
     }
@@ -83,17 +92,55 @@ class ThreadCache {
     ++num_free_[size_class];
   }
 
-  // On any other thread: the chain from |first| to |last|, of one class.
-  void Return(BlockHeader* first, BlockHeader* last) {
+  // On any other thread: |count| blocks of one class, chained from |first|
+  // to |last|.
+  void Return(BlockHeader* first, BlockHeader* last, size_t count) {
+    last->next = nullptr;
+    ReturnedBatch* batch = new (BatchOf(first)) ReturnedBatch{nullptr, last, count};
     std::atomic<BlockHeader*>& head = returned_[first->size_class];
     BlockHeader* next = head.load(std::memory_order_relaxed);
     do {
-      last->next = next;
+      batch->next_batch = next;
     } while (!head.compare_exchange_weak(next, first, std::memory_order_release,
                                          std::memory_order_relaxed));
   }
 
+  // On the owning thread: the bytes of |size|'s class it keeps, and those
+  // given back to it it has not taken up yet.
+  size_t CachedBytes(size_t size_class) const {
+    size_t count = num_free_[size_class];
+    for (BlockHeader* first = returned_[size_class].load(std::memory_order_acquire); first;
+         first = BatchOf(first)->next_batch) {
+      count += BatchOf(first)->count;
+    }
+    return count * ClassSize(size_class);
+  }
+
  private:
+  static constexpr size_t MaxKept(size_t size_class) {
+    return kMaxCachedBytesPerClass / ClassSize(size_class);
+  }
+
+  void TakeUpReturned(size_t size_class) {
+    BlockHeader* first = returned_[size_class].exchange(nullptr, std::memory_order_acquire);
+    while (first) {
+      const ReturnedBatch batch = *BatchOf(first);
+      if (num_free_[size_class] + batch.count <= MaxKept(size_class)) {
+        batch.last->next = free_[size_class];
+        free_[size_class] = first;
+        num_free_[size_class] += batch.count;
+      } else {
+        // Past the limit: what does not fit goes back to the allocator.
+        for (BlockHeader* block = first; block;) {
+          BlockHeader* next = block->next;
+          Keep(block);
+          block = next;
+        }
+      }
+      first = batch.next_batch;
+    }
+  }
+
   BlockHeader* free_[kNumClasses] = {};
   size_t num_free_[kNumClasses] = {};
   std::atomic<BlockHeader*> returned_[kNumClasses] = {};
@@ -149,7 +196,7 @@ struct PendingReturn {
 
   void Flush() {
     if (first)
-      owner->Return(first, last);
+      owner->Return(first, last, count);
     owner = nullptr;
     first = last = nullptr;
     count = 0;
@@ -163,15 +210,28 @@ struct PendingReturn {
 
 struct CacheHolder {
   ~CacheHolder() {
-    for (PendingReturn& pending : returns)
-      pending.Flush();
+    FlushReturns();
     if (cache)
       Pool().Leave(cache);
     cache = nullptr;
     gone = true;
   }
+
+  void AddReturn(BlockHeader* block) {
+    returns[block->size_class].Add(block);
+    has_returns = true;
+  }
+
+  void FlushReturns() {
+    for (PendingReturn& pending : returns)
+      pending.Flush();
+    has_returns = false;
+  }
+
   ThreadCache* cache = nullptr;
   bool gone = false;
+  // Some of |returns| may hold blocks.
+  bool has_returns = false;
   PendingReturn returns[kNumClasses];
 };
 
@@ -203,8 +263,14 @@ void* AllocateMessageMemory(size_t size) {
 #else
   const size_t size_class = ClassFor(size);
   ThreadCache* cache = size_class < kNumClasses ? CurrentCache() : nullptr;
-  if (cache)
+  if (cache) {
+    // A thread that writes as well as reads gives back what it read before
+    // its owner runs out: nobody else would until this thread ends.
+    CacheHolder& holder = t_cache;
+    if (holder.has_returns)
+      holder.FlushReturns();
     return cache->Allocate(size_class);
+  }
   CHECK_LE(size, SIZE_MAX - sizeof(BlockHeader));
   BlockHeader* block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + size));
   CHECK(block);
@@ -230,9 +296,22 @@ void FreeMessageMemory(void* memory) {
   if (owner == holder.cache)
     owner->Keep(block);
   else if (holder.gone)
-    owner->Return(block, block);
+    owner->Return(block, block, 1);
   else
-    holder.returns[block->size_class].Add(block);
+    holder.AddReturn(block);
+#endif
+}
+
+bool MessageMemoryCachedBytesForTesting(size_t size, size_t* bytes) {
+#if defined(TETHER_MESSAGE_MEMORY_UNCACHED)
+  (void)size;
+  (void)bytes;
+  return false;
+#else
+  const size_t size_class = ClassFor(size);
+  ThreadCache* cache = CurrentCache();
+  *bytes = size_class < kNumClasses && cache ? cache->CachedBytes(size_class) : 0;
+  return true;
 #endif
 }
 

@@ -14,6 +14,11 @@ namespace edk {
 void* AllocateMessageMemory(size_t size);
 void FreeMessageMemory(void* memory);
 
+// False where blocks are not cached (under the sanitizers). Otherwise sets
+// |*bytes| to what the calling thread holds for blocks of |size|: those it
+// keeps and those given back to it it has not taken up yet.
+bool MessageMemoryCachedBytesForTesting(size_t size, size_t* bytes);
+
 }  // namespace edk
 }  // namespace tether
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/synchronization/waitable_event.h"
 #include "base/threading/simple_thread.h"
 #include "gtest/gtest.h"
 
@@ -88,6 +89,74 @@ TEST(MessageMemoryTest, BlocksOutliveTheThreadsThatMadeThem) {
     FreeMessageMemory(block);
   FreeMessageMemory(made_here[0]);
   OnAnotherThread([] { FreeMessageMemory(AllocateMessageMemory(kSize)); });
+}
+
+// A burst far past what a thread keeps, freed by another thread: the
+// owner takes back no more than its limit.
+TEST(MessageMemoryTest, BlocksGivenBackAreKeptWithinTheLimit) {
+  constexpr size_t kLimit = 256 * 1024;
+  for (size_t size : {200, 1000, 8000}) {
+    std::vector<void*> burst(16 * kLimit / size);
+    for (void*& block : burst)
+      block = AllocateMessageMemory(size);
+    OnAnotherThread([&burst] {
+      for (void* block : burst)
+        FreeMessageMemory(block);
+    });
+    void* block = AllocateMessageMemory(size);
+    size_t cached = 0;
+    if (MessageMemoryCachedBytesForTesting(size, &cached)) {
+      EXPECT_LE(cached, kLimit) << size;
+      // What fits is kept for reuse.
+      EXPECT_GE(cached, kLimit / 2) << size;
+    }
+    FreeMessageMemory(block);
+  }
+}
+
+// A thread that reads blocks and then writes gives the blocks it read back
+// to their owner, though it goes on living.
+TEST(MessageMemoryTest, AThreadThatWritesGivesBackWhatItRead) {
+  constexpr size_t kSize = 1000;
+  constexpr size_t kBlocks = 10;
+  std::vector<void*> blocks(kBlocks);
+  for (void*& block : blocks)
+    block = AllocateMessageMemory(kSize);
+  size_t before = 0;
+  const bool cached = MessageMemoryCachedBytesForTesting(kSize, &before);
+
+  base::WaitableEvent written(base::WaitableEvent::ResetPolicy::MANUAL,
+                              base::WaitableEvent::InitialState::NOT_SIGNALED);
+  base::WaitableEvent checked(base::WaitableEvent::ResetPolicy::MANUAL,
+                              base::WaitableEvent::InitialState::NOT_SIGNALED);
+  class Reader : public base::DelegateSimpleThread::Delegate {
+   public:
+    Reader(std::vector<void*>* blocks, base::WaitableEvent* written,
+           base::WaitableEvent* checked)
+        : blocks_(blocks), written_(written), checked_(checked) {}
+    void Run() override {
+      for (void* block : *blocks_)
+        FreeMessageMemory(block);
+      FreeMessageMemory(AllocateMessageMemory(64));
+      written_->Signal();
+      checked_->Wait();
+    }
+
+   private:
+    std::vector<void*>* const blocks_;
+    base::WaitableEvent* const written_;
+    base::WaitableEvent* const checked_;
+  } reader(&blocks, &written, &checked);
+  base::DelegateSimpleThread thread(&reader, "reader");
+  thread.Start();
+  written.Wait();
+  size_t after = 0;
+  if (cached) {
+    MessageMemoryCachedBytesForTesting(kSize, &after);
+    EXPECT_GE(after, before + kBlocks * kSize);
+  }
+  checked.Signal();
+  thread.Join();
 }
 
 }  // namespace
