@@ -226,12 +226,21 @@ struct CacheHolder {
     for (PendingReturn& pending : returns)
       pending.Flush();
     has_returns = false;
+    allocations_since_return = 0;
+  }
+
+  // On each allocation of this thread's own: once it has made a batch's
+  // worth of blocks since it began to hold others', it gives those back.
+  void OnAllocate() {
+    if (has_returns && ++allocations_since_return >= PendingReturn::kBatch)
+      FlushReturns();
   }
 
   ThreadCache* cache = nullptr;
   bool gone = false;
   // Some of |returns| may hold blocks.
   bool has_returns = false;
+  size_t allocations_since_return = 0;
   PendingReturn returns[kNumClasses];
 };
 
@@ -262,14 +271,18 @@ void* AllocateMessageMemory(size_t size) {
   return memory;
 #else
   const size_t size_class = ClassFor(size);
-  ThreadCache* cache = size_class < kNumClasses ? CurrentCache() : nullptr;
-  if (cache) {
-    // A thread that writes as well as reads gives back what it read before
-    // its owner runs out: nobody else would until this thread ends.
+  if (size_class < kNumClasses) {
     CacheHolder& holder = t_cache;
-    if (holder.has_returns)
-      holder.FlushReturns();
-    return cache->Allocate(size_class);
+    if (__builtin_expect(!holder.cache && !holder.gone, 0))
+      holder.cache = Pool().Take();
+    if (ThreadCache* cache = holder.cache) {
+      // A thread that writes as well as reads gives back what it read while
+      // it writes, not only when it ends; in batches still, so that a reader
+      // making a block of its own per read does not meet the writer on its
+      // list once a message.
+      holder.OnAllocate();
+      return cache->Allocate(size_class);
+    }
   }
   CHECK_LE(size, SIZE_MAX - sizeof(BlockHeader));
   BlockHeader* block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + size));

@@ -114,8 +114,8 @@ TEST(MessageMemoryTest, BlocksGivenBackAreKeptWithinTheLimit) {
   }
 }
 
-// A thread that reads blocks and then writes gives the blocks it read back
-// to their owner, though it goes on living.
+// A thread that reads blocks and then writes a batch of its own gives the
+// blocks it read back to their owner, though it goes on living.
 TEST(MessageMemoryTest, AThreadThatWritesGivesBackWhatItRead) {
   constexpr size_t kSize = 1000;
   constexpr size_t kBlocks = 10;
@@ -137,7 +137,8 @@ TEST(MessageMemoryTest, AThreadThatWritesGivesBackWhatItRead) {
     void Run() override {
       for (void* block : *blocks_)
         FreeMessageMemory(block);
-      FreeMessageMemory(AllocateMessageMemory(64));
+      for (int i = 0; i < 32; ++i)
+        FreeMessageMemory(AllocateMessageMemory(64));
       written_->Signal();
       checked_->Wait();
     }
