@@ -48,9 +48,11 @@ TetherResult Waiter::Wait(TetherDeadline deadline, uintptr_t* context) {
 }
 
 bool Waiter::Awake(TetherResult result, uintptr_t context) {
+  if (awoken_.load(std::memory_order_acquire))
+    return true;
   base::AutoLock lock(lock_);
-  if (!awoken_) {
-    awoken_ = true;
+  if (!awoken_.load(std::memory_order_relaxed)) {
+    awoken_.store(true, std::memory_order_release);
     awake_result_ = result;
     awake_context_ = context;
     cv_.Signal();

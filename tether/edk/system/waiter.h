@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include "base/synchronization/condition_variable.h"
 #include "base/synchronization/lock.h"
 #include "tether/edk/system/awakable.h"
@@ -31,7 +33,10 @@ class Waiter final : public Awakable {
   base::Lock lock_;
   base::ConditionVariable cv_;
   bool initialized_ = false;
-  bool awoken_ = false;
+  // Written under |lock_|; Awake reads it first without, so that a writer
+  // waking a waiter that woke already does not contend for the lock the
+  // waiter needs to return.
+  std::atomic<bool> awoken_{false};
   TetherResult awake_result_ = TETHER_RESULT_INTERNAL;
   uintptr_t awake_context_ = static_cast<uint32_t>(-1);
 };
