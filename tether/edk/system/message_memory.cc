@@ -246,6 +246,7 @@ struct CacheHolder {
 
 thread_local CacheHolder t_cache;
 
+#if !defined(TETHER_MESSAGE_MEMORY_UNCACHED)
 // Null once the thread is ending.
 ThreadCache* CurrentCache() {
   CacheHolder& holder = t_cache;
@@ -260,6 +261,7 @@ size_t ClassFor(size_t size) {
     ++size_class;
   return size_class;
 }
+#endif  // !defined(TETHER_MESSAGE_MEMORY_UNCACHED)
 
 }  // namespace
 
