@@ -507,6 +507,20 @@ class FFmpegAudioDecoderTest : public testing::Test {
     return buffers;
   }
 
+  // A decoder initialised with |config|, its outputs to |output| (OnOutput
+  // when null).
+  std::unique_ptr<FFmpegAudioDecoder> CreateDecoder(
+      const AudioDecoderConfig& config,
+      AudioDecoder::OutputCB output = AudioDecoder::OutputCB()) {
+    std::unique_ptr<FFmpegAudioDecoder> decoder(
+        new FFmpegAudioDecoder(message_loop_.task_runner(), new MediaLog()));
+    if (output.is_null())
+      output = base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this));
+    decoder->Initialize(config, nullptr, NewExpectedBoolCB(true), output);
+    base::RunLoop().RunUntilIdle();
+    return decoder;
+  }
+
   DecodeStatus DecodeOne(AudioDecoder* decoder, const scoped_refptr<DecoderBuffer>& buffer) {
     DecodeStatus status = DecodeStatus::ABORTED;
     decoder->Decode(buffer, base::Bind([](DecodeStatus* out, DecodeStatus s) { *out = s; },
@@ -534,12 +548,9 @@ TEST_F(FFmpegAudioDecoderTest, AacMidstreamChangeIsFollowed) {
   ASSERT_FALSE(second.empty());
   buffers.insert(buffers.end(), second.begin(), second.end());
 
-  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
-  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
-                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
-  base::RunLoop().RunUntilIdle();
+  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
   for (const auto& buffer : buffers)
-    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), buffer));
 
   ASSERT_FALSE(outputs_.empty());
   EXPECT_EQ(GetTestFileInt("sfx.adts", "sample_rate"), outputs_.front()->sample_rate());
@@ -578,13 +589,10 @@ TEST_F(FFmpegAudioDecoderTest, SamplesReadAsFFmpegDecodesThem) {
     EXPECT_EQ(c.codec, config.codec());
     EXPECT_EQ(c.format, config.sample_format());
 
-    FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
-    decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
-                       base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
-    base::RunLoop().RunUntilIdle();
+    std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
     for (const auto& buffer : buffers)
-      ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
-    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, DecoderBuffer::CreateEOSBuffer()));
+      ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), buffer));
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), DecoderBuffer::CreateEOSBuffer()));
 
     const scoped_refptr<DecoderBuffer> reference = ReadTestDataFile(c.reference);
     const int channels = ChannelLayoutToChannelCount(config.channel_layout());
@@ -623,10 +631,7 @@ TEST_F(FFmpegAudioDecoderTest, SamplesReadAsFFmpegDecodesThem) {
 TEST_F(FFmpegAudioDecoderTest, AllocatorRefusesChannelCountsWithoutLayout) {
   AudioDecoderConfig config;
   ASSERT_FALSE(ReadPackets("sfx.adts", base::TimeDelta(), &config).empty());
-  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
-  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
-                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
-  base::RunLoop().RunUntilIdle();
+  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
 
   const struct {
     int channels;
@@ -652,7 +657,7 @@ TEST_F(FFmpegAudioDecoderTest, AllocatorRefusesChannelCountsWithoutLayout) {
     ASSERT_EQ(0, av_channel_layout_copy(&frame->ch_layout, &context->ch_layout));
     frame->format = AV_SAMPLE_FMT_FLTP;
     frame->nb_samples = 1024;
-    EXPECT_EQ(c.accepted ? 0 : AVERROR(EINVAL), decoder.GetAudioBuffer(context, frame, 0));
+    EXPECT_EQ(c.accepted ? 0 : AVERROR(EINVAL), decoder->GetAudioBuffer(context, frame, 0));
     av_frame_free(&frame);
     avcodec_free_context(&context);
   }
@@ -748,22 +753,19 @@ TEST_F(FFmpegAudioDecoderTest, OtherMidstreamChangesAreErrors) {
       ReadPackets("midstream_config_change.mp3", base::TimeDelta(), &config);
   ASSERT_FALSE(buffers.empty());
 
-  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
-  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
-                     base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
-  base::RunLoop().RunUntilIdle();
+  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
   size_t i = 0;
-  while (i < buffers.size() && DecodeOne(&decoder, buffers[i]) == DecodeStatus::OK)
+  while (i < buffers.size() && DecodeOne(decoder.get(), buffers[i]) == DecodeStatus::OK)
     ++i;
   ASSERT_LT(i, buffers.size());
   EXPECT_FALSE(outputs_.empty());
   for (const auto& output : outputs_)
     EXPECT_EQ(config.samples_per_second(), output->sample_rate());
-  EXPECT_EQ(DecodeStatus::DECODE_ERROR, DecodeOne(&decoder, buffers[0]));
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, DecodeOne(decoder.get(), buffers[0]));
 
-  decoder.Reset(NewExpectedClosure());
+  decoder->Reset(NewExpectedClosure());
   base::RunLoop().RunUntilIdle();
-  EXPECT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffers[0]));
+  EXPECT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), buffers[0]));
 }
 
 // Every float sample of |buffer|, channel after channel.
@@ -791,12 +793,10 @@ TEST_F(FFmpegAudioDecoderTest, OutputsArePostedBeforeTheirDecodeCallback) {
   two_frames->set_duration(buffers[1]->duration() + buffers[2]->duration());
 
   std::vector<std::string> events;
-  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
-  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
-                     base::Bind([](std::vector<std::string>* e,
-                                   const scoped_refptr<AudioBuffer>&) { e->push_back("output"); },
-                                &events));
-  base::RunLoop().RunUntilIdle();
+  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(
+      config, base::Bind([](std::vector<std::string>* e,
+                            const scoped_refptr<AudioBuffer>&) { e->push_back("output"); },
+                         &events));
   auto decoded = base::Bind(
       [](std::vector<std::string>* e, DecodeStatus status) {
         e->push_back(status == DecodeStatus::OK ? "ok" : "error");
@@ -815,7 +815,7 @@ TEST_F(FFmpegAudioDecoderTest, OutputsArePostedBeforeTheirDecodeCallback) {
   };
   for (const auto& step : kSteps) {
     events.clear();
-    decoder.Decode(step.buffer, decoded);
+    decoder->Decode(step.buffer, decoded);
     EXPECT_TRUE(events.empty());
     base::RunLoop().RunUntilIdle();
     EXPECT_EQ(step.expected, events);
@@ -832,18 +832,16 @@ TEST_F(FFmpegAudioDecoderTest, HeldOutputsKeepTheirSamples) {
   buffers.push_back(DecoderBuffer::CreateEOSBuffer());
 
   std::vector<std::vector<float>> samples_at_output;
-  FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
-  decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
-                     base::Bind(
-                         [](FFmpegAudioDecoderTest* test, std::vector<std::vector<float>>* samples,
-                            const scoped_refptr<AudioBuffer>& buffer) {
-                           samples->push_back(SamplesOf(*buffer));
-                           test->OnOutput(buffer);
-                         },
-                         base::Unretained(this), &samples_at_output));
-  base::RunLoop().RunUntilIdle();
+  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(
+      config, base::Bind(
+                  [](FFmpegAudioDecoderTest* test, std::vector<std::vector<float>>* samples,
+                     const scoped_refptr<AudioBuffer>& buffer) {
+                    samples->push_back(SamplesOf(*buffer));
+                    test->OnOutput(buffer);
+                  },
+                  base::Unretained(this), &samples_at_output));
   for (const auto& buffer : buffers)
-    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), buffer));
   ASSERT_GT(outputs_.size(), 2u);
 
   // Keep every other output, release the rest, and decode the file again.
@@ -858,10 +856,10 @@ TEST_F(FFmpegAudioDecoderTest, HeldOutputsKeepTheirSamples) {
   const std::vector<std::vector<float>> first_pass = samples_at_output;
   outputs_.clear();
   samples_at_output.clear();
-  decoder.Reset(NewExpectedClosure());
+  decoder->Reset(NewExpectedClosure());
   base::RunLoop().RunUntilIdle();
   for (const auto& buffer : buffers)
-    ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffer));
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), buffer));
 
   EXPECT_EQ(first_pass, samples_at_output);
   std::set<const uint8_t*> storage;
