@@ -8,7 +8,7 @@
 
 #include "base/logging.h"
 #include "base/memory/aligned_memory.h"
-#include "tether/edk/system/message_memory.h"
+#include "base/memory/thread_block_cache.h"
 
 namespace tether {
 namespace edk {
@@ -50,20 +50,20 @@ Channel::MessagePtr Channel::Message::Create(size_t payload_size,
 }
 
 void* Channel::Message::operator new(size_t object_size) {
-  return AllocateMessageMemory(object_size);
+  return base::AllocateCachedBlock(object_size);
 }
 
 void* Channel::Message::operator new(size_t object_size, size_t data_size) {
   static_assert(kChannelMessageAlignment <= 16, "message memory is 16-byte aligned");
-  return AllocateMessageMemory(DataOffset(object_size) + data_size);
+  return base::AllocateCachedBlock(DataOffset(object_size) + data_size);
 }
 
 void Channel::Message::operator delete(void* block) {
-  FreeMessageMemory(block);
+  base::FreeCachedBlock(block);
 }
 
 void Channel::Message::operator delete(void* block, size_t /* data_size */) {
-  FreeMessageMemory(block);
+  base::FreeCachedBlock(block);
 }
 
 Channel::Message::Message(size_t payload_size, size_t max_handles, Header::MessageType message_type)
@@ -90,7 +90,7 @@ void Channel::Message::Init(size_t payload_size, Header::MessageType message_typ
   CHECK_LE(size_, std::numeric_limits<uint32_t>::max());
   CHECK_LE(sizeof(Header) + extra_header_size, std::numeric_limits<uint16_t>::max());
   if (owns_data_)
-    data_ = static_cast<char*>(AllocateMessageMemory(size_));
+    data_ = static_cast<char*>(base::AllocateCachedBlock(size_));
   // The payload is the writer's to fill; only the headers are cleared.
   memset(data_, 0, sizeof(Header) + extra_header_size);
   header_ = reinterpret_cast<Header*>(data_);
@@ -107,7 +107,7 @@ void Channel::Message::Init(size_t payload_size, Header::MessageType message_typ
 
 Channel::Message::~Message() {
   if (owns_data_)
-    FreeMessageMemory(data_);
+    base::FreeCachedBlock(data_);
 }
 
 // static

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "base/memory/thread_block_cache.h"
 #include "tether/edk/embedder/platform_handle.h"
-#include "tether/edk/system/message_memory.h"
 
 namespace tether {
 namespace edk {
@@ -92,11 +92,11 @@ MessageForTransit::MessageForTransit(std::unique_ptr<PortsMessage> message)
 MessageForTransit::~MessageForTransit() {}
 
 void* MessageForTransit::operator new(size_t size) {
-  return AllocateMessageMemory(size);
+  return base::AllocateCachedBlock(size);
 }
 
 void MessageForTransit::operator delete(void* memory) {
-  FreeMessageMemory(memory);
+  base::FreeCachedBlock(memory);
 }
 
 uint32_t MessageForTransit::header_size() const {

@@ -1,7 +1,7 @@
 #include "tether/edk/system/ports_message.h"
 
 #include "base/logging.h"
-#include "tether/edk/system/message_memory.h"
+#include "base/memory/thread_block_cache.h"
 #include "tether/edk/system/node_channel.h"
 
 namespace tether {
@@ -47,11 +47,11 @@ PortsMessage::PortsMessage(size_t num_header_bytes,
 PortsMessage::~PortsMessage() {}
 
 void* PortsMessage::operator new(size_t size) {
-  return AllocateMessageMemory(size);
+  return base::AllocateCachedBlock(size);
 }
 
 void PortsMessage::operator delete(void* memory) {
-  FreeMessageMemory(memory);
+  base::FreeCachedBlock(memory);
 }
 
 void PortsMessage::SetHandles(ScopedPlatformHandleVectorPtr handles) {

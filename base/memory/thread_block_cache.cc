@@ -1,10 +1,11 @@
-#include "tether/edk/system/message_memory.h"
+#include "base/memory/thread_block_cache.h"
 
 #include <stdint.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -13,15 +14,14 @@
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define TETHER_MESSAGE_MEMORY_UNCACHED 1
+#define BASE_THREAD_BLOCK_CACHE_OFF 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__)
-#define TETHER_MESSAGE_MEMORY_UNCACHED 1
+#define BASE_THREAD_BLOCK_CACHE_OFF 1
 #endif
 
-namespace tether {
-namespace edk {
+namespace base {
 
 namespace {
 
@@ -38,13 +38,15 @@ constexpr size_t ClassSize(size_t size_class) {
 
 class ThreadCache;
 
-struct alignas(16) BlockHeader {
+struct alignas(kCachedBlockAlignment) BlockHeader {
   // Null for a block of the allocator's own.
   ThreadCache* owner;
   BlockHeader* next;
   uint32_t size_class;
 };
-static_assert(sizeof(BlockHeader) % 16 == 0, "blocks stay 16-byte aligned");
+static_assert(sizeof(BlockHeader) % kCachedBlockAlignment == 0 &&
+                  alignof(std::max_align_t) % kCachedBlockAlignment == 0,
+              "a header after malloc's start keeps blocks aligned");
 
 // What describes a batch of blocks given back together; it lives in the
 // first block's bytes, which are free while the block is.
@@ -152,7 +154,7 @@ class ThreadCache {
 class CachePool {
  public:
   ThreadCache* Take() {
-    base::AutoLock lock(lock_);
+    AutoLock lock(lock_);
     if (idle_.empty())
       return new ThreadCache;
     ThreadCache* cache = idle_.back();
@@ -161,12 +163,12 @@ class CachePool {
   }
 
   void Leave(ThreadCache* cache) {
-    base::AutoLock lock(lock_);
+    AutoLock lock(lock_);
     idle_.push_back(cache);
   }
 
  private:
-  base::Lock lock_;
+  Lock lock_;
   std::vector<ThreadCache*> idle_;
 };
 
@@ -177,7 +179,7 @@ CachePool& Pool() {
 
 // Blocks of one class this thread freed for another thread, given back
 // together so that the two threads meet on the list once per batch rather
-// than once per message.
+// than once per block.
 struct PendingReturn {
   static constexpr size_t kBatch = 32;
 
@@ -246,7 +248,7 @@ struct CacheHolder {
 
 thread_local CacheHolder t_cache;
 
-#if !defined(TETHER_MESSAGE_MEMORY_UNCACHED)
+#if !defined(BASE_THREAD_BLOCK_CACHE_OFF)
 // Null once the thread is ending.
 ThreadCache* CurrentCache() {
   CacheHolder& holder = t_cache;
@@ -261,15 +263,16 @@ size_t ClassFor(size_t size) {
     ++size_class;
   return size_class;
 }
-#endif  // !defined(TETHER_MESSAGE_MEMORY_UNCACHED)
+#endif  // !defined(BASE_THREAD_BLOCK_CACHE_OFF)
 
 }  // namespace
 
-void* AllocateMessageMemory(size_t size) {
-#if defined(TETHER_MESSAGE_MEMORY_UNCACHED)
-  // The sanitizers see every block's own life.
-  void* memory = malloc(size);
-  CHECK(memory);
+void* AllocateCachedBlock(size_t size) {
+#if defined(BASE_THREAD_BLOCK_CACHE_OFF)
+  // The sanitizers see every block's own life. Their malloc need not
+  // promise the alignment, so it is asked for.
+  void* memory = nullptr;
+  CHECK_EQ(0, posix_memalign(&memory, kCachedBlockAlignment, size ? size : 1));
   return memory;
 #else
   const size_t size_class = ClassFor(size);
@@ -278,27 +281,27 @@ void* AllocateMessageMemory(size_t size) {
     if (__builtin_expect(!holder.cache && !holder.gone, 0))
       holder.cache = Pool().Take();
     if (ThreadCache* cache = holder.cache) {
-      // A thread that writes as well as reads gives back what it read while
-      // it writes, not only when it ends; in batches still, so that a reader
-      // making a block of its own per read does not meet the writer on its
-      // list once a message.
+      // A thread that makes blocks as well as frees others' gives those back
+      // while it goes on, not only when it ends; in batches still, so that a
+      // reader making a block of its own per read does not meet the writer
+      // on its list once a block.
       holder.OnAllocate();
       return cache->Allocate(size_class);
     }
   }
   CHECK_LE(size, SIZE_MAX - sizeof(BlockHeader));
   BlockHeader* block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + size));
-  CHECK(block);
+  CHECK(block) << "out of memory for a " << size << "-byte block";
   block->owner = nullptr;
   block->size_class = kNumClasses;
   return block + 1;
 #endif
 }
 
-void FreeMessageMemory(void* memory) {
+void FreeCachedBlock(void* memory) {
   if (!memory)
     return;
-#if defined(TETHER_MESSAGE_MEMORY_UNCACHED)
+#if defined(BASE_THREAD_BLOCK_CACHE_OFF)
   free(memory);
 #else
   BlockHeader* block = static_cast<BlockHeader*>(memory) - 1;
@@ -317,8 +320,8 @@ void FreeMessageMemory(void* memory) {
 #endif
 }
 
-bool MessageMemoryCachedBytesForTesting(size_t size, size_t* bytes) {
-#if defined(TETHER_MESSAGE_MEMORY_UNCACHED)
+bool CachedBlockBytesForTesting(size_t size, size_t* bytes) {
+#if defined(BASE_THREAD_BLOCK_CACHE_OFF)
   (void)size;
   (void)bytes;
   return false;
@@ -330,5 +333,4 @@ bool MessageMemoryCachedBytesForTesting(size_t size, size_t* bytes) {
 #endif
 }
 
-}  // namespace edk
-}  // namespace tether
+}  // namespace base
