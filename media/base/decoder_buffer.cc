@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include "base/memory/thread_block_cache.h"
+
 namespace media {
 
 namespace {
@@ -52,23 +54,27 @@ DecoderBuffer::DecoderBuffer(const uint8_t* data,
 DecoderBuffer::~DecoderBuffer() = default;
 
 void DecoderBuffer::PaddedBlockDeleter::operator()(uint8_t* data) const {
-  free(data - offset);
+  base::FreeCachedBlock(data - offset);
 }
 
 // static
 DecoderBuffer::AlignedData DecoderBuffer::AllocatePadded(size_t size) {
-  // Aligned by hand from a plain malloc: glibc's aligned allocation carves the
-  // block out of a larger one and frees the slivers, and with blocks of a
-  // kilobyte or more the next allocation then merges every freed small chunk
-  // of the heap, once per buffer.
+  // Buffers are mostly made on one thread and released on another, a
+  // kilobyte and more at a time: the C allocator would take its arena's lock
+  // for each and, past its small-block cache, merge freed chunks of the heap.
+  // The thread's block cache hands blocks back to their maker instead. It
+  // aligns less than a buffer needs, so the block is aligned by hand inside.
   static_assert((kAlignmentSize & (kAlignmentSize - 1)) == 0 && kAlignmentSize <= 256,
                 "the mask needs a power of two, the deleter's offset a byte");
-  constexpr size_t kSlack = kAlignmentSize - 1;
+  constexpr size_t kSlack =
+      kAlignmentSize > base::kCachedBlockAlignment ? kAlignmentSize - base::kCachedBlockAlignment
+                                                   : 0;
   CHECK_LE(size, std::numeric_limits<size_t>::max() - kPaddingSize - kSlack);
-  uint8_t* const start = static_cast<uint8_t*>(malloc(size + kPaddingSize + kSlack));
-  CHECK(start) << "out of memory for a " << size << "-byte buffer";
+  uint8_t* const start =
+      static_cast<uint8_t*>(base::AllocateCachedBlock(size + kPaddingSize + kSlack));
   const uintptr_t address = reinterpret_cast<uintptr_t>(start);
-  const size_t offset = ((address + kSlack) & ~static_cast<uintptr_t>(kSlack)) - address;
+  constexpr uintptr_t kMask = kAlignmentSize - 1;
+  const size_t offset = ((address + kMask) & ~kMask) - address;
   AlignedData block(start + offset, PaddedBlockDeleter{static_cast<uint8_t>(offset)});
   memset(block.get() + size, 0, kPaddingSize);
   return block;

@@ -96,31 +96,41 @@ TEST(DecoderBufferTest, PaddingAlignment) {
 }
 
 // The allocator's own placement of each block varies; every size and every
-// block of a size must still come out aligned, with its padding zeroed.
+// block of a size must still come out aligned, with its padding zeroed, also
+// when it reuses a block whose padding the last owner wrote over.
 TEST(DecoderBufferTest, EveryBlockIsAlignedAndPadded) {
   const size_t kSizes[] = {0, 1, 15, 16, 17, 31, 32, 33, 1000, 1024, 1025, 64 * 1024};
-  for (size_t size : kSizes) {
-    SCOPED_TRACE(size);
-    // One byte more, so that even size 0 copies from a real pointer.
-    const std::vector<uint8_t> bytes(size + 1, 0xAB);
-    std::vector<scoped_refptr<DecoderBuffer>> buffers;
-    for (int i = 0; i < 8; ++i) {
-      buffers.push_back(DecoderBuffer::CopyFrom(bytes.data(), size));
-      if (size)
-        buffers.back()->CopySideDataFrom(bytes.data(), size);
-    }
-    for (const scoped_refptr<DecoderBuffer>& buffer : buffers) {
-      EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(buffer->data()) %
-                        DecoderBuffer::kAlignmentSize);
-      EXPECT_EQ(0, memcmp(buffer->data(), bytes.data(), size));
-      for (size_t i = 0; i < DecoderBuffer::kPaddingSize; ++i)
-        ASSERT_EQ(0, buffer->data()[size + i]);
-      if (!size)
-        continue;
-      EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(buffer->side_data()) %
-                        DecoderBuffer::kAlignmentSize);
-      for (size_t i = 0; i < DecoderBuffer::kPaddingSize; ++i)
-        ASSERT_EQ(0, buffer->side_data()[size + i]);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t size : kSizes) {
+      SCOPED_TRACE(size);
+      // One byte more, so that even size 0 copies from a real pointer.
+      const std::vector<uint8_t> bytes(size + 1, 0xAB);
+      std::vector<scoped_refptr<DecoderBuffer>> buffers;
+      for (int i = 0; i < 8; ++i) {
+        buffers.push_back(DecoderBuffer::CopyFrom(bytes.data(), size));
+        if (size)
+          buffers.back()->CopySideDataFrom(bytes.data(), size);
+      }
+      for (const scoped_refptr<DecoderBuffer>& buffer : buffers) {
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(buffer->data()) %
+                          DecoderBuffer::kAlignmentSize);
+        EXPECT_EQ(0, memcmp(buffer->data(), bytes.data(), size));
+        for (size_t i = 0; i < DecoderBuffer::kPaddingSize; ++i)
+          ASSERT_EQ(0, buffer->data()[size + i]);
+        if (!size)
+          continue;
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(buffer->side_data()) %
+                          DecoderBuffer::kAlignmentSize);
+        for (size_t i = 0; i < DecoderBuffer::kPaddingSize; ++i)
+          ASSERT_EQ(0, buffer->side_data()[size + i]);
+      }
+      for (const scoped_refptr<DecoderBuffer>& buffer : buffers) {
+        memset(buffer->writable_data() + size, 0xFF, DecoderBuffer::kPaddingSize);
+        if (size) {
+          uint8_t* side_data = const_cast<uint8_t*>(buffer->side_data());
+          memset(side_data + size, 0xFF, DecoderBuffer::kPaddingSize);
+        }
+      }
     }
   }
 }
