@@ -13,10 +13,12 @@ pinned to our decoders and thread count (libvpx for VP9, FFmpeg's for H.264,
 AAC and Opus, audio out as float), the rows the targets are judged on.
 Repetitions run interleaved, the order of the sides shuffled every round; the
 table gives medians of wall and CPU time and the ratios peer / ours (above 1:
-ours is faster). Our clockless audio sink yields in a loop on its own thread
-whenever the renderer has no audio for it; play_file reports the CPU time that
-thread spends outside rendering, and the table gives our CPU time without it
-beside the peers' (which have no such loop) and its ratio to each peer's. Writes Markdown to stdout.
+ours is faster). Our clockless audio sink polls the renderer in a loop on its
+own thread, yielding whenever the renderer has no audio for it; play_file
+reports the CPU time that thread spends outside the calls that deliver audio
+(the empty polls and the yields), and the table gives our CPU time without it
+beside the peers' (which have no such loop) and its ratio to each peer's.
+Writes Markdown to stdout.
 """
 
 import argparse
@@ -100,7 +102,7 @@ def main():
                 "audio/x-raw,format=F32LE", "!", "fakesink", "sync=false"]
         walls = {side: [] for side in sides}
         cpus = {side: [] for side in sides}
-        # CPU time without our sink's yielding thread; the peers' whole time.
+        # CPU time without our sink's polling loop; the peers' whole time.
         working_cpus = {side: [] for side in sides}
         for _ in range(args.repetitions):
             order = list(sides)
@@ -132,7 +134,8 @@ def main():
           "(which renders nothing); our CPU time outside the clockless audio sink's "
           "yielding <= 1.25x GStreamer's CPU time. CPU times are the whole "
           "process's; \"outside sink\" leaves out the time the sink's thread spends "
-          "outside rendering (only ours has such a loop).\n"
+          "outside the calls that deliver audio, in its polling loop (only ours has "
+          "such a loop).\n"
           % args.repetitions)
     if not gst:
         print("GStreamer not installed (build/install-build-deps.sh --benchmarks).\n")

@@ -96,10 +96,12 @@ double ThreadCpuSeconds(long tid) {
 }
 
 // Passes everything through to the clockless sink and keeps the CPU time its
-// render threads spend outside Render, each thread's read just before the
-// pause or stop that ends it. The sink yields in a loop whenever the renderer
-// has no audio for it: that time is reported apart from the rest, while the
-// rendering itself counts with it, as the peers' does.
+// render threads spend outside the Render calls that deliver audio, each
+// thread's read just before the pause or stop that ends it. The sink polls
+// the renderer in a loop, yielding after every call that finds no audio:
+// those empty calls and the yields are the loop's and are reported apart,
+// while the calls that render audio count with the rest, as the peers'
+// rendering does.
 class SinkThreadMeter : public media::AudioRendererSink,
                         public media::AudioRendererSink::RenderCallback {
  public:
@@ -138,8 +140,10 @@ class SinkThreadMeter : public media::AudioRendererSink,
       render_thread_.store(tid, std::memory_order_relaxed);
     const double before = ThreadCpuSeconds(tid);
     const int frames = callback_->Render(delay, delay_timestamp, prior_frames_skipped, dest);
-    const double spent = ThreadCpuSeconds(tid) - before;
-    rendering_ns_.fetch_add(static_cast<int64_t>(spent * 1e9), std::memory_order_relaxed);
+    if (frames > 0) {
+      const double spent = ThreadCpuSeconds(tid) - before;
+      rendering_ns_.fetch_add(static_cast<int64_t>(spent * 1e9), std::memory_order_relaxed);
+    }
     return frames;
   }
   void OnRenderError() override { callback_->OnRenderError(); }
