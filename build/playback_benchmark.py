@@ -104,6 +104,11 @@ def main():
         cpus = {side: [] for side in sides}
         # CPU time without our sink's polling loop; the peers' whole time.
         working_cpus = {side: [] for side in sides}
+        # Our time from the start of playback to its end, during which the
+        # media thread never sleeps: the clockless null video sink asks for
+        # its next frame at once after each one and every Render posts a
+        # read, so that thread costs this much CPU whatever the rest does.
+        play_walls = []
         for _ in range(args.repetitions):
             order = list(sides)
             random.shuffle(order)
@@ -114,6 +119,7 @@ def main():
                 sink = 0.0
                 if side == "ours":
                     sink = float(re.search(r"sink_thread_cpu ([0-9.]+)", out).group(1))
+                    play_walls.append(float(re.search(r"play_wall ([0-9.]+)", out).group(1)))
                 working_cpus[side].append(cpu - sink)
         ours = statistics.median(walls["ours"])
         ours_working = statistics.median(working_cpus["ours"])
@@ -127,6 +133,11 @@ def main():
                          wall, statistics.median(cpus[side]), working,
                          "" if side == "ours" else "%.2fx" % (wall / ours),
                          "" if side == "ours" else "%.2fx" % (ours_working / working)))
+        floor = statistics.median(play_walls)
+        rows.append((name, "floor: media thread's clockless video loop, start to end of play",
+                     "", floor, floor, floor, "",
+                     "%.2fx gstreamer pinned" % (floor / statistics.median(working_cpus[
+                         "gstreamer pinned"])) if gst else ""))
 
     print("## Playback: decode and render whole files\n")
     print("%d repetitions, sides interleaved in random order each round; medians. "
@@ -135,7 +146,10 @@ def main():
           "yielding <= 1.25x GStreamer's CPU time. CPU times are the whole "
           "process's; \"outside sink\" leaves out the time the sink's thread spends "
           "outside the calls that deliver audio, in its polling loop (only ours has "
-          "such a loop).\n"
+          "such a loop). The floor rows give our wall time from the start of playback "
+          "to its end, the least CPU time our media thread can spend in it: the "
+          "clockless null video sink asks for the next frame at once after each one "
+          "and every Render posts a read, so that thread never sleeps while playing.\n"
           % args.repetitions)
     if not gst:
         print("GStreamer not installed (build/install-build-deps.sh --benchmarks).\n")

@@ -2,8 +2,10 @@
 // playback stack (PipelineImpl, FFmpegDemuxer, the software decoders, the
 // renderers, the clockless audio sink and a clockless null video sink), and
 // prints the wall and CPU time, the decoder thread count it used, the CPU
-// time of the clockless audio sink's thread and of the media thread, and
-// that of every thread still alive at the end of playback, by name:
+// time of the clockless audio sink's thread and of the media thread, the
+// wall time from the start of playback to its end (the media thread runs
+// the clockless video sink's render loop throughout), and the CPU time of
+// every thread still alive at the end of playback, by name:
 //   play_file FILE
 // build/playback_benchmark.py runs it beside ffmpeg and GStreamer.
 
@@ -250,10 +252,12 @@ int main(int argc, char** argv) {
                           ? media::VpxVideoDecoder::GetThreadCount(config)
                           : media::FFmpegVideoDecoder::GetThreadCount(config);
   }
+  const base::TimeTicks play_start = base::TimeTicks::Now();
   if (player.status() == media::PIPELINE_OK) {
     pipeline.SetPlaybackRate(1.0);
     base::RunLoop().Run();
   }
+  const double play_wall = (base::TimeTicks::Now() - play_start).InSecondsF();
   // Before the stop ends the decoders' threads.
   const std::map<std::string, double> thread_cpu = CpuSecondsByThreadName();
   // The media thread runs the null video sink, which in clockless mode asks
@@ -264,9 +268,9 @@ int main(int argc, char** argv) {
 
   const double wall = (base::TimeTicks::Now() - start).InSecondsF();
   printf("status %d wall %.3f cpu %.3f video_threads %d sink_thread_cpu %.3f "
-         "media_thread_cpu %.3f\n",
+         "media_thread_cpu %.3f play_wall %.3f\n",
          player.status(), wall, CpuSeconds() - cpu_start, decoder_threads,
-         audio_sink->cpu_seconds(), media_thread_cpu);
+         audio_sink->cpu_seconds(), media_thread_cpu, play_wall);
   // One line per thread name (cut to 15 bytes by the kernel) of the threads
   // alive at the end of playback; libvpx's and FFmpeg's workers carry the
   // name of the thread that made them.
