@@ -128,6 +128,14 @@ PARSER_AND_IPC_PAIRS = [
        "plain copy of the payload", 0.5)
       for o, w in [("Write", "write"), ("Read", "read")]
       for s, n in [("1 KiB", 1024), ("64 KiB", 65536), ("1 MiB", 1048576)]],
+    # Each step a 1 KiB frame cannot do without, measured alone.
+    *[(f"floor: remoting frame {w} 1 KiB, {step} alone", f"BM_RemotingFrame{o}Floor{b}/1024",
+       "BM_RemotingPayloadCopy/1024", "plain copy of the payload", None)
+      for w, o, step, b in [
+          ("write", "Write", "its frame-sized allocation and payload copy", "Allocation"),
+          ("write", "Write", "its header's size pass and serialization", "Header"),
+          ("read", "Read", "its header's parse", "Parse"),
+          ("read", "Read", "its new buffer with the payload copied", "Buffer")]],
     # Our pipe with both ends in one process is a queue in the process, as
     # is ZeroMQ's inproc://; between two processes it crosses the kernel as
     # the socket pair and ipc:// do, each with its far end in a forked child
@@ -155,6 +163,12 @@ PARSER_AND_IPC_PAIRS = [
     # take at most three times the floor (a third, rounded up).
     *[(f"tether audio decoder Decode round trip {s}", f"BM_TetherAudioDecoderDecode/{n}",
        f"BM_AudioDecodeFloorRawDataPipe/{n}", "raw data-pipe write and read", 0.34)
+      for s, n in [("256 B", 256), ("4 KiB", 4096)]],
+    # The same round trip without the bindings: payload, request and reply
+    # through the raw pipes, each message read by its watcher's posted task.
+    *[(f"floor: Decode round trip {s}, raw pipes and posted reads alone",
+       f"BM_AudioDecodeFloorRawRoundTrip/{n}", f"BM_AudioDecodeFloorRawDataPipe/{n}",
+       "raw data-pipe write and read", None)
       for s, n in [("256 B", 256), ("4 KiB", 4096)]],
 ]
 

@@ -3,12 +3,15 @@
 // beside the floor: the same bytes written into and read out of a raw data
 // pipe. Both ends share one thread, so the figure is the IPC overhead alone.
 
+#include <string.h>
+
 #include <memory>
 #include <vector>
 
 #include "base/bind.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
+#include "base/threading/thread_task_runner_handle.h"
 #include "bench/tether_init.h"
 #include "benchmark/benchmark.h"
 #include "media/base/audio_decoder_config.h"
@@ -17,6 +20,9 @@
 #include "media/tether/clients/tether_audio_decoder.h"
 #include "media/tether/services/tether_audio_decoder_service.h"
 #include "tether/public/cpp/bindings/strong_binding.h"
+#include "tether/public/cpp/system/message.h"
+#include "tether/public/cpp/system/message_pipe.h"
+#include "tether/public/cpp/system/watcher.h"
 
 namespace media {
 namespace {
@@ -109,8 +115,119 @@ void BM_AudioDecodeFloorRawDataPipe(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// The round trip's contracted minimum without the bindings, on the same
+// thread: the payload into the data pipe, a request and a reply message of
+// the sizes the bindings write, each read by a task that its pipe's watcher
+// posts (as the connector's does), every message read until the pipe says
+// wait, and the run loop quit by the reply.
+class RawRoundTrip {
+ public:
+  // A request header with its id, the parameters and the buffer struct with
+  // its five times; a response header and its status.
+  static constexpr uint32_t kRequestBytes = 200;
+  static constexpr uint32_t kReplyBytes = 48;
+
+  explicit RawRoundTrip(size_t payload_size)
+      : data_(payload_size, 0x5a),
+        out_(payload_size),
+        service_watcher_(FROM_HERE, base::ThreadTaskRunnerHandle::Get()),
+        client_watcher_(FROM_HERE, base::ThreadTaskRunnerHandle::Get()) {
+    TetherCreateDataPipeOptions options = {sizeof(TetherCreateDataPipeOptions), 0, 1,
+                                           512 * 1024};
+    tether::CreateDataPipe(&options, &producer_, &consumer_);
+    service_watcher_.Start(
+        pipe_.handle1.get(), TETHER_HANDLE_SIGNAL_READABLE,
+        base::Bind(&RawRoundTrip::OnRequestReadable, base::Unretained(this)));
+    client_watcher_.Start(pipe_.handle0.get(), TETHER_HANDLE_SIGNAL_READABLE,
+                          base::Bind(&RawRoundTrip::OnReplyReadable, base::Unretained(this)));
+  }
+
+  bool RoundTrip() {
+    uint32_t n = static_cast<uint32_t>(data_.size());
+    if (tether::WriteDataRaw(producer_.get(), data_.data(), &n, TETHER_WRITE_DATA_FLAG_NONE) !=
+            TETHER_RESULT_OK ||
+        !Write(pipe_.handle0.get(), kRequestBytes)) {
+      return false;
+    }
+    base::RunLoop run_loop;
+    run_loop_ = &run_loop;
+    run_loop.Run();
+    run_loop_ = nullptr;
+    return replied_;
+  }
+
+ private:
+  static bool Write(tether::MessagePipeHandle pipe, uint32_t num_bytes) {
+    TetherMessageHandle message = 0;
+    void* buffer = nullptr;
+    if (TetherAllocMessage(num_bytes, nullptr, 0, TETHER_ALLOC_MESSAGE_FLAG_NONE, &message) !=
+            TETHER_RESULT_OK ||
+        TetherGetMessageBuffer(message, &buffer) != TETHER_RESULT_OK) {
+      return false;
+    }
+    memset(buffer, 0, num_bytes);
+    return TetherWriteMessageNew(pipe.value(), message, TETHER_WRITE_MESSAGE_FLAG_NONE) ==
+           TETHER_RESULT_OK;
+  }
+
+  // Reads until the pipe says wait; the number of messages read.
+  static int ReadAll(tether::MessagePipeHandle pipe) {
+    int count = 0;
+    for (;;) {
+      TetherMessageHandle message = 0;
+      uint32_t num_bytes = 0, num_handles = 0;
+      if (TetherReadMessageNew(pipe.value(), &message, &num_bytes, nullptr, &num_handles,
+                               TETHER_READ_MESSAGE_FLAG_NONE) != TETHER_RESULT_OK) {
+        return count;
+      }
+      TetherFreeMessage(message);
+      ++count;
+    }
+  }
+
+  void OnRequestReadable(TetherResult result) {
+    if (result != TETHER_RESULT_OK || ReadAll(pipe_.handle1.get()) != 1)
+      return;
+    uint32_t n = static_cast<uint32_t>(out_.size());
+    if (tether::ReadDataRaw(consumer_.get(), out_.data(), &n, TETHER_READ_DATA_FLAG_NONE) ==
+        TETHER_RESULT_OK) {
+      benchmark::DoNotOptimize(out_.data());
+      Write(pipe_.handle1.get(), kReplyBytes);
+    }
+  }
+
+  void OnReplyReadable(TetherResult result) {
+    replied_ = result == TETHER_RESULT_OK && ReadAll(pipe_.handle0.get()) == 1;
+    run_loop_->Quit();
+  }
+
+  std::vector<uint8_t> data_;
+  std::vector<uint8_t> out_;
+  tether::MessagePipe pipe_;
+  tether::ScopedDataPipeProducerHandle producer_;
+  tether::ScopedDataPipeConsumerHandle consumer_;
+  tether::Watcher service_watcher_;
+  tether::Watcher client_watcher_;
+  base::RunLoop* run_loop_ = nullptr;
+  bool replied_ = false;
+};
+
+void BM_AudioDecodeFloorRawRoundTrip(benchmark::State& state) {
+  bench::InitTetherOnce();
+  base::MessageLoop loop;
+  RawRoundTrip round_trip(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    if (!round_trip.RoundTrip()) {
+      state.SkipWithError("round trip failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
 BENCHMARK(BM_TetherAudioDecoderDecode)->Arg(kSizes[0])->Arg(kSizes[1]);
 BENCHMARK(BM_AudioDecodeFloorRawDataPipe)->Arg(kSizes[0])->Arg(kSizes[1]);
+BENCHMARK(BM_AudioDecodeFloorRawRoundTrip)->Arg(kSizes[0])->Arg(kSizes[1]);
 
 }  // namespace
 }  // namespace media
