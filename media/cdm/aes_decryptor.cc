@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <utility>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define HAS_HARDWARE_AES_CTR 1
+// The blocks of a run stay in registers only once their loops are unrolled.
+#define UNROLLED _Pragma("GCC unroll 16")
 #endif
 
 #include "base/location.h"
@@ -32,11 +36,6 @@ namespace {
 // small one.
 const EVP_CIPHER* Aes128Ctr() {
   static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-CTR", nullptr);
-  return cipher;
-}
-
-const EVP_CIPHER* Aes128Ecb() {
-  static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
   return cipher;
 }
 
@@ -73,15 +72,201 @@ bool SubsamplesFit(const std::vector<SubsampleEntry>& subsamples, size_t size) {
   return total == size;
 }
 
+#if defined(HAS_HARDWARE_AES_CTR)
+// AES-128 in counter mode on the processor's AES instructions. EVP runs the
+// same instructions, but setting its context to a sample's IV costs about as
+// much as decrypting a kilobyte; this keeps only the expanded key, which no
+// call changes, so samples under one key need no lock between them.
+class HardwareAesCtr {
+ public:
+  static constexpr size_t kBlockSize = 16;
+
+  // Where a sample's key stream stands: the next counter block, and what is
+  // left of the last block's key stream, carried from one subsample to the
+  // next.
+  struct Stream {
+    explicit Stream(const uint8_t* iv) : high(LoadBigEndian(iv)), low(LoadBigEndian(iv + 8)) {}
+    uint64_t high;
+    uint64_t low;
+    uint8_t spare[kBlockSize];
+    size_t spare_size = 0;
+  };
+
+  static bool Available() {
+    static const bool available =
+        __builtin_cpu_supports("aes") && __builtin_cpu_supports("ssse3");
+    return available;
+  }
+
+  explicit HardwareAesCtr(const uint8_t* key) { ExpandKey(key); }
+  ~HardwareAesCtr() { OPENSSL_cleanse(round_keys_, sizeof(round_keys_)); }
+
+  // |out| = |in| XOR the next |size| bytes of |stream|'s key stream.
+  __attribute__((target("aes,ssse3"))) void Xor(Stream* stream,
+                                                 const uint8_t* in,
+                                                 size_t size,
+                                                 uint8_t* out) const {
+    if (stream->spare_size) {
+      const size_t piece = std::min(size, stream->spare_size);
+      XorShort(in, stream->spare + kBlockSize - stream->spare_size, piece, out);
+      stream->spare_size -= piece;
+      in += piece;
+      out += piece;
+      size -= piece;
+    }
+    uint64_t high = stream->high;
+    uint64_t low = stream->low;
+    constexpr size_t kRun = 8;
+    for (; size >= kRun * kBlockSize; size -= kRun * kBlockSize) {
+      __m128i blocks[kRun];
+      if (__builtin_expect(low <= UINT64_MAX - (kRun - 1), 1)) {
+        const __m128i counter =
+            _mm_set_epi64x(static_cast<int64_t>(high), static_cast<int64_t>(low));
+        UNROLLED
+        for (size_t i = 0; i < kRun; ++i)
+          blocks[i] = _mm_add_epi64(counter, _mm_set_epi64x(0, static_cast<int64_t>(i)));
+        low += kRun;
+        high += low == 0;
+      } else {
+        UNROLLED
+        for (size_t i = 0; i < kRun; ++i)
+          blocks[i] = NextCounter(&high, &low);
+      }
+      UNROLLED
+      for (size_t i = 0; i < kRun; ++i)
+        blocks[i] = _mm_xor_si128(_mm_shuffle_epi8(blocks[i], ByteSwap()), round_keys_[0]);
+      UNROLLED
+      for (size_t round = 1; round < kRounds; ++round) {
+        UNROLLED
+        for (size_t i = 0; i < kRun; ++i)
+          blocks[i] = _mm_aesenc_si128(blocks[i], round_keys_[round]);
+      }
+      UNROLLED
+      for (size_t i = 0; i < kRun; ++i) {
+        blocks[i] = _mm_aesenclast_si128(blocks[i], round_keys_[kRounds]);
+        const __m128i* from = reinterpret_cast<const __m128i*>(in) + i;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + i,
+                         _mm_xor_si128(_mm_loadu_si128(from), blocks[i]));
+      }
+      in += kRun * kBlockSize;
+      out += kRun * kBlockSize;
+    }
+    for (; size >= kBlockSize; size -= kBlockSize) {
+      const __m128i block = Encrypt(NextCounter(&high, &low));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                       _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), block));
+      in += kBlockSize;
+      out += kBlockSize;
+    }
+    if (size) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(stream->spare),
+                       Encrypt(NextCounter(&high, &low)));
+      XorShort(in, stream->spare, size, out);
+      stream->spare_size = kBlockSize - size;
+    }
+    stream->high = high;
+    stream->low = low;
+  }
+
+ private:
+  static constexpr size_t kRounds = 10;
+
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the counter is swapped to big-endian");
+  static uint64_t LoadBigEndian(const uint8_t* bytes) {
+    uint64_t value;
+    memcpy(&value, bytes, 8);
+    return __builtin_bswap64(value);
+  }
+
+  // |out| = |in| XOR |stream| over fewer than kBlockSize bytes, in the
+  // widest steps that fit: subsamples often end inside a block.
+  template <typename Word>
+  static void XorWord(const uint8_t*& in, const uint8_t*& stream, uint8_t*& out) {
+    Word a, b;
+    memcpy(&a, in, sizeof(a));
+    memcpy(&b, stream, sizeof(b));
+    a ^= b;
+    memcpy(out, &a, sizeof(a));
+    in += sizeof(a);
+    stream += sizeof(a);
+    out += sizeof(a);
+  }
+  static void XorShort(const uint8_t* in, const uint8_t* stream, size_t size, uint8_t* out) {
+    if (size & 8)
+      XorWord<uint64_t>(in, stream, out);
+    if (size & 4)
+      XorWord<uint32_t>(in, stream, out);
+    if (size & 2)
+      XorWord<uint16_t>(in, stream, out);
+    if (size & 1)
+      *out = *in ^ *stream;
+  }
+
+  // Turns a counter held as two native halves into its big-endian block.
+  __attribute__((target("ssse3"))) static __m128i ByteSwap() {
+    return _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  }
+
+  // The counter block, unswapped, and the count moved on by one.
+  static __m128i NextCounter(uint64_t* high, uint64_t* low) {
+    const __m128i counter =
+        _mm_set_epi64x(static_cast<int64_t>(*high), static_cast<int64_t>(*low));
+    *high += ++*low == 0;
+    return counter;
+  }
+
+  __attribute__((target("aes,ssse3"))) __m128i Encrypt(__m128i counter) const {
+    __m128i block = _mm_xor_si128(_mm_shuffle_epi8(counter, ByteSwap()), round_keys_[0]);
+    UNROLLED
+    for (size_t round = 1; round < kRounds; ++round)
+      block = _mm_aesenc_si128(block, round_keys_[round]);
+    return _mm_aesenclast_si128(block, round_keys_[kRounds]);
+  }
+
+  // One step of the AES-128 key schedule, given the assist of the last key.
+  __attribute__((target("aes"))) static __m128i NextRoundKey(__m128i key, __m128i assist) {
+    assist = _mm_shuffle_epi32(assist, 0xff);
+    key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+    key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+    key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+    return _mm_xor_si128(key, assist);
+  }
+
+  __attribute__((target("aes"))) void ExpandKey(const uint8_t* key) {
+    round_keys_[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key));
+    // The round constant must be an immediate.
+#define NEXT_ROUND_KEY(round, constant) \
+  round_keys_[round] = NextRoundKey(        \
+      round_keys_[round - 1], _mm_aeskeygenassist_si128(round_keys_[round - 1], constant))
+    NEXT_ROUND_KEY(1, 0x01);
+    NEXT_ROUND_KEY(2, 0x02);
+    NEXT_ROUND_KEY(3, 0x04);
+    NEXT_ROUND_KEY(4, 0x08);
+    NEXT_ROUND_KEY(5, 0x10);
+    NEXT_ROUND_KEY(6, 0x20);
+    NEXT_ROUND_KEY(7, 0x40);
+    NEXT_ROUND_KEY(8, 0x80);
+    NEXT_ROUND_KEY(9, 0x1b);
+    NEXT_ROUND_KEY(10, 0x36);
+#undef NEXT_ROUND_KEY
+  }
+
+  __m128i round_keys_[kRounds + 1];
+
+  DISALLOW_COPY_AND_ASSIGN(HardwareAesCtr);
+};
+#endif  // defined(HAS_HARDWARE_AES_CTR)
+
 std::string SessionIdToString(uint32_t id) {
   return base::UintToString(id);
 }
 
 }  // namespace
 
-// One AES-128 key, expanded once into two contexts. A sample's decryption
-// restarts the counter at its IV. Its own lock keeps two streams from using
-// the contexts at the same time, so samples under other keys and session
+// One AES-128 key, expanded once. A sample's decryption restarts the
+// counter at its IV. Short samples run on the processor's AES instructions
+// where it has them, from the expanded key alone; the rest use the CTR
+// context, under the key's own lock, so samples under other keys and session
 // updates never wait for it.
 class AesDecryptor::DecryptionKey {
  public:
@@ -92,31 +277,32 @@ class AesDecryptor::DecryptionKey {
     crypto::EnsureOpenSSLInit();
     const uint8_t* key = reinterpret_cast<const uint8_t*>(secret.data());
     ScopedCipherContext ctr(EVP_CIPHER_CTX_new());
-    ScopedCipherContext ecb(EVP_CIPHER_CTX_new());
-    if (!ctr || !ecb || !Aes128Ctr() || !Aes128Ecb() ||
-        !EVP_EncryptInit_ex(ctr.get(), Aes128Ctr(), nullptr, key, nullptr) ||
-        !EVP_EncryptInit_ex(ecb.get(), Aes128Ecb(), nullptr, key, nullptr) ||
-        !EVP_CIPHER_CTX_set_padding(ecb.get(), 0)) {
+    if (!ctr || !Aes128Ctr() ||
+        !EVP_EncryptInit_ex(ctr.get(), Aes128Ctr(), nullptr, key, nullptr)) {
       crypto::ClearOpenSSLERRStack(FROM_HERE);
       return nullptr;
     }
-    return std::shared_ptr<DecryptionKey>(new DecryptionKey(std::move(ctr), std::move(ecb)));
+    return std::shared_ptr<DecryptionKey>(new DecryptionKey(std::move(ctr), key));
   }
 
   // Decrypts |size| bytes of |in| into |out| under |config|, which has an
   // IV and subsamples that cover the data exactly (or none).
   bool Decrypt(const DecryptConfig& config, const uint8_t* in, size_t size, uint8_t* out) {
-    std::lock_guard<std::mutex> auto_lock(lock_);
     const std::vector<SubsampleEntry>& subsamples = config.subsamples();
     const uint8_t* iv = reinterpret_cast<const uint8_t*>(config.iv().data());
     uint64_t cipher_bytes = subsamples.empty() ? size : 0;
     for (const SubsampleEntry& subsample : subsamples)
       cipher_bytes += subsample.cypher_bytes;
 
+#if defined(HAS_HARDWARE_AES_CTR)
+    if (hardware_ && cipher_bytes <= kHardwareBytes) {
+      DecryptOnHardware(subsamples, iv, in, size, out);
+      return true;
+    }
+#endif
+    std::lock_guard<std::mutex> auto_lock(lock_);
     bool ok;
-    if (cipher_bytes <= kShortKeyStreamBytes) {
-      ok = DecryptShort(subsamples, iv, static_cast<size_t>(cipher_bytes), in, size, out);
-    } else if (!EVP_EncryptInit_ex(ctr_context_.get(), nullptr, nullptr, nullptr, iv)) {
+    if (!EVP_EncryptInit_ex(ctr_context_.get(), nullptr, nullptr, nullptr, iv)) {
       ok = false;
     } else if (subsamples.empty()) {
       ok = XorKeyStream(ctr_context_.get(), in, size, out);
@@ -144,146 +330,44 @@ class AesDecryptor::DecryptionKey {
   }
 
  private:
-  // Re-initialising the CTR context at an IV costs about as much as
-  // decrypting a kilobyte; up to this many cipher bytes the key stream is
-  // made from the ECB context over counter blocks counted here instead.
-  static constexpr uint64_t kShortKeyStreamBytes = 4096;
-  // Key stream made per ECB call.
-  static constexpr size_t kKeyStreamBlocks = 64;
+  // Up to this many cipher bytes the processor's instructions run without
+  // EVP, whose set-up per sample then costs as much as the cipher; longer
+  // samples keep EVP's own tuned loop.
+  static constexpr uint64_t kHardwareBytes = 4096;
   // A cipher call costs about as much as decrypting a few hundred bytes:
   // short cipher ranges are cheaper copied together and decrypted at once.
   static constexpr uint64_t kGatherBelowAverageBytes = 1024;
 
-  // AES-CTR's key stream over a 128-bit big-endian counter, made in pieces
-  // of up to kKeyStreamBlocks blocks, never more than |total| bytes ask for.
-  class KeyStream {
-   public:
-    KeyStream(EVP_CIPHER_CTX* ecb, const uint8_t* iv, size_t total)
-        : ecb_(ecb), high_(LoadBigEndian(iv)), low_(LoadBigEndian(iv + 8)), left_(total) {}
-
-    // |out| = |in| XOR the next |size| bytes of key stream.
-    bool Xor(const uint8_t* in, size_t size, uint8_t* out) {
-      while (size) {
-        if (next_ == end_ && !Refill())
-          return false;
-        const size_t piece = std::min(size, static_cast<size_t>(end_ - next_));
-        XorBytes(in, next_, piece, out);
-        next_ += piece;
-        in += piece;
-        out += piece;
-        size -= piece;
-      }
-      return true;
-    }
-
-   private:
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the counter is swapped to big-endian");
-    static uint64_t LoadBigEndian(const uint8_t* bytes) {
-      uint64_t value;
-      memcpy(&value, bytes, 8);
-      return __builtin_bswap64(value);
-    }
-    static void StoreBigEndian(uint64_t value, uint8_t* bytes) {
-      value = __builtin_bswap64(value);
-      memcpy(bytes, &value, 8);
-    }
-    static void XorBytes(const uint8_t* in, const uint8_t* stream, size_t size, uint8_t* out) {
-      size_t i = 0;
-#if defined(__SSE2__)
-      for (; i + 64 <= size; i += 64) {
-        const __m128i* a = reinterpret_cast<const __m128i*>(in + i);
-        const __m128i* b = reinterpret_cast<const __m128i*>(stream + i);
-        __m128i* c = reinterpret_cast<__m128i*>(out + i);
-        const __m128i x0 = _mm_xor_si128(_mm_loadu_si128(a), _mm_loadu_si128(b));
-        const __m128i x1 = _mm_xor_si128(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1));
-        const __m128i x2 = _mm_xor_si128(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2));
-        const __m128i x3 = _mm_xor_si128(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3));
-        _mm_storeu_si128(c, x0);
-        _mm_storeu_si128(c + 1, x1);
-        _mm_storeu_si128(c + 2, x2);
-        _mm_storeu_si128(c + 3, x3);
-      }
-      for (; i + 16 <= size; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stream + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(a, b));
-      }
+  DecryptionKey(ScopedCipherContext ctr, const uint8_t* key) : ctr_context_(std::move(ctr)) {
+#if defined(HAS_HARDWARE_AES_CTR)
+    if (HardwareAesCtr::Available())
+      hardware_.reset(new HardwareAesCtr(key));
+#else
+    (void)key;
 #endif
-      for (; i + 8 <= size; i += 8) {
-        uint64_t a, b;
-        memcpy(&a, in + i, 8);
-        memcpy(&b, stream + i, 8);
-        a ^= b;
-        memcpy(out + i, &a, 8);
-      }
-      for (; i < size; ++i)
-        out[i] = in[i] ^ stream[i];
+  }
+
+#if defined(HAS_HARDWARE_AES_CTR)
+  void DecryptOnHardware(const std::vector<SubsampleEntry>& subsamples,
+                         const uint8_t* iv,
+                         const uint8_t* in,
+                         size_t size,
+                         uint8_t* out) const {
+    HardwareAesCtr::Stream stream(iv);
+    if (subsamples.empty()) {
+      hardware_->Xor(&stream, in, size, out);
+      return;
     }
-
-    bool Refill() {
-      if (!left_)
-        return false;
-      const size_t blocks =
-          std::min(kKeyStreamBlocks, (left_ + kBlockSize - 1) / kBlockSize);
-      uint8_t* block = stream_;
-      for (size_t left = blocks; left;) {
-        // Up to where the low half runs over, the high half stays put.
-        const size_t run = low_ + left - 1 < low_ ? static_cast<size_t>(0 - low_) : left;
-        // Locals: stores through |block| could otherwise alias the members.
-        const uint64_t high = high_;
-        uint64_t low = low_;
-        for (uint8_t* end = block + run * kBlockSize; block != end; block += kBlockSize) {
-          StoreBigEndian(high, block);
-          StoreBigEndian(low++, block + 8);
-        }
-        low_ = low;
-        if (!low_)
-          ++high_;
-        left -= run;
-      }
-      const int bytes = static_cast<int>(blocks * kBlockSize);
-      int produced = 0;
-      if (!EVP_EncryptUpdate(ecb_, stream_, &produced, stream_, bytes) || produced != bytes)
-        return false;
-      next_ = stream_;
-      end_ = stream_ + bytes;
-      left_ -= std::min(left_, static_cast<size_t>(bytes));
-      return true;
-    }
-
-    static constexpr size_t kBlockSize = 16;
-    EVP_CIPHER_CTX* const ecb_;
-    uint64_t high_;
-    uint64_t low_;
-    size_t left_;
-    uint8_t stream_[kKeyStreamBlocks * kBlockSize];
-    const uint8_t* next_ = nullptr;
-    const uint8_t* end_ = nullptr;
-  };
-
-  DecryptionKey(ScopedCipherContext ctr, ScopedCipherContext ecb)
-      : ctr_context_(std::move(ctr)), ecb_context_(std::move(ecb)) {}
-
-  bool DecryptShort(const std::vector<SubsampleEntry>& subsamples,
-                    const uint8_t* iv,
-                    size_t cipher_bytes,
-                    const uint8_t* in,
-                    size_t size,
-                    uint8_t* out) {
-    KeyStream stream(ecb_context_.get(), iv, cipher_bytes);
-    if (subsamples.empty())
-      return stream.Xor(in, size, out);
     for (const SubsampleEntry& subsample : subsamples) {
       memcpy(out, in, subsample.clear_bytes);
       in += subsample.clear_bytes;
       out += subsample.clear_bytes;
-      if (!stream.Xor(in, subsample.cypher_bytes, out))
-        return false;
+      hardware_->Xor(&stream, in, subsample.cypher_bytes, out);
       in += subsample.cypher_bytes;
       out += subsample.cypher_bytes;
     }
-    return true;
   }
+#endif
 
   bool DecryptGathered(const std::vector<SubsampleEntry>& subsamples,
                        const uint8_t* in,
@@ -309,14 +393,17 @@ class AesDecryptor::DecryptionKey {
     return true;
   }
 
-  // Held while a sample decrypts: the contexts and |gathered_| keep state
-  // from call to call.
+  // Held while a sample decrypts through EVP: the context and |gathered_|
+  // keep state from call to call.
   std::mutex lock_;
   // Freeing a context wipes its expanded key.
   ScopedCipherContext ctr_context_;
-  ScopedCipherContext ecb_context_;
   // Scratch space of DecryptGathered(), kept to spare an allocation.
   std::vector<uint8_t> gathered_;
+#if defined(HAS_HARDWARE_AES_CTR)
+  // Null where the processor has no AES instructions.
+  std::unique_ptr<const HardwareAesCtr> hardware_;
+#endif
 
   DISALLOW_COPY_AND_ASSIGN(DecryptionKey);
 };

@@ -38,6 +38,9 @@ const uint8_t kIv[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe,
 // The low 64 bits run over after two blocks.
 const uint8_t kCarryingIv[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe,
                                  0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe};
+// The low 64 bits run over after eight blocks.
+const uint8_t kCarryingAfterEightIv[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe,
+                                           0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xf8};
 // The whole 128-bit counter runs over after two blocks.
 const uint8_t kWrappingIv[16] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
                                  0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe};
@@ -422,6 +425,9 @@ TEST_F(AesDecryptorTest, DecryptsAsOpenSsl) {
        {{1, 1100}, {2, 1500}, {0, 397}}},
       {"4 KiB", 4096, kWrappingIv, {}},
       {"4 KiB and a byte", 4097, kWrappingIv, {}},
+      {"counter carries after eight blocks", 300, kCarryingAfterEightIv, {}},
+      {"subsamples cut runs of eight blocks", 700, kCarryingAfterEightIv,
+       {{0, 129}, {5, 127}, {0, 256}, {3, 180}}},
       {"many short subsamples of a long sample", 5100, kCarryingIv,
        {{10, 500}, {10, 500}, {10, 500}, {10, 500}, {10, 500},
         {10, 500}, {10, 500}, {10, 500}, {10, 500}, {10, 500}}},
