@@ -16,7 +16,8 @@ namespace edk {
 namespace {
 
 constexpr size_t kReadBufferSize = 4096;
-constexpr size_t kMaxUnusedReadBufferCapacity = 4096;
+// What a channel that has seen a burst keeps to read the next one with.
+constexpr size_t kBurstReadBufferSize = 64 * 1024;
 constexpr size_t kMaxChannelMessageSize = 256 * 1024 * 1024;
 constexpr size_t kMaxAttachedHandles = 128;
 
@@ -247,6 +248,9 @@ ScopedPlatformHandleVectorPtr Channel::Message::TakeHandlesForTransport() {
 }
 
 // The unconsumed bytes run from num_discarded_bytes_ to num_occupied_bytes_.
+// A read is offered all the room past the occupied bytes; once a read has
+// filled all it was offered the socket holds more, and the buffer doubles,
+// up to kBurstReadBufferSize, so that a burst is read many messages a call.
 class Channel::ReadBuffer {
  public:
   ReadBuffer() { data_ = Allocate(size_); }
@@ -262,23 +266,30 @@ class Channel::ReadBuffer {
   size_t size() const { return size_; }
   size_t num_discarded_bytes() const { return num_discarded_bytes_; }
 
-  char* Reserve(size_t num_bytes) {
-    if (num_occupied_bytes_ + num_bytes > size_) {
-      size_t new_size = std::max(size_ * 2, num_occupied_bytes_ + num_bytes);
-      char* new_data = Allocate(new_size);
-      memcpy(new_data, data_, num_occupied_bytes_);
-      base::AlignedFree(data_);
-      data_ = new_data;
-      size_ = new_size;
+  // At least |num_bytes| of room; |*room| is all there is.
+  char* Reserve(size_t num_bytes, size_t* room) {
+    size_t wanted = num_occupied_bytes() + num_bytes;
+    if (last_read_filled_room_ && size_ < kBurstReadBufferSize)
+      wanted = std::max(wanted, std::min(size_ * 2, kBurstReadBufferSize));
+    if (wanted > size_) {
+      Move(std::max(size_ * 2, wanted));
+    } else if (num_occupied_bytes_ + num_bytes > size_) {
+      // The consumed bytes in front make the room.
+      Realign();
     }
+    room_ = size_ - num_occupied_bytes_;
+    *room = room_;
     return data_ + num_occupied_bytes_;
   }
 
   void Claim(size_t num_bytes) {
     CHECK_LE(num_occupied_bytes_ + num_bytes, size_);
     num_occupied_bytes_ += num_bytes;
+    last_read_filled_room_ = num_bytes > 0 && num_bytes == room_;
+    room_ = 0;
   }
 
+  // Consumed bytes stay in front until a read needs their room.
   void Discard(size_t num_bytes) {
     CHECK_LE(num_discarded_bytes_ + num_bytes, num_occupied_bytes_);
     num_discarded_bytes_ += num_bytes;
@@ -286,24 +297,27 @@ class Channel::ReadBuffer {
     if (num_discarded_bytes_ == num_occupied_bytes_) {
       num_discarded_bytes_ = 0;
       num_occupied_bytes_ = 0;
+      // Only what one large message needed is given back; a burst's
+      // buffer stays for the next burst.
+      if (size_ > kBurstReadBufferSize) {
+        base::AlignedFree(data_);
+        size_ = kReadBufferSize;
+        data_ = Allocate(size_);
+      }
     }
-    if (num_discarded_bytes_ > kMaxUnusedReadBufferCapacity) {
-      // Too much consumed space in front: compact into a fresh buffer.
-      size_t num_preserved_bytes = num_occupied_bytes_ - num_discarded_bytes_;
-      size_t new_size = std::max(num_preserved_bytes, kReadBufferSize);
-      char* new_data = Allocate(new_size);
-      memcpy(new_data, data_ + num_discarded_bytes_, num_preserved_bytes);
-      base::AlignedFree(data_);
-      data_ = new_data;
-      size_ = new_size;
-      num_discarded_bytes_ = 0;
-      num_occupied_bytes_ = num_preserved_bytes;
+  }
+
+  // Moves the |num_bytes| at the front |misalignment| bytes back, onto an
+  // aligned address: they land on consumed bytes, which have room for them
+  // since the buffer itself is aligned. The bytes that follow stay put.
+  const char* AlignFront(size_t misalignment, size_t num_bytes) {
+    if (misalignment) {
+      DCHECK_GE(num_discarded_bytes_, misalignment);
+      memmove(data_ + num_discarded_bytes_ - misalignment, data_ + num_discarded_bytes_,
+              num_bytes);
+      num_discarded_bytes_ -= misalignment;
     }
-    if (num_occupied_bytes_ == 0 && size_ > kReadBufferSize) {
-      base::AlignedFree(data_);
-      size_ = kReadBufferSize;
-      data_ = Allocate(size_);
-    }
+    return data_ + num_discarded_bytes_;
   }
 
   // Moves the unconsumed bytes to the start of the buffer.
@@ -319,10 +333,25 @@ class Channel::ReadBuffer {
     return static_cast<char*>(base::AlignedAlloc(size, kChannelMessageAlignment));
   }
 
+  // The unconsumed bytes alone go to a fresh buffer of |new_size|.
+  void Move(size_t new_size) {
+    const size_t num_bytes = num_occupied_bytes();
+    char* new_data = Allocate(new_size);
+    memcpy(new_data, occupied_bytes(), num_bytes);
+    base::AlignedFree(data_);
+    data_ = new_data;
+    size_ = new_size;
+    num_discarded_bytes_ = 0;
+    num_occupied_bytes_ = num_bytes;
+  }
+
   char* data_ = nullptr;
   size_t size_ = kReadBufferSize;
   size_t num_discarded_bytes_ = 0;
   size_t num_occupied_bytes_ = 0;
+  // What the last Reserve offered, and whether the read after it took all.
+  size_t room_ = 0;
+  bool last_read_filled_room_ = false;
 };
 
 Channel::Channel(Delegate* delegate) : delegate_(delegate), read_buffer_(new ReadBuffer) {}
@@ -339,45 +368,44 @@ char* Channel::GetReadBuffer(size_t* buffer_capacity) {
   size_t required_capacity = *buffer_capacity;
   if (!required_capacity)
     required_capacity = kReadBufferSize;
-  *buffer_capacity = required_capacity;
-  return read_buffer_->Reserve(required_capacity);
+  return read_buffer_->Reserve(required_capacity, buffer_capacity);
 }
 
 bool Channel::OnReadComplete(size_t bytes_read, size_t* next_read_size_hint) {
   bool did_dispatch_message = false;
   read_buffer_->Claim(bytes_read);
   while (read_buffer_->num_occupied_bytes() >= sizeof(Message::Header)) {
-    if (reinterpret_cast<uintptr_t>(read_buffer_->occupied_bytes()) % kChannelMessageAlignment !=
-        0) {
-      read_buffer_->Realign();
-    }
-
-    const Message::Header* header =
-        reinterpret_cast<const Message::Header*>(read_buffer_->occupied_bytes());
-    if (header->num_bytes < sizeof(Message::Header) || header->num_bytes > kMaxChannelMessageSize) {
-      LOG(ERROR) << "Invalid message size: " << header->num_bytes;
+    Message::Header header;
+    memcpy(&header, read_buffer_->occupied_bytes(), sizeof(header));
+    if (header.num_bytes < sizeof(Message::Header) || header.num_bytes > kMaxChannelMessageSize) {
+      LOG(ERROR) << "Invalid message size: " << header.num_bytes;
       return false;
     }
-    if (read_buffer_->num_occupied_bytes() < header->num_bytes) {
-      *next_read_size_hint = header->num_bytes - read_buffer_->num_occupied_bytes();
+    const size_t misalignment =
+        reinterpret_cast<uintptr_t>(read_buffer_->occupied_bytes()) % kChannelMessageAlignment;
+    if (read_buffer_->num_occupied_bytes() < header.num_bytes) {
+      // Only this partial message is left: it moves once, not per read.
+      if (misalignment)
+        read_buffer_->Realign();
+      *next_read_size_hint = header.num_bytes - read_buffer_->num_occupied_bytes();
       return true;
     }
-    if (header->num_header_bytes < sizeof(Message::Header) ||
-        header->num_header_bytes > header->num_bytes) {
-      LOG(ERROR) << "Invalid message header size: " << header->num_header_bytes;
+    if (header.num_header_bytes < sizeof(Message::Header) ||
+        header.num_header_bytes > header.num_bytes) {
+      LOG(ERROR) << "Invalid message header size: " << header.num_header_bytes;
       return false;
     }
 
-    size_t num_bytes = header->num_bytes;
-    size_t extra_header_size = header->num_header_bytes - sizeof(Message::Header);
-    const void* extra_header = extra_header_size ? header + 1 : nullptr;
-    size_t payload_size = num_bytes - header->num_header_bytes;
-    const void* payload =
-        payload_size ? reinterpret_cast<const char*>(header) + header->num_header_bytes : nullptr;
+    const size_t num_bytes = header.num_bytes;
+    const size_t extra_header_size = header.num_header_bytes - sizeof(Message::Header);
+    const size_t payload_size = num_bytes - header.num_header_bytes;
 
     ScopedPlatformHandleVectorPtr handles;
-    if (header->num_handles > 0) {
-      if (!GetReadPlatformHandles(header->num_handles, extra_header, extra_header_size, &handles))
+    if (header.num_handles > 0) {
+      // The extra header is read by copy, aligned or not.
+      const void* extra_header =
+          extra_header_size ? read_buffer_->occupied_bytes() + sizeof(Message::Header) : nullptr;
+      if (!GetReadPlatformHandles(header.num_handles, extra_header, extra_header_size, &handles))
         return false;
       if (!handles) {
         // The message's descriptors are still on their way.
@@ -385,8 +413,12 @@ bool Channel::OnReadComplete(size_t bytes_read, size_t* next_read_size_hint) {
       }
     }
 
-    if (header->message_type != Message::Header::MessageType::NORMAL) {
-      if (!OnControlMessage(header->message_type, payload, payload_size, std::move(handles)))
+    // A misaligned message moves back onto a boundary, into bytes already
+    // consumed; the messages after it stay where they are.
+    const char* message = read_buffer_->AlignFront(misalignment, num_bytes);
+    const void* payload = payload_size ? message + header.num_header_bytes : nullptr;
+    if (header.message_type != Message::Header::MessageType::NORMAL) {
+      if (!OnControlMessage(header.message_type, payload, payload_size, std::move(handles)))
         return false;
       did_dispatch_message = true;
     } else if (Delegate* delegate = delegate_.load()) {
@@ -394,7 +426,7 @@ bool Channel::OnReadComplete(size_t bytes_read, size_t* next_read_size_hint) {
       did_dispatch_message = true;
     }
 
-    read_buffer_->Discard(num_bytes);
+    read_buffer_->Discard(num_bytes + misalignment);
   }
 
   *next_read_size_hint = did_dispatch_message ? 0 : kReadBufferSize;

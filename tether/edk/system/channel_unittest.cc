@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -475,6 +476,32 @@ TEST_F(ChannelPosixRawPeerTest, DescriptorsBeyondAMessagesCountAreAnError) {
   // The one the message declared was delivered with it; the rest closed.
   ASSERT_EQ(1u, delegate_.handles().size());
   ExpectReadEndsSeeEndOfFile(1);
+}
+
+// A burst is read many messages at a time into one buffer: messages of
+// every length, so of every alignment in it, split anywhere by the reads,
+// arrive whole and in order, small ones among large ones.
+TEST_F(ChannelPosixRawPeerTest, ABurstOfEveryAlignmentArrivesWholeAndInOrder) {
+  const size_t kSizes[] = {1, 7, 64, 4090, 4097, 13, 70001, 0, 5, 100003, 4200, 3};
+  const size_t kMessages = 240;
+  std::vector<std::string> sent;
+  std::vector<char> stream;
+  for (size_t i = 0; i < kMessages; ++i) {
+    sent.push_back(std::string(kSizes[i % std::size(kSizes)], static_cast<char>('a' + i % 26)));
+    const std::vector<char> bytes = Serialize(*MakeMessage(sent.back()));
+    stream.insert(stream.end(), bytes.begin(), bytes.end());
+  }
+  delegate_.ExpectMessages(kMessages);
+  const int flags = fcntl(peer_.get().handle, F_GETFL);
+  ASSERT_EQ(0, fcntl(peer_.get().handle, F_SETFL, flags & ~O_NONBLOCK));
+  for (size_t at = 0; at < stream.size();) {
+    const ssize_t n = HANDLE_EINTR(write(peer_.get().handle, stream.data() + at, stream.size() - at));
+    ASSERT_GT(n, 0);
+    at += static_cast<size_t>(n);
+  }
+  delegate_.WaitForMessages();
+  EXPECT_EQ(sent, delegate_.payloads());
+  EXPECT_FALSE(delegate_.HasError());
 }
 
 // Messages queued behind a full socket leave in order once it drains, many
