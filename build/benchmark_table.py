@@ -151,6 +151,14 @@ PARSER_AND_IPC_PAIRS = [
            [("UnixSocket", "raw AF_UNIX socket pair", 0.5 if o == "RoundTrip" else None),
             ("Zmq", "ZeroMQ ipc://", 1.0)])]
       for p, name, t in peers],
+    # What a round trip costs at least when each side's messages are read
+    # on a thread of their own that then wakes the waiting one, as a pipe's
+    # are: no target.
+    *[(f"message pipe round trip {s} B, two processes",
+       f"BM_MessagePipeTwoProcessRoundTrip/{s}/real_time",
+       f"BM_Peer_UnixSocketHandoffRoundTrip/{s}/real_time",
+       "floor: socket pair read on a second thread that wakes the waiting one", None)
+      for s in (64, 4096)],
     # A decoder buffer's payload crosses a data pipe; the floor is the same
     # bytes written into and read out of a raw data pipe, which the
     # transfer may take at most twice as long as.

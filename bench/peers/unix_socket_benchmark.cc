@@ -1,13 +1,19 @@
 // The floor under the two-process message-pipe rows: the same messages
 // between this process and a forked child over a raw AF_UNIX stream socket
 // pair, each message a fixed-size write and read with no framing of its
-// own.
+// own. A second floor reads each side's socket on a thread of its own that
+// hands every message to the waiting thread, as a pipe's I/O thread does:
+// the least a round trip costs once reading is not the reader's own call.
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdlib.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/message_exchanges.h"
@@ -92,6 +98,117 @@ void BM_Peer_UnixSocketOneWay(benchmark::State& state) {
   bench::WaitForEnd1(child);
 }
 BENCHMARK(BM_Peer_UnixSocketOneWay)
+    ->Arg(bench::kMessageSizes[0])
+    ->Arg(bench::kMessageSizes[1])
+    ->UseRealTime();
+
+// Each process's end is read by a thread of its own, which queues every
+// message and wakes the thread waiting in Receive; Send writes on the
+// calling thread. Only the end of the process is used: Start(end) after
+// the fork.
+class HandoffSocketTransport {
+ public:
+  explicit HandoffSocketTransport(size_t size) : size_(size) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0)
+      abort();
+  }
+  ~HandoffSocketTransport() {
+    if (reader_.joinable()) {
+      shutdown(fds_[end_], SHUT_RDWR);
+      reader_.join();
+    }
+    for (int fd : fds_) {
+      if (fd >= 0)
+        close(fd);
+    }
+  }
+
+  // Keeps |end|, closes the other and starts reading.
+  void Start(int end) {
+    end_ = end;
+    close(fds_[1 - end]);
+    fds_[1 - end] = -1;
+    reader_ = std::thread([this] { ReadUntilClosed(); });
+  }
+
+  void Send(int end, const char* data, size_t size) {
+    while (size > 0) {
+      const ssize_t written = write(fds_[end], data, size);
+      if (written <= 0)
+        abort();
+      data += written;
+      size -= static_cast<size_t>(written);
+    }
+  }
+
+  bool Receive(int /* end */, std::vector<char>* buffer) {
+    std::unique_lock<std::mutex> lock(lock_);
+    ready_.wait(lock, [this] { return !queue_.empty() || closed_; });
+    if (queue_.empty())
+      return false;
+    buffer->swap(queue_.front());
+    spare_.push_back(std::move(queue_.front()));
+    queue_.erase(queue_.begin());
+    return true;
+  }
+
+  // From end 0: the child reads end of file.
+  void Stop() { shutdown(fds_[0], SHUT_RDWR); }
+
+ private:
+  void ReadUntilClosed() {
+    for (;;) {
+      std::vector<char> message;
+      {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (!spare_.empty()) {
+          message = std::move(spare_.back());
+          spare_.pop_back();
+        }
+      }
+      message.resize(size_);
+      size_t got = 0;
+      while (got < size_) {
+        const ssize_t n = read(fds_[end_], message.data() + got, size_ - got);
+        if (n <= 0)
+          break;
+        got += static_cast<size_t>(n);
+      }
+      std::lock_guard<std::mutex> lock(lock_);
+      if (got < size_) {
+        closed_ = true;
+        ready_.notify_one();
+        return;
+      }
+      queue_.push_back(std::move(message));
+      ready_.notify_one();
+    }
+  }
+
+  const size_t size_;
+  int fds_[2];
+  int end_ = 0;
+  std::thread reader_;
+  std::mutex lock_;
+  std::condition_variable ready_;
+  std::vector<std::vector<char>> queue_;
+  std::vector<std::vector<char>> spare_;
+  bool closed_ = false;
+};
+
+void BM_Peer_UnixSocketHandoffRoundTrip(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0));
+  HandoffSocketTransport transport(size);
+  const pid_t child = bench::ForkEnd1([&transport, size] {
+    transport.Start(1);
+    bench::EchoUntilStopped(&transport, size);
+  });
+  transport.Start(0);
+  bench::TimeRoundTrips(state, &transport);
+  transport.Stop();
+  bench::WaitForEnd1(child);
+}
+BENCHMARK(BM_Peer_UnixSocketHandoffRoundTrip)
     ->Arg(bench::kMessageSizes[0])
     ->Arg(bench::kMessageSizes[1])
     ->UseRealTime();
