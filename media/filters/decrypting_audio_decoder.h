@@ -12,6 +12,7 @@
 #include "media/base/audio_decoder_config.h"
 #include "media/base/decryptor.h"
 #include "media/base/media_log.h"
+#include "media/filters/decrypting_decoder_base.h"
 
 namespace base {
 class SingleThreadTaskRunner;
@@ -25,7 +26,8 @@ class DecoderBuffer;
 // An AudioDecoder that has the CDM's Decryptor decrypt and decode each buffer
 // in one call. Output timestamps are computed from the first input timestamp
 // and the frames decoded since. Every answer is posted.
-class DecryptingAudioDecoder : public AudioDecoder {
+class DecryptingAudioDecoder
+    : public DecryptingDecoderBase<DecryptingAudioDecoder, AudioDecoder> {
  public:
   DecryptingAudioDecoder(const scoped_refptr<base::SingleThreadTaskRunner>& task_runner,
                          const scoped_refptr<MediaLog>& media_log,
@@ -38,53 +40,24 @@ class DecryptingAudioDecoder : public AudioDecoder {
                   CdmContext* cdm_context,
                   const InitCB& init_cb,
                   const OutputCB& output_cb) override;
-  void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override;
-  void Reset(const base::Closure& closure) override;
 
  private:
-  enum State {
-    kUninitialized = 0,
-    kPendingDecoderInit,
-    kIdle,
-    kPendingDecode,
-    kWaitingForKey,
-    kDecodeFinished,
-    kError,
-  };
+  friend class DecryptingDecoderBase<DecryptingAudioDecoder, AudioDecoder>;
 
-  void InitializeDecoder();
-  void FinishInitialization(bool success);
+  void InitializeDecryptorDecoder(const Decryptor::DecoderInitCB& done);
   void DecodePendingBuffer();
   void DeliverFrame(Decryptor::Status status, const Decryptor::AudioFrames& frames);
-  void OnKeyAdded();
-  void DoReset();
   void ProcessDecodedFrames(const Decryptor::AudioFrames& frames);
 
-  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
-  scoped_refptr<MediaLog> media_log_;
-
-  State state_;
-
-  InitCB init_cb_;
-  OutputCB output_cb_;
-  DecodeCB decode_cb_;
-  base::Closure reset_cb_;
-  base::Closure waiting_for_decryption_key_cb_;
+  void OnDecoderInitialized();
+  void OnDecodeStart(const DecoderBuffer& buffer);
+  void OnDecodeAfterEnd();
+  void OnReset();
 
   AudioDecoderConfig config_;
 
-  // Not owned; null until a decryptor is found and after it refused.
-  Decryptor* decryptor_;
-
-  // The buffer with the decryptor, or waiting for a key.
-  scoped_refptr<DecoderBuffer> pending_buffer_to_decode_;
-
-  // A key arrived while the decode was in flight: a kNoKey answer retries.
-  bool key_added_during_decode_;
-
   std::unique_ptr<AudioTimestampHelper> timestamp_helper_;
 
-  base::WeakPtr<DecryptingAudioDecoder> weak_this_;
   base::WeakPtrFactory<DecryptingAudioDecoder> weak_factory_;
 
   DISALLOW_COPY_AND_ASSIGN(DecryptingAudioDecoder);

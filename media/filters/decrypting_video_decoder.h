@@ -13,6 +13,7 @@
 #include "media/base/media_log.h"
 #include "media/base/video_decoder.h"
 #include "media/base/video_decoder_config.h"
+#include "media/filters/decrypting_decoder_base.h"
 
 namespace base {
 class SingleThreadTaskRunner;
@@ -24,7 +25,8 @@ class DecoderBuffer;
 
 // A VideoDecoder that has the CDM's Decryptor decrypt and decode each buffer
 // in one call. One buffer is in flight at a time; every answer is posted.
-class DecryptingVideoDecoder : public VideoDecoder {
+class DecryptingVideoDecoder
+    : public DecryptingDecoderBase<DecryptingVideoDecoder, VideoDecoder> {
  public:
   DecryptingVideoDecoder(const scoped_refptr<base::SingleThreadTaskRunner>& task_runner,
                          const scoped_refptr<MediaLog>& media_log,
@@ -38,54 +40,21 @@ class DecryptingVideoDecoder : public VideoDecoder {
                   CdmContext* cdm_context,
                   const InitCB& init_cb,
                   const OutputCB& output_cb) override;
-  void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override;
-  void Reset(const base::Closure& closure) override;
 
  private:
-  enum State {
-    kUninitialized = 0,
-    kPendingDecoderInit,
-    kIdle,
-    kPendingDecode,
-    kWaitingForKey,
-    kDecodeFinished,
-    kError,
-  };
+  friend class DecryptingDecoderBase<DecryptingVideoDecoder, VideoDecoder>;
 
-  void FinishInitialization(bool success);
+  void InitializeDecryptorDecoder(const Decryptor::DecoderInitCB& done);
   void DecodePendingBuffer();
   void DeliverFrame(int buffer_size,
                     Decryptor::Status status,
                     const scoped_refptr<VideoFrame>& frame);
-  void OnKeyAdded();
-  void DoReset();
-
-  scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
-  scoped_refptr<MediaLog> media_log_;
-
-  State state_;
-
-  InitCB init_cb_;
-  OutputCB output_cb_;
-  DecodeCB decode_cb_;
-  base::Closure reset_cb_;
-  base::Closure waiting_for_decryption_key_cb_;
 
   VideoDecoderConfig config_;
-
-  // Not owned; null until a decryptor is found and after it refused.
-  Decryptor* decryptor_;
-
-  // The buffer with the decryptor, or waiting for a key.
-  scoped_refptr<DecoderBuffer> pending_buffer_to_decode_;
-
-  // A key arrived while the decode was in flight: a kNoKey answer retries.
-  bool key_added_during_decode_;
 
   // Id of the current asynchronous trace event.
   uint32_t trace_id_;
 
-  base::WeakPtr<DecryptingVideoDecoder> weak_this_;
   base::WeakPtrFactory<DecryptingVideoDecoder> weak_factory_;
 
   DISALLOW_COPY_AND_ASSIGN(DecryptingVideoDecoder);
