@@ -85,31 +85,46 @@ int Ac3FrameSize(int frmsizecod, int fscod) {
   }
 }
 
-// ADTS AAC frames.
-bool CheckAac(const uint8_t* buffer, int buffer_size) {
-  RCHECK(buffer_size > 6);
+// Frames that follow one another from the start of |buffer|, each header read
+// over its first |header_size| bytes by |read_header|, which checks it and
+// gives the frame's size (at least 1). The first header is always read; the
+// walk ends, with yes, where the next header would not fit.
+template <typename ReadHeader>
+bool CheckFrameSequence(const uint8_t* buffer,
+                        int buffer_size,
+                        int header_size,
+                        ReadHeader read_header) {
+  RCHECK(buffer_size > header_size);
 
   int offset = 0;
-  while (offset + 6 < buffer_size) {
-    BitReader reader(buffer + offset, 6);
-
-    RCHECK(ReadBits(&reader, 12) == 0xfff);
-
-    reader.SkipBits(1);
-
-    RCHECK(ReadBits(&reader, 2) == 0);
-
-    reader.SkipBits(1 + 2);
-
-    RCHECK(ReadBits(&reader, 4) != 15);
-
-    reader.SkipBits(1 + 3 + 1 + 1 + 1 + 1);
-
-    int size = ReadBits(&reader, 13);
-    RCHECK(size > 0);
-    offset += size;
+  while (offset + header_size < buffer_size) {
+    BitReader reader(buffer + offset, header_size);
+    int frame_size = 0;
+    RCHECK(read_header(&reader, &frame_size));
+    DCHECK_GT(frame_size, 0);
+    offset += frame_size;
   }
   return true;
+}
+
+// ADTS AAC frames.
+bool CheckAac(const uint8_t* buffer, int buffer_size) {
+  return CheckFrameSequence(buffer, buffer_size, 6, [](BitReader* reader, int* frame_size) {
+    RCHECK(ReadBits(reader, 12) == 0xfff);
+
+    reader->SkipBits(1);
+
+    RCHECK(ReadBits(reader, 2) == 0);
+
+    reader->SkipBits(1 + 2);
+
+    RCHECK(ReadBits(reader, 4) != 15);
+
+    reader->SkipBits(1 + 3 + 1 + 1 + 1 + 1);
+
+    *frame_size = ReadBits(reader, 13);
+    return *frame_size > 0;
+  });
 }
 
 const uint16_t kAc3SyncWord = 0x0b77;
@@ -332,45 +347,41 @@ bool CheckWebm(const uint8_t* buffer, int buffer_size) {
 
 // DTS audio frames (the 16-bit big-endian core form).
 bool CheckDts(const uint8_t* buffer, int buffer_size) {
-  RCHECK(buffer_size > 11);
+  return CheckFrameSequence(buffer, buffer_size, 11, [](BitReader* reader, int* frame_size) {
+    RCHECK(ReadBits(reader, 32) == 0x7ffe8001);
 
-  int offset = 0;
-  while (offset + 11 < buffer_size) {
-    BitReader reader(buffer + offset, 11);
+    reader->SkipBits(1 + 5);
 
-    RCHECK(ReadBits(&reader, 32) == 0x7ffe8001);
+    RCHECK(ReadBits(reader, 1) == 0);
 
-    reader.SkipBits(1 + 5);
+    RCHECK(ReadBits(reader, 7) >= 5);
 
-    RCHECK(ReadBits(&reader, 1) == 0);
+    const int size = ReadBits(reader, 14);
+    RCHECK(size >= 95);
 
-    RCHECK(ReadBits(&reader, 7) >= 5);
+    reader->SkipBits(6);
 
-    int frame_size = ReadBits(&reader, 14);
-    RCHECK(frame_size >= 95);
-
-    reader.SkipBits(6);
-
-    size_t sfreq = static_cast<size_t>(ReadBits(&reader, 4));
+    size_t sfreq = static_cast<size_t>(ReadBits(reader, 4));
     RCHECK(sfreq == 1 || sfreq == 2 || sfreq == 3 || sfreq == 6 || sfreq == 7 || sfreq == 8 ||
            sfreq == 11 || sfreq == 12 || sfreq == 13);
 
-    RCHECK(ReadBits(&reader, 5) <= 25);
+    RCHECK(ReadBits(reader, 5) <= 25);
 
-    RCHECK(ReadBits(&reader, 1) == 0);
+    RCHECK(ReadBits(reader, 1) == 0);
 
-    reader.SkipBits(1 + 1 + 1 + 1);
+    reader->SkipBits(1 + 1 + 1 + 1);
 
-    int audio_id = ReadBits(&reader, 3);
+    int audio_id = ReadBits(reader, 3);
     RCHECK(audio_id == 0 || audio_id == 2 || audio_id == 6);
 
-    reader.SkipBits(1 + 1);
+    reader->SkipBits(1 + 1);
 
-    RCHECK(ReadBits(&reader, 2) != 3);
+    RCHECK(ReadBits(reader, 2) != 3);
 
-    offset += frame_size + 1;
-  }
-  return true;
+    // The field holds the frame's size less one.
+    *frame_size = size + 1;
+    return true;
+  });
 }
 
 // Core Audio Format: the file header and its description chunk.
@@ -791,41 +802,36 @@ bool CheckVc1(const uint8_t* buffer, int buffer_size) {
 
 // DV DIF blocks of 80 bytes.
 bool CheckDv(const uint8_t* buffer, int buffer_size) {
-  RCHECK(buffer_size > 11);
-
-  int offset = 0;
   int current_sequence_number = -1;
   int last_block_number[6] = {0};
-  while (offset + 11 < buffer_size) {
-    BitReader reader(buffer + offset, 11);
-
-    int section = ReadBits(&reader, 3);
+  auto read_block = [&](BitReader* reader, int* block_size) {
+    int section = ReadBits(reader, 3);
     RCHECK(section < 5);
 
-    RCHECK(ReadBits(&reader, 1) == 1);
+    RCHECK(ReadBits(reader, 1) == 1);
 
-    reader.SkipBits(4);
+    reader->SkipBits(4);
 
-    int sequence_number = ReadBits(&reader, 4);
+    int sequence_number = ReadBits(reader, 4);
 
-    reader.SkipBits(1);
+    reader->SkipBits(1);
 
-    RCHECK(ReadBits(&reader, 3) == 7);
+    RCHECK(ReadBits(reader, 3) == 7);
 
-    int block_number = ReadBits(&reader, 8);
+    int block_number = ReadBits(reader, 8);
 
     if (section == 0) {  // Header.
-      reader.SkipBits(1);
-      RCHECK(ReadBits(&reader, 1) == 0);
-      RCHECK(ReadBits(&reader, 11) == 0x7ff);
-      reader.SkipBits(4);
-      RCHECK(ReadBits(&reader, 4) == 0xf);
-      reader.SkipBits(4);
-      RCHECK(ReadBits(&reader, 4) == 0xf);
-      reader.SkipBits(4);
-      RCHECK(ReadBits(&reader, 4) == 0xf);
-      reader.SkipBits(3);
-      RCHECK(ReadBits(&reader, 24) == 0xffffff);
+      reader->SkipBits(1);
+      RCHECK(ReadBits(reader, 1) == 0);
+      RCHECK(ReadBits(reader, 11) == 0x7ff);
+      reader->SkipBits(4);
+      RCHECK(ReadBits(reader, 4) == 0xf);
+      reader->SkipBits(4);
+      RCHECK(ReadBits(reader, 4) == 0xf);
+      reader->SkipBits(4);
+      RCHECK(ReadBits(reader, 4) == 0xf);
+      reader->SkipBits(3);
+      RCHECK(ReadBits(reader, 24) == 0xffffff);
       current_sequence_number = sequence_number;
       for (size_t i = 0; i < arraysize(last_block_number); ++i)
         last_block_number[i] = -1;
@@ -835,9 +841,10 @@ bool CheckDv(const uint8_t* buffer, int buffer_size) {
       last_block_number[section] = block_number;
     }
 
-    offset += 80;
-  }
-  return true;
+    *block_size = 80;
+    return true;
+  };
+  return CheckFrameSequence(buffer, buffer_size, 11, read_block);
 }
 
 // H.261 pictures with a group of blocks after each picture header.
@@ -1219,56 +1226,40 @@ MediaContainerName LookupContainerByFirstBytes(const uint8_t* buffer, int buffer
 }  // namespace
 
 bool CheckAc3(const uint8_t* buffer, int buffer_size) {
+  return CheckFrameSequence(buffer, buffer_size, 6, [](BitReader* reader, int* frame_size) {
+    RCHECK(ReadBits(reader, 16) == kAc3SyncWord);
 
-  RCHECK(buffer_size > 6);
+    reader->SkipBits(16);
 
-  int offset = 0;
-  while (true) {
-    BitReader reader(buffer + offset, 6);
-
-    RCHECK(ReadBits(&reader, 16) == kAc3SyncWord);
-
-    reader.SkipBits(16);
-
-    int sample_rate_code = ReadBits(&reader, 2);
+    int sample_rate_code = ReadBits(reader, 2);
     RCHECK(sample_rate_code != 3);  // Reserved.
 
-    int frame_size_code = ReadBits(&reader, 6);
+    int frame_size_code = ReadBits(reader, 6);
     RCHECK(frame_size_code < kAc3FrameSizeCodes);  // Undefined.
 
-    RCHECK(ReadBits(&reader, 5) < 10);  // Normally 8 or 6, 16 used by EAC3.
+    RCHECK(ReadBits(reader, 5) < 10);  // Normally 8 or 6, 16 used by EAC3.
 
-    offset += Ac3FrameSize(frame_size_code, sample_rate_code);
-    if (offset + 6 >= buffer_size)
-      return true;
-  }
+    *frame_size = Ac3FrameSize(frame_size_code, sample_rate_code);
+    return true;
+  });
 }
 
 bool CheckEac3(const uint8_t* buffer, int buffer_size) {
+  return CheckFrameSequence(buffer, buffer_size, 6, [](BitReader* reader, int* frame_size) {
+    RCHECK(ReadBits(reader, 16) == kAc3SyncWord);
 
-  RCHECK(buffer_size > 6);
+    RCHECK(ReadBits(reader, 2) != 3);
 
-  int offset = 0;
-  while (offset + 6 < buffer_size) {
-    BitReader reader(buffer + offset, 6);
+    reader->SkipBits(3);
 
-    RCHECK(ReadBits(&reader, 16) == kAc3SyncWord);
+    *frame_size = (ReadBits(reader, 11) + 1) * 2;
+    RCHECK(*frame_size >= 7);
 
-    RCHECK(ReadBits(&reader, 2) != 3);
+    reader->SkipBits(2 + 2 + 3 + 1);
 
-    reader.SkipBits(3);
-
-    int frame_size = (ReadBits(&reader, 11) + 1) * 2;
-    RCHECK(frame_size >= 7);
-
-    reader.SkipBits(2 + 2 + 3 + 1);
-
-    int bit_stream_id = ReadBits(&reader, 5);
-    RCHECK(bit_stream_id >= 11 && bit_stream_id <= 16);
-
-    offset += frame_size;
-  }
-  return true;
+    int bit_stream_id = ReadBits(reader, 5);
+    return bit_stream_id >= 11 && bit_stream_id <= 16;
+  });
 }
 
 bool CheckMp3(const uint8_t* buffer, int buffer_size, bool has_id3_tag) {
