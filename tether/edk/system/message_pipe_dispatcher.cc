@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/logging.h"
+#include "base/synchronization/spinning_auto_lock.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/embedder/platform_handle.h"
 #include "tether/edk/system/core.h"
@@ -352,7 +353,8 @@ TetherResult MessagePipeDispatcher::AddAwakable(Awakable* awakable,
                                                 TetherHandleSignals signals,
                                                 uintptr_t context,
                                                 HandleSignalsState* signals_state) {
-  base::AutoLock lock(signal_lock_);
+  // A waiter comes and goes while the writer reports each message here.
+  base::SpinningAutoLock lock(signal_lock_);
   if (port_closed_ || in_transit_) {
     if (signals_state)
       *signals_state = HandleSignalsState();
@@ -390,7 +392,8 @@ TetherResult MessagePipeDispatcher::AddAwakable(Awakable* awakable,
 
 void MessagePipeDispatcher::RemoveAwakable(Awakable* awakable,
                                            HandleSignalsState* signals_state) {
-  base::AutoLock lock(signal_lock_);
+  // A waiter comes and goes while the writer reports each message here.
+  base::SpinningAutoLock lock(signal_lock_);
   if (port_closed_ || in_transit_) {
     if (signals_state)
       *signals_state = HandleSignalsState();
@@ -523,7 +526,7 @@ void MessagePipeDispatcher::OnPortStatusChanged() {
   if (!log_status && !has_listeners_.load(std::memory_order_seq_cst))
     return;
 
-  base::AutoLock lock(signal_lock_);
+  base::SpinningAutoLock lock(signal_lock_);
 
   // We stop observing our port as soon as it's transferred, but this can
   // race with events which are raised right before that happens.

@@ -50,13 +50,18 @@ TetherResult Waiter::Wait(TetherDeadline deadline, uintptr_t* context) {
 bool Waiter::Awake(TetherResult result, uintptr_t context) {
   if (awoken_.load(std::memory_order_acquire))
     return true;
-  base::AutoLock lock(lock_);
-  if (!awoken_.load(std::memory_order_relaxed)) {
+  {
+    base::AutoLock lock(lock_);
+    if (awoken_.load(std::memory_order_relaxed))
+      return true;
     awoken_.store(true, std::memory_order_release);
     awake_result_ = result;
     awake_context_ = context;
-    cv_.Signal();
   }
+  // After the unlock, so that the woken thread does not block at once on
+  // the lock this one still holds. The waiter outlives this call: it is
+  // removed under the dispatcher's lock, which the caller holds.
+  cv_.Signal();
   // Only the first result counts; the registration stays until the waiting
   // call removes it.
   return true;

@@ -12,6 +12,7 @@
 #include "base/logging.h"
 #include "base/memory/ref_counted.h"
 #include "base/synchronization/lock.h"
+#include "base/synchronization/spinning_auto_lock.h"
 
 namespace tether {
 namespace edk {
@@ -89,35 +90,6 @@ class MaybeAutoLock {
 
  private:
   base::Lock* const lock_;
-};
-
-// Holds a port's lock for a scope, trying for a moment before it blocks:
-// a writer and the reader of one port each hold it for a few dozen
-// instructions per message, less than a sleep in the kernel costs.
-class SpinningPortLock {
- public:
-  explicit SpinningPortLock(base::Lock& lock) : lock_(lock) {
-    // Each try takes the lock's cache line from its holder: wait longer
-    // between them as they fail, a couple of microseconds in all.
-    for (int i = 0, pauses = 1; i < kTries; ++i, pauses = std::min(2 * pauses, kMaxPauses)) {
-      if (lock_.Try())
-        return;
-      for (int j = 0; j < pauses; ++j) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-      }
-    }
-    lock_.Acquire();
-  }
-  SpinningPortLock(const SpinningPortLock&) = delete;
-  SpinningPortLock& operator=(const SpinningPortLock&) = delete;
-  ~SpinningPortLock() { lock_.Release(); }
-
- private:
-  static constexpr int kTries = 8;
-  static constexpr int kMaxPauses = 16;
-  base::Lock& lock_;
 };
 
 void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
@@ -313,7 +285,8 @@ int Node::ClosePort(const PortRef& port_ref) {
 
 int Node::GetStatus(const PortRef& port_ref, PortStatus* port_status) {
   Port* port = port_ref.port();
-  base::AutoLock lock(port->lock);
+  // A waiter asks while the writer queues; each holds it for a moment.
+  base::SpinningAutoLock lock(port->lock);
   if (port->state != Port::kReceiving)
     return ERROR_PORT_STATE_UNEXPECTED;
   port_status->has_messages = port->message_queue.HasNextMessage();
@@ -327,7 +300,7 @@ int Node::GetMessage(const PortRef& port_ref, ScopedMessage* message, MessageFil
   DVLOG(4) << "GetMessage for " << PortAt{port_ref.name(), name_};
   {
     Port* port = port_ref.port();
-    SpinningPortLock lock(port->lock);
+    base::SpinningAutoLock lock(port->lock);
     if (port->state != Port::kReceiving)
       return ERROR_PORT_STATE_UNEXPECTED;
     if (!CanAcceptMoreMessagesLocked(port))
@@ -496,7 +469,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       if (!port)
         break;
       MaybeAutoLock ports_lock(ports_lock_, with_node_lock);
-      SpinningPortLock lock(port->lock);
+      base::SpinningAutoLock lock(port->lock);
       if (port_from_sender && port->state != Port::kReceiving) {
         look_up_again = true;
         break;
