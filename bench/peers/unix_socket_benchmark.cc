@@ -174,14 +174,17 @@ class HandoffSocketTransport {
           break;
         got += static_cast<size_t>(n);
       }
-      std::lock_guard<std::mutex> lock(lock_);
-      if (got < size_) {
-        closed_ = true;
-        ready_.notify_one();
-        return;
+      {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (got < size_)
+          closed_ = true;
+        else
+          queue_.push_back(std::move(message));
       }
-      queue_.push_back(std::move(message));
+      // After the unlock: the woken thread does not wait for the lock.
       ready_.notify_one();
+      if (got < size_)
+        return;
     }
   }
 
