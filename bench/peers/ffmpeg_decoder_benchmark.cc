@@ -16,6 +16,27 @@ extern "C" {
 
 namespace {
 
+// Every packet and then the drain. Out of line, so that a profile can pick
+// out the measured part.
+__attribute__((noinline)) void DecodePass(AVCodecContext* context, AVPacket* packet,
+                                          AVFrame* frame, const bench::DecoderInput& input,
+                                          int64_t* frames) {
+  for (const auto& data : input.packets) {
+    packet->data = const_cast<uint8_t*>(data.data());
+    packet->size = static_cast<int>(data.size() - AV_INPUT_BUFFER_PADDING_SIZE);
+    avcodec_send_packet(context, packet);
+    while (avcodec_receive_frame(context, frame) == 0) {
+      ++*frames;
+      av_frame_unref(frame);
+    }
+  }
+  avcodec_send_packet(context, nullptr);
+  while (avcodec_receive_frame(context, frame) == 0) {
+    ++*frames;
+    av_frame_unref(frame);
+  }
+}
+
 void BM_Peer_FFmpegDecode(benchmark::State& state, const char* file, AVMediaType type) {
   bench::DecoderInput input;
   if (!bench::ReadDecoderInput(file, type, &input)) {
@@ -38,20 +59,7 @@ void BM_Peer_FFmpegDecode(benchmark::State& state, const char* file, AVMediaType
   AVFrame* frame = av_frame_alloc();
   int64_t frames = 0;
   for (auto _ : state) {
-    for (const auto& data : input.packets) {
-      packet->data = const_cast<uint8_t*>(data.data());
-      packet->size = static_cast<int>(data.size() - AV_INPUT_BUFFER_PADDING_SIZE);
-      avcodec_send_packet(context, packet);
-      while (avcodec_receive_frame(context, frame) == 0) {
-        ++frames;
-        av_frame_unref(frame);
-      }
-    }
-    avcodec_send_packet(context, nullptr);
-    while (avcodec_receive_frame(context, frame) == 0) {
-      ++frames;
-      av_frame_unref(frame);
-    }
+    DecodePass(context, packet, frame, input, &frames);
     state.PauseTiming();
     if (type == AVMEDIA_TYPE_AUDIO) {
       // FFmpegAudioDecoder's Reset opens its codec afresh (a flush keeps

@@ -78,8 +78,12 @@ void DecodeAll(benchmark::State& state, Decoder* decoder, const bench::DecoderIn
 // per packet.
 class ChainedDecodes {
  public:
+  // One decode callback serves every call, as a client may keep one: what
+  // the client binds is not the decoder's work.
   ChainedDecodes(AudioDecoder* decoder, const std::vector<scoped_refptr<DecoderBuffer>>& buffers)
-      : decoder_(decoder), buffers_(buffers) {}
+      : decoder_(decoder),
+        buffers_(buffers),
+        decode_cb_(base::Bind(&ChainedDecodes::OnDecoded, base::Unretained(this))) {}
 
   // Out of line, so that a profile can pick out the measured part.
   NOINLINE void Run() {
@@ -96,8 +100,7 @@ class ChainedDecodes {
       quit_.Run();
       return;
     }
-    decoder_->Decode(buffers_[next_++],
-                     base::Bind(&ChainedDecodes::OnDecoded, base::Unretained(this)));
+    decoder_->Decode(buffers_[next_++], decode_cb_);
   }
 
   void OnDecoded(DecodeStatus) { DecodeNext(); }
@@ -106,6 +109,7 @@ class ChainedDecodes {
   const std::vector<scoped_refptr<DecoderBuffer>>& buffers_;
   size_t next_ = 0;
   base::Closure quit_;
+  const AudioDecoder::DecodeCB decode_cb_;
 };
 
 void BM_VideoDecoder(benchmark::State& state, const char* file, bool vpx) {
@@ -185,8 +189,8 @@ void BM_FFmpegAudioDecoder(benchmark::State& state, const char* file) {
 }
 
 // The posted reply alone: a decoder that decodes nothing and answers each
-// Decode() as FFmpegAudioDecoder does, one posted task running one output
-// and then the decode callback. The least a packet can cost through the
+// Decode() as FFmpegAudioDecoder does, one posted task, bound once, running
+// one output and then the decode callback. The least a packet can cost through the
 // audio decoder interface, driven as above.
 class ReplyOnlyDecoder : public AudioDecoder {
  public:
@@ -197,19 +201,26 @@ class ReplyOnlyDecoder : public AudioDecoder {
     init_cb.Run(true);
   }
   void Decode(const scoped_refptr<DecoderBuffer>&, const DecodeCB& decode_cb) override {
-    base::ThreadTaskRunnerHandle::Get()->PostTask(
-        FROM_HERE, base::Bind(&ReplyOnlyDecoder::Reply, output_cb_, output_, decode_cb));
+    decode_cbs_.push_back(decode_cb);
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, reply_);
   }
   void Reset(const base::Closure& closure) override { closure.Run(); }
 
  private:
-  static void Reply(const OutputCB& output_cb, const scoped_refptr<AudioBuffer>& output,
-                    const DecodeCB& decode_cb) {
-    output_cb.Run(output);
+  void Reply() {
+    const DecodeCB decode_cb = std::move(decode_cbs_[next_++]);
+    if (next_ == decode_cbs_.size()) {
+      decode_cbs_.clear();
+      next_ = 0;
+    }
+    output_cb_.Run(output_);
     decode_cb.Run(DecodeStatus::OK);
   }
 
   OutputCB output_cb_;
+  std::vector<DecodeCB> decode_cbs_;
+  size_t next_ = 0;
+  const base::Closure reply_ = base::Bind(&ReplyOnlyDecoder::Reply, base::Unretained(this));
   const scoped_refptr<AudioBuffer> output_ =
       AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 2, 48000, 1024);
 };
