@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -20,8 +21,25 @@ namespace {
 // Alignment of the block and of every planar channel, and the widest sample.
 constexpr int kChannelAlignment = 32;
 
-// Free blocks an AudioBufferMemoryPool keeps at most.
-constexpr size_t kMaxPoolEntries = 64;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define AUDIO_BUFFER_OBJECTS_UNCACHED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define AUDIO_BUFFER_OBJECTS_UNCACHED 1
+#endif
+
+// Memory of destroyed AudioBuffer objects, each slot filled or emptied by
+// one atomic exchange, as buffers die on any thread. Sanitizer builds keep
+// none, so that a use after the last release is still caught.
+#if defined(AUDIO_BUFFER_OBJECTS_UNCACHED)
+constexpr bool kCacheObjects = false;
+#else
+constexpr bool kCacheObjects = true;
+#endif
+constexpr size_t kObjectSlots = 8;
+std::atomic<void*> g_object_slots[kObjectSlots];
 
 base::TimeDelta CalculateDuration(int frames, double sample_rate) {
   DCHECK_GT(sample_rate, 0);
@@ -90,6 +108,34 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
     memcpy(data_.get(), data[0], data_size_);
 }
 
+// static
+void* AudioBuffer::operator new(size_t size) {
+  if (kCacheObjects && size == sizeof(AudioBuffer)) {
+    for (auto& slot : g_object_slots) {
+      if (!slot.load(std::memory_order_relaxed))
+        continue;
+      if (void* memory = slot.exchange(nullptr, std::memory_order_acquire))
+        return memory;
+    }
+  }
+  return ::operator new(size);
+}
+
+// static
+void AudioBuffer::operator delete(void* memory, size_t size) {
+  if (kCacheObjects && size == sizeof(AudioBuffer)) {
+    for (auto& slot : g_object_slots) {
+      void* empty = nullptr;
+      if (!slot.load(std::memory_order_relaxed) &&
+          slot.compare_exchange_strong(empty, memory, std::memory_order_release,
+                                       std::memory_order_relaxed)) {
+        return;
+      }
+    }
+  }
+  ::operator delete(memory);
+}
+
 AudioBuffer::~AudioBuffer() {
   if (pool_ && data_)
     pool_->ReturnBuffer(std::move(data_), data_size_);
@@ -102,40 +148,62 @@ void AudioBuffer::AllocateData() {
     data_.reset(static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment)));
 }
 
-AudioBufferMemoryPool::AudioBufferMemoryPool() {}
+AudioBufferMemoryPool::AudioBufferMemoryPool() {
+  for (auto& slot : slots_)
+    slot.store(nullptr, std::memory_order_relaxed);
+}
 
-AudioBufferMemoryPool::~AudioBufferMemoryPool() {}
+AudioBufferMemoryPool::~AudioBufferMemoryPool() {
+  for (auto& slot : slots_)
+    base::AlignedFree(slot.load(std::memory_order_acquire));
+}
 
 size_t AudioBufferMemoryPool::GetPoolSizeForTesting() {
-  base::AutoLock auto_lock(entry_lock_);
-  return entries_.size();
+  size_t size = 0;
+  for (auto& slot : slots_)
+    size += slot.load(std::memory_order_acquire) != nullptr;
+  return size;
 }
 
 AudioBufferMemoryPool::AudioMemory AudioBufferMemoryPool::CreateBuffer(size_t size) {
-  {
-    base::AutoLock auto_lock(entry_lock_);
-    // The latest returned block is the likeliest still in the cache.
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      if (it->second == size) {
-        AudioMemory memory = std::move(it->first);
-        entries_.erase(std::next(it).base());
-        return memory;
-      }
+  for (auto& slot : slots_) {
+    if (!slot.load(std::memory_order_relaxed))
+      continue;
+    uint8_t* block = slot.exchange(nullptr, std::memory_order_acquire);
+    if (!block)
+      continue;
+    size_t block_size;
+    memcpy(&block_size, block, sizeof(block_size));
+    if (block_size == size)
+      return AudioMemory(block);
+    // Another size stays for its own buffers, unless the slot was filled
+    // meanwhile.
+    uint8_t* empty = nullptr;
+    if (!slot.compare_exchange_strong(empty, block, std::memory_order_release,
+                                      std::memory_order_relaxed)) {
+      base::AlignedFree(block);
     }
   }
-  return AudioMemory(static_cast<uint8_t*>(base::AlignedAlloc(size, kChannelAlignment)));
+  // A free block must hold its size.
+  return AudioMemory(static_cast<uint8_t*>(
+      base::AlignedAlloc(std::max(size, sizeof(size_t)), kChannelAlignment)));
 }
 
 void AudioBufferMemoryPool::ReturnBuffer(AudioMemory memory, size_t size) {
-  AudioMemory evicted;
-  base::AutoLock auto_lock(entry_lock_);
-  // Enough for the buffers a renderer holds at once; beyond that the oldest
-  // block (likely of a size no longer asked for) is freed.
-  if (entries_.size() == kMaxPoolEntries) {
-    evicted = std::move(entries_.front().first);
-    entries_.erase(entries_.begin());
+  uint8_t* block = memory.release();
+  memcpy(block, &size, sizeof(size));
+  for (auto& slot : slots_) {
+    uint8_t* empty = nullptr;
+    if (!slot.load(std::memory_order_relaxed) &&
+        slot.compare_exchange_strong(empty, block, std::memory_order_release,
+                                     std::memory_order_relaxed)) {
+      return;
+    }
   }
-  entries_.emplace_back(std::move(memory), size);
+  // Enough for the buffers a renderer releases at once; beyond that an
+  // older block (likely of a size no longer asked for) is freed.
+  const size_t victim = next_eviction_.fetch_add(1, std::memory_order_relaxed) % kSlots;
+  base::AlignedFree(slots_[victim].exchange(block, std::memory_order_acq_rel));
 }
 
 // static

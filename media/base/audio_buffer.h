@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "base/macros.h"
 #include "base/memory/aligned_memory.h"
 #include "base/memory/ref_counted.h"
-#include "base/synchronization/lock.h"
 #include "base/time/time.h"
 #include "media/base/channel_layout.h"
 #include "media/base/sample_format.h"
@@ -38,14 +38,22 @@ class AudioBufferMemoryPool : public base::RefCountedThreadSafe<AudioBufferMemor
 
   using AudioMemory = std::unique_ptr<uint8_t, base::AlignedFreeDeleter>;
 
+  // Free blocks the pool keeps at most.
+  static constexpr size_t kSlots = 16;
+
   ~AudioBufferMemoryPool();
 
   // A free block of |size| bytes, or a new one.
   AudioMemory CreateBuffer(size_t size);
   void ReturnBuffer(AudioMemory memory, size_t size);
 
-  base::Lock entry_lock_;
-  std::vector<std::pair<AudioMemory, size_t>> entries_;
+  // Each free block sits in a slot that one atomic exchange fills or
+  // empties: a decoder taking blocks and a renderer releasing them never
+  // wait for each other. A free block holds its own size in its first
+  // bytes.
+  std::atomic<uint8_t*> slots_[kSlots];
+  // Where a block goes when every slot is taken.
+  std::atomic<size_t> next_eviction_{0};
 
   DISALLOW_COPY_AND_ASSIGN(AudioBufferMemoryPool);
 };
@@ -110,6 +118,11 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
   // Where each channel's samples start (one entry for interleaved formats).
   const std::vector<uint8_t*>& channel_data() const { return channel_data_; }
   size_t data_size() const { return data_size_; }
+
+  // Decoders make a buffer per packet: the memory of destroyed buffers is
+  // kept for the next ones instead of going back to the heap each time.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size);
 
  private:
   friend class base::RefCountedThreadSafe<AudioBuffer>;
