@@ -784,7 +784,7 @@ TEST_F(FFmpegAudioDecoderTest, OutputsArePostedBeforeTheirDecodeCallback) {
   AudioDecoderConfig config;
   std::vector<scoped_refptr<DecoderBuffer>> buffers =
       ReadPackets("sfx.mp3", base::TimeDelta(), &config);
-  ASSERT_GE(buffers.size(), 3u);
+  ASSERT_GE(buffers.size(), 7u);
   // Two MP3 frames in one buffer decode to two outputs.
   std::vector<uint8_t> joined(buffers[1]->data(), buffers[1]->data() + buffers[1]->data_size());
   joined.insert(joined.end(), buffers[2]->data(), buffers[2]->data() + buffers[2]->data_size());
@@ -803,23 +803,32 @@ TEST_F(FFmpegAudioDecoderTest, OutputsArePostedBeforeTheirDecodeCallback) {
       },
       &events);
 
+  // Calls made before the loop runs are answered in call order.
   const struct {
-    scoped_refptr<DecoderBuffer> buffer;
+    std::vector<scoped_refptr<DecoderBuffer>> buffers;
     std::vector<std::string> expected;
   } kSteps[] = {
-      {buffers[0], {"output", "ok"}},
-      {two_frames, {"output", "output", "ok"}},
-      {DecoderBuffer::CreateEOSBuffer(), {"ok"}},
+      {{buffers[0]}, {"output", "ok"}},
+      {{two_frames, buffers[3]}, {"output", "output", "ok", "output", "ok"}},
+      {{DecoderBuffer::CreateEOSBuffer()}, {"ok"}},
       // Finished: answered at once, still posted.
-      {buffers[3], {"ok"}},
+      {{buffers[4], buffers[5]}, {"ok", "ok"}},
   };
   for (const auto& step : kSteps) {
     events.clear();
-    decoder->Decode(step.buffer, decoded);
+    for (const auto& buffer : step.buffers)
+      decoder->Decode(buffer, decoded);
     EXPECT_TRUE(events.empty());
     base::RunLoop().RunUntilIdle();
     EXPECT_EQ(step.expected, events);
   }
+
+  // An answer on its way still arrives when the decoder is gone.
+  events.clear();
+  decoder->Decode(buffers[6], decoded);
+  decoder.reset();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(std::vector<std::string>{"ok"}, events);
 }
 
 // Outputs a client holds are never decoded into again, also while the

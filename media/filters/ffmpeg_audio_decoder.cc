@@ -43,16 +43,6 @@ void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
     static_cast<AudioBuffer*>(opaque)->Release();
 }
 
-void DeliverDecodeResult(const AudioDecoder::OutputCB& output_cb,
-                         FFmpegAudioDecoder::DecodeOutputs outputs,
-                         const AudioDecoder::DecodeCB& decode_cb, DecodeStatus status) {
-  if (outputs.first)
-    output_cb.Run(outputs.first);
-  for (const auto& output : outputs.more)
-    output_cb.Run(output);
-  decode_cb.Run(status);
-}
-
 bool HasNegativePadding(const DecoderBuffer& buffer) {
   return buffer.discard_padding().first < base::TimeDelta() ||
          buffer.discard_padding().second < base::TimeDelta();
@@ -93,6 +83,60 @@ void ConvertPlanes(const uint8_t* const* data, bool planar, int channels, int fr
 
 }  // namespace
 
+// The answers of Decode() calls in call order, with the output callback of
+// the Initialize() they follow. Each Decode() posts the same pre-bound task,
+// which delivers the oldest answer: its outputs, then its status; so nothing
+// is bound or allocated per call. The posted tasks hold the queue, so
+// answers still arrive after the decoder is gone, as callbacks bound to the
+// caller's loop would.
+class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQueue> {
+ public:
+  explicit ReplyQueue(const OutputCB& output_cb) : output_cb_(output_cb) {}
+
+  void Push(DecodeOutputs* outputs, const DecodeCB& decode_cb, DecodeStatus status) {
+    replies_.push_back(Reply{std::move(*outputs), decode_cb, status});
+  }
+
+  void DeliverNext() {
+    DCHECK_LT(next_, replies_.size());
+    Reply& reply = replies_[next_++];
+    // Taken out first: the callbacks may decode again, adding answers.
+    const scoped_refptr<AudioBuffer> first = std::move(reply.outputs.first);
+    std::vector<scoped_refptr<AudioBuffer>> more;
+    if (!reply.outputs.more.empty())
+      more.swap(reply.outputs.more);
+    const DecodeCB decode_cb = std::move(reply.decode_cb);
+    const DecodeStatus status = reply.status;
+    // Storage is kept for the next answers once all are out.
+    if (next_ == replies_.size()) {
+      replies_.clear();
+      next_ = 0;
+    }
+    if (first)
+      output_cb_.Run(first);
+    for (const auto& output : more)
+      output_cb_.Run(output);
+    decode_cb.Run(status);
+  }
+
+ private:
+  friend class base::RefCountedThreadSafe<ReplyQueue>;
+
+  struct Reply {
+    DecodeOutputs outputs;
+    DecodeCB decode_cb;
+    DecodeStatus status;
+  };
+
+  ~ReplyQueue() = default;
+
+  const OutputCB output_cb_;
+  std::vector<Reply> replies_;
+  size_t next_ = 0;
+
+  DISALLOW_COPY_AND_ASSIGN(ReplyQueue);
+};
+
 bool ConvertSamplesToPlanarFloat(AVSampleFormat format, const uint8_t* const* data,
                                  int channels, int frames, float* const* dest) {
   switch (format) {
@@ -122,7 +166,10 @@ FFmpegAudioDecoder::FFmpegAudioDecoder(
       state_(kUninitialized),
       av_sample_format_(0),
       pool_(new AudioBufferMemoryPool()),
-      media_log_(media_log) {}
+      last_input_timestamp_(kNoTimestamp),
+      media_log_(media_log) {
+  SetOutputCB(OutputCB());
+}
 
 FFmpegAudioDecoder::~FFmpegAudioDecoder() {
   DCHECK(task_runner_->BelongsToCurrentThread());
@@ -166,6 +213,7 @@ void FFmpegAudioDecoder::Initialize(const AudioDecoderConfig& config,
 
   // Outputs reach the client in the task that also answers their Decode().
   output_cb_ = output_cb;
+  SetOutputCB(output_cb);
   state_ = kReady;
   bound_init_cb.Run(true);
 }
@@ -188,11 +236,16 @@ void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
 
   // One task per call delivers its outputs and then its status: the client
   // sees the outputs first and never inside this call.
-  base::ThreadTaskRunnerHandle::Get()->PostTask(
-      FROM_HERE, base::Bind(&DeliverDecodeResult, output_cb_, base::Passed(&pending_outputs_),
-                            decode_cb, status));
+  replies_->Push(&pending_outputs_, decode_cb, status);
   pending_outputs_.first = nullptr;
   pending_outputs_.more.clear();
+  base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, deliver_reply_);
+}
+
+void FFmpegAudioDecoder::SetOutputCB(const OutputCB& output_cb) {
+  // Answers still queued keep the callback of their own Initialize().
+  replies_ = new ReplyQueue(output_cb);
+  deliver_reply_ = base::Bind(&ReplyQueue::DeliverNext, replies_);
 }
 
 void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
@@ -251,11 +304,11 @@ bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
   if (!end_of_stream && buffer->data_size() == 0)
     return true;
 
-  av_packet_unref(packet_.get());
+  // The packet only ever points at the buffer's bytes: nothing to unref.
   if (!end_of_stream) {
     packet_->data = const_cast<uint8_t*>(buffer->data());
     packet_->size = static_cast<int>(buffer->data_size());
-    last_input_ = buffer;
+    last_input_timestamp_ = buffer->timestamp();
   }
 
   int result = avcodec_send_packet(codec_context_.get(), end_of_stream ? nullptr : packet_.get());
@@ -273,14 +326,12 @@ bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
 
   // Frames drained at end of stream belong to the last input packet; its
   // padding was applied already.
-  scoped_refptr<DecoderBuffer> source = buffer;
-  if (end_of_stream) {
-    source = nullptr;
-    if (last_input_) {
-      source = new DecoderBuffer(0);
-      source->set_timestamp(last_input_->timestamp());
-    }
+  scoped_refptr<DecoderBuffer> drain_source;
+  if (end_of_stream && last_input_timestamp_ != kNoTimestamp) {
+    drain_source = new DecoderBuffer(0);
+    drain_source->set_timestamp(last_input_timestamp_);
   }
+  const scoped_refptr<DecoderBuffer>& source = end_of_stream ? drain_source : buffer;
   bool produced_frame = false;
   while (true) {
     result = avcodec_receive_frame(codec_context_.get(), av_frame_.get());
@@ -315,16 +366,25 @@ void FFmpegAudioDecoder::LogDroppedPacket(const DecoderBuffer& buffer) {
                                << " us, packet size: " << buffer.data_size() << " bytes";
 }
 
+ChannelLayout FFmpegAudioDecoder::ChannelLayoutOf(const AVChannelLayout& layout) {
+  const int64_t mask = AVChannelLayoutToMask(layout);
+  const int channels = layout.nb_channels;
+  if (mask != cached_layout_mask_ || channels != cached_layout_channels_) {
+    cached_layout_mask_ = mask;
+    cached_layout_channels_ = channels;
+    cached_channel_layout_ = ChannelLayoutToVantrelChannelLayout(mask, channels);
+  }
+  return cached_channel_layout_;
+}
+
 bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
   const int channels = av_frame_->ch_layout.nb_channels;
-  const ChannelLayout channel_layout = ChannelLayoutToVantrelChannelLayout(
-      AVChannelLayoutToMask(codec_context_->ch_layout), codec_context_->ch_layout.nb_channels);
+  const ChannelLayout channel_layout = ChannelLayoutOf(codec_context_->ch_layout);
+  const int config_channels = ChannelLayoutToChannelCount(config_.channel_layout());
 
   const bool is_sample_rate_change = av_frame_->sample_rate != config_.samples_per_second();
-  const bool is_config_stale =
-      is_sample_rate_change ||
-      channels != ChannelLayoutToChannelCount(config_.channel_layout()) ||
-      av_frame_->format != av_sample_format_;
+  const bool is_config_stale = is_sample_rate_change || channels != config_channels ||
+                               av_frame_->format != av_sample_format_;
 
   // A frame no layout describes cannot become the configuration; it is
   // dropped like a corrupt packet.
@@ -344,7 +404,7 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
                                  << config_.samples_per_second()
                                  << ", ChannelLayout: " << channel_layout << " vs "
                                  << config_.channel_layout() << ", Channels: " << channels
-                                 << " vs " << ChannelLayoutToChannelCount(config_.channel_layout());
+                                 << " vs " << config_channels;
     config_.Initialize(config_.codec(), config_.sample_format(), channel_layout,
                        av_frame_->sample_rate, config_.extra_data(), config_.encryption_scheme(),
                        config_.seek_preroll(), config_.codec_delay());
@@ -355,7 +415,7 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
     MEDIA_LOG(ERROR, media_log_) << "Unsupported midstream configuration change!"
                                  << " Sample Rate: " << av_frame_->sample_rate << " vs "
                                  << config_.samples_per_second() << ", Channels: " << channels
-                                 << " vs " << ChannelLayoutToChannelCount(config_.channel_layout())
+                                 << " vs " << config_channels
                                  << ", Sample Format: " << av_frame_->format << " vs "
                                  << av_sample_format_;
     av_frame_unref(av_frame_.get());
@@ -425,7 +485,7 @@ bool FFmpegAudioDecoder::ConfigureDecoder() {
   DCHECK(!config_.is_encrypted());
 
   ReleaseFFmpegResources();
-  last_input_ = nullptr;
+  last_input_timestamp_ = kNoTimestamp;
 
   codec_context_.reset(avcodec_alloc_context3(nullptr));
   AudioDecoderConfigToAVCodecContext(config_, codec_context_.get());
@@ -477,8 +537,14 @@ void FFmpegAudioDecoder::ResetTimestampState() {
 int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags) {
   DCHECK_EQ(s->codec_type, AVMEDIA_TYPE_AUDIO);
 
-  const SampleFormat sample_format =
-      AVSampleFormatToSampleFormat(static_cast<AVSampleFormat>(frame->format), s->codec_id);
+  if (frame->format != cached_av_format_ || s->codec_id != cached_codec_id_) {
+    cached_av_format_ = frame->format;
+    cached_codec_id_ = s->codec_id;
+    cached_sample_format_ =
+        AVSampleFormatToSampleFormat(static_cast<AVSampleFormat>(frame->format), s->codec_id);
+    cached_bytes_per_channel_ = SampleFormatToBytesPerChannel(cached_sample_format_);
+  }
+  const SampleFormat sample_format = cached_sample_format_;
 
   const int channels = frame->ch_layout.nb_channels;
   if (channels <= 0 || channels >= kMaxChannels) {
@@ -488,7 +554,7 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
 
   // A format we have no name for has no sample size to divide by; those we
   // convert are decoded into FFmpeg's own frames.
-  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
+  const int bytes_per_channel = cached_bytes_per_channel_;
   if (bytes_per_channel <= 0 &&
       IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(frame->format))) {
     return avcodec_default_get_buffer2(s, frame, flags);
@@ -525,8 +591,7 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
 
   // A corrupt frame (or one decoded with a wrong key) may announce a channel
   // count that no layout of ours describes; such a frame is not decodable.
-  const ChannelLayout channel_layout =
-      ChannelLayoutToVantrelChannelLayout(AVChannelLayoutToMask(s->ch_layout), channels);
+  const ChannelLayout channel_layout = ChannelLayoutOf(s->ch_layout);
   if (ChannelLayoutToChannelCount(channel_layout) != channels) {
     DLOG(ERROR) << "No channel layout for " << channels << " channels.";
     return AVERROR(EINVAL);

@@ -1,6 +1,7 @@
 #ifndef MEDIA_FILTERS_FFMPEG_AUDIO_DECODER_H_
 #define MEDIA_FILTERS_FFMPEG_AUDIO_DECODER_H_
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,13 +53,15 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // FFmpeg's frame allocator; public for the C callback.
   int GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
 
+ private:
+  class ReplyQueue;
+
   // The outputs of one Decode(), in order; most packets give one.
   struct DecodeOutputs {
     scoped_refptr<AudioBuffer> first;
     std::vector<scoped_refptr<AudioBuffer>> more;
   };
 
- private:
   enum DecoderState {
     kUninitialized,
     kReady,
@@ -79,6 +82,13 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // A corrupt packet is dropped, not an error of the stream.
   void LogDroppedPacket(const DecoderBuffer& buffer);
 
+  // ChannelLayoutToVantrelChannelLayout() of |layout|, worked out again only
+  // when it differs from the last one asked about.
+  ChannelLayout ChannelLayoutOf(const AVChannelLayout& layout);
+
+  // Answers of later Decode() calls go to |output_cb|.
+  void SetOutputCB(const OutputCB& output_cb);
+
   bool ConfigureDecoder();
   void ReleaseFFmpegResources();
   void ResetTimestampState();
@@ -98,6 +108,16 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // The sample format the opened codec announced.
   int av_sample_format_;
 
+  // What frames of the last format and layout seen map to; every packet
+  // asks again, and they change only with the stream.
+  int cached_av_format_ = std::numeric_limits<int>::min();
+  AVCodecID cached_codec_id_ = AV_CODEC_ID_NONE;
+  SampleFormat cached_sample_format_ = kUnknownSampleFormat;
+  int cached_bytes_per_channel_ = 0;
+  int64_t cached_layout_mask_ = 0;
+  int cached_layout_channels_ = -1;
+  ChannelLayout cached_channel_layout_ = CHANNEL_LAYOUT_NONE;
+
   std::unique_ptr<AudioDiscardHelper> discard_helper_;
 
   // Storage of released outputs, reused for the next ones.
@@ -106,9 +126,14 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // Outputs of the Decode() in progress, posted with its status.
   DecodeOutputs pending_outputs_;
 
-  // The input whose timestamp and padding frames drained at end of stream
-  // are processed with.
-  scoped_refptr<DecoderBuffer> last_input_;
+  // Answers of Decode() calls not yet delivered, and the task that delivers
+  // the oldest, bound once.
+  scoped_refptr<ReplyQueue> replies_;
+  base::Closure deliver_reply_;
+
+  // The timestamp of the last input, which frames drained at end of stream
+  // are processed with; kNoTimestamp before the first.
+  base::TimeDelta last_input_timestamp_;
 
   scoped_refptr<MediaLog> media_log_;
 
