@@ -11,26 +11,35 @@ namespace remoting {
   case OriginType::x:        \
     return OtherType::x;
 
+// Both directions over one list of names: |to_media| takes the RPC type
+// |ProtoType|, whose values are named in |ProtoScope|; |to_proto| takes
+// |MediaType|, whose values are named in |MediaScope|.
+#define ENUM_CONVERSIONS(NAMES, MediaType, MediaScope, to_media, ProtoType, ProtoScope, to_proto) \
+  base::Optional<MediaType> to_media(ProtoType value) {                                         \
+    using OriginType = ProtoScope;                                                              \
+    using OtherType = MediaScope;                                                               \
+    switch (value) { NAMES(CASE_RETURN_OTHER) }                                                 \
+    return base::nullopt;                                                                       \
+  }                                                                                             \
+  base::Optional<ProtoType> to_proto(MediaType value) {                                         \
+    using OriginType = MediaScope;                                                              \
+    using OtherType = ProtoScope;                                                               \
+    switch (value) { NAMES(CASE_RETURN_OTHER) }                                                 \
+    return base::nullopt;                                                                       \
+  }
+
 #define CIPHER_MODES(X)      \
   X(CIPHER_MODE_UNENCRYPTED) \
   X(CIPHER_MODE_AES_CTR)     \
   X(CIPHER_MODE_AES_CBC)
 
-base::Optional<EncryptionScheme::CipherMode> ToMediaEncryptionSchemeCipherMode(
-    pb::EncryptionScheme::CipherMode value) {
-  using OriginType = pb::EncryptionScheme;
-  using OtherType = EncryptionScheme;
-  switch (value) { CIPHER_MODES(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::EncryptionScheme::CipherMode> ToProtoEncryptionSchemeCipherMode(
-    EncryptionScheme::CipherMode value) {
-  using OriginType = EncryptionScheme;
-  using OtherType = pb::EncryptionScheme;
-  switch (value) { CIPHER_MODES(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(CIPHER_MODES,
+                 EncryptionScheme::CipherMode,
+                 EncryptionScheme,
+                 ToMediaEncryptionSchemeCipherMode,
+                 pb::EncryptionScheme::CipherMode,
+                 pb::EncryptionScheme,
+                 ToProtoEncryptionSchemeCipherMode)
 
 #define AUDIO_CODECS(X) \
   X(kUnknownAudioCodec) \
@@ -51,19 +60,13 @@ base::Optional<pb::EncryptionScheme::CipherMode> ToProtoEncryptionSchemeCipherMo
   X(kCodecALAC)         \
   X(kCodecAC3)
 
-base::Optional<AudioCodec> ToMediaAudioCodec(pb::AudioDecoderConfig::Codec value) {
-  using OriginType = pb::AudioDecoderConfig;
-  using OtherType = AudioCodec;
-  switch (value) { AUDIO_CODECS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::AudioDecoderConfig::Codec> ToProtoAudioDecoderConfigCodec(AudioCodec value) {
-  using OriginType = AudioCodec;
-  using OtherType = pb::AudioDecoderConfig;
-  switch (value) { AUDIO_CODECS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(AUDIO_CODECS,
+                 AudioCodec,
+                 AudioCodec,
+                 ToMediaAudioCodec,
+                 pb::AudioDecoderConfig::Codec,
+                 pb::AudioDecoderConfig,
+                 ToProtoAudioDecoderConfigCodec)
 
 #define SAMPLE_FORMATS(X)   \
   X(kUnknownSampleFormat)   \
@@ -78,20 +81,13 @@ base::Optional<pb::AudioDecoderConfig::Codec> ToProtoAudioDecoderConfigCodec(Aud
   X(kSampleFormatAc3)       \
   X(kSampleFormatEac3)
 
-base::Optional<SampleFormat> ToMediaSampleFormat(pb::AudioDecoderConfig::SampleFormat value) {
-  using OriginType = pb::AudioDecoderConfig;
-  using OtherType = SampleFormat;
-  switch (value) { SAMPLE_FORMATS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::AudioDecoderConfig::SampleFormat> ToProtoAudioDecoderConfigSampleFormat(
-    SampleFormat value) {
-  using OriginType = SampleFormat;
-  using OtherType = pb::AudioDecoderConfig;
-  switch (value) { SAMPLE_FORMATS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(SAMPLE_FORMATS,
+                 SampleFormat,
+                 SampleFormat,
+                 ToMediaSampleFormat,
+                 pb::AudioDecoderConfig::SampleFormat,
+                 pb::AudioDecoderConfig,
+                 ToProtoAudioDecoderConfigSampleFormat)
 
 #define CHANNEL_LAYOUTS(X)                  \
   X(CHANNEL_LAYOUT_NONE)                    \
@@ -127,20 +123,13 @@ base::Optional<pb::AudioDecoderConfig::SampleFormat> ToProtoAudioDecoderConfigSa
   X(CHANNEL_LAYOUT_STEREO_AND_KEYBOARD_MIC) \
   X(CHANNEL_LAYOUT_4_1_QUAD_SIDE)
 
-base::Optional<ChannelLayout> ToMediaChannelLayout(pb::AudioDecoderConfig::ChannelLayout value) {
-  using OriginType = pb::AudioDecoderConfig;
-  using OtherType = ChannelLayout;
-  switch (value) { CHANNEL_LAYOUTS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::AudioDecoderConfig::ChannelLayout> ToProtoAudioDecoderConfigChannelLayout(
-    ChannelLayout value) {
-  using OriginType = ChannelLayout;
-  using OtherType = pb::AudioDecoderConfig;
-  switch (value) { CHANNEL_LAYOUTS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(CHANNEL_LAYOUTS,
+                 ChannelLayout,
+                 ChannelLayout,
+                 ToMediaChannelLayout,
+                 pb::AudioDecoderConfig::ChannelLayout,
+                 pb::AudioDecoderConfig,
+                 ToProtoAudioDecoderConfigChannelLayout)
 
 #define VIDEO_CODECS(X) \
   X(kUnknownVideoCodec) \
@@ -153,19 +142,13 @@ base::Optional<pb::AudioDecoderConfig::ChannelLayout> ToProtoAudioDecoderConfigC
   X(kCodecVP9)          \
   X(kCodecHEVC)
 
-base::Optional<VideoCodec> ToMediaVideoCodec(pb::VideoDecoderConfig::Codec value) {
-  using OriginType = pb::VideoDecoderConfig;
-  using OtherType = VideoCodec;
-  switch (value) { VIDEO_CODECS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::VideoDecoderConfig::Codec> ToProtoVideoDecoderConfigCodec(VideoCodec value) {
-  using OriginType = VideoCodec;
-  using OtherType = pb::VideoDecoderConfig;
-  switch (value) { VIDEO_CODECS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(VIDEO_CODECS,
+                 VideoCodec,
+                 VideoCodec,
+                 ToMediaVideoCodec,
+                 pb::VideoDecoderConfig::Codec,
+                 pb::VideoDecoderConfig,
+                 ToProtoVideoDecoderConfigCodec)
 
 #define VIDEO_CODEC_PROFILES(X)           \
   X(VIDEO_CODEC_PROFILE_UNKNOWN)          \
@@ -189,20 +172,13 @@ base::Optional<pb::VideoDecoderConfig::Codec> ToProtoVideoDecoderConfigCodec(Vid
   X(HEVCPROFILE_MAIN10)                   \
   X(HEVCPROFILE_MAIN_STILL_PICTURE)
 
-base::Optional<VideoCodecProfile> ToMediaVideoCodecProfile(pb::VideoDecoderConfig::Profile value) {
-  using OriginType = pb::VideoDecoderConfig;
-  using OtherType = VideoCodecProfile;
-  switch (value) { VIDEO_CODEC_PROFILES(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::VideoDecoderConfig::Profile> ToProtoVideoDecoderConfigProfile(
-    VideoCodecProfile value) {
-  using OriginType = VideoCodecProfile;
-  using OtherType = pb::VideoDecoderConfig;
-  switch (value) { VIDEO_CODEC_PROFILES(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(VIDEO_CODEC_PROFILES,
+                 VideoCodecProfile,
+                 VideoCodecProfile,
+                 ToMediaVideoCodecProfile,
+                 pb::VideoDecoderConfig::Profile,
+                 pb::VideoDecoderConfig,
+                 ToProtoVideoDecoderConfigProfile)
 
 #define VIDEO_PIXEL_FORMATS(X) \
   X(PIXEL_FORMAT_UNKNOWN)      \
@@ -234,20 +210,13 @@ base::Optional<pb::VideoDecoderConfig::Profile> ToProtoVideoDecoderConfigProfile
   X(PIXEL_FORMAT_Y16)          \
   X(PIXEL_FORMAT_I422)
 
-base::Optional<VideoPixelFormat> ToMediaVideoPixelFormat(pb::VideoDecoderConfig::Format value) {
-  using OriginType = pb::VideoDecoderConfig;
-  using OtherType = VideoPixelFormat;
-  switch (value) { VIDEO_PIXEL_FORMATS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::VideoDecoderConfig::Format> ToProtoVideoDecoderConfigFormat(
-    VideoPixelFormat value) {
-  using OriginType = VideoPixelFormat;
-  using OtherType = pb::VideoDecoderConfig;
-  switch (value) { VIDEO_PIXEL_FORMATS(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(VIDEO_PIXEL_FORMATS,
+                 VideoPixelFormat,
+                 VideoPixelFormat,
+                 ToMediaVideoPixelFormat,
+                 pb::VideoDecoderConfig::Format,
+                 pb::VideoDecoderConfig,
+                 ToProtoVideoDecoderConfigFormat)
 
 #define COLOR_SPACES(X)      \
   X(COLOR_SPACE_UNSPECIFIED) \
@@ -255,20 +224,13 @@ base::Optional<pb::VideoDecoderConfig::Format> ToProtoVideoDecoderConfigFormat(
   X(COLOR_SPACE_HD_REC709)   \
   X(COLOR_SPACE_SD_REC601)
 
-base::Optional<ColorSpace> ToMediaColorSpace(pb::VideoDecoderConfig::ColorSpace value) {
-  using OriginType = pb::VideoDecoderConfig;
-  using OtherType = ColorSpace;
-  switch (value) { COLOR_SPACES(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::VideoDecoderConfig::ColorSpace> ToProtoVideoDecoderConfigColorSpace(
-    ColorSpace value) {
-  using OriginType = ColorSpace;
-  using OtherType = pb::VideoDecoderConfig;
-  switch (value) { COLOR_SPACES(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(COLOR_SPACES,
+                 ColorSpace,
+                 ColorSpace,
+                 ToMediaColorSpace,
+                 pb::VideoDecoderConfig::ColorSpace,
+                 pb::VideoDecoderConfig,
+                 ToProtoVideoDecoderConfigColorSpace)
 
 base::Optional<BufferingState> ToMediaBufferingState(
     pb::RendererClientOnBufferingStateChange::State value) {
@@ -290,21 +252,13 @@ base::Optional<BufferingState> ToMediaBufferingState(
   X(KEY_STATUS_PENDING) \
   X(RELEASED)
 
-base::Optional<CdmKeyInformation::KeyStatus> ToMediaCdmKeyInformationKeyStatus(
-    pb::CdmKeyInformation::KeyStatus value) {
-  using OriginType = pb::CdmKeyInformation;
-  using OtherType = CdmKeyInformation;
-  switch (value) { KEY_STATUSES(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
-
-base::Optional<pb::CdmKeyInformation::KeyStatus> ToProtoCdmKeyInformation(
-    CdmKeyInformation::KeyStatus value) {
-  using OriginType = CdmKeyInformation;
-  using OtherType = pb::CdmKeyInformation;
-  switch (value) { KEY_STATUSES(CASE_RETURN_OTHER) }
-  return base::nullopt;
-}
+ENUM_CONVERSIONS(KEY_STATUSES,
+                 CdmKeyInformation::KeyStatus,
+                 CdmKeyInformation,
+                 ToMediaCdmKeyInformationKeyStatus,
+                 pb::CdmKeyInformation::KeyStatus,
+                 pb::CdmKeyInformation,
+                 ToProtoCdmKeyInformation)
 
 // The exception names differ: the RPC ones carry a prefix.
 #define CDM_EXCEPTIONS(X) \
@@ -348,6 +302,7 @@ base::Optional<pb::DemuxerStreamReadUntilCallback::Status> ToProtoDemuxerStreamS
   return base::nullopt;
 }
 
+#undef ENUM_CONVERSIONS
 #undef CASE_RETURN_OTHER
 
 }  // namespace remoting
