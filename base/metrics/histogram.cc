@@ -465,11 +465,19 @@ class LinearHistogram::Factory : public Histogram::Factory {
           uint32_t bucket_count,
           int32_t flags,
           const DescriptionPair* descriptions)
-      : Histogram::Factory(name, LINEAR_HISTOGRAM, minimum, maximum, bucket_count, flags) {
-    descriptions_ = descriptions;
-  }
+      : Factory(name, LINEAR_HISTOGRAM, minimum, maximum, bucket_count, flags, descriptions) {}
 
  protected:
+  Factory(const std::string& name,
+          HistogramType histogram_type,
+          HistogramBase::Sample minimum,
+          HistogramBase::Sample maximum,
+          uint32_t bucket_count,
+          int32_t flags,
+          const DescriptionPair* descriptions)
+      : Histogram::Factory(name, histogram_type, minimum, maximum, bucket_count, flags),
+        descriptions_(descriptions) {}
+
   BucketRanges* CreateRanges() override {
     BucketRanges* ranges = new BucketRanges(bucket_count_ + 1);
     LinearHistogram::InitializeBucketRanges(minimum_, maximum_, ranges);
@@ -625,18 +633,13 @@ void LinearHistogram::InitializeBucketRanges(Sample minimum, Sample maximum, Buc
 
 //------------------------------------------------------------------------------
 
-class BooleanHistogram::Factory : public Histogram::Factory {
+// A linear histogram from 1 to 2 in 3 buckets, without descriptions.
+class BooleanHistogram::Factory : public LinearHistogram::Factory {
  public:
   Factory(const std::string& name, int32_t flags)
-      : Histogram::Factory(name, BOOLEAN_HISTOGRAM, 1, 2, 3, flags) {}
+      : LinearHistogram::Factory(name, BOOLEAN_HISTOGRAM, 1, 2, 3, flags, nullptr) {}
 
  protected:
-  BucketRanges* CreateRanges() override {
-    BucketRanges* ranges = new BucketRanges(3 + 1);
-    LinearHistogram::InitializeBucketRanges(1, 2, ranges);
-    return ranges;
-  }
-
   std::unique_ptr<HistogramBase> HeapAlloc(const BucketRanges* ranges) override {
     return WrapUnique(new BooleanHistogram(name_, ranges));
   }
