@@ -209,10 +209,13 @@ void ReadFirstPackets(AVFormatContext* format_context, std::deque<ScopedAVPacket
 // The read loop takes packets from FFmpeg in batches, one thread hop each
 // way per batch. A batch ends at its packet count, at kMaxBatchBytes of
 // payload, after kMaxBatchTime (a slow source hands over what it has), or
-// at the end of the file or an error.
+// at the end of the file or an error. Two batches are asked for at a time,
+// so FFmpeg reads one while the other is handed out; the packet cap keeps
+// the last hand-out, which no reading overlaps, short.
 const size_t kFirstBatchPackets = 32;
-const size_t kMaxBatchPackets = 128;
+const size_t kMaxBatchPackets = 64;
 const int64_t kMaxBatchBytes = 4 * 1024 * 1024;
+const size_t kMaxBatchesInFlight = 2;
 const base::TimeDelta kMaxBatchTime = base::TimeDelta::FromMilliseconds(5);
 
 void ReadPacketBatch(AVFormatContext* format_context, size_t max_packets,
@@ -731,7 +734,8 @@ FFmpegDemuxer::FFmpegDemuxer(const scoped_refptr<base::SingleThreadTaskRunner>& 
     : host_(nullptr),
       task_runner_(task_runner),
       blocking_thread_("FFmpegDemuxer"),
-      pending_read_(false),
+      batches_in_flight_(0),
+      stopped_(false),
       handing_out_(false),
       buffering_changed_(false),
       streams_ended_(false),
@@ -812,7 +816,7 @@ void FFmpegDemuxer::AbortPendingReads() {
   // An aborted read may have left FFmpeg's end-of-file flag set.
   blocking_thread_.task_runner()->PostTask(
       FROM_HERE, base::Bind(&UnmarkEndOfStream, glue_->format_context()));
-  pending_read_ = false;
+  batches_in_flight_ = 0;
 
   if (!pending_seek_cb_.is_null())
     base::ResetAndReturn(&pending_seek_cb_).Run(PIPELINE_OK);
@@ -820,6 +824,7 @@ void FFmpegDemuxer::AbortPendingReads() {
 
 void FFmpegDemuxer::Stop() {
   DCHECK(task_runner_->BelongsToCurrentThread());
+  stopped_ = true;
 
   // The data source first, so the protocol's abort releases a blocked read
   // for good, and no callback of the source runs once Stop returns.
@@ -1386,27 +1391,26 @@ void FFmpegDemuxer::OnSelectedVideoTrackChanged(base::Optional<MediaTrack::Id> t
 void FFmpegDemuxer::ReadFrameIfNeeded() {
   DCHECK(task_runner_->BelongsToCurrentThread());
 
-  if (!blocking_thread_.IsRunning() || !StreamsHaveAvailableCapacity() || pending_read_ ||
-      handing_out_ || streams_ended_ || !pending_seek_cb_.is_null()) {
-    return;
-  }
+  while (!stopped_ && blocking_thread_.IsRunning() && StreamsHaveAvailableCapacity() &&
+         batches_in_flight_ < kMaxBatchesInFlight && !handing_out_ && !streams_ended_ &&
+         pending_seek_cb_.is_null()) {
+    ++batches_in_flight_;
+    if (!preread_packets_.empty() && batches_in_flight_ == 1) {
+      // Posted, as a read from FFmpeg would be; taken out only when it
+      // runs, so an abort in between loses nothing.
+      task_runner_->PostTask(
+          FROM_HERE, base::Bind(&FFmpegDemuxer::OnPrereadPackets, weak_factory_.GetWeakPtr()));
+      continue;
+    }
 
-  pending_read_ = true;
-  if (!preread_packets_.empty()) {
-    // Posted, as a read from FFmpeg would be; taken out only when it runs,
-    // so an abort in between loses nothing.
-    task_runner_->PostTask(
-        FROM_HERE, base::Bind(&FFmpegDemuxer::OnPrereadPackets, weak_factory_.GetWeakPtr()));
-    return;
+    PacketBatch* batch = new PacketBatch();
+    batch->spent.swap(spent_packets_);
+    blocking_thread_.task_runner()->PostTaskAndReply(
+        FROM_HERE, base::Bind(&ReadPacketBatch, glue_->format_context(), batch_packets_, batch),
+        base::Bind(&FFmpegDemuxer::OnReadFramesDone, weak_factory_.GetWeakPtr(),
+                   base::Owned(batch)));
+    batch_packets_ = std::min(batch_packets_ * 2, kMaxBatchPackets);
   }
-
-  PacketBatch* batch = new PacketBatch();
-  batch->spent.swap(spent_packets_);
-  blocking_thread_.task_runner()->PostTaskAndReply(
-      FROM_HERE, base::Bind(&ReadPacketBatch, glue_->format_context(), batch_packets_, batch),
-      base::Bind(&FFmpegDemuxer::OnReadFramesDone, weak_factory_.GetWeakPtr(),
-                 base::Owned(batch)));
-  batch_packets_ = std::min(batch_packets_ * 2, kMaxBatchPackets);
 }
 
 void FFmpegDemuxer::OnPrereadPackets() {
@@ -1420,8 +1424,8 @@ void FFmpegDemuxer::OnPrereadPackets() {
 
 void FFmpegDemuxer::OnReadFramesDone(PacketBatch* batch) {
   DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK(pending_read_);
-  pending_read_ = false;
+  DCHECK_GT(batches_in_flight_, 0u);
+  --batches_in_flight_;
 
   // A batch read while a seek was asked for, or after the streams ended,
   // belongs to the old position.
@@ -1438,7 +1442,7 @@ void FFmpegDemuxer::OnReadFramesDone(PacketBatch* batch) {
   bool ended = false;
   for (ScopedAVPacket& packet : batch->packets) {
     // A host call may have stopped the demuxer or asked for a seek.
-    if (!blocking_thread_.IsRunning() || !pending_seek_cb_.is_null()) {
+    if (stopped_ || !pending_seek_cb_.is_null()) {
       handing_out_ = false;
       return;
     }

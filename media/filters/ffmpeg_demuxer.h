@@ -235,8 +235,12 @@ class FFmpegDemuxer : public Demuxer {
   DemuxerHost* host_;
   scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   base::Thread blocking_thread_;
-  // A batch is asked of the blocking thread and its reply has not run.
-  bool pending_read_;
+  // Batches asked of the blocking thread whose replies have not run: up to
+  // kMaxBatchesInFlight, so FFmpeg reads the next while one is handed out.
+  size_t batches_in_flight_;
+  // Stop() has run: checked for each packet handed out, where asking the
+  // thread would take its lock.
+  bool stopped_;
   // A batch is being handed out to the streams: no read starts meanwhile,
   // and buffered ranges go to the host once, after it.
   bool handing_out_;

@@ -270,7 +270,7 @@ class FFmpegDemuxerTest : public testing::Test {
   }
 
   bool streams_ended() { return demuxer_->streams_ended_; }
-  bool batch_in_flight() { return demuxer_->pending_read_; }
+  bool batch_in_flight() { return demuxer_->batches_in_flight_ > 0; }
 
   void SetUnknownDuration() {
     demuxer_->duration_known_ = false;
@@ -341,7 +341,7 @@ class FFmpegDemuxerTest : public testing::Test {
   }
 
   // Reads the first two packets of bear-320x240.webm's |kind| stream.
-  // Reading follows demand, one batch ahead: with no read waiting it stops
+  // Reading follows demand, two batches ahead: with no read waiting it stops
   // short of the end of the file, the |other| stream's packets read on the
   // way queued from its first one on.
   void ReadTwoThenCheckReadAhead(const std::string& kind, const std::string& other) {
