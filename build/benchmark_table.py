@@ -101,6 +101,20 @@ PARSER_AND_IPC_PAIRS = [
     *[(f"FFmpegDemuxer, every packet of {f}", f"BM_FFmpegDemuxerReadAll/{i}",
        f"BM_Peer_FFmpegReadFrame/{i}", "FFmpeg av_read_frame", 0.8)
       for i, f in enumerate(["bear-320x240.webm", "bear.mp4"])],
+    # The floor under it: FFmpeg on its own thread, batches hopping each way,
+    # a copy per packet and a posted reply per read, nothing else.
+    *[(f"floor: FFmpegDemuxer's contracted hops and copies, every packet of {f}",
+       f"BM_FFmpegDemuxerFloor/{i}", f"BM_Peer_FFmpegReadFrame/{i}", "FFmpeg av_read_frame", None)
+      for i, f in enumerate(["bear-320x240.webm", "bear.mp4"])],
+    *[(f"FFmpegDemuxer against that floor, every packet of {f}", f"BM_FFmpegDemuxerReadAll/{i}",
+       f"BM_FFmpegDemuxerFloor/{i}", "floor", None)
+      for i, f in enumerate(["bear-320x240.webm", "bear.mp4"])],
+    # Every stream read at once, as a pipeline reads: no stream's reads wait
+    # for the file's last packet.
+    *[(f"FFmpegDemuxer, every packet of {f}, streams read at once",
+       f"BM_FFmpegDemuxerReadAllAtOnce/{i}", f"BM_Peer_FFmpegReadFrame/{i}",
+       "FFmpeg av_read_frame", None)
+      for i, f in enumerate(["bear-320x240.webm", "bear.mp4"])],
     # Our decoders beside the same library driven directly over the same
     # packets with the same thread count: what our wrapping costs.
     *[(f"decode {what}", f"BM_{ours}/real_time", f"BM_Peer_{peer}/real_time", name, 0.9)
