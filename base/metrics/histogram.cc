@@ -575,31 +575,6 @@ HistogramType LinearHistogram::GetHistogramType() const {
   return LINEAR_HISTOGRAM;
 }
 
-LinearHistogram::LinearHistogram(const std::string& name,
-                                 Sample minimum,
-                                 Sample maximum,
-                                 const BucketRanges* ranges)
-    : Histogram(name, minimum, maximum, ranges) {}
-
-LinearHistogram::LinearHistogram(const std::string& name,
-                                 Sample minimum,
-                                 Sample maximum,
-                                 const BucketRanges* ranges,
-                                 AtomicCount* counts,
-                                 AtomicCount* logged_counts,
-                                 uint32_t counts_size,
-                                 HistogramSamples::Metadata* meta,
-                                 HistogramSamples::Metadata* logged_meta)
-    : Histogram(name,
-                minimum,
-                maximum,
-                ranges,
-                counts,
-                logged_counts,
-                counts_size,
-                meta,
-                logged_meta) {}
-
 double LinearHistogram::GetBucketSize(Count current, uint32_t i) const {
   CHECK_GT(ranges(i + 1), ranges(i));
   double denominator = ranges(i + 1) - ranges(i);

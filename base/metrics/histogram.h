@@ -239,19 +239,7 @@ class LinearHistogram : public Histogram {
  protected:
   class Factory;
 
-  LinearHistogram(const std::string& name,
-                  Sample minimum,
-                  Sample maximum,
-                  const BucketRanges* ranges);
-  LinearHistogram(const std::string& name,
-                  Sample minimum,
-                  Sample maximum,
-                  const BucketRanges* ranges,
-                  AtomicCount* counts,
-                  AtomicCount* logged_counts,
-                  uint32_t counts_size,
-                  HistogramSamples::Metadata* meta,
-                  HistogramSamples::Metadata* logged_meta);
+  using Histogram::Histogram;
 
   double GetBucketSize(Count current, uint32_t i) const override;
   const std::string GetAsciiBucketRange(uint32_t i) const override;
