@@ -173,6 +173,14 @@ PARSER_AND_IPC_PAIRS = [
        f"BM_Peer_UnixSocketHandoffRoundTrip/{s}/real_time",
        "floor: socket pair read on a second thread that wakes the waiting one", None)
       for s in (64, 4096)],
+    # What a burst costs at least when each message is its own write, as a
+    # channel's are while the socket takes them, and the reader takes many
+    # a read: no target.
+    *[(f"message pipe one-way, 1000 messages {s} B, two processes",
+       f"BM_MessagePipeTwoProcessOneWay/{s}/real_time",
+       f"BM_Peer_UnixSocketBatchReadOneWay/{s}/real_time",
+       "floor: socket pair, one write per message, 64 KiB reads", None)
+      for s in (64, 4096)],
     # A decoder buffer's payload crosses a data pipe; the floor is the same
     # bytes written into and read out of a raw data pipe, which the
     # transfer may take at most twice as long as.

@@ -1,14 +1,16 @@
 // The floor under the two-process message-pipe rows: the same messages
 // between this process and a forked child over a raw AF_UNIX stream socket
 // pair, each message a fixed-size write and read with no framing of its
-// own. A second floor reads each side's socket on a thread of its own that
-// hands every message to the waiting thread, as a pipe's I/O thread does:
-// the least a round trip costs once reading is not the reader's own call.
+// own. Two floors do only what a pipe cannot leave out: for a burst, one
+// write per message with the reader taking many a read; for a round trip,
+// each side's socket read on a thread of its own that hands every message
+// to the waiting thread, as a pipe's I/O thread does.
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -98,6 +100,79 @@ void BM_Peer_UnixSocketOneWay(benchmark::State& state) {
   bench::WaitForEnd1(child);
 }
 BENCHMARK(BM_Peer_UnixSocketOneWay)
+    ->Arg(bench::kMessageSizes[0])
+    ->Arg(bench::kMessageSizes[1])
+    ->UseRealTime();
+
+// One write per message, as a channel makes while the socket takes each
+// at once; the reader takes all that has come, up to 64 KiB, per read, as
+// a channel's reader does, so that the writer's calls are what is timed.
+class BatchReadingSocketTransport {
+ public:
+  BatchReadingSocketTransport() : buffer_(64 * 1024) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0)
+      abort();
+  }
+  ~BatchReadingSocketTransport() {
+    if (fds_[1] >= 0)
+      close(fds_[1]);
+  }
+
+  void CloseEnd(int end) {
+    close(fds_[end]);
+    fds_[end] = -1;
+  }
+
+  void Send(int end, const char* data, size_t size) {
+    while (size > 0) {
+      const ssize_t written = write(fds_[end], data, size);
+      if (written <= 0)
+        abort();
+      data += written;
+      size -= static_cast<size_t>(written);
+    }
+  }
+
+  bool Receive(int end, std::vector<char>* message) {
+    const size_t size = message->size();
+    while (end_ - begin_ < size) {
+      if (begin_ > 0) {
+        memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+      }
+      const ssize_t got = read(fds_[end], buffer_.data() + end_, buffer_.size() - end_);
+      if (got <= 0)
+        return false;
+      end_ += static_cast<size_t>(got);
+    }
+    memcpy(message->data(), buffer_.data() + begin_, size);
+    begin_ += size;
+    return true;
+  }
+
+  void Stop() { close(fds_[0]); }
+
+ private:
+  int fds_[2];
+  std::vector<char> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+};
+
+void BM_Peer_UnixSocketBatchReadOneWay(benchmark::State& state) {
+  BatchReadingSocketTransport transport;
+  const size_t size = static_cast<size_t>(state.range(0));
+  const pid_t child = bench::ForkEnd1([&transport, size] {
+    transport.CloseEnd(0);
+    bench::AcknowledgeBursts(&transport, size);
+  });
+  transport.CloseEnd(1);
+  bench::TimeOneWayBursts(state, &transport);
+  transport.Stop();
+  bench::WaitForEnd1(child);
+}
+BENCHMARK(BM_Peer_UnixSocketBatchReadOneWay)
     ->Arg(bench::kMessageSizes[0])
     ->Arg(bench::kMessageSizes[1])
     ->UseRealTime();
