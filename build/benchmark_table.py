@@ -131,6 +131,13 @@ PARSER_AND_IPC_PAIRS = [
            "FFmpeg send/receive"),
           ("Vorbis, FFmpegAudioDecoder", "FFmpegAudioDecoder/Vorbis", "FFmpegDecode/Vorbis",
            "FFmpeg send/receive")]],
+    # The same loop answering each Decode with one posted task, as the
+    # decoder interface requires, and nothing else: the floor under the
+    # audio rows.
+    *[(f"floor: decode {c}, FFmpeg send/receive and one posted reply per packet",
+       f"BM_AudioDecodePostedFloor/{c}/real_time", f"BM_Peer_FFmpegDecode/{c}/real_time",
+       "FFmpeg send/receive", None)
+      for c in ["AAC", "Opus", "Vorbis"]],
     ("container detection, first 8 KiB of each file", "BM_DetermineContainer",
      "BM_Peer_MagicBuffer", "libmagic", 10.0),
     *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/command_line.h"
@@ -240,6 +242,113 @@ void BM_AudioDecodeReplyFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * packets.size());
 }
 
+// The least a decoder keeping the posted-reply contract does per packet:
+// the peer's send/receive loop over the packet, into FFmpeg's own frames,
+// then one posted task, bound once, answering the Decode with one output
+// per frame (always the same buffer) and then its status. Driven and reset
+// as FFmpegAudioDecoder is; what ours costs beyond this is its own.
+class PostedLoopDecoder : public AudioDecoder {
+ public:
+  explicit PostedLoopDecoder(const AVCodecParameters* parameters) : parameters_(parameters) {}
+  ~PostedLoopDecoder() override {
+    av_packet_free(&packet_);
+    av_frame_free(&frame_);
+    avcodec_free_context(&context_);
+  }
+
+  std::string GetDisplayName() const override { return "PostedLoopDecoder"; }
+  void Initialize(const AudioDecoderConfig&, CdmContext*, const InitCB& init_cb,
+                  const OutputCB& output_cb) override {
+    output_cb_ = output_cb;
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    init_cb.Run(Open());
+  }
+  void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override {
+    if (buffer->end_of_stream()) {
+      avcodec_send_packet(context_, nullptr);
+    } else {
+      packet_->data = const_cast<uint8_t*>(buffer->data());
+      packet_->size = static_cast<int>(buffer->data_size());
+      avcodec_send_packet(context_, packet_);
+    }
+    int frames = 0;
+    while (avcodec_receive_frame(context_, frame_) == 0) {
+      ++frames;
+      av_frame_unref(frame_);
+    }
+    replies_.push_back({decode_cb, frames});
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, reply_);
+  }
+  void Reset(const base::Closure& closure) override {
+    avcodec_free_context(&context_);
+    Open();
+    closure.Run();
+  }
+
+ private:
+  bool Open() {
+    const AVCodec* codec = avcodec_find_decoder(parameters_->codec_id);
+    context_ = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context_, parameters_);
+    return codec && avcodec_open2(context_, codec, nullptr) >= 0;
+  }
+
+  void Reply() {
+    const std::pair<DecodeCB, int> reply = std::move(replies_[next_++]);
+    if (next_ == replies_.size()) {
+      replies_.clear();
+      next_ = 0;
+    }
+    for (int i = 0; i < reply.second; ++i)
+      output_cb_.Run(output_);
+    reply.first.Run(DecodeStatus::OK);
+  }
+
+  const AVCodecParameters* const parameters_;
+  AVCodecContext* context_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  OutputCB output_cb_;
+  std::vector<std::pair<DecodeCB, int>> replies_;
+  size_t next_ = 0;
+  const base::Closure reply_ = base::Bind(&PostedLoopDecoder::Reply, base::Unretained(this));
+  const scoped_refptr<AudioBuffer> output_ =
+      AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 2, 48000, 1024);
+};
+
+void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
+  base::MessageLoop message_loop;
+  bench::DecoderInput input;
+  if (!bench::ReadDecoderInput(file, AVMEDIA_TYPE_AUDIO, &input)) {
+    state.SkipWithError("test file not found; set ORBELLE_SOURCE_ROOT");
+    return;
+  }
+  PostedLoopDecoder decoder(input.parameters);
+  int64_t buffers = 0;
+  bool ok = false;
+  decoder.Initialize(AudioDecoderConfig(), nullptr, base::Bind([](bool* o, bool s) { *o = s; }, &ok),
+                     base::Bind([](int64_t* n, const scoped_refptr<AudioBuffer>&) { ++*n; },
+                                &buffers));
+  if (!ok) {
+    state.SkipWithError("FFmpeg refuses the stream");
+    return;
+  }
+  std::vector<scoped_refptr<DecoderBuffer>> packets;
+  for (size_t i = 0; i < input.packets.size(); ++i)
+    packets.push_back(MakeBuffer(input, i));
+  packets.push_back(DecoderBuffer::CreateEOSBuffer());
+  ChainedDecodes decodes(&decoder, packets);
+  for (auto _ : state) {
+    decodes.Run();
+    state.PauseTiming();
+    decoder.Reset(base::Bind([] {}));
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(buffers);
+  state.SetItemsProcessed(state.iterations() * input.packets.size());
+}
+
 BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_H264_720p, "bear-1280x720.mp4", false)->Arg(2)->UseRealTime();
 BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_VP8_320x240, "test-25fps.vp8", false)->Arg(2)->UseRealTime();
 BENCHMARK_CAPTURE(BM_VideoDecoder, Vpx_VP9_720p, "test-1280x720.vp9", true)->Arg(2)->UseRealTime();
@@ -247,6 +356,9 @@ BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, AAC, "sfx.m4a")->UseRealTime();
 BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, Opus, "bear-opus.ogg")->UseRealTime();
 BENCHMARK_CAPTURE(BM_FFmpegAudioDecoder, Vorbis, "sfx.ogg")->UseRealTime();
 BENCHMARK(BM_AudioDecodeReplyFloor)->UseRealTime();
+BENCHMARK_CAPTURE(BM_AudioDecodePostedFloor, AAC, "sfx.m4a")->UseRealTime();
+BENCHMARK_CAPTURE(BM_AudioDecodePostedFloor, Opus, "bear-opus.ogg")->UseRealTime();
+BENCHMARK_CAPTURE(BM_AudioDecodePostedFloor, Vorbis, "sfx.ogg")->UseRealTime();
 
 }  // namespace
 }  // namespace media
