@@ -37,6 +37,20 @@ void TestFile(MediaContainerName expected, const base::FilePath& filename) {
       << "Failure with file " << filename.value();
 }
 
+// Writes |fields| (value, width in bits) most significant bit first into
+// |buffer| from |offset|.
+void PutBits(std::vector<uint8_t>* buffer,
+             size_t offset,
+             std::initializer_list<std::pair<uint32_t, int>> fields) {
+  size_t bit = offset * 8;
+  for (const auto& field : fields) {
+    for (int i = field.second - 1; i >= 0; --i, ++bit) {
+      if ((field.first >> i) & 1)
+        (*buffer)[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+    }
+  }
+}
+
 }  // namespace
 
 TEST(ContainerNamesTest, CheckSmallBuffer) {
@@ -189,6 +203,49 @@ TEST(ContainerNamesTest, AudioFrameWalks) {
 
   EXPECT_EQ(CONTAINER_GSM, Detect(std::vector<uint8_t>(1024, 0xd0)));
   EXPECT_EQ(CONTAINER_UNKNOWN, Detect(std::vector<uint8_t>(1023, 0xd0)));
+}
+
+// Each walk reads every frame up to the end: a fault in the last one
+// refuses the stream.
+TEST(ContainerNamesTest, DtsAndDvFrameWalks) {
+  // DTS core frames of 96 bytes (FSIZE 95), 48 kHz.
+  auto dts = [](std::initializer_list<int> sample_rate_codes) {
+    std::vector<uint8_t> data(96 * sample_rate_codes.size(), 0);
+    size_t offset = 0;
+    for (int sfreq : sample_rate_codes) {
+      // Sync, frame type, deficit, CRC, NBLKS, FSIZE, AMODE, SFREQ, RATE,
+      // a zero bit, 4 bits, EXT_AUDIO_ID, 2 bits, LFF.
+      PutBits(&data, offset,
+              {{0x7ffe8001, 32}, {1, 1}, {31, 5}, {0, 1}, {15, 7}, {95, 14}, {2, 6},
+               {static_cast<uint32_t>(sfreq), 4}, {15, 5}, {0, 1}, {0, 4}, {0, 3}, {0, 2},
+               {1, 2}});
+      offset += 96;
+    }
+    return data;
+  };
+  EXPECT_EQ(CONTAINER_DTS, Detect(dts({13, 13})));
+  EXPECT_NE(CONTAINER_DTS, Detect(dts({13, 4})));
+
+  // DV: a header block, then blocks of section 1 with rising numbers.
+  auto dv = [](int second_sequence, int third_block) {
+    std::vector<uint8_t> data(3 * 80, 0);
+    const struct {
+      uint32_t section, sequence, block;
+    } kBlocks[] = {{0, 0, 0}, {1, static_cast<uint32_t>(second_sequence), 1},
+                   {1, 0, static_cast<uint32_t>(third_block)}};
+    for (size_t i = 0; i < arraysize(kBlocks); ++i) {
+      PutBits(&data, 80 * i,
+              {{kBlocks[i].section, 3}, {1, 1}, {0, 4}, {kBlocks[i].sequence, 4}, {0, 1},
+               {7, 3}, {kBlocks[i].block, 8}});
+    }
+    PutBits(&data, 3,
+            {{0, 1}, {0, 1}, {0x7ff, 11}, {0, 4}, {0xf, 4}, {0, 4}, {0xf, 4}, {0, 4}, {0xf, 4},
+             {0, 3}, {0xffffff, 24}});
+    return data;
+  };
+  EXPECT_EQ(CONTAINER_DV, Detect(dv(0, 2)));
+  EXPECT_NE(CONTAINER_DV, Detect(dv(1, 2)));  // another sequence
+  EXPECT_NE(CONTAINER_DV, Detect(dv(0, 1)));  // a block number again
 }
 
 TEST(ContainerNamesTest, StreamScans) {
