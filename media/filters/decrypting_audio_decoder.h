@@ -34,7 +34,7 @@ class DecryptingAudioDecoder
                          const base::Closure& waiting_for_decryption_key_cb);
   ~DecryptingAudioDecoder() override;
 
-  // AudioDecoder implementation.
+  // AudioDecoder implementation; Decode and Reset are the base's.
   std::string GetDisplayName() const override;
   void Initialize(const AudioDecoderConfig& config,
                   CdmContext* cdm_context,
@@ -44,15 +44,16 @@ class DecryptingAudioDecoder
  private:
   friend class DecryptingDecoderBase<DecryptingAudioDecoder, AudioDecoder>;
 
+  // The steps the base calls.
   void InitializeDecryptorDecoder(const Decryptor::DecoderInitCB& done);
   void DecodePendingBuffer();
-  void DeliverFrame(Decryptor::Status status, const Decryptor::AudioFrames& frames);
-  void ProcessDecodedFrames(const Decryptor::AudioFrames& frames);
-
   void OnDecoderInitialized();
   void OnDecodeStart(const DecoderBuffer& buffer);
   void OnDecodeAfterEnd();
   void OnReset();
+
+  void DeliverFrame(Decryptor::Status status, const Decryptor::AudioFrames& frames);
+  void ProcessDecodedFrames(const Decryptor::AudioFrames& frames);
 
   AudioDecoderConfig config_;
 

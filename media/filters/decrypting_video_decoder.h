@@ -33,7 +33,7 @@ class DecryptingVideoDecoder
                          const base::Closure& waiting_for_decryption_key_cb);
   ~DecryptingVideoDecoder() override;
 
-  // VideoDecoder implementation.
+  // VideoDecoder implementation; Decode and Reset are the base's.
   std::string GetDisplayName() const override;
   void Initialize(const VideoDecoderConfig& config,
                   bool low_delay,
@@ -44,8 +44,10 @@ class DecryptingVideoDecoder
  private:
   friend class DecryptingDecoderBase<DecryptingVideoDecoder, VideoDecoder>;
 
+  // The steps the base calls.
   void InitializeDecryptorDecoder(const Decryptor::DecoderInitCB& done);
   void DecodePendingBuffer();
+
   void DeliverFrame(int buffer_size,
                     Decryptor::Status status,
                     const scoped_refptr<VideoFrame>& frame);
