@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/compiler_specific.h"
 #include "base/logging.h"
 #include "media/base/audio_bus.h"
 #include "media/base/audio_sample_types.h"
@@ -41,6 +42,21 @@ constexpr bool kCacheObjects = true;
 constexpr size_t kObjectSlots = 8;
 std::atomic<void*> g_object_slots[kObjectSlots];
 
+// Parameters are named as the fields, for the check messages.
+NOINLINE void FailCountChecks(int channel_count_, int frame_count) {
+  CHECK_GE(channel_count_, 0);
+  CHECK_LE(channel_count_, limits::kMaxChannels);
+  CHECK_GE(frame_count, 0);
+}
+
+NOINLINE void FailFrameCountCheck(int frame_count) {
+  CHECK_GT(frame_count, 0);
+}
+
+NOINLINE void FailSizeCheck(int64_t data_size_per_channel) {
+  CHECK_LE(data_size_per_channel, std::numeric_limits<int>::max());
+}
+
 base::TimeDelta CalculateDuration(int frames, double sample_rate) {
   DCHECK_GT(sample_rate, 0);
   return base::TimeDelta::FromMicroseconds(static_cast<int64_t>(
@@ -66,9 +82,10 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
                                : CalculateDuration(adjusted_frame_count_, sample_rate_)),
       data_size_(0),
       pool_(std::move(pool)) {
-  CHECK_GE(channel_count_, 0);
-  CHECK_LE(channel_count_, limits::kMaxChannels);
-  CHECK_GE(frame_count, 0);
+  // A decoder makes a buffer per packet: the failing checks stay out of
+  // the way of the passing ones.
+  if (UNLIKELY(channel_count_ < 0 || channel_count_ > limits::kMaxChannels || frame_count < 0))
+    FailCountChecks(channel_count_, frame_count);
   DCHECK(channel_layout == CHANNEL_LAYOUT_DISCRETE ||
          ChannelLayoutToChannelCount(channel_layout) == channel_count);
 
@@ -81,7 +98,8 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
   // Sizes are computed in 64 bits and must fit the block's own bookkeeping:
   // a wrapped size would allocate a short block that later writes overrun.
   const int64_t data_size_per_channel = static_cast<int64_t>(frame_count) * bytes_per_channel;
-  CHECK_LE(data_size_per_channel, std::numeric_limits<int>::max());
+  if (UNLIKELY(data_size_per_channel > std::numeric_limits<int>::max()))
+    FailSizeCheck(data_size_per_channel);
 
   if (IsPlanar(sample_format)) {
     const int64_t block_size_per_channel =
@@ -224,7 +242,8 @@ scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(SampleFormat sample_format,
                                                      int channel_count, int sample_rate,
                                                      int frame_count,
                                                      scoped_refptr<AudioBufferMemoryPool> pool) {
-  CHECK_GT(frame_count, 0);
+  if (UNLIKELY(frame_count <= 0))
+    FailFrameCountCheck(frame_count);
   return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
                                             sample_rate, frame_count, true, nullptr,
                                             kNoTimestamp, std::move(pool)));

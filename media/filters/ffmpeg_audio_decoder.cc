@@ -9,6 +9,7 @@
 
 #include "base/bind.h"
 #include "base/callback_helpers.h"
+#include "base/compiler_specific.h"
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/single_thread_task_runner.h"
@@ -93,6 +94,7 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
  public:
   explicit ReplyQueue(const OutputCB& output_cb) : output_cb_(output_cb) {}
 
+  // Takes |outputs|, leaving them empty.
   void Push(DecodeOutputs* outputs, const DecodeCB& decode_cb, DecodeStatus status) {
     replies_.push_back(Reply{std::move(*outputs), decode_cb, status});
   }
@@ -102,20 +104,16 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
     Reply& reply = replies_[next_++];
     // Taken out first: the callbacks may decode again, adding answers.
     const scoped_refptr<AudioBuffer> first = std::move(reply.outputs.first);
-    std::vector<scoped_refptr<AudioBuffer>> more;
-    if (!reply.outputs.more.empty())
-      more.swap(reply.outputs.more);
     const DecodeCB decode_cb = std::move(reply.decode_cb);
     const DecodeStatus status = reply.status;
-    // Storage is kept for the next answers once all are out.
-    if (next_ == replies_.size()) {
-      replies_.clear();
-      next_ = 0;
+    if (UNLIKELY(!reply.outputs.more.empty())) {
+      DeliverWithMore(first, &reply.outputs.more, decode_cb, status);
+      return;
     }
+    if (next_ == replies_.size())
+      Empty();
     if (first)
       output_cb_.Run(first);
-    for (const auto& output : more)
-      output_cb_.Run(output);
     decode_cb.Run(status);
   }
 
@@ -129,6 +127,25 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
   };
 
   ~ReplyQueue() = default;
+
+  // Storage is kept for the next answers once all are out.
+  NOINLINE void Empty() {
+    replies_.clear();
+    next_ = 0;
+  }
+
+  NOINLINE void DeliverWithMore(const scoped_refptr<AudioBuffer>& first,
+                                std::vector<scoped_refptr<AudioBuffer>>* reply_more,
+                                const DecodeCB& decode_cb, DecodeStatus status) {
+    std::vector<scoped_refptr<AudioBuffer>> more;
+    more.swap(*reply_more);
+    if (next_ == replies_.size())
+      Empty();
+    output_cb_.Run(first);
+    for (const auto& output : more)
+      output_cb_.Run(output);
+    decode_cb.Run(status);
+  }
 
   const OutputCB output_cb_;
   std::vector<Reply> replies_;
@@ -237,8 +254,6 @@ void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
   // One task per call delivers its outputs and then its status: the client
   // sees the outputs first and never inside this call.
   replies_->Push(&pending_outputs_, decode_cb, status);
-  pending_outputs_.first = nullptr;
-  pending_outputs_.more.clear();
   base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, deliver_reply_);
 }
 
@@ -277,10 +292,8 @@ DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>
     }
     // Discard padding comes from the container; a negative one cannot be
     // applied and is an error of this buffer only.
-    if (HasNegativePadding(*buffer)) {
-      MEDIA_LOG(ERROR, media_log_) << GetDisplayName()
-                                   << ": negative discard padding in buffer "
-                                   << buffer->AsHumanReadableString();
+    if (UNLIKELY(HasNegativePadding(*buffer))) {
+      LogNegativePadding(*buffer);
       return DecodeStatus::DECODE_ERROR;
     }
   }
@@ -359,6 +372,11 @@ bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
   return true;
 }
 
+void FFmpegAudioDecoder::LogNegativePadding(const DecoderBuffer& buffer) {
+  MEDIA_LOG(ERROR, media_log_) << GetDisplayName() << ": negative discard padding in buffer "
+                               << buffer.AsHumanReadableString();
+}
+
 void FFmpegAudioDecoder::LogDroppedPacket(const DecoderBuffer& buffer) {
   MEDIA_LOG(DEBUG, media_log_) << "Dropping audio frame which failed decode with timestamp: "
                                << buffer.timestamp().InMicroseconds()
@@ -377,6 +395,53 @@ ChannelLayout FFmpegAudioDecoder::ChannelLayoutOf(const AVChannelLayout& layout)
   return cached_channel_layout_;
 }
 
+FFmpegAudioDecoder::ConfigChange FFmpegAudioDecoder::OnConfigChange(
+    const DecoderBuffer& buffer, int channels, ChannelLayout channel_layout, int config_channels,
+    bool is_sample_rate_change, bool is_config_stale) {
+  if (config_.codec() == kCodecAAC && av_frame_->format == av_sample_format_) {
+    MEDIA_LOG(DEBUG, media_log_) << " Detected AAC midstream configuration change"
+                                 << " PTS:" << buffer.timestamp().InMicroseconds()
+                                 << " Sample Rate: " << av_frame_->sample_rate << " vs "
+                                 << config_.samples_per_second()
+                                 << ", ChannelLayout: " << channel_layout << " vs "
+                                 << config_.channel_layout() << ", Channels: " << channels
+                                 << " vs " << config_channels;
+    config_.Initialize(config_.codec(), config_.sample_format(), channel_layout,
+                       av_frame_->sample_rate, config_.extra_data(), config_.encryption_scheme(),
+                       config_.seek_preroll(), config_.codec_delay());
+    if (is_sample_rate_change)
+      ResetTimestampState();
+    return ConfigChange::kFollowed;
+  }
+  // A layout difference alone changes only AAC.
+  if (!is_config_stale)
+    return ConfigChange::kNone;
+  MEDIA_LOG(ERROR, media_log_) << "Unsupported midstream configuration change!"
+                               << " Sample Rate: " << av_frame_->sample_rate << " vs "
+                               << config_.samples_per_second() << ", Channels: " << channels
+                               << " vs " << config_channels
+                               << ", Sample Format: " << av_frame_->format << " vs "
+                               << av_sample_format_;
+  av_frame_unref(av_frame_.get());
+  return ConfigChange::kUnsupported;
+}
+
+scoped_refptr<AudioBuffer> FFmpegAudioDecoder::ConvertFrame(ChannelLayout channel_layout,
+                                                            int channels) {
+  scoped_refptr<AudioBuffer> output =
+      AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, channel_layout, channels,
+                                av_frame_->sample_rate, av_frame_->nb_samples, pool_);
+  if (!output)
+    return nullptr;
+  std::vector<float*> planes;
+  for (uint8_t* plane : output->channel_data())
+    planes.push_back(reinterpret_cast<float*>(plane));
+  ConvertSamplesToPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format),
+                              av_frame_->extended_data, channels, av_frame_->nb_samples,
+                              planes.data());
+  return output;
+}
+
 bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
   const int channels = av_frame_->ch_layout.nb_channels;
   const ChannelLayout channel_layout = ChannelLayoutOf(codec_context_->ch_layout);
@@ -388,55 +453,31 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
 
   // A frame no layout describes cannot become the configuration; it is
   // dropped like a corrupt packet.
-  if (ChannelLayoutToChannelCount(channel_layout) != channels) {
+  if (UNLIKELY(ChannelLayoutToChannelCount(channel_layout) != channels)) {
     LogDroppedPacket(*buffer);
     av_frame_unref(av_frame_.get());
     return true;
   }
 
   bool config_changed = false;
-  if (config_.codec() == kCodecAAC &&
-      (channel_layout != config_.channel_layout() || is_config_stale) &&
-      av_frame_->format == av_sample_format_) {
-    MEDIA_LOG(DEBUG, media_log_) << " Detected AAC midstream configuration change"
-                                 << " PTS:" << buffer->timestamp().InMicroseconds()
-                                 << " Sample Rate: " << av_frame_->sample_rate << " vs "
-                                 << config_.samples_per_second()
-                                 << ", ChannelLayout: " << channel_layout << " vs "
-                                 << config_.channel_layout() << ", Channels: " << channels
-                                 << " vs " << config_channels;
-    config_.Initialize(config_.codec(), config_.sample_format(), channel_layout,
-                       av_frame_->sample_rate, config_.extra_data(), config_.encryption_scheme(),
-                       config_.seek_preroll(), config_.codec_delay());
-    config_changed = true;
-    if (is_sample_rate_change)
-      ResetTimestampState();
-  } else if (is_config_stale) {
-    MEDIA_LOG(ERROR, media_log_) << "Unsupported midstream configuration change!"
-                                 << " Sample Rate: " << av_frame_->sample_rate << " vs "
-                                 << config_.samples_per_second() << ", Channels: " << channels
-                                 << " vs " << config_channels
-                                 << ", Sample Format: " << av_frame_->format << " vs "
-                                 << av_sample_format_;
-    av_frame_unref(av_frame_.get());
-    return false;
+  if (UNLIKELY(is_config_stale || channel_layout != config_.channel_layout())) {
+    const ConfigChange change =
+        OnConfigChange(*buffer, channels, channel_layout, config_channels, is_sample_rate_change,
+                       is_config_stale);
+    if (change == ConfigChange::kUnsupported)
+      return false;
+    config_changed = change == ConfigChange::kFollowed;
   }
 
   scoped_refptr<AudioBuffer> output;
-  if (IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format))) {
+  if (UNLIKELY(
+          IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format)))) {
     // FFmpeg allocated this frame; its samples are copied out as float.
-    output = AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, channel_layout, channels,
-                                       av_frame_->sample_rate, av_frame_->nb_samples, pool_);
+    output = ConvertFrame(channel_layout, channels);
     if (!output) {
       av_frame_unref(av_frame_.get());
       return false;
     }
-    std::vector<float*> planes;
-    for (uint8_t* plane : output->channel_data())
-      planes.push_back(reinterpret_cast<float*>(plane));
-    ConvertSamplesToPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format),
-                                av_frame_->extended_data, channels, av_frame_->nb_samples,
-                                planes.data());
   } else {
     // The buffer the allocator made is the opaque of the frame's reference.
     AudioBuffer* opaque =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/callback.h"
+#include "base/compiler_specific.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
 #include "media/base/audio_buffer.h"
@@ -81,6 +82,18 @@ class FFmpegAudioDecoder : public AudioDecoder {
 
   // A corrupt packet is dropped, not an error of the stream.
   void LogDroppedPacket(const DecoderBuffer& buffer);
+  void LogNegativePadding(const DecoderBuffer& buffer);
+
+  // A frame in av_frame_ whose rate, channels, format or layout differ from
+  // the configuration: AAC follows it, other codecs end in kError.
+  enum class ConfigChange { kNone, kFollowed, kUnsupported };
+  NOINLINE ConfigChange OnConfigChange(const DecoderBuffer& buffer, int channels,
+                                       ChannelLayout channel_layout, int config_channels,
+                                       bool is_sample_rate_change, bool is_config_stale);
+
+  // The frame in av_frame_, in a format we have no name for, converted into
+  // a new planar float buffer; null if none could be made.
+  NOINLINE scoped_refptr<AudioBuffer> ConvertFrame(ChannelLayout channel_layout, int channels);
 
   // ChannelLayoutToVantrelChannelLayout() of |layout|, worked out again only
   // when it differs from the last one asked about.
