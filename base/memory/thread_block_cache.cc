@@ -23,6 +23,7 @@
 
 namespace base {
 
+#if !defined(BASE_THREAD_BLOCK_CACHE_OFF)
 namespace {
 
 // Blocks of 128 bytes to 8 KiB, by powers of two; larger ones are the
@@ -67,25 +68,18 @@ ReturnedBatch* BatchOf(BlockHeader* first) {
 class ThreadCache {
  public:
   void* Allocate(size_t size_class) {
-    if (!free_[size_class])
-      TakeUpReturned(size_class);
     BlockHeader* block = free_[size_class];
-    if (block) {
-      free_[size_class] = block->next;
-      --num_free_[size_class];
-    } else {
-      block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + ClassSize(size_class)));
-      CHECK(block);
-      block->owner = this;
-      block->size_class = static_cast<uint32_t>(size_class);
-    }
+    if (__builtin_expect(!block, 0))
+      return AllocateAfterTakingUp(size_class);
+    free_[size_class] = block->next;
+    --num_free_[size_class];
     return block + 1;
   }
 
   // On the owning thread.
   void Keep(BlockHeader* block) {
     const size_t size_class = block->size_class;
-    if (num_free_[size_class] >= MaxKept(size_class)) {
+    if (__builtin_expect(num_free_[size_class] >= MaxKept(size_class), 0)) {
       free(block);
       return;
     }
@@ -121,6 +115,22 @@ class ThreadCache {
  private:
   static constexpr size_t MaxKept(size_t size_class) {
     return kMaxCachedBytesPerClass / ClassSize(size_class);
+  }
+
+  // Out of line: the common allocation is a pop from |free_|.
+  __attribute__((noinline)) void* AllocateAfterTakingUp(size_t size_class) {
+    TakeUpReturned(size_class);
+    BlockHeader* block = free_[size_class];
+    if (block) {
+      free_[size_class] = block->next;
+      --num_free_[size_class];
+    } else {
+      block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + ClassSize(size_class)));
+      CHECK(block);
+      block->owner = this;
+      block->size_class = static_cast<uint32_t>(size_class);
+    }
+    return block + 1;
   }
 
   void TakeUpReturned(size_t size_class) {
@@ -210,21 +220,16 @@ struct PendingReturn {
   size_t count = 0;
 };
 
+// What a thread uses on every allocation and free. Constant-initialised and
+// trivially destroyed, so that reaching it takes no initialisation check;
+// CacheReleaser does the work at the thread's end.
 struct CacheHolder {
-  ~CacheHolder() {
-    FlushReturns();
-    if (cache)
-      Pool().Leave(cache);
-    cache = nullptr;
-    gone = true;
-  }
-
   void AddReturn(BlockHeader* block) {
     returns[block->size_class].Add(block);
     has_returns = true;
   }
 
-  void FlushReturns() {
+  __attribute__((noinline)) void FlushReturns() {
     for (PendingReturn& pending : returns)
       pending.Flush();
     has_returns = false;
@@ -234,8 +239,10 @@ struct CacheHolder {
   // On each allocation of this thread's own: once it has made a batch's
   // worth of blocks since it began to hold others', it gives those back.
   void OnAllocate() {
-    if (has_returns && ++allocations_since_return >= PendingReturn::kBatch)
+    if (__builtin_expect(has_returns, 0) &&
+        ++allocations_since_return >= PendingReturn::kBatch) {
       FlushReturns();
+    }
   }
 
   ThreadCache* cache = nullptr;
@@ -248,24 +255,72 @@ struct CacheHolder {
 
 thread_local CacheHolder t_cache;
 
-#if !defined(BASE_THREAD_BLOCK_CACHE_OFF)
+// Gives the thread's blocks for others back and leaves its cache to the
+// pool when the thread ends. Reached first when the thread takes a cache,
+// which registers its destructor.
+struct CacheReleaser {
+  ~CacheReleaser() {
+    CacheHolder& holder = t_cache;
+    holder.FlushReturns();
+    if (holder.cache)
+      Pool().Leave(holder.cache);
+    holder.cache = nullptr;
+    holder.gone = true;
+  }
+  bool armed = false;
+};
+
+thread_local CacheReleaser t_releaser;
+
 // Null once the thread is ending.
-ThreadCache* CurrentCache() {
+__attribute__((noinline)) ThreadCache* TakeCache() {
   CacheHolder& holder = t_cache;
-  if (!holder.cache && !holder.gone)
+  if (!holder.cache && !holder.gone) {
+    t_releaser.armed = true;
     holder.cache = Pool().Take();
+  }
   return holder.cache;
 }
 
-size_t ClassFor(size_t size) {
-  size_t size_class = 0;
-  while (size_class < kNumClasses && ClassSize(size_class) < size)
-    ++size_class;
-  return size_class;
+ThreadCache* CurrentCache() {
+  ThreadCache* cache = t_cache.cache;
+  return cache ? cache : TakeCache();
 }
-#endif  // !defined(BASE_THREAD_BLOCK_CACHE_OFF)
+
+constexpr size_t ClassFor(size_t size) {
+  return size <= ClassSize(0)
+             ? 0
+             : static_cast<size_t>(64 - __builtin_clzll(static_cast<unsigned long long>(size - 1))) -
+                   kSmallestClassShift;
+}
+static_assert(ClassFor(0) == 0 && ClassFor(128) == 0 && ClassFor(129) == 1 &&
+                  ClassFor(8192) == kNumClasses - 1 && ClassFor(8193) == kNumClasses,
+              "classes are powers of two from 128 bytes");
+
+__attribute__((noinline)) void* AllocateUncached(size_t size) {
+  CHECK_LE(size, SIZE_MAX - sizeof(BlockHeader));
+  BlockHeader* block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + size));
+  CHECK(block) << "out of memory for a " << size << "-byte block";
+  block->owner = nullptr;
+  block->size_class = kNumClasses;
+  return block + 1;
+}
+
+__attribute__((noinline)) void FreeElsewhere(BlockHeader* block) {
+  ThreadCache* owner = block->owner;
+  if (!owner) {
+    free(block);
+    return;
+  }
+  CacheHolder& holder = t_cache;
+  if (holder.gone)
+    owner->Return(block, block, 1);
+  else
+    holder.AddReturn(block);
+}
 
 }  // namespace
+#endif  // !defined(BASE_THREAD_BLOCK_CACHE_OFF)
 
 void* AllocateCachedBlock(size_t size) {
 #if defined(BASE_THREAD_BLOCK_CACHE_OFF)
@@ -277,24 +332,16 @@ void* AllocateCachedBlock(size_t size) {
 #else
   const size_t size_class = ClassFor(size);
   if (size_class < kNumClasses) {
-    CacheHolder& holder = t_cache;
-    if (__builtin_expect(!holder.cache && !holder.gone, 0))
-      holder.cache = Pool().Take();
-    if (ThreadCache* cache = holder.cache) {
+    if (ThreadCache* cache = CurrentCache()) {
       // A thread that makes blocks as well as frees others' gives those back
       // while it goes on, not only when it ends; in batches still, so that a
       // reader making a block of its own per read does not meet the writer
       // on its list once a block.
-      holder.OnAllocate();
+      t_cache.OnAllocate();
       return cache->Allocate(size_class);
     }
   }
-  CHECK_LE(size, SIZE_MAX - sizeof(BlockHeader));
-  BlockHeader* block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + size));
-  CHECK(block) << "out of memory for a " << size << "-byte block";
-  block->owner = nullptr;
-  block->size_class = kNumClasses;
-  return block + 1;
+  return AllocateUncached(size);
 #endif
 }
 
@@ -306,17 +353,10 @@ void FreeCachedBlock(void* memory) {
 #else
   BlockHeader* block = static_cast<BlockHeader*>(memory) - 1;
   ThreadCache* owner = block->owner;
-  if (!owner) {
-    free(block);
-    return;
-  }
-  CacheHolder& holder = t_cache;
-  if (owner == holder.cache)
+  if (owner && owner == t_cache.cache)
     owner->Keep(block);
-  else if (holder.gone)
-    owner->Return(block, block, 1);
   else
-    holder.AddReturn(block);
+    FreeElsewhere(block);
 #endif
 }
 
