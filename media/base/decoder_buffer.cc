@@ -53,6 +53,17 @@ DecoderBuffer::DecoderBuffer(const uint8_t* data,
 
 DecoderBuffer::~DecoderBuffer() = default;
 
+// static
+void* DecoderBuffer::operator new(size_t size) {
+  static_assert(alignof(DecoderBuffer) <= base::kCachedBlockAlignment, "the cache aligns enough");
+  return base::AllocateCachedBlock(size);
+}
+
+// static
+void DecoderBuffer::operator delete(void* buffer) {
+  base::FreeCachedBlock(buffer);
+}
+
 void DecoderBuffer::PaddedBlockDeleter::operator()(uint8_t* data) const {
   base::FreeCachedBlock(data - offset);
 }

@@ -47,6 +47,11 @@ class DecoderBuffer : public base::RefCountedThreadSafe<DecoderBuffer> {
 
   static scoped_refptr<DecoderBuffer> CreateEOSBuffer();
 
+  // Buffers come from the thread's block cache, as their data does: one is
+  // made per sample, often on another thread than the one releasing it.
+  static void* operator new(size_t size);
+  static void operator delete(void* buffer);
+
   base::TimeDelta timestamp() const {
     DCHECK(!end_of_stream());
     return timestamp_;
