@@ -17,6 +17,7 @@
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/threading/thread.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "bench/inputs.h"
@@ -185,14 +186,25 @@ BENCHMARK(BM_FFmpegDemuxerReadAllAtOnce)->DenseRange(0, 1)->Unit(benchmark::kMic
 // else: no timestamps, side data, ranges, limits or checks.
 class FloorDemuxer {
  public:
-  FloorDemuxer(AVFormatContext* format, size_t streams)
-      : format_(format),
-        thread_("FloorDemuxer"),
-        queues_(streams),
-        pending_(streams),
-        weak_factory_(this) {
+  explicit FloorDemuxer(FFmpegGlue* glue)
+      : format_(glue->format_context()), thread_("FloorDemuxer"), weak_factory_(this) {
     CHECK(thread_.Start());
   }
+
+  // Opened and probed on its own thread, as the demuxer opens, so FFmpeg's
+  // state is where the reads run.
+  bool Open(FFmpegGlue* glue) {
+    bool opened = false;
+    base::WaitableEvent done(base::WaitableEvent::ResetPolicy::AUTOMATIC,
+                             base::WaitableEvent::InitialState::NOT_SIGNALED);
+    thread_.task_runner()->PostTask(FROM_HERE, base::Bind(&OpenOnThread, glue, &opened, &done));
+    done.Wait();
+    queues_.resize(format_->nb_streams);
+    pending_.resize(format_->nb_streams);
+    return opened;
+  }
+
+  size_t streams() const { return queues_.size(); }
 
   // Replies still on their way are dropped; the thread's last tasks finish
   // first.
@@ -216,6 +228,11 @@ class FloorDemuxer {
     std::vector<ScopedAVPacket> spent;
     int result = 0;
   };
+
+  static void OpenOnThread(FFmpegGlue* glue, bool* opened, base::WaitableEvent* done) {
+    *opened = glue->OpenContext() && avformat_find_stream_info(glue->format_context(), nullptr) >= 0;
+    done->Signal();
+  }
 
   static void ReadBatch(AVFormatContext* format, size_t max_packets, Batch* batch) {
     std::vector<ScopedAVPacket> spent;
@@ -331,15 +348,14 @@ void BM_FFmpegDemuxerFloor(benchmark::State& state) {
     MemoryDataSource data_source(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     BlockingUrlProtocol protocol(&data_source, base::Bind(&IgnoreError));
     FFmpegGlue glue(&protocol);
-    if (!glue.OpenContext() || avformat_find_stream_info(glue.format_context(), nullptr) < 0) {
+    std::unique_ptr<FloorDemuxer> demuxer(new FloorDemuxer(&glue));
+    if (!demuxer->Open(&glue)) {
       state.SkipWithError("open failed");
       return;
     }
-    const size_t streams = glue.format_context()->nb_streams;
-    std::unique_ptr<FloorDemuxer> demuxer(new FloorDemuxer(glue.format_context(), streams));
     state.ResumeTiming();
     // Stream by stream, as BM_FFmpegDemuxerReadAll reads.
-    for (size_t stream = 0; stream < streams; ++stream) {
+    for (size_t stream = 0; stream < demuxer->streams(); ++stream) {
       base::RunLoop run_loop;
       FloorReader reader = {demuxer.get(), stream, &packets, run_loop.QuitClosure()};
       reader.ReadNext();
