@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include <openssl/crypto.h>
@@ -257,6 +258,9 @@ class HardwareAesCtr {
 };
 #endif  // defined(HAS_HARDWARE_AES_CTR)
 
+// Cleared by tests only.
+std::atomic<bool> g_processor_aes_allowed{true};
+
 std::string SessionIdToString(uint32_t id) {
   return base::UintToString(id);
 }
@@ -340,7 +344,7 @@ class AesDecryptor::DecryptionKey {
 
   DecryptionKey(ScopedCipherContext ctr, const uint8_t* key) : ctr_context_(std::move(ctr)) {
 #if defined(HAS_HARDWARE_AES_CTR)
-    if (HardwareAesCtr::Available())
+    if (g_processor_aes_allowed.load(std::memory_order_relaxed) && HardwareAesCtr::Available())
       hardware_.reset(new HardwareAesCtr(key));
 #else
     (void)key;
@@ -423,6 +427,11 @@ AesDecryptor::AesDecryptor(const VURL& /* security_origin */,
 }
 
 AesDecryptor::~AesDecryptor() = default;
+
+// static
+void AesDecryptor::SetProcessorAesAllowedForTesting(bool allowed) {
+  g_processor_aes_allowed.store(allowed, std::memory_order_relaxed);
+}
 
 void AesDecryptor::SetServerCertificate(const std::vector<uint8_t>& /* certificate */,
                                         std::unique_ptr<SimpleCdmPromise> promise) {

@@ -52,6 +52,10 @@ class AesDecryptor : public ContentDecryptionModule, public CdmContext, public D
                      std::unique_ptr<SimpleCdmPromise> promise) override;
   CdmContext* GetCdmContext() override;
 
+  // Keys added after a call with false decrypt as on a processor without
+  // AES instructions, so that tests cover that path on any machine.
+  static void SetProcessorAesAllowedForTesting(bool allowed);
+
   // CdmContext implementation.
   Decryptor* GetDecryptor() override;
   int GetCdmId() const override;

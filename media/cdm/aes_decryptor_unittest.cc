@@ -432,29 +432,39 @@ TEST_F(AesDecryptorTest, DecryptsAsOpenSsl) {
        {{10, 500}, {10, 500}, {10, 500}, {10, 500}, {10, 500},
         {10, 500}, {10, 500}, {10, 500}, {10, 500}, {10, 500}}},
   };
-  const std::string session_id = CreateKeyIdSession();
-  Update(session_id, JWKSetOf(kKey, KeyIdVector()));
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.name);
-    const std::vector<uint8_t> plaintext = Plaintext(test.size);
-    const std::vector<uint8_t> encrypted_bytes =
-        EncryptWithEvp(kKey, test.iv, plaintext, test.subsamples);
-    size_t cipher_bytes = test.subsamples.empty() ? test.size : 0;
-    for (const SubsampleEntry& subsample : test.subsamples)
-      cipher_bytes += subsample.cypher_bytes;
-    EXPECT_EQ(cipher_bytes == 0, plaintext == encrypted_bytes);
-    scoped_refptr<DecoderBuffer> encrypted =
-        EncryptedBuffer(encrypted_bytes, KeyIdVector(), AsString(test.iv, 16), test.subsamples);
-    encrypted->set_timestamp(base::TimeDelta::FromMilliseconds(40));
-    encrypted->set_duration(base::TimeDelta::FromMilliseconds(20));
-    encrypted->set_is_key_frame(true);
+  // Keys added with the processor's AES instructions barred take the path
+  // of processors that lack them.
+  struct RestoreProcessorAes {
+    ~RestoreProcessorAes() { AesDecryptor::SetProcessorAesAllowedForTesting(true); }
+  } restore;
+  for (bool processor_aes : {true, false}) {
+    SCOPED_TRACE(processor_aes ? "processor AES allowed" : "processor AES barred");
+    AesDecryptor::SetProcessorAesAllowedForTesting(processor_aes);
+    const std::string session_id = CreateKeyIdSession();
+    Update(session_id, JWKSetOf(kKey, KeyIdVector()));
+    for (const auto& test : kCases) {
+      SCOPED_TRACE(test.name);
+      const std::vector<uint8_t> plaintext = Plaintext(test.size);
+      const std::vector<uint8_t> encrypted_bytes =
+          EncryptWithEvp(kKey, test.iv, plaintext, test.subsamples);
+      size_t cipher_bytes = test.subsamples.empty() ? test.size : 0;
+      for (const SubsampleEntry& subsample : test.subsamples)
+        cipher_bytes += subsample.cypher_bytes;
+      EXPECT_EQ(cipher_bytes == 0, plaintext == encrypted_bytes);
+      scoped_refptr<DecoderBuffer> encrypted =
+          EncryptedBuffer(encrypted_bytes, KeyIdVector(), AsString(test.iv, 16), test.subsamples);
+      encrypted->set_timestamp(base::TimeDelta::FromMilliseconds(40));
+      encrypted->set_duration(base::TimeDelta::FromMilliseconds(20));
+      encrypted->set_is_key_frame(true);
 
-    ASSERT_EQ(Decryptor::kSuccess, Decrypt(encrypted));
-    EXPECT_EQ(plaintext, Bytes(decrypted_->data(), decrypted_->data_size()));
-    EXPECT_EQ(base::TimeDelta::FromMilliseconds(40), decrypted_->timestamp());
-    EXPECT_EQ(base::TimeDelta::FromMilliseconds(20), decrypted_->duration());
-    EXPECT_TRUE(decrypted_->is_key_frame());
-    EXPECT_FALSE(decrypted_->decrypt_config());
+      ASSERT_EQ(Decryptor::kSuccess, Decrypt(encrypted));
+      EXPECT_EQ(plaintext, Bytes(decrypted_->data(), decrypted_->data_size()));
+      EXPECT_EQ(base::TimeDelta::FromMilliseconds(40), decrypted_->timestamp());
+      EXPECT_EQ(base::TimeDelta::FromMilliseconds(20), decrypted_->duration());
+      EXPECT_TRUE(decrypted_->is_key_frame());
+      EXPECT_FALSE(decrypted_->decrypt_config());
+    }
+    Close(session_id);
   }
 }
 
