@@ -3,8 +3,12 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "base/macros.h"
 #include "gtest/gtest.h"
@@ -417,6 +421,71 @@ TEST(AudioBufferTest, PoolReusesOnlyReleasedMemory) {
     reused = nullptr;
     fresh = nullptr;
   }
+}
+
+// Buffers made on one thread and released on another, as a decoder's and a
+// renderer's are: neither memory a buffer still holds nor its object is
+// handed out again, whichever thread lets go last.
+TEST(AudioBufferTest, PoolServesAMakerAndAReleaserOnTwoThreads) {
+  scoped_refptr<AudioBufferMemoryPool> pool(new AudioBufferMemoryPool());
+  std::mutex lock;
+  std::condition_variable ready;
+  std::deque<scoped_refptr<AudioBuffer>> queue;
+  bool done = false;
+  int corrupt = 0;
+  auto intact = [](const AudioBuffer& buffer) {
+    const uint8_t stamp = static_cast<uint8_t>(buffer.timestamp().InMicroseconds());
+    const uint8_t* data = buffer.channel_data()[0];
+    for (size_t i = 0; i < buffer.data_size(); ++i) {
+      if (data[i] != stamp)
+        return false;
+    }
+    return true;
+  };
+  std::thread releaser([&] {
+    for (;;) {
+      scoped_refptr<AudioBuffer> buffer;
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        ready.wait(hold, [&] { return done || !queue.empty(); });
+        if (queue.empty())
+          return;
+        buffer = std::move(queue.front());
+        queue.pop_front();
+      }
+      if (!intact(*buffer))
+        ++corrupt;
+    }
+  });
+
+  std::deque<scoped_refptr<AudioBuffer>> held;
+  for (int i = 0; i < 20000; ++i) {
+    scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateBuffer(
+        kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, i % 3 ? 100 : 40, pool);
+    buffer->set_timestamp(base::TimeDelta::FromMicroseconds(i % 256));
+    memset(buffer->channel_data()[0], i % 256, buffer->data_size());
+    if (i % 8 == 0) {
+      // Some stay here a while, and are released on this thread.
+      held.push_back(std::move(buffer));
+      if (held.size() > 20) {
+        EXPECT_TRUE(intact(*held.front())) << i;
+        held.pop_front();
+      }
+      continue;
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    queue.push_back(std::move(buffer));
+    ready.notify_one();
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    done = true;
+    ready.notify_one();
+  }
+  releaser.join();
+  EXPECT_EQ(0, corrupt);
+  for (const auto& buffer : held)
+    EXPECT_TRUE(intact(*buffer));
 }
 
 TEST(AudioBufferDeathTest, Misuse) {
