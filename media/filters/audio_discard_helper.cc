@@ -63,7 +63,9 @@ bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& enco
   DCHECK(!encoded_buffer->end_of_stream());
   DCHECK(encoded_buffer->timestamp() != kNoTimestamp);
 
-  const base::TimeDelta timestamp = encoded_buffer->timestamp();
+  // One look at each pointer: each arrow on it is a call.
+  const DecoderBuffer& encoded = *encoded_buffer;
+  const base::TimeDelta timestamp = encoded.timestamp();
   if (last_input_timestamp_ != kNoTimestamp && last_input_timestamp_ >= timestamp) {
     DLOG(WARNING) << "Input timestamps are not monotonically increasing! "
                   << " ts " << timestamp.InMicroseconds() << " us"
@@ -76,12 +78,13 @@ bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& enco
 
   if (!decoded_buffer) {
     if (delayed_discard_)
-      delayed_discard_padding_ = encoded_buffer->discard_padding();
+      delayed_discard_padding_ = encoded.discard_padding();
     return false;
   }
 
-  const size_t original_frame_count = decoded_buffer->frame_count();
-  DecoderBuffer::DiscardPadding current_discard_padding = encoded_buffer->discard_padding();
+  AudioBuffer& decoded = *decoded_buffer;
+  const size_t original_frame_count = decoded.frame_count();
+  DecoderBuffer::DiscardPadding current_discard_padding = encoded.discard_padding();
   if (delayed_discard_)
     std::swap(current_discard_padding, delayed_discard_padding_);
 
@@ -93,7 +96,7 @@ bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& enco
   }
 
   if (discard_frames_ > 0) {
-    const size_t decoded_frames = decoded_buffer->frame_count();
+    const size_t decoded_frames = decoded.frame_count();
     const size_t frames_to_discard = std::min(discard_frames_, decoded_frames);
     const size_t old_discard_frames = discard_frames_;
     discard_frames_ -= frames_to_discard;
@@ -103,13 +106,13 @@ bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& enco
 
     if (old_discard_frames >= decoded_frames)
       return false;
-    decoded_buffer->TrimStart(static_cast<int>(frames_to_discard));
+    decoded.TrimStart(static_cast<int>(frames_to_discard));
   }
 
   if (delayed_end_discard_ > 0) {
     DCHECK_GT(decoder_delay_, 0u);
     const size_t discard_index = decoder_delay_ - delayed_end_discard_;
-    const size_t frame_count = decoded_buffer->frame_count();
+    const size_t frame_count = decoded.frame_count();
     DVLOG(1) << "Delayed end discard of " << delayed_end_discard_ << " out of " << frame_count
              << " frames starting at " << discard_index;
     const size_t end = discard_index + delayed_end_discard_;
@@ -118,16 +121,16 @@ bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& enco
     // is not where the model puts it.
     if (end > frame_count)
       return false;
-    decoded_buffer->TrimRange(static_cast<int>(discard_index), static_cast<int>(end));
+    decoded.TrimRange(static_cast<int>(discard_index), static_cast<int>(end));
   }
 
   if (current_discard_padding.first > base::TimeDelta()) {
-    const size_t decoded_frames = decoded_buffer->frame_count();
+    const size_t decoded_frames = decoded.frame_count();
 
     size_t padding_frames;
     if (current_discard_padding.first == kInfiniteDuration) {
       if (decoder_delay_ > 0) {
-        const base::TimeDelta duration = encoded_buffer->duration();
+        const base::TimeDelta duration = encoded.duration();
         if (duration == kNoTimestamp || IsNegative(duration))
           return false;
         padding_frames = TimeDeltaToFrames(duration);
@@ -157,12 +160,12 @@ bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& enco
     // The back padding of a wholly discarded buffer is not applied.
     if (frames_to_discard == decoded_frames)
       return false;
-    decoded_buffer->TrimRange(static_cast<int>(discard_start),
+    decoded.TrimRange(static_cast<int>(discard_start),
                               static_cast<int>(discard_start + frames_to_discard));
   }
 
   if (current_discard_padding.second > base::TimeDelta()) {
-    const size_t decoded_frames = decoded_buffer->frame_count();
+    const size_t decoded_frames = decoded.frame_count();
     size_t end_frames_to_discard = TimeDeltaToFrames(current_discard_padding.second);
 
     if (decoder_delay_ > 0) {
@@ -187,15 +190,15 @@ bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& enco
       DVLOG(1) << "End discard of " << end_frames_to_discard << " out of " << decoded_frames;
       if (end_frames_to_discard == decoded_frames)
         return false;
-      decoded_buffer->TrimEnd(static_cast<int>(end_frames_to_discard));
+      decoded.TrimEnd(static_cast<int>(end_frames_to_discard));
     }
   }
 
   DVLOG(3) << __func__ << " ts: " << timestamp_helper_.GetTimestamp()
-           << " frames: " << decoded_buffer->frame_count();
+           << " frames: " << decoded.frame_count();
 
-  decoded_buffer->set_timestamp(timestamp_helper_.GetTimestamp());
-  timestamp_helper_.AddFrames(decoded_buffer->frame_count());
+  decoded.set_timestamp(timestamp_helper_.GetTimestamp());
+  timestamp_helper_.AddFrames(decoded.frame_count());
   return true;
 }
 

@@ -96,11 +96,22 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
 
   // Takes |outputs|, leaving them empty.
   void Push(DecodeOutputs* outputs, const DecodeCB& decode_cb, DecodeStatus status) {
-    replies_.push_back(Reply{std::move(*outputs), decode_cb, status});
+    // Slots of delivered answers are filled again rather than destroyed.
+    if (end_ < replies_.size()) {
+      Reply& reply = replies_[end_];
+      reply.outputs.first = std::move(outputs->first);
+      if (UNLIKELY(!outputs->more.empty()))
+        reply.outputs.more.swap(outputs->more);
+      reply.decode_cb = decode_cb;
+      reply.status = status;
+    } else {
+      replies_.push_back(Reply{std::move(*outputs), decode_cb, status});
+    }
+    ++end_;
   }
 
   void DeliverNext() {
-    DCHECK_LT(next_, replies_.size());
+    DCHECK_LT(next_, end_);
     Reply& reply = replies_[next_++];
     // Taken out first: the callbacks may decode again, adding answers.
     const scoped_refptr<AudioBuffer> first = std::move(reply.outputs.first);
@@ -110,8 +121,8 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
       DeliverWithMore(first, &reply.outputs.more, decode_cb, status);
       return;
     }
-    if (next_ == replies_.size())
-      Empty();
+    if (next_ == end_)
+      next_ = end_ = 0;
     if (first)
       output_cb_.Run(first);
     decode_cb.Run(status);
@@ -128,19 +139,13 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
 
   ~ReplyQueue() = default;
 
-  // Storage is kept for the next answers once all are out.
-  NOINLINE void Empty() {
-    replies_.clear();
-    next_ = 0;
-  }
-
   NOINLINE void DeliverWithMore(const scoped_refptr<AudioBuffer>& first,
                                 std::vector<scoped_refptr<AudioBuffer>>* reply_more,
                                 const DecodeCB& decode_cb, DecodeStatus status) {
     std::vector<scoped_refptr<AudioBuffer>> more;
     more.swap(*reply_more);
-    if (next_ == replies_.size())
-      Empty();
+    if (next_ == end_)
+      next_ = end_ = 0;
     output_cb_.Run(first);
     for (const auto& output : more)
       output_cb_.Run(output);
@@ -148,8 +153,10 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
   }
 
   const OutputCB output_cb_;
+  // Answers [next_, end_) wait; the slots before and after are empty.
   std::vector<Reply> replies_;
   size_t next_ = 0;
+  size_t end_ = 0;
 
   DISALLOW_COPY_AND_ASSIGN(ReplyQueue);
 };
@@ -285,15 +292,17 @@ DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>
   DCHECK_NE(state_, kDecodeFinished);
   DCHECK_NE(state_, kError);
 
-  if (!buffer->end_of_stream()) {
-    if (buffer->timestamp() == kNoTimestamp) {
+  // One look at the pointer: each arrow on it is a call.
+  const DecoderBuffer& input = *buffer;
+  if (!input.end_of_stream()) {
+    if (input.timestamp() == kNoTimestamp) {
       DVLOG(1) << "Received a buffer without timestamps!";
       return DecodeStatus::DECODE_ERROR;
     }
     // Discard padding comes from the container; a negative one cannot be
     // applied and is an error of this buffer only.
-    if (UNLIKELY(HasNegativePadding(*buffer))) {
-      LogNegativePadding(*buffer);
+    if (UNLIKELY(HasNegativePadding(input))) {
+      LogNegativePadding(input);
       return DecodeStatus::DECODE_ERROR;
     }
   }
@@ -303,25 +312,26 @@ DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>
     return DecodeStatus::DECODE_ERROR;
   }
 
-  if (buffer->end_of_stream())
+  if (input.end_of_stream())
     state_ = kDecodeFinished;
 
   return DecodeStatus::OK;
 }
 
 bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
-  const bool end_of_stream = buffer->end_of_stream();
+  const DecoderBuffer& input = *buffer;
+  const bool end_of_stream = input.end_of_stream();
 
   // libavcodec takes an empty packet only as the drain request; an empty
   // buffer within the stream adds nothing.
-  if (!end_of_stream && buffer->data_size() == 0)
+  if (!end_of_stream && input.data_size() == 0)
     return true;
 
   // The packet only ever points at the buffer's bytes: nothing to unref.
   if (!end_of_stream) {
-    packet_->data = const_cast<uint8_t*>(buffer->data());
-    packet_->size = static_cast<int>(buffer->data_size());
-    last_input_timestamp_ = buffer->timestamp();
+    packet_->data = const_cast<uint8_t*>(input.data());
+    packet_->size = static_cast<int>(input.data_size());
+    last_input_timestamp_ = input.timestamp();
   }
 
   int result = avcodec_send_packet(codec_context_.get(), end_of_stream ? nullptr : packet_.get());
@@ -353,7 +363,7 @@ bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer
     if (result < 0) {
       // A corrupt packet is dropped, not an error of the stream.
       if (!end_of_stream)
-        LogDroppedPacket(*buffer);
+        LogDroppedPacket(input);
       break;
     }
     if (!source) {
@@ -492,22 +502,23 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
   }
   // The buffer was sized when the codec asked for it; a frame that came out
   // otherwise is not delivered.
-  const int unread_frames = output->frame_count() - av_frame_->nb_samples;
-  if (output->channel_count() != ChannelLayoutToChannelCount(config_.channel_layout()) ||
+  AudioBuffer& decoded = *output;
+  const int unread_frames = decoded.frame_count() - av_frame_->nb_samples;
+  if (decoded.channel_count() != ChannelLayoutToChannelCount(config_.channel_layout()) ||
       unread_frames < 0) {
     LogDroppedPacket(*buffer);
     av_frame_unref(av_frame_.get());
     return true;
   }
   if (unread_frames > 0)
-    output->TrimEnd(unread_frames);
+    decoded.TrimEnd(unread_frames);
   av_frame_unref(av_frame_.get());
 
   if (!discard_helper_->ProcessBuffers(buffer, output))
     return true;
 
-  if (config_changed && output->sample_rate() != config_.samples_per_second())
-    output->AdjustSampleRate(config_.samples_per_second());
+  if (config_changed && decoded.sample_rate() != config_.samples_per_second())
+    decoded.AdjustSampleRate(config_.samples_per_second());
   if (!pending_outputs_.first)
     pending_outputs_.first = std::move(output);
   else
@@ -642,7 +653,8 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
   if (!buffer)
     return AVERROR(ENOMEM);
 
-  const size_t number_of_planes = buffer->channel_data().size();
+  const std::vector<uint8_t*>& planes = buffer->channel_data();
+  const size_t number_of_planes = planes.size();
   if (number_of_planes > AV_NUM_DATA_POINTERS) {
     DCHECK_EQ(frame->extended_data, frame->data);
     frame->extended_data = static_cast<uint8_t**>(av_malloc(number_of_planes * sizeof(uint8_t*)));
@@ -651,14 +663,14 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
       return AVERROR(ENOMEM);
     }
     for (size_t i = 0; i < number_of_planes; ++i) {
-      frame->extended_data[i] = buffer->channel_data()[i];
+      frame->extended_data[i] = planes[i];
       if (i < AV_NUM_DATA_POINTERS)
-        frame->data[i] = buffer->channel_data()[i];
+        frame->data[i] = planes[i];
     }
   } else {
     DCHECK_EQ(frame->extended_data, frame->data);
     for (size_t i = 0; i < number_of_planes; ++i)
-      frame->data[i] = frame->extended_data[i] = buffer->channel_data()[i];
+      frame->data[i] = frame->extended_data[i] = planes[i];
   }
 
   // The reference moves into FFmpeg's buffer; ReleaseAudioBufferImpl drops it.
