@@ -8,6 +8,7 @@
 
 #include <stddef.h>
 
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -401,6 +402,17 @@ struct BindState final : BindStateBase {
                   invoke_func,
                   std::forward<ForwardFunctor>(functor),
                   std::forward<ForwardBoundArgs>(bound_args)...) {}
+
+  // Only Bind makes one and only Destroy frees it, both with its own size.
+  static void* operator new(size_t size) { return AllocateBindStateMemory(size); }
+  static void operator delete(void* memory, size_t size) { FreeBindStateMemory(memory, size); }
+  // Over-aligned states keep the allocator's aligned path.
+  static void* operator new(size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+  }
+  static void operator delete(void* memory, size_t size, std::align_val_t alignment) {
+    ::operator delete(memory, size, alignment);
+  }
 
   Functor functor_;
   BoundArgsStorage<BoundArgs...> bound_args_;

@@ -9,6 +9,8 @@
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
 
+#include <stddef.h>
+
 #include <utility>
 
 namespace base {
@@ -16,6 +18,14 @@ namespace internal {
 
 template <CopyMode copy_mode>
 class CallbackBase;
+
+// Memory for bound states. A task's state is usually made and freed in
+// bursts on one thread, and the allocator's own path for a burst longer
+// than its per-thread cache costs more than the rest of the allocation:
+// small blocks freed on a thread are kept there for its next states. Any
+// thread may free a block, given the size it was asked for.
+void* AllocateBindStateMemory(size_t size);
+void FreeBindStateMemory(void* memory, size_t size);
 
 // The start of every bound state. It is not polymorphic: the typed parts
 // that follow it are reached through the function pointers below, which

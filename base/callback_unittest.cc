@@ -1,7 +1,12 @@
 #include "base/callback.h"
 
+#include <stddef.h>
+
+#include <array>
 #include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/memory/ref_counted.h"
@@ -24,6 +29,67 @@ void Nothing(DestructionFlag*) {}
 
 int Twice(int x) {
   return 2 * x;
+}
+
+template <size_t N>
+int SumBytes(const std::array<unsigned char, N>& bytes) {
+  int sum = 0;
+  for (unsigned char b : bytes)
+    sum += b;
+  return sum;
+}
+
+// Callbacks whose states span the sizes a thread keeps for reuse and one
+// beyond, each with its own bytes; `expected` gets what each must return.
+std::vector<Callback<int()>> MakeStates(unsigned char seed, std::vector<int>* expected) {
+  std::vector<Callback<int()>> callbacks;
+  auto add = [&](auto bytes) {
+    int sum = 0;
+    for (auto& b : bytes) {
+      b = seed++;
+      sum += b;
+    }
+    callbacks.push_back(Bind(&SumBytes<std::tuple_size<decltype(bytes)>::value>, bytes));
+    expected->push_back(sum);
+  };
+  for (int round = 0; round < 50; ++round) {
+    add(std::array<unsigned char, 1>());
+    add(std::array<unsigned char, 24>());
+    add(std::array<unsigned char, 40>());
+    add(std::array<unsigned char, 56>());
+    add(std::array<unsigned char, 72>());
+    add(std::array<unsigned char, 88>());
+    add(std::array<unsigned char, 120>());
+  }
+  return callbacks;
+}
+
+void ExpectResults(const std::vector<Callback<int()>>& callbacks,
+                   const std::vector<int>& expected) {
+  ASSERT_EQ(expected.size(), callbacks.size());
+  for (size_t i = 0; i < callbacks.size(); ++i)
+    EXPECT_EQ(expected[i], callbacks[i].Run()) << i;
+}
+
+// A state's memory may be freed on another thread than the one that made
+// it, kept there for that thread's next states, and outlive the thread.
+TEST(CallbackTest, StatesFreedOnAnotherThreadAndReusedThereStayIntact) {
+  std::vector<int> made_here_expected;
+  std::vector<Callback<int()>> made_here = MakeStates(1, &made_here_expected);
+  std::vector<int> made_there_expected;
+  std::vector<Callback<int()>> made_there;
+  std::thread other([&] {
+    ExpectResults(made_here, made_here_expected);
+    made_here.clear();
+    made_there = MakeStates(7, &made_there_expected);
+    ExpectResults(made_there, made_there_expected);
+  });
+  other.join();
+  ExpectResults(made_there, made_there_expected);
+  made_there.clear();
+  made_here_expected.clear();
+  made_here = MakeStates(3, &made_here_expected);
+  ExpectResults(made_here, made_here_expected);
 }
 
 TEST(CallbackTest, DefaultIsNull) {
