@@ -85,7 +85,8 @@ MessagePumpLibevent::MessagePumpLibevent()
       wakeup_pipe_in_(-1),
       wakeup_event_(nullptr),
       wakeup_pending_(false),
-      own_event_count_(0) {
+      own_event_count_(0),
+      has_watches_(false) {
   if (!Init())
     NOTREACHED();
 }
@@ -139,6 +140,7 @@ bool MessagePumpLibevent::WatchFileDescriptor(int fd,
   if (event_add(evt.get(), nullptr) != 0)
     return false;
 
+  has_watches_ = true;
   controller->Init(evt.release());
   controller->set_watcher(delegate);
   controller->set_pump(this);
@@ -216,7 +218,11 @@ int MessagePumpLibevent::EventCount() const {
 bool MessagePumpLibevent::MayHaveReadyEvents() const {
   // With no descriptor watched but the wake-up pipe, and no wake-up byte
   // sent, a non-blocking pass could find nothing: spare its system call.
-  return wakeup_pending_.load() || EventCount() > own_event_count_;
+  return has_watches_ || wakeup_pending_.load();
+}
+
+void MessagePumpLibevent::UpdateHasWatches() {
+  has_watches_ = EventCount() > own_event_count_;
 }
 
 void MessagePumpLibevent::Run(Delegate* delegate) {
@@ -233,8 +239,10 @@ void MessagePumpLibevent::Run(Delegate* delegate) {
     if (!keep_going_)
       break;
 
-    if (MayHaveReadyEvents())
+    if (MayHaveReadyEvents()) {
       event_base_loop(event_base_, EVLOOP_NONBLOCK);
+      UpdateHasWatches();
+    }
     did_work |= processed_io_;
     processed_io_ = false;
     if (!keep_going_)
@@ -258,6 +266,7 @@ void MessagePumpLibevent::Run(Delegate* delegate) {
     // task.
     if (next_delayed_time_.is_null()) {
       event_base_loop(event_base_, EVLOOP_ONCE);
+      UpdateHasWatches();
     } else {
       TimeDelta delay = next_delayed_time_ - TimeTicks::Now();
       if (delay > TimeDelta()) {
@@ -270,6 +279,7 @@ void MessagePumpLibevent::Run(Delegate* delegate) {
         event_add(timer_event.get(), &poll_tv);
         event_base_loop(event_base_, EVLOOP_ONCE);
         event_del(timer_event.get());
+        UpdateHasWatches();
       } else {
         // Already due: the next pass runs it without waiting.
         next_delayed_time_ = TimeTicks();

@@ -98,6 +98,9 @@ class MessagePumpLibevent : public MessagePump {
   int EventCount() const;
   // Whether a non-blocking pass over the event base could handle anything.
   bool MayHaveReadyEvents() const;
+  // Re-reads whether any event but the pump's own is added, after a pass
+  // over the event base (which may have ended one-shot watches).
+  void UpdateHasWatches();
 
   bool keep_going_;
   bool in_run_;
@@ -115,6 +118,11 @@ class MessagePumpLibevent : public MessagePump {
   std::atomic<bool> wakeup_pending_;
   // EventCount() with only the pump's own wake-up event added.
   int own_event_count_;
+  // Some event beyond the pump's own may be added: set by every watch, and
+  // cleared only by a count after a pass, so a pass over the base is never
+  // skipped while a watch is added. Counting on every pass cost more than
+  // the rest of the pump's own work per task.
+  bool has_watches_;
 
   ThreadChecker watch_file_descriptor_caller_checker_;
 
