@@ -368,14 +368,6 @@ void GlobalActivityTracker::ScopedThreadActivity::Pop() {
   tracker_->PopActivity(activity_id_);
 }
 
-ScopedTaskRunActivity::ScopedTaskRunActivity(const void* program_counter, const PendingTask& task)
-    : GlobalActivityTracker::ScopedThreadActivity(
-          program_counter,
-          task.location.program_counter(),
-          Activity::ACT_TASK_RUN,
-          ActivityData::ForTask(static_cast<uint64_t>(task.sequence_number)),
-          true) {}
-
 ScopedEventWaitActivity::ScopedEventWaitActivity(const void* program_counter,
                                                  const WaitableEvent* event)
     : GlobalActivityTracker::ScopedThreadActivity(program_counter,

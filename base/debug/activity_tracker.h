@@ -12,6 +12,7 @@
 #include "base/compiler_specific.h"
 #include "base/macros.h"
 #include "base/metrics/persistent_memory_allocator.h"
+#include "base/pending_task.h"
 #include "base/strings/string_piece.h"
 #include "base/synchronization/lock.h"
 #include "base/threading/platform_thread.h"
@@ -20,7 +21,6 @@
 
 namespace base {
 
-struct PendingTask;
 class PlatformThreadHandle;
 class Process;
 class WaitableEvent;
@@ -281,7 +281,14 @@ class GlobalActivityTracker {
 
 class ScopedTaskRunActivity : public GlobalActivityTracker::ScopedThreadActivity {
  public:
-  ScopedTaskRunActivity(const void* program_counter, const PendingTask& task);
+  // Inline, as the scope it makes: every task runs in one.
+  ScopedTaskRunActivity(const void* program_counter, const PendingTask& task)
+      : GlobalActivityTracker::ScopedThreadActivity(
+            program_counter,
+            task.location.program_counter(),
+            Activity::ACT_TASK_RUN,
+            ActivityData::ForTask(static_cast<uint64_t>(task.sequence_number)),
+            true) {}
 };
 
 // Lock activities use only a tracker the thread already has: creating one

@@ -38,7 +38,10 @@ void TaskAnnotator::DidQueueTask(const char* queue_function, const PendingTask& 
 }
 
 void TaskAnnotator::RunTask(const char* queue_function, PendingTask* pending_task) {
-  ScopedTaskRunActivity task_activity(tracked_objects::GetProgramCounter(), *pending_task);
+  // The call site's program counter is taken only for a tracker to keep.
+  ScopedTaskRunActivity task_activity(
+      GlobalActivityTracker::Get() ? tracked_objects::GetProgramCounter() : nullptr,
+      *pending_task);
   tracked_objects::TaskStopwatch stopwatch;
   stopwatch.Start();
   tracked_objects::Duration queue_duration =

@@ -25,7 +25,6 @@ ThreadHeapUsage* const kTeardownSentinel =
     reinterpret_cast<ThreadHeapUsage*>(~static_cast<uintptr_t>(0));
 
 ThreadLocalStorage::StaticSlot g_thread_allocator_usage = {};
-bool g_heap_tracking_enabled = false;
 
 void FreeThreadHeapUsage(void* thread_heap_usage) {
   if (thread_heap_usage == kTeardownSentinel)
@@ -171,6 +170,8 @@ AllocatorDispatch g_allocator_hooks = {
 
 }  // namespace
 
+bool ThreadHeapUsageTracker::heap_tracking_enabled_ = false;
+
 ThreadHeapUsageTracker::ThreadHeapUsageTracker() : thread_usage_(nullptr) {
   memset(&usage_, 0, sizeof(usage_));
 }
@@ -224,15 +225,12 @@ void ThreadHeapUsageTracker::Stop(bool usage_is_exclusive) {
 void ThreadHeapUsageTracker::EnableHeapTracking() {
   if (!g_thread_allocator_usage.initialized())
     g_thread_allocator_usage.Initialize(FreeThreadHeapUsage);
-  CHECK_EQ(false, g_heap_tracking_enabled) << "No double-enabling.";
-  g_heap_tracking_enabled = true;
+  CHECK_EQ(false, heap_tracking_enabled_) << "No double-enabling.";
+  heap_tracking_enabled_ = true;
   base::allocator::InsertAllocatorDispatch(&g_allocator_hooks);
 }
 
 // static
-bool ThreadHeapUsageTracker::IsHeapTrackingEnabled() {
-  return g_heap_tracking_enabled;
-}
 
 // static
 base::allocator::AllocatorDispatch* ThreadHeapUsageTracker::GetDispatchForTesting() {

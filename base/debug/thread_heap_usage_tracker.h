@@ -43,11 +43,14 @@ class ThreadHeapUsageTracker {
   // Routes the process's allocator chain through the tracking hooks. Once
   // only, and never undone.
   static void EnableHeapTracking();
-  static bool IsHeapTrackingEnabled();
+  // Inline: every task's stopwatch asks.
+  static bool IsHeapTrackingEnabled() { return heap_tracking_enabled_; }
 
   static base::allocator::AllocatorDispatch* GetDispatchForTesting();
 
  private:
+  static bool heap_tracking_enabled_;
+
   ThreadCheckerImpl thread_checker_;
   // The outer scope's usage while started; this scope's usage once stopped.
   ThreadHeapUsage usage_;

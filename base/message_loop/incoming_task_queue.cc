@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/compiler_specific.h"
 #include "base/debug/task_annotator.h"
 #include "base/logging.h"
 #include "base/message_loop/message_loop.h"
@@ -47,6 +48,42 @@ class AutoQueueLock {
 };
 
 }  // namespace
+
+// Inline into its one caller: every post pays the call otherwise.
+ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {
+  bool schedule_work = false;
+  {
+    // The loop detaches under this lock as well, so a loop seen here lives
+    // until it is released: the append needs no other lock.
+    AutoQueueLock hold_queue(queue_lock_);
+    if (message_loop_ &&
+        (deleting_thread_ == kInvalidThreadId || deleting_thread_ == PlatformThread::CurrentId())) {
+      pending_task->sequence_number = next_sequence_++;
+      message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", *pending_task);
+      bool was_empty = incoming_.empty();
+      incoming_.push(std::move(*pending_task));
+      if (is_ready_for_scheduling_ && !message_loop_scheduled_ && was_empty) {
+        message_loop_scheduled_ = true;
+        schedule_work = true;
+      }
+      pending_task = nullptr;
+    }
+  }
+  if (pending_task) {
+    // The loop is gone or going. Released here, outside the lock, since
+    // releasing the bound state may post again.
+    pending_task->closure.Reset();
+    return false;
+  }
+  if (schedule_work) {
+    // The wake-up is made outside the queue lock; the read lock keeps the
+    // loop from being destroyed meanwhile.
+    subtle::AutoReadLock hold_message_loop(loop_lock_);
+    if (message_loop_)
+      message_loop_->ScheduleWork();
+  }
+  return true;
+}
 
 IncomingTaskQueue::IncomingTaskQueue(MessageLoop* message_loop)
     : message_loop_(message_loop),
@@ -129,41 +166,6 @@ void IncomingTaskQueue::WillDestroyCurrentMessageLoop() {
 IncomingTaskQueue::~IncomingTaskQueue() {
   DCHECK(!message_loop_);
   // Empty: the detaching loop destroyed what was left, and posts failed since.
-}
-
-bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {
-  bool schedule_work = false;
-  {
-    // The loop detaches under this lock as well, so a loop seen here lives
-    // until it is released: the append needs no other lock.
-    AutoQueueLock hold_queue(queue_lock_);
-    if (message_loop_ &&
-        (deleting_thread_ == kInvalidThreadId || deleting_thread_ == PlatformThread::CurrentId())) {
-      pending_task->sequence_number = next_sequence_++;
-      message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", *pending_task);
-      bool was_empty = incoming_.empty();
-      incoming_.push(std::move(*pending_task));
-      if (is_ready_for_scheduling_ && !message_loop_scheduled_ && was_empty) {
-        message_loop_scheduled_ = true;
-        schedule_work = true;
-      }
-      pending_task = nullptr;
-    }
-  }
-  if (pending_task) {
-    // The loop is gone or going. Released here, outside the lock, since
-    // releasing the bound state may post again.
-    pending_task->closure.Reset();
-    return false;
-  }
-  if (schedule_work) {
-    // The wake-up is made outside the queue lock; the read lock keeps the
-    // loop from being destroyed meanwhile.
-    subtle::AutoReadLock hold_message_loop(loop_lock_);
-    if (message_loop_)
-      message_loop_->ScheduleWork();
-  }
-  return true;
 }
 
 }  // namespace internal
