@@ -65,6 +65,13 @@ PAIRS = [
     # The I/O loops: ours on its epoll pump, asio with its reactor started.
     ("post and run, one thread (I/O loop)", "BM_PostAndRunOnOneThread/type:3",
      "BM_Peer_AsioPostAndRunOnOneThreadWithReactor", "asio io_context + epoll reactor", 1.0),
+    # Floors: what one contracted piece of a post and run costs alone.
+    ("floor: the queue's priority-inheriting lock, once per post",
+     "BM_FloorQueueLockPerTask", "BM_Peer_AsioPostAndRunOnOneThread", "asio io_context", None),
+    ("floor: the run-loop pump's pass, once per task", "BM_FloorPumpPerTask/type:0",
+     "BM_Peer_AsioPostAndRunOnOneThread", "asio io_context", None),
+    ("floor: the libevent pump's pass, once per task", "BM_FloorPumpPerTask/type:3",
+     "BM_Peer_AsioPostAndRunOnOneThreadWithReactor", "asio io_context + epoll reactor", None),
     ("post from another thread", "BM_PostAcrossThreads/type:0/real_time",
      "BM_Peer_AsioPostAcrossThreads/real_time", "asio io_context", 1.0),
     ("post from another thread (I/O loop)", "BM_PostAcrossThreads/type:3/real_time",
