@@ -410,8 +410,8 @@ struct BindState final : BindStateBase {
   static void* operator new(size_t size, std::align_val_t alignment) {
     return ::operator new(size, alignment);
   }
-  static void operator delete(void* memory, size_t size, std::align_val_t alignment) {
-    ::operator delete(memory, size, alignment);
+  static void operator delete(void* memory, size_t, std::align_val_t alignment) {
+    ::operator delete(memory, alignment);
   }
 
   Functor functor_;

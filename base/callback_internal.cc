@@ -109,7 +109,7 @@ void FreeBindStateMemory(void* memory, size_t size) {
     return;
   }
 #endif
-  ::operator delete(memory, size);
+  ::operator delete(memory);
 }
 
 BindStateBase::BindStateBase(InvokeFuncStorage polymorphic_invoke,
