@@ -1,6 +1,7 @@
 #include "base/synchronization/lock.h"
 
 #include "base/synchronization/read_write_lock.h"
+#include "base/synchronization/spinning_auto_lock.h"
 #include "base/threading/platform_thread.h"
 #include "base/threading/test_function_thread.h"
 #include "gtest/gtest.h"
@@ -33,18 +34,33 @@ TEST(LockTest, TryFailsWhileAnotherThreadHoldsTheLock) {
   lock.Release();
 }
 
-TEST(LockTest, ExcludesOtherThreads) {
+// Threads meeting on the lock all the time each hold it alone, and only
+// for the guard's scope; the spinning guard takes it by a try as often as
+// by blocking.
+template <typename Guard>
+void ExpectGuardExcludesOtherThreads() {
   Lock lock;
   int counter = 0;
   const int kIncrements = 20000;
   auto work = [&] {
     for (int i = 0; i < kIncrements; ++i) {
-      AutoLock auto_lock(lock);
+      Guard guard(lock);
+      lock.AssertAcquired();
       ++counter;
     }
   };
   { TestFunctionThread a(work), b(work), c(work); }
   EXPECT_EQ(3 * kIncrements, counter);
+  EXPECT_TRUE(lock.Try());
+  lock.Release();
+}
+
+TEST(LockTest, ExcludesOtherThreads) {
+  ExpectGuardExcludesOtherThreads<AutoLock>();
+}
+
+TEST(LockTest, SpinningAutoLockExcludesOtherThreads) {
+  ExpectGuardExcludesOtherThreads<SpinningAutoLock>();
 }
 
 TEST(LockTest, AutoUnlockReleasesForAScope) {
