@@ -114,7 +114,7 @@ class AesDecryptor : public ContentDecryptionModule, public CdmContext, public D
   uint32_t next_session_id_;
 
   // Read by Decrypt() on the media threads, only for the lookup: each key
-  // has its own lock for decrypting. A plain mutex: it is held briefly and
+  // has its own lock for what it decrypts through EVP. A plain mutex: it is held briefly and
   // never by a real-time thread, so base::Lock's priority inheritance would
   // only add cost.
   mutable std::mutex key_map_lock_;
