@@ -9,6 +9,7 @@
 #include "base/logging.h"
 #include "base/memory/aligned_memory.h"
 #include "base/memory/thread_block_cache.h"
+#include "tether/edk/system/message_block.h"
 
 namespace tether {
 namespace edk {
@@ -50,21 +51,36 @@ Channel::MessagePtr Channel::Message::Create(size_t payload_size,
   return MessagePtr(new (data_size) Message(InBlock(), payload_size, max_handles, message_type));
 }
 
+// static
+size_t Channel::Message::SizeInBlock(size_t payload_size, size_t max_handles) {
+  return DataOffset(sizeof(Message)) + sizeof(Header) + ExtraHeaderSizeFor(max_handles) +
+         payload_size;
+}
+
+// static
+Channel::MessagePtr Channel::Message::CreateIn(void* memory,
+                                               size_t payload_size,
+                                               size_t max_handles,
+                                               Header::MessageType message_type) {
+  CHECK_LE(max_handles, kMaxAttachedHandles);
+  return MessagePtr(::new (memory) Message(InBlock(), payload_size, max_handles, message_type));
+}
+
 void* Channel::Message::operator new(size_t object_size) {
-  return base::AllocateCachedBlock(object_size);
+  return message_block::Allocate(object_size);
 }
 
 void* Channel::Message::operator new(size_t object_size, size_t data_size) {
   static_assert(kChannelMessageAlignment <= 16, "message memory is 16-byte aligned");
-  return base::AllocateCachedBlock(DataOffset(object_size) + data_size);
+  return message_block::Allocate(DataOffset(object_size) + data_size);
 }
 
 void Channel::Message::operator delete(void* block) {
-  base::FreeCachedBlock(block);
+  message_block::Free(block);
 }
 
 void Channel::Message::operator delete(void* block, size_t /* data_size */) {
-  base::FreeCachedBlock(block);
+  message_block::Free(block);
 }
 
 Channel::Message::Message(size_t payload_size, size_t max_handles, Header::MessageType message_type)

@@ -72,6 +72,14 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
     static MessagePtr Create(size_t payload_size,
                              size_t max_handles,
                              Header::MessageType message_type = Header::MessageType::NORMAL);
+    // The bytes Create would take for the message and its bytes.
+    static size_t SizeInBlock(size_t payload_size, size_t max_handles);
+    // As Create, in |memory| of SizeInBlock bytes from message_block.h,
+    // which the message then owns.
+    static MessagePtr CreateIn(void* memory,
+                               size_t payload_size,
+                               size_t max_handles,
+                               Header::MessageType message_type = Header::MessageType::NORMAL);
     Message(const Message&) = delete;
     Message& operator=(const Message&) = delete;
     ~Message();

@@ -74,17 +74,22 @@ static_assert(sizeof(AcceptChildData) == 32, "AcceptChild data");
 static_assert(sizeof(AddBrokerClientData) == 24, "AddBrokerClient data");
 static_assert(sizeof(AcceptPeerData) == 48, "AcceptPeer data");
 
-// A message of |type| with |data_size| bytes of data after the header.
-Channel::MessagePtr CreateMessage(MessageType type,
-                                  size_t data_size,
-                                  size_t num_handles,
-                                  void** out_data) {
-  Channel::MessagePtr message = Channel::Message::Create(sizeof(Header) + data_size, num_handles);
+// Writes the header of a message of |type|; its data follows.
+Channel::MessagePtr InitMessage(Channel::MessagePtr message, MessageType type, void** out_data) {
   Header* header = static_cast<Header*>(message->mutable_payload());
   header->type = type;
   header->padding = 0;
   *out_data = header + 1;
   return message;
+}
+
+// A message of |type| with |data_size| bytes of data after the header.
+Channel::MessagePtr CreateMessage(MessageType type,
+                                  size_t data_size,
+                                  size_t num_handles,
+                                  void** out_data) {
+  return InitMessage(Channel::Message::Create(sizeof(Header) + data_size, num_handles), type,
+                     out_data);
 }
 
 template <typename Data>
@@ -126,6 +131,20 @@ Channel::MessagePtr NodeChannel::CreatePortsMessage(size_t num_bytes,
                                                     void** data,
                                                     size_t num_handles) {
   return CreateMessage(MessageType::PORTS_MESSAGE, num_bytes, num_handles, data);
+}
+
+// static
+size_t NodeChannel::PortsMessageSizeInBlock(size_t num_bytes, size_t num_handles) {
+  return Channel::Message::SizeInBlock(sizeof(Header) + num_bytes, num_handles);
+}
+
+// static
+Channel::MessagePtr NodeChannel::CreatePortsMessageIn(void* memory,
+                                                      size_t num_bytes,
+                                                      void** data,
+                                                      size_t num_handles) {
+  return InitMessage(Channel::Message::CreateIn(memory, sizeof(Header) + num_bytes, num_handles),
+                     MessageType::PORTS_MESSAGE, data);
 }
 
 // static

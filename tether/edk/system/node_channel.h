@@ -79,6 +79,13 @@ class NodeChannel : public base::RefCountedThreadSafe<NodeChannel>, public Chann
   // A channel message of type PortsMessage with |num_bytes| of ports data at
   // |*data| and room for |num_handles| handles.
   static Channel::MessagePtr CreatePortsMessage(size_t num_bytes, void** data, size_t num_handles);
+  // The same in |memory| of PortsMessageSizeInBlock bytes from
+  // message_block.h, which the message then owns.
+  static size_t PortsMessageSizeInBlock(size_t num_bytes, size_t num_handles);
+  static Channel::MessagePtr CreatePortsMessageIn(void* memory,
+                                                  size_t num_bytes,
+                                                  void** data,
+                                                  size_t num_handles);
   static void GetPortsMessageData(Channel::Message* message, void** data, size_t* num_data_bytes);
 
   void Start();

@@ -1,7 +1,9 @@
 #include "tether/edk/system/ports_message.h"
 
+#include <new>
+
 #include "base/logging.h"
-#include "base/memory/thread_block_cache.h"
+#include "tether/edk/system/message_block.h"
 #include "tether/edk/system/node_channel.h"
 
 namespace tether {
@@ -11,15 +13,23 @@ namespace edk {
 std::unique_ptr<PortsMessage> PortsMessage::NewUserMessage(size_t num_payload_bytes,
                                                            size_t num_ports,
                                                            size_t num_handles) {
-  return std::unique_ptr<PortsMessage>(
-      new PortsMessage(num_payload_bytes, num_ports, num_handles));
+  const size_t channel_size = NodeChannel::PortsMessageSizeInBlock(
+      ports::Message::UserMessageSize(num_payload_bytes, num_ports), num_handles);
+  void* channel_memory;
+  void* memory = message_block::AllocatePair(sizeof(PortsMessage), channel_size, &channel_memory);
+  return std::unique_ptr<PortsMessage>(::new (memory) PortsMessage(
+      UserMessage(), num_payload_bytes, num_ports, num_handles, channel_memory));
 }
 
-PortsMessage::PortsMessage(size_t num_payload_bytes, size_t num_ports, size_t num_handles)
+PortsMessage::PortsMessage(UserMessage,
+                           size_t num_payload_bytes,
+                           size_t num_ports,
+                           size_t num_handles,
+                           void* channel_memory)
     : ports::Message(num_payload_bytes, num_ports) {
   size_t size = num_header_bytes_ + num_ports_bytes_ + num_payload_bytes_;
   void* ptr;
-  channel_message_ = NodeChannel::CreatePortsMessage(size, &ptr, num_handles);
+  channel_message_ = NodeChannel::CreatePortsMessageIn(channel_memory, size, &ptr, num_handles);
   InitializeUserMessageHeader(ptr);
 }
 
@@ -47,11 +57,11 @@ PortsMessage::PortsMessage(size_t num_header_bytes,
 PortsMessage::~PortsMessage() {}
 
 void* PortsMessage::operator new(size_t size) {
-  return base::AllocateCachedBlock(size);
+  return message_block::Allocate(size);
 }
 
 void PortsMessage::operator delete(void* memory) {
-  base::FreeCachedBlock(memory);
+  message_block::Free(memory);
 }
 
 void PortsMessage::SetHandles(ScopedPlatformHandleVectorPtr handles) {

@@ -32,7 +32,8 @@ class PortsMessage : public ports::Message {
                Channel::MessagePtr channel_message);
   ~PortsMessage() override;
 
-  // Mostly freed by another thread than the one that made it.
+  // Mostly freed by another thread than the one that made it. A user
+  // message shares its block with its channel message.
   static void* operator new(size_t size);
   static void operator delete(void* memory);
 
@@ -49,8 +50,13 @@ class PortsMessage : public ports::Message {
   Channel::Message* channel_message() const { return channel_message_.get(); }
 
  private:
-  // A user message: sizes set, storage still to come.
-  PortsMessage(size_t num_payload_bytes, size_t num_ports, size_t num_handles);
+  struct UserMessage {};
+  // A user message whose channel message is made in |channel_memory|.
+  PortsMessage(UserMessage,
+               size_t num_payload_bytes,
+               size_t num_ports,
+               size_t num_handles,
+               void* channel_memory);
 
   Channel::MessagePtr channel_message_;
 };

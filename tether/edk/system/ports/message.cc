@@ -50,6 +50,10 @@ size_t HeaderSizeOf(EventType type) {
   return 0;
 }
 
+size_t UserHeaderSize(size_t num_ports) {
+  return sizeof(EventHeader) + sizeof(UserEventData) + num_ports * sizeof(PortDescriptor);
+}
+
 }  // namespace
 
 PortDescriptor::PortDescriptor()
@@ -61,10 +65,13 @@ PortDescriptor::PortDescriptor()
 }
 
 Message::Message(size_t num_payload_bytes, size_t num_ports)
-    : Message(sizeof(EventHeader) + sizeof(UserEventData) + num_ports * sizeof(PortDescriptor),
-              num_payload_bytes,
-              num_ports * sizeof(PortName)) {
+    : Message(UserHeaderSize(num_ports), num_payload_bytes, num_ports * sizeof(PortName)) {
   num_ports_ = num_ports;
+}
+
+// static
+size_t Message::UserMessageSize(size_t num_payload_bytes, size_t num_ports) {
+  return UserHeaderSize(num_ports) + num_ports * sizeof(PortName) + num_payload_bytes;
 }
 
 Message::Message(size_t num_header_bytes, size_t num_payload_bytes, size_t num_ports_bytes)

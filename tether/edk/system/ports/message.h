@@ -43,6 +43,10 @@ class Message {
   const PortName* ports() const { return static_cast<const PortName*>(ports_bytes()); }
   size_t num_ports() const { return num_ports_bytes_ / sizeof(PortName); }
 
+  // The storage of a user message of |num_payload_bytes| carrying
+  // |num_ports| ports: its three sections.
+  static size_t UserMessageSize(size_t num_payload_bytes, size_t num_ports);
+
   // Descriptors or other handles that travel with the message.
   virtual size_t num_handles() const { return 0; }
 
