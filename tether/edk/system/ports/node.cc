@@ -520,7 +520,9 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     // The carried ports have nowhere to go.
     ClosePortsNamed(this, message->ports(), message->num_ports());
   } else if (has_next_message) {
-    delegate_->PortStatusChangedWithUserData(PortRef(port_name, port), user_data);
+    // The receiver's count shares a line with its lock, which the reader
+    // takes: move the reference rather than count it once more.
+    delegate_->PortStatusChangedWithUserData(PortRef(port_name, std::move(port)), user_data);
   }
   return OK;
 }

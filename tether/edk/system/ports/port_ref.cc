@@ -1,5 +1,7 @@
 #include "tether/edk/system/ports/port_ref.h"
 
+#include <utility>
+
 #include "tether/edk/system/ports/port.h"
 
 namespace tether {
@@ -8,8 +10,8 @@ namespace ports {
 
 PortRef::PortRef() {}
 
-PortRef::PortRef(const PortName& name, const scoped_refptr<Port>& port)
-    : name_(name), port_(port) {}
+PortRef::PortRef(const PortName& name, scoped_refptr<Port> port)
+    : name_(name), port_(std::move(port)) {}
 
 PortRef::PortRef(const PortRef& other) = default;
 

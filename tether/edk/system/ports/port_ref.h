@@ -14,7 +14,7 @@ class Port;
 class PortRef {
  public:
   PortRef();
-  PortRef(const PortName& name, const scoped_refptr<Port>& port);
+  PortRef(const PortName& name, scoped_refptr<Port> port);
   PortRef(const PortRef& other);
   PortRef& operator=(const PortRef& other);
   ~PortRef();
