@@ -41,7 +41,9 @@ int SumBytes(const std::array<unsigned char, N>& bytes) {
 
 // Callbacks whose states span the sizes a thread keeps for reuse and one
 // beyond, each with its own bytes; `expected` gets what each must return.
-std::vector<Callback<int()>> MakeStates(unsigned char seed, std::vector<int>* expected) {
+std::vector<Callback<int()>> MakeStates(int rounds,
+                                       unsigned char seed,
+                                       std::vector<int>* expected) {
   std::vector<Callback<int()>> callbacks;
   auto add = [&](auto bytes) {
     int sum = 0;
@@ -52,7 +54,7 @@ std::vector<Callback<int()>> MakeStates(unsigned char seed, std::vector<int>* ex
     callbacks.push_back(Bind(&SumBytes<std::tuple_size<decltype(bytes)>::value>, bytes));
     expected->push_back(sum);
   };
-  for (int round = 0; round < 50; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     add(std::array<unsigned char, 1>());
     add(std::array<unsigned char, 24>());
     add(std::array<unsigned char, 40>());
@@ -72,24 +74,29 @@ void ExpectResults(const std::vector<Callback<int()>>& callbacks,
 }
 
 // A state's memory may be freed on another thread than the one that made
-// it, kept there for that thread's next states, and outlive the thread.
-TEST(CallbackTest, StatesFreedOnAnotherThreadAndReusedThereStayIntact) {
-  std::vector<int> made_here_expected;
-  std::vector<Callback<int()>> made_here = MakeStates(1, &made_here_expected);
-  std::vector<int> made_there_expected;
-  std::vector<Callback<int()>> made_there;
-  std::thread other([&] {
-    ExpectResults(made_here, made_here_expected);
-    made_here.clear();
-    made_there = MakeStates(7, &made_there_expected);
+// it, kept there for that thread's next states, passed on to the thread that
+// made it once there is more than a thread keeps, and outlive the thread.
+TEST(CallbackTest, StatesFreedOnAnotherThreadAndReusedStayIntact) {
+  // Fewer states of each size than a thread keeps, and more.
+  for (int rounds : {50, 3000}) {
+    SCOPED_TRACE(rounds);
+    std::vector<int> made_here_expected;
+    std::vector<Callback<int()>> made_here = MakeStates(rounds, 1, &made_here_expected);
+    std::vector<int> made_there_expected;
+    std::vector<Callback<int()>> made_there;
+    std::thread other([&] {
+      ExpectResults(made_here, made_here_expected);
+      made_here.clear();
+      made_there = MakeStates(rounds, 7, &made_there_expected);
+      ExpectResults(made_there, made_there_expected);
+    });
+    other.join();
     ExpectResults(made_there, made_there_expected);
-  });
-  other.join();
-  ExpectResults(made_there, made_there_expected);
-  made_there.clear();
-  made_here_expected.clear();
-  made_here = MakeStates(3, &made_here_expected);
-  ExpectResults(made_here, made_here_expected);
+    made_there.clear();
+    made_here_expected.clear();
+    made_here = MakeStates(rounds, 3, &made_here_expected);
+    ExpectResults(made_here, made_here_expected);
+  }
 }
 
 TEST(CallbackTest, DefaultIsNull) {
