@@ -220,6 +220,9 @@ void FreeBindStateMemory(void* memory, size_t size) {
     ++blocks.counts[size_class];
     return;
   }
+#else
+  // Every block is the allocator's own, whatever its size.
+  ALLOW_UNUSED_LOCAL(size);
 #endif
   ::operator delete(memory);
 }
