@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/logging.h"
@@ -94,7 +95,10 @@ void DecryptingAudioDecoder::DecodePendingBuffer() {
 void DecryptingAudioDecoder::DeliverFrame(Decryptor::Status status,
                                           const Decryptor::AudioFrames& frames) {
   DVLOG(3) << "DeliverFrame() - status: " << status;
-  HandleDecodeAnswer(status, !frames.empty(), [&] { ProcessDecodedFrames(frames); });
+  const bool sound = std::none_of(frames.begin(), frames.end(), [](const auto& frame) {
+    return frame->end_of_stream() || frame->frame_count() <= 0;
+  });
+  HandleDecodeAnswer(status, !frames.empty(), sound, [&] { ProcessDecodedFrames(frames); });
 }
 
 void DecryptingAudioDecoder::OnReset() {
@@ -106,8 +110,6 @@ void DecryptingAudioDecoder::ProcessDecodedFrames(const Decryptor::AudioFrames& 
        ++iter) {
     scoped_refptr<AudioBuffer> frame = *iter;
 
-    DCHECK(!frame->end_of_stream()) << "EOS frame returned.";
-    DCHECK_GT(frame->frame_count(), 0) << "Empty frame returned.";
 
     // Frames before any data buffer (draining straight after a reset) have
     // no base to count from: their own timestamp starts the timeline.

@@ -347,6 +347,33 @@ TEST_F(DecryptingAudioDecoderTest, DecryptAndDecode_NoKeyWithoutKeyId) {
   DecodeAndExpect(new DecoderBuffer(16), DecodeStatus::DECODE_ERROR);
 }
 
+// A decryptor in another process may answer anything: a success without
+// frames, an end-of-stream frame among them, or frames with a failing status
+// fails the decode, and nothing is output.
+TEST_F(DecryptingAudioDecoderTest, DecryptAndDecode_AnswerThatDoesNotFitItsStatus) {
+  Initialize();
+  const struct {
+    Decryptor::Status status;
+    std::vector<scoped_refptr<AudioBuffer>> frames;
+  } kCases[] = {
+      {Decryptor::kSuccess, {}},
+      {Decryptor::kSuccess, {MakeFrame(config_), AudioBuffer::CreateEOSBuffer()}},
+      {Decryptor::kNeedMoreData, {MakeFrame(config_)}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status << ", " << c.frames.size()
+                                    << " frames");
+    Decryptor::AudioFrames frames(c.frames.begin(), c.frames.end());
+    EXPECT_CALL(*decryptor_, DecryptAndDecodeAudio(_, _))
+        .WillOnce(RunCallback<1>(c.status, frames));
+    EXPECT_CALL(*this, FrameReady(_)).Times(0);
+    DecodeAndExpect(encrypted_buffer_, DecodeStatus::DECODE_ERROR);
+    testing::Mock::VerifyAndClearExpectations(this);
+    // A decode error finishes decoding until a reset.
+    Reset();
+  }
+}
+
 // Frames drained straight after a reset, before any data buffer set a base
 // timestamp, start the timeline from their own timestamp.
 TEST_F(DecryptingAudioDecoderTest, DecryptAndDecode_FramesBeforeAnyBaseTimestamp) {

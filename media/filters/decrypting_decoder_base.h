@@ -182,9 +182,13 @@ class DecryptingDecoderBase : public DecoderType {
   }
 
   // The decryptor's answer for the pending buffer; |output| passes on what it
-  // decoded, of which there is some exactly when |has_output|.
+  // decoded. |has_output| says whether there is any, and |output_sound|
+  // whether all of it is decoded media (no end-of-stream or empty frame).
   template <typename OutputFn>
-  void HandleDecodeAnswer(Decryptor::Status status, bool has_output, OutputFn output) {
+  void HandleDecodeAnswer(Decryptor::Status status,
+                          bool has_output,
+                          bool output_sound,
+                          OutputFn output) {
     DCHECK(task_runner_->BelongsToCurrentThread());
     DCHECK_EQ(state_, kPendingDecode) << state_;
     DCHECK(!decode_cb_.is_null());
@@ -203,9 +207,12 @@ class DecryptingDecoderBase : public DecoderType {
       return;
     }
 
-    DCHECK_EQ(status == Decryptor::kSuccess, has_output);
+    // A decryptor in another process may answer anything: output that does
+    // not fit its status fails the decode instead of the process.
+    const bool answer_fits =
+        has_output == (status == Decryptor::kSuccess) && (!has_output || output_sound);
 
-    if (status == Decryptor::kError) {
+    if (status == Decryptor::kError || !answer_fits) {
       DVLOG(2) << "DeliverFrame() - kError";
       MEDIA_LOG(ERROR, media_log_) << this->GetDisplayName() << ": decode error";
       state_ = decode_error_state_;

@@ -81,10 +81,10 @@ void DecryptingVideoDecoder::DeliverFrame(int buffer_size,
   DVLOG(3) << "DeliverFrame() - status: " << status;
   TRACE_EVENT_ASYNC_END2("media", kTraceName, trace_id_, "buffer_size", buffer_size, "status",
                          static_cast<int>(status));
-  HandleDecodeAnswer(status, frame.get() != nullptr, [&] {
-    CHECK(!frame->metadata()->IsTrue(VideoFrameMetadata::END_OF_STREAM));
-    output_cb_.Run(frame);
-  });
+  const bool has_frame = frame.get() != nullptr;
+  HandleDecodeAnswer(status, has_frame,
+                     has_frame && !frame->metadata()->IsTrue(VideoFrameMetadata::END_OF_STREAM),
+                     [&] { output_cb_.Run(frame); });
 }
 
 DecryptingVideoDecoder::~DecryptingVideoDecoder() {}

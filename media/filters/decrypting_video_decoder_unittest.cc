@@ -337,6 +337,38 @@ TEST_F(DecryptingVideoDecoderTest, DecryptAndDecode_NoKeyWithoutKeyId) {
   DecodeAndExpect(DecoderBuffer::CreateEOSBuffer(), DecodeStatus::DECODE_ERROR);
 }
 
+// A decryptor in another process may answer anything: a success without a
+// frame, an end-of-stream frame, or a frame with a failing status fails the
+// decode, and nothing is output.
+TEST_F(DecryptingVideoDecoderTest, DecryptAndDecode_AnswerThatDoesNotFitItsStatus) {
+  const struct {
+    Decryptor::Status status;
+    bool eos_frame;
+    bool frame;
+  } kCases[] = {
+      {Decryptor::kSuccess, false, false},
+      {Decryptor::kSuccess, true, true},
+      {Decryptor::kNeedMoreData, false, true},
+  };
+  Initialize();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status << " eos " << c.eos_frame);
+    scoped_refptr<VideoFrame> frame;
+    if (c.frame)
+      frame = c.eos_frame ? VideoFrame::CreateEOSFrame() : decoded_video_frame_;
+    EXPECT_CALL(*decryptor_, DecryptAndDecodeVideo(_, _))
+        .WillOnce(RunCallback<1>(c.status, frame));
+    EXPECT_CALL(*this, FrameReady(_)).Times(0);
+    EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("decode error")));
+    DecodeAndExpect(encrypted_buffer_, DecodeStatus::DECODE_ERROR);
+    testing::Mock::VerifyAndClearExpectations(this);
+    testing::Mock::VerifyAndClearExpectations(decryptor_.get());
+    testing::Mock::VerifyAndClearExpectations(media_log_.get());
+    // A decode error lasts until a reset.
+    Reset();
+  }
+}
+
 // Test the case where the a key is added when the decryptor is in
 // kWaitingForKey state.
 TEST_F(DecryptingVideoDecoderTest, KeyAdded_DuringWaitingForKey) {
