@@ -23,6 +23,16 @@
 
 namespace {
 
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written <= 0)
+      abort();
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+}
+
 class SocketTransport {
  public:
   SocketTransport() {
@@ -40,15 +50,7 @@ class SocketTransport {
     fds_[end] = -1;
   }
 
-  void Send(int end, const char* data, size_t size) {
-    while (size > 0) {
-      const ssize_t written = write(fds_[end], data, size);
-      if (written <= 0)
-        abort();
-      data += written;
-      size -= static_cast<size_t>(written);
-    }
-  }
+  void Send(int end, const char* data, size_t size) { WriteAll(fds_[end], data, size); }
 
   // Messages have the size of the buffer: the stream needs no framing.
   bool Receive(int end, std::vector<char>* buffer) {
@@ -66,7 +68,7 @@ class SocketTransport {
 
   void Stop() { close(fds_[0]); }
 
- private:
+ protected:
   int fds_[2];
 };
 
@@ -107,31 +109,9 @@ BENCHMARK(BM_Peer_UnixSocketOneWay)
 // One write per message, as a channel makes while the socket takes each
 // at once; the reader takes all that has come, up to 64 KiB, per read, as
 // a channel's reader does, so that the writer's calls are what is timed.
-class BatchReadingSocketTransport {
+class BatchReadingSocketTransport : public SocketTransport {
  public:
-  BatchReadingSocketTransport() : buffer_(64 * 1024) {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0)
-      abort();
-  }
-  ~BatchReadingSocketTransport() {
-    if (fds_[1] >= 0)
-      close(fds_[1]);
-  }
-
-  void CloseEnd(int end) {
-    close(fds_[end]);
-    fds_[end] = -1;
-  }
-
-  void Send(int end, const char* data, size_t size) {
-    while (size > 0) {
-      const ssize_t written = write(fds_[end], data, size);
-      if (written <= 0)
-        abort();
-      data += written;
-      size -= static_cast<size_t>(written);
-    }
-  }
+  BatchReadingSocketTransport() : buffer_(64 * 1024) {}
 
   bool Receive(int end, std::vector<char>* message) {
     const size_t size = message->size();
@@ -151,10 +131,7 @@ class BatchReadingSocketTransport {
     return true;
   }
 
-  void Stop() { close(fds_[0]); }
-
  private:
-  int fds_[2];
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
@@ -206,15 +183,7 @@ class HandoffSocketTransport {
     reader_ = std::thread([this] { ReadUntilClosed(); });
   }
 
-  void Send(int end, const char* data, size_t size) {
-    while (size > 0) {
-      const ssize_t written = write(fds_[end], data, size);
-      if (written <= 0)
-        abort();
-      data += written;
-      size -= static_cast<size_t>(written);
-    }
-  }
+  void Send(int end, const char* data, size_t size) { WriteAll(fds_[end], data, size); }
 
   bool Receive(int /* end */, std::vector<char>* buffer) {
     std::unique_lock<std::mutex> lock(lock_);

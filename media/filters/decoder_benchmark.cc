@@ -149,6 +149,26 @@ void BM_VideoDecoder(benchmark::State& state, const char* file, bool vpx) {
   DecodeAll(state, decoder.get(), input, &frames);
 }
 
+// Decodes every packet of |input| and then its end of stream through
+// |decoder|, each decode asked for from the last one's callback; the reset
+// between passes stays outside the timing.
+void TimeAudioDecodes(benchmark::State& state, AudioDecoder* decoder,
+                      const bench::DecoderInput& input) {
+  std::vector<scoped_refptr<DecoderBuffer>> packets;
+  for (size_t i = 0; i < input.packets.size(); ++i)
+    packets.push_back(MakeBuffer(input, i));
+  packets.push_back(DecoderBuffer::CreateEOSBuffer());
+  ChainedDecodes decodes(decoder, packets);
+  for (auto _ : state) {
+    decodes.Run();
+    state.PauseTiming();
+    decoder->Reset(base::Bind([] {}));
+    base::RunLoop().RunUntilIdle();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * input.packets.size());
+}
+
 void BM_FFmpegAudioDecoder(benchmark::State& state, const char* file) {
   base::MessageLoop message_loop;
   bench::DecoderInput input;
@@ -174,20 +194,7 @@ void BM_FFmpegAudioDecoder(benchmark::State& state, const char* file) {
     state.SkipWithError("the decoder refuses the stream");
     return;
   }
-  std::vector<scoped_refptr<DecoderBuffer>> packets;
-  for (size_t i = 0; i < input.packets.size(); ++i)
-    packets.push_back(MakeBuffer(input, i));
-  packets.push_back(DecoderBuffer::CreateEOSBuffer());
-  ChainedDecodes decodes(&decoder, packets);
-  for (auto _ : state) {
-    decodes.Run();
-    state.PauseTiming();
-    decoder.Reset(base::Bind([] {}));
-    base::RunLoop().RunUntilIdle();
-    state.ResumeTiming();
-  }
-  benchmark::DoNotOptimize(buffers);
-  state.SetItemsProcessed(state.iterations() * input.packets.size());
+  TimeAudioDecodes(state, &decoder, input);
 }
 
 // The posted reply alone: a decoder that decodes nothing and answers each
@@ -334,19 +341,7 @@ void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
     state.SkipWithError("FFmpeg refuses the stream");
     return;
   }
-  std::vector<scoped_refptr<DecoderBuffer>> packets;
-  for (size_t i = 0; i < input.packets.size(); ++i)
-    packets.push_back(MakeBuffer(input, i));
-  packets.push_back(DecoderBuffer::CreateEOSBuffer());
-  ChainedDecodes decodes(&decoder, packets);
-  for (auto _ : state) {
-    decodes.Run();
-    state.PauseTiming();
-    decoder.Reset(base::Bind([] {}));
-    state.ResumeTiming();
-  }
-  benchmark::DoNotOptimize(buffers);
-  state.SetItemsProcessed(state.iterations() * input.packets.size());
+  TimeAudioDecodes(state, &decoder, input);
 }
 
 BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_H264_720p, "bear-1280x720.mp4", false)->Arg(2)->UseRealTime();

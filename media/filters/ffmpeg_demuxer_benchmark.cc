@@ -76,7 +76,11 @@ struct StreamReader {
 void OnTracks(std::unique_ptr<MediaTracks>) {}
 void OnInitData(EmeInitDataType, const std::vector<uint8_t>&) {}
 
-void BM_FFmpegDemuxerReadAll(benchmark::State& state) {
+// Times |read_streams|(demuxer, &packets) over a demuxer opened afresh for
+// every iteration; opening, stopping and closing stay outside the timing, as
+// the peer's opening and closing of its context do.
+template <typename ReadStreams>
+void TimeDemuxerReads(benchmark::State& state, ReadStreams read_streams) {
   const std::string file = bench::ReadTestFile(kDemuxFiles[state.range(0)]);
   if (file.empty()) {
     state.SkipWithError("test file not found; set ORBELLE_SOURCE_ROOT");
@@ -105,13 +109,7 @@ void BM_FFmpegDemuxerReadAll(benchmark::State& state) {
       return;
     }
     state.ResumeTiming();
-    for (DemuxerStream* stream : demuxer->GetAllStreams()) {
-      base::RunLoop run_loop;
-      StreamReader reader = {stream, &packets, run_loop.QuitClosure()};
-      reader.ReadNext();
-      run_loop.Run();
-    }
-    // Stopped and closed outside the timing, as the peer closes its context.
+    read_streams(demuxer.get(), &packets);
     state.PauseTiming();
     demuxer->Stop();
     demuxer.reset();
@@ -121,58 +119,34 @@ void BM_FFmpegDemuxerReadAll(benchmark::State& state) {
   state.SetItemsProcessed(packets);
   state.SetLabel(kDemuxFiles[state.range(0)]);
 }
+
+// Each stream read to its end in turn.
+void BM_FFmpegDemuxerReadAll(benchmark::State& state) {
+  TimeDemuxerReads(state, [](FFmpegDemuxer* demuxer, int64_t* packets) {
+    for (DemuxerStream* stream : demuxer->GetAllStreams()) {
+      base::RunLoop run_loop;
+      StreamReader reader = {stream, packets, run_loop.QuitClosure()};
+      reader.ReadNext();
+      run_loop.Run();
+    }
+  });
+}
 BENCHMARK(BM_FFmpegDemuxerReadAll)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The same with every stream read at once, as a pipeline's decoder streams
 // read: a stream's reads need not wait for the file's last packet.
 void BM_FFmpegDemuxerReadAllAtOnce(benchmark::State& state) {
-  const std::string file = bench::ReadTestFile(kDemuxFiles[state.range(0)]);
-  if (file.empty()) {
-    state.SkipWithError("test file not found; set ORBELLE_SOURCE_ROOT");
-    return;
-  }
-  logging::SetMinLogLevel(logging::LOG_FATAL);
-  InitializeMediaLibrary();
-  base::MessageLoop message_loop;
-  scoped_refptr<MediaLog> media_log(new MediaLog());
-  int64_t packets = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    MemoryDataSource data_source(reinterpret_cast<const uint8_t*>(file.data()), file.size());
-    NullHost host;
-    std::unique_ptr<FFmpegDemuxer> demuxer(new FFmpegDemuxer(message_loop.task_runner(),
-                                                             &data_source, base::Bind(&OnInitData),
-                                                             base::Bind(&OnTracks), media_log));
-    PipelineStatus status = PIPELINE_ERROR_ABORT;
-    {
-      base::RunLoop run_loop;
-      demuxer->Initialize(&host, base::Bind(&OnStatus, &status, run_loop.QuitClosure()), false);
-      run_loop.Run();
-    }
-    if (status != PIPELINE_OK) {
-      state.SkipWithError("initialisation failed");
-      return;
-    }
-    state.ResumeTiming();
-    {
-      const std::vector<DemuxerStream*> streams = demuxer->GetAllStreams();
-      base::RunLoop run_loop;
-      const base::Closure all_ended = base::BarrierClosure(streams.size(), run_loop.QuitClosure());
-      std::vector<StreamReader> readers;
-      for (DemuxerStream* stream : streams)
-        readers.push_back({stream, &packets, all_ended});
-      for (StreamReader& reader : readers)
-        reader.ReadNext();
-      run_loop.Run();
-    }
-    state.PauseTiming();
-    demuxer->Stop();
-    demuxer.reset();
-    state.ResumeTiming();
-  }
-  base::RunLoop().RunUntilIdle();
-  state.SetItemsProcessed(packets);
-  state.SetLabel(kDemuxFiles[state.range(0)]);
+  TimeDemuxerReads(state, [](FFmpegDemuxer* demuxer, int64_t* packets) {
+    const std::vector<DemuxerStream*> streams = demuxer->GetAllStreams();
+    base::RunLoop run_loop;
+    const base::Closure all_ended = base::BarrierClosure(streams.size(), run_loop.QuitClosure());
+    std::vector<StreamReader> readers;
+    for (DemuxerStream* stream : streams)
+      readers.push_back({stream, packets, all_ended});
+    for (StreamReader& reader : readers)
+      reader.ReadNext();
+    run_loop.Run();
+  });
 }
 BENCHMARK(BM_FFmpegDemuxerReadAllAtOnce)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
