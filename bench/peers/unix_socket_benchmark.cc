@@ -89,8 +89,10 @@ BENCHMARK(BM_Peer_UnixSocketRoundTrip)
     ->Arg(bench::kMessageSizes[1])
     ->UseRealTime();
 
-void BM_Peer_UnixSocketOneWay(benchmark::State& state) {
-  SocketTransport transport;
+// Bursts from this process to a forked child that acknowledges each one.
+template <typename Transport>
+void TimeOneWayToChild(benchmark::State& state) {
+  Transport transport;
   const size_t size = static_cast<size_t>(state.range(0));
   const pid_t child = bench::ForkEnd1([&transport, size] {
     transport.CloseEnd(0);
@@ -100,6 +102,10 @@ void BM_Peer_UnixSocketOneWay(benchmark::State& state) {
   bench::TimeOneWayBursts(state, &transport);
   transport.Stop();
   bench::WaitForEnd1(child);
+}
+
+void BM_Peer_UnixSocketOneWay(benchmark::State& state) {
+  TimeOneWayToChild<SocketTransport>(state);
 }
 BENCHMARK(BM_Peer_UnixSocketOneWay)
     ->Arg(bench::kMessageSizes[0])
@@ -138,16 +144,7 @@ class BatchReadingSocketTransport : public SocketTransport {
 };
 
 void BM_Peer_UnixSocketBatchReadOneWay(benchmark::State& state) {
-  BatchReadingSocketTransport transport;
-  const size_t size = static_cast<size_t>(state.range(0));
-  const pid_t child = bench::ForkEnd1([&transport, size] {
-    transport.CloseEnd(0);
-    bench::AcknowledgeBursts(&transport, size);
-  });
-  transport.CloseEnd(1);
-  bench::TimeOneWayBursts(state, &transport);
-  transport.Stop();
-  bench::WaitForEnd1(child);
+  TimeOneWayToChild<BatchReadingSocketTransport>(state);
 }
 BENCHMARK(BM_Peer_UnixSocketBatchReadOneWay)
     ->Arg(bench::kMessageSizes[0])
