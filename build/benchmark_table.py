@@ -187,6 +187,14 @@ PARSER_AND_IPC_PAIRS = [
        f"BM_Peer_UnixSocketHandoffRoundTrip/{s}/real_time",
        "floor: socket pair read on a second thread that wakes the waiting one", None)
       for s in (64, 4096)],
+    # What a burst between two threads costs at least with the locks and the
+    # wake-up a pipe must use: numbered under the sending port's lock, queued
+    # under the receiving port's, its waiter woken under the signal lock with
+    # the status read under the port's lock again: no target.
+    ("floor: message pipe one-way, 1000 messages 64 B, one process",
+     "BM_MessagePipeOneWayFloor/64/real_time", "BM_Peer_ZmqInprocOneWay/64/real_time",
+     "port-locked queue, status under the signal lock, waiter woken, beside ZeroMQ inproc://",
+     None),
     # What a burst costs at least when each message is its own write, as a
     # channel's are while the socket takes them, and the reader takes many
     # a read: no target.
