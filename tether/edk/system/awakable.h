@@ -13,7 +13,9 @@ namespace edk {
 class Awakable {
  public:
   // Returns false to ask the list to drop the registration. Must not call
-  // back into the dispatcher that wakes it.
+  // back into the dispatcher that wakes it. One that keeps its registration
+  // takes no later wake: its dispatcher may leave it out of the state
+  // changes that follow.
   virtual bool Awake(TetherResult result, uintptr_t context) = 0;
 
  protected:

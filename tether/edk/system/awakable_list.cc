@@ -20,10 +20,17 @@ void AwakableList::AwakeForStateChange(const HandleSignalsState& state) {
   auto last = awakables_.end();
   for (auto it = awakables_.begin(); it < last;) {
     bool keep = true;
+    bool called = true;
     if (state.satisfies(it->signals))
       keep = it->awakable->Awake(TETHER_RESULT_OK, it->context);
     else if (!state.can_satisfy(it->signals))
       keep = it->awakable->Awake(TETHER_RESULT_FAILED_PRECONDITION, it->context);
+    else
+      called = false;
+    if (called && !it->woken) {
+      it->woken = true;
+      --num_unwoken_;
+    }
 
     if (!keep) {
       --last;
@@ -40,17 +47,23 @@ void AwakableList::CancelAll() {
   for (const AwakeInfo& info : awakables_)
     info.awakable->Awake(TETHER_RESULT_CANCELLED, info.context);
   awakables_.clear();
+  num_unwoken_ = 0;
   watchers_.NotifyClosed();
 }
 
 void AwakableList::Add(Awakable* awakable, TetherHandleSignals signals, uintptr_t context) {
-  awakables_.push_back({awakable, signals, context});
+  awakables_.push_back({awakable, signals, context, false});
+  ++num_unwoken_;
 }
 
 void AwakableList::Remove(Awakable* awakable) {
   awakables_.erase(std::remove_if(awakables_.begin(), awakables_.end(),
-                                  [awakable](const AwakeInfo& info) {
-                                    return info.awakable == awakable;
+                                  [this, awakable](const AwakeInfo& info) {
+                                    if (info.awakable != awakable)
+                                      return false;
+                                    if (!info.woken)
+                                      --num_unwoken_;
+                                    return true;
                                   }),
                    awakables_.end());
 }

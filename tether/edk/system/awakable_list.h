@@ -37,14 +37,22 @@ class AwakableList {
   // Nobody waits or watches: a state change has no one to tell.
   bool empty() const { return awakables_.empty() && watchers_.empty(); }
 
+  // Whether a state change could reach anyone: a watcher, or an awakable
+  // not yet woken. One already woken keeps its registration but takes no
+  // later wake (see Awakable).
+  bool HasAnyoneToWake() const { return num_unwoken_ > 0 || !watchers_.empty(); }
+
  private:
   struct AwakeInfo {
     Awakable* awakable;
     TetherHandleSignals signals;
     uintptr_t context;
+    bool woken;
   };
 
   std::vector<AwakeInfo> awakables_;
+  // Registrations in |awakables_| whose Awake has not been called.
+  size_t num_unwoken_ = 0;
   WatcherSet watchers_;
 };
 

@@ -88,7 +88,7 @@ class MessagePipeDispatcher : public Dispatcher {
   void OnPortStatusChanged();
   // After every change of |awakables_|.
   void UpdateHasListenersLocked() {
-    has_listeners_.store(!awakables_.empty(), std::memory_order_seq_cst);
+    has_listeners_.store(awakables_.HasAnyoneToWake(), std::memory_order_seq_cst);
   }
 
   NodeController* const node_controller_;
@@ -103,8 +103,10 @@ class MessagePipeDispatcher : public Dispatcher {
   bool port_transferred_ = false;
   std::atomic<bool> port_closed_{false};
   AwakableList awakables_;
-  // Whether |awakables_| holds anyone, read without the lock by status
-  // changes, which then need no lock when nobody waits or watches. Set
+  // Whether |awakables_| holds anyone a state change could reach, read
+  // without the lock by status changes, which then need no lock when nobody
+  // watches and every waiter is woken already (a reader that woke keeps its
+  // registration a while as the writer goes on). Set
   // before a new listener reads the port's state, so that a message the
   // state misses finds it set.
   std::atomic<bool> has_listeners_{false};

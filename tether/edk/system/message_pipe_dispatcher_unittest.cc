@@ -13,6 +13,7 @@
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
 #include "tether/edk/system/request_context.h"
+#include "tether/edk/system/waiter.h"
 #include "tether/public/c/system/functions.h"
 #include "gtest/gtest.h"
 
@@ -293,6 +294,34 @@ class MalformedMessageTest : public testing::Test {
   ports::PortRef pipe_port_, raw_port_;
   scoped_refptr<MessagePipeDispatcher> dispatcher_;
 };
+
+// A reader that woke keeps its registration until its wait returns; the
+// writer then need not wake it again, but must wake a waiter added beside it.
+using PipeEndWaiterTest = MalformedMessageTest;
+TEST_F(PipeEndWaiterTest, AWaiterAddedBesideAWokenOneIsWokenByTheNextMessage) {
+  Waiter woken;
+  woken.Init();
+  ASSERT_EQ(TETHER_RESULT_OK,
+            dispatcher_->AddAwakable(&woken, TETHER_HANDLE_SIGNAL_READABLE, 1, nullptr));
+  SendRaw(0, 8, 8);
+  uintptr_t context = 0;
+  EXPECT_EQ(TETHER_RESULT_OK, woken.Wait(0, &context));
+  EXPECT_EQ(1u, context);
+  EXPECT_EQ(TETHER_RESULT_OK, Read());
+  // A second message finds only the woken waiter.
+  SendRaw(0, 8, 8);
+  EXPECT_EQ(TETHER_RESULT_OK, Read());
+
+  Waiter waiting;
+  waiting.Init();
+  ASSERT_EQ(TETHER_RESULT_OK,
+            dispatcher_->AddAwakable(&waiting, TETHER_HANDLE_SIGNAL_READABLE, 2, nullptr));
+  SendRaw(0, 8, 8);
+  EXPECT_EQ(TETHER_RESULT_OK, waiting.Wait(0, &context));
+  EXPECT_EQ(2u, context);
+  dispatcher_->RemoveAwakable(&woken, nullptr);
+  dispatcher_->RemoveAwakable(&waiting, nullptr);
+}
 
 TEST_F(MalformedMessageTest, BadHeadersAreConsumedAsUnknown) {
   const struct {

@@ -1,5 +1,6 @@
 #include "tether/edk/system/request_context.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,70 @@ TEST(WaiterTest, StaysRegisteredOnceWoken) {
   EXPECT_EQ(7u, context);
   list.Remove(&waiter);
   EXPECT_TRUE(list.empty());
+}
+
+// A state change can reach a registration only until its first wake; the
+// list tells its dispatcher whether anyone is left to reach.
+TEST(AwakableListTest, AnyoneToWakeIsARegistrationNotYetWoken) {
+  constexpr TetherHandleSignals kReadableSignal = TETHER_HANDLE_SIGNAL_READABLE;
+  constexpr TetherHandleSignals kWritableSignal = TETHER_HANDLE_SIGNAL_WRITABLE;
+  constexpr TetherHandleSignals kEither = kReadableSignal | kWritableSignal;
+  const HandleSignalsState kReadableOnly(kReadableSignal, kEither);
+  const HandleSignalsState kWritable(kWritableSignal, kEither);
+  // Each step adds a waiter for its signals, or (signals 0) delivers |state|,
+  // or (signals 0, remove set) removes waiter |remove|.
+  struct Step {
+    TetherHandleSignals signals;
+    HandleSignalsState state;
+    int remove;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    bool anyone_to_wake;
+  } kCases[] = {
+      {"nobody", {}, false},
+      {"a waiter", {{kReadableSignal, {}, -1}}, true},
+      {"a waiter its state change leaves waiting", {{kReadableSignal, {}, -1}, {0, kIdle, -1}},
+       true},
+      {"a woken waiter", {{kReadableSignal, {}, -1}, {0, kReadable, -1}}, false},
+      {"a waiter woken by an impossible state",
+       {{kReadableSignal, {}, -1}, {0, HandleSignalsState(), -1}},
+       false},
+      {"a woken waiter beside one still waiting",
+       {{kReadableSignal, {}, -1}, {kWritableSignal, {}, -1}, {0, kReadableOnly, -1}},
+       true},
+      {"two waiters woken by two changes",
+       {{kReadableSignal, {}, -1}, {kWritableSignal, {}, -1}, {0, kReadableOnly, -1},
+        {0, kWritable, -1}},
+       false},
+      {"a waiter removed unwoken", {{kReadableSignal, {}, -1}, {0, {}, 0}}, false},
+      {"a waiter added after one was woken",
+       {{kReadableSignal, {}, -1}, {0, kReadable, -1}, {kReadableSignal, {}, -1}},
+       true},
+      {"the woken one of two removed",
+       {{kReadableSignal, {}, -1}, {0, kReadable, -1}, {kReadableSignal, {}, -1}, {0, {}, 0}},
+       true},
+  };
+  for (const auto& c : kCases) {
+    AwakableList list;
+    std::vector<std::unique_ptr<Waiter>> waiters;
+    for (const Step& step : c.steps) {
+      if (step.signals) {
+        waiters.push_back(std::make_unique<Waiter>());
+        waiters.back()->Init();
+        list.Add(waiters.back().get(), step.signals, waiters.size());
+      } else if (step.remove >= 0) {
+        list.Remove(waiters[step.remove].get());
+      } else {
+        list.AwakeForStateChange(step.state);
+      }
+    }
+    EXPECT_EQ(c.anyone_to_wake, list.HasAnyoneToWake()) << c.name;
+    for (const auto& waiter : waiters)
+      list.Remove(waiter.get());
+    EXPECT_FALSE(list.HasAnyoneToWake()) << c.name;
+  }
 }
 
 TEST(WaiterTest, DeadlinesAndWakeUps) {
