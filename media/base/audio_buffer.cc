@@ -108,12 +108,12 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
 
     data_size_ = static_cast<size_t>(channel_count_ * block_size_per_channel);
     AllocateData();
-    channel_data_.reserve(channel_count_);
-
+    channel_data_.Resize(static_cast<size_t>(channel_count_));
+    uint8_t** planes = channel_data_.mutable_data();
     for (int i = 0; i < channel_count_; ++i) {
-      channel_data_.push_back(data_.get() + i * block_size_per_channel);
+      planes[i] = data_.get() + i * block_size_per_channel;
       if (data)
-        memcpy(channel_data_.back(), data[i], static_cast<size_t>(data_size_per_channel));
+        memcpy(planes[i], data[i], static_cast<size_t>(data_size_per_channel));
     }
     return;
   }
@@ -121,9 +121,16 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
   DCHECK(IsInterleaved(sample_format)) << sample_format_;
   data_size_ = static_cast<size_t>(data_size_per_channel * channel_count_);
   AllocateData();
-  channel_data_.push_back(data_.get());
+  channel_data_.Resize(1);
+  channel_data_.mutable_data()[0] = data_.get();
   if (data)
     memcpy(data_.get(), data[0], data_size_);
+}
+
+void AudioBufferChannelData::Resize(size_t count) {
+  if (UNLIKELY(count > kInlineChannels))
+    heap_.reset(new uint8_t*[count]);
+  size_ = count;
 }
 
 // static

@@ -58,6 +58,37 @@ class AudioBufferMemoryPool : public base::RefCountedThreadSafe<AudioBufferMemor
   DISALLOW_COPY_AND_ASSIGN(AudioBufferMemoryPool);
 };
 
+// Where each channel of an AudioBuffer starts: one pointer per channel for
+// planar formats, one for interleaved ones, none without storage. The usual
+// channel counts fit in the object itself, so that a decoder making a buffer
+// per packet allocates no list of pointers.
+class AudioBufferChannelData {
+ public:
+  AudioBufferChannelData() = default;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint8_t* const& operator[](size_t i) const { return data()[i]; }
+  uint8_t* const* data() const { return heap_ ? heap_.get() : inline_; }
+  uint8_t* const* begin() const { return data(); }
+  uint8_t* const* end() const { return data() + size_; }
+
+ private:
+  friend class AudioBuffer;
+
+  static constexpr size_t kInlineChannels = 8;
+
+  // Room for |count| pointers, each then set through mutable_data().
+  void Resize(size_t count);
+  uint8_t** mutable_data() { return heap_ ? heap_.get() : inline_; }
+
+  uint8_t* inline_[kInlineChannels];
+  std::unique_ptr<uint8_t*[]> heap_;
+  size_t size_ = 0;
+
+  DISALLOW_COPY_AND_ASSIGN(AudioBufferChannelData);
+};
+
 // Decoded audio in any sample format: one aligned block of samples with its
 // layout, rate, timestamp and duration. Shared between threads by its
 // reference count; frames can be read into an AudioBus as float and
@@ -116,7 +147,7 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
   bool end_of_stream() const { return end_of_stream_; }
 
   // Where each channel's samples start (one entry for interleaved formats).
-  const std::vector<uint8_t*>& channel_data() const { return channel_data_; }
+  const AudioBufferChannelData& channel_data() const { return channel_data_; }
   size_t data_size() const { return data_size_; }
 
   // Decoders make a buffer per packet: the memory of destroyed buffers is
@@ -151,7 +182,7 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
   std::unique_ptr<uint8_t, base::AlignedFreeDeleter> data_;
   size_t data_size_;
 
-  std::vector<uint8_t*> channel_data_;
+  AudioBufferChannelData channel_data_;
 
   // Where |data_| goes back to; null when it was allocated for this buffer.
   scoped_refptr<AudioBufferMemoryPool> pool_;

@@ -13,6 +13,7 @@
 #include "base/macros.h"
 #include "gtest/gtest.h"
 #include "media/base/audio_bus.h"
+#include "media/base/limits.h"
 #include "media/base/test_helpers.h"
 #include "media/base/timestamp_constants.h"
 
@@ -262,6 +263,48 @@ TEST(AudioBufferTest, ReadFramesOfEveryDecodedFormat) {
         EXPECT_FLOAT_EQ(expected[ch][i], bus->channel(ch)[i - 3]) << "ch " << ch << " " << i;
     }
   }
+}
+
+// Channel pointers are kept in the buffer for small counts and on the heap
+// beyond: every count up to the limit gets one aligned, separate plane per
+// channel (one for interleaved formats) that reads back what was written.
+TEST(AudioBufferTest, ChannelDataForEveryChannelCount) {
+  constexpr int kFrames = 5;
+  for (int channels : {1, 2, 7, 8, 9, 16, static_cast<int>(limits::kMaxChannels)}) {
+    for (SampleFormat format : {kSampleFormatPlanarF32, kSampleFormatF32}) {
+      SCOPED_TRACE(testing::Message() << channels << " channels, format " << format);
+      scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateBuffer(
+          format, CHANNEL_LAYOUT_DISCRETE, channels, kSampleRate, kFrames);
+      const AudioBufferChannelData& planes = buffer->channel_data();
+      const bool planar = IsPlanar(format);
+      ASSERT_EQ(planar ? static_cast<size_t>(channels) : 1u, planes.size());
+      ASSERT_FALSE(planes.empty());
+      size_t seen = 0;
+      for (uint8_t* plane : planes) {
+        EXPECT_EQ(planes[seen++], plane);
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(plane) % 32);
+      }
+      EXPECT_EQ(planes.size(), seen);
+      for (int ch = 0; ch < channels; ++ch) {
+        for (int i = 0; i < kFrames; ++i) {
+          float* sample = planar ? reinterpret_cast<float*>(planes[ch]) + i
+                                 : reinterpret_cast<float*>(planes[0]) + i * channels + ch;
+          *sample = static_cast<float>(ch * 100 + i);
+        }
+      }
+      std::unique_ptr<AudioBus> bus = AudioBus::Create(channels, kFrames);
+      buffer->ReadFrames(kFrames, 0, 0, bus.get());
+      for (int ch = 0; ch < channels; ++ch) {
+        for (int i = 0; i < kFrames; ++i)
+          ASSERT_EQ(static_cast<float>(ch * 100 + i), bus->channel(ch)[i]) << ch << " " << i;
+      }
+    }
+  }
+  // Without storage there is no plane.
+  EXPECT_TRUE(AudioBuffer::CreateEmptyBuffer(CHANNEL_LAYOUT_STEREO, 2, kSampleRate, kFrames,
+                                             base::TimeDelta())
+                  ->channel_data()
+                  .empty());
 }
 
 TEST(AudioBufferTest, EmptyBuffer) {

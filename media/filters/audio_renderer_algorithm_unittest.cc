@@ -195,7 +195,7 @@ class AudioRendererAlgorithmTest : public testing::Test {
     scoped_refptr<AudioBuffer> input =
         AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, kChannelLayout, channels_,
                                   kSampleRateHz, kPulseWidthSamples);
-    const std::vector<uint8_t*>& channel_data = input->channel_data();
+    const AudioBufferChannelData& channel_data = input->channel_data();
 
     // Opposite phases on the two channels.
     FillWithSquarePulseTrain(kHalfPulseWidthSamples, 0, kPulseWidthSamples,

@@ -653,7 +653,7 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
   if (!buffer)
     return AVERROR(ENOMEM);
 
-  const std::vector<uint8_t*>& planes = buffer->channel_data();
+  const AudioBufferChannelData& planes = buffer->channel_data();
   const size_t number_of_planes = planes.size();
   if (number_of_planes > AV_NUM_DATA_POINTERS) {
     DCHECK_EQ(frame->extended_data, frame->data);
