@@ -145,6 +145,14 @@ PARSER_AND_IPC_PAIRS = [
        f"BM_AudioDecodePostedFloor/{c}/real_time", f"BM_Peer_FFmpegDecode/{c}/real_time",
        "FFmpeg send/receive", None)
       for c in ["AAC", "Opus", "Vorbis"]],
+    # The same loop doing all a decoder must: each frame decoded into its own
+    # pooled AudioBuffer through get_buffer2 and av_buffer_create, every
+    # input through the discard helper, one posted reply per Decode.
+    *[(f"floor: decode {c}, FFmpeg send/receive into AudioBuffers, discard helper, "
+       "one posted reply per packet",
+       f"BM_AudioDecodeContractFloor/{c}/real_time", f"BM_Peer_FFmpegDecode/{c}/real_time",
+       "FFmpeg send/receive", None)
+      for c in ["AAC", "Opus", "Vorbis"]],
     ("container detection, first 8 KiB of each file", "BM_DetermineContainer",
      "BM_Peer_MagicBuffer", "libmagic", 10.0),
     *[(f"JPEG header parse {d}", f"BM_ParseJpegPicture/{i}", f"BM_Peer_LibjpegReadHeader/{i}",

@@ -84,6 +84,8 @@ void BM_Peer_FFmpegDecode(benchmark::State& state, const char* file, AVMediaType
   avcodec_free_context(&context);
   benchmark::DoNotOptimize(frames);
   state.SetItemsProcessed(state.iterations() * input.packets.size());
+  state.counters["outputs_per_pass"] =
+      static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 
 void BM_Peer_LibvpxDecode(benchmark::State& state, const char* file) {

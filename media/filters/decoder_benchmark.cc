@@ -28,6 +28,7 @@
 #include "media/base/video_decoder_config.h"
 #include "media/base/video_frame.h"
 #include "media/ffmpeg/ffmpeg_common.h"
+#include "media/filters/audio_discard_helper.h"
 #include "media/filters/ffmpeg_audio_decoder.h"
 #include "media/filters/ffmpeg_video_decoder.h"
 #include "media/filters/vpx_video_decoder.h"
@@ -195,6 +196,8 @@ void BM_FFmpegAudioDecoder(benchmark::State& state, const char* file) {
     return;
   }
   TimeAudioDecodes(state, &decoder, input);
+  state.counters["outputs_per_pass"] =
+      static_cast<double>(buffers) / static_cast<double>(state.iterations());
 }
 
 // The posted reply alone: a decoder that decodes nothing and answers each
@@ -342,6 +345,175 @@ void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
     return;
   }
   TimeAudioDecodes(state, &decoder, input);
+  state.counters["outputs_per_pass"] =
+      static_cast<double>(buffers) / static_cast<double>(state.iterations());
+}
+
+// The least a decoder keeping every contract of FFmpegAudioDecoder does per
+// packet, built from the same blocks: the peer's send/receive loop; each
+// frame decoded into its own AudioBuffer from a pool, made by get_buffer2
+// and handed to FFmpeg through av_buffer_create; every input, with its
+// output if any, through AudioDiscardHelper::ProcessBuffers; one task posted
+// to the calling thread per Decode delivering its outputs and then its
+// status. Nothing is checked that the stream cannot change here (format,
+// layout, rate are read at open). Driven and reset as FFmpegAudioDecoder is.
+class ContractFloorDecoder : public AudioDecoder {
+ public:
+  explicit ContractFloorDecoder(const AVCodecParameters* parameters)
+      : parameters_(parameters), drain_source_(new DecoderBuffer(0)) {}
+  ~ContractFloorDecoder() override {
+    av_packet_free(&packet_);
+    av_frame_free(&frame_);
+    avcodec_free_context(&context_);
+  }
+
+  std::string GetDisplayName() const override { return "ContractFloorDecoder"; }
+  void Initialize(const AudioDecoderConfig&, CdmContext*, const InitCB& init_cb,
+                  const OutputCB& output_cb) override {
+    output_cb_ = output_cb;
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    init_cb.Run(Open());
+  }
+  void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override {
+    if (end_ == replies_.size())
+      replies_.emplace_back();
+    Reply& reply = replies_[end_++];
+    reply.decode_cb = decode_cb;
+    const bool end_of_stream = buffer->end_of_stream();
+    if (end_of_stream) {
+      avcodec_send_packet(context_, nullptr);
+      drain_source_->set_timestamp(last_timestamp_);
+    } else {
+      packet_->data = const_cast<uint8_t*>(buffer->data());
+      packet_->size = static_cast<int>(buffer->data_size());
+      last_timestamp_ = buffer->timestamp();
+      avcodec_send_packet(context_, packet_);
+    }
+    const scoped_refptr<DecoderBuffer>& source = end_of_stream ? drain_source_ : buffer;
+    bool produced = false;
+    while (avcodec_receive_frame(context_, frame_) == 0) {
+      produced = true;
+      scoped_refptr<AudioBuffer> output =
+          static_cast<AudioBuffer*>(av_buffer_get_opaque(frame_->buf[0]));
+      const int unread = output->frame_count() - frame_->nb_samples;
+      if (unread > 0)
+        output->TrimEnd(unread);
+      av_frame_unref(frame_);
+      if (discard_helper_.ProcessBuffers(source, output))
+        reply.outputs.push_back(std::move(output));
+    }
+    if (!produced && !end_of_stream)
+      discard_helper_.ProcessBuffers(buffer, nullptr);
+    base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, reply_);
+  }
+  void Reset(const base::Closure& closure) override {
+    avcodec_free_context(&context_);
+    Open();
+    discard_helper_.Reset(0);
+    closure.Run();
+  }
+
+ private:
+  struct Reply {
+    DecodeCB decode_cb;
+    std::vector<scoped_refptr<AudioBuffer>> outputs;
+  };
+
+  static int GetBuffer(AVCodecContext* s, AVFrame* frame, int) {
+    return static_cast<ContractFloorDecoder*>(s->opaque)->MakeBuffer(frame);
+  }
+  static void ReleaseBuffer(void* opaque, uint8_t*) {
+    static_cast<AudioBuffer*>(opaque)->Release();
+  }
+
+  int MakeBuffer(AVFrame* frame) {
+    const int channels = frame->ch_layout.nb_channels;
+    const int size =
+        av_samples_get_buffer_size(&frame->linesize[0], channels, frame->nb_samples,
+                                   static_cast<AVSampleFormat>(frame->format), 0);
+    if (size < 0)
+      return size;
+    scoped_refptr<AudioBuffer> buffer =
+        AudioBuffer::CreateBuffer(sample_format_, channel_layout_, channels, context_->sample_rate,
+                                  size / bytes_per_channel_ / channels, pool_);
+    const AudioBufferChannelData& planes = buffer->channel_data();
+    for (size_t i = 0; i < planes.size(); ++i)
+      frame->data[i] = frame->extended_data[i] = planes[i];
+    frame->buf[0] = av_buffer_create(frame->data[0], size, ReleaseBuffer, buffer.get(), 0);
+    if (!frame->buf[0])
+      return AVERROR(ENOMEM);
+    buffer->AddRef();
+    return 0;
+  }
+
+  bool Open() {
+    const AVCodec* codec = avcodec_find_decoder(parameters_->codec_id);
+    context_ = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context_, parameters_);
+    context_->opaque = this;
+    context_->get_buffer2 = GetBuffer;
+    if (parameters_->codec_id == AV_CODEC_ID_OPUS)
+      context_->request_sample_fmt = AV_SAMPLE_FMT_FLT;
+    if (!codec || avcodec_open2(context_, codec, nullptr) < 0)
+      return false;
+    sample_format_ = AVSampleFormatToSampleFormat(context_->sample_fmt, context_->codec_id);
+    bytes_per_channel_ = SampleFormatToBytesPerChannel(sample_format_);
+    channel_layout_ = ChannelLayoutToVantrelChannelLayout(AVChannelLayoutToMask(context_->ch_layout),
+                                                          context_->ch_layout.nb_channels);
+    return bytes_per_channel_ > 0 && context_->ch_layout.nb_channels <= AV_NUM_DATA_POINTERS;
+  }
+
+  void DeliverReply() {
+    Reply& reply = replies_[next_++];
+    for (const auto& output : reply.outputs)
+      output_cb_.Run(output);
+    reply.outputs.clear();
+    const DecodeCB decode_cb = std::move(reply.decode_cb);
+    if (next_ == end_)
+      next_ = end_ = 0;
+    decode_cb.Run(DecodeStatus::OK);
+  }
+
+  const AVCodecParameters* const parameters_;
+  AVCodecContext* context_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  SampleFormat sample_format_ = kUnknownSampleFormat;
+  int bytes_per_channel_ = 0;
+  ChannelLayout channel_layout_ = CHANNEL_LAYOUT_NONE;
+  const scoped_refptr<AudioBufferMemoryPool> pool_ = new AudioBufferMemoryPool();
+  AudioDiscardHelper discard_helper_{parameters_->sample_rate, 0, false};
+  const scoped_refptr<DecoderBuffer> drain_source_;
+  base::TimeDelta last_timestamp_;
+  OutputCB output_cb_;
+  std::vector<Reply> replies_;
+  size_t next_ = 0;
+  size_t end_ = 0;
+  const base::Closure reply_ =
+      base::Bind(&ContractFloorDecoder::DeliverReply, base::Unretained(this));
+};
+
+void BM_AudioDecodeContractFloor(benchmark::State& state, const char* file) {
+  base::MessageLoop message_loop;
+  bench::DecoderInput input;
+  if (!bench::ReadDecoderInput(file, AVMEDIA_TYPE_AUDIO, &input)) {
+    state.SkipWithError("test file not found; set ORBELLE_SOURCE_ROOT");
+    return;
+  }
+  ContractFloorDecoder decoder(input.parameters);
+  int64_t buffers = 0;
+  bool ok = false;
+  decoder.Initialize(AudioDecoderConfig(), nullptr, base::Bind([](bool* o, bool s) { *o = s; }, &ok),
+                     base::Bind([](int64_t* n, const scoped_refptr<AudioBuffer>&) { ++*n; },
+                                &buffers));
+  if (!ok) {
+    state.SkipWithError("FFmpeg refuses the stream");
+    return;
+  }
+  TimeAudioDecodes(state, &decoder, input);
+  state.counters["outputs_per_pass"] =
+      static_cast<double>(buffers) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_H264_720p, "bear-1280x720.mp4", false)->Arg(2)->UseRealTime();
@@ -354,6 +526,9 @@ BENCHMARK(BM_AudioDecodeReplyFloor)->UseRealTime();
 BENCHMARK_CAPTURE(BM_AudioDecodePostedFloor, AAC, "sfx.m4a")->UseRealTime();
 BENCHMARK_CAPTURE(BM_AudioDecodePostedFloor, Opus, "bear-opus.ogg")->UseRealTime();
 BENCHMARK_CAPTURE(BM_AudioDecodePostedFloor, Vorbis, "sfx.ogg")->UseRealTime();
+BENCHMARK_CAPTURE(BM_AudioDecodeContractFloor, AAC, "sfx.m4a")->UseRealTime();
+BENCHMARK_CAPTURE(BM_AudioDecodeContractFloor, Opus, "bear-opus.ogg")->UseRealTime();
+BENCHMARK_CAPTURE(BM_AudioDecodeContractFloor, Vorbis, "sfx.ogg")->UseRealTime();
 
 }  // namespace
 }  // namespace media
