@@ -22,11 +22,8 @@ PendingTask::PendingTask(const tracked_objects::Location& location,
       is_nestable(is_nestable) {
   const MessageLoop* loop = MessageLoop::current();
   const PendingTask* parent = loop ? loop->running_task() : nullptr;
-  if (parent) {
-    parent_trace[0] = parent->location.program_counter();
-    for (size_t i = 1; i < parent_trace.size(); ++i)
-      parent_trace[i] = parent->parent_trace[i - 1];
-  }
+  if (parent)
+    SetParent(*parent);
 }
 
 bool PendingTask::operator<(const PendingTask& other) const {

@@ -23,6 +23,23 @@ struct PendingTask : public TrackingInfo {
               OnceClosure closure,
               TimeTicks run_at,
               bool is_nestable);
+  // For a queue that builds the task in place: `tracking` and `parent` (the
+  // task running on the posting thread, or null) were taken by the poster
+  // beforehand, outside the queue's lock. Inline: every post makes one.
+  PendingTask(const TrackingInfo& tracking,
+              const tracked_objects::Location& location,
+              OnceClosure&& closure,
+              bool is_nestable,
+              const PendingTask* parent)
+      : TrackingInfo(tracking),
+        closure(std::move(closure)),
+        location(location),
+        parent_trace(),
+        sequence_number(0),
+        is_nestable(is_nestable) {
+    if (parent)
+      SetParent(*parent);
+  }
   // Inline: a task is moved into its queue and out again.
   PendingTask(PendingTask&& other) = default;
   ~PendingTask() = default;
@@ -46,6 +63,13 @@ struct PendingTask : public TrackingInfo {
 
   // False for tasks that must not run inside a nested run loop.
   bool is_nestable;
+
+ private:
+  void SetParent(const PendingTask& parent) {
+    parent_trace[0] = parent.location.program_counter();
+    for (size_t i = 1; i < parent_trace.size(); ++i)
+      parent_trace[i] = parent.parent_trace[i - 1];
+  }
 };
 
 // A first-in first-out queue of tasks in one ring buffer that keeps its
@@ -68,6 +92,16 @@ class TaskQueue {
       Grow();
     new (&tasks_[(head_ + size_) & (capacity_ - 1)]) PendingTask(std::move(task));
     ++size_;
+  }
+  // Builds the task at the back, saving a move.
+  template <typename... Args>
+  PendingTask& emplace(Args&&... args) {
+    if (size_ == capacity_)
+      Grow();
+    PendingTask* task = new (&tasks_[(head_ + size_) & (capacity_ - 1)])
+        PendingTask(std::forward<Args>(args)...);
+    ++size_;
+    return *task;
   }
   void pop() {
     tasks_[head_].~PendingTask();

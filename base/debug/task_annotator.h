@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include "base/compiler_specific.h"
 #include "base/macros.h"
 
 namespace base {
@@ -24,6 +25,9 @@ class TaskAnnotator {
   void RunTask(const char* queue_function, PendingTask* pending_task);
 
  private:
+  // RunTask with at least one hook on; out of line.
+  NOINLINE void RunTaskWithHooks(const char* queue_function, PendingTask* pending_task);
+
   // Links a task's queueing and running events.
   uint64_t GetTaskTraceID(const PendingTask& task) const;
 

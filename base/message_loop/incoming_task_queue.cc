@@ -50,7 +50,14 @@ class AutoQueueLock {
 }  // namespace
 
 // Inline into its one caller: every post pays the call otherwise.
-ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task) {
+ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(const TrackingInfo& tracking,
+                                                      const tracked_objects::Location& from_here,
+                                                      OnceClosure* task,
+                                                      bool nestable) {
+  // Read before the lock: the posting thread's running task, for the chain.
+  const MessageLoop* current = MessageLoop::current();
+  const PendingTask* parent = current ? current->running_task() : nullptr;
+  bool queued = false;
   bool schedule_work = false;
   {
     // The loop detaches under this lock as well, so a loop seen here lives
@@ -58,21 +65,23 @@ ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(PendingTask* pending_task)
     AutoQueueLock hold_queue(queue_lock_);
     if (message_loop_ &&
         (deleting_thread_ == kInvalidThreadId || deleting_thread_ == PlatformThread::CurrentId())) {
-      pending_task->sequence_number = next_sequence_++;
-      message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", *pending_task);
       bool was_empty = incoming_.empty();
-      incoming_.push(std::move(*pending_task));
+      // Built where it will wait, not moved there.
+      PendingTask& pending_task =
+          incoming_.emplace(tracking, from_here, std::move(*task), nestable, parent);
+      pending_task.sequence_number = next_sequence_++;
+      message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", pending_task);
       if (is_ready_for_scheduling_ && !message_loop_scheduled_ && was_empty) {
         message_loop_scheduled_ = true;
         schedule_work = true;
       }
-      pending_task = nullptr;
+      queued = true;
     }
   }
-  if (pending_task) {
+  if (!queued) {
     // The loop is gone or going. Released here, outside the lock, since
     // releasing the bound state may post again.
-    pending_task->closure.Reset();
+    task->Reset();
     return false;
   }
   if (schedule_work) {
@@ -106,8 +115,8 @@ bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from
   } else if (delay < TimeDelta()) {
     DCHECK_EQ(delay.InMilliseconds(), 0) << "delay should not be negative";
   }
-  PendingTask pending_task(from_here, std::move(task), run_at, nestable);
-  return PostPendingTask(&pending_task);
+  OnceClosure once(std::move(task));
+  return PostPendingTask(TrackingInfo(from_here, run_at), from_here, &once, nestable);
 }
 
 void IncomingTaskQueue::ReloadWorkQueue(TaskQueue* work_queue) {

@@ -53,7 +53,12 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
   friend class RefCountedThreadSafe<IncomingTaskQueue>;
   ~IncomingTaskQueue();
 
-  bool PostPendingTask(PendingTask* pending_task);
+  // Queues the task unless the loop is gone; otherwise releases `task`,
+  // outside the lock, and returns false.
+  bool PostPendingTask(const TrackingInfo& tracking,
+                       const tracked_objects::Location& from_here,
+                       OnceClosure* task,
+                       bool nestable);
 
   // Guards every field below. message_loop_ is cleared under both locks, so
   // either one keeps a loop that was seen alive.
