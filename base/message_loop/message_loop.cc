@@ -212,6 +212,27 @@ void MessageLoop::RunTask(PendingTask* pending_task) {
   // A run loop started by the task runs no queued task until it ends.
   nestable_tasks_allowed_ = false;
 
+  // Neither tracing nor the heap profiler nor an observer: a test of each.
+  bool toplevel_enabled;
+  TRACE_EVENT_CATEGORY_GROUP_ENABLED("toplevel", &toplevel_enabled);
+  if (LIKELY(!toplevel_enabled && !task_observers_.might_have_observers() &&
+             trace_event::AllocationContextTracker::capture_mode() ==
+                 trace_event::AllocationContextTracker::CaptureMode::DISABLED)) {
+    task_annotator_.RunTask("MessageLoop::PostTask", pending_task);
+    // An observer the task added is told that it ended.
+    if (UNLIKELY(task_observers_.might_have_observers())) {
+      for (auto& observer : task_observers_)
+        observer.DidProcessTask(*pending_task);
+    }
+  } else {
+    RunTaskWithHooks(pending_task);
+  }
+
+  nestable_tasks_allowed_ = true;
+  running_task_ = nullptr;
+}
+
+void MessageLoop::RunTaskWithHooks(PendingTask* pending_task) {
   TRACE_EVENT2("toplevel", "MessageLoop::RunTask", "src_file",
                pending_task->location.file_name(), "src_func",
                pending_task->location.function_name());
@@ -229,9 +250,6 @@ void MessageLoop::RunTask(PendingTask* pending_task) {
     for (auto& observer : task_observers_)
       observer.DidProcessTask(*pending_task);
   }
-
-  nestable_tasks_allowed_ = true;
-  running_task_ = nullptr;
 }
 
 bool MessageLoop::ProcessNextDelayedNonNestableTask() {

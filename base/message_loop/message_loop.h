@@ -147,6 +147,8 @@ class MessageLoop : public MessagePump::Delegate {
   // loop runs. Returns whether it ran.
   bool DeferOrRunPendingTask(PendingTask&& pending_task);
   void RunTask(PendingTask* pending_task);
+  // RunTask's part with tracing, the heap profiler or an observer on.
+  NOINLINE void RunTaskWithHooks(PendingTask* pending_task);
   bool ProcessNextDelayedNonNestableTask();
 
   void AddToDelayedWorkQueue(PendingTask pending_task);
