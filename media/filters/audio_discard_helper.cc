@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/compiler_specific.h"
 #include "base/logging.h"
 #include "media/base/audio_buffer.h"
 #include "media/base/timestamp_constants.h"
@@ -58,35 +59,11 @@ bool AudioDiscardHelper::initialized() const {
   return timestamp_helper_.base_timestamp() != kNoTimestamp;
 }
 
-bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& encoded_buffer,
-                                        const scoped_refptr<AudioBuffer>& decoded_buffer) {
-  DCHECK(!encoded_buffer->end_of_stream());
-  DCHECK(encoded_buffer->timestamp() != kNoTimestamp);
-
-  // One look at each pointer: each arrow on it is a call.
-  const DecoderBuffer& encoded = *encoded_buffer;
-  const base::TimeDelta timestamp = encoded.timestamp();
-  if (last_input_timestamp_ != kNoTimestamp && last_input_timestamp_ >= timestamp) {
-    DLOG(WARNING) << "Input timestamps are not monotonically increasing! "
-                  << " ts " << timestamp.InMicroseconds() << " us"
-                  << " diff " << (timestamp - last_input_timestamp_).InMicroseconds() << " us";
-  }
-  last_input_timestamp_ = timestamp;
-
-  if (!initialized())
-    timestamp_helper_.SetBaseTimestamp(std::max(base::TimeDelta(), timestamp));
-
-  if (!decoded_buffer) {
-    if (delayed_discard_)
-      delayed_discard_padding_ = encoded.discard_padding();
-    return false;
-  }
-
+bool AudioDiscardHelper::Trim(const DecoderBuffer& encoded,
+                              const DecoderBuffer::DiscardPadding& current_discard_padding,
+                              AudioBuffer* decoded_buffer) {
   AudioBuffer& decoded = *decoded_buffer;
   const size_t original_frame_count = decoded.frame_count();
-  DecoderBuffer::DiscardPadding current_discard_padding = encoded.discard_padding();
-  if (delayed_discard_)
-    std::swap(current_discard_padding, delayed_discard_padding_);
 
   // Paddings come from the stream: a negative one has no meaning, and the
   // buffer it came with cannot be trimmed sensibly.
@@ -192,6 +169,46 @@ bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& enco
         return false;
       decoded.TrimEnd(static_cast<int>(end_frames_to_discard));
     }
+  }
+
+  return true;
+}
+
+bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& encoded_buffer,
+                                        const scoped_refptr<AudioBuffer>& decoded_buffer) {
+  DCHECK(!encoded_buffer->end_of_stream());
+  DCHECK(encoded_buffer->timestamp() != kNoTimestamp);
+
+  // One look at each pointer: each arrow on it is a call.
+  const DecoderBuffer& encoded = *encoded_buffer;
+  const base::TimeDelta timestamp = encoded.timestamp();
+  if (last_input_timestamp_ != kNoTimestamp && last_input_timestamp_ >= timestamp) {
+    DLOG(WARNING) << "Input timestamps are not monotonically increasing! "
+                  << " ts " << timestamp.InMicroseconds() << " us"
+                  << " diff " << (timestamp - last_input_timestamp_).InMicroseconds() << " us";
+  }
+  last_input_timestamp_ = timestamp;
+
+  if (!initialized())
+    timestamp_helper_.SetBaseTimestamp(std::max(base::TimeDelta(), timestamp));
+
+  if (!decoded_buffer) {
+    if (delayed_discard_)
+      delayed_discard_padding_ = encoded.discard_padding();
+    return false;
+  }
+
+  AudioBuffer& decoded = *decoded_buffer;
+  DecoderBuffer::DiscardPadding current_discard_padding = encoded.discard_padding();
+  if (delayed_discard_)
+    std::swap(current_discard_padding, delayed_discard_padding_);
+
+  // Most buffers are played whole: the trimming stays out of their way.
+  if (UNLIKELY(discard_frames_ > 0 || delayed_end_discard_ > 0 ||
+               !current_discard_padding.first.is_zero() ||
+               !current_discard_padding.second.is_zero()) &&
+      !Trim(encoded, current_discard_padding, &decoded)) {
+    return false;
   }
 
   DVLOG(3) << __func__ << " ts: " << timestamp_helper_.GetTimestamp()

@@ -3,6 +3,7 @@
 
 #include <stddef.h>
 
+#include "base/compiler_specific.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
 #include "base/time/time.h"
@@ -47,6 +48,12 @@ class AudioDiscardHelper {
   bool initialized() const;
 
  private:
+  // The initial discard, the delayed end discard and |current_discard_padding|
+  // applied to |decoded_buffer|. False when nothing of it is to be played.
+  NOINLINE bool Trim(const DecoderBuffer& encoded,
+                     const DecoderBuffer::DiscardPadding& current_discard_padding,
+                     AudioBuffer* decoded_buffer);
+
   const int sample_rate_;
   const size_t decoder_delay_;
   AudioTimestampHelper timestamp_helper_;
