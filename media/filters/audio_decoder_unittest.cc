@@ -563,6 +563,47 @@ TEST_F(FFmpegAudioDecoderTest, AacMidstreamChangeIsFollowed) {
   EXPECT_EQ(kSecondPart, (*first_new)->timestamp());
 }
 
+// A change back to an earlier rate is followed as the first change was,
+// also after a part of a single packet: what passed the checks under one
+// configuration is not taken as passing them under the next.
+TEST_F(FFmpegAudioDecoderTest, AacChangesBackToAnEarlierRateAreFollowed) {
+  AudioDecoderConfig config;
+  std::vector<scoped_refptr<DecoderBuffer>> buffers =
+      ReadPackets("sfx.adts", base::TimeDelta(), &config);
+  const std::vector<scoped_refptr<DecoderBuffer>> other =
+      ReadPackets("bear.adts", base::TimeDelta::FromSeconds(10), nullptr);
+  const std::vector<scoped_refptr<DecoderBuffer>> again =
+      ReadPackets("sfx.adts", base::TimeDelta::FromSeconds(20), nullptr);
+  ASSERT_GT(buffers.size(), 2u);
+  ASSERT_FALSE(other.empty());
+  const int first_rate = GetTestFileInt("sfx.adts", "sample_rate");
+  const int other_rate = GetTestFileInt("bear.adts", "sample_rate");
+  ASSERT_NE(first_rate, other_rate);
+
+  // Parts of several packets, one, several.
+  const size_t first_part = buffers.size();
+  buffers.push_back(other.front());
+  buffers.insert(buffers.end(), again.begin(), again.end());
+
+  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
+  for (const auto& buffer : buffers)
+    ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), buffer));
+  ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), DecoderBuffer::CreateEOSBuffer()));
+
+  // Each output at the rate of its part; each part stamped from its start.
+  std::vector<std::pair<int, base::TimeDelta>> part_starts;
+  for (const auto& output : outputs_) {
+    if (part_starts.empty() || part_starts.back().first != output->sample_rate())
+      part_starts.emplace_back(output->sample_rate(), output->timestamp());
+  }
+  const std::vector<std::pair<int, base::TimeDelta>> kExpected = {
+      {first_rate, base::TimeDelta()},
+      {other_rate, base::TimeDelta::FromSeconds(10)},
+      {first_rate, base::TimeDelta::FromSeconds(20)}};
+  EXPECT_EQ(kExpected, part_starts);
+  EXPECT_GT(outputs_.size(), first_part);
+}
+
 // Files whose samples read out as ffmpeg's own float decoding of them
 // (recorded beside each by generate.sh): 24-bit ALAC decodes to planar 32-bit;
 // 64-bit float PCM has no sample format of ours and reads out as planar float,
@@ -658,6 +699,72 @@ TEST_F(FFmpegAudioDecoderTest, AllocatorRefusesChannelCountsWithoutLayout) {
     frame->format = AV_SAMPLE_FMT_FLTP;
     frame->nb_samples = 1024;
     EXPECT_EQ(c.accepted ? 0 : AVERROR(EINVAL), decoder->GetAudioBuffer(context, frame, 0));
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+  }
+}
+
+// Each request to the allocator is checked and sized as if it were the
+// first, whatever came before it on the same decoder: a request like an
+// accepted one but for one field is refused, or sized anew.
+TEST_F(FFmpegAudioDecoderTest, AllocatorChecksAndSizesEachRequest) {
+  AudioDecoderConfig config;
+  ASSERT_FALSE(ReadPackets("sfx.adts", base::TimeDelta(), &config).empty());
+  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
+
+  const struct {
+    int context_rate;
+    int frame_rate;
+    int context_channels;
+    int frame_channels;
+    AVSampleFormat format;
+    int nb_samples;
+    bool accepted;
+  } kRequests[] = {
+      {44100, 44100, 2, 2, AV_SAMPLE_FMT_FLTP, 1024, true},
+      {44100, 44100, 2, 2, AV_SAMPLE_FMT_FLTP, 1024, true},
+      {44100, 48000, 2, 2, AV_SAMPLE_FMT_FLTP, 1024, false},
+      {48000, 44100, 2, 2, AV_SAMPLE_FMT_FLTP, 1024, false},
+      {44100, 44100, 1, 2, AV_SAMPLE_FMT_FLTP, 1024, false},
+      {44100, 44100, 2, 2, AV_SAMPLE_FMT_FLTP, 0, false},
+      {44100, 44100, 2, 2, AV_SAMPLE_FMT_FLTP, 1024, true},
+      {44100, 44100, 2, 2, AV_SAMPLE_FMT_FLTP, 100, true},
+      {44100, 44100, 2, 2, AV_SAMPLE_FMT_S16, 100, true},
+      {44100, 44100, 6, 6, AV_SAMPLE_FMT_S16, 100, true},
+      {44100, 44100, 2, 2, AV_SAMPLE_FMT_FLTP, 1024, true},
+      {1, 1, 2, 2, AV_SAMPLE_FMT_FLTP, 1024, false},
+  };
+  for (const auto& r : kRequests) {
+    SCOPED_TRACE(testing::Message() << r.context_rate << " " << r.frame_rate << " "
+                                    << r.context_channels << " " << r.frame_channels << " "
+                                    << r.format << " " << r.nb_samples);
+    AVCodecContext* context = avcodec_alloc_context3(nullptr);
+    AVFrame* frame = av_frame_alloc();
+    context->codec_type = AVMEDIA_TYPE_AUDIO;
+    context->codec_id = AV_CODEC_ID_AAC;
+    context->sample_rate = r.context_rate;
+    frame->sample_rate = r.frame_rate;
+    av_channel_layout_default(&context->ch_layout, r.context_channels);
+    av_channel_layout_default(&frame->ch_layout, r.frame_channels);
+    frame->format = r.format;
+    frame->nb_samples = r.nb_samples;
+    ASSERT_EQ(r.accepted ? 0 : AVERROR(EINVAL), decoder->GetAudioBuffer(context, frame, 0));
+    if (r.accepted) {
+      // Sized as FFmpeg sizes the request, with room for every sample.
+      int linesize = 0;
+      const int size = av_samples_get_buffer_size(&linesize, r.frame_channels, r.nb_samples,
+                                                  r.format, 0);
+      EXPECT_EQ(linesize, frame->linesize[0]);
+      ASSERT_TRUE(frame->buf[0]);
+      EXPECT_EQ(static_cast<size_t>(size), frame->buf[0]->size);
+      const AudioBuffer* buffer = static_cast<AudioBuffer*>(av_buffer_get_opaque(frame->buf[0]));
+      EXPECT_GE(buffer->frame_count(), r.nb_samples);
+      EXPECT_EQ(r.frame_channels, buffer->channel_count());
+      EXPECT_EQ(r.context_rate, buffer->sample_rate());
+      const bool planar = av_sample_fmt_is_planar(r.format);
+      for (int i = 0; i < (planar ? r.frame_channels : 1); ++i)
+        EXPECT_EQ(buffer->channel_data()[i], frame->data[i]);
+    }
     av_frame_free(&frame);
     avcodec_free_context(&context);
   }

@@ -419,6 +419,7 @@ FFmpegAudioDecoder::ConfigChange FFmpegAudioDecoder::OnConfigChange(
     config_.Initialize(config_.codec(), config_.sample_format(), channel_layout,
                        av_frame_->sample_rate, config_.extra_data(), config_.encryption_scheme(),
                        config_.seek_preroll(), config_.codec_delay());
+    accepted_shape_ = FrameShape();
     if (is_sample_rate_change)
       ResetTimestampState();
     return ConfigChange::kFollowed;
@@ -452,7 +453,8 @@ scoped_refptr<AudioBuffer> FFmpegAudioDecoder::ConvertFrame(ChannelLayout channe
   return output;
 }
 
-bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
+FFmpegAudioDecoder::FrameCheck FFmpegAudioDecoder::CheckFrame(
+    const DecoderBuffer& buffer, bool* config_changed, scoped_refptr<AudioBuffer>* converted) {
   const int channels = av_frame_->ch_layout.nb_channels;
   const ChannelLayout channel_layout = ChannelLayoutOf(codec_context_->ch_layout);
   const int config_channels = ChannelLayoutToChannelCount(config_.channel_layout());
@@ -463,37 +465,67 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
 
   // A frame no layout describes cannot become the configuration; it is
   // dropped like a corrupt packet.
-  if (UNLIKELY(ChannelLayoutToChannelCount(channel_layout) != channels)) {
-    LogDroppedPacket(*buffer);
+  if (ChannelLayoutToChannelCount(channel_layout) != channels) {
+    LogDroppedPacket(buffer);
     av_frame_unref(av_frame_.get());
-    return true;
+    return FrameCheck::kDropped;
   }
 
-  bool config_changed = false;
-  if (UNLIKELY(is_config_stale || channel_layout != config_.channel_layout())) {
+  if (is_config_stale || channel_layout != config_.channel_layout()) {
     const ConfigChange change =
-        OnConfigChange(*buffer, channels, channel_layout, config_channels, is_sample_rate_change,
+        OnConfigChange(buffer, channels, channel_layout, config_channels, is_sample_rate_change,
                        is_config_stale);
     if (change == ConfigChange::kUnsupported)
-      return false;
-    config_changed = change == ConfigChange::kFollowed;
+      return FrameCheck::kFailed;
+    *config_changed = change == ConfigChange::kFollowed;
   }
 
-  scoped_refptr<AudioBuffer> output;
-  if (UNLIKELY(
-          IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format)))) {
+  if (IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(av_frame_->format))) {
     // FFmpeg allocated this frame; its samples are copied out as float.
-    output = ConvertFrame(channel_layout, channels);
-    if (!output) {
+    *converted = ConvertFrame(channel_layout, channels);
+    if (!*converted) {
       av_frame_unref(av_frame_.get());
-      return false;
+      return FrameCheck::kFailed;
     }
-  } else {
+    return FrameCheck::kAccepted;
+  }
+
+  // The configuration is the frame's own now: frames shaped alike pass.
+  if (!*config_changed) {
+    const AVChannelLayout& layout = codec_context_->ch_layout;
+    accepted_shape_ = FrameShape{av_frame_->format, channels, av_frame_->sample_rate,
+                                 layout.nb_channels, AVChannelLayoutToMask(layout)};
+  }
+  return FrameCheck::kAccepted;
+}
+
+bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
+  // A frame shaped as the last one that matched the configuration matches
+  // it still: the configuration changes only through CheckFrame().
+  const AVFrame& frame = *av_frame_;
+  const AVChannelLayout& layout = codec_context_->ch_layout;
+  const FrameShape& shape = accepted_shape_;
+  bool config_changed = false;
+  scoped_refptr<AudioBuffer> output;
+  if (UNLIKELY(frame.format != shape.format || frame.ch_layout.nb_channels != shape.channels ||
+               frame.sample_rate != shape.sample_rate ||
+               layout.nb_channels != shape.layout_channels ||
+               AVChannelLayoutToMask(layout) != shape.layout_mask)) {
+    switch (CheckFrame(*buffer, &config_changed, &output)) {
+      case FrameCheck::kDropped:
+        return true;
+      case FrameCheck::kFailed:
+        return false;
+      case FrameCheck::kAccepted:
+        break;
+    }
+  }
+
+  if (!output) {
     // The buffer the allocator made is the opaque of the frame's reference.
     AudioBuffer* opaque =
-        av_frame_->buf[0] ? static_cast<AudioBuffer*>(av_buffer_get_opaque(av_frame_->buf[0]))
-                          : nullptr;
-    if (!opaque) {
+        frame.buf[0] ? static_cast<AudioBuffer*>(av_buffer_get_opaque(frame.buf[0])) : nullptr;
+    if (UNLIKELY(!opaque)) {
       // Not decoded through our allocator: nothing safe to deliver.
       av_frame_unref(av_frame_.get());
       return false;
@@ -503,9 +535,9 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
   // The buffer was sized when the codec asked for it; a frame that came out
   // otherwise is not delivered.
   AudioBuffer& decoded = *output;
-  const int unread_frames = decoded.frame_count() - av_frame_->nb_samples;
-  if (decoded.channel_count() != ChannelLayoutToChannelCount(config_.channel_layout()) ||
-      unread_frames < 0) {
+  const int unread_frames = decoded.frame_count() - frame.nb_samples;
+  if (UNLIKELY(decoded.channel_count() != ChannelLayoutToChannelCount(config_.channel_layout()) ||
+               unread_frames < 0)) {
     LogDroppedPacket(*buffer);
     av_frame_unref(av_frame_.get());
     return true;
@@ -517,9 +549,9 @@ bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) 
   if (!discard_helper_->ProcessBuffers(buffer, output))
     return true;
 
-  if (config_changed && decoded.sample_rate() != config_.samples_per_second())
+  if (UNLIKELY(config_changed) && decoded.sample_rate() != config_.samples_per_second())
     decoded.AdjustSampleRate(config_.samples_per_second());
-  if (!pending_outputs_.first)
+  if (LIKELY(!pending_outputs_.first))
     pending_outputs_.first = std::move(output);
   else
     pending_outputs_.more.push_back(std::move(output));
@@ -538,6 +570,7 @@ bool FFmpegAudioDecoder::ConfigureDecoder() {
 
   ReleaseFFmpegResources();
   last_input_timestamp_ = kNoTimestamp;
+  accepted_shape_ = FrameShape();
 
   codec_context_.reset(avcodec_alloc_context3(nullptr));
   AudioDecoderConfigToAVCodecContext(config_, codec_context_.get());
@@ -588,15 +621,25 @@ void FFmpegAudioDecoder::ResetTimestampState() {
 
 int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags) {
   DCHECK_EQ(s->codec_type, AVMEDIA_TYPE_AUDIO);
-
-  if (frame->format != cached_av_format_ || s->codec_id != cached_codec_id_) {
-    cached_av_format_ = frame->format;
-    cached_codec_id_ = s->codec_id;
-    cached_sample_format_ =
-        AVSampleFormatToSampleFormat(static_cast<AVSampleFormat>(frame->format), s->codec_id);
-    cached_bytes_per_channel_ = SampleFormatToBytesPerChannel(cached_sample_format_);
+  // A frame that asks for what the last one asked for passes the same
+  // checks and needs a buffer of the same size.
+  const Allocation& last = last_allocation_;
+  if (UNLIKELY(frame->format != last.format || frame->nb_samples != last.nb_samples ||
+               frame->ch_layout.nb_channels != last.channels ||
+               s->ch_layout.nb_channels != last.channels ||
+               frame->sample_rate != last.sample_rate || s->sample_rate != last.sample_rate ||
+               AVChannelLayoutToMask(s->ch_layout) != last.layout_mask ||
+               s->codec_id != last.codec_id)) {
+    return GetCheckedAudioBuffer(s, frame, flags);
   }
-  const SampleFormat sample_format = cached_sample_format_;
+  frame->linesize[0] = last.linesize;
+  return AttachAudioBuffer(frame, last);
+}
+
+int FFmpegAudioDecoder::GetCheckedAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
+                                              int flags) {
+  const SampleFormat sample_format =
+      AVSampleFormatToSampleFormat(static_cast<AVSampleFormat>(frame->format), s->codec_id);
 
   const int channels = frame->ch_layout.nb_channels;
   if (channels <= 0 || channels >= kMaxChannels) {
@@ -606,7 +649,7 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
 
   // A format we have no name for has no sample size to divide by; those we
   // convert are decoded into FFmpeg's own frames.
-  const int bytes_per_channel = cached_bytes_per_channel_;
+  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
   if (bytes_per_channel <= 0 &&
       IsAVSampleFormatReadAsPlanarFloat(static_cast<AVSampleFormat>(frame->format))) {
     return avcodec_default_get_buffer2(s, frame, flags);
@@ -648,14 +691,24 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
     DLOG(ERROR) << "No channel layout for " << channels << " channels.";
     return AVERROR(EINVAL);
   }
+
+  last_allocation_ = Allocation{frame->format, frame->nb_samples, channels, s->sample_rate,
+                                AVChannelLayoutToMask(s->ch_layout), s->codec_id,
+                                frame->linesize[0], buffer_size, frames_required,
+                                sample_format, channel_layout};
+  return AttachAudioBuffer(frame, last_allocation_);
+}
+
+int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Allocation& allocation) {
   scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateBuffer(
-      sample_format, channel_layout, channels, s->sample_rate, frames_required, pool_);
+      allocation.sample_format, allocation.channel_layout, allocation.channels,
+      allocation.sample_rate, allocation.frames_required, pool_);
   if (!buffer)
     return AVERROR(ENOMEM);
 
   const AudioBufferChannelData& planes = buffer->channel_data();
   const size_t number_of_planes = planes.size();
-  if (number_of_planes > AV_NUM_DATA_POINTERS) {
+  if (UNLIKELY(number_of_planes > AV_NUM_DATA_POINTERS)) {
     DCHECK_EQ(frame->extended_data, frame->data);
     frame->extended_data = static_cast<uint8_t**>(av_malloc(number_of_planes * sizeof(uint8_t*)));
     if (!frame->extended_data) {
@@ -675,8 +728,8 @@ int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame,
 
   // The reference moves into FFmpeg's buffer; ReleaseAudioBufferImpl drops it.
   AudioBuffer* opaque = buffer.get();
-  frame->buf[0] =
-      av_buffer_create(frame->data[0], buffer_size, ReleaseAudioBufferImpl, opaque, 0);
+  frame->buf[0] = av_buffer_create(frame->data[0], allocation.buffer_size,
+                                   ReleaseAudioBufferImpl, opaque, 0);
   if (!frame->buf[0])
     return AVERROR(ENOMEM);
   opaque->AddRef();

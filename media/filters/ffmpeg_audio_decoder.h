@@ -55,6 +55,26 @@ class FFmpegAudioDecoder : public AudioDecoder {
   int GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
 
  private:
+  // What a frame asked the allocator for, and what the checks made of it.
+  struct Allocation {
+    int format = std::numeric_limits<int>::min();
+    int nb_samples = 0;
+    int channels = 0;
+    int sample_rate = 0;
+    int64_t layout_mask = 0;
+    AVCodecID codec_id = AV_CODEC_ID_NONE;
+    int linesize = 0;
+    int buffer_size = 0;
+    int frames_required = 0;
+    SampleFormat sample_format = kUnknownSampleFormat;
+    ChannelLayout channel_layout = CHANNEL_LAYOUT_NONE;
+  };
+
+  // GetAudioBuffer() for a frame unlike the last one: every check.
+  NOINLINE int GetCheckedAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
+  // Decodes |frame| into a new AudioBuffer of |allocation|'s size.
+  int AttachAudioBuffer(AVFrame* frame, const Allocation& allocation);
+
   class ReplyQueue;
 
   // The outputs of one Decode(), in order; most packets give one.
@@ -79,6 +99,13 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // Handles the frame in av_frame_ that |buffer| produced. False for an
   // unsupported configuration change.
   bool OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer);
+
+  // The checks of a frame in av_frame_ against the configuration, which
+  // they may change (|config_changed|); a frame in a format we convert
+  // comes back in |converted|. A dropped frame is unreferenced and logged.
+  enum class FrameCheck { kAccepted, kDropped, kFailed };
+  NOINLINE FrameCheck CheckFrame(const DecoderBuffer& buffer, bool* config_changed,
+                                 scoped_refptr<AudioBuffer>* converted);
 
   // A corrupt packet is dropped, not an error of the stream.
   void LogDroppedPacket(const DecoderBuffer& buffer);
@@ -121,15 +148,24 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // The sample format the opened codec announced.
   int av_sample_format_;
 
-  // What frames of the last format and layout seen map to; every packet
-  // asks again, and they change only with the stream.
-  int cached_av_format_ = std::numeric_limits<int>::min();
-  AVCodecID cached_codec_id_ = AV_CODEC_ID_NONE;
-  SampleFormat cached_sample_format_ = kUnknownSampleFormat;
-  int cached_bytes_per_channel_ = 0;
+  // The layout the last mask and channel count seen map to.
   int64_t cached_layout_mask_ = 0;
   int cached_layout_channels_ = -1;
   ChannelLayout cached_channel_layout_ = CHANNEL_LAYOUT_NONE;
+
+  // The last frame CheckFrame() let through unchanged and unconverted, as
+  // the frame and the context describe it; none before the first.
+  struct FrameShape {
+    int format = std::numeric_limits<int>::min();
+    int channels = 0;
+    int sample_rate = 0;
+    int layout_channels = 0;
+    int64_t layout_mask = 0;
+  };
+  FrameShape accepted_shape_;
+
+  // What the last frame given a buffer asked for.
+  Allocation last_allocation_;
 
   std::unique_ptr<AudioDiscardHelper> discard_helper_;
 
