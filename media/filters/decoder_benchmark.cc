@@ -327,14 +327,16 @@ class PostedLoopDecoder : public AudioDecoder {
       AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 2, 48000, 1024);
 };
 
-void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
+// Drives a floor decoder as BM_FFmpegAudioDecoder drives ours.
+template <typename FloorDecoder>
+void RunAudioDecodeFloor(benchmark::State& state, const char* file) {
   base::MessageLoop message_loop;
   bench::DecoderInput input;
   if (!bench::ReadDecoderInput(file, AVMEDIA_TYPE_AUDIO, &input)) {
     state.SkipWithError("test file not found; set ORBELLE_SOURCE_ROOT");
     return;
   }
-  PostedLoopDecoder decoder(input.parameters);
+  FloorDecoder decoder(input.parameters);
   int64_t buffers = 0;
   bool ok = false;
   decoder.Initialize(AudioDecoderConfig(), nullptr, base::Bind([](bool* o, bool s) { *o = s; }, &ok),
@@ -347,6 +349,10 @@ void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
   TimeAudioDecodes(state, &decoder, input);
   state.counters["outputs_per_pass"] =
       static_cast<double>(buffers) / static_cast<double>(state.iterations());
+}
+
+void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
+  RunAudioDecodeFloor<PostedLoopDecoder>(state, file);
 }
 
 // The least a decoder keeping every contract of FFmpegAudioDecoder does per
@@ -495,25 +501,7 @@ class ContractFloorDecoder : public AudioDecoder {
 };
 
 void BM_AudioDecodeContractFloor(benchmark::State& state, const char* file) {
-  base::MessageLoop message_loop;
-  bench::DecoderInput input;
-  if (!bench::ReadDecoderInput(file, AVMEDIA_TYPE_AUDIO, &input)) {
-    state.SkipWithError("test file not found; set ORBELLE_SOURCE_ROOT");
-    return;
-  }
-  ContractFloorDecoder decoder(input.parameters);
-  int64_t buffers = 0;
-  bool ok = false;
-  decoder.Initialize(AudioDecoderConfig(), nullptr, base::Bind([](bool* o, bool s) { *o = s; }, &ok),
-                     base::Bind([](int64_t* n, const scoped_refptr<AudioBuffer>&) { ++*n; },
-                                &buffers));
-  if (!ok) {
-    state.SkipWithError("FFmpeg refuses the stream");
-    return;
-  }
-  TimeAudioDecodes(state, &decoder, input);
-  state.counters["outputs_per_pass"] =
-      static_cast<double>(buffers) / static_cast<double>(state.iterations());
+  RunAudioDecodeFloor<ContractFloorDecoder>(state, file);
 }
 
 BENCHMARK_CAPTURE(BM_VideoDecoder, FFmpeg_H264_720p, "bear-1280x720.mp4", false)->Arg(2)->UseRealTime();
