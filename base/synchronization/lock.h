@@ -33,6 +33,10 @@ class Lock {
     return rv;
   }
 
+  // A hint for a thread about to try again: another thread seems to hold
+  // the lock.
+  bool LooksHeld() const { return lock_.LooksHeld(); }
+
   // Fails a check unless the calling thread holds the lock.
   void AssertAcquired() const { CHECK(owning_thread_ref_ == PlatformThread::CurrentRef()); }
 

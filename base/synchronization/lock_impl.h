@@ -26,6 +26,15 @@ class LockImpl {
     CHECK(rv == 0 || rv == EBUSY) << ". " << safe_strerror(rv);
     return rv == 0;
   }
+  // Whether another thread seems to hold the mutex, read without taking
+  // its cache line from the holder; only a hint, out of date at once.
+  bool LooksHeld() const {
+#if defined(__GLIBC__)
+    return __atomic_load_n(&native_handle_.__data.__lock, __ATOMIC_RELAXED) != 0;
+#else
+    return false;
+#endif
+  }
   // Recorded in the activity tracker while it blocks.
   void Lock();
   void Unlock() {

@@ -34,6 +34,22 @@ TEST(LockTest, TryFailsWhileAnotherThreadHoldsTheLock) {
   lock.Release();
 }
 
+#if defined(__GLIBC__)
+// The hint a spinning guard reads before it tries again.
+TEST(LockTest, LooksHeldWhileAnyThreadHoldsIt) {
+  Lock lock;
+  bool looks_held = false;
+  { TestFunctionThread t([&] { looks_held = lock.LooksHeld(); }); }
+  EXPECT_FALSE(looks_held);
+  lock.Acquire();
+  { TestFunctionThread t([&] { looks_held = lock.LooksHeld(); }); }
+  EXPECT_TRUE(looks_held);
+  lock.Release();
+  { TestFunctionThread t([&] { looks_held = lock.LooksHeld(); }); }
+  EXPECT_FALSE(looks_held);
+}
+#endif
+
 // Threads meeting on the lock all the time each hold it alone, and only
 // for the guard's scope; the spinning guard takes it by a try as often as
 // by blocking.

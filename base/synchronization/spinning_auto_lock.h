@@ -13,10 +13,11 @@ namespace base {
 class SpinningAutoLock {
  public:
   explicit SpinningAutoLock(Lock& lock) : lock_(lock) {
-    // Each try takes the lock's cache line from its holder: wait longer
-    // between them as they fail, a couple of microseconds in all.
+    // Each try takes the lock's cache line from its holder, who needs it
+    // back to release: wait longer between tries as they fail, a couple of
+    // microseconds in all, and try only when the lock looks free.
     for (int i = 0, pauses = 1; i < kTries; ++i, pauses = std::min(2 * pauses, kMaxPauses)) {
-      if (lock_.Try())
+      if ((i == 0 || !lock_.LooksHeld()) && lock_.Try())
         return;
       for (int j = 0; j < pauses; ++j) {
 #if defined(__x86_64__) || defined(__i386__)
