@@ -9,7 +9,9 @@ namespace base {
 namespace internal {
 
 MessageLoopTaskRunner::MessageLoopTaskRunner(scoped_refptr<IncomingTaskQueue> incoming_queue)
-    : incoming_queue_(std::move(incoming_queue)), valid_thread_id_(kInvalidThreadId) {}
+    : incoming_queue_(std::move(incoming_queue)), valid_thread_id_(kInvalidThreadId) {
+  DCHECK(incoming_queue_);
+}
 
 void MessageLoopTaskRunner::BindToCurrentThread() {
   AutoLock lock(thread_id_lock_);
@@ -21,14 +23,16 @@ bool MessageLoopTaskRunner::PostDelayedTask(const tracked_objects::Location& fro
                                             Closure task,
                                             TimeDelta delay) {
   DCHECK(!task.is_null()) << from_here.ToString();
-  return incoming_queue_->AddToIncomingQueue(from_here, std::move(task), delay, true);
+  // Never null (see the constructor): the raw pointer spares every post the
+  // smart pointer's out-of-line null check.
+  return incoming_queue_.get()->AddToIncomingQueue(from_here, std::move(task), delay, true);
 }
 
 bool MessageLoopTaskRunner::PostNonNestableDelayedTask(const tracked_objects::Location& from_here,
                                                        Closure task,
                                                        TimeDelta delay) {
   DCHECK(!task.is_null()) << from_here.ToString();
-  return incoming_queue_->AddToIncomingQueue(from_here, std::move(task), delay, false);
+  return incoming_queue_.get()->AddToIncomingQueue(from_here, std::move(task), delay, false);
 }
 
 bool MessageLoopTaskRunner::RunsTasksOnCurrentThread() const {

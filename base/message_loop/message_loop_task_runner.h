@@ -33,7 +33,7 @@ class MessageLoopTaskRunner : public SingleThreadTaskRunner {
  private:
   ~MessageLoopTaskRunner() override;
 
-  scoped_refptr<IncomingTaskQueue> incoming_queue_;
+  const scoped_refptr<IncomingTaskQueue> incoming_queue_;
 
   PlatformThreadId valid_thread_id_;
   mutable Lock thread_id_lock_;
