@@ -379,6 +379,77 @@ TEST(MessageLoopTest, TasksRecordWhereTheirParentWasPosted) {
   EXPECT_EQ(parent_pc, recorded);
 }
 
+// Notes each notification with the task it was given.
+class RecordingTaskObserver : public MessageLoop::TaskObserver {
+ public:
+  explicit RecordingTaskObserver(std::vector<std::string>* order) : order_(order) {}
+  void WillProcessTask(const PendingTask& task) override {
+    order_->push_back(std::string("will ") + task.location.function_name());
+  }
+  void DidProcessTask(const PendingTask& task) override {
+    order_->push_back(std::string("did ") + task.location.function_name());
+  }
+
+ private:
+  std::vector<std::string>* order_;
+};
+
+void RunAsTask(std::vector<std::string>* order) {
+  order->push_back("run");
+}
+
+void AddObserverAndRun(MessageLoop::TaskObserver* observer, std::vector<std::string>* order) {
+  MessageLoop::current()->AddTaskObserver(observer);
+  order->push_back("run");
+}
+
+void RemoveObserverAndRun(MessageLoop::TaskObserver* observer,
+                          std::vector<std::string>* order) {
+  MessageLoop::current()->RemoveTaskObserver(observer);
+  order->push_back("run");
+}
+
+TEST(MessageLoopTest, TaskObserversAreToldAroundEachTaskTheySpan) {
+  const tracked_objects::Location kHere("Posted", "here.cc", 1, nullptr);
+  enum Step { kRun, kAddThenRun, kRemoveThenRun };
+  struct Case {
+    const char* name;
+    bool registered_before;
+    Step first, second;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"registered throughout", true, kRun, kRun,
+       {"will Posted", "run", "did Posted", "will Posted", "run", "did Posted"}},
+      // Added inside a task: told that task ended, and all of the next.
+      {"added by the first task", false, kAddThenRun, kRun,
+       {"run", "did Posted", "will Posted", "run", "did Posted"}},
+      // Removed inside a task: not told that it ended.
+      {"removed by the first task", true, kRemoveThenRun, kRun, {"will Posted", "run", "run"}},
+      {"never registered", false, kRun, kRun, {"run", "run"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageLoop loop;
+    std::vector<std::string> order;
+    RecordingTaskObserver observer(&order);
+    if (c.registered_before)
+      loop.AddTaskObserver(&observer);
+    for (Step step : {c.first, c.second}) {
+      Closure task = step == kRun          ? Bind(&RunAsTask, &order)
+                     : step == kAddThenRun ? Bind(&AddObserverAndRun, &observer, &order)
+                                           : Bind(&RemoveObserverAndRun, &observer, &order);
+      loop.task_runner()->PostTask(kHere, task);
+    }
+    RunLoop().RunUntilIdle();
+    EXPECT_EQ(c.expected, order);
+    const bool still_registered =
+        (c.registered_before && c.first != kRemoveThenRun) || c.first == kAddThenRun;
+    if (still_registered)
+      loop.RemoveTaskObserver(&observer);
+  }
+}
+
 TEST(MessageLoopTest, GetThreadNameNamesTheBoundThread) {
   PlatformThread::SetName("LoopOwner");
   MessageLoop loop;
