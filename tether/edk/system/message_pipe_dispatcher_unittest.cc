@@ -251,7 +251,14 @@ class MalformedMessageTest : public testing::Test {
   ~MalformedMessageTest() override {
     RequestContext context;
     dispatcher_->Close();
+    if (!raw_port_closed_)
+      controller_->ClosePort(raw_port_);
+  }
+
+  void CloseRawPort() {
+    RequestContext context;
     controller_->ClosePort(raw_port_);
+    raw_port_closed_ = true;
   }
 
   // |carried| go in the message's ports section.
@@ -292,6 +299,7 @@ class MalformedMessageTest : public testing::Test {
 
   NodeController* controller_;
   ports::PortRef pipe_port_, raw_port_;
+  bool raw_port_closed_ = false;
   scoped_refptr<MessagePipeDispatcher> dispatcher_;
 };
 
@@ -320,6 +328,22 @@ TEST_F(PipeEndWaiterTest, AWaiterAddedBesideAWokenOneIsWokenByTheNextMessage) {
   EXPECT_EQ(TETHER_RESULT_OK, waiting.Wait(0, &context));
   EXPECT_EQ(2u, context);
   dispatcher_->RemoveAwakable(&woken, nullptr);
+  dispatcher_->RemoveAwakable(&waiting, nullptr);
+}
+
+// A message that leaves a waiter unwoken must not let the changes after it
+// pass the waiter by.
+TEST_F(PipeEndWaiterTest, AWaiterAMessageLeftUnwokenIsWokenByThePeersClosure) {
+  Waiter waiting;
+  waiting.Init();
+  ASSERT_EQ(TETHER_RESULT_OK,
+            dispatcher_->AddAwakable(&waiting, TETHER_HANDLE_SIGNAL_PEER_CLOSED, 3, nullptr));
+  SendRaw(0, 8, 8);
+  EXPECT_EQ(TETHER_RESULT_OK, Read());
+  CloseRawPort();
+  uintptr_t context = 0;
+  EXPECT_EQ(TETHER_RESULT_OK, waiting.Wait(10 * 1000 * 1000, &context));
+  EXPECT_EQ(3u, context);
   dispatcher_->RemoveAwakable(&waiting, nullptr);
 }
 
