@@ -87,12 +87,7 @@ class TaskQueue {
   size_t size() const { return size_; }
 
   PendingTask& front() { return tasks_[head_]; }
-  void push(PendingTask&& task) {
-    if (size_ == capacity_)
-      Grow();
-    new (&tasks_[(head_ + size_) & (capacity_ - 1)]) PendingTask(std::move(task));
-    ++size_;
-  }
+  void push(PendingTask&& task) { emplace(std::move(task)); }
   // Builds the task at the back, saving a move.
   template <typename... Args>
   PendingTask& emplace(Args&&... args) {
