@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/code_placement.h"
 #include "base/compiler_specific.h"
 #include "base/debug/task_annotator.h"
 #include "base/logging.h"
@@ -22,17 +23,23 @@ const int64_t kTaskDelayWarningThresholdInSeconds = 14 * 24 * 60 * 60;
 class AutoQueueLock {
  public:
   explicit AutoQueueLock(Lock& lock) : lock_(lock) {
-    for (int i = 0; i < kSpins; ++i) {
-      if (lock_.Try())
-        return;
-      Pause();
-    }
-    lock_.Acquire();
+    // Uncontended nearly always: one try inline, the spin out of line.
+    if (UNLIKELY(!lock_.Try()))
+      SpinThenAcquire(lock_);
   }
   ~AutoQueueLock() { lock_.Release(); }
 
  private:
   static const int kSpins = 64;
+
+  static COLD_FUNCTION void SpinThenAcquire(Lock& lock) {
+    for (int i = 1; i < kSpins; ++i) {
+      Pause();
+      if (lock.Try())
+        return;
+    }
+    lock.Acquire();
+  }
 
   static void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -46,6 +53,21 @@ class AutoQueueLock {
 
   DISALLOW_COPY_AND_ASSIGN(AutoQueueLock);
 };
+
+// When a delayed task becomes due. Out of line with its warning: most
+// tasks have no delay.
+COLD_FUNCTION TimeTicks DelayedRunTime(const tracked_objects::Location& from_here,
+                                       TimeDelta delay) {
+  LOG_IF(WARNING, delay.InSeconds() > kTaskDelayWarningThresholdInSeconds)
+      << "Requesting super-long task delay period of " << delay.InSeconds()
+      << " seconds from here: " << from_here.ToString();
+  return TimeTicks::Now() + delay;
+}
+
+// Releases a task the queue refused: the loop is gone or going.
+COLD_FUNCTION void DropTask(OnceClosure* task) {
+  task->Reset();
+}
 
 }  // namespace
 
@@ -63,8 +85,8 @@ ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(const TrackingInfo& tracki
     // The loop detaches under this lock as well, so a loop seen here lives
     // until it is released: the append needs no other lock.
     AutoQueueLock hold_queue(queue_lock_);
-    if (message_loop_ &&
-        (deleting_thread_ == kInvalidThreadId || deleting_thread_ == PlatformThread::CurrentId())) {
+    if (LIKELY(message_loop_ && (deleting_thread_ == kInvalidThreadId ||
+                                 deleting_thread_ == PlatformThread::CurrentId()))) {
       bool was_empty = incoming_.empty();
       // Built where it will wait, not moved there.
       PendingTask& pending_task =
@@ -78,10 +100,10 @@ ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(const TrackingInfo& tracki
       queued = true;
     }
   }
-  if (!queued) {
-    // The loop is gone or going. Released here, outside the lock, since
-    // releasing the bound state may post again.
-    task->Reset();
+  if (UNLIKELY(!queued)) {
+    // Released here, outside the lock, since releasing the bound state may
+    // post again.
+    DropTask(task);
     return false;
   }
   if (schedule_work) {
@@ -107,11 +129,8 @@ bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from
                                            bool nestable) {
   // Most tasks have no delay: they skip both checks.
   TimeTicks run_at;
-  if (delay > TimeDelta()) {
-    LOG_IF(WARNING, delay.InSeconds() > kTaskDelayWarningThresholdInSeconds)
-        << "Requesting super-long task delay period of " << delay.InSeconds()
-        << " seconds from here: " << from_here.ToString();
-    run_at = TimeTicks::Now() + delay;
+  if (UNLIKELY(delay > TimeDelta())) {
+    run_at = DelayedRunTime(from_here, delay);
   } else if (delay < TimeDelta()) {
     DCHECK_EQ(delay.InMilliseconds(), 0) << "delay should not be negative";
   }

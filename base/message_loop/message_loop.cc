@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/bind.h"
+#include "base/compiler_specific.h"
 #include "base/logging.h"
 #include "base/message_loop/message_pump_libevent.h"
 #include "base/message_loop/message_pump_mac.h"
@@ -33,11 +34,40 @@ std::unique_ptr<MessagePump> CreatePumpForType(MessageLoop::Type type) {
   }
 }
 
+// Moves the front of `work_queue`, which cannot run now, to the delayed
+// queue (rescheduling the pump for a new earliest task) or, when it waits
+// for the outermost run loop, to the deferred queue. Out of line: nearly
+// every task runs at once.
+NOINLINE void SetAsideFrontTask(TaskQueue* work_queue,
+                                DelayedTaskQueue* delayed_work_queue,
+                                TaskQueue* deferred_work_queue,
+                                MessagePump* pump) {
+  PendingTask& pending_task = work_queue->front();
+  if (!pending_task.run_at.is_null()) {
+    int sequence_number = pending_task.sequence_number;
+    TimeTicks run_at = pending_task.run_at;
+    delayed_work_queue->push(std::move(pending_task));
+    work_queue->pop();
+    // Only a new earliest task changes when the pump must wake.
+    if (delayed_work_queue->top().sequence_number == sequence_number)
+      pump->ScheduleDelayedWork(run_at);
+  } else {
+    deferred_work_queue->push(std::move(pending_task));
+    work_queue->pop();
+  }
+}
+
 void QuitCurrentWhenIdle() {
   MessageLoop::current()->QuitWhenIdle();
 }
 
 }  // namespace
+
+// Inline: DoWork reloads for every task it runs.
+ALWAYS_INLINE void MessageLoop::ReloadWorkQueue() {
+  if (work_queue_.empty())
+    incoming_task_queue_->ReloadWorkQueue(&work_queue_);
+}
 
 MessageLoop::MessageLoop(Type type) : MessageLoop(type, MessagePumpFactory()) {
   BindToCurrentThread();
@@ -283,10 +313,6 @@ bool MessageLoop::DeletePendingTasks() {
   return did_work;
 }
 
-void MessageLoop::ReloadWorkQueue() {
-  if (work_queue_.empty())
-    incoming_task_queue_->ReloadWorkQueue(&work_queue_);
-}
 
 void MessageLoop::NotifyBeginNestedLoop() {
   for (auto& observer : nesting_observers_)
@@ -294,39 +320,26 @@ void MessageLoop::NotifyBeginNestedLoop() {
 }
 
 bool MessageLoop::DoWork() {
-  if (!nestable_tasks_allowed_)
+  if (UNLIKELY(!nestable_tasks_allowed_))
     return false;
 
   for (;;) {
     ReloadWorkQueue();
     if (work_queue_.empty())
-      break;
-
-    do {
-      PendingTask& pending_task = work_queue_.front();
-      if (!pending_task.run_at.is_null()) {
-        int sequence_number = pending_task.sequence_number;
-        TimeTicks run_at = pending_task.run_at;
-        AddToDelayedWorkQueue(std::move(pending_task));
-        work_queue_.pop();
-        // Only a new earliest task changes when the pump must wake.
-        if (delayed_work_queue_.top().sequence_number == sequence_number)
-          pump_->ScheduleDelayedWork(run_at);
-      } else if (pending_task.is_nestable || run_loop_->run_depth_ == 1) {
-        // Run where it lies, saving a move: while it runs nothing else
-        // takes from the work queue (DoWork refuses, and a reload needs it
-        // empty).
-        RunTask(&pending_task);
-        work_queue_.pop();
-        return true;
-      } else {
-        // Held back until the outermost run loop is idle.
-        deferred_non_nestable_work_queue_.push(std::move(pending_task));
-        work_queue_.pop();
-      }
-    } while (!work_queue_.empty());
+      return false;
+    PendingTask& pending_task = work_queue_.front();
+    if (LIKELY(pending_task.run_at.is_null() &&
+               (pending_task.is_nestable || run_loop_->run_depth_ == 1))) {
+      // Run where it lies, saving a move: while it runs nothing else
+      // takes from the work queue (DoWork refuses, and a reload needs it
+      // empty).
+      RunTask(&pending_task);
+      work_queue_.pop();
+      return true;
+    }
+    SetAsideFrontTask(&work_queue_, &delayed_work_queue_, &deferred_non_nestable_work_queue_,
+                      pump_.get());
   }
-  return false;
 }
 
 bool MessageLoop::DoDelayedWork(TimeTicks* next_delayed_work_time) {

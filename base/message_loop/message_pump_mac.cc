@@ -2,6 +2,7 @@
 
 #include <float.h>
 
+#include "base/compiler_specific.h"
 #include "base/logging.h"
 #include "base/mac/call_with_eh_frame.h"
 #include "base/time/time.h"
@@ -168,14 +169,19 @@ void MessagePumpCFRunLoopBase::RunDelayedWorkTimer(CFRunLoopTimerRef timer, void
   });
 }
 
-// static
-void MessagePumpCFRunLoopBase::RunWorkSource(void* info) {
-  auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
-  mac::CallWithEHFrame([=] { self->RunWork(); });
+// Inline: the pre-source observer checks at every pass.
+ALWAYS_INLINE void MessagePumpCFRunLoopBase::MaybeScheduleNestingDeferredWork() {
+  // A nested native loop has run since the last check, and may have left
+  // work behind that it could not run.
+  if (UNLIKELY(deepest_depth_ > native_depth_)) {
+    deepest_depth_ = native_depth_;
+    CFRunLoopSourceSignal(deferred_signal_);
+  }
 }
 
-bool MessagePumpCFRunLoopBase::RunWork() {
-  if (!current_delegate_) {
+// Inline into the work source's callout, which runs it for every task.
+ALWAYS_INLINE bool MessagePumpCFRunLoopBase::RunWork() {
+  if (UNLIKELY(!current_delegate_)) {
     // No delegate: remember the work for the next Run.
     work_waiting_ = true;
     return false;
@@ -189,19 +195,30 @@ bool MessagePumpCFRunLoopBase::RunWork() {
     // Whether a delayed task ran shows only in next_time.
     current_delegate_->DoDelayedWork(&next_time);
   }
-
-  bool resignal_work_source = did_work;
-  if (!did_work && !next_time.is_null()) {
-    if (next_time > TimeTicks::Now()) {
-      ScheduleDelayedWork(next_time);
-      return false;
-    }
-    // Already due: run it on the next firing of the work source.
-    resignal_work_source = true;
-  }
-  if (resignal_work_source)
+  if (LIKELY(did_work)) {
     CFRunLoopSourceSignal(work_signal_);
-  return resignal_work_source;
+    return true;
+  }
+  return AfterNoWork(next_time);
+}
+
+// Out of line: a busy loop finds work every time.
+NOINLINE bool MessagePumpCFRunLoopBase::AfterNoWork(const TimeTicks& next_time) {
+  if (next_time.is_null())
+    return false;
+  if (next_time > TimeTicks::Now()) {
+    ScheduleDelayedWork(next_time);
+    return false;
+  }
+  // Already due: run it on the next firing of the work source.
+  CFRunLoopSourceSignal(work_signal_);
+  return true;
+}
+
+// static
+void MessagePumpCFRunLoopBase::RunWorkSource(void* info) {
+  auto* self = static_cast<MessagePumpCFRunLoopBase*>(info);
+  mac::CallWithEHFrame([=] { self->RunWork(); });
 }
 
 // static
@@ -240,15 +257,6 @@ bool MessagePumpCFRunLoopBase::RunNestingDeferredWork() {
     return true;
   }
   return RunIdleWork();
-}
-
-void MessagePumpCFRunLoopBase::MaybeScheduleNestingDeferredWork() {
-  // A nested native loop has run since the last check, and may have left
-  // work behind that it could not run.
-  if (deepest_depth_ > native_depth_) {
-    deepest_depth_ = native_depth_;
-    CFRunLoopSourceSignal(deferred_signal_);
-  }
 }
 
 // static

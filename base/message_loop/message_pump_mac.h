@@ -98,6 +98,9 @@ class MessagePumpCFRunLoopBase : public MessagePump {
   static void RunDelayedWorkTimer(CFRunLoopTimerRef timer, void* info);
   static void RunWorkSource(void* info);
   bool RunWork();
+  // What RunWork does when the delegate found no immediate work: wait for
+  // the next delayed task, or run an overdue one at the next firing.
+  bool AfterNoWork(const TimeTicks& next_time);
   static void RunIdleWorkSource(void* info);
   bool RunIdleWork();
   static void RunNestingDeferredWorkSource(void* info);

@@ -437,8 +437,13 @@ class PassItems {
   void Refresh() {
     // Nothing was added or removed anywhere: the items held are current,
     // even if a run in another mode gathered its own meanwhile.
-    if (items_->generation == rl_->generation.load())
-      return;
+    if (__builtin_expect(items_->generation != rl_->generation.load(), 0))
+      Reload();
+  }
+
+ private:
+  // Out of line: items change seldom, and a pass looks three times.
+  __attribute__((noinline)) void Reload() {
     ModeItems* now = rl_->Items(mode_);
     if (now == items_)
       return;
@@ -447,7 +452,6 @@ class PassItems {
     items_ = now;
   }
 
- private:
   void Drop() {
     if (--items_->refs == 0)
       delete items_;
@@ -503,6 +507,19 @@ inline void TimersPass(__CFRunLoop* rl, PassItems* items) {
   }
 }
 
+// The wait of a pass that handled no source. Out of line: a busy loop
+// never waits, and an idle one spends its time asleep.
+__attribute__((noinline)) void WaitPass(__CFRunLoop* rl,
+                                        CFStringRef mode,
+                                        CFAbsoluteTime deadline,
+                                        PassItems* items) {
+  NotifyPass(items, kCFRunLoopBeforeWaiting);
+  rl->Sleep(mode, deadline);
+  // Other threads may have changed the items meanwhile.
+  items->Refresh();
+  NotifyPass(items, kCFRunLoopAfterWaiting);
+}
+
 inline bool PassModeIsEmpty(const PassItems& items) {
   for (const auto* s : items.get()->sources) {
     if (s->valid.load(std::memory_order_relaxed))
@@ -545,22 +562,17 @@ int32_t CFRunLoopRunInMode(CFStringRef mode,
     NotifyPass(&items, kCFRunLoopBeforeTimers);
     NotifyPass(&items, kCFRunLoopBeforeSources);
     bool handled = SourcesPass(&items);
-    if (!handled && !poll_only) {
-      NotifyPass(&items, kCFRunLoopBeforeWaiting);
-      rl->Sleep(mode, deadline);
-      // Other threads may have changed the items meanwhile.
-      items.Refresh();
-      NotifyPass(&items, kCFRunLoopAfterWaiting);
-    }
+    if (__builtin_expect(!handled && !poll_only, 0))
+      WaitPass(rl, mode, deadline, &items);
     TimersPass(rl, &items);
 
     if (handled && return_after_source_handled)
       result = kCFRunLoopRunHandledSource;
     else if (poll_only || (deadline < kNeverDue && CFAbsoluteTimeGetCurrent() >= deadline))
       result = kCFRunLoopRunTimedOut;
-    else if (TakeStop(rl))
+    else if (__builtin_expect(TakeStop(rl), 0))
       result = kCFRunLoopRunStopped;
-    else if (PassModeIsEmpty(items))
+    else if (__builtin_expect(PassModeIsEmpty(items), 0))
       result = kCFRunLoopRunFinished;
   }
   rl->Notify(mode, kCFRunLoopExit);
