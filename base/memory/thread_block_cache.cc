@@ -155,7 +155,9 @@ class ThreadCache {
 
   BlockHeader* free_[kNumClasses] = {};
   size_t num_free_[kNumClasses] = {};
-  std::atomic<BlockHeader*> returned_[kNumClasses] = {};
+  // Apart from what the owner changes on every allocation: other threads
+  // write here once a batch.
+  alignas(64) std::atomic<BlockHeader*> returned_[kNumClasses] = {};
 };
 
 // A thread that ends leaves its cache to the next thread that starts: what

@@ -108,8 +108,9 @@ class MessagePipeDispatcher : public Dispatcher {
   // watches and every waiter is woken already (a reader that woke keeps its
   // registration a while as the writer goes on). Set
   // before a new listener reads the port's state, so that a message the
-  // state misses finds it set.
-  std::atomic<bool> has_listeners_{false};
+  // state misses finds it set. On a line of its own: every sender to this
+  // end reads it, and the reader's other fields need not travel with it.
+  alignas(64) std::atomic<bool> has_listeners_{false};
 };
 
 }  // namespace edk

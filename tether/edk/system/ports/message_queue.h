@@ -57,9 +57,10 @@ class MessageQueue {
     bool has_backlog_share;
   };
 
+  // Beside the queue's front, which the reader moves with it.
+  uint64_t next_sequence_num_;
   // In sequence order; messages mostly arrive in order, at the back.
   std::deque<Entry> queue_;
-  uint64_t next_sequence_num_;
   bool signalable_ = true;
 };
 

@@ -6,11 +6,11 @@ namespace ports {
 
 Port::Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive)
     : state(kUninitialized),
-      next_sequence_num_to_send(next_sequence_num_to_send),
+      remove_proxy_on_last_message(false),
+      peer_closed(false),
       last_sequence_num_to_receive(0),
       message_queue(next_sequence_num_to_receive),
-      remove_proxy_on_last_message(false),
-      peer_closed(false) {}
+      next_sequence_num_to_send(next_sequence_num_to_send) {}
 
 Port::~Port() {}
 

@@ -32,18 +32,21 @@ class Port : public base::RefCountedThreadSafe<Port> {
   Port(const Port&) = delete;
   Port& operator=(const Port&) = delete;
 
-  base::Lock lock;
+  // A line apart from the reference count, which a sender to this port
+  // counts once a message while the port's reader takes the lock; what both
+  // read under the lock for each message follows it on its line.
+  alignas(64) base::Lock lock;
   State state;
+  bool remove_proxy_on_last_message;
+  bool peer_closed;
+  uint64_t last_sequence_num_to_receive;
+  MessageQueue message_queue;
   NodeName peer_node_name;
   PortName peer_port_name;
   uint64_t next_sequence_num_to_send;
-  uint64_t last_sequence_num_to_receive;
-  MessageQueue message_queue;
   // An ObserveProxyAck this port owes another proxy, sent when it is erased.
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> send_on_proxy_removal;
   scoped_refptr<UserData> user_data;
-  bool remove_proxy_on_last_message;
-  bool peer_closed;
   // The peer when it is on this node, as last looked up, so that sending
   // need not look it up under the node lock each time; it only counts
   // while its name is |peer_port_name| and it is receiving. Held only

@@ -1,3 +1,4 @@
+#include <stdint.h>
 #include <string.h>
 
 #include <limits>
@@ -12,6 +13,7 @@
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/message_queue.h"
 #include "tether/edk/system/ports/node.h"
+#include "tether/edk/system/ports/port.h"
 #include "gtest/gtest.h"
 
 namespace tether {
@@ -260,6 +262,18 @@ class RefuseAll : public MessageFilter {
  public:
   bool Match(const Message&) override { return false; }
 };
+
+// A sender counts a reference to the receiving port for each message while
+// the port's reader takes its lock: the two must not share a cache line.
+TEST(PortsPortTest, TheLockIsOnALineApartFromTheReferenceCount) {
+  for (int i = 0; i < 8; ++i) {
+    scoped_refptr<Port> port(new Port(1, 1));
+    const uintptr_t object = reinterpret_cast<uintptr_t>(port.get());
+    const uintptr_t lock = reinterpret_cast<uintptr_t>(&port->lock);
+    EXPECT_EQ(0u, lock % 64);
+    EXPECT_NE(object / 64, lock / 64);
+  }
+}
 
 TEST(PortsMessageQueueTest, DeliversInSequenceOrder) {
   MessageQueue queue(kInitialSequenceNum);
