@@ -87,7 +87,13 @@ TetherResult MessageForTransit::Create(std::unique_ptr<MessageForTransit>* messa
 }
 
 MessageForTransit::MessageForTransit(std::unique_ptr<PortsMessage> message)
-    : message_(std::move(message)) {}
+    : message_(std::move(message)) {
+  CHECK(message_);
+  MessageHeader header;
+  memcpy(&header, HeaderOf(*message_), sizeof(header));
+  CHECK_GE(message_->num_payload_bytes(), header.header_size);
+  header_size_ = header.header_size;
+}
 
 MessageForTransit::~MessageForTransit() {}
 
@@ -97,26 +103,6 @@ void* MessageForTransit::operator new(size_t size) {
 
 void MessageForTransit::operator delete(void* memory) {
   base::FreeCachedBlock(memory);
-}
-
-uint32_t MessageForTransit::header_size() const {
-  CHECK(message_);
-  MessageHeader header;
-  memcpy(&header, HeaderOf(*message_), sizeof(header));
-  CHECK_GE(message_->num_payload_bytes(), header.header_size);
-  return header.header_size;
-}
-
-const void* MessageForTransit::bytes() const {
-  return static_cast<const char*>(message_->payload_bytes()) + header_size();
-}
-
-void* MessageForTransit::mutable_bytes() {
-  return static_cast<char*>(message_->mutable_payload_bytes()) + header_size();
-}
-
-uint32_t MessageForTransit::num_bytes() const {
-  return static_cast<uint32_t>(message_->num_payload_bytes() - header_size());
 }
 
 }  // namespace edk

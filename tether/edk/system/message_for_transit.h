@@ -53,9 +53,15 @@ class MessageForTransit {
   static void* operator new(size_t size);
   static void operator delete(void* memory);
 
-  const void* bytes() const;
-  void* mutable_bytes();
-  uint32_t num_bytes() const;
+  const void* bytes() const {
+    return static_cast<const char*>(message_->payload_bytes()) + header_size_;
+  }
+  void* mutable_bytes() {
+    return static_cast<char*>(message_->mutable_payload_bytes()) + header_size_;
+  }
+  uint32_t num_bytes() const {
+    return static_cast<uint32_t>(message_->num_payload_bytes() - header_size_);
+  }
 
   const PortsMessage& ports_message() const {
     DCHECK(message_);
@@ -64,9 +70,9 @@ class MessageForTransit {
   std::unique_ptr<PortsMessage> TakePortsMessage() { return std::move(message_); }
 
  private:
-  uint32_t header_size() const;
-
   std::unique_ptr<PortsMessage> message_;
+  // Read once from the message's header: every access to the bytes needs it.
+  uint32_t header_size_;
 };
 
 }  // namespace edk

@@ -27,6 +27,9 @@ RequestContext::~RequestContext() {
   }
 
   g_current_context = nullptr;
+  // Nearly every call queues nothing.
+  if (watch_cancel_finalizers_.empty() && watch_notify_finalizers_.empty())
+    return;
 
   const TetherWatchNotificationFlags flags = source_ == Source::SYSTEM
                                                  ? TETHER_WATCH_NOTIFICATION_FLAG_FROM_SYSTEM

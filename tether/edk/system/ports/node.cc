@@ -799,7 +799,9 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
     // message without any needs only its own port's lock.
     MaybeAutoLock ports_lock(ports_lock_, m->num_ports() > 0);
     Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
+    // Tried first: the sender's own port is nearly always free, and a try
+    // costs less than a blocking acquisition.
+    base::SpinningAutoLock lock(port->lock);
     if (port->state != Port::kReceiving)
       return ERROR_PORT_STATE_UNEXPECTED;
     if (port->peer_closed)
