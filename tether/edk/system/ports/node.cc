@@ -980,7 +980,8 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
 
   // Named before the carried ports are renamed for the peer; built only
   // when the line is logged.
-  const std::string ports_text = VLOG_IS_ON(4) ? PortsText(*message) : std::string();
+  const std::string ports_text =
+      DCHECK_IS_ON() && VLOG_IS_ON(4) ? PortsText(*message) : std::string();
 
   if (message->num_ports() > 0) {
     // Every carried port must be there and able to travel before any moves.
