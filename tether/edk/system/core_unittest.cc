@@ -4,13 +4,16 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "base/bind.h"
 #include "base/threading/platform_thread.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/handle_table.h"
+#include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/node_controller.h"
 #include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/test_waitable_dispatcher.h"
@@ -416,6 +419,21 @@ TEST(CoreDeathTest, EntryPointsBeforeInitAreAClearFatalError) {
         TetherClose(1);
       },
       "TetherClose called before tether::edk::Init");
+}
+
+TEST(CoreDeathTest, AMessagesBytesAreAClearFatalErrorOnceItsPortsMessageWasTaken) {
+  const std::function<void(MessageForTransit*)> uses[] = {
+      [](MessageForTransit* message) { message->bytes(); },
+      [](MessageForTransit* message) { message->mutable_bytes(); },
+      [](MessageForTransit* message) { message->num_bytes(); },
+  };
+  for (const auto& use : uses) {
+    std::unique_ptr<MessageForTransit> message;
+    ASSERT_EQ(TETHER_RESULT_OK, MessageForTransit::Create(&message, 4, nullptr, 0));
+    EXPECT_EQ(4u, message->num_bytes());
+    std::unique_ptr<PortsMessage> taken = message->TakePortsMessage();
+    EXPECT_DEATH(use(message.get()), "Check failed: message_");
+  }
 }
 
 }  // namespace

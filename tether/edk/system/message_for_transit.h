@@ -53,13 +53,17 @@ class MessageForTransit {
   static void* operator new(size_t size);
   static void operator delete(void* memory);
 
+  // Each a fatal error once the message was taken.
   const void* bytes() const {
+    CHECK(message_);
     return static_cast<const char*>(message_->payload_bytes()) + header_size_;
   }
   void* mutable_bytes() {
+    CHECK(message_);
     return static_cast<char*>(message_->mutable_payload_bytes()) + header_size_;
   }
   uint32_t num_bytes() const {
+    CHECK(message_);
     return static_cast<uint32_t>(message_->num_payload_bytes() - header_size_);
   }
 
