@@ -24,6 +24,18 @@ TetherResult MessageForTransit::Create(std::unique_ptr<MessageForTransit>* messa
                                        uint32_t num_bytes,
                                        const Dispatcher::DispatcherInTransit* dispatchers,
                                        uint32_t num_dispatchers) {
+  if (num_dispatchers == 0) {
+    // Nearly every message: no handles to gather or lay out.
+    std::unique_ptr<PortsMessage> ports_message =
+        PortsMessage::NewUserMessage(sizeof(MessageHeader) + num_bytes, 0, 0);
+    if (!ports_message)
+      return TETHER_RESULT_RESOURCE_EXHAUSTED;
+    const MessageHeader header = {0, static_cast<uint32_t>(sizeof(MessageHeader))};
+    memcpy(ports_message->mutable_payload_bytes(), &header, sizeof(header));
+    message->reset(new MessageForTransit(std::move(ports_message)));
+    return TETHER_RESULT_OK;
+  }
+
   // The handles' states are laid out after their headers, then the bytes.
   size_t header_size = sizeof(MessageHeader) + sizeof(DispatcherHeader) * num_dispatchers;
   size_t num_ports = 0;

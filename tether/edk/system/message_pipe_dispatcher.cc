@@ -216,7 +216,8 @@ TetherResult MessagePipeDispatcher::WriteMessage(std::unique_ptr<MessageForTrans
   if (port_closed_ || in_transit_)
     return TETHER_RESULT_INVALID_ARGUMENT;
 
-  size_t num_bytes = message->num_bytes();
+  // Counted only for the verbose line that shows it.
+  const size_t num_bytes = DCHECK_IS_ON() ? message->num_bytes() : 0;
   int rv = node_controller_->SendMessage(port_, message->TakePortsMessage());
   message.reset();
 

@@ -198,7 +198,9 @@ void NodeController::ConnectToPeerOnIOThread(ScopedPlatformHandle platform_handl
 int NodeController::SendMessage(const ports::PortRef& port,
                                 std::unique_ptr<PortsMessage> message) {
   int rv = ports_node_->SendMessage(port, std::move(message));
-  AcceptIncomingMessages();
+  // Looked at here first: a send nearly never leaves anything to accept.
+  if (has_incoming_messages_)
+    AcceptIncomingMessages();
   return rv;
 }
 
