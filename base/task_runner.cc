@@ -26,10 +26,6 @@ class PostTaskAndReplyTaskRunner : public internal::PostTaskAndReplyImpl {
 
 }  // namespace
 
-bool TaskRunner::PostTask(const tracked_objects::Location& from_here, Closure task) {
-  return PostDelayedTask(from_here, std::move(task), TimeDelta());
-}
-
 bool TaskRunner::PostTaskAndReply(const tracked_objects::Location& from_here,
                                   const Closure& task,
                                   const Closure& reply) {

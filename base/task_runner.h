@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+#include <utility>
+
 #include "base/callback.h"
 #include "base/location.h"
 #include "base/memory/ref_counted.h"
@@ -18,7 +20,10 @@ class TaskRunner : public RefCountedThreadSafe<TaskRunner, TaskRunnerTraits> {
  public:
   // Returns false when the task will surely not run (for example, its loop
   // is gone); the task is then released on the calling thread.
-  bool PostTask(const tracked_objects::Location& from_here, Closure task);
+  // Inline: every post passes through it.
+  bool PostTask(const tracked_objects::Location& from_here, Closure task) {
+    return PostDelayedTask(from_here, std::move(task), TimeDelta());
+  }
 
   // The task is taken by value so that a temporary closure is moved through
   // to the queue, without touching its reference count.

@@ -8,7 +8,6 @@
 
 #include "base/compiler_specific.h"
 #include "base/debug/activity_tracker.h"
-#include "base/debug/alias.h"
 #include "base/debug/thread_heap_usage_tracker.h"
 #include "base/macros.h"
 #include "base/pending_task.h"
@@ -38,7 +37,7 @@ class TaskAnnotator {
   // tracing, no activity tracker, no tracking now or at the post, no heap
   // tracking) it costs a test of each, inline. Tracking is never switched
   // off again, so a task posted and run untracked records nothing anyway.
-  void RunTask(const char* queue_function, PendingTask* pending_task) {
+  ALWAYS_INLINE void RunTask(const char* queue_function, PendingTask* pending_task) {
     bool flow_enabled;
     TRACE_EVENT_CATEGORY_GROUP_ENABLED(TRACE_DISABLED_BY_DEFAULT("toplevel.flow"), &flow_enabled);
     if (LIKELY(!flow_enabled && !GlobalActivityTracker::Get() &&
@@ -64,7 +63,8 @@ class TaskAnnotator {
     task_backtrace[0] = pending_task->location.program_counter();
     for (size_t i = 0; i < pending_task->parent_trace.size(); ++i)
       task_backtrace[i + 1] = pending_task->parent_trace[i];
-    debug::Alias(&task_backtrace);
+    // Kept in memory as Alias would keep it, without a call.
+    asm volatile("" : : "r"(task_backtrace.data()) : "memory");
 
     std::move(pending_task->closure).Run();
   }

@@ -64,6 +64,12 @@ COLD_FUNCTION TimeTicks DelayedRunTime(const tracked_objects::Location& from_her
   return TimeTicks::Now() + delay;
 }
 
+// With tracking on, the post's birth and time. Out of line: tracking is
+// off unless a thread was named for it.
+COLD_FUNCTION void TrackPost(const tracked_objects::Location& from_here, TrackingInfo* tracking) {
+  *tracking = TrackingInfo(from_here, tracking->run_at);
+}
+
 // Releases a task the queue refused: the loop is gone or going.
 COLD_FUNCTION void DropTask(OnceClosure* task) {
   task->Reset();
@@ -124,7 +130,7 @@ IncomingTaskQueue::IncomingTaskQueue(MessageLoop* message_loop)
       deleting_thread_(kInvalidThreadId) {}
 
 bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from_here,
-                                           Closure task,
+                                           Closure&& task,
                                            TimeDelta delay,
                                            bool nestable) {
   // Most tasks have no delay: they skip both checks.
@@ -134,11 +140,17 @@ bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from
   } else if (delay < TimeDelta()) {
     DCHECK_EQ(delay.InMilliseconds(), 0) << "delay should not be negative";
   }
+  TrackingInfo tracking;
+  tracking.run_at = run_at;
+  if (UNLIKELY(tracked_objects::ThreadData::TrackingStatus()))
+    TrackPost(from_here, &tracking);
   OnceClosure once(std::move(task));
-  return PostPendingTask(TrackingInfo(from_here, run_at), from_here, &once, nestable);
+  return PostPendingTask(tracking, from_here, &once, nestable);
 }
 
-void IncomingTaskQueue::ReloadWorkQueue(TaskQueue* work_queue) {
+// Flattened: the lock's inline steps are taken here rather than called,
+// once for every task the loop runs.
+__attribute__((flatten)) void IncomingTaskQueue::ReloadWorkQueue(TaskQueue* work_queue) {
   DCHECK(work_queue->empty());
   AutoQueueLock lock(queue_lock_);
   if (incoming_.empty()) {

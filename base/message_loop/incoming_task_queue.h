@@ -25,9 +25,11 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
  public:
   explicit IncomingTaskQueue(MessageLoop* message_loop);
 
-  // Returns false, releasing the task here, when the loop is gone.
+  // Returns false, releasing the task here, when the loop is gone. Takes
+  // the caller's closure by reference: the runner forwards its own argument
+  // without another move.
   bool AddToIncomingQueue(const tracked_objects::Location& from_here,
-                          Closure task,
+                          Closure&& task,
                           TimeDelta delay,
                           bool nestable);
 

@@ -66,7 +66,7 @@ void QuitCurrentWhenIdle() {
 // Inline: DoWork reloads for every task it runs.
 ALWAYS_INLINE void MessageLoop::ReloadWorkQueue() {
   if (work_queue_.empty())
-    incoming_task_queue_->ReloadWorkQueue(&work_queue_);
+    incoming_task_queue_.get()->ReloadWorkQueue(&work_queue_);
 }
 
 MessageLoop::MessageLoop(Type type) : MessageLoop(type, MessagePumpFactory()) {

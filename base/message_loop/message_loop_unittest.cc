@@ -13,6 +13,8 @@
 #include "base/threading/platform_thread.h"
 #include "base/threading/sequenced_task_runner_handle.h"
 #include "base/threading/thread_task_runner_handle.h"
+#include "base/time/time.h"
+#include "base/tracked_objects.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -377,6 +379,31 @@ TEST(MessageLoopTest, TasksRecordWhereTheirParentWasPosted) {
   RunLoop().RunUntilIdle();
   EXPECT_NE(nullptr, parent_pc);
   EXPECT_EQ(parent_pc, recorded);
+}
+
+// Notes the births and the run time the running task was posted with.
+void RecordTracking(const tracked_objects::Births** birth, bool* has_run_at) {
+  const PendingTask* task = MessageLoop::current()->running_task();
+  *birth = task->birth;
+  *has_run_at = !task->run_at.is_null();
+}
+
+TEST(MessageLoopTest, PostsWhileTrackingRecordTheirBirthAndKeepTheirDelay) {
+  // Naming the thread switches tracking on, for the whole process.
+  PlatformThread::SetName("TrackedLoop");
+  MessageLoop loop;
+  const tracked_objects::Location kHere("Tracked", "here.cc", 7, nullptr);
+  for (TimeDelta delay : {TimeDelta(), TimeDelta::FromMilliseconds(1)}) {
+    const tracked_objects::Births* birth = nullptr;
+    bool has_run_at = !delay.is_zero();
+    RunLoop run_loop;
+    loop.task_runner()->PostDelayedTask(kHere, Bind(&RecordTracking, &birth, &has_run_at), delay);
+    loop.task_runner()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(), delay);
+    run_loop.Run();
+    ASSERT_TRUE(birth) << delay.InMilliseconds();
+    EXPECT_EQ(7, birth->location().line_number());
+    EXPECT_EQ(!delay.is_zero(), has_run_at);
+  }
 }
 
 // Notes each notification with the task it was given.

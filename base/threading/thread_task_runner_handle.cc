@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/compiler_specific.h"
 #include "base/logging.h"
 #include "base/threading/sequenced_task_runner_handle.h"
 #include "base/threading/thread_local.h"
@@ -10,8 +11,9 @@ namespace base {
 
 namespace {
 
-// Made on first use and never destroyed.
-ThreadLocalPointer<ThreadTaskRunnerHandle>& CurrentHandle() {
+// Made on first use and never destroyed. Inline: Get is called for most
+// posts.
+ALWAYS_INLINE ThreadLocalPointer<ThreadTaskRunnerHandle>& CurrentHandle() {
   static auto* current = new ThreadLocalPointer<ThreadTaskRunnerHandle>;
   return *current;
 }
