@@ -9,11 +9,29 @@
 #include <utility>
 
 #include "base/compiler_specific.h"
+#include "base/memory/aligned_memory.h"
 #include "base/logging.h"
 #include "media/base/audio_bus.h"
 #include "media/base/audio_sample_types.h"
 #include "media/base/limits.h"
 #include "media/base/timestamp_constants.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define AUDIO_BUFFER_OBJECTS_UNCACHED 1
+#endif
+#if __has_feature(address_sanitizer)
+#define AUDIO_BUFFER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define AUDIO_BUFFER_OBJECTS_UNCACHED 1
+#define AUDIO_BUFFER_ASAN 1
+#endif
+
+#if defined(AUDIO_BUFFER_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace media {
 
@@ -21,15 +39,6 @@ namespace {
 
 // Alignment of the block and of every planar channel, and the widest sample.
 constexpr int kChannelAlignment = 32;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define AUDIO_BUFFER_OBJECTS_UNCACHED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define AUDIO_BUFFER_OBJECTS_UNCACHED 1
-#endif
 
 // Memory of destroyed AudioBuffer objects, each slot filled or emptied by
 // one atomic exchange, as buffers die on any thread. Sanitizer builds keep
@@ -43,18 +52,72 @@ constexpr size_t kObjectSlots = 8;
 std::atomic<void*> g_object_slots[kObjectSlots];
 
 // Parameters are named as the fields, for the check messages.
-NOINLINE void FailCountChecks(int channel_count_, int frame_count) {
+NOINLINE __attribute__((cold)) void FailCountChecks(int channel_count_, int frame_count) {
   CHECK_GE(channel_count_, 0);
   CHECK_LE(channel_count_, limits::kMaxChannels);
   CHECK_GE(frame_count, 0);
 }
 
-NOINLINE void FailFrameCountCheck(int frame_count) {
+NOINLINE __attribute__((cold)) void FailFrameCountCheck(int frame_count) {
   CHECK_GT(frame_count, 0);
 }
 
-NOINLINE void FailSizeCheck(int64_t data_size_per_channel) {
+NOINLINE __attribute__((cold)) void FailSizeCheck(int64_t data_size_per_channel) {
   CHECK_LE(data_size_per_channel, std::numeric_limits<int>::max());
+}
+
+// Bytes of samples for |frame_count| frames of |channel_count| channels:
+// one block per channel, each rounded up to the alignment, for planar
+// formats, one block otherwise. Sizes are computed in 64 bits and must fit
+// the block's own bookkeeping: a wrapped size would allocate a short block
+// that later writes overrun.
+ALWAYS_INLINE size_t StorageSize(SampleFormat sample_format, int channel_count,
+                                 int frame_count, int64_t* plane_size) {
+  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
+  const int64_t data_size_per_channel = static_cast<int64_t>(frame_count) * bytes_per_channel;
+  if (UNLIKELY(data_size_per_channel > std::numeric_limits<int>::max()))
+    FailSizeCheck(data_size_per_channel);
+  if (IsPlanar(sample_format)) {
+    *plane_size = (data_size_per_channel + kChannelAlignment - 1) & ~(kChannelAlignment - 1);
+    return static_cast<size_t>(channel_count * *plane_size);
+  }
+  *plane_size = data_size_per_channel;
+  return static_cast<size_t>(data_size_per_channel * channel_count);
+}
+
+// A pooled buffer's object sits at the start of its block, its samples
+// after it, aligned.
+constexpr size_t kPoolHeaderSize =
+    (sizeof(AudioBuffer) + kChannelAlignment - 1) & ~static_cast<size_t>(kChannelAlignment - 1);
+
+// A block waiting in the pool holds only its size, in its first bytes:
+// under ASan the rest may not be touched, so that a use of a released
+// buffer is caught there as it would be on the heap.
+void PoisonFreeBlock(uint8_t* block, size_t size) {
+#if defined(AUDIO_BUFFER_ASAN)
+  ASAN_POISON_MEMORY_REGION(block + sizeof(size_t), size - sizeof(size_t));
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
+void UnpoisonFreeBlock(uint8_t* block, size_t size) {
+#if defined(AUDIO_BUFFER_ASAN)
+  ASAN_UNPOISON_MEMORY_REGION(block, size);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
+void FreeBlock(uint8_t* block) {
+  if (!block)
+    return;
+  size_t size;
+  memcpy(&size, block, sizeof(size));
+  UnpoisonFreeBlock(block, size);
+  base::AlignedFree(block);
 }
 
 base::TimeDelta CalculateDuration(int frames, double sample_rate) {
@@ -66,11 +129,13 @@ base::TimeDelta CalculateDuration(int frames, double sample_rate) {
 
 }  // namespace
 
-AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layout,
-                         int channel_count, int sample_rate, int frame_count,
-                         bool create_buffer, const uint8_t* const* data,
-                         const base::TimeDelta timestamp,
-                         scoped_refptr<AudioBufferMemoryPool> pool)
+__attribute__((hot)) AudioBuffer::AudioBuffer(SampleFormat sample_format,
+                                              ChannelLayout channel_layout, int channel_count,
+                                              int sample_rate, int frame_count,
+                                              bool create_buffer, const uint8_t* const* data,
+                                              const base::TimeDelta timestamp,
+                                              scoped_refptr<AudioBufferMemoryPool> pool,
+                                              uint8_t* storage, size_t storage_size)
     : sample_format_(sample_format),
       channel_layout_(channel_layout),
       channel_count_(channel_count),
@@ -88,53 +153,44 @@ AudioBuffer::AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layou
     FailCountChecks(channel_count_, frame_count);
   DCHECK(channel_layout == CHANNEL_LAYOUT_DISCRETE ||
          ChannelLayoutToChannelCount(channel_layout) == channel_count);
-
-  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
-  DCHECK_LE(bytes_per_channel, kChannelAlignment);
+  DCHECK_LE(SampleFormatToBytesPerChannel(sample_format), kChannelAlignment);
 
   if (!create_buffer)
     return;
 
-  // Sizes are computed in 64 bits and must fit the block's own bookkeeping:
-  // a wrapped size would allocate a short block that later writes overrun.
-  const int64_t data_size_per_channel = static_cast<int64_t>(frame_count) * bytes_per_channel;
-  if (UNLIKELY(data_size_per_channel > std::numeric_limits<int>::max()))
-    FailSizeCheck(data_size_per_channel);
+  int64_t plane_size;
+  data_size_ = StorageSize(sample_format, channel_count_, frame_count, &plane_size);
+  DCHECK(!storage || storage_size == data_size_);
+  data_ = storage ? storage
+                  : static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment));
 
   if (IsPlanar(sample_format)) {
-    const int64_t block_size_per_channel =
-        (data_size_per_channel + kChannelAlignment - 1) & ~(kChannelAlignment - 1);
-    DCHECK_GE(block_size_per_channel, data_size_per_channel);
-
-    data_size_ = static_cast<size_t>(channel_count_ * block_size_per_channel);
-    AllocateData();
     channel_data_.Resize(static_cast<size_t>(channel_count_));
     uint8_t** planes = channel_data_.mutable_data();
     for (int i = 0; i < channel_count_; ++i) {
-      planes[i] = data_.get() + i * block_size_per_channel;
+      planes[i] = data_ + i * plane_size;
       if (data)
-        memcpy(planes[i], data[i], static_cast<size_t>(data_size_per_channel));
+        memcpy(planes[i], data[i], static_cast<size_t>(frame_count) *
+                                       SampleFormatToBytesPerChannel(sample_format));
     }
     return;
   }
 
   DCHECK(IsInterleaved(sample_format)) << sample_format_;
-  data_size_ = static_cast<size_t>(data_size_per_channel * channel_count_);
-  AllocateData();
   channel_data_.Resize(1);
-  channel_data_.mutable_data()[0] = data_.get();
+  channel_data_.mutable_data()[0] = data_;
   if (data)
-    memcpy(data_.get(), data[0], data_size_);
+    memcpy(data_, data[0], data_size_);
 }
 
-void AudioBufferChannelData::Resize(size_t count) {
+__attribute__((hot)) void AudioBufferChannelData::Resize(size_t count) {
   if (UNLIKELY(count > kInlineChannels))
     heap_.reset(new uint8_t*[count]);
   size_ = count;
 }
 
 // static
-void* AudioBuffer::operator new(size_t size) {
+__attribute__((hot)) void* AudioBuffer::operator new(size_t size) {
   if (kCacheObjects && size == sizeof(AudioBuffer)) {
     for (auto& slot : g_object_slots) {
       if (!slot.load(std::memory_order_relaxed))
@@ -147,7 +203,7 @@ void* AudioBuffer::operator new(size_t size) {
 }
 
 // static
-void AudioBuffer::operator delete(void* memory, size_t size) {
+__attribute__((hot)) void AudioBuffer::operator delete(void* memory, size_t size) {
   if (kCacheObjects && size == sizeof(AudioBuffer)) {
     for (auto& slot : g_object_slots) {
       void* empty = nullptr;
@@ -161,16 +217,24 @@ void AudioBuffer::operator delete(void* memory, size_t size) {
   ::operator delete(memory);
 }
 
-AudioBuffer::~AudioBuffer() {
-  if (pool_ && data_)
-    pool_->ReturnBuffer(std::move(data_), data_size_);
+__attribute__((hot)) AudioBuffer::~AudioBuffer() {
+  // Null for a pooled buffer: its samples go back with its block.
+  base::AlignedFree(data_);
 }
 
-void AudioBuffer::AllocateData() {
-  if (pool_)
-    data_ = pool_->CreateBuffer(data_size_);
-  else
-    data_.reset(static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment)));
+// static
+__attribute__((hot)) void AudioBufferTraits::Destruct(const AudioBuffer* buffer) {
+  AudioBuffer* const self = const_cast<AudioBuffer*>(buffer);
+  if (!self->pool_) {
+    delete self;
+    return;
+  }
+  // The pool is held until the block, samples and all, is back in it.
+  const scoped_refptr<AudioBufferMemoryPool> pool = std::move(self->pool_);
+  const size_t block_size = kPoolHeaderSize + self->data_size_;
+  self->data_ = nullptr;
+  self->~AudioBuffer();
+  pool->ReturnBlock(reinterpret_cast<uint8_t*>(self), block_size);
 }
 
 AudioBufferMemoryPool::AudioBufferMemoryPool() {
@@ -180,7 +244,7 @@ AudioBufferMemoryPool::AudioBufferMemoryPool() {
 
 AudioBufferMemoryPool::~AudioBufferMemoryPool() {
   for (auto& slot : slots_)
-    base::AlignedFree(slot.load(std::memory_order_acquire));
+    FreeBlock(slot.load(std::memory_order_acquire));
 }
 
 size_t AudioBufferMemoryPool::GetPoolSizeForTesting() {
@@ -190,7 +254,7 @@ size_t AudioBufferMemoryPool::GetPoolSizeForTesting() {
   return size;
 }
 
-AudioBufferMemoryPool::AudioMemory AudioBufferMemoryPool::CreateBuffer(size_t size) {
+__attribute__((hot)) uint8_t* AudioBufferMemoryPool::TakeBlock(size_t size) {
   for (auto& slot : slots_) {
     if (!slot.load(std::memory_order_relaxed))
       continue;
@@ -199,24 +263,24 @@ AudioBufferMemoryPool::AudioMemory AudioBufferMemoryPool::CreateBuffer(size_t si
       continue;
     size_t block_size;
     memcpy(&block_size, block, sizeof(block_size));
-    if (block_size == size)
-      return AudioMemory(block);
+    if (block_size == size) {
+      UnpoisonFreeBlock(block, size);
+      return block;
+    }
     // Another size stays for its own buffers, unless the slot was filled
     // meanwhile.
     uint8_t* empty = nullptr;
     if (!slot.compare_exchange_strong(empty, block, std::memory_order_release,
                                       std::memory_order_relaxed)) {
-      base::AlignedFree(block);
+      FreeBlock(block);
     }
   }
-  // A free block must hold its size.
-  return AudioMemory(static_cast<uint8_t*>(
-      base::AlignedAlloc(std::max(size, sizeof(size_t)), kChannelAlignment)));
+  return static_cast<uint8_t*>(base::AlignedAlloc(size, kChannelAlignment));
 }
 
-void AudioBufferMemoryPool::ReturnBuffer(AudioMemory memory, size_t size) {
-  uint8_t* block = memory.release();
+__attribute__((hot)) void AudioBufferMemoryPool::ReturnBlock(uint8_t* block, size_t size) {
   memcpy(block, &size, sizeof(size));
+  PoisonFreeBlock(block, size);
   for (auto& slot : slots_) {
     uint8_t* empty = nullptr;
     if (!slot.load(std::memory_order_relaxed) &&
@@ -228,7 +292,7 @@ void AudioBufferMemoryPool::ReturnBuffer(AudioMemory memory, size_t size) {
   // Enough for the buffers a renderer releases at once; beyond that an
   // older block (likely of a size no longer asked for) is freed.
   const size_t victim = next_eviction_.fetch_add(1, std::memory_order_relaxed) % kSlots;
-  base::AlignedFree(slots_[victim].exchange(block, std::memory_order_acq_rel));
+  FreeBlock(slots_[victim].exchange(block, std::memory_order_acq_rel));
 }
 
 // static
@@ -244,16 +308,48 @@ scoped_refptr<AudioBuffer> AudioBuffer::CopyFrom(SampleFormat sample_format,
 }
 
 // static
-scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(SampleFormat sample_format,
+__attribute__((hot)) scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(SampleFormat sample_format,
                                                      ChannelLayout channel_layout,
                                                      int channel_count, int sample_rate,
                                                      int frame_count,
                                                      scoped_refptr<AudioBufferMemoryPool> pool) {
+  if (pool) {
+    return scoped_refptr<AudioBuffer>(
+        MakePooled(sample_format, channel_layout, channel_count, sample_rate, frame_count, pool));
+  }
   if (UNLIKELY(frame_count <= 0))
     FailFrameCountCheck(frame_count);
   return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
                                             sample_rate, frame_count, true, nullptr,
-                                            kNoTimestamp, std::move(pool)));
+                                            kNoTimestamp, nullptr));
+}
+
+// static
+__attribute__((hot)) AudioBuffer* AudioBuffer::CreatePooledBufferReference(
+    SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
+    int sample_rate, int frame_count, const scoped_refptr<AudioBufferMemoryPool>& pool) {
+  AudioBuffer* const buffer =
+      MakePooled(sample_format, channel_layout, channel_count, sample_rate, frame_count, pool);
+  buffer->AddRef();
+  return buffer;
+}
+
+// static
+__attribute__((hot)) AudioBuffer* AudioBuffer::MakePooled(
+    SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
+    int sample_rate, int frame_count, const scoped_refptr<AudioBufferMemoryPool>& pool) {
+  // The block's size is worked out before the object exists: the checks
+  // the constructor would make come first.
+  if (UNLIKELY(frame_count <= 0))
+    FailFrameCountCheck(frame_count);
+  if (UNLIKELY(channel_count < 0 || channel_count > limits::kMaxChannels))
+    FailCountChecks(channel_count, frame_count);
+  int64_t plane_size;
+  const size_t storage_size = StorageSize(sample_format, channel_count, frame_count, &plane_size);
+  uint8_t* const block = pool->TakeBlock(kPoolHeaderSize + storage_size);
+  return new (block) AudioBuffer(sample_format, channel_layout, channel_count, sample_rate,
+                                 frame_count, true, nullptr, kNoTimestamp, pool,
+                                 block + kPoolHeaderSize, storage_size);
 }
 
 // static
@@ -280,7 +376,7 @@ void AudioBuffer::AdjustSampleRate(int sample_rate) {
   UpdateDuration();
 }
 
-void AudioBuffer::UpdateDuration() {
+__attribute__((hot)) void AudioBuffer::UpdateDuration() {
   duration_ = CalculateDuration(adjusted_frame_count_, sample_rate_);
 }
 
@@ -335,7 +431,7 @@ void AudioBuffer::ReadFrames(int frames_to_copy, int source_frame_offset, int de
 
   if (sample_format_ == kSampleFormatF32) {
     const float* source_data =
-        reinterpret_cast<const float*>(data_.get()) +
+        reinterpret_cast<const float*>(data_) +
         static_cast<size_t>(source_frame_offset) * channel_count_;
     for (int ch = 0; ch < channel_count_; ++ch) {
       float* dest_data = dest->channel(ch) + dest_frame_offset;
@@ -350,7 +446,7 @@ void AudioBuffer::ReadFrames(int frames_to_copy, int source_frame_offset, int de
   const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format_);
   const int frame_size = channel_count_ * bytes_per_channel;
   const uint8_t* source_data =
-      data_.get() + static_cast<size_t>(source_frame_offset) * frame_size;
+      data_ + static_cast<size_t>(source_frame_offset) * frame_size;
   dest->FromInterleavedPartial(source_data, dest_frame_offset, frames_to_copy,
                                bytes_per_channel);
 }
@@ -361,7 +457,7 @@ void AudioBuffer::TrimStart(int frames_to_trim) {
   TrimRange(0, frames_to_trim);
 }
 
-void AudioBuffer::TrimEnd(int frames_to_trim) {
+__attribute__((hot)) void AudioBuffer::TrimEnd(int frames_to_trim) {
   CHECK_GE(frames_to_trim, 0);
   CHECK_LE(frames_to_trim, adjusted_frame_count_);
   adjusted_frame_count_ -= frames_to_trim;

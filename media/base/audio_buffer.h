@@ -18,11 +18,19 @@
 
 namespace media {
 
+class AudioBuffer;
 class AudioBus;
+
+// How the last reference to an AudioBuffer destroys it: a pooled buffer's
+// object lives in its pool block and goes back to the pool with it.
+struct AudioBufferTraits {
+  static void Destruct(const AudioBuffer* buffer);
+};
 
 // Storage blocks of released AudioBuffers, kept for the next buffer of the
 // same size, so that a decoder making one buffer per packet does not go to
-// the allocator each time. A block goes back to the pool only when the last
+// the allocator each time. A block holds the buffer's object and then its
+// samples. A block goes back to the pool only when the last
 // reference to its buffer goes, so a buffer a client still holds is never
 // handed out again. Buffers may be released on any thread.
 class AudioBufferMemoryPool : public base::RefCountedThreadSafe<AudioBufferMemoryPool> {
@@ -34,9 +42,8 @@ class AudioBufferMemoryPool : public base::RefCountedThreadSafe<AudioBufferMemor
 
  private:
   friend class AudioBuffer;
+  friend struct AudioBufferTraits;
   friend class base::RefCountedThreadSafe<AudioBufferMemoryPool>;
-
-  using AudioMemory = std::unique_ptr<uint8_t, base::AlignedFreeDeleter>;
 
   // Free blocks the pool keeps at most.
   static constexpr size_t kSlots = 16;
@@ -44,8 +51,8 @@ class AudioBufferMemoryPool : public base::RefCountedThreadSafe<AudioBufferMemor
   ~AudioBufferMemoryPool();
 
   // A free block of |size| bytes, or a new one.
-  AudioMemory CreateBuffer(size_t size);
-  void ReturnBuffer(AudioMemory memory, size_t size);
+  uint8_t* TakeBlock(size_t size);
+  void ReturnBlock(uint8_t* block, size_t size);
 
   // Each free block sits in a slot that one atomic exchange fills or
   // empties: a decoder taking blocks and a renderer releasing them never
@@ -93,7 +100,7 @@ class AudioBufferChannelData {
 // layout, rate, timestamp and duration. Shared between threads by its
 // reference count; frames can be read into an AudioBus as float and
 // trimmed in place.
-class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
+class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTraits> {
  public:
   // Copies |frame_count| frames in: |data| holds one pointer per channel for
   // planar formats, a single pointer to interleaved samples otherwise.
@@ -110,6 +117,13 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
       SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
       int sample_rate, int frame_count,
       scoped_refptr<AudioBufferMemoryPool> pool = nullptr);
+
+  // CreateBuffer() from |pool| for a caller that hands the buffer's one
+  // reference on as a raw pointer, to be dropped with Release(): no
+  // reference is taken and dropped on the way. Never null.
+  static AudioBuffer* CreatePooledBufferReference(
+      SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
+      int sample_rate, int frame_count, const scoped_refptr<AudioBufferMemoryPool>& pool);
 
   // Silence without storage.
   static scoped_refptr<AudioBuffer> CreateEmptyBuffer(ChannelLayout channel_layout,
@@ -152,23 +166,32 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
 
   // Decoders make a buffer per packet: the memory of destroyed buffers is
   // kept for the next ones instead of going back to the heap each time.
+  // Pooled buffers are made in their pool block instead.
   static void* operator new(size_t size);
   static void operator delete(void* memory, size_t size);
+  static void* operator new(size_t, void* where) { return where; }
+  static void operator delete(void*, void*) {}
 
  private:
-  friend class base::RefCountedThreadSafe<AudioBuffer>;
+  friend struct AudioBufferTraits;
+  friend class base::RefCountedThreadSafe<AudioBuffer, AudioBufferTraits>;
 
+  // |storage|, when given, holds |storage_size| bytes for the samples
+  // after this object in a block of |pool|.
   AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
               int sample_rate, int frame_count, bool create_buffer,
               const uint8_t* const* data, const base::TimeDelta timestamp,
-              scoped_refptr<AudioBufferMemoryPool> pool);
+              scoped_refptr<AudioBufferMemoryPool> pool, uint8_t* storage = nullptr,
+              size_t storage_size = 0);
 
   virtual ~AudioBuffer();
 
-  void UpdateDuration();
+  // A buffer built in a block of |pool|, no reference taken yet.
+  static AudioBuffer* MakePooled(SampleFormat sample_format, ChannelLayout channel_layout,
+                                 int channel_count, int sample_rate, int frame_count,
+                                 const scoped_refptr<AudioBufferMemoryPool>& pool);
 
-  // Allocates |data_size_| bytes for |data_|, from |pool_| when there is one.
-  void AllocateData();
+  void UpdateDuration();
 
   const SampleFormat sample_format_;
   const ChannelLayout channel_layout_;
@@ -179,12 +202,14 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer> {
   base::TimeDelta timestamp_;
   base::TimeDelta duration_;
 
-  std::unique_ptr<uint8_t, base::AlignedFreeDeleter> data_;
+  // Owned (aligned) unless the buffer lives in a pool block.
+  uint8_t* data_ = nullptr;
   size_t data_size_;
 
   AudioBufferChannelData channel_data_;
 
-  // Where |data_| goes back to; null when it was allocated for this buffer.
+  // The pool whose block holds this object and |data_|; null when both
+  // were allocated for this buffer alone.
   scoped_refptr<AudioBufferMemoryPool> pool_;
 
   DISALLOW_IMPLICIT_CONSTRUCTORS(AudioBuffer);

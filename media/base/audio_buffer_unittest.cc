@@ -466,6 +466,58 @@ TEST(AudioBufferTest, PoolReusesOnlyReleasedMemory) {
   }
 }
 
+// A pooled buffer handed out as a raw reference holds that one reference
+// only; its samples, planar or not, for few channels or many, are its own
+// and aligned; its last release gives its storage back to the pool for the
+// next buffer of that shape.
+TEST(AudioBufferTest, PooledBufferReferenceIsTheOnlyOne) {
+  const struct {
+    SampleFormat format;
+    ChannelLayout layout;
+    int channels;
+    int frames;
+  } kCases[] = {
+      {kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 2, 1024},
+      {kSampleFormatPlanarS16, CHANNEL_LAYOUT_MONO, 1, 7},
+      {kSampleFormatS16, CHANNEL_LAYOUT_5_1, 6, 100},
+      {kSampleFormatPlanarF32, CHANNEL_LAYOUT_DISCRETE, 9, 33},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.format << " " << c.channels << " " << c.frames);
+    scoped_refptr<AudioBufferMemoryPool> pool(new AudioBufferMemoryPool());
+    AudioBuffer* buffer = AudioBuffer::CreatePooledBufferReference(
+        c.format, c.layout, c.channels, kSampleRate, c.frames, pool);
+    ASSERT_TRUE(buffer);
+    EXPECT_TRUE(buffer->HasOneRef());
+    EXPECT_EQ(c.frames, buffer->frame_count());
+    EXPECT_EQ(kNoTimestamp, buffer->timestamp());
+
+    // Each plane is aligned and holds its frames without touching another.
+    const size_t plane_bytes = static_cast<size_t>(c.frames) *
+                               SampleFormatToBytesPerChannel(c.format) *
+                               (IsPlanar(c.format) ? 1 : c.channels);
+    const AudioBufferChannelData& planes = buffer->channel_data();
+    ASSERT_EQ(IsPlanar(c.format) ? static_cast<size_t>(c.channels) : 1u, planes.size());
+    for (size_t i = 0; i < planes.size(); ++i) {
+      EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(planes[i]) % 32) << i;
+      memset(planes[i], static_cast<int>(i + 1), plane_bytes);
+    }
+    for (size_t i = 0; i < planes.size(); ++i) {
+      for (size_t b = 0; b < plane_bytes; ++b)
+        ASSERT_EQ(static_cast<uint8_t>(i + 1), planes[i][b]) << i << " " << b;
+    }
+
+    const uint8_t* const storage = planes[0];
+    EXPECT_EQ(0u, pool->GetPoolSizeForTesting());
+    buffer->Release();
+    EXPECT_EQ(1u, pool->GetPoolSizeForTesting());
+    scoped_refptr<AudioBuffer> next =
+        AudioBuffer::CreateBuffer(c.format, c.layout, c.channels, kSampleRate, c.frames, pool);
+    EXPECT_EQ(storage, next->channel_data()[0]);
+    EXPECT_EQ(0u, pool->GetPoolSizeForTesting());
+  }
+}
+
 // Buffers made on one thread and released on another, as a decoder's and a
 // renderer's are: neither memory a buffer still holds nor its object is
 // handed out again, whichever thread lets go last.
@@ -547,6 +599,16 @@ TEST(AudioBufferDeathTest, Misuse) {
   // A size that does not fit is refused instead of allocating short.
   EXPECT_DEATH(AudioBuffer::CreateBuffer(kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2,
                                          kSampleRate, std::numeric_limits<int>::max() / 2),
+               "data_size_per_channel <= ");
+  // The same checks guard buffers made in a pool's storage.
+  scoped_refptr<AudioBufferMemoryPool> pool(new AudioBufferMemoryPool());
+  EXPECT_DEATH(AudioBuffer::CreateBuffer(kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2,
+                                         kSampleRate, 0, pool),
+               "frame_count > 0");
+  EXPECT_DEATH(AudioBuffer::CreatePooledBufferReference(kSampleFormatF32, CHANNEL_LAYOUT_STEREO,
+                                                        2, kSampleRate,
+                                                        std::numeric_limits<int>::max() / 2,
+                                                        pool),
                "data_size_per_channel <= ");
   scoped_refptr<AudioBuffer> eos = AudioBuffer::CreateEOSBuffer();
   EXPECT_DEATH(eos->AdjustSampleRate(48000), "Check failed: !end_of_stream_. ");

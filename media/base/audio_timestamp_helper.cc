@@ -31,20 +31,6 @@ void AudioTimestampHelper::SetBaseTimestamp(base::TimeDelta base_timestamp) {
   frame_count_ = 0;
 }
 
-base::TimeDelta AudioTimestampHelper::base_timestamp() const {
-  return base_timestamp_;
-}
-
-void AudioTimestampHelper::AddFrames(int frame_count) {
-  DCHECK_GE(frame_count, 0);
-  DCHECK(base_timestamp_ != kNoTimestamp);
-  frame_count_ += frame_count;
-}
-
-base::TimeDelta AudioTimestampHelper::GetTimestamp() const {
-  return ComputeTimestamp(frame_count_);
-}
-
 base::TimeDelta AudioTimestampHelper::GetFrameDuration(int frame_count) const {
   DCHECK_GE(frame_count, 0);
   base::TimeDelta end_timestamp = ComputeTimestamp(frame_count_ + frame_count);
@@ -66,13 +52,6 @@ int64_t AudioTimestampHelper::GetFramesToTarget(base::TimeDelta target) const {
   int64_t target_frame_count =
       static_cast<int64_t>((delta.InMicroseconds() + threshold) / microseconds_per_frame_);
   return target_frame_count - frame_count_;
-}
-
-base::TimeDelta AudioTimestampHelper::ComputeTimestamp(int64_t frame_count) const {
-  DCHECK_GE(frame_count, 0);
-  DCHECK(base_timestamp_ != kNoTimestamp);
-  double frames_us = microseconds_per_frame_ * frame_count;
-  return base_timestamp_ + base::TimeDelta::FromMicroseconds(static_cast<int64_t>(frames_us));
 }
 
 }  // namespace media

@@ -3,7 +3,9 @@
 
 #include <stdint.h>
 
+#include "base/logging.h"
 #include "base/time/time.h"
+#include "media/base/timestamp_constants.h"
 
 namespace media {
 
@@ -19,13 +21,18 @@ class AudioTimestampHelper {
 
   // Starts a new run at |base_timestamp| with no frames added.
   void SetBaseTimestamp(base::TimeDelta base_timestamp);
-  base::TimeDelta base_timestamp() const;
+  base::TimeDelta base_timestamp() const { return base_timestamp_; }
   int64_t frame_count() const { return frame_count_; }
 
-  void AddFrames(int frame_count);
+  // Inline, as the next two: a decoder calls them for every buffer.
+  void AddFrames(int frame_count) {
+    DCHECK_GE(frame_count, 0);
+    DCHECK(base_timestamp_ != kNoTimestamp);
+    frame_count_ += frame_count;
+  }
 
   // The timestamp of the next frame.
-  base::TimeDelta GetTimestamp() const;
+  base::TimeDelta GetTimestamp() const { return ComputeTimestamp(frame_count_); }
 
   // The duration of the next |frame_count| frames.
   base::TimeDelta GetFrameDuration(int frame_count) const;
@@ -35,7 +42,12 @@ class AudioTimestampHelper {
   int64_t GetFramesToTarget(base::TimeDelta target) const;
 
  private:
-  base::TimeDelta ComputeTimestamp(int64_t frame_count) const;
+  base::TimeDelta ComputeTimestamp(int64_t frame_count) const {
+    DCHECK_GE(frame_count, 0);
+    DCHECK(base_timestamp_ != kNoTimestamp);
+    const double frames_us = microseconds_per_frame_ * frame_count;
+    return base_timestamp_ + base::TimeDelta::FromMicroseconds(static_cast<int64_t>(frames_us));
+  }
 
   double microseconds_per_frame_;
   base::TimeDelta base_timestamp_;

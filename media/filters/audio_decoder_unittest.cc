@@ -758,6 +758,8 @@ TEST_F(FFmpegAudioDecoderTest, AllocatorChecksAndSizesEachRequest) {
       ASSERT_TRUE(frame->buf[0]);
       EXPECT_EQ(static_cast<size_t>(size), frame->buf[0]->size);
       const AudioBuffer* buffer = static_cast<AudioBuffer*>(av_buffer_get_opaque(frame->buf[0]));
+      // FFmpeg's is the buffer's only reference: the frame's release frees it.
+      EXPECT_TRUE(buffer->HasOneRef());
       EXPECT_GE(buffer->frame_count(), r.nb_samples);
       EXPECT_EQ(r.frame_channels, buffer->channel_count());
       EXPECT_EQ(r.context_rate, buffer->sample_rate());
@@ -985,6 +987,9 @@ TEST_F(FFmpegAudioDecoderTest, HeldOutputsKeepTheirSamples) {
   }
   for (size_t i = 0; i < held.size(); ++i)
     EXPECT_EQ(held_samples[i], SamplesOf(*held[i])) << i;
+  // Once delivered, an output is the client's alone.
+  for (size_t i = 0; i < outputs_.size(); ++i)
+    EXPECT_TRUE(outputs_[i]->HasOneRef()) << i;
 }
 
 // Calls out of order and refused configurations never end the process.

@@ -55,10 +55,6 @@ void AudioDiscardHelper::Reset(size_t initial_discard) {
   delayed_discard_padding_ = DecoderBuffer::DiscardPadding();
 }
 
-bool AudioDiscardHelper::initialized() const {
-  return timestamp_helper_.base_timestamp() != kNoTimestamp;
-}
-
 bool AudioDiscardHelper::Trim(const DecoderBuffer& encoded,
                               const DecoderBuffer::DiscardPadding& current_discard_padding,
                               AudioBuffer* decoded_buffer) {
@@ -174,7 +170,7 @@ bool AudioDiscardHelper::Trim(const DecoderBuffer& encoded,
   return true;
 }
 
-bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& encoded_buffer,
+__attribute__((hot)) bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& encoded_buffer,
                                         const scoped_refptr<AudioBuffer>& decoded_buffer) {
   DCHECK(!encoded_buffer->end_of_stream());
   DCHECK(encoded_buffer->timestamp() != kNoTimestamp);

@@ -9,6 +9,7 @@
 #include "base/time/time.h"
 #include "media/base/audio_timestamp_helper.h"
 #include "media/base/decoder_buffer.h"
+#include "media/base/timestamp_constants.h"
 
 namespace media {
 
@@ -45,12 +46,12 @@ class AudioDiscardHelper {
 
   // Whether a base timestamp is set: after the first ProcessBuffers() since
   // construction or Reset().
-  bool initialized() const;
+  bool initialized() const { return timestamp_helper_.base_timestamp() != kNoTimestamp; }
 
  private:
   // The initial discard, the delayed end discard and |current_discard_padding|
   // applied to |decoded_buffer|. False when nothing of it is to be played.
-  NOINLINE bool Trim(const DecoderBuffer& encoded,
+  NOINLINE __attribute__((cold)) bool Trim(const DecoderBuffer& encoded,
                      const DecoderBuffer::DiscardPadding& current_discard_padding,
                      AudioBuffer* decoded_buffer);
 

@@ -33,13 +33,13 @@ namespace {
 // give for the formats we play.
 const int kMaxChannels = 32;
 
-int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags) {
+__attribute__((hot)) int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags) {
   FFmpegAudioDecoder* decoder = static_cast<FFmpegAudioDecoder*>(s->opaque);
   return decoder->GetAudioBuffer(s, frame, flags);
 }
 
 // FFmpeg's free callback: drops the reference GetAudioBuffer() handed over.
-void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
+__attribute__((hot)) void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
   if (opaque)
     static_cast<AudioBuffer*>(opaque)->Release();
 }
@@ -110,7 +110,7 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
     ++end_;
   }
 
-  void DeliverNext() {
+  __attribute__((hot)) void DeliverNext() {
     DCHECK_LT(next_, end_);
     Reply& reply = replies_[next_++];
     // Taken out first: the callbacks may decode again, adding answers.
@@ -139,7 +139,7 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
 
   ~ReplyQueue() = default;
 
-  NOINLINE void DeliverWithMore(const scoped_refptr<AudioBuffer>& first,
+  NOINLINE __attribute__((cold)) void DeliverWithMore(const scoped_refptr<AudioBuffer>& first,
                                 std::vector<scoped_refptr<AudioBuffer>>* reply_more,
                                 const DecodeCB& decode_cb, DecodeStatus status) {
     std::vector<scoped_refptr<AudioBuffer>> more;
@@ -242,7 +242,7 @@ void FFmpegAudioDecoder::Initialize(const AudioDecoderConfig& config,
   bound_init_cb.Run(true);
 }
 
-void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
+__attribute__((hot)) void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
                                 const DecodeCB& decode_cb) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(!decode_cb.is_null());
@@ -261,7 +261,9 @@ void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
   // One task per call delivers its outputs and then its status: the client
   // sees the outputs first and never inside this call.
   replies_->Push(&pending_outputs_, decode_cb, status);
-  base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, deliver_reply_);
+  // Every answer is posted from here: its location is built once.
+  static const tracked_objects::Location kReplyLocation = FROM_HERE;
+  base::ThreadTaskRunnerHandle::Get()->PostTask(kReplyLocation, deliver_reply_);
 }
 
 void FFmpegAudioDecoder::SetOutputCB(const OutputCB& output_cb) {
@@ -286,7 +288,7 @@ void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
   task_runner_->PostTask(FROM_HERE, closure);
 }
 
-DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
+__attribute__((hot)) DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK_NE(state_, kUninitialized);
   DCHECK_NE(state_, kDecodeFinished);
@@ -318,7 +320,7 @@ DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>
   return DecodeStatus::OK;
 }
 
-bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
+__attribute__((hot)) bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
   const DecoderBuffer& input = *buffer;
   const bool end_of_stream = input.end_of_stream();
 
@@ -499,7 +501,7 @@ FFmpegAudioDecoder::FrameCheck FFmpegAudioDecoder::CheckFrame(
   return FrameCheck::kAccepted;
 }
 
-bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
+__attribute__((hot)) bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
   // A frame shaped as the last one that matched the configuration matches
   // it still: the configuration changes only through CheckFrame().
   const AVFrame& frame = *av_frame_;
@@ -619,7 +621,7 @@ void FFmpegAudioDecoder::ResetTimestampState() {
   discard_helper_->Reset(delay);
 }
 
-int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags) {
+__attribute__((hot)) int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags) {
   DCHECK_EQ(s->codec_type, AVMEDIA_TYPE_AUDIO);
   // A frame that asks for what the last one asked for passes the same
   // checks and needs a buffer of the same size.
@@ -699,12 +701,12 @@ int FFmpegAudioDecoder::GetCheckedAudioBuffer(struct AVCodecContext* s, AVFrame*
   return AttachAudioBuffer(frame, last_allocation_);
 }
 
-int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Allocation& allocation) {
-  scoped_refptr<AudioBuffer> buffer = AudioBuffer::CreateBuffer(
+__attribute__((hot)) int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Allocation& allocation) {
+  // The buffer's one reference is FFmpeg's from here: ReleaseAudioBufferImpl
+  // drops it, and so does a failure to hand the buffer over.
+  AudioBuffer* const buffer = AudioBuffer::CreatePooledBufferReference(
       allocation.sample_format, allocation.channel_layout, allocation.channels,
       allocation.sample_rate, allocation.frames_required, pool_);
-  if (!buffer)
-    return AVERROR(ENOMEM);
 
   const AudioBufferChannelData& planes = buffer->channel_data();
   const size_t number_of_planes = planes.size();
@@ -713,6 +715,7 @@ int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Allocation& allo
     frame->extended_data = static_cast<uint8_t**>(av_malloc(number_of_planes * sizeof(uint8_t*)));
     if (!frame->extended_data) {
       frame->extended_data = frame->data;
+      buffer->Release();
       return AVERROR(ENOMEM);
     }
     for (size_t i = 0; i < number_of_planes; ++i) {
@@ -726,13 +729,12 @@ int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Allocation& allo
       frame->data[i] = frame->extended_data[i] = planes[i];
   }
 
-  // The reference moves into FFmpeg's buffer; ReleaseAudioBufferImpl drops it.
-  AudioBuffer* opaque = buffer.get();
   frame->buf[0] = av_buffer_create(frame->data[0], allocation.buffer_size,
-                                   ReleaseAudioBufferImpl, opaque, 0);
-  if (!frame->buf[0])
+                                   ReleaseAudioBufferImpl, buffer, 0);
+  if (!frame->buf[0]) {
+    buffer->Release();
     return AVERROR(ENOMEM);
-  opaque->AddRef();
+  }
   return 0;
 }
 
