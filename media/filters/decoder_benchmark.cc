@@ -252,21 +252,18 @@ void BM_AudioDecodeReplyFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * packets.size());
 }
 
-// The least a decoder keeping the posted-reply contract does per packet:
-// the peer's send/receive loop over the packet, into FFmpeg's own frames,
-// then one posted task, bound once, answering the Decode with one output
-// per frame (always the same buffer) and then its status. Driven and reset
-// as FFmpegAudioDecoder is; what ours costs beyond this is its own.
-class PostedLoopDecoder : public AudioDecoder {
+// What the floor decoders below share: FFmpeg's context for the stream's
+// parameters, opened afresh on Reset as FFmpegAudioDecoder's is, with one
+// frame and one packet kept throughout.
+class FloorDecoder : public AudioDecoder {
  public:
-  explicit PostedLoopDecoder(const AVCodecParameters* parameters) : parameters_(parameters) {}
-  ~PostedLoopDecoder() override {
+  explicit FloorDecoder(const AVCodecParameters* parameters) : parameters_(parameters) {}
+  ~FloorDecoder() override {
     av_packet_free(&packet_);
     av_frame_free(&frame_);
     avcodec_free_context(&context_);
   }
 
-  std::string GetDisplayName() const override { return "PostedLoopDecoder"; }
   void Initialize(const AudioDecoderConfig&, CdmContext*, const InitCB& init_cb,
                   const OutputCB& output_cb) override {
     output_cb_ = output_cb;
@@ -274,6 +271,44 @@ class PostedLoopDecoder : public AudioDecoder {
     frame_ = av_frame_alloc();
     init_cb.Run(Open());
   }
+
+ protected:
+  // Before the context opens: what a floor asks of it.
+  virtual void Configure() {}
+  // Once it has opened: false if the floor cannot decode what it announces.
+  virtual bool Opened() { return true; }
+
+  void Reopen() {
+    avcodec_free_context(&context_);
+    Open();
+  }
+
+  const AVCodecParameters* const parameters_;
+  AVCodecContext* context_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  OutputCB output_cb_;
+
+ private:
+  bool Open() {
+    const AVCodec* codec = avcodec_find_decoder(parameters_->codec_id);
+    context_ = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context_, parameters_);
+    Configure();
+    return codec && avcodec_open2(context_, codec, nullptr) >= 0 && Opened();
+  }
+};
+
+// The least a decoder keeping the posted-reply contract does per packet:
+// the peer's send/receive loop over the packet, into FFmpeg's own frames,
+// then one posted task, bound once, answering the Decode with one output
+// per frame (always the same buffer) and then its status. Driven and reset
+// as FFmpegAudioDecoder is; what ours costs beyond this is its own.
+class PostedLoopDecoder : public FloorDecoder {
+ public:
+  explicit PostedLoopDecoder(const AVCodecParameters* parameters) : FloorDecoder(parameters) {}
+
+  std::string GetDisplayName() const override { return "PostedLoopDecoder"; }
   void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override {
     if (buffer->end_of_stream()) {
       avcodec_send_packet(context_, nullptr);
@@ -291,19 +326,11 @@ class PostedLoopDecoder : public AudioDecoder {
     base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, reply_);
   }
   void Reset(const base::Closure& closure) override {
-    avcodec_free_context(&context_);
-    Open();
+    Reopen();
     closure.Run();
   }
 
  private:
-  bool Open() {
-    const AVCodec* codec = avcodec_find_decoder(parameters_->codec_id);
-    context_ = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context_, parameters_);
-    return codec && avcodec_open2(context_, codec, nullptr) >= 0;
-  }
-
   void Reply() {
     const std::pair<DecodeCB, int> reply = std::move(replies_[next_++]);
     if (next_ == replies_.size()) {
@@ -315,11 +342,6 @@ class PostedLoopDecoder : public AudioDecoder {
     reply.first.Run(DecodeStatus::OK);
   }
 
-  const AVCodecParameters* const parameters_;
-  AVCodecContext* context_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
-  OutputCB output_cb_;
   std::vector<std::pair<DecodeCB, int>> replies_;
   size_t next_ = 0;
   const base::Closure reply_ = base::Bind(&PostedLoopDecoder::Reply, base::Unretained(this));
@@ -363,24 +385,12 @@ void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
 // to the calling thread per Decode delivering its outputs and then its
 // status. Nothing is checked that the stream cannot change here (format,
 // layout, rate are read at open). Driven and reset as FFmpegAudioDecoder is.
-class ContractFloorDecoder : public AudioDecoder {
+class ContractFloorDecoder : public FloorDecoder {
  public:
   explicit ContractFloorDecoder(const AVCodecParameters* parameters)
-      : parameters_(parameters), drain_source_(new DecoderBuffer(0)) {}
-  ~ContractFloorDecoder() override {
-    av_packet_free(&packet_);
-    av_frame_free(&frame_);
-    avcodec_free_context(&context_);
-  }
+      : FloorDecoder(parameters), drain_source_(new DecoderBuffer(0)) {}
 
   std::string GetDisplayName() const override { return "ContractFloorDecoder"; }
-  void Initialize(const AudioDecoderConfig&, CdmContext*, const InitCB& init_cb,
-                  const OutputCB& output_cb) override {
-    output_cb_ = output_cb;
-    packet_ = av_packet_alloc();
-    frame_ = av_frame_alloc();
-    init_cb.Run(Open());
-  }
   void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override {
     if (end_ == replies_.size())
       replies_.emplace_back();
@@ -414,8 +424,7 @@ class ContractFloorDecoder : public AudioDecoder {
     base::ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, reply_);
   }
   void Reset(const base::Closure& closure) override {
-    avcodec_free_context(&context_);
-    Open();
+    Reopen();
     discard_helper_.Reset(0);
     closure.Run();
   }
@@ -453,16 +462,14 @@ class ContractFloorDecoder : public AudioDecoder {
     return 0;
   }
 
-  bool Open() {
-    const AVCodec* codec = avcodec_find_decoder(parameters_->codec_id);
-    context_ = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context_, parameters_);
+  void Configure() override {
     context_->opaque = this;
     context_->get_buffer2 = GetBuffer;
     if (parameters_->codec_id == AV_CODEC_ID_OPUS)
       context_->request_sample_fmt = AV_SAMPLE_FMT_FLT;
-    if (!codec || avcodec_open2(context_, codec, nullptr) < 0)
-      return false;
+  }
+
+  bool Opened() override {
     sample_format_ = AVSampleFormatToSampleFormat(context_->sample_fmt, context_->codec_id);
     bytes_per_channel_ = SampleFormatToBytesPerChannel(sample_format_);
     channel_layout_ = ChannelLayoutToVantrelChannelLayout(AVChannelLayoutToMask(context_->ch_layout),
@@ -481,10 +488,6 @@ class ContractFloorDecoder : public AudioDecoder {
     decode_cb.Run(DecodeStatus::OK);
   }
 
-  const AVCodecParameters* const parameters_;
-  AVCodecContext* context_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
   SampleFormat sample_format_ = kUnknownSampleFormat;
   int bytes_per_channel_ = 0;
   ChannelLayout channel_layout_ = CHANNEL_LAYOUT_NONE;
@@ -492,7 +495,6 @@ class ContractFloorDecoder : public AudioDecoder {
   AudioDiscardHelper discard_helper_{parameters_->sample_rate, 0, false};
   const scoped_refptr<DecoderBuffer> drain_source_;
   base::TimeDelta last_timestamp_;
-  OutputCB output_cb_;
   std::vector<Reply> replies_;
   size_t next_ = 0;
   size_t end_ = 0;
