@@ -380,7 +380,7 @@ void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
 // The least a decoder keeping every contract of FFmpegAudioDecoder does per
 // packet, built from the same blocks: the peer's send/receive loop; each
 // frame decoded into its own AudioBuffer from a pool, made by get_buffer2
-// and handed to FFmpeg through av_buffer_create; every input, with its
+// and handed to FFmpeg, with its only reference, through av_buffer_create; every input, with its
 // output if any, through AudioDiscardHelper::ProcessBuffers; one task posted
 // to the calling thread per Decode delivering its outputs and then its
 // status. Nothing is checked that the stream cannot change here (format,
@@ -449,16 +449,18 @@ class ContractFloorDecoder : public FloorDecoder {
                                    static_cast<AVSampleFormat>(frame->format), 0);
     if (size < 0)
       return size;
-    scoped_refptr<AudioBuffer> buffer =
-        AudioBuffer::CreateBuffer(sample_format_, channel_layout_, channels, context_->sample_rate,
-                                  size / bytes_per_channel_ / channels, pool_);
+    // The buffer's one reference goes to FFmpeg.
+    AudioBuffer* const buffer = AudioBuffer::CreatePooledBufferReference(
+        sample_format_, channel_layout_, channels, context_->sample_rate,
+        size / bytes_per_channel_ / channels, pool_);
     const AudioBufferChannelData& planes = buffer->channel_data();
     for (size_t i = 0; i < planes.size(); ++i)
       frame->data[i] = frame->extended_data[i] = planes[i];
-    frame->buf[0] = av_buffer_create(frame->data[0], size, ReleaseBuffer, buffer.get(), 0);
-    if (!frame->buf[0])
+    frame->buf[0] = av_buffer_create(frame->data[0], size, ReleaseBuffer, buffer, 0);
+    if (!frame->buf[0]) {
+      buffer->Release();
       return AVERROR(ENOMEM);
-    buffer->AddRef();
+    }
     return 0;
   }
 
