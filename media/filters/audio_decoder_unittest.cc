@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -990,6 +991,63 @@ TEST_F(FFmpegAudioDecoderTest, HeldOutputsKeepTheirSamples) {
   // Once delivered, an output is the client's alone.
   for (size_t i = 0; i < outputs_.size(); ++i)
     EXPECT_TRUE(outputs_[i]->HasOneRef()) << i;
+}
+
+// A client that keeps no output and decodes the next buffer from each
+// decode callback, as the decoder stream does, gets every frame decoded
+// into the storage the previous output of that size gave back: the decoder
+// keeps no output past its delivery.
+TEST_F(FFmpegAudioDecoderTest, UnkeptOutputsFreeTheirStorageBeforeTheNextDecode) {
+  for (const char* file : {"sfx.adts", "sfx.ogg"}) {
+    SCOPED_TRACE(file);
+    AudioDecoderConfig config;
+    std::vector<scoped_refptr<DecoderBuffer>> buffers =
+        ReadPackets(file, base::TimeDelta(), &config);
+    ASSERT_GT(buffers.size(), 4u);
+    buffers.push_back(DecoderBuffer::CreateEOSBuffer());
+
+    struct Chain {
+      AudioDecoder* decoder = nullptr;
+      const std::vector<scoped_refptr<DecoderBuffer>>* buffers = nullptr;
+      size_t next = 0;
+      int outputs = 0;
+      std::map<size_t, std::set<const uint8_t*>> storage_by_size;
+      AudioDecoder::DecodeCB decode_cb;
+      base::Closure quit;
+
+      void DecodeNext() {
+        if (next == buffers->size()) {
+          quit.Run();
+          return;
+        }
+        decoder->Decode((*buffers)[next++], decode_cb);
+      }
+    } chain;
+    std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(
+        config, base::Bind(
+                    [](Chain* chain, const scoped_refptr<AudioBuffer>& buffer) {
+                      ++chain->outputs;
+                      chain->storage_by_size[buffer->data_size()].insert(
+                          buffer->channel_data()[0]);
+                    },
+                    base::Unretained(&chain)));
+    base::RunLoop run_loop;
+    chain.decoder = decoder.get();
+    chain.buffers = &buffers;
+    chain.quit = run_loop.QuitClosure();
+    chain.decode_cb = base::Bind(
+        [](Chain* chain, DecodeStatus status) {
+          EXPECT_EQ(DecodeStatus::OK, status);
+          chain->DecodeNext();
+        },
+        base::Unretained(&chain));
+    chain.DecodeNext();
+    run_loop.Run();
+
+    EXPECT_GT(chain.outputs, 4);
+    for (const auto& size : chain.storage_by_size)
+      EXPECT_EQ(1u, size.second.size()) << size.first << " bytes";
+  }
 }
 
 // Calls out of order and refused configurations never end the process.

@@ -114,17 +114,21 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
     DCHECK_LT(next_, end_);
     Reply& reply = replies_[next_++];
     // Taken out first: the callbacks may decode again, adding answers.
-    const scoped_refptr<AudioBuffer> first = std::move(reply.outputs.first);
+    scoped_refptr<AudioBuffer> first = std::move(reply.outputs.first);
     const DecodeCB decode_cb = std::move(reply.decode_cb);
     const DecodeStatus status = reply.status;
     if (UNLIKELY(!reply.outputs.more.empty())) {
-      DeliverWithMore(first, &reply.outputs.more, decode_cb, status);
+      DeliverWithMore(std::move(first), &reply.outputs.more, decode_cb, status);
       return;
     }
     if (next_ == end_)
       next_ = end_ = 0;
-    if (first)
+    if (first) {
       output_cb_.Run(first);
+      // An output the client did not keep gives its storage back before the
+      // client decodes again, and that Decode's frame takes it while warm.
+      first = nullptr;
+    }
     decode_cb.Run(status);
   }
 
@@ -139,7 +143,7 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
 
   ~ReplyQueue() = default;
 
-  NOINLINE __attribute__((cold)) void DeliverWithMore(const scoped_refptr<AudioBuffer>& first,
+  NOINLINE __attribute__((cold)) void DeliverWithMore(scoped_refptr<AudioBuffer> first,
                                 std::vector<scoped_refptr<AudioBuffer>>* reply_more,
                                 const DecodeCB& decode_cb, DecodeStatus status) {
     std::vector<scoped_refptr<AudioBuffer>> more;
@@ -147,8 +151,11 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
     if (next_ == end_)
       next_ = end_ = 0;
     output_cb_.Run(first);
-    for (const auto& output : more)
+    first = nullptr;
+    for (auto& output : more) {
       output_cb_.Run(output);
+      output = nullptr;
+    }
     decode_cb.Run(status);
   }
 
