@@ -20,11 +20,14 @@ const CFStringRef kCFRunLoopCommonModes = CFSTR("kCFRunLoopCommonModes");
 
 struct __CFRunLoopSource : __CFObject {
   __CFRunLoopSource(CFIndex o, const CFRunLoopSourceContext& c)
-      : order(o), context(c) {}
-  const CFIndex order;
-  const CFRunLoopSourceContext context;
+      : perform(c.perform), info(c.info), order(o), context(c) {}
+  // What every pass reads, first and together: one line of the object.
   std::atomic<bool> signaled{false};
   std::atomic<bool> valid{true};
+  void (*const perform)(void* info);
+  void* const info;
+  const CFIndex order;
+  const CFRunLoopSourceContext context;
 };
 
 struct __CFRunLoopObserver : __CFObject {
@@ -33,13 +36,14 @@ struct __CFRunLoopObserver : __CFObject {
                       CFIndex o,
                       CFRunLoopObserverCallBack cb,
                       void* i)
-      : activities(a), repeats(r), order(o), callout(cb), info(i) {}
-  const CFOptionFlags activities;
+      : repeats(r), callout(cb), info(i), activities(a), order(o) {}
+  // What a notification reads, first and together.
+  std::atomic<bool> valid{true};
   const bool repeats;
-  const CFIndex order;
   const CFRunLoopObserverCallBack callout;
   void* const info;
-  std::atomic<bool> valid{true};
+  const CFOptionFlags activities;
+  const CFIndex order;
 };
 
 struct __CFRunLoopTimer : __CFObject {
@@ -292,7 +296,7 @@ struct __CFRunLoop : __CFObject {
         continue;
       }
       handled = true;
-      s->context.perform(s->context.info);
+      s->perform(s->info);
     }
     return handled;
   }
@@ -490,7 +494,7 @@ inline bool SourcesPass(PassItems* items) {
       continue;
     }
     handled = true;
-    s->context.perform(s->context.info);
+    s->perform(s->info);
   }
   if (handled)
     items->Refresh();
