@@ -84,7 +84,7 @@ ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(const TrackingInfo& tracki
                                                       bool nestable) {
   // Read before the lock: the posting thread's running task, for the chain.
   const MessageLoop* current = MessageLoop::current();
-  const PendingTask* parent = current ? current->running_task() : nullptr;
+  const PendingTask* parent = LIKELY(current != nullptr) ? current->running_task() : nullptr;
   bool queued = false;
   bool schedule_work = false;
   {

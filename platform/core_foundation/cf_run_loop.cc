@@ -496,7 +496,8 @@ inline bool SourcesPass(PassItems* items) {
     handled = true;
     s->perform(s->info);
   }
-  if (handled)
+  // A busy loop performs a source on every pass.
+  if (__builtin_expect(handled, 1))
     items->Refresh();
   return handled;
 }
