@@ -17,6 +17,15 @@ const MessageForTransit::MessageHeader* HeaderOf(const PortsMessage& message) {
   return static_cast<const MessageForTransit::MessageHeader*>(message.payload_bytes());
 }
 
+// A payload too large for a summary is left for the reader to read.
+void SetPayloadSummary(PortsMessage* message, size_t header_size, uint32_t num_dispatchers) {
+  const size_t num_payload_bytes = message->num_payload_bytes();
+  if (num_payload_bytes > std::numeric_limits<uint32_t>::max())
+    return;
+  message->set_payload_summary({static_cast<uint32_t>(num_payload_bytes),
+                                static_cast<uint32_t>(header_size), num_dispatchers});
+}
+
 }  // namespace
 
 // static
@@ -32,6 +41,7 @@ TetherResult MessageForTransit::Create(std::unique_ptr<MessageForTransit>* messa
       return TETHER_RESULT_RESOURCE_EXHAUSTED;
     const MessageHeader header = {0, static_cast<uint32_t>(sizeof(MessageHeader))};
     memcpy(ports_message->mutable_payload_bytes(), &header, sizeof(header));
+    SetPayloadSummary(ports_message.get(), sizeof(MessageHeader), 0);
     message->reset(new MessageForTransit(std::move(ports_message)));
     return TETHER_RESULT_OK;
   }
@@ -63,6 +73,7 @@ TetherResult MessageForTransit::Create(std::unique_ptr<MessageForTransit>* messa
   char* payload = static_cast<char*>(ports_message->mutable_payload_bytes());
   MessageHeader header = {num_dispatchers, static_cast<uint32_t>(header_size)};
   memcpy(payload, &header, sizeof(header));
+  SetPayloadSummary(ports_message.get(), header_size, num_dispatchers);
 
   if (num_dispatchers > 0) {
     ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector(num_handles));
@@ -96,6 +107,15 @@ TetherResult MessageForTransit::Create(std::unique_ptr<MessageForTransit>* messa
 
   message->reset(new MessageForTransit(std::move(ports_message)));
   return TETHER_RESULT_OK;
+}
+
+// static
+void MessageForTransit::RecordPayloadSummary(PortsMessage* message) {
+  MessageHeader header = {0, 0};
+  // Too short for a header: a header size of 0 has it refused.
+  if (message->num_payload_bytes() >= sizeof(header))
+    memcpy(&header, HeaderOf(*message), sizeof(header));
+  SetPayloadSummary(message, header.header_size, header.num_dispatchers);
 }
 
 MessageForTransit::MessageForTransit(std::unique_ptr<PortsMessage> message)

@@ -44,6 +44,10 @@ class MessageForTransit {
                              const Dispatcher::DispatcherInTransit* dispatchers,
                              uint32_t num_dispatchers);
 
+  // Records on a user message that arrived from another node what its
+  // header says, as read: its reader checks the values, not this.
+  static void RecordPayloadSummary(PortsMessage* message);
+
   explicit MessageForTransit(std::unique_ptr<PortsMessage> message);
   MessageForTransit(const MessageForTransit&) = delete;
   MessageForTransit& operator=(const MessageForTransit&) = delete;

@@ -49,31 +49,43 @@ class ReadMessageFilter : public ports::MessageFilter {
     }
     MessageHeader header;
     memcpy(&header, message.payload_bytes(), sizeof(header));
+    return Decide(message.num_payload_bytes(), header.header_size, header.num_dispatchers);
+  }
+
+  // The same checks on what was recorded, which a peer may have sent too.
+  bool MatchSummary(const ports::PayloadSummary& summary, const ports::Message&) override {
+    if (summary.num_payload_bytes < sizeof(MessageHeader)) {
+      *invalid_message_ = true;
+      return true;
+    }
+    return Decide(summary.num_payload_bytes, summary.header_size, summary.num_handles);
+  }
+
+ private:
+  bool Decide(size_t num_payload_bytes, uint32_t header_size, uint32_t num_dispatchers) {
     // The user's bytes start after the header, never inside it.
-    if (header.header_size < sizeof(MessageHeader) ||
-        header.header_size > message.num_payload_bytes()) {
+    if (header_size < sizeof(MessageHeader) || header_size > num_payload_bytes) {
       *invalid_message_ = true;
       return true;
     }
     // The handle count a reader sizes its array by must be one the bytes
     // received carry headers for.
-    if (header.num_dispatchers > std::numeric_limits<uint16_t>::max() ||
-        header.header_size < sizeof(MessageHeader) + static_cast<uint64_t>(header.num_dispatchers) *
-                                                         sizeof(DispatcherHeader)) {
+    if (num_dispatchers > std::numeric_limits<uint16_t>::max() ||
+        header_size <
+            sizeof(MessageHeader) + static_cast<uint64_t>(num_dispatchers) * sizeof(DispatcherHeader)) {
       *invalid_message_ = true;
       return true;
     }
 
     uint32_t bytes_to_read = 0;
-    uint32_t bytes_available =
-        static_cast<uint32_t>(message.num_payload_bytes()) - header.header_size;
+    uint32_t bytes_available = static_cast<uint32_t>(num_payload_bytes) - header_size;
     if (num_bytes_) {
       bytes_to_read = std::min(*num_bytes_, bytes_available);
       *num_bytes_ = bytes_available;
     }
 
     uint32_t handles_to_read = 0;
-    uint32_t handles_available = header.num_dispatchers;
+    uint32_t handles_available = num_dispatchers;
     if (num_handles_) {
       handles_to_read = std::min(*num_handles_, handles_available);
       *num_handles_ = handles_available;
@@ -87,7 +99,6 @@ class ReadMessageFilter : public ports::MessageFilter {
     return true;
   }
 
- private:
   const bool read_any_size_;
   const bool may_discard_;
   uint32_t* const num_bytes_;

@@ -278,6 +278,9 @@ class MalformedMessageTest : public testing::Test {
     }
     for (size_t i = 0; i < carried.size(); ++i)
       message->mutable_ports()[i] = carried[i];
+    // As a message from another node is received.
+    if (record_summary_)
+      MessageForTransit::RecordPayloadSummary(message.get());
     RequestContext context;
     ASSERT_EQ(ports::OK, controller_->SendMessage(raw_port_, std::move(message)));
   }
@@ -300,6 +303,8 @@ class MalformedMessageTest : public testing::Test {
   NodeController* controller_;
   ports::PortRef pipe_port_, raw_port_;
   bool raw_port_closed_ = false;
+  // Whether SendRaw's messages carry the summary their receipt records.
+  bool record_summary_ = false;
   scoped_refptr<MessagePipeDispatcher> dispatcher_;
 };
 
@@ -357,30 +362,38 @@ TEST_F(MalformedMessageTest, BadHeadersAreConsumedAsUnknown) {
       {0, 17, 16},    // past the payload
       {0, 8, 4},      // payload too short for a header
       {1, 8, 24},     // a handle without room for its header
+      {0, 8, 0},      // no payload at all
   };
-  for (const auto& c : kCases) {
-    SendRaw(c.num_dispatchers, c.header_size, c.payload_size);
-    EXPECT_EQ(TETHER_RESULT_UNKNOWN, Read()) << c.num_dispatchers << " " << c.header_size;
+  for (bool recorded : {false, true}) {
+    record_summary_ = recorded;
+    for (const auto& c : kCases) {
+      SendRaw(c.num_dispatchers, c.header_size, c.payload_size);
+      EXPECT_EQ(TETHER_RESULT_UNKNOWN, Read())
+          << c.num_dispatchers << " " << c.header_size << (recorded ? " recorded" : "");
+    }
+    // Each bad message was consumed: nothing is left.
+    EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, Read());
   }
-  // Each bad message was consumed: nothing is left.
-  EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, Read());
 }
 
 // A reader asking for the sizes first must never hear of more handles than
 // the message has bytes for: it would allocate by that count.
 TEST_F(MalformedMessageTest, DeclaredHandleCountsMustFitTheBytesReceived) {
-  for (uint32_t declared : {1u, 1u << 16, 1u << 28, 0xffffffffu}) {
-    SCOPED_TRACE(declared);
-    SendRaw(declared, 16, 16);
-    RequestContext context;
-    std::unique_ptr<MessageForTransit> message;
-    uint32_t num_bytes = 0, num_handles = 0;
-    EXPECT_EQ(TETHER_RESULT_UNKNOWN,
-              dispatcher_->ReadMessage(&message, &num_bytes, nullptr, &num_handles,
-                                       TETHER_READ_MESSAGE_FLAG_NONE, true));
-    EXPECT_EQ(0u, num_handles);
+  for (bool recorded : {false, true}) {
+    record_summary_ = recorded;
+    for (uint32_t declared : {1u, 1u << 16, 1u << 28, 0xffffffffu}) {
+      SCOPED_TRACE(testing::Message() << declared << (recorded ? " recorded" : ""));
+      SendRaw(declared, 16, 16);
+      RequestContext context;
+      std::unique_ptr<MessageForTransit> message;
+      uint32_t num_bytes = 0, num_handles = 0;
+      EXPECT_EQ(TETHER_RESULT_UNKNOWN,
+                dispatcher_->ReadMessage(&message, &num_bytes, nullptr, &num_handles,
+                                         TETHER_READ_MESSAGE_FLAG_NONE, true));
+      EXPECT_EQ(0u, num_handles);
+    }
+    EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, Read());
   }
-  EXPECT_EQ(TETHER_RESULT_SHOULD_WAIT, Read());
 }
 
 // Ports a message carries beyond those its handles take are closed when it

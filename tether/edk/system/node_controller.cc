@@ -12,7 +12,9 @@
 #include "base/rand_util.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/system/mach_port_relay.h"
+#include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/platform_shared_buffer.h"
+#include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
 #include "tether/edk/system/request_context.h"
 
@@ -48,8 +50,14 @@ std::unique_ptr<PortsMessage> ParsePortsMessage(Channel::MessagePtr message) {
                              &num_ports_bytes)) {
     return nullptr;
   }
-  return std::unique_ptr<PortsMessage>(new PortsMessage(
-      num_header_bytes, num_payload_bytes, num_ports_bytes, std::move(message)));
+  std::unique_ptr<PortsMessage> parsed(new PortsMessage(num_header_bytes, num_payload_bytes,
+                                                       num_ports_bytes, std::move(message)));
+  // Read here, on the channel's thread, so that its reader need not.
+  ports::EventHeader event;
+  memcpy(&event, parsed->header_bytes(), sizeof(event));
+  if (event.type == ports::EventType::kUser)
+    MessageForTransit::RecordPayloadSummary(parsed.get());
+  return parsed;
 }
 
 std::string TokenBytes(const ports::NodeName& token) {

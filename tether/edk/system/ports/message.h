@@ -2,6 +2,7 @@
 #define TETHER_EDK_SYSTEM_PORTS_MESSAGE_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <memory>
 
@@ -15,6 +16,15 @@ namespace ports {
 // One ports event: a header section (event header, event data and, for a
 // user message, one descriptor per carried port), the carried port names,
 // then the payload, with no gaps. Subclasses own the storage.
+// What the layer above read or wrote of a user message's payload when the
+// message was made, so that a read filter can decide from the queue entry
+// alone, without touching the message under its port's lock.
+struct PayloadSummary {
+  uint32_t num_payload_bytes;
+  uint32_t header_size;
+  uint32_t num_handles;
+};
+
 class Message {
  public:
   virtual ~Message();
@@ -54,6 +64,14 @@ class Message {
   void set_source_node(const NodeName& name) { source_node_ = name; }
   const NodeName& source_node() const { return source_node_; }
 
+  // Recorded by whoever made the message; absent, a filter reads it.
+  void set_payload_summary(const PayloadSummary& summary) {
+    payload_summary_ = summary;
+    has_payload_summary_ = true;
+  }
+  bool has_payload_summary() const { return has_payload_summary_; }
+  const PayloadSummary& payload_summary() const { return payload_summary_; }
+
   // Held while the message is parked behind a gap in its port's sequence.
   void set_backlog_share(std::unique_ptr<BacklogShare> share);
   void ReleaseBacklogShare();
@@ -74,6 +92,8 @@ class Message {
   size_t num_header_bytes_ = 0;
   size_t num_ports_bytes_ = 0;
   size_t num_payload_bytes_ = 0;
+  bool has_payload_summary_ = false;
+  PayloadSummary payload_summary_ = {};
 
  private:
   NodeName source_node_ = kInvalidNodeName;
@@ -87,6 +107,12 @@ class MessageFilter {
  public:
   virtual ~MessageFilter() {}
   virtual bool Match(const Message& message) = 0;
+  // For a message whose maker recorded |summary|; |message| is only for a
+  // filter that does not use summaries.
+  virtual bool MatchSummary(const PayloadSummary& summary, const Message& message) {
+    (void)summary;
+    return Match(message);
+  }
 };
 
 }  // namespace ports

@@ -32,11 +32,17 @@ bool MessageQueue::HasNextMessage() const {
 }
 
 void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter) {
-  if (!HasNextMessage() || (filter && !filter->Match(*queue_.front().message))) {
+  if (!HasNextMessage()) {
     message->reset();
     return;
   }
-  const bool has_backlog_share = queue_.front().has_backlog_share;
+  const Entry& front = queue_.front();
+  if (filter && !(front.has_summary ? filter->MatchSummary(front.summary, *front.message)
+                                    : filter->Match(*front.message))) {
+    message->reset();
+    return;
+  }
+  const bool has_backlog_share = front.has_backlog_share;
   *message = std::move(queue_.front().message);
   queue_.pop_front();
   next_sequence_num_++;
@@ -48,15 +54,16 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
 void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) {
   DCHECK(GetEventHeader(*message)->type == EventType::kUser);
   const uint64_t sequence_num = SequenceNumOf(message);
+  const PayloadSummary summary = message->payload_summary();
+  const bool has_summary = message->has_payload_summary();
+  const bool has_backlog_share = message->has_backlog_share();
   if (queue_.empty() || sequence_num >= queue_.back().sequence_num) {
-    const bool has_backlog_share = message->has_backlog_share();
-    queue_.push_back({sequence_num, std::move(message), has_backlog_share});
+    queue_.push_back({sequence_num, std::move(message), summary, has_summary, has_backlog_share});
   } else {
     // Behind a gap: after every message numbered the same or lower.
     auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
                                [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
-    const bool has_backlog_share = message->has_backlog_share();
-    queue_.insert(at, {sequence_num, std::move(message), has_backlog_share});
+    queue_.insert(at, {sequence_num, std::move(message), summary, has_summary, has_backlog_share});
   }
   *has_next_message = signalable_ && queue_.front().sequence_num == next_sequence_num_;
 }

@@ -53,6 +53,9 @@ class MessageQueue {
   struct Entry {
     uint64_t sequence_num;
     ScopedMessage message;
+    // Copied from the message, for the same reason as the number.
+    PayloadSummary summary;
+    bool has_summary;
     // Parked behind a gap when it came, and counted as such.
     bool has_backlog_share;
   };

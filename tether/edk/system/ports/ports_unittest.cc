@@ -1,6 +1,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -304,6 +306,68 @@ TEST(PortsMessageQueueTest, DeliversInSequenceOrder) {
   }
   queue.GetNextMessage(&message, nullptr);
   EXPECT_FALSE(message);
+}
+
+// Takes the front message only if its recorded payload size is even, and
+// says which way it decided.
+class EvenSizeFilter : public MessageFilter {
+ public:
+  bool Match(const Message& message) override {
+    read_message = true;
+    return message.num_payload_bytes() % 2 == 0;
+  }
+  bool MatchSummary(const PayloadSummary& summary, const Message&) override {
+    recorded = summary;
+    return summary.num_payload_bytes % 2 == 0;
+  }
+  bool read_message = false;
+  PayloadSummary recorded = {};
+};
+
+// The reader decides from what the message's maker recorded, kept in the
+// queue beside the message even when it came behind a gap, and reads the
+// message only when nothing was recorded.
+TEST(PortsMessageQueueTest, AFilterDecidesFromTheRecordedSummaryWithoutTheMessage) {
+  const struct {
+    uint64_t sequence_num;
+    const char* payload;
+    bool recorded;
+    uint32_t recorded_size;
+  } kCases[] = {
+      {2, "two", true, 4},   // parked behind the gap at 1
+      {1, "one", true, 6},
+      {3, "three", false, 0},
+      {4, "four", true, 3},  // what was recorded wins over the bytes
+  };
+  MessageQueue queue(kInitialSequenceNum);
+  bool has_next = false;
+  for (const auto& c : kCases) {
+    auto message = NewUserMessage(c.payload);
+    message->set_sequence_num(c.sequence_num);
+    if (c.recorded)
+      message->set_payload_summary({c.recorded_size, c.recorded_size + 1, c.recorded_size + 2});
+    queue.AcceptMessage(std::move(message), &has_next);
+  }
+  for (uint64_t n = 1; n <= 4; ++n) {
+    const auto& c = *std::find_if(std::begin(kCases), std::end(kCases),
+                                  [n](const auto& c) { return c.sequence_num == n; });
+    SCOPED_TRACE(c.payload);
+    EvenSizeFilter filter;
+    ScopedMessage message;
+    queue.GetNextMessage(&message, &filter);
+    EXPECT_EQ(!c.recorded, filter.read_message);
+    if (c.recorded) {
+      EXPECT_EQ(c.recorded_size, filter.recorded.num_payload_bytes);
+      EXPECT_EQ(c.recorded_size + 1, filter.recorded.header_size);
+      EXPECT_EQ(c.recorded_size + 2, filter.recorded.num_handles);
+    }
+    const bool taken = c.recorded ? c.recorded_size % 2 == 0 : strlen(c.payload) % 2 == 0;
+    EXPECT_EQ(taken, message != nullptr);
+    if (!taken)
+      queue.GetNextMessage(&message, nullptr);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(c.payload, PayloadOf(message));
+  }
 }
 
 TEST(PortsMessageQueueTest, UnsignalableQueueStaysQuiet) {
