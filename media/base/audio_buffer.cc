@@ -66,25 +66,6 @@ NOINLINE __attribute__((cold)) void FailSizeCheck(int64_t data_size_per_channel)
   CHECK_LE(data_size_per_channel, std::numeric_limits<int>::max());
 }
 
-// Bytes of samples for |frame_count| frames of |channel_count| channels:
-// one block per channel, each rounded up to the alignment, for planar
-// formats, one block otherwise. Sizes are computed in 64 bits and must fit
-// the block's own bookkeeping: a wrapped size would allocate a short block
-// that later writes overrun.
-ALWAYS_INLINE size_t StorageSize(SampleFormat sample_format, int channel_count,
-                                 int frame_count, int64_t* plane_size) {
-  const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
-  const int64_t data_size_per_channel = static_cast<int64_t>(frame_count) * bytes_per_channel;
-  if (UNLIKELY(data_size_per_channel > std::numeric_limits<int>::max()))
-    FailSizeCheck(data_size_per_channel);
-  if (IsPlanar(sample_format)) {
-    *plane_size = (data_size_per_channel + kChannelAlignment - 1) & ~(kChannelAlignment - 1);
-    return static_cast<size_t>(channel_count * *plane_size);
-  }
-  *plane_size = data_size_per_channel;
-  return static_cast<size_t>(data_size_per_channel * channel_count);
-}
-
 // A pooled buffer's object sits at the start of its block, its samples
 // after it, aligned.
 constexpr size_t kPoolHeaderSize =
@@ -129,13 +110,51 @@ base::TimeDelta CalculateDuration(int frames, double sample_rate) {
 
 }  // namespace
 
+struct AudioBuffer::Storage {
+  // Bytes of all samples.
+  size_t size;
+  // From one channel's first byte to the next one's, for planar formats.
+  int64_t plane_size;
+  int bytes_per_channel;
+  bool planar;
+  // In a pool block; null when the buffer allocates its own.
+  uint8_t* data;
+};
+
+// One block per channel, each rounded up to the alignment, for planar
+// formats, one block otherwise. Sizes are computed in 64 bits and must fit
+// the block's own bookkeeping: a wrapped size would allocate a short block
+// that later writes overrun.
+// static
+ALWAYS_INLINE AudioBuffer::Storage AudioBuffer::LayOutStorage(SampleFormat sample_format,
+                                                              int channel_count,
+                                                              int frame_count) {
+  Storage storage;
+  storage.bytes_per_channel = SampleFormatToBytesPerChannel(sample_format);
+  storage.planar = IsPlanar(sample_format);
+  storage.data = nullptr;
+  const int64_t data_size_per_channel =
+      static_cast<int64_t>(frame_count) * storage.bytes_per_channel;
+  if (UNLIKELY(data_size_per_channel > std::numeric_limits<int>::max()))
+    FailSizeCheck(data_size_per_channel);
+  if (storage.planar) {
+    storage.plane_size =
+        (data_size_per_channel + kChannelAlignment - 1) & ~(kChannelAlignment - 1);
+    storage.size = static_cast<size_t>(channel_count * storage.plane_size);
+  } else {
+    storage.plane_size = data_size_per_channel;
+    storage.size = static_cast<size_t>(data_size_per_channel * channel_count);
+  }
+  return storage;
+}
+
 __attribute__((hot)) AudioBuffer::AudioBuffer(SampleFormat sample_format,
                                               ChannelLayout channel_layout, int channel_count,
                                               int sample_rate, int frame_count,
                                               bool create_buffer, const uint8_t* const* data,
                                               const base::TimeDelta timestamp,
                                               scoped_refptr<AudioBufferMemoryPool> pool,
-                                              uint8_t* storage, size_t storage_size)
+                                              const Storage* storage)
     : sample_format_(sample_format),
       channel_layout_(channel_layout),
       channel_count_(channel_count),
@@ -158,20 +177,19 @@ __attribute__((hot)) AudioBuffer::AudioBuffer(SampleFormat sample_format,
   if (!create_buffer)
     return;
 
-  int64_t plane_size;
-  data_size_ = StorageSize(sample_format, channel_count_, frame_count, &plane_size);
-  DCHECK(!storage || storage_size == data_size_);
-  data_ = storage ? storage
-                  : static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment));
+  const Storage layout =
+      storage ? *storage : LayOutStorage(sample_format, channel_count_, frame_count);
+  data_size_ = layout.size;
+  data_ = layout.data ? layout.data
+                      : static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment));
 
-  if (IsPlanar(sample_format)) {
+  if (layout.planar) {
     channel_data_.Resize(static_cast<size_t>(channel_count_));
     uint8_t** planes = channel_data_.mutable_data();
     for (int i = 0; i < channel_count_; ++i) {
-      planes[i] = data_ + i * plane_size;
+      planes[i] = data_ + i * layout.plane_size;
       if (data)
-        memcpy(planes[i], data[i], static_cast<size_t>(frame_count) *
-                                       SampleFormatToBytesPerChannel(sample_format));
+        memcpy(planes[i], data[i], static_cast<size_t>(frame_count) * layout.bytes_per_channel);
     }
     return;
   }
@@ -183,10 +201,8 @@ __attribute__((hot)) AudioBuffer::AudioBuffer(SampleFormat sample_format,
     memcpy(data_, data[0], data_size_);
 }
 
-__attribute__((hot)) void AudioBufferChannelData::Resize(size_t count) {
-  if (UNLIKELY(count > kInlineChannels))
-    heap_.reset(new uint8_t*[count]);
-  size_ = count;
+void AudioBufferChannelData::AllocateOnHeap(size_t count) {
+  heap_.reset(new uint8_t*[count]);
 }
 
 // static
@@ -254,7 +270,7 @@ size_t AudioBufferMemoryPool::GetPoolSizeForTesting() {
   return size;
 }
 
-__attribute__((hot)) uint8_t* AudioBufferMemoryPool::TakeBlock(size_t size) {
+ALWAYS_INLINE uint8_t* AudioBufferMemoryPool::TakeBlock(size_t size) {
   for (auto& slot : slots_) {
     if (!slot.load(std::memory_order_relaxed))
       continue;
@@ -278,7 +294,7 @@ __attribute__((hot)) uint8_t* AudioBufferMemoryPool::TakeBlock(size_t size) {
   return static_cast<uint8_t*>(base::AlignedAlloc(size, kChannelAlignment));
 }
 
-__attribute__((hot)) void AudioBufferMemoryPool::ReturnBlock(uint8_t* block, size_t size) {
+ALWAYS_INLINE void AudioBufferMemoryPool::ReturnBlock(uint8_t* block, size_t size) {
   memcpy(block, &size, sizeof(size));
   PoisonFreeBlock(block, size);
   for (auto& slot : slots_) {
@@ -335,7 +351,7 @@ __attribute__((hot)) AudioBuffer* AudioBuffer::CreatePooledBufferReference(
 }
 
 // static
-__attribute__((hot)) AudioBuffer* AudioBuffer::MakePooled(
+ALWAYS_INLINE AudioBuffer* AudioBuffer::MakePooled(
     SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
     int sample_rate, int frame_count, const scoped_refptr<AudioBufferMemoryPool>& pool) {
   // The block's size is worked out before the object exists: the checks
@@ -344,12 +360,11 @@ __attribute__((hot)) AudioBuffer* AudioBuffer::MakePooled(
     FailFrameCountCheck(frame_count);
   if (UNLIKELY(channel_count < 0 || channel_count > limits::kMaxChannels))
     FailCountChecks(channel_count, frame_count);
-  int64_t plane_size;
-  const size_t storage_size = StorageSize(sample_format, channel_count, frame_count, &plane_size);
-  uint8_t* const block = pool->TakeBlock(kPoolHeaderSize + storage_size);
+  Storage storage = LayOutStorage(sample_format, channel_count, frame_count);
+  uint8_t* const block = pool->TakeBlock(kPoolHeaderSize + storage.size);
+  storage.data = block + kPoolHeaderSize;
   return new (block) AudioBuffer(sample_format, channel_layout, channel_count, sample_rate,
-                                 frame_count, true, nullptr, kNoTimestamp, pool,
-                                 block + kPoolHeaderSize, storage_size);
+                                 frame_count, true, nullptr, kNoTimestamp, pool, &storage);
 }
 
 // static

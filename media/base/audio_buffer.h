@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/compiler_specific.h"
 #include "base/macros.h"
 #include "base/memory/aligned_memory.h"
 #include "base/memory/ref_counted.h"
@@ -86,7 +87,12 @@ class AudioBufferChannelData {
   static constexpr size_t kInlineChannels = 8;
 
   // Room for |count| pointers, each then set through mutable_data().
-  void Resize(size_t count);
+  void Resize(size_t count) {
+    if (UNLIKELY(count > kInlineChannels))
+      AllocateOnHeap(count);
+    size_ = count;
+  }
+  void AllocateOnHeap(size_t count);
   uint8_t** mutable_data() { return heap_ ? heap_.get() : inline_; }
 
   uint8_t* inline_[kInlineChannels];
@@ -176,13 +182,16 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
   friend struct AudioBufferTraits;
   friend class base::RefCountedThreadSafe<AudioBuffer, AudioBufferTraits>;
 
-  // |storage|, when given, holds |storage_size| bytes for the samples
-  // after this object in a block of |pool|.
+  // Where the samples of a buffer go, worked out once.
+  struct Storage;
+  static Storage LayOutStorage(SampleFormat sample_format, int channel_count, int frame_count);
+
+  // |storage|, when given, places the samples after this object in a block
+  // of |pool|.
   AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
               int sample_rate, int frame_count, bool create_buffer,
               const uint8_t* const* data, const base::TimeDelta timestamp,
-              scoped_refptr<AudioBufferMemoryPool> pool, uint8_t* storage = nullptr,
-              size_t storage_size = 0);
+              scoped_refptr<AudioBufferMemoryPool> pool, const Storage* storage = nullptr);
 
   virtual ~AudioBuffer();
 

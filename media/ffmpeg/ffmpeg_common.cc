@@ -349,10 +349,6 @@ ChannelLayout ChannelLayoutToVantrelChannelLayout(int64_t layout, int channels) 
   }
 }
 
-int64_t AVChannelLayoutToMask(const AVChannelLayout& layout) {
-  return layout.order == AV_CHANNEL_ORDER_NATIVE ? static_cast<int64_t>(layout.u.mask) : 0;
-}
-
 VideoPixelFormat AVPixelFormatToVideoPixelFormat(AVPixelFormat pixel_format) {
   switch (pixel_format) {
     case AV_PIX_FMT_YUV420P:

@@ -62,7 +62,9 @@ bool IsAVSampleFormatReadAsPlanarFloat(AVSampleFormat sample_format);
 ChannelLayout ChannelLayoutToVantrelChannelLayout(int64_t layout, int channels);
 
 // The mask of a native-order layout, else 0.
-int64_t AVChannelLayoutToMask(const AVChannelLayout& layout);
+inline int64_t AVChannelLayoutToMask(const AVChannelLayout& layout) {
+  return layout.order == AV_CHANNEL_ORDER_NATIVE ? static_cast<int64_t>(layout.u.mask) : 0;
+}
 
 VideoPixelFormat AVPixelFormatToVideoPixelFormat(AVPixelFormat pixel_format);
 AVPixelFormat VideoPixelFormatToAVPixelFormat(VideoPixelFormat video_format);

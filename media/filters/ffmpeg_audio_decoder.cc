@@ -295,7 +295,7 @@ void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
   task_runner_->PostTask(FROM_HERE, closure);
 }
 
-__attribute__((hot)) DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
+ALWAYS_INLINE DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK_NE(state_, kUninitialized);
   DCHECK_NE(state_, kDecodeFinished);
@@ -327,7 +327,7 @@ __attribute__((hot)) DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_
   return DecodeStatus::OK;
 }
 
-__attribute__((hot)) bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
+ALWAYS_INLINE bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
   const DecoderBuffer& input = *buffer;
   const bool end_of_stream = input.end_of_stream();
 
@@ -508,7 +508,7 @@ FFmpegAudioDecoder::FrameCheck FFmpegAudioDecoder::CheckFrame(
   return FrameCheck::kAccepted;
 }
 
-__attribute__((hot)) bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
+ALWAYS_INLINE bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuffer>& buffer) {
   // A frame shaped as the last one that matched the configuration matches
   // it still: the configuration changes only through CheckFrame().
   const AVFrame& frame = *av_frame_;
@@ -708,7 +708,7 @@ int FFmpegAudioDecoder::GetCheckedAudioBuffer(struct AVCodecContext* s, AVFrame*
   return AttachAudioBuffer(frame, last_allocation_);
 }
 
-__attribute__((hot)) int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Allocation& allocation) {
+ALWAYS_INLINE int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Allocation& allocation) {
   // The buffer's one reference is FFmpeg's from here: ReleaseAudioBufferImpl
   // drops it, and so does a failure to hand the buffer over.
   AudioBuffer* const buffer = AudioBuffer::CreatePooledBufferReference(
