@@ -16,6 +16,7 @@
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_simple_task_runner.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
 #include "tether/edk/test/test_io_thread.h"
@@ -549,6 +550,63 @@ TEST_F(TwoNodesTest, MismatchedTokensConnectNothing) {
 // A peer that parks messages carrying ports behind a gap, then goes:
 // nothing it parked stays, ports included, nor messages for the unknown
 // node some of those ports named.
+// Takes the next message and keeps what its filter was told of it.
+class SummaryRecorder : public ports::MessageFilter {
+ public:
+  bool Match(const ports::Message&) override {
+    read_message = true;
+    return true;
+  }
+  bool MatchSummary(const ports::PayloadSummary& summary, const ports::Message&) override {
+    recorded = summary;
+    return true;
+  }
+  bool read_message = false;
+  ports::PayloadSummary recorded = {};
+};
+
+// A peer's message is summarised as it is received, whatever its header
+// says, so that its reader can check the header without touching it.
+TEST_F(TwoNodesTest, APeersMessageCarriesWhatItsHeaderSays) {
+  ports::PortRef end0, end1;
+  Connect("token", "token", &end0, &end1);
+  scoped_refptr<SignalingObserver> observer1(new SignalingObserver);
+  node1_->SetPortObserver(end1, observer1);
+
+  auto header = [](uint32_t num_dispatchers, uint32_t header_size) {
+    const MessageForTransit::MessageHeader h = {num_dispatchers, header_size};
+    return std::string(reinterpret_cast<const char*>(&h), sizeof(h));
+  };
+  const struct {
+    std::string payload;
+    ports::PayloadSummary expected;
+  } kCases[] = {
+      {header(0, 8) + "user", {12, 8, 0}},
+      {header(2, 40) + "bad", {11, 40, 2}},  // as sent: the reader refuses it
+      {"abc", {3, 0, 0}},                    // no room for a header
+  };
+  for (const auto& c : kCases)
+    ASSERT_EQ(ports::OK, node0_->SendMessage(end0, NewUserMessage(c.payload)));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.expected.num_payload_bytes);
+    SummaryRecorder filter;
+    ports::ScopedMessage message;
+    for (;;) {
+      ASSERT_EQ(ports::OK, node1_->node()->GetMessage(end1, &message, &filter));
+      if (message)
+        break;
+      observer1->event().Wait();
+    }
+    EXPECT_FALSE(filter.read_message);
+    EXPECT_EQ(c.expected.num_payload_bytes, filter.recorded.num_payload_bytes);
+    EXPECT_EQ(c.expected.header_size, filter.recorded.header_size);
+    EXPECT_EQ(c.expected.num_handles, filter.recorded.num_handles);
+    EXPECT_EQ(c.payload, PayloadOf(message));
+  }
+  node0_->ClosePort(end0);
+  node1_->ClosePort(end1);
+}
+
 TEST_F(TwoNodesTest, APeerThatGoesLeavesNoPortsBehind) {
   ports::PortRef end0, end1;
   Connect("token", "token", &end0, &end1);
