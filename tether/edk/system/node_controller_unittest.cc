@@ -547,9 +547,6 @@ TEST_F(TwoNodesTest, MismatchedTokensConnectNothing) {
   node1_->ClosePort(end1);
 }
 
-// A peer that parks messages carrying ports behind a gap, then goes:
-// nothing it parked stays, ports included, nor messages for the unknown
-// node some of those ports named.
 // Takes the next message and keeps what its filter was told of it.
 class SummaryRecorder : public ports::MessageFilter {
  public:
@@ -607,6 +604,9 @@ TEST_F(TwoNodesTest, APeersMessageCarriesWhatItsHeaderSays) {
   node1_->ClosePort(end1);
 }
 
+// A peer that parks messages carrying ports behind a gap, then goes:
+// nothing it parked stays, ports included, nor messages for the unknown
+// node some of those ports named.
 TEST_F(TwoNodesTest, APeerThatGoesLeavesNoPortsBehind) {
   ports::PortRef end0, end1;
   Connect("token", "token", &end0, &end1);

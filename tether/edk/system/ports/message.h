@@ -13,9 +13,6 @@ namespace tether {
 namespace edk {
 namespace ports {
 
-// One ports event: a header section (event header, event data and, for a
-// user message, one descriptor per carried port), the carried port names,
-// then the payload, with no gaps. Subclasses own the storage.
 // What the layer above read or wrote of a user message's payload when the
 // message was made, so that a read filter can decide from the queue entry
 // alone, without touching the message under its port's lock.
@@ -25,6 +22,9 @@ struct PayloadSummary {
   uint32_t num_handles;
 };
 
+// One ports event: a header section (event header, event data and, for a
+// user message, one descriptor per carried port), the carried port names,
+// then the payload, with no gaps. Subclasses own the storage.
 class Message {
  public:
   virtual ~Message();
