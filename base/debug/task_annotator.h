@@ -8,6 +8,7 @@
 
 #include "base/compiler_specific.h"
 #include "base/debug/activity_tracker.h"
+#include "base/debug/alias.h"
 #include "base/debug/thread_heap_usage_tracker.h"
 #include "base/macros.h"
 #include "base/pending_task.h"
@@ -63,8 +64,7 @@ class TaskAnnotator {
     task_backtrace[0] = pending_task->location.program_counter();
     for (size_t i = 0; i < pending_task->parent_trace.size(); ++i)
       task_backtrace[i + 1] = pending_task->parent_trace[i];
-    // Kept in memory as Alias would keep it, without a call.
-    asm volatile("" : : "r"(task_backtrace.data()) : "memory");
+    debug::Alias(&task_backtrace);
 
     std::move(pending_task->closure).Run();
   }
