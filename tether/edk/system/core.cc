@@ -594,6 +594,22 @@ TetherResult Core::WriteMessage(TetherHandle message_pipe_handle,
   if (num_bytes && !bytes)
     return TETHER_RESULT_INVALID_ARGUMENT;
 
+  if (num_handles == 0) {
+    // The message lives only for this call: on the stack, not the heap.
+    std::unique_ptr<PortsMessage> ports_message =
+        MessageForTransit::NewPortsMessageWithoutHandles(num_bytes);
+    if (!ports_message)
+      return TETHER_RESULT_RESOURCE_EXHAUSTED;
+    RequestContext request_context;
+    MessageForTransit message(std::move(ports_message));
+    if (num_bytes)
+      memcpy(message.mutable_bytes(), bytes, num_bytes);
+    scoped_refptr<Dispatcher> dispatcher = GetDispatcher(message_pipe_handle);
+    if (!dispatcher)
+      return TETHER_RESULT_INVALID_ARGUMENT;
+    return dispatcher->WriteMessage(&message, flags);
+  }
+
   TetherMessageHandle message;
   TetherResult rv = AllocMessage(num_bytes, handles, num_handles,
                                  TETHER_ALLOC_MESSAGE_FLAG_NONE, &message);
@@ -617,7 +633,7 @@ TetherResult Core::WriteMessageNew(TetherHandle message_pipe_handle,
   if (!dispatcher)
     return TETHER_RESULT_INVALID_ARGUMENT;
   // What the dispatcher does not keep is freed here.
-  return dispatcher->WriteMessage(message_for_transit, flags);
+  return dispatcher->WriteMessage(message_for_transit.get(), flags);
 }
 
 TetherResult Core::ReadMessage(TetherHandle message_pipe_handle,

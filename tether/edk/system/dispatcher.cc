@@ -28,8 +28,7 @@ TetherResult Dispatcher::CancelWatch(uintptr_t) {
   return TETHER_RESULT_INVALID_ARGUMENT;
 }
 
-TetherResult Dispatcher::WriteMessage(std::unique_ptr<MessageForTransit>&,
-                                      TetherWriteMessageFlags) {
+TetherResult Dispatcher::WriteMessage(MessageForTransit*, TetherWriteMessageFlags) {
   return TETHER_RESULT_INVALID_ARGUMENT;
 }
 

@@ -66,9 +66,9 @@ class Dispatcher : public base::RefCountedThreadSafe<Dispatcher> {
                              uintptr_t context);
   virtual TetherResult CancelWatch(uintptr_t context);
 
-  // Message pipes. The dispatcher takes |message| only when it keeps it;
-  // what is left is the caller's to free.
-  virtual TetherResult WriteMessage(std::unique_ptr<MessageForTransit>& message,
+  // Message pipes. The dispatcher takes what it keeps of |message|; what
+  // is left is the caller's to free.
+  virtual TetherResult WriteMessage(MessageForTransit* message,
                                     TetherWriteMessageFlags flags);
   virtual TetherResult ReadMessage(std::unique_ptr<MessageForTransit>* message,
                                    uint32_t* num_bytes,

@@ -29,19 +29,27 @@ void SetPayloadSummary(PortsMessage* message, size_t header_size, uint32_t num_d
 }  // namespace
 
 // static
+std::unique_ptr<PortsMessage> MessageForTransit::NewPortsMessageWithoutHandles(uint32_t num_bytes) {
+  // Nearly every message: no handles to gather or lay out.
+  std::unique_ptr<PortsMessage> ports_message =
+      PortsMessage::NewUserMessage(sizeof(MessageHeader) + num_bytes, 0, 0);
+  if (!ports_message)
+    return nullptr;
+  const MessageHeader header = {0, static_cast<uint32_t>(sizeof(MessageHeader))};
+  memcpy(ports_message->mutable_payload_bytes(), &header, sizeof(header));
+  SetPayloadSummary(ports_message.get(), sizeof(MessageHeader), 0);
+  return ports_message;
+}
+
+// static
 TetherResult MessageForTransit::Create(std::unique_ptr<MessageForTransit>* message,
                                        uint32_t num_bytes,
                                        const Dispatcher::DispatcherInTransit* dispatchers,
                                        uint32_t num_dispatchers) {
   if (num_dispatchers == 0) {
-    // Nearly every message: no handles to gather or lay out.
-    std::unique_ptr<PortsMessage> ports_message =
-        PortsMessage::NewUserMessage(sizeof(MessageHeader) + num_bytes, 0, 0);
+    std::unique_ptr<PortsMessage> ports_message = NewPortsMessageWithoutHandles(num_bytes);
     if (!ports_message)
       return TETHER_RESULT_RESOURCE_EXHAUSTED;
-    const MessageHeader header = {0, static_cast<uint32_t>(sizeof(MessageHeader))};
-    memcpy(ports_message->mutable_payload_bytes(), &header, sizeof(header));
-    SetPayloadSummary(ports_message.get(), sizeof(MessageHeader), 0);
     message->reset(new MessageForTransit(std::move(ports_message)));
     return TETHER_RESULT_OK;
   }

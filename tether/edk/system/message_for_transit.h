@@ -44,6 +44,11 @@ class MessageForTransit {
                              const Dispatcher::DispatcherInTransit* dispatchers,
                              uint32_t num_dispatchers);
 
+  // The ports message of a message of |num_bytes| user bytes and no
+  // handles, for a MessageForTransit made around it; null when there is no
+  // room for it.
+  static std::unique_ptr<PortsMessage> NewPortsMessageWithoutHandles(uint32_t num_bytes);
+
   // Records on a user message that arrived from another node what its
   // header says, as read: its reader checks the values, not this.
   static void RecordPayloadSummary(PortsMessage* message);

@@ -222,7 +222,7 @@ TetherResult MessagePipeDispatcher::CancelWatch(uintptr_t context) {
   return result;
 }
 
-TetherResult MessagePipeDispatcher::WriteMessage(std::unique_ptr<MessageForTransit>& message,
+TetherResult MessagePipeDispatcher::WriteMessage(MessageForTransit* message,
                                                  TetherWriteMessageFlags /* flags */) {
   if (port_closed_ || in_transit_)
     return TETHER_RESULT_INVALID_ARGUMENT;
@@ -230,7 +230,6 @@ TetherResult MessagePipeDispatcher::WriteMessage(std::unique_ptr<MessageForTrans
   // Counted only for the verbose line that shows it.
   const size_t num_bytes = DCHECK_IS_ON() ? message->num_bytes() : 0;
   int rv = node_controller_->SendMessage(port_, message->TakePortsMessage());
-  message.reset();
 
   DVLOG(4) << "Sent message on pipe " << pipe_id_ << " endpoint " << endpoint_
            << " [port=" << port_.name() << "; rv=" << rv << "; num_bytes=" << num_bytes << "]";

@@ -48,8 +48,7 @@ class MessagePipeDispatcher : public Dispatcher {
                      const Watcher::WatchCallback& callback,
                      uintptr_t context) override;
   TetherResult CancelWatch(uintptr_t context) override;
-  TetherResult WriteMessage(std::unique_ptr<MessageForTransit>& message,
-                            TetherWriteMessageFlags flags) override;
+  TetherResult WriteMessage(MessageForTransit* message, TetherWriteMessageFlags flags) override;
   TetherResult ReadMessage(std::unique_ptr<MessageForTransit>* message,
                            uint32_t* num_bytes,
                            TetherHandle* handles,
