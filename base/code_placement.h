@@ -6,4 +6,8 @@
 // path touches.
 #define COLD_FUNCTION __attribute__((cold, noinline))
 
+// On a function of a path taken for every buffer or task: placed with the
+// other hot functions.
+#define HOT_FUNCTION __attribute__((hot))
+
 #endif  // BASE_CODE_PLACEMENT_H_

@@ -313,7 +313,6 @@ bool MessageLoop::DeletePendingTasks() {
   return did_work;
 }
 
-
 void MessageLoop::NotifyBeginNestedLoop() {
   for (auto& observer : nesting_observers_)
     observer.OnBeginNestedMessageLoop();

@@ -8,9 +8,10 @@
 #include <limits>
 #include <utility>
 
+#include "base/code_placement.h"
 #include "base/compiler_specific.h"
-#include "base/memory/aligned_memory.h"
 #include "base/logging.h"
+#include "base/memory/aligned_memory.h"
 #include "media/base/audio_bus.h"
 #include "media/base/audio_sample_types.h"
 #include "media/base/limits.h"
@@ -52,17 +53,17 @@ constexpr size_t kObjectSlots = 8;
 std::atomic<void*> g_object_slots[kObjectSlots];
 
 // Parameters are named as the fields, for the check messages.
-NOINLINE __attribute__((cold)) void FailCountChecks(int channel_count_, int frame_count) {
+COLD_FUNCTION void FailCountChecks(int channel_count_, int frame_count) {
   CHECK_GE(channel_count_, 0);
   CHECK_LE(channel_count_, limits::kMaxChannels);
   CHECK_GE(frame_count, 0);
 }
 
-NOINLINE __attribute__((cold)) void FailFrameCountCheck(int frame_count) {
+COLD_FUNCTION void FailFrameCountCheck(int frame_count) {
   CHECK_GT(frame_count, 0);
 }
 
-NOINLINE __attribute__((cold)) void FailSizeCheck(int64_t data_size_per_channel) {
+COLD_FUNCTION void FailSizeCheck(int64_t data_size_per_channel) {
   CHECK_LE(data_size_per_channel, std::numeric_limits<int>::max());
 }
 
@@ -138,8 +139,7 @@ ALWAYS_INLINE AudioBuffer::Storage AudioBuffer::LayOutStorage(SampleFormat sampl
   if (UNLIKELY(data_size_per_channel > std::numeric_limits<int>::max()))
     FailSizeCheck(data_size_per_channel);
   if (storage.planar) {
-    storage.plane_size =
-        (data_size_per_channel + kChannelAlignment - 1) & ~(kChannelAlignment - 1);
+    storage.plane_size = (data_size_per_channel + kChannelAlignment - 1) & ~(kChannelAlignment - 1);
     storage.size = static_cast<size_t>(channel_count * storage.plane_size);
   } else {
     storage.plane_size = data_size_per_channel;
@@ -148,13 +148,16 @@ ALWAYS_INLINE AudioBuffer::Storage AudioBuffer::LayOutStorage(SampleFormat sampl
   return storage;
 }
 
-__attribute__((hot)) AudioBuffer::AudioBuffer(SampleFormat sample_format,
-                                              ChannelLayout channel_layout, int channel_count,
-                                              int sample_rate, int frame_count,
-                                              bool create_buffer, const uint8_t* const* data,
-                                              const base::TimeDelta timestamp,
-                                              scoped_refptr<AudioBufferMemoryPool> pool,
-                                              const Storage* storage)
+HOT_FUNCTION AudioBuffer::AudioBuffer(SampleFormat sample_format,
+                                      ChannelLayout channel_layout,
+                                      int channel_count,
+                                      int sample_rate,
+                                      int frame_count,
+                                      bool create_buffer,
+                                      const uint8_t* const* data,
+                                      const base::TimeDelta timestamp,
+                                      scoped_refptr<AudioBufferMemoryPool> pool,
+                                      const Storage* storage)
     : sample_format_(sample_format),
       channel_layout_(channel_layout),
       channel_count_(channel_count),
@@ -206,7 +209,7 @@ void AudioBufferChannelData::AllocateOnHeap(size_t count) {
 }
 
 // static
-__attribute__((hot)) void* AudioBuffer::operator new(size_t size) {
+HOT_FUNCTION void* AudioBuffer::operator new(size_t size) {
   if (kCacheObjects && size == sizeof(AudioBuffer)) {
     for (auto& slot : g_object_slots) {
       if (!slot.load(std::memory_order_relaxed))
@@ -219,7 +222,7 @@ __attribute__((hot)) void* AudioBuffer::operator new(size_t size) {
 }
 
 // static
-__attribute__((hot)) void AudioBuffer::operator delete(void* memory, size_t size) {
+HOT_FUNCTION void AudioBuffer::operator delete(void* memory, size_t size) {
   if (kCacheObjects && size == sizeof(AudioBuffer)) {
     for (auto& slot : g_object_slots) {
       void* empty = nullptr;
@@ -233,13 +236,13 @@ __attribute__((hot)) void AudioBuffer::operator delete(void* memory, size_t size
   ::operator delete(memory);
 }
 
-__attribute__((hot)) AudioBuffer::~AudioBuffer() {
+HOT_FUNCTION AudioBuffer::~AudioBuffer() {
   // Null for a pooled buffer: its samples go back with its block.
   base::AlignedFree(data_);
 }
 
 // static
-__attribute__((hot)) void AudioBufferTraits::Destruct(const AudioBuffer* buffer) {
+HOT_FUNCTION void AudioBufferTraits::Destruct(const AudioBuffer* buffer) {
   AudioBuffer* const self = const_cast<AudioBuffer*>(buffer);
   if (!self->pool_) {
     delete self;
@@ -324,11 +327,13 @@ scoped_refptr<AudioBuffer> AudioBuffer::CopyFrom(SampleFormat sample_format,
 }
 
 // static
-__attribute__((hot)) scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(SampleFormat sample_format,
-                                                     ChannelLayout channel_layout,
-                                                     int channel_count, int sample_rate,
-                                                     int frame_count,
-                                                     scoped_refptr<AudioBufferMemoryPool> pool) {
+HOT_FUNCTION scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(
+    SampleFormat sample_format,
+    ChannelLayout channel_layout,
+    int channel_count,
+    int sample_rate,
+    int frame_count,
+    scoped_refptr<AudioBufferMemoryPool> pool) {
   if (pool) {
     return scoped_refptr<AudioBuffer>(
         MakePooled(sample_format, channel_layout, channel_count, sample_rate, frame_count, pool));
@@ -336,14 +341,18 @@ __attribute__((hot)) scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(Sample
   if (UNLIKELY(frame_count <= 0))
     FailFrameCountCheck(frame_count);
   return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
-                                            sample_rate, frame_count, true, nullptr,
-                                            kNoTimestamp, nullptr));
+                                                    sample_rate, frame_count, true, nullptr,
+                                                    kNoTimestamp, nullptr));
 }
 
 // static
-__attribute__((hot)) AudioBuffer* AudioBuffer::CreatePooledBufferReference(
-    SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
-    int sample_rate, int frame_count, const scoped_refptr<AudioBufferMemoryPool>& pool) {
+HOT_FUNCTION AudioBuffer* AudioBuffer::CreatePooledBufferReference(
+    SampleFormat sample_format,
+    ChannelLayout channel_layout,
+    int channel_count,
+    int sample_rate,
+    int frame_count,
+    const scoped_refptr<AudioBufferMemoryPool>& pool) {
   AudioBuffer* const buffer =
       MakePooled(sample_format, channel_layout, channel_count, sample_rate, frame_count, pool);
   buffer->AddRef();
@@ -352,8 +361,12 @@ __attribute__((hot)) AudioBuffer* AudioBuffer::CreatePooledBufferReference(
 
 // static
 ALWAYS_INLINE AudioBuffer* AudioBuffer::MakePooled(
-    SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
-    int sample_rate, int frame_count, const scoped_refptr<AudioBufferMemoryPool>& pool) {
+    SampleFormat sample_format,
+    ChannelLayout channel_layout,
+    int channel_count,
+    int sample_rate,
+    int frame_count,
+    const scoped_refptr<AudioBufferMemoryPool>& pool) {
   // The block's size is worked out before the object exists: the checks
   // the constructor would make come first.
   if (UNLIKELY(frame_count <= 0))
@@ -391,7 +404,7 @@ void AudioBuffer::AdjustSampleRate(int sample_rate) {
   UpdateDuration();
 }
 
-__attribute__((hot)) void AudioBuffer::UpdateDuration() {
+HOT_FUNCTION void AudioBuffer::UpdateDuration() {
   duration_ = CalculateDuration(adjusted_frame_count_, sample_rate_);
 }
 
@@ -445,9 +458,8 @@ void AudioBuffer::ReadFrames(int frames_to_copy, int source_frame_offset, int de
   }
 
   if (sample_format_ == kSampleFormatF32) {
-    const float* source_data =
-        reinterpret_cast<const float*>(data_) +
-        static_cast<size_t>(source_frame_offset) * channel_count_;
+    const float* source_data = reinterpret_cast<const float*>(data_) +
+                               static_cast<size_t>(source_frame_offset) * channel_count_;
     for (int ch = 0; ch < channel_count_; ++ch) {
       float* dest_data = dest->channel(ch) + dest_frame_offset;
       for (int i = 0, offset = ch; i < frames_to_copy; ++i, offset += channel_count_)
@@ -460,8 +472,7 @@ void AudioBuffer::ReadFrames(int frames_to_copy, int source_frame_offset, int de
          sample_format_ == kSampleFormatS24 || sample_format_ == kSampleFormatS32);
   const int bytes_per_channel = SampleFormatToBytesPerChannel(sample_format_);
   const int frame_size = channel_count_ * bytes_per_channel;
-  const uint8_t* source_data =
-      data_ + static_cast<size_t>(source_frame_offset) * frame_size;
+  const uint8_t* source_data = data_ + static_cast<size_t>(source_frame_offset) * frame_size;
   dest->FromInterleavedPartial(source_data, dest_frame_offset, frames_to_copy,
                                bytes_per_channel);
 }
@@ -472,7 +483,7 @@ void AudioBuffer::TrimStart(int frames_to_trim) {
   TrimRange(0, frames_to_trim);
 }
 
-__attribute__((hot)) void AudioBuffer::TrimEnd(int frames_to_trim) {
+HOT_FUNCTION void AudioBuffer::TrimEnd(int frames_to_trim) {
   CHECK_GE(frames_to_trim, 0);
   CHECK_LE(frames_to_trim, adjusted_frame_count_);
   adjusted_frame_count_ -= frames_to_trim;

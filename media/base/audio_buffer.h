@@ -127,9 +127,12 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
   // CreateBuffer() from |pool| for a caller that hands the buffer's one
   // reference on as a raw pointer, to be dropped with Release(): no
   // reference is taken and dropped on the way. Never null.
-  static AudioBuffer* CreatePooledBufferReference(
-      SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
-      int sample_rate, int frame_count, const scoped_refptr<AudioBufferMemoryPool>& pool);
+  static AudioBuffer* CreatePooledBufferReference(SampleFormat sample_format,
+                                                  ChannelLayout channel_layout,
+                                                  int channel_count,
+                                                  int sample_rate,
+                                                  int frame_count,
+                                                  const scoped_refptr<AudioBufferMemoryPool>& pool);
 
   // Silence without storage.
   static scoped_refptr<AudioBuffer> CreateEmptyBuffer(ChannelLayout channel_layout,
@@ -188,16 +191,25 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
 
   // |storage|, when given, places the samples after this object in a block
   // of |pool|.
-  AudioBuffer(SampleFormat sample_format, ChannelLayout channel_layout, int channel_count,
-              int sample_rate, int frame_count, bool create_buffer,
-              const uint8_t* const* data, const base::TimeDelta timestamp,
-              scoped_refptr<AudioBufferMemoryPool> pool, const Storage* storage = nullptr);
+  AudioBuffer(SampleFormat sample_format,
+              ChannelLayout channel_layout,
+              int channel_count,
+              int sample_rate,
+              int frame_count,
+              bool create_buffer,
+              const uint8_t* const* data,
+              const base::TimeDelta timestamp,
+              scoped_refptr<AudioBufferMemoryPool> pool,
+              const Storage* storage = nullptr);
 
   virtual ~AudioBuffer();
 
   // A buffer built in a block of |pool|, no reference taken yet.
-  static AudioBuffer* MakePooled(SampleFormat sample_format, ChannelLayout channel_layout,
-                                 int channel_count, int sample_rate, int frame_count,
+  static AudioBuffer* MakePooled(SampleFormat sample_format,
+                                 ChannelLayout channel_layout,
+                                 int channel_count,
+                                 int sample_rate,
+                                 int frame_count,
                                  const scoped_refptr<AudioBufferMemoryPool>& pool);
 
   void UpdateDuration();

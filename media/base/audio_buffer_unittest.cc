@@ -485,8 +485,8 @@ TEST(AudioBufferTest, PooledBufferReferenceIsTheOnlyOne) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.format << " " << c.channels << " " << c.frames);
     scoped_refptr<AudioBufferMemoryPool> pool(new AudioBufferMemoryPool());
-    AudioBuffer* buffer = AudioBuffer::CreatePooledBufferReference(
-        c.format, c.layout, c.channels, kSampleRate, c.frames, pool);
+    AudioBuffer* buffer = AudioBuffer::CreatePooledBufferReference(c.format, c.layout, c.channels,
+                                                                   kSampleRate, c.frames, pool);
     ASSERT_TRUE(buffer);
     EXPECT_TRUE(buffer->HasOneRef());
     EXPECT_EQ(c.frames, buffer->frame_count());
@@ -602,13 +602,12 @@ TEST(AudioBufferDeathTest, Misuse) {
                "data_size_per_channel <= ");
   // The same checks guard buffers made in a pool's storage.
   scoped_refptr<AudioBufferMemoryPool> pool(new AudioBufferMemoryPool());
-  EXPECT_DEATH(AudioBuffer::CreateBuffer(kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2,
-                                         kSampleRate, 0, pool),
-               "frame_count > 0");
-  EXPECT_DEATH(AudioBuffer::CreatePooledBufferReference(kSampleFormatF32, CHANNEL_LAYOUT_STEREO,
-                                                        2, kSampleRate,
-                                                        std::numeric_limits<int>::max() / 2,
-                                                        pool),
+  EXPECT_DEATH(
+      AudioBuffer::CreateBuffer(kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2, kSampleRate, 0, pool),
+      "frame_count > 0");
+  EXPECT_DEATH(AudioBuffer::CreatePooledBufferReference(kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2,
+                                                        kSampleRate,
+                                                        std::numeric_limits<int>::max() / 2, pool),
                "data_size_per_channel <= ");
   scoped_refptr<AudioBuffer> eos = AudioBuffer::CreateEOSBuffer();
   EXPECT_DEATH(eos->AdjustSampleRate(48000), "Check failed: !end_of_stream_. ");

@@ -8,10 +8,10 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
-#include <ostream>
 
 #include "base/bind.h"
 #include "base/macros.h"
@@ -1027,8 +1027,7 @@ TEST_F(FFmpegAudioDecoderTest, UnkeptOutputsFreeTheirStorageBeforeTheNextDecode)
         config, base::Bind(
                     [](Chain* chain, const scoped_refptr<AudioBuffer>& buffer) {
                       ++chain->outputs;
-                      chain->storage_by_size[buffer->data_size()].insert(
-                          buffer->channel_data()[0]);
+                      chain->storage_by_size[buffer->data_size()].insert(buffer->channel_data()[0]);
                     },
                     base::Unretained(&chain)));
     base::RunLoop run_loop;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/code_placement.h"
 #include "base/compiler_specific.h"
 #include "base/logging.h"
 #include "media/base/audio_buffer.h"
@@ -170,8 +171,9 @@ bool AudioDiscardHelper::Trim(const DecoderBuffer& encoded,
   return true;
 }
 
-__attribute__((hot)) bool AudioDiscardHelper::ProcessBuffers(const scoped_refptr<DecoderBuffer>& encoded_buffer,
-                                        const scoped_refptr<AudioBuffer>& decoded_buffer) {
+HOT_FUNCTION bool AudioDiscardHelper::ProcessBuffers(
+    const scoped_refptr<DecoderBuffer>& encoded_buffer,
+    const scoped_refptr<AudioBuffer>& decoded_buffer) {
   DCHECK(!encoded_buffer->end_of_stream());
   DCHECK(encoded_buffer->timestamp() != kNoTimestamp);
 

@@ -3,6 +3,7 @@
 
 #include <stddef.h>
 
+#include "base/code_placement.h"
 #include "base/compiler_specific.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
@@ -51,9 +52,9 @@ class AudioDiscardHelper {
  private:
   // The initial discard, the delayed end discard and |current_discard_padding|
   // applied to |decoded_buffer|. False when nothing of it is to be played.
-  NOINLINE __attribute__((cold)) bool Trim(const DecoderBuffer& encoded,
-                     const DecoderBuffer::DiscardPadding& current_discard_padding,
-                     AudioBuffer* decoded_buffer);
+  COLD_FUNCTION bool Trim(const DecoderBuffer& encoded,
+                          const DecoderBuffer::DiscardPadding& current_discard_padding,
+                          AudioBuffer* decoded_buffer);
 
   const int sample_rate_;
   const size_t decoder_delay_;

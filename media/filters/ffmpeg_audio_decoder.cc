@@ -9,6 +9,7 @@
 
 #include "base/bind.h"
 #include "base/callback_helpers.h"
+#include "base/code_placement.h"
 #include "base/compiler_specific.h"
 #include "base/location.h"
 #include "base/logging.h"
@@ -33,13 +34,13 @@ namespace {
 // give for the formats we play.
 const int kMaxChannels = 32;
 
-__attribute__((hot)) int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags) {
+HOT_FUNCTION int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags) {
   FFmpegAudioDecoder* decoder = static_cast<FFmpegAudioDecoder*>(s->opaque);
   return decoder->GetAudioBuffer(s, frame, flags);
 }
 
 // FFmpeg's free callback: drops the reference GetAudioBuffer() handed over.
-__attribute__((hot)) void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
+HOT_FUNCTION void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
   if (opaque)
     static_cast<AudioBuffer*>(opaque)->Release();
 }
@@ -110,7 +111,7 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
     ++end_;
   }
 
-  __attribute__((hot)) void DeliverNext() {
+  HOT_FUNCTION void DeliverNext() {
     DCHECK_LT(next_, end_);
     Reply& reply = replies_[next_++];
     // Taken out first: the callbacks may decode again, adding answers.
@@ -143,9 +144,10 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
 
   ~ReplyQueue() = default;
 
-  NOINLINE __attribute__((cold)) void DeliverWithMore(scoped_refptr<AudioBuffer> first,
-                                std::vector<scoped_refptr<AudioBuffer>>* reply_more,
-                                const DecodeCB& decode_cb, DecodeStatus status) {
+  COLD_FUNCTION void DeliverWithMore(scoped_refptr<AudioBuffer> first,
+                                     std::vector<scoped_refptr<AudioBuffer>>* reply_more,
+                                     const DecodeCB& decode_cb,
+                                     DecodeStatus status) {
     std::vector<scoped_refptr<AudioBuffer>> more;
     more.swap(*reply_more);
     if (next_ == end_)
@@ -249,8 +251,8 @@ void FFmpegAudioDecoder::Initialize(const AudioDecoderConfig& config,
   bound_init_cb.Run(true);
 }
 
-__attribute__((hot)) void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
-                                const DecodeCB& decode_cb) {
+HOT_FUNCTION void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>& buffer,
+                                             const DecodeCB& decode_cb) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(!decode_cb.is_null());
   DCHECK(!pending_outputs_.first);
@@ -295,7 +297,8 @@ void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
   task_runner_->PostTask(FROM_HERE, closure);
 }
 
-ALWAYS_INLINE DecodeStatus FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
+ALWAYS_INLINE DecodeStatus
+FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK_NE(state_, kUninitialized);
   DCHECK_NE(state_, kDecodeFinished);
@@ -628,7 +631,9 @@ void FFmpegAudioDecoder::ResetTimestampState() {
   discard_helper_->Reset(delay);
 }
 
-__attribute__((hot)) int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags) {
+HOT_FUNCTION int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s,
+                                                    AVFrame* frame,
+                                                    int flags) {
   DCHECK_EQ(s->codec_type, AVMEDIA_TYPE_AUDIO);
   // A frame that asks for what the last one asked for passes the same
   // checks and needs a buffer of the same size.
@@ -708,7 +713,8 @@ int FFmpegAudioDecoder::GetCheckedAudioBuffer(struct AVCodecContext* s, AVFrame*
   return AttachAudioBuffer(frame, last_allocation_);
 }
 
-ALWAYS_INLINE int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Allocation& allocation) {
+ALWAYS_INLINE int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame,
+                                                        const Allocation& allocation) {
   // The buffer's one reference is FFmpeg's from here: ReleaseAudioBufferImpl
   // drops it, and so does a failure to hand the buffer over.
   AudioBuffer* const buffer = AudioBuffer::CreatePooledBufferReference(
@@ -736,8 +742,8 @@ ALWAYS_INLINE int FFmpegAudioDecoder::AttachAudioBuffer(AVFrame* frame, const Al
       frame->data[i] = frame->extended_data[i] = planes[i];
   }
 
-  frame->buf[0] = av_buffer_create(frame->data[0], allocation.buffer_size,
-                                   ReleaseAudioBufferImpl, buffer, 0);
+  frame->buf[0] =
+      av_buffer_create(frame->data[0], allocation.buffer_size, ReleaseAudioBufferImpl, buffer, 0);
   if (!frame->buf[0]) {
     buffer->Release();
     return AVERROR(ENOMEM);

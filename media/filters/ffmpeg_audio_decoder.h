@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/callback.h"
+#include "base/code_placement.h"
 #include "base/compiler_specific.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
@@ -71,7 +72,7 @@ class FFmpegAudioDecoder : public AudioDecoder {
   };
 
   // GetAudioBuffer() for a frame unlike the last one: every check.
-  NOINLINE __attribute__((cold)) int GetCheckedAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
+  COLD_FUNCTION int GetCheckedAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
   // Decodes |frame| into a new AudioBuffer of |allocation|'s size.
   int AttachAudioBuffer(AVFrame* frame, const Allocation& allocation);
 
@@ -104,23 +105,27 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // they may change (|config_changed|); a frame in a format we convert
   // comes back in |converted|. A dropped frame is unreferenced and logged.
   enum class FrameCheck { kAccepted, kDropped, kFailed };
-  NOINLINE __attribute__((cold)) FrameCheck CheckFrame(const DecoderBuffer& buffer, bool* config_changed,
-                                 scoped_refptr<AudioBuffer>* converted);
+  COLD_FUNCTION FrameCheck CheckFrame(const DecoderBuffer& buffer,
+                                      bool* config_changed,
+                                      scoped_refptr<AudioBuffer>* converted);
 
   // A corrupt packet is dropped, not an error of the stream.
-  NOINLINE __attribute__((cold)) void LogDroppedPacket(const DecoderBuffer& buffer);
-  NOINLINE __attribute__((cold)) void LogNegativePadding(const DecoderBuffer& buffer);
+  COLD_FUNCTION void LogDroppedPacket(const DecoderBuffer& buffer);
+  COLD_FUNCTION void LogNegativePadding(const DecoderBuffer& buffer);
 
   // A frame in av_frame_ whose rate, channels, format or layout differ from
   // the configuration: AAC follows it, other codecs end in kError.
   enum class ConfigChange { kNone, kFollowed, kUnsupported };
-  NOINLINE __attribute__((cold)) ConfigChange OnConfigChange(const DecoderBuffer& buffer, int channels,
-                                       ChannelLayout channel_layout, int config_channels,
-                                       bool is_sample_rate_change, bool is_config_stale);
+  COLD_FUNCTION ConfigChange OnConfigChange(const DecoderBuffer& buffer,
+                                            int channels,
+                                            ChannelLayout channel_layout,
+                                            int config_channels,
+                                            bool is_sample_rate_change,
+                                            bool is_config_stale);
 
   // The frame in av_frame_, in a format we have no name for, converted into
   // a new planar float buffer; null if none could be made.
-  NOINLINE __attribute__((cold)) scoped_refptr<AudioBuffer> ConvertFrame(ChannelLayout channel_layout, int channels);
+  COLD_FUNCTION scoped_refptr<AudioBuffer> ConvertFrame(ChannelLayout channel_layout, int channels);
 
   // ChannelLayoutToVantrelChannelLayout() of |layout|, worked out again only
   // when it differs from the last one asked about.

@@ -20,22 +20,17 @@ const CFStringRef kCFRunLoopCommonModes = CFSTR("kCFRunLoopCommonModes");
 
 struct __CFRunLoopSource : __CFObject {
   __CFRunLoopSource(CFIndex o, const CFRunLoopSourceContext& c)
-      : perform(c.perform), info(c.info), order(o), context(c) {}
+      : perform(c.perform), info(c.info), order(o) {}
   // What every pass reads, first and together: one line of the object.
   std::atomic<bool> signaled{false};
   std::atomic<bool> valid{true};
   void (*const perform)(void* info);
   void* const info;
   const CFIndex order;
-  const CFRunLoopSourceContext context;
 };
 
 struct __CFRunLoopObserver : __CFObject {
-  __CFRunLoopObserver(CFOptionFlags a,
-                      bool r,
-                      CFIndex o,
-                      CFRunLoopObserverCallBack cb,
-                      void* i)
+  __CFRunLoopObserver(CFOptionFlags a, bool r, CFIndex o, CFRunLoopObserverCallBack cb, void* i)
       : repeats(r), callout(cb), info(i), activities(a), order(o) {}
   // What a notification reads, first and together.
   std::atomic<bool> valid{true};

@@ -11,6 +11,7 @@
 
 #include "base/bind.h"
 #include "base/threading/platform_thread.h"
+#include "gtest/gtest.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/handle_table.h"
 #include "tether/edk/system/message_for_transit.h"
@@ -20,7 +21,6 @@
 #include "tether/edk/test/test_io_thread.h"
 #include "tether/public/c/system/functions.h"
 #include "tether/public/c/system/thunks.h"
-#include "gtest/gtest.h"
 
 namespace tether {
 namespace edk {

@@ -68,8 +68,7 @@ class Dispatcher : public base::RefCountedThreadSafe<Dispatcher> {
 
   // Message pipes. The dispatcher takes what it keeps of |message|; what
   // is left is the caller's to free.
-  virtual TetherResult WriteMessage(MessageForTransit* message,
-                                    TetherWriteMessageFlags flags);
+  virtual TetherResult WriteMessage(MessageForTransit* message, TetherWriteMessageFlags flags);
   virtual TetherResult ReadMessage(std::unique_ptr<MessageForTransit>* message,
                                    uint32_t* num_bytes,
                                    TetherHandle* handles,

@@ -71,8 +71,8 @@ class ReadMessageFilter : public ports::MessageFilter {
     // The handle count a reader sizes its array by must be one the bytes
     // received carry headers for.
     if (num_dispatchers > std::numeric_limits<uint16_t>::max() ||
-        header_size <
-            sizeof(MessageHeader) + static_cast<uint64_t>(num_dispatchers) * sizeof(DispatcherHeader)) {
+        header_size < sizeof(MessageHeader) +
+                          static_cast<uint64_t>(num_dispatchers) * sizeof(DispatcherHeader)) {
       *invalid_message_ = true;
       return true;
     }

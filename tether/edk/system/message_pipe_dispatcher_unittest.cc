@@ -358,11 +358,11 @@ TEST_F(MalformedMessageTest, BadHeadersAreConsumedAsUnknown) {
     uint32_t header_size;
     size_t payload_size;
   } kCases[] = {
-      {0, 7, 16},     // shorter than its own header
-      {0, 17, 16},    // past the payload
-      {0, 8, 4},      // payload too short for a header
-      {1, 8, 24},     // a handle without room for its header
-      {0, 8, 0},      // no payload at all
+      {0, 7, 16},   // shorter than its own header
+      {0, 17, 16},  // past the payload
+      {0, 8, 4},    // payload too short for a header
+      {1, 8, 24},   // a handle without room for its header
+      {0, 8, 0},    // no payload at all
   };
   for (bool recorded : {false, true}) {
     record_summary_ = recorded;

@@ -50,8 +50,8 @@ std::unique_ptr<PortsMessage> ParsePortsMessage(Channel::MessagePtr message) {
                              &num_ports_bytes)) {
     return nullptr;
   }
-  std::unique_ptr<PortsMessage> parsed(new PortsMessage(num_header_bytes, num_payload_bytes,
-                                                       num_ports_bytes, std::move(message)));
+  std::unique_ptr<PortsMessage> parsed(
+      new PortsMessage(num_header_bytes, num_payload_bytes, num_ports_bytes, std::move(message)));
   // Read here, on the channel's thread, so that its reader need not.
   ports::EventHeader event;
   memcpy(&event, parsed->header_bytes(), sizeof(event));

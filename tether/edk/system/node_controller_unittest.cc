@@ -15,12 +15,12 @@
 #include "base/metrics/statistics_recorder.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_simple_task_runner.h"
+#include "gtest/gtest.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
 #include "tether/edk/test/test_io_thread.h"
-#include "gtest/gtest.h"
 
 namespace tether {
 namespace edk {

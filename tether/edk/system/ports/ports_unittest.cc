@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "gtest/gtest.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/message_queue.h"
 #include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/ports/port.h"
-#include "gtest/gtest.h"
 
 namespace tether {
 namespace edk {
@@ -334,7 +334,7 @@ TEST(PortsMessageQueueTest, AFilterDecidesFromTheRecordedSummaryWithoutTheMessag
     bool recorded;
     uint32_t recorded_size;
   } kCases[] = {
-      {2, "two", true, 4},   // parked behind the gap at 1
+      {2, "two", true, 4},  // parked behind the gap at 1
       {1, "one", true, 6},
       {3, "three", false, 0},
       {4, "four", true, 3},  // what was recorded wins over the bytes
