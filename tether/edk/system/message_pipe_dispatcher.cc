@@ -52,12 +52,9 @@ class ReadMessageFilter : public ports::MessageFilter {
     return Decide(message.num_payload_bytes(), header.header_size, header.num_dispatchers);
   }
 
-  // The same checks on what was recorded, which a peer may have sent too.
+  // The same checks on what was recorded, which a peer may have sent too;
+  // a payload too short for a header fails Decide's header-size check.
   bool MatchSummary(const ports::PayloadSummary& summary, const ports::Message&) override {
-    if (summary.num_payload_bytes < sizeof(MessageHeader)) {
-      *invalid_message_ = true;
-      return true;
-    }
     return Decide(summary.num_payload_bytes, summary.header_size, summary.num_handles);
   }
 
