@@ -134,6 +134,10 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
                                                   int frame_count,
                                                   const scoped_refptr<AudioBufferMemoryPool>& pool);
 
+  // Takes over a reference its holder gives up, such as the one
+  // CreatePooledBufferReference() hands out: none is added.
+  static scoped_refptr<AudioBuffer> AdoptBufferReference(AudioBuffer* buffer);
+
   // Silence without storage.
   static scoped_refptr<AudioBuffer> CreateEmptyBuffer(ChannelLayout channel_layout,
                                                       int channel_count, int sample_rate,
@@ -235,6 +239,21 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
 
   DISALLOW_IMPLICIT_CONSTRUCTORS(AudioBuffer);
 };
+
+namespace internal {
+
+// A scoped_refptr made from a reference already held.
+class AdoptedAudioBufferReference : public scoped_refptr<AudioBuffer> {
+ public:
+  explicit AdoptedAudioBufferReference(AudioBuffer* buffer) { ptr_ = buffer; }
+};
+
+}  // namespace internal
+
+// static
+inline scoped_refptr<AudioBuffer> AudioBuffer::AdoptBufferReference(AudioBuffer* buffer) {
+  return internal::AdoptedAudioBufferReference(buffer);
+}
 
 }  // namespace media
 

@@ -773,6 +773,62 @@ TEST_F(FFmpegAudioDecoderTest, AllocatorChecksAndSizesEachRequest) {
   }
 }
 
+// A decoded frame's buffer taken out of it: FFmpeg's reference becomes the
+// caller's when it is the frame's only one, and the buffer is given back
+// once, when the caller drops it; when FFmpeg keeps a reference of its own
+// the buffer lives until both are gone.
+TEST_F(FFmpegAudioDecoderTest, TakenFrameBufferIsFreedOnceByItsLastHolder) {
+  AudioDecoderConfig config;
+  ASSERT_FALSE(ReadPackets("sfx.adts", base::TimeDelta(), &config).empty());
+  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
+  AVCodecContext* context = avcodec_alloc_context3(nullptr);
+  context->codec_type = AVMEDIA_TYPE_AUDIO;
+  context->codec_id = AV_CODEC_ID_AAC;
+  context->sample_rate = 44100;
+  av_channel_layout_default(&context->ch_layout, 2);
+  // A frame decoded into a new buffer (or a free one of its size), and the
+  // storage of that buffer.
+  auto allocate = [&](AVFrame* frame) {
+    frame->sample_rate = 44100;
+    av_channel_layout_default(&frame->ch_layout, 2);
+    frame->format = AV_SAMPLE_FMT_FLTP;
+    frame->nb_samples = 1024;
+    EXPECT_EQ(0, decoder->GetAudioBuffer(context, frame, 0));
+    return frame->buf[0] ? frame->data[0] : nullptr;
+  };
+
+  for (const bool ffmpeg_keeps_one : {false, true}) {
+    SCOPED_TRACE(ffmpeg_keeps_one);
+    AVFrame* frame = av_frame_alloc();
+    AVFrame* other = av_frame_alloc();
+    const uint8_t* const storage = allocate(frame);
+    ASSERT_TRUE(storage);
+    AVBufferRef* kept = ffmpeg_keeps_one ? av_buffer_ref(frame->buf[0]) : nullptr;
+
+    scoped_refptr<AudioBuffer> taken = TakeDecodedAudioBuffer(frame);
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(frame->buf[0]);
+    EXPECT_EQ(storage, taken->channel_data()[0]);
+    EXPECT_EQ(!ffmpeg_keeps_one, taken->HasOneRef());
+    taken = nullptr;
+
+    // Storage of a buffer still referenced is not handed out again.
+    EXPECT_EQ(ffmpeg_keeps_one, storage != allocate(other));
+    if (kept) {
+      av_buffer_unref(&kept);
+      av_frame_unref(frame);
+      EXPECT_EQ(storage, allocate(frame));
+    }
+    av_frame_free(&other);
+    av_frame_free(&frame);
+  }
+  // A frame without a buffer gives none.
+  AVFrame* frame = av_frame_alloc();
+  EXPECT_FALSE(TakeDecodedAudioBuffer(frame));
+  av_frame_free(&frame);
+  avcodec_free_context(&context);
+}
+
 // The conversion of formats without a name of ours, over their extremes, in
 // both layouts, against the nominal float of each sample.
 TEST(ConvertSamplesToPlanarFloatTest, ExtremesReadAtNominalScale) {

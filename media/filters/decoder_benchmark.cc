@@ -380,10 +380,11 @@ void BM_AudioDecodePostedFloor(benchmark::State& state, const char* file) {
 // The least a decoder keeping every contract of FFmpegAudioDecoder does per
 // packet, built from the same blocks: the peer's send/receive loop; each
 // frame decoded into its own AudioBuffer from a pool, made by get_buffer2
-// and handed to FFmpeg, with its only reference, through av_buffer_create; every input, with its
-// output if any, through AudioDiscardHelper::ProcessBuffers; one task posted
-// to the calling thread per Decode delivering its outputs and then its
-// status. Nothing is checked that the stream cannot change here (format,
+// and handed to FFmpeg, with its only reference, through av_buffer_create,
+// that reference taken back with the frame when FFmpeg keeps none; every
+// input, with its output if any, through AudioDiscardHelper::ProcessBuffers;
+// one task posted to the calling thread per Decode delivering its outputs
+// and then its status. Nothing is checked that the stream cannot change here (format,
 // layout, rate are read at open). Driven and reset as FFmpegAudioDecoder is.
 class ContractFloorDecoder : public FloorDecoder {
  public:
@@ -410,12 +411,11 @@ class ContractFloorDecoder : public FloorDecoder {
     bool produced = false;
     while (avcodec_receive_frame(context_, frame_) == 0) {
       produced = true;
-      scoped_refptr<AudioBuffer> output =
-          static_cast<AudioBuffer*>(av_buffer_get_opaque(frame_->buf[0]));
-      const int unread = output->frame_count() - frame_->nb_samples;
+      const int decoded_frames = frame_->nb_samples;
+      scoped_refptr<AudioBuffer> output = TakeBuffer(frame_);
+      const int unread = output->frame_count() - decoded_frames;
       if (unread > 0)
         output->TrimEnd(unread);
-      av_frame_unref(frame_);
       if (discard_helper_.ProcessBuffers(source, output))
         reply.outputs.push_back(std::move(output));
     }
@@ -439,7 +439,24 @@ class ContractFloorDecoder : public FloorDecoder {
     return static_cast<ContractFloorDecoder*>(s->opaque)->MakeBuffer(frame);
   }
   static void ReleaseBuffer(void* opaque, uint8_t*) {
+    if (opaque == taken_) {
+      taken_ = nullptr;
+      return;
+    }
     static_cast<AudioBuffer*>(opaque)->Release();
+  }
+
+  // The frame's buffer, with FFmpeg's reference when it is the only one.
+  static scoped_refptr<AudioBuffer> TakeBuffer(AVFrame* frame) {
+    AudioBuffer* const buffer = static_cast<AudioBuffer*>(av_buffer_get_opaque(frame->buf[0]));
+    if (!av_buffer_is_writable(frame->buf[0])) {
+      scoped_refptr<AudioBuffer> output(buffer);
+      av_frame_unref(frame);
+      return output;
+    }
+    taken_ = buffer;
+    av_frame_unref(frame);
+    return AudioBuffer::AdoptBufferReference(buffer);
   }
 
   int MakeBuffer(AVFrame* frame) {
@@ -490,6 +507,9 @@ class ContractFloorDecoder : public FloorDecoder {
     decode_cb.Run(DecodeStatus::OK);
   }
 
+  // The buffer whose frame TakeBuffer() releases.
+  static thread_local AudioBuffer* taken_;
+
   SampleFormat sample_format_ = kUnknownSampleFormat;
   int bytes_per_channel_ = 0;
   ChannelLayout channel_layout_ = CHANNEL_LAYOUT_NONE;
@@ -503,6 +523,8 @@ class ContractFloorDecoder : public FloorDecoder {
   const base::Closure reply_ =
       base::Bind(&ContractFloorDecoder::DeliverReply, base::Unretained(this));
 };
+
+thread_local AudioBuffer* ContractFloorDecoder::taken_ = nullptr;
 
 void BM_AudioDecodeContractFloor(benchmark::State& state, const char* file) {
   RunAudioDecodeFloor<ContractFloorDecoder>(state, file);

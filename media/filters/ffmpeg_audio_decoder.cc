@@ -39,10 +39,45 @@ HOT_FUNCTION int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, in
   return decoder->GetAudioBuffer(s, frame, flags);
 }
 
-// FFmpeg's free callback: drops the reference GetAudioBuffer() handed over.
+// The buffer whose frame TakeFrameBuffer() is releasing, having taken over
+// FFmpeg's reference to it; each thread releases its own frames.
+thread_local AudioBuffer* t_taken_buffer = nullptr;
+
+// FFmpeg's free callback: drops the reference GetAudioBuffer() handed over,
+// unless it was taken over.
 HOT_FUNCTION void ReleaseAudioBufferImpl(void* opaque, uint8_t* /* data */) {
+  if (opaque == t_taken_buffer) {
+    t_taken_buffer = nullptr;
+    return;
+  }
   if (opaque)
     static_cast<AudioBuffer*>(opaque)->Release();
+}
+
+ALWAYS_INLINE scoped_refptr<AudioBuffer> TakeFrameBuffer(AVFrame* frame) {
+  AVBufferRef* const reference = frame->buf[0];
+  AudioBuffer* const buffer =
+      reference ? static_cast<AudioBuffer*>(av_buffer_get_opaque(reference)) : nullptr;
+  if (UNLIKELY(!buffer)) {
+    av_frame_unref(frame);
+    return nullptr;
+  }
+  if (UNLIKELY(!av_buffer_is_writable(reference))) {
+    // FFmpeg keeps a reference of its own, which it may drop on another
+    // thread: ours is taken before the frame lets go of its one.
+    scoped_refptr<AudioBuffer> output(buffer);
+    av_frame_unref(frame);
+    return output;
+  }
+  // The frame holds the only reference, so releasing it runs the free
+  // callback here and now, which leaves the buffer's reference to us.
+  t_taken_buffer = buffer;
+  av_frame_unref(frame);
+  if (UNLIKELY(t_taken_buffer)) {
+    t_taken_buffer = nullptr;
+    buffer->AddRef();
+  }
+  return AudioBuffer::AdoptBufferReference(buffer);
 }
 
 bool HasNegativePadding(const DecoderBuffer& buffer) {
@@ -169,6 +204,10 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
 
   DISALLOW_COPY_AND_ASSIGN(ReplyQueue);
 };
+
+scoped_refptr<AudioBuffer> TakeDecodedAudioBuffer(AVFrame* frame) {
+  return TakeFrameBuffer(frame);
+}
 
 bool ConvertSamplesToPlanarFloat(AVSampleFormat format, const uint8_t* const* data,
                                  int channels, int frames, float* const* dest) {
@@ -533,30 +572,28 @@ ALWAYS_INLINE bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuf
     }
   }
 
-  if (!output) {
+  const int decoded_frames = frame.nb_samples;
+  if (output) {
+    av_frame_unref(av_frame_.get());
+  } else {
     // The buffer the allocator made is the opaque of the frame's reference.
-    AudioBuffer* opaque =
-        frame.buf[0] ? static_cast<AudioBuffer*>(av_buffer_get_opaque(frame.buf[0])) : nullptr;
-    if (UNLIKELY(!opaque)) {
+    output = TakeFrameBuffer(av_frame_.get());
+    if (UNLIKELY(!output)) {
       // Not decoded through our allocator: nothing safe to deliver.
-      av_frame_unref(av_frame_.get());
       return false;
     }
-    output = opaque;
   }
   // The buffer was sized when the codec asked for it; a frame that came out
   // otherwise is not delivered.
   AudioBuffer& decoded = *output;
-  const int unread_frames = decoded.frame_count() - frame.nb_samples;
+  const int unread_frames = decoded.frame_count() - decoded_frames;
   if (UNLIKELY(decoded.channel_count() != ChannelLayoutToChannelCount(config_.channel_layout()) ||
                unread_frames < 0)) {
     LogDroppedPacket(*buffer);
-    av_frame_unref(av_frame_.get());
     return true;
   }
   if (unread_frames > 0)
     decoded.TrimEnd(unread_frames);
-  av_frame_unref(av_frame_.get());
 
   if (!discard_helper_->ProcessBuffers(buffer, output))
     return true;

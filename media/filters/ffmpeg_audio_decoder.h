@@ -32,6 +32,11 @@ class DecoderBuffer;
 bool ConvertSamplesToPlanarFloat(AVSampleFormat format, const uint8_t* const* data,
                                  int channels, int frames, float* const* dest);
 
+// The AudioBuffer that FFmpegAudioDecoder's allocator gave |frame|, taken
+// out of the frame, which is unreferenced; null for a frame without one. A
+// buffer FFmpeg keeps a reference to lives on until FFmpeg drops it.
+scoped_refptr<AudioBuffer> TakeDecodedAudioBuffer(AVFrame* frame);
+
 // Decodes clear audio with libavcodec straight into AudioBuffers: the codec's
 // frame allocator hands FFmpeg the planes of the buffer that is delivered, so
 // no sample is copied. Output timing comes from an AudioDiscardHelper, not
