@@ -148,16 +148,14 @@ ALWAYS_INLINE AudioBuffer::Storage AudioBuffer::LayOutStorage(SampleFormat sampl
   return storage;
 }
 
-HOT_FUNCTION AudioBuffer::AudioBuffer(SampleFormat sample_format,
-                                      ChannelLayout channel_layout,
-                                      int channel_count,
-                                      int sample_rate,
-                                      int frame_count,
-                                      bool create_buffer,
-                                      const uint8_t* const* data,
-                                      const base::TimeDelta timestamp,
-                                      scoped_refptr<AudioBufferMemoryPool> pool,
-                                      const Storage* storage)
+AudioBuffer::AudioBuffer(SampleFormat sample_format,
+                         ChannelLayout channel_layout,
+                         int channel_count,
+                         int sample_rate,
+                         int frame_count,
+                         bool create_buffer,
+                         const uint8_t* const* data,
+                         const base::TimeDelta timestamp)
     : sample_format_(sample_format),
       channel_layout_(channel_layout),
       channel_count_(channel_count),
@@ -165,12 +163,7 @@ HOT_FUNCTION AudioBuffer::AudioBuffer(SampleFormat sample_format,
       adjusted_frame_count_(frame_count),
       end_of_stream_(!create_buffer && data == nullptr && frame_count == 0),
       timestamp_(timestamp),
-      duration_(end_of_stream_ ? base::TimeDelta()
-                               : CalculateDuration(adjusted_frame_count_, sample_rate_)),
-      data_size_(0),
-      pool_(std::move(pool)) {
-  // A decoder makes a buffer per packet: the failing checks stay out of
-  // the way of the passing ones.
+      data_size_(0) {
   if (UNLIKELY(channel_count_ < 0 || channel_count_ > limits::kMaxChannels || frame_count < 0))
     FailCountChecks(channel_count_, frame_count);
   DCHECK(channel_layout == CHANNEL_LAYOUT_DISCRETE ||
@@ -180,11 +173,9 @@ HOT_FUNCTION AudioBuffer::AudioBuffer(SampleFormat sample_format,
   if (!create_buffer)
     return;
 
-  const Storage layout =
-      storage ? *storage : LayOutStorage(sample_format, channel_count_, frame_count);
+  const Storage layout = LayOutStorage(sample_format, channel_count_, frame_count);
   data_size_ = layout.size;
-  data_ = layout.data ? layout.data
-                      : static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment));
+  data_ = static_cast<uint8_t*>(base::AlignedAlloc(data_size_, kChannelAlignment));
 
   if (layout.planar) {
     channel_data_.Resize(static_cast<size_t>(channel_count_));
@@ -202,6 +193,37 @@ HOT_FUNCTION AudioBuffer::AudioBuffer(SampleFormat sample_format,
   channel_data_.mutable_data()[0] = data_;
   if (data)
     memcpy(data_, data[0], data_size_);
+}
+
+// A decoder makes one per packet: nothing here but the fields and planes.
+ALWAYS_INLINE AudioBuffer::AudioBuffer(SampleFormat sample_format,
+                                       ChannelLayout channel_layout,
+                                       int channel_count,
+                                       int sample_rate,
+                                       int frame_count,
+                                       const Storage& storage,
+                                       const scoped_refptr<AudioBufferMemoryPool>& pool)
+    : sample_format_(sample_format),
+      channel_layout_(channel_layout),
+      channel_count_(channel_count),
+      sample_rate_(sample_rate),
+      adjusted_frame_count_(frame_count),
+      end_of_stream_(false),
+      timestamp_(kNoTimestamp),
+      data_(storage.data),
+      data_size_(storage.size),
+      pool_(pool) {
+  DCHECK(channel_layout == CHANNEL_LAYOUT_DISCRETE ||
+         ChannelLayoutToChannelCount(channel_layout) == channel_count);
+  if (storage.planar) {
+    channel_data_.Resize(static_cast<size_t>(channel_count));
+    uint8_t** planes = channel_data_.mutable_data();
+    for (int i = 0; i < channel_count; ++i)
+      planes[i] = data_ + i * storage.plane_size;
+    return;
+  }
+  channel_data_.Resize(1);
+  channel_data_.mutable_data()[0] = data_;
 }
 
 void AudioBufferChannelData::AllocateOnHeap(size_t count) {
@@ -236,7 +258,7 @@ HOT_FUNCTION void AudioBuffer::operator delete(void* memory, size_t size) {
   ::operator delete(memory);
 }
 
-HOT_FUNCTION AudioBuffer::~AudioBuffer() {
+AudioBuffer::~AudioBuffer() {
   // Null for a pooled buffer: its samples go back with its block.
   base::AlignedFree(data_);
 }
@@ -323,7 +345,7 @@ scoped_refptr<AudioBuffer> AudioBuffer::CopyFrom(SampleFormat sample_format,
   CHECK_GT(frame_count, 0);
   CHECK(data[0]);
   return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
-                                            sample_rate, frame_count, true, data, timestamp, nullptr));
+                                            sample_rate, frame_count, true, data, timestamp));
 }
 
 // static
@@ -342,7 +364,7 @@ HOT_FUNCTION scoped_refptr<AudioBuffer> AudioBuffer::CreateBuffer(
     FailFrameCountCheck(frame_count);
   return scoped_refptr<AudioBuffer>(new AudioBuffer(sample_format, channel_layout, channel_count,
                                                     sample_rate, frame_count, true, nullptr,
-                                                    kNoTimestamp, nullptr));
+                                                    kNoTimestamp));
 }
 
 // static
@@ -376,8 +398,8 @@ ALWAYS_INLINE AudioBuffer* AudioBuffer::MakePooled(
   Storage storage = LayOutStorage(sample_format, channel_count, frame_count);
   uint8_t* const block = pool->TakeBlock(kPoolHeaderSize + storage.size);
   storage.data = block + kPoolHeaderSize;
-  return new (block) AudioBuffer(sample_format, channel_layout, channel_count, sample_rate,
-                                 frame_count, true, nullptr, kNoTimestamp, pool, &storage);
+  return new (block)
+      AudioBuffer(sample_format, channel_layout, channel_count, sample_rate, frame_count, storage, pool);
 }
 
 // static
@@ -389,23 +411,25 @@ scoped_refptr<AudioBuffer> AudioBuffer::CreateEmptyBuffer(ChannelLayout channel_
   // Silence needs no storage: ReadFrames() zeroes instead.
   return scoped_refptr<AudioBuffer>(new AudioBuffer(kSampleFormatF32, channel_layout, channel_count,
                                             sample_rate, frame_count, false, nullptr,
-                                            timestamp, nullptr));
+                                            timestamp));
 }
 
 // static
 scoped_refptr<AudioBuffer> AudioBuffer::CreateEOSBuffer() {
   return scoped_refptr<AudioBuffer>(new AudioBuffer(kUnknownSampleFormat, CHANNEL_LAYOUT_NONE, 0, 0, 0,
-                                            false, nullptr, kNoTimestamp, nullptr));
+                                            false, nullptr, kNoTimestamp));
 }
 
 void AudioBuffer::AdjustSampleRate(int sample_rate) {
   DCHECK(!end_of_stream_);
   sample_rate_ = sample_rate;
-  UpdateDuration();
 }
 
-HOT_FUNCTION void AudioBuffer::UpdateDuration() {
-  duration_ = CalculateDuration(adjusted_frame_count_, sample_rate_);
+// Worked out when asked, not on every trim: a decoder trims most of the
+// buffers it makes, which are rarely asked.
+base::TimeDelta AudioBuffer::duration() const {
+  return end_of_stream_ ? base::TimeDelta()
+                        : CalculateDuration(adjusted_frame_count_, sample_rate_);
 }
 
 void AudioBuffer::ReadFrames(int frames_to_copy, int source_frame_offset, int dest_frame_offset,
@@ -487,7 +511,6 @@ HOT_FUNCTION void AudioBuffer::TrimEnd(int frames_to_trim) {
   CHECK_GE(frames_to_trim, 0);
   CHECK_LE(frames_to_trim, adjusted_frame_count_);
   adjusted_frame_count_ -= frames_to_trim;
-  UpdateDuration();
 }
 
 void AudioBuffer::TrimRange(int start, int end) {

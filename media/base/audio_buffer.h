@@ -147,7 +147,7 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
   // The end-of-stream marker.
   static scoped_refptr<AudioBuffer> CreateEOSBuffer();
 
-  // Relabels the rate and recomputes the duration; samples are untouched.
+  // Relabels the rate, and so the duration; samples are untouched.
   void AdjustSampleRate(int sample_rate);
 
   // Converts frames [source_frame_offset, source_frame_offset +
@@ -168,7 +168,8 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
   int frame_count() const { return adjusted_frame_count_; }
 
   base::TimeDelta timestamp() const { return timestamp_; }
-  base::TimeDelta duration() const { return duration_; }
+  // Frame count over sample rate, truncated to whole microseconds.
+  base::TimeDelta duration() const;
   void set_timestamp(base::TimeDelta timestamp) { timestamp_ = timestamp; }
 
   bool end_of_stream() const { return end_of_stream_; }
@@ -193,8 +194,6 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
   struct Storage;
   static Storage LayOutStorage(SampleFormat sample_format, int channel_count, int frame_count);
 
-  // |storage|, when given, places the samples after this object in a block
-  // of |pool|.
   AudioBuffer(SampleFormat sample_format,
               ChannelLayout channel_layout,
               int channel_count,
@@ -202,11 +201,19 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
               int frame_count,
               bool create_buffer,
               const uint8_t* const* data,
-              const base::TimeDelta timestamp,
-              scoped_refptr<AudioBufferMemoryPool> pool,
-              const Storage* storage = nullptr);
+              const base::TimeDelta timestamp);
 
-  virtual ~AudioBuffer();
+  // A buffer whose samples are at |storage|'s data, after this object in a
+  // block of |pool|; the counts are checked already.
+  AudioBuffer(SampleFormat sample_format,
+              ChannelLayout channel_layout,
+              int channel_count,
+              int sample_rate,
+              int frame_count,
+              const Storage& storage,
+              const scoped_refptr<AudioBufferMemoryPool>& pool);
+
+  ~AudioBuffer();
 
   // A buffer built in a block of |pool|, no reference taken yet.
   static AudioBuffer* MakePooled(SampleFormat sample_format,
@@ -216,8 +223,6 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
                                  int frame_count,
                                  const scoped_refptr<AudioBufferMemoryPool>& pool);
 
-  void UpdateDuration();
-
   const SampleFormat sample_format_;
   const ChannelLayout channel_layout_;
   const int channel_count_;
@@ -225,7 +230,6 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
   int adjusted_frame_count_;
   const bool end_of_stream_;
   base::TimeDelta timestamp_;
-  base::TimeDelta duration_;
 
   // Owned (aligned) unless the buffer lives in a pool block.
   uint8_t* data_ = nullptr;

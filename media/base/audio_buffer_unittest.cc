@@ -470,6 +470,25 @@ TEST(AudioBufferTest, PoolReusesOnlyReleasedMemory) {
 // only; its samples, planar or not, for few channels or many, are its own
 // and aligned; its last release gives its storage back to the pool for the
 // next buffer of that shape.
+// The duration is the frame count over the rate, truncated to whole
+// microseconds, after trims and a relabelled rate, pooled or not.
+TEST(AudioBufferTest, DurationFollowsTrimsAndRate) {
+  scoped_refptr<AudioBufferMemoryPool> pool(new AudioBufferMemoryPool());
+  for (const bool pooled : {false, true}) {
+    SCOPED_TRACE(pooled);
+    scoped_refptr<AudioBuffer> buffer =
+        AudioBuffer::CreateBuffer(kSampleFormatPlanarF32, CHANNEL_LAYOUT_STEREO, 2, 44100, 1000,
+                                  pooled ? pool : nullptr);
+    EXPECT_EQ(base::TimeDelta::FromMicroseconds(22675), buffer->duration());
+    buffer->TrimEnd(100);
+    EXPECT_EQ(base::TimeDelta::FromMicroseconds(20408), buffer->duration());
+    buffer->AdjustSampleRate(48000);
+    EXPECT_EQ(base::TimeDelta::FromMicroseconds(18750), buffer->duration());
+    buffer->TrimStart(899);
+    EXPECT_EQ(base::TimeDelta::FromMicroseconds(20), buffer->duration());
+  }
+}
+
 TEST(AudioBufferTest, PooledBufferReferenceIsTheOnlyOne) {
   const struct {
     SampleFormat format;
