@@ -466,10 +466,6 @@ TEST(AudioBufferTest, PoolReusesOnlyReleasedMemory) {
   }
 }
 
-// A pooled buffer handed out as a raw reference holds that one reference
-// only; its samples, planar or not, for few channels or many, are its own
-// and aligned; its last release gives its storage back to the pool for the
-// next buffer of that shape.
 // The duration is the frame count over the rate, truncated to whole
 // microseconds, after trims and a relabelled rate, pooled or not.
 TEST(AudioBufferTest, DurationFollowsTrimsAndRate) {
@@ -489,6 +485,10 @@ TEST(AudioBufferTest, DurationFollowsTrimsAndRate) {
   }
 }
 
+// A pooled buffer handed out as a raw reference holds that one reference
+// only; its samples, planar or not, for few channels or many, are its own
+// and aligned; its last release gives its storage back to the pool for the
+// next buffer of that shape.
 TEST(AudioBufferTest, PooledBufferReferenceIsTheOnlyOne) {
   const struct {
     SampleFormat format;
