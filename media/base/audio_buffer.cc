@@ -275,7 +275,8 @@ HOT_FUNCTION void AudioBufferTraits::Destruct(const AudioBuffer* buffer) {
   const size_t block_size = kPoolHeaderSize + self->data_size_;
   self->data_ = nullptr;
   self->~AudioBuffer();
-  pool->ReturnBlock(reinterpret_cast<uint8_t*>(self), block_size);
+  // Never null here: each arrow on a scoped_refptr is a test.
+  pool.get()->ReturnBlock(reinterpret_cast<uint8_t*>(self), block_size);
 }
 
 AudioBufferMemoryPool::AudioBufferMemoryPool() {
@@ -396,7 +397,8 @@ ALWAYS_INLINE AudioBuffer* AudioBuffer::MakePooled(
   if (UNLIKELY(channel_count < 0 || channel_count > limits::kMaxChannels))
     FailCountChecks(channel_count, frame_count);
   Storage storage = LayOutStorage(sample_format, channel_count, frame_count);
-  uint8_t* const block = pool->TakeBlock(kPoolHeaderSize + storage.size);
+  DCHECK(pool);
+  uint8_t* const block = pool.get()->TakeBlock(kPoolHeaderSize + storage.size);
   storage.data = block + kPoolHeaderSize;
   return new (block)
       AudioBuffer(sample_format, channel_layout, channel_count, sample_rate, frame_count, storage, pool);

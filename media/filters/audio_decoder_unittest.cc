@@ -537,31 +537,57 @@ class FFmpegAudioDecoderTest : public testing::Test {
 };
 
 // An AAC stream may change rate and layout mid-stream: decoding goes on at
-// the new rate, stamped on from the first buffer of the new part.
+// the new rate or with the new channels, and no frame of the new part is
+// dropped. A new rate starts the stamps again from the first buffer of the
+// new part; a new layout alone carries them on.
 TEST_F(FFmpegAudioDecoderTest, AacMidstreamChangeIsFollowed) {
-  AudioDecoderConfig config;
-  std::vector<scoped_refptr<DecoderBuffer>> buffers =
-      ReadPackets("sfx.adts", base::TimeDelta(), &config);
-  const base::TimeDelta kSecondPart = base::TimeDelta::FromSeconds(1);
-  const std::vector<scoped_refptr<DecoderBuffer>> second =
-      ReadPackets("bear.adts", kSecondPart, nullptr);
-  ASSERT_FALSE(buffers.empty());
-  ASSERT_FALSE(second.empty());
-  buffers.insert(buffers.end(), second.begin(), second.end());
+  const struct {
+    const char* second_file;
+    int second_rate;
+    int second_channels;
+    bool restamped;
+  } kCases[] = {
+      {"bear.adts", GetTestFileInt("bear.adts", "sample_rate"), 1, true},
+      {"bear-audio-lc-aac.aac", GetTestFileInt("sfx.adts", "sample_rate"), 2, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.second_file);
+    outputs_.clear();
+    AudioDecoderConfig config;
+    std::vector<scoped_refptr<DecoderBuffer>> buffers =
+        ReadPackets("sfx.adts", base::TimeDelta(), &config);
+    const base::TimeDelta kSecondPart = base::TimeDelta::FromSeconds(1);
+    const std::vector<scoped_refptr<DecoderBuffer>> second =
+        ReadPackets(c.second_file, kSecondPart, nullptr);
+    ASSERT_FALSE(buffers.empty());
+    ASSERT_FALSE(second.empty());
+    buffers.insert(buffers.end(), second.begin(), second.end());
 
-  std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
-  for (const auto& buffer : buffers)
-    ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), buffer));
+    std::unique_ptr<FFmpegAudioDecoder> decoder = CreateDecoder(config);
+    for (const auto& buffer : buffers)
+      ASSERT_EQ(DecodeStatus::OK, DecodeOne(decoder.get(), buffer));
 
-  ASSERT_FALSE(outputs_.empty());
-  EXPECT_EQ(GetTestFileInt("sfx.adts", "sample_rate"), outputs_.front()->sample_rate());
-  EXPECT_EQ(GetTestFileInt("bear.adts", "sample_rate"), outputs_.back()->sample_rate());
-  const auto first_new = std::find_if(
-      outputs_.begin(), outputs_.end(), [&](const scoped_refptr<AudioBuffer>& b) {
-        return b->sample_rate() == GetTestFileInt("bear.adts", "sample_rate");
-      });
-  ASSERT_NE(outputs_.end(), first_new);
-  EXPECT_EQ(kSecondPart, (*first_new)->timestamp());
+    ASSERT_FALSE(outputs_.empty());
+    EXPECT_EQ(GetTestFileInt("sfx.adts", "sample_rate"), outputs_.front()->sample_rate());
+    EXPECT_EQ(GetTestFileInt("sfx.adts", "channels"), outputs_.front()->channel_count());
+    EXPECT_EQ(c.second_rate, outputs_.back()->sample_rate());
+    EXPECT_EQ(c.second_channels, outputs_.back()->channel_count());
+    const auto first_new = std::find_if(
+        outputs_.begin(), outputs_.end(), [&](const scoped_refptr<AudioBuffer>& b) {
+          return b->sample_rate() == c.second_rate && b->channel_count() == c.second_channels;
+        });
+    ASSERT_NE(outputs_.end(), first_new);
+    ASSERT_NE(outputs_.begin(), first_new);
+    const AudioBuffer& last_old = **(first_new - 1);
+    // Carried on: where the last old output ends, to the microsecond the
+    // duration's truncation may lose.
+    const base::TimeDelta expected =
+        c.restamped ? kSecondPart : last_old.timestamp() + last_old.duration();
+    EXPECT_NEAR(expected.InMicroseconds(), (*first_new)->timestamp().InMicroseconds(), 1);
+    // One output per packet of the second part (its first, AAC's priming
+    // frame, included).
+    EXPECT_EQ(second.size(), static_cast<size_t>(outputs_.end() - first_new));
+  }
 }
 
 // A change back to an earlier rate is followed as the first change was,

@@ -178,7 +178,7 @@ HOT_FUNCTION bool AudioDiscardHelper::ProcessBuffers(
   DCHECK(encoded_buffer->timestamp() != kNoTimestamp);
 
   // One look at each pointer: each arrow on it is a call.
-  const DecoderBuffer& encoded = *encoded_buffer;
+  const DecoderBuffer& encoded = *encoded_buffer.get();
   const base::TimeDelta timestamp = encoded.timestamp();
   if (last_input_timestamp_ != kNoTimestamp && last_input_timestamp_ >= timestamp) {
     DLOG(WARNING) << "Input timestamps are not monotonically increasing! "
@@ -196,7 +196,7 @@ HOT_FUNCTION bool AudioDiscardHelper::ProcessBuffers(
     return false;
   }
 
-  AudioBuffer& decoded = *decoded_buffer;
+  AudioBuffer& decoded = *decoded_buffer.get();
   DecoderBuffer::DiscardPadding current_discard_padding = encoded.discard_padding();
   if (delayed_discard_)
     std::swap(current_discard_padding, delayed_discard_padding_);

@@ -277,6 +277,7 @@ void FFmpegAudioDecoder::Initialize(const AudioDecoderConfig& config,
 
   FFmpegGlue::InitializeFFmpeg();
   config_ = config;
+  config_channel_count_ = ChannelLayoutToChannelCount(config_.channel_layout());
 
   if (!ConfigureDecoder()) {
     bound_init_cb.Run(false);
@@ -308,7 +309,7 @@ HOT_FUNCTION void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>&
 
   // One task per call delivers its outputs and then its status: the client
   // sees the outputs first and never inside this call.
-  replies_->Push(&pending_outputs_, decode_cb, status);
+  replies_.get()->Push(&pending_outputs_, decode_cb, status);
   // Every answer is posted from here: its location is built once.
   static const tracked_objects::Location kReplyLocation = FROM_HERE;
   base::ThreadTaskRunnerHandle::Get()->PostTask(kReplyLocation, deliver_reply_);
@@ -344,7 +345,7 @@ FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
   DCHECK_NE(state_, kError);
 
   // One look at the pointer: each arrow on it is a call.
-  const DecoderBuffer& input = *buffer;
+  const DecoderBuffer& input = *buffer.get();
   if (!input.end_of_stream()) {
     if (input.timestamp() == kNoTimestamp) {
       DVLOG(1) << "Received a buffer without timestamps!";
@@ -370,7 +371,7 @@ FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
 }
 
 ALWAYS_INLINE bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
-  const DecoderBuffer& input = *buffer;
+  const DecoderBuffer& input = *buffer.get();
   const bool end_of_stream = input.end_of_stream();
 
   // libavcodec takes an empty packet only as the drain request; an empty
@@ -470,6 +471,7 @@ FFmpegAudioDecoder::ConfigChange FFmpegAudioDecoder::OnConfigChange(
     config_.Initialize(config_.codec(), config_.sample_format(), channel_layout,
                        av_frame_->sample_rate, config_.extra_data(), config_.encryption_scheme(),
                        config_.seek_preroll(), config_.codec_delay());
+    config_channel_count_ = ChannelLayoutToChannelCount(channel_layout);
     accepted_shape_ = FrameShape();
     if (is_sample_rate_change)
       ResetTimestampState();
@@ -585,9 +587,9 @@ ALWAYS_INLINE bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuf
   }
   // The buffer was sized when the codec asked for it; a frame that came out
   // otherwise is not delivered.
-  AudioBuffer& decoded = *output;
+  AudioBuffer& decoded = *output.get();
   const int unread_frames = decoded.frame_count() - decoded_frames;
-  if (UNLIKELY(decoded.channel_count() != ChannelLayoutToChannelCount(config_.channel_layout()) ||
+  if (UNLIKELY(decoded.channel_count() != config_channel_count_ ||
                unread_frames < 0)) {
     LogDroppedPacket(*buffer);
     return true;

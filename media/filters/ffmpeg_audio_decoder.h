@@ -154,6 +154,8 @@ class FFmpegAudioDecoder : public AudioDecoder {
   ScopedAVPacket packet_;
 
   AudioDecoderConfig config_;
+  // The channel count of |config_|'s layout, which every output must have.
+  int config_channel_count_ = 0;
 
   // The sample format the opened codec announced.
   int av_sample_format_;
