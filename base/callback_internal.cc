@@ -10,30 +10,16 @@
 #include "base/compiler_specific.h"
 #include "base/logging.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define BASE_BIND_STATE_MEMORY_UNCACHED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define BASE_BIND_STATE_MEMORY_UNCACHED 1
-#endif
-
 namespace base {
 namespace internal {
 
 namespace {
 
-bool ReturnFalse(const BindStateBase*) {
-  return false;
-}
-
 #if !defined(BASE_BIND_STATE_MEMORY_UNCACHED)
 
-// Blocks of 16 to 128 bytes, in steps of 16; larger states are the
-// allocator's.
-constexpr size_t kGranule = 16;
-constexpr size_t kNumClasses = 8;
+using FreeBlock = BindStateFreeBlock;
+constexpr size_t kGranule = BindStateThreadBlocks::kGranule;
+constexpr size_t kNumClasses = BindStateThreadBlocks::kNumClasses;
 // What a thread keeps per class: a burst of a thousand small tasks.
 constexpr size_t kMaxKeptBytesPerClass = 64 * 1024;
 
@@ -51,25 +37,10 @@ struct KeptLimits {
 };
 constexpr KeptLimits kKeptLimits;
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-// The blocks freed on this thread and not yet taken up again. Trivially
-// destructible, so that reaching it costs no test of a guard: the slower
-// paths register the thread's clean-up before the first block is kept.
-struct ThreadBlocks {
-  FreeBlock* heads[kNumClasses];
-  uint32_t counts[kNumClasses];
-  bool cleanup_registered;
-};
-
-thread_local ThreadBlocks t_blocks;
-
 // Gives the thread's blocks back to the allocator when it ends.
 struct ThreadBlocksCleanup {
   ~ThreadBlocksCleanup() {
-    ThreadBlocks& blocks = t_blocks;
+    BindStateThreadBlocks& blocks = g_bind_state_blocks;
     for (size_t i = 0; i < kNumClasses; ++i) {
       while (FreeBlock* block = blocks.heads[i]) {
         blocks.heads[i] = block->next;
@@ -77,18 +48,22 @@ struct ThreadBlocksCleanup {
       }
       // Full for good: states freed later in the thread's exit go back to
       // the allocator.
-      blocks.counts[i] = UINT32_MAX;
+      blocks.room[i] = 0;
     }
+    blocks.gone = true;
   }
   bool touched = false;
 };
 
 thread_local ThreadBlocksCleanup t_cleanup;
 
-void RegisterCleanup(ThreadBlocks* blocks) {
+void RegisterCleanup(BindStateThreadBlocks* blocks) {
   // Reaching the object registers its destructor.
   t_cleanup.touched = true;
   blocks->cleanup_registered = true;
+  // Nothing is kept before: every list is empty.
+  for (size_t i = 0; i < kNumClasses; ++i)
+    blocks->room[i] = kKeptLimits.counts[i];
 }
 
 // Whole lists of blocks that threads could not keep, for threads that run
@@ -144,81 +119,55 @@ bool GiveList(size_t size_class, FreeBlock* list, uint32_t count) {
 }  // namespace
 
 #if !defined(BASE_BIND_STATE_MEMORY_UNCACHED)
-namespace {
+__thread BindStateThreadBlocks g_bind_state_blocks;
+#endif
 
-// Out of line, as the rest of the slower paths: the common ones stay a few
-// loads and stores.
-NOINLINE void* AllocateWithoutOwnBlock(ThreadBlocks* blocks, size_t size_class) {
-  if (!blocks->cleanup_registered)
-    RegisterCleanup(blocks);
-  // Not once the thread's blocks are gone: nothing would free the list.
-  FreeBlock* block =
-      blocks->counts[size_class] == 0 ? TakeList(size_class, &blocks->counts[size_class]) : nullptr;
-  if (!block) {
-    // The class's whole size, so that any thread may keep it once freed.
-    return ::operator new(ClassSize(size_class));
-  }
-  blocks->heads[size_class] = block->next;
-  --blocks->counts[size_class];
-  return block;
-}
-
-NOINLINE void FreeBeyondOwnBlocks(ThreadBlocks* blocks, void* memory, size_t size_class) {
-  uint32_t& count = blocks->counts[size_class];
-  FreeBlock* block = static_cast<FreeBlock*>(memory);
-  if (!blocks->cleanup_registered) {
-    RegisterCleanup(blocks);
-    if (count < kKeptLimits.counts[size_class]) {
-      block->next = blocks->heads[size_class];
-      blocks->heads[size_class] = block;
-      ++count;
-      return;
-    }
-  }
-  if (count == kKeptLimits.counts[size_class] &&
-      GiveList(size_class, blocks->heads[size_class], count)) {
-    block->next = nullptr;
-    blocks->heads[size_class] = block;
-    count = 1;
-    return;
-  }
-  // Made with its class's size, not the one asked for.
-  ::operator delete(memory);
-}
-
-}  // namespace
-#endif  // !defined(BASE_BIND_STATE_MEMORY_UNCACHED)
-
-void* AllocateBindStateMemory(size_t size) {
+// The thread's list of the class is empty.
+void* AllocateBindStateMemoryFromElsewhere(size_t size) {
 #if !defined(BASE_BIND_STATE_MEMORY_UNCACHED)
   const size_t size_class = (size - 1) / kGranule;
   if (size_class < kNumClasses) {
-    ThreadBlocks& blocks = t_blocks;
-    FreeBlock* block = blocks.heads[size_class];
-    if (!block)
-      return AllocateWithoutOwnBlock(&blocks, size_class);
-    blocks.heads[size_class] = block->next;
-    --blocks.counts[size_class];
+    BindStateThreadBlocks* blocks = &g_bind_state_blocks;
+    if (!blocks->cleanup_registered)
+      RegisterCleanup(blocks);
+    // Not once the thread's blocks are gone: nothing would free the list.
+    uint32_t count = 0;
+    FreeBlock* block = blocks->gone ? nullptr : TakeList(size_class, &count);
+    if (!block) {
+      // The class's whole size, so that any thread may keep it once freed.
+      return ::operator new(ClassSize(size_class));
+    }
+    blocks->heads[size_class] = block->next;
+    blocks->room[size_class] = kKeptLimits.counts[size_class] - count + 1;
     return block;
   }
 #endif
   return ::operator new(size);
 }
 
-void FreeBindStateMemory(void* memory, size_t size) {
+// The thread's list of the class is full, or its clean-up is not yet
+// registered, or has run.
+void FreeBindStateMemoryElsewhere(void* memory, size_t size) {
 #if !defined(BASE_BIND_STATE_MEMORY_UNCACHED)
   const size_t size_class = (size - 1) / kGranule;
   if (size_class < kNumClasses) {
-    ThreadBlocks& blocks = t_blocks;
-    if (!blocks.cleanup_registered || blocks.counts[size_class] >= kKeptLimits.counts[size_class]) {
-      FreeBeyondOwnBlocks(&blocks, memory, size_class);
+    BindStateThreadBlocks* blocks = &g_bind_state_blocks;
+    FreeBlock* block = static_cast<FreeBlock*>(memory);
+    if (!blocks->cleanup_registered) {
+      RegisterCleanup(blocks);
+      block->next = blocks->heads[size_class];
+      blocks->heads[size_class] = block;
+      --blocks->room[size_class];
       return;
     }
-    FreeBlock* block = static_cast<FreeBlock*>(memory);
-    block->next = blocks.heads[size_class];
-    blocks.heads[size_class] = block;
-    ++blocks.counts[size_class];
-    return;
+    if (!blocks->gone &&
+        GiveList(size_class, blocks->heads[size_class], kKeptLimits.counts[size_class])) {
+      block->next = nullptr;
+      blocks->heads[size_class] = block;
+      blocks->room[size_class] = kKeptLimits.counts[size_class] - 1;
+      return;
+    }
+    // Made with its class's size, not the one asked for.
   }
 #else
   // Every block is the allocator's own, whatever its size.
@@ -226,18 +175,6 @@ void FreeBindStateMemory(void* memory, size_t size) {
 #endif
   ::operator delete(memory);
 }
-
-BindStateBase::BindStateBase(InvokeFuncStorage polymorphic_invoke,
-                             void (*destructor)(const BindStateBase*))
-    : BindStateBase(polymorphic_invoke, destructor, &ReturnFalse) {}
-
-BindStateBase::BindStateBase(InvokeFuncStorage polymorphic_invoke,
-                             void (*destructor)(const BindStateBase*),
-                             bool (*is_cancelled)(const BindStateBase*))
-    : invoke_fn_(polymorphic_invoke),
-      ref_count_(0),
-      destroy_fn_(destructor),
-      is_cancelled_fn_(is_cancelled) {}
 
 void CallbackBase<CopyMode::MoveOnly>::Reset() {
   // Empty the holder before the state goes, so that code run by the bound
@@ -253,12 +190,6 @@ bool CallbackBase<CopyMode::MoveOnly>::IsCancelled() const {
 
 bool CallbackBase<CopyMode::MoveOnly>::EqualsInternal(const CallbackBase& other) const {
   return bind_state_ == other.bind_state_;
-}
-
-CallbackBase<CopyMode::MoveOnly>::CallbackBase(BindStateBase* bind_state)
-    : bind_state_(bind_state) {
-  // A fresh state may be wrapped only once.
-  DCHECK(!bind_state_.get() || bind_state_->ref_count_ == 1);
 }
 
 }  // namespace internal

@@ -208,12 +208,21 @@ TEST(CallbackTest, RepeatingSurvivesResetDuringItsOwnRun) {
   EXPECT_TRUE(resetter.callback_.is_null());
 }
 
+// g++ follows the null state past the failed assertion into the count's
+// load on release, and warns about that load, which never runs.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 TEST(CallbackDeathTest, RunningNullFails) {
   Closure closure;
   EXPECT_DEATH(closure.Run(), "Assert failed: ptr_ != nullptr. ");
   OnceClosure once;
   EXPECT_DEATH(std::move(once).Run(), "Assert failed: ptr_ != nullptr. ");
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(CallbackDeathTest, IsCancelledOnNullFails) {
   Closure closure;
