@@ -482,9 +482,9 @@ inline void NotifyPass(PassItems* items, CFRunLoopActivity activity) {
 inline bool SourcesPass(PassItems* items) {
   bool handled = false;
   for (__CFRunLoopSource* s : items->get()->sources) {
-    // A plain load first: most sources are not signaled, and the exchange
-    // is a locked instruction.
-    if (!s->valid.load() || !s->signaled.load(std::memory_order_relaxed) ||
+    // A plain load of the signal first: most sources are not signaled, and
+    // the exchange is a locked instruction.
+    if (!s->signaled.load(std::memory_order_relaxed) || !s->valid.load() ||
         !s->signaled.exchange(false)) {
       continue;
     }
@@ -620,7 +620,10 @@ void CFRunLoopStop(CFRunLoopRef rl) {
 
 void CFRunLoopWakeUp(CFRunLoopRef rl) {
   // An awake loop looks at its sources and its stop request before it
-  // sleeps (see Sleep), so only a sleeping one needs the eventfd.
+  // sleeps (see Sleep), so only a sleeping one needs the eventfd. The fence
+  // puts the signals and stop requests made before this call ahead of the
+  // look at `sleeping` in the total order the sleeping loop reads in.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   if (rl->sleeping.load())
     CFRunLoopWakeUpHost(rl);
 }
@@ -645,7 +648,11 @@ CFRunLoopSourceRef CFRunLoopSourceCreate(CFAllocatorRef,
 }
 
 void CFRunLoopSourceSignal(CFRunLoopSourceRef source) {
-  source->signaled.store(true);
+  // A release store, not a locked exchange, which would wait for every
+  // store before it: the signalling thread's own loop sees it in order, and
+  // a loop on another thread is told through CFRunLoopWakeUp, whose fence
+  // orders it before the look at `sleeping`.
+  source->signaled.store(true, std::memory_order_release);
 }
 
 void CFRunLoopSourceInvalidate(CFRunLoopSourceRef source) {

@@ -415,6 +415,48 @@ TEST(CFRunLoopTest, TimerCalloutChangingTheTimersLeavesItsPassIntact) {
   CFRelease(other_source);
 }
 
+void CountPerform(void* info) {
+  static_cast<std::atomic<int>*>(info)->fetch_add(1);
+}
+
+TEST(CFRunLoopTest, SignalsFromAnotherThreadRacingTheWaitAreNeverLost) {
+  // The poster does not wait for the loop to sleep: its signal and wake-up
+  // land before, during or after the loop's last look before it waits. A
+  // lost one leaves the loop asleep until its run times out.
+  constexpr int kRounds = 2000;
+  std::atomic<int> performed{0};
+  CFRunLoopSourceContext context = {};
+  context.info = &performed;
+  context.perform = CountPerform;
+  CFRunLoopSourceRef source = CFRunLoopSourceCreate(nullptr, 0, &context);
+  CFRunLoopRef loop = CFRunLoopGetCurrent();
+  CFRunLoopAddSource(loop, source, kCFRunLoopCommonModes);
+
+  std::atomic<bool> given_up{false};
+  std::thread poster([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      while (performed.load() < i && !given_up.load())
+        std::this_thread::yield();
+      if (given_up.load())
+        return;
+      CFRunLoopSourceSignal(source);
+      CFRunLoopWakeUp(loop);
+    }
+  });
+  int handled = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    if (CFRunLoopRunInMode(kCFRunLoopDefaultMode, 30, true) == kCFRunLoopRunHandledSource)
+      ++handled;
+    else
+      break;
+  }
+  given_up.store(true);
+  poster.join();
+  EXPECT_EQ(kRounds, handled);
+  EXPECT_EQ(kRounds, performed.load());
+  RemoveSource(source);
+}
+
 TEST(CFRunLoopTest, SourceAddedAndSignalledFromAnotherThreadWakesTheLoop) {
   // The sleeping loop must see a source it has never gathered.
   Recorder recorder;
