@@ -26,9 +26,11 @@ struct PendingTask : public TrackingInfo {
   // For a queue that builds the task in place: `tracking` and `parent` (the
   // task running on the posting thread, or null) were taken by the poster
   // beforehand, outside the queue's lock. Inline: every post makes one.
+  // `closure` is a once or a repeating closure, taken over by a move.
+  template <typename AnyClosure>
   PendingTask(const TrackingInfo& tracking,
               const tracked_objects::Location& location,
-              OnceClosure&& closure,
+              AnyClosure&& closure,
               bool is_nestable,
               const PendingTask* parent)
       : TrackingInfo(tracking),

@@ -71,7 +71,7 @@ COLD_FUNCTION void TrackPost(const tracked_objects::Location& from_here, Trackin
 }
 
 // Releases a task the queue refused: the loop is gone or going.
-COLD_FUNCTION void DropTask(OnceClosure* task) {
+COLD_FUNCTION void DropTask(Closure* task) {
   task->Reset();
 }
 
@@ -80,7 +80,7 @@ COLD_FUNCTION void DropTask(OnceClosure* task) {
 // Inline into its one caller: every post pays the call otherwise.
 ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(const TrackingInfo& tracking,
                                                       const tracked_objects::Location& from_here,
-                                                      OnceClosure* task,
+                                                      Closure* task,
                                                       bool nestable) {
   // Read before the lock: the posting thread's running task, for the chain.
   const MessageLoop* current = MessageLoop::current();
@@ -94,12 +94,14 @@ ALWAYS_INLINE bool IncomingTaskQueue::PostPendingTask(const TrackingInfo& tracki
     if (LIKELY(message_loop_ && (deleting_thread_ == kInvalidThreadId ||
                                  deleting_thread_ == PlatformThread::CurrentId()))) {
       bool was_empty = incoming_.empty();
-      // Built where it will wait, not moved there.
+      // Built where it will wait, not moved there: the closure's state
+      // moves once, from the caller's closure into the task.
       PendingTask& pending_task =
           incoming_.emplace(tracking, from_here, std::move(*task), nestable, parent);
       pending_task.sequence_number = next_sequence_++;
       message_loop_->task_annotator()->DidQueueTask("MessageLoop::PostTask", pending_task);
-      if (is_ready_for_scheduling_ && !message_loop_scheduled_ && was_empty) {
+      // Most posts find tasks already waiting: that test first.
+      if (was_empty && !message_loop_scheduled_ && is_ready_for_scheduling_) {
         message_loop_scheduled_ = true;
         schedule_work = true;
       }
@@ -144,8 +146,7 @@ bool IncomingTaskQueue::AddToIncomingQueue(const tracked_objects::Location& from
   tracking.run_at = run_at;
   if (UNLIKELY(tracked_objects::ThreadData::TrackingStatus()))
     TrackPost(from_here, &tracking);
-  OnceClosure once(std::move(task));
-  return PostPendingTask(tracking, from_here, &once, nestable);
+  return PostPendingTask(tracking, from_here, &task, nestable);
 }
 
 // Flattened: the lock's inline steps are taken here rather than called,

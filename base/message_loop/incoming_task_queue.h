@@ -59,7 +59,7 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
   // outside the lock, and returns false.
   bool PostPendingTask(const TrackingInfo& tracking,
                        const tracked_objects::Location& from_here,
-                       OnceClosure* task,
+                       Closure* task,
                        bool nestable);
 
   // Guards every field below. message_loop_ is cleared under both locks, so

@@ -236,7 +236,9 @@ bool MessageLoop::DeferOrRunPendingTask(PendingTask&& pending_task) {
   return false;
 }
 
-void MessageLoop::RunTask(PendingTask* pending_task) {
+// Inline into DoWork, which runs nearly every task: RunTask's frame costs
+// a call and its saves for each.
+ALWAYS_INLINE void MessageLoop::RunTaskInPlace(PendingTask* pending_task) {
   DCHECK(nestable_tasks_allowed_);
   running_task_ = pending_task;
   // A run loop started by the task runs no queued task until it ends.
@@ -250,16 +252,23 @@ void MessageLoop::RunTask(PendingTask* pending_task) {
                  trace_event::AllocationContextTracker::CaptureMode::DISABLED)) {
     task_annotator_.RunTask("MessageLoop::PostTask", pending_task);
     // An observer the task added is told that it ended.
-    if (UNLIKELY(task_observers_.might_have_observers())) {
-      for (auto& observer : task_observers_)
-        observer.DidProcessTask(*pending_task);
-    }
+    if (UNLIKELY(task_observers_.might_have_observers()))
+      NotifyDidProcessTask(*pending_task);
   } else {
     RunTaskWithHooks(pending_task);
   }
 
   nestable_tasks_allowed_ = true;
   running_task_ = nullptr;
+}
+
+void MessageLoop::RunTask(PendingTask* pending_task) {
+  RunTaskInPlace(pending_task);
+}
+
+void MessageLoop::NotifyDidProcessTask(const PendingTask& pending_task) {
+  for (auto& observer : task_observers_)
+    observer.DidProcessTask(pending_task);
 }
 
 void MessageLoop::RunTaskWithHooks(PendingTask* pending_task) {
@@ -332,7 +341,7 @@ bool MessageLoop::DoWork() {
       // Run where it lies, saving a move: while it runs nothing else
       // takes from the work queue (DoWork refuses, and a reload needs it
       // empty).
-      RunTask(&pending_task);
+      RunTaskInPlace(&pending_task);
       work_queue_.pop();
       return true;
     }

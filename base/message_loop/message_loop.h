@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/callback.h"
+#include "base/code_placement.h"
 #include "base/compiler_specific.h"
 #include "base/debug/task_annotator.h"
 #include "base/macros.h"
@@ -147,6 +148,9 @@ class MessageLoop : public MessagePump::Delegate {
   // loop runs. Returns whether it ran.
   bool DeferOrRunPendingTask(PendingTask&& pending_task);
   void RunTask(PendingTask* pending_task);
+  void RunTaskInPlace(PendingTask* pending_task);
+  // Out of line: an observer added by a task is rare.
+  COLD_FUNCTION void NotifyDidProcessTask(const PendingTask& pending_task);
   // RunTask's part with tracing, the heap profiler or an observer on.
   NOINLINE void RunTaskWithHooks(PendingTask* pending_task);
   bool ProcessNextDelayedNonNestableTask();
