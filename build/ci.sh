@@ -13,9 +13,26 @@ rm -f "$results"
 # The launcher runs the tests in parallel batches of child processes and
 # retries failures; it exits non-zero unless every test finally passed.
 # The window tests of the Cocoa code need a display: a virtual X server.
+# By default the server resets whenever its last client leaves, and refuses
+# the clients that connect meanwhile: a test process that starts AppKit then
+# fails in its set-up. -noreset keeps the server up for the whole run.
 display=()
-command -v xvfb-run >/dev/null && display=(xvfb-run -a)
-"${display[@]}" out/Release/media_unittests --test-launcher-summary-output="$results"
+command -v xvfb-run >/dev/null && display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+# GNUstep keeps the names its servers (pasteboard, distributed notifications)
+# and its applications register under in one directory per user, taken from
+# TMP (never TMPDIR), whatever the X display. A suite under its own virtual X
+# server would use another run's pasteboard server, which lives on that run's
+# X server and dies with it. Each suite with a display has a directory of its
+# own, so that it starts its own server.
+with_display() {
+  local session status
+  session=$(mktemp -d) || return 1
+  TMP="$session" TEMP="$session" "${display[@]}" "$@"
+  status=$?
+  rm -rf "$session"
+  return $status
+}
+with_display out/Release/media_unittests --test-launcher-summary-output="$results"
 rc=$?
 
 # The suites that need audio devices skip above; run them again over the
@@ -72,7 +89,7 @@ if cmake --build --preset asan-ubsan --target media_unittests; then
   # test up to 30 times slower than in release (a death test's child starts
   # the suite again): each test gets four times the usual 45 s.
   ASAN_OPTIONS="$ASAN_OPTIONS:allocator_may_return_null=1" \
-    "${display[@]}" out/AsanUbsan/media_unittests --test-launcher-retry-limit=0 \
+    with_display out/AsanUbsan/media_unittests --test-launcher-retry-limit=0 \
     --test-launcher-timeout=180000 \
     --test-launcher-summary-output="$asan_results" > out/AsanUbsan/test_results.log 2>&1 || rc=1
   asan_line=$(python3 build/summarize_results.py "$asan_results") || asan_line="tests: 0 passed, 1 failed"
