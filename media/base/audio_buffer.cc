@@ -509,10 +509,9 @@ void AudioBuffer::TrimStart(int frames_to_trim) {
   TrimRange(0, frames_to_trim);
 }
 
-HOT_FUNCTION void AudioBuffer::TrimEnd(int frames_to_trim) {
+COLD_FUNCTION void AudioBuffer::FailTrimEndChecks(int frames_to_trim) const {
   CHECK_GE(frames_to_trim, 0);
   CHECK_LE(frames_to_trim, adjusted_frame_count_);
-  adjusted_frame_count_ -= frames_to_trim;
 }
 
 void AudioBuffer::TrimRange(int start, int end) {

@@ -157,7 +157,12 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
 
   // Trims keep the timestamp; a caller that wants it to follow moves it.
   void TrimStart(int frames_to_trim);
-  void TrimEnd(int frames_to_trim);
+  // Inline: a decoder trims most buffers it makes to what was decoded.
+  void TrimEnd(int frames_to_trim) {
+    if (UNLIKELY(frames_to_trim < 0 || frames_to_trim > adjusted_frame_count_))
+      FailTrimEndChecks(frames_to_trim);
+    adjusted_frame_count_ -= frames_to_trim;
+  }
   // Removes frames [start, end) and closes the gap.
   void TrimRange(int start, int end);
 
@@ -214,6 +219,9 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
               const scoped_refptr<AudioBufferMemoryPool>& pool);
 
   ~AudioBuffer();
+
+  // The checks of TrimEnd(), which fail.
+  void FailTrimEndChecks(int frames_to_trim) const;
 
   // A buffer built in a block of |pool|, no reference taken yet.
   static AudioBuffer* MakePooled(SampleFormat sample_format,

@@ -611,6 +611,8 @@ TEST(AudioBufferDeathTest, Misuse) {
   EXPECT_DEATH(buffer->ReadFrames(5, 8, 0, bus.get()),
                "source_frame_offset \\+ frames_to_copy <= adjusted_frame_count_");
   EXPECT_DEATH(buffer->TrimStart(11), "frames_to_trim <= adjusted_frame_count_");
+  EXPECT_DEATH(buffer->TrimEnd(11), "frames_to_trim <= adjusted_frame_count_");
+  EXPECT_DEATH(buffer->TrimEnd(-1), "frames_to_trim >= 0");
   EXPECT_DEATH(buffer->TrimRange(-1, 2), "start >= 0");
   EXPECT_DEATH(AudioBuffer::CreateBuffer(kSampleFormatF32, CHANNEL_LAYOUT_STEREO, 2,
                                          kSampleRate, 0),
