@@ -26,7 +26,7 @@ struct PendingTask : public TrackingInfo {
   // For a queue that builds the task in place: `tracking` and `parent` (the
   // task running on the posting thread, or null) were taken by the poster
   // beforehand, outside the queue's lock. Inline: every post makes one.
-  // `closure` is a once or a repeating closure, taken over by a move.
+  // `closure` is a once or a repeating closure, moved in when it is an rvalue.
   template <typename AnyClosure>
   PendingTask(const TrackingInfo& tracking,
               const tracked_objects::Location& location,
@@ -34,7 +34,7 @@ struct PendingTask : public TrackingInfo {
               bool is_nestable,
               const PendingTask* parent)
       : TrackingInfo(tracking),
-        closure(std::move(closure)),
+        closure(std::forward<AnyClosure>(closure)),
         location(location),
         parent_trace(),
         sequence_number(0),

@@ -400,8 +400,8 @@ ALWAYS_INLINE AudioBuffer* AudioBuffer::MakePooled(
   DCHECK(pool);
   uint8_t* const block = pool.get()->TakeBlock(kPoolHeaderSize + storage.size);
   storage.data = block + kPoolHeaderSize;
-  return new (block)
-      AudioBuffer(sample_format, channel_layout, channel_count, sample_rate, frame_count, storage, pool);
+  return new (block) AudioBuffer(sample_format, channel_layout, channel_count, sample_rate,
+                                 frame_count, storage, pool);
 }
 
 // static
