@@ -195,6 +195,13 @@ PARSER_AND_IPC_PAIRS = [
        f"BM_Peer_UnixSocketHandoffRoundTrip/{s}/real_time",
        "floor: socket pair read on a second thread that wakes the waiting one", None)
       for s in (64, 4096)],
+    # The same floor against the raw pair in one row, so that a run gives
+    # the floor's own figure instead of a quotient of two rows: no target.
+    *[(f"floor: message pipe round trip {s} B, two processes, socket pair read on a second "
+       "thread that wakes the waiting one",
+       f"BM_Peer_UnixSocketHandoffRoundTrip/{s}/real_time",
+       f"BM_Peer_UnixSocketRoundTrip/{s}/real_time", "raw AF_UNIX socket pair", None)
+      for s in (64, 4096)],
     # What a burst between two threads costs at least with the locks and the
     # wake-up a pipe must use: numbered under the sending port's lock, queued
     # under the receiving port's, its waiter woken under the signal lock with
