@@ -285,10 +285,8 @@ void MessageLoop::RunTaskWithHooks(PendingTask* pending_task) {
       observer.WillProcessTask(*pending_task);
   }
   task_annotator_.RunTask("MessageLoop::PostTask", pending_task);
-  if (notify || task_observers_.might_have_observers()) {
-    for (auto& observer : task_observers_)
-      observer.DidProcessTask(*pending_task);
-  }
+  if (notify || task_observers_.might_have_observers())
+    NotifyDidProcessTask(*pending_task);
 }
 
 bool MessageLoop::ProcessNextDelayedNonNestableTask() {
