@@ -6,6 +6,9 @@ its own: ours then the peer, the peer then ours in the next round, and so on.
 Each round yields one ratio from two runs seconds apart, so a spell of load
 falls on both sides of a round; the table judges the median of the rounds'
 ratios. Rows of one benchmark (SOLO) run as rounds of that benchmark alone.
+A row whose two sides both run on one thread (ONE_THREAD) runs each round on
+one CPU, its sides in turn in short runs, each side's fastest run standing
+for it.
 
   benchmark_rounds.py BENCHMARK_BINARY BUILD_DIR OUT_JSON [--rounds N]
                       [--min-time SECONDS] [--filter REGEX]
@@ -28,14 +31,16 @@ def exact_filter(name):
     return "^" + re.sub(r"([.^$|()\[\]{}*+?\\])", r"\\\1", name) + "$"
 
 
-def run_one(binary, name, min_time):
+def run_one(binary, name, min_time, cpu=None):
     """(real time in ns, monotonic midpoint) of one run of benchmark `name`,
-    or None when the binary has no such benchmark or it failed."""
+    on CPU `cpu` alone when given, or None when the binary has no such
+    benchmark or it failed."""
     start = time.monotonic()
     result = subprocess.run(
         [binary, f"--benchmark_filter={exact_filter(name)}", f"--benchmark_min_time={min_time}",
          "--benchmark_format=json"],
-        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+        preexec_fn=None if cpu is None else lambda: os.sched_setaffinity(0, {cpu}))
     middle = (start + time.monotonic()) / 2
     if result.returncode != 0:
         return None
@@ -44,6 +49,24 @@ def run_one(binary, name, min_time):
             scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
             return b["real_time"] * scale, middle
     return None
+
+
+def pinned_round(binary, unit, order, cpu, min_time):
+    """One round of a one-thread row on `cpu`: the two sides in turn,
+    SHORT_RUNS times each for that share of `min_time`; each side's fastest
+    run stands for it. None when a run failed."""
+    runs = {"ours": [], "peer": []}
+    for _ in range(benchmark_table.SHORT_RUNS):
+        for side in order:
+            got = run_one(binary, unit[side], min_time / benchmark_table.SHORT_RUNS, cpu)
+            if got is None:
+                return None
+            runs[side].append(got)
+    fastest = {side: min(runs[side]) for side in runs}
+    return {"first": order[0], "cpu": cpu,
+            **{f"{side}_ns": fastest[side][0] for side in runs},
+            **{f"{side}_runs_ns": [t for t, _ in runs[side]] for side in runs},
+            "gap_s": abs(fastest["ours"][1] - fastest["peer"][1])}
 
 
 def build_description(build_dir):
@@ -85,6 +108,7 @@ def main():
             seen.add((ours, peer))
             units.append({"ours": ours, "peer": peer, "rounds": []})
 
+    cpus = sorted(os.sched_getaffinity(0))
     start = datetime.datetime.now(datetime.timezone.utc)
     for number, unit in enumerate(units, 1):
         sides = ["ours", "peer"] if unit["peer"] else ["ours"]
@@ -93,15 +117,24 @@ def main():
         if any(unit[s] not in listed for s in sides):
             unit["missing"] = [unit[s] for s in sides if unit[s] not in listed]
             continue
+        pinned = unit["peer"] and benchmark_table.one_cpu(unit["ours"], unit["peer"])
+        if pinned:
+            unit["one_cpu"] = True
         for r in range(args.rounds):
             order = sides if r % 2 == 0 else sides[::-1]
-            got = {s: run_one(args.binary, unit[s], args.min_time) for s in order}
-            if any(v is None for v in got.values()):
-                unit["failed"] = [unit[s] for s in sides if got[s] is None]
+            if pinned:
+                record = pinned_round(args.binary, unit, order, cpus[(r * 4) % len(cpus)],
+                                      args.min_time)
+            else:
+                got = {s: run_one(args.binary, unit[s], args.min_time) for s in order}
+                record = None
+                if all(v is not None for v in got.values()):
+                    record = {"first": order[0], **{f"{s}_ns": got[s][0] for s in sides}}
+                    if unit["peer"]:
+                        record["gap_s"] = abs(got["ours"][1] - got["peer"][1])
+            if record is None:
+                unit["failed"] = [unit[s] for s in sides]
                 break
-            record = {"first": order[0], **{f"{s}_ns": got[s][0] for s in sides}}
-            if unit["peer"]:
-                record["gap_s"] = abs(got["ours"][1] - got["peer"][1])
             unit["rounds"].append(record)
 
     with open(args.out, "w") as f:

@@ -295,6 +295,28 @@ SOLO = [
 ]
 
 
+# Benchmarks that run on the calling thread alone (their processes have one
+# task while they run). This VM's CPUs each run such a pass up to 1.5x
+# slower for spells of a second or so, so two sides run seconds apart on
+# whichever CPUs the scheduler picks drew different speeds and a row's
+# rounds spread over a factor of two. A row whose two sides are both listed
+# runs each round on one CPU (a different one each round), each side
+# SHORT_RUNS times in turn for a share of the time, and takes each side's
+# fastest run: a slow spell adds time and never takes it away.
+ONE_THREAD = {
+    *[f"BM_{side}/{codec}/real_time"
+      for side in ["FFmpegAudioDecoder", "Peer_FFmpegDecode", "AudioDecodePostedFloor",
+                   "AudioDecodeContractFloor"]
+      for codec in ["AAC", "Opus", "Vorbis"]],
+}
+SHORT_RUNS = 4
+
+
+def one_cpu(ours, peer):
+    """Whether a row's rounds run pinned to one CPU in short alternating runs."""
+    return ours in ONE_THREAD and peer in ONE_THREAD
+
+
 def paired_units():
     """(what, ours, peer) of every row; peer is None for rows of one benchmark."""
     for what, ours, peer, _, _ in PAIRS + PARSER_AND_IPC_PAIRS + AUDIO_PAIRS:
@@ -359,6 +381,8 @@ def pair_row(what, ours, peer, peer_name, target, units):
             verdict = "met" if ratio >= target else "**missed**"
             if low <= target <= high:
                 verdict += " (within spread)"
+    if unit.get("one_cpu"):
+        what += " ¹"
     return (f"| {what} | {peer_name} | {fmt_time(ours_time)} | {fmt_time(peer_time)} | "
             f"{ratio:.2f}× | {low:.2f}–{high:.2f}× | {apart:.1f} s | {target_text} | {verdict} |")
 
@@ -401,6 +425,11 @@ def table(data, units, args):
                "1: we are faster); spread = the quartiles of the rounds' ratios; apart = median "
                "time between the middles of the two sides' runs in a round. Times are the "
                f"medians of the rounds. A target is judged on at least {MIN_ROUNDS} rounds.")
+    if any(u.get("one_cpu") for u in units.values()):
+        out.append("")
+        out.append(f"¹ Both sides run on one thread: each round runs on one CPU, a different one "
+                   f"each round, each side {SHORT_RUNS} times in turn for a {SHORT_RUNS}th of the "
+                   "time, and takes each side's fastest run.")
     out += ["", "| what | peer | ours | peer time | ratio | spread | apart | target | |",
             "|---|---|---|---|---|---|---|---|---|"]
     for row in pairs:
