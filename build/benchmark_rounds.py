@@ -54,19 +54,19 @@ def run_one(binary, name, min_time, cpu=None):
 def pinned_round(binary, unit, order, cpu, min_time):
     """One round of a one-thread row on `cpu`: the two sides in turn,
     SHORT_RUNS times each for that share of `min_time`; each side's fastest
-    run stands for it. None when a run failed."""
+    run stands for it. Returns (record, names of the benchmarks that failed)."""
     runs = {"ours": [], "peer": []}
     for _ in range(benchmark_table.SHORT_RUNS):
         for side in order:
             got = run_one(binary, unit[side], min_time / benchmark_table.SHORT_RUNS, cpu)
             if got is None:
-                return None
+                return None, [unit[side]]
             runs[side].append(got)
     fastest = {side: min(runs[side]) for side in runs}
     return {"first": order[0], "cpu": cpu,
             **{f"{side}_ns": fastest[side][0] for side in runs},
             **{f"{side}_runs_ns": [t for t, _ in runs[side]] for side in runs},
-            "gap_s": abs(fastest["ours"][1] - fastest["peer"][1])}
+            "gap_s": abs(fastest["ours"][1] - fastest["peer"][1])}, []
 
 
 def build_description(build_dir):
@@ -123,17 +123,17 @@ def main():
         for r in range(args.rounds):
             order = sides if r % 2 == 0 else sides[::-1]
             if pinned:
-                record = pinned_round(args.binary, unit, order, cpus[(r * 4) % len(cpus)],
-                                      args.min_time)
+                record, failed = pinned_round(args.binary, unit, order,
+                                              cpus[(r * 4) % len(cpus)], args.min_time)
             else:
                 got = {s: run_one(args.binary, unit[s], args.min_time) for s in order}
-                record = None
-                if all(v is not None for v in got.values()):
+                failed = [unit[s] for s in sides if got[s] is None]
+                if not failed:
                     record = {"first": order[0], **{f"{s}_ns": got[s][0] for s in sides}}
                     if unit["peer"]:
                         record["gap_s"] = abs(got["ours"][1] - got["peer"][1])
-            if record is None:
-                unit["failed"] = [unit[s] for s in sides]
+            if failed:
+                unit["failed"] = failed
                 break
             unit["rounds"].append(record)
 
