@@ -35,6 +35,12 @@ TEST(SampleFormatTest, Properties) {
 TEST(SampleFormatDeathTest, InvalidFormat) {
   EXPECT_DEATH(SampleFormatToBytesPerChannel(static_cast<SampleFormat>(11)),
                "Invalid sample format provided: 11");
+  // Each query checks the range on its own, below it as well as above.
+  EXPECT_DEATH(IsPlanar(static_cast<SampleFormat>(-1)), "Invalid sample format provided: -1");
+  EXPECT_DEATH(IsInterleaved(static_cast<SampleFormat>(12)),
+               "Invalid sample format provided: 12");
+  EXPECT_DEATH(SampleFormatToString(static_cast<SampleFormat>(64)),
+               "Invalid sample format provided: 64");
 }
 
 // Each layout's speakers take the channels 0..count-1 exactly once, and

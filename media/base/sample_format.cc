@@ -1,5 +1,6 @@
 #include "media/base/sample_format.h"
 
+#include "base/code_placement.h"
 #include "base/logging.h"
 
 namespace media {
@@ -30,33 +31,39 @@ constexpr SampleFormatInfo kSampleFormats[] = {
 static_assert(arraysize(kSampleFormats) == kSampleFormatMax + 1,
               "every sample format needs an entry");
 
-const SampleFormatInfo* Lookup(SampleFormat sample_format) {
-  if (sample_format >= 0 && sample_format <= kSampleFormatMax)
-    return &kSampleFormats[sample_format];
-  NOTREACHED() << "Invalid sample format provided: " << sample_format;
-  return nullptr;
+// The header's packed constants say what this table says.
+constexpr bool PackedConstantsMatchTable() {
+  for (int i = 0; i <= kSampleFormatMax; ++i) {
+    const SampleFormatInfo& info = kSampleFormats[i];
+    if (static_cast<int>((internal::kSampleFormatBytes >> (4 * i)) & 0xf) !=
+            info.bytes_per_channel ||
+        (((internal::kPlanarSampleFormats >> i) & 1) != 0) != info.planar ||
+        (((internal::kInterleavedSampleFormats >> i) & 1) != 0) != info.interleaved) {
+      return false;
+    }
+  }
+  return (internal::kSampleFormatBytes >> (4 * (kSampleFormatMax + 1))) == 0 &&
+         (internal::kPlanarSampleFormats >> (kSampleFormatMax + 1)) == 0 &&
+         (internal::kInterleavedSampleFormats >> (kSampleFormatMax + 1)) == 0;
 }
+static_assert(PackedConstantsMatchTable(), "sample format constants disagree with the table");
 
 }  // namespace
 
-int SampleFormatToBytesPerChannel(SampleFormat sample_format) {
-  const SampleFormatInfo* info = Lookup(sample_format);
-  return info ? info->bytes_per_channel : 0;
+namespace internal {
+
+COLD_FUNCTION void InvalidSampleFormat(SampleFormat sample_format) {
+  NOTREACHED() << "Invalid sample format provided: " << sample_format;
 }
+
+}  // namespace internal
 
 const char* SampleFormatToString(SampleFormat sample_format) {
-  const SampleFormatInfo* info = Lookup(sample_format);
-  return info ? info->name : "";
-}
-
-bool IsPlanar(SampleFormat sample_format) {
-  const SampleFormatInfo* info = Lookup(sample_format);
-  return info && info->planar;
-}
-
-bool IsInterleaved(SampleFormat sample_format) {
-  const SampleFormatInfo* info = Lookup(sample_format);
-  return info && info->interleaved;
+  if (!internal::IsValidSampleFormat(sample_format)) {
+    internal::InvalidSampleFormat(sample_format);
+    return "";
+  }
+  return kSampleFormats[sample_format].name;
 }
 
 }  // namespace media
