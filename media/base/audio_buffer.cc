@@ -273,8 +273,11 @@ HOT_FUNCTION void AudioBufferTraits::Destruct(const AudioBuffer* buffer) {
   // The pool is held until the block, samples and all, is back in it.
   const scoped_refptr<AudioBufferMemoryPool> pool = std::move(self->pool_);
   const size_t block_size = kPoolHeaderSize + self->data_size_;
-  self->data_ = nullptr;
-  self->~AudioBuffer();
+  // With its pool taken out, a pooled buffer owns nothing but a list of
+  // more than eight channel pointers: its samples are in the block. The
+  // block is reused without a destructor run, which would free nothing.
+  if (UNLIKELY(self->channel_data_.heap_))
+    self->channel_data_.heap_.reset();
   // Never null here: each arrow on a scoped_refptr is a test.
   pool.get()->ReturnBlock(reinterpret_cast<uint8_t*>(self), block_size);
 }

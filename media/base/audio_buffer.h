@@ -83,6 +83,7 @@ class AudioBufferChannelData {
 
  private:
   friend class AudioBuffer;
+  friend struct AudioBufferTraits;
 
   static constexpr size_t kInlineChannels = 8;
 
