@@ -34,11 +34,6 @@ namespace {
 // give for the formats we play.
 const int kMaxChannels = 32;
 
-HOT_FUNCTION int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags) {
-  FFmpegAudioDecoder* decoder = static_cast<FFmpegAudioDecoder*>(s->opaque);
-  return decoder->GetAudioBuffer(s, frame, flags);
-}
-
 // The buffer whose frame TakeFrameBuffer() is releasing, having taken over
 // FFmpeg's reference to it; each thread releases its own frames.
 thread_local AudioBuffer* t_taken_buffer = nullptr;
@@ -130,8 +125,9 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
  public:
   explicit ReplyQueue(const OutputCB& output_cb) : output_cb_(output_cb) {}
 
-  // Takes |outputs|, leaving them empty.
-  void Push(DecodeOutputs* outputs, const DecodeCB& decode_cb, DecodeStatus status) {
+  // Takes |outputs|, leaving them empty. Inline: Decode() is its only
+  // caller.
+  ALWAYS_INLINE void Push(DecodeOutputs* outputs, const DecodeCB& decode_cb, DecodeStatus status) {
     // Slots of delivered answers are filled again rather than destroyed.
     if (end_ < replies_.size()) {
       Reply& reply = replies_[end_];
@@ -151,10 +147,12 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
     Reply& reply = replies_[next_++];
     // Taken out first: the callbacks may decode again, adding answers.
     scoped_refptr<AudioBuffer> first = std::move(reply.outputs.first);
-    const DecodeCB decode_cb = std::move(reply.decode_cb);
+    // Run once, as what it is moved into: a run of the copyable callback
+    // would take and drop a reference of its own around the call.
+    base::OnceCallback<void(DecodeStatus)> decode_cb(std::move(reply.decode_cb));
     const DecodeStatus status = reply.status;
     if (UNLIKELY(!reply.outputs.more.empty())) {
-      DeliverWithMore(std::move(first), &reply.outputs.more, decode_cb, status);
+      DeliverWithMore(std::move(first), &reply.outputs.more, std::move(decode_cb), status);
       return;
     }
     if (next_ == end_)
@@ -165,7 +163,7 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
       // client decodes again, and that Decode's frame takes it while warm.
       first = nullptr;
     }
-    decode_cb.Run(status);
+    std::move(decode_cb).Run(status);
   }
 
  private:
@@ -181,7 +179,7 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
 
   COLD_FUNCTION void DeliverWithMore(scoped_refptr<AudioBuffer> first,
                                      std::vector<scoped_refptr<AudioBuffer>>* reply_more,
-                                     const DecodeCB& decode_cb,
+                                     base::OnceCallback<void(DecodeStatus)> decode_cb,
                                      DecodeStatus status) {
     std::vector<scoped_refptr<AudioBuffer>> more;
     more.swap(*reply_more);
@@ -193,7 +191,7 @@ class FFmpegAudioDecoder::ReplyQueue : public base::RefCountedThreadSafe<ReplyQu
       output_cb_.Run(output);
       output = nullptr;
     }
-    decode_cb.Run(status);
+    std::move(decode_cb).Run(status);
   }
 
   const OutputCB output_cb_;
@@ -238,6 +236,7 @@ FFmpegAudioDecoder::FFmpegAudioDecoder(
       state_(kUninitialized),
       av_sample_format_(0),
       pool_(new AudioBufferMemoryPool()),
+      reply_location_(FROM_HERE_WITH_EXPLICIT_FUNCTION("Decode")),
       last_input_timestamp_(kNoTimestamp),
       media_log_(media_log) {
   SetOutputCB(OutputCB());
@@ -297,22 +296,36 @@ HOT_FUNCTION void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>&
   DCHECK(!decode_cb.is_null());
   DCHECK(!pending_outputs_.first);
 
+  // One look at the pointer: each arrow on it is a call.
+  const DecoderBuffer* const input = buffer.get();
+  // A packet of a stream under way is the common case; everything else
+  // (errors, the end of stream, a decode after it) is out of its way.
   DecodeStatus status;
-  // A decode before a successful Initialize (or after a refused one) is the
-  // caller's mistake, but it must not end the process.
-  if (state_ == kUninitialized || state_ == kError || !buffer)
-    status = DecodeStatus::DECODE_ERROR;
-  else if (state_ == kDecodeFinished)
-    status = DecodeStatus::OK;
+  if (LIKELY(state_ == kReady && input && !input->end_of_stream()))
+    status = DecodePacket(buffer, *input);
   else
-    status = DecodeBuffer(buffer);
+    status = DecodeOther(buffer);
 
   // One task per call delivers its outputs and then its status: the client
   // sees the outputs first and never inside this call.
   replies_.get()->Push(&pending_outputs_, decode_cb, status);
-  // Every answer is posted from here: its location is built once.
-  static const tracked_objects::Location kReplyLocation = FROM_HERE;
-  base::ThreadTaskRunnerHandle::Get()->PostTask(kReplyLocation, deliver_reply_);
+  base::ThreadTaskRunnerHandle::Get()->PostTask(reply_location_, deliver_reply_);
+}
+
+DecodeStatus FFmpegAudioDecoder::DecodeOther(const scoped_refptr<DecoderBuffer>& buffer) {
+  // A decode before a successful Initialize (or after a refused one) is the
+  // caller's mistake, but it must not end the process.
+  if (state_ == kUninitialized || state_ == kError || !buffer)
+    return DecodeStatus::DECODE_ERROR;
+  if (state_ == kDecodeFinished)
+    return DecodeStatus::OK;
+  DCHECK(buffer->end_of_stream());
+  if (!FFmpegDrain(*buffer)) {
+    state_ = kError;
+    return DecodeStatus::DECODE_ERROR;
+  }
+  state_ = kDecodeFinished;
+  return DecodeStatus::OK;
 }
 
 void FFmpegAudioDecoder::SetOutputCB(const OutputCB& output_cb) {
@@ -337,100 +350,109 @@ void FFmpegAudioDecoder::Reset(const base::Closure& closure) {
   task_runner_->PostTask(FROM_HERE, closure);
 }
 
-ALWAYS_INLINE DecodeStatus
-FFmpegAudioDecoder::DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer) {
-  DCHECK(task_runner_->BelongsToCurrentThread());
-  DCHECK_NE(state_, kUninitialized);
-  DCHECK_NE(state_, kDecodeFinished);
-  DCHECK_NE(state_, kError);
+ALWAYS_INLINE DecodeStatus FFmpegAudioDecoder::DecodePacket(
+    const scoped_refptr<DecoderBuffer>& buffer, const DecoderBuffer& input) {
+  DCHECK_EQ(state_, kReady);
+  DCHECK(!input.end_of_stream());
 
-  // One look at the pointer: each arrow on it is a call.
-  const DecoderBuffer& input = *buffer.get();
-  if (!input.end_of_stream()) {
-    if (input.timestamp() == kNoTimestamp) {
-      DVLOG(1) << "Received a buffer without timestamps!";
-      return DecodeStatus::DECODE_ERROR;
-    }
-    // Discard padding comes from the container; a negative one cannot be
-    // applied and is an error of this buffer only.
-    if (UNLIKELY(HasNegativePadding(input))) {
-      LogNegativePadding(input);
-      return DecodeStatus::DECODE_ERROR;
-    }
+  if (UNLIKELY(input.timestamp() == kNoTimestamp)) {
+    DVLOG(1) << "Received a buffer without timestamps!";
+    return DecodeStatus::DECODE_ERROR;
+  }
+  // Discard padding comes from the container; a negative one cannot be
+  // applied and is an error of this buffer only.
+  if (UNLIKELY(HasNegativePadding(input))) {
+    LogNegativePadding(input);
+    return DecodeStatus::DECODE_ERROR;
+  }
+  // libavcodec takes an empty packet only as the drain request; an empty
+  // buffer within the stream adds nothing.
+  if (UNLIKELY(input.data_size() == 0))
+    return DecodeStatus::OK;
+
+  // The packet only ever points at the buffer's bytes: nothing to unref.
+  AVPacket& packet = *packet_.get();
+  packet.data = const_cast<uint8_t*>(input.data());
+  packet.size = static_cast<int>(input.data_size());
+  last_input_timestamp_ = input.timestamp();
+  int result = avcodec_send_packet(codec_context_.get(), &packet);
+  packet.data = nullptr;
+  packet.size = 0;
+  if (UNLIKELY(result < 0 && result != AVERROR_EOF)) {
+    // A corrupt packet is dropped, not an error of the stream.
+    LogDroppedPacket(input);
+    return DecodeStatus::OK;
   }
 
-  if (!FFmpegDecode(buffer)) {
+  // Most packets give one frame: the loop is laid out for a single pass.
+  result = avcodec_receive_frame(codec_context_.get(), av_frame_.get());
+  if (UNLIKELY(result < 0)) {
+    OnPacketWithoutFrame(buffer, result);
+    return DecodeStatus::OK;
+  }
+  if (UNLIKELY(!OnNewFrame(buffer))) {
     state_ = kError;
     return DecodeStatus::DECODE_ERROR;
   }
-
-  if (input.end_of_stream())
-    state_ = kDecodeFinished;
-
+  result = avcodec_receive_frame(codec_context_.get(), av_frame_.get());
+  if (UNLIKELY(result >= 0))
+    return DecodeMoreFrames(buffer);
+  if (UNLIKELY(result != AVERROR(EAGAIN) && result != AVERROR_EOF)) {
+    // A corrupt packet is dropped, not an error of the stream.
+    LogDroppedPacket(input);
+  }
   return DecodeStatus::OK;
 }
 
-ALWAYS_INLINE bool FFmpegAudioDecoder::FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer) {
-  const DecoderBuffer& input = *buffer.get();
-  const bool end_of_stream = input.end_of_stream();
-
-  // libavcodec takes an empty packet only as the drain request; an empty
-  // buffer within the stream adds nothing.
-  if (!end_of_stream && input.data_size() == 0)
-    return true;
-
-  // The packet only ever points at the buffer's bytes: nothing to unref.
-  if (!end_of_stream) {
-    packet_->data = const_cast<uint8_t*>(input.data());
-    packet_->size = static_cast<int>(input.data_size());
-    last_input_timestamp_ = input.timestamp();
-  }
-
-  int result = avcodec_send_packet(codec_context_.get(), end_of_stream ? nullptr : packet_.get());
-  // Nothing of the packet is ours to free: it only pointed at the buffer.
-  packet_->data = nullptr;
-  packet_->size = 0;
-
-  if (result < 0 && result != AVERROR_EOF) {
-    DCHECK(!end_of_stream) << "End of stream buffer produced an error! "
-                           << "This is quite possibly a bug in the audio decoder not handling "
-                           << "end of stream AVPackets correctly.";
+DecodeStatus FFmpegAudioDecoder::DecodeMoreFrames(const scoped_refptr<DecoderBuffer>& buffer) {
+  int result;
+  do {
+    if (!OnNewFrame(buffer)) {
+      state_ = kError;
+      return DecodeStatus::DECODE_ERROR;
+    }
+    result = avcodec_receive_frame(codec_context_.get(), av_frame_.get());
+  } while (result >= 0);
+  if (result != AVERROR(EAGAIN) && result != AVERROR_EOF)
     LogDroppedPacket(*buffer);
+  return DecodeStatus::OK;
+}
+
+void FFmpegAudioDecoder::OnPacketWithoutFrame(const scoped_refptr<DecoderBuffer>& buffer,
+                                              int result) {
+  if (result != AVERROR(EAGAIN) && result != AVERROR_EOF)
+    LogDroppedPacket(*buffer);
+  // The helper learns every input's timestamp, also of packets that give no
+  // audio (Vorbis's first).
+  discard_helper_->ProcessBuffers(buffer, nullptr);
+}
+
+bool FFmpegAudioDecoder::FFmpegDrain(const DecoderBuffer& end_of_stream) {
+  const int result = avcodec_send_packet(codec_context_.get(), nullptr);
+  if (result < 0 && result != AVERROR_EOF) {
+    DCHECK(false) << "End of stream buffer produced an error! "
+                  << "This is quite possibly a bug in the audio decoder not handling "
+                  << "end of stream AVPackets correctly.";
+    LogDroppedPacket(end_of_stream);
     return true;
   }
 
   // Frames drained at end of stream belong to the last input packet; its
-  // padding was applied already.
+  // padding was applied already. Before any input there is nothing to
+  // deliver them with.
   scoped_refptr<DecoderBuffer> drain_source;
-  if (end_of_stream && last_input_timestamp_ != kNoTimestamp) {
+  if (last_input_timestamp_ != kNoTimestamp) {
     drain_source = new DecoderBuffer(0);
     drain_source->set_timestamp(last_input_timestamp_);
   }
-  const scoped_refptr<DecoderBuffer>& source = end_of_stream ? drain_source : buffer;
-  bool produced_frame = false;
-  while (true) {
-    result = avcodec_receive_frame(codec_context_.get(), av_frame_.get());
-    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-      break;
-    if (result < 0) {
-      // A corrupt packet is dropped, not an error of the stream.
-      if (!end_of_stream)
-        LogDroppedPacket(input);
-      break;
-    }
-    if (!source) {
+  while (avcodec_receive_frame(codec_context_.get(), av_frame_.get()) >= 0) {
+    if (!drain_source) {
       av_frame_unref(av_frame_.get());
       continue;
     }
-    produced_frame = true;
-    if (!OnNewFrame(source))
+    if (!OnNewFrame(drain_source))
       return false;
   }
-
-  // The helper learns every input's timestamp, also of packets that give no
-  // audio (Vorbis's first).
-  if (!produced_frame && !end_of_stream)
-    discard_helper_->ProcessBuffers(buffer, nullptr);
   return true;
 }
 
@@ -670,9 +692,20 @@ void FFmpegAudioDecoder::ResetTimestampState() {
   discard_helper_->Reset(delay);
 }
 
-HOT_FUNCTION int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s,
-                                                    AVFrame* frame,
-                                                    int flags) {
+int FFmpegAudioDecoder::GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags) {
+  return AllocateFrameBuffer(s, frame, flags);
+}
+
+// static
+HOT_FUNCTION int FFmpegAudioDecoder::GetAudioBufferImpl(struct AVCodecContext* s,
+                                                        AVFrame* frame,
+                                                        int flags) {
+  return static_cast<FFmpegAudioDecoder*>(s->opaque)->AllocateFrameBuffer(s, frame, flags);
+}
+
+ALWAYS_INLINE int FFmpegAudioDecoder::AllocateFrameBuffer(struct AVCodecContext* s,
+                                                          AVFrame* frame,
+                                                          int flags) {
   DCHECK_EQ(s->codec_type, AVMEDIA_TYPE_AUDIO);
   // A frame that asks for what the last one asked for passes the same
   // checks and needs a buffer of the same size.

@@ -9,6 +9,7 @@
 #include "base/callback.h"
 #include "base/code_placement.h"
 #include "base/compiler_specific.h"
+#include "base/location.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
 #include "media/base/audio_buffer.h"
@@ -57,7 +58,7 @@ class FFmpegAudioDecoder : public AudioDecoder {
   void Decode(const scoped_refptr<DecoderBuffer>& buffer, const DecodeCB& decode_cb) override;
   void Reset(const base::Closure& closure) override;
 
-  // FFmpeg's frame allocator; public for the C callback.
+  // FFmpeg's frame allocator; public for tests.
   int GetAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
 
  private:
@@ -75,6 +76,10 @@ class FFmpegAudioDecoder : public AudioDecoder {
     SampleFormat sample_format = kUnknownSampleFormat;
     ChannelLayout channel_layout = CHANNEL_LAYOUT_NONE;
   };
+
+  // The allocator FFmpeg calls: GetAudioBuffer() with the body inline.
+  static int GetAudioBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags);
+  int AllocateFrameBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
 
   // GetAudioBuffer() for a frame unlike the last one: every check.
   COLD_FUNCTION int GetCheckedAudioBuffer(struct AVCodecContext* s, AVFrame* frame, int flags);
@@ -96,11 +101,27 @@ class FFmpegAudioDecoder : public AudioDecoder {
     kError,
   };
 
-  DecodeStatus DecodeBuffer(const scoped_refptr<DecoderBuffer>& buffer);
+  // Decodes |input|, the packet |buffer| holds, in kReady: its outputs go
+  // to pending_outputs_. A corrupt packet is only dropped; an unsupported
+  // configuration change ends the stream in kError.
+  DecodeStatus DecodePacket(const scoped_refptr<DecoderBuffer>& buffer,
+                            const DecoderBuffer& input);
 
-  // Sends |buffer| (end of stream: drains) and delivers what comes out.
-  // False ends the stream in kError; a corrupt packet is only dropped.
-  bool FFmpegDecode(const scoped_refptr<DecoderBuffer>& buffer);
+  // The frames after the first that a packet gives, in av_frame_ on entry.
+  COLD_FUNCTION DecodeStatus DecodeMoreFrames(const scoped_refptr<DecoderBuffer>& buffer);
+
+  // A packet sent that gave no frame: |result| is what the codec answered
+  // when asked for one.
+  COLD_FUNCTION void OnPacketWithoutFrame(const scoped_refptr<DecoderBuffer>& buffer,
+                                          int result);
+
+  // Decode() of anything but a packet in kReady: the end of stream, a
+  // decode after it or after an error, a missing buffer.
+  COLD_FUNCTION DecodeStatus DecodeOther(const scoped_refptr<DecoderBuffer>& buffer);
+
+  // Drains the codec at |end_of_stream| and delivers what comes out. False
+  // for an unsupported configuration change.
+  COLD_FUNCTION bool FFmpegDrain(const DecoderBuffer& end_of_stream);
 
   // Handles the frame in av_frame_ that |buffer| produced. False for an
   // unsupported configuration change.
@@ -114,8 +135,10 @@ class FFmpegAudioDecoder : public AudioDecoder {
                                       bool* config_changed,
                                       scoped_refptr<AudioBuffer>* converted);
 
-  // A corrupt packet is dropped, not an error of the stream.
-  COLD_FUNCTION void LogDroppedPacket(const DecoderBuffer& buffer);
+  // A corrupt packet is dropped, not an error of the stream. Out of line
+  // but not marked cold: the compiler would take the per-packet path that
+  // joins after its calls for cold too.
+  NOINLINE void LogDroppedPacket(const DecoderBuffer& buffer);
   COLD_FUNCTION void LogNegativePadding(const DecoderBuffer& buffer);
 
   // A frame in av_frame_ whose rate, channels, format or layout differ from
@@ -191,6 +214,8 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // the oldest, bound once.
   scoped_refptr<ReplyQueue> replies_;
   base::Closure deliver_reply_;
+  // Where those tasks are posted from, built once rather than per post.
+  const tracked_objects::Location reply_location_;
 
   // The timestamp of the last input, which frames drained at end of stream
   // are processed with; kNoTimestamp before the first.
