@@ -235,9 +235,9 @@ FFmpegAudioDecoder::FFmpegAudioDecoder(
     : task_runner_(task_runner),
       state_(kUninitialized),
       av_sample_format_(0),
-      pool_(new AudioBufferMemoryPool()),
-      reply_location_(FROM_HERE_WITH_EXPLICIT_FUNCTION("Decode")),
       last_input_timestamp_(kNoTimestamp),
+      reply_location_(FROM_HERE_WITH_EXPLICIT_FUNCTION("Decode")),
+      pool_(new AudioBufferMemoryPool()),
       media_log_(media_log) {
   SetOutputCB(OutputCB());
 }
@@ -309,7 +309,7 @@ HOT_FUNCTION void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>&
   // One task per call delivers its outputs and then its status: the client
   // sees the outputs first and never inside this call.
   replies_.get()->Push(&pending_outputs_, decode_cb, status);
-  base::ThreadTaskRunnerHandle::Get()->PostTask(reply_location_, deliver_reply_);
+  base::ThreadTaskRunnerHandle::Get().get()->PostTask(reply_location_, deliver_reply_);
 }
 
 DecodeStatus FFmpegAudioDecoder::DecodeOther(const scoped_refptr<DecoderBuffer>& buffer) {
@@ -356,7 +356,7 @@ ALWAYS_INLINE DecodeStatus FFmpegAudioDecoder::DecodePacket(
   DCHECK(!input.end_of_stream());
 
   if (UNLIKELY(input.timestamp() == kNoTimestamp)) {
-    DVLOG(1) << "Received a buffer without timestamps!";
+    LogMissingTimestamp();
     return DecodeStatus::DECODE_ERROR;
   }
   // Discard padding comes from the container; a negative one cannot be
@@ -454,6 +454,10 @@ bool FFmpegAudioDecoder::FFmpegDrain(const DecoderBuffer& end_of_stream) {
       return false;
   }
   return true;
+}
+
+void FFmpegAudioDecoder::LogMissingTimestamp() {
+  DVLOG(1) << "Received a buffer without timestamps!";
 }
 
 void FFmpegAudioDecoder::LogNegativePadding(const DecoderBuffer& buffer) {
@@ -586,7 +590,7 @@ ALWAYS_INLINE bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuf
                frame.sample_rate != shape.sample_rate ||
                layout.nb_channels != shape.layout_channels ||
                AVChannelLayoutToMask(layout) != shape.layout_mask)) {
-    switch (CheckFrame(*buffer, &config_changed, &output)) {
+    switch (CheckFrame(*buffer.get(), &config_changed, &output)) {
       case FrameCheck::kDropped:
         return true;
       case FrameCheck::kFailed:
@@ -613,7 +617,7 @@ ALWAYS_INLINE bool FFmpegAudioDecoder::OnNewFrame(const scoped_refptr<DecoderBuf
   const int unread_frames = decoded.frame_count() - decoded_frames;
   if (UNLIKELY(decoded.channel_count() != config_channel_count_ ||
                unread_frames < 0)) {
-    LogDroppedPacket(*buffer);
+    LogDroppedPacket(*buffer.get());
     return true;
   }
   if (unread_frames > 0)

@@ -42,8 +42,10 @@ scoped_refptr<AudioBuffer> TakeDecodedAudioBuffer(AVFrame* frame);
 // frame allocator hands FFmpeg the planes of the buffer that is delivered, so
 // no sample is copied. Output timing comes from an AudioDiscardHelper, not
 // from FFmpeg. An AAC stream may change its rate or layout mid-stream; any
-// other mid-stream change is a decode error until Reset().
-class FFmpegAudioDecoder : public AudioDecoder {
+// other mid-stream change is a decode error until Reset(). Aligned to a
+// cache line, so that the fields a packet's decode reads take as few as
+// their order allows.
+class alignas(64) FFmpegAudioDecoder : public AudioDecoder {
  public:
   FFmpegAudioDecoder(const scoped_refptr<base::SingleThreadTaskRunner>& task_runner,
                      const scoped_refptr<MediaLog>& media_log);
@@ -140,6 +142,7 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // joins after its calls for cold too.
   NOINLINE void LogDroppedPacket(const DecoderBuffer& buffer);
   COLD_FUNCTION void LogNegativePadding(const DecoderBuffer& buffer);
+  COLD_FUNCTION void LogMissingTimestamp();
 
   // A frame in av_frame_ whose rate, channels, format or layout differ from
   // the configuration: AAC follows it, other codecs end in kError.
@@ -166,27 +169,26 @@ class FFmpegAudioDecoder : public AudioDecoder {
   void ReleaseFFmpegResources();
   void ResetTimestampState();
 
+  // Fields a packet's decode reads sit together, so that they share cache
+  // lines; the others follow.
   scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
 
   OutputCB output_cb_;
 
   DecoderState state_;
+  // The channel count of |config_|'s layout, which every output must have.
+  int config_channel_count_ = 0;
 
   ScopedAVCodecContext codec_context_;
   ScopedAVFrame av_frame_;
   ScopedAVPacket packet_;
 
   AudioDecoderConfig config_;
-  // The channel count of |config_|'s layout, which every output must have.
-  int config_channel_count_ = 0;
 
   // The sample format the opened codec announced.
   int av_sample_format_;
 
-  // The layout the last mask and channel count seen map to.
-  int64_t cached_layout_mask_ = 0;
-  int cached_layout_channels_ = -1;
-  ChannelLayout cached_channel_layout_ = CHANNEL_LAYOUT_NONE;
+  std::unique_ptr<AudioDiscardHelper> discard_helper_;
 
   // The last frame CheckFrame() let through unchanged and unconverted, as
   // the frame and the context describe it; none before the first.
@@ -199,13 +201,9 @@ class FFmpegAudioDecoder : public AudioDecoder {
   };
   FrameShape accepted_shape_;
 
-  // What the last frame given a buffer asked for.
-  Allocation last_allocation_;
-
-  std::unique_ptr<AudioDiscardHelper> discard_helper_;
-
-  // Storage of released outputs, reused for the next ones.
-  scoped_refptr<AudioBufferMemoryPool> pool_;
+  // The timestamp of the last input, which frames drained at end of stream
+  // are processed with; kNoTimestamp before the first.
+  base::TimeDelta last_input_timestamp_;
 
   // Outputs of the Decode() in progress, posted with its status.
   DecodeOutputs pending_outputs_;
@@ -217,11 +215,18 @@ class FFmpegAudioDecoder : public AudioDecoder {
   // Where those tasks are posted from, built once rather than per post.
   const tracked_objects::Location reply_location_;
 
-  // The timestamp of the last input, which frames drained at end of stream
-  // are processed with; kNoTimestamp before the first.
-  base::TimeDelta last_input_timestamp_;
+  // What the last frame given a buffer asked for.
+  Allocation last_allocation_;
+
+  // Storage of released outputs, reused for the next ones.
+  scoped_refptr<AudioBufferMemoryPool> pool_;
 
   scoped_refptr<MediaLog> media_log_;
+
+  // The layout the last mask and channel count seen map to.
+  int64_t cached_layout_mask_ = 0;
+  int cached_layout_channels_ = -1;
+  ChannelLayout cached_channel_layout_ = CHANNEL_LAYOUT_NONE;
 
   DISALLOW_IMPLICIT_CONSTRUCTORS(FFmpegAudioDecoder);
 };
