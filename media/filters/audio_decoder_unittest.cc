@@ -21,6 +21,7 @@
 #include "base/run_loop.h"
 #include "base/strings/stringprintf.h"
 #include "base/threading/thread_task_runner_handle.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/audio_buffer.h"
 #include "media/base/audio_bus.h"
@@ -28,6 +29,7 @@
 #include "media/base/decoder_buffer.h"
 #include "media/base/media_log.h"
 #include "media/base/media_util.h"
+#include "media/base/mock_media_log.h"
 #include "media/base/test_data_util.h"
 #include "media/base/test_helpers.h"
 #include "media/base/test_media_manifest.h"
@@ -1128,6 +1130,46 @@ TEST_F(FFmpegAudioDecoderTest, UnkeptOutputsFreeTheirStorageBeforeTheNextDecode)
     EXPECT_GT(chain.outputs, 4);
     for (const auto& size : chain.storage_by_size)
       EXPECT_EQ(1u, size.second.size()) << size.first << " bytes";
+  }
+}
+
+// A packet the codec cannot decode is dropped with a log and answered OK:
+// the stream decodes on from the next packet.
+TEST_F(FFmpegAudioDecoderTest, CorruptPacketIsDroppedAndTheStreamDecodesOn) {
+  for (const char* file : {"sfx.adts", "sfx.mp3", "sfx.ogg"}) {
+    SCOPED_TRACE(file);
+    AudioDecoderConfig config;
+    std::vector<scoped_refptr<DecoderBuffer>> buffers =
+        ReadPackets(file, base::TimeDelta(), &config);
+    ASSERT_GT(buffers.size(), 8u);
+    const size_t kCorrupt = 4;
+    std::vector<uint8_t> garbage(buffers[kCorrupt]->data_size(), 0xff);
+    scoped_refptr<DecoderBuffer> corrupt = DecoderBuffer::CopyFrom(garbage.data(), garbage.size());
+    corrupt->set_timestamp(buffers[kCorrupt]->timestamp());
+    corrupt->set_duration(buffers[kCorrupt]->duration());
+
+    scoped_refptr<testing::NiceMock<MockMediaLog>> media_log(
+        new testing::NiceMock<MockMediaLog>());
+    EXPECT_CALL(*media_log, DoAddEventLogString(testing::_)).Times(testing::AnyNumber());
+    EXPECT_CALL(*media_log,
+                DoAddEventLogString(testing::HasSubstr("Dropping audio frame which failed decode")))
+        .Times(1);
+    FFmpegAudioDecoder decoder(message_loop_.task_runner(), media_log);
+    decoder.Initialize(config, nullptr, NewExpectedBoolCB(true),
+                       base::Bind(&FFmpegAudioDecoderTest::OnOutput, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+
+    for (size_t i = 0; i < kCorrupt; ++i)
+      ASSERT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffers[i])) << i;
+    outputs_.clear();
+    EXPECT_EQ(DecodeStatus::OK, DecodeOne(&decoder, corrupt));
+    EXPECT_TRUE(outputs_.empty());
+    for (size_t i = kCorrupt + 1; i < kCorrupt + 4; ++i) {
+      EXPECT_EQ(DecodeStatus::OK, DecodeOne(&decoder, buffers[i])) << i;
+      EXPECT_EQ(i - kCorrupt, outputs_.size()) << i;
+    }
+    testing::Mock::VerifyAndClearExpectations(media_log.get());
+    outputs_.clear();
   }
 }
 
