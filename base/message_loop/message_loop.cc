@@ -16,6 +16,12 @@
 
 namespace base {
 
+namespace internal {
+
+__thread MessageLoop* g_thread_message_loop = nullptr;
+
+}  // namespace internal
+
 namespace {
 
 // Tasks whose destruction keeps posting new ones are given up on after this
@@ -118,7 +124,7 @@ MessageLoop::~MessageLoop() {
   task_runner_ = nullptr;
 
   if (current() == this)
-    CurrentLoopPointer().Set(nullptr);
+    SetCurrent(nullptr);
 }
 
 // static
@@ -137,7 +143,7 @@ void MessageLoop::BindToCurrentThread() {
     pump_ = CreatePumpForType(type_);
 
   DCHECK(!current()) << "should only have one message loop per thread";
-  CurrentLoopPointer().Set(this);
+  SetCurrent(this);
 
   incoming_task_queue_->StartScheduling();
   unbound_task_runner_->BindToCurrentThread();

@@ -25,8 +25,17 @@
 
 namespace base {
 
+class MessageLoop;
 class RunLoop;
 class ThreadTaskRunnerHandle;
+
+namespace internal {
+
+// The calling thread's loop, or null: a plain copy of what the loop's slot
+// records, kept so that current() is one load.
+extern __thread MessageLoop* g_thread_message_loop;
+
+}  // namespace internal
 
 // The per-thread task loop. It keeps the tasks its thread is to run, picks
 // the next one and drives a pump that sleeps until there is work. Other
@@ -52,7 +61,7 @@ class MessageLoop : public MessagePump::Delegate {
   ~MessageLoop() override;
 
   // The calling thread's loop, or null. Inline: every post asks.
-  static MessageLoop* current() { return CurrentLoopPointer().Get(); }
+  static MessageLoop* current() { return internal::g_thread_message_loop; }
 
   // Told once, on the loop's thread, before the loop dies.
   class DestructionObserver {
@@ -129,6 +138,12 @@ class MessageLoop : public MessagePump::Delegate {
   static ThreadLocalPointer<MessageLoop>& CurrentLoopPointer() {
     static auto* current = new ThreadLocalPointer<MessageLoop>;
     return *current;
+  }
+
+  // Records |loop| as the calling thread's loop, in the slot and its copy.
+  static void SetCurrent(MessageLoop* loop) {
+    CurrentLoopPointer().Set(loop);
+    internal::g_thread_message_loop = loop;
   }
 
   friend class internal::IncomingTaskQueue;

@@ -360,6 +360,33 @@ TEST(MessageLoopTest, RunnerBindsOnlyWhenTheLoopDoes) {
   EXPECT_TRUE(loop.IsType(MessageLoop::TYPE_DEFAULT));
 }
 
+// A thread finds its own loop and runner, from binding until the loop is
+// destroyed, and nothing once it is gone, whatever other threads run.
+TEST(MessageLoopTest, CurrentLoopAndRunnerAreTheThreadsOwnWhileTheLoopLives) {
+  auto expect_none = [] {
+    EXPECT_EQ(nullptr, MessageLoop::current());
+    EXPECT_FALSE(ThreadTaskRunnerHandle::IsSet());
+  };
+  expect_none();
+  {
+    MessageLoop loop;
+    std::thread([&loop, &expect_none] {
+      expect_none();
+      {
+        MessageLoop other;
+        EXPECT_EQ(&other, MessageLoop::current());
+        EXPECT_EQ(other.task_runner(), ThreadTaskRunnerHandle::Get());
+        EXPECT_NE(loop.task_runner(), ThreadTaskRunnerHandle::Get());
+      }
+      expect_none();
+    }).join();
+    EXPECT_EQ(&loop, MessageLoop::current());
+    EXPECT_EQ(loop.task_runner(), ThreadTaskRunnerHandle::Get());
+  }
+  expect_none();
+  EXPECT_DEATH(ThreadTaskRunnerHandle::Get(), "Check failed: current. ");
+}
+
 void PostChild(const void** parent_pc, const void** recorded) {
   *parent_pc = MessageLoop::current()->running_task()->location.program_counter();
   ThreadTaskRunnerHandle::Get()->PostTask(FROM_HERE, Bind(

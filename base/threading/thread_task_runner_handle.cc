@@ -9,11 +9,17 @@
 
 namespace base {
 
+namespace internal {
+
+__thread SingleThreadTaskRunner* g_thread_task_runner = nullptr;
+
+}  // namespace internal
+
 namespace {
 
-// Made on first use and never destroyed. Inline: Get is called for most
-// posts.
-ALWAYS_INLINE ThreadLocalPointer<ThreadTaskRunnerHandle>& CurrentHandle() {
+// Made on first use and never destroyed. It records the thread's handle;
+// Get reads the runner from the copy beside it.
+ThreadLocalPointer<ThreadTaskRunnerHandle>& CurrentHandle() {
   static auto* current = new ThreadLocalPointer<ThreadTaskRunnerHandle>;
   return *current;
 }
@@ -21,7 +27,7 @@ ALWAYS_INLINE ThreadLocalPointer<ThreadTaskRunnerHandle>& CurrentHandle() {
 }  // namespace
 
 // static
-scoped_refptr<SingleThreadTaskRunner> ThreadTaskRunnerHandle::Get() {
+scoped_refptr<SingleThreadTaskRunner> ThreadTaskRunnerHandle::GetFromSlot() {
   ThreadTaskRunnerHandle* current = CurrentHandle().Get();
   CHECK(current);
   return current->task_runner_;
@@ -37,12 +43,14 @@ ThreadTaskRunnerHandle::ThreadTaskRunnerHandle(scoped_refptr<SingleThreadTaskRun
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK(!SequencedTaskRunnerHandle::IsSet());
   CurrentHandle().Set(this);
+  internal::g_thread_task_runner = task_runner_.get();
 }
 
 ThreadTaskRunnerHandle::~ThreadTaskRunnerHandle() {
   DCHECK(task_runner_->BelongsToCurrentThread());
   DCHECK_EQ(CurrentHandle().Get(), this);
   CurrentHandle().Set(nullptr);
+  internal::g_thread_task_runner = nullptr;
 }
 
 }  // namespace base
