@@ -70,7 +70,15 @@ class PlatformThread {
   };
 
   static PlatformThreadId CurrentId();
-  static PlatformThreadRef CurrentRef() { return PlatformThreadRef(pthread_self()); }
+  // Inline without a call where the thread pointer is the thread's
+  // pthread_t (glibc on x86-64): every lock acquire and release asks.
+  static PlatformThreadRef CurrentRef() {
+#if defined(__GLIBC__) && defined(__x86_64__)
+    return PlatformThreadRef(reinterpret_cast<pthread_t>(__builtin_thread_pointer()));
+#else
+    return PlatformThreadRef(pthread_self());
+#endif
+  }
   static PlatformThreadHandle CurrentHandle();
 
   static void YieldCurrentThread();

@@ -58,6 +58,26 @@ TEST(PlatformThreadTest, JoinableThreadRunsItsDelegate) {
   EXPECT_TRUE(delegate.singleton_allowed_);
 }
 
+// A thread's reference is its system handle, as the thread itself and its
+// creator see it, and no other thread's.
+TEST(PlatformThreadTest, CurrentRefIsTheThreadsOwnHandle) {
+  struct RefDelegate : PlatformThread::Delegate {
+    void ThreadMain() override {
+      ref = PlatformThread::CurrentRef();
+      self = pthread_self();
+    }
+    PlatformThreadRef ref;
+    pthread_t self = 0;
+  } delegate;
+  PlatformThreadHandle handle;
+  ASSERT_TRUE(PlatformThread::Create(0, &delegate, &handle));
+  PlatformThread::Join(handle);
+  EXPECT_TRUE(PlatformThreadRef(delegate.self) == delegate.ref);
+  EXPECT_TRUE(PlatformThreadRef(handle.platform_handle()) == delegate.ref);
+  EXPECT_TRUE(PlatformThreadRef(pthread_self()) == PlatformThread::CurrentRef());
+  EXPECT_FALSE(PlatformThread::CurrentRef() == delegate.ref);
+}
+
 TEST(PlatformThreadTest, DetachedThreadForbidsSingletons) {
   // Never freed: the detached thread may still touch it after the test
   // ends. Kept reachable so leak checkers know it is deliberate.
