@@ -42,18 +42,21 @@ TaskQueue::~TaskQueue() {
     PendingTask task = std::move(front());
     pop();
   }
-  std::allocator<PendingTask>().deallocate(tasks_, capacity_);
+  if (tasks_)
+    ::operator delete(tasks_, kAlignment);
 }
 
 void TaskQueue::Grow() {
   const size_t new_capacity = capacity_ ? capacity_ * 2 : 16;
-  PendingTask* tasks = std::allocator<PendingTask>().allocate(new_capacity);
+  PendingTask* tasks =
+      static_cast<PendingTask*>(::operator new(new_capacity * sizeof(PendingTask), kAlignment));
   for (size_t i = 0; i < size_; ++i) {
     PendingTask& task = tasks_[(head_ + i) & (capacity_ - 1)];
     new (&tasks[i]) PendingTask(std::move(task));
     task.~PendingTask();
   }
-  std::allocator<PendingTask>().deallocate(tasks_, capacity_);
+  if (tasks_)
+    ::operator delete(tasks_, kAlignment);
   tasks_ = tasks;
   capacity_ = new_capacity;
   head_ = 0;

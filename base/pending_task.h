@@ -103,7 +103,10 @@ class TaskQueue {
   void pop() {
     tasks_[head_].~PendingTask();
     head_ = (head_ + 1) & (capacity_ - 1);
-    --size_;
+    // An emptied queue starts again at its first slot, whose lines a loop
+    // that runs one task at a time then keeps reusing.
+    if (--size_ == 0)
+      head_ = 0;
   }
 
   void swap(TaskQueue& other) {
@@ -116,6 +119,10 @@ class TaskQueue {
  private:
   // Doubles the capacity (a power of two), the front moving to slot 0.
   void Grow();
+
+  // Slots start on a cache line: the first one, where a loop running one
+  // task at a time keeps its task, takes two lines, not three.
+  static constexpr std::align_val_t kAlignment{64};
 
   PendingTask* tasks_ = nullptr;
   size_t capacity_ = 0;

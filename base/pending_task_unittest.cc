@@ -1,5 +1,7 @@
 #include "base/pending_task.h"
 
+#include <stdint.h>
+
 #include <deque>
 #include <random>
 #include <vector>
@@ -48,6 +50,19 @@ TEST(TaskQueueTest, BehavesAsAFirstInFirstOutQueueThroughGrowthAndSwaps) {
   }
 }
 
+TEST(TaskQueueTest, AQueueRunDryStartsAgainAtItsFirstSlot) {
+  TaskQueue queue;
+  queue.push(TaskNumbered(0));
+  const PendingTask* first = &queue.front();
+  EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(first) % 64);
+  for (int i = 1; i < 40; ++i) {
+    queue.pop();
+    queue.push(TaskNumbered(i));
+    ASSERT_EQ(first, &queue.front());
+    EXPECT_EQ(i, queue.front().sequence_number);
+  }
+}
+
 // Notes its number in `order` when destroyed.
 class NotesDestruction {
  public:
@@ -64,10 +79,11 @@ TEST(TaskQueueTest, DestroysItsTasksFrontToBack) {
   std::vector<int> order;
   {
     TaskQueue queue;
-    // Wrapped around the end of the ring before it is destroyed.
+    // Wrapped around the end of the ring before it is destroyed (one task
+    // kept, so that the queue does not start again at its first slot).
     for (int i = 0; i < 14; ++i)
       queue.push(TaskNumbered(i));
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 13; ++i)
       queue.pop();
     for (int i = 0; i < 4; ++i) {
       queue.push(PendingTask(

@@ -21,7 +21,11 @@ namespace internal {
 // thread land here under a lock, and the loop's thread takes them all in one
 // swap. It decides when the pump must be woken and refuses posts once the
 // loop is going away.
-class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
+//
+// What a post and a reload touch (the queue lock and the fields it guards)
+// fills the object's first two cache lines; the read-write lock, taken only
+// around a wake-up, comes after them.
+class alignas(64) IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
  public:
   explicit IncomingTaskQueue(MessageLoop* message_loop);
 
@@ -66,10 +70,6 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
   // either one keeps a loop that was seen alive.
   Lock queue_lock_;
 
-  // Taken for reading around the wake-up, which is made outside queue_lock_,
-  // so the loop cannot die meanwhile. Taken before queue_lock_.
-  subtle::ReadWriteLock loop_lock_;
-
   TaskQueue incoming_;
 
   // Null once the loop is being destroyed.
@@ -86,6 +86,10 @@ class IncomingTaskQueue : public RefCountedThreadSafe<IncomingTaskQueue> {
 
   // Once the loop destroys its tasks, the only thread whose posts it takes.
   PlatformThreadId deleting_thread_;
+
+  // Taken for reading around the wake-up, which is made outside queue_lock_,
+  // so the loop cannot die meanwhile. Taken before queue_lock_.
+  subtle::ReadWriteLock loop_lock_;
 
   DISALLOW_COPY_AND_ASSIGN(IncomingTaskQueue);
 };
