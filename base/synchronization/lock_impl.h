@@ -4,6 +4,8 @@
 #include <errno.h>
 #include <pthread.h>
 
+#include "base/code_placement.h"
+#include "base/compiler_specific.h"
 #include "base/logging.h"
 #include "base/macros.h"
 #include "base/posix/safe_strerror.h"
@@ -23,7 +25,8 @@ class LockImpl {
   // Returns false, without blocking, when another thread holds the mutex.
   bool Try() {
     int rv = pthread_mutex_trylock(&native_handle_);
-    CHECK(rv == 0 || rv == EBUSY) << ". " << safe_strerror(rv);
+    if (UNLIKELY(rv != 0 && rv != EBUSY))
+      FailTry(rv);
     return rv == 0;
   }
   // Whether another thread seems to hold the mutex, read without taking
@@ -39,12 +42,22 @@ class LockImpl {
   void Lock();
   void Unlock() {
     int rv = pthread_mutex_unlock(&native_handle_);
-    CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+    if (UNLIKELY(rv != 0))
+      FailUnlock(rv);
   }
 
   NativeHandle* native_handle() { return &native_handle_; }
 
  private:
+  // The failed checks, out of line: the callers, inlined into every post
+  // and every loop pass, keep neither their code nor their stack frame.
+  static COLD_FUNCTION void FailTry(int rv) {
+    CHECK(rv == 0 || rv == EBUSY) << ". " << safe_strerror(rv);
+  }
+  static COLD_FUNCTION void FailUnlock(int rv) {
+    CHECK_EQ(rv, 0) << ". " << safe_strerror(rv);
+  }
+
   NativeHandle native_handle_;
 
   DISALLOW_COPY_AND_ASSIGN(LockImpl);

@@ -128,6 +128,17 @@ TEST(LockDeathTest, OwnerChecks) {
       "Check failed: owning_thread_ref_.is_null\\(\\). ");
 }
 
+// A platform call that fails names the check and the system's error.
+TEST(LockDeathTest, FailedMutexCallsNameTheirError) {
+  EXPECT_DEATH(
+      {
+        // Not held: the priority-inheriting mutex refuses the unlock.
+        internal::LockImpl impl;
+        impl.Unlock();
+      },
+      "Check failed: rv == 0 \\(1 vs. 0\\).*Operation not permitted");
+}
+
 TEST(ReadWriteLockTest, ReadersShareWritersExclude) {
   subtle::ReadWriteLock rw_lock;
   rw_lock.ReadAcquire();
