@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "base/command_line.h"
+#include "base/hot_flags.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/threading/thread_local_storage.h"
@@ -219,7 +220,7 @@ void ThreadData::EnsureTlsInitialization() {
   status_.store(PROFILING_ACTIVE, std::memory_order_release);
 }
 
-std::atomic<int> ThreadData::status_{ThreadData::UNINITIALIZED};
+HOT_FLAG std::atomic<int> ThreadData::status_{ThreadData::UNINITIALIZED};
 
 // static
 bool ThreadData::IsProfilerTimingEnabled() {

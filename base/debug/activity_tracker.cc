@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/hot_flags.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_macros.h"
 #include "base/pending_task.h"
@@ -236,7 +237,7 @@ class GlobalActivityTracker::ManagedActivityTracker : public ThreadActivityTrack
   void* const mem_base_;
 };
 
-std::atomic<GlobalActivityTracker*> GlobalActivityTracker::g_tracker_{nullptr};
+HOT_FLAG std::atomic<GlobalActivityTracker*> GlobalActivityTracker::g_tracker_{nullptr};
 
 // static
 void GlobalActivityTracker::CreateWithAllocator(

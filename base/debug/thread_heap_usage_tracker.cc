@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/allocator/allocator_shim.h"
+#include "base/hot_flags.h"
 #include "base/logging.h"
 #include "base/threading/thread_local_storage.h"
 
@@ -170,7 +171,7 @@ AllocatorDispatch g_allocator_hooks = {
 
 }  // namespace
 
-bool ThreadHeapUsageTracker::heap_tracking_enabled_ = false;
+HOT_FLAG bool ThreadHeapUsageTracker::heap_tracking_enabled_ = false;
 
 ThreadHeapUsageTracker::ThreadHeapUsageTracker() : thread_usage_(nullptr) {
   memset(&usage_, 0, sizeof(usage_));

@@ -1,11 +1,12 @@
 #include "base/mac/scoped_nsautorelease_pool.h"
 
+#include "base/hot_flags.h"
 #include "base/logging.h"
 
 namespace base {
 namespace mac {
 
-ScopedNSAutoreleasePool::CreateFunction ScopedNSAutoreleasePool::create_pool_ = nullptr;
+HOT_FLAG ScopedNSAutoreleasePool::CreateFunction ScopedNSAutoreleasePool::create_pool_ = nullptr;
 ScopedNSAutoreleasePool::DrainFunction ScopedNSAutoreleasePool::drain_pool_ = nullptr;
 
 ScopedNSAutoreleasePool::ScopedNSAutoreleasePool() : autorelease_pool_(nullptr) {

@@ -1,12 +1,13 @@
 #include "base/trace_event/heap_profiler_allocation_context_tracker.h"
 
+#include "base/hot_flags.h"
 #include "base/logging.h"
 #include "base/threading/thread_local_storage.h"
 
 namespace base {
 namespace trace_event {
 
-std::atomic<int32_t> AllocationContextTracker::capture_mode_{
+HOT_FLAG std::atomic<int32_t> AllocationContextTracker::capture_mode_{
     static_cast<int32_t>(CaptureMode::DISABLED)};
 
 namespace {
