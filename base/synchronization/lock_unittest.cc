@@ -132,8 +132,12 @@ TEST(LockDeathTest, OwnerChecks) {
 TEST(LockDeathTest, FailedMutexCallsNameTheirError) {
   EXPECT_DEATH(
       {
-        // Not held: the priority-inheriting mutex refuses the unlock.
         internal::LockImpl impl;
+        ASSERT_TRUE(impl.Try());
+        // Held, but made to name another thread as its owner (glibc keeps
+        // the owner's id in the futex word), the priority-inheriting mutex
+        // refuses the unlock. Held as far as a race detector knows, too.
+        impl.native_handle()->__data.__lock ^= 1;
         impl.Unlock();
       },
       "Check failed: rv == 0 \\(1 vs. 0\\).*Operation not permitted");
