@@ -236,7 +236,6 @@ FFmpegAudioDecoder::FFmpegAudioDecoder(
       state_(kUninitialized),
       av_sample_format_(0),
       last_input_timestamp_(kNoTimestamp),
-      reply_location_(FROM_HERE_WITH_EXPLICIT_FUNCTION("Decode")),
       pool_(new AudioBufferMemoryPool()),
       media_log_(media_log) {
   SetOutputCB(OutputCB());
@@ -309,7 +308,10 @@ HOT_FUNCTION void FFmpegAudioDecoder::Decode(const scoped_refptr<DecoderBuffer>&
   // One task per call delivers its outputs and then its status: the client
   // sees the outputs first and never inside this call.
   replies_.get()->Push(&pending_outputs_, decode_cb, status);
-  base::ThreadTaskRunnerHandle::Get().get()->PostTask(reply_location_, deliver_reply_);
+  // Built once, here, so that the reply is told from this post: a location
+  // costs a call for its program counter.
+  static const tracked_objects::Location kReplyLocation = FROM_HERE;
+  base::ThreadTaskRunnerHandle::Get().get()->PostTask(kReplyLocation, deliver_reply_);
 }
 
 DecodeStatus FFmpegAudioDecoder::DecodeOther(const scoped_refptr<DecoderBuffer>& buffer) {

@@ -9,7 +9,6 @@
 #include "base/callback.h"
 #include "base/code_placement.h"
 #include "base/compiler_specific.h"
-#include "base/location.h"
 #include "base/macros.h"
 #include "base/memory/ref_counted.h"
 #include "media/base/audio_buffer.h"
@@ -212,8 +211,6 @@ class alignas(64) FFmpegAudioDecoder : public AudioDecoder {
   // the oldest, bound once.
   scoped_refptr<ReplyQueue> replies_;
   base::Closure deliver_reply_;
-  // Where those tasks are posted from, built once rather than per post.
-  const tracked_objects::Location reply_location_;
 
   // What the last frame given a buffer asked for.
   Allocation last_allocation_;
