@@ -232,6 +232,9 @@ class AudioBuffer : public base::RefCountedThreadSafe<AudioBuffer, AudioBufferTr
                                  int frame_count,
                                  const scoped_refptr<AudioBufferMemoryPool>& pool);
 
+  // A pooled buffer goes back to its pool without its destructor run
+  // (AudioBufferTraits::Destruct): a member that owns anything must be
+  // released there as well.
   const SampleFormat sample_format_;
   const ChannelLayout channel_layout_;
   const int channel_count_;
