@@ -9,7 +9,6 @@
 #include "base/message_loop/message_pump_mac.h"
 #include "base/run_loop.h"
 #include "base/threading/thread_id_name_manager.h"
-#include "base/threading/thread_local.h"
 #include "base/threading/thread_task_runner_handle.h"
 #include "base/trace_event/heap_profiler.h"
 #include "base/trace_event/trace_event.h"
@@ -124,7 +123,7 @@ MessageLoop::~MessageLoop() {
   task_runner_ = nullptr;
 
   if (current() == this)
-    SetCurrent(nullptr);
+    internal::g_thread_message_loop = nullptr;
 }
 
 // static
@@ -143,7 +142,7 @@ void MessageLoop::BindToCurrentThread() {
     pump_ = CreatePumpForType(type_);
 
   DCHECK(!current()) << "should only have one message loop per thread";
-  SetCurrent(this);
+  internal::g_thread_message_loop = this;
 
   incoming_task_queue_->StartScheduling();
   unbound_task_runner_->BindToCurrentThread();

@@ -14,7 +14,6 @@
 #include "base/message_loop/incoming_task_queue.h"
 #include "base/message_loop/message_loop_task_runner.h"
 #include "base/message_loop/message_pump.h"
-#include "base/threading/thread_local.h"
 #include "base/message_loop/message_pump_libevent.h"
 #include "base/message_loop/timer_slack.h"
 #include "base/observer_list.h"
@@ -31,8 +30,8 @@ class ThreadTaskRunnerHandle;
 
 namespace internal {
 
-// The calling thread's loop, or null: a plain copy of what the loop's slot
-// records, kept so that current() is one load.
+// The calling thread's loop, or null: a plain thread-local variable, so
+// that current() is one load.
 extern __thread MessageLoop* g_thread_message_loop;
 
 }  // namespace internal
@@ -134,18 +133,6 @@ class MessageLoop : public MessagePump::Delegate {
   std::unique_ptr<MessagePump> pump_;
 
  private:
-  // Made on first use and never destroyed.
-  static ThreadLocalPointer<MessageLoop>& CurrentLoopPointer() {
-    static auto* current = new ThreadLocalPointer<MessageLoop>;
-    return *current;
-  }
-
-  // Records |loop| as the calling thread's loop, in the slot and its copy.
-  static void SetCurrent(MessageLoop* loop) {
-    CurrentLoopPointer().Set(loop);
-    internal::g_thread_message_loop = loop;
-  }
-
   friend class internal::IncomingTaskQueue;
   friend class RunLoop;
   friend class Thread;
