@@ -2359,4 +2359,38 @@ gen_sfx_pcm_f64_f32le() {
 }
 ALL+=(sfx-pcm-f64.wav sfx-pcm-f64.f32le)
 
+# VP9 in the sRGB colour space (profile 1): three planes G, B, R and no YUV
+# matrix. Lossless, so ffmpeg's own RGB decoding of each frame, recorded as
+# rgb24_md5_N, is also exactly the source's. The IVF copy holds the same
+# packets for the decoder tests.
+readonly VP9_RGB_SOURCE=(-f lavfi -i "testsrc2=size=64x48:rate=5:duration=0.6,format=rgb24")
+record_rgb24_frames() {
+  local file="$1" n=0 md5
+  while read -r md5; do
+    value "$file" "rgb24_md5_$n" R "$md5"
+    n=$((n + 1))
+  done < <(ffmpeg -nostdin -v error -i "$file" -fps_mode passthrough -pix_fmt rgb24 \
+             -f framemd5 - | grep -v '^#' | awk -F', *' '{ print $NF }')
+  value "$file" frames R "$n"
+}
+gen_vp9_rgb_webm() {
+  local f=vp9-rgb.webm
+  ffmpeg_quiet "${VP9_RGB_SOURCE[@]}" -c:v libvpx-vp9 -lossless 1 -deadline good -cpu-used 8 \
+    -threads 1 -row-mt 0 -lag-in-frames 0 "${BITEXACT[@]}" "$f"
+  expect "$f" pix_fmt gbrp "$(stream_field "$f" v:0 pix_fmt)"
+  expect "$f" color_space gbr "$(stream_field "$f" v:0 color_space)"
+  value "$f" width R "$(stream_field "$f" v:0 width)"
+  value "$f" height R "$(stream_field "$f" v:0 height)"
+  record_rgb24_frames "$f"
+}
+gen_vp9_rgb_ivf() {
+  local f=vp9-rgb.ivf
+  ffmpeg_quiet -i vp9-rgb.webm -c copy "${BITEXACT[@]}" -f ivf "$f"
+  expect_same_packets "$f" vp9-rgb.webm v:0
+  value "$f" width R "$(stream_field "$f" v:0 width)"
+  value "$f" height R "$(stream_field "$f" v:0 height)"
+  record_rgb24_frames "$f"
+}
+ALL+=(vp9-rgb.webm vp9-rgb.ivf)
+
 main "$@"
