@@ -18,6 +18,7 @@
 #include "skia/include/core/SkPaint.h"
 #include "skia/include/gpu/GrContext.h"
 #include "skia/include/gpu/gl/GrGLTypes.h"
+#include "ui/gfx/color_space.h"
 #include "ui/gfx/skia_util.h"
 
 namespace media {
@@ -51,6 +52,15 @@ SkYUVColorSpace YUVColorSpaceOf(const VideoFrame* video_frame) {
       return kRec709_SkYUVColorSpace;
   }
   return kRec601_SkYUVColorSpace;
+}
+
+// Planes G, B, R in the Y, U, V slots of a 4:4:4 frame (an RGB stream, such
+// as VP9 in sRGB): shown as they are, through no YUV matrix.
+bool HasRGBPlanes(const VideoFrame* video_frame) {
+  const VideoPixelFormat format = video_frame->format();
+  return (format == PIXEL_FORMAT_YV24 || format == PIXEL_FORMAT_YUV444P9 ||
+          format == PIXEL_FORMAT_YUV444P10 || format == PIXEL_FORMAT_YUV444P12) &&
+         video_frame->ColorSpace().matrix() == gfx::ColorSpace::MatrixID::RGB;
 }
 
 // The formats ConvertVideoFrameToRGBPixels turns into pixels.
@@ -244,6 +254,7 @@ scoped_refptr<VideoFrame> DownShiftHighbitVideoFrame(const VideoFrame* video_fra
   if (!ret)
     return nullptr;
   ret->metadata()->MergeMetadataFrom(video_frame->metadata());
+  ret->set_color_space(video_frame->ColorSpace());
   for (int plane = VideoFrame::kYPlane; plane <= VideoFrame::kVPlane; ++plane) {
     const int width = ret->row_bytes(plane);
     const uint16_t* src = reinterpret_cast<const uint16_t*>(video_frame->data(plane));
@@ -350,8 +361,8 @@ class VideoImageGenerator : public SkImageGenerator {
   }
 
   bool onQueryYUV8(SkYUVSizeInfo* size_info, SkYUVColorSpace* color_space) const override {
-    // Two-plane, alpha and high-bit frames take the pixel path.
-    if (!HasThreeEightBitPlanes(frame_->format()))
+    // Two-plane, alpha, high-bit and RGB frames take the pixel path.
+    if (!HasThreeEightBitPlanes(frame_->format()) || HasRGBPlanes(frame_.get()))
       return false;
     if (color_space)
       *color_space = YUVColorSpaceOf(frame_.get());
@@ -584,7 +595,12 @@ bool SkCanvasVideoRenderer::ConvertVideoFrameToRGBPixels(const VideoFrame* video
                               height, 1);  // Premultiply colour by alpha.
       break;
     case PIXEL_FORMAT_YV24:
-      libyuv::I444ToARGB(y, y_stride, u, u_stride, v, v_stride, out, stride, width, height);
+      if (HasRGBPlanes(video_frame)) {
+        libyuv::MergeARGBPlane(v, v_stride, y, y_stride, u, u_stride, nullptr, 0, out, stride,
+                               width, height);
+      } else {
+        libyuv::I444ToARGB(y, y_stride, u, u_stride, v, v_stride, out, stride, width, height);
+      }
       break;
     default: {
       // The high-bit formats.

@@ -1,6 +1,7 @@
 #include "media/renderers/skcanvas_video_renderer.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "skia/include/core/SkSurface.h"
 #include "skia/include/gpu/GrContext.h"
 #include "skia/include/gpu/gl/GrGLInterface.h"
+#include "ui/gfx/color_space.h"
 
 namespace media {
 
@@ -387,6 +389,48 @@ TEST_F(SkCanvasVideoRendererTest, HighBits) {
     EXPECT_EQ(kRed, GetColorAt(&canvas, 120, 39));
     EXPECT_EQ(kGreen, GetColorAt(&canvas, 39, 120));
     EXPECT_EQ(kBlue, GetColorAt(&canvas, 120, 120));
+  }
+}
+
+// 4:4:4 planes under an RGB matrix are G, B, R and paint as they are, also
+// at high bit depths, whose top 8 bits count.
+TEST_F(SkCanvasVideoRendererTest, RgbPlanes) {
+  const struct {
+    VideoPixelFormat format;
+    int shift;
+  } kCases[] = {
+      {PIXEL_FORMAT_YV24, 0},
+      {PIXEL_FORMAT_YUV444P10, 2},
+      {PIXEL_FORMAT_YUV444P12, 4},
+  };
+  const uint8_t kGreen = 200, kBlue = 30, kRed = 90;
+  const uint8_t kPlaneValues[] = {kGreen, kBlue, kRed};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.format);
+    scoped_refptr<VideoFrame> frame = VideoFrame::CreateFrame(
+        c.format, gfx::Size(kWidth, kHeight), gfx::Rect(kWidth, kHeight),
+        gfx::Size(kWidth, kHeight), base::TimeDelta::FromMilliseconds(1 + c.shift));
+    ASSERT_TRUE(frame);
+    frame->set_color_space(gfx::ColorSpace(
+        gfx::ColorSpace::PrimaryID::BT709, gfx::ColorSpace::TransferID::IEC61966_2_1,
+        gfx::ColorSpace::MatrixID::RGB, gfx::ColorSpace::RangeID::FULL));
+    for (int plane = VideoFrame::kYPlane; plane <= VideoFrame::kVPlane; ++plane) {
+      for (int row = 0; row < frame->rows(plane); ++row) {
+        uint8_t* data = frame->data(plane) + row * frame->stride(plane);
+        if (c.shift == 0) {
+          memset(data, kPlaneValues[plane], frame->row_bytes(plane));
+          continue;
+        }
+        uint16_t* samples = reinterpret_cast<uint16_t*>(data);
+        for (int i = 0; i < frame->row_bytes(plane) / 2; ++i)
+          samples[i] = static_cast<uint16_t>(kPlaneValues[plane] << c.shift);
+      }
+    }
+    SkCanvas canvas(AllocBitmap(kWidth, kHeight));
+    Paint(frame, &canvas, kNaturalRect);
+    ExpectCorners(&canvas, gfx::Rect(kWidth, kHeight),
+                  {SkColorSetRGB(kRed, kGreen, kBlue), SkColorSetRGB(kRed, kGreen, kBlue),
+                   SkColorSetRGB(kRed, kGreen, kBlue), SkColorSetRGB(kRed, kGreen, kBlue)});
   }
 }
 
