@@ -14,6 +14,7 @@
 #include "media/base/video_decoder_config.h"
 #include "media/base/video_util.h"
 #include "media/filters/h264_parser.h"
+#include "ui/gfx/color_space.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -88,6 +89,26 @@ int VideoCodecProfileToProfileID(VideoCodecProfile profile) {
     default:
       VLOG(1) << "Unknown VideoCodecProfile: " << profile;
       return FF_PROFILE_UNKNOWN;
+  }
+}
+
+// Whether a picture's three planes are G, B and R rather than Y, U and V.
+bool IsPlanarRGB(AVPixelFormat pixel_format, AVColorSpace color_space) {
+  switch (pixel_format) {
+    case AV_PIX_FMT_GBRP:
+    case AV_PIX_FMT_GBRP9LE:
+    case AV_PIX_FMT_GBRP10LE:
+    case AV_PIX_FMT_GBRP12LE:
+      return true;
+    // Before a frame is probed only the container's colour says it.
+    case AV_PIX_FMT_NONE:
+    case AV_PIX_FMT_YUV444P:
+    case AV_PIX_FMT_YUV444P9LE:
+    case AV_PIX_FMT_YUV444P10LE:
+    case AV_PIX_FMT_YUV444P12LE:
+      return color_space == AVCOL_SPC_RGB;
+    default:
+      return false;
   }
 }
 
@@ -362,6 +383,16 @@ VideoPixelFormat AVPixelFormatToVideoPixelFormat(AVPixelFormat pixel_format) {
       return PIXEL_FORMAT_YV24;
     case AV_PIX_FMT_YUVA420P:
       return PIXEL_FORMAT_YV12A;
+    // Planar RGB lies in the 4:4:4 planes as G, B, R; the colour space, with
+    // its RGB matrix, says so (see AVStreamToVideoDecoderConfig()).
+    case AV_PIX_FMT_GBRP:
+      return PIXEL_FORMAT_YV24;
+    case AV_PIX_FMT_GBRP9LE:
+      return PIXEL_FORMAT_YUV444P9;
+    case AV_PIX_FMT_GBRP10LE:
+      return PIXEL_FORMAT_YUV444P10;
+    case AV_PIX_FMT_GBRP12LE:
+      return PIXEL_FORMAT_YUV444P12;
     case AV_PIX_FMT_YUV420P9LE:
       return PIXEL_FORMAT_YUV420P9;
     case AV_PIX_FMT_YUV420P10LE:
@@ -587,8 +618,10 @@ bool AVStreamToVideoDecoderConfig(const AVStream* stream, VideoDecoderConfig* co
   if (codec == kCodecVP9) {
     // The format is the stream's once FFmpeg has probed a frame (4:4:4 or
     // high bit depth in profiles 1 to 3); before that 4:2:0 is the guess.
-    if (format == PIXEL_FORMAT_UNKNOWN)
-      format = PIXEL_FORMAT_YV12;
+    if (format == PIXEL_FORMAT_UNKNOWN) {
+      format = IsPlanarRGB(codec_context->pix_fmt, codec_context->colorspace) ? PIXEL_FORMAT_YV24
+                                                                               : PIXEL_FORMAT_YV12;
+    }
     coded_size = visible_rect.size();
   }
 
@@ -630,6 +663,14 @@ bool AVStreamToVideoDecoderConfig(const AVStream* stream, VideoDecoderConfig* co
   }
   config->Initialize(codec, profile, format, color_space, coded_size, visible_rect, natural_size,
                      extra_data, IsEncrypted(stream) ? AesCtrEncryptionScheme() : Unencrypted());
+  if (IsPlanarRGB(codec_context->pix_fmt, codec_context->colorspace)) {
+    // No YUV matrix applies to RGB planes; they are full range unless the
+    // stream says otherwise.
+    config->set_color_space_info(gfx::ColorSpace::CreateVideo(
+        codec_context->color_primaries, codec_context->color_trc, AVCOL_SPC_RGB,
+        codec_context->color_range == AVCOL_RANGE_MPEG ? gfx::ColorSpace::RangeID::LIMITED
+                                                       : gfx::ColorSpace::RangeID::FULL));
+  }
   return true;
 }
 

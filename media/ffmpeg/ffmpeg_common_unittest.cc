@@ -15,6 +15,7 @@
 #include "media/base/video_decoder_config.h"
 #include "media/filters/ffmpeg_glue.h"
 #include "media/filters/in_memory_url_protocol.h"
+#include "ui/gfx/color_space.h"
 #include "gtest/gtest.h"
 
 extern "C" {
@@ -137,6 +138,30 @@ TEST_F(FFmpegCommonTest, AVStreamToDecoderConfig) {
   EXPECT_EQ(PIXEL_FORMAT_YV12A, config.format());
   av_dict_set(&video_stream->metadata, "alpha_mode", nullptr, 0);
   *par = saved;
+}
+
+// A VP9 stream in sRGB is labelled as the planes G, B, R it holds: 4:4:4,
+// full range, no YUV matrix; so before FFmpeg probes a frame (the container
+// says RGB) and after (the frame says gbrp).
+TEST_F(FFmpegCommonTest, RgbVp9StreamGivesRgbConfig) {
+  scoped_refptr<DecoderBuffer> file = ReadTestDataFile("vp9-rgb.webm");
+  InMemoryUrlProtocol protocol(file->data(), file->data_size(), false);
+  FFmpegGlue glue(&protocol);
+  ASSERT_TRUE(glue.OpenContext());
+  AVFormatContext* format_context = glue.format_context();
+  ASSERT_EQ(1u, format_context->nb_streams);
+  for (bool probed : {false, true}) {
+    SCOPED_TRACE(probed ? "probed" : "container only");
+    if (probed) {
+      ASSERT_GE(avformat_find_stream_info(format_context, nullptr), 0);
+    }
+    VideoDecoderConfig config;
+    ASSERT_TRUE(AVStreamToVideoDecoderConfig(format_context->streams[0], &config));
+    EXPECT_TRUE(config.IsValidConfig());
+    EXPECT_EQ(PIXEL_FORMAT_YV24, config.format());
+    EXPECT_EQ(gfx::ColorSpace::MatrixID::RGB, config.color_space_info().matrix());
+    EXPECT_EQ(gfx::ColorSpace::RangeID::FULL, config.color_space_info().range());
+  }
 }
 
 TEST_F(FFmpegCommonTest, TimeBaseConversions) {

@@ -73,6 +73,8 @@ const char* const kKitFiles[] = {
     "sfx-alac-s24.m4a", "h264-crop-left-top.mp4", "timeline-h264-bframes-opus.mp4",
     "timeline-editlist.mp4", "timeline-editlist-vp9.mp4", "timeline-aac-48000.mp4", "timeline-aac-44100.mp4",
     "timeline-vorbis.ogg", "timeline-vp8-opus.webm", "sfx-pcm-f64.wav",
+    // VP9 in sRGB, whose planes are G, B, R.
+    "vp9-rgb.webm",
 };
 
 // A value of ours that differs from FFmpeg's, named with the reason. Each
