@@ -189,6 +189,25 @@ TEST_F(WebMStreamParserTest, ColourElement) {
   EXPECT_EQ(mmdata.luminance_min, 30);
 }
 
+// VP9 whose Colour element has the RGB matrix holds three full planes G, B,
+// R: its config says 4:4:4.
+TEST_F(WebMStreamParserTest, RgbVp9GivesRgbConfig) {
+  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
+      .Times(testing::AnyNumber());
+  StreamParser::InitParameters params(kInfiniteDuration);
+  params.detected_audio_track_count = 0;
+  params.detected_video_track_count = 1;
+  params.detected_text_track_count = 0;
+  ParseWebMFile("vp9-rgb.webm", params);
+  ASSERT_EQ(1u, media_tracks_->tracks().size());
+  const VideoDecoderConfig& config =
+      media_tracks_->getVideoConfig(media_tracks_->tracks()[0]->bytestream_track_id());
+  EXPECT_TRUE(config.IsValidConfig());
+  EXPECT_EQ(PIXEL_FORMAT_YV24, config.format());
+  EXPECT_EQ(gfx::ColorSpace::MatrixID::RGB, config.color_space_info().matrix());
+  EXPECT_EQ(gfx::ColorSpace::RangeID::FULL, config.color_space_info().range());
+}
+
 namespace {
 
 // What a parser run gave, callback by callback.

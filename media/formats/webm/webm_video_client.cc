@@ -2,6 +2,7 @@
 
 #include "media/base/video_decoder_config.h"
 #include "media/formats/webm/webm_constants.h"
+#include "ui/gfx/color_space.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
 
@@ -117,10 +118,18 @@ bool WebMVideoClient::InitializeConfig(const std::string& codec_id,
     natural_size = visible_rect.size();
   }
 
+  WebMColourMetadata color_metadata;
+  if (colour_parsed_) {
+    color_metadata = colour_parser_.GetWebMColourMetadata();
+    // VP9 codes RGB unsubsampled, as three full planes G, B, R.
+    if (video_codec == kCodecVP9 && format == PIXEL_FORMAT_YV12 &&
+        color_metadata.GetColorSpace().matrix() == gfx::ColorSpace::MatrixID::RGB) {
+      format = PIXEL_FORMAT_YV24;
+    }
+  }
   config->Initialize(video_codec, profile, format, COLOR_SPACE_HD_REC709, coded_size,
                      visible_rect, natural_size, codec_private, encryption_scheme);
   if (colour_parsed_) {
-    WebMColourMetadata color_metadata = colour_parser_.GetWebMColourMetadata();
     config->set_color_space_info(color_metadata.GetColorSpace());
     config->set_hdr_metadata(color_metadata.hdr_metadata);
   }
