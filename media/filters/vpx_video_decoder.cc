@@ -534,7 +534,12 @@ bool VpxVideoDecoder::VpxDecode(const scoped_refptr<DecoderBuffer>& buffer,
     color_space = COLOR_SPACE_SD_REC601;
   (*video_frame)->metadata()->SetInteger(VideoFrameMetadata::COLOR_SPACE, color_space);
 
-  if (config_.color_space_info() != gfx::ColorSpace()) {
+  // An sRGB picture holds G, B and R planes whatever the container says; a
+  // config that calls them YUV would have them painted in false colours.
+  const bool rgb_planes = vpx_image->cs == VPX_CS_SRGB;
+  if (config_.color_space_info() != gfx::ColorSpace() &&
+      (!rgb_planes ||
+       config_.color_space_info().matrix() == gfx::ColorSpace::MatrixID::RGB)) {
     (*video_frame)->set_color_space(config_.color_space_info());
     return true;
   }
@@ -543,7 +548,8 @@ bool VpxVideoDecoder::VpxDecode(const scoped_refptr<DecoderBuffer>& buffer,
   ColorSpace::PrimaryID primaries = ColorSpace::PrimaryID::INVALID;
   ColorSpace::TransferID transfer = ColorSpace::TransferID::INVALID;
   ColorSpace::MatrixID matrix = ColorSpace::MatrixID::INVALID;
-  const ColorSpace::RangeID range = vpx_image->range == VPX_CR_FULL_RANGE
+  // VP9 codes no range for sRGB: it is always full.
+  const ColorSpace::RangeID range = vpx_image->range == VPX_CR_FULL_RANGE || rgb_planes
                                         ? ColorSpace::RangeID::FULL
                                         : ColorSpace::RangeID::LIMITED;
   switch (vpx_image->cs) {
@@ -576,7 +582,7 @@ bool VpxVideoDecoder::VpxDecode(const scoped_refptr<DecoderBuffer>& buffer,
     case VPX_CS_SRGB:
       primaries = ColorSpace::PrimaryID::BT709;
       transfer = ColorSpace::TransferID::IEC61966_2_1;
-      matrix = ColorSpace::MatrixID::BT709;
+      matrix = ColorSpace::MatrixID::RGB;
       break;
     default:
       break;

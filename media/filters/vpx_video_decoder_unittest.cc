@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "base/md5.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
 #include "base/threading/platform_thread.h"
@@ -17,6 +18,10 @@
 #include "media/base/video_frame.h"
 #include "media/filters/ffmpeg_video_decoder.h"
 #include "media/filters/ivf_parser.h"
+#include "media/renderers/skcanvas_video_renderer.h"
+#include "skia/include/core/SkBitmap.h"
+#include "skia/include/core/SkCanvas.h"
+#include "ui/gfx/color_space.h"
 
 extern "C" {
 #include <vpx/vpx_frame_buffer.h>
@@ -67,6 +72,26 @@ scoped_refptr<DecoderBuffer> WithAlpha(const scoped_refptr<DecoderBuffer>& frame
       frame->data(), frame->data_size(), side_data.data(), side_data.size());
   buffer->set_timestamp(frame->timestamp());
   return buffer;
+}
+
+// The MD5 of |frame| painted whole, as packed R, G, B bytes (ffmpeg's
+// rgb24).
+std::string PaintedRgb24Md5(const scoped_refptr<VideoFrame>& frame) {
+  SkBitmap bitmap;
+  bitmap.allocN32Pixels(frame->visible_rect().width(), frame->visible_rect().height());
+  SkCanvas canvas(bitmap);
+  SkCanvasVideoRenderer renderer;
+  renderer.Copy(frame, &canvas, Context3D());
+  std::string rgb;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    for (int x = 0; x < bitmap.width(); ++x) {
+      const SkColor color = bitmap.getColor(x, y);
+      rgb += static_cast<char>(SkColorGetR(color));
+      rgb += static_cast<char>(SkColorGetG(color));
+      rgb += static_cast<char>(SkColorGetB(color));
+    }
+  }
+  return base::MD5String(rgb);
 }
 
 }  // namespace
@@ -241,6 +266,38 @@ TEST_F(VpxVideoDecoderTest, Vp9Layouts) {
   for (const auto& frame : output_frames_) {
     EXPECT_EQ(PIXEL_FORMAT_YUV420P10, frame->format());
     EXPECT_EQ(gfx::Rect(64, 48), frame->visible_rect());
+  }
+}
+
+// VP9 in sRGB holds planes G, B, R: both decoders label its frames RGB (full
+// range, no matrix), also under a config that calls them YUV, and they paint
+// in the colours of ffmpeg's own RGB decoding of the stream.
+TEST_F(VpxVideoDecoderTest, Vp9RgbIsLabelledAndPaintedAsRgb) {
+  const std::string kFile = "vp9-rgb.ivf";
+  const std::vector<scoped_refptr<DecoderBuffer>> frames = ReadIvfFrames(kFile);
+  ASSERT_EQ(static_cast<size_t>(GetTestFileInt(kFile, "frames")), frames.size());
+  VideoDecoderConfig config = MakeConfig(kCodecVP9, PIXEL_FORMAT_YV24, kFile);
+  config.set_color_space_info(gfx::ColorSpace::CreateREC601());
+
+  FFmpegVideoDecoder ffmpeg_decoder;
+  VideoDecoder* const decoders[] = {decoder_.get(), &ffmpeg_decoder};
+  for (VideoDecoder* decoder : decoders) {
+    SCOPED_TRACE(decoder->GetDisplayName());
+    output_frames_.clear();
+    InitializeWithResult(decoder, config, true);
+    for (const auto& buffer : frames)
+      EXPECT_EQ(DecodeStatus::OK, Decode(decoder, buffer));
+    EXPECT_EQ(DecodeStatus::OK, Decode(decoder, DecoderBuffer::CreateEOSBuffer()));
+    ASSERT_EQ(frames.size(), output_frames_.size());
+    for (size_t i = 0; i < output_frames_.size(); ++i) {
+      SCOPED_TRACE(i);
+      const scoped_refptr<VideoFrame>& frame = output_frames_[i];
+      EXPECT_EQ(PIXEL_FORMAT_YV24, frame->format());
+      EXPECT_EQ(gfx::ColorSpace::MatrixID::RGB, frame->ColorSpace().matrix());
+      EXPECT_EQ(gfx::ColorSpace::RangeID::FULL, frame->ColorSpace().range());
+      EXPECT_EQ(GetTestFileString(kFile, "rgb24_md5_" + std::to_string(i)),
+                PaintedRgb24Md5(frame));
+    }
   }
 }
 
