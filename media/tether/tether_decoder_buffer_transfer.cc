@@ -121,6 +121,11 @@ bool TetherDecoderBufferReader::ReadDecoderBuffer(tetherm::DecoderBufferPtr teth
   return true;
 }
 
+void TetherDecoderBufferReader::Close() {
+  DVLOG(1) << __func__;
+  OnPipeError(TETHER_RESULT_CANCELLED);
+}
+
 void TetherDecoderBufferReader::WatchPipe() {
   if (pipe_watcher_.IsWatching())
     return;

@@ -56,6 +56,10 @@ class TetherDecoderBufferReader {
   // returns. Returns false when the struct was refused.
   bool ReadDecoderBuffer(tetherm::DecoderBufferPtr tether_buffer, const ReadCB& read_cb);
 
+  // Closes the pipe and answers every pending read with null, in call
+  // order; later reads fail at once. The callbacks may destroy this reader.
+  void Close();
+
  private:
   struct PendingRead {
     PendingRead(tetherm::DecoderBufferPtr tether_buffer, const ReadCB& read_cb);

@@ -205,13 +205,14 @@ void KillDescendants(TimeDelta grace) {
     PlatformThread::Sleep(TimeDelta::FromMilliseconds(1));
 }
 
-// Whether no process is left in the group of any live child, nor anywhere
-// below the launcher. Called with g_live_processes_lock held.
+// Whether no process is left alive in the group of any live child, nor
+// anywhere below the launcher. Every member of a child's group is below the
+// launcher, the subreaper of its tree, so the live descendants tell: a group
+// that kill() still finds may hold only zombies, which have ended. Orphans
+// reparented to the launcher are reaped here: the workers, which otherwise
+// reap them, wait for the lock. Called with g_live_processes_lock held.
 bool AllChildProcessGroupsGone() {
-  for (const auto& pair : g_live_processes.Get()) {
-    if (kill((-1) * (pair.first), 0) == 0 || errno != ESRCH)
-      return false;
-  }
+  ReapEndedOrphans();
   return LiveDescendants().empty();
 }
 

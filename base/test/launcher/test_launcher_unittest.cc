@@ -13,6 +13,7 @@
 #include "base/bind.h"
 #include "base/command_line.h"
 #include "base/environment.h"
+#include "base/files/file_enumerator.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_file.h"
@@ -300,6 +301,59 @@ INSTANTIATE_TEST_SUITE_P(Signals,
                          LauncherSignalTest,
                          testing::Values(SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
                                          SIGVTALRM, SIGPROF),
+                         [](const testing::TestParamInfo<int>& info) {
+                           std::string name = sigabbrev_np(info.param);
+                           return name;
+                         });
+
+// A signal while a test's own child lives beside it in its process group:
+// the launcher still writes both summaries and exits at once, leaving no
+// process and no file behind.
+class LauncherStopTest : public LauncherProcessTest, public testing::WithParamInterface<int> {};
+
+TEST_P(LauncherStopTest, StopsAtOnceBesideAGrandchild) {
+  // One job: the waiting test starts first, the passing ones wait for it.
+  Process launcher = Start({"--gtest_filter=SelfTestStop.*:SelfTestPass.*",
+                            "--test-launcher-jobs=1", "--test-launcher-batch-limit=1",
+                            "--gtest_output=xml:" + Path("out.xml").value()});
+  ASSERT_TRUE(launcher.IsValid());
+  const TimeTicks deadline = TimeTicks::Now() + kRunTimeout;
+  while ((!PidFrom("stop_pid") || !PidFrom("stop_grandchild_pid")) && TimeTicks::Now() < deadline)
+    PlatformThread::Sleep(TimeDelta::FromMilliseconds(5));
+  const int pids[] = {PidFrom("stop_pid"), PidFrom("stop_grandchild_pid")};
+  ASSERT_TRUE(pids[0] && pids[1]);
+
+  // A batch has files only while it runs: the twelve waiting ones have none
+  // yet for the stop to remove.
+  std::vector<std::string> files;
+  FileEnumerator enumerator(Path("tmp"), true, FileEnumerator::INCLUDE_FILES);
+  for (FilePath path = enumerator.Next(); !path.empty(); path = enumerator.Next())
+    files.push_back(path.BaseName().value());
+  EXPECT_GE(3u, files.size()) << JoinString(files, " ");
+
+  const TimeTicks signalled = TimeTicks::Now();
+  ASSERT_EQ(0, kill(launcher.Pid(), GetParam()));
+  Run run = Finish(launcher);
+  const TimeDelta took = TimeTicks::Now() - signalled;
+  // Well within a CI runner's wait before it kills outright (the zombie of
+  // the grandchild held it for over ten seconds); slack for a busy machine.
+  EXPECT_GT(TimeDelta::FromSeconds(3), took) << took.InMilliseconds() << " ms";
+  EXPECT_EQ(1, run.exit_code);
+
+  ASSERT_TRUE(run.summary) << run.output;
+  EXPECT_EQ(1u, GlobalTags(run).count("UNRELIABLE_RESULTS"));
+  std::string xml;
+  ASSERT_TRUE(ReadFileToString(Path("out.xml"), &xml));
+  EXPECT_TRUE(IsWellFormedXml(xml)) << xml;
+  for (int pid : pids)
+    EXPECT_TRUE(WaitForProcessGone(pid)) << pid;
+  EXPECT_EQ(std::vector<int>(), SelftestProcessesLeft());
+  EXPECT_EQ(std::vector<std::string>(), TempEntriesLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals,
+                         LauncherStopTest,
+                         testing::Values(SIGTERM, SIGINT),
                          [](const testing::TestParamInfo<int>& info) {
                            std::string name = sigabbrev_np(info.param);
                            return name;

@@ -8,6 +8,7 @@
 #include <limits.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -133,11 +134,10 @@ class DefaultUnitTestPlatformDelegate : public UnitTestPlatformDelegate {
     for (const auto& arg : current.GetArgs())
       new_cmd_line.AppendArg(arg);
 
-    CHECK(temp_dir_.IsValid() || temp_dir_.CreateUniqueTempDir());
-    FilePath temp_file;
-    CHECK(CreateTemporaryFileInDir(temp_dir_.GetPath(), &temp_file));
     // The filter goes through a file so that it never lengthens the
-    // command line.
+    // command line. It lies beside the results, in the child's own
+    // directory, and goes with it.
+    const FilePath temp_file = output_file.DirName().AppendASCII("gtest_filter_flags");
     std::string long_flags(std::string("--") + kGTestFilterFlag + "=" +
                            JoinString(test_names, ":"));
     CHECK_EQ(static_cast<int>(long_flags.size()),
@@ -162,8 +162,6 @@ class DefaultUnitTestPlatformDelegate : public UnitTestPlatformDelegate {
       RunUnitTestsBatch(test_launcher, this, batch, launch_flags);
     }
   }
-
-  ScopedTempDir temp_dir_;
 
   DISALLOW_COPY_AND_ASSIGN(DefaultUnitTestPlatformDelegate);
 };
@@ -326,6 +324,8 @@ struct GTestCallbackState {
   std::vector<std::string> test_names;
   int launch_flags;
   FilePath output_file;
+  // Run once the batch's results are in; may be null.
+  Closure done;
 };
 
 void GTestCallback(const GTestCallbackState& callback_state,
@@ -346,6 +346,9 @@ void GTestCallback(const GTestCallbackState& callback_state,
 
   // The temporary file's directory is also temporary.
   DeleteFile(callback_state.output_file.DirName(), true);
+
+  if (!callback_state.done.is_null())
+    callback_state.done.Run();
 }
 
 void SerialGTestCallback(const GTestCallbackState& callback_state,
@@ -432,13 +435,13 @@ void RunUnitTestsSerially(TestLauncher* test_launcher,
       TestLauncher::GTestProcessLaunchedCallback());
 }
 
-void RunUnitTestsBatch(TestLauncher* test_launcher,
-                       UnitTestPlatformDelegate* platform_delegate,
-                       const std::vector<std::string>& test_names,
-                       int launch_flags) {
-  if (test_names.empty())
-    return;
+namespace {
 
+void RunBatch(TestLauncher* test_launcher,
+              UnitTestPlatformDelegate* platform_delegate,
+              const std::vector<std::string>& test_names,
+              int launch_flags,
+              const Closure& done) {
   // A directory of its own per child keeps parallel children apart.
   FilePath output_file;
   CHECK(platform_delegate->CreateTemporaryFile(&output_file));
@@ -455,12 +458,23 @@ void RunUnitTestsBatch(TestLauncher* test_launcher,
   callback_state.test_names = test_names;
   callback_state.launch_flags = launch_flags;
   callback_state.output_file = output_file;
+  callback_state.done = done;
 
   TestLauncher::LaunchOptions launch_options;
   launch_options.flags = launch_flags;
   test_launcher->LaunchChildGTestProcess(
       cmd_line, platform_delegate->GetWrapperForChildGTestProcess(), timeout, launch_options,
       Bind(&GTestCallback, callback_state), TestLauncher::GTestProcessLaunchedCallback());
+}
+
+}  // namespace
+
+void RunUnitTestsBatch(TestLauncher* test_launcher,
+                       UnitTestPlatformDelegate* platform_delegate,
+                       const std::vector<std::string>& test_names,
+                       int launch_flags) {
+  if (!test_names.empty())
+    RunBatch(test_launcher, platform_delegate, test_names, launch_flags, Closure());
 }
 
 bool ReadTestTimes(const FilePath& path, TestTimes* times) {
@@ -683,15 +697,38 @@ size_t UnitTestLauncherDelegate::RunTests(TestLauncher* test_launcher,
                                           const std::vector<std::string>& test_names) {
   DCHECK(thread_checker_.CalledOnValidThread());
 
-  int launch_flags = use_job_objects_ ? 1 : 0;
-
   // Started in order: with times, the longest first.
-  for (const std::vector<std::string>& batch :
+  for (std::vector<std::string>& batch :
        SplitIntoBatches(test_names, test_times_, batch_limit_, test_launcher->parallel_jobs())) {
-    RunUnitTestsBatch(test_launcher, platform_delegate_, batch, launch_flags);
+    pending_batches_.push_back(std::move(batch));
   }
+  StartPendingBatches(test_launcher);
 
   return test_names.size();
+}
+
+void UnitTestLauncherDelegate::StartPendingBatches(TestLauncher* test_launcher) {
+  DCHECK(thread_checker_.CalledOnValidThread());
+  // No more batches at a time than jobs: a batch's files are made when it
+  // starts, so that a stopped run has only those of the running ones to
+  // remove.
+  const size_t jobs = std::max<size_t>(test_launcher->parallel_jobs(), 1);
+  while (!pending_batches_.empty() && batches_running_ < jobs) {
+    const std::vector<std::string> batch = std::move(pending_batches_.front());
+    pending_batches_.pop_front();
+    if (batch.empty())
+      continue;
+    ++batches_running_;
+    RunBatch(test_launcher, platform_delegate_, batch, use_job_objects_ ? 1 : 0,
+             Bind(&UnitTestLauncherDelegate::OnBatchDone, Unretained(this), test_launcher));
+  }
+}
+
+void UnitTestLauncherDelegate::OnBatchDone(TestLauncher* test_launcher) {
+  DCHECK(thread_checker_.CalledOnValidThread());
+  DCHECK_GT(batches_running_, 0u);
+  --batches_running_;
+  StartPendingBatches(test_launcher);
 }
 
 size_t UnitTestLauncherDelegate::RetryTests(TestLauncher* test_launcher,

@@ -3,6 +3,7 @@
 
 #include <stddef.h>
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,6 +93,11 @@ class UnitTestLauncherDelegate : public TestLauncherDelegate {
   size_t RetryTests(TestLauncher* test_launcher,
                     const std::vector<std::string>& test_names) override;
 
+  // Starts batches of |pending_batches_| while fewer than the launcher's
+  // jobs run.
+  void StartPendingBatches(TestLauncher* test_launcher);
+  void OnBatchDone(TestLauncher* test_launcher);
+
   ThreadChecker thread_checker_;
 
   UnitTestPlatformDelegate* platform_delegate_;
@@ -102,6 +108,10 @@ class UnitTestLauncherDelegate : public TestLauncherDelegate {
   // Sets launch flag 1 for every child; nothing acts on it on this platform.
   bool use_job_objects_;
   TestTimes test_times_;
+
+  // The batches of this iteration not started yet, and those running.
+  std::deque<std::vector<std::string>> pending_batches_;
+  size_t batches_running_ = 0;
 
   DISALLOW_COPY_AND_ASSIGN(UnitTestLauncherDelegate);
 };

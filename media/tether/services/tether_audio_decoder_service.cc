@@ -82,7 +82,12 @@ void TetherAudioDecoderService::OnInitialized(const InitializeCallback& callback
 
 void TetherAudioDecoderService::SetDataSource(tether::ScopedDataPipeConsumerHandle receive_pipe) {
   DVLOG(1) << "SetDataSource";
+  // Decodes still waiting for bytes of the earlier pipe are answered, not
+  // dropped: the client waits for their replies.
+  std::unique_ptr<TetherDecoderBufferReader> earlier = std::move(tether_decoder_buffer_reader_);
   tether_decoder_buffer_reader_.reset(new TetherDecoderBufferReader(std::move(receive_pipe)));
+  if (earlier)
+    earlier->Close();
 }
 
 void TetherAudioDecoderService::Decode(tetherm::DecoderBufferPtr buffer,

@@ -89,9 +89,12 @@ class TetherAudioDecoderServiceTest : public testing::Test {
 
   // Sends Decode and returns the status replied.
   DecodeStatus Decode(const scoped_refptr<DecoderBuffer>& buffer) {
+    return Decode(tether::ConvertTo<tetherm::DecoderBufferPtr>(buffer));
+  }
+  DecodeStatus Decode(tetherm::DecoderBufferPtr buffer) {
     DecodeStatus status = DecodeStatus::OK;
     bool replied = false;
-    service_->Decode(tether::ConvertTo<tetherm::DecoderBufferPtr>(buffer),
+    service_->Decode(std::move(buffer),
                      base::Bind(
                          [](DecodeStatus* status, bool* replied, DecodeStatus s) {
                            *status = s;
@@ -188,6 +191,48 @@ TEST_F(TetherAudioDecoderServiceTest, DecodeReadsThePayloadFirst) {
   writer.reset();
   RunUntilIdle();
   EXPECT_EQ(DecodeStatus::DECODE_ERROR, status);
+}
+
+// A new data source answers the decode still waiting for bytes of the
+// earlier pipe; the service stays connected and reads from the new one.
+TEST_F(TetherAudioDecoderServiceTest, ANewDataSourceAnswersThePendingDecode) {
+  Connect(context_.GetWeakPtr());
+  tether::ScopedDataPipeConsumerHandle consumer;
+  std::unique_ptr<TetherDecoderBufferWriter> first =
+      TetherDecoderBufferWriter::Create(DemuxerStream::AUDIO, &consumer);
+  service_->SetDataSource(std::move(consumer));
+
+  // The struct announces 100 bytes that the first pipe never carries.
+  DecodeStatus status = DecodeStatus::OK;
+  bool replied = false;
+  service_->Decode(
+      tether::ConvertTo<tetherm::DecoderBufferPtr>(scoped_refptr<DecoderBuffer>(new DecoderBuffer(100))),
+      base::Bind(
+          [](DecodeStatus* status, bool* replied, DecodeStatus s) {
+            *status = s;
+            *replied = true;
+          },
+          &status, &replied));
+  RunUntilIdle();
+  ASSERT_FALSE(replied);
+
+  std::unique_ptr<TetherDecoderBufferWriter> second =
+      TetherDecoderBufferWriter::Create(DemuxerStream::AUDIO, &consumer);
+  service_->SetDataSource(std::move(consumer));
+  RunUntilIdle();
+  EXPECT_TRUE(replied);
+  EXPECT_EQ(DecodeStatus::DECODE_ERROR, status);
+
+  const uint8_t kPayload[] = {7, 8, 9};
+  scoped_refptr<DecoderBuffer> decoded;
+  EXPECT_CALL(*decoder_, Decode(_, _))
+      .WillOnce(testing::DoAll(SaveArg<0>(&decoded), RunCallback<1>(DecodeStatus::OK)));
+  EXPECT_EQ(DecodeStatus::OK,
+            Decode(second->WriteDecoderBuffer(DecoderBuffer::CopyFrom(kPayload, sizeof(kPayload)))));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(std::vector<uint8_t>(kPayload, kPayload + sizeof(kPayload)),
+            std::vector<uint8_t>(decoded->data(), decoded->data() + decoded->data_size()));
+  EXPECT_FALSE(service_.encountered_error());
 }
 
 // Outputs go to the client bound last; before any Construct they are

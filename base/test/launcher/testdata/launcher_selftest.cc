@@ -73,6 +73,23 @@ void StartGrandchild(const char* pid_file) {
 
 }  // namespace
 
+// For the stop test, and first of all tests, so that a one-job run starts
+// it before any other: a test whose own child, in the test's process group,
+// sleeps beside it until both are killed.
+TEST(SelfTestStop, WaitsBesideAGrandchild) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (;;)
+      pause();
+  }
+  ASSERT_GT(pid, 0);
+  const std::string text = base::IntToString(pid);
+  ASSERT_EQ(static_cast<int>(text.size()),
+            base::WriteFile(StateDir().AppendASCII("stop_grandchild_pid"), text.data(),
+                            text.size()));
+  WaitToBeKilled("stop_pid");
+}
+
 // Twelve passing tests, for batching and sharding.
 #define SELFTEST_PASS(n) \
   TEST(SelfTestPass, Pass##n) { EXPECT_TRUE(true); }
