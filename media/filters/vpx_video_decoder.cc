@@ -534,12 +534,12 @@ bool VpxVideoDecoder::VpxDecode(const scoped_refptr<DecoderBuffer>& buffer,
     color_space = COLOR_SPACE_SD_REC601;
   (*video_frame)->metadata()->SetInteger(VideoFrameMetadata::COLOR_SPACE, color_space);
 
-  // An sRGB picture holds G, B and R planes whatever the container says; a
-  // config that calls them YUV would have them painted in false colours.
+  // Only an sRGB picture holds G, B and R planes, whatever the container
+  // says; a config that calls them otherwise would have them painted in
+  // false colours, so it is taken only where it agrees.
   const bool rgb_planes = vpx_image->cs == VPX_CS_SRGB;
   if (config_.color_space_info() != gfx::ColorSpace() &&
-      (!rgb_planes ||
-       config_.color_space_info().matrix() == gfx::ColorSpace::MatrixID::RGB)) {
+      rgb_planes == (config_.color_space_info().matrix() == gfx::ColorSpace::MatrixID::RGB)) {
     (*video_frame)->set_color_space(config_.color_space_info());
     return true;
   }

@@ -301,6 +301,21 @@ TEST_F(VpxVideoDecoderTest, Vp9RgbIsLabelledAndPaintedAsRgb) {
   }
 }
 
+// The reverse: YUV planes stay YUV under a config that calls them RGB.
+TEST_F(VpxVideoDecoderTest, Vp9YuvUnderRgbConfigIsNotLabelledRgb) {
+  const std::string kFile = "bear-vp9.ivf";
+  const std::vector<scoped_refptr<DecoderBuffer>> frames = ReadIvfFrames(kFile);
+  ASSERT_FALSE(frames.empty());
+  VideoDecoderConfig config = MakeConfig(kCodecVP9, PIXEL_FORMAT_YV24, kFile);
+  config.set_color_space_info(gfx::ColorSpace(
+      gfx::ColorSpace::PrimaryID::BT709, gfx::ColorSpace::TransferID::IEC61966_2_1,
+      gfx::ColorSpace::MatrixID::RGB, gfx::ColorSpace::RangeID::FULL));
+  InitializeWithResult(decoder_.get(), config, true);
+  EXPECT_EQ(DecodeStatus::OK, Decode(decoder_.get(), frames[0]));
+  ASSERT_EQ(1u, output_frames_.size());
+  EXPECT_NE(gfx::ColorSpace::MatrixID::RGB, output_frames_[0]->ColorSpace().matrix());
+}
+
 // End of stream is answered OK without decoding, also twice and for a
 // frame after it, until Reset; decodes before Initialize are errors.
 TEST_F(VpxVideoDecoderTest, EndOfStreamAndOutOfOrderCalls) {
