@@ -3,15 +3,23 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "media/base/decoder_buffer.h"
+#include "media/base/mock_media_log.h"
 #include "media/base/test_data_util.h"
 #include "media/base/test_media_manifest.h"
+#include "media/base/timestamp_constants.h"
+#include "media/filters/chunk_demuxer_test_util.h"
+#include "media/formats/webm/cluster_builder.h"
+#include "media/formats/webm/webm_cluster_parser.h"
 
 namespace media {
 
@@ -40,13 +48,27 @@ std::vector<std::vector<uint8_t>> ReadRecords() {
   return records;
 }
 
+// ffprobe's duration of each audio packet, in milliseconds.
+std::vector<int> PacketDurationsMs() {
+  std::vector<int> durations;
+  for (const std::string& text :
+       base::SplitString(GetTestFileString(kWebMFile, "audio_packet_durations_ms"), ",",
+                         base::kTrimWhitespace, base::kSplitNonEmpty)) {
+    int duration = 0;
+    EXPECT_TRUE(base::StringToInt(text, &duration)) << text;
+    durations.push_back(duration);
+  }
+  return durations;
+}
+
 class VorbisDurationParserTest : public testing::Test {
  protected:
-  VorbisDurationParserTest() : records_(ReadRecords()) {}
+  VorbisDurationParserTest() : records_(ReadRecords()), durations_ms_(PacketDurationsMs()) {}
 
   const std::vector<uint8_t>& codec_private() const { return records_[0]; }
 
   const std::vector<std::vector<uint8_t>> records_;
+  const std::vector<int> durations_ms_;
 };
 
 // Each packet after the first lasts until the next one starts: ffprobe's
@@ -57,17 +79,12 @@ TEST_F(VorbisDurationParserTest, PacketDurationsMatchFFprobe) {
   ASSERT_TRUE(parser.InitFromCodecPrivate(codec_private().data(), codec_private().size()));
   EXPECT_EQ(GetTestFileInt(kWebMFile, "sample_rate"), parser.sample_rate());
 
-  const std::vector<std::string> durations_ms =
-      base::SplitString(GetTestFileString(kWebMFile, "audio_packet_durations_ms"), ",",
-                        base::kTrimWhitespace, base::kSplitNonEmpty);
-  ASSERT_EQ(records_.size() - 1, durations_ms.size());
+  ASSERT_EQ(records_.size() - 1, durations_ms_.size());
 
   EXPECT_EQ(-1, parser.ReadPacket(records_[1].data(), records_[1].size()));
   for (size_t i = 2; i < records_.size(); ++i) {
-    int duration_ms = 0;
-    ASSERT_TRUE(base::StringToInt(durations_ms[i - 1], &duration_ms));
     const int samples = parser.ReadPacket(records_[i].data(), records_[i].size());
-    EXPECT_EQ(duration_ms * parser.sample_rate(), samples * 1000) << "packet " << i - 1;
+    EXPECT_EQ(durations_ms_[i - 1] * parser.sample_rate(), samples * 1000) << "packet " << i - 1;
   }
 
   // A packet that is no audio packet ends the run; the one after it starts
@@ -129,6 +146,48 @@ TEST_F(VorbisDurationParserTest, RefusesMalformedHeaders) {
   zeros.resize(good.size(), 0);
   VorbisDurationParser parser;
   EXPECT_FALSE(parser.InitFromCodecPrivate(zeros.data(), zeros.size()));
+}
+
+// A Cluster's last Vorbis block without a duration lasts as its packet
+// says, while the blocks before it lasted as theirs did; with timestamps
+// that say otherwise it gets the estimate.
+TEST_F(VorbisDurationParserTest, ClusterParserEndsClusterOnPacketDuration) {
+  const size_t kBlocks = 5;
+  ASSERT_GT(records_.size(), kBlocks);
+  ASSERT_GE(durations_ms_.size(), kBlocks);
+  const int kOtherSpacingMs = 10;
+  ASSERT_NE(kOtherSpacingMs, durations_ms_[kBlocks - 1]);
+
+  for (const bool packet_times : {true, false}) {
+    SCOPED_TRACE(packet_times ? "packet times" : "other times");
+    scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
+        new testing::StrictMock<MockMediaLog>());
+    const int kAudioTrackNum = 1;
+    WebMClusterParser parser(1000000, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
+                             WebMTracksParser::TextTracks(), std::set<int64_t>(), std::string(),
+                             std::string(), kCodecVorbis, media_log, codec_private());
+    ClusterBuilder cluster_builder;
+    cluster_builder.SetClusterTimecode(0);
+    int time_ms = 0;
+    for (size_t i = 0; i < kBlocks; ++i) {
+      cluster_builder.AddSimpleBlock(kAudioTrackNum, time_ms, 0x80, records_[i + 1].data(),
+                                     static_cast<int>(records_[i + 1].size()));
+      time_ms += packet_times ? durations_ms_[i] : kOtherSpacingMs;
+    }
+    if (!packet_times) {
+      EXPECT_CALL(*media_log,
+                  DoAddEventLogString(WebMSimpleBlockDurationEstimated(kOtherSpacingMs)));
+    }
+    const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
+    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
+
+    StreamParser::BufferQueueMap buffers;
+    parser.GetBuffers(&buffers);
+    ASSERT_EQ(kBlocks, buffers[kAudioTrackNum].size());
+    EXPECT_EQ(base::TimeDelta::FromMilliseconds(packet_times ? durations_ms_[kBlocks - 1]
+                                                             : kOtherSpacingMs),
+              buffers[kAudioTrackNum].back()->duration());
+  }
 }
 
 }  // namespace
