@@ -1666,8 +1666,9 @@ class WebMFileExpectations {
   }
 
   // The estimates of a track's last blocks, logged up to the parser's cap
-  // of 10. Only the audio tracks of these files need them: their video
-  // tracks carry a DefaultDuration.
+  // of 10. Only the audio tracks of these files would need them (their
+  // video tracks carry a DefaultDuration), and those are clear Vorbis,
+  // whose packets give the durations instead.
   int EstimateLogs(int track) const {
     const std::string key = "track_" + base::IntToString(track) + "_estimated_durations";
     return std::min(10, GetTestFileInt(file_, key));
@@ -1683,8 +1684,9 @@ TEST_F(ChunkDemuxerTest, WebMFile_AudioAndVideo) {
   const WebMFileExpectations file("bear-320x240.webm");
   const auto buffer_timestamps = file.FirstBuffers(HAS_AUDIO | HAS_VIDEO);
   ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
-  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
-      .Times(file.EstimateLogs(2));
+  // Its Vorbis packets give the durations its last audio blocks lack, so
+  // nothing is estimated (the strict log fails on an estimate).
+  ASSERT_GT(file.EstimateLogs(2), 0);
   // The data may run past the header's duration, which then grows.
   EXPECT_CALL(host_, SetDuration(testing::Gt(file.HeaderDuration()))).Times(testing::AtMost(1));
   ASSERT_TRUE(ParseWebMFile("bear-320x240.webm", buffer_timestamps.data(), file.HeaderDuration()));
@@ -1695,8 +1697,9 @@ TEST_F(ChunkDemuxerTest, WebMFile_LiveAudioAndVideo) {
   const WebMFileExpectations file("bear-320x240-live.webm");
   const auto buffer_timestamps = file.FirstBuffers(HAS_AUDIO | HAS_VIDEO);
   ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
-  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
-      .Times(file.EstimateLogs(2));
+  // Its Vorbis packets give the durations its last audio blocks lack, so
+  // nothing is estimated (the strict log fails on an estimate).
+  ASSERT_GT(file.EstimateLogs(2), 0);
   // Live: the duration stays infinite however far the data runs.
   ASSERT_TRUE(
       ParseWebMFile("bear-320x240-live.webm", buffer_timestamps.data(), kInfiniteDuration));
@@ -1712,8 +1715,9 @@ TEST_F(ChunkDemuxerTest, WebMFile_AudioOnly) {
   const WebMFileExpectations file("bear-320x240-audio-only.webm");
   const auto buffer_timestamps = file.FirstBuffers(HAS_AUDIO);
   ExpectInitMediaLogs(HAS_AUDIO);
-  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
-      .Times(file.EstimateLogs(1));
+  // Its Vorbis packets give the durations its last blocks lack, so nothing
+  // is estimated (the strict log fails on an estimate).
+  ASSERT_GT(file.EstimateLogs(1), 0);
   EXPECT_CALL(host_, SetDuration(testing::Gt(file.HeaderDuration()))).Times(testing::AtMost(1));
   ASSERT_TRUE(ParseWebMFile("bear-320x240-audio-only.webm", buffer_timestamps.data(),
                             file.HeaderDuration(), HAS_AUDIO));
@@ -1740,11 +1744,78 @@ TEST_F(ChunkDemuxerTest, WebMFile_AltRefFrames) {
   const int shared_ms = GetTestFileInt(kFile, "first_shared_video_pts_ms");
   buffer_timestamps.insert(buffer_timestamps.end() - 1, {shared_ms, kSkip});
   ExpectInitMediaLogs(HAS_AUDIO | HAS_VIDEO);
-  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
-      .Times(file.EstimateLogs(2));
+  // Its Vorbis packets give the durations its last audio blocks lack, so
+  // nothing is estimated (the strict log fails on an estimate).
+  ASSERT_GT(file.EstimateLogs(2), 0);
   EXPECT_CALL(host_, SetDuration(testing::Gt(file.HeaderDuration()))).Times(testing::AtMost(1));
   ASSERT_TRUE(ParseWebMFile(kFile, buffer_timestamps.data(), file.HeaderDuration()));
 }
+
+// VP9 and Vorbis in Clusters that start between key frames: every frame
+// comes out, whole or in pieces, and the audio lasts as long as ffprobe's
+// packets. A Vorbis block ending a Cluster lasts as its packet says; a
+// shorter estimate would open a gap before the next Cluster that the frame
+// processor takes for a discontinuity, dropping video up to a key frame.
+class ChunkDemuxerVorbisClustersTest : public ChunkDemuxerTest,
+                                       public testing::WithParamInterface<size_t> {};
+
+TEST_P(ChunkDemuxerVorbisClustersTest, KeepsEveryFrame) {
+  const std::string kFile = "vp9-vorbis-midgop-clusters.webm";
+  ASSERT_GT(GetTestFileInt(kFile, "clusters"), GetTestFileInt(kFile, "video_key_frames"));
+  EXPECT_CALL(*this, DemuxerOpened());
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(PIPELINE_OK), true);
+  ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, "video/webm", "vorbis,vp9"));
+
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp9")));
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  // Nothing is estimated (the strict log fails on an estimate): the video
+  // has a default duration, and the audio blocks that end Clusters without a
+  // duration have their packets'.
+  ASSERT_GT(GetTestFileInt(kFile, "track_2_estimated_durations"), 0);
+
+  scoped_refptr<DecoderBuffer> file = ReadTestDataFile(kFile);
+  const size_t piece = GetParam() ? GetParam() : file->data_size();
+  ASSERT_TRUE(AppendDataInPieces(file->data(), file->data_size(), piece));
+  MarkEndOfStream(PIPELINE_OK);
+
+  int video_frames = 0;
+  int audio_frames = 0;
+  base::TimeDelta audio_duration;
+  for (DemuxerStream::Type type : {DemuxerStream::VIDEO, DemuxerStream::AUDIO}) {
+    DemuxerStream* stream = GetStream(type);
+    while (true) {
+      scoped_refptr<ReadResult> result(new ReadResult());
+      stream->Read(base::Bind(&StoreReadResult, result));
+      base::RunLoop().RunUntilIdle();
+      // A gap leaves the read waiting.
+      if (!result->done || result->status != DemuxerStream::kOk ||
+          result->buffer->end_of_stream()) {
+        break;
+      }
+      if (type == DemuxerStream::VIDEO) {
+        ++video_frames;
+      } else {
+        ++audio_frames;
+        audio_duration += result->buffer->duration();
+      }
+    }
+  }
+  EXPECT_EQ(GetTestFileInt(kFile, "video_packets"), video_frames);
+  EXPECT_EQ(GetTestFileInt(kFile, "audio_packets"), audio_frames);
+  // In samples; the file's packets last whole milliseconds.
+  const int64_t rate = GetTestFileInt(kFile, "sample_rate");
+  EXPECT_EQ(GetTestFileInt(kFile, "audio_packets_duration_ms") * rate / 1000,
+            audio_duration.InMicroseconds() * rate / 1000000);
+}
+
+// Whole, in 512-byte pieces, and in pieces that cut every block.
+INSTANTIATE_TEST_SUITE_P(WholeAndPieces,
+                         ChunkDemuxerVorbisClustersTest,
+                         testing::Values(0, 512, 7));
 
 class ChunkDemuxerMp4Vp9Test : public ChunkDemuxerTest,
                                public testing::WithParamInterface<bool> {
@@ -2474,9 +2545,9 @@ TEST_F(ChunkDemuxerTest, MultipleIds) {
   EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video"))).Times(2);
   EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis"))).Times(2);
   EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp8"))).Times(2);
-  EXPECT_CALL(*media_log_, DoAddEventLogString(HasSubstr("Estimating WebM block duration")))
-      .Times(GetTestFileInt("green-a300hz.webm", "track_2_estimated_durations") +
-             GetTestFileInt("red-a500hz.webm", "track_2_estimated_durations"));
+  // The Vorbis packets give the durations the files' last audio blocks
+  // lack, so nothing is estimated (the strict log fails on an estimate).
+  ASSERT_GT(GetTestFileInt("green-a300hz.webm", "track_2_estimated_durations"), 0);
   EXPECT_CALL(*this, InitSegmentReceivedMock(_)).Times(2);
 
   EXPECT_TRUE(AppendData("id1", data1->data(), data1->data_size()));

@@ -75,6 +75,8 @@ const char* const kKitFiles[] = {
     "timeline-vorbis.ogg", "timeline-vp8-opus.webm", "sfx-pcm-f64.wav",
     // VP9 in sRGB, whose planes are G, B, R.
     "vp9-rgb.webm",
+    // VP9 and Vorbis in Clusters that start between key frames.
+    "vp9-vorbis-midgop-clusters.webm",
 };
 
 // A value of ours that differs from FFmpeg's, named with the reason. Each
@@ -98,7 +100,8 @@ const std::vector<Difference> kPending = {
 // do not move it. FFmpeg stamps its first frame after them instead: after
 // an MP3 encoder delay of 1105 samples (25057 us at 44.1 kHz), and after the
 // first Vorbis packet, which yields no samples (128 samples, 2902 us, in
-// Ogg; 3 ms in WebM). The samples themselves are equal.
+// Ogg; 3 ms in the 44.1 kHz WebM files, 4 ms in the 32 kHz one). The
+// samples themselves are equal.
 const char kOutputClock[] =
     "audio output starts at the first packet's time; front samples dropped by the decoder do "
     "not move it";
@@ -111,6 +114,7 @@ const std::vector<Difference> kByDesign = {
     {"kit-vorbis.ogg", "audio.first_time", "0", kOutputClock},
     {"sfx.ogg", "audio.first_time", "0", kOutputClock},
     {"timeline-vorbis.ogg", "audio.first_time", "0", kOutputClock},
+    {"vp9-vorbis-midgop-clusters.webm", "audio.first_time", "0", kOutputClock},
 };
 
 const Difference* FindDifference(const std::string& file, const std::string& field) {

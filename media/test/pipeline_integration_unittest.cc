@@ -668,9 +668,9 @@ TEST_P(MSEBasicPlaybackTest, PlaysToEnd) {
 }
 
 const MSEBasicPlayback kMSEBasicPlaybacks[] = {
-    {"BasicPlayback_MediaSource", "bear-320x240.webm", "video/webm; codecs=\"vp8,vorbis\"", 2689},
+    {"BasicPlayback_MediaSource", "bear-320x240.webm", "video/webm; codecs=\"vp8,vorbis\"", 2703},
     {"BasicPlayback_MediaSource_Live", "bear-320x240-live.webm",
-     "video/webm; codecs=\"vp8,vorbis\"", 2689},
+     "video/webm; codecs=\"vp8,vorbis\"", 2703},
     {"BasicPlayback_MediaSource_VP9_WebM", "bear-vp9.webm", "video/webm; codecs=\"vp9\"", 2700},
     {"BasicPlayback_MediaSource_VP9_BlockGroup_WebM", "bear-vp9-blockgroup.webm",
      "video/webm; codecs=\"vp9\"", 2701},
@@ -1153,7 +1153,7 @@ TEST_P(ConfigChangeTest, PlaysBoth) {
 
 const ConfigChange kConfigChanges[] = {
     {"MediaSource_ConfigChange_WebM", "bear-320x240-16x9-aspect.webm", kWebMAV,
-     "bear-640x360.webm", KeyApp::kNone, gfx::Size(640, 360), 2689},
+     "bear-640x360.webm", KeyApp::kNone, gfx::Size(640, 360), 2703},
     {"MediaSource_ConfigChange_MP4", "bear-640x360-av_frag.mp4",
      "video/mp4; codecs=\"avc1.4D4041,mp4a.40.2\"", "bear-1280x720-av_frag.mp4", KeyApp::kNone,
      gfx::Size(1280, 720), 2699},
@@ -1162,7 +1162,7 @@ const ConfigChange kConfigChanges[] = {
     {"MediaSource_ConfigChange_ClearThenEncrypted_WebM", "bear-320x240-16x9-aspect.webm", kWebMAV,
      "bear-640x360-av_enc-av.webm", KeyApp::kProviding, gfx::Size(640, 360), 2689},
     {"MediaSource_ConfigChange_EncryptedThenClear_WebM", "bear-320x240-16x9-aspect-av_enc-av.webm",
-     kWebMAV, "bear-640x360.webm", KeyApp::kProviding, gfx::Size(640, 360), 2689},
+     kWebMAV, "bear-640x360.webm", KeyApp::kProviding, gfx::Size(640, 360), 2703},
     {"MediaSource_ConfigChange_Encrypted_MP4_CENC_VideoOnly", "bear-640x360-v_frag-cenc.mp4",
      kMP4VideoAVC, "bear-1280x720-v_frag-cenc.mp4", KeyApp::kProviding, gfx::Size(1280, 720),
      2699},

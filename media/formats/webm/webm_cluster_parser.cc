@@ -48,7 +48,8 @@ WebMClusterParser::WebMClusterParser(int64_t timecode_scale,
                                      const std::string& audio_encryption_key_id,
                                      const std::string& video_encryption_key_id,
                                      const AudioCodec audio_codec,
-                                     const scoped_refptr<MediaLog>& media_log)
+                                     const scoped_refptr<MediaLog>& media_log,
+                                     const std::vector<uint8_t>& audio_codec_private)
     : media_log_(media_log),
       num_duration_errors_(0),
       timecode_multiplier_(timecode_scale / 1000.0),
@@ -74,6 +75,17 @@ WebMClusterParser::WebMClusterParser(int64_t timecode_scale,
     text_track_map_.insert(
         std::make_pair(it.first, Track(it.first, false, kNoTimestamp, media_log_)));
   }
+  // Timestamps are whole ticks, so their differences are off by up to one.
+  audio_.set_encoded_duration_tolerance(base::TimeDelta::FromMicroseconds(
+      static_cast<int64_t>(std::ceil(std::min(timecode_multiplier_, kMaxTimestampUs))) + 1));
+  // Headers that cannot be read leave the estimates as they were.
+  if (audio_codec_ == kCodecVorbis && audio_encryption_key_id_.empty() &&
+      !audio_codec_private.empty() &&
+      !vorbis_parser_.InitFromCodecPrivate(audio_codec_private.data(),
+                                           audio_codec_private.size())) {
+    LIMITED_MEDIA_LOG(DEBUG, media_log_, num_duration_errors_, kMaxDurationErrorLogs)
+        << "Unreadable Vorbis headers; demuxed block durations may be imprecise.";
+  }
 }
 
 WebMClusterParser::~WebMClusterParser() = default;
@@ -91,6 +103,7 @@ void WebMClusterParser::Reset() {
   audio_.Reset();
   video_.Reset();
   ResetTextTracks();
+  vorbis_parser_.Reset();
 }
 
 int WebMClusterParser::Parse(const uint8_t* buf, int size) {
@@ -230,6 +243,21 @@ base::TimeDelta WebMClusterParser::ReadOpusDuration(const uint8_t* data, int siz
   }
 
   return duration;
+}
+
+base::TimeDelta WebMClusterParser::ReadVorbisDuration(const uint8_t* data, int size) {
+  if (!vorbis_parser_.initialized())
+    return kNoTimestamp;
+  const int samples = vorbis_parser_.ReadPacket(data, static_cast<size_t>(size));
+  if (samples <= 0)
+    return kNoTimestamp;
+  // Whole ticks, rounded down: block timestamps are whole ticks too, so the
+  // next block never starts inside this one.
+  const double ticks =
+      std::floor(samples * 1000000.0 / vorbis_parser_.sample_rate() / timecode_multiplier_);
+  if (ticks < 1)
+    return kNoTimestamp;
+  return TicksToTime(ticks);
 }
 
 WebMParserClient* WebMClusterParser::OnListStart(int id) {
@@ -443,11 +471,14 @@ bool WebMClusterParser::OnBlock(bool is_simple_block,
   DemuxerStream::Type buffer_type = DemuxerStream::AUDIO;
   std::string encryption_key_id;
   base::TimeDelta encoded_duration = kNoTimestamp;
+  base::TimeDelta vorbis_duration = kNoTimestamp;
   if (track_num == audio_.track_num()) {
     track = &audio_;
     encryption_key_id = audio_encryption_key_id_;
-    if (encryption_key_id.empty())
+    if (encryption_key_id.empty()) {
       encoded_duration = TryGetEncodedAudioDuration(data, size);
+      vorbis_duration = ReadVorbisDuration(data, size);
+    }
   } else if (track_num == video_.track_num()) {
     track = &video_;
     encryption_key_id = video_encryption_key_id_;
@@ -574,7 +605,12 @@ bool WebMClusterParser::OnBlock(bool is_simple_block,
         base::TimeDelta(), base::TimeDelta::FromMicroseconds(discard_padding / 1000)));
   }
 
-  return track->AddBuffer(buffer);
+  // A Vorbis duration hangs on the packet before, which need not be the
+  // block before after a Reset, and on headers read from their end; the next
+  // block's timestamp is surer. So the Vorbis duration only stands in for the
+  // estimate of a track's last block, and only while the track's timestamps
+  // bear such durations out.
+  return track->AddBuffer(buffer, vorbis_duration);
 }
 
 void WebMClusterParser::ResetTextTracks() {
@@ -607,6 +643,8 @@ WebMClusterParser::Track::Track(int track_num,
                                 const scoped_refptr<MediaLog>& media_log)
     : track_num_(track_num),
       is_video_(is_video),
+      last_added_buffer_encoded_duration_(kNoTimestamp),
+      encoded_durations_agree_(false),
       default_duration_(default_duration),
       estimated_next_frame_duration_(kNoTimestamp),
       num_duration_estimates_(0),
@@ -632,22 +670,30 @@ void WebMClusterParser::Track::ExtractReadyBuffers(const DecodeTimestamp before)
   }
 }
 
-bool WebMClusterParser::Track::AddBuffer(const scoped_refptr<StreamParserBuffer>& buffer) {
+bool WebMClusterParser::Track::AddBuffer(const scoped_refptr<StreamParserBuffer>& buffer,
+                                         base::TimeDelta encoded_duration) {
   if (last_added_buffer_missing_duration_) {
     const base::TimeDelta derived_duration =
         buffer->timestamp() - last_added_buffer_missing_duration_->timestamp();
     if (derived_duration < base::TimeDelta())
       return false;
     last_added_buffer_missing_duration_->set_duration(derived_duration);
+    if (last_added_buffer_encoded_duration_ != kNoTimestamp) {
+      encoded_durations_agree_ =
+          (derived_duration - last_added_buffer_encoded_duration_).magnitude() <=
+          encoded_duration_tolerance_;
+    }
 
     scoped_refptr<StreamParserBuffer> updated_buffer = last_added_buffer_missing_duration_;
     last_added_buffer_missing_duration_ = nullptr;
+    last_added_buffer_encoded_duration_ = kNoTimestamp;
     if (!QueueBuffer(updated_buffer))
       return false;
   }
 
   if (buffer->duration() == kNoTimestamp) {
     last_added_buffer_missing_duration_ = buffer;
+    last_added_buffer_encoded_duration_ = encoded_duration;
     return true;
   }
 
@@ -657,6 +703,16 @@ bool WebMClusterParser::Track::AddBuffer(const scoped_refptr<StreamParserBuffer>
 void WebMClusterParser::Track::ApplyDurationEstimateIfNeeded() {
   if (!last_added_buffer_missing_duration_)
     return;
+
+  if (last_added_buffer_encoded_duration_ != kNoTimestamp && encoded_durations_agree_) {
+    scoped_refptr<StreamParserBuffer> buffer = last_added_buffer_missing_duration_;
+    buffer->set_duration(last_added_buffer_encoded_duration_);
+    last_added_buffer_missing_duration_ = nullptr;
+    last_added_buffer_encoded_duration_ = kNoTimestamp;
+    if (!QueueBuffer(buffer))
+      NOTREACHED();  // Encoded durations are positive.
+    return;
+  }
 
   base::TimeDelta estimated_duration = GetDurationEstimate();
   last_added_buffer_missing_duration_->set_duration(estimated_duration);
@@ -674,6 +730,7 @@ void WebMClusterParser::Track::ApplyDurationEstimateIfNeeded() {
   // An estimate does not feed the next estimate.
   buffers_.push_back(last_added_buffer_missing_duration_);
   last_added_buffer_missing_duration_ = nullptr;
+  last_added_buffer_encoded_duration_ = kNoTimestamp;
 }
 
 void WebMClusterParser::Track::ClearReadyBuffers() {
@@ -684,6 +741,7 @@ void WebMClusterParser::Track::Reset() {
   ClearReadyBuffers();
   buffers_.clear();
   last_added_buffer_missing_duration_ = nullptr;
+  last_added_buffer_encoded_duration_ = kNoTimestamp;
 }
 
 bool WebMClusterParser::Track::QueueBuffer(const scoped_refptr<StreamParserBuffer>& buffer) {

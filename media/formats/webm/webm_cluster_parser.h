@@ -8,12 +8,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/macros.h"
 #include "media/base/audio_codecs.h"
 #include "media/base/media_log.h"
 #include "media/base/stream_parser.h"
 #include "media/base/stream_parser_buffer.h"
+#include "media/base/timestamp_constants.h"
+#include "media/formats/webm/vorbis_duration_parser.h"
 #include "media/formats/webm/webm_parser.h"
 #include "media/formats/webm/webm_tracks_parser.h"
 
@@ -58,11 +61,22 @@ class WebMClusterParser : public WebMParserClient {
     const BufferQueue& ready_buffers() const { return ready_buffers_; }
 
     // Takes |buffer| and, when it has no duration, holds it back until the
-    // next buffer. False for a buffer that cannot follow the last one.
-    bool AddBuffer(const scoped_refptr<StreamParserBuffer>& buffer);
+    // next buffer. Its |encoded_duration|, when known, is checked against the
+    // timestamps then, and serves instead of an estimate if no next buffer
+    // comes while the last such check held. False for a buffer that cannot
+    // follow the last one.
+    bool AddBuffer(const scoped_refptr<StreamParserBuffer>& buffer,
+                   base::TimeDelta encoded_duration = kNoTimestamp);
 
-    // Gives a held-back buffer its estimated duration and queues it.
+    // Gives a held-back buffer its encoded or else estimated duration and
+    // queues it.
     void ApplyDurationEstimateIfNeeded();
+
+    // How far an encoded duration may lie from the timestamps' difference
+    // and still agree with it.
+    void set_encoded_duration_tolerance(base::TimeDelta tolerance) {
+      encoded_duration_tolerance_ = tolerance;
+    }
 
     void ClearReadyBuffers();
 
@@ -86,6 +100,9 @@ class WebMClusterParser : public WebMParserClient {
     bool is_video_;
     BufferQueue buffers_;
     scoped_refptr<StreamParserBuffer> last_added_buffer_missing_duration_;
+    base::TimeDelta last_added_buffer_encoded_duration_;
+    base::TimeDelta encoded_duration_tolerance_;
+    bool encoded_durations_agree_;
     BufferQueue ready_buffers_;
 
     // kNoTimestamp, or positive.
@@ -111,7 +128,8 @@ class WebMClusterParser : public WebMParserClient {
                     const std::string& audio_encryption_key_id,
                     const std::string& video_encryption_key_id,
                     const AudioCodec audio_codec,
-                    const scoped_refptr<MediaLog>& media_log);
+                    const scoped_refptr<MediaLog>& media_log,
+                    const std::vector<uint8_t>& audio_codec_private = std::vector<uint8_t>());
   ~WebMClusterParser() override;
 
   // Drops the partly parsed Cluster and every buffer.
@@ -166,6 +184,10 @@ class WebMClusterParser : public WebMParserClient {
   base::TimeDelta TryGetEncodedAudioDuration(const uint8_t* data, int size);
   base::TimeDelta ReadOpusDuration(const uint8_t* data, int size);
 
+  // The time from a Vorbis packet to the next, as its mode tells, in whole
+  // ticks, or kNoTimestamp. Read on every clear Vorbis block, in stream order.
+  base::TimeDelta ReadVorbisDuration(const uint8_t* data, int size);
+
   // Ticks to a time; kNoTimestamp when out of range.
   base::TimeDelta TicksToTime(double ticks) const;
 
@@ -178,6 +200,9 @@ class WebMClusterParser : public WebMParserClient {
   std::string audio_encryption_key_id_;
   std::string video_encryption_key_id_;
   const AudioCodec audio_codec_;
+
+  // Initialized only for clear Vorbis audio with readable headers.
+  VorbisDurationParser vorbis_parser_;
 
   WebMListParser parser_;
 

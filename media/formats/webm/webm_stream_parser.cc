@@ -268,7 +268,8 @@ int WebMStreamParser::ParseInfoAndTracks(const uint8_t* data, int size) {
       tracks_parser.GetAudioDefaultDuration(), static_cast<int>(tracks_parser.video_track_num()),
       tracks_parser.GetVideoDefaultDuration(), tracks_parser.text_tracks(),
       tracks_parser.ignored_tracks(), tracks_parser.audio_encryption_key_id(),
-      tracks_parser.video_encryption_key_id(), audio_config.codec(), media_log_));
+      tracks_parser.video_encryption_key_id(), audio_config.codec(), media_log_,
+      audio_config.extra_data()));
   in_cluster_ = false;
 
   if (!init_cb_.is_null())

@@ -2392,5 +2392,48 @@ gen_vp9_rgb_ivf() {
   record_rgb24_frames "$f"
 }
 ALL+=(vp9-rgb.webm vp9-rgb.ivf)
+# --- Vorbis beside video in Clusters cut by size ---------------------------
+# VP9 with a key frame every 60 frames and Vorbis at 32 kHz (blocks of 256
+# and 2048 samples, so every packet lasts whole milliseconds), muxed with a
+# Cluster size limit: Clusters start between key frames and end on Vorbis
+# blocks without a duration. ffprobe's packet durations (milliseconds, one
+# per audio packet) and their sum are recorded; the .vorbis file beside it
+# holds, as ffprobe reads them, the stream's codec data and then every audio
+# packet, each as a 32-bit little-endian size and its bytes.
+gen_vp9_vorbis_midgop_clusters_webm() {
+  local f=vp9-vorbis-midgop-clusters.webm
+  ffmpeg_quiet -f lavfi -i "testsrc=size=96x64:rate=25:duration=3" \
+    -f lavfi -i "sine=f=440:r=32000:d=3" -pix_fmt yuv420p -c:v libvpx-vp9 -deadline good \
+    -cpu-used 4 -threads 1 -row-mt 0 -b:v 100k -g 60 -c:a libvorbis -q:a 1 \
+    -cluster_size_limit 4000 "${BITEXACT[@]}" "$f"
+  expect_sample_rate "$f" 32000
+  record_webm "$f" a v
+  value "$f" video_key_frames R "$(ffprobe_quiet -select_streams v:0 -show_entries packet=flags \
+    -of csv=p=0 "$f" | grep -c '^K')"
+  local durations
+  durations=$(ffprobe_quiet -select_streams a:0 -show_entries packet=duration -of csv=p=0 "$f" |
+                paste -sd, -)
+  value "$f" audio_packet_durations_ms R "$durations"
+  value "$f" audio_packets_duration_ms R "$(tr , '\n' <<< "$durations" | awk '{ s += $1 } END { print s }')"
+  expect "$f" audio_time_base 1/1000 "$(stream_field "$f" a:0 time_base)"
+}
+gen_vp9_vorbis_midgop_clusters_vorbis() {
+  local f=vp9-vorbis-midgop-clusters.webm
+  ffprobe_quiet -select_streams a:0 -show_streams -show_entries stream=extradata -show_packets \
+    -show_entries packet=data -show_data -of json "$f" |
+    python3 -c '
+import json, struct, sys
+info = json.load(sys.stdin)
+def data(dump):
+    # Lines of "OFFSET: " and 16 bytes in hex, padded to 40 columns.
+    return bytes.fromhex("".join(l.split(": ", 1)[1][:40].replace(" ", "")
+                                 for l in dump.splitlines() if l.strip()))
+records = [data(info["streams"][0]["extradata"])] + [data(p["data"]) for p in info["packets"]]
+sys.stdout.buffer.write(b"".join(struct.pack("<I", len(r)) + r for r in records))
+' > vp9-vorbis-midgop-clusters.vorbis
+  value vp9-vorbis-midgop-clusters.vorbis records R \
+    "$(( $(ffprobe_quiet -select_streams a:0 -show_entries packet=size -of csv=p=0 "$f" | wc -l) + 1 ))"
+}
+ALL+=(vp9-vorbis-midgop-clusters.webm vp9-vorbis-midgop-clusters.vorbis)
 
 main "$@"

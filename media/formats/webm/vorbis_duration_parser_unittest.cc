@@ -1,0 +1,195 @@
+#include "media/formats/webm/vorbis_duration_parser.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "media/base/decoder_buffer.h"
+#include "media/base/mock_media_log.h"
+#include "media/base/test_data_util.h"
+#include "media/base/test_media_manifest.h"
+#include "media/base/timestamp_constants.h"
+#include "media/filters/chunk_demuxer_test_util.h"
+#include "media/formats/webm/cluster_builder.h"
+#include "media/formats/webm/webm_cluster_parser.h"
+
+namespace media {
+
+namespace {
+
+const char kWebMFile[] = "vp9-vorbis-midgop-clusters.webm";
+// The file's codec data and then its audio packets, as ffprobe reads them,
+// each after its 32-bit little-endian size.
+const char kPacketsFile[] = "vp9-vorbis-midgop-clusters.vorbis";
+
+std::vector<std::vector<uint8_t>> ReadRecords() {
+  const scoped_refptr<DecoderBuffer> file = ReadTestDataFile(kPacketsFile);
+  std::vector<std::vector<uint8_t>> records;
+  const uint8_t* data = file->data();
+  size_t left = file->data_size();
+  while (left >= 4) {
+    const size_t size = data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24;
+    if (size > left - 4)
+      break;
+    records.emplace_back(data + 4, data + 4 + size);
+    data += 4 + size;
+    left -= 4 + size;
+  }
+  EXPECT_EQ(0u, left);
+  EXPECT_EQ(static_cast<size_t>(GetTestFileInt(kPacketsFile, "records")), records.size());
+  return records;
+}
+
+// ffprobe's duration of each audio packet, in milliseconds.
+std::vector<int> PacketDurationsMs() {
+  std::vector<int> durations;
+  for (const std::string& text :
+       base::SplitString(GetTestFileString(kWebMFile, "audio_packet_durations_ms"), ",",
+                         base::kTrimWhitespace, base::kSplitNonEmpty)) {
+    int duration = 0;
+    EXPECT_TRUE(base::StringToInt(text, &duration)) << text;
+    durations.push_back(duration);
+  }
+  return durations;
+}
+
+class VorbisDurationParserTest : public testing::Test {
+ protected:
+  VorbisDurationParserTest() : records_(ReadRecords()), durations_ms_(PacketDurationsMs()) {}
+
+  const std::vector<uint8_t>& codec_private() const { return records_[0]; }
+
+  const std::vector<std::vector<uint8_t>> records_;
+  const std::vector<int> durations_ms_;
+};
+
+// Each packet after the first lasts until the next one starts: ffprobe's
+// duration of it.
+TEST_F(VorbisDurationParserTest, PacketDurationsMatchFFprobe) {
+  ASSERT_GE(records_.size(), 3u);
+  VorbisDurationParser parser;
+  ASSERT_TRUE(parser.InitFromCodecPrivate(codec_private().data(), codec_private().size()));
+  EXPECT_EQ(GetTestFileInt(kWebMFile, "sample_rate"), parser.sample_rate());
+
+  ASSERT_EQ(records_.size() - 1, durations_ms_.size());
+
+  EXPECT_EQ(-1, parser.ReadPacket(records_[1].data(), records_[1].size()));
+  for (size_t i = 2; i < records_.size(); ++i) {
+    const int samples = parser.ReadPacket(records_[i].data(), records_[i].size());
+    EXPECT_EQ(durations_ms_[i - 1] * parser.sample_rate(), samples * 1000) << "packet " << i - 1;
+  }
+
+  // A packet that is no audio packet ends the run; the one after it starts
+  // a new one.
+  const uint8_t kHeaderPacket[] = {0x01};
+  EXPECT_EQ(-1, parser.ReadPacket(kHeaderPacket, sizeof(kHeaderPacket)));
+  EXPECT_EQ(-1, parser.ReadPacket(records_[2].data(), records_[2].size()));
+  parser.Reset();
+  EXPECT_EQ(-1, parser.ReadPacket(records_[2].data(), records_[2].size()));
+}
+
+// Codec data that cannot be read leaves the parser without durations.
+TEST_F(VorbisDurationParserTest, RefusesMalformedHeaders) {
+  const std::vector<uint8_t>& good = codec_private();
+  // The identification header follows the packet count and two sizes.
+  const size_t kIdentification = 3;
+  ASSERT_EQ(30u, good[1]);
+  ASSERT_LT(good[2], 255u);
+  const size_t setup_start = kIdentification + good[1] + good[2];
+  ASSERT_LT(setup_start, good.size());
+
+  struct Case {
+    const char* name;
+    size_t offset;  // Replaced byte, or the new size when |truncate|.
+    uint8_t value;
+    bool truncate;
+  };
+  const Case kCases[] = {
+      {"empty", 0, 0, true},
+      {"two packets", 0, 1, false},
+      {"sizes past the end", 3, 0, true},
+      {"no identification type", kIdentification, 3, false},
+      {"no vorbis signature", kIdentification + 1, 'x', false},
+      {"version 1", kIdentification + 7, 1, false},
+      {"no channels", kIdentification + 11, 0, false},
+      {"block size 32", kIdentification + 28, 0xb5, false},
+      {"long block shorter", kIdentification + 28, 0x8b, false},
+      {"block size 16384", kIdentification + 28, 0xe8, false},
+      {"no framing bit", kIdentification + 29, 0, false},
+      {"identification cut", kIdentification + 29, 0, true},
+      {"no setup type", setup_start, 1, false},
+      {"setup cut to its signature", setup_start + 7, 0, true},
+      {"setup cut inside", setup_start + 40, 0, true},
+  };
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> data = good;
+    if (c.truncate)
+      data.resize(c.offset);
+    else
+      data[c.offset] = c.value;
+    VorbisDurationParser parser;
+    EXPECT_FALSE(parser.InitFromCodecPrivate(data.data(), data.size())) << c.name;
+    EXPECT_FALSE(parser.initialized()) << c.name;
+    EXPECT_EQ(0, parser.BlockSize(records_[2].data(), records_[2].size())) << c.name;
+  }
+
+  // A setup header of zeros after its signature has no modes.
+  std::vector<uint8_t> zeros(good.begin(), good.begin() + setup_start + 7);
+  zeros.resize(good.size(), 0);
+  VorbisDurationParser parser;
+  EXPECT_FALSE(parser.InitFromCodecPrivate(zeros.data(), zeros.size()));
+}
+
+// A Cluster's last Vorbis block without a duration lasts as its packet
+// says, while the blocks before it lasted as theirs did; with timestamps
+// that say otherwise it gets the estimate.
+TEST_F(VorbisDurationParserTest, ClusterParserEndsClusterOnPacketDuration) {
+  const size_t kBlocks = 5;
+  ASSERT_GT(records_.size(), kBlocks);
+  ASSERT_GE(durations_ms_.size(), kBlocks);
+  const int kOtherSpacingMs = 10;
+  ASSERT_NE(kOtherSpacingMs, durations_ms_[kBlocks - 1]);
+
+  for (const bool packet_times : {true, false}) {
+    SCOPED_TRACE(packet_times ? "packet times" : "other times");
+    scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
+        new testing::StrictMock<MockMediaLog>());
+    const int kAudioTrackNum = 1;
+    WebMClusterParser parser(1000000, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
+                             WebMTracksParser::TextTracks(), std::set<int64_t>(), std::string(),
+                             std::string(), kCodecVorbis, media_log, codec_private());
+    ClusterBuilder cluster_builder;
+    cluster_builder.SetClusterTimecode(0);
+    int time_ms = 0;
+    for (size_t i = 0; i < kBlocks; ++i) {
+      cluster_builder.AddSimpleBlock(kAudioTrackNum, time_ms, 0x80, records_[i + 1].data(),
+                                     static_cast<int>(records_[i + 1].size()));
+      time_ms += packet_times ? durations_ms_[i] : kOtherSpacingMs;
+    }
+    if (!packet_times) {
+      EXPECT_CALL(*media_log,
+                  DoAddEventLogString(WebMSimpleBlockDurationEstimated(kOtherSpacingMs)));
+    }
+    const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
+    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
+
+    StreamParser::BufferQueueMap buffers;
+    parser.GetBuffers(&buffers);
+    ASSERT_EQ(kBlocks, buffers[kAudioTrackNum].size());
+    EXPECT_EQ(base::TimeDelta::FromMilliseconds(packet_times ? durations_ms_[kBlocks - 1]
+                                                             : kOtherSpacingMs),
+              buffers[kAudioTrackNum].back()->duration());
+  }
+}
+
+}  // namespace
+
+}  // namespace media
