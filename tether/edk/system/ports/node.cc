@@ -1302,16 +1302,19 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // none of its messages.
         if (!HasRoute(port, node_name))
           port->message_queue.TakeParkedMessagesFrom(node_name, &unreadable_messages);
-        // With every route gone that could fill its gap, the pipe ends
-        // after the last message in sequence, though the peer is alive.
-        if (port->state == Port::kReceiving && !GapCanBeFilled(port, name_, self_can_send)) {
-          const uint64_t last_in_sequence = port->message_queue.GetLastInSequenceNum();
-          if (!port->peer_closed || port->last_sequence_num_to_receive > last_in_sequence)
-            port->last_sequence_num_to_receive = last_in_sequence;
-          port->peer_closed = true;
-          port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
-                                                &unreadable_messages);
-          ports_to_notify.push_back(PortRef(entry.first, port));
+        // With every route gone that could fill its gap, what waits behind
+        // it goes, and a receiving port's pipe ends after the last message
+        // in sequence, though the peer is alive.
+        if (!GapCanBeFilled(port, name_, self_can_send)) {
+          uint64_t last = port->message_queue.GetLastInSequenceNum();
+          if (port->state == Port::kReceiving) {
+            if (port->peer_closed && port->last_sequence_num_to_receive < last)
+              last = port->last_sequence_num_to_receive;
+            port->last_sequence_num_to_receive = last;
+            port->peer_closed = true;
+            ports_to_notify.push_back(PortRef(entry.first, port));
+          }
+          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
         }
         continue;
       }

@@ -821,6 +821,23 @@ TEST_F(PortsNodeTest, LostNodeDropsWhatItParkedOnAnyPort) {
   EXPECT_EQ("still", Read(a_, local0));
 }
 
+// A port on its way elsewhere holds nothing its lost old peer parked:
+// nothing else could fill the gap in front of it.
+TEST_F(PortsNodeTest, LostPeerLeavesNothingParkedOnAPortThatLeft) {
+  PortRef x, y, carrier, carrier_peer;
+  CreateRemotePair(a_, &x, b_, &y);
+  CreateRemotePair(a_, &carrier, c_, &carrier_peer);
+  network_.Disconnect(c_->name());
+  ASSERT_EQ(OK, Send(a_, carrier, "x", {x.name()}));
+  const PortName parked(6, 3);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 2, {parked})));
+  EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+  EXPECT_FALSE(HasPort(a_, parked));
+}
+
 // A closure frees at once what is parked past its last number, with the
 // ports it carries; what it still promises stays and is read.
 TEST_F(PortsNodeTest, ClosureFreesWhatIsParkedPastItsLast) {
