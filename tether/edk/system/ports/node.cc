@@ -113,6 +113,14 @@ void AddRoute(Port* port, const NodeName& node) {
   routes.push_back({node, false});
 }
 
+bool HasLostRoute(const Port* port) {
+  for (const Port::Route& route : port->routes) {
+    if (route.lost)
+      return true;
+  }
+  return false;
+}
+
 bool HasRoute(const Port* port, const NodeName& node) {
   for (const Port::Route& route : port->routes) {
     if (route.node == node)
@@ -516,6 +524,9 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
   bool has_next_message = false;
   bool message_accepted = false;
+  // Set when the message shows a gap that no route left can fill.
+  bool pipe_broken = false;
+  std::vector<ScopedMessage> unreadable_messages;
   scoped_refptr<UserData> user_data;
   // A port that receives or buffers queues under its own lock alone; only a
   // proxy, which forwards at once, needs the node lock, and that comes
@@ -571,6 +582,16 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           if (rv != OK)
             return rv;
           MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
+        } else if (out_of_order && HasLostRoute(port.get()) &&
+                   !GapCanBeFilled(port.get(), name_, true)) {
+          // The pipe ends in front of the gap, as if the peer had closed.
+          const uint64_t last = port->message_queue.GetLastInSequenceNum();
+          if (!port->peer_closed || port->last_sequence_num_to_receive > last)
+            port->last_sequence_num_to_receive = last;
+          port->peer_closed = true;
+          port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
+                                                &unreadable_messages);
+          pipe_broken = true;
         }
         if (has_next_message)
           user_data = port->user_data;
@@ -578,6 +599,10 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       break;
     }
   } while (look_up_again);
+
+  for (const ScopedMessage& unreadable : unreadable_messages)
+    ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
+  unreadable_messages.clear();
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
@@ -587,6 +612,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     // The receiver's count shares a line with its lock, which the reader
     // takes: move the reference rather than count it once more.
     delegate_->PortStatusChangedWithUserData(PortRef(port_name, std::move(port)), user_data);
+  } else if (pipe_broken) {
+    delegate_->PortStatusChanged(PortRef(port_name, std::move(port)));
   }
   return OK;
 }

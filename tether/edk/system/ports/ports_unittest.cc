@@ -838,6 +838,36 @@ TEST_F(PortsNodeTest, LostPeerLeavesNothingParkedOnAPortThatLeft) {
   EXPECT_FALSE(HasPort(a_, parked));
 }
 
+// When the node a pipe's messages came by last is lost and the next one
+// comes by a later route behind a gap, that gap cannot fill: the pipe
+// ends after what came in sequence.
+TEST_F(PortsNodeTest, GapOnlyALostRouteCouldFillEndsThePipe) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  // y moved on to c.
+  std::unique_ptr<TestMessage> moved(
+      new TestMessage(sizeof(EventHeader) + sizeof(ObserveProxyEventData)));
+  GetMutableEventHeader(moved.get())->type = EventType::kObserveProxy;
+  GetMutableEventHeader(moved.get())->port_name = x.name();
+  ObserveProxyEventData* data = GetMutableEventData<ObserveProxyEventData>(moved.get());
+  data->proxy_node_name = b_->name();
+  data->proxy_port_name = y.name();
+  data->proxy_to_node_name = c_->name();
+  data->proxy_to_port_name = PortName(7, 1);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(moved)));
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 1, {})));
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+
+  const PortName carried(6, 4);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(c_->name(), x.name(), 3, {carried})));
+  EXPECT_FALSE(HasPort(a_, carried));
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(c_->name()).messages);
+  EXPECT_EQ("1", Read(a_, x));
+  int rv;
+  Read(a_, x, &rv);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+}
+
 // A closure frees at once what is parked past its last number, with the
 // ports it carries; what it still promises stays and is read.
 TEST_F(PortsNodeTest, ClosureFreesWhatIsParkedPastItsLast) {
