@@ -43,6 +43,8 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
     return;
   }
   const bool has_backlog_share = front.has_backlog_share;
+  has_last_taken_source_ = true;
+  last_taken_source_ = front.message->source_node();
   *message = std::move(queue_.front().message);
   queue_.pop_front();
   next_sequence_num_++;
@@ -102,6 +104,28 @@ void MessageQueue::TakeParkedMessagesFrom(const NodeName& source,
   for (auto it = kept; it != queue_.end(); ++it)
     messages->push_back(std::move(it->message));
   queue_.erase(kept, queue_.end());
+}
+
+bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) const {
+  *has_before = has_last_taken_source_;
+  *before = last_taken_source_;
+  uint64_t last = next_sequence_num_ - 1;
+  for (const Entry& entry : queue_) {
+    if (entry.sequence_num == last + 1) {
+      last = entry.sequence_num;
+      *has_before = true;
+      *before = entry.message->source_node();
+    } else if (entry.sequence_num > last + 1) {
+      *after = entry.message->source_node();
+      return true;
+    }
+  }
+  return false;
+}
+
+uint64_t MessageQueue::GetLastQueuedNum() const {
+  return queue_.empty() ? next_sequence_num_ - 1
+                        : std::max(queue_.back().sequence_num, next_sequence_num_ - 1);
 }
 
 }  // namespace ports

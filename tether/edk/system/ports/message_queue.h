@@ -43,6 +43,14 @@ class MessageQueue {
   // Moves out the messages from |source| that wait behind a gap.
   void TakeParkedMessagesFrom(const NodeName& source, std::vector<ScopedMessage>* messages);
 
+  // Whether messages wait behind a gap; if so, where the first of them
+  // came from and, when |*has_before| is set, where the last message in
+  // sequence in front of the gap came from.
+  bool GetGap(NodeName* after, bool* has_before, NodeName* before) const;
+
+  // The highest number queued, or the last in sequence when none is.
+  uint64_t GetLastQueuedNum() const;
+
   // The number of the last message readable without a gap: one less than
   // the next expected number when nothing in sequence is queued.
   uint64_t GetLastInSequenceNum() const;
@@ -62,6 +70,9 @@ class MessageQueue {
 
   // Beside the queue's front, which the reader moves with it.
   uint64_t next_sequence_num_;
+  // Where the message last taken came from, once one was.
+  bool has_last_taken_source_ = false;
+  NodeName last_taken_source_;
   // In sequence order; messages mostly arrive in order, at the back.
   std::deque<Entry> queue_;
   bool signalable_ = true;

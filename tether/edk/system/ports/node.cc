@@ -6,6 +6,7 @@
 #include <deque>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,76 @@ void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
   }
 }
 
+// A route that is already the latest is not added again.
+void AddRoute(Port* port, const NodeName& node) {
+  std::vector<Port::Route>& routes = port->routes;
+  if (!routes.empty() && routes.back().node == node && !routes.back().lost)
+    return;
+  if (routes.size() == Port::kMaxRoutes)
+    routes.erase(routes.begin());
+  routes.push_back({node, false});
+}
+
+bool HasLostRoute(const Port* port) {
+  for (const Port::Route& route : port->routes) {
+    if (route.lost)
+      return true;
+  }
+  return false;
+}
+
+bool HasRoute(const Port* port, const NodeName& node) {
+  for (const Port::Route& route : port->routes) {
+    if (route.node == node)
+      return true;
+  }
+  return false;
+}
+
+// Whether a route still there may send what is missing in front of the
+// messages parked behind a gap: one of the routes from that of the last
+// message in sequence up to that of the first parked message. This node
+// is a route while |self_can_send|.
+bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) {
+  NodeName after, before;
+  bool has_before;
+  if (!port->message_queue.GetGap(&after, &has_before, &before))
+    return true;
+  if (after == kInvalidNodeName)
+    after = self;
+  if (before == kInvalidNodeName)
+    before = self;
+  const std::vector<Port::Route>& routes = port->routes;
+  auto live = [&](const Port::Route& route) {
+    return !route.lost && (route.node != self || self_can_send);
+  };
+  size_t end = routes.size();
+  for (size_t i = routes.size(); i-- > 0;) {
+    if (routes[i].node == after) {
+      end = i;
+      break;
+    }
+  }
+  // A source the port has no route to says nothing about the gap.
+  if (end == routes.size())
+    return true;
+  size_t begin = 0;
+  for (size_t i = 0; has_before && i <= end; ++i) {
+    if (routes[i].node == before) {
+      begin = i;
+      break;
+    }
+  }
+  // A gap within one route's messages is that route's to fill.
+  if (begin == end)
+    return live(routes[end]);
+  for (size_t i = begin; i < end; ++i) {
+    if (live(routes[i]))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Node::Node(const NodeName& name, NodeDelegate* delegate)
@@ -189,6 +260,7 @@ int Node::InitializePort(const PortRef& port_ref,
     port->state = Port::kReceiving;
     port->peer_node_name = peer_node_name;
     port->peer_port_name = peer_port_name;
+    AddRoute(port, peer_node_name);
   }
   delegate_->PortStatusChanged(port_ref);
   return OK;
@@ -452,6 +524,9 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
   bool has_next_message = false;
   bool message_accepted = false;
+  // Set when the message shows a gap that no route left can fill.
+  bool pipe_broken = false;
+  std::vector<ScopedMessage> unreadable_messages;
   scoped_refptr<UserData> user_data;
   // A port that receives or buffers queues under its own lock alone; only a
   // proxy, which forwards at once, needs the node lock, and that comes
@@ -507,6 +582,16 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           if (rv != OK)
             return rv;
           MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
+        } else if (out_of_order && HasLostRoute(port.get()) &&
+                   !GapCanBeFilled(port.get(), name_, true)) {
+          // The pipe ends in front of the gap, as if the peer had closed.
+          const uint64_t last = port->message_queue.GetLastInSequenceNum();
+          if (!port->peer_closed || port->last_sequence_num_to_receive > last)
+            port->last_sequence_num_to_receive = last;
+          port->peer_closed = true;
+          port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
+                                                &unreadable_messages);
+          pipe_broken = true;
         }
         if (has_next_message)
           user_data = port->user_data;
@@ -514,6 +599,10 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       break;
     }
   } while (look_up_again);
+
+  for (const ScopedMessage& unreadable : unreadable_messages)
+    ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
+  unreadable_messages.clear();
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
@@ -523,6 +612,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     // The receiver's count shares a line with its lock, which the reader
     // takes: move the reference rather than count it once more.
     delegate_->PortStatusChangedWithUserData(PortRef(port_name, std::move(port)), user_data);
+  } else if (pipe_broken) {
+    delegate_->PortStatusChanged(PortRef(port_name, std::move(port)));
   }
   return OK;
 }
@@ -578,6 +669,7 @@ int Node::OnObserveProxy(const PortName& port_name, const ObserveProxyEventData&
       if (port->state == Port::kReceiving) {
         port->peer_node_name = event.proxy_to_node_name;
         port->peer_port_name = event.proxy_to_port_name;
+        AddRoute(port, event.proxy_to_node_name);
 
         ObserveProxyAckEventData ack;
         ack.last_sequence_num = port->next_sequence_num_to_send - 1;
@@ -641,6 +733,7 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   bool pass_on = true;
   NodeName peer_node_name;
   PortName peer_port_name;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -660,6 +753,9 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
 
     if (port->state == Port::kReceiving) {
       notify_delegate = true;
+      // Nothing numbered after the last can be read; what is parked there
+      // goes now rather than with the port.
+      port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
       // Proxies on this port's outgoing path learn their last message.
       last_sequence_num = port->next_sequence_num_to_send - 1;
     } else {
@@ -675,6 +771,10 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
     peer_node_name = port->peer_node_name;
     peer_port_name = port->peer_port_name;
   }
+
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  unreadable_messages.clear();
 
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
@@ -947,6 +1047,9 @@ int Node::AcceptPort(const PortName& port_name, const PortDescriptor& port_descr
   port->peer_port_name = port_descriptor.peer_port_name;
   port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
   port->peer_closed = port_descriptor.peer_closed;
+  // What was on its way to the old self comes through the proxy there.
+  AddRoute(port.get(), port_descriptor.referring_node_name);
+  AddRoute(port.get(), port_descriptor.peer_node_name);
 
   DVLOG(2) << "Accepting port " << port_name
            << " [peer_closed=" << port->peer_closed
@@ -1197,26 +1300,60 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
 
   {
     base::AutoLock ports_lock(ports_lock_);
+    // Ports that a port here points at can still get messages from here.
+    std::unordered_set<PortName> pointed_at;
+    for (auto& entry : ports_) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (port->state != Port::kUninitialized && port->peer_node_name == name_)
+        pointed_at.insert(port->peer_port_name);
+    }
+    const bool node_lost = port_name == kInvalidPortName;
     for (auto& entry : ports_) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // An uninitialised port has no peer yet.
       if (port->state == Port::kUninitialized)
         continue;
-      if (port->peer_node_name != node_name ||
-          (port_name != kInvalidPortName && port->peer_port_name != port_name)) {
-        // A lost node may have parked messages on any port, whoever its
-        // peer: nothing it sent can fill their gaps any more.
-        if (port_name == kInvalidPortName)
+      if (node_lost) {
+        for (Port::Route& route : port->routes) {
+          if (route.node == node_name)
+            route.lost = true;
+        }
+      }
+      const bool self_can_send = pointed_at.count(entry.first) > 0;
+      if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
+        if (!node_lost)
+          continue;
+        // What a node that was never a route of the port parked there is
+        // none of its messages.
+        if (!HasRoute(port, node_name))
           port->message_queue.TakeParkedMessagesFrom(node_name, &unreadable_messages);
+        // With every route gone that could fill its gap, what waits behind
+        // it goes, and a receiving port's pipe ends after the last message
+        // in sequence, though the peer is alive.
+        if (!GapCanBeFilled(port, name_, self_can_send)) {
+          uint64_t last = port->message_queue.GetLastInSequenceNum();
+          if (port->state == Port::kReceiving) {
+            if (port->peer_closed && port->last_sequence_num_to_receive < last)
+              last = port->last_sequence_num_to_receive;
+            port->last_sequence_num_to_receive = last;
+            port->peer_closed = true;
+            ports_to_notify.push_back(PortRef(entry.first, port));
+          }
+          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        }
         continue;
       }
-      // Treat the loss as an immediate closure: what has not arrived is
-      // lost, but what is queued in sequence can still be read. A closure
-      // seen before may have promised more than can now come.
-      const uint64_t last_in_sequence = port->message_queue.GetLastInSequenceNum();
-      if (!port->peer_closed || port->last_sequence_num_to_receive > last_in_sequence)
-        port->last_sequence_num_to_receive = last_in_sequence;
+      // Treat the loss as an immediate closure: what has not arrived from
+      // the peer is lost, but what is queued in sequence can still be read,
+      // and so can what waits behind a gap another route can still fill. A
+      // closure seen before may have promised more than can now come.
+      const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
+                                ? port->message_queue.GetLastQueuedNum()
+                                : port->message_queue.GetLastInSequenceNum();
+      if (!port->peer_closed || port->last_sequence_num_to_receive > last)
+        port->last_sequence_num_to_receive = last;
       if (!port->peer_closed) {
         port->peer_closed = true;
         if (port->state == Port::kReceiving)

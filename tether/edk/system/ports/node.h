@@ -91,8 +91,10 @@ class Node {
   int MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref);
 
   // Ports whose peer was there see it closed: what arrived in sequence
-  // stays readable, what waits behind a gap is dropped with the ports it
-  // carries, since nothing more can come.
+  // stays readable, and so does what waits behind a gap while a route
+  // still there can fill it. What no route left can fill is dropped with
+  // the ports it carries, on any port, which then sees its peer closed
+  // after what it can read.
   int LostConnectionToNode(const NodeName& node_name);
 
   // What the messages from |source| parked behind gaps hold on this node.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/memory/ref_counted.h"
 #include "base/synchronization/lock.h"
@@ -47,6 +48,17 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // An ObserveProxyAck this port owes another proxy, sent when it is erased.
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> send_on_proxy_removal;
   scoped_refptr<UserData> user_data;
+  // The nodes this port's messages can come from, in the order their
+  // numbers run: the node it was sent from, then where each of its peers
+  // was. Messages from one route arrive in order, and a route's messages
+  // are numbered below those of the routes after it. Only the latest few
+  // are kept.
+  struct Route {
+    NodeName node;
+    bool lost;
+  };
+  static constexpr size_t kMaxRoutes = 8;
+  std::vector<Route> routes;
   // The peer when it is on this node, as last looked up, so that sending
   // need not look it up under the node lock each time; it only counts
   // while its name is |peer_port_name| and it is receiving. Held only

@@ -2,11 +2,13 @@
 #include <string.h>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <queue>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -819,6 +821,79 @@ TEST_F(PortsNodeTest, LostNodeDropsWhatItParkedOnAnyPort) {
   EXPECT_EQ("still", Read(a_, local0));
 }
 
+// A port on its way elsewhere holds nothing its lost old peer parked:
+// nothing else could fill the gap in front of it.
+TEST_F(PortsNodeTest, LostPeerLeavesNothingParkedOnAPortThatLeft) {
+  PortRef x, y, carrier, carrier_peer;
+  CreateRemotePair(a_, &x, b_, &y);
+  CreateRemotePair(a_, &carrier, c_, &carrier_peer);
+  network_.Disconnect(c_->name());
+  ASSERT_EQ(OK, Send(a_, carrier, "x", {x.name()}));
+  const PortName parked(6, 3);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 2, {parked})));
+  EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+  EXPECT_FALSE(HasPort(a_, parked));
+}
+
+// When the node a pipe's messages came by last is lost and the next one
+// comes by a later route behind a gap, that gap cannot fill: the pipe
+// ends after what came in sequence.
+TEST_F(PortsNodeTest, GapOnlyALostRouteCouldFillEndsThePipe) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  // y moved on to c.
+  std::unique_ptr<TestMessage> moved(
+      new TestMessage(sizeof(EventHeader) + sizeof(ObserveProxyEventData)));
+  GetMutableEventHeader(moved.get())->type = EventType::kObserveProxy;
+  GetMutableEventHeader(moved.get())->port_name = x.name();
+  ObserveProxyEventData* data = GetMutableEventData<ObserveProxyEventData>(moved.get());
+  data->proxy_node_name = b_->name();
+  data->proxy_port_name = y.name();
+  data->proxy_to_node_name = c_->name();
+  data->proxy_to_port_name = PortName(7, 1);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(moved)));
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 1, {})));
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+
+  const PortName carried(6, 4);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(c_->name(), x.name(), 3, {carried})));
+  EXPECT_FALSE(HasPort(a_, carried));
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(c_->name()).messages);
+  EXPECT_EQ("1", Read(a_, x));
+  int rv;
+  Read(a_, x, &rv);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+}
+
+// A closure frees at once what is parked past its last number, with the
+// ports it carries; what it still promises stays and is read.
+TEST_F(PortsNodeTest, ClosureFreesWhatIsParkedPastItsLast) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  const PortName promised(6, 1), past_last(6, 2);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 2, {promised})));
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 4, {past_last})));
+  std::unique_ptr<TestMessage> closure(
+      new TestMessage(sizeof(EventHeader) + sizeof(ObserveClosureEventData)));
+  GetMutableEventHeader(closure.get())->type = EventType::kObserveClosure;
+  GetMutableEventHeader(closure.get())->port_name = x.name();
+  GetMutableEventData<ObserveClosureEventData>(closure.get())->last_sequence_num = 2;
+  ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(closure)));
+  EXPECT_FALSE(HasPort(a_, past_last));
+  EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 1, {})));
+  EXPECT_EQ("1", Read(a_, x));
+  EXPECT_EQ("2", Read(a_, x));
+  EXPECT_TRUE(HasPort(a_, promised));
+  int rv;
+  Read(a_, x, &rv);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+}
+
 // A closure a peer makes up for a port whose own peer is alive here goes
 // round once, not back and forth between the two for ever.
 TEST_F(PortsNodeTest, MadeUpClosureDoesNotCirculate) {
@@ -907,6 +982,246 @@ TEST_F(PortsNodeTest, OutOfOrderBacklogIsBoundedPerPeer) {
   // The other port's share goes with it.
   EXPECT_EQ(OK, a_->node().ClosePort(x1));
   EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+}
+
+// Nodes with one ordered channel for each pair, as the node controller
+// has: a test holds a channel back, or loses a node with what it was still
+// to deliver.
+class ChannelNetwork;
+
+class ChannelNode : public NodeDelegate {
+ public:
+  ChannelNode(ChannelNetwork* network, uint64_t id)
+      : network_(network), node_name_(id, 1), node_(node_name_, this) {}
+
+  Node& node() { return node_; }
+  const NodeName& name() const { return node_name_; }
+
+  void GenerateRandomPortName(PortName* port_name) override {
+    *port_name = PortName(node_name_.v1, ++next_port_);
+  }
+  void AllocMessage(size_t num_header_bytes, ScopedMessage* message) override {
+    message->reset(new TestMessage(num_header_bytes));
+  }
+  void ForwardMessage(const NodeName& node, ScopedMessage message) override;
+  void BroadcastMessage(ScopedMessage message) override;
+  void PortStatusChanged(const PortRef&) override {}
+
+ private:
+  ChannelNetwork* network_;
+  NodeName node_name_;
+  Node node_;
+  uint64_t next_port_ = 0;
+};
+
+class ChannelNetwork {
+ public:
+  ChannelNode* AddNode(uint64_t id) {
+    nodes_.emplace_back(new ChannelNode(this, id));
+    return nodes_.back().get();
+  }
+  bool IsLost(const NodeName& node) const { return lost_.count(node) > 0; }
+
+  void Post(const NodeName& from, const NodeName& to, ScopedMessage message) {
+    if (!IsLost(from) && !IsLost(to))
+      channels_[{from, to}].push_back(std::move(message));
+  }
+  // To every other node; the sender has acted on it already.
+  void Broadcast(const NodeName& from, const ScopedMessage& message) {
+    const TestMessage& m = static_cast<const TestMessage&>(*message);
+    for (auto& node : nodes_) {
+      if (node->name() == from)
+        continue;
+      std::unique_ptr<TestMessage> copy(new TestMessage(m.num_header_bytes()));
+      memcpy(copy->mutable_header_bytes(), m.header_bytes(), m.num_header_bytes());
+      Post(from, node->name(), std::move(copy));
+    }
+  }
+  void Hold(const NodeName& from, const NodeName& to, bool hold) {
+    if (hold)
+      held_.insert({from, to});
+    else
+      held_.erase({from, to});
+  }
+
+  // Each channel delivers in order; channels take turns.
+  void DeliverAll() {
+    for (bool delivered = true; delivered;) {
+      delivered = false;
+      for (auto& channel : channels_) {
+        if (channel.second.empty() || held_.count(channel.first))
+          continue;
+        ScopedMessage message = std::move(channel.second.front());
+        channel.second.pop_front();
+        if (channel.first.first != channel.first.second)
+          message->set_source_node(channel.first.first);
+        Find(channel.first.second)->node().AcceptMessage(std::move(message));
+        delivered = true;
+        break;
+      }
+    }
+  }
+
+  // What |node| had not delivered is gone; every other node hears of it.
+  void Lose(const NodeName& node) {
+    lost_.insert(node);
+    for (auto it = channels_.begin(); it != channels_.end();) {
+      if (it->first.first == node || it->first.second == node)
+        it = channels_.erase(it);
+      else
+        ++it;
+    }
+    for (auto& other : nodes_) {
+      if (!IsLost(other->name()))
+        other->node().LostConnectionToNode(node);
+    }
+  }
+
+  ChannelNode* Find(const NodeName& name) {
+    for (auto& node : nodes_) {
+      if (node->name() == name)
+        return node.get();
+    }
+    return nullptr;
+  }
+
+ private:
+  using Channel = std::pair<NodeName, NodeName>;
+  std::vector<std::unique_ptr<ChannelNode>> nodes_;
+  std::map<Channel, std::deque<ScopedMessage>> channels_;
+  std::set<Channel> held_;
+  std::set<NodeName> lost_;
+};
+
+void ChannelNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
+  network_->Post(node_name_, node, std::move(message));
+}
+
+void ChannelNode::BroadcastMessage(ScopedMessage message) {
+  network_->Broadcast(node_name_, message);
+}
+
+// P on node A reads what its peer Q sends: 1-2 from node L0, then, Q moved
+// there, 3-5 from node N, then 6-7 from node L. 1-2 are held back on their
+// channel and come last. One node is lost after a step; P then reads every
+// message sent, or what came in sequence before the pipe reports its peer
+// closed, and in either case Q, if it is still somewhere, hears of P's
+// closing. Nothing is left on any node once the pipe is closed.
+TEST(PortsLostNodeTest, MessagesThatArrivedAreReadWhileARouteCanFillTheirGap) {
+  enum Route { kL0, kN, kL };
+  enum Step { kBeforeSending, kSentFromL0, kSentFromN, kSentFromL };
+  const struct {
+    Route lost;
+    Step after;
+    bool all_read;  // else 1-2 went with L0
+  } kCases[] = {
+      {kL0, kBeforeSending, true}, {kL0, kSentFromL0, false}, {kL0, kSentFromN, false},
+      {kL0, kSentFromL, false},    {kN, kBeforeSending, true},  {kN, kSentFromL0, true},
+      {kN, kSentFromN, true},      {kN, kSentFromL, true},      {kL, kBeforeSending, true},
+      {kL, kSentFromL0, true},     {kL, kSentFromN, true},      {kL, kSentFromL, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "node " << c.lost << " lost after step " << c.after);
+    ChannelNetwork network;
+    ChannelNode* a = network.AddNode(0xA);
+    ChannelNode* route[3] = {network.AddNode(0x10), network.AddNode(0x11), network.AddNode(0x12)};
+    auto remote_pair = [](ChannelNode* n0, PortRef* p0, ChannelNode* n1, PortRef* p1) {
+      ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
+      ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
+      ASSERT_EQ(OK, n0->node().InitializePort(*p0, n1->name(), p1->name()));
+      ASSERT_EQ(OK, n1->node().InitializePort(*p1, n0->name(), p0->name()));
+    };
+    PortRef p, q, carrier_from[2], carrier_to[2];
+    remote_pair(a, &p, route[0], &q);
+    for (int i = 0; i < 2; ++i)
+      remote_pair(route[i], &carrier_from[i], route[i + 1], &carrier_to[i]);
+    network.Hold(route[0]->name(), a->name(), true);
+
+    int holder = 0;  // where Q is, -1 once it is gone
+    int sent = 0;
+    auto send_from_holder = [&](int count) {
+      for (int i = 0; i < count && holder >= 0; ++i) {
+        if (network.IsLost(route[holder]->name()))
+          holder = -1;
+        else if (route[holder]->node().SendMessage(q, NewUserMessage(std::to_string(sent + 1))) ==
+                 OK)
+          ++sent;
+      }
+      network.DeliverAll();
+    };
+    // Q goes one node on over a pipe of its own.
+    auto move_on = [&]() {
+      if (holder < 0 || network.IsLost(route[holder]->name())) {
+        holder = -1;
+        return;
+      }
+      ChannelNode* from = route[holder];
+      ChannelNode* to = route[holder + 1];
+      const int rv = from->node().SendMessage(carrier_from[holder], NewUserMessage("Q", {q.name()}));
+      network.DeliverAll();
+      ScopedMessage carrier;
+      if (rv == OK && !network.IsLost(to->name()))
+        to->node().GetMessage(carrier_to[holder], &carrier, nullptr);
+      if (!carrier || to->node().GetPort(carrier->ports()[0], &q) != OK) {
+        holder = -1;
+        return;
+      }
+      ++holder;
+      network.DeliverAll();
+    };
+    auto lose_after = [&](Step step) {
+      if (c.after == step)
+        network.Lose(route[c.lost]->name());
+    };
+
+    lose_after(kBeforeSending);
+    send_from_holder(2);
+    lose_after(kSentFromL0);
+    move_on();
+    send_from_holder(3);
+    lose_after(kSentFromN);
+    move_on();
+    send_from_holder(2);
+    lose_after(kSentFromL);
+    network.Hold(route[0]->name(), a->name(), false);
+    network.DeliverAll();
+
+    std::string read, expected;
+    for (int n = 1; n <= sent; ++n)
+      expected += std::to_string(n);
+    int rv = OK;
+    for (ScopedMessage m; (rv = a->node().GetMessage(p, &m, nullptr)) == OK && m;)
+      read += PayloadOf(m);
+    if (c.all_read) {
+      EXPECT_EQ(expected, read);
+    } else {
+      EXPECT_EQ(expected.substr(0, read.size()), read);
+      EXPECT_LT(read.size(), expected.size());
+      EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    }
+
+    EXPECT_EQ(OK, a->node().ClosePort(p));
+    network.DeliverAll();
+    if (holder >= 0 && !network.IsLost(route[holder]->name())) {
+      PortStatus status;
+      ASSERT_EQ(OK, route[holder]->node().GetStatus(q, &status));
+      EXPECT_TRUE(status.peer_closed);
+      EXPECT_EQ(OK, route[holder]->node().ClosePort(q));
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (!network.IsLost(route[i]->name()))
+        route[i]->node().ClosePort(carrier_from[i]);
+      if (!network.IsLost(route[i + 1]->name()))
+        route[i + 1]->node().ClosePort(carrier_to[i]);
+    }
+    network.DeliverAll();
+    for (ChannelNode* node : {a, route[0], route[1], route[2]}) {
+      if (network.IsLost(node->name()))
+        continue;
+      EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
+      EXPECT_EQ(0u, node->node().GetTotalOutOfOrderBacklog().messages) << node->name();
+    }
+  }
 }
 
 }  // namespace
