@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "base/bind.h"
+#include "base/bind_helpers.h"
 #include "base/synchronization/condition_variable.h"
 #include "base/synchronization/lock.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/test/test_timeouts.h"
+#include "base/time/time.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/system/core.h"
@@ -141,15 +144,20 @@ class RawPeer : public NodeChannel::Delegate {
     channel_->PortsMessage(message->TakeChannelMessage());
   }
 
-  // Waits until an event of |type| addressed to |port_name| has come.
-  void WaitForEvent(ports::EventType type, const ports::PortName& port_name) {
+  // Waits until an event of |type| addressed to |port_name| has come;
+  // false if it has not within the time an action may take.
+  bool WaitForEvent(ports::EventType type, const ports::PortName& port_name) {
+    const base::TimeTicks deadline = base::TimeTicks::Now() + TestTimeouts::action_timeout();
     base::AutoLock lock(lock_);
     for (;;) {
       for (const auto& event : events_) {
         if (event.first == type && event.second == port_name)
-          return;
+          return true;
       }
-      events_changed_.Wait();
+      const base::TimeDelta left = deadline - base::TimeTicks::Now();
+      if (left <= base::TimeDelta())
+        return false;
+      events_changed_.TimedWait(left);
     }
   }
 
@@ -158,11 +166,15 @@ class RawPeer : public NodeChannel::Delegate {
   // its socket, which this end then reads.
   void HangUp() {
     ASSERT_EQ(0, shutdown(socket_, SHUT_WR));
-    base::AutoLock lock(lock_);
-    while (!channel_error_)
-      events_changed_.Wait();
+    {
+      base::AutoLock lock(lock_);
+      while (!channel_error_)
+        events_changed_.Wait();
+    }
     close(socket_);
     socket_ = -1;
+    // This end's socket closes in a task posted before the error came.
+    RunOnIO(base::Bind(&base::DoNothing));
   }
 
  private:
@@ -297,16 +309,16 @@ void RunUpTo(Step step, RawPeer* peer, TetherHandle pipe, const PeerPorts& ports
   const bool node_merges = step == Step::kNodeMerging || step == Step::kNodeMerged;
   peer->SendAcceptPeer(node_merges ? kHighest : kLowest);
   if (node_merges) {
-    peer->WaitForEvent(ports::EventType::kMergePort, kHighest);
+    ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kMergePort, kHighest));
     if (step == Step::kNodeMerged) {
       peer->SendPortAccepted(peer->connection_port());
       // The node's connection port now proxies and asks to be bypassed.
-      peer->WaitForEvent(ports::EventType::kObserveProxy, peer->merged_port());
+      ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kObserveProxy, peer->merged_port()));
     }
     return;
   }
   peer->SendMergePort(ports.made, ports.pipe_end, ports.merged);
-  peer->WaitForEvent(ports::EventType::kPortAccepted, ports.merged);
+  ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kPortAccepted, ports.merged));
   if (step == Step::kPeerMergedAndSent) {
     peer->SendUserMessage(NewUserMessage(ports.made, 1, HandlelessPayload("hello")));
     TetherHandleSignalsState state;
@@ -347,7 +359,7 @@ TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
         RawPeer peer;
         PeerPorts ports;
         TetherHandle pipe = peer.Connect();
-        RunUpTo(step, &peer, pipe, ports);
+        ASSERT_NO_FATAL_FAILURE(RunUpTo(step, &peer, pipe, ports));
         if (peer_ends) {
           peer.HangUp();
           TetherHandleSignalsState state;
@@ -361,6 +373,120 @@ TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
           peer.HangUp();
         }
       }
+      EXPECT_EQ(ports_before, PortCount());
+      EXPECT_EQ(descriptors_before, CountOpenDescriptors());
+    }
+  }
+}
+
+enum class Carried { kPipeEnd, kConsumer };
+
+// A message to |to| numbered |sequence_num| that carries one handle of
+// |carried|, whose peer stays here as |peer_there|.
+std::unique_ptr<PortsMessage> CarryingMessage(Carried carried,
+                                              const RawPeer& peer,
+                                              const ports::PortName& to,
+                                              uint64_t sequence_num,
+                                              const ports::PortName& peer_there) {
+  const bool pipe_end = carried == Carried::kPipeEnd;
+  const uint32_t state_size = pipe_end ? sizeof(MessagePipeDispatcher::SerializedState)
+                                       : sizeof(DataPipeSerializedState);
+  // The handle's state ends the header: no bytes of the user's follow.
+  const MessageForTransit::MessageHeader header = {
+      1, static_cast<uint32_t>(sizeof(MessageForTransit::MessageHeader) +
+                               sizeof(MessageForTransit::DispatcherHeader) + state_size)};
+  const MessageForTransit::DispatcherHeader dispatcher = {
+      static_cast<int32_t>(pipe_end ? Dispatcher::Type::MESSAGE_PIPE
+                                    : Dispatcher::Type::DATA_PIPE_CONSUMER),
+      state_size, 1, pipe_end ? 0u : 1u};
+  std::string payload(reinterpret_cast<const char*>(&header), sizeof(header));
+  payload.append(reinterpret_cast<const char*>(&dispatcher), sizeof(dispatcher));
+  std::string state(state_size, '\0');
+  if (!pipe_end) {
+    const TetherCreateDataPipeOptions options = {sizeof(options), 0, 1, 64};
+    SerializeDataPipeEnd(options, 1, 0, 0, false, &state[0]);
+  }
+  payload += state;
+
+  std::unique_ptr<PortsMessage> message =
+      NewUserMessage(to, sequence_num, payload, 1, pipe_end ? 0 : 1);
+  ports::PortDescriptor* descriptor = ports::GetMutablePortDescriptors(
+      ports::GetMutableEventData<ports::UserEventData>(message.get()));
+  descriptor->peer_node_name = peer.name();
+  descriptor->peer_port_name = peer_there;
+  descriptor->referring_node_name = peer.name();
+  descriptor->referring_port_name = NextName();
+  descriptor->next_sequence_num_to_send = 1;
+  descriptor->next_sequence_num_to_receive = 1;
+  message->mutable_ports()[0] = NextName();
+  if (!pipe_end) {
+    scoped_refptr<PlatformSharedBuffer> ring(PlatformSharedBuffer::Create(64));
+    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);
+    handles->push_back(ring->DuplicatePlatformHandle().release());
+    message->SetHandles(std::move(handles));
+  }
+  return message;
+}
+
+// Handles a peer sent and never let the node's proxies for them go: once
+// read and closed, before or after the peer has gone, or dropped unread,
+// each is gone from the node and its peer there is told.
+TEST_F(PeerConnectionTest, CarriedEndsGoWhenClosedOrDiscarded) {
+  constexpr int kCarried = 20;
+  enum class Fate { kClosed, kClosedAfterPeerLeft, kDiscarded };
+  for (Carried carried : {Carried::kPipeEnd, Carried::kConsumer}) {
+    for (Fate fate : {Fate::kClosed, Fate::kClosedAfterPeerLeft, Fate::kDiscarded}) {
+      SCOPED_TRACE(testing::Message() << (carried == Carried::kPipeEnd ? "pipe ends" : "consumers")
+                                      << ", fate " << static_cast<int>(fate));
+      const size_t ports_before = PortCount();
+      const int descriptors_before = CountOpenDescriptors();
+      RawPeer peer;
+      PeerPorts ports;
+      TetherHandle pipe = peer.Connect();
+      ASSERT_NO_FATAL_FAILURE(RunUpTo(Step::kPeerMerged, &peer, pipe, ports));
+      const size_t ports_connected = PortCount();
+
+      std::vector<ports::PortName> peers_there;
+      for (int i = 0; i < kCarried; ++i) {
+        peers_there.push_back(NextName());
+        peer.SendUserMessage(CarryingMessage(carried, peer, ports.made, i + 1, peers_there.back()));
+      }
+      std::vector<TetherHandle> handles;
+      for (int i = 0; i < kCarried; ++i) {
+        TetherHandleSignalsState state;
+        ASSERT_EQ(TETHER_RESULT_OK, TetherWait(pipe, TETHER_HANDLE_SIGNAL_READABLE,
+                                               TETHER_DEADLINE_INDEFINITE, &state));
+        uint32_t num_bytes = 0;
+        if (fate == Fate::kDiscarded) {
+          uint32_t num_handles = 0;
+          ASSERT_EQ(TETHER_RESULT_RESOURCE_EXHAUSTED,
+                    TetherReadMessage(pipe, nullptr, &num_bytes, nullptr, &num_handles,
+                                      TETHER_READ_MESSAGE_FLAG_MAY_DISCARD));
+          continue;
+        }
+        TetherHandle handle;
+        uint32_t num_handles = 1;
+        ASSERT_EQ(TETHER_RESULT_OK,
+                  TetherReadMessage(pipe, nullptr, &num_bytes, &handle, &num_handles, 0));
+        ASSERT_EQ(1u, num_handles);
+        handles.push_back(handle);
+      }
+
+      if (fate == Fate::kClosedAfterPeerLeft)
+        peer.HangUp();
+      for (TetherHandle handle : handles)
+        TetherClose(handle);
+      if (fate != Fate::kClosedAfterPeerLeft) {
+        for (const ports::PortName& name : peers_there) {
+          if (!peer.WaitForEvent(ports::EventType::kObserveClosure, name)) {
+            ADD_FAILURE() << "a carried end's peer was never told";
+            break;
+          }
+        }
+        EXPECT_EQ(ports_connected, PortCount());
+        peer.HangUp();
+      }
+      TetherClose(pipe);
       EXPECT_EQ(ports_before, PortCount());
       EXPECT_EQ(descriptors_before, CountOpenDescriptors());
     }
