@@ -88,8 +88,7 @@ class RawPeer : public NodeChannel::Delegate {
   }
 
   const ports::NodeName& name() const { return name_; }
-  // The node's name and its connection port, from its AcceptPeer.
-  const ports::NodeName& node_name() const { return node_name_; }
+  // The node's connection port, from its AcceptPeer.
   const ports::PortName& connection_port() const { return connection_port_; }
   // The port the node's MergePort asked this side to make.
   ports::PortName merged_port() {
