@@ -278,7 +278,10 @@ TetherResult MessagePipeDispatcher::ReadMessage(std::unique_ptr<MessageForTransi
   }
 
   if (no_space) {
-    // Either the message is still queued, or it was taken to be dropped.
+    // Either the message is still queued, or it was taken to be dropped;
+    // then so are the ports it carries, and their peers learn it.
+    if (ports_message)
+      ClosePorts(node_controller_, ports_message->ports(), ports_message->num_ports());
     return TETHER_RESULT_RESOURCE_EXHAUSTED;
   }
 

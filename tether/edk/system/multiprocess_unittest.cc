@@ -1,20 +1,26 @@
 // Two processes talking through their nodes: a message pipe across, a data
 // pipe and a shared buffer sent over it.
 
+#include <dirent.h>
+#include <sched.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
 #include <vector>
 
+#include "base/bind.h"
 #include "base/command_line.h"
 #include "base/process/launch.h"
 #include "base/process/process.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/test/multiprocess_func_list.h"
 #include "base/test/test_switches.h"
 #include "base/test/test_timeouts.h"
 #include "tether/edk/embedder/platform_channel_pair.h"
 #include "tether/edk/embedder/entrypoints.h"
 #include "tether/edk/system/core.h"
+#include "tether/edk/system/node_controller.h"
 #include "tether/edk/test/test_peer_pipe.h"
 #include "tether/public/c/system/functions.h"
 #include "gtest/gtest.h"
@@ -130,6 +136,95 @@ TEST(TetherMultiprocessTest, MessagesDataPipeAndSharedBufferCrossProcesses) {
   EXPECT_EQ(0, exit_code);
   TetherUnmapBuffer(mapping);
   TetherClose(producer);
+}
+
+// Connects, sends one message and, as soon as the parent's first message
+// has come through the merged pipe, goes without closing anything.
+MULTIPROCESS_TEST_MAIN(TetherMultiprocessSendAndExit) {
+  TetherHandle pipe = test::CreatePeerMessagePipe(
+      ScopedPlatformHandle(PlatformHandle(kChildChannelFd)), kToken);
+  WriteMessage(pipe, "bye");
+  CHECK_EQ("hi", ReadMessage(pipe, nullptr));
+  _exit(0);
+}
+
+// Runs every thread of this process, and what it starts, on one CPU while
+// it lives, so that a child and this process take turns as they would on
+// a single core.
+class OneCPU {
+ public:
+  OneCPU() {
+    CPU_ZERO(&saved_);
+    CHECK_EQ(0, sched_getaffinity(0, sizeof(saved_), &saved_));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &saved_)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    SetForAllThreads(one);
+  }
+  ~OneCPU() { SetForAllThreads(saved_); }
+
+ private:
+  static void SetForAllThreads(const cpu_set_t& set) {
+    DIR* dir = opendir("/proc/self/task");
+    CHECK(dir);
+    while (dirent* entry = readdir(dir)) {
+      const pid_t tid = atoi(entry->d_name);
+      if (tid > 0)
+        sched_setaffinity(tid, sizeof(set), &set);
+    }
+    closedir(dir);
+  }
+
+  cpu_set_t saved_;
+};
+
+// A child that sends a message and exits while the two nodes are still
+// removing the proxies their merge left: when the child was the one to
+// merge, one of them is here and waits for the child's answer. However far
+// they got, nothing stays here.
+TEST(TetherMultiprocessTest, AChildThatSendsAndExitsLeavesNoPorts) {
+  constexpr int kChildren = 8;
+  test::EnsureIOTaskRunner();
+  NodeController* controller = internal::g_core->GetNodeController();
+  OneCPU one_cpu;
+  const size_t ports_before = controller->node()->GetPortCount();
+  for (int i = 0; i < kChildren; ++i) {
+    PlatformChannelPair channel_pair;
+    ScopedPlatformHandle client = channel_pair.PassClientHandle();
+    base::CommandLine command_line(base::CommandLine::ForCurrentProcess()->GetProgram());
+    command_line.AppendSwitchASCII(switches::kTestChildProcess, "TetherMultiprocessSendAndExit");
+    base::FileHandleMappingVector fd_mappings = {{client.get().handle, kChildChannelFd}};
+    base::LaunchOptions options;
+    options.fd_mappings = &fd_mappings;
+    base::Process child = base::LaunchProcess(command_line, options);
+    ASSERT_TRUE(child.IsValid());
+    client.reset();
+
+    TetherHandle pipe = test::CreatePeerMessagePipe(channel_pair.PassServerHandle(), kToken);
+    WriteMessage(pipe, "hi");
+    int exit_code = -1;
+    ASSERT_TRUE(child.WaitForExitWithTimeout(TestTimeouts::action_timeout(), &exit_code));
+    EXPECT_EQ(0, exit_code);
+    // The child's node is lost once this end sees its peer gone; the rest
+    // of that loss runs before a task posted now. The message may have
+    // come first, or have gone with the child before the merge let it
+    // leave.
+    WaitFor(pipe, TETHER_HANDLE_SIGNAL_PEER_CLOSED);
+    base::WaitableEvent lost(base::WaitableEvent::ResetPolicy::AUTOMATIC,
+                             base::WaitableEvent::InitialState::NOT_SIGNALED);
+    controller->io_task_runner()->PostTask(
+        FROM_HERE, base::Bind(&base::WaitableEvent::Signal, base::Unretained(&lost)));
+    lost.Wait();
+    // Only the pipe's end is left, for its owner to close.
+    EXPECT_EQ(ports_before + 1, controller->node()->GetPortCount()) << "child " << i;
+    TetherClose(pipe);
+  }
+  EXPECT_EQ(ports_before, controller->node()->GetPortCount());
 }
 
 }  // namespace

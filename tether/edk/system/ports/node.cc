@@ -307,6 +307,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   bool was_initialized = true;
   // Let go of after the locks.
   scoped_refptr<Port> local_peer;
+  std::vector<PortName> forwarders;
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -325,12 +326,23 @@ int Node::ClosePort(const PortRef& port_ref) {
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
+        forwarders = std::move(port->local_forwarders);
         break;
       default:
         return ERROR_PORT_STATE_UNEXPECTED;
     }
     ErasePort_Locked(port_ref.name());
   }
+
+  // What forwards to the closed port goes with it: its messages could only
+  // be dropped, and the answer its removal waits for may never come.
+  std::vector<std::pair<NodeName, ScopedMessage>> owed_messages;
+  if (!forwarders.empty()) {
+    base::AutoLock ports_lock(ports_lock_);
+    EraseLocalForwarders_Locked(port_ref.name(), forwarders, &unread_messages, &owed_messages);
+  }
+  for (auto& owed : owed_messages)
+    delegate_->ForwardMessage(owed.first, std::move(owed.second));
 
   for (const ScopedMessage& message : unread_messages) {
     for (size_t i = 0; i < message->num_ports(); ++i)
@@ -489,8 +501,123 @@ int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
 
 int Node::LostConnectionToNode(const NodeName& node_name) {
   DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
+  std::vector<PortName> cut_off = GetPortsWithPeer(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
+  EraseLocalForwardersTo(cut_off);
   return OK;
+}
+
+std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
+                                             const PortName& port_name) {
+  std::vector<PortName> names;
+  base::AutoLock ports_lock(ports_lock_);
+  for (auto& entry : ports_) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized && port->peer_node_name == node_name &&
+        (port_name == kInvalidPortName || port->peer_port_name == port_name)) {
+      names.push_back(entry.first);
+    }
+  }
+  return names;
+}
+
+void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
+  if (cut_off.empty())
+    return;
+  std::vector<ScopedMessage> dropped_messages;
+  std::vector<std::pair<NodeName, ScopedMessage>> owed_messages;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    // A port cut off still receives, or was a proxy and is gone; then the
+    // local ports that pointed at it are cut off in turn.
+    std::unordered_set<PortName> gone;
+    std::vector<scoped_refptr<Port>> targets;
+    std::vector<PortName> target_names;
+    for (const PortName& name : cut_off) {
+      scoped_refptr<Port> port = GetPort_Locked(name);
+      if (!port) {
+        gone.insert(name);
+        continue;
+      }
+      targets.push_back(port);
+      target_names.push_back(name);
+    }
+    if (!gone.empty()) {
+      for (auto& entry : ports_) {
+        Port* port = entry.second.get();
+        base::AutoLock lock(port->lock);
+        if (port->peer_node_name == name_ && gone.count(port->peer_port_name)) {
+          targets.push_back(entry.second);
+          target_names.push_back(entry.first);
+        }
+      }
+    }
+    for (size_t i = 0; i < targets.size(); ++i) {
+      Port* port = targets[i].get();
+      std::vector<PortName> forwarders;
+      {
+        base::AutoLock lock(port->lock);
+        // Only a receiving port that hears nothing more has no use for
+        // them.
+        if (port->state != Port::kReceiving || !port->peer_closed)
+          continue;
+      }
+      forwarders.swap(port->local_forwarders);
+      EraseLocalForwarders_Locked(target_names[i], forwarders, &dropped_messages,
+                                  &owed_messages);
+    }
+  }
+
+  for (auto& owed : owed_messages)
+    delegate_->ForwardMessage(owed.first, std::move(owed.second));
+  std::deque<PortName> referenced_port_names;
+  for (const ScopedMessage& message : dropped_messages) {
+    for (size_t i = 0; i < message->num_ports(); ++i)
+      referenced_port_names.push_back(message->ports()[i]);
+  }
+  dropped_messages.clear();
+  for (const PortName& name : referenced_port_names) {
+    PortRef ref;
+    if (GetPort(name, &ref) == OK)
+      ClosePort(ref);
+  }
+}
+
+void Node::EraseLocalForwarders_Locked(
+    const PortName& target,
+    const std::vector<PortName>& forwarders,
+    std::vector<ScopedMessage>* dropped_messages,
+    std::vector<std::pair<NodeName, ScopedMessage>>* owed_messages) {
+  ports_lock_.AssertAcquired();
+  // Pairs of a port and a proxy said to forward to it. The names are only
+  // hints: each is checked against what the proxy really points at.
+  std::vector<std::pair<PortName, PortName>> pending;
+  for (const PortName& forwarder : forwarders)
+    pending.emplace_back(target, forwarder);
+  while (!pending.empty()) {
+    const PortName to = pending.back().first;
+    const PortName name = pending.back().second;
+    pending.pop_back();
+    scoped_refptr<Port> port = GetPort_Locked(name);
+    if (!port)
+      continue;
+    base::AutoLock lock(port->lock);
+    if ((port->state != Port::kBuffering && port->state != Port::kProxying) ||
+        port->peer_node_name != name_ || port->peer_port_name != to) {
+      continue;
+    }
+    port->state = Port::kClosed;
+    port->message_queue.TakeMessagesAfter(0, dropped_messages);
+    if (port->send_on_proxy_removal) {
+      owed_messages->push_back(std::move(*port->send_on_proxy_removal));
+      port->send_on_proxy_removal.reset();
+    }
+    for (const PortName& forwarder : port->local_forwarders)
+      pending.emplace_back(name, forwarder);
+    port->local_forwarders.clear();
+    ErasePort_Locked(name);
+  }
 }
 
 int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
@@ -640,7 +767,9 @@ int Node::OnObserveProxy(const PortName& port_name, const ObserveProxyEventData&
       LOG(ERROR) << "event.proxy_to_node_name == kInvalidNodeName";
     if (event.proxy_to_port_name != kInvalidPortName)
       LOG(ERROR) << "event.proxy_to_port_name == kInvalidPortName";
+    std::vector<PortName> cut_off = GetPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
     DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
+    EraseLocalForwardersTo(cut_off);
     return OK;
   }
 
@@ -976,6 +1105,15 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   int rv1 = BeginProxying_Locked(LockedPort(port1), port1_ref.name());
 
   if (rv0 == OK && rv1 == OK) {
+    // A new peer on this node is forwarded to.
+    for (const PortRef* proxy : {&port0_ref, &port1_ref}) {
+      Port* port = proxy->port();
+      if (port->peer_node_name != name_)
+        continue;
+      scoped_refptr<Port> peer = GetPort_Locked(port->peer_port_name);
+      if (peer)
+        peer->local_forwarders.push_back(proxy->name());
+    }
     // Each new peer learns of a closure the other side already saw.
     if (port1->peer_closed) {
       ObserveClosureEventData data;
@@ -1057,6 +1195,9 @@ int Node::AcceptPort(const PortName& port_name, const PortDescriptor& port_descr
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
+  // Sent from this node: the port it was sent from now forwards to it.
+  if (port_descriptor.referring_node_name == name_)
+    port->local_forwarders.push_back(port_descriptor.referring_port_name);
 
   int rv = AddPortWithName(port_name, port);
   if (rv != OK)

@@ -5,6 +5,8 @@
 #include <stdint.h>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/memory/ref_counted.h"
 #include "base/synchronization/lock.h"
@@ -149,6 +151,20 @@ class Node {
   void MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name);
   void TryRemoveProxy(PortRef port_ref);
   void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // The ports whose peer is on |node_name| and, unless it is invalid, is
+  // |port_name|.
+  std::vector<PortName> GetPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // Erases the proxies named in |forwarders| that still forward to
+  // |target|, and those that forward to them in turn, handing over the
+  // messages they held and the acknowledgements they owed.
+  void EraseLocalForwarders_Locked(const PortName& target,
+                                   const std::vector<PortName>& forwarders,
+                                   std::vector<ScopedMessage>* dropped_messages,
+                                   std::vector<std::pair<NodeName, ScopedMessage>>* owed_messages);
+  // The same for those of the ports in |cut_off|, whose peer is lost, that
+  // now hear nothing more, or of the local ports that pointed at them when
+  // they were proxies and are gone; their carried ports are closed.
+  void EraseLocalForwardersTo(const std::vector<PortName>& cut_off);
   // Whether the ports from |start| on lead round this node back to it
   // without one whose peer is the port named.
   bool IsLocalCycleWithoutPeer(const PortName& start,

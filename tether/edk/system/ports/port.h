@@ -65,6 +65,11 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // while this port is receiving, which ends the cycle two peers make.
   scoped_refptr<Port> local_peer;
   PortName local_peer_name;
+  // Proxies on this node made to forward to this port. Once it can take
+  // nothing more they hold nothing for anyone, and their removal may wait
+  // on an answer from a node that never gives it. Guarded by the node lock,
+  // not |lock|.
+  std::vector<PortName> local_forwarders;
 
  private:
   friend class base::RefCountedThreadSafe<Port>;
