@@ -336,7 +336,7 @@ scoped_refptr<VideoFrame> VideoFrame::CreateFrame(VideoPixelFormat format,
                                                   const gfx::Size& natural_size,
                                                   base::TimeDelta timestamp) {
   return CreateFrameInternal(format, coded_size, visible_rect, natural_size, timestamp,
-                             false);
+                             false, Padding());
 }
 
 // static
@@ -347,7 +347,29 @@ scoped_refptr<VideoFrame> VideoFrame::CreateZeroInitializedFrame(
     const gfx::Size& natural_size,
     base::TimeDelta timestamp) {
   return CreateFrameInternal(format, coded_size, visible_rect, natural_size, timestamp,
-                             true);
+                             true, Padding());
+}
+
+// static
+scoped_refptr<VideoFrame> VideoFrame::CreateZeroInitializedPaddedFrame(
+    VideoPixelFormat format,
+    const gfx::Size& coded_size,
+    const gfx::Rect& visible_rect,
+    const gfx::Size& natural_size,
+    base::TimeDelta timestamp,
+    const Padding& padding) {
+  // Bounds that keep the plane arithmetic far from overflow.
+  constexpr size_t kMaxPaddingBytes = 4096;
+  if (!IsPowerOfTwo(padding.alignment) || padding.alignment > kMaxPaddingBytes ||
+      padding.tail > kMaxPaddingBytes || padding.size.width() > kMaxDimension ||
+      padding.size.height() > kMaxDimension ||
+      static_cast<int64_t>(padding.size.width()) * padding.size.height() > kMaxCanvas) {
+    LOG(ERROR) << __func__ << " Invalid padding: " << padding.size.ToString() << " aligned to "
+               << padding.alignment << " with " << padding.tail << " spare bytes";
+    return nullptr;
+  }
+  return CreateFrameInternal(format, coded_size, visible_rect, natural_size, timestamp,
+                             true, padding);
 }
 
 // static
@@ -356,7 +378,8 @@ scoped_refptr<VideoFrame> VideoFrame::CreateFrameInternal(VideoPixelFormat forma
                                                           const gfx::Rect& visible_rect,
                                                           const gfx::Size& natural_size,
                                                           base::TimeDelta timestamp,
-                                                          bool zero_initialize_memory) {
+                                                          bool zero_initialize_memory,
+                                                          const Padding& padding) {
   if (!IsYuvPlanar(format)) {
     NOTIMPLEMENTED();
     return nullptr;
@@ -373,32 +396,45 @@ scoped_refptr<VideoFrame> VideoFrame::CreateFrameInternal(VideoPixelFormat forma
 
   scoped_refptr<VideoFrame> frame(new VideoFrame(format, STORAGE_OWNED_MEMORY, new_coded_size,
                                                  visible_rect, natural_size, timestamp));
-  frame->AllocateYUV(zero_initialize_memory);
+  Padding layout = padding;
+  if (layout.alignment) {
+    layout.size.SetSize(std::max(layout.size.width(), new_coded_size.width()),
+                        std::max(layout.size.height(), new_coded_size.height()));
+  }
+  frame->AllocateYUV(zero_initialize_memory, layout);
   return frame;
 }
 
-void VideoFrame::AllocateYUV(bool zero_initialize_memory) {
+void VideoFrame::AllocateYUV(bool zero_initialize_memory, const Padding& padding) {
   CHECK_EQ(storage_type_, STORAGE_OWNED_MEMORY);
   static_assert(0 == kYPlane, "y plane data must be index 0");
 
+  const bool padded = padding.alignment != 0;
+  const size_t alignment =
+      std::max<size_t>(padding.alignment, static_cast<size_t>(kFrameSizeAlignment));
   size_t data_size = 0;
   size_t offset[kMaxPlanes];
   for (size_t plane = 0; plane < NumPlanes(format_); ++plane) {
     // Rows are rounded so that decoders may write whole blocks past the
     // coded height; strides are aligned for SIMD row loops.
-    const size_t height = RoundUp(rows(plane), kFrameSizeAlignment * 2);
-    strides_[plane] = RoundUp(row_bytes(plane), kFrameSizeAlignment);
+    const size_t height = padded ? Rows(plane, format_, padding.size.height())
+                                 : RoundUp(rows(plane), kFrameSizeAlignment * 2);
+    strides_[plane] = RoundUp(
+        padded ? RowBytes(plane, format_, padding.size.width()) : row_bytes(plane), alignment);
     offset[plane] = data_size;
     data_size += height * strides_[plane];
+    if (padded)
+      data_size = RoundUp(data_size + padding.tail, alignment);
   }
 
   // One extra chroma row and tail padding absorb decoders that read past
   // the last row.
   CHECK(IsValidPlane(kUPlane, format_));
-  data_size += strides_[kUPlane] + kFrameSizePadding;
+  if (!padded)
+    data_size += strides_[kUPlane] + kFrameSizePadding;
 
-  uint8_t* data =
-      reinterpret_cast<uint8_t*>(base::AlignedAlloc(data_size, kFrameAddressAlignment));
+  uint8_t* data = reinterpret_cast<uint8_t*>(base::AlignedAlloc(
+      data_size, std::max<size_t>(alignment, kFrameAddressAlignment)));
   if (zero_initialize_memory)
     memset(data, 0, data_size);
 

@@ -102,6 +102,35 @@ class VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
       const gfx::Size& natural_size,
       base::TimeDelta timestamp);
 
+  // Room for a library that reads and writes whole vectors past the coded
+  // area (FFmpeg's picture buffers): every plane holds the rows and columns
+  // of |size| (at least the coded size), its stride and start are multiples
+  // of |alignment| (a power of two; strides stay multiples of
+  // kFrameSizeAlignment too) and |tail| spare bytes follow it. An alignment
+  // of 0 asks for nothing beyond the frame's own layout.
+  struct Padding {
+    gfx::Size size;
+    size_t alignment = 0;
+    size_t tail = 0;
+
+    bool operator==(const Padding& other) const {
+      return size == other.size && alignment == other.alignment && tail == other.tail;
+    }
+    bool operator!=(const Padding& other) const { return !(*this == other); }
+  };
+
+  // As CreateZeroInitializedFrame, laid out with |padding| instead of the
+  // frame's own stride and row rounding. Null (with an ERROR line) when
+  // |padding| is not a power-of-two alignment of at most 4096, a tail of at
+  // most 4096 bytes and a size within the limits above.
+  static scoped_refptr<VideoFrame> CreateZeroInitializedPaddedFrame(
+      VideoPixelFormat format,
+      const gfx::Size& coded_size,
+      const gfx::Rect& visible_rect,
+      const gfx::Size& natural_size,
+      base::TimeDelta timestamp,
+      const Padding& padding);
+
   // Wraps GPU textures; |mailbox_holders| has kMaxPlanes entries and
   // |mailbox_release_cb| may be null.
   static scoped_refptr<VideoFrame> WrapNativeTextures(
@@ -299,9 +328,10 @@ class VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
                                                        const gfx::Rect& visible_rect,
                                                        const gfx::Size& natural_size,
                                                        base::TimeDelta timestamp,
-                                                       bool zero_initialize_memory);
+                                                       bool zero_initialize_memory,
+                                                       const Padding& padding);
 
-  void AllocateYUV(bool zero_initialize_memory);
+  void AllocateYUV(bool zero_initialize_memory, const Padding& padding);
 
   const VideoPixelFormat format_;
   StorageType storage_type_;

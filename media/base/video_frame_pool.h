@@ -28,6 +28,15 @@ class VideoFramePool {
                                         const gfx::Size& natural_size,
                                         base::TimeDelta timestamp);
 
+  // As above, laid out with |padding| (VideoFrame::Padding); a frame is
+  // reused only for a request of the same padding.
+  scoped_refptr<VideoFrame> CreateFrame(VideoPixelFormat format,
+                                        const gfx::Size& coded_size,
+                                        const gfx::Rect& visible_rect,
+                                        const gfx::Size& natural_size,
+                                        base::TimeDelta timestamp,
+                                        const VideoFrame::Padding& padding);
+
  protected:
   friend class VideoFramePoolTest;
 

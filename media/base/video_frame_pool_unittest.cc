@@ -90,6 +90,38 @@ TEST_F(VideoFramePoolTest, SimpleFormatChange) {
   CheckPoolSize(0u);
 }
 
+// A padded frame is laid out for its padding: it serves no request of
+// another padding, nor one without (strides tell the frames apart; freed
+// memory may come back at the same address).
+TEST_F(VideoFramePoolTest, PaddedFramesAreReusedOnlyForTheirPadding) {
+  const gfx::Size size(320, 240);
+  VideoFrame::Padding padding;
+  padding.size = gfx::Size(384, 256);
+  padding.alignment = 64;
+  padding.tail = 79;
+  auto create_padded = [&]() {
+    return pool_->CreateFrame(PIXEL_FORMAT_YV12, size, gfx::Rect(size), size, base::TimeDelta(),
+                              padding);
+  };
+  scoped_refptr<VideoFrame> frame = create_padded();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(384, frame->stride(VideoFrame::kYPlane));
+  frame = nullptr;
+
+  frame = CreateFrame(PIXEL_FORMAT_YV12, 10);
+  EXPECT_EQ(320, frame->stride(VideoFrame::kYPlane));
+  CheckPoolSize(0u);
+  frame = nullptr;
+
+  frame = create_padded();
+  EXPECT_EQ(384, frame->stride(VideoFrame::kYPlane));
+  CheckPoolSize(0u);
+  const uint8_t* padded_y_data = frame->data(VideoFrame::kYPlane);
+  frame = nullptr;
+  frame = create_padded();
+  EXPECT_EQ(padded_y_data, frame->data(VideoFrame::kYPlane));
+}
+
 TEST_F(VideoFramePoolTest, FrameValidAfterPoolDestruction) {
   scoped_refptr<VideoFrame> frame = CreateFrame(PIXEL_FORMAT_YV12, 10);
 

@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -500,6 +501,52 @@ TEST(VideoFrame, CreateFrameRejectsPackedFormatsAndBadConfigs) {
       VideoFrame::CreateFrame(PIXEL_FORMAT_ARGB, size, gfx::Rect(size), size, kTimestamp));
   EXPECT_FALSE(VideoFrame::CreateFrame(PIXEL_FORMAT_I420, size, gfx::Rect(size), gfx::Size(),
                                        kTimestamp));
+}
+
+// A padded frame keeps its coded size; each plane holds the padded size at
+// an aligned start and stride, with the spare bytes before the next plane.
+// Paddings it cannot lay out are refused.
+TEST(VideoFrame, CreateZeroInitializedPaddedFrame) {
+  const gfx::Size size(33, 17);
+  VideoFrame::Padding padding;
+  padding.size = gfx::Size(64, 32);
+  padding.alignment = 64;
+  padding.tail = 79;
+  scoped_refptr<VideoFrame> frame = VideoFrame::CreateZeroInitializedPaddedFrame(
+      PIXEL_FORMAT_YV12, size, gfx::Rect(size), size, kTimestamp, padding);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(gfx::Size(34, 18), frame->coded_size());
+  for (size_t plane = 0; plane < 3; ++plane) {
+    SCOPED_TRACE(plane);
+    const int rows = plane ? 16 : 32;
+    const int row_bytes = plane ? 32 : 64;
+    EXPECT_EQ(0, frame->stride(plane) % 64);
+    EXPECT_GE(frame->stride(plane), row_bytes);
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(frame->data(plane)) % 64);
+    const uint8_t* start = frame->data(plane);
+    const uint8_t* end = start + frame->stride(plane) * rows + padding.tail;
+    if (plane < 2) {
+      EXPECT_LE(end, frame->data(plane + 1));
+    }
+    EXPECT_EQ(0, *std::max_element(start, end));
+  }
+
+  const struct {
+    int width;
+    int height;
+    size_t alignment;
+    size_t tail;
+  } kRefused[] = {
+      {64, 32, 48, 79}, {64, 32, 8192, 79}, {64, 32, 64, 8192}, {40000, 32, 64, 79},
+  };
+  for (const auto& r : kRefused) {
+    padding.size = gfx::Size(r.width, r.height);
+    padding.alignment = r.alignment;
+    padding.tail = r.tail;
+    EXPECT_FALSE(VideoFrame::CreateZeroInitializedPaddedFrame(
+        PIXEL_FORMAT_YV12, size, gfx::Rect(size), size, kTimestamp, padding))
+        << r.width << "x" << r.height << " " << r.alignment << " " << r.tail;
+  }
 }
 
 TEST(VideoFrame, UniqueIdsAreConsecutive) {

@@ -22,6 +22,7 @@
 #include "ui/gfx/color_space.h"
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/imgutils.h>
 }
 
@@ -34,6 +35,18 @@ const int kMaxDecodeThreads = 16;
 
 // A 1080p picture per three threads.
 const int kPixelsPerThread = 1920 * 1080 / 3;
+
+// FFmpeg's vector code loads and stores whole registers, so every line size
+// and plane start of a picture it is given must be a multiple of its CPU
+// alignment: 64 covers AVX-512, the widest code it picks on any CPU, whatever
+// this one has; a larger run-time value is honoured too.
+const size_t kMinPictureAlignment = 64;
+
+// The spare bytes FFmpeg's own allocator leaves after each plane, which its
+// vector loops may read or write past a plane's last row.
+size_t PictureTail(size_t alignment) {
+  return 16 + alignment - 1;
+}
 
 int GetVideoBufferImpl(struct AVCodecContext* s, AVFrame* frame, int flags) {
   FFmpegVideoDecoder* decoder = static_cast<FFmpegVideoDecoder*>(s->opaque);
@@ -131,8 +144,31 @@ int FFmpegVideoDecoder::GetVideoBuffer(struct AVCodecContext* codec_context,
     return AVERROR(EINVAL);
   }
 
+  // The codec may write past the coded size up to its block alignment
+  // (avcodec_align_dimensions2); that needs an opened codec, which FFmpeg's
+  // own calls always have.
+  int padded_width = std::max(coded_size.width(), frame->width);
+  int padded_height = std::max(coded_size.height(), frame->height);
+  int linesize_align[AV_NUM_DATA_POINTERS] = {};
+  if (avcodec_is_open(codec_context)) {
+    avcodec_align_dimensions2(codec_context, &padded_width, &padded_height, linesize_align);
+  } else {
+    padded_width = FFALIGN(padded_width, 16);
+    padded_height = FFALIGN(padded_height, 16);
+  }
+  size_t alignment = std::max(kMinPictureAlignment, av_cpu_max_align());
+  for (const int align : linesize_align) {
+    if (align < 0 || (align & (align - 1)) != 0)
+      return AVERROR(EINVAL);
+    alignment = std::max(alignment, static_cast<size_t>(align));
+  }
+  VideoFrame::Padding padding;
+  padding.size = VideoFrame::DetermineAlignedSize(format, gfx::Size(padded_width, padded_height));
+  padding.alignment = alignment;
+  padding.tail = PictureTail(alignment);
+
   scoped_refptr<VideoFrame> video_frame = frame_pool_.CreateFrame(
-      format, coded_size, gfx::Rect(coded_size), natural_size, kNoTimestamp);
+      format, coded_size, gfx::Rect(coded_size), natural_size, kNoTimestamp, padding);
   if (!video_frame)
     return AVERROR(EINVAL);
 
@@ -161,11 +197,18 @@ int FFmpegVideoDecoder::GetVideoBuffer(struct AVCodecContext* codec_context,
   frame->format = codec_context->pix_fmt;
   frame->reordered_opaque = codec_context->reordered_opaque;
 
-  // The pool's reference moves into FFmpeg's buffer.
+  // The pool's reference moves into FFmpeg's buffer, which spans every
+  // plane with its padding.
+  size_t buffer_size = 0;
+  for (size_t i = 0; i < VideoFrame::NumPlanes(format); i++) {
+    const size_t plane_end =
+        static_cast<size_t>(video_frame->data(i) - video_frame->data(0)) +
+        video_frame->stride(i) * VideoFrame::Rows(i, format, padding.size.height()) +
+        padding.tail;
+    buffer_size = std::max(buffer_size, plane_end);
+  }
   VideoFrame* opaque = video_frame.get();
-  frame->buf[0] = av_buffer_create(frame->data[0],
-                                   VideoFrame::AllocationSize(format, coded_size),
-                                   ReleaseVideoBufferImpl, opaque, 0);
+  frame->buf[0] = av_buffer_create(frame->data[0], buffer_size, ReleaseVideoBufferImpl, opaque, 0);
   if (!frame->buf[0])
     return AVERROR(ENOMEM);
   opaque->AddRef();

@@ -8,6 +8,7 @@
 
 #include "base/bind.h"
 #include "base/command_line.h"
+#include "base/files/file_util.h"
 #include "base/md5.h"
 #include "base/message_loop/message_loop.h"
 #include "base/run_loop.h"
@@ -25,6 +26,11 @@
 #include "media/filters/ffmpeg_glue.h"
 #include "media/filters/in_memory_url_protocol.h"
 
+extern "C" {
+#include <libavutil/cpu.h>
+#include <libavutil/pixdesc.h>
+}
+
 using ::testing::_;
 using ::testing::SaveArg;
 using ::testing::StrictMock;
@@ -37,6 +43,24 @@ const VideoPixelFormat kVideoFormat = PIXEL_FORMAT_YV12;
 const gfx::Size kCodedSize(320, 240);
 const gfx::Rect kVisibleRect(320, 240);
 const gfx::Size kNaturalSize(320, 240);
+
+// The MD5 of a frame's visible pixels, plane after plane, rows packed
+// without padding: what ffmpeg's framemd5 hashes of a picture.
+std::string VisibleMd5(const VideoFrame& frame) {
+  base::MD5Context context;
+  base::MD5Init(&context);
+  const gfx::Rect& visible = frame.visible_rect();
+  for (size_t plane = 0; plane < VideoFrame::NumPlanes(frame.format()); ++plane) {
+    const size_t rows = VideoFrame::Rows(plane, frame.format(), visible.height());
+    const size_t row_bytes = VideoFrame::RowBytes(plane, frame.format(), visible.width());
+    const uint8_t* row = frame.visible_data(plane);
+    for (size_t y = 0; y < rows; ++y, row += frame.stride(plane))
+      base::MD5Update(&context, base::StringPiece(reinterpret_cast<const char*>(row), row_bytes));
+  }
+  base::MD5Digest digest;
+  base::MD5Final(&digest, &context);
+  return base::MD5DigestToBase16(digest);
+}
 
 }  // namespace
 
@@ -153,6 +177,33 @@ class FFmpegVideoDecoderTest : public testing::Test {
     base::RunLoop().RunUntilIdle();
 
     return status;
+  }
+
+  // The video stream of a test file: its config, and its packets in file
+  // order followed by the end of stream.
+  void ReadVideoStream(const std::string& file,
+                       VideoDecoderConfig* config,
+                       InputBuffers* buffers) {
+    scoped_refptr<DecoderBuffer> data = ReadTestDataFile(file);
+    InMemoryUrlProtocol protocol(data->data(), data->data_size(), false);
+    FFmpegGlue glue(&protocol);
+    ASSERT_TRUE(glue.OpenContext());
+    AVFormatContext* format_context = glue.format_context();
+    ASSERT_GE(avformat_find_stream_info(format_context, nullptr), 0);
+    ASSERT_EQ(1u, format_context->nb_streams);
+    AVStream* stream = format_context->streams[0];
+    ASSERT_TRUE(AVStreamToVideoDecoderConfig(stream, config));
+    ASSERT_TRUE(config->IsValidConfig());
+
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format_context, packet) >= 0) {
+      scoped_refptr<DecoderBuffer> buffer = DecoderBuffer::CopyFrom(packet->data, packet->size);
+      buffer->set_timestamp(ConvertFromTimeBase(stream->time_base, packet->pts));
+      buffers->push_back(buffer);
+      av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    buffers->push_back(end_of_stream_buffer_);
   }
 
   void FrameReady(const scoped_refptr<VideoFrame>& frame) {
@@ -371,37 +422,18 @@ TEST(FFmpegVideoDecoderThreadsTest, ThreadCount) {
 // visible pictures are the ones ffmpeg's own framemd5 of the file shows.
 TEST_F(FFmpegVideoDecoderTest, LeftAndTopCroppingMovesTheVisibleRect) {
   const std::string kFile = "h264-crop-left-top.mp4";
-  scoped_refptr<DecoderBuffer> data = ReadTestDataFile(kFile);
-  InMemoryUrlProtocol protocol(data->data(), data->data_size(), false);
-  FFmpegGlue glue(&protocol);
-  ASSERT_TRUE(glue.OpenContext());
-  AVFormatContext* format_context = glue.format_context();
-  ASSERT_GE(avformat_find_stream_info(format_context, nullptr), 0);
-  ASSERT_EQ(1u, format_context->nb_streams);
-  AVStream* stream = format_context->streams[0];
-
   const gfx::Rect expected_rect(GetTestFileInt(kFile, "crop_left"),
                                 GetTestFileInt(kFile, "crop_top"),
                                 GetTestFileInt(kFile, "width"),
                                 GetTestFileInt(kFile, "height"));
   VideoDecoderConfig config;
-  ASSERT_TRUE(AVStreamToVideoDecoderConfig(stream, &config));
-  ASSERT_TRUE(config.IsValidConfig());
+  InputBuffers buffers;
+  ASSERT_NO_FATAL_FAILURE(ReadVideoStream(kFile, &config, &buffers));
   EXPECT_EQ(expected_rect, config.visible_rect());
   EXPECT_TRUE(gfx::Rect(config.coded_size()).Contains(expected_rect));
   EXPECT_EQ(expected_rect.size(), config.natural_size());
 
   InitializeWithConfig(config);
-  InputBuffers buffers;
-  AVPacket* packet = av_packet_alloc();
-  while (av_read_frame(format_context, packet) >= 0) {
-    scoped_refptr<DecoderBuffer> buffer = DecoderBuffer::CopyFrom(packet->data, packet->size);
-    buffer->set_timestamp(ConvertFromTimeBase(stream->time_base, packet->pts));
-    buffers.push_back(buffer);
-    av_packet_unref(packet);
-  }
-  av_packet_free(&packet);
-  buffers.push_back(end_of_stream_buffer_);
   ASSERT_EQ(DecodeStatus::OK, DecodeMultipleFrames(buffers));
 
   // framemd5 lines end in the MD5 of one picture's packed I420 bytes.
@@ -467,6 +499,111 @@ TEST_F(FFmpegVideoDecoderTest, AllocatorRefusesWhatItCannotHold) {
       EXPECT_EQ(0, result);
     else
       EXPECT_LT(result, 0);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+  }
+}
+
+// At sizes whose line sizes are no multiple of FFmpeg's vector width, odd
+// ones included, every picture comes out as ffmpeg's own framemd5 of the file
+// shows it (its ffref record), with frame threads decoding into our frames.
+TEST_F(FFmpegVideoDecoderTest, DecodesOddAndEvenSizesAsFFmpegDoes) {
+  const char* const kFiles[] = {
+      "align-vp9-96x64.webm",   "align-vp9-176x144.webm", "align-vp9-200x150.webm",
+      "align-vp9-33x17.webm",   "align-vp8-96x64.webm",   "align-vp8-176x144.webm",
+      "align-vp8-200x150.webm", "align-vp8-33x17.webm",   "align-h264-96x64.mp4",
+      "align-h264-176x144.mp4", "align-h264-200x150.mp4", "align-h264-33x17.mp4",
+  };
+  for (const char* file : kFiles) {
+    SCOPED_TRACE(file);
+    std::string record;
+    ASSERT_TRUE(base::ReadFileToString(
+        GetTestDataFilePath(std::string("ffref/") + file + ".ffref"), &record));
+    std::vector<std::string> expected_md5s;
+    std::istringstream lines(record);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.compare(0, 6, "frame ") == 0)
+        expected_md5s.push_back(line.substr(line.rfind(' ') + 1));
+    }
+    ASSERT_FALSE(expected_md5s.empty());
+
+    VideoDecoderConfig config;
+    InputBuffers buffers;
+    ASSERT_NO_FATAL_FAILURE(ReadVideoStream(file, &config, &buffers));
+    output_frames_.clear();
+    InitializeWithConfig(config);
+    ASSERT_EQ(DecodeStatus::OK, DecodeMultipleFrames(buffers));
+    ASSERT_EQ(expected_md5s.size(), output_frames_.size());
+    const gfx::Size size(GetTestFileInt(file, "width"), GetTestFileInt(file, "height"));
+    for (size_t i = 0; i < output_frames_.size(); ++i) {
+      EXPECT_EQ(gfx::Rect(size), output_frames_[i]->visible_rect()) << "frame " << i;
+      EXPECT_EQ(expected_md5s[i], VisibleMd5(*output_frames_[i])) << "frame " << i;
+    }
+  }
+}
+
+// Each picture buffer meets FFmpeg's contract for the codec and size it is
+// asked for: every line size and plane start a multiple of the alignment of
+// the widest vector code FFmpeg has (64 bytes, whatever this CPU runs) and
+// of what the codec asks, every plane as large as the codec's aligned size
+// with FFmpeg's spare bytes after it, all inside the buffer handed back.
+TEST_F(FFmpegVideoDecoderTest, PictureBuffersMeetFFmpegsAlignment) {
+  Initialize();
+  const struct {
+    AVCodecID codec;
+    AVPixelFormat format;
+    int width;
+    int height;
+  } kCases[] = {
+      {AV_CODEC_ID_VP9, AV_PIX_FMT_YUV420P, 96, 64},
+      {AV_CODEC_ID_VP9, AV_PIX_FMT_YUV420P, 33, 17},
+      {AV_CODEC_ID_VP9, AV_PIX_FMT_YUV420P10LE, 200, 150},
+      {AV_CODEC_ID_VP9, AV_PIX_FMT_YUV444P, 176, 144},
+      {AV_CODEC_ID_VP8, AV_PIX_FMT_YUV420P, 854, 480},
+      {AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, 176, 144},
+      {AV_CODEC_ID_H264, AV_PIX_FMT_YUV422P, 200, 150},
+  };
+  const size_t alignment = std::max<size_t>(64, av_cpu_max_align());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << avcodec_get_name(c.codec) << " format "
+                                    << static_cast<int>(c.format) << " " << c.width << "x"
+                                    << c.height);
+    const AVCodec* codec = avcodec_find_decoder(c.codec);
+    ASSERT_TRUE(codec);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->width = c.width;
+    context->height = c.height;
+    ASSERT_EQ(0, avcodec_open2(context, codec, nullptr));
+    // As the codec sets it once it has read a header.
+    context->pix_fmt = c.format;
+    int width = c.width;
+    int height = c.height;
+    int linesize_align[AV_NUM_DATA_POINTERS];
+    avcodec_align_dimensions2(context, &width, &height, linesize_align);
+
+    AVFrame* frame = av_frame_alloc();
+    frame->width = c.width;
+    frame->height = c.height;
+    frame->format = c.format;
+    ASSERT_EQ(0, decoder_->GetVideoBuffer(context, frame, 0));
+    ASSERT_TRUE(frame->buf[0]);
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(c.format);
+    const uint8_t* buffer_end = frame->buf[0]->data + frame->buf[0]->size;
+    for (int i = 0; i < 3; ++i) {
+      const size_t line_size = static_cast<size_t>(frame->linesize[i]);
+      EXPECT_EQ(0u, line_size % alignment) << "plane " << i << ": " << line_size;
+      EXPECT_EQ(0u, line_size % linesize_align[i]) << "plane " << i << ": " << line_size;
+      EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(frame->data[i]) % alignment) << "plane " << i;
+      const int shift_w = i ? descriptor->log2_chroma_w : 0;
+      const int shift_h = i ? descriptor->log2_chroma_h : 0;
+      const int bytes = descriptor->comp[0].step;
+      EXPECT_GE(line_size, static_cast<size_t>(AV_CEIL_RSHIFT(width, shift_w) * bytes));
+      EXPECT_GE(frame->data[i], frame->buf[0]->data);
+      EXPECT_LE(frame->data[i] + line_size * AV_CEIL_RSHIFT(height, shift_h) + 16 +
+                    alignment - 1,
+                buffer_end)
+          << "plane " << i;
+    }
     av_frame_free(&frame);
     avcodec_free_context(&context);
   }

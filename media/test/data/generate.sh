@@ -2435,5 +2435,45 @@ sys.stdout.buffer.write(b"".join(struct.pack("<I", len(r)) + r for r in records)
     "$(( $(ffprobe_quiet -select_streams a:0 -show_entries packet=size -of csv=p=0 "$f" | wc -l) + 1 ))"
 }
 ALL+=(vp9-vorbis-midgop-clusters.webm vp9-vorbis-midgop-clusters.vorbis)
+# --- Picture sizes whose line sizes FFmpeg's vector code does not divide ---
+# Three frames of testsrc2 each, VP9, VP8 and H.264 at sizes whose luma or
+# chroma line sizes are no multiple of 32 or 64 (odd ones where the codec
+# takes them: H.264 in 4:4:4), for the FFmpeg video decoder's frame by frame
+# comparison with the framemd5 of their ffref/ records.
+# testsrc2 rounds a YUV picture down to even sides: it draws in RGB here.
+align_video() { echo -f lavfi -i "testsrc2=size=$1:rate=25:duration=0.12,format=rgb24"; }
+align_vp9() {
+  # shellcheck disable=SC2046
+  ffmpeg_quiet $(align_video "$1") -c:v libvpx-vp9 -deadline good -cpu-used 4 -threads 1 \
+    -b:v 100k -pix_fmt yuv420p "${BITEXACT[@]}" "align-vp9-$1.webm"
+  expect_video_size "align-vp9-$1.webm" "${1%x*}" "${1#*x}"
+}
+align_vp8() {
+  # shellcheck disable=SC2046
+  ffmpeg_quiet $(align_video "$1") -c:v libvpx -deadline good -cpu-used 4 -threads 1 -b:v 100k \
+    -pix_fmt yuv420p "${BITEXACT[@]}" "align-vp8-$1.webm"
+  expect_video_size "align-vp8-$1.webm" "${1%x*}" "${1#*x}"
+}
+align_h264() {
+  # shellcheck disable=SC2046
+  ffmpeg_quiet $(align_video "$1") -c:v libx264 -preset veryfast -threads 1 -pix_fmt "$2" \
+    "${BITEXACT[@]}" "align-h264-$1.mp4"
+  expect_video_size "align-h264-$1.mp4" "${1%x*}" "${1#*x}"
+}
+gen_align_vp9_96x64_webm() { align_vp9 96x64; }
+gen_align_vp9_176x144_webm() { align_vp9 176x144; }
+gen_align_vp9_200x150_webm() { align_vp9 200x150; }
+gen_align_vp9_33x17_webm() { align_vp9 33x17; }
+gen_align_vp8_96x64_webm() { align_vp8 96x64; }
+gen_align_vp8_176x144_webm() { align_vp8 176x144; }
+gen_align_vp8_200x150_webm() { align_vp8 200x150; }
+gen_align_vp8_33x17_webm() { align_vp8 33x17; }
+gen_align_h264_96x64_mp4() { align_h264 96x64 yuv420p; }
+gen_align_h264_176x144_mp4() { align_h264 176x144 yuv420p; }
+gen_align_h264_200x150_mp4() { align_h264 200x150 yuv420p; }
+gen_align_h264_33x17_mp4() { align_h264 33x17 yuv444p; }
+ALL+=(align-vp9-96x64.webm align-vp9-176x144.webm align-vp9-200x150.webm align-vp9-33x17.webm
+      align-vp8-96x64.webm align-vp8-176x144.webm align-vp8-200x150.webm align-vp8-33x17.webm
+      align-h264-96x64.mp4 align-h264-176x144.mp4 align-h264-200x150.mp4 align-h264-33x17.mp4)
 
 main "$@"
