@@ -179,4 +179,15 @@ void DecoderBuffer::CopySideDataFrom(const uint8_t* side_data, size_t side_data_
   }
 }
 
+void DecoderBuffer::CopyAttributesFrom(const DecoderBuffer& source) {
+  DCHECK(!end_of_stream());
+  DCHECK(!source.end_of_stream());
+  set_timestamp(source.timestamp());
+  set_duration(source.duration());
+  discard_padding_ = source.discard_padding_;
+  splice_timestamp_ = source.splice_timestamp_;
+  is_key_frame_ = source.is_key_frame_;
+  CopySideDataFrom(source.side_data(), source.side_data_size());
+}
+
 }  // namespace media

@@ -153,6 +153,13 @@ class DecoderBuffer : public base::RefCountedThreadSafe<DecoderBuffer> {
   // least |side_data_size| readable bytes.
   void CopySideDataFrom(const uint8_t* side_data, size_t side_data_size);
 
+  // Gives this buffer every attribute of |source| that decoding and
+  // rendering read: timing, discard padding, splice timestamp, key-frame
+  // flag and side data. The data and the decrypt config stay this buffer's,
+  // so a decrypted copy of a sample decodes as the sample would. Neither
+  // buffer may be end of stream.
+  void CopyAttributesFrom(const DecoderBuffer& source);
+
  protected:
   friend class base::RefCountedThreadSafe<DecoderBuffer>;
 

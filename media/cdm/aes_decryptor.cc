@@ -638,9 +638,9 @@ void AesDecryptor::Decrypt(StreamType /* stream_type */,
     }
   }
 
-  decrypted->set_timestamp(encrypted->timestamp());
-  decrypted->set_duration(encrypted->duration());
-  decrypted->set_is_key_frame(encrypted->is_key_frame());
+  // Trims, splice time and side data matter to the decoder as much as the
+  // timing does.
+  decrypted->CopyAttributesFrom(*encrypted);
   decrypt_cb.Run(kSuccess, decrypted);
 }
 

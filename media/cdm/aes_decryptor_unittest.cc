@@ -579,6 +579,48 @@ TEST_F(AesDecryptorTest, ClearBuffersPassThrough) {
   EXPECT_EQ(Decryptor::kError, Decrypt(nullptr));
 }
 
+// A decrypted sample must decode as the clear sample would: every attribute
+// the decoder and renderer read comes along, whichever way it is decrypted.
+TEST_F(AesDecryptorTest, DecryptedBuffersKeepEveryAttribute) {
+  Update(CreateKeyIdSession(), JWKSetOf(kKey, KeyIdVector()));
+  const std::vector<uint8_t> plaintext = Plaintext(48);
+  const uint8_t kSideData[] = {0, 0, 0, 0, 0, 0, 0, 1, 0xa5};
+  const struct {
+    const char* name;
+    scoped_refptr<DecoderBuffer> buffer;
+  } kCases[] = {
+      {"encrypted", EncryptedBuffer(EncryptWithEvp(kKey, kIv, plaintext, {}), KeyIdVector(),
+                                    AsString(kIv, 16), {})},
+      {"clear in an encrypted stream",
+       EncryptedBuffer(plaintext, KeyIdVector(), std::string(), {})},
+      {"unmarked", DecoderBuffer::CopyFrom(plaintext.data(), plaintext.size())},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    DecoderBuffer& in = *test.buffer;
+    in.set_timestamp(base::TimeDelta::FromMilliseconds(2000));
+    in.set_duration(base::TimeDelta::FromMicroseconds(13220));
+    in.set_discard_padding(DecoderBuffer::DiscardPadding(base::TimeDelta::FromMicroseconds(3000),
+                                                         base::TimeDelta::FromMicroseconds(6500)));
+    in.set_splice_timestamp(base::TimeDelta::FromMilliseconds(1990));
+    in.set_is_key_frame(true);
+    in.CopySideDataFrom(kSideData, sizeof(kSideData));
+
+    scoped_refptr<DecoderBuffer> want =
+        DecoderBuffer::CopyFrom(plaintext.data(), plaintext.size(), kSideData, sizeof(kSideData));
+    want->set_timestamp(in.timestamp());
+    want->set_duration(in.duration());
+    want->set_discard_padding(in.discard_padding());
+    want->set_splice_timestamp(in.splice_timestamp());
+    want->set_is_key_frame(true);
+
+    ASSERT_EQ(Decryptor::kSuccess, Decrypt(test.buffer));
+    EXPECT_TRUE(want->MatchesForTesting(*decrypted_))
+        << "want " << want->AsHumanReadableString() << "\ngot "
+        << decrypted_->AsHumanReadableString();
+  }
+}
+
 TEST_F(AesDecryptorTest, IsItsOwnContextAndDecodesNothing) {
   CdmContext* context = decryptor_->GetCdmContext();
   ASSERT_TRUE(context);

@@ -213,14 +213,11 @@ void DecryptingDemuxerStream::DecryptBuffer(DemuxerStream::Status status,
   const DecryptConfig* decrypt_config = buffer->decrypt_config();
   if (decrypt_config->key_id().empty() || decrypt_config->iv().empty()) {
     DVLOG(2) << "DoDecryptBuffer() - clear buffer in encrypted stream.";
-    // Hand on the bytes without the decrypt config, which a clear decoder
-    // would refuse.
+    // Hand on the bytes and everything the decoder reads besides, without
+    // the decrypt config, which a clear decoder would refuse.
     scoped_refptr<DecoderBuffer> clear_buffer =
         DecoderBuffer::CopyFrom(buffer->data(), buffer->data_size());
-    clear_buffer->set_timestamp(buffer->timestamp());
-    clear_buffer->set_duration(buffer->duration());
-    if (buffer->is_key_frame())
-      clear_buffer->set_is_key_frame(true);
+    clear_buffer->CopyAttributesFrom(*buffer);
     state_ = kIdle;
     base::ResetAndReturn(&read_cb_).Run(kOk, clear_buffer);
     return;

@@ -1,6 +1,7 @@
 #include "media/filters/decrypting_demuxer_stream.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <memory>
 #include <string>
@@ -309,13 +310,20 @@ TEST_F(DecryptingDemuxerStreamTest, Read_ClearBufferInClearStream) {
   EnterClearReadingState(false);
 }
 
-// The copy of a clear buffer of an encrypted stream keeps bytes, times and
-// the key-frame flag.
+// The copy of a clear buffer of an encrypted stream keeps bytes, times, the
+// key-frame flag and whatever else the decoder reads: trims, splice time and
+// side data.
 TEST_F(DecryptingDemuxerStreamTest, Read_ClearBufferInEncryptedStream_KeepsProperties) {
   Initialize();
+  const uint8_t kSideData[] = {0, 0, 0, 0, 0, 0, 0, 1, 0x5a};
+  const DecoderBuffer::DiscardPadding kTrims(base::TimeDelta::FromMilliseconds(3),
+                                             base::TimeDelta::FromMilliseconds(13));
   clear_encrypted_stream_buffer_->set_timestamp(base::TimeDelta::FromMilliseconds(40));
   clear_encrypted_stream_buffer_->set_duration(base::TimeDelta::FromMilliseconds(20));
   clear_encrypted_stream_buffer_->set_is_key_frame(true);
+  clear_encrypted_stream_buffer_->set_discard_padding(kTrims);
+  clear_encrypted_stream_buffer_->set_splice_timestamp(base::TimeDelta::FromMilliseconds(30));
+  clear_encrypted_stream_buffer_->CopySideDataFrom(kSideData, sizeof(kSideData));
   EXPECT_CALL(*input_audio_stream_, Read(_)).WillOnce(ReturnBuffer(clear_encrypted_stream_buffer_));
   scoped_refptr<DecoderBuffer> read;
   EXPECT_CALL(*this, BufferReady(DemuxerStream::kOk, _)).WillOnce(SaveArg<1>(&read));
@@ -329,6 +337,10 @@ TEST_F(DecryptingDemuxerStreamTest, Read_ClearBufferInEncryptedStream_KeepsPrope
   EXPECT_EQ(base::TimeDelta::FromMilliseconds(40), read->timestamp());
   EXPECT_EQ(base::TimeDelta::FromMilliseconds(20), read->duration());
   EXPECT_TRUE(read->is_key_frame());
+  EXPECT_EQ(kTrims, read->discard_padding());
+  EXPECT_EQ(base::TimeDelta::FromMilliseconds(30), read->splice_timestamp());
+  ASSERT_EQ(sizeof(kSideData), read->side_data_size());
+  EXPECT_EQ(0, memcmp(kSideData, read->side_data(), sizeof(kSideData)));
 }
 
 // Test the case where the decryptor returns error during read.

@@ -965,6 +965,15 @@ void FFmpegDemuxer::OnOpenContextDone(const PipelineStatusCB& status_cb, bool re
     return;
   }
 
+  // FFmpeg's parsers read the bytes of a packet, and those of an encrypted
+  // one are noise to them: Opus's joins such packets, VP8's misreads key
+  // frames. The container's own framing and flags are what counts.
+  AVFormatContext* const format_context = glue_->format_context();
+  for (unsigned i = 0; i < format_context->nb_streams; ++i) {
+    if (av_dict_get(format_context->streams[i]->metadata, "enc_key_id", nullptr, 0))
+      format_context->flags |= AVFMT_FLAG_NOPARSE;
+  }
+
   base::PostTaskAndReplyWithResult(
       blocking_thread_.task_runner().get(), FROM_HERE,
       base::Bind(&avformat_find_stream_info, glue_->format_context(),

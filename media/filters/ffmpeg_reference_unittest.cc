@@ -38,11 +38,13 @@
 #include "media/base/test_helpers.h"
 #include "media/base/timestamp_constants.h"
 #include "media/base/video_frame.h"
+#include "media/filters/decrypting_demuxer_stream.h"
 #include "media/filters/ffmpeg_audio_decoder.h"
 #include "media/filters/ffmpeg_demuxer.h"
 #include "media/filters/ffmpeg_video_decoder.h"
 #include "media/filters/file_data_source.h"
 #include "media/filters/vpx_video_decoder.h"
+#include "media/test/fake_encrypted_media.h"
 
 using testing::NiceMock;
 
@@ -77,7 +79,28 @@ const char* const kKitFiles[] = {
     "vp9-rgb.webm",
     // VP9 and Vorbis in Clusters that start between key frames.
     "vp9-vorbis-midgop-clusters.webm",
+    // Encrypted files, decrypted with the test key: each must give what
+    // FFmpeg said of its clear twin (kClearTwins).
+    "bear-opus-end-trimming_enc-a.webm",
 };
+
+// An encrypted kit file and the clear file it was made from.
+struct ClearTwin {
+  const char* encrypted;
+  const char* clear;
+};
+const ClearTwin kClearTwins[] = {
+    {"bear-opus-end-trimming_enc-a.webm", "bear-opus-end-trimming.webm"},
+};
+
+// The file whose record |file| is held to.
+std::string RecordedFile(const std::string& file) {
+  for (const ClearTwin& twin : kClearTwins) {
+    if (file == twin.encrypted)
+      return twin.clear;
+  }
+  return file;
+}
 
 // A value of ours that differs from FFmpeg's, named with the reason. Each
 // check of a listed field expects exactly our listed value and fails once it
@@ -358,9 +381,11 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
   void Demux(const std::string& file) {
     data_source_.reset(new FileDataSource());
     ASSERT_TRUE(data_source_->Initialize(GetTestDataFilePath(file)));
+    // The test key goes to the Clear Key decryptor as the file asks for it.
     demuxer_.reset(new FFmpegDemuxer(
         message_loop_.task_runner(), data_source_.get(),
-        base::Bind([](EmeInitDataType, const std::vector<uint8_t>&) {}),
+        base::Bind(&FakeEncryptedMedia::OnEncryptedMediaInitData,
+                   base::Unretained(&encrypted_media_)),
         base::Bind([](std::unique_ptr<MediaTracks>) {}), new MediaLog()));
     ON_CALL(host_, SetDuration(testing::_)).WillByDefault(testing::SaveArg<0>(&duration_));
     WaitableMessageLoopEvent event;
@@ -459,7 +484,27 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
     }
   }
 
-  void PlayAudio(DemuxerStream* stream, StreamResult* result) {
+  // An encrypted stream is read through a decrypting stream, as the player
+  // does when its decoders cannot decrypt.
+  DemuxerStream* ClearStream(DemuxerStream* stream) {
+    const bool encrypted = stream->type() == DemuxerStream::AUDIO
+                               ? stream->audio_decoder_config().is_encrypted()
+                               : stream->video_decoder_config().is_encrypted();
+    if (!encrypted)
+      return stream;
+    decrypting_stream_.reset(new DecryptingDemuxerStream(
+        message_loop_.task_runner(), new MediaLog(), base::Bind([] {
+          ADD_FAILURE() << "the test key is missing";
+        })));
+    WaitableMessageLoopEvent event;
+    decrypting_stream_->Initialize(stream, encrypted_media_.GetCdmContext(),
+                                   event.GetPipelineStatusCB());
+    event.RunAndWaitForStatus(PIPELINE_OK);
+    return decrypting_stream_.get();
+  }
+
+  void PlayAudio(DemuxerStream* encoded, StreamResult* result) {
+    DemuxerStream* stream = ClearStream(encoded);
     std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(stream, result);
     base::MD5Init(&result->samples_md5);
     FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
@@ -498,12 +543,14 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
   base::TimeDelta duration_;
   std::unique_ptr<FileDataSource> data_source_;
   std::unique_ptr<FFmpegDemuxer> demuxer_;
+  FakeEncryptedMedia encrypted_media_{new KeyProvidingApp()};
+  std::unique_ptr<DecryptingDemuxerStream> decrypting_stream_;
 };
 
 TEST_P(FFmpegReferenceTest, MatchesFFmpeg) {
   const std::string file = GetParam();
   FileRecord record;
-  ASSERT_TRUE(ReadRecord(file, &record)) << "no record for " << file;
+  ASSERT_TRUE(ReadRecord(RecordedFile(file), &record)) << "no record for " << file;
   ASSERT_TRUE(record.audio.present || record.video.present);
   ASSERT_NO_FATAL_FAILURE(Demux(file));
   if (!record.duration_us.empty())
@@ -550,6 +597,7 @@ TEST_P(FFmpegReferenceTest, MatchesFFmpeg) {
     Compare("audio.samples_md5", base::MD5DigestToBase16(digest), record.audio.samples_md5);
   }
 
+  decrypting_stream_.reset();
   demuxer_->Stop();
   demuxer_.reset();
   base::RunLoop().RunUntilIdle();

@@ -1103,6 +1103,72 @@ TEST_F(PipelineIntegrationTest, EncryptedPlayback_MP4_VP9_CENC_VideoOnly) {
   Stop();
 }
 
+// An encrypted file plays exactly as its clear twin, the trims of its audio
+// included: those the muxer wrote and those of an append window, which also
+// leaves a preroll frame to decode and drop.
+struct ClearTwinPlayback {
+  const char* name;
+  const char* clear_file;
+  const char* encrypted_file;
+  const char* mime_type;
+  // Whether the file is appended again, its span [2 s, 6 s) through an
+  // append window placed right after the first copy.
+  bool windowed;
+};
+
+void PrintTo(const ClearTwinPlayback& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ClearTwinPlaybackTest : public PipelineIntegrationTest,
+                              public testing::WithParamInterface<ClearTwinPlayback> {
+ protected:
+  // The audio hash of |file| played through Media Source to its end.
+  std::string PlayHashed(const char* file, FakeEncryptedMedia* encrypted_media) {
+    // A stopped pipeline does not start again: each play has one of its own.
+    pipeline_.reset(new PipelineImpl(message_loop_.task_runner(), media_log_.get()));
+    ended_ = false;
+    MockMediaSource source(file, GetParam().mime_type, MockMediaSource::kAppendEntireFile);
+    EXPECT_EQ(PIPELINE_OK,
+              StartPipelineWithMediaSource(&source, kClockless | kHashed, encrypted_media));
+    if (GetParam().windowed) {
+      EXPECT_EQ(1u, pipeline_->GetBufferedTimeRanges().size());
+      const base::TimeDelta end = pipeline_->GetBufferedTimeRanges().end(0);
+      scoped_refptr<DecoderBuffer> data = ReadTestDataFile(file);
+      source.AppendAtTimeWithWindow(end - base::TimeDelta::FromSeconds(2), end,
+                                    end + base::TimeDelta::FromSeconds(4), data->data(),
+                                    data->data_size());
+    }
+    source.MarkEndOfStream();
+    Play();
+    EXPECT_TRUE(WaitUntilOnEnded());
+    const std::string hash = GetAudioHash();
+    source.Shutdown();
+    Stop();
+    return hash;
+  }
+};
+
+TEST_P(ClearTwinPlaybackTest, PlaysAsTheClearFile) {
+  const std::string clear_hash = PlayHashed(GetParam().clear_file, nullptr);
+  FakeEncryptedMedia encrypted_media(new KeyProvidingApp());
+  EXPECT_EQ(clear_hash, PlayHashed(GetParam().encrypted_file, &encrypted_media));
+}
+
+const ClearTwinPlayback kClearTwinPlaybacks[] = {
+    {"Opus_WebM_EndTrimmed", "bear-opus-end-trimming.webm", "bear-opus-end-trimming_enc-a.webm",
+     "video/webm; codecs=\"opus\"", false},
+    {"AAC_MP4_CENC_AppendWindow", "sine-aac-6500ms-a_frag.mp4", "sine-aac-6500ms-a_frag-cenc.mp4",
+     kMP4AudioAAC, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         ClearTwinPlaybackTest,
+                         testing::ValuesIn(kClearTwinPlaybacks),
+                         [](const testing::TestParamInfo<ClearTwinPlayback>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Configuration changes across two files appended 1 s apart, clear and
 // encrypted in either direction.
 struct ConfigChange {

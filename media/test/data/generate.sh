@@ -66,7 +66,7 @@ ffmpeg_quiet() {
 }
 
 ffprobe_quiet() {
-  ffprobe -v "${FFPROBE_LOGLEVEL:-error}" "$@"
+  ffprobe -v "${FFPROBE_LOGLEVEL:-error}" ${FFPROBE_FFLAGS:+-fflags "$FFPROBE_FFLAGS"} "$@"
 }
 
 # Our own tools for what ffmpeg cannot write (media/test/tools), built in
@@ -1194,8 +1194,8 @@ gen_bear_320x240_live_webm() {
 # a signal byte (bit 0 set: encrypted), for encrypted frames an 8-byte IV
 # (the high half of the AES-CTR counter block), then the frame.
 check_webm_decrypts() {
-  local enc="$1" clear="$2" s counts
-  for s in v a; do
+  local enc="$1" clear="$2" s counts; shift 2
+  for s in "$@"; do
     local name; name=$([[ "$s" == a ]] && echo audio || echo video)
     counts=$(python3 - "$enc" "$clear" "$s:0" "$TEST_KEY_HEX" <<'PY'
 import hashlib, subprocess, sys
@@ -1205,11 +1205,14 @@ def run(*args, data=None):
     return subprocess.run(args, input=data, capture_output=True, check=True).stdout
 
 def frames(path):
-    sizes = run('ffprobe', '-v', 'error', '-select_streams', stream, '-show_entries',
-                'packet=size', '-of', 'csv=p=0', path).split()
+    # No parsers: Opus's joins encrypted packets it cannot read. (A packet
+    # with side data, as a trimmed Opus one, adds columns.)
+    sizes = [line.split(b',')[0] for line in
+             run('ffprobe', '-v', 'error', '-fflags', '+noparse+nofillin', '-select_streams',
+                 stream, '-show_entries', 'packet=size', '-of', 'csv=p=0', path).split()]
     # -copyinkf: the parsers take encrypted frames for non-key ones.
-    data = run('ffmpeg', '-v', 'error', '-i', path, '-map', '0:' + stream, '-c', 'copy',
-               '-copyinkf', '-f', 'data', '-')
+    data = run('ffmpeg', '-v', 'fatal', '-fflags', '+noparse+nofillin', '-i', path, '-map',
+               '0:' + stream, '-c', 'copy', '-copyinkf', '-f', 'data', '-')
     out, pos = [], 0
     for size in map(int, sizes):
         out.append(data[pos:pos + size])
@@ -1217,7 +1220,8 @@ def frames(path):
     assert pos == len(data), path + ': packet sizes do not add up'
     return out
 
-want = [line.split(b',')[-1].strip().decode() for line in
+# The packet's hash is the sixth field; side data's follow it.
+want = [line.split(b',')[5].strip().decode() for line in
         run('ffmpeg', '-v', 'error', '-i', clear, '-map', '0:' + stream, '-c', 'copy',
             '-f', 'framemd5', '-').splitlines() if not line.startswith(b'#')]
 got = frames(enc)
@@ -1241,11 +1245,21 @@ PY
 # tracks marked encrypted under the test key id (ContentEncodings with AES
 # in CTR mode), written by our WebM tool; each frame's IV counts up from 1.
 webm_encrypted() {
-  local clear="$1" file="$2"; shift 2
+  local clear="$1" file="$2" s streams=(); shift 2
+  # The streams the clip has, of audio (a) and video (v).
+  for s in a v; do
+    [[ -n "$(ffprobe_quiet -select_streams "$s" -show_entries stream=index -of csv=p=0 "$clear")" ]] &&
+      streams+=("$s")
+  done
   webm_writer remux "$clear" "$file" --encrypt "$@"
-  check_webm_decrypts "$file" "$clear"
+  check_webm_decrypts "$file" "$clear" "${streams[@]}"
   # Probing tries to decode the encrypted frames: keep its complaints out.
-  FFPROBE_LOGLEVEL=fatal record_webm "$file" a v
+  # An audio-only clip is read without parsers, as Opus's joins encrypted
+  # packets it cannot read (the clips with video keep the records their
+  # tests were written against).
+  local fflags=+noparse+nofillin
+  [[ " ${streams[*]} " == *" v "* ]] && fflags=
+  FFPROBE_LOGLEVEL=fatal FFPROBE_FFLAGS=$fflags record_webm "$file" "${streams[@]}"
   value "$file" key_id_hex G "$TEST_KEY_ID_HEX"
 }
 gen_bear_320x240_av_enc_av_webm() { webm_encrypted bear-320x240.webm bear-320x240-av_enc-av.webm; }
@@ -2475,5 +2489,26 @@ gen_align_h264_33x17_mp4() { align_h264 33x17 yuv444p; }
 ALL+=(align-vp9-96x64.webm align-vp9-176x144.webm align-vp9-200x150.webm align-vp9-33x17.webm
       align-vp8-96x64.webm align-vp8-176x144.webm align-vp8-200x150.webm align-vp8-33x17.webm
       align-h264-96x64.mp4 align-h264-176x144.mp4 align-h264-200x150.mp4 align-h264-33x17.mp4)
+# --- Encrypted twins of trimmed audio ----------------------------------------
+# Encrypted copies of audio whose decoded output is cut: Opus whose last
+# packet the muxer trims (DiscardPadding), and AAC long enough for an append
+# window of [2 s, 6 s) that cuts frames at both edges and leaves a preroll
+# frame before the first. Decrypted, each must decode to exactly what its
+# clear twin decodes to; the twin's ffref record says what that is.
+gen_bear_opus_end_trimming_enc_a_webm() {
+  webm_encrypted bear-opus-end-trimming.webm bear-opus-end-trimming_enc-a.webm
+}
+# Mono at a low rate to stay small; fragments of 0.5 s, as cenc_mp4 makes.
+gen_sine_aac_6500ms_a_frag_mp4() {
+  ffmpeg_quiet -f lavfi -i "sine=f=440:r=44100:d=6.5" -ac 1 -c:a aac -b:a 24k \
+    -movflags +empty_moov+default_base_moof+skip_trailer -frag_duration 500000 "${BITEXACT[@]}" \
+    sine-aac-6500ms-a_frag.mp4
+  expect_sample_rate sine-aac-6500ms-a_frag.mp4 44100
+  record_mp4 sine-aac-6500ms-a_frag.mp4 a
+}
+gen_sine_aac_6500ms_a_frag_cenc_mp4() {
+  cenc_mp4 sine-aac-6500ms-a_frag-cenc.mp4 sine-aac-6500ms-a_frag.mp4 a aux-info-in-mdat
+}
+ALL+=(bear-opus-end-trimming_enc-a.webm sine-aac-6500ms-a_frag.mp4 sine-aac-6500ms-a_frag-cenc.mp4)
 
 main "$@"
