@@ -606,10 +606,10 @@ bool WebMClusterParser::OnBlock(bool is_simple_block,
   }
 
   // A Vorbis duration hangs on the packet before, which need not be the
-  // block before after a Reset, and on headers read from their end; the next
-  // block's timestamp is surer. So the Vorbis duration only stands in for the
-  // estimate of a track's last block, and only while the track's timestamps
-  // bear such durations out.
+  // block before when appends jump within the stream, and on headers read
+  // from their end; the next block's timestamp is surer. So the Vorbis
+  // duration only stands in for the estimate of a track's last block, and
+  // only while the track's timestamps bear such durations out.
   return track->AddBuffer(buffer, vorbis_duration);
 }
 
