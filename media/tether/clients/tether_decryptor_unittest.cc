@@ -388,18 +388,20 @@ TEST_F(TetherDecryptorTest, NewKeyCallbacksRunAudioThenVideo) {
 }
 
 // The service's own failures, driven through a raw pointer: no pipes yet,
-// a payload that cannot be read, an answer that cannot be written.
+// a payload that cannot be read, an answer that cannot be written, new
+// pipes while a payload is awaited on the earlier ones.
 TEST_F(TetherDecryptorTest, TheServiceAnswersPipeFailuresWithError) {
-  enum Setup { kNoInitialize, kReceivePipeClosed, kTransmitPipeClosed };
-  for (Setup setup : {kNoInitialize, kReceivePipeClosed, kTransmitPipeClosed}) {
+  enum Setup { kNoInitialize, kReceivePipeClosed, kTransmitPipeClosed, kInitializedAgain };
+  for (Setup setup : {kNoInitialize, kReceivePipeClosed, kTransmitPipeClosed, kInitializedAgain}) {
     SCOPED_TRACE(setup);
     tetherm::DecryptorPtr ptr;
     Serve(tether::MakeRequest(&ptr));
+    service_connection_lost_ = false;
     tether::DataPipe to_service(64), from_service(64);
     if (setup != kNoInitialize) {
       if (setup == kReceivePipeClosed)
         to_service.producer_handle.reset();
-      else
+      else if (setup == kTransmitPipeClosed)
         from_service.consumer_handle.reset();
       ptr->Initialize(std::move(to_service.consumer_handle),
                       std::move(from_service.producer_handle));
@@ -424,8 +426,14 @@ TEST_F(TetherDecryptorTest, TheServiceAnswersPipeFailuresWithError) {
                        EXPECT_TRUE(buffer.is_null());
                      },
                      &answered));
+    tether::DataPipe second_to_service(64), second_from_service(64);
+    if (setup == kInitializedAgain) {
+      ptr->Initialize(std::move(second_to_service.consumer_handle),
+                      std::move(second_from_service.producer_handle));
+    }
     base::RunLoop().RunUntilIdle();
     EXPECT_TRUE(answered);
+    EXPECT_FALSE(service_connection_lost_);
     testing::Mock::VerifyAndClearExpectations(&decryptor_);
   }
 }

@@ -1,5 +1,6 @@
 #include "media/tether/services/tether_decryptor_service.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,13 @@ TetherDecryptorService::~TetherDecryptorService() {
 void TetherDecryptorService::Initialize(tether::ScopedDataPipeConsumerHandle receive_pipe,
                                         tether::ScopedDataPipeProducerHandle transmit_pipe) {
   DVLOG(1) << "Initialize";
+  // Calls still waiting for bytes of the earlier pipe are answered, not
+  // dropped: the client waits for their replies.
+  std::unique_ptr<TetherDecoderBufferReader> earlier = std::move(reader_);
   writer_.reset(new TetherDecoderBufferWriter(std::move(transmit_pipe)));
   reader_.reset(new TetherDecoderBufferReader(std::move(receive_pipe)));
+  if (earlier)
+    earlier->Close();
 }
 
 void TetherDecryptorService::Decrypt(media::Decryptor::StreamType stream_type,
