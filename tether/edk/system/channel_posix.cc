@@ -42,7 +42,7 @@ constexpr size_t kDefaultMaxQueuedNodeWide = 512 * 1024 * 1024;
 std::atomic<size_t> g_max_queued_per_channel{kDefaultMaxQueuedPerChannel};
 std::atomic<size_t> g_max_queued_node_wide{kDefaultMaxQueuedNodeWide};
 
-// What the allocator adds to each block, about: its header and rounding.
+// What the C allocator adds to a block, about: its header and rounding.
 constexpr size_t kAllocationOverhead = 16;
 
 size_t RoundUpToAllocation(size_t size) {
@@ -92,10 +92,10 @@ class MessageView {
         offset_(offset),
         handles_(message_->TakeHandlesForTransport()) {
     DCHECK_GT(message_->data_num_bytes(), offset_);
-    // The view itself, the message object and its buffer, and the handle
-    // list: a tiny message costs several times its bytes.
-    memory_cost_ = sizeof(MessageView) + RoundUpToAllocation(sizeof(Channel::Message)) +
-                   RoundUpToAllocation(message_->data_num_bytes());
+    // The view itself, the blocks the message takes as the block cache made
+    // them, and the handle list: a tiny message costs several times its
+    // bytes, and one just past a size class nearly twice.
+    memory_cost_ = sizeof(MessageView) + message_->MemoryFootprint();
     if (handles_) {
       memory_cost_ += RoundUpToAllocation(sizeof(PlatformHandleVector)) +
                       RoundUpToAllocation(handles_->capacity() * sizeof(PlatformHandle));
@@ -688,6 +688,11 @@ void QueueBudget::ShedLargest() {
 void Channel::SetQueueLimitsForTesting(size_t per_channel, size_t node_wide) {
   g_max_queued_per_channel = per_channel ? per_channel : kDefaultMaxQueuedPerChannel;
   g_max_queued_node_wide = node_wide ? node_wide : kDefaultMaxQueuedNodeWide;
+}
+
+// static
+size_t Channel::QueuedBytesForTesting() {
+  return QueueBudget::Get()->total();
 }
 
 // static

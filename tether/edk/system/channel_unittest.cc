@@ -1,6 +1,8 @@
 #include "tether/edk/system/channel.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -670,6 +672,43 @@ TEST_F(ChannelQueueLimitTest, NodeWideCapDropsTheLargestQueue) {
     late->Write(MakeMessage(frame));
   EXPECT_FALSE(Dropped(1));
   EXPECT_FALSE(Dropped(2));
+}
+
+// What the heap holds, with blocks of their own mapping.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The caps charge a queued message what it takes from the heap, whatever
+// its size against the block cache's size classes: the memory held when a
+// peer is dropped is about the cap.
+TEST_F(ChannelQueueLimitTest, WhatIsChargedIsWhatTheHeapHolds) {
+  // The sanitizers' heaps are their own, which the C library does not see.
+  const size_t heap_at_probe = HeapInUse();
+  void* volatile probe = malloc(1 << 20);
+  const bool heap_seen = HeapInUse() >= heap_at_probe + (1 << 20);
+  free(probe);
+  if (!heap_seen)
+    return;
+  Channel::SetQueueLimitsForTesting(64 << 20, 64 << 20);
+  const size_t kPayloadSizes[] = {1000, 4100, 65537};
+  for (size_t payload_size : kPayloadSizes) {
+    SCOPED_TRACE(payload_size);
+    Channel* channel = AddChannel();
+    const std::string payload(payload_size, 'x');
+    const size_t charged_before = Channel::QueuedBytesForTesting();
+    const size_t heap_before = HeapInUse();
+    for (size_t i = 0; i < (4u << 20) / payload_size; ++i)
+      channel->Write(MakeMessage(payload));
+    const double charged = static_cast<double>(Channel::QueuedBytesForTesting() - charged_before);
+    const double held = static_cast<double>(HeapInUse() - heap_before);
+    EXPECT_LE(held, 1.25 * charged);
+    EXPECT_LE(charged, 1.25 * held);
+    channel->ShutDown();
+    // Its queue is freed before the next is measured.
+    io_thread_.PostTaskAndWait(base::Bind(&base::DoNothing));
+  }
 }
 
 // Writers on several threads take turns at the socket and carry each
