@@ -1,5 +1,6 @@
 #include "base/memory/thread_block_cache.h"
 
+#include <malloc.h>
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -30,7 +31,8 @@ namespace {
 // allocator's.
 constexpr size_t kSmallestClassShift = 7;
 constexpr size_t kNumClasses = 7;
-// What a thread keeps of its own blocks, per class.
+// What a cache holds, per class: blocks its thread freed and blocks other
+// threads gave back to it alike.
 constexpr size_t kMaxCachedBytesPerClass = 256 * 1024;
 
 constexpr size_t ClassSize(size_t size_class) {
@@ -44,6 +46,8 @@ struct alignas(kCachedBlockAlignment) BlockHeader {
   ThreadCache* owner;
   BlockHeader* next;
   uint32_t size_class;
+  // What was asked for a block of the allocator's own.
+  size_t size;
 };
 static_assert(sizeof(BlockHeader) % kCachedBlockAlignment == 0 &&
                   alignof(std::max_align_t) % kCachedBlockAlignment == 0,
@@ -64,7 +68,9 @@ ReturnedBatch* BatchOf(BlockHeader* first) {
 
 // The blocks one thread made. Other threads give blocks back through
 // |returned_|, in counted batches; the thread takes them up when its own run
-// out, keeping what fits the per-class limit.
+// out. What it keeps and what waits in |returned_| share the per-class
+// limit: a thread that stays idle, or has ended, holds no more than that
+// whatever other threads free of its blocks.
 class ThreadCache {
  public:
   void* Allocate(size_t size_class) {
@@ -72,28 +78,50 @@ class ThreadCache {
     if (__builtin_expect(!block, 0))
       return AllocateAfterTakingUp(size_class);
     free_[size_class] = block->next;
-    --num_free_[size_class];
+    // Only this thread writes the count; others read it.
+    num_free_[size_class].store(num_free_[size_class].load(std::memory_order_relaxed) - 1,
+                                std::memory_order_relaxed);
     return block + 1;
   }
 
   // On the owning thread.
   void Keep(BlockHeader* block) {
     const size_t size_class = block->size_class;
-    if (__builtin_expect(num_free_[size_class] >= MaxKept(size_class), 0)) {
+    const size_t num_free = num_free_[size_class].load(std::memory_order_relaxed);
+    if (__builtin_expect(
+            num_free + num_returned_[size_class].load(std::memory_order_relaxed) >=
+                MaxKept(size_class),
+            0)) {
       free(block);
       return;
     }
     block->next = free_[size_class];
     free_[size_class] = block;
-    ++num_free_[size_class];
+    num_free_[size_class].store(num_free + 1, std::memory_order_relaxed);
   }
 
   // On any other thread: |count| blocks of one class, chained from |first|
-  // to |last|.
+  // to |last|. What does not fit the limit goes back to the allocator here.
   void Return(BlockHeader* first, BlockHeader* last, size_t count) {
+    const size_t size_class = first->size_class;
+    std::atomic<size_t>& num_returned = num_returned_[size_class];
+    size_t returned = num_returned.load(std::memory_order_relaxed);
+    size_t room;
+    do {
+      const size_t held = num_free_[size_class].load(std::memory_order_relaxed) + returned;
+      room = std::min(count, held < MaxKept(size_class) ? MaxKept(size_class) - held : 0);
+    } while (room && !num_returned.compare_exchange_weak(returned, returned + room,
+                                                         std::memory_order_relaxed));
+    for (; count > room; --count) {
+      BlockHeader* next = first->next;
+      free(first);
+      first = next;
+    }
+    if (!count)
+      return;
     last->next = nullptr;
     ReturnedBatch* batch = new (BatchOf(first)) ReturnedBatch{nullptr, last, count};
-    std::atomic<BlockHeader*>& head = returned_[first->size_class];
+    std::atomic<BlockHeader*>& head = returned_[size_class];
     BlockHeader* next = head.load(std::memory_order_relaxed);
     do {
       batch->next_batch = next;
@@ -101,15 +129,12 @@ class ThreadCache {
                                          std::memory_order_relaxed));
   }
 
-  // On the owning thread: the bytes of |size|'s class it keeps, and those
-  // given back to it it has not taken up yet.
+  // The bytes of |size|'s class it keeps, and those given back to it it has
+  // not taken up yet.
   size_t CachedBytes(size_t size_class) const {
-    size_t count = num_free_[size_class];
-    for (BlockHeader* first = returned_[size_class].load(std::memory_order_acquire); first;
-         first = BatchOf(first)->next_batch) {
-      count += BatchOf(first)->count;
-    }
-    return count * ClassSize(size_class);
+    return (num_free_[size_class].load(std::memory_order_relaxed) +
+            num_returned_[size_class].load(std::memory_order_relaxed)) *
+           ClassSize(size_class);
   }
 
  private:
@@ -123,7 +148,8 @@ class ThreadCache {
     BlockHeader* block = free_[size_class];
     if (block) {
       free_[size_class] = block->next;
-      --num_free_[size_class];
+      num_free_[size_class].store(num_free_[size_class].load(std::memory_order_relaxed) - 1,
+                                  std::memory_order_relaxed);
     } else {
       block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + ClassSize(size_class)));
       CHECK(block);
@@ -134,13 +160,18 @@ class ThreadCache {
   }
 
   void TakeUpReturned(size_t size_class) {
-    BlockHeader* first = returned_[size_class].exchange(nullptr, std::memory_order_acquire);
-    while (first) {
+    BlockHeader* const taken = returned_[size_class].exchange(nullptr, std::memory_order_acquire);
+    size_t num_taken = 0;
+    for (BlockHeader* first = taken; first; first = BatchOf(first)->next_batch)
+      num_taken += BatchOf(first)->count;
+    num_returned_[size_class].fetch_sub(num_taken, std::memory_order_relaxed);
+    for (BlockHeader* first = taken; first;) {
       const ReturnedBatch batch = *BatchOf(first);
-      if (num_free_[size_class] + batch.count <= MaxKept(size_class)) {
+      const size_t num_free = num_free_[size_class].load(std::memory_order_relaxed);
+      if (num_free + batch.count <= MaxKept(size_class)) {
         batch.last->next = free_[size_class];
         free_[size_class] = first;
-        num_free_[size_class] += batch.count;
+        num_free_[size_class].store(num_free + batch.count, std::memory_order_relaxed);
       } else {
         // Past the limit: what does not fit goes back to the allocator.
         for (BlockHeader* block = first; block;) {
@@ -154,10 +185,13 @@ class ThreadCache {
   }
 
   BlockHeader* free_[kNumClasses] = {};
-  size_t num_free_[kNumClasses] = {};
+  // Written by the owner alone; other threads read it to know the room left.
+  std::atomic<size_t> num_free_[kNumClasses] = {};
   // Apart from what the owner changes on every allocation: other threads
   // write here once a batch.
   alignas(64) std::atomic<BlockHeader*> returned_[kNumClasses] = {};
+  // The blocks in |returned_|, counted before they go on it.
+  std::atomic<size_t> num_returned_[kNumClasses] = {};
 };
 
 // A thread that ends leaves its cache to the next thread that starts: what
@@ -177,6 +211,14 @@ class CachePool {
   void Leave(ThreadCache* cache) {
     AutoLock lock(lock_);
     idle_.push_back(cache);
+  }
+
+  size_t CachedBytes(size_t size_class) {
+    AutoLock lock(lock_);
+    size_t bytes = 0;
+    for (const ThreadCache* cache : idle_)
+      bytes += cache->CachedBytes(size_class);
+    return bytes;
   }
 
  private:
@@ -249,6 +291,8 @@ struct CacheHolder {
 
   ThreadCache* cache = nullptr;
   bool gone = false;
+  // CacheReleaser is reached for this thread.
+  bool releaser_armed = false;
   // Some of |returns| may hold blocks.
   bool has_returns = false;
   size_t allocations_since_return = 0;
@@ -258,8 +302,8 @@ struct CacheHolder {
 thread_local CacheHolder t_cache;
 
 // Gives the thread's blocks for others back and leaves its cache to the
-// pool when the thread ends. Reached first when the thread takes a cache,
-// which registers its destructor.
+// pool when the thread ends. Reached first when the thread takes a cache or
+// holds blocks to give back, which registers its destructor.
 struct CacheReleaser {
   ~CacheReleaser() {
     CacheHolder& holder = t_cache;
@@ -278,7 +322,7 @@ thread_local CacheReleaser t_releaser;
 __attribute__((noinline)) ThreadCache* TakeCache() {
   CacheHolder& holder = t_cache;
   if (!holder.cache && !holder.gone) {
-    t_releaser.armed = true;
+    t_releaser.armed = holder.releaser_armed = true;
     holder.cache = Pool().Take();
   }
   return holder.cache;
@@ -287,6 +331,12 @@ __attribute__((noinline)) ThreadCache* TakeCache() {
 ThreadCache* CurrentCache() {
   ThreadCache* cache = t_cache.cache;
   return cache ? cache : TakeCache();
+}
+
+// What glibc's malloc takes for |size| bytes: a size word before them, all
+// rounded up to 16 bytes, and never less than its smallest chunk.
+constexpr size_t MallocFootprint(size_t size) {
+  return std::max<size_t>(32, (size + sizeof(size_t) + 15) & ~size_t{15});
 }
 
 constexpr size_t ClassFor(size_t size) {
@@ -305,6 +355,7 @@ __attribute__((noinline)) void* AllocateUncached(size_t size) {
   CHECK(block) << "out of memory for a " << size << "-byte block";
   block->owner = nullptr;
   block->size_class = kNumClasses;
+  block->size = size;
   return block + 1;
 }
 
@@ -315,10 +366,14 @@ __attribute__((noinline)) void FreeElsewhere(BlockHeader* block) {
     return;
   }
   CacheHolder& holder = t_cache;
-  if (holder.gone)
+  if (holder.gone) {
     owner->Return(block, block, 1);
-  else
-    holder.AddReturn(block);
+    return;
+  }
+  // A thread that only frees gives back what it holds when it ends too.
+  if (__builtin_expect(!holder.releaser_armed, 0))
+    t_releaser.armed = holder.releaser_armed = true;
+  holder.AddReturn(block);
 }
 
 }  // namespace
@@ -362,6 +417,17 @@ void FreeCachedBlock(void* memory) {
 #endif
 }
 
+size_t CachedBlockFootprint(const void* memory) {
+#if defined(BASE_THREAD_BLOCK_CACHE_OFF)
+  return malloc_usable_size(const_cast<void*>(memory)) + sizeof(size_t);
+#else
+  const BlockHeader* block = static_cast<const BlockHeader*>(memory) - 1;
+  return MallocFootprint(sizeof(BlockHeader) + (block->size_class < kNumClasses
+                                                    ? ClassSize(block->size_class)
+                                                    : block->size));
+#endif
+}
+
 bool CachedBlockBytesForTesting(size_t size, size_t* bytes) {
 #if defined(BASE_THREAD_BLOCK_CACHE_OFF)
   (void)size;
@@ -371,6 +437,18 @@ bool CachedBlockBytesForTesting(size_t size, size_t* bytes) {
   const size_t size_class = ClassFor(size);
   ThreadCache* cache = CurrentCache();
   *bytes = size_class < kNumClasses && cache ? cache->CachedBytes(size_class) : 0;
+  return true;
+#endif
+}
+
+bool PooledCachedBlockBytesForTesting(size_t size, size_t* bytes) {
+#if defined(BASE_THREAD_BLOCK_CACHE_OFF)
+  (void)size;
+  (void)bytes;
+  return false;
+#else
+  const size_t size_class = ClassFor(size);
+  *bytes = size_class < kNumClasses ? Pool().CachedBytes(size_class) : 0;
   return true;
 #endif
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "base/synchronization/waitable_event.h"
@@ -164,6 +165,77 @@ TEST(ThreadBlockCacheTest, BlocksGivenBackAreKeptWithinTheLimit) {
       EXPECT_GE(cached, kLimit / 2) << size;
     }
     FreeCachedBlock(block);
+  }
+}
+
+// Blocks freed by other threads for a thread that makes no more, whether
+// it waits or has ended, are held within the same limit as those it frees
+// itself; the rest goes back to the system.
+TEST(ThreadBlockCacheTest, ABurstGivenBackToAnIdleOrEndedThreadIsHeldWithinTheLimit) {
+  constexpr size_t kLimit = 256 * 1024;
+  // Each case a class of its own, so that none starts with what another
+  // left.
+  const struct {
+    bool writer_ends;
+    size_t size;
+  } kCases[] = {{false, 4000}, {true, 2000}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.writer_ends ? "ended" : "idle");
+    size_t pooled_before = 0;
+    const bool cached = PooledCachedBlockBytesForTesting(c.size, &pooled_before);
+    std::vector<void*> burst(16 * kLimit / c.size);
+    WaitableEvent made(WaitableEvent::ResetPolicy::MANUAL,
+                       WaitableEvent::InitialState::NOT_SIGNALED);
+    WaitableEvent freed(WaitableEvent::ResetPolicy::MANUAL,
+                        WaitableEvent::InitialState::NOT_SIGNALED);
+    size_t held_by_writer = 0;
+    std::thread writer([&] {
+      for (void*& block : burst)
+        block = AllocateCachedBlock(c.size);
+      made.Signal();
+      if (c.writer_ends)
+        return;
+      freed.Wait();
+      CachedBlockBytesForTesting(c.size, &held_by_writer);
+    });
+    made.Wait();
+    if (c.writer_ends)
+      writer.join();
+    // The reader frees them all and ends, which gives back its last batch.
+    OnAnotherThread([&burst] {
+      for (void* block : burst)
+        FreeCachedBlock(block);
+    });
+    freed.Signal();
+    if (!c.writer_ends)
+      writer.join();
+    size_t pooled_after = 0;
+    if (cached) {
+      PooledCachedBlockBytesForTesting(c.size, &pooled_after);
+      EXPECT_LE(held_by_writer, kLimit);
+      EXPECT_LE(pooled_after, pooled_before + kLimit);
+    }
+  }
+}
+
+// A thread that frees others' blocks and never makes one gives back those
+// it had not handed on yet when it ends.
+TEST(ThreadBlockCacheTest, AThreadThatOnlyFreesGivesBackWhatItHeldWhenItEnds) {
+  constexpr size_t kSize = 1000;
+  constexpr size_t kBlocks = 10;
+  std::vector<void*> blocks(kBlocks);
+  for (void*& block : blocks)
+    block = AllocateCachedBlock(kSize);
+  size_t before = 0;
+  const bool cached = CachedBlockBytesForTesting(kSize, &before);
+  OnAnotherThread([&blocks] {
+    for (void* block : blocks)
+      FreeCachedBlock(block);
+  });
+  size_t after = 0;
+  if (cached) {
+    CachedBlockBytesForTesting(kSize, &after);
+    EXPECT_EQ(before + kBlocks * 1024, after);
   }
 }
 

@@ -178,6 +178,13 @@ Channel::MessagePtr Channel::Message::Deserialize(const void* data, size_t data_
   return message;
 }
 
+size_t Channel::Message::MemoryFootprint() const {
+  size_t footprint = message_block::Footprint(this);
+  if (owns_data_)
+    footprint += base::CachedBlockFootprint(data_);
+  return footprint;
+}
+
 const void* Channel::Message::extra_header() const {
   return extra_header_size() == 0 ? nullptr : data_ + sizeof(Header);
 }

@@ -107,6 +107,10 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
 
     const Header* header() const { return header_; }
 
+    // What the message takes in memory: its block, and its bytes' block
+    // when apart; not its handles.
+    size_t MemoryFootprint() const;
+
     // Attaches the handles; the ones held before are handed back to the
     // caller through the swap and closed when it drops them.
     void SetHandles(ScopedPlatformHandleVectorPtr new_handles);
@@ -161,6 +165,8 @@ class Channel : public base::RefCountedThreadSafe<Channel> {
   // channel, and for all channels of this process together; 0 restores
   // the default.
   static void SetQueueLimitsForTesting(size_t per_channel, size_t node_wide);
+  // What all channels of this process hold queued, as those caps count it.
+  static size_t QueuedBytesForTesting();
 
   virtual void Start() = 0;
   // No delegate call is made once this returns; later messages are dropped.

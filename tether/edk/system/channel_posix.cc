@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/uio.h>
 
 #include <algorithm>
@@ -42,7 +43,7 @@ constexpr size_t kDefaultMaxQueuedNodeWide = 512 * 1024 * 1024;
 std::atomic<size_t> g_max_queued_per_channel{kDefaultMaxQueuedPerChannel};
 std::atomic<size_t> g_max_queued_node_wide{kDefaultMaxQueuedNodeWide};
 
-// What the allocator adds to each block, about: its header and rounding.
+// What the C allocator adds to a block, about: its header and rounding.
 constexpr size_t kAllocationOverhead = 16;
 
 size_t RoundUpToAllocation(size_t size) {
@@ -92,10 +93,10 @@ class MessageView {
         offset_(offset),
         handles_(message_->TakeHandlesForTransport()) {
     DCHECK_GT(message_->data_num_bytes(), offset_);
-    // The view itself, the message object and its buffer, and the handle
-    // list: a tiny message costs several times its bytes.
-    memory_cost_ = sizeof(MessageView) + RoundUpToAllocation(sizeof(Channel::Message)) +
-                   RoundUpToAllocation(message_->data_num_bytes());
+    // The view itself, the blocks the message takes as the block cache made
+    // them, and the handle list: a tiny message costs several times its
+    // bytes, and one just past a size class nearly twice.
+    memory_cost_ = sizeof(MessageView) + message_->MemoryFootprint();
     if (handles_) {
       memory_cost_ += RoundUpToAllocation(sizeof(PlatformHandleVector)) +
                       RoundUpToAllocation(handles_->capacity() * sizeof(PlatformHandle));
@@ -158,6 +159,7 @@ class ChannelPosix : public Channel,
 
   void Write(MessagePtr message) override {
     bool write_error = false;
+    bool dropped = false;
     bool over_node_limit = false;
     std::deque<MessageView> batch;
     {
@@ -172,8 +174,8 @@ class ChannelPosix : public Channel,
         // A peer that stops reading must not make us queue without end.
         LOG(ERROR) << "Peer reads nothing; dropping it with " << queued_cost_
                    << " bytes of memory queued";
-        writes_rejected_ = write_error = true;
-        DropQueueNoLock();
+        DropPeerNoLock();
+        dropped = write_error = true;
       } else {
         // Behind a full socket, or another thread's writes, which take it
         // along.
@@ -184,6 +186,8 @@ class ChannelPosix : public Channel,
       write_error = !WriteBatches(&batch);
       over_node_limit = QueueBudget::Get()->total() > g_max_queued_node_wide;
     }
+    if (dropped)
+      StopReadingDroppedPeer();
     if (write_error) {
       // Errors are reported on the I/O thread, never to the writer.
       io_task_runner_->PostTask(FROM_HERE, base::Bind(&ChannelPosix::OnError, this));
@@ -203,9 +207,9 @@ class ChannelPosix : public Channel,
         return;
       LOG(ERROR) << "Peers read too little; dropping the one with " << queued_cost_
                  << " bytes of memory queued";
-      writes_rejected_ = true;
-      DropQueueNoLock();
+      DropPeerNoLock();
     }
+    StopReadingDroppedPeer();
     io_task_runner_->PostTask(FROM_HERE, base::Bind(&ChannelPosix::OnError, this));
   }
 
@@ -315,8 +319,11 @@ class ChannelPosix : public Channel,
   void StartOnIOThread() {
     DCHECK(!read_watcher_);
     DCHECK(!write_watcher_);
-    read_watcher_.reset(new base::MessageLoopForIO::FileDescriptorWatcher(FROM_HERE));
     base::MessageLoop::current()->AddDestructionObserver(this);
+    // Dropped before it started: its socket is gone.
+    if (peer_dropped_)
+      return;
+    read_watcher_.reset(new base::MessageLoopForIO::FileDescriptorWatcher(FROM_HERE));
     if (handle_.get().needs_connection) {
       base::MessageLoopForIO::current()->WatchFileDescriptor(handle_.get().handle, false,
                                                              base::MessageLoopForIO::WATCH_READ,
@@ -396,6 +403,12 @@ class ChannelPosix : public Channel,
   // base::MessageLoopForIO::Watcher:
   void OnFileCanReadWithoutBlocking(int fd) override {
     CHECK_EQ(fd, handle_.get().handle);
+    if (peer_dropped_) {
+      // Dropped by another thread; the task that closes the socket is
+      // still to come.
+      CloseDroppedPeerOnIOThread();
+      return;
+    }
     if (handle_.get().needs_connection) {
       read_watcher_.reset();
       base::MessageLoop::current()->RemoveDestructionObserver(this);
@@ -419,6 +432,7 @@ class ChannelPosix : public Channel,
     size_t buffer_capacity = 0;
     size_t total_bytes_read = 0;
     size_t bytes_read = 0;
+    reading_ = true;
     do {
       buffer_capacity = next_read_size;
       char* buffer = GetReadBuffer(&buffer_capacity);
@@ -433,6 +447,9 @@ class ChannelPosix : public Channel,
           read_error = true;
           break;
         }
+        // What it sent made us drop it (its echoes filled the queue).
+        if (peer_dropped_)
+          break;
         // Descriptors beyond what the messages read so far declare are a
         // peer's fault; queued, they would exhaust our descriptors.
         if (incoming_platform_handles_.size() > MaxHandlesOfPartialMessage()) {
@@ -451,12 +468,53 @@ class ChannelPosix : public Channel,
       }
     } while (bytes_read == buffer_capacity && total_bytes_read < kMaxBatchReadCapacity &&
              next_read_size > 0);
+    reading_ = false;
 
+    if (peer_dropped_) {
+      // The drop has reported the error.
+      CloseDroppedPeerOnIOThread();
+      return;
+    }
     if (read_error) {
       // Stop receiving notifications; the delegate shuts the channel down.
       read_watcher_.reset();
       OnError();
     }
+  }
+
+  // The peer is not served any more: nothing is queued or written for it,
+  // and the socket is shut at once, whichever thread finds it out, so that
+  // the peer's writes fail and it reads the end.
+  void DropPeerNoLock() {
+    writes_rejected_ = true;
+    peer_dropped_ = true;
+    DropQueueNoLock();
+    if (handle_.is_valid())
+      shutdown(handle_.get().handle, SHUT_RDWR);
+  }
+
+  // After a drop: the read watch stops and the socket closes on the I/O
+  // thread, at once when this is it, after the read in progress when that
+  // made the drop.
+  void StopReadingDroppedPeer() {
+    if (!io_task_runner_->RunsTasksOnCurrentThread()) {
+      io_task_runner_->PostTask(FROM_HERE,
+                                base::Bind(&ChannelPosix::CloseDroppedPeerOnIOThread, this));
+    } else if (!reading_) {
+      CloseDroppedPeerOnIOThread();
+    }
+  }
+
+  void CloseDroppedPeerOnIOThread() {
+    read_watcher_.reset();
+    base::AutoLock lock(write_lock_);
+    write_watcher_.reset();
+    write_wait_pending_ = false;
+    // A writer outside the lock still uses the socket: it closes it.
+    if (writing_)
+      close_when_written_ = true;
+    else
+      CloseSocketNoLock();
   }
 
   void OnFileCanWriteWithoutBlocking(int /* fd */) override {
@@ -637,6 +695,8 @@ class ChannelPosix : public Channel,
 
   // I/O thread only.
   std::unique_ptr<base::MessageLoopForIO::FileDescriptorWatcher> read_watcher_;
+  // Inside the read loop of a read notification.
+  bool reading_ = false;
   // Made and dropped on the I/O thread under |write_lock_|, which writers
   // hold when they look at it.
   std::unique_ptr<base::MessageLoopForIO::FileDescriptorWatcher> write_watcher_;
@@ -645,6 +705,9 @@ class ChannelPosix : public Channel,
   base::Lock write_lock_;
   bool write_wait_pending_ = false;
   bool writes_rejected_ = false;
+  // Set under |write_lock_| when the peer is dropped for what waits for it;
+  // read on the I/O thread without it.
+  std::atomic<bool> peer_dropped_{false};
   // One thread at a time writes to the socket, without the lock; others
   // queue behind it and it takes their messages along.
   bool writing_ = false;
@@ -688,6 +751,11 @@ void QueueBudget::ShedLargest() {
 void Channel::SetQueueLimitsForTesting(size_t per_channel, size_t node_wide) {
   g_max_queued_per_channel = per_channel ? per_channel : kDefaultMaxQueuedPerChannel;
   g_max_queued_node_wide = node_wide ? node_wide : kDefaultMaxQueuedNodeWide;
+}
+
+// static
+size_t Channel::QueuedBytesForTesting() {
+  return QueueBudget::Get()->total();
 }
 
 // static

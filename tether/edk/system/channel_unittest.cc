@@ -1,8 +1,12 @@
 #include "tether/edk/system/channel.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <deque>
@@ -593,6 +597,7 @@ class ChannelQueueLimitTest : public testing::Test {
     ScopedPlatformHandle handle = pair.PassServerHandle();
     int size = 4096;
     EXPECT_EQ(0, setsockopt(handle.get().handle, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size)));
+    fds_.push_back(handle.get().handle);
     delegates_.emplace_back(new RecordingDelegate);
     channels_.push_back(
         Channel::Create(delegates_.back().get(), std::move(handle), io_thread_.task_runner()));
@@ -612,6 +617,8 @@ class ChannelQueueLimitTest : public testing::Test {
   std::vector<std::unique_ptr<RecordingDelegate>> delegates_;
   std::vector<scoped_refptr<Channel>> channels_;
   std::vector<ScopedPlatformHandle> peers_;
+  // The channels' own ends.
+  std::vector<int> fds_;
 };
 
 constexpr size_t ChannelQueueLimitTest::kPerChannel;
@@ -670,6 +677,102 @@ TEST_F(ChannelQueueLimitTest, NodeWideCapDropsTheLargestQueue) {
     late->Write(MakeMessage(frame));
   EXPECT_FALSE(Dropped(1));
   EXPECT_FALSE(Dropped(2));
+}
+
+// What the heap holds, with blocks of their own mapping.
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The caps charge a queued message what it takes from the heap, whatever
+// its size against the block cache's size classes: the memory held when a
+// peer is dropped is about the cap.
+TEST_F(ChannelQueueLimitTest, WhatIsChargedIsWhatTheHeapHolds) {
+  // The sanitizers' heaps are their own, which the C library does not see.
+  const size_t heap_at_probe = HeapInUse();
+  void* volatile probe = malloc(1 << 20);
+  const bool heap_seen = HeapInUse() >= heap_at_probe + (1 << 20);
+  free(probe);
+  if (!heap_seen)
+    return;
+  Channel::SetQueueLimitsForTesting(64 << 20, 64 << 20);
+  const size_t kPayloadSizes[] = {1000, 4100, 65537};
+  for (size_t payload_size : kPayloadSizes) {
+    SCOPED_TRACE(payload_size);
+    Channel* channel = AddChannel();
+    const std::string payload(payload_size, 'x');
+    const size_t charged_before = Channel::QueuedBytesForTesting();
+    const size_t heap_before = HeapInUse();
+    for (size_t i = 0; i < (4u << 20) / payload_size; ++i)
+      channel->Write(MakeMessage(payload));
+    const double charged = static_cast<double>(Channel::QueuedBytesForTesting() - charged_before);
+    const double held = static_cast<double>(HeapInUse() - heap_before);
+    EXPECT_LE(held, 1.25 * charged);
+    EXPECT_LE(charged, 1.25 * held);
+    channel->ShutDown();
+    // Its queue is freed before the next is measured.
+    io_thread_.PostTaskAndWait(base::Bind(&base::DoNothing));
+  }
+}
+
+// However a peer comes to be dropped, it is cut off at once: its socket is
+// closed, so its writes fail, and nothing more it sends is read.
+TEST_F(ChannelQueueLimitTest, ADroppedPeerIsClosedAndNotReadAnyMore) {
+  const struct {
+    const char* how;
+    size_t per_channel;
+    size_t node_wide;
+    // The peer sends frames the channel echoes and reads none of the
+    // echoes; else this thread writes to it.
+    bool peer_floods;
+  } kCases[] = {
+      {"by the echoes of its flood", 64 * 1024, 64 << 20, true},
+      {"by a writer past the channel's cap", 64 * 1024, 64 << 20, false},
+      {"by a writer past the node's cap", 64 << 20, 64 * 1024, false},
+  };
+  // Each frame is a HANDLES_SENT listing one descriptor.
+  std::vector<char> frames;
+  for (int i = 0; i < 200; ++i) {
+    Channel::MessagePtr frame = Channel::Message::Create(sizeof(int), 0, MessageType::HANDLES_SENT);
+    memcpy(frame->mutable_payload(), &i, sizeof(i));
+    const std::vector<char> bytes = Serialize(*frame);
+    frames.insert(frames.end(), bytes.begin(), bytes.end());
+  }
+  // Far more than the peer could write before the drop if it is cut off.
+  constexpr size_t kMaxFlood = 8 << 20;
+
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const auto& c = kCases[i];
+    SCOPED_TRACE(c.how);
+    Channel::SetQueueLimitsForTesting(c.per_channel, c.node_wide);
+    Channel* channel = AddChannel();
+    struct stat channel_socket;
+    ASSERT_EQ(0, fstat(fds_[i], &channel_socket));
+    const int peer = peers_[i].get().handle;
+    ASSERT_EQ(0, fcntl(peer, F_SETFL, fcntl(peer, F_GETFL) & ~O_NONBLOCK));
+
+    if (c.peer_floods) {
+      size_t flooded = 0;
+      while (flooded < kMaxFlood &&
+             send(peer, frames.data(), frames.size(), MSG_NOSIGNAL) > 0) {
+        flooded += frames.size();
+      }
+      EXPECT_LT(flooded, kMaxFlood);
+    } else {
+      const std::string payload(16 * 1024, 'x');
+      for (size_t n = 0; n < 2 * 64 * 1024 / payload.size() + 2; ++n)
+        channel->Write(MakeMessage(payload));
+    }
+    // The drop closes the socket before it reports the error.
+    delegates_[i]->WaitForError();
+    struct stat now;
+    EXPECT_TRUE(fstat(fds_[i], &now) != 0 || now.st_ino != channel_socket.st_ino);
+    errno = 0;
+    EXPECT_EQ(-1, send(peer, frames.data(), frames.size(), MSG_NOSIGNAL));
+    EXPECT_TRUE(errno == EPIPE || errno == ECONNRESET) << errno;
+    channel->ShutDown();
+  }
 }
 
 // Writers on several threads take turns at the socket and carry each

@@ -62,6 +62,11 @@ void Free(void* memory) {
     base::FreeCachedBlock(shared);
 }
 
+size_t Footprint(const void* memory) {
+  const Note* note = static_cast<const Note*>(memory) - 1;
+  return base::CachedBlockFootprint(note->shared ? note->shared : note);
+}
+
 }  // namespace message_block
 }  // namespace edk
 }  // namespace tether

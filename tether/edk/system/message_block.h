@@ -24,6 +24,10 @@ void* AllocatePair(size_t first_size, size_t second_size, void** second);
 // Frees memory returned by either function above; null is ignored.
 void Free(void* memory);
 
+// What the block |memory| lies in takes from the system, whether or not its
+// other part is still in use.
+size_t Footprint(const void* memory);
+
 }  // namespace message_block
 }  // namespace edk
 }  // namespace tether
