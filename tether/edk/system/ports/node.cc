@@ -687,8 +687,10 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
                      (out_of_order && !port->message_queue.HasNextMessage() &&
                       port->message_queue.size() >= kMaxOutOfOrderMessages);
       bool can_accept = !refused && CanAcceptMoreMessagesLocked(port.get());
-      // So is one past what its sender may park across all ports.
-      if (can_accept && out_of_order && message->source_node() != kInvalidNodeName &&
+      // So is one past what its sender may park across all ports; a message
+      // in sequence behind unread ones is not parked.
+      if (can_accept && port->message_queue.IsBehindGap(sequence_num) &&
+          message->source_node() != kInvalidNodeName &&
           message->source_node() != name_ && !backlog_->Park(message.get())) {
         refused = true;
         can_accept = false;

@@ -984,6 +984,39 @@ TEST_F(PortsNodeTest, OutOfOrderBacklogIsBoundedPerPeer) {
   EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
 }
 
+// Only what waits behind a gap counts as parked: unread messages in
+// sequence do not, and those a late message puts in sequence stop
+// counting at once. A lost peer then leaves nothing counted, and every
+// message it sent in sequence is still read.
+TEST_F(PortsNodeTest, OnlyWhatWaitsBehindAGapCountsAsParked) {
+  const struct {
+    std::vector<uint64_t> arrivals;
+    std::vector<size_t> parked_after_each;
+  } kCases[] = {
+      {{1, 2, 3}, {0, 0, 0}},
+      {{2, 3, 1}, {1, 2, 0}},
+      {{3, 1, 2}, {1, 1, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "first " << c.arrivals[0]);
+    PortRef x, y;
+    CreateRemotePair(a_, &x, b_, &y);
+    for (size_t i = 0; i < c.arrivals.size(); ++i) {
+      ASSERT_EQ(OK,
+                a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), c.arrivals[i], {})));
+      EXPECT_EQ(c.parked_after_each[i], a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    }
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+    EXPECT_EQ(0u, a_->node().GetTotalOutOfOrderBacklog().messages);
+    for (const char* text : {"1", "2", "3"})
+      EXPECT_EQ(text, Read(a_, x));
+    int rv;
+    Read(a_, x, &rv);
+    EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    EXPECT_EQ(OK, a_->node().ClosePort(x));
+  }
+}
+
 // Nodes with one ordered channel for each pair, as the node controller
 // has: a test holds a channel back, or loses a node with what it was still
 // to deliver.
