@@ -558,14 +558,32 @@ void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
     for (size_t i = 0; i < targets.size(); ++i) {
       Port* port = targets[i].get();
       std::vector<PortName> forwarders;
+      bool complete;
       {
         base::AutoLock lock(port->lock);
         // Only a receiving port that hears nothing more has no use for
         // them.
         if (port->state != Port::kReceiving || !port->peer_closed)
           continue;
+        complete =
+            port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
       }
       forwarders.swap(port->local_forwarders);
+      if (!complete) {
+        // What is missing may still come through one that a node still
+        // there sends to; only those whose every route is lost go.
+        auto kept = std::stable_partition(
+            forwarders.begin(), forwarders.end(), [this](const PortName& name) {
+              scoped_refptr<Port> forwarder = GetPort_Locked(name);
+              if (!forwarder)
+                return true;
+              base::AutoLock lock(forwarder->lock);
+              return std::none_of(forwarder->routes.begin(), forwarder->routes.end(),
+                                  [](const Port::Route& route) { return !route.lost; });
+            });
+        port->local_forwarders.assign(kept, forwarders.end());
+        forwarders.erase(kept, forwarders.end());
+      }
       if (forwarders.empty())
         continue;
       EraseLocalForwarders_Locked(target_names[i], forwarders, &dropped_messages,
