@@ -1,6 +1,7 @@
 #include "tether/edk/system/ports/message_queue.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/logging.h"
 #include "tether/edk/system/ports/event.h"
@@ -17,7 +18,8 @@ uint64_t SequenceNumOf(const ScopedMessage& message) {
 
 }  // namespace
 
-MessageQueue::MessageQueue(uint64_t next_sequence_num) : next_sequence_num_(next_sequence_num) {}
+MessageQueue::MessageQueue(uint64_t next_sequence_num)
+    : next_sequence_num_(next_sequence_num), last_in_sequence_num_(next_sequence_num - 1) {}
 
 MessageQueue::~MessageQueue() {
   size_t num_leaked_ports = 0;
@@ -59,27 +61,32 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
   const PayloadSummary summary = message->payload_summary();
   const bool has_summary = message->has_payload_summary();
   const bool has_backlog_share = message->has_backlog_share();
+  std::deque<Entry>::iterator at;
   if (queue_.empty() || sequence_num >= queue_.back().sequence_num) {
     queue_.push_back({sequence_num, std::move(message), summary, has_summary, has_backlog_share});
+    at = std::prev(queue_.end());
   } else {
     // Behind a gap: after every message numbered the same or lower.
-    auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
-                               [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
-    queue_.insert(at, {sequence_num, std::move(message), summary, has_summary, has_backlog_share});
+    at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
+                          [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
+    at = queue_.insert(at, {sequence_num, std::move(message), summary, has_summary,
+                            has_backlog_share});
+  }
+  if (sequence_num == last_in_sequence_num_ + 1) {
+    // What this message puts in sequence waits behind no gap any more.
+    for (; at != queue_.end(); ++at) {
+      if (at->sequence_num > last_in_sequence_num_ + 1)
+        break;
+      if (at->sequence_num <= last_in_sequence_num_)
+        continue;
+      last_in_sequence_num_ = at->sequence_num;
+      if (at->has_backlog_share) {
+        at->message->ReleaseBacklogShare();
+        at->has_backlog_share = false;
+      }
+    }
   }
   *has_next_message = signalable_ && queue_.front().sequence_num == next_sequence_num_;
-}
-
-uint64_t MessageQueue::GetLastInSequenceNum() const {
-  uint64_t last = next_sequence_num_ - 1;
-  for (const Entry& entry : queue_) {
-    const uint64_t n = entry.sequence_num;
-    if (n == last + 1)
-      last = n;
-    else if (n > last + 1)
-      break;
-  }
-  return last;
 }
 
 void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
@@ -90,6 +97,8 @@ void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
   for (auto it = taken; it != queue_.end(); ++it)
     messages->push_back(std::move(it->message));
   queue_.erase(taken, queue_.end());
+  last_in_sequence_num_ =
+      std::max(next_sequence_num_ - 1, std::min(last_in_sequence_num_, last_sequence_num));
 }
 
 void MessageQueue::TakeParkedMessagesFrom(const NodeName& source,

@@ -53,7 +53,12 @@ class MessageQueue {
 
   // The number of the last message readable without a gap: one less than
   // the next expected number when nothing in sequence is queued.
-  uint64_t GetLastInSequenceNum() const;
+  uint64_t GetLastInSequenceNum() const { return last_in_sequence_num_; }
+
+  // Whether a message numbered |sequence_num| would wait behind a gap.
+  bool IsBehindGap(uint64_t sequence_num) const {
+    return sequence_num > last_in_sequence_num_ + 1;
+  }
 
  private:
   // A message with its number beside it, so that the queue is ordered and
@@ -70,6 +75,9 @@ class MessageQueue {
 
   // Beside the queue's front, which the reader moves with it.
   uint64_t next_sequence_num_;
+  // Kept as messages come and go, so that telling whether one waits behind
+  // a gap costs nothing however many unread ones are in front of it.
+  uint64_t last_in_sequence_num_;
   // Where the message last taken came from, once one was.
   bool has_last_taken_source_ = false;
   NodeName last_taken_source_;

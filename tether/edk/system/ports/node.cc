@@ -527,6 +527,7 @@ void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
     return;
   std::vector<ScopedMessage> dropped_messages;
   std::vector<std::pair<NodeName, ScopedMessage>> owed_messages;
+  std::vector<PortRef> ports_to_notify;
   {
     base::AutoLock ports_lock(ports_lock_);
     // A port cut off still receives, or was a proxy and is gone; then the
@@ -553,24 +554,73 @@ void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
         }
       }
     }
+    std::vector<size_t> bereft;
     for (size_t i = 0; i < targets.size(); ++i) {
       Port* port = targets[i].get();
       std::vector<PortName> forwarders;
+      bool complete;
       {
         base::AutoLock lock(port->lock);
         // Only a receiving port that hears nothing more has no use for
         // them.
         if (port->state != Port::kReceiving || !port->peer_closed)
           continue;
+        complete =
+            port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
       }
       forwarders.swap(port->local_forwarders);
+      if (!complete) {
+        // What is missing may still come through one that a node still
+        // there sends to; only those whose every route is lost go.
+        auto kept = std::stable_partition(
+            forwarders.begin(), forwarders.end(), [this](const PortName& name) {
+              scoped_refptr<Port> forwarder = GetPort_Locked(name);
+              if (!forwarder)
+                return true;
+              base::AutoLock lock(forwarder->lock);
+              return std::none_of(forwarder->routes.begin(), forwarder->routes.end(),
+                                  [](const Port::Route& route) { return !route.lost; });
+            });
+        port->local_forwarders.assign(kept, forwarders.end());
+        forwarders.erase(kept, forwarders.end());
+      }
+      if (forwarders.empty())
+        continue;
       EraseLocalForwarders_Locked(target_names[i], forwarders, &dropped_messages,
                                   &owed_messages);
+      bereft.push_back(i);
+    }
+    // A gap that the erased proxies were counted on to fill may now have
+    // no route left that can: the pipe ends in front of it.
+    if (!bereft.empty()) {
+      std::unordered_set<PortName> pointed_at;
+      for (auto& entry : ports_) {
+        Port* port = entry.second.get();
+        base::AutoLock lock(port->lock);
+        if (port->state != Port::kUninitialized && port->peer_node_name == name_)
+          pointed_at.insert(port->peer_port_name);
+      }
+      for (size_t i : bereft) {
+        Port* port = targets[i].get();
+        base::AutoLock lock(port->lock);
+        if (port->state != Port::kReceiving ||
+            GapCanBeFilled(port, name_, pointed_at.count(target_names[i]) > 0)) {
+          continue;
+        }
+        const uint64_t last = port->message_queue.GetLastInSequenceNum();
+        if (port->last_sequence_num_to_receive > last)
+          port->last_sequence_num_to_receive = last;
+        port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
+                                              &dropped_messages);
+        ports_to_notify.push_back(PortRef(target_names[i], targets[i]));
+      }
     }
   }
 
   for (auto& owed : owed_messages)
     delegate_->ForwardMessage(owed.first, std::move(owed.second));
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
   std::deque<PortName> referenced_port_names;
   for (const ScopedMessage& message : dropped_messages) {
     for (size_t i = 0; i < message->num_ports(); ++i)
@@ -687,8 +737,10 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
                      (out_of_order && !port->message_queue.HasNextMessage() &&
                       port->message_queue.size() >= kMaxOutOfOrderMessages);
       bool can_accept = !refused && CanAcceptMoreMessagesLocked(port.get());
-      // So is one past what its sender may park across all ports.
-      if (can_accept && out_of_order && message->source_node() != kInvalidNodeName &&
+      // So is one past what its sender may park across all ports; a message
+      // in sequence behind unread ones is not parked.
+      if (can_accept && port->message_queue.IsBehindGap(sequence_num) &&
+          message->source_node() != kInvalidNodeName &&
           message->source_node() != name_ && !backlog_->Park(message.get())) {
         refused = true;
         can_accept = false;

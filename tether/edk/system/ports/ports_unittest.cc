@@ -868,6 +868,75 @@ TEST_F(PortsNodeTest, GapOnlyALostRouteCouldFillEndsThePipe) {
   EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
 }
 
+// A peer merges into a local pair, so that a proxy here forwards its
+// messages to the pair's end, and then moves that end's peer to itself and
+// parks a message behind a gap: only the proxy could fill it. When the
+// proxy's messages come from the lost peer as well, it goes, nothing is
+// left parked and the pipe ends; when they come from a node still there,
+// the proxy stays and brings what is missing, and goes with the pipe.
+TEST_F(PortsNodeTest, GapOnlyAProxyHereCouldFillAfterALostPeer) {
+  network_.Disconnect(b_->name());
+  network_.Disconnect(c_->name());
+  for (bool proxied_from_lost_peer : {true, false}) {
+    SCOPED_TRACE(proxied_from_lost_peer ? "proxied from the lost peer" : "proxied from another");
+    PortRef p0, p1;
+    ASSERT_EQ(OK, a_->node().CreatePortPair(&p0, &p1));
+    const PortName merged(9, 1 + 8 * proxied_from_lost_peer), there(9, 2), from(9, 3);
+    auto event = [&](const PortName& to, EventType type, const void* data, size_t size) {
+      std::unique_ptr<TestMessage> message(new TestMessage(sizeof(EventHeader) + size));
+      GetMutableEventHeader(message.get())->type = type;
+      GetMutableEventHeader(message.get())->port_name = to;
+      memcpy(GetMutableEventHeader(message.get()) + 1, data, size);
+      message->set_source_node(b_->name());
+      return message;
+    };
+    const NodeName& proxied_from = proxied_from_lost_peer ? b_->name() : c_->name();
+    MergePortEventData merge = {};
+    merge.new_port_name = merged;
+    merge.new_port_descriptor.peer_node_name = b_->name();
+    merge.new_port_descriptor.peer_port_name = there;
+    merge.new_port_descriptor.referring_node_name = proxied_from;
+    merge.new_port_descriptor.referring_port_name = from;
+    merge.new_port_descriptor.next_sequence_num_to_send = kInitialSequenceNum;
+    merge.new_port_descriptor.next_sequence_num_to_receive = kInitialSequenceNum;
+    ASSERT_EQ(OK, a_->node().AcceptMessage(
+                      event(p1.name(), EventType::kMergePort, &merge, sizeof(merge))));
+    network_.DeliverAll();
+    ObserveProxyEventData moved = {};
+    moved.proxy_node_name = a_->name();
+    moved.proxy_port_name = p1.name();
+    moved.proxy_to_node_name = b_->name();
+    moved.proxy_to_port_name = there;
+    ASSERT_EQ(OK, a_->node().AcceptMessage(
+                      event(p0.name(), EventType::kObserveProxy, &moved, sizeof(moved))));
+    network_.DeliverAll();
+    const PortName carried(9, 4 + 8 * proxied_from_lost_peer);
+    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), p0.name(), 2, {carried})));
+    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+    network_.DeliverAll();
+    int rv;
+    if (proxied_from_lost_peer) {
+      EXPECT_EQ(0u, a_->node().GetTotalOutOfOrderBacklog().messages);
+      EXPECT_FALSE(HasPort(a_, carried));
+      EXPECT_FALSE(HasPort(a_, merged));
+    } else {
+      ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(c_->name(), merged, 1, {})));
+      network_.DeliverAll();
+      EXPECT_EQ("1", Read(a_, p0));
+      EXPECT_EQ("2", Read(a_, p0));
+      PortRef carried_ref;
+      ASSERT_EQ(OK, a_->node().GetPort(carried, &carried_ref));
+      EXPECT_EQ(OK, a_->node().ClosePort(carried_ref));
+    }
+    Read(a_, p0, &rv);
+    EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    EXPECT_EQ(OK, a_->node().ClosePort(p0));
+    EXPECT_EQ(0u, a_->node().GetPortCount());
+  }
+}
+
 // A closure frees at once what is parked past its last number, with the
 // ports it carries; what it still promises stays and is read.
 TEST_F(PortsNodeTest, ClosureFreesWhatIsParkedPastItsLast) {
@@ -982,6 +1051,39 @@ TEST_F(PortsNodeTest, OutOfOrderBacklogIsBoundedPerPeer) {
   // The other port's share goes with it.
   EXPECT_EQ(OK, a_->node().ClosePort(x1));
   EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+}
+
+// Only what waits behind a gap counts as parked: unread messages in
+// sequence do not, and those a late message puts in sequence stop
+// counting at once. A lost peer then leaves nothing counted, and every
+// message it sent in sequence is still read.
+TEST_F(PortsNodeTest, OnlyWhatWaitsBehindAGapCountsAsParked) {
+  const struct {
+    std::vector<uint64_t> arrivals;
+    std::vector<size_t> parked_after_each;
+  } kCases[] = {
+      {{1, 2, 3}, {0, 0, 0}},
+      {{2, 3, 1}, {1, 2, 0}},
+      {{3, 1, 2}, {1, 1, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "first " << c.arrivals[0]);
+    PortRef x, y;
+    CreateRemotePair(a_, &x, b_, &y);
+    for (size_t i = 0; i < c.arrivals.size(); ++i) {
+      ASSERT_EQ(OK,
+                a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), c.arrivals[i], {})));
+      EXPECT_EQ(c.parked_after_each[i], a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    }
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+    EXPECT_EQ(0u, a_->node().GetTotalOutOfOrderBacklog().messages);
+    for (const char* text : {"1", "2", "3"})
+      EXPECT_EQ(text, Read(a_, x));
+    int rv;
+    Read(a_, x, &rv);
+    EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    EXPECT_EQ(OK, a_->node().ClosePort(x));
+  }
 }
 
 // Nodes with one ordered channel for each pair, as the node controller
