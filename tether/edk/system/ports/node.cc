@@ -1368,9 +1368,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // Treat the loss as an immediate closure: what has not arrived from
       // the peer is lost, but what is queued in sequence can still be read,
       // and so can what waits behind a gap another route can still fill. A
-      // closure seen before may have promised more than can now come.
+      // closure seen before may have promised more than can now come, and
+      // what a node that was never a route parked promises nothing.
+      auto from_route = [&](const NodeName& source) {
+        return source == kInvalidNodeName || source == name_ || HasRoute(port, source);
+      };
       const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
-                                ? port->message_queue.GetLastQueuedNum()
+                                ? port->message_queue.GetLastQueuedNum(from_route)
                                 : port->message_queue.GetLastInSequenceNum();
       if (!port->peer_closed || port->last_sequence_num_to_receive > last)
         port->last_sequence_num_to_receive = last;

@@ -920,6 +920,25 @@ TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
   }
 }
 
+// A node that was never a route of a port parks nothing that keeps the
+// port waiting once its peer is lost.
+TEST_F(PortsNodeTest, LostPeerClosesThoughANodeNeverARouteParkedPastIt) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  const PortName parked(6, 7);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 1, {})));
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(c_->name(), x.name(), 1000, {parked})));
+
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  EXPECT_FALSE(HasPort(a_, parked));
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(c_->name()).messages);
+  EXPECT_EQ("1", Read(a_, x));
+  int rv;
+  Read(a_, x, &rv);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+  EXPECT_EQ(OK, a_->node().ClosePort(x));
+}
+
 // A closure frees at once what is parked past its last number, with the
 // ports it carries; what it still promises stays and is read.
 TEST_F(PortsNodeTest, ClosureFreesWhatIsParkedPastItsLast) {
