@@ -132,9 +132,16 @@ bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) c
   return false;
 }
 
-uint64_t MessageQueue::GetLastQueuedNum() const {
-  return queue_.empty() ? next_sequence_num_ - 1
-                        : std::max(queue_.back().sequence_num, next_sequence_num_ - 1);
+uint64_t MessageQueue::GetLastQueuedNum(
+    const std::function<bool(const NodeName&)>& counts) const {
+  const uint64_t last_in_sequence = GetLastInSequenceNum();
+  for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+    if (it->sequence_num <= last_in_sequence)
+      break;
+    if (counts(it->message->source_node()))
+      return it->sequence_num;
+  }
+  return last_in_sequence;
 }
 
 }  // namespace ports

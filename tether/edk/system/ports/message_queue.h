@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "tether/edk/system/ports/message.h"
@@ -48,8 +49,9 @@ class MessageQueue {
   // sequence in front of the gap came from.
   bool GetGap(NodeName* after, bool* has_before, NodeName* before) const;
 
-  // The highest number queued, or the last in sequence when none is.
-  uint64_t GetLastQueuedNum() const;
+  // The highest number queued by a source |counts| accepts, or the last
+  // in sequence when that is higher.
+  uint64_t GetLastQueuedNum(const std::function<bool(const NodeName&)>& counts) const;
 
   // The number of the last message readable without a gap: one less than
   // the next expected number when nothing in sequence is queued.

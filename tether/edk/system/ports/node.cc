@@ -103,14 +103,15 @@ void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
   }
 }
 
-// A route that is already the latest is not added again.
-void AddRoute(Port* port, const NodeName& node) {
+// A route that is already the latest is not added again. |told_by| is the
+// node whose event named it, invalid when this node did.
+void AddRoute(Port* port, const NodeName& node, const NodeName& told_by) {
   std::vector<Port::Route>& routes = port->routes;
   if (!routes.empty() && routes.back().node == node && !routes.back().lost)
     return;
   if (routes.size() == Port::kMaxRoutes)
     routes.erase(routes.begin());
-  routes.push_back({node, false});
+  routes.push_back({node, told_by, false});
 }
 
 bool HasLostRoute(const Port* port) {
@@ -143,8 +144,19 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   if (before == kInvalidNodeName)
     before = self;
   const std::vector<Port::Route>& routes = port->routes;
-  auto live = [&](const Port::Route& route) {
+  // A lost node's word on the routes in front of what it parked went with
+  // it: else a peer could name routes that never send and keep what it
+  // parked here after it has gone.
+  bool after_lost = false;
+  for (const Port::Route& route : routes) {
+    if (route.node == after && route.lost)
+      after_lost = true;
+  }
+  auto can_send = [&](const Port::Route& route) {
     return !route.lost && (route.node != self || self_can_send);
+  };
+  auto live = [&](const Port::Route& route) {
+    return can_send(route) && !(after_lost && route.told_by == after);
   };
   size_t end = routes.size();
   for (size_t i = routes.size(); i-- > 0;) {
@@ -165,7 +177,7 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   }
   // A gap within one route's messages is that route's to fill.
   if (begin == end)
-    return live(routes[end]);
+    return can_send(routes[end]);
   for (size_t i = begin; i < end; ++i) {
     if (live(routes[i]))
       return true;
@@ -260,7 +272,7 @@ int Node::InitializePort(const PortRef& port_ref,
     port->state = Port::kReceiving;
     port->peer_node_name = peer_node_name;
     port->peer_port_name = peer_port_name;
-    AddRoute(port, peer_node_name);
+    AddRoute(port, peer_node_name, kInvalidNodeName);
   }
   delegate_->PortStatusChanged(port_ref);
   return OK;
@@ -439,7 +451,8 @@ int Node::AcceptMessage(ScopedMessage message) {
     case EventType::kPortAccepted:
       return OnPortAccepted(header->port_name);
     case EventType::kObserveProxy:
-      return OnObserveProxy(header->port_name, *GetEventData<ObserveProxyEventData>(*message));
+      return OnObserveProxy(header->port_name, *GetEventData<ObserveProxyEventData>(*message),
+                            message->source_node());
     case EventType::kObserveProxyAck:
       return OnObserveProxyAck(header->port_name,
                                GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
@@ -447,7 +460,8 @@ int Node::AcceptMessage(ScopedMessage message) {
       return OnObserveClosure(header->port_name,
                               GetEventData<ObserveClosureEventData>(*message)->last_sequence_num);
     case EventType::kMergePort:
-      return OnMergePort(header->port_name, *GetEventData<MergePortEventData>(*message));
+      return OnMergePort(header->port_name, *GetEventData<MergePortEventData>(*message),
+                         message->source_node());
   }
   return OOPS(ERROR_NOT_IMPLEMENTED);
 }
@@ -691,7 +705,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
   // a reader can find them.
   const PortDescriptor* descriptors = GetPortDescriptors(event);
   for (size_t i = 0; i < message->num_ports(); ++i) {
-    int rv = AcceptPort(message->ports()[i], descriptors[i]);
+    int rv = AcceptPort(message->ports()[i], descriptors[i], message->source_node());
     if (rv != OK) {
       // Those already made would belong to no message.
       ClosePortsNamed(this, message->ports(), i);
@@ -812,7 +826,9 @@ int Node::OnPortAccepted(const PortName& port_name) {
   return BeginProxying(port_ref);
 }
 
-int Node::OnObserveProxy(const PortName& port_name, const ObserveProxyEventData& event) {
+int Node::OnObserveProxy(const PortName& port_name,
+                         const ObserveProxyEventData& event,
+                         const NodeName& source) {
   if (port_name == kInvalidPortName) {
     // The proxy lost its peer node and announces its own death.
     if (event.proxy_to_node_name != kInvalidNodeName)
@@ -850,7 +866,7 @@ int Node::OnObserveProxy(const PortName& port_name, const ObserveProxyEventData&
       if (port->state == Port::kReceiving) {
         port->peer_node_name = event.proxy_to_node_name;
         port->peer_port_name = event.proxy_to_port_name;
-        AddRoute(port, event.proxy_to_node_name);
+        AddRoute(port, event.proxy_to_node_name, source);
 
         ObserveProxyAckEventData ack;
         ack.last_sequence_num = port->next_sequence_num_to_send - 1;
@@ -972,7 +988,9 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   return OK;
 }
 
-int Node::OnMergePort(const PortName& port_name, const MergePortEventData& event) {
+int Node::OnMergePort(const PortName& port_name,
+                      const MergePortEventData& event,
+                      const NodeName& source) {
   scoped_refptr<Port> port;
   {
     base::AutoLock lock(ports_lock_);
@@ -989,7 +1007,7 @@ int Node::OnMergePort(const PortName& port_name, const MergePortEventData& event
                      event.new_port_descriptor.referring_node_name};
 
   // Accepting the new port also tells the other side to start proxying.
-  int rv = AcceptPort(event.new_port_name, event.new_port_descriptor);
+  int rv = AcceptPort(event.new_port_name, event.new_port_descriptor, source);
   if (rv != OK) {
     if (port)
       ClosePort(PortRef(port_name, port));
@@ -1229,7 +1247,9 @@ void Node::WillSendPort(const LockedPort& port,
   port->peer_port_name = new_port_name;
 }
 
-int Node::AcceptPort(const PortName& port_name, const PortDescriptor& port_descriptor) {
+int Node::AcceptPort(const PortName& port_name,
+                     const PortDescriptor& port_descriptor,
+                     const NodeName& source) {
   scoped_refptr<Port> port(new Port(port_descriptor.next_sequence_num_to_send,
                                     port_descriptor.next_sequence_num_to_receive));
   port->state = Port::kReceiving;
@@ -1238,8 +1258,8 @@ int Node::AcceptPort(const PortName& port_name, const PortDescriptor& port_descr
   port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
   port->peer_closed = port_descriptor.peer_closed;
   // What was on its way to the old self comes through the proxy there.
-  AddRoute(port.get(), port_descriptor.referring_node_name);
-  AddRoute(port.get(), port_descriptor.peer_node_name);
+  AddRoute(port.get(), port_descriptor.referring_node_name, source);
+  AddRoute(port.get(), port_descriptor.peer_node_name, source);
 
   DVLOG(2) << "Accepting port " << port_name
            << " [peer_closed=" << port->peer_closed
@@ -1541,9 +1561,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // Treat the loss as an immediate closure: what has not arrived from
       // the peer is lost, but what is queued in sequence can still be read,
       // and so can what waits behind a gap another route can still fill. A
-      // closure seen before may have promised more than can now come.
+      // closure seen before may have promised more than can now come, and
+      // what a node that was never a route parked promises nothing.
+      auto from_route = [&](const NodeName& source) {
+        return source == kInvalidNodeName || source == name_ || HasRoute(port, source);
+      };
       const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
-                                ? port->message_queue.GetLastQueuedNum()
+                                ? port->message_queue.GetLastQueuedNum(from_route)
                                 : port->message_queue.GetLastInSequenceNum();
       if (!port->peer_closed || port->last_sequence_num_to_receive > last)
         port->last_sequence_num_to_receive = last;

@@ -123,10 +123,14 @@ class Node {
   // found it, used when it is still receiving.
   int OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer = nullptr);
   int OnPortAccepted(const PortName& port_name);
-  int OnObserveProxy(const PortName& port_name, const ObserveProxyEventData& event);
+  int OnObserveProxy(const PortName& port_name,
+                     const ObserveProxyEventData& event,
+                     const NodeName& source);
   int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);
   int OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num);
-  int OnMergePort(const PortName& port_name, const MergePortEventData& event);
+  int OnMergePort(const PortName& port_name,
+                  const MergePortEventData& event,
+                  const NodeName& source);
 
   int AddPortWithName(const PortName& port_name, const scoped_refptr<Port>& port);
   void ErasePort(const PortName& port_name);
@@ -139,7 +143,9 @@ class Node {
                     const NodeName& to_node_name,
                     PortName* port_name,
                     PortDescriptor* port_descriptor);
-  int AcceptPort(const PortName& port_name, const PortDescriptor& port_descriptor);
+  int AcceptPort(const PortName& port_name,
+                 const PortDescriptor& port_descriptor,
+                 const NodeName& source);
 
   int WillSendMessage_Locked(const LockedPort& port,
                              const PortName& port_name,

@@ -55,6 +55,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // are kept.
   struct Route {
     NodeName node;
+    // The node whose event named the route; invalid when this node did.
+    NodeName told_by;
     bool lost;
   };
   static constexpr size_t kMaxRoutes = 8;

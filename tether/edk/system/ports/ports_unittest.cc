@@ -937,6 +937,77 @@ TEST_F(PortsNodeTest, GapOnlyAProxyHereCouldFillAfterALostPeer) {
   }
 }
 
+// A peer that vanishes leaves nothing parked, even when it named routes in
+// front of what it parked that will never send: by moving its end away and
+// back, or in the descriptor of a port it sent.
+TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
+  const NodeName made_up(0x5EED, 1);
+  for (bool by_descriptor : {false, true}) {
+    SCOPED_TRACE(by_descriptor);
+    PortRef x, y, target;
+    CreateRemotePair(a_, &x, b_, &y);
+    target = x;
+    if (by_descriptor) {
+      const PortName sent(8, 1);
+      ScopedMessage carrier = CarrierFrom(b_->name(), x.name(), 1, {sent});
+      GetMutablePortDescriptors(GetMutableEventData<UserEventData>(carrier.get()))
+          ->referring_node_name = made_up;
+      ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(carrier)));
+      ASSERT_EQ(OK, a_->node().GetPort(sent, &target));
+    } else {
+      auto moved = [&](const NodeName& from, const PortName& from_port, const NodeName& to,
+                       const PortName& to_port) {
+        std::unique_ptr<TestMessage> event(
+            new TestMessage(sizeof(EventHeader) + sizeof(ObserveProxyEventData)));
+        GetMutableEventHeader(event.get())->type = EventType::kObserveProxy;
+        GetMutableEventHeader(event.get())->port_name = x.name();
+        ObserveProxyEventData* data = GetMutableEventData<ObserveProxyEventData>(event.get());
+        data->proxy_node_name = from;
+        data->proxy_port_name = from_port;
+        data->proxy_to_node_name = to;
+        data->proxy_to_port_name = to_port;
+        event->set_source_node(b_->name());
+        return a_->node().AcceptMessage(std::move(event));
+      };
+      ASSERT_EQ(OK, moved(b_->name(), y.name(), made_up, PortName(7, 1)));
+      ASSERT_EQ(OK, moved(made_up, PortName(7, 1), b_->name(), PortName(7, 2)));
+    }
+    const PortName parked(6, 5 + by_descriptor);
+    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), target.name(), 3, {parked})));
+    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+    EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    EXPECT_FALSE(HasPort(a_, parked));
+    int rv;
+    Read(a_, target, &rv);
+    EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    EXPECT_EQ(OK, a_->node().ClosePort(target));
+    if (by_descriptor) {
+      EXPECT_EQ(OK, a_->node().ClosePort(x));
+    }
+  }
+}
+
+// A node that was never a route of a port parks nothing that keeps the
+// port waiting once its peer is lost.
+TEST_F(PortsNodeTest, LostPeerClosesThoughANodeNeverARouteParkedPastIt) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  const PortName parked(6, 7);
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), 1, {})));
+  ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(c_->name(), x.name(), 1000, {parked})));
+
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  EXPECT_FALSE(HasPort(a_, parked));
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(c_->name()).messages);
+  EXPECT_EQ("1", Read(a_, x));
+  int rv;
+  Read(a_, x, &rv);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+  EXPECT_EQ(OK, a_->node().ClosePort(x));
+}
+
 // A closure frees at once what is parked past its last number, with the
 // ports it carries; what it still promises stays and is read.
 TEST_F(PortsNodeTest, ClosureFreesWhatIsParkedPastItsLast) {
