@@ -221,23 +221,24 @@ TEST_F(AUHALStreamTest, AFifoServesAUnitAskingForOtherFrameCounts) {
   AUHALStream* stream = CreateWith(AudioParameters(AudioParameters::AUDIO_PCM_LOW_LATENCY,
                                                    CHANNEL_LAYOUT_STEREO, 44100, 16, 441));
   ASSERT_TRUE(stream->Open());
-  std::vector<base::TimeDelta> delays;
+  // Each pull's delay is measured from its own moment; the two moments may be
+  // far apart on a loaded machine, so compare the times the pulls play at.
+  std::vector<base::TimeTicks> plays_at;
   EXPECT_CALL(source_, OnMoreData(_, _, _, _))
       .Times(2)
       .WillRepeatedly(testing::Invoke(
-          [&](base::TimeDelta delay, base::TimeTicks, int, AudioBus* dest) {
+          [&](base::TimeDelta delay, base::TimeTicks measured_at, int, AudioBus* dest) {
             EXPECT_EQ(441, dest->frames());
-            delays.push_back(delay);
+            plays_at.push_back(measured_at + delay);
             dest->Zero();
             return dest->frames();
           }));
   HistogramDelta requested("Media.Audio.Render.FramesRequested");
   stream->Start(&source_);
   EXPECT_EQ(noErr, RunIoCycle(stream->audio_unit(), 512, 512, kValid));
-  ASSERT_EQ(2u, delays.size());
+  ASSERT_EQ(2u, plays_at.size());
   // The second pull plays after the 441 frames of the first: 10 ms later.
-  const int64_t step = (delays[1] - delays[0]).InMicroseconds();
-  EXPECT_NEAR(10000, step, 1000);
+  EXPECT_EQ(10000, (plays_at[1] - plays_at[0]).InMicroseconds());
   stream->Stop();
   EXPECT_EQ(1, requested.Count(512));
   stream->Close();
