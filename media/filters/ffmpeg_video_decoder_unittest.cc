@@ -562,6 +562,9 @@ TEST_F(FFmpegVideoDecoderTest, PictureBuffersMeetFFmpegsAlignment) {
       {AV_CODEC_ID_VP8, AV_PIX_FMT_YUV420P, 854, 480},
       {AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, 176, 144},
       {AV_CODEC_ID_H264, AV_PIX_FMT_YUV422P, 200, 150},
+      // The widest 4:2:0 picture a frame holds: its padding goes past the
+      // frame's width limit.
+      {AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, VideoFrame::kMaxDimension - 1, 16},
   };
   const size_t alignment = std::max<size_t>(64, av_cpu_max_align());
   for (const auto& c : kCases) {
