@@ -436,7 +436,7 @@ TEST_F(FFmpegVideoDecoderTest, LeftAndTopCroppingMovesTheVisibleRect) {
   InitializeWithConfig(config);
   ASSERT_EQ(DecodeStatus::OK, DecodeMultipleFrames(buffers));
 
-  // framemd5 lines end in the MD5 of one picture's packed I420 bytes.
+  // framemd5 lines end in the MD5 of one picture's packed bytes.
   std::vector<std::string> expected_md5s;
   scoped_refptr<DecoderBuffer> framemd5 = ReadTestDataFile("h264-crop-left-top.framemd5");
   std::istringstream lines(std::string(reinterpret_cast<const char*>(framemd5->data()),
@@ -448,23 +448,8 @@ TEST_F(FFmpegVideoDecoderTest, LeftAndTopCroppingMovesTheVisibleRect) {
   ASSERT_EQ(expected_md5s.size(), output_frames_.size());
 
   for (size_t i = 0; i < output_frames_.size(); ++i) {
-    const VideoFrame& frame = *output_frames_[i];
-    EXPECT_EQ(expected_rect, frame.visible_rect());
-    base::MD5Context context;
-    base::MD5Init(&context);
-    for (size_t plane = 0; plane < 3; ++plane) {
-      const int shift = plane == 0 ? 0 : 1;
-      const int width = frame.visible_rect().width() >> shift;
-      const int rows = frame.visible_rect().height() >> shift;
-      const uint8_t* row = frame.visible_data(plane);
-      for (int y = 0; y < rows; ++y, row += frame.stride(plane)) {
-        base::MD5Update(&context,
-                        base::StringPiece(reinterpret_cast<const char*>(row), width));
-      }
-    }
-    base::MD5Digest digest;
-    base::MD5Final(&digest, &context);
-    EXPECT_EQ(expected_md5s[i], base::MD5DigestToBase16(digest)) << "frame " << i;
+    EXPECT_EQ(expected_rect, output_frames_[i]->visible_rect());
+    EXPECT_EQ(expected_md5s[i], VisibleMd5(*output_frames_[i])) << "frame " << i;
   }
 }
 
