@@ -358,12 +358,16 @@ scoped_refptr<VideoFrame> VideoFrame::CreateZeroInitializedPaddedFrame(
     const gfx::Size& natural_size,
     base::TimeDelta timestamp,
     const Padding& padding) {
-  // Bounds that keep the plane arithmetic far from overflow.
+  // Bounds that keep the plane arithmetic far from overflow. The padded
+  // size is measured from the coded size, not the frame limits: a picture
+  // at those limits still gets the codec's rounding past them.
   constexpr size_t kMaxPaddingBytes = 4096;
   if (!IsPowerOfTwo(padding.alignment) || padding.alignment > kMaxPaddingBytes ||
-      padding.tail > kMaxPaddingBytes || padding.size.width() > kMaxDimension ||
-      padding.size.height() > kMaxDimension ||
-      static_cast<int64_t>(padding.size.width()) * padding.size.height() > kMaxCanvas) {
+      padding.tail > kMaxPaddingBytes ||
+      padding.size.width() > std::min(coded_size.width(), kMaxDimension) +
+                                 static_cast<int>(kMaxPaddingBytes) ||
+      padding.size.height() > std::min(coded_size.height(), kMaxDimension) +
+                                  static_cast<int>(kMaxPaddingBytes)) {
     LOG(ERROR) << __func__ << " Invalid padding: " << padding.size.ToString() << " aligned to "
                << padding.alignment << " with " << padding.tail << " spare bytes";
     return nullptr;

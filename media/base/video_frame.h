@@ -122,7 +122,8 @@ class VideoFrame : public base::RefCountedThreadSafe<VideoFrame> {
   // As CreateZeroInitializedFrame, laid out with |padding| instead of the
   // frame's own stride and row rounding. Null (with an ERROR line) when
   // |padding| is not a power-of-two alignment of at most 4096, a tail of at
-  // most 4096 bytes and a size within the limits above.
+  // most 4096 bytes and a size at most 4096 beyond the coded size (itself
+  // within the limits above) on either side.
   static scoped_refptr<VideoFrame> CreateZeroInitializedPaddedFrame(
       VideoPixelFormat format,
       const gfx::Size& coded_size,

@@ -436,7 +436,7 @@ TEST_F(FFmpegVideoDecoderTest, LeftAndTopCroppingMovesTheVisibleRect) {
   InitializeWithConfig(config);
   ASSERT_EQ(DecodeStatus::OK, DecodeMultipleFrames(buffers));
 
-  // framemd5 lines end in the MD5 of one picture's packed I420 bytes.
+  // framemd5 lines end in the MD5 of one picture's packed bytes.
   std::vector<std::string> expected_md5s;
   scoped_refptr<DecoderBuffer> framemd5 = ReadTestDataFile("h264-crop-left-top.framemd5");
   std::istringstream lines(std::string(reinterpret_cast<const char*>(framemd5->data()),
@@ -448,23 +448,8 @@ TEST_F(FFmpegVideoDecoderTest, LeftAndTopCroppingMovesTheVisibleRect) {
   ASSERT_EQ(expected_md5s.size(), output_frames_.size());
 
   for (size_t i = 0; i < output_frames_.size(); ++i) {
-    const VideoFrame& frame = *output_frames_[i];
-    EXPECT_EQ(expected_rect, frame.visible_rect());
-    base::MD5Context context;
-    base::MD5Init(&context);
-    for (size_t plane = 0; plane < 3; ++plane) {
-      const int shift = plane == 0 ? 0 : 1;
-      const int width = frame.visible_rect().width() >> shift;
-      const int rows = frame.visible_rect().height() >> shift;
-      const uint8_t* row = frame.visible_data(plane);
-      for (int y = 0; y < rows; ++y, row += frame.stride(plane)) {
-        base::MD5Update(&context,
-                        base::StringPiece(reinterpret_cast<const char*>(row), width));
-      }
-    }
-    base::MD5Digest digest;
-    base::MD5Final(&digest, &context);
-    EXPECT_EQ(expected_md5s[i], base::MD5DigestToBase16(digest)) << "frame " << i;
+    EXPECT_EQ(expected_rect, output_frames_[i]->visible_rect());
+    EXPECT_EQ(expected_md5s[i], VisibleMd5(*output_frames_[i])) << "frame " << i;
   }
 }
 
@@ -562,6 +547,9 @@ TEST_F(FFmpegVideoDecoderTest, PictureBuffersMeetFFmpegsAlignment) {
       {AV_CODEC_ID_VP8, AV_PIX_FMT_YUV420P, 854, 480},
       {AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, 176, 144},
       {AV_CODEC_ID_H264, AV_PIX_FMT_YUV422P, 200, 150},
+      // The widest 4:2:0 picture a frame holds: its padding goes past the
+      // frame's width limit.
+      {AV_CODEC_ID_H264, AV_PIX_FMT_YUV420P, VideoFrame::kMaxDimension - 1, 16},
   };
   const size_t alignment = std::max<size_t>(64, av_cpu_max_align());
   for (const auto& c : kCases) {

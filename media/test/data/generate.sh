@@ -2098,10 +2098,13 @@ gen_kit_vp8_vorbis_webm() {
   ffmpeg_quiet $(kit_video) $(kit_stereo 44100) -c:v libvpx -deadline good -cpu-used 4 -threads 1 \
     -b:v 200k -c:a libvorbis -q:a 2 "${BITEXACT[@]}" kit-vp8-vorbis.webm
 }
-# shellcheck disable=SC2046
+# testsrc2 rounds a YUV picture down to even sides: the odd one is drawn in
+# RGB.
 gen_kit_vp8_odd_33x17_webm() {
-  ffmpeg_quiet $(kit_video 33x17) -c:v libvpx -deadline good -cpu-used 4 -threads 1 -b:v 100k \
-    "${BITEXACT[@]}" kit-vp8-odd-33x17.webm
+  ffmpeg_quiet -f lavfi -i "testsrc2=size=33x17:rate=25:duration=1,format=rgb24" -c:v libvpx \
+    -deadline good -cpu-used 4 -threads 1 -b:v 100k -pix_fmt yuv420p "${BITEXACT[@]}" \
+    kit-vp8-odd-33x17.webm
+  expect_video_size kit-vp8-odd-33x17.webm 33 17
 }
 # shellcheck disable=SC2046
 gen_kit_vp9_altref_webm() {
