@@ -530,6 +530,9 @@ TEST_F(FFmpegDemuxerTest, Initialize_Encrypted) {
   EXPECT_EQ(std::string(key_id.begin(), key_id.end()), buffer->decrypt_config()->key_id());
   EXPECT_EQ(static_cast<size_t>(ManifestInt(file, "video_packet_0_bytes")) - 9,
             buffer->data_size());
+  // The key frames are the container's: FFmpeg's VP8 parser, reading the
+  // encrypted bytes, would take the first frame for an inter frame.
+  EXPECT_TRUE(buffer->is_key_frame());
 }
 
 //

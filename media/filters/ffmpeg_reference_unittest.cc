@@ -36,8 +36,10 @@
 #include "media/base/mock_demuxer_host.h"
 #include "media/base/test_data_util.h"
 #include "media/base/test_helpers.h"
+#include "media/base/test_media_manifest.h"
 #include "media/base/timestamp_constants.h"
 #include "media/base/video_frame.h"
+#include "media/filters/chunk_demuxer.h"
 #include "media/filters/decrypting_demuxer_stream.h"
 #include "media/filters/ffmpeg_audio_decoder.h"
 #include "media/filters/ffmpeg_demuxer.h"
@@ -600,6 +602,46 @@ TEST_P(FFmpegReferenceTest, MatchesFFmpeg) {
   decrypting_stream_.reset();
   demuxer_->Stop();
   demuxer_.reset();
+  base::RunLoop().RunUntilIdle();
+}
+
+// Appended through the append window [2 s, 6 s), the encrypted AAC clip gives
+// exactly what FFmpeg decodes of that span of its clear twin: the preroll
+// frame decoded and dropped, both edge frames trimmed.
+TEST_F(FFmpegReferenceTest, EncryptedAacThroughAppendWindowMatchesFFmpeg) {
+  ChunkDemuxer demuxer(base::Bind([] {}),
+                       base::Bind(&FakeEncryptedMedia::OnEncryptedMediaInitData,
+                                  base::Unretained(&encrypted_media_)),
+                       new MediaLog());
+  WaitableMessageLoopEvent init;
+  demuxer.Initialize(&host_, init.GetPipelineStatusCB(), false);
+  ASSERT_EQ(ChunkDemuxer::kOk, demuxer.AddId("audio", "audio/mp4", "mp4a.40.2"));
+  demuxer.SetTracksWatcher("audio", base::Bind([](std::unique_ptr<MediaTracks>) {}));
+  std::string data;
+  ASSERT_TRUE(
+      base::ReadFileToString(GetTestDataFilePath("sine-aac-6500ms-a_frag-cenc.mp4"), &data));
+  base::TimeDelta offset;
+  ASSERT_TRUE(demuxer.AppendData("audio", reinterpret_cast<const uint8_t*>(data.data()),
+                                 data.size(), base::TimeDelta::FromSeconds(2),
+                                 base::TimeDelta::FromSeconds(6), &offset));
+  init.RunAndWaitForStatus(PIPELINE_OK);
+  demuxer.MarkEndOfStream(PIPELINE_OK);
+  WaitableMessageLoopEvent seek;
+  demuxer.StartWaitingForSeek(base::TimeDelta::FromSeconds(2));
+  demuxer.Seek(base::TimeDelta::FromSeconds(2), seek.GetPipelineStatusCB());
+  seek.RunAndWaitForStatus(PIPELINE_OK);
+
+  StreamResult result;
+  PlayAudio(demuxer.GetAllStreams()[0], &result);
+  EXPECT_TRUE(result.decode_ok);
+  const std::string clear = "sine-aac-6500ms-a_frag.mp4";
+  EXPECT_EQ(GetTestFileInt(clear, "window_2s_6s_samples"), result.frames);
+  base::MD5Digest digest;
+  base::MD5Final(&digest, &result.samples_md5);
+  EXPECT_EQ(GetTestFileString(clear, "window_2s_6s_f32le_md5"), base::MD5DigestToBase16(digest));
+
+  decrypting_stream_.reset();
+  demuxer.Stop();
   base::RunLoop().RunUntilIdle();
 }
 

@@ -2508,6 +2508,27 @@ gen_sine_aac_6500ms_a_frag_mp4() {
     sine-aac-6500ms-a_frag.mp4
   expect_sample_rate sine-aac-6500ms-a_frag.mp4 44100
   record_mp4 sine-aac-6500ms-a_frag.mp4 a
+  # What ffmpeg decodes of [2 s, 6 s) when, as behind an append window, it
+  # starts fresh on the frame before the one that holds 2 s: that frame's
+  # output and the lead-in to 2 s dropped. (The decoder carries state from
+  # frame to frame, so this differs from the span of a whole-clip decode.)
+  local window
+  window=$(ffmpeg_quiet -i sine-aac-6500ms-a_frag.mp4 -c copy -f adts - | python3 -c '
+import hashlib, subprocess, sys
+data, frames, pos = sys.stdin.buffer.read(), [], 0
+while pos < len(data):
+    size = (data[pos + 3] & 3) << 11 | data[pos + 4] << 3 | data[pos + 5] >> 5
+    frames.append(data[pos:pos + size])
+    pos += size
+start, end, first = 88200, 264600, 88200 // 1024 - 1
+pcm = subprocess.run(["ffmpeg", "-v", "error", "-f", "aac", "-i", "-", "-c:a", "pcm_f32le",
+                      "-f", "f32le", "-"], input=b"".join(frames[first:]),
+                     capture_output=True, check=True).stdout
+span = pcm[(start - first * 1024) * 4:(end - first * 1024) * 4]
+assert len(span) == (end - start) * 4
+print(len(span) // 4, hashlib.md5(span).hexdigest())')
+  value sine-aac-6500ms-a_frag.mp4 window_2s_6s_samples R "${window% *}"
+  value sine-aac-6500ms-a_frag.mp4 window_2s_6s_f32le_md5 R "${window#* }"
 }
 gen_sine_aac_6500ms_a_frag_cenc_mp4() {
   cenc_mp4 sine-aac-6500ms-a_frag-cenc.mp4 sine-aac-6500ms-a_frag.mp4 a aux-info-in-mdat
