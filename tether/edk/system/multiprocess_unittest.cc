@@ -98,18 +98,21 @@ MULTIPROCESS_TEST_MAIN(TetherMultiprocessChild) {
   return 0;
 }
 
-TEST(TetherMultiprocessTest, MessagesDataPipeAndSharedBufferCrossProcesses) {
-  PlatformChannelPair channel_pair;
-  ScopedPlatformHandle client = channel_pair.PassClientHandle();
-
+// Starts this executable's child |name| on the client end of |channel_pair|.
+base::Process LaunchChildOn(PlatformChannelPair* channel_pair, const char* name) {
+  ScopedPlatformHandle client = channel_pair->PassClientHandle();
   base::CommandLine command_line(base::CommandLine::ForCurrentProcess()->GetProgram());
-  command_line.AppendSwitchASCII(switches::kTestChildProcess, "TetherMultiprocessChild");
+  command_line.AppendSwitchASCII(switches::kTestChildProcess, name);
   base::FileHandleMappingVector fd_mappings = {{client.get().handle, kChildChannelFd}};
   base::LaunchOptions options;
   options.fd_mappings = &fd_mappings;
-  base::Process child = base::LaunchProcess(command_line, options);
+  return base::LaunchProcess(command_line, options);
+}
+
+TEST(TetherMultiprocessTest, MessagesDataPipeAndSharedBufferCrossProcesses) {
+  PlatformChannelPair channel_pair;
+  base::Process child = LaunchChildOn(&channel_pair, "TetherMultiprocessChild");
   ASSERT_TRUE(child.IsValid());
-  client.reset();
 
   TetherHandle pipe = test::CreatePeerMessagePipe(channel_pair.PassServerHandle(), kToken);
 
@@ -195,15 +198,8 @@ TEST(TetherMultiprocessTest, AChildThatSendsAndExitsLeavesNoPorts) {
   const size_t ports_before = controller->node()->GetPortCount();
   for (int i = 0; i < kChildren; ++i) {
     PlatformChannelPair channel_pair;
-    ScopedPlatformHandle client = channel_pair.PassClientHandle();
-    base::CommandLine command_line(base::CommandLine::ForCurrentProcess()->GetProgram());
-    command_line.AppendSwitchASCII(switches::kTestChildProcess, "TetherMultiprocessSendAndExit");
-    base::FileHandleMappingVector fd_mappings = {{client.get().handle, kChildChannelFd}};
-    base::LaunchOptions options;
-    options.fd_mappings = &fd_mappings;
-    base::Process child = base::LaunchProcess(command_line, options);
+    base::Process child = LaunchChildOn(&channel_pair, "TetherMultiprocessSendAndExit");
     ASSERT_TRUE(child.IsValid());
-    client.reset();
 
     TetherHandle pipe = test::CreatePeerMessagePipe(channel_pair.PassServerHandle(), kToken);
     WriteMessage(pipe, "hi");

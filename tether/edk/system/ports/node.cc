@@ -607,13 +607,7 @@ void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
     // A gap that the erased proxies were counted on to fill may now have
     // no route left that can: the pipe ends in front of it.
     if (!bereft.empty()) {
-      std::unordered_set<PortName> pointed_at;
-      for (auto& entry : ports_) {
-        Port* port = entry.second.get();
-        base::AutoLock lock(port->lock);
-        if (port->state != Port::kUninitialized && port->peer_node_name == name_)
-          pointed_at.insert(port->peer_port_name);
-      }
+      const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
       for (size_t i : bereft) {
         Port* port = targets[i].get();
         base::AutoLock lock(port->lock);
@@ -1505,6 +1499,17 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
   return false;
 }
 
+std::unordered_set<PortName> Node::LocalPeers_Locked() {
+  std::unordered_set<PortName> peers;
+  for (auto& entry : ports_) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
+      peers.insert(port->peer_port_name);
+  }
+  return peers;
+}
+
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PortName> dead_proxies_to_broadcast;
@@ -1514,13 +1519,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   {
     base::AutoLock ports_lock(ports_lock_);
     // Ports that a port here points at can still get messages from here.
-    std::unordered_set<PortName> pointed_at;
-    for (auto& entry : ports_) {
-      Port* port = entry.second.get();
-      base::AutoLock lock(port->lock);
-      if (port->state != Port::kUninitialized && port->peer_node_name == name_)
-        pointed_at.insert(port->peer_port_name);
-    }
+    const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
     const bool node_lost = port_name == kInvalidPortName;
     for (auto& entry : ports_) {
       Port* port = entry.second.get();

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,9 @@ class Node {
   // The ports whose peer is on |node_name| and, unless it is invalid, is
   // |port_name|.
   std::vector<PortName> GetPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // The ports here that a port here has for its peer: they can still get
+  // messages from this node.
+  std::unordered_set<PortName> LocalPeers_Locked();
   // Erases the proxies named in |forwarders| that still forward to
   // |target|, and those that forward to them in turn, handing over the
   // messages they held and the acknowledgements they owed.
