@@ -603,6 +603,9 @@ class ChannelQueueLimitTest : public testing::Test {
         Channel::Create(delegates_.back().get(), std::move(handle), io_thread_.task_runner()));
     peers_.push_back(pair.PassClientHandle());
     channels_.back()->Start();
+    // Started before the test writes: a start that flushes the queue takes
+    // it out of the cap's count while it writes.
+    io_thread_.PostTaskAndWait(base::Bind(&base::DoNothing));
     return channels_.back().get();
   }
 
