@@ -20,6 +20,9 @@ enum class EventType : uint32_t {
   kObserveProxyAck = 3,
   kObserveClosure = 4,
   kMergePort = 5,
+  // The answer to an ObserveProxy that a lost proxy's new self sent in its
+  // place: the last number the peer sent through the lost proxy.
+  kLostProxyAck = 6,
 };
 
 struct EventHeader {
@@ -40,7 +43,26 @@ struct ObserveProxyEventData {
   PortName proxy_port_name;
   NodeName proxy_to_node_name;
   PortName proxy_to_port_name;
+  // The number of the first message the port the proxy forwards to sends
+  // straight to the port that re-points at it, or 0 when the proxy cannot
+  // tell (it was made by a merge). The short form, without it, means 0.
+  uint64_t proxy_to_first_sequence_num;
+  uint32_t flags;
+  // How many ports have passed the event on; counted only for the events
+  // flagged below, which may find no port to stop them.
+  uint32_t hops;
 };
+
+// The form without the first sequence number and flags, still accepted.
+constexpr size_t kShortObserveProxyEventDataSize = 64;
+// Sent by the proxy's new self once the proxy's node is lost, for the
+// event the proxy can no longer send.
+constexpr uint32_t kObserveProxyFlagProxyLost = 1;
+// Sent again by a proxy whose first one may have been lost with a node.
+constexpr uint32_t kObserveProxyFlagRetry = 2;
+// A flagged event passed on this often has gone round its cycle and found
+// nobody pointing at the proxy.
+constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;
 
 struct ObserveProxyAckEventData {
   uint64_t last_sequence_num;
@@ -71,7 +93,7 @@ struct MergePortEventData {
 
 static_assert(sizeof(EventHeader) == 24, "EventHeader is 24 bytes");
 static_assert(sizeof(UserEventData) == 16, "UserEventData is 16 bytes");
-static_assert(sizeof(ObserveProxyEventData) == 64, "ObserveProxyEventData is 64 bytes");
+static_assert(sizeof(ObserveProxyEventData) == 80, "ObserveProxyEventData is 80 bytes");
 static_assert(sizeof(PortDescriptor) == 96, "PortDescriptor is 96 bytes");
 static_assert(sizeof(MergePortEventData) == 112, "MergePortEventData is 112 bytes");
 

@@ -39,6 +39,7 @@ size_t HeaderSizeOf(EventType type) {
     case EventType::kObserveProxy:
       return sizeof(EventHeader) + sizeof(ObserveProxyEventData);
     case EventType::kObserveProxyAck:
+    case EventType::kLostProxyAck:
       return sizeof(EventHeader) + sizeof(ObserveProxyAckEventData);
     case EventType::kObserveClosure:
       return sizeof(EventHeader) + sizeof(ObserveClosureEventData);
@@ -108,16 +109,20 @@ bool Message::Parse(const void* bytes,
   const char* data = static_cast<const char*>(bytes);
   EventHeader header;
   memcpy(&header, data, sizeof(header));
-  if (static_cast<uint32_t>(header.type) > static_cast<uint32_t>(EventType::kMergePort))
+  if (static_cast<uint32_t>(header.type) > static_cast<uint32_t>(EventType::kLostProxyAck))
     return false;
 
   if (header.type != EventType::kUser) {
-    if (num_bytes != HeaderSizeOf(header.type))
+    if (num_bytes != HeaderSizeOf(header.type) &&
+        !(header.type == EventType::kObserveProxy &&
+          num_bytes == sizeof(EventHeader) + kShortObserveProxyEventDataSize)) {
       return false;
+    }
     switch (header.type) {
       case EventType::kObserveProxy: {
         ObserveProxyEventData event;
-        memcpy(&event, data + sizeof(EventHeader), sizeof(event));
+        memcpy(static_cast<void*>(&event), data + sizeof(EventHeader),
+               kShortObserveProxyEventDataSize);
         // The broadcast form names no port but still names the proxy.
         if (event.proxy_node_name == kInvalidNodeName ||
             event.proxy_port_name == kInvalidPortName) {

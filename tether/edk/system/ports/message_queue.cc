@@ -116,20 +116,21 @@ void MessageQueue::TakeParkedMessagesFrom(const NodeName& source,
 }
 
 bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) const {
-  *has_before = has_last_taken_source_;
-  *before = last_taken_source_;
-  uint64_t last = next_sequence_num_ - 1;
-  for (const Entry& entry : queue_) {
-    if (entry.sequence_num == last + 1) {
-      last = entry.sequence_num;
-      *has_before = true;
-      *before = entry.message->source_node();
-    } else if (entry.sequence_num > last + 1) {
-      *after = entry.message->source_node();
-      return true;
-    }
+  if (!HasGap())
+    return false;
+  // Everything up to the last in sequence is in front of the gap.
+  auto first_parked =
+      std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
+                       [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
+  *after = first_parked->message->source_node();
+  if (first_parked != queue_.begin()) {
+    *has_before = true;
+    *before = std::prev(first_parked)->message->source_node();
+  } else {
+    *has_before = has_last_taken_source_;
+    *before = last_taken_source_;
   }
-  return false;
+  return true;
 }
 
 uint64_t MessageQueue::GetLastQueuedNum(

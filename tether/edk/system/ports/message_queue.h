@@ -44,6 +44,10 @@ class MessageQueue {
   // Moves out the messages from |source| that wait behind a gap.
   void TakeParkedMessagesFrom(const NodeName& source, std::vector<ScopedMessage>* messages);
 
+  bool HasGap() const {
+    return !queue_.empty() && queue_.back().sequence_num > last_in_sequence_num_;
+  }
+
   // Whether messages wait behind a gap; if so, where the first of them
   // came from and, when |*has_before| is set, where the last message in
   // sequence in front of the gap came from.

@@ -104,27 +104,31 @@ void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
 }
 
 // A route that is already the latest is not added again. |told_by| is the
-// node whose event named it, invalid when this node did.
-void AddRoute(Port* port, const NodeName& node, const NodeName& told_by) {
+// node whose event named it, invalid when this node did. A first number
+// below one known before it says nothing.
+void AddRoute(Port* port,
+              const NodeName& node,
+              const NodeName& told_by,
+              bool lost,
+              uint64_t first_sequence_num = 0,
+              bool forwarder = false) {
   std::vector<Port::Route>& routes = port->routes;
   if (!routes.empty() && routes.back().node == node && !routes.back().lost)
     return;
+  for (const Port::Route& route : routes) {
+    if (route.first_sequence_num > first_sequence_num)
+      first_sequence_num = 0;
+    lost |= route.lost && route.node == node;
+  }
   if (routes.size() == Port::kMaxRoutes)
     routes.erase(routes.begin());
-  routes.push_back({node, told_by, false});
+  routes.push_back({node, told_by, lost, forwarder, first_sequence_num, false});
+  port->has_lost_route |= lost;
 }
 
-bool HasLostRoute(const Port* port) {
+bool HasLostRoute(const Port* port, const NodeName& node) {
   for (const Port::Route& route : port->routes) {
-    if (route.lost)
-      return true;
-  }
-  return false;
-}
-
-bool HasRoute(const Port* port, const NodeName& node) {
-  for (const Port::Route& route : port->routes) {
-    if (route.node == node)
+    if (route.lost && route.node == node)
       return true;
   }
   return false;
@@ -133,8 +137,12 @@ bool HasRoute(const Port* port, const NodeName& node) {
 // Whether a route still there may send what is missing in front of the
 // messages parked behind a gap: one of the routes from that of the last
 // message in sequence up to that of the first parked message. This node
-// is a route while |self_can_send|.
-bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) {
+// is a route while |self_can_send|; |lost_now|, when valid, is a node
+// being lost, which sends nothing more whether it was a route or not.
+bool GapCanBeFilled(const Port* port,
+                    const NodeName& self,
+                    bool self_can_send,
+                    const NodeName& lost_now = kInvalidNodeName) {
   NodeName after, before;
   bool has_before;
   if (!port->message_queue.GetGap(&after, &has_before, &before))
@@ -144,19 +152,39 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   if (before == kInvalidNodeName)
     before = self;
   const std::vector<Port::Route>& routes = port->routes;
-  // A lost node's word on the routes in front of what it parked went with
-  // it: else a peer could name routes that never send and keep what it
-  // parked here after it has gone.
-  bool after_lost = false;
-  for (const Port::Route& route : routes) {
-    if (route.node == after && route.lost)
-      after_lost = true;
+  // When the routes say which one sent the first missing message, straight
+  // to this port with no proxy of its own in between, and that route is
+  // lost, the message went with it. Only a later route whose first number
+  // is known says where a route's numbers end.
+  const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
+  bool sender_known = false;
+  bool sender_ended = false;
+  size_t sender = 0;
+  bool forwarder_live = false;
+  for (size_t i = 0; i < routes.size(); ++i) {
+    if (routes[i].forwarder && !routes[i].lost)
+      forwarder_live = true;
+    if (routes[i].first_sequence_num == 0) {
+      // It may have started at or before the missing number.
+      sender_known = false;
+    } else if (routes[i].first_sequence_num <= missing) {
+      sender_known = true;
+      sender = i;
+    } else {
+      sender_ended = true;
+      break;
+    }
   }
+  if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
+    return false;
   auto can_send = [&](const Port::Route& route) {
     return !route.lost && (route.node != self || self_can_send);
   };
+  // A lost node's word on a route went with it, unless the route has sent
+  // what is in front of the gap: else a peer could name routes that never
+  // send and keep what it parked here after it has gone.
   auto live = [&](const Port::Route& route) {
-    return can_send(route) && !(after_lost && route.told_by == after);
+    return can_send(route) && (!route.teller_lost || (has_before && route.node == before));
   };
   size_t end = routes.size();
   for (size_t i = routes.size(); i-- > 0;) {
@@ -165,15 +193,28 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
       break;
     }
   }
-  // A source the port has no route to says nothing about the gap.
-  if (end == routes.size())
-    return true;
   size_t begin = 0;
-  for (size_t i = 0; has_before && i <= end; ++i) {
+  bool before_is_route = false;
+  for (size_t i = 0; has_before && i < std::min(end + 1, routes.size()); ++i) {
     if (routes[i].node == before) {
       begin = i;
+      before_is_route = true;
       break;
     }
+  }
+  // The node the last message in sequence came from, not yet a route
+  // because the event naming it is still on its way, may send what follows.
+  if (has_before && !before_is_route && before != lost_now && before != self &&
+      !HasLostRoute(port, before)) {
+    return true;
+  }
+  // A source that is no route yet may come after every route there is.
+  if (end == routes.size()) {
+    for (size_t i = begin; i < routes.size(); ++i) {
+      if (live(routes[i]))
+        return true;
+    }
+    return false;
   }
   // A gap within one route's messages is that route's to fill.
   if (begin == end)
@@ -272,7 +313,7 @@ int Node::InitializePort(const PortRef& port_ref,
     port->state = Port::kReceiving;
     port->peer_node_name = peer_node_name;
     port->peer_port_name = peer_port_name;
-    AddRoute(port, peer_node_name, kInvalidNodeName);
+    AddRoute(port, peer_node_name, kInvalidNodeName, false, kInitialSequenceNum);
   }
   delegate_->PortStatusChanged(port_ref);
   return OK;
@@ -450,15 +491,22 @@ int Node::AcceptMessage(ScopedMessage message) {
       return OnUserMessage(std::move(message));
     case EventType::kPortAccepted:
       return OnPortAccepted(header->port_name);
-    case EventType::kObserveProxy:
-      return OnObserveProxy(header->port_name, *GetEventData<ObserveProxyEventData>(*message),
-                            message->source_node());
+    case EventType::kObserveProxy: {
+      // The short form leaves the first sequence number unknown.
+      ObserveProxyEventData event = {};
+      memcpy(static_cast<void*>(&event), GetEventData<ObserveProxyEventData>(*message),
+             std::min(sizeof(event), message->num_header_bytes() - sizeof(EventHeader)));
+      return OnObserveProxy(header->port_name, event, message->source_node());
+    }
     case EventType::kObserveProxyAck:
       return OnObserveProxyAck(header->port_name,
                                GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
     case EventType::kObserveClosure:
       return OnObserveClosure(header->port_name,
                               GetEventData<ObserveClosureEventData>(*message)->last_sequence_num);
+    case EventType::kLostProxyAck:
+      return OnLostProxyAck(header->port_name,
+                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
     case EventType::kMergePort:
       return OnMergePort(header->port_name, *GetEventData<MergePortEventData>(*message),
                          message->source_node());
@@ -513,12 +561,62 @@ int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
   return rv;
 }
 
+bool Node::IsLost(const NodeName& node_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name) != lost_nodes_.end();
+}
+
 int Node::LostConnectionToNode(const NodeName& node_name) {
   DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    if (lost_nodes_.size() == kMaxRememberedLostNodes)
+      lost_nodes_.pop_front();
+    lost_nodes_.push_back(node_name);
+  }
   std::vector<PortName> cut_off = GetPortsWithPeer(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   EraseLocalForwardersTo(cut_off);
+  ReplaceProxiesLostWith(node_name);
   return OK;
+}
+
+void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
+  std::vector<std::pair<NodeName, ScopedMessage>> events;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (auto& entry : ports_) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (port->referring_node_name != node_name || port->peer_node_name == node_name ||
+          port->state == Port::kUninitialized || port->state == Port::kClosed) {
+        continue;
+      }
+      // Once: the proxy cannot be lost again.
+      port->referring_node_name = kInvalidNodeName;
+      // The event the lost proxy would have sent: it goes round the cycle
+      // from here to the port whose peer the proxy was.
+      ObserveProxyEventData data = {};
+      data.proxy_node_name = node_name;
+      data.proxy_port_name = port->referring_port_name;
+      data.proxy_to_node_name = name_;
+      data.proxy_to_port_name = entry.first;
+      data.proxy_to_first_sequence_num = port->first_sequence_num_sent_here;
+      data.flags = kObserveProxyFlagProxyLost;
+      events.emplace_back(port->peer_node_name,
+                          NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, data));
+      // Behind it, so that it finds the peer re-pointed at this proxy.
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
+        again.flags = kObserveProxyFlagRetry;
+        events.emplace_back(
+            port->peer_node_name,
+            NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, again));
+      }
+    }
+  }
+  for (auto& event : events)
+    delegate_->ForwardMessage(event.first, std::move(event.second));
 }
 
 std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
@@ -769,7 +867,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           if (rv != OK)
             return rv;
           MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
-        } else if (out_of_order && HasLostRoute(port.get()) &&
+        } else if (port->has_lost_route && port->message_queue.HasGap() &&
                    !GapCanBeFilled(port.get(), name_, true)) {
           // The pipe ends in front of the gap, as if the peer had closed.
           const uint64_t last = port->message_queue.GetLastInSequenceNum();
@@ -838,6 +936,15 @@ int Node::OnObserveProxy(const PortName& port_name,
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
+    if (event.flags & kObserveProxyFlagProxyLost) {
+      // The cycle is broken here too: nothing more comes to the lost
+      // proxy's new self.
+      ObserveProxyAckEventData ack;
+      ack.last_sequence_num = kInvalidSequenceNum;
+      delegate_->ForwardMessage(
+          event.proxy_to_node_name,
+          NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+    }
     return OK;
   }
   if (IsLocalCycleWithoutPeer(port_name, event.proxy_node_name, event.proxy_port_name)) {
@@ -851,40 +958,87 @@ int Node::OnObserveProxy(const PortName& port_name,
            << PortAt{event.proxy_port_name, event.proxy_node_name} << " pointing to "
            << PortAt{event.proxy_to_port_name, event.proxy_to_node_name};
 
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  if (proxy_lost && event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
+    // Round the cycle and back to the port that sent it: nobody still
+    // points at the lost proxy.
+    return OK;
+  }
+  bool peer_lost = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
 
-    if (port->peer_node_name == event.proxy_node_name &&
-        port->peer_port_name == event.proxy_port_name) {
-      if (port->state == Port::kReceiving) {
-        port->peer_node_name = event.proxy_to_node_name;
-        port->peer_port_name = event.proxy_to_port_name;
-        AddRoute(port, event.proxy_to_node_name, source);
+    const bool is_peer = port->peer_node_name == event.proxy_node_name &&
+                         port->peer_port_name == event.proxy_port_name;
+    // A pipe that ended with its peer's loss takes up where a lost proxy
+    // forwarded to, so that its closing reaches the other end.
+    const bool adopt = proxy_lost && !is_peer && port->state == Port::kReceiving &&
+                       port->peer_lost;
+    if ((is_peer || adopt) && port->state == Port::kReceiving) {
+      port->previous_peer_node_name = port->peer_node_name;
+      port->previous_peer_port_name = port->peer_port_name;
+      port->last_sequence_num_to_previous_peer = port->next_sequence_num_to_send - 1;
+      port->peer_node_name = event.proxy_to_node_name;
+      port->peer_port_name = event.proxy_to_port_name;
+      // The event may have been on its way when that node was lost.
+      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+               adopt ? 0 : event.proxy_to_first_sequence_num);
+      peer_lost = HasLostRoute(port, event.proxy_to_node_name);
+      port->peer_lost = false;
 
-        ObserveProxyAckEventData ack;
-        ack.last_sequence_num = port->next_sequence_num_to_send - 1;
+      ObserveProxyAckEventData ack;
+      ack.last_sequence_num = port->next_sequence_num_to_send - 1;
+      if (proxy_lost || IsLost(event.proxy_node_name)) {
+        // The new self learns what it may have lost with the proxy.
+        delegate_->ForwardMessage(
+            event.proxy_to_node_name,
+            NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+      } else {
         delegate_->ForwardMessage(
             event.proxy_node_name,
             NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
-      } else {
-        // This port is itself on its way: the proxy must start again once
-        // this port is gone.
-        DVLOG(2) << "Delaying ObserveProxyAck to "
-                 << PortAt{event.proxy_port_name, event.proxy_node_name};
-        ObserveProxyAckEventData ack;
-        ack.last_sequence_num = kInvalidSequenceNum;
-        port->send_on_proxy_removal.reset(new std::pair<NodeName, ScopedMessage>(
-            event.proxy_node_name,
-            NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
       }
-    } else {
+    } else if (is_peer && proxy_lost) {
+      // No proxy is left to start again; this port's own move re-points
+      // its peer past it.
+      DVLOG(2) << "Dropping ObserveProxy for a lost proxy at a port on its way";
+    } else if (is_peer) {
+      // This port is itself on its way: the proxy must start again once
+      // this port is gone.
+      DVLOG(2) << "Delaying ObserveProxyAck to "
+               << PortAt{event.proxy_port_name, event.proxy_node_name};
+      ObserveProxyAckEventData ack;
+      ack.last_sequence_num = kInvalidSequenceNum;
+      port->send_on_proxy_removal.reset(new std::pair<NodeName, ScopedMessage>(
+          event.proxy_node_name,
+          NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
+    } else if (proxy_lost && port->state == Port::kReceiving &&
+               event.proxy_node_name == port->previous_peer_node_name &&
+               event.proxy_port_name == port->previous_peer_port_name) {
+      // Re-pointed past the proxy already, its answer lost with it.
+      ObserveProxyAckEventData ack;
+      ack.last_sequence_num = port->last_sequence_num_to_previous_peer;
+      delegate_->ForwardMessage(
+          event.proxy_to_node_name,
+          NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+    } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
+      // The lost proxy's new self has re-pointed whoever pointed at it;
+      // passed on, this would find nobody and go round for ever.
+      DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
+    } else if (event.flags == 0 || event.hops < kMaxFlaggedObserveProxyHops) {
       // Pass it on around the cycle.
+      ObserveProxyEventData passed = event;
+      if (passed.flags != 0)
+        ++passed.hops;
       delegate_->ForwardMessage(
           port->peer_node_name,
-          NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, event));
+          NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, passed));
     }
   }
+  // Re-pointed at a node already lost: as if it were lost now.
+  if (peer_lost)
+    DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
   return OK;
 }
 
@@ -914,6 +1068,26 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
   return OK;
 }
 
+int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return OK;
+  uint64_t last_in_sequence;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state == Port::kClosed || port->state == Port::kUninitialized)
+      return OK;
+    last_in_sequence = port->message_queue.GetLastInSequenceNum();
+  }
+  // What went through the lost proxy and has not come never will, nor
+  // anything numbered after it: the pipe ends after what has come, and
+  // both ends learn it.
+  if (last_in_sequence >= last_sequence_num)
+    return OK;
+  return OnObserveClosure(port_name, last_in_sequence);
+}
+
 int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
@@ -934,6 +1108,12 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
     if (port->peer_closed && (port->state == Port::kReceiving ||
                               port->last_sequence_num_to_receive == last_sequence_num)) {
       pass_on = false;
+    }
+    // A pipe already ended by a loss keeps its end: more may have been
+    // sent than can come.
+    if (port->peer_closed && port->state == Port::kReceiving &&
+        port->last_sequence_num_to_receive < last_sequence_num) {
+      last_sequence_num = port->last_sequence_num_to_receive;
     }
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
@@ -1158,6 +1338,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   std::swap(port0->peer_port_name, port1->peer_port_name);
   port0->local_peer = nullptr;
   port1->local_peer = nullptr;
+  port0->merge_proxy = true;
+  port1->merge_proxy = true;
   port0->state = Port::kBuffering;
   if (port0->peer_closed)
     port0->remove_proxy_on_last_message = true;
@@ -1201,6 +1383,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   std::swap(port0->peer_port_name, port1->peer_port_name);
   port0->remove_proxy_on_last_message = false;
   port1->remove_proxy_on_last_message = false;
+  port0->merge_proxy = false;
+  port1->merge_proxy = false;
   port0->state = Port::kReceiving;
   port1->state = Port::kReceiving;
   return ERROR_PORT_STATE_UNEXPECTED;
@@ -1252,12 +1436,16 @@ int Node::AcceptPort(const PortName& port_name,
   port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
   port->peer_closed = port_descriptor.peer_closed;
   // What was on its way to the old self comes through the proxy there.
-  AddRoute(port.get(), port_descriptor.referring_node_name, source);
-  AddRoute(port.get(), port_descriptor.peer_node_name, source);
+  AddRoute(port.get(), port_descriptor.referring_node_name, source, false, 0, true);
+  AddRoute(port.get(), port_descriptor.peer_node_name, source, false);
 
   DVLOG(2) << "Accepting port " << port_name
            << " [peer_closed=" << port->peer_closed
            << "; last_sequence_num_to_receive=" << port->last_sequence_num_to_receive << "]";
+
+  port->referring_node_name = port_descriptor.referring_node_name;
+  port->referring_port_name = port_descriptor.referring_port_name;
+  port->first_sequence_num_sent_here = port_descriptor.next_sequence_num_to_send;
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
@@ -1414,16 +1602,23 @@ int Node::ForwardMessages_Locked(const LockedPort& port, const PortName& port_na
   return OK;
 }
 
-void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_name) {
-  // The event travels forward around the cycle to the port whose peer is
-  // this proxy.
-  ObserveProxyEventData data;
+ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port, const PortName& port_name) {
+  ObserveProxyEventData data = {};
   data.proxy_node_name = name_;
   data.proxy_port_name = port_name;
   data.proxy_to_node_name = port->peer_node_name;
   data.proxy_to_port_name = port->peer_port_name;
+  // A sent port's new self goes on numbering where it left off.
+  data.proxy_to_first_sequence_num = port->merge_proxy ? 0 : port->next_sequence_num_to_send;
+  return data;
+}
+
+void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_name) {
+  // The event travels forward around the cycle to the port whose peer is
+  // this proxy.
   delegate_->ForwardMessage(port->peer_node_name,
-                            NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, data));
+                            NewInternalMessage(port->peer_port_name, EventType::kObserveProxy,
+                                               ProxyRemovalEvent(port, port_name)));
 }
 
 void Node::MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name) {
@@ -1529,22 +1724,22 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         continue;
       if (node_lost) {
         for (Port::Route& route : port->routes) {
-          if (route.node == node_name)
+          if (route.node == node_name) {
             route.lost = true;
+            port->has_lost_route = true;
+          }
+          if (route.told_by == node_name)
+            route.teller_lost = true;
         }
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
         if (!node_lost)
           continue;
-        // What a node that was never a route of the port parked there is
-        // none of its messages.
-        if (!HasRoute(port, node_name))
-          port->message_queue.TakeParkedMessagesFrom(node_name, &unreadable_messages);
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
-        if (!GapCanBeFilled(port, name_, self_can_send)) {
+        if (!GapCanBeFilled(port, name_, self_can_send, node_name)) {
           uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (port->state == Port::kReceiving) {
             if (port->peer_closed && port->last_sequence_num_to_receive < last)
@@ -1562,11 +1757,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // and so can what waits behind a gap another route can still fill. A
       // closure seen before may have promised more than can now come, and
       // what a node that was never a route parked promises nothing.
-      auto from_route = [&](const NodeName& source) {
-        return source == kInvalidNodeName || source == name_ || HasRoute(port, source);
-      };
-      const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
-                                ? port->message_queue.GetLastQueuedNum(from_route)
+      port->peer_lost = true;
+      const uint64_t last = GapCanBeFilled(port, name_, self_can_send,
+                                           node_lost ? node_name : kInvalidNodeName)
+                                ? port->message_queue.GetLastQueuedNum(
+                                      [](const NodeName&) { return true; })
                                 : port->message_queue.GetLastInSequenceNum();
       if (!port->peer_closed || port->last_sequence_num_to_receive > last)
         port->last_sequence_num_to_receive = last;

@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -128,6 +129,13 @@ class Node {
                      const ObserveProxyEventData& event,
                      const NodeName& source);
   int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  // Whether |node_name| is among the nodes lost most recently.
+  bool IsLost(const NodeName& node_name);
+  // Ports that came from |node_name| and whose peer may still point at the
+  // proxy they left there re-point it themselves; a proxy among them asks
+  // again for its own removal, as what it sent may have gone that way.
+  void ReplaceProxiesLostWith(const NodeName& node_name);
   int OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num);
   int OnMergePort(const PortName& port_name,
                   const MergePortEventData& event,
@@ -154,6 +162,7 @@ class Node {
   int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
   int BeginProxying(PortRef port_ref);
   int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
+  ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
   void MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name);
   void TryRemoveProxy(PortRef port_ref);
@@ -196,6 +205,12 @@ class Node {
   const NodeName name_;
   NodeDelegate* const delegate_;
   const scoped_refptr<Backlog> backlog_;
+
+  // The nodes lost most recently, so that a route named after its node was
+  // lost is known lost. Taken after any other lock, and alone.
+  static constexpr size_t kMaxRememberedLostNodes = 64;
+  base::Lock lost_nodes_lock_;
+  std::deque<NodeName> lost_nodes_;
 
   // The node lock.
   base::Lock ports_lock_;

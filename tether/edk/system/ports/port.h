@@ -58,9 +58,36 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The node whose event named the route; invalid when this node did.
     NodeName told_by;
     bool lost;
+    // A proxy of this port's earlier self, which forwards what was sent
+    // to it; the other routes are where its peer sent from.
+    bool forwarder;
+    // The first number the peer sent from there straight to this port, or
+    // 0 when unknown.
+    uint64_t first_sequence_num;
+    // The node that named it is lost.
+    bool teller_lost;
   };
   static constexpr size_t kMaxRoutes = 8;
   std::vector<Route> routes;
+  // Set once a route is lost, so that only such ports look for gaps that
+  // can no longer fill as messages come.
+  bool has_lost_route = false;
+  // Made by a merge: what this proxy forwards to sends through the other
+  // merged port first, so it cannot say where its messages start.
+  bool merge_proxy = false;
+  // For a port that arrived from elsewhere: the proxy it left there and the
+  // number it went on sending from. When that proxy's node is lost, the
+  // peer may still point at it, and this port re-points the peer itself.
+  NodeName referring_node_name;
+  PortName referring_port_name;
+  uint64_t first_sequence_num_sent_here = 0;
+  // The peer is known to be gone: lost with its node, or a proxy that died.
+  bool peer_lost = false;
+  // The proxy this port last re-pointed past, and the last number it sent
+  // that proxy, for a new self of a lost proxy that asks again.
+  NodeName previous_peer_node_name;
+  PortName previous_peer_port_name;
+  uint64_t last_sequence_num_to_previous_peer = 0;
   // The peer when it is on this node, as last looked up, so that sending
   // need not look it up under the node lock each time; it only counts
   // while its name is |peer_port_name| and it is receiving. Held only

@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <queue>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/logging.h"
 #include "gtest/gtest.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/message_queue.h"
@@ -793,10 +795,11 @@ TEST_F(PortsNodeTest, LostNodeDropsWhatWaitsBehindAGap) {
   }
 }
 
-// What a lost node parked behind gaps goes from every port, not only from
-// those whose peer it was, with the ports it carries; what others parked
-// stays, and the ports themselves keep working.
-TEST_F(PortsNodeTest, LostNodeDropsWhatItParkedOnAnyPort) {
+// What a lost node that was no route parked behind a gap a route still
+// there can fill stays, as the node may be where the peer went: it is read
+// once the gap fills, or goes with the ports it carries once the gap
+// cannot fill any more. Other nodes' messages are kept as they were.
+TEST_F(PortsNodeTest, WhatALostNodeParkedStaysWhileALiveRouteCanFillTheGap) {
   PortRef local0, local1, remote, remote_peer;
   ASSERT_EQ(OK, a_->node().CreatePortPair(&local0, &local1));
   CreateRemotePair(a_, &remote, c_, &remote_peer);
@@ -807,18 +810,29 @@ TEST_F(PortsNodeTest, LostNodeDropsWhatItParkedOnAnyPort) {
   EXPECT_EQ(2u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
 
   EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
-  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
-  EXPECT_FALSE(HasPort(a_, on_local));
-  EXPECT_FALSE(HasPort(a_, on_remote));
-  EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(c_->name()).messages);
-  EXPECT_TRUE(HasPort(a_, from_c));
+  EXPECT_EQ(2u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
   for (const PortRef* port : {&local0, &remote}) {
     PortStatus status;
     ASSERT_EQ(OK, a_->node().GetStatus(*port, &status));
     EXPECT_FALSE(status.peer_closed);
   }
+  // The local peer fills its gap: what the lost node parked is read.
   EXPECT_EQ(OK, Send(a_, local1, "still"));
+  EXPECT_EQ(OK, Send(a_, local1, "2"));
   EXPECT_EQ("still", Read(a_, local0));
+  EXPECT_EQ("2", Read(a_, local0));
+  ScopedMessage parked;
+  EXPECT_EQ("3", Read(a_, local0, nullptr, &parked));
+  EXPECT_TRUE(HasPort(a_, on_local));
+  EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+  // The remote peer closes having sent nothing: the gap cannot fill.
+  EXPECT_EQ(OK, c_->node().ClosePort(remote_peer));
+  network_.DeliverAll();
+  EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+  EXPECT_FALSE(HasPort(a_, on_remote));
+  EXPECT_EQ("4", Read(a_, local0));
+  EXPECT_TRUE(HasPort(a_, from_c));
+  EXPECT_EQ(OK, a_->node().ClosePort(remote));
 }
 
 // A port on its way elsewhere holds nothing its lost old peer parked:
@@ -875,10 +889,14 @@ TEST_F(PortsNodeTest, GapOnlyALostRouteCouldFillEndsThePipe) {
 // left parked and the pipe ends; when they come from a node still there,
 // the proxy stays and brings what is missing, and goes with the pipe.
 TEST_F(PortsNodeTest, GapOnlyAProxyHereCouldFillAfterALostPeer) {
+  // A node lost once stays lost: each case loses a peer of its own.
+  TestNode* d = network_.AddNode(0xD);
   network_.Disconnect(b_->name());
   network_.Disconnect(c_->name());
+  network_.Disconnect(d->name());
   for (bool proxied_from_lost_peer : {true, false}) {
     SCOPED_TRACE(proxied_from_lost_peer ? "proxied from the lost peer" : "proxied from another");
+    TestNode* const lost = proxied_from_lost_peer ? b_ : d;
     PortRef p0, p1;
     ASSERT_EQ(OK, a_->node().CreatePortPair(&p0, &p1));
     const PortName merged(9, 1 + 8 * proxied_from_lost_peer), there(9, 2), from(9, 3);
@@ -887,13 +905,13 @@ TEST_F(PortsNodeTest, GapOnlyAProxyHereCouldFillAfterALostPeer) {
       GetMutableEventHeader(message.get())->type = type;
       GetMutableEventHeader(message.get())->port_name = to;
       memcpy(GetMutableEventHeader(message.get()) + 1, data, size);
-      message->set_source_node(b_->name());
+      message->set_source_node(lost->name());
       return message;
     };
-    const NodeName& proxied_from = proxied_from_lost_peer ? b_->name() : c_->name();
+    const NodeName& proxied_from = proxied_from_lost_peer ? lost->name() : c_->name();
     MergePortEventData merge = {};
     merge.new_port_name = merged;
-    merge.new_port_descriptor.peer_node_name = b_->name();
+    merge.new_port_descriptor.peer_node_name = lost->name();
     merge.new_port_descriptor.peer_port_name = there;
     merge.new_port_descriptor.referring_node_name = proxied_from;
     merge.new_port_descriptor.referring_port_name = from;
@@ -905,16 +923,16 @@ TEST_F(PortsNodeTest, GapOnlyAProxyHereCouldFillAfterALostPeer) {
     ObserveProxyEventData moved = {};
     moved.proxy_node_name = a_->name();
     moved.proxy_port_name = p1.name();
-    moved.proxy_to_node_name = b_->name();
+    moved.proxy_to_node_name = lost->name();
     moved.proxy_to_port_name = there;
     ASSERT_EQ(OK, a_->node().AcceptMessage(
                       event(p0.name(), EventType::kObserveProxy, &moved, sizeof(moved))));
     network_.DeliverAll();
     const PortName carried(9, 4 + 8 * proxied_from_lost_peer);
-    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), p0.name(), 2, {carried})));
-    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(lost->name(), p0.name(), 2, {carried})));
+    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(lost->name()).messages);
 
-    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(lost->name()));
     network_.DeliverAll();
     int rv;
     if (proxied_from_lost_peer) {
@@ -1217,6 +1235,38 @@ class ChannelNetwork {
       held_.erase({from, to});
   }
 
+  // Delivers the next event of the |pick|-th channel that has one, counted
+  // round the channels; false when none has.
+  bool DeliverOne(size_t pick) {
+    std::vector<std::map<Channel, std::deque<ScopedMessage>>::iterator> ready;
+    for (auto it = channels_.begin(); it != channels_.end(); ++it) {
+      if (!it->second.empty() && !held_.count(it->first))
+        ready.push_back(it);
+    }
+    if (ready.empty())
+      return false;
+    auto channel = ready[pick % ready.size()];
+    ScopedMessage message = std::move(channel->second.front());
+    channel->second.pop_front();
+    uint64_t sequence_num;
+    if (IsForWatched(channel->first, *message, &sequence_num))
+      arrived_messages_.insert(sequence_num);
+    if (channel->first.first != channel->first.second)
+      message->set_source_node(channel->first.first);
+    Find(channel->first.second)->node().AcceptMessage(std::move(message));
+    return true;
+  }
+
+  // The sequence numbers of the user messages for the watched port that
+  // went with the nodes lost so far, that came, and that were on their way
+  // on channels still there when the first node was lost.
+  const std::set<uint64_t>& LostMessages() const { return lost_messages_; }
+  const std::set<uint64_t>& ArrivedMessages() const { return arrived_messages_; }
+  const std::set<uint64_t>& ArrivedBeforeLoss() const { return arrived_before_loss_; }
+  // By the node each came from.
+  const std::map<uint64_t, NodeName>& OnTheirWayAtLoss() const { return on_their_way_at_loss_; }
+  void WatchPort(const NodeName& node, const PortName& port) { watched_ = {node, port}; }
+
   // Each channel delivers in order; channels take turns.
   void DeliverAll() {
     for (bool delivered = true; delivered;) {
@@ -1237,12 +1287,25 @@ class ChannelNetwork {
 
   // What |node| had not delivered is gone; every other node hears of it.
   void Lose(const NodeName& node) {
+    if (lost_.empty())
+      arrived_before_loss_ = arrived_messages_;
     lost_.insert(node);
     for (auto it = channels_.begin(); it != channels_.end();) {
-      if (it->first.first == node || it->first.second == node)
+      const bool gone = it->first.first == node || it->first.second == node;
+      for (const ScopedMessage& message : it->second) {
+        uint64_t sequence_num;
+        if (!IsForWatched(it->first, *message, &sequence_num))
+          continue;
+        if (gone)
+          lost_messages_.insert(sequence_num);
+        else
+          on_their_way_at_loss_[sequence_num] = it->first.first;
+      }
+      if (gone) {
         it = channels_.erase(it);
-      else
+      } else {
         ++it;
+      }
     }
     for (auto& other : nodes_) {
       if (!IsLost(other->name()))
@@ -1260,10 +1323,24 @@ class ChannelNetwork {
 
  private:
   using Channel = std::pair<NodeName, NodeName>;
+  bool IsForWatched(const Channel& channel, const Message& message, uint64_t* sequence_num) {
+    const EventHeader* header = GetEventHeader(message);
+    if (channel.second != watched_.first || header->type != EventType::kUser ||
+        header->port_name != watched_.second) {
+      return false;
+    }
+    *sequence_num = GetEventData<UserEventData>(message)->sequence_num;
+    return true;
+  }
   std::vector<std::unique_ptr<ChannelNode>> nodes_;
   std::map<Channel, std::deque<ScopedMessage>> channels_;
   std::set<Channel> held_;
   std::set<NodeName> lost_;
+  std::pair<NodeName, PortName> watched_;
+  std::set<uint64_t> lost_messages_;
+  std::set<uint64_t> arrived_messages_;
+  std::set<uint64_t> arrived_before_loss_;
+  std::map<uint64_t, NodeName> on_their_way_at_loss_;
 };
 
 void ChannelNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
@@ -1394,6 +1471,289 @@ TEST(PortsLostNodeTest, MessagesThatArrivedAreReadWhileARouteCanFillTheirGap) {
       EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
       EXPECT_EQ(0u, node->node().GetTotalOutOfOrderBacklog().messages) << node->name();
     }
+  }
+}
+
+// The same moves of Q, L0 -> N -> L, with every event delivered in an order
+// drawn at random and one of the three nodes lost at a random moment. P
+// reads every message up to the first that went with the lost node and
+// then sees its peer closed (or reads them all when none went), and Q, if
+// it is still somewhere, hears of P's closing; nothing is left behind.
+TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
+  // Each schedule leaves a lost node's ports behind, which its node's end
+  // reports; thousands of such lines say nothing.
+  const int log_level = logging::GetMinLogLevel();
+  logging::SetMinLogLevel(logging::LOG_FATAL);
+  struct RestoreLogLevel {
+    int level;
+    ~RestoreLogLevel() { logging::SetMinLogLevel(level); }
+  } restore{log_level};
+  constexpr int kSchedules = 20000;
+  for (int schedule = 0; schedule < kSchedules && !testing::Test::HasFailure(); ++schedule) {
+    std::mt19937 random(schedule);
+    ChannelNetwork network;
+    ChannelNode* a = network.AddNode(0xA);
+    ChannelNode* route[3] = {network.AddNode(0x10), network.AddNode(0x11), network.AddNode(0x12)};
+    const int lost = schedule % 4;  // 3: none
+    auto remote_pair = [](ChannelNode* n0, PortRef* p0, ChannelNode* n1, PortRef* p1) {
+      ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
+      ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
+      ASSERT_EQ(OK, n0->node().InitializePort(*p0, n1->name(), p1->name()));
+      ASSERT_EQ(OK, n1->node().InitializePort(*p1, n0->name(), p0->name()));
+    };
+    PortRef p, q, carrier_from[2], carrier_to[2];
+    remote_pair(a, &p, route[0], &q);
+    for (int i = 0; i < 2; ++i)
+      remote_pair(route[i], &carrier_from[i], route[i + 1], &carrier_to[i]);
+    network.WatchPort(a->name(), p.name());
+
+    // Q's moves, one action a step: send, hand Q on, take it up.
+    enum Action { kSend, kHandOn, kTakeUp };
+    const Action kScript[] = {kSend, kSend,   kHandOn, kTakeUp, kSend, kSend,
+                              kSend, kHandOn, kTakeUp, kSend,   kSend};
+    const size_t kScriptLength = sizeof(kScript) / sizeof(kScript[0]);
+    size_t next_action = 0;
+    int holder = 0;  // where Q is, -1 once it is gone
+    bool in_transit = false;
+    int sent = 0;
+    // In transit Q is in the carrier on its way; it is gone once the
+    // carrier or the node it was on is.
+    auto holder_lost = [&]() {
+      return holder < 0 || network.IsLost(route[holder + in_transit]->name());
+    };
+    // Whether the next action could be taken now; takes it when |take|.
+    auto act = [&](bool take) {
+      if (next_action == kScriptLength || holder_lost())
+        return false;
+      switch (kScript[next_action]) {
+        case kSend:
+        case kHandOn:
+          if (in_transit || network.IsLost(route[holder]->name()))
+            return false;
+          break;
+        case kTakeUp:
+          break;
+      }
+      switch (kScript[next_action]) {
+        case kSend:
+          if (take && route[holder]->node().SendMessage(
+                          q, NewUserMessage(std::to_string(sent + 1))) == OK) {
+            ++sent;
+          }
+          break;
+        case kHandOn:
+          if (take) {
+            route[holder]->node().SendMessage(carrier_from[holder],
+                                              NewUserMessage("Q", {q.name()}));
+            in_transit = true;
+          }
+          break;
+        case kTakeUp: {
+          ChannelNode* to = route[holder + 1];
+          PortStatus status;
+          if (to->node().GetStatus(carrier_to[holder], &status) != OK || !status.has_messages)
+            return false;
+          if (take) {
+            ScopedMessage carrier;
+            to->node().GetMessage(carrier_to[holder], &carrier, nullptr);
+            if (!carrier || to->node().GetPort(carrier->ports()[0], &q) != OK) {
+              holder = -1;
+            } else {
+              ++holder;
+              in_transit = false;
+            }
+          }
+          break;
+        }
+      }
+      if (take)
+        ++next_action;
+      return true;
+    };
+
+    // Whether what P sends passes the lost node on its way to Q: then the
+    // pipe may end, though Q lives on elsewhere.
+    auto path_passes = [&](const NodeName& lost_node) {
+      NodeName node;
+      PortName port;
+      {
+        base::AutoLock lock(p.port()->lock);
+        node = p.port()->peer_node_name;
+        port = p.port()->peer_port_name;
+      }
+      for (size_t hops = 0; hops < 8; ++hops) {
+        PortRef ref;
+        if (node == lost_node)
+          return true;
+        if (network.Find(node)->node().GetPort(port, &ref) != OK)
+          return false;  // a carrier brings it
+        base::AutoLock lock(ref.port()->lock);
+        if (ref.port()->state == Port::kReceiving)
+          return false;
+        node = ref.port()->peer_node_name;
+        port = ref.port()->peer_port_name;
+      }
+      return true;
+    };
+
+    const int loss_at = static_cast<int>(random() % 60);
+    bool path_lost = false;
+    std::set<NodeName> routes_at_loss;
+    size_t delivered = 0;
+    for (int step = 0; delivered < 10000; ++step) {
+      if (step == loss_at && lost < 3) {
+        path_lost = path_passes(route[lost]->name());
+        {
+          base::AutoLock lock(p.port()->lock);
+          for (const Port::Route& known : p.port()->routes)
+            routes_at_loss.insert(known.node);
+        }
+        network.Lose(route[lost]->name());
+      }
+      const bool can_act = act(false);
+      if (can_act && random() % 3 == 0) {
+        act(true);
+        continue;
+      }
+      if (network.DeliverOne(random())) {
+        ++delivered;
+        continue;
+      }
+      if (!can_act && step > loss_at)
+        break;
+      if (can_act)
+        act(true);
+    }
+
+    // A carrier that never came took Q with it.
+    if (in_transit && !holder_lost() && !act(true))
+      holder = -1;
+
+    // Everything up to the first message that went with the lost node can
+    // be read. When the node was on P's way to Q, the pipe may end sooner,
+    // but not before what had come, or was on its way in front of that
+    // from a node P knew its peer had been on.
+    int readable = sent;
+    if (!network.LostMessages().empty())
+      readable = std::min<int>(readable, *network.LostMessages().begin() - 1);
+    int must_read = readable;
+    if (path_lost) {
+      std::set<uint64_t> kept = network.ArrivedBeforeLoss();
+      const uint64_t last = kept.empty() ? 0 : *kept.rbegin();
+      for (const auto& on_its_way : network.OnTheirWayAtLoss()) {
+        if (on_its_way.first <= last && routes_at_loss.count(on_its_way.second))
+          kept.insert(on_its_way.first);
+      }
+      must_read = 0;
+      while (kept.count(must_read + 1))
+        ++must_read;
+    }
+    std::string read, expected;
+    for (int n = 1; n <= readable; ++n)
+      expected += std::to_string(n);
+    int rv = OK;
+    for (ScopedMessage m; (rv = a->node().GetMessage(p, &m, nullptr)) == OK && m;)
+      read += PayloadOf(m);
+    // One digit a message.
+    const int count = static_cast<int>(read.size());
+
+    std::ostringstream trace;
+    trace << "schedule " << schedule << ", node " << lost << " lost at step " << loss_at
+          << (path_lost ? " on P's way" : "") << ", Q at " << holder << ", " << sent
+          << " sent, " << readable << " readable, " << must_read << " must be read, read \""
+          << read << "\"";
+    SCOPED_TRACE(trace.str());
+    ASSERT_LT(delivered, 10000u) << "events keep going round";
+    EXPECT_EQ(expected.substr(0, read.size()), read);
+    EXPECT_GE(count, must_read);
+    PortStatus status;
+    ASSERT_EQ(OK, a->node().GetStatus(p, &status));
+    if (count < sent || holder_lost()) {
+      EXPECT_TRUE(status.peer_closed);
+    } else if (!path_lost) {
+      EXPECT_FALSE(status.peer_closed);
+    }
+
+    EXPECT_EQ(OK, a->node().ClosePort(p));
+    while (network.DeliverOne(0) && ++delivered < 20000) {
+    }
+    if (!holder_lost()) {
+      ASSERT_EQ(OK, route[holder]->node().GetStatus(q, &status));
+      EXPECT_TRUE(status.peer_closed);
+      EXPECT_EQ(OK, route[holder]->node().ClosePort(q));
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (!network.IsLost(route[i]->name()))
+        route[i]->node().ClosePort(carrier_from[i]);
+      if (!network.IsLost(route[i + 1]->name()))
+        route[i + 1]->node().ClosePort(carrier_to[i]);
+    }
+    while (network.DeliverOne(0) && ++delivered < 30000) {
+    }
+    for (ChannelNode* node : {a, route[0], route[1], route[2]}) {
+      if (network.IsLost(node->name()))
+        continue;
+      EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
+      EXPECT_EQ(0u, node->node().GetTotalOutOfOrderBacklog().messages) << node->name();
+    }
+  }
+}
+
+// Q moved from L0 to N; L0 is lost before P hears of the move, with what
+// P had just sent through the proxy Q left there. Q's new self re-points P
+// in the proxy's place and learns from P's answer whether anything went
+// with it: then its pipe ends at once, and P hears of it; else it stays
+// open until P closes.
+TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
+  for (bool sent_through_the_proxy : {false, true}) {
+    SCOPED_TRACE(sent_through_the_proxy);
+    ChannelNetwork network;
+    ChannelNode* a = network.AddNode(0xA);
+    ChannelNode* l0 = network.AddNode(0x10);
+    ChannelNode* n = network.AddNode(0x11);
+    auto remote_pair = [](ChannelNode* n0, PortRef* p0, ChannelNode* n1, PortRef* p1) {
+      ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
+      ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
+      ASSERT_EQ(OK, n0->node().InitializePort(*p0, n1->name(), p1->name()));
+      ASSERT_EQ(OK, n1->node().InitializePort(*p1, n0->name(), p0->name()));
+    };
+    PortRef p, q, carrier_from, carrier_to;
+    remote_pair(a, &p, l0, &q);
+    remote_pair(l0, &carrier_from, n, &carrier_to);
+    // The proxy's ObserveProxy waits on N's channel to A; what P sends
+    // then waits on L0's channel to N and goes with L0.
+    network.Hold(n->name(), a->name(), true);
+    ASSERT_EQ(OK, l0->node().SendMessage(carrier_from, NewUserMessage("Q", {q.name()})));
+    network.DeliverAll();
+    ScopedMessage carrier;
+    ASSERT_EQ(OK, n->node().GetMessage(carrier_to, &carrier, nullptr));
+    ASSERT_TRUE(carrier);
+    PortRef moved;
+    ASSERT_EQ(OK, n->node().GetPort(carrier->ports()[0], &moved));
+    network.Hold(l0->name(), n->name(), true);
+    if (sent_through_the_proxy) {
+      ASSERT_EQ(OK, a->node().SendMessage(p, NewUserMessage("lost")));
+    }
+    network.DeliverAll();
+
+    network.Lose(l0->name());
+    network.Hold(n->name(), a->name(), false);
+    network.DeliverAll();
+    PortStatus status;
+    ASSERT_EQ(OK, n->node().GetStatus(moved, &status));
+    EXPECT_EQ(sent_through_the_proxy, status.peer_closed);
+    ASSERT_EQ(OK, a->node().GetStatus(p, &status));
+    EXPECT_TRUE(status.peer_closed);
+
+    EXPECT_EQ(OK, a->node().ClosePort(p));
+    network.DeliverAll();
+    ASSERT_EQ(OK, n->node().GetStatus(moved, &status));
+    EXPECT_TRUE(status.peer_closed);
+    EXPECT_EQ(OK, n->node().ClosePort(moved));
+    EXPECT_EQ(OK, n->node().ClosePort(carrier_to));
+    network.DeliverAll();
+    EXPECT_EQ(0u, a->node().GetPortCount());
+    EXPECT_EQ(0u, n->node().GetPortCount());
   }
 }
 
