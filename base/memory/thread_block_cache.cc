@@ -105,13 +105,16 @@ class ThreadCache {
   void Return(BlockHeader* first, BlockHeader* last, size_t count) {
     const size_t size_class = first->size_class;
     std::atomic<size_t>& num_returned = num_returned_[size_class];
-    size_t returned = num_returned.load(std::memory_order_relaxed);
+    // Acquire: a count the owner has lowered comes with the kept count it
+    // raised first.
+    size_t returned = num_returned.load(std::memory_order_acquire);
     size_t room;
     do {
       const size_t held = num_free_[size_class].load(std::memory_order_relaxed) + returned;
       room = std::min(count, held < MaxKept(size_class) ? MaxKept(size_class) - held : 0);
     } while (room && !num_returned.compare_exchange_weak(returned, returned + room,
-                                                         std::memory_order_relaxed));
+                                                         std::memory_order_relaxed,
+                                                         std::memory_order_acquire));
     for (; count > room; --count) {
       BlockHeader* next = first->next;
       free(first);
@@ -159,27 +162,30 @@ class ThreadCache {
     return block + 1;
   }
 
+  // Each batch counts as kept before it stops counting as given back, so
+  // that other threads never see the room it takes as free.
   void TakeUpReturned(size_t size_class) {
-    BlockHeader* const taken = returned_[size_class].exchange(nullptr, std::memory_order_acquire);
-    size_t num_taken = 0;
-    for (BlockHeader* first = taken; first; first = BatchOf(first)->next_batch)
-      num_taken += BatchOf(first)->count;
-    num_returned_[size_class].fetch_sub(num_taken, std::memory_order_relaxed);
-    for (BlockHeader* first = taken; first;) {
+    BlockHeader* first = returned_[size_class].exchange(nullptr, std::memory_order_acquire);
+    while (first) {
       const ReturnedBatch batch = *BatchOf(first);
       const size_t num_free = num_free_[size_class].load(std::memory_order_relaxed);
-      if (num_free + batch.count <= MaxKept(size_class)) {
-        batch.last->next = free_[size_class];
-        free_[size_class] = first;
-        num_free_[size_class].store(num_free + batch.count, std::memory_order_relaxed);
-      } else {
-        // Past the limit: what does not fit goes back to the allocator.
-        for (BlockHeader* block = first; block;) {
-          BlockHeader* next = block->next;
-          Keep(block);
-          block = next;
+      // The batch was let in under the limit; only this thread's own frees
+      // since then can have taken its room.
+      size_t room = num_free < MaxKept(size_class) ? MaxKept(size_class) - num_free : 0;
+      size_t kept = 0;
+      for (BlockHeader* block = first; block;) {
+        BlockHeader* next = block->next;
+        if (kept < room) {
+          block->next = free_[size_class];
+          free_[size_class] = block;
+          ++kept;
+        } else {
+          free(block);
         }
+        block = next;
       }
+      num_free_[size_class].store(num_free + kept, std::memory_order_relaxed);
+      num_returned_[size_class].fetch_sub(batch.count, std::memory_order_release);
       first = batch.next_batch;
     }
   }
