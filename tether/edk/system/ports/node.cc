@@ -126,6 +126,23 @@ void AddRoute(Port* port,
   port->has_lost_route |= lost;
 }
 
+void RememberPreviousPeer(Port* port) {
+  if (port->previous_peers.size() == Port::kMaxRoutes)
+    port->previous_peers.erase(port->previous_peers.begin());
+  port->previous_peers.push_back(
+      {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
+}
+
+const Port::PreviousPeer* FindPreviousPeer(const Port* port,
+                                           const NodeName& node,
+                                           const PortName& port_name) {
+  for (const Port::PreviousPeer& previous : port->previous_peers) {
+    if (previous.node_name == node && previous.port_name == port_name)
+      return &previous;
+  }
+  return nullptr;
+}
+
 bool HasLostRoute(const Port* port, const NodeName& node) {
   for (const Port::Route& route : port->routes) {
     if (route.lost && route.node == node)
@@ -809,6 +826,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
   bool message_accepted = false;
   // Set when the message shows a gap that no route left can fill.
   bool pipe_broken = false;
+  // The live peer of a pipe ended here hears of it, as of a closing.
+  std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   scoped_refptr<UserData> user_data;
   // A port that receives or buffers queues under its own lock alone; only a
@@ -873,6 +892,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           const uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (!port->peer_closed || port->last_sequence_num_to_receive > last)
             port->last_sequence_num_to_receive = last;
+          if (!port->peer_closed)
+            ended.push_back(PipeEndOf(port.get()));
           port->peer_closed = true;
           port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
                                                 &unreadable_messages);
@@ -888,6 +909,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
   for (const ScopedMessage& unreadable : unreadable_messages)
     ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
   unreadable_messages.clear();
+  TellPipesEnded(ended);
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
@@ -976,11 +998,14 @@ int Node::OnObserveProxy(const PortName& port_name,
     const bool adopt = proxy_lost && !is_peer && port->state == Port::kReceiving &&
                        port->peer_lost;
     if ((is_peer || adopt) && port->state == Port::kReceiving) {
-      port->previous_peer_node_name = port->peer_node_name;
-      port->previous_peer_port_name = port->peer_port_name;
-      port->last_sequence_num_to_previous_peer = port->next_sequence_num_to_send - 1;
+      RememberPreviousPeer(port);
       port->peer_node_name = event.proxy_to_node_name;
       port->peer_port_name = event.proxy_to_port_name;
+      // Reached it: past it, it would only be a port that moved on.
+      if (port->adoptable_node_name == port->peer_node_name &&
+          port->adoptable_port_name == port->peer_port_name) {
+        port->adoptable_node_name = kInvalidNodeName;
+      }
       // The event may have been on its way when that node was lost.
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
@@ -1013,20 +1038,29 @@ int Node::OnObserveProxy(const PortName& port_name,
       port->send_on_proxy_removal.reset(new std::pair<NodeName, ScopedMessage>(
           event.proxy_node_name,
           NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
-    } else if (proxy_lost && port->state == Port::kReceiving &&
-               event.proxy_node_name == port->previous_peer_node_name &&
-               event.proxy_port_name == port->previous_peer_port_name) {
-      // Re-pointed past the proxy already, its answer lost with it.
-      ObserveProxyAckEventData ack;
-      ack.last_sequence_num = port->last_sequence_num_to_previous_peer;
-      delegate_->ForwardMessage(
-          event.proxy_to_node_name,
-          NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+    } else if (const Port::PreviousPeer* previous =
+                   event.flags != 0 && port->state == Port::kReceiving
+                       ? FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name)
+                       : nullptr) {
+      // Re-pointed past the proxy already: a lost proxy's answer went with
+      // it, and a proxy asking again has had its own.
+      if (proxy_lost) {
+        ObserveProxyAckEventData ack;
+        ack.last_sequence_num = previous->last_sequence_num;
+        delegate_->ForwardMessage(
+            event.proxy_to_node_name,
+            NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+      }
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
       // passed on, this would find nobody and go round for ever.
       DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
     } else if (event.flags == 0 || event.hops < kMaxFlaggedObserveProxyHops) {
+      if (proxy_lost && port->state == Port::kReceiving) {
+        port->adoptable_node_name = event.proxy_to_node_name;
+        port->adoptable_port_name = event.proxy_to_port_name;
+        port->adoptable_told_by = source;
+      }
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       if (passed.flags != 0)
@@ -1062,7 +1096,9 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
       return OK;
     }
     port->remove_proxy_on_last_message = true;
-    port->last_sequence_num_to_receive = last_sequence_num;
+    // Ended by a loss, it waits for no more than it was told.
+    if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num)
+      port->last_sequence_num_to_receive = last_sequence_num;
   }
   TryRemoveProxy(port_ref);
   return OK;
@@ -1073,19 +1109,44 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
   uint64_t last_in_sequence;
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  bool try_remove_proxy = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
     if (port->state == Port::kClosed || port->state == Port::kUninitialized)
       return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
+    // What went through the lost proxy and has not come never will, nor
+    // anything numbered after it: the pipe ends after what has come, and
+    // both ends learn it.
+    if (last_in_sequence >= last_sequence_num)
+      return OK;
+    if (port->state == Port::kReceiving) {
+      peer_node_name = kInvalidNodeName;
+    } else {
+      // A port that has moved on ends the pipe further on, but stays until
+      // the port that sent this is re-pointed past it: were it gone, a
+      // loss further on would reach that port no more.
+      if (!port->peer_closed || port->last_sequence_num_to_receive > last_in_sequence)
+        port->last_sequence_num_to_receive = last_in_sequence;
+      port->peer_closed = true;
+      peer_node_name = port->peer_node_name;
+      peer_port_name = port->peer_port_name;
+      // Re-pointed past already, it need not wait for what cannot come.
+      try_remove_proxy = port->state == Port::kProxying && port->remove_proxy_on_last_message;
+    }
   }
-  // What went through the lost proxy and has not come never will, nor
-  // anything numbered after it: the pipe ends after what has come, and
-  // both ends learn it.
-  if (last_in_sequence >= last_sequence_num)
-    return OK;
-  return OnObserveClosure(port_name, last_in_sequence);
+  if (peer_node_name == kInvalidNodeName)
+    return OnObserveClosure(port_name, last_in_sequence);
+  if (try_remove_proxy)
+    TryRemoveProxy(port_ref);
+  ObserveClosureEventData data;
+  data.last_sequence_num = last_in_sequence;
+  delegate_->ForwardMessage(peer_node_name,
+                            NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  return OK;
 }
 
 int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num) {
@@ -1109,10 +1170,9 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
                               port->last_sequence_num_to_receive == last_sequence_num)) {
       pass_on = false;
     }
-    // A pipe already ended by a loss keeps its end: more may have been
-    // sent than can come.
-    if (port->peer_closed && port->state == Port::kReceiving &&
-        port->last_sequence_num_to_receive < last_sequence_num) {
+    // A pipe already ended by a loss keeps its end, at its receiver and at
+    // a proxy on its way: more may have been sent than can come.
+    if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num) {
       last_sequence_num = port->last_sequence_num_to_receive;
     }
     port->peer_closed = true;
@@ -1707,6 +1767,8 @@ std::unordered_set<PortName> Node::LocalPeers_Locked() {
 
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   std::vector<PortRef> ports_to_notify;
+  std::vector<PipeEnd> ended;
+  std::vector<std::pair<NodeName, ScopedMessage>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1745,6 +1807,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             if (port->peer_closed && port->last_sequence_num_to_receive < last)
               last = port->last_sequence_num_to_receive;
             port->last_sequence_num_to_receive = last;
+            if (!port->peer_closed)
+              ended.push_back(PipeEndOf(port));
             port->peer_closed = true;
             ports_to_notify.push_back(PortRef(entry.first, port));
           }
@@ -1773,6 +1837,23 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (port->state == Port::kReceiving) {
         port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
                                               &unreadable_messages);
+        // Named as the new self of the proxy the peer forwarded to, and
+        // not gone with it: the pipe's closing goes there, and it learns
+        // what it may have lost with the peer.
+        if (port->adoptable_node_name != kInvalidNodeName &&
+            port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name)) {
+          RememberPreviousPeer(port);
+          port->peer_node_name = port->adoptable_node_name;
+          port->peer_port_name = port->adoptable_port_name;
+          AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
+          port->peer_lost = false;
+          port->adoptable_node_name = kInvalidNodeName;
+          ObserveProxyAckEventData ack;
+          ack.last_sequence_num = port->next_sequence_num_to_send - 1;
+          lost_proxy_acks.emplace_back(
+              port->peer_node_name,
+              NewInternalMessage(port->peer_port_name, EventType::kLostProxyAck, ack));
+        }
       }
       if (port->state != Port::kReceiving) {
         dead_proxies_to_broadcast.push_back(entry.first);
@@ -1793,6 +1874,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
 
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
+  TellPipesEnded(ended);
+  for (auto& ack : lost_proxy_acks)
+    delegate_->ForwardMessage(ack.first, std::move(ack.second));
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     ObserveProxyEventData data;
@@ -1810,6 +1894,20 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     PortRef ref;
     if (GetPort(name, &ref) == OK)
       ClosePort(ref);
+  }
+}
+
+// static
+Node::PipeEnd Node::PipeEndOf(const Port* port) {
+  return {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1};
+}
+
+void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
+  for (const PipeEnd& end : ended) {
+    ObserveClosureEventData data;
+    data.last_sequence_num = end.last_sequence_num_sent;
+    delegate_->ForwardMessage(end.peer_node_name,
+                              NewInternalMessage(end.peer_port_name, EventType::kObserveClosure, data));
   }
 }
 

@@ -162,6 +162,16 @@ class Node {
   int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
   int BeginProxying(PortRef port_ref);
   int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
+  // A receiving port's pipe that ended here though its peer lives: the
+  // peer hears of it as of a closing, else it could wait on it for ever
+  // once this node is lost too.
+  struct PipeEnd {
+    NodeName peer_node_name;
+    PortName peer_port_name;
+    uint64_t last_sequence_num_sent;
+  };
+  static PipeEnd PipeEndOf(const Port* port);
+  void TellPipesEnded(const std::vector<PipeEnd>& ended);
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
   void MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name);

@@ -83,11 +83,21 @@ class Port : public base::RefCountedThreadSafe<Port> {
   uint64_t first_sequence_num_sent_here = 0;
   // The peer is known to be gone: lost with its node, or a proxy that died.
   bool peer_lost = false;
-  // The proxy this port last re-pointed past, and the last number it sent
-  // that proxy, for a new self of a lost proxy that asks again.
-  NodeName previous_peer_node_name;
-  PortName previous_peer_port_name;
-  uint64_t last_sequence_num_to_previous_peer = 0;
+  // The proxies this port last re-pointed past, oldest first, and the last
+  // number it sent each, for a new self of a lost proxy that asks again:
+  // the port may have moved on past the new self before it asks.
+  struct PreviousPeer {
+    NodeName node_name;
+    PortName port_name;
+    uint64_t last_sequence_num;
+  };
+  std::vector<PreviousPeer> previous_peers;
+  // The new self of a lost proxy, as a flagged event named it while this
+  // port's peer still lived, and the node that passed the event: the port
+  // takes it up if its peer is lost too, so that its closing gets there.
+  NodeName adoptable_node_name;
+  PortName adoptable_port_name;
+  NodeName adoptable_told_by;
   // The peer when it is on this node, as last looked up, so that sending
   // need not look it up under the node lock each time; it only counts
   // while its name is |peer_port_name| and it is receiving. Held only

@@ -1475,10 +1475,11 @@ TEST(PortsLostNodeTest, MessagesThatArrivedAreReadWhileARouteCanFillTheirGap) {
 }
 
 // The same moves of Q, L0 -> N -> L, with every event delivered in an order
-// drawn at random and one of the three nodes lost at a random moment. P
-// reads every message up to the first that went with the lost node and
-// then sees its peer closed (or reads them all when none went), and Q, if
-// it is still somewhere, hears of P's closing; nothing is left behind.
+// drawn at random, P sending to Q meanwhile, and up to two of the three
+// nodes lost at random moments. P reads every message up to the first that
+// went with a lost node and then sees its peer closed (or reads them all
+// when none went); Q reads what P sent in order and either all of it or
+// sees P closed, and hears of P's closing; nothing is left behind.
 TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
   // Each schedule leaves a lost node's ports behind, which its node's end
   // reports; thousands of such lines say nothing.
@@ -1495,6 +1496,10 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
     ChannelNode* a = network.AddNode(0xA);
     ChannelNode* route[3] = {network.AddNode(0x10), network.AddNode(0x11), network.AddNode(0x12)};
     const int lost = schedule % 4;  // 3: none
+    // A second loss, of another node; none when it names the first.
+    int lost_next = lost < 3 ? (schedule / 4) % 4 : 3;
+    if (lost_next == lost)
+      lost_next = 3;
     auto remote_pair = [](ChannelNode* n0, PortRef* p0, ChannelNode* n1, PortRef* p1) {
       ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
       ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
@@ -1516,6 +1521,10 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
     int holder = 0;  // where Q is, -1 once it is gone
     bool in_transit = false;
     int sent = 0;
+    constexpr int kSentByP = 4;
+    int sent_by_p = 0;
+    bool p_stopped = false;  // its peer closed
+    std::string read_by_q;
     // In transit Q is in the carrier on its way; it is gone once the
     // carrier or the node it was on is.
     auto holder_lost = [&]() {
@@ -1570,6 +1579,22 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
         ++next_action;
       return true;
     };
+    // P's sends, and Q's reads where it is, go along with Q's moves.
+    auto p_act = [&](bool take) {
+      if (sent_by_p == kSentByP || p_stopped)
+        return false;
+      if (take && a->node().SendMessage(p, NewUserMessage(std::to_string(sent_by_p + 1))) == OK)
+        ++sent_by_p;
+      else if (take)
+        p_stopped = true;
+      return true;
+    };
+    auto q_read = [&]() {
+      if (holder_lost() || in_transit)
+        return;
+      for (ScopedMessage m; route[holder]->node().GetMessage(q, &m, nullptr) == OK && m;)
+        read_by_q += PayloadOf(m);
+    };
 
     // Whether what P sends passes the lost node on its way to Q: then the
     // pipe may end, though Q lives on elsewhere.
@@ -1597,32 +1622,40 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
     };
 
     const int loss_at = static_cast<int>(random() % 60);
+    const int next_loss_at = loss_at + static_cast<int>(random() % 40);
     bool path_lost = false;
     std::set<NodeName> routes_at_loss;
     size_t delivered = 0;
     for (int step = 0; delivered < 10000; ++step) {
-      if (step == loss_at && lost < 3) {
-        path_lost = path_passes(route[lost]->name());
-        {
+      for (const auto& loss : {std::make_pair(loss_at, lost), {next_loss_at, lost_next}}) {
+        if (step != loss.first || loss.second == 3)
+          continue;
+        path_lost |= path_passes(route[loss.second]->name());
+        if (routes_at_loss.empty()) {
           base::AutoLock lock(p.port()->lock);
           for (const Port::Route& known : p.port()->routes)
             routes_at_loss.insert(known.node);
         }
-        network.Lose(route[lost]->name());
+        network.Lose(route[loss.second]->name());
       }
-      const bool can_act = act(false);
+      if (random() % 7 == 0)
+        q_read();
+      const bool can_act = act(false) || p_act(false);
       if (can_act && random() % 3 == 0) {
-        act(true);
+        if (!act(true))
+          p_act(true);
         continue;
       }
+      if (can_act && random() % 4 == 0 && p_act(true))
+        continue;
       if (network.DeliverOne(random())) {
         ++delivered;
         continue;
       }
-      if (!can_act && step > loss_at)
+      if (!can_act && step > next_loss_at)
         break;
-      if (can_act)
-        act(true);
+      if (can_act && !act(true))
+        p_act(true);
     }
 
     // A carrier that never came took Q with it.
@@ -1647,6 +1680,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
       must_read = 0;
       while (kept.count(must_read + 1))
         ++must_read;
+      must_read = std::min(must_read, readable);
     }
     std::string read, expected;
     for (int n = 1; n <= readable; ++n)
@@ -1659,18 +1693,32 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
 
     std::ostringstream trace;
     trace << "schedule " << schedule << ", node " << lost << " lost at step " << loss_at
+          << ", node " << lost_next << " at step " << next_loss_at
           << (path_lost ? " on P's way" : "") << ", Q at " << holder << ", " << sent
           << " sent, " << readable << " readable, " << must_read << " must be read, read \""
-          << read << "\"";
+          << read << "\", Q read \"" << read_by_q << "\" of " << sent_by_p;
     SCOPED_TRACE(trace.str());
     ASSERT_LT(delivered, 10000u) << "events keep going round";
     EXPECT_EQ(expected.substr(0, read.size()), read);
     EXPECT_GE(count, must_read);
+    // Q reads what P sent in order, and either all of it or sees P closed.
+    q_read();
+    std::string expected_by_q;
+    for (int n = 1; n <= sent_by_p; ++n)
+      expected_by_q += std::to_string(n);
+    EXPECT_EQ(expected_by_q.substr(0, read_by_q.size()), read_by_q);
+    if (lost == 3) {
+      EXPECT_EQ(expected_by_q, read_by_q);
+    }
     PortStatus status;
+    if (!holder_lost() && read_by_q.size() < expected_by_q.size()) {
+      ASSERT_EQ(OK, route[holder]->node().GetStatus(q, &status));
+      EXPECT_TRUE(status.peer_closed) << "Q waits on what cannot come";
+    }
     ASSERT_EQ(OK, a->node().GetStatus(p, &status));
     if (count < sent || holder_lost()) {
       EXPECT_TRUE(status.peer_closed);
-    } else if (!path_lost) {
+    } else if (!path_lost && read_by_q == expected_by_q) {
       EXPECT_FALSE(status.peer_closed);
     }
 
