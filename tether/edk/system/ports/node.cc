@@ -886,7 +886,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           if (rv != OK)
             return rv;
           MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
-        } else if (port->has_lost_route && port->message_queue.HasGap() &&
+        } else if (port->message_queue.HasGap() && port->has_lost_route &&
                    !GapCanBeFilled(port.get(), name_, true)) {
           // The pipe ends in front of the gap, as if the peer had closed.
           const uint64_t last = port->message_queue.GetLastInSequenceNum();

@@ -1351,6 +1351,38 @@ void ChannelNode::BroadcastMessage(ScopedMessage message) {
   network_->Broadcast(node_name_, message);
 }
 
+// A pair with one end on each node.
+void RemotePair(ChannelNode* n0, PortRef* p0, ChannelNode* n1, PortRef* p1) {
+  ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
+  ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
+  ASSERT_EQ(OK, n0->node().InitializePort(*p0, n1->name(), p1->name()));
+  ASSERT_EQ(OK, n1->node().InitializePort(*p1, n0->name(), p0->name()));
+}
+
+// Closes the pipes that carried Q from node to node, lets what that sends
+// arrive, and checks that no node still there keeps a port or a parked
+// message.
+void CloseCarriersAndCheckNothingIsLeft(ChannelNetwork* network,
+                                        ChannelNode* a,
+                                        ChannelNode* const route[3],
+                                        const PortRef carrier_from[2],
+                                        const PortRef carrier_to[2]) {
+  for (int i = 0; i < 2; ++i) {
+    if (!network->IsLost(route[i]->name()))
+      route[i]->node().ClosePort(carrier_from[i]);
+    if (!network->IsLost(route[i + 1]->name()))
+      route[i + 1]->node().ClosePort(carrier_to[i]);
+  }
+  for (size_t delivered = 0; delivered < 20000 && network->DeliverOne(0); ++delivered) {
+  }
+  for (ChannelNode* node : {a, route[0], route[1], route[2]}) {
+    if (network->IsLost(node->name()))
+      continue;
+    EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
+    EXPECT_EQ(0u, node->node().GetTotalOutOfOrderBacklog().messages) << node->name();
+  }
+}
+
 // P on node A reads what its peer Q sends: 1-2 from node L0, then, Q moved
 // there, 3-5 from node N, then 6-7 from node L. 1-2 are held back on their
 // channel and come last. One node is lost after a step; P then reads every
@@ -1375,16 +1407,10 @@ TEST(PortsLostNodeTest, MessagesThatArrivedAreReadWhileARouteCanFillTheirGap) {
     ChannelNetwork network;
     ChannelNode* a = network.AddNode(0xA);
     ChannelNode* route[3] = {network.AddNode(0x10), network.AddNode(0x11), network.AddNode(0x12)};
-    auto remote_pair = [](ChannelNode* n0, PortRef* p0, ChannelNode* n1, PortRef* p1) {
-      ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
-      ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
-      ASSERT_EQ(OK, n0->node().InitializePort(*p0, n1->name(), p1->name()));
-      ASSERT_EQ(OK, n1->node().InitializePort(*p1, n0->name(), p0->name()));
-    };
     PortRef p, q, carrier_from[2], carrier_to[2];
-    remote_pair(a, &p, route[0], &q);
+    RemotePair(a, &p, route[0], &q);
     for (int i = 0; i < 2; ++i)
-      remote_pair(route[i], &carrier_from[i], route[i + 1], &carrier_to[i]);
+      RemotePair(route[i], &carrier_from[i], route[i + 1], &carrier_to[i]);
     network.Hold(route[0]->name(), a->name(), true);
 
     int holder = 0;  // where Q is, -1 once it is gone
@@ -1458,19 +1484,7 @@ TEST(PortsLostNodeTest, MessagesThatArrivedAreReadWhileARouteCanFillTheirGap) {
       EXPECT_TRUE(status.peer_closed);
       EXPECT_EQ(OK, route[holder]->node().ClosePort(q));
     }
-    for (int i = 0; i < 2; ++i) {
-      if (!network.IsLost(route[i]->name()))
-        route[i]->node().ClosePort(carrier_from[i]);
-      if (!network.IsLost(route[i + 1]->name()))
-        route[i + 1]->node().ClosePort(carrier_to[i]);
-    }
-    network.DeliverAll();
-    for (ChannelNode* node : {a, route[0], route[1], route[2]}) {
-      if (network.IsLost(node->name()))
-        continue;
-      EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
-      EXPECT_EQ(0u, node->node().GetTotalOutOfOrderBacklog().messages) << node->name();
-    }
+    CloseCarriersAndCheckNothingIsLeft(&network, a, route, carrier_from, carrier_to);
   }
 }
 
@@ -1500,16 +1514,10 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
     int lost_next = lost < 3 ? (schedule / 4) % 4 : 3;
     if (lost_next == lost)
       lost_next = 3;
-    auto remote_pair = [](ChannelNode* n0, PortRef* p0, ChannelNode* n1, PortRef* p1) {
-      ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
-      ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
-      ASSERT_EQ(OK, n0->node().InitializePort(*p0, n1->name(), p1->name()));
-      ASSERT_EQ(OK, n1->node().InitializePort(*p1, n0->name(), p0->name()));
-    };
     PortRef p, q, carrier_from[2], carrier_to[2];
-    remote_pair(a, &p, route[0], &q);
+    RemotePair(a, &p, route[0], &q);
     for (int i = 0; i < 2; ++i)
-      remote_pair(route[i], &carrier_from[i], route[i + 1], &carrier_to[i]);
+      RemotePair(route[i], &carrier_from[i], route[i + 1], &carrier_to[i]);
     network.WatchPort(a->name(), p.name());
 
     // Q's moves, one action a step: send, hand Q on, take it up.
@@ -1730,20 +1738,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
       EXPECT_TRUE(status.peer_closed);
       EXPECT_EQ(OK, route[holder]->node().ClosePort(q));
     }
-    for (int i = 0; i < 2; ++i) {
-      if (!network.IsLost(route[i]->name()))
-        route[i]->node().ClosePort(carrier_from[i]);
-      if (!network.IsLost(route[i + 1]->name()))
-        route[i + 1]->node().ClosePort(carrier_to[i]);
-    }
-    while (network.DeliverOne(0) && ++delivered < 30000) {
-    }
-    for (ChannelNode* node : {a, route[0], route[1], route[2]}) {
-      if (network.IsLost(node->name()))
-        continue;
-      EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
-      EXPECT_EQ(0u, node->node().GetTotalOutOfOrderBacklog().messages) << node->name();
-    }
+    CloseCarriersAndCheckNothingIsLeft(&network, a, route, carrier_from, carrier_to);
   }
 }
 
@@ -1759,15 +1754,9 @@ TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
     ChannelNode* a = network.AddNode(0xA);
     ChannelNode* l0 = network.AddNode(0x10);
     ChannelNode* n = network.AddNode(0x11);
-    auto remote_pair = [](ChannelNode* n0, PortRef* p0, ChannelNode* n1, PortRef* p1) {
-      ASSERT_EQ(OK, n0->node().CreateUninitializedPort(p0));
-      ASSERT_EQ(OK, n1->node().CreateUninitializedPort(p1));
-      ASSERT_EQ(OK, n0->node().InitializePort(*p0, n1->name(), p1->name()));
-      ASSERT_EQ(OK, n1->node().InitializePort(*p1, n0->name(), p0->name()));
-    };
     PortRef p, q, carrier_from, carrier_to;
-    remote_pair(a, &p, l0, &q);
-    remote_pair(l0, &carrier_from, n, &carrier_to);
+    RemotePair(a, &p, l0, &q);
+    RemotePair(l0, &carrier_from, n, &carrier_to);
     // The proxy's ObserveProxy waits on N's channel to A; what P sends
     // then waits on L0's channel to N and goes with L0.
     network.Hold(n->name(), a->name(), true);
