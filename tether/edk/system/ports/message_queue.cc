@@ -101,20 +101,6 @@ void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
       std::max(next_sequence_num_ - 1, std::min(last_in_sequence_num_, last_sequence_num));
 }
 
-void MessageQueue::TakeParkedMessagesFrom(const NodeName& source,
-                                          std::vector<ScopedMessage>* messages) {
-  if (queue_.empty())
-    return;
-  const uint64_t last_in_sequence = GetLastInSequenceNum();
-  // Stable, so that what stays keeps its order.
-  auto kept = std::stable_partition(queue_.begin(), queue_.end(), [&](const Entry& entry) {
-    return entry.sequence_num <= last_in_sequence || entry.message->source_node() != source;
-  });
-  for (auto it = kept; it != queue_.end(); ++it)
-    messages->push_back(std::move(it->message));
-  queue_.erase(kept, queue_.end());
-}
-
 bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) const {
   if (!HasGap())
     return false;
@@ -131,18 +117,6 @@ bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) c
     *before = last_taken_source_;
   }
   return true;
-}
-
-uint64_t MessageQueue::GetLastQueuedNum(
-    const std::function<bool(const NodeName&)>& counts) const {
-  const uint64_t last_in_sequence = GetLastInSequenceNum();
-  for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
-    if (it->sequence_num <= last_in_sequence)
-      break;
-    if (counts(it->message->source_node()))
-      return it->sequence_num;
-  }
-  return last_in_sequence;
 }
 
 }  // namespace ports

@@ -3,8 +3,8 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include "tether/edk/system/ports/message.h"
@@ -41,9 +41,6 @@ class MessageQueue {
   // can never be read once nothing more is coming (all of them for 0).
   void TakeMessagesAfter(uint64_t last_sequence_num, std::vector<ScopedMessage>* messages);
 
-  // Moves out the messages from |source| that wait behind a gap.
-  void TakeParkedMessagesFrom(const NodeName& source, std::vector<ScopedMessage>* messages);
-
   bool HasGap() const {
     return !queue_.empty() && queue_.back().sequence_num > last_in_sequence_num_;
   }
@@ -53,9 +50,11 @@ class MessageQueue {
   // sequence in front of the gap came from.
   bool GetGap(NodeName* after, bool* has_before, NodeName* before) const;
 
-  // The highest number queued by a source |counts| accepts, or the last
-  // in sequence when that is higher.
-  uint64_t GetLastQueuedNum(const std::function<bool(const NodeName&)>& counts) const;
+  // The highest number queued, or the last in sequence when none is.
+  uint64_t GetLastQueuedNum() const {
+    return queue_.empty() ? last_in_sequence_num_
+                          : std::max(last_in_sequence_num_, queue_.back().sequence_num);
+  }
 
   // The number of the last message readable without a gap: one less than
   // the next expected number when nothing in sequence is queued.

@@ -1819,13 +1819,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // Treat the loss as an immediate closure: what has not arrived from
       // the peer is lost, but what is queued in sequence can still be read,
       // and so can what waits behind a gap another route can still fill. A
-      // closure seen before may have promised more than can now come, and
-      // what a node that was never a route parked promises nothing.
+      // closure seen before may have promised more than can now come.
       port->peer_lost = true;
       const uint64_t last = GapCanBeFilled(port, name_, self_can_send,
                                            node_lost ? node_name : kInvalidNodeName)
-                                ? port->message_queue.GetLastQueuedNum(
-                                      [](const NodeName&) { return true; })
+                                ? port->message_queue.GetLastQueuedNum()
                                 : port->message_queue.GetLastInSequenceNum();
       if (!port->peer_closed || port->last_sequence_num_to_receive > last)
         port->last_sequence_num_to_receive = last;
