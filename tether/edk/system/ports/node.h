@@ -98,7 +98,8 @@ class Node {
   // stays readable, and so does what waits behind a gap while a route
   // still there can fill it. What no route left can fill is dropped with
   // the ports it carries, on any port, which then sees its peer closed
-  // after what it can read.
+  // after what it can read. Ports that came from there re-point their peer
+  // past the proxy they left there.
   int LostConnectionToNode(const NodeName& node_name);
 
   // What the messages from |source| parked behind gaps hold on this node.
