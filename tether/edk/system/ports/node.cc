@@ -578,6 +578,19 @@ int Node::MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref) {
   return rv;
 }
 
+void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
+  base::AutoLock lock(extended_peers_lock_);
+  if (reads)
+    extended_peers_.insert(node_name);
+  else
+    extended_peers_.erase(node_name);
+}
+
+bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {
+  base::AutoLock lock(extended_peers_lock_);
+  return extended_peers_.count(node_name) != 0;
+}
+
 bool Node::IsLost(const NodeName& node_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name) != lost_nodes_.end();

@@ -110,6 +110,12 @@ class Node {
 
   size_t GetPortCount();
 
+  // Whether |node_name| said it reads the event forms beyond the basic ones
+  // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
+  // the basic forms only.
+  void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
+  bool PeerReadsExtendedEvents(const NodeName& node_name);
+
  private:
   // A port whose lock the caller holds.
   class LockedPort {
@@ -222,6 +228,10 @@ class Node {
   static constexpr size_t kMaxRememberedLostNodes = 64;
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
+
+  // Taken after any other lock, and alone.
+  base::Lock extended_peers_lock_;
+  std::unordered_set<NodeName> extended_peers_;
 
   // The node lock.
   base::Lock ports_lock_;
