@@ -2496,13 +2496,13 @@ ALL+=(align-vp9-96x64.webm align-vp9-176x144.webm align-vp9-200x150.webm align-v
 # VP9 and Vorbis from ffmpeg, remuxed by mkvmerge in its default WebM mode,
 # which writes elements newer than our element table: LanguageBCP47 (ID
 # 22 B5 9D) in every TrackEntry, counted before the first Cluster (the
-# ffmpeg source has none). --no-date and --deterministic only make the
-# file reproducible; --disable-lacing keeps one audio frame per block, where
-# mkvmerge would lace several (lacing is a matter of its own). Vorbis, as
-# mkvmerge puts Opus blocks up to 80 ms ahead of the video blocks they
-# follow, and the cluster parser wants a Cluster's blocks in time order
-# (also a matter of its own). ffprobe's
-# packets per stream and ffmpeg's decoded sample count are recorded.
+# ffmpeg source has none). --no-date and --deterministic only make the file
+# reproducible. --disable-lacing keeps one audio frame per block, where
+# mkvmerge would lace several; and Vorbis, as mkvmerge puts Opus blocks up
+# to 80 ms ahead of the video blocks before them, where the cluster parser
+# wants a Cluster's blocks in time order: both are matters of their own.
+# ffprobe's packet counts are in the manifest; its ffref record holds
+# ffmpeg's frame hashes and decoded sample count.
 gen_mkvmerge_vp9_vorbis_webm() {
   local f=mkvmerge-vp9-vorbis.webm src
   src=$(mktemp --suffix=.webm)
@@ -2518,9 +2518,6 @@ gen_mkvmerge_vp9_vorbis_webm() {
   expect_video_size "$f" 64 48
   expect_sample_rate "$f" 48000
   record_clip "$f" a v
-  local bytes
-  bytes=$(ffmpeg_quiet -i "$f" -map 0:a -c:a pcm_s16le -f s16le - | wc -c)
-  value "$f" audio_decoded_samples R "$(( bytes / 2 / $(stream_field "$f" a:0 channels) ))"
 }
 # LanguageBCP47 IDs in the bytes before the first Cluster.
 language_bcp47_count() {
