@@ -30,6 +30,7 @@ const char kWebMFile[] = "vp9-vorbis-midgop-clusters.webm";
 // The file's codec data and then its audio packets, as ffprobe reads them,
 // each after its 32-bit little-endian size.
 const char kPacketsFile[] = "vp9-vorbis-midgop-clusters.vorbis";
+const int kAudioTrackNum = 1;
 
 std::vector<std::vector<uint8_t>> ReadRecords() {
   const scoped_refptr<DecoderBuffer> file = ReadTestDataFile(kPacketsFile);
@@ -67,6 +68,13 @@ class VorbisDurationParserTest : public testing::Test {
   VorbisDurationParserTest() : records_(ReadRecords()), durations_ms_(PacketDurationsMs()) {}
 
   const std::vector<uint8_t>& codec_private() const { return records_[0]; }
+
+  // A cluster parser of clear Vorbis on track kAudioTrackNum, 1 ms ticks.
+  WebMClusterParser ClusterParser(const scoped_refptr<MediaLog>& media_log) const {
+    return WebMClusterParser(1000000, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
+                             WebMTracksParser::TextTracks(), std::set<int64_t>(), std::string(),
+                             std::string(), kCodecVorbis, media_log, codec_private());
+  }
 
   const std::vector<std::vector<uint8_t>> records_;
   const std::vector<int> durations_ms_;
@@ -163,10 +171,7 @@ TEST_F(VorbisDurationParserTest, ClusterParserEndsClusterOnPacketDuration) {
     SCOPED_TRACE(packet_times ? "packet times" : "other times");
     scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
         new testing::StrictMock<MockMediaLog>());
-    const int kAudioTrackNum = 1;
-    WebMClusterParser parser(1000000, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
-                             WebMTracksParser::TextTracks(), std::set<int64_t>(), std::string(),
-                             std::string(), kCodecVorbis, media_log, codec_private());
+    WebMClusterParser parser = ClusterParser(media_log);
     ClusterBuilder cluster_builder;
     cluster_builder.SetClusterTimecode(0);
     int time_ms = 0;
@@ -204,10 +209,7 @@ TEST_F(VorbisDurationParserTest, ClusterParserCarriesPacketsAcrossClusters) {
   ASSERT_GE(durations_ms_.size(), kBlocks);
   scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
       new testing::StrictMock<MockMediaLog>());
-  const int kAudioTrackNum = 1;
-  WebMClusterParser parser(1000000, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
-                           WebMTracksParser::TextTracks(), std::set<int64_t>(), std::string(),
-                           std::string(), kCodecVorbis, media_log, codec_private());
+  WebMClusterParser parser = ClusterParser(media_log);
   int time_ms = 0;
   int shortest_ms = 0;
   for (size_t i = 0; i < kBlocks; ++i) {
