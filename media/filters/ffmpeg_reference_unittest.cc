@@ -778,36 +778,40 @@ INSTANTIATE_TEST_SUITE_P(Vorbis, FFmpegReferenceVorbisClustersTest,
                                          "vorbis-30ms-clusters.webm",
                                          "vp8-vorbis-30ms-clusters.webm"));
 
-// Behind an append window that starts with a Cluster, encrypted Vorbis
-// decodes to exactly what its clear twin does: the last block of the
-// Cluster before, which the encrypted track cannot read for its duration,
-// still primes the decoder as a preroll.
+// Behind an append window that starts with a Cluster, or inside the last
+// Vorbis block of the Cluster before, encrypted Vorbis decodes to exactly
+// what its clear twin does. That block cannot be read for its duration, and
+// the next Cluster's first block tells it: it still primes the decoder as a
+// preroll, or is trimmed and kept with the block before it as its preroll.
 TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisThroughAppendWindowMatchesClearTwin) {
   const std::string clear = "vp9-vorbis-48k-clusters.webm";
-  const base::TimeDelta start =
-      base::TimeDelta::FromMilliseconds(GetTestFileInt(clear, "cluster_3_time_ms"));
+  const int cluster_ms = GetTestFileInt(clear, "cluster_3_time_ms");
   const base::TimeDelta end = base::TimeDelta::FromMilliseconds(2990);
-  std::string clear_md5;
-  int clear_samples = 0;
-  for (const char* file : {clear.c_str(), "vp9-vorbis-48k-clusters_enc-a.webm",
-                           "vp9-vorbis-48k-clusters_enc-av.webm"}) {
-    for (const int piece : {0, -1}) {
-      SCOPED_TRACE(std::string(file) + " in pieces of " + std::to_string(piece));
-      ASSERT_NO_FATAL_FAILURE(Append(file, piece, start, end));
-      StreamResult result;
-      PlayAudio(AppendedStream(DemuxerStream::AUDIO), &result, true);
-      EXPECT_TRUE(result.decode_ok);
-      // The preroll frame, decoded and dropped.
-      EXPECT_EQ(1, result.discarded);
-      base::MD5Digest digest;
-      base::MD5Final(&digest, &result.samples_md5);
-      if (clear_md5.empty()) {
-        clear_md5 = base::MD5DigestToBase16(digest);
-        clear_samples = result.frames;
+  for (const int start_ms : {cluster_ms, cluster_ms - 10}) {
+    const base::TimeDelta start = base::TimeDelta::FromMilliseconds(start_ms);
+    std::string clear_md5;
+    int clear_samples = 0;
+    for (const char* file : {clear.c_str(), "vp9-vorbis-48k-clusters_enc-a.webm",
+                             "vp9-vorbis-48k-clusters_enc-av.webm"}) {
+      for (const int piece : {0, -1}) {
+        SCOPED_TRACE(std::string(file) + " from " + std::to_string(start_ms) + " ms in pieces of " +
+                     std::to_string(piece));
+        ASSERT_NO_FATAL_FAILURE(Append(file, piece, start, end));
+        StreamResult result;
+        PlayAudio(AppendedStream(DemuxerStream::AUDIO), &result, true);
+        EXPECT_TRUE(result.decode_ok);
+        // The preroll frame, decoded and dropped.
+        EXPECT_EQ(1, result.discarded);
+        base::MD5Digest digest;
+        base::MD5Final(&digest, &result.samples_md5);
+        if (clear_md5.empty()) {
+          clear_md5 = base::MD5DigestToBase16(digest);
+          clear_samples = result.frames;
+        }
+        EXPECT_EQ(clear_samples, result.frames);
+        EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
+        Close();
       }
-      EXPECT_EQ(clear_samples, result.frames);
-      EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
-      Close();
     }
   }
 }

@@ -163,6 +163,7 @@ void FrameProcessor::SetGroupStartTimestampIfInSequenceMode(base::TimeDelta time
 
   // A new offset makes a held preroll candidate useless.
   audio_preroll_buffer_ = nullptr;
+  audio_preroll_buffer_before_ = nullptr;
 }
 
 bool FrameProcessor::AddTrack(StreamParser::TrackId id, ChunkDemuxerStream* stream) {
@@ -232,6 +233,7 @@ void FrameProcessor::OnPossibleAudioConfigUpdate(const AudioDecoderConfig& confi
 
   // A new config makes a held preroll candidate useless.
   audio_preroll_buffer_ = nullptr;
+  audio_preroll_buffer_before_ = nullptr;
 
   if (config.Matches(current_audio_config_))
     return;
@@ -303,6 +305,9 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
   // Wholly before the window: keep it as the preroll candidate; the caller
   // drops the frame itself.
   if (buffer->timestamp() < append_window_start && frame_end_timestamp <= append_window_start) {
+    // A frame whose duration is estimated may turn out to reach into the
+    // window; then the candidate before it primes it.
+    audio_preroll_buffer_before_ = buffer->is_duration_estimated() ? audio_preroll_buffer_ : nullptr;
     audio_preroll_buffer_ = buffer;
     return false;
   }
@@ -319,12 +324,11 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
     // one, when it follows as closely as the discontinuity test allows.
     const MseTrackBuffer* track_buffer = FindTrack(buffer->track_id());
     const base::TimeDelta derived_duration =
-        buffer->timestamp() - audio_preroll_buffer_->timestamp();
-    if (audio_preroll_buffer_->is_duration_estimated() && track_buffer &&
-        derived_duration > base::TimeDelta() &&
-        derived_duration <= track_buffer->LongestDuration(audio_preroll_buffer_->duration()) * 2) {
+        track_buffer
+            ? DerivedPrerollCandidateDuration(*track_buffer, buffer->track_id(), buffer->timestamp())
+            : kNoTimestamp;
+    if (derived_duration != kNoTimestamp)
       audio_preroll_buffer_->set_duration(derived_duration);
-    }
     const int64_t delta = (audio_preroll_buffer_->timestamp() + audio_preroll_buffer_->duration() -
                            buffer->timestamp())
                               .InMicroseconds();
@@ -346,6 +350,7 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
     }
     // Offered to one frame only.
     audio_preroll_buffer_ = nullptr;
+    audio_preroll_buffer_before_ = nullptr;
   }
 
   // Front overlap: keep what lies inside the window.
@@ -381,6 +386,44 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
   }
 
   return processed_buffer;
+}
+
+base::TimeDelta FrameProcessor::DerivedPrerollCandidateDuration(
+    const MseTrackBuffer& track_buffer,
+    StreamParser::TrackId track_id,
+    base::TimeDelta next_timestamp) const {
+  if (!audio_preroll_buffer_ || !audio_preroll_buffer_->is_duration_estimated() ||
+      audio_preroll_buffer_->track_id() != track_id) {
+    return kNoTimestamp;
+  }
+  const base::TimeDelta derived = next_timestamp - audio_preroll_buffer_->timestamp();
+  if (derived <= base::TimeDelta() ||
+      derived > track_buffer.LongestDuration(audio_preroll_buffer_->duration()) * 2) {
+    return kNoTimestamp;
+  }
+  return derived;
+}
+
+bool FrameProcessor::KeepEstimatedPrerollCandidateReachingWindow(
+    const MseTrackBuffer& track_buffer,
+    StreamParser::TrackId track_id,
+    base::TimeDelta presentation_timestamp,
+    base::TimeDelta append_window_start,
+    base::TimeDelta append_window_end) {
+  const base::TimeDelta derived =
+      DerivedPrerollCandidateDuration(track_buffer, track_id, presentation_timestamp);
+  if (derived == kNoTimestamp || presentation_timestamp <= append_window_start)
+    return true;
+  // The candidate was no preroll: it ends inside the window, and is trimmed
+  // and kept before this frame, the candidate before it priming it. Its
+  // times are final already: no offset again.
+  const scoped_refptr<StreamParserBuffer> candidate = audio_preroll_buffer_;
+  candidate->set_duration(derived);
+  candidate->set_is_duration_estimated(false);
+  audio_preroll_buffer_ = audio_preroll_buffer_before_;
+  audio_preroll_buffer_before_ = nullptr;
+  base::TimeDelta no_offset;
+  return ProcessFrame(candidate, append_window_start, append_window_end, &no_offset);
 }
 
 bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame,
@@ -454,6 +497,12 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
       MEDIA_LOG(ERROR, media_log_) << "Frame type " << frame->GetTypeName()
                                    << " doesn't match track buffer type "
                                    << track_buffer->stream()->type();
+      return false;
+    }
+
+    if (!KeepEstimatedPrerollCandidateReachingWindow(*track_buffer, frame->track_id(),
+                                                      presentation_timestamp,
+                                                      append_window_start, append_window_end)) {
       return false;
     }
 

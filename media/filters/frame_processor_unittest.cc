@@ -710,24 +710,30 @@ TEST_P(FrameProcessorTest, GapAfterEstimatedDuration) {
 }
 
 // An estimated preroll candidate lasts until the frame after it when that
-// one follows as closely as the discontinuity test allows.
+// one follows as closely as the discontinuity test allows; when it so turns
+// out to reach into the window, it is trimmed and kept, the candidate before
+// it priming it.
 TEST_P(FrameProcessorTest, EstimatedPrerollLastsUntilNextFrame) {
   const struct {
     const char* audio;
+    int window_start_ms;
     bool preroll;
+    const char* ranges;
   } kCases[] = {
-      {"0K 10K 20KE 30K", true},
-      {"0K 10K 20KE 40K", true},
-      {"0K 10K 20KE 41K", false},
+      {"0K 10K 20KE 30K", 30, true, "{ [30,40) }"},
+      {"0K 10K 20KE 40K", 30, true, "{ [30,50) }"},
+      {"0K 10K 20KE 41K", 30, false, "{ [41,51) }"},
+      {"0K 10K 20KE 30K", 25, true, "{ [25,40) }"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.audio);
+    SCOPED_TRACE(std::string(c.audio) + " from " + std::to_string(c.window_start_ms));
     ResetFrameProcessor();
     AddTestTracks(kHasAudioFlag);
     frame_processor_->SetSequenceMode(GetParam());
-    append_window_start_ = Milliseconds(30);
+    append_window_start_ = Milliseconds(c.window_start_ms);
     EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_));
     ProcessFrames(c.audio, "");
+    CheckExpectedRangesByTimestamp(audio_.get(), c.ranges);
     // The preroll comes first, at the frame's time.
     EXPECT_EQ(c.preroll, ReadIsPreroll(audio_.get()));
     testing::Mock::VerifyAndClearExpectations(&callbacks_);
