@@ -199,6 +199,9 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
       CHECK_LE(parked.handles, descriptors_sent) << "parked more descriptors than were sent";
       CHECK_LE(CountOpenDescriptors(), descriptors_before + static_cast<int>(descriptors_sent))
           << "more descriptors open than the peer sent";
+      // Without a broker no node can be introduced: nothing may wait for one.
+      CHECK_EQ(0u, controller.GetQueuedPeerMessageCount())
+          << "messages held for a node nothing can reach";
       CheckRoundTrip(good, pos);
     }
 

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <deque>
 #include <limits>
 #include <utility>
 
@@ -59,6 +60,10 @@ std::unique_ptr<PortsMessage> ParsePortsMessage(Channel::MessagePtr message) {
     MessageForTransit::RecordPayloadSummary(parsed.get());
   return parsed;
 }
+
+// What a queue for one more node costs besides its messages, about: its
+// table entry and the first block of its deque.
+constexpr size_t kPeerQueueOverhead = 1024;
 
 std::string TokenBytes(const ports::NodeName& token) {
   return std::string(reinterpret_cast<const char*>(&token), sizeof(token));
@@ -207,7 +212,7 @@ int NodeController::SendMessage(const ports::PortRef& port,
                                 std::unique_ptr<PortsMessage> message) {
   int rv = ports_node_->SendMessage(port, std::move(message));
   // Looked at here first: a send nearly never leaves anything to accept.
-  if (has_incoming_messages_)
+  if (has_incoming_messages_ || has_unreachable_nodes_)
     AcceptIncomingMessages();
   return rv;
 }
@@ -310,11 +315,7 @@ void NodeController::AddPeer(const ports::NodeName& name,
     DVLOG(2) << "Accepting new peer " << name << " on node " << node_name_;
     RecordPeerCount(peer_channels_.size());
 
-    auto it = queued_peer_messages_.find(name);
-    if (it != queued_peer_messages_.end()) {
-      std::swap(pending_messages, it->second);
-      queued_peer_messages_.erase(it);
-    }
+    pending_messages = std::move(TakeQueuedMessages_Locked(name).messages);
   }
 
   if (start)
@@ -336,7 +337,7 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
       DVLOG(1) << "Dropped peer " << it->first;
       peer_channels_.erase(it);
     }
-    queued_peer_messages_.erase(name);
+    TakeQueuedMessages_Locked(name);
     pending_children_.erase(name);
     RecordPeerCount(peer_channels_.size());
     RecordPendingChildCount(pending_children_.size());
@@ -366,6 +367,8 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
   {
     base::AutoLock lock(parent_info_lock_);
     is_parent = name == parent_node_name_ || (channel && channel == unnamed_parent_channel_.get());
+    if (is_parent)
+      parent_lost_ = true;
   }
   // The parent is gone: no merge through it can happen any more.
   if (is_parent)
@@ -382,45 +385,74 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
     ports_node_->ClosePort(port);
 
   ports_node_->LostConnectionToNode(name);
-  AcceptIncomingMessages();
   DropUnreachableNodes();
+  AcceptIncomingMessages();
+}
+
+bool NodeController::CanRequestIntroduction() {
+  if (GetBrokerChannel())
+    return true;
+  base::AutoLock lock(parent_info_lock_);
+  return unnamed_parent_channel_ && !parent_lost_;
 }
 
 void NodeController::DropUnreachableNodes() {
-  // With a broker, every unknown node is asked about and answered.
-  if (HasParent() || GetBrokerChannel())
+  if (CanRequestIntroduction())
     return;
-  // Without one, this node reaches only the nodes it has channels to: what
-  // waits for any other, named by a peer or left by one that went, can
-  // never leave.
-  for (;;) {
-    std::vector<ports::NodeName> unreachable;
-    {
-      base::AutoLock lock(peer_table_lock_);
-      for (auto it = queued_peer_messages_.begin(); it != queued_peer_messages_.end();) {
-        if (peer_channels_.count(it->first)) {
-          ++it;
-          continue;
-        }
-        unreachable.push_back(it->first);
-        it = queued_peer_messages_.erase(it);
-      }
+  // Nothing will introduce the nodes this one queued for: what waits for
+  // them can never leave.
+  std::vector<ports::NodeName> unreachable;
+  std::deque<PeerQueue> dropped;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    for (const auto& entry : queued_peer_messages_) {
+      if (!peer_channels_.count(entry.first))
+        unreachable.push_back(entry.first);
     }
-    if (unreachable.empty())
-      return;
-    for (const ports::NodeName& node : unreachable) {
-      DVLOG(1) << "Dropping messages for unreachable node " << node;
-      ports_node_->LostConnectionToNode(node);
-    }
-    AcceptIncomingMessages();
+    for (const ports::NodeName& node : unreachable)
+      dropped.push_back(TakeQueuedMessages_Locked(node));
   }
+  for (const ports::NodeName& node : unreachable)
+    NoteUnreachable(node);
+}
+
+void NodeController::NoteUnreachable(const ports::NodeName& name) {
+  base::AutoLock lock(unreachable_lock_);
+  unreachable_nodes_.insert(name);
+  has_unreachable_nodes_ = true;
+}
+
+void NodeController::LoseUnreachableNodes() {
+  std::unordered_set<ports::NodeName> unreachable;
+  {
+    base::AutoLock lock(unreachable_lock_);
+    std::swap(unreachable, unreachable_nodes_);
+    has_unreachable_nodes_ = false;
+  }
+  for (const ports::NodeName& node : unreachable) {
+    DVLOG(1) << "Dropping messages for unreachable node " << node;
+    ports_node_->LostConnectionToNode(node);
+  }
+}
+
+NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports::NodeName& name) {
+  peer_table_lock_.AssertAcquired();
+  PeerQueue queue;
+  auto it = queued_peer_messages_.find(name);
+  if (it == queued_peer_messages_.end())
+    return queue;
+  queue = std::move(it->second);
+  queued_peer_messages_.erase(it);
+  DCHECK_GE(queued_peer_messages_cost_, queue.cost);
+  queued_peer_messages_cost_ -= queue.cost;
+  return queue;
 }
 
 size_t NodeController::GetQueuedPeerMessageCount() {
   base::AutoLock lock(peer_table_lock_);
   size_t count = 0;
   for (const auto& entry : queued_peer_messages_)
-    count += entry.second.size();
+    count += entry.second.messages.size();
   return count;
 }
 
@@ -435,28 +467,90 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
     return;
   }
 
+  if (!CanRequestIntroduction()) {
+    // Nothing can introduce this node to |name|: what goes there is lost,
+    // and so is |name| for the ports that point there. Nothing waits.
+    DVLOG(1) << "Dropping message for unreachable node " << name;
+    NoteUnreachable(name);
+    return;
+  }
+
   // Queue the message; the first one for this node asks for an
   // introduction.
   bool needs_introduction = false;
+  bool over_limit = false;
+  PeerQueue dropped;
   {
     base::AutoLock lock(peer_table_lock_);
-    OutgoingMessageQueue& queue = queued_peer_messages_[name];
-    needs_introduction = queue.empty();
-    queue.emplace(std::move(message));
+    auto peer_it = peer_channels_.find(name);
+    if (peer_it != peer_channels_.end()) {
+      // Added meanwhile, its queue already sent.
+      peer = peer_it->second;
+    } else {
+      auto it = queued_peer_messages_.find(name);
+      const size_t cost = message->MemoryFootprint() + sizeof(Channel::MessagePtr) +
+                          (it == queued_peer_messages_.end() ? kPeerQueueOverhead : 0);
+      if (queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction) {
+        over_limit = true;
+        dropped = TakeQueuedMessages_Locked(name);
+      } else {
+        PeerQueue& queue = queued_peer_messages_[name];
+        needs_introduction = queue.messages.empty();
+        queue.messages.emplace(std::move(message));
+        queue.cost += cost;
+        queued_peer_messages_cost_ += cost;
+      }
+    }
+  }
+  if (peer) {
+    peer->PortsMessage(std::move(message));
+    return;
+  }
+  if (over_limit) {
+    LOG(ERROR) << "Too much waits for introductions; dropping node " << name;
+    NoteUnreachable(name);
+    return;
   }
   if (!needs_introduction)
     return;
 
   scoped_refptr<NodeChannel> broker = GetBrokerChannel();
-  if (!broker) {
-    DVLOG(1) << "Dropping message for unknown peer: " << name;
+  if (broker) {
+    broker->RequestIntroduction(name);
     return;
   }
-  broker->RequestIntroduction(name);
+  // The parent may have gone since: then nothing will ask.
+  if (!CanRequestIntroduction()) {
+    DropUnreachableNodes();
+    return;
+  }
+  // Asked for once this node is admitted to its broker.
+  DVLOG(1) << "Dropping message for unknown peer: " << name;
 }
 
 void NodeController::AcceptIncomingMessages() {
   size_t num_messages_accepted = 0;
+  bool yielded = false;
+  for (;;) {
+    if (!yielded)
+      AcceptLocalMessages(&num_messages_accepted, &yielded);
+    // Losing a node may send to others, local or lost in turn.
+    if (!has_unreachable_nodes_)
+      break;
+    LoseUnreachableNodes();
+  }
+
+  if (num_messages_accepted >= 4)
+    UMA_HISTOGRAM_CUSTOM_COUNTS("Tether.System.MessagesAcceptedPerEvent",
+                                static_cast<int>(std::min<size_t>(num_messages_accepted,
+                                                                  std::numeric_limits<int>::max())),
+                                1, 500, 50);
+
+  AttemptShutdownIfRequested();
+}
+
+void NodeController::AcceptLocalMessages(size_t* num_accepted, bool* yielded) {
+  size_t& num_messages_accepted = *num_accepted;
   while (has_incoming_messages_) {
     std::queue<ports::ScopedMessage> messages;
     {
@@ -483,19 +577,12 @@ void NodeController::AcceptIncomingMessages() {
       if (post_task) {
         io_task_runner_->PostTask(FROM_HERE, base::Bind(&NodeController::ProcessIncomingMessages,
                                                         base::Unretained(this)));
-        break;
+        *yielded = true;
+        return;
       }
       // With nowhere to post, keep going here: nothing may be left behind.
     }
   }
-
-  if (num_messages_accepted >= 4)
-    UMA_HISTOGRAM_CUSTOM_COUNTS("Tether.System.MessagesAcceptedPerEvent",
-                                static_cast<int>(std::min<size_t>(num_messages_accepted,
-                                                                  std::numeric_limits<int>::max())),
-                                1, 500, 50);
-
-  AttemptShutdownIfRequested();
 }
 
 void NodeController::ProcessIncomingMessages() {
@@ -524,6 +611,7 @@ void NodeController::DropAllPeers() {
     peer_channels_.clear();
     pending_children_.clear();
     queued_peer_messages_.clear();
+    queued_peer_messages_cost_ = 0;
   }
   for (auto& connection : peer_connections_by_name_) {
     if (connection.second.peer_channel)
@@ -842,6 +930,18 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
   // Messages with Mach ports are never queued for relaying here.
   DCHECK(pending_relay_messages.empty());
 
+  // What waited for the broker to be known may now be introduced.
+  std::vector<ports::NodeName> awaiting_introduction;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    for (const auto& entry : queued_peer_messages_) {
+      if (!peer_channels_.count(entry.first))
+        awaiting_introduction.push_back(entry.first);
+    }
+  }
+  for (const ports::NodeName& name : awaiting_introduction)
+    broker->RequestIntroduction(name);
+
   DVLOG(1) << "Child " << node_name_ << " accepted by broker " << broker_name;
 }
 
@@ -923,8 +1023,12 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
   if (!channel_handle.is_valid()) {
     ports_node_->LostConnectionToNode(name);
     DVLOG(1) << "Could not be introduced to peer " << name;
-    base::AutoLock lock(peer_table_lock_);
-    queued_peer_messages_.erase(name);
+    PeerQueue dropped;
+    {
+      base::AutoLock lock(peer_table_lock_);
+      dropped = TakeQueuedMessages_Locked(name);
+    }
+    AcceptIncomingMessages();
     return;
   }
 

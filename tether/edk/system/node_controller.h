@@ -134,6 +134,13 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   using NodeMap = std::unordered_map<ports::NodeName, scoped_refptr<NodeChannel>>;
   using OutgoingMessageQueue = std::queue<Channel::MessagePtr>;
 
+  // Messages for one node this one has asked the broker to introduce, and
+  // the memory they hold.
+  struct PeerQueue {
+    OutgoingMessageQueue messages;
+    size_t cost = 0;
+  };
+
   scoped_refptr<NodeChannel> GetParentChannel();
   scoped_refptr<NodeChannel> GetBrokerChannel();
   bool HasParent();
@@ -147,9 +154,22 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
                                const std::string& token);
   void AddPeer(const ports::NodeName& name, scoped_refptr<NodeChannel> channel, bool start);
   void DropPeer(const ports::NodeName& name, NodeChannel* channel);
+  // Whether a node this one has no channel to can still be introduced: a
+  // broker is connected, or the parent that will name one is still there.
+  bool CanRequestIntroduction();
+  // Queues of nodes no introduction can bring any more go, and so do the
+  // nodes.
   void DropUnreachableNodes();
+  // |name| is lost once the locks its sender may hold are released.
+  void NoteUnreachable(const ports::NodeName& name);
+  void LoseUnreachableNodes();
+  // Takes the queue of |name| out of |queued_peer_messages_|.
+  PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
   void SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message);
   void ProcessIncomingMessages();
+  // One pass over the local queue; |*yielded| when the rest was left to a
+  // posted task.
+  void AcceptLocalMessages(size_t* num_accepted, bool* yielded);
   void CancelPendingPortMerges();
   void AttemptShutdownIfRequested();
   void RecordPeerCount(size_t count);
@@ -209,10 +229,21 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   const std::unique_ptr<ports::Node> ports_node_;
   scoped_refptr<base::TaskRunner> io_task_runner_;
 
-  // Guards the two tables below.
+  // What may wait for introductions, all nodes together: past it the node
+  // whose message does not fit is lost. A broker answers within a round
+  // trip; a peer that names node after node must not make this one hoard.
+  static constexpr size_t kMaxQueuedForIntroduction = 64 << 20;
+
+  // Guards the tables below.
   base::Lock peer_table_lock_;
   NodeMap peer_channels_;
-  std::unordered_map<ports::NodeName, OutgoingMessageQueue> queued_peer_messages_;
+  std::unordered_map<ports::NodeName, PeerQueue> queued_peer_messages_;
+  size_t queued_peer_messages_cost_ = 0;
+
+  base::Lock unreachable_lock_;
+  std::unordered_set<ports::NodeName> unreachable_nodes_;
+  bool unreachable_task_posted_ = false;
+  std::atomic<bool> has_unreachable_nodes_{false};
 
   base::Lock reserved_port_lock_;
   std::unordered_map<std::string, ReservedPort> reserved_ports_by_token_;
@@ -225,6 +256,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   base::Lock parent_info_lock_;
   ports::NodeName parent_node_name_;
   scoped_refptr<NodeChannel> unnamed_parent_channel_;
+  // Set once the parent, named or not, is gone.
+  bool parent_lost_ = false;
 
   base::Lock broker_info_lock_;
   ports::NodeName broker_node_name_;

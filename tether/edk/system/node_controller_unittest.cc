@@ -66,6 +66,31 @@ std::string ReadWhenReady(NodeController* controller,
   }
 }
 
+// An ObserveProxy to |port| as a peer would send it: the proxy at |proxy|
+// on |proxy_node| now forwards to |to| on |to_node|.
+Channel::MessagePtr ObserveProxyMessage(const ports::PortName& port,
+                                        const ports::NodeName& proxy_node,
+                                        const ports::PortName& proxy,
+                                        const ports::NodeName& to_node,
+                                        const ports::PortName& to,
+                                        uint32_t flags) {
+  void* data;
+  Channel::MessagePtr message = NodeChannel::CreatePortsMessage(
+      sizeof(ports::EventHeader) + sizeof(ports::ObserveProxyEventData), &data, 0);
+  ports::EventHeader header = {};
+  header.type = ports::EventType::kObserveProxy;
+  header.port_name = port;
+  ports::ObserveProxyEventData event = {};
+  event.proxy_node_name = proxy_node;
+  event.proxy_port_name = proxy;
+  event.proxy_to_node_name = to_node;
+  event.proxy_to_port_name = to;
+  event.flags = flags;
+  memcpy(data, &header, sizeof(header));
+  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
+  return message;
+}
+
 }  // namespace
 
 class NodeControllerTest : public testing::Test {
@@ -131,7 +156,7 @@ class NodeControllerHandlerTest : public NodeControllerTest {
   NodeController::NodeMap& pending_children() { return controller_.pending_children_; }
   size_t queued_for(const ports::NodeName& name) {
     auto it = controller_.queued_peer_messages_.find(name);
-    return it == controller_.queued_peer_messages_.end() ? 0 : it->second.size();
+    return it == controller_.queued_peer_messages_.end() ? 0 : it->second.messages.size();
   }
   void SetBroker(const ports::NodeName& name) { controller_.broker_node_name_ = name; }
   void Reserve(const std::string& token, const ports::PortRef& port) {
@@ -368,6 +393,66 @@ TEST_F(NodeControllerHandlerTest, FailedIntroductionDiscardsQueuedMessages) {
   EXPECT_EQ(0u, queued_for(unknown));
 }
 
+// With no broker, nothing can introduce a node this one has no channel
+// to: what a peer's events would send there goes nowhere at once, and a
+// port they point there sees its peer gone, rather than the node keeping
+// it all for as long as the peer stays.
+TEST_F(NodeControllerHandlerTest, NothingWaitsForANodeNoneCanIntroduce) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(3, 3);
+  AddPeer(peer, NewChannel(&remote));
+  ports::PortRef port;
+  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&port));
+  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(port, peer, ports::PortName(6, 6)));
+
+  // Lost proxies' events for ports this node lacks, each answered towards
+  // another made-up node.
+  for (uint64_t i = 1; i <= 16; ++i) {
+    handlers()->OnPortsMessage(
+        peer, ObserveProxyMessage(ports::PortName(8, i), peer, ports::PortName(8, 100 + i),
+                                  ports::NodeName(100, i), ports::PortName(9, i),
+                                  ports::kObserveProxyFlagProxyLost));
+  }
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  EXPECT_EQ(-1, NextMessageType(remote));
+
+  // The port's peer re-pointed at a port on a made-up node.
+  handlers()->OnPortsMessage(peer, ObserveProxyMessage(port.name(), peer, ports::PortName(6, 6),
+                                                       ports::NodeName(77, 77),
+                                                       ports::PortName(7, 7), 0));
+  EXPECT_EQ(5, NextMessageType(remote));  // the acknowledgement
+  int refused = 0;
+  for (int i = 0; i < 8; ++i)
+    refused += controller_.SendMessage(port, NewUserMessage("lost")) != ports::OK;
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  EXPECT_TRUE(PeerClosed(port));
+  EXPECT_GE(refused, 7);
+  controller_.ClosePort(port);
+}
+
+// What waits for introductions is bounded however many nodes it is for;
+// the node whose message does not fit is lost.
+TEST_F(NodeControllerHandlerTest, WhatWaitsForIntroductionsIsBounded) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName broker(2, 2);
+  AddPeer(broker, NewChannel(&remote));
+  SetBroker(broker);
+  ports::PortRef port;
+  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&port));
+  const ports::NodeName silent(6, 6);
+  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(port, silent, ports::PortName(6, 6)));
+
+  // The broker never answers.
+  const std::string chunk(1 << 20, 'x');
+  int sent = 0;
+  while (controller_.SendMessage(port, NewUserMessage(chunk)) == ports::OK && sent < 1000)
+    ++sent;
+  EXPECT_LT(sent, 100);
+  EXPECT_TRUE(PeerClosed(port));
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  controller_.ClosePort(port);
+}
+
 TEST_F(NodeControllerHandlerTest, PortMergeTokenGrantsOneMerge) {
   ScopedPlatformHandle remote;
   const ports::NodeName peer(4, 2);
@@ -459,30 +544,31 @@ void Increment(int* count) {
   ++*count;
 }
 
-TEST_F(NodeControllerTest, ShutdownCallbackRunsOnceNothingWaitsOnAnotherNode) {
-  NodeController controller(nullptr);
-  ports::PortRef a, b, remote;
-  ASSERT_EQ(ports::OK, controller.node()->CreatePortPair(&a, &b));
+TEST_F(NodeControllerHandlerTest, ShutdownCallbackRunsOnceNothingWaitsOnAnotherNode) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(9, 9);
+  AddPeer(peer, NewChannel(&remote));
+  ports::PortRef a, b, to_peer;
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&a, &b));
   // A port on its way to a node that never answers holds the shutdown.
-  ASSERT_EQ(ports::OK, controller.node()->CreateUninitializedPort(&remote));
-  ASSERT_EQ(ports::OK, controller.node()->InitializePort(remote, ports::NodeName(9, 9),
-                                                         ports::PortName(9, 9)));
+  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&to_peer));
+  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(to_peer, peer, ports::PortName(9, 9)));
   std::unique_ptr<PortsMessage> carrier = PortsMessage::NewUserMessage(0, 1, 0);
   carrier->mutable_ports()[0] = a.name();
-  ASSERT_EQ(ports::OK, controller.SendMessage(remote, std::move(carrier)));
+  ASSERT_EQ(ports::OK, controller_.SendMessage(to_peer, std::move(carrier)));
 
   int runs = 0;
-  controller.RequestShutdown(base::Bind(&Increment, &runs));
+  controller_.RequestShutdown(base::Bind(&Increment, &runs));
   EXPECT_EQ(0, runs);
 
   // Losing that node lets the buffering port go.
-  controller.node()->LostConnectionToNode(ports::NodeName(9, 9));
-  controller.AcceptIncomingMessages();
+  controller_.node()->LostConnectionToNode(peer);
+  controller_.AcceptIncomingMessages();
   EXPECT_EQ(1, runs);
-  controller.AcceptIncomingMessages();
+  controller_.AcceptIncomingMessages();
   EXPECT_EQ(1, runs);
-  controller.ClosePort(b);
-  controller.ClosePort(remote);
+  controller_.ClosePort(b);
+  controller_.ClosePort(to_peer);
 }
 
 // Two nodes of this process connected over a socket pair.
