@@ -954,9 +954,29 @@ void NodeController::OnPortsMessage(const ports::NodeName& from_node,
     DropPeer(from_node, nullptr);
     return;
   }
+  ports::EventHeader event;
+  memcpy(&event, message->header_bytes(), sizeof(event));
+  if (event.type == ports::EventType::kMergePort)
+    CloseEndedConnectionPort(from_node, event.port_name);
   message->set_source_node(from_node);
   ports_node_->AcceptMessage(std::move(message));
   AcceptIncomingMessages();
+}
+
+void NodeController::CloseEndedConnectionPort(const ports::NodeName& from_node,
+                                              const ports::PortName& port_name) {
+  auto it = peer_connections_by_name_.find(from_node);
+  if (it == peer_connections_by_name_.end() || it->second.connection_port.name() != port_name)
+    return;
+  // The app closed its end before the peer's merge came. Merged, the
+  // ended pipe would be joined to the peer's, and the proxies the merge
+  // makes here would wait for ever on the end that is gone; unmerged, the
+  // port the merge brings finds nothing and closes, which the peer hears.
+  ports::PortStatus status;
+  if (ports_node_->GetStatus(it->second.connection_port, &status) == ports::OK &&
+      status.peer_closed) {
+    ports_node_->ClosePort(it->second.connection_port);
+  }
 }
 
 void NodeController::OnRequestPortMerge(const ports::NodeName& from_node,

@@ -167,6 +167,9 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
   void SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message);
   void ProcessIncomingMessages();
+  // Before a peer's MergePort for the port of its connection: closes that
+  // port if the app's end of the pipe is already closed.
+  void CloseEndedConnectionPort(const ports::NodeName& from_node, const ports::PortName& port_name);
   // One pass over the local queue; |*yielded| when the rest was left to a
   // posted task.
   void AcceptLocalMessages(size_t* num_accepted, bool* yielded);

@@ -91,6 +91,28 @@ Channel::MessagePtr ObserveProxyMessage(const ports::PortName& port,
   return message;
 }
 
+// A MergePort to |port| from |peer|: the port is to merge with a new one
+// whose peer is a port there.
+Channel::MessagePtr MergePortMessage(const ports::PortName& port, const ports::NodeName& peer) {
+  void* data;
+  Channel::MessagePtr message = NodeChannel::CreatePortsMessage(
+      sizeof(ports::EventHeader) + sizeof(ports::MergePortEventData), &data, 0);
+  ports::EventHeader header = {};
+  header.type = ports::EventType::kMergePort;
+  header.port_name = port;
+  ports::MergePortEventData event = {};
+  event.new_port_name = ports::PortName(0x3e, port.v2);
+  event.new_port_descriptor.peer_node_name = peer;
+  event.new_port_descriptor.peer_port_name = ports::PortName(0x3f, 1);
+  event.new_port_descriptor.referring_node_name = peer;
+  event.new_port_descriptor.referring_port_name = ports::PortName(0x3f, 2);
+  event.new_port_descriptor.next_sequence_num_to_send = 1;
+  event.new_port_descriptor.next_sequence_num_to_receive = 1;
+  memcpy(data, &header, sizeof(header));
+  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
+  return message;
+}
+
 }  // namespace
 
 class NodeControllerTest : public testing::Test {
@@ -173,6 +195,13 @@ class NodeControllerHandlerTest : public NodeControllerTest {
         return entry.first;
     }
     return ports::kInvalidNodeName;
+  }
+  NodeChannel* PendingConnectionChannel(const ports::NodeName& name) {
+    return controller_.peer_connections_by_name_[name].peer_channel.get();
+  }
+  // What the controller keeps of peer connections, of any kind.
+  size_t ConnectionRecordCount() {
+    return controller_.peer_connections_by_name_.size() + controller_.peer_name_by_token_.size();
   }
   ports::NodeDelegate* node_delegate() { return &controller_; }
   NodeChannel* unnamed_parent_channel() { return controller_.unnamed_parent_channel_.get(); }
@@ -451,6 +480,61 @@ TEST_F(NodeControllerHandlerTest, WhatWaitsForIntroductionsIsBounded) {
   EXPECT_TRUE(PeerClosed(port));
   EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
   controller_.ClosePort(port);
+}
+
+// A peer that accepts the connection, merges (or is merged with) and goes,
+// with the app closing its end of the pipe before any of the steps the
+// node reads, or after all: nothing of the connection is left, and nothing
+// grows from one connection to the next.
+TEST_F(NodeControllerHandlerTest, AConnectionEndingAsItsAppEndClosesLeavesNothing) {
+  base::MessageLoopForIO io_loop;
+  enum Step { kAcceptPeer, kMergePort, kChannelError, kDone };
+  for (bool peer_merges : {true, false}) {
+    for (int close_before = kAcceptPeer; close_before <= kDone; ++close_before) {
+      SCOPED_TRACE(testing::Message() << (peer_merges ? "peer merges" : "node merges")
+                                      << ", app closes before step " << close_before);
+      const size_t ports_before = controller_.node()->GetPortCount();
+      for (int cycle = 0; cycle < 3; ++cycle) {
+        ports::PortRef end, connection;
+        ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&end, &connection));
+        PlatformChannelPair pair;
+        ScopedPlatformHandle remote = pair.PassClientHandle();
+        controller_.ConnectToPeer(pair.PassServerHandle(), connection, "token");
+        runner_->RunUntilIdle();
+        const ports::NodeName temporary_name = PendingConnectionName();
+        ASSERT_NE(ports::kInvalidNodeName, temporary_name);
+        NodeChannel* channel = PendingConnectionChannel(temporary_name);
+
+        const ports::NodeName peer(0x5eed, 1 + cycle);
+        uint64_t wire_token[2] = {};
+        memcpy(wire_token, "token", 5);
+        for (int step = kAcceptPeer; step <= kDone; ++step) {
+          if (step == close_before)
+            controller_.ClosePort(end);
+          switch (step) {
+            case kAcceptPeer:
+              // The lower port name merges.
+              handlers()->OnAcceptPeer(
+                  temporary_name, ports::NodeName(wire_token[0], wire_token[1]), peer,
+                  peer_merges ? ports::PortName(0, 1) : ports::PortName(~0ull, ~0ull));
+              break;
+            case kMergePort:
+              if (peer_merges)
+                handlers()->OnPortsMessage(peer, MergePortMessage(connection.name(), peer));
+              break;
+            case kChannelError:
+              handlers()->OnChannelError(peer, channel);
+              break;
+          }
+          runner_->RunUntilIdle();
+        }
+        EXPECT_EQ(ports_before, controller_.node()->GetPortCount());
+      }
+      EXPECT_EQ(0u, ConnectionRecordCount());
+      EXPECT_FALSE(IsPeer(ports::NodeName(0x5eed, 1)));
+      EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+    }
+  }
 }
 
 TEST_F(NodeControllerHandlerTest, PortMergeTokenGrantsOneMerge) {

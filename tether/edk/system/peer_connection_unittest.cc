@@ -378,6 +378,28 @@ TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
   }
 }
 
+// The app closes its end before the peer has said anything; the peer then
+// accepts, merges and goes. The peer hears that the pipe ended, and nothing
+// stays, however many times it happens.
+TEST_F(PeerConnectionTest, AnAppEndClosedBeforeThePeersMergeLeavesNothing) {
+  constexpr int kCycles = 20;
+  const size_t ports_before = PortCount();
+  const int descriptors_before = CountOpenDescriptors();
+  for (int i = 0; i < kCycles; ++i) {
+    RawPeer peer;
+    PeerPorts ports;
+    TetherHandle pipe = peer.Connect();
+    TetherClose(pipe);
+    peer.SendAcceptPeer(kLowest);
+    peer.SendMergePort(ports.made, ports.pipe_end, ports.merged);
+    ASSERT_TRUE(peer.WaitForEvent(ports::EventType::kPortAccepted, ports.merged));
+    EXPECT_TRUE(peer.WaitForEvent(ports::EventType::kObserveClosure, ports.pipe_end));
+    peer.HangUp();
+  }
+  EXPECT_EQ(ports_before, PortCount());
+  EXPECT_EQ(descriptors_before, CountOpenDescriptors());
+}
+
 enum class Carried { kPipeEnd, kConsumer };
 
 // A message to |to| numbered |sequence_num| that carries one handle of
