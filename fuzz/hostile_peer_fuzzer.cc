@@ -81,6 +81,10 @@ void ReplaceMark(std::string* bytes, const char* mark, const char name[16]) {
   }
 }
 
+constexpr size_t kMaxPeerDescriptors = 64;
+// What a channel may hold for a message whose bytes have not all come.
+constexpr size_t kMaxDescriptorsOfPartialMessage = 128;
+
 // Every port a peer makes here comes with a descriptor of its own.
 constexpr size_t kBytesPerMadePort = sizeof(tether::edk::ports::PortDescriptor);
 
@@ -132,6 +136,8 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
     tether::edk::NodeController controller(nullptr);
     tether::edk::NodeController good_peer(nullptr);
     controller.SetIOTaskRunner(loop->task_runner());
+    // Low, so that short inputs reach it whatever the process's limit.
+    controller.SetMaxDescriptorsPerPeerForTesting(kMaxPeerDescriptors);
     good_peer.SetIOTaskRunner(loop->task_runner());
 
     GoodPipe good{&controller, {}, &good_peer, {}};
@@ -199,6 +205,11 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
       CHECK_LE(parked.handles, descriptors_sent) << "parked more descriptors than were sent";
       CHECK_LE(CountOpenDescriptors(), descriptors_before + static_cast<int>(descriptors_sent))
           << "more descriptors open than the peer sent";
+      // Unread, the peer's descriptors stay, up to its limit and what the
+      // channel holds of a message not yet whole.
+      constexpr int kMaxHeld = kMaxPeerDescriptors + kMaxDescriptorsOfPartialMessage;
+      CHECK_LE(CountOpenDescriptors(), descriptors_before + kMaxHeld)
+          << "the peer holds more descriptors than its limit";
       // Without a broker no node can be introduced: nothing may wait for one.
       CHECK_EQ(0u, controller.GetQueuedPeerMessageCount())
           << "messages held for a node nothing can reach";

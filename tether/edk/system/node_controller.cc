@@ -74,7 +74,8 @@ std::string TokenBytes(const ports::NodeName& token) {
 NodeController::NodeController(Core* core)
     : owner_core_(core),
       node_name_(GetRandomNodeName()),
-      ports_node_(new ports::Node(node_name_, this)) {
+      ports_node_(new ports::Node(node_name_, this)),
+      descriptor_budget_(new DescriptorBudget(DescriptorBudget::DefaultMaxPerNode())) {
   DVLOG(1) << "Initializing node " << node_name_;
 }
 
@@ -953,6 +954,19 @@ void NodeController::OnPortsMessage(const ports::NodeName& from_node,
   if (!message) {
     DropPeer(from_node, nullptr);
     return;
+  }
+  // Held until read or sent on: a peer may not hold without bound what the
+  // process needs for its own files and sockets.
+  const size_t num_handles = message->num_handles();
+  if (num_handles) {
+    if (!descriptor_budget_->Charge(from_node, num_handles)) {
+      LOG(ERROR) << "Dropping peer " << from_node << " holding "
+                 << descriptor_budget_->UsageOf(from_node) << " descriptors here";
+      DropPeer(from_node, nullptr);
+      return;
+    }
+    message->set_descriptor_charge(std::unique_ptr<DescriptorCharge>(
+        new DescriptorCharge(descriptor_budget_, from_node, num_handles)));
   }
   ports::EventHeader event;
   memcpy(&event, message->header_bytes(), sizeof(event));

@@ -17,6 +17,7 @@
 #include "base/synchronization/lock.h"
 #include "base/task_runner.h"
 #include "tether/edk/embedder/scoped_platform_handle.h"
+#include "tether/edk/system/descriptor_budget.h"
 #include "tether/edk/system/node_channel.h"
 #include "tether/edk/system/ports/name.h"
 #include "tether/edk/system/ports/node.h"
@@ -98,6 +99,10 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
 
   // Messages waiting for a node this one has no channel to yet.
   size_t GetQueuedPeerMessageCount();
+
+  // The descriptors that messages from one peer may hold here, unread or
+  // not yet sent on; a peer past it is dropped.
+  void SetMaxDescriptorsPerPeerForTesting(size_t max) { descriptor_budget_->set_max_per_node(max); }
 
   // Null when |name| is not a known peer.
   scoped_refptr<NodeChannel> GetPeerChannel(const ports::NodeName& name);
@@ -230,6 +235,7 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   Core* const owner_core_;
   const ports::NodeName node_name_;
   const std::unique_ptr<ports::Node> ports_node_;
+  const scoped_refptr<DescriptorBudget> descriptor_budget_;
   scoped_refptr<base::TaskRunner> io_task_runner_;
 
   // What may wait for introductions, all nodes together: past it the node

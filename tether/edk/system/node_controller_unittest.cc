@@ -1,5 +1,6 @@
 #include "tether/edk/system/node_controller.h"
 
+#include <dirent.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -111,6 +112,16 @@ Channel::MessagePtr MergePortMessage(const ports::PortName& port, const ports::N
   memcpy(data, &header, sizeof(header));
   memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
   return message;
+}
+
+int CountOpenDescriptors() {
+  int count = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  CHECK(dir);
+  while (readdir(dir))
+    ++count;
+  closedir(dir);
+  return count;
 }
 
 }  // namespace
@@ -535,6 +546,50 @@ TEST_F(NodeControllerHandlerTest, AConnectionEndingAsItsAppEndClosesLeavesNothin
       EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
     }
   }
+}
+
+// A peer's messages hold their descriptors here until the app takes them:
+// past the limit for one peer the peer is dropped, and what the app took
+// no longer counts.
+TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
+  controller_.SetMaxDescriptorsPerPeerForTesting(4);
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(3, 3);
+  AddPeer(peer, NewChannel(&remote));
+  ports::PortRef port;
+  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&port));
+  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(port, peer, ports::PortName(6, 6)));
+  const int descriptors_before = CountOpenDescriptors();
+
+  uint64_t sequence_num = 0;
+  auto send_one = [&] {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
+    ports::GetMutableEventHeader(message.get())->port_name = port.name();
+    ports::GetMutableEventData<ports::UserEventData>(message.get())->sequence_num =
+        ++sequence_num;
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    close(ends[0]);
+    message->SetHandles(ScopedPlatformHandleVectorPtr(
+        new PlatformHandleVector{PlatformHandle(ends[1])}));
+    handlers()->OnPortsMessage(peer, message->TakeChannelMessage());
+  };
+  for (int i = 0; i < 4; ++i)
+    send_one();
+  for (int i = 0; i < 2; ++i) {
+    ports::ScopedMessage message;
+    ASSERT_EQ(ports::OK, controller_.node()->GetMessage(port, &message, nullptr));
+    ASSERT_TRUE(message);
+    ScopedPlatformHandleVectorPtr taken = static_cast<PortsMessage*>(message.get())->TakeHandles();
+  }
+  send_one();
+  send_one();
+  EXPECT_TRUE(IsPeer(peer));
+  send_one();
+  EXPECT_FALSE(IsPeer(peer));
+  EXPECT_LE(CountOpenDescriptors(), descriptors_before + 4);
+  controller_.ClosePort(port);
+  EXPECT_EQ(descriptors_before, CountOpenDescriptors());
 }
 
 TEST_F(NodeControllerHandlerTest, PortMergeTokenGrantsOneMerge) {
