@@ -66,9 +66,9 @@ void ReadAcceptPeer(const tether::edk::ScopedPlatformHandle& peer, char node_nam
   memset(node_name, 0, 16);
   memset(port_name, 0, 16);
   // A 16-byte frame header, an 8-byte node header, then token, node name
-  // and port name.
-  char frame[16 + 8 + 48];
-  if (recv(peer.get().handle, frame, sizeof(frame), MSG_DONTWAIT) != sizeof(frame))
+  // and port name, and what the node reads beyond the basic wire.
+  char frame[16 + 8 + 48 + 8];
+  if (recv(peer.get().handle, frame, sizeof(frame), MSG_DONTWAIT) < 16 + 8 + 48)
     return;
   memcpy(node_name, frame + 16 + 8 + 16, 16);
   memcpy(port_name, frame + 16 + 8 + 32, 16);

@@ -119,7 +119,7 @@ void NodeController::ConnectToChildOnIOThread(base::ProcessHandle process,
   }
   channel->SetRemoteNodeName(token);
   channel->Start();
-  channel->AcceptChild(node_name_, token);
+  channel->AcceptChild(node_name_, token, capabilities_);
 }
 
 void NodeController::ConnectToParent(ScopedPlatformHandle platform_handle) {
@@ -206,7 +206,7 @@ void NodeController::ConnectToPeerOnIOThread(ScopedPlatformHandle platform_handl
   peer_connections_by_name_[temporary_name].connection_token = TokenBytes(wire_token);
 
   channel->Start();
-  channel->AcceptPeer(wire_token, node_name_, port.name());
+  channel->AcceptPeer(wire_token, node_name_, port.name(), capabilities_);
 }
 
 int NodeController::SendMessage(const ports::PortRef& port,
@@ -289,7 +289,8 @@ bool NodeController::HasParent() {
 
 void NodeController::AddPeer(const ports::NodeName& name,
                              scoped_refptr<NodeChannel> channel,
-                             bool start) {
+                             bool start,
+                             uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
   DCHECK(channel);
 
@@ -318,6 +319,10 @@ void NodeController::AddPeer(const ports::NodeName& name,
 
     pending_messages = std::move(TakeQueuedMessages_Locked(name).messages);
   }
+  // Before anything new is sent there: what was queued is in the basic
+  // form, which every node reads.
+  ports_node_->SetPeerReadsExtendedEvents(
+      name, (capabilities & NodeChannel::kCapabilityExtendedPortsEvents) != 0);
 
   if (start)
     channel->Start();
@@ -345,6 +350,7 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
   }
 
   broker_clients_.erase(name);
+  ports_node_->SetPeerReadsExtendedEvents(name, false);
 
   std::vector<ports::PortRef> ports_to_close;
   {
@@ -447,6 +453,13 @@ NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports:
   DCHECK_GE(queued_peer_messages_cost_, queue.cost);
   queued_peer_messages_cost_ -= queue.cost;
   return queue;
+}
+
+uint32_t NodeController::CapabilitiesOf(const ports::NodeName& name) {
+  uint32_t capabilities = 0;
+  if (ports_node_->PeerReadsExtendedEvents(name))
+    capabilities |= NodeChannel::kCapabilityExtendedPortsEvents;
+  return capabilities;
 }
 
 size_t NodeController::GetQueuedPeerMessageCount() {
@@ -734,7 +747,8 @@ void NodeController::PortStatusChangedWithUserData(
 
 void NodeController::OnAcceptChild(const ports::NodeName& from_node,
                                    const ports::NodeName& parent_name,
-                                   const ports::NodeName& token) {
+                                   const ports::NodeName& token,
+                                   uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
   scoped_refptr<NodeChannel> parent;
@@ -742,6 +756,7 @@ void NodeController::OnAcceptChild(const ports::NodeName& from_node,
     base::AutoLock lock(parent_info_lock_);
     if (unnamed_parent_channel_ && parent_node_name_ == ports::kInvalidNodeName) {
       parent_node_name_ = parent_name;
+      parent_capabilities_ = capabilities;
       parent = unnamed_parent_channel_;
     }
   }
@@ -753,13 +768,14 @@ void NodeController::OnAcceptChild(const ports::NodeName& from_node,
   }
 
   parent->SetRemoteNodeName(parent_name);
-  parent->AcceptParent(token, node_name_);
+  parent->AcceptParent(token, node_name_, capabilities_);
   DVLOG(1) << "Child " << node_name_ << " accepting parent " << parent_name;
 }
 
 void NodeController::OnAcceptParent(const ports::NodeName& from_node,
                                     const ports::NodeName& token,
-                                    const ports::NodeName& child_name) {
+                                    const ports::NodeName& child_name,
+                                    uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
   auto it = pending_children_.find(from_node);
@@ -784,12 +800,13 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
       child_token_by_name_.emplace(child_name, std::move(child_token));
     }
   }
-  AddPeer(child_name, channel, false);
+  AddPeer(child_name, channel, false, capabilities);
 
   // The child becomes a client of the broker.
   scoped_refptr<NodeChannel> broker = GetBrokerChannel();
   if (broker) {
-    broker->AddBrokerClient(child_name, channel->CopyRemoteProcessHandle());
+    broker->AddBrokerClient(child_name, channel->CopyRemoteProcessHandle(),
+                            CapabilitiesOf(child_name));
     return;
   }
 
@@ -801,7 +818,7 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
   if (!GetParentChannel() && !has_unnamed_parent) {
     // This node is the broker.
     broker_clients_.insert(child_name);
-    channel->AcceptBrokerClient(node_name_, ScopedPlatformHandle());
+    channel->AcceptBrokerClient(node_name_, ScopedPlatformHandle(), capabilities_);
     return;
   }
   base::AutoLock lock(broker_info_lock_);
@@ -810,7 +827,8 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
 
 void NodeController::OnAddBrokerClient(const ports::NodeName& from_node,
                                        const ports::NodeName& client_name,
-                                       base::ProcessHandle process_handle) {
+                                       base::ProcessHandle process_handle,
+                                       uint32_t capabilities) {
   scoped_refptr<NodeChannel> sender = GetPeerChannel(from_node);
   if (!sender) {
     LOG(ERROR) << "Ignoring AddBrokerClient from unknown sender.";
@@ -838,7 +856,7 @@ void NodeController::OnAddBrokerClient(const ports::NodeName& from_node,
     DropPeer(from_node, nullptr);
     return;
   }
-  AddPeer(client_name, client, true);
+  AddPeer(client_name, client, true, capabilities);
   broker_clients_.insert(client_name);
 
   DVLOG(1) << "Broker " << node_name_ << " accepting client " << client_name << " from peer "
@@ -863,19 +881,22 @@ void NodeController::OnBrokerClientAdded(const ports::NodeName& from_node,
   }
 
   DVLOG(1) << "Child " << client_name << " accepted by broker " << from_node;
-  client->AcceptBrokerClient(from_node, std::move(broker_channel));
+  client->AcceptBrokerClient(from_node, std::move(broker_channel), CapabilitiesOf(from_node));
 }
 
 void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
                                           const ports::NodeName& broker_name,
-                                          ScopedPlatformHandle broker_channel) {
+                                          ScopedPlatformHandle broker_channel,
+                                          uint32_t capabilities) {
   // Only the parent admits this node to a broker, once, over the channel
   // held before the parent was named. Anything else drops the sender.
   scoped_refptr<NodeChannel> parent;
   ports::NodeName parent_name;
+  uint32_t parent_capabilities;
   {
     base::AutoLock lock(parent_info_lock_);
     parent_name = parent_node_name_;
+    parent_capabilities = parent_capabilities_;
     if (parent_name == from_node && unnamed_parent_channel_ &&
         broker_name != ports::kInvalidNodeName) {
       parent = std::move(unnamed_parent_channel_);
@@ -904,13 +925,15 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
   scoped_refptr<NodeChannel> broker;
   if (is_parent_broker) {
     broker = parent;
+    // The broker's own word.
+    parent_capabilities = capabilities;
   } else {
     broker = NodeChannel::Create(this, std::move(broker_channel), io_task_runner_,
                                  NodeChannel::BadMessageCallback());
-    AddPeer(broker_name, broker, true);
+    AddPeer(broker_name, broker, true, capabilities);
   }
 
-  AddPeer(parent_name, parent, false);
+  AddPeer(parent_name, parent, false, parent_capabilities);
 
   {
     // Merges wait for the broker; now they may go.
@@ -924,7 +947,8 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
     const ports::NodeName& child_name = pending_broker_clients.front();
     scoped_refptr<NodeChannel> child = GetPeerChannel(child_name);
     if (child)
-      broker->AddBrokerClient(child_name, child->CopyRemoteProcessHandle());
+      broker->AddBrokerClient(child_name, child->CopyRemoteProcessHandle(),
+                              CapabilitiesOf(child_name));
     pending_broker_clients.pop();
   }
 
@@ -1034,17 +1058,19 @@ void NodeController::OnRequestIntroduction(const ports::NodeName& from_node,
   scoped_refptr<NodeChannel> new_friend = GetPeerChannel(name);
   if (!new_friend) {
     // We don't know who they're talking about!
-    requestor->Introduce(name, ScopedPlatformHandle());
+    requestor->Introduce(name, ScopedPlatformHandle(), 0);
   } else {
+    // Each learns what the other reads: this node has heard both.
     PlatformChannelPair new_channel;
-    requestor->Introduce(name, new_channel.PassServerHandle());
-    new_friend->Introduce(from_node, new_channel.PassClientHandle());
+    requestor->Introduce(name, new_channel.PassServerHandle(), CapabilitiesOf(name));
+    new_friend->Introduce(from_node, new_channel.PassClientHandle(), CapabilitiesOf(from_node));
   }
 }
 
 void NodeController::OnIntroduce(const ports::NodeName& from_node,
                                  const ports::NodeName& name,
-                                 ScopedPlatformHandle channel_handle) {
+                                 ScopedPlatformHandle channel_handle,
+                                 uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
   // Only the broker introduces.
@@ -1069,7 +1095,7 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
   scoped_refptr<NodeChannel> channel = NodeChannel::Create(
       this, std::move(channel_handle), io_task_runner_, NodeChannel::BadMessageCallback());
   DVLOG(1) << "Adding new peer " << name << " via parent introduction.";
-  AddPeer(name, channel, true);
+  AddPeer(name, channel, true, capabilities);
 }
 
 void NodeController::OnBroadcast(const ports::NodeName& from_node,
@@ -1131,7 +1157,8 @@ void NodeController::OnPortsMessageFromRelay(const ports::NodeName& from_node,
 void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
                                   const ports::NodeName& token,
                                   const ports::NodeName& peer_name,
-                                  const ports::PortName& port_name) {
+                                  const ports::PortName& port_name,
+                                  uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
   auto it = peer_connections_by_name_.find(from_node);
@@ -1177,7 +1204,7 @@ void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
     peer_connections_by_name_.emplace(peer_name,
                                       PeerConnection{nullptr, local_port, peer_token});
     DVLOG(1) << "Node " << node_name_ << " accepted peer " << peer_name;
-    AddPeer(peer_name, channel, false);
+    AddPeer(peer_name, channel, false, capabilities);
   }
 
   // Exactly one side starts the merge.

@@ -104,6 +104,11 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // not yet sent on; a peer past it is dropped.
   void SetMaxDescriptorsPerPeerForTesting(size_t max) { descriptor_budget_->set_max_per_node(max); }
 
+  // What this node says it reads beyond the basic wire in its handshakes
+  // (NodeChannel::Capability flags); with 0 it shakes hands in the basic
+  // form only, as a node that reads nothing more.
+  void SetCapabilitiesForTesting(uint32_t capabilities) { capabilities_ = capabilities; }
+
   // Null when |name| is not a known peer.
   scoped_refptr<NodeChannel> GetPeerChannel(const ports::NodeName& name);
 
@@ -157,7 +162,14 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void ConnectToPeerOnIOThread(ScopedPlatformHandle platform_handle,
                                const ports::PortRef& port,
                                const std::string& token);
-  void AddPeer(const ports::NodeName& name, scoped_refptr<NodeChannel> channel, bool start);
+  // |capabilities| are what |name| said it reads beyond the basic wire.
+  void AddPeer(const ports::NodeName& name,
+               scoped_refptr<NodeChannel> channel,
+               bool start,
+               uint32_t capabilities);
+  // What this node knows |name| reads beyond the basic wire, for another
+  // node to learn.
+  uint32_t CapabilitiesOf(const ports::NodeName& name);
   void DropPeer(const ports::NodeName& name, NodeChannel* channel);
   // Whether a node this one has no channel to can still be introduced: a
   // broker is connected, or the parent that will name one is still there.
@@ -195,19 +207,23 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // NodeChannel::Delegate:
   void OnAcceptChild(const ports::NodeName& from_node,
                      const ports::NodeName& parent_name,
-                     const ports::NodeName& token) override;
+                     const ports::NodeName& token,
+                     uint32_t capabilities) override;
   void OnAcceptParent(const ports::NodeName& from_node,
                       const ports::NodeName& token,
-                      const ports::NodeName& child_name) override;
+                      const ports::NodeName& child_name,
+                      uint32_t capabilities) override;
   void OnAddBrokerClient(const ports::NodeName& from_node,
                          const ports::NodeName& client_name,
-                         base::ProcessHandle process_handle) override;
+                         base::ProcessHandle process_handle,
+                         uint32_t capabilities) override;
   void OnBrokerClientAdded(const ports::NodeName& from_node,
                            const ports::NodeName& client_name,
                            ScopedPlatformHandle broker_channel) override;
   void OnAcceptBrokerClient(const ports::NodeName& from_node,
                             const ports::NodeName& broker_name,
-                            ScopedPlatformHandle broker_channel) override;
+                            ScopedPlatformHandle broker_channel,
+                            uint32_t capabilities) override;
   void OnPortsMessage(const ports::NodeName& from_node, Channel::MessagePtr message) override;
   void OnRequestPortMerge(const ports::NodeName& from_node,
                           const ports::PortName& connector_port_name,
@@ -216,7 +232,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
                              const ports::NodeName& name) override;
   void OnIntroduce(const ports::NodeName& from_node,
                    const ports::NodeName& name,
-                   ScopedPlatformHandle channel_handle) override;
+                   ScopedPlatformHandle channel_handle,
+                   uint32_t capabilities) override;
   void OnBroadcast(const ports::NodeName& from_node, Channel::MessagePtr message) override;
   void OnRelayPortsMessage(const ports::NodeName& from_node,
                            base::ProcessHandle from_process,
@@ -228,7 +245,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void OnAcceptPeer(const ports::NodeName& from_node,
                     const ports::NodeName& token,
                     const ports::NodeName& peer_name,
-                    const ports::PortName& port_name) override;
+                    const ports::PortName& port_name,
+                    uint32_t capabilities) override;
   void OnChannelError(const ports::NodeName& from_node, NodeChannel* channel) override;
   MachPortRelay* GetMachPortRelay() override;
 
@@ -265,6 +283,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   base::Lock parent_info_lock_;
   ports::NodeName parent_node_name_;
   scoped_refptr<NodeChannel> unnamed_parent_channel_;
+  // What the parent said in AcceptChild, until it is added as a peer.
+  uint32_t parent_capabilities_ = 0;
   // Set once the parent, named or not, is gone.
   bool parent_lost_ = false;
 
@@ -288,6 +308,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   std::unordered_map<std::string, ports::NodeName> peer_name_by_token_;
   // Nodes this broker admitted as its clients.
   std::unordered_set<ports::NodeName> broker_clients_;
+
+  std::atomic<uint32_t> capabilities_{NodeChannel::kCapabilityExtendedPortsEvents};
 
   bool self_owned_on_io_shutdown_ = false;
 };

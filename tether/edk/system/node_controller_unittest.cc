@@ -169,21 +169,39 @@ class NodeControllerHandlerTest : public NodeControllerTest {
                                NodeChannel::BadMessageCallback());
   }
 
+  // The node-channel payload of the next message on |remote|, past the
+  // transport's own; empty for none.
+  std::string NextPayload(const ScopedPlatformHandle& remote) {
+    for (;;) {
+      Channel::Message::Header header;
+      if (recv(remote.get().handle, &header, sizeof(header), MSG_DONTWAIT | MSG_PEEK) !=
+              sizeof(header) ||
+          header.num_bytes > 4096 || header.num_bytes < header.num_header_bytes) {
+        return std::string();
+      }
+      char buffer[4096];
+      if (recv(remote.get().handle, buffer, header.num_bytes, MSG_DONTWAIT) != header.num_bytes)
+        return std::string();
+      if (header.message_type == Channel::Message::Header::MessageType::NORMAL) {
+        return std::string(buffer + header.num_header_bytes,
+                           header.num_bytes - header.num_header_bytes);
+      }
+    }
+  }
   // The node-channel type of the next message on |remote|, -1 for none.
   int NextMessageType(const ScopedPlatformHandle& remote) {
-    char buffer[4096];
-    ssize_t n = recv(remote.get().handle, buffer, sizeof(buffer), MSG_DONTWAIT);
-    if (n < 24)
+    const std::string payload = NextPayload(remote);
+    if (payload.size() < 8)
       return -1;
-    uint16_t num_header_bytes;
-    memcpy(&num_header_bytes, buffer + 4, 2);
     uint32_t type;
-    memcpy(&type, buffer + num_header_bytes, 4);
+    memcpy(&type, payload.data(), 4);
     return static_cast<int>(type);
   }
 
-  void AddPeer(const ports::NodeName& name, scoped_refptr<NodeChannel> channel) {
-    controller_.AddPeer(name, channel, false);
+  void AddPeer(const ports::NodeName& name,
+               scoped_refptr<NodeChannel> channel,
+               uint32_t capabilities = 0) {
+    controller_.AddPeer(name, channel, false, capabilities);
   }
   bool IsPeer(const ports::NodeName& name) { return !!controller_.GetPeerChannel(name); }
   NodeController::NodeMap& pending_children() { return controller_.pending_children_; }
@@ -261,7 +279,7 @@ TEST_F(NodeControllerHandlerTest, AConnectionClaimingAConnectedNameIsRefused) {
     uint64_t wire_token[2] = {};
     memcpy(wire_token, "token", 5);
     handlers()->OnAcceptPeer(temporary_name, ports::NodeName(wire_token[0], wire_token[1]),
-                             claimed, ports::PortName(9, 9));
+                             claimed, ports::PortName(9, 9), 0);
     runner_->RunUntilIdle();
 
     EXPECT_EQ(first, controller_.GetPeerChannel(peer));
@@ -341,7 +359,7 @@ TEST_F(NodeControllerHandlerTest, AcceptParentMustCarryTheChildsToken) {
   for (bool matching : {false, true}) {
     ScopedPlatformHandle remote;
     pending_children()[token] = NewChannel(&remote);
-    handlers()->OnAcceptParent(token, matching ? token : ports::NodeName(9, 9), child);
+    handlers()->OnAcceptParent(token, matching ? token : ports::NodeName(9, 9), child, 0);
     EXPECT_TRUE(pending_children().empty());
     EXPECT_EQ(matching, IsPeer(child));
     if (matching) {
@@ -359,15 +377,15 @@ TEST_F(NodeControllerHandlerTest, OnlyBrokerClientsAddClients) {
   ScopedPlatformHandle remote, child_remote;
   const ports::NodeName peer(3, 3), token(7, 7), child(8, 8);
   AddPeer(peer, NewChannel(&remote));
-  handlers()->OnAddBrokerClient(peer, ports::NodeName(4, 4), getpid() + 1);
+  handlers()->OnAddBrokerClient(peer, ports::NodeName(4, 4), getpid() + 1, 0);
   EXPECT_FALSE(IsPeer(ports::NodeName(4, 4)));
   EXPECT_EQ(-1, NextMessageType(remote));
 
   pending_children()[token] = NewChannel(&child_remote);
-  handlers()->OnAcceptParent(token, token, child);
+  handlers()->OnAcceptParent(token, token, child, 0);
   ASSERT_TRUE(IsPeer(child));
   EXPECT_EQ(4, NextMessageType(child_remote));
-  handlers()->OnAddBrokerClient(child, ports::NodeName(5, 5), getpid() + 1);
+  handlers()->OnAddBrokerClient(child, ports::NodeName(5, 5), getpid() + 1, 0);
   EXPECT_TRUE(IsPeer(ports::NodeName(5, 5)));
   EXPECT_EQ(3, NextMessageType(child_remote));
 }
@@ -429,7 +447,7 @@ TEST_F(NodeControllerHandlerTest, FailedIntroductionDiscardsQueuedMessages) {
   EXPECT_EQ(7, NextMessageType(remote));
   EXPECT_EQ(-1, NextMessageType(remote));
 
-  handlers()->OnIntroduce(broker, unknown, ScopedPlatformHandle());
+  handlers()->OnIntroduce(broker, unknown, ScopedPlatformHandle(), 0);
   EXPECT_EQ(0u, queued_for(unknown));
 }
 
@@ -527,7 +545,7 @@ TEST_F(NodeControllerHandlerTest, AConnectionEndingAsItsAppEndClosesLeavesNothin
               // The lower port name merges.
               handlers()->OnAcceptPeer(
                   temporary_name, ports::NodeName(wire_token[0], wire_token[1]), peer,
-                  peer_merges ? ports::PortName(0, 1) : ports::PortName(~0ull, ~0ull));
+                  peer_merges ? ports::PortName(0, 1) : ports::PortName(~0ull, ~0ull), 0);
               break;
             case kMergePort:
               if (peer_merges)
@@ -590,6 +608,61 @@ TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   EXPECT_LE(CountOpenDescriptors(), descriptors_before + 4);
   controller_.ClosePort(port);
   EXPECT_EQ(descriptors_before, CountOpenDescriptors());
+}
+
+// What each node reads beyond the basic wire travels with the handshakes
+// and, through the broker, with introductions and admissions: a node is
+// marked as reading the longer events only on its own word or on that of
+// the broker that heard it, and one that said nothing is sent the basic
+// form of each handshake, which says nothing either.
+TEST_F(NodeControllerHandlerTest, WhatANodeReadsTravelsWithHandshakesAndIntroductions) {
+  // Introduced peers' channels start, and so watch their sockets here.
+  base::MessageLoopForIO io_loop;
+  constexpr uint32_t kExtended = NodeChannel::kCapabilityExtendedPortsEvents;
+  const ports::NodeName reads_more(3, 3), reads_basic(4, 4);
+  // The fixed fields, then the flags when there are any.
+  auto flags_of = [](const std::string& payload, size_t fixed) -> int64_t {
+    if (payload.size() == 8 + fixed)
+      return -1;
+    uint32_t flags = 0;
+    if (payload.size() == 8 + fixed + 8)
+      memcpy(&flags, payload.data() + 8 + fixed, 4);
+    return flags;
+  };
+
+  // As the broker, introducing two peers to each other.
+  ScopedPlatformHandle remote_more, remote_basic;
+  AddPeer(reads_more, NewChannel(&remote_more), kExtended);
+  AddPeer(reads_basic, NewChannel(&remote_basic), 0);
+  EXPECT_TRUE(controller_.node()->PeerReadsExtendedEvents(reads_more));
+  EXPECT_FALSE(controller_.node()->PeerReadsExtendedEvents(reads_basic));
+  handlers()->OnRequestIntroduction(reads_basic, reads_more);
+  EXPECT_EQ(kExtended, flags_of(NextPayload(remote_basic), 16));
+  EXPECT_EQ(-1, flags_of(NextPayload(remote_more), 16));
+
+  // Introduced by the broker.
+  SetBroker(reads_more);
+  for (uint32_t flags : {kExtended, 0u}) {
+    const ports::NodeName introduced(5, flags);
+    PlatformChannelPair pair;
+    handlers()->OnIntroduce(reads_more, introduced, pair.PassServerHandle(), flags);
+    EXPECT_EQ(flags != 0, controller_.node()->PeerReadsExtendedEvents(introduced));
+  }
+
+  // A child admitted through the broker: the broker hears what the child
+  // said, the child what this node reads.
+  const ports::NodeName token(7, 7), child(8, 8);
+  ScopedPlatformHandle child_remote;
+  pending_children()[token] = NewChannel(&child_remote);
+  handlers()->OnAcceptParent(token, token, child, kExtended);
+  EXPECT_TRUE(controller_.node()->PeerReadsExtendedEvents(child));
+  const std::string add_client = NextPayload(remote_more);
+  EXPECT_EQ(2, add_client.empty() ? -1 : add_client[0]);
+  EXPECT_EQ(kExtended, flags_of(add_client, 24));
+
+  // A peer that goes is forgotten.
+  handlers()->OnChannelError(child, nullptr);
+  EXPECT_FALSE(controller_.node()->PeerReadsExtendedEvents(child));
 }
 
 TEST_F(NodeControllerHandlerTest, PortMergeTokenGrantsOneMerge) {
@@ -757,6 +830,39 @@ TEST_F(TwoNodesTest, MessagesCrossBetweenPeers) {
   EXPECT_EQ("error " + std::to_string(ports::ERROR_PORT_PEER_CLOSED),
             ReadWhenReady(node1_.get(), end1, observer1.get()));
   node1_->ClosePort(end1);
+}
+
+// Two nodes that read the longer events learn it of each other as they
+// connect; a node that shakes hands in the basic form only is accepted and
+// served, and never taken to read more.
+TEST_F(TwoNodesTest, NodesMarkEachOtherOnlyOnTheirOwnWord) {
+  for (bool node1_says_more : {true, false}) {
+    SCOPED_TRACE(node1_says_more);
+    node0_.reset(new NodeController(nullptr));
+    node1_.reset(new NodeController(nullptr));
+    node0_->SetIOTaskRunner(io_.task_runner());
+    node1_->SetIOTaskRunner(io_.task_runner());
+    node1_->SetCapabilitiesForTesting(
+        node1_says_more ? uint32_t{NodeChannel::kCapabilityExtendedPortsEvents} : 0);
+    ports::PortRef end0, end1;
+    Connect("token", "token", &end0, &end1);
+    scoped_refptr<SignalingObserver> observer0(new SignalingObserver);
+    scoped_refptr<SignalingObserver> observer1(new SignalingObserver);
+    node0_->SetPortObserver(end0, observer0);
+    node1_->SetPortObserver(end1, observer1);
+    EXPECT_EQ(ports::OK, node0_->SendMessage(end0, NewUserMessage("to node 1")));
+    EXPECT_EQ("to node 1", ReadWhenReady(node1_.get(), end1, observer1.get()));
+    EXPECT_EQ(ports::OK, node1_->SendMessage(end1, NewUserMessage("to node 0")));
+    EXPECT_EQ("to node 0", ReadWhenReady(node0_.get(), end0, observer0.get()));
+
+    EXPECT_EQ(node1_says_more, node0_->node()->PeerReadsExtendedEvents(node1_->name()));
+    EXPECT_TRUE(node1_->node()->PeerReadsExtendedEvents(node0_->name()));
+    node0_->ClosePort(end0);
+    node1_->ClosePort(end1);
+    CallOnIO(&io_, base::Bind(&NodeController::DropAllPeers, base::Unretained(node0_.get())));
+    CallOnIO(&io_, base::Bind(&NodeController::DropAllPeers, base::Unretained(node1_.get())));
+    io_.PostTaskAndWait(base::Bind(&base::DoNothing));
+  }
 }
 
 TEST_F(TwoNodesTest, MismatchedTokensConnectNothing) {

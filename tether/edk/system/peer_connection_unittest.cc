@@ -116,7 +116,8 @@ class RawPeer : public NodeChannel::Delegate {
     // The token as the node puts it on the wire: zero-padded to 16 bytes.
     uint64_t words[2] = {};
     memcpy(words, kToken, std::min(sizeof(words), sizeof(kToken) - 1));
-    channel_->AcceptPeer(ports::NodeName(words[0], words[1]), name_, port_name);
+    // As a node that reads only the basic wire: it says nothing more.
+    channel_->AcceptPeer(ports::NodeName(words[0], words[1]), name_, port_name, 0);
   }
 
   // Merges the node's connection port with |new_port_name|, a port it is
@@ -192,16 +193,16 @@ class RawPeer : public NodeChannel::Delegate {
   }
 
   // NodeChannel::Delegate:
-  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&,
-                     const ports::NodeName&) override {}
-  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&,
-                      const ports::NodeName&) override {}
-  void OnAddBrokerClient(const ports::NodeName&, const ports::NodeName&,
-                         base::ProcessHandle) override {}
+  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                     uint32_t) override {}
+  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                      uint32_t) override {}
+  void OnAddBrokerClient(const ports::NodeName&, const ports::NodeName&, base::ProcessHandle,
+                         uint32_t) override {}
   void OnBrokerClientAdded(const ports::NodeName&, const ports::NodeName&,
                            ScopedPlatformHandle) override {}
-  void OnAcceptBrokerClient(const ports::NodeName&, const ports::NodeName&,
-                            ScopedPlatformHandle) override {}
+  void OnAcceptBrokerClient(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
+                            uint32_t) override {}
   void OnPortsMessage(const ports::NodeName&, Channel::MessagePtr message) override {
     void* data;
     size_t num_bytes;
@@ -222,8 +223,8 @@ class RawPeer : public NodeChannel::Delegate {
   void OnRequestPortMerge(const ports::NodeName&, const ports::PortName&,
                           const std::string&) override {}
   void OnRequestIntroduction(const ports::NodeName&, const ports::NodeName&) override {}
-  void OnIntroduce(const ports::NodeName&, const ports::NodeName&,
-                   ScopedPlatformHandle) override {}
+  void OnIntroduce(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
+                   uint32_t) override {}
   void OnBroadcast(const ports::NodeName&, Channel::MessagePtr) override {}
   void OnRelayPortsMessage(const ports::NodeName&, base::ProcessHandle, const ports::NodeName&,
                            Channel::MessagePtr) override {}
@@ -231,7 +232,8 @@ class RawPeer : public NodeChannel::Delegate {
                                Channel::MessagePtr) override {}
   void OnAcceptPeer(const ports::NodeName&, const ports::NodeName&,
                     const ports::NodeName& peer_name,
-                    const ports::PortName& port_name) override {
+                    const ports::PortName& port_name,
+                    uint32_t) override {
     base::AutoLock lock(lock_);
     node_name_ = peer_name;
     connection_port_ = port_name;
@@ -359,6 +361,8 @@ TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
         PeerPorts ports;
         TetherHandle pipe = peer.Connect();
         ASSERT_NO_FATAL_FAILURE(RunUpTo(step, &peer, pipe, ports));
+        // It shook hands in the basic form: nothing marks it as reading more.
+        EXPECT_FALSE(node()->node()->PeerReadsExtendedEvents(peer.name()));
         if (peer_ends) {
           peer.HangUp();
           TetherHandleSignalsState state;
