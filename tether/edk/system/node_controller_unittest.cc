@@ -1,6 +1,5 @@
 #include "tether/edk/system/node_controller.h"
 
-#include <dirent.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/open_descriptors.h"
 #include "tether/edk/test/test_io_thread.h"
 
 namespace tether {
@@ -67,40 +67,42 @@ std::string ReadWhenReady(NodeController* controller,
   }
 }
 
-// An ObserveProxy to |port| as a peer would send it: the proxy at |proxy|
-// on |proxy_node| now forwards to |to| on |to_node|.
+// An event of |type| to |port| with |event|, as a peer would send it.
+template <typename EventData>
+Channel::MessagePtr EventMessage(ports::EventType type,
+                                 const ports::PortName& port,
+                                 const EventData& event) {
+  void* data;
+  Channel::MessagePtr message =
+      NodeChannel::CreatePortsMessage(sizeof(ports::EventHeader) + sizeof(event), &data, 0);
+  ports::EventHeader header = {};
+  header.type = type;
+  header.port_name = port;
+  memcpy(data, &header, sizeof(header));
+  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
+  return message;
+}
+
+// An ObserveProxy to |port|: the proxy at |proxy| on |proxy_node| now
+// forwards to |to| on |to_node|.
 Channel::MessagePtr ObserveProxyMessage(const ports::PortName& port,
                                         const ports::NodeName& proxy_node,
                                         const ports::PortName& proxy,
                                         const ports::NodeName& to_node,
                                         const ports::PortName& to,
                                         uint32_t flags) {
-  void* data;
-  Channel::MessagePtr message = NodeChannel::CreatePortsMessage(
-      sizeof(ports::EventHeader) + sizeof(ports::ObserveProxyEventData), &data, 0);
-  ports::EventHeader header = {};
-  header.type = ports::EventType::kObserveProxy;
-  header.port_name = port;
   ports::ObserveProxyEventData event = {};
   event.proxy_node_name = proxy_node;
   event.proxy_port_name = proxy;
   event.proxy_to_node_name = to_node;
   event.proxy_to_port_name = to;
   event.flags = flags;
-  memcpy(data, &header, sizeof(header));
-  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
-  return message;
+  return EventMessage(ports::EventType::kObserveProxy, port, event);
 }
 
 // A MergePort to |port| from |peer|: the port is to merge with a new one
 // whose peer is a port there.
 Channel::MessagePtr MergePortMessage(const ports::PortName& port, const ports::NodeName& peer) {
-  void* data;
-  Channel::MessagePtr message = NodeChannel::CreatePortsMessage(
-      sizeof(ports::EventHeader) + sizeof(ports::MergePortEventData), &data, 0);
-  ports::EventHeader header = {};
-  header.type = ports::EventType::kMergePort;
-  header.port_name = port;
   ports::MergePortEventData event = {};
   event.new_port_name = ports::PortName(0x3e, port.v2);
   event.new_port_descriptor.peer_node_name = peer;
@@ -109,19 +111,7 @@ Channel::MessagePtr MergePortMessage(const ports::PortName& port, const ports::N
   event.new_port_descriptor.referring_port_name = ports::PortName(0x3f, 2);
   event.new_port_descriptor.next_sequence_num_to_send = 1;
   event.new_port_descriptor.next_sequence_num_to_receive = 1;
-  memcpy(data, &header, sizeof(header));
-  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
-  return message;
-}
-
-int CountOpenDescriptors() {
-  int count = 0;
-  DIR* dir = opendir("/proc/self/fd");
-  CHECK(dir);
-  while (readdir(dir))
-    ++count;
-  closedir(dir);
-  return count;
+  return EventMessage(ports::EventType::kMergePort, port, event);
 }
 
 }  // namespace
@@ -225,6 +215,26 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     }
     return ports::kInvalidNodeName;
   }
+  // A connection of a new pipe's |connection| port under the token "token",
+  // waiting for its peer's AcceptPeer.
+  void StartConnection(ports::PortRef* end,
+                       ports::PortRef* connection,
+                       ScopedPlatformHandle* remote,
+                       ports::NodeName* temporary_name) {
+    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(end, connection));
+    PlatformChannelPair pair;
+    *remote = pair.PassClientHandle();
+    controller_.ConnectToPeer(pair.PassServerHandle(), *connection, "token");
+    runner_->RunUntilIdle();
+    *temporary_name = PendingConnectionName();
+    ASSERT_NE(ports::kInvalidNodeName, *temporary_name);
+  }
+  // "token" as a connection puts it on the wire.
+  static ports::NodeName WireToken() {
+    uint64_t words[2] = {};
+    memcpy(words, "token", 5);
+    return ports::NodeName(words[0], words[1]);
+  }
   NodeChannel* PendingConnectionChannel(const ports::NodeName& name) {
     return controller_.peer_connections_by_name_[name].peer_channel.get();
   }
@@ -268,18 +278,10 @@ TEST_F(NodeControllerHandlerTest, AConnectionClaimingAConnectedNameIsRefused) {
 
   for (const ports::NodeName& claimed : {peer, ports::kInvalidNodeName, controller_.name()}) {
     ports::PortRef end, connection;
-    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&end, &connection));
-    PlatformChannelPair pair;
-    ScopedPlatformHandle remote1 = pair.PassClientHandle();
-    controller_.ConnectToPeer(pair.PassServerHandle(), connection, "token");
-    runner_->RunUntilIdle();
-    const ports::NodeName temporary_name = PendingConnectionName();
-    ASSERT_NE(ports::kInvalidNodeName, temporary_name);
-
-    uint64_t wire_token[2] = {};
-    memcpy(wire_token, "token", 5);
-    handlers()->OnAcceptPeer(temporary_name, ports::NodeName(wire_token[0], wire_token[1]),
-                             claimed, ports::PortName(9, 9), 0);
+    ScopedPlatformHandle remote1;
+    ports::NodeName temporary_name;
+    ASSERT_NO_FATAL_FAILURE(StartConnection(&end, &connection, &remote1, &temporary_name));
+    handlers()->OnAcceptPeer(temporary_name, WireToken(), claimed, ports::PortName(9, 9), 0);
     runner_->RunUntilIdle();
 
     EXPECT_EQ(first, controller_.GetPeerChannel(peer));
@@ -525,18 +527,11 @@ TEST_F(NodeControllerHandlerTest, AConnectionEndingAsItsAppEndClosesLeavesNothin
       const size_t ports_before = controller_.node()->GetPortCount();
       for (int cycle = 0; cycle < 3; ++cycle) {
         ports::PortRef end, connection;
-        ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&end, &connection));
-        PlatformChannelPair pair;
-        ScopedPlatformHandle remote = pair.PassClientHandle();
-        controller_.ConnectToPeer(pair.PassServerHandle(), connection, "token");
-        runner_->RunUntilIdle();
-        const ports::NodeName temporary_name = PendingConnectionName();
-        ASSERT_NE(ports::kInvalidNodeName, temporary_name);
+        ScopedPlatformHandle remote;
+        ports::NodeName temporary_name;
+        ASSERT_NO_FATAL_FAILURE(StartConnection(&end, &connection, &remote, &temporary_name));
         NodeChannel* channel = PendingConnectionChannel(temporary_name);
-
         const ports::NodeName peer(0x5eed, 1 + cycle);
-        uint64_t wire_token[2] = {};
-        memcpy(wire_token, "token", 5);
         for (int step = kAcceptPeer; step <= kDone; ++step) {
           if (step == close_before)
             controller_.ClosePort(end);
@@ -544,7 +539,7 @@ TEST_F(NodeControllerHandlerTest, AConnectionEndingAsItsAppEndClosesLeavesNothin
             case kAcceptPeer:
               // The lower port name merges.
               handlers()->OnAcceptPeer(
-                  temporary_name, ports::NodeName(wire_token[0], wire_token[1]), peer,
+                  temporary_name, WireToken(), peer,
                   peer_merges ? ports::PortName(0, 1) : ports::PortName(~0ull, ~0ull), 0);
               break;
             case kMergePort:
@@ -577,7 +572,7 @@ TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   ports::PortRef port;
   ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&port));
   ASSERT_EQ(ports::OK, controller_.node()->InitializePort(port, peer, ports::PortName(6, 6)));
-  const int descriptors_before = CountOpenDescriptors();
+  const int descriptors_before = test::CountOpenDescriptors();
 
   uint64_t sequence_num = 0;
   auto send_one = [&] {
@@ -605,9 +600,9 @@ TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   EXPECT_TRUE(IsPeer(peer));
   send_one();
   EXPECT_FALSE(IsPeer(peer));
-  EXPECT_LE(CountOpenDescriptors(), descriptors_before + 4);
+  EXPECT_LE(test::CountOpenDescriptors(), descriptors_before + 4);
   controller_.ClosePort(port);
-  EXPECT_EQ(descriptors_before, CountOpenDescriptors());
+  EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
 }
 
 // What each node reads beyond the basic wire travels with the handshakes
@@ -807,6 +802,22 @@ class TwoNodesTest : public NodeControllerTest {
     node1_->ConnectToPeer(pair.PassClientHandle(), conn1, token1);
   }
 
+  // As Connect, then a message crosses each way; |observer1| watches
+  // |end1|.
+  void ConnectAndCross(ports::PortRef* end0,
+                       ports::PortRef* end1,
+                       scoped_refptr<SignalingObserver>* observer1) {
+    Connect("token", "token", end0, end1);
+    scoped_refptr<SignalingObserver> observer0(new SignalingObserver);
+    *observer1 = new SignalingObserver;
+    node0_->SetPortObserver(*end0, observer0);
+    node1_->SetPortObserver(*end1, *observer1);
+    EXPECT_EQ(ports::OK, node0_->SendMessage(*end0, NewUserMessage("to node 1")));
+    EXPECT_EQ("to node 1", ReadWhenReady(node1_.get(), *end1, observer1->get()));
+    EXPECT_EQ(ports::OK, node1_->SendMessage(*end1, NewUserMessage("to node 0")));
+    EXPECT_EQ("to node 0", ReadWhenReady(node0_.get(), *end0, observer0.get()));
+  }
+
   test::TestIOThread io_;
   std::unique_ptr<NodeController> node0_;
   std::unique_ptr<NodeController> node1_;
@@ -814,16 +825,8 @@ class TwoNodesTest : public NodeControllerTest {
 
 TEST_F(TwoNodesTest, MessagesCrossBetweenPeers) {
   ports::PortRef end0, end1;
-  Connect("token", "token", &end0, &end1);
-  scoped_refptr<SignalingObserver> observer0(new SignalingObserver);
-  scoped_refptr<SignalingObserver> observer1(new SignalingObserver);
-  node0_->SetPortObserver(end0, observer0);
-  node1_->SetPortObserver(end1, observer1);
-
-  EXPECT_EQ(ports::OK, node0_->SendMessage(end0, NewUserMessage("to node 1")));
-  EXPECT_EQ("to node 1", ReadWhenReady(node1_.get(), end1, observer1.get()));
-  EXPECT_EQ(ports::OK, node1_->SendMessage(end1, NewUserMessage("to node 0")));
-  EXPECT_EQ("to node 0", ReadWhenReady(node0_.get(), end0, observer0.get()));
+  scoped_refptr<SignalingObserver> observer1;
+  ConnectAndCross(&end0, &end1, &observer1);
 
   // Closing one end reaches the other across the channel.
   node0_->ClosePort(end0);
@@ -845,16 +848,8 @@ TEST_F(TwoNodesTest, NodesMarkEachOtherOnlyOnTheirOwnWord) {
     node1_->SetCapabilitiesForTesting(
         node1_says_more ? uint32_t{NodeChannel::kCapabilityExtendedPortsEvents} : 0);
     ports::PortRef end0, end1;
-    Connect("token", "token", &end0, &end1);
-    scoped_refptr<SignalingObserver> observer0(new SignalingObserver);
-    scoped_refptr<SignalingObserver> observer1(new SignalingObserver);
-    node0_->SetPortObserver(end0, observer0);
-    node1_->SetPortObserver(end1, observer1);
-    EXPECT_EQ(ports::OK, node0_->SendMessage(end0, NewUserMessage("to node 1")));
-    EXPECT_EQ("to node 1", ReadWhenReady(node1_.get(), end1, observer1.get()));
-    EXPECT_EQ(ports::OK, node1_->SendMessage(end1, NewUserMessage("to node 0")));
-    EXPECT_EQ("to node 0", ReadWhenReady(node0_.get(), end0, observer0.get()));
-
+    scoped_refptr<SignalingObserver> observer1;
+    ConnectAndCross(&end0, &end1, &observer1);
     EXPECT_EQ(node1_says_more, node0_->node()->PeerReadsExtendedEvents(node1_->name()));
     EXPECT_TRUE(node1_->node()->PeerReadsExtendedEvents(node0_->name()));
     node0_->ClosePort(end0);

@@ -3,7 +3,6 @@
 // did or left undone, what the connection and the pipes it carried took on
 // the node is given back.
 
-#include <dirent.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/open_descriptors.h"
 #include "tether/edk/test/test_peer_pipe.h"
 #include "tether/public/c/system/functions.h"
 #include "gtest/gtest.h"
@@ -47,16 +47,6 @@ NodeController* node() {
 
 size_t PortCount() {
   return node()->node()->GetPortCount();
-}
-
-int CountOpenDescriptors() {
-  int count = 0;
-  DIR* dir = opendir("/proc/self/fd");
-  CHECK(dir);
-  while (readdir(dir))
-    ++count;
-  closedir(dir);
-  return count;
 }
 
 void RunAndSignal(const base::Closure& task, base::WaitableEvent* done) {
@@ -275,6 +265,9 @@ enum class Step {
   kPeerMerged,
   // As before, and one message comes through the merged ports.
   kPeerMergedAndSent,
+  // The app closes its end before the peer says anything; the peer then
+  // merges, and hears that the pipe ended.
+  kAppClosedBeforePeerMerged,
 };
 
 // The pipe's end at the peer, the port the peer merges with the node's
@@ -308,6 +301,8 @@ void RunUpTo(Step step, RawPeer* peer, TetherHandle pipe, const PeerPorts& ports
   if (step == Step::kBeforeAcceptPeer)
     return;
   const bool node_merges = step == Step::kNodeMerging || step == Step::kNodeMerged;
+  if (step == Step::kAppClosedBeforePeerMerged)
+    TetherClose(pipe);
   peer->SendAcceptPeer(node_merges ? kHighest : kLowest);
   if (node_merges) {
     ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kMergePort, kHighest));
@@ -320,6 +315,9 @@ void RunUpTo(Step step, RawPeer* peer, TetherHandle pipe, const PeerPorts& ports
   }
   peer->SendMergePort(ports.made, ports.pipe_end, ports.merged);
   ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kPortAccepted, ports.merged));
+  if (step == Step::kAppClosedBeforePeerMerged) {
+    ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kObserveClosure, ports.pipe_end));
+  }
   if (step == Step::kPeerMergedAndSent) {
     peer->SendUserMessage(NewUserMessage(ports.made, 1, HandlelessPayload("hello")));
     TetherHandleSignalsState state;
@@ -350,12 +348,13 @@ class PeerConnectionTest : public testing::Test {
 TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
   constexpr int kCycles = 20;
   for (Step step : {Step::kBeforeAcceptPeer, Step::kNodeMerging, Step::kNodeMerged,
-                    Step::kPeerMerged, Step::kPeerMergedAndSent}) {
+                    Step::kPeerMerged, Step::kPeerMergedAndSent,
+                    Step::kAppClosedBeforePeerMerged}) {
     for (bool peer_ends : {true, false}) {
       SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(step)
                                       << (peer_ends ? ", peer ends" : ", node ends"));
       const size_t ports_before = PortCount();
-      const int descriptors_before = CountOpenDescriptors();
+      const int descriptors_before = test::CountOpenDescriptors();
       for (int i = 0; i < kCycles; ++i) {
         RawPeer peer;
         PeerPorts ports;
@@ -363,7 +362,9 @@ TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
         ASSERT_NO_FATAL_FAILURE(RunUpTo(step, &peer, pipe, ports));
         // It shook hands in the basic form: nothing marks it as reading more.
         EXPECT_FALSE(node()->node()->PeerReadsExtendedEvents(peer.name()));
-        if (peer_ends) {
+        if (step == Step::kAppClosedBeforePeerMerged) {
+          peer.HangUp();
+        } else if (peer_ends) {
           peer.HangUp();
           TetherHandleSignalsState state;
           EXPECT_EQ(TETHER_RESULT_OK, TetherWait(pipe, TETHER_HANDLE_SIGNAL_PEER_CLOSED,
@@ -377,31 +378,9 @@ TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
         }
       }
       EXPECT_EQ(ports_before, PortCount());
-      EXPECT_EQ(descriptors_before, CountOpenDescriptors());
+      EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
     }
   }
-}
-
-// The app closes its end before the peer has said anything; the peer then
-// accepts, merges and goes. The peer hears that the pipe ended, and nothing
-// stays, however many times it happens.
-TEST_F(PeerConnectionTest, AnAppEndClosedBeforeThePeersMergeLeavesNothing) {
-  constexpr int kCycles = 20;
-  const size_t ports_before = PortCount();
-  const int descriptors_before = CountOpenDescriptors();
-  for (int i = 0; i < kCycles; ++i) {
-    RawPeer peer;
-    PeerPorts ports;
-    TetherHandle pipe = peer.Connect();
-    TetherClose(pipe);
-    peer.SendAcceptPeer(kLowest);
-    peer.SendMergePort(ports.made, ports.pipe_end, ports.merged);
-    ASSERT_TRUE(peer.WaitForEvent(ports::EventType::kPortAccepted, ports.merged));
-    EXPECT_TRUE(peer.WaitForEvent(ports::EventType::kObserveClosure, ports.pipe_end));
-    peer.HangUp();
-  }
-  EXPECT_EQ(ports_before, PortCount());
-  EXPECT_EQ(descriptors_before, CountOpenDescriptors());
 }
 
 enum class Carried { kPipeEnd, kConsumer };
@@ -464,7 +443,7 @@ TEST_F(PeerConnectionTest, CarriedEndsGoWhenClosedOrDiscarded) {
       SCOPED_TRACE(testing::Message() << (carried == Carried::kPipeEnd ? "pipe ends" : "consumers")
                                       << ", fate " << static_cast<int>(fate));
       const size_t ports_before = PortCount();
-      const int descriptors_before = CountOpenDescriptors();
+      const int descriptors_before = test::CountOpenDescriptors();
       RawPeer peer;
       PeerPorts ports;
       TetherHandle pipe = peer.Connect();
@@ -513,7 +492,7 @@ TEST_F(PeerConnectionTest, CarriedEndsGoWhenClosedOrDiscarded) {
       }
       TetherClose(pipe);
       EXPECT_EQ(ports_before, PortCount());
-      EXPECT_EQ(descriptors_before, CountOpenDescriptors());
+      EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
     }
   }
 }
