@@ -229,6 +229,11 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     *temporary_name = PendingConnectionName();
     ASSERT_NE(ports::kInvalidNodeName, *temporary_name);
   }
+  // A receiving port here whose peer is a port on |peer|.
+  void NewPortWithPeer(const ports::NodeName& peer, ports::PortRef* port) {
+    ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(port));
+    ASSERT_EQ(ports::OK, controller_.node()->InitializePort(*port, peer, ports::PortName(6, 6)));
+  }
   // "token" as a connection puts it on the wire.
   static ports::NodeName WireToken() {
     uint64_t words[2] = {};
@@ -462,8 +467,7 @@ TEST_F(NodeControllerHandlerTest, NothingWaitsForANodeNoneCanIntroduce) {
   const ports::NodeName peer(3, 3);
   AddPeer(peer, NewChannel(&remote));
   ports::PortRef port;
-  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&port));
-  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(port, peer, ports::PortName(6, 6)));
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
 
   // Lost proxies' events for ports this node lacks, each answered towards
   // another made-up node.
@@ -570,8 +574,7 @@ TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   const ports::NodeName peer(3, 3);
   AddPeer(peer, NewChannel(&remote));
   ports::PortRef port;
-  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&port));
-  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(port, peer, ports::PortName(6, 6)));
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
   const int descriptors_before = test::CountOpenDescriptors();
 
   uint64_t sequence_num = 0;
