@@ -27,11 +27,8 @@ DescriptorBudget::~DescriptorBudget() {}
 bool DescriptorBudget::Charge(const ports::NodeName& source, size_t count) {
   base::AutoLock lock(lock_);
   size_t& usage = usage_[source];
-  if (usage + count > max_per_node_) {
-    if (!usage)
-      usage_.erase(source);
+  if (usage && usage + count > max_per_node_)
     return false;
-  }
   usage += count;
   return true;
 }

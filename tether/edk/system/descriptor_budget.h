@@ -28,7 +28,8 @@ class DescriptorBudget : public base::RefCountedThreadSafe<DescriptorBudget> {
   DescriptorBudget& operator=(const DescriptorBudget&) = delete;
 
   // Counts |count| descriptors against |source|; false, counting nothing,
-  // when that would pass the limit.
+  // when that would pass the limit. A node holding none may always hold
+  // one message's, however many, so that no message is unreceivable.
   bool Charge(const ports::NodeName& source, size_t count);
   void GiveBack(const ports::NodeName& source, size_t count);
 

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -567,44 +568,57 @@ TEST_F(NodeControllerHandlerTest, AConnectionEndingAsItsAppEndClosesLeavesNothin
 
 // A peer's messages hold their descriptors here until the app takes them:
 // past the limit for one peer the peer is dropped, and what the app took
-// no longer counts.
+// no longer counts. A peer holding none may send one message with more.
 TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
   controller_.SetMaxDescriptorsPerPeerForTesting(4);
   ScopedPlatformHandle remote;
-  const ports::NodeName peer(3, 3);
+  const ports::NodeName peer(3, 3), other(4, 4);
   AddPeer(peer, NewChannel(&remote));
-  ports::PortRef port;
+  AddPeer(other, NewChannel(&remote));
+  ports::PortRef port, other_port;
   ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(other, &other_port));
   const int descriptors_before = test::CountOpenDescriptors();
 
-  uint64_t sequence_num = 0;
-  auto send_one = [&] {
-    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, 1);
-    ports::GetMutableEventHeader(message.get())->port_name = port.name();
+  // The next message in sequence from |from| to |to|, with |count| pipe
+  // ends attached.
+  std::map<ports::NodeName, uint64_t> sequence_nums;
+  auto send = [&](const ports::NodeName& from, const ports::PortRef& to, size_t count) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, count);
+    ports::GetMutableEventHeader(message.get())->port_name = to.name();
     ports::GetMutableEventData<ports::UserEventData>(message.get())->sequence_num =
-        ++sequence_num;
-    int ends[2];
-    ASSERT_EQ(0, pipe(ends));
-    close(ends[0]);
-    message->SetHandles(ScopedPlatformHandleVectorPtr(
-        new PlatformHandleVector{PlatformHandle(ends[1])}));
-    handlers()->OnPortsMessage(peer, message->TakeChannelMessage());
+        ++sequence_nums[from];
+    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);
+    for (size_t i = 0; i < count; ++i) {
+      int ends[2];
+      ASSERT_EQ(0, pipe(ends));
+      close(ends[0]);
+      handles->push_back(PlatformHandle(ends[1]));
+    }
+    message->SetHandles(std::move(handles));
+    handlers()->OnPortsMessage(from, message->TakeChannelMessage());
   };
   for (int i = 0; i < 4; ++i)
-    send_one();
+    send(peer, port, 1);
   for (int i = 0; i < 2; ++i) {
     ports::ScopedMessage message;
     ASSERT_EQ(ports::OK, controller_.node()->GetMessage(port, &message, nullptr));
     ASSERT_TRUE(message);
     ScopedPlatformHandleVectorPtr taken = static_cast<PortsMessage*>(message.get())->TakeHandles();
   }
-  send_one();
-  send_one();
+  send(peer, port, 1);
+  send(peer, port, 1);
   EXPECT_TRUE(IsPeer(peer));
-  send_one();
+  send(peer, port, 1);
   EXPECT_FALSE(IsPeer(peer));
   EXPECT_LE(test::CountOpenDescriptors(), descriptors_before + 4);
+
+  send(other, other_port, 6);
+  EXPECT_TRUE(IsPeer(other));
+  send(other, other_port, 1);
+  EXPECT_FALSE(IsPeer(other));
   controller_.ClosePort(port);
+  controller_.ClosePort(other_port);
   EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
 }
 
