@@ -969,6 +969,40 @@ class ChunkDemuxerTest : public ::testing::Test {
     }
   }
 
+  // Opens the demuxer with one WebM source of VP9 and Vorbis and expects
+  // the logs of its initialization segment.
+  void InitVp9VorbisSource() {
+    EXPECT_CALL(*this, DemuxerOpened());
+    EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+    EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(AnyNumber());
+    demuxer_->Initialize(&host_, CreateInitDoneCB(PIPELINE_OK), true);
+    ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, "video/webm", "vorbis,vp9"));
+    EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
+    EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
+    EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis")));
+    EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp9")));
+    EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  }
+
+  // Reads up to the end of the stream or a read that waits, as at a gap;
+  // returns how many frames came and how long they last together.
+  int ReadAvailableFrames(DemuxerStream::Type type, base::TimeDelta* duration) {
+    DemuxerStream* stream = GetStream(type);
+    int frames = 0;
+    *duration = base::TimeDelta();
+    while (true) {
+      scoped_refptr<ReadResult> result(new ReadResult());
+      stream->Read(base::Bind(&StoreReadResult, result));
+      base::RunLoop().RunUntilIdle();
+      if (!result->done || result->status != DemuxerStream::kOk ||
+          result->buffer->end_of_stream()) {
+        return frames;
+      }
+      ++frames;
+      *duration += result->buffer->duration();
+    }
+  }
+
   // Seeks to |time| and expects the seek to complete with PIPELINE_OK.
   void Seek(base::TimeDelta time) {
     demuxer_->StartWaitingForSeek(time);
@@ -1748,16 +1782,7 @@ class ChunkDemuxerMkvmergeTest : public ChunkDemuxerTest,
 TEST_P(ChunkDemuxerMkvmergeTest, SkipsNewerElements) {
   const std::string kFile = "mkvmerge-vp9-vorbis.webm";
   ASSERT_GT(GetTestFileInt(kFile, "track_language_bcp47_elements"), 0);
-  EXPECT_CALL(*this, DemuxerOpened());
-  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
-  EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(AnyNumber());
-  demuxer_->Initialize(&host_, CreateInitDoneCB(PIPELINE_OK), true);
-  ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, "video/webm", "vorbis,vp9"));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp9")));
-  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_NO_FATAL_FAILURE(InitVp9VorbisSource());
 
   scoped_refptr<DecoderBuffer> file = ReadTestDataFile(kFile);
   const uint64_t seed = base::RandUint64();
@@ -1776,19 +1801,9 @@ TEST_P(ChunkDemuxerMkvmergeTest, SkipsNewerElements) {
   for (DemuxerStream::Type type : {DemuxerStream::VIDEO, DemuxerStream::AUDIO}) {
     ChunkDemuxerStream* stream = static_cast<ChunkDemuxerStream*>(GetStream(type));
     EXPECT_EQ(1u, stream->GetBufferedRanges(kDefaultDuration()).size());
-    int frames = 0;
-    while (true) {
-      scoped_refptr<ReadResult> result(new ReadResult());
-      stream->Read(base::Bind(&StoreReadResult, result));
-      base::RunLoop().RunUntilIdle();
-      if (!result->done || result->status != DemuxerStream::kOk ||
-          result->buffer->end_of_stream()) {
-        break;
-      }
-      ++frames;
-    }
+    base::TimeDelta duration;
     EXPECT_EQ(GetTestFileInt(kFile, type == DemuxerStream::VIDEO ? "video_packets" : "audio_packets"),
-              frames);
+              ReadAvailableFrames(type, &duration));
   }
 }
 
@@ -1823,16 +1838,7 @@ class ChunkDemuxerVorbisClustersTest : public ChunkDemuxerTest,
 TEST_P(ChunkDemuxerVorbisClustersTest, KeepsEveryFrame) {
   const std::string kFile = "vp9-vorbis-midgop-clusters.webm";
   ASSERT_GT(GetTestFileInt(kFile, "clusters"), GetTestFileInt(kFile, "video_key_frames"));
-  EXPECT_CALL(*this, DemuxerOpened());
-  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
-  demuxer_->Initialize(&host_, CreateInitDoneCB(PIPELINE_OK), true);
-  ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, "video/webm", "vorbis,vp9"));
-
-  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis")));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp9")));
-  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+  ASSERT_NO_FATAL_FAILURE(InitVp9VorbisSource());
   // Nothing is estimated (the strict log fails on an estimate): the video
   // has a default duration, and the audio blocks that end Clusters without a
   // duration have their packets'.
@@ -1843,30 +1849,12 @@ TEST_P(ChunkDemuxerVorbisClustersTest, KeepsEveryFrame) {
   ASSERT_TRUE(AppendDataInPieces(file->data(), file->data_size(), piece));
   MarkEndOfStream(PIPELINE_OK);
 
-  int video_frames = 0;
-  int audio_frames = 0;
+  base::TimeDelta video_duration;
   base::TimeDelta audio_duration;
-  for (DemuxerStream::Type type : {DemuxerStream::VIDEO, DemuxerStream::AUDIO}) {
-    DemuxerStream* stream = GetStream(type);
-    while (true) {
-      scoped_refptr<ReadResult> result(new ReadResult());
-      stream->Read(base::Bind(&StoreReadResult, result));
-      base::RunLoop().RunUntilIdle();
-      // A gap leaves the read waiting.
-      if (!result->done || result->status != DemuxerStream::kOk ||
-          result->buffer->end_of_stream()) {
-        break;
-      }
-      if (type == DemuxerStream::VIDEO) {
-        ++video_frames;
-      } else {
-        ++audio_frames;
-        audio_duration += result->buffer->duration();
-      }
-    }
-  }
-  EXPECT_EQ(GetTestFileInt(kFile, "video_packets"), video_frames);
-  EXPECT_EQ(GetTestFileInt(kFile, "audio_packets"), audio_frames);
+  EXPECT_EQ(GetTestFileInt(kFile, "video_packets"),
+            ReadAvailableFrames(DemuxerStream::VIDEO, &video_duration));
+  EXPECT_EQ(GetTestFileInt(kFile, "audio_packets"),
+            ReadAvailableFrames(DemuxerStream::AUDIO, &audio_duration));
   // In samples; the file's packets last whole milliseconds.
   const int64_t rate = GetTestFileInt(kFile, "sample_rate");
   EXPECT_EQ(GetTestFileInt(kFile, "audio_packets_duration_ms") * rate / 1000,

@@ -674,53 +674,6 @@ TEST_F(FFmpegReferenceTest, EncryptedAacThroughAppendWindowMatchesFFmpeg) {
   base::RunLoop().RunUntilIdle();
 }
 
-// mkvmerge's WebM, whose TrackEntries hold elements the WebM parser's table
-// lacks, appended whole: its frames and samples are FFmpeg's.
-TEST_F(FFmpegReferenceTest, MkvmergeWebMThroughChunkDemuxerMatchesFFmpeg) {
-  const std::string file = "mkvmerge-vp9-vorbis.webm";
-  FileRecord record;
-  ASSERT_TRUE(ReadRecord(file, &record));
-  ASSERT_TRUE(record.audio.present && record.video.present);
-  ChunkDemuxer demuxer(base::Bind([] {}), base::Bind([](EmeInitDataType,
-                                                         const std::vector<uint8_t>&) {}),
-                       new MediaLog());
-  WaitableMessageLoopEvent init;
-  demuxer.Initialize(&host_, init.GetPipelineStatusCB(), false);
-  ASSERT_EQ(ChunkDemuxer::kOk, demuxer.AddId("av", "video/webm", "vorbis,vp9"));
-  demuxer.SetTracksWatcher("av", base::Bind([](std::unique_ptr<MediaTracks>) {}));
-  std::string data;
-  ASSERT_TRUE(base::ReadFileToString(GetTestDataFilePath(file), &data));
-  base::TimeDelta offset;
-  ASSERT_TRUE(demuxer.AppendData("av", reinterpret_cast<const uint8_t*>(data.data()), data.size(),
-                                 base::TimeDelta(), kInfiniteDuration, &offset));
-  init.RunAndWaitForStatus(PIPELINE_OK);
-  demuxer.MarkEndOfStream(PIPELINE_OK);
-
-  for (DemuxerStream* stream : demuxer.GetAllStreams()) {
-    StreamResult result;
-    const bool audio = stream->type() == DemuxerStream::AUDIO;
-    const StreamRecord& expected = audio ? record.audio : record.video;
-    if (audio)
-      PlayAudio(stream, &result);
-    else
-      PlayVideo(stream, &result);
-    EXPECT_TRUE(result.decode_ok);
-    EXPECT_EQ(expected.packets, result.packets);
-    EXPECT_EQ(expected.bytes, result.bytes);
-    EXPECT_EQ(expected.frames, result.frames);
-    if (audio) {
-      base::MD5Digest digest;
-      base::MD5Final(&digest, &result.samples_md5);
-      EXPECT_EQ(expected.samples_md5, base::MD5DigestToBase16(digest));
-    } else {
-      EXPECT_EQ(expected.frame_hashes, result.frame_hashes);
-    }
-  }
-
-  demuxer.Stop();
-  base::RunLoop().RunUntilIdle();
-}
-
 // Media Source appends of WebM files, whole or in pieces, through an
 // append window.
 class FFmpegReferenceMediaSourceTest : public FFmpegReferenceTest {
@@ -778,14 +731,15 @@ class FFmpegReferenceMediaSourceTest : public FFmpegReferenceTest {
   std::unique_ptr<ChunkDemuxer> demuxer_;
 };
 
-// Every frame of Vorbis in Clusters whose last Vorbis block states no
-// duration reads and decodes as FFmpeg's, in one buffered range per track,
-// whether the file comes whole, by the byte, in a few hundred bytes or in
-// random pieces: the Clusters of one or two Vorbis blocks, and those whose
-// Vorbis track is encrypted, as their clear twins.
-class FFmpegReferenceVorbisClustersTest : public FFmpegReferenceMediaSourceTest {};
+// Every frame and sample of these files reads and decodes as FFmpeg's, in
+// one buffered range per track, whether the file comes whole, by the byte,
+// in a few hundred bytes or in random pieces: Vorbis in Clusters whose last
+// Vorbis block states no duration (of one or two Vorbis blocks, or with the
+// Vorbis track encrypted, as its clear twin), and mkvmerge's WebM, whose
+// TrackEntries hold elements the WebM parser's table lacks.
+class FFmpegReferenceAppendTest : public FFmpegReferenceMediaSourceTest {};
 
-TEST_P(FFmpegReferenceVorbisClustersTest, AppendedMatchesFFmpeg) {
+TEST_P(FFmpegReferenceAppendTest, AppendedMatchesFFmpeg) {
   const std::string file = GetParam();
   FileRecord record;
   ASSERT_TRUE(ReadRecord(RecordedFile(file), &record));
@@ -812,18 +766,20 @@ TEST_P(FFmpegReferenceVorbisClustersTest, AppendedMatchesFFmpeg) {
       }
       EXPECT_TRUE(result.decode_ok);
       EXPECT_EQ(expected.packets, result.packets);
+      EXPECT_EQ(expected.bytes, result.bytes);
       EXPECT_EQ(expected.frames, result.frames);
     }
     Close();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vorbis, FFmpegReferenceVorbisClustersTest,
+INSTANTIATE_TEST_SUITE_P(WebM, FFmpegReferenceAppendTest,
                          testing::Values("vp9-vorbis-48k-clusters.webm",
                                          "vp9-vorbis-48k-clusters_enc-a.webm",
                                          "vp9-vorbis-48k-clusters_enc-av.webm",
                                          "vorbis-30ms-clusters.webm",
-                                         "vp8-vorbis-30ms-clusters.webm"));
+                                         "vp8-vorbis-30ms-clusters.webm",
+                                         "mkvmerge-vp9-vorbis.webm"));
 
 // Behind an append window that starts with a Cluster, or inside the last
 // Vorbis block of the Cluster before, encrypted Vorbis decodes to exactly

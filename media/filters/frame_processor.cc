@@ -36,6 +36,15 @@ class MseTrackBuffer {
                                           : last_frame_duration_;
   }
 
+  // Whether a frame decoded at |decode_timestamp| does not follow the last
+  // one closely enough to continue its coded frame group.
+  bool IsDiscontinuity(DecodeTimestamp decode_timestamp) const {
+    if (last_decode_timestamp_ == kNoDecodeTimestamp())
+      return false;
+    const base::TimeDelta delta = decode_timestamp - last_decode_timestamp_;
+    return delta < base::TimeDelta() || delta > LongestLastFrameDuration() * 2;
+  }
+
   // |estimate|, or the longest duration a frame of this track came with if
   // that is longer.
   base::TimeDelta LongestDuration(base::TimeDelta estimate) const {
@@ -414,6 +423,18 @@ bool FrameProcessor::KeepEstimatedPrerollCandidateReachingWindow(
       DerivedPrerollCandidateDuration(track_buffer, track_id, presentation_timestamp);
   if (derived == kNoTimestamp || presentation_timestamp <= append_window_start)
     return true;
+  // Frames of other tracks may have been processed since it. Kept now, it
+  // must neither be a discontinuity nor go back in decode time within the
+  // coded frame group: either would start a group behind frames their
+  // streams hold. Then it stays a preroll.
+  const DecodeTimestamp trimmed_decode_timestamp =
+      audio_preroll_buffer_->GetDecodeTimestamp() +
+      (append_window_start - audio_preroll_buffer_->timestamp());
+  if ((coded_frame_group_last_dts_ != kNoDecodeTimestamp() &&
+       coded_frame_group_last_dts_ > trimmed_decode_timestamp) ||
+      track_buffer.IsDiscontinuity(audio_preroll_buffer_->GetDecodeTimestamp())) {
+    return true;
+  }
   // The candidate was no preroll: it ends inside the window, and is trimmed
   // and kept before this frame, the candidate before it priming it. Its
   // times are final already: no offset again.
@@ -506,16 +527,13 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
       return false;
     }
 
-    if (track_buffer->last_decode_timestamp() != kNoDecodeTimestamp()) {
-      const base::TimeDelta delta = decode_timestamp - track_buffer->last_decode_timestamp();
-      if (delta < base::TimeDelta() || delta > track_buffer->LongestLastFrameDuration() * 2) {
-        DVLOG(3) << __func__ << " : Discontinuity detected";
-        if (!sequence_mode_)
-          group_end_timestamp_ = presentation_timestamp;
-        Reset();
-        DVLOG(3) << __func__ << ": Restarting frame";
-        continue;
-      }
+    if (track_buffer->IsDiscontinuity(decode_timestamp)) {
+      DVLOG(3) << __func__ << " : Discontinuity detected";
+      if (!sequence_mode_)
+        group_end_timestamp_ = presentation_timestamp;
+      Reset();
+      DVLOG(3) << __func__ << ": Restarting frame";
+      continue;
     }
 
     track_buffer->NoteFrameDuration(*frame);

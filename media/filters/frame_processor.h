@@ -91,8 +91,8 @@ class FrameProcessor {
                                                   base::TimeDelta next_timestamp) const;
 
   // Processes the preroll candidate as a frame of its own when the frame at
-  // |presentation_timestamp| shows that it reaches into the window; false
-  // when that fails the append.
+  // |presentation_timestamp| shows that it reaches into the window and it
+  // still fits the coded frame group; false when that fails the append.
   bool KeepEstimatedPrerollCandidateReachingWindow(const MseTrackBuffer& track_buffer,
                                                    StreamParser::TrackId track_id,
                                                    base::TimeDelta presentation_timestamp,

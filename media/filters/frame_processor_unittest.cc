@@ -740,6 +740,22 @@ TEST_P(FrameProcessorTest, EstimatedPrerollLastsUntilNextFrame) {
   }
 }
 
+// Kept late, an estimated candidate would go back in decode time behind a
+// video frame kept since, starting a coded frame group behind it: it primes
+// the next audio frame instead.
+TEST_P(FrameProcessorTest, EstimatedPrerollBehindKeptVideoFrameStaysPreroll) {
+  AddTestTracks(kHasAudioFlag | kHasVideoFlag);
+  frame_processor_->SetSequenceMode(GetParam());
+  append_window_start_ = Milliseconds(25);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(50)));
+  ProcessFrames("0K 10K 20KE 30K", "0K 10 20 27K 30 40");
+  CheckExpectedRangesByTimestamp(video_.get(), "{ [27,50) }");
+  CheckReadsThenReadStalls(video_.get(), "27 30 40");
+  // The audio range starts with the coded frame group.
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [27,40) }");
+  EXPECT_TRUE(ReadIsPreroll(audio_.get()));
+}
+
 TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoDiscontinuity_DtsAfterPts) {
   // Decode time moves with a front trim, so a DTS after the PTS does not
   // turn into a discontinuity.
