@@ -21,52 +21,12 @@
 #include "tether/edk/system/ports/message_queue.h"
 #include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/ports/port.h"
+#include "tether/edk/system/ports/ports_test_util.h"
 
 namespace tether {
 namespace edk {
 namespace ports {
 namespace {
-
-// A message that owns its storage.
-class TestMessage : public Message {
- public:
-  // A user message.
-  TestMessage(const std::string& payload, size_t num_ports) : Message(payload.size(), num_ports) {
-    Allocate();
-    InitializeUserMessageHeader(storage_.get());
-    memcpy(mutable_payload_bytes(), payload.data(), payload.size());
-  }
-  // An internal event.
-  explicit TestMessage(size_t num_header_bytes) : Message(num_header_bytes, 0, 0) {
-    Allocate();
-    start_ = reinterpret_cast<char*>(storage_.get());
-    memset(start_, 0, num_header_bytes);
-  }
-
-  std::string payload() const {
-    return std::string(static_cast<const char*>(payload_bytes()), num_payload_bytes());
-  }
-  void set_sequence_num(uint64_t n) { GetMutableEventData<UserEventData>(this)->sequence_num = n; }
-
- private:
-  void Allocate() {
-    size_t size = num_header_bytes_ + num_ports_bytes_ + num_payload_bytes_;
-    storage_.reset(new uint64_t[size / 8 + 1]);
-  }
-  std::unique_ptr<uint64_t[]> storage_;
-};
-
-std::unique_ptr<TestMessage> NewUserMessage(const std::string& payload,
-                                            const std::vector<PortName>& ports = {}) {
-  std::unique_ptr<TestMessage> message(new TestMessage(payload, ports.size()));
-  for (size_t i = 0; i < ports.size(); ++i)
-    message->mutable_ports()[i] = ports[i];
-  return message;
-}
-
-std::string PayloadOf(const ScopedMessage& message) {
-  return static_cast<const TestMessage*>(message.get())->payload();
-}
 
 // Nodes that deliver to each other through one queue, one event at a time.
 class TestNetwork;
