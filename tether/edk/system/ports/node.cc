@@ -6,6 +6,7 @@
 #include <deque>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -587,8 +588,41 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
 }
 
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {
+  if (node_name == name_)
+    return true;
   base::AutoLock lock(extended_peers_lock_);
   return extended_peers_.count(node_name) != 0;
+}
+
+bool Node::ForwardObserveProxy(const NodeName& to,
+                               const PortName& port_name,
+                               const ObserveProxyEventData& data) {
+  const bool extended = PeerReadsExtendedEvents(to);
+  if (data.flags != 0 && !extended)
+    return false;
+  delegate_->ForwardMessage(to, NewObserveProxy(port_name, data, extended));
+  return true;
+}
+
+ScopedMessage Node::NewObserveProxy(const PortName& port_name,
+                                    const ObserveProxyEventData& data,
+                                    bool extended) {
+  const size_t size = extended ? sizeof(data) : kShortObserveProxyEventDataSize;
+  ScopedMessage message = NewEvent(port_name, EventType::kObserveProxy, size);
+  memcpy(static_cast<void*>(GetMutableEventData<ObserveProxyEventData>(message.get())), &data,
+         size);
+  return message;
+}
+
+bool Node::ForwardLostProxyAck(const NodeName& to,
+                               const PortName& port_name,
+                               uint64_t last_sequence_num) {
+  if (!PeerReadsExtendedEvents(to))
+    return false;
+  ObserveProxyAckEventData ack;
+  ack.last_sequence_num = last_sequence_num;
+  delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));
+  return true;
 }
 
 bool Node::IsLost(const NodeName& node_name) {
@@ -612,7 +646,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
 }
 
 void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
-  std::vector<std::pair<NodeName, ScopedMessage>> events;
+  std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : ports_) {
@@ -633,20 +667,17 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       data.proxy_to_port_name = entry.first;
       data.proxy_to_first_sequence_num = port->first_sequence_num_sent_here;
       data.flags = kObserveProxyFlagProxyLost;
-      events.emplace_back(port->peer_node_name,
-                          NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, data));
+      events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
         again.flags = kObserveProxyFlagRetry;
-        events.emplace_back(
-            port->peer_node_name,
-            NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, again));
+        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
       }
     }
   }
-  for (auto& event : events)
-    delegate_->ForwardMessage(event.first, std::move(event.second));
+  for (const auto& event : events)
+    ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }
 
 std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
@@ -974,11 +1005,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     if (event.flags & kObserveProxyFlagProxyLost) {
       // The cycle is broken here too: nothing more comes to the lost
       // proxy's new self.
-      ObserveProxyAckEventData ack;
-      ack.last_sequence_num = kInvalidSequenceNum;
-      delegate_->ForwardMessage(
-          event.proxy_to_node_name,
-          NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          kInvalidSequenceNum);
     }
     return OK;
   }
@@ -1027,11 +1055,12 @@ int Node::OnObserveProxy(const PortName& port_name,
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;
-      if (proxy_lost || IsLost(event.proxy_node_name)) {
-        // The new self learns what it may have lost with the proxy.
-        delegate_->ForwardMessage(
-            event.proxy_to_node_name,
-            NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+      // The new self learns what it may have lost with the proxy; one that
+      // reads only the basic forms is answered as the proxy would be.
+      if ((proxy_lost || IsLost(event.proxy_node_name)) &&
+          PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+        ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                            ack.last_sequence_num);
       } else {
         delegate_->ForwardMessage(
             event.proxy_node_name,
@@ -1058,11 +1087,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       // Re-pointed past the proxy already: a lost proxy's answer went with
       // it, and a proxy asking again has had its own.
       if (proxy_lost) {
-        ObserveProxyAckEventData ack;
-        ack.last_sequence_num = previous->last_sequence_num;
-        delegate_->ForwardMessage(
-            event.proxy_to_node_name,
-            NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+        ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                            previous->last_sequence_num);
       }
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
@@ -1078,9 +1104,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       ObserveProxyEventData passed = event;
       if (passed.flags != 0)
         ++passed.hops;
-      delegate_->ForwardMessage(
-          port->peer_node_name,
-          NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, passed));
+      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
     }
   }
   // Re-pointed at a node already lost: as if it were lost now.
@@ -1689,9 +1713,8 @@ ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port, const Port
 void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_name) {
   // The event travels forward around the cycle to the port whose peer is
   // this proxy.
-  delegate_->ForwardMessage(port->peer_node_name,
-                            NewInternalMessage(port->peer_port_name, EventType::kObserveProxy,
-                                               ProxyRemovalEvent(port, port_name)));
+  ForwardObserveProxy(port->peer_node_name, port->peer_port_name,
+                      ProxyRemovalEvent(port, port_name));
 }
 
 void Node::MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name) {
@@ -1781,7 +1804,7 @@ std::unordered_set<PortName> Node::LocalPeers_Locked() {
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
-  std::vector<std::pair<NodeName, ScopedMessage>> lost_proxy_acks;
+  std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1859,11 +1882,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
           port->peer_lost = false;
           port->adoptable_node_name = kInvalidNodeName;
-          ObserveProxyAckEventData ack;
-          ack.last_sequence_num = port->next_sequence_num_to_send - 1;
-          lost_proxy_acks.emplace_back(
-              port->peer_node_name,
-              NewInternalMessage(port->peer_port_name, EventType::kLostProxyAck, ack));
+          lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                       port->next_sequence_num_to_send - 1);
         }
       }
       if (port->state != Port::kReceiving) {
@@ -1886,17 +1906,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
-  for (auto& ack : lost_proxy_acks)
-    delegate_->ForwardMessage(ack.first, std::move(ack.second));
+  for (const auto& ack : lost_proxy_acks)
+    ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
-    ObserveProxyEventData data;
+    ObserveProxyEventData data = {};
     data.proxy_node_name = name_;
     data.proxy_port_name = proxy_name;
     data.proxy_to_node_name = kInvalidNodeName;
     data.proxy_to_port_name = kInvalidPortName;
-    delegate_->BroadcastMessage(
-        NewInternalMessage(kInvalidPortName, EventType::kObserveProxy, data));
+    // Every node reads it: the basic form.
+    delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
   }

@@ -112,11 +112,27 @@ class Node {
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
-  // the basic forms only.
+  // the basic forms only; this node always reads its own.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
 
  private:
+  // The events only a peer that reads the extended forms gets. Toward any
+  // other, an ObserveProxy goes in the basic form, and a flagged one or a
+  // LostProxyAck not at all (false), leaving that peer the basic protocol's
+  // handling of a loss.
+  bool ForwardObserveProxy(const NodeName& to,
+                           const PortName& port_name,
+                           const ObserveProxyEventData& data);
+  bool ForwardLostProxyAck(const NodeName& to,
+                           const PortName& port_name,
+                           uint64_t last_sequence_num);
+
+  // The short form unless |extended|.
+  ScopedMessage NewObserveProxy(const PortName& port_name,
+                                const ObserveProxyEventData& data,
+                                bool extended);
+
   // A port whose lock the caller holds.
   class LockedPort {
    public:

@@ -46,6 +46,13 @@ std::string PayloadOf(const ScopedMessage& message) {
   return static_cast<const TestMessage*>(message.get())->payload();
 }
 
+bool IsBasicEvent(const Message& event) {
+  const EventType type = GetEventHeader(event)->type;
+  if (type == EventType::kObserveProxy)
+    return event.num_header_bytes() == sizeof(EventHeader) + kShortObserveProxyEventDataSize;
+  return static_cast<uint32_t>(type) <= static_cast<uint32_t>(EventType::kMergePort);
+}
+
 }  // namespace ports
 }  // namespace edk
 }  // namespace tether

@@ -40,6 +40,10 @@ std::unique_ptr<TestMessage> CopyEvent(const Message& event);
 
 std::string PayloadOf(const ScopedMessage& message);
 
+// Whether a node that reads only the basic event forms (types up to
+// MergePort, the short ObserveProxy) reads |event|.
+bool IsBasicEvent(const Message& event);
+
 }  // namespace ports
 }  // namespace edk
 }  // namespace tether

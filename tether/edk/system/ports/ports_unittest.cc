@@ -60,8 +60,13 @@ class TestNode : public NodeDelegate {
 
 class TestNetwork {
  public:
+  // Every node here reads the extended events.
   TestNode* AddNode(uint64_t id) {
     nodes_.emplace_back(new TestNode(this, id));
+    for (auto& node : nodes_) {
+      node->node().SetPeerReadsExtendedEvents(nodes_.back()->name(), true);
+      nodes_.back()->node().SetPeerReadsExtendedEvents(node->name(), true);
+    }
     return nodes_.back().get();
   }
 
@@ -1167,13 +1172,30 @@ class ChannelNode : public NodeDelegate {
 
 class ChannelNetwork {
  public:
-  ChannelNode* AddNode(uint64_t id) {
+  // A node that reads the extended events, as do the others but those
+  // added as basic; a basic one marks no peer and is sent the basic forms
+  // only.
+  ChannelNode* AddNode(uint64_t id, bool basic = false) {
     nodes_.emplace_back(new ChannelNode(this, id));
-    return nodes_.back().get();
+    ChannelNode* added = nodes_.back().get();
+    if (basic) {
+      basic_.insert(added->name());
+      return added;
+    }
+    for (auto& node : nodes_) {
+      if (basic_.count(node->name()))
+        continue;
+      node->node().SetPeerReadsExtendedEvents(added->name(), true);
+      added->node().SetPeerReadsExtendedEvents(node->name(), true);
+    }
+    return added;
   }
   bool IsLost(const NodeName& node) const { return lost_.count(node) > 0; }
 
   void Post(const NodeName& from, const NodeName& to, ScopedMessage message) {
+    if (basic_.count(to) && from != to) {
+      EXPECT_TRUE(IsBasicEvent(*message)) << "to " << to << " from " << from;
+    }
     if (!IsLost(from) && !IsLost(to))
       channels_[{from, to}].push_back(std::move(message));
   }
@@ -1296,6 +1318,7 @@ class ChannelNetwork {
   std::map<Channel, std::deque<ScopedMessage>> channels_;
   std::set<Channel> held_;
   std::set<NodeName> lost_;
+  std::set<NodeName> basic_;
   std::pair<NodeName, PortName> watched_;
   std::set<uint64_t> lost_messages_;
   std::set<uint64_t> arrived_messages_;
@@ -1751,6 +1774,88 @@ TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
     network.DeliverAll();
     EXPECT_EQ(0u, a->node().GetPortCount());
     EXPECT_EQ(0u, n->node().GetPortCount());
+  }
+}
+
+// A node that reads only the basic event forms, b, between two that read
+// more: ports move through it and away from it, cycles merge across it, a
+// node is lost and the ends close, and b is sent nothing it cannot read
+// (the network checks each event for it) while every pipe works and
+// nothing is left behind.
+TEST(PortsLostNodeTest, ANodeOfTheBasicFormsWorksWithNewOnes) {
+  for (bool lose : {false, true}) {
+    SCOPED_TRACE(lose ? "y lost" : "none lost");
+    ChannelNetwork network;
+    ChannelNode* x = network.AddNode(0x1);
+    ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
+    ChannelNode* y = network.AddNode(0x3);
+    PortRef p, q, bx, xb, by, yb;
+    RemotePair(x, &p, b, &q);
+    RemotePair(x, &xb, b, &bx);
+    RemotePair(b, &by, y, &yb);
+    ASSERT_EQ(OK, x->node().SendMessage(p, NewUserMessage("1")));
+    ASSERT_EQ(OK, b->node().SendMessage(q, NewUserMessage("a")));
+    network.DeliverAll();
+
+    // Q moves from b to y, P from x to b.
+    auto move = [&](ChannelNode* from, const PortRef& carrier, ChannelNode* to,
+                    const PortRef& arrival, PortRef* moved) {
+      ASSERT_EQ(OK, from->node().SendMessage(carrier, NewUserMessage("port", {moved->name()})));
+      network.DeliverAll();
+      ScopedMessage m;
+      ASSERT_EQ(OK, to->node().GetMessage(arrival, &m, nullptr));
+      ASSERT_TRUE(m);
+      ASSERT_EQ(OK, to->node().GetPort(m->ports()[0], moved));
+    };
+    move(b, by, y, yb, &q);
+    move(x, xb, b, bx, &p);
+    ASSERT_EQ(OK, b->node().SendMessage(p, NewUserMessage("2")));
+    ASSERT_EQ(OK, y->node().SendMessage(q, NewUserMessage("b")));
+    network.DeliverAll();
+
+    // V on x and S on b end up peers, the cycles merged on b.
+    PortRef u, v, s, t;
+    RemotePair(y, &u, x, &v);
+    ASSERT_EQ(OK, b->node().CreatePortPair(&s, &t));
+    ASSERT_EQ(OK, y->node().MergePorts(u, b->name(), t.name()));
+    network.DeliverAll();
+    ASSERT_EQ(OK, x->node().SendMessage(v, NewUserMessage("m")));
+    network.DeliverAll();
+    ScopedMessage m;
+    ASSERT_EQ(OK, b->node().GetMessage(s, &m, nullptr));
+    ASSERT_TRUE(m);
+    EXPECT_EQ("m", PayloadOf(m));
+
+    if (lose)
+      network.Lose(y->name());
+    network.DeliverAll();
+    std::string read;
+    int rv;
+    while ((rv = b->node().GetMessage(p, &m, nullptr)) == OK && m)
+      read += PayloadOf(m);
+    EXPECT_EQ("ab", read);
+    EXPECT_EQ(lose ? ERROR_PORT_PEER_CLOSED : OK, rv);
+    if (!lose) {
+      read.clear();
+      while (y->node().GetMessage(q, &m, nullptr) == OK && m)
+        read += PayloadOf(m);
+      EXPECT_EQ("12", read);
+    }
+
+    for (auto end : {std::make_pair(b, p), std::make_pair(b, bx), std::make_pair(b, by),
+                     std::make_pair(b, s), std::make_pair(x, xb), std::make_pair(x, v)}) {
+      EXPECT_EQ(OK, end.first->node().ClosePort(end.second));
+    }
+    if (!lose) {
+      EXPECT_EQ(OK, y->node().ClosePort(q));
+      EXPECT_EQ(OK, y->node().ClosePort(yb));
+    }
+    network.DeliverAll();
+    for (ChannelNode* node : {x, b, y}) {
+      if (!network.IsLost(node->name())) {
+        EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
+      }
+    }
   }
 }
 
