@@ -232,16 +232,17 @@ class ModelNetwork {
   }
 
   // Loses |index|: each channel from it keeps the first |keep(to, length)|
-  // of what it holds, then tells its receiver.
-  void Lose(int index, const std::function<size_t(int, size_t)>& keep) {
+  // of what it holds, then tells its receiver. Returns how many each kept.
+  std::vector<size_t> Lose(int index, const std::function<size_t(int, size_t)>& keep) {
     Note("LOSE n" + std::to_string(index));
     lost_[index] = true;
+    std::vector<size_t> kept_by(size(), 0);
     for (int a = 0; a < size(); ++a) {
       for (int b = 0; b < size(); ++b) {
         std::deque<Item>& channel = channels_[a][b];
         size_t kept = 0;
         if (a == index && b != index)
-          kept = std::min(channel.size(), keep(b, channel.size()));
+          kept = kept_by[b] = std::min(channel.size(), keep(b, channel.size()));
         else if (a != index && b != index)
           continue;
         for (size_t i = kept; i < channel.size(); ++i) {
@@ -258,6 +259,7 @@ class ModelNetwork {
       if (entry.second == index)
         entry.second = kWentWithLostNode;
     }
+    return kept_by;
   }
 
   bool HasReady() const {
@@ -271,8 +273,9 @@ class ModelNetwork {
   }
   size_t Pending(int from, int to) const { return channels_[from][to].size(); }
 
-  // Delivers the next item of the |pick|-th channel that has one.
-  bool DeliverOne(uint32_t pick) {
+  // Delivers the next item of the |pick|-th channel that has one, and says
+  // which channel that was.
+  bool DeliverOne(uint32_t pick, std::pair<int, int>* which) {
     if (storm())
       return false;
     std::vector<std::pair<int, int>> ready;
@@ -284,8 +287,8 @@ class ModelNetwork {
     }
     if (ready.empty())
       return false;
-    const auto channel = ready[pick % ready.size()];
-    DeliverFrom(channel.first, channel.second);
+    *which = ready[pick % ready.size()];
+    DeliverFrom(which->first, which->second);
     return true;
   }
 
@@ -472,9 +475,14 @@ class PipeWorld {
       : network_(num_nodes, basic_node, trace) {
     sides_[0].tag = 'P';
     sides_[1].tag = 'Q';
+    Record("n" + std::to_string(num_nodes));
+    if (basic_node >= 0)
+      Record("b" + std::to_string(basic_node));
   }
 
   ModelNetwork& network() { return network_; }
+  // What was done, in the script form RunScript reads.
+  const std::vector<std::string>& script() const { return script_; }
   Side& p() { return sides_[0]; }
   Side& q() { return sides_[1]; }
   Side& other(const Side& side) { return &side == &sides_[0] ? sides_[1] : sides_[0]; }
@@ -482,6 +490,8 @@ class PipeWorld {
   int losses() const { return losses_; }
 
   void MakePipe(int p_node, int q_node) {
+    Record("p" + std::to_string(p_node));
+    Record("q" + std::to_string(q_node));
     p().node = p_node;
     q().node = q_node;
     involved_.insert(p_node);
@@ -499,6 +509,7 @@ class PipeWorld {
   bool Send(Side& side) {
     if (!CanAct(side))
       return false;
+    Record(std::string(1, side.tag) + "+");
     const std::string tag = side.tag + std::to_string(side.sent + 1);
     network_.Place(tag, side.node);
     network_.Note(std::string(1, side.tag) + " sends " + tag + " from n" +
@@ -515,8 +526,9 @@ class PipeWorld {
 
   // Sends the side to |to| over a pipe of its own; the carrier's index.
   int Move(Side& side, int to) {
-    if (!CanAct(side) || network_.lost(to))
+    if (!CanAct(side) || network_.lost(to) || to == side.node)
       return -1;
+    Record(std::string(1, side.tag) + ">" + std::to_string(to));
     Carrier carrier;
     carrier.from = side.node;
     carrier.to = to;
@@ -559,6 +571,7 @@ class PipeWorld {
     Side& side = carrier.side == 'P' ? p() : q();
     Node& node = network_.node(carrier.to);
     ScopedMessage message;
+    Record("T" + std::to_string(index));
     carrier.taken = true;
     node.GetMessage(carrier.to_end, &message, nullptr);
     if (!message || message->num_ports() != 1 ||
@@ -578,6 +591,7 @@ class PipeWorld {
   void Read(Side& side) {
     if (!CanAct(side))
       return;
+    Record(std::string(1, side.tag) + "r");
     const char expected_tag = other(side).tag;
     std::string line;
     int rv;
@@ -605,13 +619,33 @@ class PipeWorld {
   // Loses |node|, keeping of each channel from it what |keep| says.
   void Lose(int node, const std::function<size_t(int, size_t)>& keep) {
     ++losses_;
-    network_.Lose(node, keep);
+    const std::vector<size_t> kept = network_.Lose(node, keep);
+    std::string token = "x" + std::to_string(node) + "[";
+    for (size_t i = 0; i < kept.size(); ++i)
+      token += (i ? "," : "") + std::to_string(kept[i]);
+    Record(token + "]");
     for (Side& side : sides_) {
       if (side.state == Side::kHere && side.node == node)
         side.state = Side::kGone;
       if (side.state == Side::kInTransit && carriers_[side.carrier].to == node)
         side.state = Side::kGone;
     }
+  }
+
+  // Delivers the next event of a channel picked by |pick|.
+  bool DeliverOne(uint32_t pick) {
+    std::pair<int, int> which;
+    if (!network_.DeliverOne(pick, &which))
+      return false;
+    Record("d" + std::to_string(which.first) + std::to_string(which.second));
+    return true;
+  }
+  // The next event of the channel from |from| to |to|.
+  bool DeliverFrom(int from, int to) {
+    if (!network_.DeliverFrom(from, to))
+      return false;
+    Record("d" + std::to_string(from) + std::to_string(to));
+    return true;
   }
 
   // The nodes that hold, held or carry part of the pipe.
@@ -674,6 +708,7 @@ class PipeWorld {
     }
 
     network_.Note("-- everything closes");
+    recording_ = false;
     for (Side& side : sides_) {
       if (CanAct(side))
         network_.node(side.node).ClosePort(side.port);
@@ -729,7 +764,7 @@ class PipeWorld {
 
   void Quiesce(const std::function<uint32_t()>& pick, bool take_up) {
     for (;;) {
-      while (network_.DeliverOne(pick())) {
+      while (DeliverOne(pick())) {
       }
       bool took = false;
       for (size_t i = 0; take_up && i < carriers_.size(); ++i) {
@@ -743,7 +778,15 @@ class PipeWorld {
     }
   }
 
+  void Record(const std::string& token) {
+    if (recording_)
+      script_.push_back(token);
+  }
+
   ModelNetwork network_;
+  // Off once everything closes: the script ends there.
+  bool recording_ = true;
+  std::vector<std::string> script_;
   Side sides_[2];
   std::vector<Carrier> carriers_;
   std::set<int> involved_;
@@ -756,7 +799,11 @@ class PipeWorld {
 // losses of nodes other than the broker, mostly of nodes that hold, held
 // or carry part of the pipe; one node in four schedules limited to the
 // basic forms.
-Outcome RunSchedule(uint64_t seed, bool p_moves, std::vector<std::string>* trace) {
+// |script|, when given, receives what the schedule did, for RunScript.
+Outcome RunSchedule(uint64_t seed,
+                    bool p_moves,
+                    std::vector<std::string>* trace,
+                    std::vector<std::string>* script = nullptr) {
   std::mt19937 random(static_cast<uint32_t>(seed * 2 + p_moves));
   auto draw = [&random](int n) { return static_cast<int>(random() % n); };
   const int num_nodes = 3 + draw(3);
@@ -844,7 +891,7 @@ Outcome RunSchedule(uint64_t seed, bool p_moves, std::vector<std::string>* trace
     const int option = options[draw(static_cast<int>(options.size()))];
     switch (option) {
       case 0:
-        world.network().DeliverOne(random());
+        world.DeliverOne(random());
         break;
       case 1:
       case 2:
@@ -857,7 +904,126 @@ Outcome RunSchedule(uint64_t seed, bool p_moves, std::vector<std::string>* trace
         world.Read(side_of(option - 4));
     }
   }
-  return world.Finish([&random]() { return random(); });
+  const Outcome outcome = world.Finish([&random]() { return random(); });
+  if (script)
+    *script = world.script();
+  return outcome;
+}
+
+std::vector<std::string> Tokens(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> tokens;
+  for (std::string token; stream >> token;)
+    tokens.push_back(token);
+  return tokens;
+}
+
+std::string Joined(const std::vector<std::string>& tokens) {
+  std::string text;
+  for (const std::string& token : tokens)
+    text += (text.empty() ? "" : " ") + token;
+  return text;
+}
+
+// Runs a schedule written as tokens: "n4" nodes (first), "b1" node 1
+// limited to the basic forms, "p2" "q3" the pipe's ends made on nodes 2
+// and 3; then "P+" P sends, "P>1" P moves to node 1, "T0" the first
+// carrier is taken up, "Pr" P reads, "d20" the channel from node 2 to node
+// 0 delivers one event, "x2[0,1,0]" node 2 is lost, each channel from it
+// keeping that many of what it holds (node by node). Whatever cannot be
+// done at its moment is skipped. Then everything is delivered channel by
+// channel, in turn, and checked.
+Outcome RunScript(const std::vector<std::string>& script, std::vector<std::string>* trace) {
+  int num_nodes = 3, basic_node = -1, p_node = -1, q_node = -1;
+  size_t i = 0;
+  for (; i < script.size(); ++i) {
+    const std::string& token = script[i];
+    const int value = token.size() > 1 ? atoi(token.c_str() + 1) : -1;
+    if (token[0] == 'n')
+      num_nodes = value;
+    else if (token[0] == 'b')
+      basic_node = value;
+    else if (token[0] == 'p')
+      p_node = value;
+    else if (token[0] == 'q')
+      q_node = value;
+    else
+      break;
+    if (p_node >= 0 && q_node >= 0) {
+      ++i;
+      break;
+    }
+  }
+  EXPECT_TRUE(num_nodes >= 1 && num_nodes <= 9 && p_node >= 0 && p_node < num_nodes &&
+              q_node >= 0 && q_node < num_nodes && basic_node < num_nodes)
+      << Joined(script);
+  PipeWorld world(num_nodes, basic_node, trace);
+  world.MakePipe(p_node, q_node);
+  for (; i < script.size(); ++i) {
+    const std::string& token = script[i];
+    auto node_at = [&](size_t at) {
+      const int node = at < token.size() ? token[at] - '0' : -1;
+      return node >= 0 && node < num_nodes ? node : -1;
+    };
+    if (token.size() == 2 && (token[0] == 'P' || token[0] == 'Q') && token[1] != '>') {
+      PipeWorld::Side& side = token[0] == 'P' ? world.p() : world.q();
+      if (token[1] == '+')
+        world.Send(side);
+      else
+        world.Read(side);
+    } else if (token.size() == 3 && token[1] == '>' && node_at(2) >= 0) {
+      world.Move(token[0] == 'P' ? world.p() : world.q(), node_at(2));
+    } else if (token[0] == 'T') {
+      const int carrier = atoi(token.c_str() + 1);
+      if (carrier < static_cast<int>(world.carriers().size()) && world.CanTakeUp(carrier))
+        world.TakeUp(carrier);
+    } else if (token[0] == 'd' && node_at(1) >= 0 && node_at(2) >= 0) {
+      world.DeliverFrom(node_at(1), node_at(2));
+    } else if (token[0] == 'x' && node_at(1) > 0 && !world.network().lost(node_at(1))) {
+      std::vector<size_t> keep;
+      for (size_t at = token.find('['); at != std::string::npos && at + 1 < token.size();
+           at = token.find(',', at + 1)) {
+        keep.push_back(static_cast<size_t>(atoi(token.c_str() + at + 1)));
+      }
+      world.Lose(node_at(1), [&keep](int to, size_t) {
+        return static_cast<size_t>(to) < keep.size() ? keep[to] : 0;
+      });
+    } else {
+      ADD_FAILURE() << "not a step: " << token;
+    }
+  }
+  uint32_t turn = 0;
+  return world.Finish([&turn]() { return turn++; });
+}
+
+// Drops steps of |script| while its outcome keeps |flag|.
+std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
+  size_t header = 0;
+  while (header < script.size() && strchr("nbpq", script[header][0]))
+    ++header;
+  for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
+    for (size_t at = header; at + chunk <= script.size();) {
+      std::vector<std::string> shorter(script.begin(), script.begin() + at);
+      shorter.insert(shorter.end(), script.begin() + at + chunk, script.end());
+      if (RunScript(shorter, nullptr).*flag)
+        script = shorter;
+      else
+        at += chunk;
+    }
+  }
+  return script;
+}
+
+// A storm's trace is long: its start and its end.
+std::string TraceText(const std::vector<std::string>& trace) {
+  std::ostringstream text;
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (i == 200 && trace.size() > 300)
+      text << "    ...\n";
+    if (i < 200 || i + 100 >= trace.size())
+      text << "    " << trace[i] << "\n";
+  }
+  return text.str();
 }
 
 // Quiets what each lost node's ports log; thousands of such lines say
@@ -873,11 +1039,17 @@ class QuietLogs {
 
 // ORBELLE_PORTS_SCHEDULE_SEEDS=first:count picks the seeds, a fixed range
 // when absent; ORBELLE_PORTS_SCHEDULE_P=fixed, moving or both (the
-// default) whether P moves too.
+// default) whether P moves too. ORBELLE_PORTS_SCHEDULE_SCRIPT, a script as
+// RunScript reads it, runs that alone and prints its trace;
+// ORBELLE_PORTS_SCHEDULE_SHRINK=n shrinks and prints n failing schedules of
+// each row besides the shortest.
 struct SweepConfig {
   uint64_t first = 0;
   uint64_t count = 3000;
   std::vector<bool> p_moves = {false, true};
+  // How many failing seeds of each row to shrink and print, besides the
+  // shortest.
+  size_t shrink = 0;
 };
 
 SweepConfig SweepConfigFromEnvironment() {
@@ -891,6 +1063,8 @@ SweepConfig SweepConfigFromEnvironment() {
       ADD_FAILURE() << "ORBELLE_PORTS_SCHEDULE_SEEDS is first:count, not " << seeds;
     }
   }
+  if (const char* shrink = getenv("ORBELLE_PORTS_SCHEDULE_SHRINK"))
+    config.shrink = static_cast<size_t>(atoi(shrink));
   if (const char* p = getenv("ORBELLE_PORTS_SCHEDULE_P")) {
     const std::string mode(p);
     if (mode == "fixed")
@@ -927,6 +1101,13 @@ constexpr size_t kNumRows = sizeof(kRows) / sizeof(kRows[0]);
 // of each row, and the trace of the shortest of them.
 TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
   QuietLogs quiet;
+  if (const char* script = getenv("ORBELLE_PORTS_SCHEDULE_SCRIPT")) {
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(script), &trace);
+    printf("%s%s\n", TraceText(trace).c_str(), outcome.detail.c_str());
+    EXPECT_FALSE(outcome.Failed());
+    return;
+  }
   const SweepConfig config = SweepConfigFromEnvironment();
   for (bool p_moves : config.p_moves) {
     size_t counts[kNumRows] = {};
@@ -939,7 +1120,7 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
         if (!(outcome.*kRows[row].flag))
           continue;
         ++counts[row];
-        if (seeds[row].size() < 8)
+        if (seeds[row].size() < std::max<size_t>(8, config.shrink))
           seeds[row].push_back(seed);
         if (!shortest_events[row] || outcome.events < shortest_events[row]) {
           shortest[row] = seed;
@@ -952,27 +1133,35 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
            << config.count << "\n";
     for (size_t row = 0; row < kNumRows; ++row) {
       report << "  " << counts[row] << "\t" << kRows[row].text;
-      for (uint64_t seed : seeds[row])
-        report << (seed == seeds[row].front() ? "; seeds " : " ") << seed;
+      for (size_t i = 0; i < seeds[row].size() && i < 8; ++i)
+        report << (i == 0 ? "; seeds " : " ") << seeds[row][i];
       report << "\n";
     }
     printf("%s", report.str().c_str());
     for (size_t row = 0; row < kNumRows; ++row) {
       if (!counts[row] || !kRows[row].fault)
         continue;
+      // The shortest failing schedule, shrunk to the steps that matter when
+      // its failure survives the replay, and as many more as asked for.
+      auto shrunk = [&](uint64_t seed) {
+        std::vector<std::string> script;
+        RunSchedule(seed, p_moves, nullptr, &script);
+        if (RunScript(script, nullptr).*kRows[row].flag)
+          script = Shrink(script, kRows[row].flag);
+        return script;
+      };
+      std::set<std::string> more;
+      for (size_t i = 0; i < seeds[row].size() && i < config.shrink; ++i)
+        more.insert(Joined(shrunk(seeds[row][i])));
+      for (const std::string& script : more)
+        printf("  %s: %s\n", kRows[row].text, script.c_str());
+      const std::vector<std::string> script = shrunk(shortest[row]);
       std::vector<std::string> trace;
-      const Outcome outcome = RunSchedule(shortest[row], p_moves, &trace);
-      // A storm's trace is long: its start and its end.
-      std::ostringstream text;
-      for (size_t i = 0; i < trace.size(); ++i) {
-        if (i == 200 && trace.size() > 300)
-          text << "    ...\n";
-        if (i < 200 || i + 100 >= trace.size())
-          text << "    " << trace[i] << "\n";
-      }
+      const Outcome outcome = RunScript(script, &trace);
       ADD_FAILURE() << counts[row] << " schedules: " << kRows[row].text << "; the shortest, seed "
-                    << shortest[row] << ": " << outcome.detail << "\n"
-                    << text.str();
+                    << shortest[row] << ", as a script: " << Joined(script) << "\n"
+                    << outcome.detail << "\n"
+                    << TraceText(trace);
     }
   }
 }
