@@ -588,8 +588,6 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
 }
 
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {
-  if (node_name == name_)
-    return true;
   base::AutoLock lock(extended_peers_lock_);
   return extended_peers_.count(node_name) != 0;
 }
@@ -1154,6 +1152,35 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     base::AutoLock lock(port->lock);
     if (port->state == Port::kClosed || port->state == Port::kUninitialized)
       return OK;
+    if (last_sequence_num == kLostProxyAckPeerGone) {
+      if (port->state == Port::kReceiving)
+        return OK;
+      // Nothing more can come that the pipe's end would take: forward what
+      // is here and go, and so do the proxies this one left.
+      if (!port->peer_closed ||
+          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum()) {
+        port->last_sequence_num_to_receive = port->message_queue.GetLastInSequenceNum();
+      }
+      port->peer_closed = true;
+      port->remove_proxy_on_last_message = true;
+      try_remove_proxy = port->state == Port::kProxying;
+      peer_node_name = port->referring_node_name;
+      peer_port_name = port->referring_port_name;
+      port->referring_node_name = kInvalidNodeName;
+    }
+  }
+  if (last_sequence_num == kLostProxyAckPeerGone) {
+    if (try_remove_proxy)
+      TryRemoveProxy(port_ref);
+    if (peer_node_name != kInvalidNodeName && peer_node_name != name_ && !IsLost(peer_node_name))
+      ForwardLostProxyAck(peer_node_name, peer_port_name, kLostProxyAckPeerGone);
+    return OK;
+  }
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state == Port::kClosed || port->state == Port::kUninitialized)
+      return OK;
     last_in_sequence = port->message_queue.GetLastInSequenceNum();
     // What went through the lost proxy and has not come never will, nor
     // anything numbered after it: the pipe ends after what has come, and
@@ -1533,8 +1560,10 @@ int Node::AcceptPort(const PortName& port_name,
   port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
   port->peer_closed = port_descriptor.peer_closed;
   // What was on its way to the old self comes through the proxy there.
-  AddRoute(port.get(), port_descriptor.referring_node_name, source, false, 0, true);
-  AddRoute(port.get(), port_descriptor.peer_node_name, source, false);
+  AddRoute(port.get(), port_descriptor.referring_node_name, source,
+           IsLost(port_descriptor.referring_node_name), 0, true);
+  const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
+  AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
 
   DVLOG(2) << "Accepting port " << port_name
            << " [peer_closed=" << port->peer_closed
@@ -1557,6 +1586,9 @@ int Node::AcceptPort(const PortName& port_name,
   delegate_->ForwardMessage(
       port_descriptor.referring_node_name,
       NewEvent(port_descriptor.referring_port_name, EventType::kPortAccepted, 0));
+  // Its peer went before it came: as if lost now.
+  if (peer_node_lost)
+    DestroyAllPortsWithPeer(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
   return OK;
 }
 
@@ -1871,6 +1903,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (port->state == Port::kReceiving) {
         port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
                                               &unreadable_messages);
+        // The proxy this port left, waiting for an answer the lost peer
+        // would have given, goes once it has forwarded what it holds.
+        if ((node_lost || IsLost(node_name)) && port->referring_node_name != kInvalidNodeName &&
+            port->referring_node_name != node_name && port->referring_node_name != name_) {
+          lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
+                                       kLostProxyAckPeerGone);
+        }
         // Named as the new self of the proxy the peer forwarded to, and
         // not gone with it: the pipe's closing goes there, and it learns
         // what it may have lost with the peer.

@@ -112,7 +112,8 @@ class Node {
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
-  // the basic forms only; this node always reads its own.
+  // the basic forms only, and so are this node's own ports until it marks
+  // itself.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
 

@@ -1777,6 +1777,35 @@ TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
   }
 }
 
+// Q moves from n to m, and P's node is lost before Q's proxy on n hears
+// from P: the proxy, waiting for an answer only P could give, goes once Q
+// learns that its peer is lost, and nothing is left.
+TEST(PortsLostNodeTest, AProxyWaitingOnALostPeerGoes) {
+  ChannelNetwork network;
+  ChannelNode* a = network.AddNode(0xA);
+  ChannelNode* n = network.AddNode(0x10);
+  ChannelNode* m = network.AddNode(0x11);
+  PortRef p, q, from, to;
+  RemotePair(a, &p, n, &q);
+  RemotePair(n, &from, m, &to);
+  ASSERT_EQ(OK, n->node().SendMessage(from, NewUserMessage("Q", {q.name()})));
+  network.Lose(a->name());
+  network.DeliverAll();
+  ScopedMessage carrier;
+  ASSERT_EQ(OK, m->node().GetMessage(to, &carrier, nullptr));
+  ASSERT_TRUE(carrier);
+  ASSERT_EQ(OK, m->node().GetPort(carrier->ports()[0], &q));
+  PortStatus status;
+  ASSERT_EQ(OK, m->node().GetStatus(q, &status));
+  EXPECT_TRUE(status.peer_closed);
+  EXPECT_EQ(OK, m->node().ClosePort(q));
+  EXPECT_EQ(OK, m->node().ClosePort(to));
+  EXPECT_EQ(OK, n->node().ClosePort(from));
+  network.DeliverAll();
+  EXPECT_EQ(0u, n->node().GetPortCount());
+  EXPECT_EQ(0u, m->node().GetPortCount());
+}
+
 // A node that reads only the basic event forms, b, between two that read
 // more: ports move through it and away from it, cycles merge across it, a
 // node is lost and the ends close, and b is sent nothing it cannot read
