@@ -927,12 +927,14 @@ TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
   const NodeName made_up(0x5EED, 1);
   for (bool by_descriptor : {false, true}) {
     SCOPED_TRACE(by_descriptor);
+    // A node once lost stays lost: each row loses its own.
+    TestNode* const peer = by_descriptor ? c_ : b_;
     PortRef x, y, target;
-    CreateRemotePair(a_, &x, b_, &y);
+    CreateRemotePair(a_, &x, peer, &y);
     target = x;
     if (by_descriptor) {
       const PortName sent(8, 1);
-      ScopedMessage carrier = CarrierFrom(b_->name(), x.name(), 1, {sent});
+      ScopedMessage carrier = CarrierFrom(peer->name(), x.name(), 1, {sent});
       GetMutablePortDescriptors(GetMutableEventData<UserEventData>(carrier.get()))
           ->referring_node_name = made_up;
       ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(carrier)));
@@ -949,18 +951,18 @@ TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
         data->proxy_port_name = from_port;
         data->proxy_to_node_name = to;
         data->proxy_to_port_name = to_port;
-        event->set_source_node(b_->name());
+        event->set_source_node(peer->name());
         return a_->node().AcceptMessage(std::move(event));
       };
-      ASSERT_EQ(OK, moved(b_->name(), y.name(), made_up, PortName(7, 1)));
-      ASSERT_EQ(OK, moved(made_up, PortName(7, 1), b_->name(), PortName(7, 2)));
+      ASSERT_EQ(OK, moved(peer->name(), y.name(), made_up, PortName(7, 1)));
+      ASSERT_EQ(OK, moved(made_up, PortName(7, 1), peer->name(), PortName(7, 2)));
     }
     const PortName parked(6, 5 + by_descriptor);
-    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), target.name(), 3, {parked})));
-    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(peer->name(), target.name(), 3, {parked})));
+    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(peer->name()).messages);
 
-    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
-    EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(peer->name()));
+    EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(peer->name()).messages);
     EXPECT_FALSE(HasPort(a_, parked));
     int rv;
     Read(a_, target, &rv);
