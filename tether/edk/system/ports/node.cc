@@ -1036,7 +1036,14 @@ int Node::OnObserveProxy(const PortName& port_name,
     // forwarded to, so that its closing reaches the other end.
     const bool adopt = proxy_lost && !is_peer && port->state == Port::kReceiving &&
                        port->peer_lost;
-    if ((is_peer || adopt) && port->state == Port::kReceiving) {
+    // A port made its own peer would never hear that its real peer went;
+    // no honest event re-points a port at itself.
+    const bool to_itself =
+        event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+    if ((is_peer || adopt) && port->state == Port::kReceiving && to_itself) {
+      LOG(ERROR) << "Dropping ObserveProxy that re-points " << PortAt{port_name, name_}
+                 << " at itself";
+    } else if ((is_peer || adopt) && port->state == Port::kReceiving) {
       RememberPreviousPeer(port);
       port->peer_node_name = event.proxy_to_node_name;
       port->peer_port_name = event.proxy_to_port_name;
@@ -1447,9 +1454,12 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   CHECK(port0->state == Port::kReceiving);
   CHECK(port1->state == Port::kReceiving);
 
-  // A port cannot be merged with its own peer.
+  // A port cannot be merged with its own peer, nor with a port that names
+  // the same peer: that peer would be left its own.
   if ((port0->peer_node_name == name_ && port0->peer_port_name == port1_ref.name()) ||
-      (port1->peer_node_name == name_ && port1->peer_port_name == port0_ref.name())) {
+      (port1->peer_node_name == name_ && port1->peer_port_name == port0_ref.name()) ||
+      (port0->peer_node_name == port1->peer_node_name &&
+       port0->peer_port_name == port1->peer_port_name)) {
     return ERROR_PORT_STATE_UNEXPECTED;
   }
   // Ports that have sent anything cannot be merged.
@@ -1552,6 +1562,9 @@ void Node::WillSendPort(const LockedPort& port,
 int Node::AcceptPort(const PortName& port_name,
                      const PortDescriptor& port_descriptor,
                      const NodeName& source) {
+  // Its own peer, it would never hear that its real peer went.
+  if (port_descriptor.peer_node_name == name_ && port_descriptor.peer_port_name == port_name)
+    return ERROR_PORT_STATE_UNEXPECTED;
   scoped_refptr<Port> port(new Port(port_descriptor.next_sequence_num_to_send,
                                     port_descriptor.next_sequence_num_to_receive));
   port->state = Port::kReceiving;

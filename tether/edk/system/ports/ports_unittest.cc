@@ -1057,6 +1057,94 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyDoesNotCirculate) {
   EXPECT_EQ("still", Read(a_, y));
 }
 
+// An ObserveProxy that a peer on |source| sends to |port|, |num_data_bytes|
+// of its data long.
+ScopedMessage ObserveProxyFrom(const NodeName& source,
+                               const PortName& port,
+                               const ObserveProxyEventData& data,
+                               size_t num_data_bytes = sizeof(ObserveProxyEventData)) {
+  std::unique_ptr<TestMessage> event(new TestMessage(sizeof(EventHeader) + num_data_bytes));
+  GetMutableEventHeader(event.get())->type = EventType::kObserveProxy;
+  GetMutableEventHeader(event.get())->port_name = port;
+  memcpy(GetMutableEventData<ObserveProxyEventData>(event.get()), &data, num_data_bytes);
+  event->set_source_node(source);
+  return event;
+}
+
+// Nothing a peer sends makes a port its own peer, which would never hear
+// that its real peer went: an ObserveProxy in either form, a carried port
+// or a merged one naming itself as its peer, a merge with a port naming
+// the same peer.
+TEST_F(PortsNodeTest, NoPeerEventMakesAPortItsOwnPeer) {
+  enum Way { kBasicObserveProxy, kObserveProxy, kCarried, kMergedNamingItself, kMergedSamePeer };
+  network_.Disconnect(b_->name());
+  for (Way way : {kBasicObserveProxy, kObserveProxy, kCarried, kMergedNamingItself,
+                  kMergedSamePeer}) {
+    SCOPED_TRACE(way);
+    PortRef x, y;
+    CreateRemotePair(a_, &x, b_, &y);
+    std::vector<PortName> ends = {x.name()};
+    const PortName made(0xE, way);
+    if (way == kBasicObserveProxy || way == kObserveProxy) {
+      ObserveProxyEventData data = {};
+      data.proxy_node_name = b_->name();
+      data.proxy_port_name = y.name();
+      data.proxy_to_node_name = a_->name();
+      data.proxy_to_port_name = x.name();
+      ASSERT_EQ(OK, a_->node().AcceptMessage(ObserveProxyFrom(
+                        b_->name(), x.name(), data,
+                        way == kObserveProxy ? sizeof(data) : kShortObserveProxyEventDataSize)));
+    } else if (way == kCarried) {
+      ScopedMessage carrier = CarrierFrom(b_->name(), x.name(), 1, {made});
+      PortDescriptor* descriptor =
+          GetMutablePortDescriptors(GetMutableEventData<UserEventData>(carrier.get()));
+      descriptor->peer_node_name = a_->name();
+      descriptor->peer_port_name = made;
+      a_->node().AcceptMessage(std::move(carrier));
+      ends.push_back(made);
+    } else {
+      // The peer offered to merge with the end of a local pair.
+      PortRef p0, p1;
+      ASSERT_EQ(OK, a_->node().CreatePortPair(&p0, &p1));
+      MergePortEventData merge = {};
+      merge.new_port_name = made;
+      merge.new_port_descriptor.peer_node_name = a_->name();
+      merge.new_port_descriptor.peer_port_name = way == kMergedNamingItself ? made : p0.name();
+      merge.new_port_descriptor.referring_node_name = b_->name();
+      merge.new_port_descriptor.referring_port_name = PortName(0xE, 0xE);
+      merge.new_port_descriptor.next_sequence_num_to_send = kInitialSequenceNum;
+      merge.new_port_descriptor.next_sequence_num_to_receive = kInitialSequenceNum;
+      std::unique_ptr<TestMessage> event(new TestMessage(sizeof(EventHeader) + sizeof(merge)));
+      GetMutableEventHeader(event.get())->type = EventType::kMergePort;
+      GetMutableEventHeader(event.get())->port_name = p1.name();
+      *GetMutableEventData<MergePortEventData>(event.get()) = merge;
+      event->set_source_node(b_->name());
+      a_->node().AcceptMessage(std::move(event));
+      ends.push_back(p0.name());
+      ends.push_back(made);
+    }
+    network_.DeliverAll();
+
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+    network_.DeliverAll();
+    std::vector<PortRef> left;
+    for (const PortName& end : ends) {
+      PortRef ref;
+      if (a_->node().GetPort(end, &ref) != OK)
+        continue;
+      PortStatus status;
+      if (a_->node().GetStatus(ref, &status) == OK) {
+        EXPECT_TRUE(status.peer_closed) << end;
+      }
+      left.push_back(ref);
+    }
+    for (const PortRef& ref : left)
+      a_->node().ClosePort(ref);
+    network_.DeliverAll();
+    EXPECT_EQ(0u, a_->node().GetPortCount());
+  }
+}
+
 // A message whose second carried port cannot be made leaves no first one.
 TEST_F(PortsNodeTest, RefusedCarriedPortLeavesNoneBehind) {
   PortRef x, y;
