@@ -1008,7 +1008,10 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     return OK;
   }
-  if (IsLocalCycleWithoutPeer(port_name, event.proxy_node_name, event.proxy_port_name)) {
+  // A flagged event, bounded in hops, may come for a proxy a port here was
+  // re-pointed past already, which it answers.
+  if (event.flags == 0 &&
+      IsLocalCycleWithoutPeer(port_name, event.proxy_node_name, event.proxy_port_name)) {
     // Made up by a peer: passed on, it would go round here for ever.
     LOG(ERROR) << "Dropping ObserveProxy for a proxy outside the cycle of "
                << PortAt{port_name, name_};

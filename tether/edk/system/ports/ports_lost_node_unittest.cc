@@ -1166,6 +1166,27 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
   }
 }
 
+// Shrunk schedules that once failed, each with the fault it showed.
+TEST(PortsScheduleTest, ShrunkSchedulesOfMendedLosses) {
+  QuietLogs quiet;
+  const char* const kScripts[] = {
+      // P's node is lost before Q's proxy on n1 hears from P: the proxy
+      // waited for an answer only P could give.
+      "n3 p2 q1 Q>0 x2[0,0,0]",
+      // Q's carrier reaches n0 after n0 learnt of P's loss: Q arrived with a
+      // peer nothing would close.
+      "n3 p2 q1 Q>0 x2[0,0,0] T0",
+      // A flagged event for the lost proxy 0.4 came after P had been
+      // re-pointed past it, and was taken for a made-up one.
+      "n3 p0 q0 Q>1 d01 d10 T0 Q>0 d01 d10 d10 P+ d01 d10 d00 x1[0,0,0]",
+  };
+  for (const char* script : kScripts) {
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(script), &trace);
+    EXPECT_FALSE(outcome.Failed()) << script << "\n" << outcome.detail << "\n" << TraceText(trace);
+  }
+}
+
 }  // namespace
 }  // namespace ports
 }  // namespace edk
