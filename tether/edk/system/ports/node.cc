@@ -332,6 +332,7 @@ int Node::InitializePort(const PortRef& port_ref,
     port->peer_node_name = peer_node_name;
     port->peer_port_name = peer_port_name;
     AddRoute(port, peer_node_name, kInvalidNodeName, false, kInitialSequenceNum);
+    UpdatePortsByNode(port_ref.name(), port);
   }
   delegate_->PortStatusChanged(port_ref);
   return OK;
@@ -647,7 +648,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
   {
     base::AutoLock ports_lock(ports_lock_);
-    for (auto& entry : ports_) {
+    for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       if (port->referring_node_name != node_name || port->peer_node_name == node_name ||
@@ -682,7 +683,7 @@ std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
                                              const PortName& port_name) {
   std::vector<PortName> names;
   base::AutoLock ports_lock(ports_lock_);
-  for (auto& entry : ports_) {
+  for (auto& entry : PortsNaming_Locked(node_name)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kUninitialized && port->peer_node_name == node_name &&
@@ -716,7 +717,7 @@ void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
       target_names.push_back(name);
     }
     if (!gone.empty()) {
-      for (auto& entry : ports_) {
+      for (auto& entry : PortsNaming_Locked(name_)) {
         Port* port = entry.second.get();
         base::AutoLock lock(port->lock);
         if (port->peer_node_name == name_ && gone.count(port->peer_port_name)) {
@@ -918,6 +919,9 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       if (can_accept) {
         message_accepted = true;
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
+        // Where what is around a gap came from is named too.
+        if (port->message_queue.HasGap())
+          UpdatePortsByNode(port_name, port.get());
 
         if (port->state == Port::kBuffering) {
           has_next_message = false;
@@ -1058,6 +1062,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       // The event may have been on its way when that node was lost.
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
+      UpdatePortsByNode(port_name, port);
       peer_lost = HasLostRoute(port, event.proxy_to_node_name);
       port->peer_lost = false;
 
@@ -1379,8 +1384,51 @@ void Node::ErasePort(const PortName& port_name) {
 
 void Node::ErasePort_Locked(const PortName& port_name) {
   ports_lock_.AssertAcquired();
-  if (ports_.erase(port_name))
-    DVLOG(2) << "Deleted port " << PortAt{port_name, name_};
+  auto it = ports_.find(port_name);
+  if (it == ports_.end())
+    return;
+  ports_by_node_.Remove(port_name, &it->second->listed_under);
+  ports_.erase(it);
+  DVLOG(2) << "Deleted port " << PortAt{port_name, name_};
+}
+
+void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
+  port->lock.AssertAcquired();
+  std::vector<NodeName> nodes;
+  nodes.reserve(4 + 2 * port->routes.size());
+  nodes.push_back(port->peer_node_name);
+  nodes.push_back(port->referring_node_name);
+  for (const Port::Route& route : port->routes) {
+    nodes.push_back(route.node);
+    nodes.push_back(route.told_by);
+  }
+  NodeName after, before;
+  bool has_before = false;
+  if (port->message_queue.GetGap(&after, &has_before, &before)) {
+    nodes.push_back(after);
+    if (has_before)
+      nodes.push_back(before);
+  }
+  nodes.erase(std::remove(nodes.begin(), nodes.end(), kInvalidNodeName), nodes.end());
+  ports_by_node_.Update(port_name, &port->listed_under, std::move(nodes));
+}
+
+std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
+    const NodeName& node_name) {
+  ports_lock_.AssertAcquired();
+  std::vector<std::pair<PortName, scoped_refptr<Port>>> ports;
+  for (const PortName& name : ports_by_node_.Naming(node_name)) {
+    auto it = ports_.find(name);
+    if (it != ports_.end())
+      ports.emplace_back(name, it->second);
+  }
+  ports_visited_by_losses_ += ports.size();
+  return ports;
+}
+
+size_t Node::GetPortsVisitedByLossesForTesting() {
+  base::AutoLock lock(ports_lock_);
+  return ports_visited_by_losses_;
 }
 
 scoped_refptr<Port> Node::GetPort_Locked(const PortName& port_name) {
@@ -1473,6 +1521,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
 
   std::swap(port0->peer_node_name, port1->peer_node_name);
   std::swap(port0->peer_port_name, port1->peer_port_name);
+  UpdatePortsByNode(port0_ref.name(), port0);
+  UpdatePortsByNode(port1_ref.name(), port1);
   port0->local_peer = nullptr;
   port1->local_peer = nullptr;
   port0->merge_proxy = true;
@@ -1518,6 +1568,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   // Undo, leaving no half-merged state.
   std::swap(port0->peer_node_name, port1->peer_node_name);
   std::swap(port0->peer_port_name, port1->peer_port_name);
+  UpdatePortsByNode(port0_ref.name(), port0);
+  UpdatePortsByNode(port1_ref.name(), port1);
   port0->remove_proxy_on_last_message = false;
   port1->remove_proxy_on_last_message = false;
   port0->merge_proxy = false;
@@ -1560,6 +1612,7 @@ void Node::WillSendPort(const LockedPort& port,
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;
   port->peer_port_name = new_port_name;
+  UpdatePortsByNode(local_port_name, port.get());
 }
 
 int Node::AcceptPort(const PortName& port_name,
@@ -1598,6 +1651,10 @@ int Node::AcceptPort(const PortName& port_name,
   int rv = AddPortWithName(port_name, port);
   if (rv != OK)
     return rv;
+  {
+    base::AutoLock lock(port->lock);
+    UpdatePortsByNode(port_name, port.get());
+  }
 
   delegate_->ForwardMessage(
       port_descriptor.referring_node_name,
@@ -1840,7 +1897,7 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
 
 std::unordered_set<PortName> Node::LocalPeers_Locked() {
   std::unordered_set<PortName> peers;
-  for (auto& entry : ports_) {
+  for (auto& entry : PortsNaming_Locked(name_)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kUninitialized && port->peer_node_name == name_)
@@ -1859,10 +1916,19 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
 
   {
     base::AutoLock ports_lock(ports_lock_);
-    // Ports that a port here points at can still get messages from here.
-    const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
     const bool node_lost = port_name == kInvalidPortName;
-    for (auto& entry : ports_) {
+    const std::vector<std::pair<PortName, scoped_refptr<Port>>> naming =
+        PortsNaming_Locked(node_name);
+    // Ports that a port here points at can still get messages from here;
+    // that counts only for a gap.
+    bool has_gap = false;
+    for (const auto& entry : naming) {
+      base::AutoLock lock(entry.second->lock);
+      has_gap |= entry.second->message_queue.HasGap();
+    }
+    const std::unordered_set<PortName> pointed_at =
+        has_gap ? LocalPeers_Locked() : std::unordered_set<PortName>();
+    for (const auto& entry : naming) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // An uninitialised port has no peer yet.
@@ -1935,6 +2001,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           port->peer_node_name = port->adoptable_node_name;
           port->peer_port_name = port->adoptable_port_name;
           AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
+          UpdatePortsByNode(entry.first, port);
           port->peer_lost = false;
           port->adoptable_node_name = kInvalidNodeName;
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
@@ -1947,7 +2014,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       }
     }
     for (const PortName& proxy_name : dead_proxies_to_broadcast) {
-      ports_.erase(proxy_name);
+      ErasePort_Locked(proxy_name);
       DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
     }
   }

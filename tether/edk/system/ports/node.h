@@ -19,6 +19,7 @@
 #include "tether/edk/system/ports/node_delegate.h"
 #include "tether/edk/system/ports/port.h"
 #include "tether/edk/system/ports/port_ref.h"
+#include "tether/edk/system/ports/ports_by_node.h"
 #include "tether/edk/system/ports/user_data.h"
 
 namespace tether {
@@ -110,6 +111,9 @@ class Node {
 
   size_t GetPortCount();
 
+  // How many ports the handling of losses has looked at so far.
+  size_t GetPortsVisitedByLossesForTesting();
+
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
   // the basic forms only, and so are this node's own ports until it marks
@@ -133,6 +137,14 @@ class Node {
   ScopedMessage NewObserveProxy(const PortName& port_name,
                                 const ObserveProxyEventData& data,
                                 bool extended);
+
+  // Lists the port, whose lock the caller holds, under the nodes it names
+  // now.
+  void UpdatePortsByNode(const PortName& port_name, Port* port);
+  // The ports here that name |node_name|, each looked up; counted as
+  // visited.
+  std::vector<std::pair<PortName, scoped_refptr<Port>>> PortsNaming_Locked(
+      const NodeName& node_name);
 
   // A port whose lock the caller holds.
   class LockedPort {
@@ -249,6 +261,10 @@ class Node {
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;
   std::unordered_set<NodeName> extended_peers_;
+
+  PortsByNode ports_by_node_;
+  // Guarded by the node lock.
+  size_t ports_visited_by_losses_ = 0;
 
   // The node lock.
   base::Lock ports_lock_;

@@ -974,6 +974,35 @@ TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
   }
 }
 
+// A loss looks only at the ports that name the lost node: none for a node
+// no port knows, a few for one that holds one pipe's end, however many
+// other pipes there are.
+TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
+  std::vector<std::pair<PortRef, PortRef>> pipes(100);
+  for (auto& pipe : pipes)
+    CreateRemotePair(a_, &pipe.first, b_, &pipe.second);
+  PortRef x, y;
+  CreateRemotePair(a_, &x, c_, &y);
+  network_.DeliverAll();
+  const size_t before = a_->node().GetPortsVisitedByLossesForTesting();
+  for (uint64_t i = 0; i < 50; ++i)
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(NodeName(0x1A7E, i)));
+  EXPECT_EQ(before, a_->node().GetPortsVisitedByLossesForTesting());
+
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(c_->name()));
+  EXPECT_LE(a_->node().GetPortsVisitedByLossesForTesting() - before, 4u);
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(x, &status));
+  EXPECT_TRUE(status.peer_closed);
+  ASSERT_EQ(OK, a_->node().GetStatus(pipes[0].first, &status));
+  EXPECT_FALSE(status.peer_closed);
+  EXPECT_EQ(OK, a_->node().ClosePort(x));
+  for (auto& pipe : pipes) {
+    EXPECT_EQ(OK, a_->node().ClosePort(pipe.first));
+    EXPECT_EQ(OK, b_->node().ClosePort(pipe.second));
+  }
+}
+
 // A node that was never a route of a port parks nothing that keeps the
 // port waiting once its peer is lost.
 TEST_F(PortsNodeTest, LostPeerClosesThoughANodeNeverARouteParkedPastIt) {
