@@ -1269,6 +1269,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q2 Q>1 d21 P>0 d10 d12 d01 d10 d21 d02 d21 d11 d11 T0 d10 T1 P>1 d01 Q>2 d12 d10 "
        "T3 d01 Q>0 d21 d11 d12 d12 d20 d20 x2[2,0,0] d20 d20 d21",
        0},
+      // Q moves n0 -> n2 -> n0; n2 is lost. Q's new self re-points P past
+      // the lost proxy before the first proxy's event reaches P.
+      {"an ObserveProxy passed back and forth for ever, P fixed",
+       "n3 p1 q0 Q>2 d02 T0 d20 Q+ d02 Q>0 d20 x2[0,3,0]", 0},
       // Q moves n0 -> n2, P n0 -> n1 -> n0; n1 is lost; P sends 1 over n0
       // -> n2 behind a late ObserveProxy naming P's old self on n1.
       {"a late ObserveProxy re-points a port into a lost node",
