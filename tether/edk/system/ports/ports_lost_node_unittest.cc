@@ -847,17 +847,20 @@ class PipeWorld {
 // anywhere; Q moved 1-3 times and, when |p_moves|, P 0-2 times; 2-8
 // messages each way; reads and carriers taken up at random moments; 0-2
 // losses of nodes other than the broker, mostly of nodes that hold, held
-// or carry part of the pipe; one node in four schedules limited to the
-// basic forms.
-// |script|, when given, receives what the schedule did, for RunScript.
+// or carry part of the pipe; when |basic_nodes|, one node in four
+// schedules limited to the basic forms. |script|, when given, receives
+// what the schedule did, for RunScript.
 Outcome RunSchedule(uint64_t seed,
                     bool p_moves,
+                    bool basic_nodes,
                     std::vector<std::string>* trace,
                     std::vector<std::string>* script = nullptr) {
   std::mt19937 random(static_cast<uint32_t>(seed * 2 + p_moves));
   auto draw = [&random](int n) { return static_cast<int>(random() % n); };
   const int num_nodes = 3 + draw(3);
-  const int basic_node = draw(4) == 0 ? draw(num_nodes) : -1;
+  int basic_node = draw(4) == 0 ? draw(num_nodes) : -1;
+  if (!basic_nodes)
+    basic_node = -1;
   PipeWorld world(num_nodes, basic_node, trace);
   world.network().Note("seed " + std::to_string(seed) + (p_moves ? ", P moving" : ", P fixed") +
                        ", " + std::to_string(num_nodes) + " nodes" +
@@ -1098,7 +1101,8 @@ class QuietLogs {
 // default) whether P moves too. ORBELLE_PORTS_SCHEDULE_SCRIPT, a script as
 // RunScript reads it, runs that alone and prints its trace;
 // ORBELLE_PORTS_SCHEDULE_SHRINK=n shrinks and prints n failing schedules of
-// each row besides the shortest.
+// each row besides the shortest; ORBELLE_PORTS_SCHEDULE_BASIC=none makes
+// no node limited to the basic forms.
 struct SweepConfig {
   uint64_t first = 0;
   uint64_t count = 3000;
@@ -1106,6 +1110,7 @@ struct SweepConfig {
   // How many failing seeds of each row to shrink and print, besides the
   // shortest.
   size_t shrink = 0;
+  bool basic_nodes = true;
 };
 
 SweepConfig SweepConfigFromEnvironment() {
@@ -1119,6 +1124,8 @@ SweepConfig SweepConfigFromEnvironment() {
       ADD_FAILURE() << "ORBELLE_PORTS_SCHEDULE_SEEDS is first:count, not " << seeds;
     }
   }
+  if (const char* basic = getenv("ORBELLE_PORTS_SCHEDULE_BASIC"))
+    config.basic_nodes = std::string(basic) != "none";
   if (const char* shrink = getenv("ORBELLE_PORTS_SCHEDULE_SHRINK"))
     config.shrink = static_cast<size_t>(atoi(shrink));
   if (const char* p = getenv("ORBELLE_PORTS_SCHEDULE_P")) {
@@ -1171,7 +1178,7 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
     uint64_t shortest[kNumRows] = {};
     size_t shortest_events[kNumRows] = {};
     for (uint64_t seed = config.first; seed < config.first + config.count; ++seed) {
-      const Outcome outcome = RunSchedule(seed, p_moves, nullptr);
+      const Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
       for (size_t row = 0; row < kNumRows; ++row) {
         if (!(outcome.*kRows[row].flag))
           continue;
@@ -1201,7 +1208,7 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
       // its failure survives the replay, and as many more as asked for.
       auto shrunk = [&](uint64_t seed) {
         std::vector<std::string> script;
-        RunSchedule(seed, p_moves, nullptr, &script);
+        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
         if (RunScript(script, nullptr).*kRows[row].flag)
           script = Shrink(script, kRows[row].flag);
         return script;
