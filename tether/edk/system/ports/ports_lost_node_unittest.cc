@@ -1254,6 +1254,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // proxy on n0 forwards 1: the proxy must go, and Q hear of the loss.
       {"a proxy left forwarding to a port that the loss closed",
        "n3 p2 q2 P+ Q>0 d20 T0 d02 d20 Q>1 d01 T1 x2[9,9,9] d21 d10", 0},
+      // Q moves n1 -> n2 and n1 is lost: P, whose peer was the proxy there,
+      // sees its peer closed; Q, re-pointing P, goes on.
+      {"the peer of a lost proxy ends its side alone, nothing sent",
+       "n3 p0 q1 Q>2 x1[0,0,1]", 0},
       // Q moves n0 -> n1 -> n2 before any PortAccepted returns; n1 is lost;
       // Q sends 1 from n2.
       {"the peer of a lost proxy ends its side alone",
