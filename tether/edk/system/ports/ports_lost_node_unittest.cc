@@ -439,6 +439,8 @@ struct Outcome {
   // The pipe ended before messages that never passed a lost node.
   bool dropped_unlost = false;
   size_t events = 0;
+  // How many of the other's messages P and Q read.
+  int read[2] = {0, 0};
   std::string detail;
 
   bool Failed() const {
@@ -506,15 +508,26 @@ class PipeWorld {
   }
 
   // Sends the side's next message from where it is.
-  bool Send(Side& side) {
+  // Sends the side's next message from where it is; with |carry|, it
+  // carries one end of a new pipe whose other end stays there.
+  bool Send(Side& side, bool carry = false) {
     if (!CanAct(side))
       return false;
-    Record(std::string(1, side.tag) + "+");
+    Record(std::string(1, side.tag) + (carry ? "*" : "+"));
     const std::string tag = side.tag + std::to_string(side.sent + 1);
+    std::vector<PortName> carried;
+    if (carry) {
+      PortRef kept, sent;
+      network_.node(side.node).CreatePortPair(&kept, &sent);
+      extra_ports_.emplace_back(side.node, kept);
+      carried.push_back(sent.name());
+    }
     network_.Place(tag, side.node);
     network_.Note(std::string(1, side.tag) + " sends " + tag + " from n" +
-                  std::to_string(side.node));
-    const int rv = network_.node(side.node).SendMessage(side.port, NewUserMessage(tag));
+                  std::to_string(side.node) +
+                  (carry ? " carrying " + PortText(carried[0]) : std::string()));
+    const int rv =
+        network_.node(side.node).SendMessage(side.port, NewUserMessage(tag, carried));
     if (rv != OK) {
       network_.Forget(tag);
       network_.Note("  refused: " + std::to_string(rv));
@@ -602,9 +615,14 @@ class PipeWorld {
       network_.Place(payload, ModelNetwork::kRead);
       line += " " + payload;
       const int number = payload[0] == expected_tag ? atoi(payload.c_str() + 1) : 0;
-      if (side.misread.empty() && (number != static_cast<int>(side.read.size()) + 1 ||
-                                   message->num_ports() != 0)) {
+      if (side.misread.empty() && number != static_cast<int>(side.read.size()) + 1)
         side.misread = "read " + payload + " after " + std::to_string(side.read.size());
+      for (size_t i = 0; i < message->num_ports(); ++i) {
+        PortRef carried;
+        if (network_.node(side.node).GetPort(message->ports()[i], &carried) == OK)
+          extra_ports_.emplace_back(side.node, carried);
+        else if (side.misread.empty())
+          side.misread = payload + " carries no port";
       }
       side.read.push_back(number);
     }
@@ -672,32 +690,45 @@ class PipeWorld {
         side.state = Side::kGone;
       }
     }
-    for (Side& side : sides_) {
+    bool sees_closed[2] = {false, false};
+    for (int s = 0; s < 2; ++s) {
+      Side& side = sides_[s];
       if (!CanAct(side))
         continue;
       Read(side);
-      Side& sender = other(side);
       PortStatus status;
       if (network_.node(side.node).GetStatus(side.port, &status) != OK) {
         outcome.misread = true;
         detail << side.tag << "'s port is gone; ";
+        side.state = Side::kGone;
         continue;
       }
-      const bool closed = status.peer_closed || side.saw_closed;
+      sees_closed[s] = status.peer_closed || side.saw_closed;
+    }
+    for (int s = 0; s < 2; ++s) {
+      Side& side = sides_[s];
+      if (!CanAct(side))
+        continue;
+      Side& sender = other(side);
+      const bool closed = sees_closed[s];
+      // A sender that sees its peer closed sends nothing more.
+      const bool sender_ended = CanAct(sender) && sees_closed[1 - s];
       int first_lost = sender.sent + 1;
       for (int n = sender.sent; n >= 1; --n) {
         if (network_.WhereIs(sender.tag + std::to_string(n)) == ModelNetwork::kWentWithLostNode)
           first_lost = n;
       }
       const int read = static_cast<int>(side.read.size());
+      outcome.read[s] = read;
       detail << side.tag << " read " << read << " of " << sender.sent << " (first lost "
              << first_lost << ")" << (closed ? ", peer closed" : "")
-             << (sender.state == Side::kGone ? ", other side gone" : "") << "; ";
+             << (sender.state == Side::kGone ? ", other side gone" : "")
+             << (sender_ended ? ", other side ended" : "") << "; ";
       if (!side.misread.empty() || read > sender.sent) {
         outcome.misread = true;
         detail << side.tag << " " << side.misread << "; ";
       }
-      if (!closed && (sender.state == Side::kGone || read < sender.sent))
+      if (!closed && (sender.state == Side::kGone || sender_ended || read < sender.sent))
         outcome.never_told = true;
       if (closed && read < first_lost - 1)
         outcome.dropped_unlost = true;
@@ -712,6 +743,10 @@ class PipeWorld {
     for (Side& side : sides_) {
       if (CanAct(side))
         network_.node(side.node).ClosePort(side.port);
+    }
+    for (const auto& extra : extra_ports_) {
+      if (!network_.lost(extra.first))
+        network_.node(extra.first).ClosePort(extra.second);
     }
     for (Carrier& carrier : carriers_) {
       if (!network_.lost(carrier.from))
@@ -731,7 +766,17 @@ class PipeWorld {
       const size_t parked = network_.node(i).GetTotalOutOfOrderBacklog().messages;
       if (ports || parked) {
         outcome.left_behind = true;
-        detail << "n" << i << " keeps " << ports << " ports, " << parked << " parked; ";
+        detail << "n" << i << " keeps " << ports << " ports (";
+        // Port names are made as (node + 1, counter), by the node a port
+        // is made on or sent from.
+        for (int from = 0; from < network_.size(); ++from) {
+          for (uint64_t n = 1; n < 64; ++n) {
+            PortRef port;
+            if (network_.node(i).GetPort(PortName(from + 1, n), &port) == OK)
+              detail << " " << PortText(port.name());
+          }
+        }
+        detail << " ), " << parked << " parked; ";
       }
     }
     outcome.detail = detail.str();
@@ -743,7 +788,10 @@ class PipeWorld {
     // What a node limited to the basic forms could not read leaves the rest
     // of the schedule meaningless: such a node drops the sender.
     if (network_.extended_to_basic() > 0) {
+      const Outcome finished = outcome;
       outcome = Outcome();
+      outcome.read[0] = finished.read[0];
+      outcome.read[1] = finished.read[1];
       outcome.extended_to_basic = true;
       outcome.detail = "an extended event reached the node limited to the basic forms";
     }
@@ -789,6 +837,8 @@ class PipeWorld {
   std::vector<std::string> script_;
   Side sides_[2];
   std::vector<Carrier> carriers_;
+  // Ports made for messages to carry, and those that messages read brought.
+  std::vector<std::pair<int, PortRef>> extra_ports_;
   std::set<int> involved_;
   int losses_ = 0;
 };
@@ -797,17 +847,20 @@ class PipeWorld {
 // anywhere; Q moved 1-3 times and, when |p_moves|, P 0-2 times; 2-8
 // messages each way; reads and carriers taken up at random moments; 0-2
 // losses of nodes other than the broker, mostly of nodes that hold, held
-// or carry part of the pipe; one node in four schedules limited to the
-// basic forms.
-// |script|, when given, receives what the schedule did, for RunScript.
+// or carry part of the pipe; when |basic_nodes|, one node in four
+// schedules limited to the basic forms. |script|, when given, receives
+// what the schedule did, for RunScript.
 Outcome RunSchedule(uint64_t seed,
                     bool p_moves,
+                    bool basic_nodes,
                     std::vector<std::string>* trace,
                     std::vector<std::string>* script = nullptr) {
   std::mt19937 random(static_cast<uint32_t>(seed * 2 + p_moves));
   auto draw = [&random](int n) { return static_cast<int>(random() % n); };
   const int num_nodes = 3 + draw(3);
-  const int basic_node = draw(4) == 0 ? draw(num_nodes) : -1;
+  int basic_node = draw(4) == 0 ? draw(num_nodes) : -1;
+  if (!basic_nodes)
+    basic_node = -1;
   PipeWorld world(num_nodes, basic_node, trace);
   world.network().Note("seed " + std::to_string(seed) + (p_moves ? ", P moving" : ", P fixed") +
                        ", " + std::to_string(num_nodes) + " nodes" +
@@ -839,7 +892,7 @@ Outcome RunSchedule(uint64_t seed,
   auto run_script = [&](int s) {
     PipeWorld::Side& side = side_of(s);
     if (scripts[s][next[s]++] == 'S') {
-      world.Send(side);
+      world.Send(side, draw(4) == 0);
       return;
     }
     std::vector<int> to;
@@ -927,12 +980,14 @@ std::string Joined(const std::vector<std::string>& tokens) {
 
 // Runs a schedule written as tokens: "n4" nodes (first), "b1" node 1
 // limited to the basic forms, "p2" "q3" the pipe's ends made on nodes 2
-// and 3; then "P+" P sends, "P>1" P moves to node 1, "T0" the first
-// carrier is taken up, "Pr" P reads, "d20" the channel from node 2 to node
-// 0 delivers one event, "x2[0,1,0]" node 2 is lost, each channel from it
-// keeping that many of what it holds (node by node). Whatever cannot be
-// done at its moment is skipped. Then everything is delivered channel by
-// channel, in turn, and checked.
+// and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
+// "P>1" P moves to node 1, "T0" the first carrier is taken up, "Pr" P
+// reads, "d20" the channel from node 2 to node 0 delivers one event, "."
+// the channels that can deliver one do so in turn, "h20" and "u20" hold
+// that channel back and let it go, "x2[0,1,0]" node 2 is lost, each
+// channel from it keeping that many of what it holds (node by node).
+// Whatever cannot be done at its moment is skipped. Then everything is
+// delivered channel by channel, in turn, and checked.
 Outcome RunScript(const std::vector<std::string>& script, std::vector<std::string>* trace) {
   int num_nodes = 3, basic_node = -1, p_node = -1, q_node = -1;
   size_t i = 0;
@@ -959,6 +1014,7 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       << Joined(script);
   PipeWorld world(num_nodes, basic_node, trace);
   world.MakePipe(p_node, q_node);
+  uint32_t turn = 0;
   for (; i < script.size(); ++i) {
     const std::string& token = script[i];
     auto node_at = [&](size_t at) {
@@ -967,10 +1023,10 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
     };
     if (token.size() == 2 && (token[0] == 'P' || token[0] == 'Q') && token[1] != '>') {
       PipeWorld::Side& side = token[0] == 'P' ? world.p() : world.q();
-      if (token[1] == '+')
-        world.Send(side);
-      else
+      if (token[1] == 'r')
         world.Read(side);
+      else
+        world.Send(side, token[1] == '*');
     } else if (token.size() == 3 && token[1] == '>' && node_at(2) >= 0) {
       world.Move(token[0] == 'P' ? world.p() : world.q(), node_at(2));
     } else if (token[0] == 'T') {
@@ -979,6 +1035,10 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
         world.TakeUp(carrier);
     } else if (token[0] == 'd' && node_at(1) >= 0 && node_at(2) >= 0) {
       world.DeliverFrom(node_at(1), node_at(2));
+    } else if ((token[0] == 'h' || token[0] == 'u') && node_at(1) >= 0 && node_at(2) >= 0) {
+      world.network().Hold(node_at(1), node_at(2), token[0] == 'h');
+    } else if (token == ".") {
+      world.DeliverOne(turn++);
     } else if (token[0] == 'x' && node_at(1) > 0 && !world.network().lost(node_at(1))) {
       std::vector<size_t> keep;
       for (size_t at = token.find('['); at != std::string::npos && at + 1 < token.size();
@@ -992,7 +1052,6 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       ADD_FAILURE() << "not a step: " << token;
     }
   }
-  uint32_t turn = 0;
   return world.Finish([&turn]() { return turn++; });
 }
 
@@ -1042,7 +1101,8 @@ class QuietLogs {
 // default) whether P moves too. ORBELLE_PORTS_SCHEDULE_SCRIPT, a script as
 // RunScript reads it, runs that alone and prints its trace;
 // ORBELLE_PORTS_SCHEDULE_SHRINK=n shrinks and prints n failing schedules of
-// each row besides the shortest.
+// each row besides the shortest; ORBELLE_PORTS_SCHEDULE_BASIC=none makes
+// no node limited to the basic forms.
 struct SweepConfig {
   uint64_t first = 0;
   uint64_t count = 3000;
@@ -1050,6 +1110,7 @@ struct SweepConfig {
   // How many failing seeds of each row to shrink and print, besides the
   // shortest.
   size_t shrink = 0;
+  bool basic_nodes = true;
 };
 
 SweepConfig SweepConfigFromEnvironment() {
@@ -1063,6 +1124,8 @@ SweepConfig SweepConfigFromEnvironment() {
       ADD_FAILURE() << "ORBELLE_PORTS_SCHEDULE_SEEDS is first:count, not " << seeds;
     }
   }
+  if (const char* basic = getenv("ORBELLE_PORTS_SCHEDULE_BASIC"))
+    config.basic_nodes = std::string(basic) != "none";
   if (const char* shrink = getenv("ORBELLE_PORTS_SCHEDULE_SHRINK"))
     config.shrink = static_cast<size_t>(atoi(shrink));
   if (const char* p = getenv("ORBELLE_PORTS_SCHEDULE_P")) {
@@ -1115,7 +1178,7 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
     uint64_t shortest[kNumRows] = {};
     size_t shortest_events[kNumRows] = {};
     for (uint64_t seed = config.first; seed < config.first + config.count; ++seed) {
-      const Outcome outcome = RunSchedule(seed, p_moves, nullptr);
+      const Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
       for (size_t row = 0; row < kNumRows; ++row) {
         if (!(outcome.*kRows[row].flag))
           continue;
@@ -1145,7 +1208,7 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
       // its failure survives the replay, and as many more as asked for.
       auto shrunk = [&](uint64_t seed) {
         std::vector<std::string> script;
-        RunSchedule(seed, p_moves, nullptr, &script);
+        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
         if (RunScript(script, nullptr).*kRows[row].flag)
           script = Shrink(script, kRows[row].flag);
         return script;
@@ -1166,24 +1229,164 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
   }
 }
 
-// Shrunk schedules that once failed, each with the fault it showed.
-TEST(PortsScheduleTest, ShrunkSchedulesOfMendedLosses) {
+// Checks one scripted schedule: no fault, and at least |p_reads| and
+// |q_reads| of the other's messages read by P and Q.
+void ExpectScriptEndsWell(const std::string& script, int p_reads = 0, int q_reads = 0) {
+  std::vector<std::string> trace;
+  const Outcome outcome = RunScript(Tokens(script), &trace);
+  const bool read_enough = outcome.read[0] >= p_reads && outcome.read[1] >= q_reads;
+  EXPECT_TRUE(!outcome.Failed() && read_enough)
+      << script << "\n"
+      << outcome.detail << (read_enough ? "" : "too few read; ") << "\n"
+      << TraceText(trace);
+}
+
+// Schedules the random test found, shrunk, and the sequences they stand
+// for. Pn is a node of P's, Qn one of Q's.
+TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
+  QuietLogs quiet;
+  const struct {
+    const char* what;
+    const char* script;
+    int p_reads;
+  } kCases[] = {
+      // P sends 1; Q moves n2 -> n0 and on to n1; P's n2 is lost before the
+      // proxy on n0 forwards 1: the proxy must go, and Q hear of the loss.
+      {"a proxy left forwarding to a port that the loss closed",
+       "n3 p2 q2 P+ Q>0 d20 T0 d02 d20 Q>1 d01 T1 x2[9,9,9] d21 d10", 0},
+      // Q moves n1 -> n2 and n1 is lost: P, whose peer was the proxy there,
+      // sees its peer closed; Q, re-pointing P, goes on.
+      {"the peer of a lost proxy ends its side alone, nothing sent",
+       "n3 p0 q1 Q>2 x1[0,0,1]", 0},
+      // Q moves n0 -> n1 -> n2 before any PortAccepted returns; n1 is lost;
+      // Q sends 1 from n2.
+      {"the peer of a lost proxy ends its side alone",
+       "n3 p0 q0 Q>1 d01 T0 Q>2 d12 T1 x1[0,0,0] Q+ d10 d12", 0},
+      // Q moves n2 -> n3 -> n0; P's n2 is lost, and n0 hears of it before
+      // Q's carrier arrives.
+      {"a port accepted with its peer on a node known lost",
+       "n4 p2 q2 Q>3 d23 T0 d32 d22 Q>0 x2[9,9,9,9] d20 d30 T1", 0},
+      {"a port accepted as its peer's node is lost, its proxy unanswered",
+       "n3 p1 q0 Q>2 x1[0,0,0]", 0},
+      // Q moves n0 -> n1 -> n0 and n1 is lost; the flagged event for the
+      // lost proxy 0.4 reaches P after P was re-pointed past it.
+      {"a flagged ObserveProxy for a proxy already passed, taken for a made-up one",
+       "n3 p0 q0 Q>1 d01 d10 T0 Q>0 d01 d10 d10 P+ d01 d10 d00 x1[0,0,0]", 0},
+      // The pipe on n0; Q moves to n1 and P to n2; n1 is lost with Q's
+      // carrier.
+      {"an ObserveProxy for a port the loss erased",
+       "n3 p0 q0 Q>1 P>2 d01 x1[0,0,0] d10 d02 T1 d20", 0},
+      // Q sends 1 from n4, moves on to n1; n4 is lost with 1; Q sends 2.
+      {"a message gone with a lost proxy's node, the new self sending on",
+       "n5 p2 q4 Q+ Q>1 d41 T0 x4[9,0,0,0,0] d42 d41 d12 Q+ d12", 0},
+      // P moves n1 -> n0 -> n1 and Q n2 -> n1 -> n2 -> n0; n2 is lost.
+      {"an ObserveProxy passed back and forth for ever",
+       "n3 p1 q2 Q>1 d21 P>0 d10 d12 d01 d10 d21 d02 d21 d11 d11 T0 d10 T1 P>1 d01 Q>2 d12 d10 "
+       "T3 d01 Q>0 d21 d11 d12 d12 d20 d20 x2[2,0,0] d20 d20 d21",
+       0},
+      // Q moves n0 -> n2 -> n0; n2 is lost. Q's new self re-points P past
+      // the lost proxy before the first proxy's event reaches P.
+      {"an ObserveProxy passed back and forth for ever, P fixed",
+       "n3 p1 q0 Q>2 d02 T0 d20 Q+ d02 Q>0 d20 x2[0,3,0]", 0},
+      // Q moves n0 -> n2, P n0 -> n1 -> n0; n1 is lost; P sends 1 over n0
+      // -> n2 behind a late ObserveProxy naming P's old self on n1.
+      {"a late ObserveProxy re-points a port into a lost node",
+       "n3 p0 q0 Q>2 P>1 d02 T0 d01 T1 h02 d20 d10 d00 d00 d00 d00 P>0 d10 d10 d01 T2 P+ "
+       "x1[9,9,9] d12 u02",
+       0},
+      // Q leaves n1 (L0) for n2 (N) and then n3 (L); the ObserveProxy that
+      // names N reaches P through L; L and L0 are lost while 3-5 from the
+      // live N are on their way and 6-7 from L have come.
+      {"a route distrusted though its node lives",
+       "n4 p0 q1 Q+ Q+ d10 d10 Pr Q>2 d12 T0 h20 Q+ Q+ Q+ Q>3 d23 T1 d21 d12 d32 d23 d30 Q+ Q+ "
+       "d30 d30 d30 x3[9,9,9,9] x1[9,9,9,9] d30 d10 u20",
+       7},
+      // P moves n3 -> n0 after sending 1; what P then sends Q's proxy on n1,
+      // each message carrying a port, waits there behind 1, which goes
+      // with n3.
+      {"ports carried by messages parked at a proxy",
+       "n4 p3 q1 Q>2 d12 T0 h31 P+ P>0 d30 T1 P* P* d01 d01 x3[9,0,9,9] d31 u31 d21", 0},
+      // Q moves n1 -> n0; P sends 1 through the proxy on n1, which goes
+      // with it before Q is taken up.
+      {"a message gone with a proxy the new self never heard from",
+       "n3 p0 q1 Q>0 d10 P+ d01 x1[1,0,0] d10", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ExpectScriptEndsWell(c.script, c.p_reads);
+  }
+}
+
+// Q on L0 sends 1-2, which are held back; it moves to N and sends 3-5 the
+// moment it arrives; it moves on to L. N is lost after each number of
+// events, with what it wrote still to come, and 1-2 come before or after
+// the loss: all five are read every time.
+TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
+  QuietLogs quiet;
+  for (bool held_past_loss : {false, true}) {
+    for (int events = 0; events <= 30; ++events) {
+      SCOPED_TRACE(testing::Message() << events << " events before the loss"
+                                      << (held_past_loss ? ", 1-2 after it" : ""));
+      std::string script = "n4 p0 q1 h10 Q+ Q+ Q>2 d12 T0 Q+ Q+ Q+ Q>3 d23 T1";
+      if (!held_past_loss)
+        script += " u10";
+      for (int i = 0; i < events; ++i)
+        script += " .";
+      script += " x2[9,9,9,9] u10";
+      ExpectScriptEndsWell(script, 5);
+    }
+  }
+}
+
+// A node limited to the basic forms, n1, with new ones: ends moving to and
+// from it, closing, and losses of it and of others.
+TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
   QuietLogs quiet;
   const char* const kScripts[] = {
-      // P's node is lost before Q's proxy on n1 hears from P: the proxy
-      // waited for an answer only P could give.
-      "n3 p2 q1 Q>0 x2[0,0,0]",
-      // Q's carrier reaches n0 after n0 learnt of P's loss: Q arrived with a
-      // peer nothing would close.
-      "n3 p2 q1 Q>0 x2[0,0,0] T0",
-      // A flagged event for the lost proxy 0.4 came after P had been
-      // re-pointed past it, and was taken for a made-up one.
-      "n3 p0 q0 Q>1 d01 d10 T0 Q>0 d01 d10 d10 P+ d01 d10 d00 x1[0,0,0]",
+      "n3 b1 p1 q2 P+ Q+ Q>1 . . . T0 Q+ P+ P>2 . . . T1 P+ Q+",
+      "n4 b1 p1 q2 P+ Q+ Q>3 . . . T0 Q+ x3[9,9,9,9] P+ Q+",
+      "n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]",
+      "n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]",
+      "n4 b1 p2 q1 Q+ Q>3 T0 h30 Q+ P+ . . . x2[9,9,9,9] . . u30",
   };
-  for (const char* script : kScripts) {
-    std::vector<std::string> trace;
-    const Outcome outcome = RunScript(Tokens(script), &trace);
-    EXPECT_FALSE(outcome.Failed()) << script << "\n" << outcome.detail << "\n" << TraceText(trace);
+  for (const char* script : kScripts)
+    ExpectScriptEndsWell(script);
+}
+
+// Merges between a node limited to the basic forms and a new one, both
+// ways: the joined pipe carries messages each way and closes, and the
+// basic node is sent only what it reads.
+TEST(PortsScheduleTest, MergesBetweenANodeLimitedToTheBasicFormsAndANewOne) {
+  for (bool from_basic : {false, true}) {
+    SCOPED_TRACE(from_basic ? "merged from the basic node" : "merged into the basic node");
+    ModelNetwork network(3, 1, nullptr);
+    const int from = from_basic ? 1 : 2;
+    const int to = from_basic ? 2 : 1;
+    PortRef a0, a1, b0, b1;
+    ASSERT_EQ(OK, network.node(from).CreatePortPair(&a0, &a1));
+    ASSERT_EQ(OK, network.node(to).CreatePortPair(&b0, &b1));
+    ASSERT_EQ(OK, network.node(from).MergePorts(a1, NodeNameOf(to), b0.name()));
+    network.DeliverAll();
+    ASSERT_EQ(OK, network.node(from).SendMessage(a0, NewUserMessage("a")));
+    ASSERT_EQ(OK, network.node(to).SendMessage(b1, NewUserMessage("b")));
+    network.DeliverAll();
+    ScopedMessage message;
+    ASSERT_EQ(OK, network.node(to).GetMessage(b1, &message, nullptr));
+    ASSERT_TRUE(message);
+    EXPECT_EQ("a", PayloadOf(message));
+    ASSERT_EQ(OK, network.node(from).GetMessage(a0, &message, nullptr));
+    ASSERT_TRUE(message);
+    EXPECT_EQ("b", PayloadOf(message));
+    EXPECT_EQ(OK, network.node(from).ClosePort(a0));
+    network.DeliverAll();
+    PortStatus status;
+    ASSERT_EQ(OK, network.node(to).GetStatus(b1, &status));
+    EXPECT_TRUE(status.peer_closed);
+    EXPECT_EQ(OK, network.node(to).ClosePort(b1));
+    network.DeliverAll();
+    EXPECT_EQ(0, network.extended_to_basic());
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(0u, network.node(i).GetPortCount()) << i;
   }
 }
 
