@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev python3
   libavcodec-dev libavformat-dev libavutil-dev ffmpeg
+  # mkvmerge, a muxer media/test/data/generate.sh remuxes with.
+  mkvtoolnix
   libvpx-dev libopus-dev libyuv-dev
   libicu-dev libssl-dev libprotobuf-dev protobuf-compiler
   libxml2-dev libevent-dev libharfbuzz-dev

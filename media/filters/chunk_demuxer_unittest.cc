@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "base/bind.h"
 #include "base/command_line.h"
 #include "base/message_loop/message_loop.h"
+#include "base/rand_util.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
@@ -1735,6 +1737,65 @@ TEST_F(ChunkDemuxerTest, WebMFile_VideoOnly) {
                             file.HeaderDuration(), HAS_VIDEO));
   EXPECT_EQ(file.MemoryUsage(HAS_VIDEO), demuxer_->GetMemoryUsage());
 }
+
+// mkvmerge's WebM holds elements newer than the parser's element table
+// (LanguageBCP47 in each TrackEntry): they are skipped, whole or cut across
+// appends, and every frame comes out as ffprobe counts them.
+const size_t kRandomPieces = std::numeric_limits<size_t>::max();
+class ChunkDemuxerMkvmergeTest : public ChunkDemuxerTest,
+                                 public testing::WithParamInterface<size_t> {};
+
+TEST_P(ChunkDemuxerMkvmergeTest, SkipsNewerElements) {
+  const std::string kFile = "mkvmerge-vp9-vorbis.webm";
+  ASSERT_GT(GetTestFileInt(kFile, "track_language_bcp47_elements"), 0);
+  EXPECT_CALL(*this, DemuxerOpened());
+  EXPECT_CALL(host_, SetDuration(_)).Times(AnyNumber());
+  EXPECT_CALL(host_, OnBufferedTimeRangesChanged(_)).Times(AnyNumber());
+  demuxer_->Initialize(&host_, CreateInitDoneCB(PIPELINE_OK), true);
+  ASSERT_EQ(ChunkDemuxer::kOk, AddId(kSourceId, "video/webm", "vorbis,vp9"));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("audio")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(FoundStream("video")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("audio", "vorbis")));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(CodecName("video", "vp9")));
+  EXPECT_CALL(*this, InitSegmentReceivedMock(_));
+
+  scoped_refptr<DecoderBuffer> file = ReadTestDataFile(kFile);
+  const uint64_t seed = base::RandUint64();
+  SCOPED_TRACE(testing::Message() << "random pieces seeded with " << seed);
+  std::mt19937_64 random(seed);
+  for (size_t offset = 0; offset < file->data_size();) {
+    size_t piece = GetParam() ? GetParam() : file->data_size();
+    if (GetParam() == kRandomPieces)
+      piece = std::uniform_int_distribution<size_t>(1, 1000)(random);
+    piece = std::min(piece, file->data_size() - offset);
+    ASSERT_TRUE(AppendDataDirectly(kSourceId, file->data() + offset, piece)) << "at " << offset;
+    offset += piece;
+  }
+  MarkEndOfStream(PIPELINE_OK);
+
+  for (DemuxerStream::Type type : {DemuxerStream::VIDEO, DemuxerStream::AUDIO}) {
+    ChunkDemuxerStream* stream = static_cast<ChunkDemuxerStream*>(GetStream(type));
+    EXPECT_EQ(1u, stream->GetBufferedRanges(kDefaultDuration()).size());
+    int frames = 0;
+    while (true) {
+      scoped_refptr<ReadResult> result(new ReadResult());
+      stream->Read(base::Bind(&StoreReadResult, result));
+      base::RunLoop().RunUntilIdle();
+      if (!result->done || result->status != DemuxerStream::kOk ||
+          result->buffer->end_of_stream()) {
+        break;
+      }
+      ++frames;
+    }
+    EXPECT_EQ(GetTestFileInt(kFile, type == DemuxerStream::VIDEO ? "video_packets" : "audio_packets"),
+              frames);
+  }
+}
+
+// Whole, byte by byte, in 300-byte pieces and in random ones.
+INSTANTIATE_TEST_SUITE_P(WholeAndPieces,
+                         ChunkDemuxerMkvmergeTest,
+                         testing::Values(0, 1, 300, kRandomPieces));
 
 // Alternate reference frames: two video buffers share a timestamp.
 TEST_F(ChunkDemuxerTest, WebMFile_AltRefFrames) {

@@ -645,6 +645,53 @@ TEST_F(FFmpegReferenceTest, EncryptedAacThroughAppendWindowMatchesFFmpeg) {
   base::RunLoop().RunUntilIdle();
 }
 
+// mkvmerge's WebM, whose TrackEntries hold elements the WebM parser's table
+// lacks, appended whole: its frames and samples are FFmpeg's.
+TEST_F(FFmpegReferenceTest, MkvmergeWebMThroughChunkDemuxerMatchesFFmpeg) {
+  const std::string file = "mkvmerge-vp9-vorbis.webm";
+  FileRecord record;
+  ASSERT_TRUE(ReadRecord(file, &record));
+  ASSERT_TRUE(record.audio.present && record.video.present);
+  ChunkDemuxer demuxer(base::Bind([] {}), base::Bind([](EmeInitDataType,
+                                                         const std::vector<uint8_t>&) {}),
+                       new MediaLog());
+  WaitableMessageLoopEvent init;
+  demuxer.Initialize(&host_, init.GetPipelineStatusCB(), false);
+  ASSERT_EQ(ChunkDemuxer::kOk, demuxer.AddId("av", "video/webm", "vorbis,vp9"));
+  demuxer.SetTracksWatcher("av", base::Bind([](std::unique_ptr<MediaTracks>) {}));
+  std::string data;
+  ASSERT_TRUE(base::ReadFileToString(GetTestDataFilePath(file), &data));
+  base::TimeDelta offset;
+  ASSERT_TRUE(demuxer.AppendData("av", reinterpret_cast<const uint8_t*>(data.data()), data.size(),
+                                 base::TimeDelta(), kInfiniteDuration, &offset));
+  init.RunAndWaitForStatus(PIPELINE_OK);
+  demuxer.MarkEndOfStream(PIPELINE_OK);
+
+  for (DemuxerStream* stream : demuxer.GetAllStreams()) {
+    StreamResult result;
+    const bool audio = stream->type() == DemuxerStream::AUDIO;
+    const StreamRecord& expected = audio ? record.audio : record.video;
+    if (audio)
+      PlayAudio(stream, &result);
+    else
+      PlayVideo(stream, &result);
+    EXPECT_TRUE(result.decode_ok);
+    EXPECT_EQ(expected.packets, result.packets);
+    EXPECT_EQ(expected.bytes, result.bytes);
+    EXPECT_EQ(expected.frames, result.frames);
+    if (audio) {
+      base::MD5Digest digest;
+      base::MD5Final(&digest, &result.samples_md5);
+      EXPECT_EQ(expected.samples_md5, base::MD5DigestToBase16(digest));
+    } else {
+      EXPECT_EQ(expected.frame_hashes, result.frame_hashes);
+    }
+  }
+
+  demuxer.Stop();
+  base::RunLoop().RunUntilIdle();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kit, FFmpegReferenceTest, testing::ValuesIn(kKitFiles),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;

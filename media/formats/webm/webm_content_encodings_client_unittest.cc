@@ -70,12 +70,15 @@ TEST_F(WebMContentEncodingsClientTest, EmptyContentEncodings) {
   ParseAndExpectToFail(kContentEncodings, size);
 }
 
+// 0x6340 is no ContentEncoding (0x6240) nor any other element of the
+// table: the list parser skips it, which leaves the list empty.
 TEST_F(WebMContentEncodingsClientTest, EmptyContentEncoding) {
   const uint8_t kContentEncodings[] = {
       0x6D, 0x80, 0x83,  // ContentEncodings (size = 3)
-      0x63, 0x40, 0x80,  //   ContentEncoding (size = 0)
+      0x63, 0x40, 0x80,  //   unknown element (size = 0)
   };
   int size = sizeof(kContentEncodings);
+  EXPECT_CALL(*media_log_, DoAddEventLogString(MissingContentEncoding()));
   ParseAndExpectToFail(kContentEncodings, size);
 }
 

@@ -428,6 +428,15 @@ ElementType FindIdType(int id, const ElementIdInfo* id_info, int id_info_count) 
   return UNKNOWN;
 }
 
+// Whether the table names |id| anywhere, as a list or as a child of one.
+bool IsKnownId(int id) {
+  for (const ListElementInfo& info : kListElementInfo) {
+    if (id == info.id_ || FindIdType(id, info.id_info_, info.id_info_count_) != UNKNOWN)
+      return true;
+  }
+  return false;
+}
+
 const ListElementInfo* FindListInfo(int id) {
   for (const ListElementInfo& info : kListElementInfo) {
     if (id == info.id_)
@@ -695,9 +704,17 @@ int WebMListParser::ParseListElement(int header_size, int id, int64_t element_si
   }
 
   ListState& list_state = list_state_stack_.back();
-  if (id_type == UNKNOWN) {
-    DVLOG(1) << "No ElementType info for ID 0x" << Hex(id);
-    return -1;
+  // An element the table does not know at all (newer than it, or private to
+  // a muxer) is skipped, as Matroska readers do; the checks below keep it
+  // inside its parent. One the table places elsewhere is misplaced, and an
+  // all-ones ID is reserved: both are errors.
+  const bool unknown_id = id_type == UNKNOWN;
+  if (unknown_id) {
+    if (id == kWebMReservedId || IsKnownId(id)) {
+      DVLOG(1) << "No ElementType info for ID 0x" << Hex(id);
+      return -1;
+    }
+    id_type = SKIP;
   }
 
   // A child must end inside its parent.
@@ -729,6 +746,11 @@ int WebMListParser::ParseListElement(int header_size, int id, int64_t element_si
   DCHECK_LE(bytes_parsed, size);
   if (bytes_parsed < 0 || (bytes_parsed == 0 && element_size != 0))
     return -1;
+  if (unknown_id && !unknown_id_logged_) {
+    DVLOG(1) << "Skipping element with ID 0x" << Hex(id)
+             << ", which the element table lacks; later ones go unlogged";
+    unknown_id_logged_ = true;
+  }
 
   const int total = header_size + bytes_parsed;
   if (!Consumed(total))

@@ -35,9 +35,11 @@ struct ListElementInfo;
 
 // Parses one list (master) element and everything inside it, fed in pieces
 // of any size. The children each list may hold come from the Matroska
-// element table; anything else is an error, except that a list of unknown
-// size (only a Segment or a Cluster may have one) ends before the first
-// element that cannot be its child.
+// element table. A list of unknown size (only a Segment or a Cluster may
+// have one) ends before the first element that cannot be its child. In a
+// list of known size, an element whose ID no list of the table names is
+// skipped whole when its size is known and within the list; any other
+// element the list may not hold is an error.
 class WebMListParser {
  public:
   // |id| must be a list of the element table.
@@ -92,6 +94,7 @@ class WebMListParser {
   const int root_level_;
   WebMParserClient* const root_client_;
   std::vector<ListState> list_state_stack_;
+  bool unknown_id_logged_ = false;  // Once per parser, not per Reset().
 
   DISALLOW_COPY_AND_ASSIGN(WebMListParser);
 };

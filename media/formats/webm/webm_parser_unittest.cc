@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
@@ -429,6 +432,156 @@ TEST_F(WebMParserTest, NestingBeyondTheTableIsRefused) {
   ON_CALL(client, OnListEnd(_)).WillByDefault(Return(true));
   WebMListParser parser(kWebMIdChapters, &client);
   EXPECT_EQ(-1, parser.Parse(kBuffer, sizeof(kBuffer)));
+}
+
+// Writes down every callback as text, and takes every element.
+class RecordingWebMParserClient : public WebMParserClient {
+ public:
+  WebMParserClient* OnListStart(int id) override {
+    Add("start", id, "");
+    return this;
+  }
+  bool OnListEnd(int id) override { return Add("end", id, ""); }
+  bool OnUInt(int id, int64_t val) override { return Add("uint", id, std::to_string(val)); }
+  bool OnFloat(int id, double val) override { return Add("float", id, std::to_string(val)); }
+  bool OnBinary(int id, const uint8_t* /* data */, int size) override {
+    return Add("binary", id, std::to_string(size));
+  }
+  bool OnString(int id, const std::string& str) override { return Add("string", id, str); }
+
+  const std::string& events() const { return events_; }
+
+ private:
+  bool Add(const char* what, int id, const std::string& value) {
+    std::ostringstream s;
+    s << what << " " << std::hex << id << (value.empty() ? "" : " ") << value << "; ";
+    events_ += s.str();
+    return true;
+  }
+
+  std::string events_;
+};
+
+// Elements whose IDs no list of the element table names: skipped whole
+// where a known size keeps them inside their parent, refused otherwise.
+// Every input is also fed in pieces of every size, the bytes not consumed
+// offered again with the next piece: the callbacks and the outcome stay.
+// (0x22B59D is Matroska's LanguageBCP47, 0x41E4 BlockAdditionMapping, 0x7670
+// Projection; 0xC0 and 0x1A4B2C3D are unassigned here.)
+TEST_F(WebMParserTest, ElementsTheTableLacks) {
+  const struct {
+    const char* name;
+    int root;
+    std::vector<uint8_t> data;
+    const char* events;
+    int result;  // Bytes consumed in all, or -1.
+  } kCases[] = {
+      {"in a TrackEntry",
+       kWebMIdTracks,
+       {0x16, 0x54, 0xAE, 0x6B, 0x93,                      // Tracks (size 19)
+        0xAE, 0x91,                                        //   TrackEntry (size 17)
+        0xD7, 0x81, 0x01,                                  //     TrackNumber 1
+        0x22, 0xB5, 0x9D, 0x83, 'u', 'n', 'd',             //     LanguageBCP47 "und"
+        0x86, 0x85, 'V', '_', 'V', 'P', '9'},              //     CodecID "V_VP9"
+       "start 1654ae6b; start ae; uint d7 1; string 86 V_VP9; end ae; end 1654ae6b; ",
+       24},
+      {"a list, ending its parent",
+       kWebMIdTrackEntry,
+       {0xAE, 0x8A,                                        // TrackEntry (size 10)
+        0xD7, 0x81, 0x02,                                  //   TrackNumber 2
+        0x41, 0xE4, 0x84, 0x41, 0xF0, 0x81, 0x04},         //   BlockAdditionMapping
+       "start ae; uint d7 2; end ae; ",
+       12},
+      {"two lists deep",
+       kWebMIdTrackEntry,
+       {0xAE, 0x8F,                                        // TrackEntry (size 15)
+        0xE0, 0x8D,                                        //   Video (size 13)
+        0xB0, 0x81, 0x40,                                  //     PixelWidth 64
+        0x76, 0x70, 0x84, 0x76, 0x71, 0x81, 0x00,          //     Projection
+        0xBA, 0x81, 0x30},                                 //     PixelHeight 48
+       "start ae; start e0; uint b0 64; uint ba 48; end e0; end ae; ",
+       17},
+      {"in a Cluster of known size",
+       kWebMIdCluster,
+       {0x1F, 0x43, 0xB6, 0x75, 0x8F,                      // Cluster (size 15)
+        0xE7, 0x81, 0x00,                                  //   Timecode 0
+        0xC0, 0x80,                                        //   unassigned, empty
+        0xC0, 0x81, 0x05,                                  //   unassigned
+        0xA3, 0x85, 0x81, 0x00, 0x00, 0x80, 0x00},         //   SimpleBlock
+       "start 1f43b675; uint e7 0; binary a3 5; end 1f43b675; ",
+       20},
+      {"in a Segment of known size",
+       kWebMIdSegment,
+       {0x18, 0x53, 0x80, 0x67, 0x8C,                      // Segment (size 12)
+        0x1A, 0x4B, 0x2C, 0x3D, 0x82, 0x00, 0x00,          //   unassigned
+        0x1F, 0x43, 0xB6, 0x75, 0x80},                     //   Cluster (size 0)
+       "start 18538067; start 1f43b675; end 1f43b675; end 18538067; ",
+       17},
+      // A Cluster or Segment of unknown size ends before any element that
+      // is not its child, as before: nothing bounds one the table lacks.
+      {"ending a Cluster of unknown size",
+       kWebMIdCluster,
+       {0x1F, 0x43, 0xB6, 0x75, 0xFF,                      // Cluster (unknown size)
+        0xE7, 0x81, 0x00,                                  //   Timecode 0
+        0xC0, 0x81, 0x05},                                 // unassigned, left over
+       "start 1f43b675; uint e7 0; end 1f43b675; ",
+       8},
+      {"ending a Segment and Cluster of unknown size",
+       kWebMIdSegment,
+       {0x18, 0x53, 0x80, 0x67, 0xFF,                      // Segment (unknown size)
+        0x1F, 0x43, 0xB6, 0x75, 0xFF,                      //   Cluster (unknown size)
+        0xE7, 0x81, 0x00,                                  //     Timecode 0
+        0x1A, 0x4B, 0x2C, 0x3D, 0x81, 0x00},               // unassigned, left over
+       "start 18538067; start 1f43b675; uint e7 0; end 1f43b675; end 18538067; ",
+       13},
+      {"of unknown size",
+       kWebMIdTrackEntry,
+       {0xAE, 0x88,                                        // TrackEntry (size 8)
+        0xD7, 0x81, 0x01,                                  //   TrackNumber 1
+        0x22, 0xB5, 0x9D, 0xFF, 0x00},                     //   LanguageBCP47 (unknown size)
+       "start ae; uint d7 1; ",
+       -1},
+      {"running past its parent",
+       kWebMIdTracks,
+       {0x16, 0x54, 0xAE, 0x6B, 0x8B,                      // Tracks (size 11)
+        0xAE, 0x84,                                        //   TrackEntry (size 4)
+        0x22, 0xB5, 0x9D, 0x85,                            //     LanguageBCP47 (size 5)
+        0xAE, 0x83, 0xD7, 0x81, 0x02},                     //   TrackEntry: TrackNumber 2
+       "start 1654ae6b; start ae; ",
+       -1},
+      // IDs the table places elsewhere stay errors where they stand.
+      {"a Timecode in a TrackEntry",
+       kWebMIdTrackEntry,
+       {0xAE, 0x83, 0xE7, 0x81, 0x00},
+       "start ae; ",
+       -1},
+      {"a reserved ID",
+       kWebMIdCluster,
+       {0x1F, 0x43, 0xB6, 0x75, 0x83, 0xFF, 0x81, 0x00},
+       "start 1f43b675; ",
+       -1},
+  };
+  for (const auto& c : kCases) {
+    const int size = static_cast<int>(c.data.size());
+    for (int piece = 1; piece <= size; ++piece) {
+      SCOPED_TRACE(testing::Message() << c.name << ", pieces of " << piece);
+      RecordingWebMParserClient client;
+      WebMListParser parser(c.root, &client);
+      int consumed = 0;
+      int available = 0;
+      int result = 0;
+      while (consumed < size && !parser.IsParsingComplete()) {
+        available = std::min(size, available + piece);
+        result = parser.Parse(c.data.data() + consumed, available - consumed);
+        if (result < 0 || (result == 0 && available == size))
+          break;
+        consumed += result;
+      }
+      EXPECT_EQ(c.events, client.events());
+      EXPECT_EQ(c.result, result < 0 ? -1 : consumed);
+      EXPECT_EQ(c.result >= 0, parser.IsParsingComplete());
+    }
+  }
 }
 
 }  // namespace media

@@ -2492,6 +2492,43 @@ gen_align_h264_33x17_mp4() { align_h264 33x17 yuv444p; }
 ALL+=(align-vp9-96x64.webm align-vp9-176x144.webm align-vp9-200x150.webm align-vp9-33x17.webm
       align-vp8-96x64.webm align-vp8-176x144.webm align-vp8-200x150.webm align-vp8-33x17.webm
       align-h264-96x64.mp4 align-h264-176x144.mp4 align-h264-200x150.mp4 align-h264-33x17.mp4)
+# --- mkvmerge's WebM ----------------------------------------------------------
+# VP9 and Vorbis from ffmpeg, remuxed by mkvmerge in its default WebM mode,
+# which writes elements newer than our element table: LanguageBCP47 (ID
+# 22 B5 9D) in every TrackEntry, counted before the first Cluster (the
+# ffmpeg source has none). --no-date and --deterministic only make the file
+# reproducible. --disable-lacing keeps one audio frame per block, where
+# mkvmerge would lace several; and Vorbis, as mkvmerge puts Opus blocks up
+# to 80 ms ahead of the video blocks before them, where the cluster parser
+# wants a Cluster's blocks in time order: both are matters of their own.
+# ffprobe's packet counts are in the manifest; its ffref record holds
+# ffmpeg's frame hashes and decoded sample count.
+gen_mkvmerge_vp9_vorbis_webm() {
+  local f=mkvmerge-vp9-vorbis.webm src
+  src=$(mktemp --suffix=.webm)
+  ffmpeg_quiet -f lavfi -i "testsrc=size=64x48:rate=25:duration=2" \
+    -f lavfi -i "sine=f=440:r=48000:d=2" -ac 1 -pix_fmt yuv420p -c:v libvpx-vp9 \
+    -deadline good -cpu-used 4 -threads 1 -row-mt 0 -b:v 60k -g 25 -c:a libvorbis -q:a 1 \
+    "${BITEXACT[@]}" "$src"
+  [[ "$(language_bcp47_count "$src")" == 0 ]] ||
+    { echo "generate.sh: ffmpeg now writes LanguageBCP47" >&2; exit 1; }
+  mkvmerge --quiet --webm --no-date --deterministic 1 --disable-lacing -o "$f" "$src"
+  rm -f "$src"
+  expect "$f" track_language_bcp47_elements 2 "$(language_bcp47_count "$f")"
+  expect_video_size "$f" 64 48
+  expect_sample_rate "$f" 48000
+  record_clip "$f" a v
+}
+# LanguageBCP47 IDs in the bytes before the first Cluster.
+language_bcp47_count() {
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+head = data[:data.find(b'\x1f\x43\xb6\x75')]
+print(head.count(b'\x22\xb5\x9d'))
+PY
+}
+ALL+=(mkvmerge-vp9-vorbis.webm)
 # --- Encrypted twins of trimmed audio ----------------------------------------
 # Encrypted copies of audio whose decoded output is cut: Opus whose last
 # packet the muxer trims (DiscardPadding), and AAC long enough for an append

@@ -48,8 +48,8 @@ struct ObserveProxyEventData {
   // tell (it was made by a merge). The short form, without it, means 0.
   uint64_t proxy_to_first_sequence_num;
   uint32_t flags;
-  // How many ports have passed the event on; counted only for the events
-  // flagged below, which may find no port to stop them.
+  // How many ports have passed the event on, so that one naming a proxy
+  // nobody points at stops. The short form, without it, counts from 0.
   uint32_t hops;
 };
 
@@ -63,6 +63,10 @@ constexpr uint32_t kObserveProxyFlagRetry = 2;
 // A flagged event passed on this often has gone round its cycle and found
 // nobody pointing at the proxy.
 constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;
+// The same for any other. An honest event passes each port of its cycle
+// once at most, and a cycle holds its two ends and the proxies its ends
+// left on their way, which go as it is used: far fewer than this.
+constexpr uint32_t kMaxObserveProxyHops = 256;
 
 // A LostProxyAck for a proxy a port left: the pipe's far end is gone, so
 // that nothing the port would still take is on its way to the proxy.

@@ -624,6 +624,33 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
   return true;
 }
 
+uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to) {
+  const uint32_t max_hops = event.flags ? kMaxFlaggedObserveProxyHops : kMaxObserveProxyHops;
+  const std::pair<NodeName, PortName> proxy(event.proxy_node_name, event.proxy_port_name);
+  const bool to_basic_peer = to != name_ && !PeerReadsExtendedEvents(to);
+  base::AutoLock lock(hops_lock_);
+  uint32_t hops = event.hops;
+  auto it = hops_to_basic_peers_.find(proxy);
+  if (it != hops_to_basic_peers_.end())
+    hops = std::max(hops, it->second);
+  if (hops >= max_hops)
+    return 0;
+  ++hops;
+  if (to_basic_peer) {
+    if (it != hops_to_basic_peers_.end()) {
+      it->second = hops;
+    } else {
+      if (hops_order_.size() == kMaxRememberedHops) {
+        hops_to_basic_peers_.erase(hops_order_.front());
+        hops_order_.pop_front();
+      }
+      hops_to_basic_peers_.emplace(proxy, hops);
+      hops_order_.push_back(proxy);
+    }
+  }
+  return hops;
+}
+
 bool Node::IsLost(const NodeName& node_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name) != lost_nodes_.end();
@@ -1107,7 +1134,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       // The lost proxy's new self has re-pointed whoever pointed at it;
       // passed on, this would find nobody and go round for ever.
       DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
-    } else if (event.flags == 0 || event.hops < kMaxFlaggedObserveProxyHops) {
+    } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
       if (proxy_lost && port->state == Port::kReceiving) {
         port->adoptable_node_name = event.proxy_to_node_name;
         port->adoptable_port_name = event.proxy_to_port_name;
@@ -1115,9 +1142,14 @@ int Node::OnObserveProxy(const PortName& port_name,
       }
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
-      if (passed.flags != 0)
-        ++passed.hops;
+      passed.hops = hops;
       ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+    } else {
+      // Round its cycle already, or made up. An honest proxy it named
+      // stays and forwards until its pipe closes, so no pipe waits on it.
+      LOG_IF(ERROR, !event.flags) << "Dropping ObserveProxy for "
+                                  << PortAt{event.proxy_port_name, event.proxy_node_name}
+                                  << " passed on too often";
     }
   }
   // Re-pointed at a node already lost: as if it were lost now.

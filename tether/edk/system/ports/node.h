@@ -166,6 +166,9 @@ class Node {
                      const NodeName& source);
   int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);
   int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  // The hops |event| will have made once passed on to |to|, or 0 when it
+  // has made too many.
+  uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
   // Ports that came from |node_name| and whose peer may still point at the
@@ -265,6 +268,20 @@ class Node {
   PortsByNode ports_by_node_;
   // Guarded by the node lock.
   size_t ports_visited_by_losses_ = 0;
+
+  // The hops of ObserveProxy events passed to peers that read the basic
+  // form only, by proxy: the form carries no count, and an event that comes
+  // back goes on from here. The latest few are kept. Taken after any other
+  // lock, and alone.
+  struct ProxyHash {
+    size_t operator()(const std::pair<NodeName, PortName>& proxy) const {
+      return HashName(proxy.first) * 31 + HashName(proxy.second);
+    }
+  };
+  static constexpr size_t kMaxRememberedHops = 1024;
+  base::Lock hops_lock_;
+  std::unordered_map<std::pair<NodeName, PortName>, uint32_t, ProxyHash> hops_to_basic_peers_;
+  std::deque<std::pair<NodeName, PortName>> hops_order_;
 
   // The node lock.
   base::Lock ports_lock_;

@@ -71,8 +71,18 @@ class TestNetwork {
   }
 
   void Post(const NodeName& to, ScopedMessage message) {
+    if (basic_forms_ && GetEventHeader(*message)->type == EventType::kObserveProxy) {
+      // As a node that reads only the basic form would pass it on.
+      std::unique_ptr<TestMessage> basic(
+          new TestMessage(sizeof(EventHeader) + kShortObserveProxyEventDataSize));
+      memcpy(basic->mutable_header_bytes(), message->header_bytes(), basic->num_header_bytes());
+      basic->set_source_node(message->source_node());
+      message = std::move(basic);
+    }
     queue_.emplace(to, std::move(message));
   }
+  // Every ObserveProxy goes in the basic form from now on.
+  void set_basic_forms(bool basic) { basic_forms_ = basic; }
   void Broadcast(ScopedMessage message) {
     for (auto& node : nodes_) {
       const TestMessage& m = static_cast<const TestMessage&>(*message);
@@ -106,6 +116,7 @@ class TestNetwork {
   std::vector<std::unique_ptr<TestNode>> nodes_;
   std::queue<std::pair<NodeName, ScopedMessage>> queue_;
   std::vector<NodeName> disconnected_;
+  bool basic_forms_ = false;
 };
 
 void TestNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
@@ -1171,6 +1182,36 @@ TEST_F(PortsNodeTest, NoPeerEventMakesAPortItsOwnPeer) {
       a_->node().ClosePort(ref);
     network_.DeliverAll();
     EXPECT_EQ(0u, a_->node().GetPortCount());
+  }
+}
+
+// A made-up ObserveProxy naming a proxy nobody points at, sent to a port
+// whose peer is on another node, stops after a bounded number of passes:
+// counted in the event between nodes that read the long form, and by each
+// node itself where the basic form carries no count. The pipe still works.
+TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
+  for (bool basic : {false, true}) {
+    SCOPED_TRACE(basic ? "basic form" : "long form");
+    network_.set_basic_forms(basic);
+    a_->node().SetPeerReadsExtendedEvents(b_->name(), !basic);
+    b_->node().SetPeerReadsExtendedEvents(a_->name(), !basic);
+    PortRef x, y;
+    CreateRemotePair(a_, &x, b_, &y);
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = data.proxy_to_node_name = c_->name();
+    data.proxy_port_name = PortName(0xF, 1 + basic);
+    data.proxy_to_port_name = PortName(0xF, 3 + basic);
+    ASSERT_EQ(OK, a_->node().AcceptMessage(ObserveProxyFrom(
+                      c_->name(), x.name(), data,
+                      basic ? kShortObserveProxyEventDataSize : sizeof(data))));
+    const size_t limit = 10 * kMaxObserveProxyHops;
+    EXPECT_LE(network_.DeliverAll(limit), 2 * kMaxObserveProxyHops);
+
+    EXPECT_EQ(OK, Send(a_, x, "x"));
+    EXPECT_EQ(OK, Send(b_, y, "y"));
+    EXPECT_LT(network_.DeliverAll(limit), limit);
+    EXPECT_EQ("x", Read(b_, y));
+    EXPECT_EQ("y", Read(a_, x));
   }
 }
 
