@@ -1091,6 +1091,9 @@ int Node::OnObserveProxy(const PortName& port_name,
                adopt ? 0 : event.proxy_to_first_sequence_num);
       UpdatePortsByNode(port_name, port);
       peer_lost = HasLostRoute(port, event.proxy_to_node_name);
+      // Its pipe ended with the peer's loss: the new self hears of it too,
+      // else it would wait on this end for ever.
+      const bool ended_by_loss = port->peer_lost && port->peer_closed;
       port->peer_lost = false;
 
       ObserveProxyAckEventData ack;
@@ -1105,6 +1108,13 @@ int Node::OnObserveProxy(const PortName& port_name,
         delegate_->ForwardMessage(
             event.proxy_node_name,
             NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
+      }
+      if (ended_by_loss) {
+        ObserveClosureEventData closure;
+        closure.last_sequence_num = ack.last_sequence_num;
+        delegate_->ForwardMessage(
+            port->peer_node_name,
+            NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, closure));
       }
     } else if (is_peer && proxy_lost) {
       // No proxy is left to start again; this port's own move re-points
@@ -1286,6 +1296,10 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
     if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num) {
       last_sequence_num = port->last_sequence_num_to_receive;
     }
+    // A proxy told to end before what it has forwarded ends where it is.
+    const uint64_t passed = port->message_queue.next_sequence_num() - 1;
+    if (port->state != Port::kReceiving && last_sequence_num < passed)
+      last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
 
@@ -2038,6 +2052,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           port->adoptable_node_name = kInvalidNodeName;
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        port->next_sequence_num_to_send - 1);
+          ended.push_back(PipeEndOf(port));
         }
       }
       if (port->state != Port::kReceiving) {

@@ -1886,10 +1886,9 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
 }
 
 // Q moved from L0 to N; L0 is lost before P hears of the move, with what
-// P had just sent through the proxy Q left there. Q's new self re-points P
-// in the proxy's place and learns from P's answer whether anything went
-// with it: then its pipe ends at once, and P hears of it; else it stays
-// open until P closes.
+// P had just sent through the proxy Q left there. P, whose peer was that
+// proxy, sees its pipe end; Q's new self re-points P in the proxy's place
+// and hears of that end, whether anything went with the proxy or not.
 TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
   for (bool sent_through_the_proxy : {false, true}) {
     SCOPED_TRACE(sent_through_the_proxy);
@@ -1921,7 +1920,7 @@ TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
     network.DeliverAll();
     PortStatus status;
     ASSERT_EQ(OK, n->node().GetStatus(moved, &status));
-    EXPECT_EQ(sent_through_the_proxy, status.peer_closed);
+    EXPECT_TRUE(status.peer_closed);
     ASSERT_EQ(OK, a->node().GetStatus(p, &status));
     EXPECT_TRUE(status.peer_closed);
 
