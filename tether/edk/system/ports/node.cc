@@ -1200,39 +1200,12 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
+  if (last_sequence_num == kLostProxyAckPeerGone)
+    return EndProxyOfEndedPipe(port_ref);
   uint64_t last_in_sequence;
   NodeName peer_node_name;
   PortName peer_port_name;
   bool try_remove_proxy = false;
-  {
-    Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
-    if (port->state == Port::kClosed || port->state == Port::kUninitialized)
-      return OK;
-    if (last_sequence_num == kLostProxyAckPeerGone) {
-      if (port->state == Port::kReceiving)
-        return OK;
-      // Nothing more can come that the pipe's end would take: forward what
-      // is here and go, and so do the proxies this one left.
-      if (!port->peer_closed ||
-          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum()) {
-        port->last_sequence_num_to_receive = port->message_queue.GetLastInSequenceNum();
-      }
-      port->peer_closed = true;
-      port->remove_proxy_on_last_message = true;
-      try_remove_proxy = port->state == Port::kProxying;
-      peer_node_name = port->referring_node_name;
-      peer_port_name = port->referring_port_name;
-      port->referring_node_name = kInvalidNodeName;
-    }
-  }
-  if (last_sequence_num == kLostProxyAckPeerGone) {
-    if (try_remove_proxy)
-      TryRemoveProxy(port_ref);
-    if (peer_node_name != kInvalidNodeName && peer_node_name != name_ && !IsLost(peer_node_name))
-      ForwardLostProxyAck(peer_node_name, peer_port_name, kLostProxyAckPeerGone);
-    return OK;
-  }
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1267,6 +1240,46 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   data.last_sequence_num = last_in_sequence;
   delegate_->ForwardMessage(peer_node_name,
                             NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  return OK;
+}
+
+int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
+  std::vector<ScopedMessage> unreadable_messages;
+  std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
+  NodeName referring_node_name;
+  PortName referring_port_name;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kBuffering && port->state != Port::kProxying)
+      return OK;
+    // What it holds is for an end that takes nothing more; whoever still
+    // points at it hears of its end as of a dead proxy's, and the proxy it
+    // left in turn goes too.
+    port->state = Port::kClosed;
+    port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
+    owed = std::move(port->send_on_proxy_removal);
+    referring_node_name = port->referring_node_name;
+    referring_port_name = port->referring_port_name;
+    port->referring_node_name = kInvalidNodeName;
+    ErasePort_Locked(port_ref.name());
+  }
+  if (owed)
+    delegate_->ForwardMessage(owed->first, std::move(owed->second));
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = name_;
+  data.proxy_port_name = port_ref.name();
+  data.proxy_to_node_name = kInvalidNodeName;
+  data.proxy_to_port_name = kInvalidPortName;
+  delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  DestroyAllPortsWithPeer(name_, port_ref.name());
+  if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
+      !IsLost(referring_node_name)) {
+    ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
+  }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
   return OK;
 }
 
@@ -2033,8 +2046,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
                                               &unreadable_messages);
         // The proxy this port left, waiting for an answer the lost peer
         // would have given, goes once it has forwarded what it holds.
-        if ((node_lost || IsLost(node_name)) && port->referring_node_name != kInvalidNodeName &&
-            port->referring_node_name != node_name && port->referring_node_name != name_) {
+        if (port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_ &&
+            !IsLost(port->referring_node_name)) {
           lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
                                        kLostProxyAckPeerGone);
         }

@@ -166,6 +166,8 @@ class Node {
                      const NodeName& source);
   int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);
   int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  // A proxy whose port's pipe ended with the peer's loss.
+  int EndProxyOfEndedPipe(const PortRef& port_ref);
   // The hops |event| will have made once passed on to |to|, or 0 when it
   // has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
