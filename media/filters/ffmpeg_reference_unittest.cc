@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,10 +81,13 @@ const char* const kKitFiles[] = {
     // VP9 in sRGB, whose planes are G, B, R.
     "vp9-rgb.webm",
     // VP9 and Vorbis in Clusters that start between key frames.
-    "vp9-vorbis-midgop-clusters.webm",
+    "vp9-vorbis-midgop-clusters.webm", "vp9-vorbis-48k-clusters.webm",
+    // Vorbis in Clusters of one or two Vorbis blocks.
+    "vorbis-30ms-clusters.webm", "vp8-vorbis-30ms-clusters.webm",
     // Encrypted files, decrypted with the test key: each must give what
     // FFmpeg said of its clear twin (kClearTwins).
-    "bear-opus-end-trimming_enc-a.webm",
+    "bear-opus-end-trimming_enc-a.webm", "vp9-vorbis-48k-clusters_enc-a.webm",
+    "vp9-vorbis-48k-clusters_enc-av.webm",
 };
 
 // An encrypted kit file and the clear file it was made from.
@@ -93,6 +97,8 @@ struct ClearTwin {
 };
 const ClearTwin kClearTwins[] = {
     {"bear-opus-end-trimming_enc-a.webm", "bear-opus-end-trimming.webm"},
+    {"vp9-vorbis-48k-clusters_enc-a.webm", "vp9-vorbis-48k-clusters.webm"},
+    {"vp9-vorbis-48k-clusters_enc-av.webm", "vp9-vorbis-48k-clusters.webm"},
 };
 
 // The file whose record |file| is held to.
@@ -140,6 +146,11 @@ const std::vector<Difference> kByDesign = {
     {"sfx.ogg", "audio.first_time", "0", kOutputClock},
     {"timeline-vorbis.ogg", "audio.first_time", "0", kOutputClock},
     {"vp9-vorbis-midgop-clusters.webm", "audio.first_time", "0", kOutputClock},
+    {"vp9-vorbis-48k-clusters.webm", "audio.first_time", "0", kOutputClock},
+    {"vp9-vorbis-48k-clusters_enc-a.webm", "audio.first_time", "0", kOutputClock},
+    {"vp9-vorbis-48k-clusters_enc-av.webm", "audio.first_time", "0", kOutputClock},
+    {"vorbis-30ms-clusters.webm", "audio.first_time", "0", kOutputClock},
+    {"vp8-vorbis-30ms-clusters.webm", "audio.first_time", "0", kOutputClock},
 };
 
 const Difference* FindDifference(const std::string& file, const std::string& field) {
@@ -403,20 +414,37 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
     return nullptr;
   }
 
-  // Reads every packet of |stream|.
-  std::vector<scoped_refptr<DecoderBuffer>> ReadAll(DemuxerStream* stream, StreamResult* result) {
+  // Reads every packet of |stream|. Appended data is all there is: a read
+  // that waits, at a gap, ends the reading.
+  std::vector<scoped_refptr<DecoderBuffer>> ReadAll(DemuxerStream* stream, StreamResult* result,
+                                                    bool appended = false) {
     std::vector<scoped_refptr<DecoderBuffer>> buffers;
     for (;;) {
-      scoped_refptr<DecoderBuffer> buffer;
+      // A read left waiting may still end after this one.
+      struct Read {
+        bool done = false;
+        scoped_refptr<DecoderBuffer> buffer;
+      };
+      const std::shared_ptr<Read> read = std::make_shared<Read>();
       base::RunLoop run_loop;
       stream->Read(base::Bind(
-          [](scoped_refptr<DecoderBuffer>* out, const base::Closure& quit,
+          [](const std::shared_ptr<Read>& read, const base::Closure& quit,
              DemuxerStream::Status status, const scoped_refptr<DecoderBuffer>& b) {
-            *out = status == DemuxerStream::kOk ? b : nullptr;
+            read->buffer = status == DemuxerStream::kOk ? b : nullptr;
+            read->done = true;
             quit.Run();
           },
-          &buffer, run_loop.QuitClosure()));
-      run_loop.Run();
+          read, run_loop.QuitClosure()));
+      if (appended)
+        run_loop.RunUntilIdle();
+      else
+        run_loop.Run();
+      if (!read->done) {
+        ADD_FAILURE() << "read waits after " << result->packets << " packets, last at "
+                      << result->last_pts_us << " us";
+        return buffers;
+      }
+      const scoped_refptr<DecoderBuffer> buffer = read->buffer;
       if (!buffer) {
         ADD_FAILURE() << "read aborted";
         return buffers;
@@ -460,8 +488,9 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
     quit.Run();
   }
 
-  void PlayVideo(DemuxerStream* stream, StreamResult* result) {
-    std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(stream, result);
+  void PlayVideo(DemuxerStream* encoded, StreamResult* result, bool appended = false) {
+    DemuxerStream* stream = ClearStream(encoded);
+    std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(stream, result, appended);
     const VideoDecoderConfig config = stream->video_decoder_config();
     const VideoDecoder::OutputCB output = base::Bind(
         [](StreamResult* r, const scoped_refptr<VideoFrame>& frame) {
@@ -494,20 +523,20 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
                                : stream->video_decoder_config().is_encrypted();
     if (!encrypted)
       return stream;
-    decrypting_stream_.reset(new DecryptingDemuxerStream(
+    decrypting_streams_.emplace_back(new DecryptingDemuxerStream(
         message_loop_.task_runner(), new MediaLog(), base::Bind([] {
           ADD_FAILURE() << "the test key is missing";
         })));
     WaitableMessageLoopEvent event;
-    decrypting_stream_->Initialize(stream, encrypted_media_.GetCdmContext(),
-                                   event.GetPipelineStatusCB());
+    decrypting_streams_.back()->Initialize(stream, encrypted_media_.GetCdmContext(),
+                                           event.GetPipelineStatusCB());
     event.RunAndWaitForStatus(PIPELINE_OK);
-    return decrypting_stream_.get();
+    return decrypting_streams_.back().get();
   }
 
-  void PlayAudio(DemuxerStream* encoded, StreamResult* result) {
+  void PlayAudio(DemuxerStream* encoded, StreamResult* result, bool appended = false) {
     DemuxerStream* stream = ClearStream(encoded);
-    std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(stream, result);
+    std::vector<scoped_refptr<DecoderBuffer>> buffers = ReadAll(stream, result, appended);
     base::MD5Init(&result->samples_md5);
     FFmpegAudioDecoder decoder(message_loop_.task_runner(), new MediaLog());
     base::RunLoop run_loop;
@@ -546,7 +575,7 @@ class FFmpegReferenceTest : public testing::TestWithParam<const char*> {
   std::unique_ptr<FileDataSource> data_source_;
   std::unique_ptr<FFmpegDemuxer> demuxer_;
   FakeEncryptedMedia encrypted_media_{new KeyProvidingApp()};
-  std::unique_ptr<DecryptingDemuxerStream> decrypting_stream_;
+  std::vector<std::unique_ptr<DecryptingDemuxerStream>> decrypting_streams_;
 };
 
 TEST_P(FFmpegReferenceTest, MatchesFFmpeg) {
@@ -599,7 +628,7 @@ TEST_P(FFmpegReferenceTest, MatchesFFmpeg) {
     Compare("audio.samples_md5", base::MD5DigestToBase16(digest), record.audio.samples_md5);
   }
 
-  decrypting_stream_.reset();
+  decrypting_streams_.clear();
   demuxer_->Stop();
   demuxer_.reset();
   base::RunLoop().RunUntilIdle();
@@ -640,7 +669,7 @@ TEST_F(FFmpegReferenceTest, EncryptedAacThroughAppendWindowMatchesFFmpeg) {
   base::MD5Final(&digest, &result.samples_md5);
   EXPECT_EQ(GetTestFileString(clear, "window_2s_6s_f32le_md5"), base::MD5DigestToBase16(digest));
 
-  decrypting_stream_.reset();
+  decrypting_streams_.clear();
   demuxer.Stop();
   base::RunLoop().RunUntilIdle();
 }
@@ -690,6 +719,148 @@ TEST_F(FFmpegReferenceTest, MkvmergeWebMThroughChunkDemuxerMatchesFFmpeg) {
 
   demuxer.Stop();
   base::RunLoop().RunUntilIdle();
+}
+
+// Media Source appends of WebM files, whole or in pieces, through an
+// append window.
+class FFmpegReferenceMediaSourceTest : public FFmpegReferenceTest {
+ protected:
+  // Pieces of |piece| bytes; 0 for the whole file, -1 for random sizes
+  // below 600 (a fixed seed).
+  void Append(const std::string& file, int piece, base::TimeDelta window_start,
+              base::TimeDelta window_end) {
+    FileRecord record;
+    ASSERT_TRUE(ReadRecord(RecordedFile(file), &record)) << "no record for " << file;
+    const bool video = record.video.present;
+    demuxer_.reset(new ChunkDemuxer(base::Bind([] {}),
+                                    base::Bind(&FakeEncryptedMedia::OnEncryptedMediaInitData,
+                                               base::Unretained(&encrypted_media_)),
+                                    new MediaLog()));
+    WaitableMessageLoopEvent init;
+    demuxer_->Initialize(&host_, init.GetPipelineStatusCB(), false);
+    ASSERT_EQ(ChunkDemuxer::kOk,
+              demuxer_->AddId("src", video ? "video/webm" : "audio/webm",
+                              record.audio.codec + (video ? "," + record.video.codec : "")));
+    demuxer_->SetTracksWatcher("src", base::Bind([](std::unique_ptr<MediaTracks>) {}));
+    std::string data;
+    ASSERT_TRUE(base::ReadFileToString(GetTestDataFilePath(file), &data));
+    std::mt19937 random(5);
+    base::TimeDelta offset;
+    for (size_t pos = 0; pos < data.size();) {
+      size_t size = piece > 0 ? piece : piece == 0 ? data.size() : 1 + random() % 599;
+      size = std::min(size, data.size() - pos);
+      ASSERT_TRUE(demuxer_->AppendData("src", reinterpret_cast<const uint8_t*>(data.data()) + pos,
+                                       size, window_start, window_end, &offset));
+      pos += size;
+    }
+    init.RunAndWaitForStatus(PIPELINE_OK);
+    demuxer_->MarkEndOfStream(PIPELINE_OK);
+  }
+
+  ChunkDemuxerStream* AppendedStream(DemuxerStream::Type type) {
+    for (DemuxerStream* stream : demuxer_->GetAllStreams()) {
+      if (stream->type() == type)
+        return static_cast<ChunkDemuxerStream*>(stream);
+    }
+    return nullptr;
+  }
+
+  void Close() {
+    decrypting_streams_.clear();
+    if (demuxer_)
+      demuxer_->Stop();
+    base::RunLoop().RunUntilIdle();
+    demuxer_.reset();
+  }
+
+  void TearDown() override { Close(); }
+
+  std::unique_ptr<ChunkDemuxer> demuxer_;
+};
+
+// Every frame of Vorbis in Clusters whose last Vorbis block states no
+// duration reads and decodes as FFmpeg's, in one buffered range per track,
+// whether the file comes whole, by the byte, in a few hundred bytes or in
+// random pieces: the Clusters of one or two Vorbis blocks, and those whose
+// Vorbis track is encrypted, as their clear twins.
+class FFmpegReferenceVorbisClustersTest : public FFmpegReferenceMediaSourceTest {};
+
+TEST_P(FFmpegReferenceVorbisClustersTest, AppendedMatchesFFmpeg) {
+  const std::string file = GetParam();
+  FileRecord record;
+  ASSERT_TRUE(ReadRecord(RecordedFile(file), &record));
+  for (const int piece : {0, 1, 300, -1}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    ASSERT_NO_FATAL_FAILURE(Append(file, piece, base::TimeDelta(), kInfiniteDuration));
+    for (const DemuxerStream::Type type : {DemuxerStream::VIDEO, DemuxerStream::AUDIO}) {
+      const StreamRecord& expected = type == DemuxerStream::VIDEO ? record.video : record.audio;
+      ChunkDemuxerStream* stream = AppendedStream(type);
+      ASSERT_EQ(expected.present, stream != nullptr);
+      if (!stream)
+        continue;
+      SCOPED_TRACE(type == DemuxerStream::VIDEO ? "video" : "audio");
+      EXPECT_EQ(1u, stream->GetBufferedRanges(kInfiniteDuration).size());
+      StreamResult result;
+      if (type == DemuxerStream::VIDEO) {
+        PlayVideo(stream, &result, true);
+        EXPECT_TRUE(expected.frame_hashes == result.frame_hashes);
+      } else {
+        PlayAudio(stream, &result, true);
+        base::MD5Digest digest;
+        base::MD5Final(&digest, &result.samples_md5);
+        EXPECT_EQ(expected.samples_md5, base::MD5DigestToBase16(digest));
+      }
+      EXPECT_TRUE(result.decode_ok);
+      EXPECT_EQ(expected.packets, result.packets);
+      EXPECT_EQ(expected.frames, result.frames);
+    }
+    Close();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vorbis, FFmpegReferenceVorbisClustersTest,
+                         testing::Values("vp9-vorbis-48k-clusters.webm",
+                                         "vp9-vorbis-48k-clusters_enc-a.webm",
+                                         "vp9-vorbis-48k-clusters_enc-av.webm",
+                                         "vorbis-30ms-clusters.webm",
+                                         "vp8-vorbis-30ms-clusters.webm"));
+
+// Behind an append window that starts with a Cluster, or inside the last
+// Vorbis block of the Cluster before, encrypted Vorbis decodes to exactly
+// what its clear twin does. That block cannot be read for its duration, and
+// the next Cluster's first block tells it: it still primes the decoder as a
+// preroll, or is trimmed and kept with the block before it as its preroll.
+TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisThroughAppendWindowMatchesClearTwin) {
+  const std::string clear = "vp9-vorbis-48k-clusters.webm";
+  const int cluster_ms = GetTestFileInt(clear, "cluster_3_time_ms");
+  const base::TimeDelta end = base::TimeDelta::FromMilliseconds(2990);
+  for (const int start_ms : {cluster_ms, cluster_ms - 10}) {
+    const base::TimeDelta start = base::TimeDelta::FromMilliseconds(start_ms);
+    std::string clear_md5;
+    int clear_samples = 0;
+    for (const char* file : {clear.c_str(), "vp9-vorbis-48k-clusters_enc-a.webm",
+                             "vp9-vorbis-48k-clusters_enc-av.webm"}) {
+      for (const int piece : {0, -1}) {
+        SCOPED_TRACE(std::string(file) + " from " + std::to_string(start_ms) + " ms in pieces of " +
+                     std::to_string(piece));
+        ASSERT_NO_FATAL_FAILURE(Append(file, piece, start, end));
+        StreamResult result;
+        PlayAudio(AppendedStream(DemuxerStream::AUDIO), &result, true);
+        EXPECT_TRUE(result.decode_ok);
+        // The preroll frame, decoded and dropped.
+        EXPECT_EQ(1, result.discarded);
+        base::MD5Digest digest;
+        base::MD5Final(&digest, &result.samples_md5);
+        if (clear_md5.empty()) {
+          clear_md5 = base::MD5DigestToBase16(digest);
+          clear_samples = result.frames;
+        }
+        EXPECT_EQ(clear_samples, result.frames);
+        EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
+        Close();
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, FFmpegReferenceTest, testing::ValuesIn(kKitFiles),

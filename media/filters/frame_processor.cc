@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <set>
 
 #include "base/logging.h"
@@ -23,7 +24,33 @@ class MseTrackBuffer {
   void set_last_decode_timestamp(DecodeTimestamp timestamp) { last_decode_timestamp_ = timestamp; }
 
   base::TimeDelta last_frame_duration() const { return last_frame_duration_; }
-  void set_last_frame_duration(base::TimeDelta duration) { last_frame_duration_ = duration; }
+  void set_last_frame_duration(base::TimeDelta duration, bool estimated) {
+    last_frame_duration_ = duration;
+    last_frame_duration_estimated_ = estimated;
+  }
+
+  // How long the last frame may have lasted: an estimated duration may fall
+  // short of the real one, which is at most the longest the track has shown.
+  base::TimeDelta LongestLastFrameDuration() const {
+    return last_frame_duration_estimated_ ? LongestDuration(last_frame_duration_)
+                                          : last_frame_duration_;
+  }
+
+  // |estimate|, or the longest duration a frame of this track came with if
+  // that is longer.
+  base::TimeDelta LongestDuration(base::TimeDelta estimate) const {
+    return longest_frame_duration_ == kNoTimestamp ? estimate
+                                                   : std::max(estimate, longest_frame_duration_);
+  }
+
+  // Notes the duration of a frame of this track, kept or not, unless it is
+  // an estimate.
+  void NoteFrameDuration(const StreamParserBuffer& frame) {
+    if (!frame.is_duration_estimated() &&
+        (longest_frame_duration_ == kNoTimestamp || frame.duration() > longest_frame_duration_)) {
+      longest_frame_duration_ = frame.duration();
+    }
+  }
 
   base::TimeDelta highest_presentation_timestamp() const {
     return highest_presentation_timestamp_;
@@ -47,6 +74,9 @@ class MseTrackBuffer {
  private:
   DecodeTimestamp last_decode_timestamp_;
   base::TimeDelta last_frame_duration_;
+  bool last_frame_duration_estimated_;
+  // Survives Reset(): it is the stream's, not the coded frame group's.
+  base::TimeDelta longest_frame_duration_;
   base::TimeDelta highest_presentation_timestamp_;
   bool needs_random_access_point_;
   ChunkDemuxerStream* const stream_;
@@ -58,6 +88,8 @@ class MseTrackBuffer {
 MseTrackBuffer::MseTrackBuffer(ChunkDemuxerStream* stream)
     : last_decode_timestamp_(kNoDecodeTimestamp()),
       last_frame_duration_(kNoTimestamp),
+      last_frame_duration_estimated_(false),
+      longest_frame_duration_(kNoTimestamp),
       highest_presentation_timestamp_(kNoTimestamp),
       needs_random_access_point_(true),
       stream_(stream) {
@@ -72,6 +104,7 @@ void MseTrackBuffer::Reset() {
   DVLOG(2) << __func__;
   last_decode_timestamp_ = kNoDecodeTimestamp();
   last_frame_duration_ = kNoTimestamp;
+  last_frame_duration_estimated_ = false;
   highest_presentation_timestamp_ = kNoTimestamp;
   needs_random_access_point_ = true;
 }
@@ -130,6 +163,7 @@ void FrameProcessor::SetGroupStartTimestampIfInSequenceMode(base::TimeDelta time
 
   // A new offset makes a held preroll candidate useless.
   audio_preroll_buffer_ = nullptr;
+  audio_preroll_buffer_before_ = nullptr;
 }
 
 bool FrameProcessor::AddTrack(StreamParser::TrackId id, ChunkDemuxerStream* stream) {
@@ -199,6 +233,7 @@ void FrameProcessor::OnPossibleAudioConfigUpdate(const AudioDecoderConfig& confi
 
   // A new config makes a held preroll candidate useless.
   audio_preroll_buffer_ = nullptr;
+  audio_preroll_buffer_before_ = nullptr;
 
   if (config.Matches(current_audio_config_))
     return;
@@ -270,6 +305,9 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
   // Wholly before the window: keep it as the preroll candidate; the caller
   // drops the frame itself.
   if (buffer->timestamp() < append_window_start && frame_end_timestamp <= append_window_start) {
+    // A frame whose duration is estimated may turn out to reach into the
+    // window; then the candidate before it primes it.
+    audio_preroll_buffer_before_ = buffer->is_duration_estimated() ? audio_preroll_buffer_ : nullptr;
     audio_preroll_buffer_ = buffer;
     return false;
   }
@@ -281,6 +319,16 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
 
   // A candidate of another track waits for a frame of its own track.
   if (audio_preroll_buffer_ && audio_preroll_buffer_->track_id() == buffer->track_id()) {
+    // An estimated duration, as of a last block whose packet cannot be read,
+    // may end short of the next frame: that frame's time tells the real
+    // one, when it follows as closely as the discontinuity test allows.
+    const MseTrackBuffer* track_buffer = FindTrack(buffer->track_id());
+    const base::TimeDelta derived_duration =
+        track_buffer
+            ? DerivedPrerollCandidateDuration(*track_buffer, buffer->track_id(), buffer->timestamp())
+            : kNoTimestamp;
+    if (derived_duration != kNoTimestamp)
+      audio_preroll_buffer_->set_duration(derived_duration);
     const int64_t delta = (audio_preroll_buffer_->timestamp() + audio_preroll_buffer_->duration() -
                            buffer->timestamp())
                               .InMicroseconds();
@@ -302,6 +350,7 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
     }
     // Offered to one frame only.
     audio_preroll_buffer_ = nullptr;
+    audio_preroll_buffer_before_ = nullptr;
   }
 
   // Front overlap: keep what lies inside the window.
@@ -337,6 +386,44 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
   }
 
   return processed_buffer;
+}
+
+base::TimeDelta FrameProcessor::DerivedPrerollCandidateDuration(
+    const MseTrackBuffer& track_buffer,
+    StreamParser::TrackId track_id,
+    base::TimeDelta next_timestamp) const {
+  if (!audio_preroll_buffer_ || !audio_preroll_buffer_->is_duration_estimated() ||
+      audio_preroll_buffer_->track_id() != track_id) {
+    return kNoTimestamp;
+  }
+  const base::TimeDelta derived = next_timestamp - audio_preroll_buffer_->timestamp();
+  if (derived <= base::TimeDelta() ||
+      derived > track_buffer.LongestDuration(audio_preroll_buffer_->duration()) * 2) {
+    return kNoTimestamp;
+  }
+  return derived;
+}
+
+bool FrameProcessor::KeepEstimatedPrerollCandidateReachingWindow(
+    const MseTrackBuffer& track_buffer,
+    StreamParser::TrackId track_id,
+    base::TimeDelta presentation_timestamp,
+    base::TimeDelta append_window_start,
+    base::TimeDelta append_window_end) {
+  const base::TimeDelta derived =
+      DerivedPrerollCandidateDuration(track_buffer, track_id, presentation_timestamp);
+  if (derived == kNoTimestamp || presentation_timestamp <= append_window_start)
+    return true;
+  // The candidate was no preroll: it ends inside the window, and is trimmed
+  // and kept before this frame, the candidate before it priming it. Its
+  // times are final already: no offset again.
+  const scoped_refptr<StreamParserBuffer> candidate = audio_preroll_buffer_;
+  candidate->set_duration(derived);
+  candidate->set_is_duration_estimated(false);
+  audio_preroll_buffer_ = audio_preroll_buffer_before_;
+  audio_preroll_buffer_before_ = nullptr;
+  base::TimeDelta no_offset;
+  return ProcessFrame(candidate, append_window_start, append_window_end, &no_offset);
 }
 
 bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame,
@@ -413,9 +500,15 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
       return false;
     }
 
+    if (!KeepEstimatedPrerollCandidateReachingWindow(*track_buffer, frame->track_id(),
+                                                      presentation_timestamp,
+                                                      append_window_start, append_window_end)) {
+      return false;
+    }
+
     if (track_buffer->last_decode_timestamp() != kNoDecodeTimestamp()) {
       const base::TimeDelta delta = decode_timestamp - track_buffer->last_decode_timestamp();
-      if (delta < base::TimeDelta() || delta > track_buffer->last_frame_duration() * 2) {
+      if (delta < base::TimeDelta() || delta > track_buffer->LongestLastFrameDuration() * 2) {
         DVLOG(3) << __func__ << " : Discontinuity detected";
         if (!sequence_mode_)
           group_end_timestamp_ = presentation_timestamp;
@@ -424,6 +517,8 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
         continue;
       }
     }
+
+    track_buffer->NoteFrameDuration(*frame);
 
     base::TimeDelta frame_end_timestamp = presentation_timestamp + frame_duration;
 
@@ -492,7 +587,7 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
 
     track_buffer->EnqueueProcessedFrame(frame);
     track_buffer->set_last_decode_timestamp(decode_timestamp);
-    track_buffer->set_last_frame_duration(frame_duration);
+    track_buffer->set_last_frame_duration(frame_duration, frame->is_duration_estimated());
     track_buffer->SetHighestPresentationTimestampIfIncreased(frame_end_timestamp);
 
     if (frame_end_timestamp > group_end_timestamp_)

@@ -83,10 +83,28 @@ class FrameProcessor {
                     base::TimeDelta append_window_end,
                     base::TimeDelta* timestamp_offset);
 
+  // How long the preroll candidate lasted, when its duration is an estimate
+  // and a frame of its track at |next_timestamp| follows it as closely as
+  // the discontinuity test allows; else kNoTimestamp.
+  base::TimeDelta DerivedPrerollCandidateDuration(const MseTrackBuffer& track_buffer,
+                                                  StreamParser::TrackId track_id,
+                                                  base::TimeDelta next_timestamp) const;
+
+  // Processes the preroll candidate as a frame of its own when the frame at
+  // |presentation_timestamp| shows that it reaches into the window; false
+  // when that fails the append.
+  bool KeepEstimatedPrerollCandidateReachingWindow(const MseTrackBuffer& track_buffer,
+                                                   StreamParser::TrackId track_id,
+                                                   base::TimeDelta presentation_timestamp,
+                                                   base::TimeDelta append_window_start,
+                                                   base::TimeDelta append_window_end);
+
   std::map<StreamParser::TrackId, std::unique_ptr<MseTrackBuffer>> track_buffers_;
 
   // The last audio frame seen wholly before the append window start.
   scoped_refptr<StreamParserBuffer> audio_preroll_buffer_;
+  // While that one's duration is an estimate, the candidate it replaced.
+  scoped_refptr<StreamParserBuffer> audio_preroll_buffer_before_;
 
   AudioDecoderConfig current_audio_config_;
   base::TimeDelta sample_duration_;

@@ -88,14 +88,26 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
     }
   }
 
+  // A fresh frame processor, for a table of cases.
+  void ResetFrameProcessor() {
+    frame_processor_.reset(new FrameProcessor(
+        base::Bind(&FrameProcessorTestCallbackHelper::OnPossibleDurationIncrease,
+                   base::Unretained(&callbacks_)),
+        new MediaLog()));
+    timestamp_offset_ = base::TimeDelta();
+    audio_.reset();
+    video_.reset();
+  }
+
   void SetTimestampOffset(base::TimeDelta new_offset) {
     timestamp_offset_ = new_offset;
     frame_processor_->SetGroupStartTimestampIfInSequenceMode(timestamp_offset_);
   }
 
-  // "PTS[|DTS][K]" per frame, in ms, separated by blanks; K marks a key
-  // frame. The data holds the PTS as a double, so reads can show where a
-  // frame started out.
+  // "PTS[|DTS][K][E]" per frame, in ms, separated by blanks; K marks a key
+  // frame, E a frame whose duration is an estimate, kEstimatedDuration. The
+  // data holds the PTS as a double, so reads can show where a frame started
+  // out.
   BufferQueue StringToBufferQueue(const std::string& text, TrackId track_id,
                                   DemuxerStream::Type type) {
     BufferQueue buffers;
@@ -103,6 +115,11 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
       return buffers;
     for (std::string token :
          base::SplitString(text, " ", base::kTrimWhitespace, base::kSplitAll)) {
+      bool is_estimated = false;
+      if (base::EndsWith(token, "E", base::CompareCase::kSensitive)) {
+        is_estimated = true;
+        token.pop_back();
+      }
       bool is_keyframe = false;
       if (base::EndsWith(token, "K", base::CompareCase::kSensitive)) {
         is_keyframe = true;
@@ -127,7 +144,8 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
         buffer->SetDecodeTimestamp(DecodeTimestamp::FromPresentationTime(
             base::TimeDelta::FromSecondsD(decode_time_in_ms / 1000)));
       }
-      buffer->set_duration(frame_duration_);
+      buffer->set_duration(is_estimated ? kEstimatedDuration : frame_duration_);
+      buffer->set_is_duration_estimated(is_estimated);
       buffers.push_back(buffer);
     }
     return buffers;
@@ -154,6 +172,16 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
       ss << "[" << r.start(i).InMilliseconds() << "," << r.end(i).InMilliseconds() << ") ";
     ss << "}";
     EXPECT_EQ(expected, ss.str());
+  }
+
+  // Reads one buffer: whether it is a preroll, discarded whole.
+  bool ReadIsPreroll(ChunkDemuxerStream* stream) {
+    read_callback_called_ = false;
+    stream->Read(base::Bind(&FrameProcessorTest::StoreStatusAndBuffer, base::Unretained(this)));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_TRUE(read_callback_called_);
+    return read_callback_called_ && last_read_status_ == DemuxerStream::kOk &&
+           last_read_buffer_->discard_padding().first == kInfiniteDuration;
   }
 
   void CheckReadStalls(ChunkDemuxerStream* stream) {
@@ -242,6 +270,7 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
   base::TimeDelta append_window_end_;
   base::TimeDelta timestamp_offset_;
   base::TimeDelta frame_duration_;
+  const base::TimeDelta kEstimatedDuration = Milliseconds(2);
   std::unique_ptr<ChunkDemuxerStream> audio_;
   std::unique_ptr<ChunkDemuxerStream> video_;
   const TrackId audio_id_ = 1;
@@ -653,6 +682,62 @@ TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoDiscontinuity) {
   EXPECT_EQ(base::TimeDelta(), timestamp_offset_);
   CheckExpectedRangesByTimestamp(audio_.get(), "{ [7,29) }");
   CheckReadsThenReadStalls(audio_.get(), "7:0 19");
+}
+
+// An estimated duration, as of a WebM Cluster's last audio block that cannot
+// be read for one, may fall short of the next frame: a gap after it is a
+// discontinuity only beyond twice the longest duration the track has shown.
+TEST_P(FrameProcessorTest, GapAfterEstimatedDuration) {
+  const struct {
+    const char* audio;
+    bool discontinuity;
+  } kCases[] = {
+      {"0K 10K 20KE 30K", false},
+      {"0K 10K 20KE 40K", false},
+      {"0K 10K 20KE 41K", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.audio);
+    ResetFrameProcessor();
+    AddTestTracks(kHasAudioFlag | kHasVideoFlag);
+    frame_processor_->SetSequenceMode(GetParam());
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_));
+    ProcessFrames(c.audio, "0K 10 20 30 45");
+    // The video frame after a discontinuity waits for a key frame.
+    CheckExpectedRangesByTimestamp(video_.get(), c.discontinuity ? "{ [0,40) }" : "{ [0,55) }");
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
+}
+
+// An estimated preroll candidate lasts until the frame after it when that
+// one follows as closely as the discontinuity test allows; when it so turns
+// out to reach into the window, it is trimmed and kept, the candidate before
+// it priming it.
+TEST_P(FrameProcessorTest, EstimatedPrerollLastsUntilNextFrame) {
+  const struct {
+    const char* audio;
+    int window_start_ms;
+    bool preroll;
+    const char* ranges;
+  } kCases[] = {
+      {"0K 10K 20KE 30K", 30, true, "{ [30,40) }"},
+      {"0K 10K 20KE 40K", 30, true, "{ [30,50) }"},
+      {"0K 10K 20KE 41K", 30, false, "{ [41,51) }"},
+      {"0K 10K 20KE 30K", 25, true, "{ [25,40) }"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.audio) + " from " + std::to_string(c.window_start_ms));
+    ResetFrameProcessor();
+    AddTestTracks(kHasAudioFlag);
+    frame_processor_->SetSequenceMode(GetParam());
+    append_window_start_ = Milliseconds(c.window_start_ms);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_));
+    ProcessFrames(c.audio, "");
+    CheckExpectedRangesByTimestamp(audio_.get(), c.ranges);
+    // The preroll comes first, at the frame's time.
+    EXPECT_EQ(c.preroll, ReadIsPreroll(audio_.get()));
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
 }
 
 TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoDiscontinuity_DtsAfterPts) {

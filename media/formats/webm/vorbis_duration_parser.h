@@ -42,6 +42,12 @@ class VorbisDurationParser {
   // Starts a new run.
   void Reset() { previous_block_size_ = 0; }
 
+  int short_block_size() const { return block_sizes_[0]; }
+  int long_block_size() const { return block_sizes_[1]; }
+
+  // The block size of the last packet read, or 0 when the run has ended.
+  int last_block_size() const { return previous_block_size_; }
+
  private:
   bool ReadModes(const uint8_t* setup, size_t size);
 

@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@ const char kWebMFile[] = "vp9-vorbis-midgop-clusters.webm";
 // The file's codec data and then its audio packets, as ffprobe reads them,
 // each after its 32-bit little-endian size.
 const char kPacketsFile[] = "vp9-vorbis-midgop-clusters.vorbis";
+const int kAudioTrackNum = 1;
 
 std::vector<std::vector<uint8_t>> ReadRecords() {
   const scoped_refptr<DecoderBuffer> file = ReadTestDataFile(kPacketsFile);
@@ -66,6 +68,13 @@ class VorbisDurationParserTest : public testing::Test {
   VorbisDurationParserTest() : records_(ReadRecords()), durations_ms_(PacketDurationsMs()) {}
 
   const std::vector<uint8_t>& codec_private() const { return records_[0]; }
+
+  // A cluster parser of clear Vorbis on track kAudioTrackNum, 1 ms ticks.
+  WebMClusterParser ClusterParser(const scoped_refptr<MediaLog>& media_log) const {
+    return WebMClusterParser(1000000, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
+                             WebMTracksParser::TextTracks(), std::set<int64_t>(), std::string(),
+                             std::string(), kCodecVorbis, media_log, codec_private());
+  }
 
   const std::vector<std::vector<uint8_t>> records_;
   const std::vector<int> durations_ms_;
@@ -162,10 +171,7 @@ TEST_F(VorbisDurationParserTest, ClusterParserEndsClusterOnPacketDuration) {
     SCOPED_TRACE(packet_times ? "packet times" : "other times");
     scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
         new testing::StrictMock<MockMediaLog>());
-    const int kAudioTrackNum = 1;
-    WebMClusterParser parser(1000000, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
-                             WebMTracksParser::TextTracks(), std::set<int64_t>(), std::string(),
-                             std::string(), kCodecVorbis, media_log, codec_private());
+    WebMClusterParser parser = ClusterParser(media_log);
     ClusterBuilder cluster_builder;
     cluster_builder.SetClusterTimecode(0);
     int time_ms = 0;
@@ -187,6 +193,51 @@ TEST_F(VorbisDurationParserTest, ClusterParserEndsClusterOnPacketDuration) {
     EXPECT_EQ(base::TimeDelta::FromMilliseconds(packet_times ? durations_ms_[kBlocks - 1]
                                                              : kOtherSpacingMs),
               buffers[kAudioTrackNum].back()->duration());
+  }
+}
+
+// With one Vorbis block per Cluster, every block but a run's first takes its
+// packet's duration, the block size of the packet before carrying across
+// Clusters. A block that does not start where its packet before ended, as
+// after an append elsewhere in the stream, starts a new run: it and the next
+// one get the estimate, until a packet's end is borne out again.
+TEST_F(VorbisDurationParserTest, ClusterParserCarriesPacketsAcrossClusters) {
+  const size_t kBlocks = 7;
+  const size_t kJump = 4;  // The first block after the jump.
+  const int kJumpMs = 1000;
+  ASSERT_GT(records_.size(), kBlocks);
+  ASSERT_GE(durations_ms_.size(), kBlocks);
+  scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
+      new testing::StrictMock<MockMediaLog>());
+  WebMClusterParser parser = ClusterParser(media_log);
+  int time_ms = 0;
+  int shortest_ms = 0;
+  for (size_t i = 0; i < kBlocks; ++i) {
+    SCOPED_TRACE("block " + std::to_string(i));
+    if (i == kJump)
+      time_ms += kJumpMs;
+    ClusterBuilder cluster_builder;
+    cluster_builder.SetClusterTimecode(time_ms);
+    cluster_builder.AddSimpleBlock(kAudioTrackNum, time_ms, 0x80, records_[i + 1].data(),
+                                   static_cast<int>(records_[i + 1].size()));
+    const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
+    // The first block has no packet before it; none lasted before either.
+    const bool estimated = i == 0 || i == kJump || i == kJump + 1;
+    const int expected_ms =
+        i == 0 ? WebMClusterParser::kDefaultAudioBufferDurationInMs
+               : estimated ? shortest_ms : durations_ms_[i];
+    if (estimated)
+      EXPECT_CALL(*media_log, DoAddEventLogString(WebMSimpleBlockDurationEstimated(expected_ms)));
+    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
+    StreamParser::BufferQueueMap buffers;
+    parser.GetBuffers(&buffers);
+    ASSERT_EQ(1u, buffers[kAudioTrackNum].size());
+    EXPECT_EQ(base::TimeDelta::FromMilliseconds(expected_ms),
+              buffers[kAudioTrackNum].back()->duration());
+    testing::Mock::VerifyAndClearExpectations(media_log.get());
+    if (!estimated)
+      shortest_ms = shortest_ms ? std::min(shortest_ms, durations_ms_[i]) : durations_ms_[i];
+    time_ms += durations_ms_[i];
   }
 }
 

@@ -69,15 +69,17 @@ WebMClusterParser::WebMClusterParser(int64_t timecode_scale,
       cluster_timecode_(-1),
       cluster_start_time_(kNoTimestamp),
       cluster_ended_(false),
+      // Timestamps are whole ticks, so their differences are off by up to one.
+      timestamp_tolerance_(base::TimeDelta::FromMicroseconds(
+          static_cast<int64_t>(std::ceil(std::min(timecode_multiplier_, kMaxTimestampUs))) + 1)),
+      vorbis_next_earliest_(kNoTimestamp),
+      vorbis_next_latest_(kNoTimestamp),
       audio_(audio_track_num, false, audio_default_duration, media_log),
       video_(video_track_num, true, video_default_duration, media_log) {
   for (const auto& it : text_tracks) {
     text_track_map_.insert(
         std::make_pair(it.first, Track(it.first, false, kNoTimestamp, media_log_)));
   }
-  // Timestamps are whole ticks, so their differences are off by up to one.
-  audio_.set_encoded_duration_tolerance(base::TimeDelta::FromMicroseconds(
-      static_cast<int64_t>(std::ceil(std::min(timecode_multiplier_, kMaxTimestampUs))) + 1));
   // Headers that cannot be read leave the estimates as they were.
   if (audio_codec_ == kCodecVorbis && audio_encryption_key_id_.empty() &&
       !audio_codec_private.empty() &&
@@ -104,6 +106,8 @@ void WebMClusterParser::Reset() {
   video_.Reset();
   ResetTextTracks();
   vorbis_parser_.Reset();
+  vorbis_next_earliest_ = kNoTimestamp;
+  vorbis_next_latest_ = kNoTimestamp;
 }
 
 int WebMClusterParser::Parse(const uint8_t* buf, int size) {
@@ -245,10 +249,40 @@ base::TimeDelta WebMClusterParser::ReadOpusDuration(const uint8_t* data, int siz
   return duration;
 }
 
-base::TimeDelta WebMClusterParser::ReadVorbisDuration(const uint8_t* data, int size) {
+base::TimeDelta WebMClusterParser::ReadVorbisDuration(base::TimeDelta timestamp,
+                                                      const uint8_t* data,
+                                                      int size) {
   if (!vorbis_parser_.initialized())
     return kNoTimestamp;
+
+  // A block that does not start where the previous packet ended follows
+  // another packet, as when appends jump within the stream, or the packets
+  // are misread: its duration cannot be read, and the run starts again from
+  // it. Until a packet's duration is borne out again (the span of a run's
+  // first packet is not enough), a Cluster's last block gets the estimate.
+  if (vorbis_next_earliest_ != kNoTimestamp) {
+    const bool continues = timestamp >= vorbis_next_earliest_ - timestamp_tolerance_ &&
+                           timestamp <= vorbis_next_latest_ + timestamp_tolerance_;
+    if (!continues || vorbis_next_earliest_ == vorbis_next_latest_)
+      audio_.set_encoded_durations_agree(continues);
+    if (!continues)
+      vorbis_parser_.Reset();
+  }
+  vorbis_next_earliest_ = kNoTimestamp;
+  vorbis_next_latest_ = kNoTimestamp;
+
   const int samples = vorbis_parser_.ReadPacket(data, static_cast<size_t>(size));
+  // The first packet of a run follows a short or a long block.
+  const int block_size = vorbis_parser_.last_block_size();
+  const int fewest = samples > 0 ? samples : (vorbis_parser_.short_block_size() + block_size) / 4;
+  const int most = samples > 0 ? samples : (vorbis_parser_.long_block_size() + block_size) / 4;
+  if (block_size > 0) {
+    const double us_per_sample = 1000000.0 / vorbis_parser_.sample_rate();
+    vorbis_next_earliest_ =
+        timestamp + base::TimeDelta::FromMicroseconds(static_cast<int64_t>(fewest * us_per_sample));
+    vorbis_next_latest_ = timestamp + base::TimeDelta::FromMicroseconds(
+                                          static_cast<int64_t>(most * us_per_sample));
+  }
   if (samples <= 0)
     return kNoTimestamp;
   // Whole ticks, rounded down: block timestamps are whole ticks too, so the
@@ -475,10 +509,8 @@ bool WebMClusterParser::OnBlock(bool is_simple_block,
   if (track_num == audio_.track_num()) {
     track = &audio_;
     encryption_key_id = audio_encryption_key_id_;
-    if (encryption_key_id.empty()) {
+    if (encryption_key_id.empty())
       encoded_duration = TryGetEncodedAudioDuration(data, size);
-      vorbis_duration = ReadVorbisDuration(data, size);
-    }
   } else if (track_num == video_.track_num()) {
     track = &video_;
     encryption_key_id = video_encryption_key_id_;
@@ -504,6 +536,9 @@ bool WebMClusterParser::OnBlock(bool is_simple_block,
     MEDIA_LOG(ERROR, media_log_) << "Block timestamp out of range.";
     return false;
   }
+
+  if (track == &audio_ && audio_encryption_key_id_.empty())
+    vorbis_duration = ReadVorbisDuration(timestamp, data, size);
 
   scoped_refptr<StreamParserBuffer> buffer;
   if (buffer_type != DemuxerStream::TEXT) {
@@ -605,11 +640,11 @@ bool WebMClusterParser::OnBlock(bool is_simple_block,
         base::TimeDelta(), base::TimeDelta::FromMicroseconds(discard_padding / 1000)));
   }
 
-  // A Vorbis duration hangs on the packet before, which need not be the
-  // block before when appends jump within the stream, and on headers read
-  // from their end; the next block's timestamp is surer. So the Vorbis
-  // duration only stands in for the estimate of a track's last block, and
-  // only while the track's timestamps bear such durations out.
+  // A Vorbis duration hangs on the packet before and on headers read from
+  // their end; the next block's timestamp is surer. So the Vorbis duration
+  // only stands in for the estimate of a track's last block, and not once
+  // the track's timestamps have contradicted such a duration. It carries
+  // across Clusters, whose first block may be their last too.
   return track->AddBuffer(buffer, vorbis_duration);
 }
 
@@ -644,7 +679,7 @@ WebMClusterParser::Track::Track(int track_num,
     : track_num_(track_num),
       is_video_(is_video),
       last_added_buffer_encoded_duration_(kNoTimestamp),
-      encoded_durations_agree_(false),
+      encoded_durations_agree_(true),
       default_duration_(default_duration),
       estimated_next_frame_duration_(kNoTimestamp),
       num_duration_estimates_(0),
@@ -678,11 +713,6 @@ bool WebMClusterParser::Track::AddBuffer(const scoped_refptr<StreamParserBuffer>
     if (derived_duration < base::TimeDelta())
       return false;
     last_added_buffer_missing_duration_->set_duration(derived_duration);
-    if (last_added_buffer_encoded_duration_ != kNoTimestamp) {
-      encoded_durations_agree_ =
-          (derived_duration - last_added_buffer_encoded_duration_).magnitude() <=
-          encoded_duration_tolerance_;
-    }
 
     scoped_refptr<StreamParserBuffer> updated_buffer = last_added_buffer_missing_duration_;
     last_added_buffer_missing_duration_ = nullptr;
@@ -717,10 +747,11 @@ void WebMClusterParser::Track::ApplyDurationEstimateIfNeeded() {
   base::TimeDelta estimated_duration = GetDurationEstimate();
   last_added_buffer_missing_duration_->set_duration(estimated_duration);
 
-  if (is_video_) {
-    // Exact durations matter for video frames that follow; say it is a guess.
-    last_added_buffer_missing_duration_->set_is_duration_estimated(true);
-  }
+  // Say it is a guess: what follows is then judged by the time the next
+  // frame tells, not by the estimate. An audio estimate is the shortest
+  // duration seen, so that it does not run into the next packet, and may
+  // fall well short of the real one.
+  last_added_buffer_missing_duration_->set_is_duration_estimated(true);
 
   LIMITED_MEDIA_LOG(INFO, media_log_, num_duration_estimates_, kMaxDurationEstimateLogs)
       << "Estimating WebM block duration to be " << estimated_duration.InMilliseconds()

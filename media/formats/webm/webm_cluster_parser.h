@@ -61,10 +61,9 @@ class WebMClusterParser : public WebMParserClient {
     const BufferQueue& ready_buffers() const { return ready_buffers_; }
 
     // Takes |buffer| and, when it has no duration, holds it back until the
-    // next buffer. Its |encoded_duration|, when known, is checked against the
-    // timestamps then, and serves instead of an estimate if no next buffer
-    // comes while the last such check held. False for a buffer that cannot
-    // follow the last one.
+    // next buffer. Its |encoded_duration|, when known, serves instead of an
+    // estimate if no next buffer comes while encoded durations agree with
+    // the timestamps. False for a buffer that cannot follow the last one.
     bool AddBuffer(const scoped_refptr<StreamParserBuffer>& buffer,
                    base::TimeDelta encoded_duration = kNoTimestamp);
 
@@ -72,11 +71,9 @@ class WebMClusterParser : public WebMParserClient {
     // queues it.
     void ApplyDurationEstimateIfNeeded();
 
-    // How far an encoded duration may lie from the timestamps' difference
-    // and still agree with it.
-    void set_encoded_duration_tolerance(base::TimeDelta tolerance) {
-      encoded_duration_tolerance_ = tolerance;
-    }
+    // Whether the last encoded duration checked against the timestamps
+    // agreed with them; true until one is checked.
+    void set_encoded_durations_agree(bool agree) { encoded_durations_agree_ = agree; }
 
     void ClearReadyBuffers();
 
@@ -101,7 +98,6 @@ class WebMClusterParser : public WebMParserClient {
     BufferQueue buffers_;
     scoped_refptr<StreamParserBuffer> last_added_buffer_missing_duration_;
     base::TimeDelta last_added_buffer_encoded_duration_;
-    base::TimeDelta encoded_duration_tolerance_;
     bool encoded_durations_agree_;
     BufferQueue ready_buffers_;
 
@@ -185,8 +181,9 @@ class WebMClusterParser : public WebMParserClient {
   base::TimeDelta ReadOpusDuration(const uint8_t* data, int size);
 
   // The time from a Vorbis packet to the next, as its mode tells, in whole
-  // ticks, or kNoTimestamp. Read on every clear Vorbis block, in stream order.
-  base::TimeDelta ReadVorbisDuration(const uint8_t* data, int size);
+  // ticks, or kNoTimestamp. Read on every clear Vorbis block, in stream
+  // order, with the block's |timestamp|.
+  base::TimeDelta ReadVorbisDuration(base::TimeDelta timestamp, const uint8_t* data, int size);
 
   // Ticks to a time; kNoTimestamp when out of range.
   base::TimeDelta TicksToTime(double ticks) const;
@@ -220,6 +217,14 @@ class WebMClusterParser : public WebMParserClient {
   int64_t cluster_timecode_;
   base::TimeDelta cluster_start_time_;
   bool cluster_ended_;
+
+  // How far a block's timestamp may lie from where a duration says it is.
+  const base::TimeDelta timestamp_tolerance_;
+
+  // Where the last Vorbis packet may have ended, or kNoTimestamp when
+  // unknown: one time, or a span for the first packet of a run.
+  base::TimeDelta vorbis_next_earliest_;
+  base::TimeDelta vorbis_next_latest_;
 
   Track audio_;
   Track video_;

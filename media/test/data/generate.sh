@@ -2572,4 +2572,61 @@ gen_sine_aac_6500ms_a_frag_cenc_mp4() {
 }
 ALL+=(bear-opus-end-trimming_enc-a.webm sine-aac-6500ms-a_frag.mp4 sine-aac-6500ms-a_frag-cenc.mp4)
 
+# --- Vorbis in short and encrypted Clusters ---------------------------------
+# VP9 with a key frame every 60 frames and Vorbis at 48 kHz (packets of
+# 21.33 ms on millisecond timestamps), in Clusters of a third of a second
+# that start between key frames; and twins of it with the Vorbis track
+# encrypted, the video clear or encrypted too. A Cluster's last Vorbis block
+# has no duration, and an encrypted one cannot be read for it. Then Vorbis
+# alone and beside VP8 in Clusters of 30 ms: one or two Vorbis blocks each.
+# ffprobe's packets and ffmpeg's decoded samples are in their ffref/ records
+# (an encrypted twin is held to its clear twin's).
+gen_vp9_vorbis_48k_clusters_webm() {
+  local f=vp9-vorbis-48k-clusters.webm
+  ffmpeg_quiet -f lavfi -i "testsrc=size=64x48:rate=25:duration=3" \
+    -f lavfi -i "sine=f=440:r=48000:d=3" -pix_fmt yuv420p -c:v libvpx-vp9 -deadline good \
+    -cpu-used 4 -threads 1 -row-mt 0 -b:v 50k -g 60 -c:a libvorbis -q:a 1 \
+    -cluster_time_limit 333 "${BITEXACT[@]}" "$f"
+  expect_sample_rate "$f" 48000
+  record_webm "$f" a v
+  value "$f" video_key_frames R "$(ffprobe_quiet -select_streams v:0 -show_entries packet=flags \
+    -of csv=p=0 "$f" | grep -c '^K')"
+}
+gen_vp9_vorbis_48k_clusters_enc_av_webm() {
+  webm_encrypted vp9-vorbis-48k-clusters.webm vp9-vorbis-48k-clusters_enc-av.webm
+}
+# The video track stays as it was: no ContentEncodings, no signal bytes.
+gen_vp9_vorbis_48k_clusters_enc_a_webm() {
+  local clear=vp9-vorbis-48k-clusters.webm f=vp9-vorbis-48k-clusters_enc-a.webm
+  webm_writer remux "$clear" "$f" --encrypt=audio
+  check_webm_decrypts "$f" "$clear" a
+  # Probing tries to read the encrypted Vorbis headers: keep its complaints
+  # out.
+  if [[ "$(ffmpeg -nostdin -v fatal -i "$f" -map 0:v:0 -c copy -copyts -f framemd5 - |
+           grep -v '^#' | cut -d, -f3,5,6)" != "$(stream_packet_hashes "$clear" v:0)" ]]; then
+    echo "generate.sh: the video packets of $f differ from those of $clear" >&2
+    exit 1
+  fi
+  FFPROBE_LOGLEVEL=fatal record_webm "$f" a v
+  value "$f" key_id_hex G "$TEST_KEY_ID_HEX"
+}
+gen_vorbis_30ms_clusters_webm() {
+  local f=vorbis-30ms-clusters.webm
+  ffmpeg_quiet -f lavfi -i "sine=f=440:r=48000:d=2" -c:a libvorbis -q:a 1 \
+    -cluster_time_limit 30 "${BITEXACT[@]}" "$f"
+  expect_sample_rate "$f" 48000
+  record_webm "$f" a
+}
+gen_vp8_vorbis_30ms_clusters_webm() {
+  local f=vp8-vorbis-30ms-clusters.webm
+  ffmpeg_quiet -f lavfi -i "testsrc=size=64x48:rate=25:duration=2" \
+    -f lavfi -i "sine=f=440:r=48000:d=2" -pix_fmt yuv420p -c:v libvpx -deadline good \
+    -cpu-used 4 -threads 1 -b:v 50k -c:a libvorbis -q:a 1 -cluster_time_limit 30 \
+    "${BITEXACT[@]}" "$f"
+  expect_sample_rate "$f" 48000
+  record_webm "$f" a v
+}
+ALL+=(vp9-vorbis-48k-clusters.webm vp9-vorbis-48k-clusters_enc-av.webm
+      vp9-vorbis-48k-clusters_enc-a.webm vorbis-30ms-clusters.webm vp8-vorbis-30ms-clusters.webm)
+
 main "$@"

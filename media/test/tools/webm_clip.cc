@@ -266,7 +266,8 @@ bool WriteWebM(const WebMClip& clip, const WebMWriteOptions& options, std::strin
   auto encrypted_track = [&](uint64_t number) {
     const WebMTrack* track = clip.FindTrack(number);
     return options.encryption && track &&
-           (track->type == kWebMTrackVideo || track->type == kWebMTrackAudio);
+           ((track->type == kWebMTrackVideo && !options.encryption->audio_only) ||
+            track->type == kWebMTrackAudio);
   };
 
   std::string info = EbmlUint(kWebMTimecodeScale, clip.timecode_scale);

@@ -122,6 +122,8 @@ struct WebMEncryption {
   std::string key;
   // Frames before this time (in ticks) are written clear.
   int64_t clear_before = 0;
+  // Only the audio track is encrypted; the video track stays clear.
+  bool audio_only = false;
 };
 
 struct WebMWriteOptions {
@@ -137,7 +139,8 @@ struct WebMWriteOptions {
     kAll,
   };
   BlockGroups block_groups = BlockGroups::kNone;
-  // Set: every audio and video track is marked encrypted with this key.
+  // Set: every audio and video track (or, with |audio_only|, every audio
+  // track) is marked encrypted with this key.
   const WebMEncryption* encryption = nullptr;
   // Without a MuxingApp a reader names no encoder but what the tags say.
   bool muxing_app = true;

@@ -5,7 +5,7 @@
 // media/test/data/generate.sh runs it; see there for what each file is for.
 //
 //   webm_writer pieces VORBIS_CLIP OUT_DIR
-//   webm_writer remux IN OUT [--encrypt] [--clear-before-ms=N|all]
+//   webm_writer remux IN OUT [--encrypt[=audio]] [--clear-before-ms=N|all]
 //       [--block-groups=last|all] [--live-date-utc-ns=N] [--hdr-colour]
 //       [--drop-video-frames] [--no-muxing-app] [--tag=[TRACK:]NAME=VALUE]...
 //       [--opus-pre-skip=SAMPLES]
@@ -34,7 +34,7 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: webm_writer pieces VORBIS_CLIP OUT_DIR\n"
-          "       webm_writer remux IN OUT [--encrypt] [--clear-before-ms=N|all]\n"
+          "       webm_writer remux IN OUT [--encrypt[=audio]] [--clear-before-ms=N|all]\n"
           "           [--block-groups=last|all] [--live-date-utc-ns=N] [--hdr-colour]\n"
           "           [--drop-video-frames] [--no-muxing-app] [--tag=[TRACK:]NAME=VALUE]...\n"
           "           [--opus-pre-skip=SAMPLES]\n"
@@ -187,6 +187,9 @@ int Remux(const std::string& in, const std::string& out, int argc, char** argv) 
     int64_t number = 0;
     if (arg == "--encrypt") {
       encrypt = true;
+    } else if (arg == "--encrypt=audio") {
+      encrypt = true;
+      encryption.audio_only = true;
     } else if (name == "--clear-before-ms" && value == "all") {
       encryption.clear_before = std::numeric_limits<int64_t>::max();
     } else if (name == "--clear-before-ms" && ParseInt(value, &number) && number >= 0) {

@@ -9,6 +9,30 @@ namespace tether {
 namespace edk {
 namespace ports {
 
+namespace {
+
+// Whether |cost| may be added to |usage|: always when |usage| is empty.
+bool Fits(const Backlog::Usage& usage, const Backlog::Usage& cost) {
+  return usage.messages == 0 || (usage.messages + cost.messages <= Backlog::kMaxMessages &&
+                                 usage.bytes + cost.bytes <= Backlog::kMaxBytes &&
+                                 usage.handles + cost.handles <= Backlog::kMaxHandles);
+}
+
+void Add(const Backlog::Usage& cost, Backlog::Usage* usage) {
+  usage->messages += cost.messages;
+  usage->bytes += cost.bytes;
+  usage->handles += cost.handles;
+}
+
+void Subtract(const Backlog::Usage& cost, Backlog::Usage* usage) {
+  DCHECK_GE(usage->messages, cost.messages);
+  usage->messages -= cost.messages;
+  usage->bytes -= cost.bytes;
+  usage->handles -= cost.handles;
+}
+
+}  // namespace
+
 Backlog::Backlog() {}
 
 Backlog::~Backlog() {}
@@ -23,16 +47,25 @@ bool Backlog::Park(Message* message) {
   {
     base::AutoLock lock(lock_);
     Usage& usage = usage_[source];
-    if (usage.messages > 0 &&
-        (usage.messages + cost.messages > kMaxMessages || usage.bytes + cost.bytes > kMaxBytes ||
-         usage.handles + cost.handles > kMaxHandles)) {
+    if (!Fits(usage, cost))
       return false;
-    }
-    usage.messages += cost.messages;
-    usage.bytes += cost.bytes;
-    usage.handles += cost.handles;
+    Add(cost, &usage);
+    if (lost_.count(source))
+      Add(cost, &lost_usage_);
   }
   message->set_backlog_share(std::unique_ptr<BacklogShare>(new BacklogShare(this, source, cost)));
+  return true;
+}
+
+bool Backlog::KeepParkedOfLost(const NodeName& source) {
+  base::AutoLock lock(lock_);
+  auto it = usage_.find(source);
+  if (it == usage_.end() || lost_.count(source))
+    return true;
+  if (!Fits(lost_usage_, it->second))
+    return false;
+  lost_.insert(source);
+  Add(it->second, &lost_usage_);
   return true;
 }
 
@@ -57,14 +90,16 @@ void Backlog::GiveBack(const NodeName& source, const Usage& cost) {
   base::AutoLock lock(lock_);
   auto it = usage_.find(source);
   DCHECK(it != usage_.end());
-  Usage& usage = it->second;
-  DCHECK_GE(usage.messages, cost.messages);
-  usage.messages -= cost.messages;
-  usage.bytes -= cost.bytes;
-  usage.handles -= cost.handles;
+  Subtract(cost, &it->second);
+  const bool lost = lost_.count(source) != 0;
+  if (lost)
+    Subtract(cost, &lost_usage_);
   // A node that has gone leaves no entry behind.
-  if (!usage.messages)
+  if (!it->second.messages) {
     usage_.erase(it);
+    if (lost)
+      lost_.erase(source);
+  }
 }
 
 BacklogShare::BacklogShare(scoped_refptr<Backlog> backlog,

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/memory/ref_counted.h"
 #include "base/synchronization/lock.h"
@@ -43,6 +44,16 @@ class Backlog : public base::RefCountedThreadSafe<Backlog> {
   // pass a limit.
   bool Park(Message* message);
 
+  // What a lost node parked may stay while a route still there can fill
+  // the gap in front of it, but what all lost nodes still have parked is
+  // held to one node's limits: else a live route would keep what each
+  // departed peer parked, a budget for each, without bound, and so would
+  // every port it is a route of. Counts what |source|, just lost, still
+  // has parked among what lost nodes have, and true; false, counting
+  // nothing, when that would pass a limit and lost nodes have something
+  // parked already: the caller ends the pipes holding what |source| parked.
+  bool KeepParkedOfLost(const NodeName& source);
+
   Usage UsageOf(const NodeName& source);
   // Of all sources together.
   Usage Total();
@@ -56,6 +67,9 @@ class Backlog : public base::RefCountedThreadSafe<Backlog> {
 
   base::Lock lock_;
   std::unordered_map<NodeName, Usage> usage_;
+  // The sources in |usage_| that are lost, and what they have together.
+  std::unordered_set<NodeName> lost_;
+  Usage lost_usage_;
 };
 
 // One parked message's part of its source's backlog, given back when

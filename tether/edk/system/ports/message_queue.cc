@@ -101,6 +101,12 @@ void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
       std::max(next_sequence_num_ - 1, std::min(last_in_sequence_num_, last_sequence_num));
 }
 
+bool MessageQueue::HoldsParkedFrom(const NodeName& source) const {
+  return std::any_of(queue_.begin(), queue_.end(), [&source](const Entry& entry) {
+    return entry.has_backlog_share && entry.message->source_node() == source;
+  });
+}
+
 bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) const {
   if (!HasGap())
     return false;

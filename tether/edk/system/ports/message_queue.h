@@ -60,6 +60,9 @@ class MessageQueue {
   // the next expected number when nothing in sequence is queued.
   uint64_t GetLastInSequenceNum() const { return last_in_sequence_num_; }
 
+  // Whether a message from |source| waits behind a gap, counted as parked.
+  bool HoldsParkedFrom(const NodeName& source) const;
+
   // Whether a message numbered |sequence_num| would wait behind a gap.
   bool IsBehindGap(uint64_t sequence_num) const {
     return sequence_num > last_in_sequence_num_ + 1;

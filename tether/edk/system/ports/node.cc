@@ -668,7 +668,33 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   EraseLocalForwardersTo(cut_off);
   ReplaceProxiesLostWith(node_name);
+  if (!backlog_->KeepParkedOfLost(node_name))
+    EndPipesHoldingParkedFrom(node_name);
   return OK;
+}
+
+void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
+  std::vector<std::pair<PortName, uint64_t>> ends;
+  std::vector<ScopedMessage> dropped;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (auto& entry : ports_) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (!port->message_queue.HoldsParkedFrom(node_name))
+        continue;
+      const uint64_t last = port->message_queue.GetLastInSequenceNum();
+      port->message_queue.TakeMessagesAfter(last, &dropped);
+      ends.emplace_back(entry.first, last);
+    }
+  }
+  for (const ScopedMessage& message : dropped)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  dropped.clear();
+  // As if closed after the last message in sequence: the port's reader or
+  // the port a proxy forwards to, and the sending end, hear of it.
+  for (const auto& end : ends)
+    OnObserveClosure(end.first, end.second);
 }
 
 void Node::ReplaceProxiesLostWith(const NodeName& node_name) {

@@ -97,7 +97,9 @@ class Node {
 
   // Ports whose peer was there see it closed: what arrived in sequence
   // stays readable, and so does what waits behind a gap while a route
-  // still there can fill it. What no route left can fill is dropped with
+  // still there can fill it, as far as the backlog keeps what lost nodes
+  // parked (past that, the pipes holding it end in front of their gap as
+  // if closed there). What no route left can fill is dropped with
   // the ports it carries, on any port, which then sees its peer closed
   // after what it can read. Ports that came from there re-point their peer
   // past the proxy they left there.
@@ -173,6 +175,9 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
+  // Ends, after their last message in sequence, the pipes of the ports
+  // holding what |node_name| parked, and drops what waits behind their gap.
+  void EndPipesHoldingParkedFrom(const NodeName& node_name);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.

@@ -26,10 +26,14 @@ class TestMessage : public Message {
 
   std::string payload() const;
   void set_sequence_num(uint64_t n) { GetMutableEventData<UserEventData>(this)->sequence_num = n; }
+  // Handles it says it carries, without any.
+  void set_num_handles(size_t n) { num_handles_ = n; }
+  size_t num_handles() const override { return num_handles_; }
 
  private:
   void Allocate();
   std::unique_ptr<uint64_t[]> storage_;
+  size_t num_handles_ = 0;
 };
 
 std::unique_ptr<TestMessage> NewUserMessage(const std::string& payload,

@@ -717,10 +717,14 @@ TEST_F(PortsNodeTest, PeerCannotGrowTheOutOfOrderBacklogWithoutBound) {
 }
 
 // A message from |source| numbered |sequence_num| for |port|, carrying
-// ports whose peers are on |source|.
-ScopedMessage CarrierFrom(const NodeName& source, const PortName& port, uint64_t sequence_num,
-                          const std::vector<PortName>& carried) {
-  auto message = NewUserMessage(std::to_string(sequence_num), carried);
+// ports whose peers are on |source|; its number is its payload unless one
+// is given.
+ScopedMessage CarrierFrom(const NodeName& source,
+                          const PortName& port,
+                          uint64_t sequence_num,
+                          const std::vector<PortName>& carried,
+                          const std::string& payload = std::string()) {
+  auto message = NewUserMessage(payload.empty() ? std::to_string(sequence_num) : payload, carried);
   message->set_sequence_num(sequence_num);
   message->set_source_node(source);
   GetMutableEventHeader(message.get())->port_name = port;
@@ -1212,6 +1216,67 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
     EXPECT_LT(network_.DeliverAll(limit), limit);
     EXPECT_EQ("x", Read(b_, y));
     EXPECT_EQ("y", Read(a_, x));
+  }
+}
+
+// What lost nodes parked stays while a live route can fill the gap in
+// front of it, but no more of it than one node may park: a peer that made
+// itself a route of a port keeps nothing that later departed peers parked
+// past that. The pipe holding it then ends after what came in sequence,
+// and its other end hears of it.
+TEST_F(PortsNodeTest, WhatLostNodesParkedIsBoundedTogether) {
+  for (bool in_bytes : {false, true}) {
+    SCOPED_TRACE(in_bytes ? "bytes" : "descriptors");
+    PortRef x, y, z;
+    CreateRemotePair(a_, &x, b_, &y);
+    ASSERT_EQ(OK, c_->node().CreateUninitializedPort(&z));
+    ASSERT_EQ(OK, c_->node().InitializePort(z, a_->name(), x.name()));
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = b_->name();
+    data.proxy_port_name = y.name();
+    data.proxy_to_node_name = c_->name();
+    data.proxy_to_port_name = z.name();
+    ASSERT_EQ(OK, a_->node().AcceptMessage(ObserveProxyFrom(c_->name(), x.name(), data)));
+    network_.DeliverAll();
+
+    // Peers come, each park most of what they may behind the gap in front
+    // of 1, and go.
+    const std::string payload(in_bytes ? Backlog::kMaxBytes * 3 / 4 : 0, 'p');
+    const size_t handles = in_bytes ? 0 : Backlog::kMaxHandles * 3 / 4;
+    Backlog::Usage first;
+    for (uint64_t k = 1; k <= 2; ++k) {
+      SCOPED_TRACE(k);
+      const NodeName departed(0xD0 + in_bytes, k);
+      const PortName carried(0xD0 + in_bytes, k);
+      ScopedMessage parked = CarrierFrom(departed, x.name(), 1 + k, {carried}, payload);
+      static_cast<TestMessage*>(parked.get())->set_num_handles(handles);
+      ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(parked)));
+      if (k == 1)
+        first = a_->node().GetOutOfOrderBacklog(departed);
+      EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(departed).messages);
+      EXPECT_EQ(OK, a_->node().LostConnectionToNode(departed));
+      network_.DeliverAll();
+
+      // The first is kept; the second would pass the bound, and the pipe
+      // ends in front of the gap.
+      PortStatus status;
+      ASSERT_EQ(OK, a_->node().GetStatus(x, &status));
+      EXPECT_EQ(k > 1, status.peer_closed);
+      const Backlog::Usage kept = a_->node().GetTotalOutOfOrderBacklog();
+      EXPECT_EQ(k > 1 ? 0u : first.bytes, kept.bytes);
+      EXPECT_EQ(k > 1 ? 0u : first.handles, kept.handles);
+      EXPECT_EQ(k == 1, HasPort(a_, PortName(0xD0 + in_bytes, 1)));
+      EXPECT_FALSE(HasPort(a_, PortName(0xD0 + in_bytes, 2)));
+    }
+    int rv;
+    Read(a_, x, &rv);
+    EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    PortStatus status;
+    ASSERT_EQ(OK, c_->node().GetStatus(z, &status));
+    EXPECT_TRUE(status.peer_closed);
+    EXPECT_EQ(OK, a_->node().ClosePort(x));
+    EXPECT_EQ(OK, c_->node().ClosePort(z));
+    network_.DeliverAll();
   }
 }
 
