@@ -867,7 +867,11 @@ Outcome RunSchedule(uint64_t seed,
                        (basic_node >= 0 ? ", n" + std::to_string(basic_node) +
                                               " limited to the basic forms"
                                         : ""));
-  world.MakePipe(draw(num_nodes), draw(num_nodes));
+  // One draw a statement: the order of a call's arguments is the
+  // compiler's, and a seed names the same schedule with every compiler.
+  const int p_node = draw(num_nodes);
+  const int q_node = draw(num_nodes);
+  world.MakePipe(p_node, q_node);
 
   // Each side's script: 'S' sends, 'M' moves.
   std::string scripts[2];
