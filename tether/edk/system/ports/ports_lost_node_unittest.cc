@@ -489,7 +489,6 @@ class PipeWorld {
   Side& q() { return sides_[1]; }
   Side& other(const Side& side) { return &side == &sides_[0] ? sides_[1] : sides_[0]; }
   const std::vector<Carrier>& carriers() const { return carriers_; }
-  int losses() const { return losses_; }
 
   void MakePipe(int p_node, int q_node) {
     Record("p" + std::to_string(p_node));
@@ -507,7 +506,6 @@ class PipeWorld {
     return side.state == Side::kHere && !network_.lost(side.node);
   }
 
-  // Sends the side's next message from where it is.
   // Sends the side's next message from where it is; with |carry|, it
   // carries one end of a new pipe whose other end stays there.
   bool Send(Side& side, bool carry = false) {
