@@ -1304,6 +1304,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with n3.
       {"ports carried by messages parked at a proxy",
        "n4 p3 q1 Q>2 d12 T0 h31 P+ P>0 d30 T1 P* P* d01 d01 x3[9,0,9,9] d31 u31 d21", 0},
+      // Q moves n3 -> n0 -> n1 and n1 is lost with Q's carrier; the
+      // ObserveProxy for the proxy on n3 re-points P after n0 learnt of
+      // the loss, at the proxy on n0 the loss erased.
+      {"a port re-pointed at a proxy the loss erased",
+       "n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0},
+      // Q moves n1 -> n0; P sends 1 through the proxy on n1 and moves to
+      // n0 while the flagged event for that proxy, lost with 1, goes round.
+      {"a flagged ObserveProxy passed on by a port that moved",
+       "n3 p2 q1 Q>0 d10 d01 d10 P+ d02 x1[0,0,0] P>0", 0},
       // Q moves n1 -> n0; P sends 1 through the proxy on n1, which goes
       // with it before Q is taken up.
       {"a message gone with a proxy the new self never heard from",
