@@ -1355,6 +1355,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       "n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]",
       "n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]",
       "n4 b1 p2 q1 Q+ Q>3 T0 h30 Q+ P+ . . . x2[9,9,9,9] . . u30",
+      // Q arrives on the basic node after P's node is lost.
+      "n3 b1 p2 q0 x2[1,0,0] Q>1",
   };
   for (const char* script : kScripts)
     ExpectScriptEndsWell(script);
