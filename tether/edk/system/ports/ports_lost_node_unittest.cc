@@ -159,7 +159,8 @@ class ModelNode : public NodeDelegate {
 // tell which went with a lost node.
 class ModelNetwork {
  public:
-  // |basic_node|, when not -1, is limited to the basic forms.
+  // |basic_node|, when not -1, is limited to the basic forms: no other node
+  // marks it as reading more, and it marks no other node.
   ModelNetwork(int num_nodes, int basic_node, std::vector<std::string>* trace)
       : basic_node_(basic_node), trace_(trace) {
     for (int i = 0; i < num_nodes; ++i)
@@ -173,7 +174,8 @@ class ModelNetwork {
     held_.assign(num_nodes, std::vector<bool>(num_nodes, false));
     for (int a = 0; a < num_nodes; ++a) {
       for (int b = 0; b < num_nodes; ++b) {
-        if (a != basic_node && b != basic_node)
+        // What a node sends itself crosses no wire.
+        if ((a != basic_node && b != basic_node) || a == b)
           nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
       }
     }
@@ -306,7 +308,7 @@ class ModelNetwork {
         Note(prefix + Describe(*item.message));
         if (GetEventHeader(*item.message)->type == EventType::kUser)
           where_[PayloadText(*item.message)] = to;
-        if (to == basic_node_ && !IsBasicForm(*item.message)) {
+        if (to == basic_node_ && from != to && !IsBasicForm(*item.message)) {
           ++extended_to_basic_;
           Note("  ^ not a basic form: a node limited to them drops its sender");
           WentWithLostNode(*item.message);
