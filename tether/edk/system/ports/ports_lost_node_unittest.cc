@@ -1315,6 +1315,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n0 while the flagged event for that proxy, lost with 1, goes round.
       {"a flagged ObserveProxy passed on by a port that moved",
        "n3 p2 q1 Q>0 d10 d01 d10 P+ d02 x1[0,0,0] P>0", 0},
+      // Q moves n2 -> n0 -> n1 and n2 is lost; P sends 1, then 2 carrying a
+      // port, to Q's proxy on n0, which is told to end after 1.
+      {"a port carried by a message a proxy held when told to end",
+       "n3 p0 q2 Q>0 d20 T0 d02 P+ d20 x2[1,0,0] d00 Q>1 d20 P*", 0},
       // Q moves n1 -> n0; P sends 1 through the proxy on n1, which goes
       // with it before Q is taken up.
       {"a message gone with a proxy the new self never heard from",
