@@ -159,7 +159,8 @@ class ModelNode : public NodeDelegate {
 // tell which went with a lost node.
 class ModelNetwork {
  public:
-  // |basic_node|, when not -1, is limited to the basic forms.
+  // |basic_node|, when not -1, is limited to the basic forms: no other node
+  // marks it as reading more, and it marks no other node.
   ModelNetwork(int num_nodes, int basic_node, std::vector<std::string>* trace)
       : basic_node_(basic_node), trace_(trace) {
     for (int i = 0; i < num_nodes; ++i)
@@ -173,7 +174,8 @@ class ModelNetwork {
     held_.assign(num_nodes, std::vector<bool>(num_nodes, false));
     for (int a = 0; a < num_nodes; ++a) {
       for (int b = 0; b < num_nodes; ++b) {
-        if (a != basic_node && b != basic_node)
+        // What a node sends itself crosses no wire.
+        if ((a != basic_node && b != basic_node) || a == b)
           nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
       }
     }
@@ -306,7 +308,7 @@ class ModelNetwork {
         Note(prefix + Describe(*item.message));
         if (GetEventHeader(*item.message)->type == EventType::kUser)
           where_[PayloadText(*item.message)] = to;
-        if (to == basic_node_ && !IsBasicForm(*item.message)) {
+        if (to == basic_node_ && from != to && !IsBasicForm(*item.message)) {
           ++extended_to_basic_;
           Note("  ^ not a basic form: a node limited to them drops its sender");
           WentWithLostNode(*item.message);
@@ -489,7 +491,6 @@ class PipeWorld {
   Side& q() { return sides_[1]; }
   Side& other(const Side& side) { return &side == &sides_[0] ? sides_[1] : sides_[0]; }
   const std::vector<Carrier>& carriers() const { return carriers_; }
-  int losses() const { return losses_; }
 
   void MakePipe(int p_node, int q_node) {
     Record("p" + std::to_string(p_node));
@@ -507,7 +508,6 @@ class PipeWorld {
     return side.state == Side::kHere && !network_.lost(side.node);
   }
 
-  // Sends the side's next message from where it is.
   // Sends the side's next message from where it is; with |carry|, it
   // carries one end of a new pipe whose other end stays there.
   bool Send(Side& side, bool carry = false) {
@@ -867,7 +867,11 @@ Outcome RunSchedule(uint64_t seed,
                        (basic_node >= 0 ? ", n" + std::to_string(basic_node) +
                                               " limited to the basic forms"
                                         : ""));
-  world.MakePipe(draw(num_nodes), draw(num_nodes));
+  // One draw a statement: the order of a call's arguments is the
+  // compiler's, and a seed names the same schedule with every compiler.
+  const int p_node = draw(num_nodes);
+  const int q_node = draw(num_nodes);
+  world.MakePipe(p_node, q_node);
 
   // Each side's script: 'S' sends, 'M' moves.
   std::string scripts[2];
@@ -1306,6 +1310,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with n3.
       {"ports carried by messages parked at a proxy",
        "n4 p3 q1 Q>2 d12 T0 h31 P+ P>0 d30 T1 P* P* d01 d01 x3[9,0,9,9] d31 u31 d21", 0},
+      // Q moves n3 -> n0 -> n1 and n1 is lost with Q's carrier; the
+      // ObserveProxy for the proxy on n3 re-points P after n0 learnt of
+      // the loss, at the proxy on n0 the loss erased.
+      {"a port re-pointed at a proxy the loss erased",
+       "n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0},
+      // Q moves n1 -> n0; P sends 1 through the proxy on n1 and moves to
+      // n0 while the flagged event for that proxy, lost with 1, goes round.
+      {"a flagged ObserveProxy passed on by a port that moved",
+       "n3 p2 q1 Q>0 d10 d01 d10 P+ d02 x1[0,0,0] P>0", 0},
+      // Q moves n2 -> n0 -> n1 and n2 is lost; P sends 1, then 2 carrying a
+      // port, to Q's proxy on n0, which is told to end after 1.
+      {"a port carried by a message a proxy held when told to end",
+       "n3 p0 q2 Q>0 d20 T0 d02 P+ d20 x2[1,0,0] d00 Q>1 d20 P*", 0},
       // Q moves n1 -> n0; P sends 1 through the proxy on n1, which goes
       // with it before Q is taken up.
       {"a message gone with a proxy the new self never heard from",
@@ -1348,6 +1365,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       "n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]",
       "n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]",
       "n4 b1 p2 q1 Q+ Q>3 T0 h30 Q+ P+ . . . x2[9,9,9,9] . . u30",
+      // Q arrives on the basic node after P's node is lost.
+      "n3 b1 p2 q0 x2[1,0,0] Q>1",
   };
   for (const char* script : kScripts)
     ExpectScriptEndsWell(script);
