@@ -651,6 +651,19 @@ uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event, const No
   return hops;
 }
 
+void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  if (dead_proxies_.size() == kMaxRememberedLostNodes)
+    dead_proxies_.pop_front();
+  dead_proxies_.emplace_back(node_name, port_name);
+}
+
+bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::find(dead_proxies_.begin(), dead_proxies_.end(),
+                   std::make_pair(node_name, port_name)) != dead_proxies_.end();
+}
+
 bool Node::IsLost(const NodeName& node_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name) != lost_nodes_.end();
@@ -1048,6 +1061,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       LOG(ERROR) << "event.proxy_to_node_name == kInvalidNodeName";
     if (event.proxy_to_port_name != kInvalidPortName)
       LOG(ERROR) << "event.proxy_to_port_name == kInvalidPortName";
+    RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
     std::vector<PortName> cut_off = GetPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
     DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
     EraseLocalForwardersTo(cut_off);
@@ -1116,7 +1130,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
       UpdatePortsByNode(port_name, port);
-      peer_lost = HasLostRoute(port, event.proxy_to_node_name);
+      peer_lost = HasLostRoute(port, event.proxy_to_node_name) ||
+                  IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
       // Its pipe ended with the peer's loss: the new self hears of it too,
       // else it would wait on this end for ever.
       const bool ended_by_loss = port->peer_lost && port->peer_closed;
@@ -1298,6 +1313,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   data.proxy_port_name = port_ref.name();
   data.proxy_to_node_name = kInvalidNodeName;
   data.proxy_to_port_name = kInvalidPortName;
+  RememberDeadProxy(name_, port_ref.name());
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
   DestroyAllPortsWithPeer(name_, port_ref.name());
   if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
@@ -2124,6 +2140,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     data.proxy_to_node_name = kInvalidNodeName;
     data.proxy_to_port_name = kInvalidPortName;
     // Every node reads it: the basic form.
+    RememberDeadProxy(name_, proxy_name);
     delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);

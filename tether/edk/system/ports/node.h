@@ -200,6 +200,10 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
+  // The same for proxies announced dead, here or by a broadcast, so that a
+  // port re-pointed at one by an event that was on its way ends too.
+  void RememberDeadProxy(const NodeName& node_name, const PortName& port_name);
+  bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
@@ -292,6 +296,7 @@ class Node {
   static constexpr size_t kMaxRememberedLostNodes = 64;
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
+  std::deque<std::pair<NodeName, PortName>> dead_proxies_;
 
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;
