@@ -1172,7 +1172,7 @@ int Node::OnObserveProxy(const PortName& port_name,
           event.proxy_node_name,
           NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
     } else if (const Port::PreviousPeer* previous =
-                   event.flags != 0 && port->state == Port::kReceiving
+                   event.flags != 0
                        ? FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name)
                        : nullptr) {
       // Re-pointed past the proxy already: a lost proxy's answer went with
