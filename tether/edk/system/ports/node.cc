@@ -997,7 +997,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           int rv = ForwardMessages_Locked(LockedPort(port.get()), port_name);
           if (rv != OK)
             return rv;
-          MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
+          MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name, &unreadable_messages);
         } else if (port->message_queue.HasGap() && port->has_lost_route &&
                    !GapCanBeFilled(port.get(), name_, true)) {
           // The pipe ends in front of the gap, as if the peer had closed.
@@ -1923,12 +1923,17 @@ void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_nam
                       ProxyRemovalEvent(port, port_name));
 }
 
-void Node::MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name) {
+void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
+                                   const PortName& port_name,
+                                   std::vector<ScopedMessage>* leftover) {
   ports_lock_.AssertAcquired();
   DCHECK(port->state == Port::kProxying);
 
   // Removable once it has forwarded the last message that can still come.
   if (port->remove_proxy_on_last_message && !CanAcceptMoreMessagesLocked(port.get())) {
+    // What it still holds is past the pipe's end: its ports go with it.
+    if (leftover)
+      port->message_queue.TakeMessagesAfter(0, leftover);
     ErasePort_Locked(port_name);
     if (port->send_on_proxy_removal) {
       NodeName to_node = port->send_on_proxy_removal->first;
@@ -1946,6 +1951,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
   Port* port = port_ref.port();
   bool should_erase = false;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
+  std::vector<ScopedMessage> leftover;
   {
     base::AutoLock lock(port->lock);
     // Already gone through another path.
@@ -1957,6 +1963,8 @@ void Node::TryRemoveProxy(PortRef port_ref) {
       if (!CanAcceptMoreMessagesLocked(port)) {
         should_erase = true;
         removal_message = std::move(port->send_on_proxy_removal);
+        // What it still holds is past the pipe's end: its ports go with it.
+        port->message_queue.TakeMessagesAfter(0, &leftover);
       } else {
         DVLOG(2) << "Cannot remove port " << PortAt{port_ref.name(), name_}
                  << " now; waiting for more messages";
@@ -1968,6 +1976,8 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     ErasePort(port_ref.name());
   if (removal_message)
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
+  for (const ScopedMessage& message : leftover)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
 }
 
 bool Node::IsLocalCycleWithoutPeer(const PortName& start,

@@ -249,7 +249,11 @@ class Node {
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
-  void MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name);
+  // What the proxy still holds goes to |*leftover| when given, for the
+  // caller to close the ports it carries once the locks are let go.
+  void MaybeRemoveProxy_Locked(const LockedPort& port,
+                               const PortName& port_name,
+                               std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
   void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
   // The ports whose peer is on |node_name| and, unless it is invalid, is
