@@ -589,6 +589,8 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
 }
 
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {
+  if (node_name == name_)
+    return true;
   base::AutoLock lock(extended_peers_lock_);
   return extended_peers_.count(node_name) != 0;
 }

@@ -143,8 +143,7 @@ class Node {
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
-  // the basic forms only, and so are this node's own ports until it marks
-  // itself.
+  // the basic forms only; this node reads its own.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
 
