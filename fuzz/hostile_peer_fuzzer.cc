@@ -66,9 +66,9 @@ void ReadAcceptPeer(const tether::edk::ScopedPlatformHandle& peer, char node_nam
   memset(node_name, 0, 16);
   memset(port_name, 0, 16);
   // A 16-byte frame header, an 8-byte node header, then token, node name
-  // and port name.
-  char frame[16 + 8 + 48];
-  if (recv(peer.get().handle, frame, sizeof(frame), MSG_DONTWAIT) != sizeof(frame))
+  // and port name, and what the node reads beyond the basic wire.
+  char frame[16 + 8 + 48 + 8];
+  if (recv(peer.get().handle, frame, sizeof(frame), MSG_DONTWAIT) < 16 + 8 + 48)
     return;
   memcpy(node_name, frame + 16 + 8 + 16, 16);
   memcpy(port_name, frame + 16 + 8 + 32, 16);
@@ -80,6 +80,10 @@ void ReplaceMark(std::string* bytes, const char* mark, const char name[16]) {
     bytes->replace(at, 16, name, 16);
   }
 }
+
+constexpr size_t kMaxPeerDescriptors = 64;
+// What a channel may hold for a message whose bytes have not all come.
+constexpr size_t kMaxDescriptorsOfPartialMessage = 128;
 
 // Every port a peer makes here comes with a descriptor of its own.
 constexpr size_t kBytesPerMadePort = sizeof(tether::edk::ports::PortDescriptor);
@@ -132,6 +136,8 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
     tether::edk::NodeController controller(nullptr);
     tether::edk::NodeController good_peer(nullptr);
     controller.SetIOTaskRunner(loop->task_runner());
+    // Low, so that short inputs reach it whatever the process's limit.
+    controller.SetMaxDescriptorsPerPeerForTesting(kMaxPeerDescriptors);
     good_peer.SetIOTaskRunner(loop->task_runner());
 
     GoodPipe good{&controller, {}, &good_peer, {}};
@@ -199,6 +205,14 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
       CHECK_LE(parked.handles, descriptors_sent) << "parked more descriptors than were sent";
       CHECK_LE(CountOpenDescriptors(), descriptors_before + static_cast<int>(descriptors_sent))
           << "more descriptors open than the peer sent";
+      // Unread, the peer's descriptors stay, up to its limit and what the
+      // channel holds of a message not yet whole.
+      constexpr int kMaxHeld = kMaxPeerDescriptors + kMaxDescriptorsOfPartialMessage;
+      CHECK_LE(CountOpenDescriptors(), descriptors_before + kMaxHeld)
+          << "the peer holds more descriptors than its limit";
+      // Without a broker no node can be introduced: nothing may wait for one.
+      CHECK_EQ(0u, controller.GetQueuedPeerMessageCount())
+          << "messages held for a node nothing can reach";
       CheckRoundTrip(good, pos);
     }
 

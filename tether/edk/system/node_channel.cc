@@ -70,6 +70,13 @@ struct AcceptPeerData {
   ports::PortName port_name;
 };
 
+// After the fixed fields of a handshake message, when the sender has
+// anything to say: readers of the basic wire take only what they need.
+struct CapabilitiesData {
+  uint32_t flags;
+  uint32_t padding;
+};
+
 static_assert(sizeof(AcceptChildData) == 32, "AcceptChild data");
 static_assert(sizeof(AddBrokerClientData) == 24, "AddBrokerClient data");
 static_assert(sizeof(AcceptPeerData) == 48, "AcceptPeer data");
@@ -92,13 +99,38 @@ Channel::MessagePtr CreateMessage(MessageType type,
                      out_data);
 }
 
+// With |capabilities| after the data, unless there are none.
 template <typename Data>
-Channel::MessagePtr CreateMessage(MessageType type, size_t num_handles, Data** out_data) {
+Channel::MessagePtr CreateMessage(MessageType type,
+                                  size_t num_handles,
+                                  uint32_t capabilities,
+                                  Data** out_data) {
   void* data;
-  Channel::MessagePtr message = CreateMessage(type, sizeof(Data), num_handles, &data);
-  memset(data, 0, sizeof(Data));
+  const size_t num_bytes = sizeof(Data) + (capabilities ? sizeof(CapabilitiesData) : 0);
+  Channel::MessagePtr message = CreateMessage(type, num_bytes, num_handles, &data);
+  memset(data, 0, num_bytes);
+  if (capabilities) {
+    const CapabilitiesData trailer = {capabilities, 0};
+    memcpy(static_cast<char*>(data) + sizeof(Data), &trailer, sizeof(trailer));
+  }
   *out_data = static_cast<Data*>(data);
   return message;
+}
+
+template <typename Data>
+Channel::MessagePtr CreateMessage(MessageType type, size_t num_handles, Data** out_data) {
+  return CreateMessage(type, num_handles, 0, out_data);
+}
+
+// The capabilities written after |Data|; 0 when the sender wrote none.
+template <typename Data>
+uint32_t GetCapabilities(const void* payload, size_t payload_size) {
+  CapabilitiesData trailer;
+  if (payload_size < sizeof(Header) + sizeof(Data) + sizeof(trailer))
+    return 0;
+  memcpy(&trailer, static_cast<const char*>(payload) + sizeof(Header) + sizeof(Data),
+         sizeof(trailer));
+  return trailer.flags;
 }
 
 // Copies the fixed part of a message's data; false when it is too short.
@@ -209,17 +241,21 @@ void NodeChannel::NotifyBadMessage(const std::string& error) {
     bad_message_callback_.Run("Received bad user message: " + error);
 }
 
-void NodeChannel::AcceptChild(const ports::NodeName& parent_name, const ports::NodeName& token) {
+void NodeChannel::AcceptChild(const ports::NodeName& parent_name,
+                              const ports::NodeName& token,
+                              uint32_t capabilities) {
   AcceptChildData* data;
-  Channel::MessagePtr message = CreateMessage(MessageType::ACCEPT_CHILD, 0, &data);
+  Channel::MessagePtr message = CreateMessage(MessageType::ACCEPT_CHILD, 0, capabilities, &data);
   data->parent_name = parent_name;
   data->token = token;
   WriteChannelMessage(std::move(message));
 }
 
-void NodeChannel::AcceptParent(const ports::NodeName& token, const ports::NodeName& child_name) {
+void NodeChannel::AcceptParent(const ports::NodeName& token,
+                               const ports::NodeName& child_name,
+                               uint32_t capabilities) {
   AcceptParentData* data;
-  Channel::MessagePtr message = CreateMessage(MessageType::ACCEPT_PARENT, 0, &data);
+  Channel::MessagePtr message = CreateMessage(MessageType::ACCEPT_PARENT, 0, capabilities, &data);
   data->token = token;
   data->child_name = child_name;
   WriteChannelMessage(std::move(message));
@@ -227,9 +263,10 @@ void NodeChannel::AcceptParent(const ports::NodeName& token, const ports::NodeNa
 
 void NodeChannel::AcceptPeer(const ports::NodeName& token,
                              const ports::NodeName& peer_name,
-                             const ports::PortName& port_name) {
+                             const ports::PortName& port_name,
+                             uint32_t capabilities) {
   AcceptPeerData* data;
-  Channel::MessagePtr message = CreateMessage(MessageType::ACCEPT_PEER, 0, &data);
+  Channel::MessagePtr message = CreateMessage(MessageType::ACCEPT_PEER, 0, capabilities, &data);
   data->token = token;
   data->peer_name = peer_name;
   data->port_name = port_name;
@@ -237,9 +274,11 @@ void NodeChannel::AcceptPeer(const ports::NodeName& token,
 }
 
 void NodeChannel::AddBrokerClient(const ports::NodeName& client_name,
-                                  base::ProcessHandle process_handle) {
+                                  base::ProcessHandle process_handle,
+                                  uint32_t capabilities) {
   AddBrokerClientData* data;
-  Channel::MessagePtr message = CreateMessage(MessageType::ADD_BROKER_CLIENT, 1, &data);
+  Channel::MessagePtr message =
+      CreateMessage(MessageType::ADD_BROKER_CLIENT, 1, capabilities, &data);
   data->client_name = client_name;
   data->process_handle = process_handle;
   message->SetHandles(ScopedPlatformHandleVectorPtr(new PlatformHandleVector));
@@ -258,10 +297,11 @@ void NodeChannel::BrokerClientAdded(const ports::NodeName& client_name,
 }
 
 void NodeChannel::AcceptBrokerClient(const ports::NodeName& broker_name,
-                                     ScopedPlatformHandle broker_channel) {
+                                     ScopedPlatformHandle broker_channel,
+                                     uint32_t capabilities) {
   NameData* data;
-  Channel::MessagePtr message =
-      CreateMessage(MessageType::ACCEPT_BROKER_CLIENT, broker_channel.is_valid() ? 1 : 0, &data);
+  Channel::MessagePtr message = CreateMessage(
+      MessageType::ACCEPT_BROKER_CLIENT, broker_channel.is_valid() ? 1 : 0, capabilities, &data);
   data->name = broker_name;
   if (broker_channel.is_valid())
     message->SetHandles(SingleHandle(std::move(broker_channel)));
@@ -290,10 +330,12 @@ void NodeChannel::RequestIntroduction(const ports::NodeName& name) {
   WriteChannelMessage(std::move(message));
 }
 
-void NodeChannel::Introduce(const ports::NodeName& name, ScopedPlatformHandle channel_handle) {
+void NodeChannel::Introduce(const ports::NodeName& name,
+                            ScopedPlatformHandle channel_handle,
+                            uint32_t capabilities) {
   NameData* data;
-  Channel::MessagePtr message =
-      CreateMessage(MessageType::INTRODUCE, channel_handle.is_valid() ? 1 : 0, &data);
+  Channel::MessagePtr message = CreateMessage(
+      MessageType::INTRODUCE, channel_handle.is_valid() ? 1 : 0, capabilities, &data);
   data->name = name;
   if (channel_handle.is_valid())
     message->SetHandles(SingleHandle(std::move(channel_handle)));
@@ -374,7 +416,8 @@ void NodeChannel::OnChannelMessage(const void* payload,
     case MessageType::ACCEPT_CHILD: {
       AcceptChildData data;
       if (GetData(payload, payload_size, &data)) {
-        delegate_->OnAcceptChild(peer_node_name_, data.parent_name, data.token);
+        delegate_->OnAcceptChild(peer_node_name_, data.parent_name, data.token,
+                                 GetCapabilities<AcceptChildData>(payload, payload_size));
         valid = true;
       }
       break;
@@ -382,7 +425,8 @@ void NodeChannel::OnChannelMessage(const void* payload,
     case MessageType::ACCEPT_PARENT: {
       AcceptParentData data;
       if (GetData(payload, payload_size, &data)) {
-        delegate_->OnAcceptParent(peer_node_name_, data.token, data.child_name);
+        delegate_->OnAcceptParent(peer_node_name_, data.token, data.child_name,
+                                  GetCapabilities<AcceptParentData>(payload, payload_size));
         valid = true;
       }
       break;
@@ -393,7 +437,9 @@ void NodeChannel::OnChannelMessage(const void* payload,
         if (num_handles > 0) {
           LOG(ERROR) << "Dropping invalid AddBrokerClient message.";
         } else {
-          delegate_->OnAddBrokerClient(peer_node_name_, data.client_name, data.process_handle);
+          delegate_->OnAddBrokerClient(
+              peer_node_name_, data.client_name, data.process_handle,
+              GetCapabilities<AddBrokerClientData>(payload, payload_size));
           valid = true;
         }
       }
@@ -424,7 +470,8 @@ void NodeChannel::OnChannelMessage(const void* payload,
             handle.reset(handles->at(0));
             handles->clear();
           }
-          delegate_->OnAcceptBrokerClient(peer_node_name_, data.name, std::move(handle));
+          delegate_->OnAcceptBrokerClient(peer_node_name_, data.name, std::move(handle),
+                                          GetCapabilities<NameData>(payload, payload_size));
           valid = true;
         }
       }
@@ -470,7 +517,8 @@ void NodeChannel::OnChannelMessage(const void* payload,
             handle.reset(handles->at(0));
             handles->clear();
           }
-          delegate_->OnIntroduce(peer_node_name_, data.name, std::move(handle));
+          delegate_->OnIntroduce(peer_node_name_, data.name, std::move(handle),
+                                 GetCapabilities<NameData>(payload, payload_size));
           valid = true;
         }
       }
@@ -521,7 +569,8 @@ void NodeChannel::OnChannelMessage(const void* payload,
     case MessageType::ACCEPT_PEER: {
       AcceptPeerData data;
       if (GetData(payload, payload_size, &data)) {
-        delegate_->OnAcceptPeer(peer_node_name_, data.token, data.peer_name, data.port_name);
+        delegate_->OnAcceptPeer(peer_node_name_, data.token, data.peer_name, data.port_name,
+                                GetCapabilities<AcceptPeerData>(payload, payload_size));
         valid = true;
       }
       break;

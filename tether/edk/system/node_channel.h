@@ -2,6 +2,7 @@
 #define TETHER_EDK_SYSTEM_NODE_CHANNEL_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 
@@ -27,21 +28,27 @@ class NodeChannel : public base::RefCountedThreadSafe<NodeChannel>, public Chann
   class Delegate {
    public:
     virtual ~Delegate() {}
+    // |capabilities| are what the node named says it reads beyond the
+    // basic wire; 0 from a node that says nothing.
     virtual void OnAcceptChild(const ports::NodeName& from_node,
                                const ports::NodeName& parent_name,
-                               const ports::NodeName& token) = 0;
+                               const ports::NodeName& token,
+                               uint32_t capabilities) = 0;
     virtual void OnAcceptParent(const ports::NodeName& from_node,
                                 const ports::NodeName& token,
-                                const ports::NodeName& child_name) = 0;
+                                const ports::NodeName& child_name,
+                                uint32_t capabilities) = 0;
     virtual void OnAddBrokerClient(const ports::NodeName& from_node,
                                    const ports::NodeName& client_name,
-                                   base::ProcessHandle process_handle) = 0;
+                                   base::ProcessHandle process_handle,
+                                   uint32_t capabilities) = 0;
     virtual void OnBrokerClientAdded(const ports::NodeName& from_node,
                                      const ports::NodeName& client_name,
                                      ScopedPlatformHandle broker_channel) = 0;
     virtual void OnAcceptBrokerClient(const ports::NodeName& from_node,
                                       const ports::NodeName& broker_name,
-                                      ScopedPlatformHandle broker_channel) = 0;
+                                      ScopedPlatformHandle broker_channel,
+                                      uint32_t capabilities) = 0;
     virtual void OnPortsMessage(const ports::NodeName& from_node,
                                 Channel::MessagePtr message) = 0;
     virtual void OnRequestPortMerge(const ports::NodeName& from_node,
@@ -51,7 +58,8 @@ class NodeChannel : public base::RefCountedThreadSafe<NodeChannel>, public Chann
                                        const ports::NodeName& name) = 0;
     virtual void OnIntroduce(const ports::NodeName& from_node,
                              const ports::NodeName& name,
-                             ScopedPlatformHandle channel_handle) = 0;
+                             ScopedPlatformHandle channel_handle,
+                             uint32_t capabilities) = 0;
     virtual void OnBroadcast(const ports::NodeName& from_node, Channel::MessagePtr message) = 0;
     virtual void OnRelayPortsMessage(const ports::NodeName& from_node,
                                      base::ProcessHandle from_process,
@@ -63,9 +71,19 @@ class NodeChannel : public base::RefCountedThreadSafe<NodeChannel>, public Chann
     virtual void OnAcceptPeer(const ports::NodeName& from_node,
                               const ports::NodeName& token,
                               const ports::NodeName& peer_name,
-                              const ports::PortName& port_name) = 0;
+                              const ports::PortName& port_name,
+                              uint32_t capabilities) = 0;
     virtual void OnChannelError(const ports::NodeName& node, NodeChannel* channel) = 0;
     virtual MachPortRelay* GetMachPortRelay() = 0;
+  };
+
+  // What a node reads beyond the basic wire, said in the handshake
+  // messages after their fixed fields (as 4 bytes of flags and 4 of zero),
+  // where a reader of the basic wire does not look. A node with nothing to
+  // say writes the basic form, byte for byte.
+  enum Capability : uint32_t {
+    // The longer ObserveProxy and the LostProxyAck.
+    kCapabilityExtendedPortsEvents = 1u << 0,
   };
 
   // Reports a bad message from this peer to whoever owns its process.
@@ -99,21 +117,33 @@ class NodeChannel : public base::RefCountedThreadSafe<NodeChannel>, public Chann
 
   void NotifyBadMessage(const std::string& error);
 
-  void AcceptChild(const ports::NodeName& parent_name, const ports::NodeName& token);
-  void AcceptParent(const ports::NodeName& token, const ports::NodeName& child_name);
+  // Each |capabilities| is that of the node the message names or, for the
+  // handshakes between two nodes, of the sender.
+  void AcceptChild(const ports::NodeName& parent_name,
+                   const ports::NodeName& token,
+                   uint32_t capabilities);
+  void AcceptParent(const ports::NodeName& token,
+                    const ports::NodeName& child_name,
+                    uint32_t capabilities);
   // Both ends of a peer connection send this first: the connection token,
   // the sender's name and the port it wants merged.
   void AcceptPeer(const ports::NodeName& token,
                   const ports::NodeName& peer_name,
-                  const ports::PortName& port_name);
-  void AddBrokerClient(const ports::NodeName& client_name, base::ProcessHandle process_handle);
+                  const ports::PortName& port_name,
+                  uint32_t capabilities);
+  void AddBrokerClient(const ports::NodeName& client_name,
+                       base::ProcessHandle process_handle,
+                       uint32_t capabilities);
   void BrokerClientAdded(const ports::NodeName& client_name, ScopedPlatformHandle broker_channel);
   void AcceptBrokerClient(const ports::NodeName& broker_name,
-                          ScopedPlatformHandle broker_channel);
+                          ScopedPlatformHandle broker_channel,
+                          uint32_t capabilities);
   void PortsMessage(Channel::MessagePtr message);
   void RequestPortMerge(const ports::PortName& connector_port_name, const std::string& token);
   void RequestIntroduction(const ports::NodeName& name);
-  void Introduce(const ports::NodeName& name, ScopedPlatformHandle channel_handle);
+  void Introduce(const ports::NodeName& name,
+                 ScopedPlatformHandle channel_handle,
+                 uint32_t capabilities);
   void Broadcast(Channel::MessagePtr message);
   void RelayPortsMessage(const ports::NodeName& destination, Channel::MessagePtr message);
   void PortsMessageFromRelay(const ports::NodeName& source, Channel::MessagePtr message);

@@ -21,25 +21,26 @@ namespace {
 // came with it.
 class RecordingNodeDelegate : public NodeChannel::Delegate {
  public:
-  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&,
-                     const ports::NodeName&) override {
-    Record("AcceptChild");
+  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                     uint32_t capabilities) override {
+    Record("AcceptChild" + Capabilities(capabilities));
   }
-  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&,
-                      const ports::NodeName&) override {
-    Record("AcceptParent");
+  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                      uint32_t capabilities) override {
+    Record("AcceptParent" + Capabilities(capabilities));
   }
   void OnAddBrokerClient(const ports::NodeName&, const ports::NodeName&,
-                         base::ProcessHandle process) override {
-    Record("AddBrokerClient " + std::to_string(process));
+                         base::ProcessHandle process, uint32_t capabilities) override {
+    Record("AddBrokerClient " + std::to_string(process) + Capabilities(capabilities));
   }
   void OnBrokerClientAdded(const ports::NodeName&, const ports::NodeName&,
                            ScopedPlatformHandle handle) override {
     Record(std::string("BrokerClientAdded ") + (handle.is_valid() ? "handle" : "none"));
   }
   void OnAcceptBrokerClient(const ports::NodeName&, const ports::NodeName&,
-                            ScopedPlatformHandle handle) override {
-    Record(std::string("AcceptBrokerClient ") + (handle.is_valid() ? "handle" : "none"));
+                            ScopedPlatformHandle handle, uint32_t capabilities) override {
+    Record(std::string("AcceptBrokerClient ") + (handle.is_valid() ? "handle" : "none") +
+           Capabilities(capabilities));
   }
   void OnPortsMessage(const ports::NodeName&, Channel::MessagePtr message) override {
     Record("PortsMessage " + std::to_string(message->payload_size()));
@@ -51,9 +52,10 @@ class RecordingNodeDelegate : public NodeChannel::Delegate {
   void OnRequestIntroduction(const ports::NodeName&, const ports::NodeName&) override {
     Record("RequestIntroduction");
   }
-  void OnIntroduce(const ports::NodeName&, const ports::NodeName&,
-                   ScopedPlatformHandle handle) override {
-    Record(std::string("Introduce ") + (handle.is_valid() ? "handle" : "none"));
+  void OnIntroduce(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle handle,
+                   uint32_t capabilities) override {
+    Record(std::string("Introduce ") + (handle.is_valid() ? "handle" : "none") +
+           Capabilities(capabilities));
   }
   void OnBroadcast(const ports::NodeName&, Channel::MessagePtr message) override {
     Record("Broadcast " + std::to_string(message->payload_size()));
@@ -67,8 +69,8 @@ class RecordingNodeDelegate : public NodeChannel::Delegate {
     Record("PortsMessageFromRelay " + std::to_string(message->payload_size()));
   }
   void OnAcceptPeer(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
-                    const ports::PortName&) override {
-    Record("AcceptPeer");
+                    const ports::PortName&, uint32_t capabilities) override {
+    Record("AcceptPeer" + Capabilities(capabilities));
   }
   void OnChannelError(const ports::NodeName&, NodeChannel*) override { Record("error"); }
   MachPortRelay* GetMachPortRelay() override { return nullptr; }
@@ -80,6 +82,9 @@ class RecordingNodeDelegate : public NodeChannel::Delegate {
   }
 
  private:
+  static std::string Capabilities(uint32_t capabilities) {
+    return capabilities ? " capabilities " + std::to_string(capabilities) : "";
+  }
   void Record(const std::string& what) {
     base::AutoLock lock(lock_);
     // Only the first call counts: an error after a delivery is not looked at.
@@ -108,6 +113,13 @@ std::string Payload(uint32_t type, size_t data_size, char fill = 1) {
   memcpy(&payload[0], &type, 4);
   memset(&payload[4], 0, 4);
   return payload;
+}
+
+// The capabilities field: |flags|, then 4 bytes of zero.
+std::string Flags(uint32_t flags) {
+  std::string bytes(8, '\0');
+  memcpy(&bytes[0], &flags, 4);
+  return bytes;
 }
 
 std::string SerializedMessage(const std::string& payload, size_t max_handles,
@@ -156,6 +168,20 @@ std::vector<Case> Cases() {
       {"PortsMessageFromRelay of 24 bytes", Payload(11, 16), 0, "PortsMessageFromRelay 0"},
       {"short AcceptPeer", Payload(12, 47), 0, "error"},
       {"AcceptPeer", Payload(12, 48), 0, "AcceptPeer"},
+      // What a node reads beyond the basic wire follows the fixed fields;
+      // fewer than 8 bytes there say nothing.
+      {"AcceptPeer with 4 bytes more", Payload(12, 52), 0, "AcceptPeer"},
+      {"AcceptPeer with capabilities", Payload(12, 56, 1), 0,
+       "AcceptPeer capabilities 16843009"},
+      {"AcceptChild with capabilities", Payload(0, 40, 3), 0, "AcceptChild capabilities 50529027"},
+      {"AcceptParent with capabilities", Payload(1, 40, 1), 0,
+       "AcceptParent capabilities 16843009"},
+      {"AddBrokerClient with capabilities", Payload(2, 24, 0) + Flags(1), 0,
+       "AddBrokerClient 0 capabilities 1"},
+      {"AcceptBrokerClient with capabilities", Payload(4, 16) + Flags(1), 0,
+       "AcceptBrokerClient none capabilities 1"},
+      {"Introduce with capabilities", Payload(8, 16) + Flags(1), 1,
+       "Introduce handle capabilities 1"},
   };
 }
 

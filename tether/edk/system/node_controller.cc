@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <deque>
 #include <limits>
 #include <utility>
 
@@ -60,6 +61,10 @@ std::unique_ptr<PortsMessage> ParsePortsMessage(Channel::MessagePtr message) {
   return parsed;
 }
 
+// What a queue for one more node costs besides its messages, about: its
+// table entry and the first block of its deque.
+constexpr size_t kPeerQueueOverhead = 1024;
+
 std::string TokenBytes(const ports::NodeName& token) {
   return std::string(reinterpret_cast<const char*>(&token), sizeof(token));
 }
@@ -69,7 +74,8 @@ std::string TokenBytes(const ports::NodeName& token) {
 NodeController::NodeController(Core* core)
     : owner_core_(core),
       node_name_(GetRandomNodeName()),
-      ports_node_(new ports::Node(node_name_, this)) {
+      ports_node_(new ports::Node(node_name_, this)),
+      descriptor_budget_(new DescriptorBudget(DescriptorBudget::DefaultMaxPerNode())) {
   DVLOG(1) << "Initializing node " << node_name_;
 }
 
@@ -113,7 +119,7 @@ void NodeController::ConnectToChildOnIOThread(base::ProcessHandle process,
   }
   channel->SetRemoteNodeName(token);
   channel->Start();
-  channel->AcceptChild(node_name_, token);
+  channel->AcceptChild(node_name_, token, capabilities_);
 }
 
 void NodeController::ConnectToParent(ScopedPlatformHandle platform_handle) {
@@ -200,14 +206,14 @@ void NodeController::ConnectToPeerOnIOThread(ScopedPlatformHandle platform_handl
   peer_connections_by_name_[temporary_name].connection_token = TokenBytes(wire_token);
 
   channel->Start();
-  channel->AcceptPeer(wire_token, node_name_, port.name());
+  channel->AcceptPeer(wire_token, node_name_, port.name(), capabilities_);
 }
 
 int NodeController::SendMessage(const ports::PortRef& port,
                                 std::unique_ptr<PortsMessage> message) {
   int rv = ports_node_->SendMessage(port, std::move(message));
   // Looked at here first: a send nearly never leaves anything to accept.
-  if (has_incoming_messages_)
+  if (has_incoming_messages_ || has_unreachable_nodes_)
     AcceptIncomingMessages();
   return rv;
 }
@@ -283,7 +289,8 @@ bool NodeController::HasParent() {
 
 void NodeController::AddPeer(const ports::NodeName& name,
                              scoped_refptr<NodeChannel> channel,
-                             bool start) {
+                             bool start,
+                             uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
   DCHECK(channel);
 
@@ -310,12 +317,12 @@ void NodeController::AddPeer(const ports::NodeName& name,
     DVLOG(2) << "Accepting new peer " << name << " on node " << node_name_;
     RecordPeerCount(peer_channels_.size());
 
-    auto it = queued_peer_messages_.find(name);
-    if (it != queued_peer_messages_.end()) {
-      std::swap(pending_messages, it->second);
-      queued_peer_messages_.erase(it);
-    }
+    pending_messages = std::move(TakeQueuedMessages_Locked(name).messages);
   }
+  // Before anything new is sent there: what was queued is in the basic
+  // form, which every node reads.
+  ports_node_->SetPeerReadsExtendedEvents(
+      name, (capabilities & NodeChannel::kCapabilityExtendedPortsEvents) != 0);
 
   if (start)
     channel->Start();
@@ -336,13 +343,14 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
       DVLOG(1) << "Dropped peer " << it->first;
       peer_channels_.erase(it);
     }
-    queued_peer_messages_.erase(name);
+    TakeQueuedMessages_Locked(name);
     pending_children_.erase(name);
     RecordPeerCount(peer_channels_.size());
     RecordPendingChildCount(pending_children_.size());
   }
 
   broker_clients_.erase(name);
+  ports_node_->SetPeerReadsExtendedEvents(name, false);
 
   std::vector<ports::PortRef> ports_to_close;
   {
@@ -366,6 +374,8 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
   {
     base::AutoLock lock(parent_info_lock_);
     is_parent = name == parent_node_name_ || (channel && channel == unnamed_parent_channel_.get());
+    if (is_parent)
+      parent_lost_ = true;
   }
   // The parent is gone: no merge through it can happen any more.
   if (is_parent)
@@ -382,45 +392,81 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
     ports_node_->ClosePort(port);
 
   ports_node_->LostConnectionToNode(name);
-  AcceptIncomingMessages();
   DropUnreachableNodes();
+  AcceptIncomingMessages();
+}
+
+bool NodeController::CanRequestIntroduction() {
+  if (GetBrokerChannel())
+    return true;
+  base::AutoLock lock(parent_info_lock_);
+  return unnamed_parent_channel_ && !parent_lost_;
 }
 
 void NodeController::DropUnreachableNodes() {
-  // With a broker, every unknown node is asked about and answered.
-  if (HasParent() || GetBrokerChannel())
+  if (CanRequestIntroduction())
     return;
-  // Without one, this node reaches only the nodes it has channels to: what
-  // waits for any other, named by a peer or left by one that went, can
-  // never leave.
-  for (;;) {
-    std::vector<ports::NodeName> unreachable;
-    {
-      base::AutoLock lock(peer_table_lock_);
-      for (auto it = queued_peer_messages_.begin(); it != queued_peer_messages_.end();) {
-        if (peer_channels_.count(it->first)) {
-          ++it;
-          continue;
-        }
-        unreachable.push_back(it->first);
-        it = queued_peer_messages_.erase(it);
-      }
+  // Nothing will introduce the nodes this one queued for: what waits for
+  // them can never leave.
+  std::vector<ports::NodeName> unreachable;
+  std::deque<PeerQueue> dropped;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    for (const auto& entry : queued_peer_messages_) {
+      if (!peer_channels_.count(entry.first))
+        unreachable.push_back(entry.first);
     }
-    if (unreachable.empty())
-      return;
-    for (const ports::NodeName& node : unreachable) {
-      DVLOG(1) << "Dropping messages for unreachable node " << node;
-      ports_node_->LostConnectionToNode(node);
-    }
-    AcceptIncomingMessages();
+    for (const ports::NodeName& node : unreachable)
+      dropped.push_back(TakeQueuedMessages_Locked(node));
   }
+  for (const ports::NodeName& node : unreachable)
+    NoteUnreachable(node);
+}
+
+void NodeController::NoteUnreachable(const ports::NodeName& name) {
+  base::AutoLock lock(unreachable_lock_);
+  unreachable_nodes_.insert(name);
+  has_unreachable_nodes_ = true;
+}
+
+void NodeController::LoseUnreachableNodes() {
+  std::unordered_set<ports::NodeName> unreachable;
+  {
+    base::AutoLock lock(unreachable_lock_);
+    std::swap(unreachable, unreachable_nodes_);
+    has_unreachable_nodes_ = false;
+  }
+  for (const ports::NodeName& node : unreachable) {
+    DVLOG(1) << "Dropping messages for unreachable node " << node;
+    ports_node_->LostConnectionToNode(node);
+  }
+}
+
+NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports::NodeName& name) {
+  peer_table_lock_.AssertAcquired();
+  PeerQueue queue;
+  auto it = queued_peer_messages_.find(name);
+  if (it == queued_peer_messages_.end())
+    return queue;
+  queue = std::move(it->second);
+  queued_peer_messages_.erase(it);
+  DCHECK_GE(queued_peer_messages_cost_, queue.cost);
+  queued_peer_messages_cost_ -= queue.cost;
+  return queue;
+}
+
+uint32_t NodeController::CapabilitiesOf(const ports::NodeName& name) {
+  uint32_t capabilities = 0;
+  if (ports_node_->PeerReadsExtendedEvents(name))
+    capabilities |= NodeChannel::kCapabilityExtendedPortsEvents;
+  return capabilities;
 }
 
 size_t NodeController::GetQueuedPeerMessageCount() {
   base::AutoLock lock(peer_table_lock_);
   size_t count = 0;
   for (const auto& entry : queued_peer_messages_)
-    count += entry.second.size();
+    count += entry.second.messages.size();
   return count;
 }
 
@@ -435,28 +481,90 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
     return;
   }
 
+  if (!CanRequestIntroduction()) {
+    // Nothing can introduce this node to |name|: what goes there is lost,
+    // and so is |name| for the ports that point there. Nothing waits.
+    DVLOG(1) << "Dropping message for unreachable node " << name;
+    NoteUnreachable(name);
+    return;
+  }
+
   // Queue the message; the first one for this node asks for an
   // introduction.
   bool needs_introduction = false;
+  bool over_limit = false;
+  PeerQueue dropped;
   {
     base::AutoLock lock(peer_table_lock_);
-    OutgoingMessageQueue& queue = queued_peer_messages_[name];
-    needs_introduction = queue.empty();
-    queue.emplace(std::move(message));
+    auto peer_it = peer_channels_.find(name);
+    if (peer_it != peer_channels_.end()) {
+      // Added meanwhile, its queue already sent.
+      peer = peer_it->second;
+    } else {
+      auto it = queued_peer_messages_.find(name);
+      const size_t cost = message->MemoryFootprint() + sizeof(Channel::MessagePtr) +
+                          (it == queued_peer_messages_.end() ? kPeerQueueOverhead : 0);
+      if (queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction) {
+        over_limit = true;
+        dropped = TakeQueuedMessages_Locked(name);
+      } else {
+        PeerQueue& queue = queued_peer_messages_[name];
+        needs_introduction = queue.messages.empty();
+        queue.messages.emplace(std::move(message));
+        queue.cost += cost;
+        queued_peer_messages_cost_ += cost;
+      }
+    }
+  }
+  if (peer) {
+    peer->PortsMessage(std::move(message));
+    return;
+  }
+  if (over_limit) {
+    LOG(ERROR) << "Too much waits for introductions; dropping node " << name;
+    NoteUnreachable(name);
+    return;
   }
   if (!needs_introduction)
     return;
 
   scoped_refptr<NodeChannel> broker = GetBrokerChannel();
-  if (!broker) {
-    DVLOG(1) << "Dropping message for unknown peer: " << name;
+  if (broker) {
+    broker->RequestIntroduction(name);
     return;
   }
-  broker->RequestIntroduction(name);
+  // The parent may have gone since: then nothing will ask.
+  if (!CanRequestIntroduction()) {
+    DropUnreachableNodes();
+    return;
+  }
+  // Asked for once this node is admitted to its broker.
+  DVLOG(1) << "Dropping message for unknown peer: " << name;
 }
 
 void NodeController::AcceptIncomingMessages() {
   size_t num_messages_accepted = 0;
+  bool yielded = false;
+  for (;;) {
+    if (!yielded)
+      AcceptLocalMessages(&num_messages_accepted, &yielded);
+    // Losing a node may send to others, local or lost in turn.
+    if (!has_unreachable_nodes_)
+      break;
+    LoseUnreachableNodes();
+  }
+
+  if (num_messages_accepted >= 4)
+    UMA_HISTOGRAM_CUSTOM_COUNTS("Tether.System.MessagesAcceptedPerEvent",
+                                static_cast<int>(std::min<size_t>(num_messages_accepted,
+                                                                  std::numeric_limits<int>::max())),
+                                1, 500, 50);
+
+  AttemptShutdownIfRequested();
+}
+
+void NodeController::AcceptLocalMessages(size_t* num_accepted, bool* yielded) {
+  size_t& num_messages_accepted = *num_accepted;
   while (has_incoming_messages_) {
     std::queue<ports::ScopedMessage> messages;
     {
@@ -483,19 +591,12 @@ void NodeController::AcceptIncomingMessages() {
       if (post_task) {
         io_task_runner_->PostTask(FROM_HERE, base::Bind(&NodeController::ProcessIncomingMessages,
                                                         base::Unretained(this)));
-        break;
+        *yielded = true;
+        return;
       }
       // With nowhere to post, keep going here: nothing may be left behind.
     }
   }
-
-  if (num_messages_accepted >= 4)
-    UMA_HISTOGRAM_CUSTOM_COUNTS("Tether.System.MessagesAcceptedPerEvent",
-                                static_cast<int>(std::min<size_t>(num_messages_accepted,
-                                                                  std::numeric_limits<int>::max())),
-                                1, 500, 50);
-
-  AttemptShutdownIfRequested();
 }
 
 void NodeController::ProcessIncomingMessages() {
@@ -524,6 +625,7 @@ void NodeController::DropAllPeers() {
     peer_channels_.clear();
     pending_children_.clear();
     queued_peer_messages_.clear();
+    queued_peer_messages_cost_ = 0;
   }
   for (auto& connection : peer_connections_by_name_) {
     if (connection.second.peer_channel)
@@ -645,7 +747,8 @@ void NodeController::PortStatusChangedWithUserData(
 
 void NodeController::OnAcceptChild(const ports::NodeName& from_node,
                                    const ports::NodeName& parent_name,
-                                   const ports::NodeName& token) {
+                                   const ports::NodeName& token,
+                                   uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
   scoped_refptr<NodeChannel> parent;
@@ -653,6 +756,7 @@ void NodeController::OnAcceptChild(const ports::NodeName& from_node,
     base::AutoLock lock(parent_info_lock_);
     if (unnamed_parent_channel_ && parent_node_name_ == ports::kInvalidNodeName) {
       parent_node_name_ = parent_name;
+      parent_capabilities_ = capabilities;
       parent = unnamed_parent_channel_;
     }
   }
@@ -664,13 +768,14 @@ void NodeController::OnAcceptChild(const ports::NodeName& from_node,
   }
 
   parent->SetRemoteNodeName(parent_name);
-  parent->AcceptParent(token, node_name_);
+  parent->AcceptParent(token, node_name_, capabilities_);
   DVLOG(1) << "Child " << node_name_ << " accepting parent " << parent_name;
 }
 
 void NodeController::OnAcceptParent(const ports::NodeName& from_node,
                                     const ports::NodeName& token,
-                                    const ports::NodeName& child_name) {
+                                    const ports::NodeName& child_name,
+                                    uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
   auto it = pending_children_.find(from_node);
@@ -695,12 +800,13 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
       child_token_by_name_.emplace(child_name, std::move(child_token));
     }
   }
-  AddPeer(child_name, channel, false);
+  AddPeer(child_name, channel, false, capabilities);
 
   // The child becomes a client of the broker.
   scoped_refptr<NodeChannel> broker = GetBrokerChannel();
   if (broker) {
-    broker->AddBrokerClient(child_name, channel->CopyRemoteProcessHandle());
+    broker->AddBrokerClient(child_name, channel->CopyRemoteProcessHandle(),
+                            CapabilitiesOf(child_name));
     return;
   }
 
@@ -712,7 +818,7 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
   if (!GetParentChannel() && !has_unnamed_parent) {
     // This node is the broker.
     broker_clients_.insert(child_name);
-    channel->AcceptBrokerClient(node_name_, ScopedPlatformHandle());
+    channel->AcceptBrokerClient(node_name_, ScopedPlatformHandle(), capabilities_);
     return;
   }
   base::AutoLock lock(broker_info_lock_);
@@ -721,7 +827,8 @@ void NodeController::OnAcceptParent(const ports::NodeName& from_node,
 
 void NodeController::OnAddBrokerClient(const ports::NodeName& from_node,
                                        const ports::NodeName& client_name,
-                                       base::ProcessHandle process_handle) {
+                                       base::ProcessHandle process_handle,
+                                       uint32_t capabilities) {
   scoped_refptr<NodeChannel> sender = GetPeerChannel(from_node);
   if (!sender) {
     LOG(ERROR) << "Ignoring AddBrokerClient from unknown sender.";
@@ -749,7 +856,7 @@ void NodeController::OnAddBrokerClient(const ports::NodeName& from_node,
     DropPeer(from_node, nullptr);
     return;
   }
-  AddPeer(client_name, client, true);
+  AddPeer(client_name, client, true, capabilities);
   broker_clients_.insert(client_name);
 
   DVLOG(1) << "Broker " << node_name_ << " accepting client " << client_name << " from peer "
@@ -774,19 +881,22 @@ void NodeController::OnBrokerClientAdded(const ports::NodeName& from_node,
   }
 
   DVLOG(1) << "Child " << client_name << " accepted by broker " << from_node;
-  client->AcceptBrokerClient(from_node, std::move(broker_channel));
+  client->AcceptBrokerClient(from_node, std::move(broker_channel), CapabilitiesOf(from_node));
 }
 
 void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
                                           const ports::NodeName& broker_name,
-                                          ScopedPlatformHandle broker_channel) {
+                                          ScopedPlatformHandle broker_channel,
+                                          uint32_t capabilities) {
   // Only the parent admits this node to a broker, once, over the channel
   // held before the parent was named. Anything else drops the sender.
   scoped_refptr<NodeChannel> parent;
   ports::NodeName parent_name;
+  uint32_t parent_capabilities;
   {
     base::AutoLock lock(parent_info_lock_);
     parent_name = parent_node_name_;
+    parent_capabilities = parent_capabilities_;
     if (parent_name == from_node && unnamed_parent_channel_ &&
         broker_name != ports::kInvalidNodeName) {
       parent = std::move(unnamed_parent_channel_);
@@ -815,13 +925,15 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
   scoped_refptr<NodeChannel> broker;
   if (is_parent_broker) {
     broker = parent;
+    // The broker's own word.
+    parent_capabilities = capabilities;
   } else {
     broker = NodeChannel::Create(this, std::move(broker_channel), io_task_runner_,
                                  NodeChannel::BadMessageCallback());
-    AddPeer(broker_name, broker, true);
+    AddPeer(broker_name, broker, true, capabilities);
   }
 
-  AddPeer(parent_name, parent, false);
+  AddPeer(parent_name, parent, false, parent_capabilities);
 
   {
     // Merges wait for the broker; now they may go.
@@ -835,12 +947,25 @@ void NodeController::OnAcceptBrokerClient(const ports::NodeName& from_node,
     const ports::NodeName& child_name = pending_broker_clients.front();
     scoped_refptr<NodeChannel> child = GetPeerChannel(child_name);
     if (child)
-      broker->AddBrokerClient(child_name, child->CopyRemoteProcessHandle());
+      broker->AddBrokerClient(child_name, child->CopyRemoteProcessHandle(),
+                              CapabilitiesOf(child_name));
     pending_broker_clients.pop();
   }
 
   // Messages with Mach ports are never queued for relaying here.
   DCHECK(pending_relay_messages.empty());
+
+  // What waited for the broker to be known may now be introduced.
+  std::vector<ports::NodeName> awaiting_introduction;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    for (const auto& entry : queued_peer_messages_) {
+      if (!peer_channels_.count(entry.first))
+        awaiting_introduction.push_back(entry.first);
+    }
+  }
+  for (const ports::NodeName& name : awaiting_introduction)
+    broker->RequestIntroduction(name);
 
   DVLOG(1) << "Child " << node_name_ << " accepted by broker " << broker_name;
 }
@@ -854,9 +979,42 @@ void NodeController::OnPortsMessage(const ports::NodeName& from_node,
     DropPeer(from_node, nullptr);
     return;
   }
+  // Held until read or sent on: a peer may not hold without bound what the
+  // process needs for its own files and sockets.
+  const size_t num_handles = message->num_handles();
+  if (num_handles) {
+    if (!descriptor_budget_->Charge(from_node, num_handles)) {
+      LOG(ERROR) << "Dropping peer " << from_node << " holding "
+                 << descriptor_budget_->UsageOf(from_node) << " descriptors here";
+      DropPeer(from_node, nullptr);
+      return;
+    }
+    message->set_descriptor_charge(std::unique_ptr<DescriptorCharge>(
+        new DescriptorCharge(descriptor_budget_, from_node, num_handles)));
+  }
+  ports::EventHeader event;
+  memcpy(&event, message->header_bytes(), sizeof(event));
+  if (event.type == ports::EventType::kMergePort)
+    CloseEndedConnectionPort(from_node, event.port_name);
   message->set_source_node(from_node);
   ports_node_->AcceptMessage(std::move(message));
   AcceptIncomingMessages();
+}
+
+void NodeController::CloseEndedConnectionPort(const ports::NodeName& from_node,
+                                              const ports::PortName& port_name) {
+  auto it = peer_connections_by_name_.find(from_node);
+  if (it == peer_connections_by_name_.end() || it->second.connection_port.name() != port_name)
+    return;
+  // The app closed its end before the peer's merge came. Merged, the
+  // ended pipe would be joined to the peer's, and the proxies the merge
+  // makes here would wait for ever on the end that is gone; unmerged, the
+  // port the merge brings finds nothing and closes, which the peer hears.
+  ports::PortStatus status;
+  if (ports_node_->GetStatus(it->second.connection_port, &status) == ports::OK &&
+      status.peer_closed) {
+    ports_node_->ClosePort(it->second.connection_port);
+  }
 }
 
 void NodeController::OnRequestPortMerge(const ports::NodeName& from_node,
@@ -900,17 +1058,19 @@ void NodeController::OnRequestIntroduction(const ports::NodeName& from_node,
   scoped_refptr<NodeChannel> new_friend = GetPeerChannel(name);
   if (!new_friend) {
     // We don't know who they're talking about!
-    requestor->Introduce(name, ScopedPlatformHandle());
+    requestor->Introduce(name, ScopedPlatformHandle(), 0);
   } else {
+    // Each learns what the other reads: this node has heard both.
     PlatformChannelPair new_channel;
-    requestor->Introduce(name, new_channel.PassServerHandle());
-    new_friend->Introduce(from_node, new_channel.PassClientHandle());
+    requestor->Introduce(name, new_channel.PassServerHandle(), CapabilitiesOf(name));
+    new_friend->Introduce(from_node, new_channel.PassClientHandle(), CapabilitiesOf(from_node));
   }
 }
 
 void NodeController::OnIntroduce(const ports::NodeName& from_node,
                                  const ports::NodeName& name,
-                                 ScopedPlatformHandle channel_handle) {
+                                 ScopedPlatformHandle channel_handle,
+                                 uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
   // Only the broker introduces.
@@ -923,15 +1083,19 @@ void NodeController::OnIntroduce(const ports::NodeName& from_node,
   if (!channel_handle.is_valid()) {
     ports_node_->LostConnectionToNode(name);
     DVLOG(1) << "Could not be introduced to peer " << name;
-    base::AutoLock lock(peer_table_lock_);
-    queued_peer_messages_.erase(name);
+    PeerQueue dropped;
+    {
+      base::AutoLock lock(peer_table_lock_);
+      dropped = TakeQueuedMessages_Locked(name);
+    }
+    AcceptIncomingMessages();
     return;
   }
 
   scoped_refptr<NodeChannel> channel = NodeChannel::Create(
       this, std::move(channel_handle), io_task_runner_, NodeChannel::BadMessageCallback());
   DVLOG(1) << "Adding new peer " << name << " via parent introduction.";
-  AddPeer(name, channel, true);
+  AddPeer(name, channel, true, capabilities);
 }
 
 void NodeController::OnBroadcast(const ports::NodeName& from_node,
@@ -993,7 +1157,8 @@ void NodeController::OnPortsMessageFromRelay(const ports::NodeName& from_node,
 void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
                                   const ports::NodeName& token,
                                   const ports::NodeName& peer_name,
-                                  const ports::PortName& port_name) {
+                                  const ports::PortName& port_name,
+                                  uint32_t capabilities) {
   DCHECK(io_task_runner_->RunsTasksOnCurrentThread());
 
   auto it = peer_connections_by_name_.find(from_node);
@@ -1039,7 +1204,7 @@ void NodeController::OnAcceptPeer(const ports::NodeName& from_node,
     peer_connections_by_name_.emplace(peer_name,
                                       PeerConnection{nullptr, local_port, peer_token});
     DVLOG(1) << "Node " << node_name_ << " accepted peer " << peer_name;
-    AddPeer(peer_name, channel, false);
+    AddPeer(peer_name, channel, false, capabilities);
   }
 
   // Exactly one side starts the merge.

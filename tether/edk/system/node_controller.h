@@ -17,6 +17,7 @@
 #include "base/synchronization/lock.h"
 #include "base/task_runner.h"
 #include "tether/edk/embedder/scoped_platform_handle.h"
+#include "tether/edk/system/descriptor_budget.h"
 #include "tether/edk/system/node_channel.h"
 #include "tether/edk/system/ports/name.h"
 #include "tether/edk/system/ports/node.h"
@@ -99,6 +100,15 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // Messages waiting for a node this one has no channel to yet.
   size_t GetQueuedPeerMessageCount();
 
+  // The descriptors that messages from one peer may hold here, unread or
+  // not yet sent on; a peer past it is dropped.
+  void SetMaxDescriptorsPerPeerForTesting(size_t max) { descriptor_budget_->set_max_per_node(max); }
+
+  // What this node says it reads beyond the basic wire in its handshakes
+  // (NodeChannel::Capability flags); with 0 it shakes hands in the basic
+  // form only, as a node that reads nothing more.
+  void SetCapabilitiesForTesting(uint32_t capabilities) { capabilities_ = capabilities; }
+
   // Null when |name| is not a known peer.
   scoped_refptr<NodeChannel> GetPeerChannel(const ports::NodeName& name);
 
@@ -134,6 +144,13 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   using NodeMap = std::unordered_map<ports::NodeName, scoped_refptr<NodeChannel>>;
   using OutgoingMessageQueue = std::queue<Channel::MessagePtr>;
 
+  // Messages for one node this one has asked the broker to introduce, and
+  // the memory they hold.
+  struct PeerQueue {
+    OutgoingMessageQueue messages;
+    size_t cost = 0;
+  };
+
   scoped_refptr<NodeChannel> GetParentChannel();
   scoped_refptr<NodeChannel> GetBrokerChannel();
   bool HasParent();
@@ -145,11 +162,34 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void ConnectToPeerOnIOThread(ScopedPlatformHandle platform_handle,
                                const ports::PortRef& port,
                                const std::string& token);
-  void AddPeer(const ports::NodeName& name, scoped_refptr<NodeChannel> channel, bool start);
+  // |capabilities| are what |name| said it reads beyond the basic wire.
+  void AddPeer(const ports::NodeName& name,
+               scoped_refptr<NodeChannel> channel,
+               bool start,
+               uint32_t capabilities);
+  // What this node knows |name| reads beyond the basic wire, for another
+  // node to learn.
+  uint32_t CapabilitiesOf(const ports::NodeName& name);
   void DropPeer(const ports::NodeName& name, NodeChannel* channel);
+  // Whether a node this one has no channel to can still be introduced: a
+  // broker is connected, or the parent that will name one is still there.
+  bool CanRequestIntroduction();
+  // Queues of nodes no introduction can bring any more go, and so do the
+  // nodes.
   void DropUnreachableNodes();
+  // |name| is lost once the locks its sender may hold are released.
+  void NoteUnreachable(const ports::NodeName& name);
+  void LoseUnreachableNodes();
+  // Takes the queue of |name| out of |queued_peer_messages_|.
+  PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
   void SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message);
   void ProcessIncomingMessages();
+  // Before a peer's MergePort for the port of its connection: closes that
+  // port if the app's end of the pipe is already closed.
+  void CloseEndedConnectionPort(const ports::NodeName& from_node, const ports::PortName& port_name);
+  // One pass over the local queue; |*yielded| when the rest was left to a
+  // posted task.
+  void AcceptLocalMessages(size_t* num_accepted, bool* yielded);
   void CancelPendingPortMerges();
   void AttemptShutdownIfRequested();
   void RecordPeerCount(size_t count);
@@ -167,19 +207,23 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   // NodeChannel::Delegate:
   void OnAcceptChild(const ports::NodeName& from_node,
                      const ports::NodeName& parent_name,
-                     const ports::NodeName& token) override;
+                     const ports::NodeName& token,
+                     uint32_t capabilities) override;
   void OnAcceptParent(const ports::NodeName& from_node,
                       const ports::NodeName& token,
-                      const ports::NodeName& child_name) override;
+                      const ports::NodeName& child_name,
+                      uint32_t capabilities) override;
   void OnAddBrokerClient(const ports::NodeName& from_node,
                          const ports::NodeName& client_name,
-                         base::ProcessHandle process_handle) override;
+                         base::ProcessHandle process_handle,
+                         uint32_t capabilities) override;
   void OnBrokerClientAdded(const ports::NodeName& from_node,
                            const ports::NodeName& client_name,
                            ScopedPlatformHandle broker_channel) override;
   void OnAcceptBrokerClient(const ports::NodeName& from_node,
                             const ports::NodeName& broker_name,
-                            ScopedPlatformHandle broker_channel) override;
+                            ScopedPlatformHandle broker_channel,
+                            uint32_t capabilities) override;
   void OnPortsMessage(const ports::NodeName& from_node, Channel::MessagePtr message) override;
   void OnRequestPortMerge(const ports::NodeName& from_node,
                           const ports::PortName& connector_port_name,
@@ -188,7 +232,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
                              const ports::NodeName& name) override;
   void OnIntroduce(const ports::NodeName& from_node,
                    const ports::NodeName& name,
-                   ScopedPlatformHandle channel_handle) override;
+                   ScopedPlatformHandle channel_handle,
+                   uint32_t capabilities) override;
   void OnBroadcast(const ports::NodeName& from_node, Channel::MessagePtr message) override;
   void OnRelayPortsMessage(const ports::NodeName& from_node,
                            base::ProcessHandle from_process,
@@ -200,19 +245,32 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void OnAcceptPeer(const ports::NodeName& from_node,
                     const ports::NodeName& token,
                     const ports::NodeName& peer_name,
-                    const ports::PortName& port_name) override;
+                    const ports::PortName& port_name,
+                    uint32_t capabilities) override;
   void OnChannelError(const ports::NodeName& from_node, NodeChannel* channel) override;
   MachPortRelay* GetMachPortRelay() override;
 
   Core* const owner_core_;
   const ports::NodeName node_name_;
   const std::unique_ptr<ports::Node> ports_node_;
+  const scoped_refptr<DescriptorBudget> descriptor_budget_;
   scoped_refptr<base::TaskRunner> io_task_runner_;
 
-  // Guards the two tables below.
+  // What may wait for introductions, all nodes together: past it the node
+  // whose message does not fit is lost. A broker answers within a round
+  // trip; a peer that names node after node must not make this one hoard.
+  static constexpr size_t kMaxQueuedForIntroduction = 64 << 20;
+
+  // Guards the tables below.
   base::Lock peer_table_lock_;
   NodeMap peer_channels_;
-  std::unordered_map<ports::NodeName, OutgoingMessageQueue> queued_peer_messages_;
+  std::unordered_map<ports::NodeName, PeerQueue> queued_peer_messages_;
+  size_t queued_peer_messages_cost_ = 0;
+
+  base::Lock unreachable_lock_;
+  std::unordered_set<ports::NodeName> unreachable_nodes_;
+  bool unreachable_task_posted_ = false;
+  std::atomic<bool> has_unreachable_nodes_{false};
 
   base::Lock reserved_port_lock_;
   std::unordered_map<std::string, ReservedPort> reserved_ports_by_token_;
@@ -225,6 +283,10 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   base::Lock parent_info_lock_;
   ports::NodeName parent_node_name_;
   scoped_refptr<NodeChannel> unnamed_parent_channel_;
+  // What the parent said in AcceptChild, until it is added as a peer.
+  uint32_t parent_capabilities_ = 0;
+  // Set once the parent, named or not, is gone.
+  bool parent_lost_ = false;
 
   base::Lock broker_info_lock_;
   ports::NodeName broker_node_name_;
@@ -246,6 +308,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   std::unordered_map<std::string, ports::NodeName> peer_name_by_token_;
   // Nodes this broker admitted as its clients.
   std::unordered_set<ports::NodeName> broker_clients_;
+
+  std::atomic<uint32_t> capabilities_{NodeChannel::kCapabilityExtendedPortsEvents};
 
   bool self_owned_on_io_shutdown_ = false;
 };

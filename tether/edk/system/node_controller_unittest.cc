@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/open_descriptors.h"
 #include "tether/edk/test/test_io_thread.h"
 
 namespace tether {
@@ -64,6 +66,53 @@ std::string ReadWhenReady(NodeController* controller,
       return PayloadOf(message);
     observer->event().Wait();
   }
+}
+
+// An event of |type| to |port| with |event|, as a peer would send it.
+template <typename EventData>
+Channel::MessagePtr EventMessage(ports::EventType type,
+                                 const ports::PortName& port,
+                                 const EventData& event) {
+  void* data;
+  Channel::MessagePtr message =
+      NodeChannel::CreatePortsMessage(sizeof(ports::EventHeader) + sizeof(event), &data, 0);
+  ports::EventHeader header = {};
+  header.type = type;
+  header.port_name = port;
+  memcpy(data, &header, sizeof(header));
+  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
+  return message;
+}
+
+// An ObserveProxy to |port|: the proxy at |proxy| on |proxy_node| now
+// forwards to |to| on |to_node|.
+Channel::MessagePtr ObserveProxyMessage(const ports::PortName& port,
+                                        const ports::NodeName& proxy_node,
+                                        const ports::PortName& proxy,
+                                        const ports::NodeName& to_node,
+                                        const ports::PortName& to,
+                                        uint32_t flags) {
+  ports::ObserveProxyEventData event = {};
+  event.proxy_node_name = proxy_node;
+  event.proxy_port_name = proxy;
+  event.proxy_to_node_name = to_node;
+  event.proxy_to_port_name = to;
+  event.flags = flags;
+  return EventMessage(ports::EventType::kObserveProxy, port, event);
+}
+
+// A MergePort to |port| from |peer|: the port is to merge with a new one
+// whose peer is a port there.
+Channel::MessagePtr MergePortMessage(const ports::PortName& port, const ports::NodeName& peer) {
+  ports::MergePortEventData event = {};
+  event.new_port_name = ports::PortName(0x3e, port.v2);
+  event.new_port_descriptor.peer_node_name = peer;
+  event.new_port_descriptor.peer_port_name = ports::PortName(0x3f, 1);
+  event.new_port_descriptor.referring_node_name = peer;
+  event.new_port_descriptor.referring_port_name = ports::PortName(0x3f, 2);
+  event.new_port_descriptor.next_sequence_num_to_send = 1;
+  event.new_port_descriptor.next_sequence_num_to_receive = 1;
+  return EventMessage(ports::EventType::kMergePort, port, event);
 }
 
 }  // namespace
@@ -111,27 +160,45 @@ class NodeControllerHandlerTest : public NodeControllerTest {
                                NodeChannel::BadMessageCallback());
   }
 
+  // The node-channel payload of the next message on |remote|, past the
+  // transport's own; empty for none.
+  std::string NextPayload(const ScopedPlatformHandle& remote) {
+    for (;;) {
+      Channel::Message::Header header;
+      if (recv(remote.get().handle, &header, sizeof(header), MSG_DONTWAIT | MSG_PEEK) !=
+              sizeof(header) ||
+          header.num_bytes > 4096 || header.num_bytes < header.num_header_bytes) {
+        return std::string();
+      }
+      char buffer[4096];
+      if (recv(remote.get().handle, buffer, header.num_bytes, MSG_DONTWAIT) != header.num_bytes)
+        return std::string();
+      if (header.message_type == Channel::Message::Header::MessageType::NORMAL) {
+        return std::string(buffer + header.num_header_bytes,
+                           header.num_bytes - header.num_header_bytes);
+      }
+    }
+  }
   // The node-channel type of the next message on |remote|, -1 for none.
   int NextMessageType(const ScopedPlatformHandle& remote) {
-    char buffer[4096];
-    ssize_t n = recv(remote.get().handle, buffer, sizeof(buffer), MSG_DONTWAIT);
-    if (n < 24)
+    const std::string payload = NextPayload(remote);
+    if (payload.size() < 8)
       return -1;
-    uint16_t num_header_bytes;
-    memcpy(&num_header_bytes, buffer + 4, 2);
     uint32_t type;
-    memcpy(&type, buffer + num_header_bytes, 4);
+    memcpy(&type, payload.data(), 4);
     return static_cast<int>(type);
   }
 
-  void AddPeer(const ports::NodeName& name, scoped_refptr<NodeChannel> channel) {
-    controller_.AddPeer(name, channel, false);
+  void AddPeer(const ports::NodeName& name,
+               scoped_refptr<NodeChannel> channel,
+               uint32_t capabilities = 0) {
+    controller_.AddPeer(name, channel, false, capabilities);
   }
   bool IsPeer(const ports::NodeName& name) { return !!controller_.GetPeerChannel(name); }
   NodeController::NodeMap& pending_children() { return controller_.pending_children_; }
   size_t queued_for(const ports::NodeName& name) {
     auto it = controller_.queued_peer_messages_.find(name);
-    return it == controller_.queued_peer_messages_.end() ? 0 : it->second.size();
+    return it == controller_.queued_peer_messages_.end() ? 0 : it->second.messages.size();
   }
   void SetBroker(const ports::NodeName& name) { controller_.broker_node_name_ = name; }
   void Reserve(const std::string& token, const ports::PortRef& port) {
@@ -148,6 +215,38 @@ class NodeControllerHandlerTest : public NodeControllerTest {
         return entry.first;
     }
     return ports::kInvalidNodeName;
+  }
+  // A connection of a new pipe's |connection| port under the token "token",
+  // waiting for its peer's AcceptPeer.
+  void StartConnection(ports::PortRef* end,
+                       ports::PortRef* connection,
+                       ScopedPlatformHandle* remote,
+                       ports::NodeName* temporary_name) {
+    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(end, connection));
+    PlatformChannelPair pair;
+    *remote = pair.PassClientHandle();
+    controller_.ConnectToPeer(pair.PassServerHandle(), *connection, "token");
+    runner_->RunUntilIdle();
+    *temporary_name = PendingConnectionName();
+    ASSERT_NE(ports::kInvalidNodeName, *temporary_name);
+  }
+  // A receiving port here whose peer is a port on |peer|.
+  void NewPortWithPeer(const ports::NodeName& peer, ports::PortRef* port) {
+    ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(port));
+    ASSERT_EQ(ports::OK, controller_.node()->InitializePort(*port, peer, ports::PortName(6, 6)));
+  }
+  // "token" as a connection puts it on the wire.
+  static ports::NodeName WireToken() {
+    uint64_t words[2] = {};
+    memcpy(words, "token", 5);
+    return ports::NodeName(words[0], words[1]);
+  }
+  NodeChannel* PendingConnectionChannel(const ports::NodeName& name) {
+    return controller_.peer_connections_by_name_[name].peer_channel.get();
+  }
+  // What the controller keeps of peer connections, of any kind.
+  size_t ConnectionRecordCount() {
+    return controller_.peer_connections_by_name_.size() + controller_.peer_name_by_token_.size();
   }
   ports::NodeDelegate* node_delegate() { return &controller_; }
   NodeChannel* unnamed_parent_channel() { return controller_.unnamed_parent_channel_.get(); }
@@ -185,18 +284,10 @@ TEST_F(NodeControllerHandlerTest, AConnectionClaimingAConnectedNameIsRefused) {
 
   for (const ports::NodeName& claimed : {peer, ports::kInvalidNodeName, controller_.name()}) {
     ports::PortRef end, connection;
-    ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&end, &connection));
-    PlatformChannelPair pair;
-    ScopedPlatformHandle remote1 = pair.PassClientHandle();
-    controller_.ConnectToPeer(pair.PassServerHandle(), connection, "token");
-    runner_->RunUntilIdle();
-    const ports::NodeName temporary_name = PendingConnectionName();
-    ASSERT_NE(ports::kInvalidNodeName, temporary_name);
-
-    uint64_t wire_token[2] = {};
-    memcpy(wire_token, "token", 5);
-    handlers()->OnAcceptPeer(temporary_name, ports::NodeName(wire_token[0], wire_token[1]),
-                             claimed, ports::PortName(9, 9));
+    ScopedPlatformHandle remote1;
+    ports::NodeName temporary_name;
+    ASSERT_NO_FATAL_FAILURE(StartConnection(&end, &connection, &remote1, &temporary_name));
+    handlers()->OnAcceptPeer(temporary_name, WireToken(), claimed, ports::PortName(9, 9), 0);
     runner_->RunUntilIdle();
 
     EXPECT_EQ(first, controller_.GetPeerChannel(peer));
@@ -276,7 +367,7 @@ TEST_F(NodeControllerHandlerTest, AcceptParentMustCarryTheChildsToken) {
   for (bool matching : {false, true}) {
     ScopedPlatformHandle remote;
     pending_children()[token] = NewChannel(&remote);
-    handlers()->OnAcceptParent(token, matching ? token : ports::NodeName(9, 9), child);
+    handlers()->OnAcceptParent(token, matching ? token : ports::NodeName(9, 9), child, 0);
     EXPECT_TRUE(pending_children().empty());
     EXPECT_EQ(matching, IsPeer(child));
     if (matching) {
@@ -294,15 +385,15 @@ TEST_F(NodeControllerHandlerTest, OnlyBrokerClientsAddClients) {
   ScopedPlatformHandle remote, child_remote;
   const ports::NodeName peer(3, 3), token(7, 7), child(8, 8);
   AddPeer(peer, NewChannel(&remote));
-  handlers()->OnAddBrokerClient(peer, ports::NodeName(4, 4), getpid() + 1);
+  handlers()->OnAddBrokerClient(peer, ports::NodeName(4, 4), getpid() + 1, 0);
   EXPECT_FALSE(IsPeer(ports::NodeName(4, 4)));
   EXPECT_EQ(-1, NextMessageType(remote));
 
   pending_children()[token] = NewChannel(&child_remote);
-  handlers()->OnAcceptParent(token, token, child);
+  handlers()->OnAcceptParent(token, token, child, 0);
   ASSERT_TRUE(IsPeer(child));
   EXPECT_EQ(4, NextMessageType(child_remote));
-  handlers()->OnAddBrokerClient(child, ports::NodeName(5, 5), getpid() + 1);
+  handlers()->OnAddBrokerClient(child, ports::NodeName(5, 5), getpid() + 1, 0);
   EXPECT_TRUE(IsPeer(ports::NodeName(5, 5)));
   EXPECT_EQ(3, NextMessageType(child_remote));
 }
@@ -364,8 +455,226 @@ TEST_F(NodeControllerHandlerTest, FailedIntroductionDiscardsQueuedMessages) {
   EXPECT_EQ(7, NextMessageType(remote));
   EXPECT_EQ(-1, NextMessageType(remote));
 
-  handlers()->OnIntroduce(broker, unknown, ScopedPlatformHandle());
+  handlers()->OnIntroduce(broker, unknown, ScopedPlatformHandle(), 0);
   EXPECT_EQ(0u, queued_for(unknown));
+}
+
+// With no broker, nothing can introduce a node this one has no channel
+// to: what a peer's events would send there goes nowhere at once, and a
+// port they point there sees its peer gone, rather than the node keeping
+// it all for as long as the peer stays.
+TEST_F(NodeControllerHandlerTest, NothingWaitsForANodeNoneCanIntroduce) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(3, 3);
+  AddPeer(peer, NewChannel(&remote));
+  ports::PortRef port;
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
+
+  // Lost proxies' events for ports this node lacks, each answered towards
+  // another made-up node.
+  for (uint64_t i = 1; i <= 16; ++i) {
+    handlers()->OnPortsMessage(
+        peer, ObserveProxyMessage(ports::PortName(8, i), peer, ports::PortName(8, 100 + i),
+                                  ports::NodeName(100, i), ports::PortName(9, i),
+                                  ports::kObserveProxyFlagProxyLost));
+  }
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  EXPECT_EQ(-1, NextMessageType(remote));
+
+  // The port's peer re-pointed at a port on a made-up node.
+  handlers()->OnPortsMessage(peer, ObserveProxyMessage(port.name(), peer, ports::PortName(6, 6),
+                                                       ports::NodeName(77, 77),
+                                                       ports::PortName(7, 7), 0));
+  EXPECT_EQ(5, NextMessageType(remote));  // the acknowledgement
+  int refused = 0;
+  for (int i = 0; i < 8; ++i)
+    refused += controller_.SendMessage(port, NewUserMessage("lost")) != ports::OK;
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  EXPECT_TRUE(PeerClosed(port));
+  EXPECT_GE(refused, 7);
+  controller_.ClosePort(port);
+}
+
+// What waits for introductions is bounded however many nodes it is for;
+// the node whose message does not fit is lost.
+TEST_F(NodeControllerHandlerTest, WhatWaitsForIntroductionsIsBounded) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName broker(2, 2);
+  AddPeer(broker, NewChannel(&remote));
+  SetBroker(broker);
+  ports::PortRef port;
+  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&port));
+  const ports::NodeName silent(6, 6);
+  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(port, silent, ports::PortName(6, 6)));
+
+  // The broker never answers.
+  const std::string chunk(1 << 20, 'x');
+  int sent = 0;
+  while (controller_.SendMessage(port, NewUserMessage(chunk)) == ports::OK && sent < 1000)
+    ++sent;
+  EXPECT_LT(sent, 100);
+  EXPECT_TRUE(PeerClosed(port));
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+  controller_.ClosePort(port);
+}
+
+// A peer that accepts the connection, merges (or is merged with) and goes,
+// with the app closing its end of the pipe before any of the steps the
+// node reads, or after all: nothing of the connection is left, and nothing
+// grows from one connection to the next.
+TEST_F(NodeControllerHandlerTest, AConnectionEndingAsItsAppEndClosesLeavesNothing) {
+  base::MessageLoopForIO io_loop;
+  enum Step { kAcceptPeer, kMergePort, kChannelError, kDone };
+  for (bool peer_merges : {true, false}) {
+    for (int close_before = kAcceptPeer; close_before <= kDone; ++close_before) {
+      SCOPED_TRACE(testing::Message() << (peer_merges ? "peer merges" : "node merges")
+                                      << ", app closes before step " << close_before);
+      const size_t ports_before = controller_.node()->GetPortCount();
+      for (int cycle = 0; cycle < 3; ++cycle) {
+        ports::PortRef end, connection;
+        ScopedPlatformHandle remote;
+        ports::NodeName temporary_name;
+        ASSERT_NO_FATAL_FAILURE(StartConnection(&end, &connection, &remote, &temporary_name));
+        NodeChannel* channel = PendingConnectionChannel(temporary_name);
+        const ports::NodeName peer(0x5eed, 1 + cycle);
+        for (int step = kAcceptPeer; step <= kDone; ++step) {
+          if (step == close_before)
+            controller_.ClosePort(end);
+          switch (step) {
+            case kAcceptPeer:
+              // The lower port name merges.
+              handlers()->OnAcceptPeer(
+                  temporary_name, WireToken(), peer,
+                  peer_merges ? ports::PortName(0, 1) : ports::PortName(~0ull, ~0ull), 0);
+              break;
+            case kMergePort:
+              if (peer_merges)
+                handlers()->OnPortsMessage(peer, MergePortMessage(connection.name(), peer));
+              break;
+            case kChannelError:
+              handlers()->OnChannelError(peer, channel);
+              break;
+          }
+          runner_->RunUntilIdle();
+        }
+        EXPECT_EQ(ports_before, controller_.node()->GetPortCount());
+      }
+      EXPECT_EQ(0u, ConnectionRecordCount());
+      EXPECT_FALSE(IsPeer(ports::NodeName(0x5eed, 1)));
+      EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+    }
+  }
+}
+
+// A peer's messages hold their descriptors here until the app takes them:
+// past the limit for one peer the peer is dropped, and what the app took
+// no longer counts. A peer holding none may send one message with more.
+TEST_F(NodeControllerHandlerTest, APeersUnreadDescriptorsAreBounded) {
+  controller_.SetMaxDescriptorsPerPeerForTesting(4);
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(3, 3), other(4, 4);
+  AddPeer(peer, NewChannel(&remote));
+  AddPeer(other, NewChannel(&remote));
+  ports::PortRef port, other_port;
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
+  ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(other, &other_port));
+  const int descriptors_before = test::CountOpenDescriptors();
+
+  // The next message in sequence from |from| to |to|, with |count| pipe
+  // ends attached.
+  std::map<ports::NodeName, uint64_t> sequence_nums;
+  auto send = [&](const ports::NodeName& from, const ports::PortRef& to, size_t count) {
+    std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, 0, count);
+    ports::GetMutableEventHeader(message.get())->port_name = to.name();
+    ports::GetMutableEventData<ports::UserEventData>(message.get())->sequence_num =
+        ++sequence_nums[from];
+    ScopedPlatformHandleVectorPtr handles(new PlatformHandleVector);
+    for (size_t i = 0; i < count; ++i) {
+      int ends[2];
+      ASSERT_EQ(0, pipe(ends));
+      close(ends[0]);
+      handles->push_back(PlatformHandle(ends[1]));
+    }
+    message->SetHandles(std::move(handles));
+    handlers()->OnPortsMessage(from, message->TakeChannelMessage());
+  };
+  for (int i = 0; i < 4; ++i)
+    send(peer, port, 1);
+  for (int i = 0; i < 2; ++i) {
+    ports::ScopedMessage message;
+    ASSERT_EQ(ports::OK, controller_.node()->GetMessage(port, &message, nullptr));
+    ASSERT_TRUE(message);
+    ScopedPlatformHandleVectorPtr taken = static_cast<PortsMessage*>(message.get())->TakeHandles();
+  }
+  send(peer, port, 1);
+  send(peer, port, 1);
+  EXPECT_TRUE(IsPeer(peer));
+  send(peer, port, 1);
+  EXPECT_FALSE(IsPeer(peer));
+  EXPECT_LE(test::CountOpenDescriptors(), descriptors_before + 4);
+
+  send(other, other_port, 6);
+  EXPECT_TRUE(IsPeer(other));
+  send(other, other_port, 1);
+  EXPECT_FALSE(IsPeer(other));
+  controller_.ClosePort(port);
+  controller_.ClosePort(other_port);
+  EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
+}
+
+// What each node reads beyond the basic wire travels with the handshakes
+// and, through the broker, with introductions and admissions: a node is
+// marked as reading the longer events only on its own word or on that of
+// the broker that heard it, and one that said nothing is sent the basic
+// form of each handshake, which says nothing either.
+TEST_F(NodeControllerHandlerTest, WhatANodeReadsTravelsWithHandshakesAndIntroductions) {
+  // Introduced peers' channels start, and so watch their sockets here.
+  base::MessageLoopForIO io_loop;
+  constexpr uint32_t kExtended = NodeChannel::kCapabilityExtendedPortsEvents;
+  const ports::NodeName reads_more(3, 3), reads_basic(4, 4);
+  // The fixed fields, then the flags when there are any.
+  auto flags_of = [](const std::string& payload, size_t fixed) -> int64_t {
+    if (payload.size() == 8 + fixed)
+      return -1;
+    uint32_t flags = 0;
+    if (payload.size() == 8 + fixed + 8)
+      memcpy(&flags, payload.data() + 8 + fixed, 4);
+    return flags;
+  };
+
+  // As the broker, introducing two peers to each other.
+  ScopedPlatformHandle remote_more, remote_basic;
+  AddPeer(reads_more, NewChannel(&remote_more), kExtended);
+  AddPeer(reads_basic, NewChannel(&remote_basic), 0);
+  EXPECT_TRUE(controller_.node()->PeerReadsExtendedEvents(reads_more));
+  EXPECT_FALSE(controller_.node()->PeerReadsExtendedEvents(reads_basic));
+  handlers()->OnRequestIntroduction(reads_basic, reads_more);
+  EXPECT_EQ(kExtended, flags_of(NextPayload(remote_basic), 16));
+  EXPECT_EQ(-1, flags_of(NextPayload(remote_more), 16));
+
+  // Introduced by the broker.
+  SetBroker(reads_more);
+  for (uint32_t flags : {kExtended, 0u}) {
+    const ports::NodeName introduced(5, flags);
+    PlatformChannelPair pair;
+    handlers()->OnIntroduce(reads_more, introduced, pair.PassServerHandle(), flags);
+    EXPECT_EQ(flags != 0, controller_.node()->PeerReadsExtendedEvents(introduced));
+  }
+
+  // A child admitted through the broker: the broker hears what the child
+  // said, the child what this node reads.
+  const ports::NodeName token(7, 7), child(8, 8);
+  ScopedPlatformHandle child_remote;
+  pending_children()[token] = NewChannel(&child_remote);
+  handlers()->OnAcceptParent(token, token, child, kExtended);
+  EXPECT_TRUE(controller_.node()->PeerReadsExtendedEvents(child));
+  const std::string add_client = NextPayload(remote_more);
+  EXPECT_EQ(2, add_client.empty() ? -1 : add_client[0]);
+  EXPECT_EQ(kExtended, flags_of(add_client, 24));
+
+  // A peer that goes is forgotten.
+  handlers()->OnChannelError(child, nullptr);
+  EXPECT_FALSE(controller_.node()->PeerReadsExtendedEvents(child));
 }
 
 TEST_F(NodeControllerHandlerTest, PortMergeTokenGrantsOneMerge) {
@@ -459,30 +768,31 @@ void Increment(int* count) {
   ++*count;
 }
 
-TEST_F(NodeControllerTest, ShutdownCallbackRunsOnceNothingWaitsOnAnotherNode) {
-  NodeController controller(nullptr);
-  ports::PortRef a, b, remote;
-  ASSERT_EQ(ports::OK, controller.node()->CreatePortPair(&a, &b));
+TEST_F(NodeControllerHandlerTest, ShutdownCallbackRunsOnceNothingWaitsOnAnotherNode) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(9, 9);
+  AddPeer(peer, NewChannel(&remote));
+  ports::PortRef a, b, to_peer;
+  ASSERT_EQ(ports::OK, controller_.node()->CreatePortPair(&a, &b));
   // A port on its way to a node that never answers holds the shutdown.
-  ASSERT_EQ(ports::OK, controller.node()->CreateUninitializedPort(&remote));
-  ASSERT_EQ(ports::OK, controller.node()->InitializePort(remote, ports::NodeName(9, 9),
-                                                         ports::PortName(9, 9)));
+  ASSERT_EQ(ports::OK, controller_.node()->CreateUninitializedPort(&to_peer));
+  ASSERT_EQ(ports::OK, controller_.node()->InitializePort(to_peer, peer, ports::PortName(9, 9)));
   std::unique_ptr<PortsMessage> carrier = PortsMessage::NewUserMessage(0, 1, 0);
   carrier->mutable_ports()[0] = a.name();
-  ASSERT_EQ(ports::OK, controller.SendMessage(remote, std::move(carrier)));
+  ASSERT_EQ(ports::OK, controller_.SendMessage(to_peer, std::move(carrier)));
 
   int runs = 0;
-  controller.RequestShutdown(base::Bind(&Increment, &runs));
+  controller_.RequestShutdown(base::Bind(&Increment, &runs));
   EXPECT_EQ(0, runs);
 
   // Losing that node lets the buffering port go.
-  controller.node()->LostConnectionToNode(ports::NodeName(9, 9));
-  controller.AcceptIncomingMessages();
+  controller_.node()->LostConnectionToNode(peer);
+  controller_.AcceptIncomingMessages();
   EXPECT_EQ(1, runs);
-  controller.AcceptIncomingMessages();
+  controller_.AcceptIncomingMessages();
   EXPECT_EQ(1, runs);
-  controller.ClosePort(b);
-  controller.ClosePort(remote);
+  controller_.ClosePort(b);
+  controller_.ClosePort(to_peer);
 }
 
 // Two nodes of this process connected over a socket pair.
@@ -509,6 +819,22 @@ class TwoNodesTest : public NodeControllerTest {
     node1_->ConnectToPeer(pair.PassClientHandle(), conn1, token1);
   }
 
+  // As Connect, then a message crosses each way; |observer1| watches
+  // |end1|.
+  void ConnectAndCross(ports::PortRef* end0,
+                       ports::PortRef* end1,
+                       scoped_refptr<SignalingObserver>* observer1) {
+    Connect("token", "token", end0, end1);
+    scoped_refptr<SignalingObserver> observer0(new SignalingObserver);
+    *observer1 = new SignalingObserver;
+    node0_->SetPortObserver(*end0, observer0);
+    node1_->SetPortObserver(*end1, *observer1);
+    EXPECT_EQ(ports::OK, node0_->SendMessage(*end0, NewUserMessage("to node 1")));
+    EXPECT_EQ("to node 1", ReadWhenReady(node1_.get(), *end1, observer1->get()));
+    EXPECT_EQ(ports::OK, node1_->SendMessage(*end1, NewUserMessage("to node 0")));
+    EXPECT_EQ("to node 0", ReadWhenReady(node0_.get(), *end0, observer0.get()));
+  }
+
   test::TestIOThread io_;
   std::unique_ptr<NodeController> node0_;
   std::unique_ptr<NodeController> node1_;
@@ -516,22 +842,39 @@ class TwoNodesTest : public NodeControllerTest {
 
 TEST_F(TwoNodesTest, MessagesCrossBetweenPeers) {
   ports::PortRef end0, end1;
-  Connect("token", "token", &end0, &end1);
-  scoped_refptr<SignalingObserver> observer0(new SignalingObserver);
-  scoped_refptr<SignalingObserver> observer1(new SignalingObserver);
-  node0_->SetPortObserver(end0, observer0);
-  node1_->SetPortObserver(end1, observer1);
-
-  EXPECT_EQ(ports::OK, node0_->SendMessage(end0, NewUserMessage("to node 1")));
-  EXPECT_EQ("to node 1", ReadWhenReady(node1_.get(), end1, observer1.get()));
-  EXPECT_EQ(ports::OK, node1_->SendMessage(end1, NewUserMessage("to node 0")));
-  EXPECT_EQ("to node 0", ReadWhenReady(node0_.get(), end0, observer0.get()));
+  scoped_refptr<SignalingObserver> observer1;
+  ConnectAndCross(&end0, &end1, &observer1);
 
   // Closing one end reaches the other across the channel.
   node0_->ClosePort(end0);
   EXPECT_EQ("error " + std::to_string(ports::ERROR_PORT_PEER_CLOSED),
             ReadWhenReady(node1_.get(), end1, observer1.get()));
   node1_->ClosePort(end1);
+}
+
+// Two nodes that read the longer events learn it of each other as they
+// connect; a node that shakes hands in the basic form only is accepted and
+// served, and never taken to read more.
+TEST_F(TwoNodesTest, NodesMarkEachOtherOnlyOnTheirOwnWord) {
+  for (bool node1_says_more : {true, false}) {
+    SCOPED_TRACE(node1_says_more);
+    node0_.reset(new NodeController(nullptr));
+    node1_.reset(new NodeController(nullptr));
+    node0_->SetIOTaskRunner(io_.task_runner());
+    node1_->SetIOTaskRunner(io_.task_runner());
+    node1_->SetCapabilitiesForTesting(
+        node1_says_more ? uint32_t{NodeChannel::kCapabilityExtendedPortsEvents} : 0);
+    ports::PortRef end0, end1;
+    scoped_refptr<SignalingObserver> observer1;
+    ConnectAndCross(&end0, &end1, &observer1);
+    EXPECT_EQ(node1_says_more, node0_->node()->PeerReadsExtendedEvents(node1_->name()));
+    EXPECT_TRUE(node1_->node()->PeerReadsExtendedEvents(node0_->name()));
+    node0_->ClosePort(end0);
+    node1_->ClosePort(end1);
+    CallOnIO(&io_, base::Bind(&NodeController::DropAllPeers, base::Unretained(node0_.get())));
+    CallOnIO(&io_, base::Bind(&NodeController::DropAllPeers, base::Unretained(node1_.get())));
+    io_.PostTaskAndWait(base::Bind(&base::DoNothing));
+  }
 }
 
 TEST_F(TwoNodesTest, MismatchedTokensConnectNothing) {

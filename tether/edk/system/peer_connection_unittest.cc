@@ -3,7 +3,6 @@
 // did or left undone, what the connection and the pipes it carried took on
 // the node is given back.
 
-#include <dirent.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/open_descriptors.h"
 #include "tether/edk/test/test_peer_pipe.h"
 #include "tether/public/c/system/functions.h"
 #include "gtest/gtest.h"
@@ -47,16 +47,6 @@ NodeController* node() {
 
 size_t PortCount() {
   return node()->node()->GetPortCount();
-}
-
-int CountOpenDescriptors() {
-  int count = 0;
-  DIR* dir = opendir("/proc/self/fd");
-  CHECK(dir);
-  while (readdir(dir))
-    ++count;
-  closedir(dir);
-  return count;
 }
 
 void RunAndSignal(const base::Closure& task, base::WaitableEvent* done) {
@@ -116,7 +106,8 @@ class RawPeer : public NodeChannel::Delegate {
     // The token as the node puts it on the wire: zero-padded to 16 bytes.
     uint64_t words[2] = {};
     memcpy(words, kToken, std::min(sizeof(words), sizeof(kToken) - 1));
-    channel_->AcceptPeer(ports::NodeName(words[0], words[1]), name_, port_name);
+    // As a node that reads only the basic wire: it says nothing more.
+    channel_->AcceptPeer(ports::NodeName(words[0], words[1]), name_, port_name, 0);
   }
 
   // Merges the node's connection port with |new_port_name|, a port it is
@@ -192,16 +183,16 @@ class RawPeer : public NodeChannel::Delegate {
   }
 
   // NodeChannel::Delegate:
-  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&,
-                     const ports::NodeName&) override {}
-  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&,
-                      const ports::NodeName&) override {}
-  void OnAddBrokerClient(const ports::NodeName&, const ports::NodeName&,
-                         base::ProcessHandle) override {}
+  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                     uint32_t) override {}
+  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                      uint32_t) override {}
+  void OnAddBrokerClient(const ports::NodeName&, const ports::NodeName&, base::ProcessHandle,
+                         uint32_t) override {}
   void OnBrokerClientAdded(const ports::NodeName&, const ports::NodeName&,
                            ScopedPlatformHandle) override {}
-  void OnAcceptBrokerClient(const ports::NodeName&, const ports::NodeName&,
-                            ScopedPlatformHandle) override {}
+  void OnAcceptBrokerClient(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
+                            uint32_t) override {}
   void OnPortsMessage(const ports::NodeName&, Channel::MessagePtr message) override {
     void* data;
     size_t num_bytes;
@@ -222,8 +213,8 @@ class RawPeer : public NodeChannel::Delegate {
   void OnRequestPortMerge(const ports::NodeName&, const ports::PortName&,
                           const std::string&) override {}
   void OnRequestIntroduction(const ports::NodeName&, const ports::NodeName&) override {}
-  void OnIntroduce(const ports::NodeName&, const ports::NodeName&,
-                   ScopedPlatformHandle) override {}
+  void OnIntroduce(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
+                   uint32_t) override {}
   void OnBroadcast(const ports::NodeName&, Channel::MessagePtr) override {}
   void OnRelayPortsMessage(const ports::NodeName&, base::ProcessHandle, const ports::NodeName&,
                            Channel::MessagePtr) override {}
@@ -231,7 +222,8 @@ class RawPeer : public NodeChannel::Delegate {
                                Channel::MessagePtr) override {}
   void OnAcceptPeer(const ports::NodeName&, const ports::NodeName&,
                     const ports::NodeName& peer_name,
-                    const ports::PortName& port_name) override {
+                    const ports::PortName& port_name,
+                    uint32_t) override {
     base::AutoLock lock(lock_);
     node_name_ = peer_name;
     connection_port_ = port_name;
@@ -273,6 +265,9 @@ enum class Step {
   kPeerMerged,
   // As before, and one message comes through the merged ports.
   kPeerMergedAndSent,
+  // The app closes its end before the peer says anything; the peer then
+  // merges, and hears that the pipe ended.
+  kAppClosedBeforePeerMerged,
 };
 
 // The pipe's end at the peer, the port the peer merges with the node's
@@ -306,6 +301,8 @@ void RunUpTo(Step step, RawPeer* peer, TetherHandle pipe, const PeerPorts& ports
   if (step == Step::kBeforeAcceptPeer)
     return;
   const bool node_merges = step == Step::kNodeMerging || step == Step::kNodeMerged;
+  if (step == Step::kAppClosedBeforePeerMerged)
+    TetherClose(pipe);
   peer->SendAcceptPeer(node_merges ? kHighest : kLowest);
   if (node_merges) {
     ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kMergePort, kHighest));
@@ -318,6 +315,9 @@ void RunUpTo(Step step, RawPeer* peer, TetherHandle pipe, const PeerPorts& ports
   }
   peer->SendMergePort(ports.made, ports.pipe_end, ports.merged);
   ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kPortAccepted, ports.merged));
+  if (step == Step::kAppClosedBeforePeerMerged) {
+    ASSERT_TRUE(peer->WaitForEvent(ports::EventType::kObserveClosure, ports.pipe_end));
+  }
   if (step == Step::kPeerMergedAndSent) {
     peer->SendUserMessage(NewUserMessage(ports.made, 1, HandlelessPayload("hello")));
     TetherHandleSignalsState state;
@@ -348,18 +348,23 @@ class PeerConnectionTest : public testing::Test {
 TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
   constexpr int kCycles = 20;
   for (Step step : {Step::kBeforeAcceptPeer, Step::kNodeMerging, Step::kNodeMerged,
-                    Step::kPeerMerged, Step::kPeerMergedAndSent}) {
+                    Step::kPeerMerged, Step::kPeerMergedAndSent,
+                    Step::kAppClosedBeforePeerMerged}) {
     for (bool peer_ends : {true, false}) {
       SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(step)
                                       << (peer_ends ? ", peer ends" : ", node ends"));
       const size_t ports_before = PortCount();
-      const int descriptors_before = CountOpenDescriptors();
+      const int descriptors_before = test::CountOpenDescriptors();
       for (int i = 0; i < kCycles; ++i) {
         RawPeer peer;
         PeerPorts ports;
         TetherHandle pipe = peer.Connect();
         ASSERT_NO_FATAL_FAILURE(RunUpTo(step, &peer, pipe, ports));
-        if (peer_ends) {
+        // It shook hands in the basic form: nothing marks it as reading more.
+        EXPECT_FALSE(node()->node()->PeerReadsExtendedEvents(peer.name()));
+        if (step == Step::kAppClosedBeforePeerMerged) {
+          peer.HangUp();
+        } else if (peer_ends) {
           peer.HangUp();
           TetherHandleSignalsState state;
           EXPECT_EQ(TETHER_RESULT_OK, TetherWait(pipe, TETHER_HANDLE_SIGNAL_PEER_CLOSED,
@@ -373,7 +378,7 @@ TEST_F(PeerConnectionTest, AnEndedConnectionLeavesNothing) {
         }
       }
       EXPECT_EQ(ports_before, PortCount());
-      EXPECT_EQ(descriptors_before, CountOpenDescriptors());
+      EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
     }
   }
 }
@@ -438,7 +443,7 @@ TEST_F(PeerConnectionTest, CarriedEndsGoWhenClosedOrDiscarded) {
       SCOPED_TRACE(testing::Message() << (carried == Carried::kPipeEnd ? "pipe ends" : "consumers")
                                       << ", fate " << static_cast<int>(fate));
       const size_t ports_before = PortCount();
-      const int descriptors_before = CountOpenDescriptors();
+      const int descriptors_before = test::CountOpenDescriptors();
       RawPeer peer;
       PeerPorts ports;
       TetherHandle pipe = peer.Connect();
@@ -487,7 +492,7 @@ TEST_F(PeerConnectionTest, CarriedEndsGoWhenClosedOrDiscarded) {
       }
       TetherClose(pipe);
       EXPECT_EQ(ports_before, PortCount());
-      EXPECT_EQ(descriptors_before, CountOpenDescriptors());
+      EXPECT_EQ(descriptors_before, test::CountOpenDescriptors());
     }
   }
 }

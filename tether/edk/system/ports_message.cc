@@ -65,10 +65,12 @@ void PortsMessage::operator delete(void* memory) {
 }
 
 void PortsMessage::SetHandles(ScopedPlatformHandleVectorPtr handles) {
+  descriptor_charge_.reset();
   channel_message_->SetHandles(std::move(handles));
 }
 
 ScopedPlatformHandleVectorPtr PortsMessage::TakeHandles() {
+  descriptor_charge_.reset();
   if (!channel_message_ || !channel_message_->has_handles())
     return nullptr;
   return channel_message_->TakeHandles();

@@ -8,6 +8,7 @@
 
 #include "tether/edk/embedder/scoped_platform_handle.h"
 #include "tether/edk/system/channel.h"
+#include "tether/edk/system/descriptor_budget.h"
 #include "tether/edk/system/ports/message.h"
 #include "tether/edk/system/ports/name.h"
 
@@ -46,7 +47,16 @@ class PortsMessage : public ports::Message {
   // Null when the message carries none.
   ScopedPlatformHandleVectorPtr TakeHandles();
 
-  Channel::MessagePtr TakeChannelMessage() { return std::move(channel_message_); }
+  // Counts the message's descriptors against the node that sent them until
+  // they leave it: taken, sent on, or closed with it.
+  void set_descriptor_charge(std::unique_ptr<DescriptorCharge> charge) {
+    descriptor_charge_ = std::move(charge);
+  }
+
+  Channel::MessagePtr TakeChannelMessage() {
+    descriptor_charge_.reset();
+    return std::move(channel_message_);
+  }
   Channel::Message* channel_message() const { return channel_message_.get(); }
 
  private:
@@ -59,6 +69,7 @@ class PortsMessage : public ports::Message {
                void* channel_memory);
 
   Channel::MessagePtr channel_message_;
+  std::unique_ptr<DescriptorCharge> descriptor_charge_;
 };
 
 }  // namespace edk
