@@ -1311,6 +1311,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the loss, at the proxy on n0 the loss erased.
       {"a port re-pointed at a proxy the loss erased",
        "n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0},
+      // Q moves n1 -> n2 -> n1 and n1 is lost with it; the ObserveProxy for
+      // the proxy on n1 re-points P at the proxy on n2 after that proxy's
+      // death was broadcast.
+      {"a port re-pointed at a proxy whose death was broadcast",
+       "n4 p3 q1 Q>2 d12 d21 T0 Q>1 d21 d12 d21 x1[0,0,0,1] d12 d20", 0},
       // Q moves n1 -> n0; P sends 1 through the proxy on n1 and moves to
       // n0 while the flagged event for that proxy, lost with 1, goes round.
       {"a flagged ObserveProxy passed on by a port that moved",
