@@ -1276,6 +1276,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // carrier.
       {"an ObserveProxy for a port the loss erased",
        "n3 p0 q0 Q>1 P>2 d01 x1[0,0,0] d10 d02 T1 d20", 0},
+      // Q's carrier to n1 goes with n1; then P moves n3 -> n0.
+      {"a port that moves after its peer went with a carrier",
+       "n4 p3 q0 Q>1 x1[0,0,0,0] P>0", 0},
       // Q sends 1 from n4, moves on to n1; n4 is lost with 1; Q sends 2.
       {"a message gone with a lost proxy's node, the new self sending on",
        "n5 p2 q4 Q+ Q>1 d41 T0 x4[9,0,0,0,0] d42 d41 d12 Q+ d12", 0},
