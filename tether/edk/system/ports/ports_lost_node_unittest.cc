@@ -1280,6 +1280,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // carrier.
       {"an ObserveProxy for a port the loss erased",
        "n3 p0 q0 Q>1 P>2 d01 x1[0,0,0] d10 d02 T1 d20", 0},
+      // Q's carrier to n1 goes with n1; then P moves n3 -> n0.
+      {"a port that moves after its peer went with a carrier",
+       "n4 p3 q0 Q>1 x1[0,0,0,0] P>0", 0},
       // Q sends 1 from n4, moves on to n1; n4 is lost with 1; Q sends 2.
       {"a message gone with a lost proxy's node, the new self sending on",
        "n5 p2 q4 Q+ Q>1 d41 T0 x4[9,0,0,0,0] d42 d41 d12 Q+ d12", 0},
@@ -1315,6 +1318,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the loss, at the proxy on n0 the loss erased.
       {"a port re-pointed at a proxy the loss erased",
        "n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0},
+      // Q moves n1 -> n2 -> n1 and n1 is lost with it; the ObserveProxy for
+      // the proxy on n1 re-points P at the proxy on n2 after that proxy's
+      // death was broadcast.
+      {"a port re-pointed at a proxy whose death was broadcast",
+       "n4 p3 q1 Q>2 d12 d21 T0 Q>1 d21 d12 d21 x1[0,0,0,1] d12 d20", 0},
+      // Q moves n2 -> n0 and n2 is lost; P moves n0 -> n1 and n1 is lost
+      // as the new self of Q's lost proxy re-points P.
+      {"the new self of a lost proxy re-pointing a port that moved on",
+       "n3 p0 q2 Q>0 d20 x2[0,0,0] d21 P>1 d20 d01 d10 x1[1,0,0]", 0},
+      // Q moves n0 -> n1 -> n0; P sends 1 and then 2 carrying a port, and
+      // P's n2 is lost with 1 on its way through the proxy on n0.
+      {"a port carried to a proxy that ends with the loss",
+       "n3 p2 q0 Q>1 d01 T0 d10 d01 P+ d12 P* d21 x2[2,0,0] d21 Q>0", 0},
       // Q moves n1 -> n0; P sends 1 through the proxy on n1 and moves to
       // n0 while the flagged event for that proxy, lost with 1, goes round.
       {"a flagged ObserveProxy passed on by a port that moved",
