@@ -1736,6 +1736,9 @@ int Node::AcceptPort(const PortName& port_name,
            IsLost(port_descriptor.referring_node_name), 0, true);
   const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
   AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
+  const bool peer_gone =
+      peer_node_lost ||
+      IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
 
   DVLOG(2) << "Accepting port " << port_name
            << " [peer_closed=" << port->peer_closed
@@ -1763,7 +1766,7 @@ int Node::AcceptPort(const PortName& port_name,
       port_descriptor.referring_node_name,
       NewEvent(port_descriptor.referring_port_name, EventType::kPortAccepted, 0));
   // Its peer went before it came: as if lost now.
-  if (peer_node_lost)
+  if (peer_gone)
     DestroyAllPortsWithPeer(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
   return OK;
 }
