@@ -68,6 +68,10 @@ constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;
 // left on their way, which go as it is used: far fewer than this.
 constexpr uint32_t kMaxObserveProxyHops = 256;
 
+// A LostProxyAck for a proxy a port left: the pipe's far end is gone, so
+// that nothing the port would still take is on its way to the proxy.
+constexpr uint64_t kLostProxyAckPeerGone = UINT64_MAX - 1;
+
 struct ObserveProxyAckEventData {
   uint64_t last_sequence_num;
 };

@@ -6,6 +6,7 @@
 #include <deque>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -331,6 +332,7 @@ int Node::InitializePort(const PortRef& port_ref,
     port->peer_node_name = peer_node_name;
     port->peer_port_name = peer_port_name;
     AddRoute(port, peer_node_name, kInvalidNodeName, false, kInitialSequenceNum);
+    UpdatePortsByNode(port_ref.name(), port);
   }
   delegate_->PortStatusChanged(port_ref);
   return OK;
@@ -587,8 +589,41 @@ void Node::SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads) {
 }
 
 bool Node::PeerReadsExtendedEvents(const NodeName& node_name) {
+  if (node_name == name_)
+    return true;
   base::AutoLock lock(extended_peers_lock_);
   return extended_peers_.count(node_name) != 0;
+}
+
+bool Node::ForwardObserveProxy(const NodeName& to,
+                               const PortName& port_name,
+                               const ObserveProxyEventData& data) {
+  const bool extended = PeerReadsExtendedEvents(to);
+  if (data.flags != 0 && !extended)
+    return false;
+  delegate_->ForwardMessage(to, NewObserveProxy(port_name, data, extended));
+  return true;
+}
+
+ScopedMessage Node::NewObserveProxy(const PortName& port_name,
+                                    const ObserveProxyEventData& data,
+                                    bool extended) {
+  const size_t size = extended ? sizeof(data) : kShortObserveProxyEventDataSize;
+  ScopedMessage message = NewEvent(port_name, EventType::kObserveProxy, size);
+  memcpy(static_cast<void*>(GetMutableEventData<ObserveProxyEventData>(message.get())), &data,
+         size);
+  return message;
+}
+
+bool Node::ForwardLostProxyAck(const NodeName& to,
+                               const PortName& port_name,
+                               uint64_t last_sequence_num) {
+  if (!PeerReadsExtendedEvents(to))
+    return false;
+  ObserveProxyAckEventData ack;
+  ack.last_sequence_num = last_sequence_num;
+  delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));
+  return true;
 }
 
 uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to) {
@@ -616,6 +651,19 @@ uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event, const No
     }
   }
   return hops;
+}
+
+void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  if (dead_proxies_.size() == kMaxRememberedLostNodes)
+    dead_proxies_.pop_front();
+  dead_proxies_.emplace_back(node_name, port_name);
+}
+
+bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::find(dead_proxies_.begin(), dead_proxies_.end(),
+                   std::make_pair(node_name, port_name)) != dead_proxies_.end();
 }
 
 bool Node::IsLost(const NodeName& node_name) {
@@ -665,10 +713,10 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
 }
 
 void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
-  std::vector<std::pair<NodeName, ScopedMessage>> events;
+  std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
   {
     base::AutoLock ports_lock(ports_lock_);
-    for (auto& entry : ports_) {
+    for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       if (port->referring_node_name != node_name || port->peer_node_name == node_name ||
@@ -686,27 +734,24 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       data.proxy_to_port_name = entry.first;
       data.proxy_to_first_sequence_num = port->first_sequence_num_sent_here;
       data.flags = kObserveProxyFlagProxyLost;
-      events.emplace_back(port->peer_node_name,
-                          NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, data));
+      events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
         again.flags = kObserveProxyFlagRetry;
-        events.emplace_back(
-            port->peer_node_name,
-            NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, again));
+        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
       }
     }
   }
-  for (auto& event : events)
-    delegate_->ForwardMessage(event.first, std::move(event.second));
+  for (const auto& event : events)
+    ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }
 
 std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
                                              const PortName& port_name) {
   std::vector<PortName> names;
   base::AutoLock ports_lock(ports_lock_);
-  for (auto& entry : ports_) {
+  for (auto& entry : PortsNaming_Locked(node_name)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kUninitialized && port->peer_node_name == node_name &&
@@ -740,7 +785,7 @@ void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
       target_names.push_back(name);
     }
     if (!gone.empty()) {
-      for (auto& entry : ports_) {
+      for (auto& entry : PortsNaming_Locked(name_)) {
         Port* port = entry.second.get();
         base::AutoLock lock(port->lock);
         if (port->peer_node_name == name_ && gone.count(port->peer_port_name)) {
@@ -942,6 +987,9 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       if (can_accept) {
         message_accepted = true;
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
+        // Where what is around a gap came from is named too.
+        if (port->message_queue.HasGap())
+          UpdatePortsByNode(port_name, port.get());
 
         if (port->state == Port::kBuffering) {
           has_next_message = false;
@@ -951,7 +999,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           int rv = ForwardMessages_Locked(LockedPort(port.get()), port_name);
           if (rv != OK)
             return rv;
-          MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name);
+          MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name, &unreadable_messages);
         } else if (port->message_queue.HasGap() && port->has_lost_route &&
                    !GapCanBeFilled(port.get(), name_, true)) {
           // The pipe ends in front of the gap, as if the peer had closed.
@@ -1015,6 +1063,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       LOG(ERROR) << "event.proxy_to_node_name == kInvalidNodeName";
     if (event.proxy_to_port_name != kInvalidPortName)
       LOG(ERROR) << "event.proxy_to_port_name == kInvalidPortName";
+    RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
     std::vector<PortName> cut_off = GetPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
     DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
     EraseLocalForwardersTo(cut_off);
@@ -1027,15 +1076,15 @@ int Node::OnObserveProxy(const PortName& port_name,
     if (event.flags & kObserveProxyFlagProxyLost) {
       // The cycle is broken here too: nothing more comes to the lost
       // proxy's new self.
-      ObserveProxyAckEventData ack;
-      ack.last_sequence_num = kInvalidSequenceNum;
-      delegate_->ForwardMessage(
-          event.proxy_to_node_name,
-          NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          kInvalidSequenceNum);
     }
     return OK;
   }
-  if (IsLocalCycleWithoutPeer(port_name, event.proxy_node_name, event.proxy_port_name)) {
+  // A flagged event, bounded in hops, may come for a proxy a port here was
+  // re-pointed past already, which it answers.
+  if (event.flags == 0 &&
+      IsLocalCycleWithoutPeer(port_name, event.proxy_node_name, event.proxy_port_name)) {
     // Made up by a peer: passed on, it would go round here for ever.
     LOG(ERROR) << "Dropping ObserveProxy for a proxy outside the cycle of "
                << PortAt{port_name, name_};
@@ -1082,20 +1131,33 @@ int Node::OnObserveProxy(const PortName& port_name,
       // The event may have been on its way when that node was lost.
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
-      peer_lost = HasLostRoute(port, event.proxy_to_node_name);
+      UpdatePortsByNode(port_name, port);
+      peer_lost = HasLostRoute(port, event.proxy_to_node_name) ||
+                  IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
+      // Its pipe ended with the peer's loss: the new self hears of it too,
+      // else it would wait on this end for ever.
+      const bool ended_by_loss = port->peer_lost && port->peer_closed;
       port->peer_lost = false;
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;
-      if (proxy_lost || IsLost(event.proxy_node_name)) {
-        // The new self learns what it may have lost with the proxy.
-        delegate_->ForwardMessage(
-            event.proxy_to_node_name,
-            NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+      // The new self learns what it may have lost with the proxy; one that
+      // reads only the basic forms is answered as the proxy would be.
+      if ((proxy_lost || IsLost(event.proxy_node_name)) &&
+          PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+        ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                            ack.last_sequence_num);
       } else {
         delegate_->ForwardMessage(
             event.proxy_node_name,
             NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
+      }
+      if (ended_by_loss) {
+        ObserveClosureEventData closure;
+        closure.last_sequence_num = ack.last_sequence_num;
+        delegate_->ForwardMessage(
+            port->peer_node_name,
+            NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, closure));
       }
     } else if (is_peer && proxy_lost) {
       // No proxy is left to start again; this port's own move re-points
@@ -1112,17 +1174,14 @@ int Node::OnObserveProxy(const PortName& port_name,
           event.proxy_node_name,
           NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
     } else if (const Port::PreviousPeer* previous =
-                   event.flags != 0 && port->state == Port::kReceiving
+                   event.flags != 0
                        ? FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name)
                        : nullptr) {
       // Re-pointed past the proxy already: a lost proxy's answer went with
       // it, and a proxy asking again has had its own.
       if (proxy_lost) {
-        ObserveProxyAckEventData ack;
-        ack.last_sequence_num = previous->last_sequence_num;
-        delegate_->ForwardMessage(
-            event.proxy_to_node_name,
-            NewInternalMessage(event.proxy_to_port_name, EventType::kLostProxyAck, ack));
+        ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                            previous->last_sequence_num);
       }
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
@@ -1137,9 +1196,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       passed.hops = hops;
-      delegate_->ForwardMessage(
-          port->peer_node_name,
-          NewInternalMessage(port->peer_port_name, EventType::kObserveProxy, passed));
+      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
     } else {
       // Round its cycle already, or made up. An honest proxy it named
       // stays and forwards until its pipe closes, so no pipe waits on it.
@@ -1186,6 +1243,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
+  if (last_sequence_num == kLostProxyAckPeerGone)
+    return EndProxyOfEndedPipe(port_ref);
   uint64_t last_in_sequence;
   NodeName peer_node_name;
   PortName peer_port_name;
@@ -1227,6 +1286,47 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   return OK;
 }
 
+int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
+  std::vector<ScopedMessage> unreadable_messages;
+  std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
+  NodeName referring_node_name;
+  PortName referring_port_name;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kBuffering && port->state != Port::kProxying)
+      return OK;
+    // What it holds is for an end that takes nothing more; whoever still
+    // points at it hears of its end as of a dead proxy's, and the proxy it
+    // left in turn goes too.
+    port->state = Port::kClosed;
+    port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
+    owed = std::move(port->send_on_proxy_removal);
+    referring_node_name = port->referring_node_name;
+    referring_port_name = port->referring_port_name;
+    port->referring_node_name = kInvalidNodeName;
+    ErasePort_Locked(port_ref.name());
+  }
+  if (owed)
+    delegate_->ForwardMessage(owed->first, std::move(owed->second));
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = name_;
+  data.proxy_port_name = port_ref.name();
+  data.proxy_to_node_name = kInvalidNodeName;
+  data.proxy_to_port_name = kInvalidPortName;
+  RememberDeadProxy(name_, port_ref.name());
+  delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  DestroyAllPortsWithPeer(name_, port_ref.name());
+  if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
+      !IsLost(referring_node_name)) {
+    ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
+  }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  return OK;
+}
+
 int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
@@ -1253,6 +1353,10 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
     if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num) {
       last_sequence_num = port->last_sequence_num_to_receive;
     }
+    // A proxy told to end before what it has forwarded ends where it is.
+    const uint64_t passed = port->message_queue.next_sequence_num() - 1;
+    if (port->state != Port::kReceiving && last_sequence_num < passed)
+      last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
 
@@ -1383,8 +1487,51 @@ void Node::ErasePort(const PortName& port_name) {
 
 void Node::ErasePort_Locked(const PortName& port_name) {
   ports_lock_.AssertAcquired();
-  if (ports_.erase(port_name))
-    DVLOG(2) << "Deleted port " << PortAt{port_name, name_};
+  auto it = ports_.find(port_name);
+  if (it == ports_.end())
+    return;
+  ports_by_node_.Remove(port_name, &it->second->listed_under);
+  ports_.erase(it);
+  DVLOG(2) << "Deleted port " << PortAt{port_name, name_};
+}
+
+void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
+  port->lock.AssertAcquired();
+  std::vector<NodeName> nodes;
+  nodes.reserve(4 + 2 * port->routes.size());
+  nodes.push_back(port->peer_node_name);
+  nodes.push_back(port->referring_node_name);
+  for (const Port::Route& route : port->routes) {
+    nodes.push_back(route.node);
+    nodes.push_back(route.told_by);
+  }
+  NodeName after, before;
+  bool has_before = false;
+  if (port->message_queue.GetGap(&after, &has_before, &before)) {
+    nodes.push_back(after);
+    if (has_before)
+      nodes.push_back(before);
+  }
+  nodes.erase(std::remove(nodes.begin(), nodes.end(), kInvalidNodeName), nodes.end());
+  ports_by_node_.Update(port_name, &port->listed_under, std::move(nodes));
+}
+
+std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
+    const NodeName& node_name) {
+  ports_lock_.AssertAcquired();
+  std::vector<std::pair<PortName, scoped_refptr<Port>>> ports;
+  for (const PortName& name : ports_by_node_.Naming(node_name)) {
+    auto it = ports_.find(name);
+    if (it != ports_.end())
+      ports.emplace_back(name, it->second);
+  }
+  ports_visited_by_losses_ += ports.size();
+  return ports;
+}
+
+size_t Node::GetPortsVisitedByLossesForTesting() {
+  base::AutoLock lock(ports_lock_);
+  return ports_visited_by_losses_;
 }
 
 scoped_refptr<Port> Node::GetPort_Locked(const PortName& port_name) {
@@ -1477,6 +1624,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
 
   std::swap(port0->peer_node_name, port1->peer_node_name);
   std::swap(port0->peer_port_name, port1->peer_port_name);
+  UpdatePortsByNode(port0_ref.name(), port0);
+  UpdatePortsByNode(port1_ref.name(), port1);
   port0->local_peer = nullptr;
   port1->local_peer = nullptr;
   port0->merge_proxy = true;
@@ -1522,6 +1671,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   // Undo, leaving no half-merged state.
   std::swap(port0->peer_node_name, port1->peer_node_name);
   std::swap(port0->peer_port_name, port1->peer_port_name);
+  UpdatePortsByNode(port0_ref.name(), port0);
+  UpdatePortsByNode(port1_ref.name(), port1);
   port0->remove_proxy_on_last_message = false;
   port1->remove_proxy_on_last_message = false;
   port0->merge_proxy = false;
@@ -1564,6 +1715,7 @@ void Node::WillSendPort(const LockedPort& port,
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;
   port->peer_port_name = new_port_name;
+  UpdatePortsByNode(local_port_name, port.get());
 }
 
 int Node::AcceptPort(const PortName& port_name,
@@ -1580,8 +1732,13 @@ int Node::AcceptPort(const PortName& port_name,
   port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
   port->peer_closed = port_descriptor.peer_closed;
   // What was on its way to the old self comes through the proxy there.
-  AddRoute(port.get(), port_descriptor.referring_node_name, source, false, 0, true);
-  AddRoute(port.get(), port_descriptor.peer_node_name, source, false);
+  AddRoute(port.get(), port_descriptor.referring_node_name, source,
+           IsLost(port_descriptor.referring_node_name), 0, true);
+  const bool peer_node_lost = IsLost(port_descriptor.peer_node_name);
+  AddRoute(port.get(), port_descriptor.peer_node_name, source, peer_node_lost);
+  const bool peer_gone =
+      peer_node_lost ||
+      IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
 
   DVLOG(2) << "Accepting port " << port_name
            << " [peer_closed=" << port->peer_closed
@@ -1600,10 +1757,17 @@ int Node::AcceptPort(const PortName& port_name,
   int rv = AddPortWithName(port_name, port);
   if (rv != OK)
     return rv;
+  {
+    base::AutoLock lock(port->lock);
+    UpdatePortsByNode(port_name, port.get());
+  }
 
   delegate_->ForwardMessage(
       port_descriptor.referring_node_name,
       NewEvent(port_descriptor.referring_port_name, EventType::kPortAccepted, 0));
+  // Its peer went before it came: as if lost now.
+  if (peer_gone)
+    DestroyAllPortsWithPeer(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
   return OK;
 }
 
@@ -1760,17 +1924,21 @@ ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port, const Port
 void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_name) {
   // The event travels forward around the cycle to the port whose peer is
   // this proxy.
-  delegate_->ForwardMessage(port->peer_node_name,
-                            NewInternalMessage(port->peer_port_name, EventType::kObserveProxy,
-                                               ProxyRemovalEvent(port, port_name)));
+  ForwardObserveProxy(port->peer_node_name, port->peer_port_name,
+                      ProxyRemovalEvent(port, port_name));
 }
 
-void Node::MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name) {
+void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
+                                   const PortName& port_name,
+                                   std::vector<ScopedMessage>* leftover) {
   ports_lock_.AssertAcquired();
   DCHECK(port->state == Port::kProxying);
 
   // Removable once it has forwarded the last message that can still come.
   if (port->remove_proxy_on_last_message && !CanAcceptMoreMessagesLocked(port.get())) {
+    // What it still holds is past the pipe's end: its ports go with it.
+    if (leftover)
+      port->message_queue.TakeMessagesAfter(0, leftover);
     ErasePort_Locked(port_name);
     if (port->send_on_proxy_removal) {
       NodeName to_node = port->send_on_proxy_removal->first;
@@ -1788,6 +1956,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
   Port* port = port_ref.port();
   bool should_erase = false;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
+  std::vector<ScopedMessage> leftover;
   {
     base::AutoLock lock(port->lock);
     // Already gone through another path.
@@ -1799,6 +1968,8 @@ void Node::TryRemoveProxy(PortRef port_ref) {
       if (!CanAcceptMoreMessagesLocked(port)) {
         should_erase = true;
         removal_message = std::move(port->send_on_proxy_removal);
+        // What it still holds is past the pipe's end: its ports go with it.
+        port->message_queue.TakeMessagesAfter(0, &leftover);
       } else {
         DVLOG(2) << "Cannot remove port " << PortAt{port_ref.name(), name_}
                  << " now; waiting for more messages";
@@ -1810,6 +1981,8 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     ErasePort(port_ref.name());
   if (removal_message)
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
+  for (const ScopedMessage& message : leftover)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
 }
 
 bool Node::IsLocalCycleWithoutPeer(const PortName& start,
@@ -1840,7 +2013,7 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
 
 std::unordered_set<PortName> Node::LocalPeers_Locked() {
   std::unordered_set<PortName> peers;
-  for (auto& entry : ports_) {
+  for (auto& entry : PortsNaming_Locked(name_)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kUninitialized && port->peer_node_name == name_)
@@ -1852,17 +2025,26 @@ std::unordered_set<PortName> Node::LocalPeers_Locked() {
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
-  std::vector<std::pair<NodeName, ScopedMessage>> lost_proxy_acks;
+  std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
 
   {
     base::AutoLock ports_lock(ports_lock_);
-    // Ports that a port here points at can still get messages from here.
-    const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
     const bool node_lost = port_name == kInvalidPortName;
-    for (auto& entry : ports_) {
+    const std::vector<std::pair<PortName, scoped_refptr<Port>>> naming =
+        PortsNaming_Locked(node_name);
+    // Ports that a port here points at can still get messages from here;
+    // that counts only for a gap.
+    bool has_gap = false;
+    for (const auto& entry : naming) {
+      base::AutoLock lock(entry.second->lock);
+      has_gap |= entry.second->message_queue.HasGap();
+    }
+    const std::unordered_set<PortName> pointed_at =
+        has_gap ? LocalPeers_Locked() : std::unordered_set<PortName>();
+    for (const auto& entry : naming) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // An uninitialised port has no peer yet.
@@ -1919,6 +2101,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (port->state == Port::kReceiving) {
         port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
                                               &unreadable_messages);
+        // The proxy this port left, waiting for an answer the lost peer
+        // would have given, goes once it has forwarded what it holds.
+        if (port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_ &&
+            !IsLost(port->referring_node_name)) {
+          lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
+                                       kLostProxyAckPeerGone);
+        }
         // Named as the new self of the proxy the peer forwarded to, and
         // not gone with it: the pipe's closing goes there, and it learns
         // what it may have lost with the peer.
@@ -1928,13 +2117,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           port->peer_node_name = port->adoptable_node_name;
           port->peer_port_name = port->adoptable_port_name;
           AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
+          UpdatePortsByNode(entry.first, port);
           port->peer_lost = false;
           port->adoptable_node_name = kInvalidNodeName;
-          ObserveProxyAckEventData ack;
-          ack.last_sequence_num = port->next_sequence_num_to_send - 1;
-          lost_proxy_acks.emplace_back(
-              port->peer_node_name,
-              NewInternalMessage(port->peer_port_name, EventType::kLostProxyAck, ack));
+          lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                       port->next_sequence_num_to_send - 1);
+          ended.push_back(PipeEndOf(port));
         }
       }
       if (port->state != Port::kReceiving) {
@@ -1943,7 +2131,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       }
     }
     for (const PortName& proxy_name : dead_proxies_to_broadcast) {
-      ports_.erase(proxy_name);
+      ErasePort_Locked(proxy_name);
       DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
     }
   }
@@ -1957,17 +2145,18 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
-  for (auto& ack : lost_proxy_acks)
-    delegate_->ForwardMessage(ack.first, std::move(ack.second));
+  for (const auto& ack : lost_proxy_acks)
+    ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
-    ObserveProxyEventData data;
+    ObserveProxyEventData data = {};
     data.proxy_node_name = name_;
     data.proxy_port_name = proxy_name;
     data.proxy_to_node_name = kInvalidNodeName;
     data.proxy_to_port_name = kInvalidPortName;
-    delegate_->BroadcastMessage(
-        NewInternalMessage(kInvalidPortName, EventType::kObserveProxy, data));
+    // Every node reads it: the basic form.
+    RememberDeadProxy(name_, proxy_name);
+    delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
   }

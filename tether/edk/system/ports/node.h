@@ -19,6 +19,7 @@
 #include "tether/edk/system/ports/node_delegate.h"
 #include "tether/edk/system/ports/port.h"
 #include "tether/edk/system/ports/port_ref.h"
+#include "tether/edk/system/ports/ports_by_node.h"
 #include "tether/edk/system/ports/user_data.h"
 
 namespace tether {
@@ -102,6 +103,31 @@ class Node {
   // the ports it carries, on any port, which then sees its peer closed
   // after what it can read. Ports that came from there re-point their peer
   // past the proxy they left there.
+  //
+  // What holds after a loss, for a pipe with an end on a live node: a pipe
+  // may end rather than wait, but never at one end alone. Each rule below
+  // keeps one side from waiting on what cannot come, and each tells the
+  // other side when it ends a pipe:
+  // - A receiving port whose peer is lost (its node, or a proxy that died)
+  //   ends after what it can read. The proxy it left, which waits for an
+  //   answer only that peer could give, is told the far end is gone
+  //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
+  //   announced, so that whoever still points at it ends too, and telling
+  //   the proxy it left in turn.
+  // - A port that arrives with its peer on a node known lost ends at once.
+  // - A port that came from a lost node re-points its peer itself (the
+  //   flagged ObserveProxy); the peer answers with the last number it sent
+  //   through the lost proxy, and the pipe ends unless all of it came.
+  // - A port whose pipe ended with its peer's loss and is then re-pointed
+  //   at a new self tells that new self the pipe ended (ObserveClosure).
+  // - A gap that only lost routes could fill ends the pipe there, and the
+  //   live peer is told.
+  // - Every ObserveProxy is bounded in hops; a proxy told to end before what
+  //   it has forwarded ends where it is.
+  // The extended events these use (the long ObserveProxy, LostProxyAck) go
+  // only to peers marked as reading them; toward any other, the basic
+  // protocol's handling of a loss is all there is. The handling of a loss
+  // looks only at the ports that name the lost node (PortsByNode).
   int LostConnectionToNode(const NodeName& node_name);
 
   // What the messages from |source| parked behind gaps hold on this node.
@@ -112,13 +138,40 @@ class Node {
 
   size_t GetPortCount();
 
+  // How many ports the handling of losses has looked at so far.
+  size_t GetPortsVisitedByLossesForTesting();
+
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
-  // the basic forms only.
+  // the basic forms only; this node reads its own.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
 
  private:
+  // The events only a peer that reads the extended forms gets. Toward any
+  // other, an ObserveProxy goes in the basic form, and a flagged one or a
+  // LostProxyAck not at all (false), leaving that peer the basic protocol's
+  // handling of a loss.
+  bool ForwardObserveProxy(const NodeName& to,
+                           const PortName& port_name,
+                           const ObserveProxyEventData& data);
+  bool ForwardLostProxyAck(const NodeName& to,
+                           const PortName& port_name,
+                           uint64_t last_sequence_num);
+
+  // The short form unless |extended|.
+  ScopedMessage NewObserveProxy(const PortName& port_name,
+                                const ObserveProxyEventData& data,
+                                bool extended);
+
+  // Lists the port, whose lock the caller holds, under the nodes it names
+  // now.
+  void UpdatePortsByNode(const PortName& port_name, Port* port);
+  // The ports here that name |node_name|, each looked up; counted as
+  // visited.
+  std::vector<std::pair<PortName, scoped_refptr<Port>>> PortsNaming_Locked(
+      const NodeName& node_name);
+
   // A port whose lock the caller holds.
   class LockedPort {
    public:
@@ -139,11 +192,17 @@ class Node {
                      const NodeName& source);
   int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);
   int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  // A proxy whose port's pipe ended with the peer's loss.
+  int EndProxyOfEndedPipe(const PortRef& port_ref);
   // The hops |event| will have made once passed on to |to|, or 0 when it
   // has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
+  // The same for proxies announced dead, here or by a broadcast, so that a
+  // port re-pointed at one by an event that was on its way ends too.
+  void RememberDeadProxy(const NodeName& node_name, const PortName& port_name);
+  bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
@@ -189,7 +248,11 @@ class Node {
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
-  void MaybeRemoveProxy_Locked(const LockedPort& port, const PortName& port_name);
+  // What the proxy still holds goes to |*leftover| when given, for the
+  // caller to close the ports it carries once the locks are let go.
+  void MaybeRemoveProxy_Locked(const LockedPort& port,
+                               const PortName& port_name,
+                               std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
   void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
   // The ports whose peer is on |node_name| and, unless it is invalid, is
@@ -236,10 +299,15 @@ class Node {
   static constexpr size_t kMaxRememberedLostNodes = 64;
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
+  std::deque<std::pair<NodeName, PortName>> dead_proxies_;
 
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;
   std::unordered_set<NodeName> extended_peers_;
+
+  PortsByNode ports_by_node_;
+  // Guarded by the node lock.
+  size_t ports_visited_by_losses_ = 0;
 
   // The hops of ObserveProxy events passed to peers that read the basic
   // form only, by proxy: the form carries no count, and an event that comes

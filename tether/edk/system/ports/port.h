@@ -109,6 +109,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // on an answer from a node that never gives it. Guarded by the node lock,
   // not |lock|.
   std::vector<PortName> local_forwarders;
+  // The nodes the node's PortsByNode lists this port under, sorted; kept
+  // under that one's lock.
+  std::vector<NodeName> listed_under;
 
  private:
   friend class base::RefCountedThreadSafe<Port>;

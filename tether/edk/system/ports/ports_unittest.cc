@@ -21,56 +21,12 @@
 #include "tether/edk/system/ports/message_queue.h"
 #include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/ports/port.h"
+#include "tether/edk/system/ports/ports_test_util.h"
 
 namespace tether {
 namespace edk {
 namespace ports {
 namespace {
-
-// A message that owns its storage.
-class TestMessage : public Message {
- public:
-  // A user message.
-  TestMessage(const std::string& payload, size_t num_ports) : Message(payload.size(), num_ports) {
-    Allocate();
-    InitializeUserMessageHeader(storage_.get());
-    memcpy(mutable_payload_bytes(), payload.data(), payload.size());
-  }
-  // An internal event.
-  explicit TestMessage(size_t num_header_bytes) : Message(num_header_bytes, 0, 0) {
-    Allocate();
-    start_ = reinterpret_cast<char*>(storage_.get());
-    memset(start_, 0, num_header_bytes);
-  }
-
-  std::string payload() const {
-    return std::string(static_cast<const char*>(payload_bytes()), num_payload_bytes());
-  }
-  void set_sequence_num(uint64_t n) { GetMutableEventData<UserEventData>(this)->sequence_num = n; }
-  // Handles it says it carries, without any.
-  void set_num_handles(size_t n) { num_handles_ = n; }
-  size_t num_handles() const override { return num_handles_; }
-
- private:
-  void Allocate() {
-    size_t size = num_header_bytes_ + num_ports_bytes_ + num_payload_bytes_;
-    storage_.reset(new uint64_t[size / 8 + 1]);
-  }
-  std::unique_ptr<uint64_t[]> storage_;
-  size_t num_handles_ = 0;
-};
-
-std::unique_ptr<TestMessage> NewUserMessage(const std::string& payload,
-                                            const std::vector<PortName>& ports = {}) {
-  std::unique_ptr<TestMessage> message(new TestMessage(payload, ports.size()));
-  for (size_t i = 0; i < ports.size(); ++i)
-    message->mutable_ports()[i] = ports[i];
-  return message;
-}
-
-std::string PayloadOf(const ScopedMessage& message) {
-  return static_cast<const TestMessage*>(message.get())->payload();
-}
 
 // Nodes that deliver to each other through one queue, one event at a time.
 class TestNetwork;
@@ -104,8 +60,13 @@ class TestNode : public NodeDelegate {
 
 class TestNetwork {
  public:
+  // Every node here reads the extended events.
   TestNode* AddNode(uint64_t id) {
     nodes_.emplace_back(new TestNode(this, id));
+    for (auto& node : nodes_) {
+      node->node().SetPeerReadsExtendedEvents(nodes_.back()->name(), true);
+      nodes_.back()->node().SetPeerReadsExtendedEvents(node->name(), true);
+    }
     return nodes_.back().get();
   }
 
@@ -981,12 +942,14 @@ TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
   const NodeName made_up(0x5EED, 1);
   for (bool by_descriptor : {false, true}) {
     SCOPED_TRACE(by_descriptor);
+    // A node once lost stays lost: each row loses its own.
+    TestNode* const peer = by_descriptor ? c_ : b_;
     PortRef x, y, target;
-    CreateRemotePair(a_, &x, b_, &y);
+    CreateRemotePair(a_, &x, peer, &y);
     target = x;
     if (by_descriptor) {
       const PortName sent(8, 1);
-      ScopedMessage carrier = CarrierFrom(b_->name(), x.name(), 1, {sent});
+      ScopedMessage carrier = CarrierFrom(peer->name(), x.name(), 1, {sent});
       GetMutablePortDescriptors(GetMutableEventData<UserEventData>(carrier.get()))
           ->referring_node_name = made_up;
       ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(carrier)));
@@ -1003,18 +966,18 @@ TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
         data->proxy_port_name = from_port;
         data->proxy_to_node_name = to;
         data->proxy_to_port_name = to_port;
-        event->set_source_node(b_->name());
+        event->set_source_node(peer->name());
         return a_->node().AcceptMessage(std::move(event));
       };
-      ASSERT_EQ(OK, moved(b_->name(), y.name(), made_up, PortName(7, 1)));
-      ASSERT_EQ(OK, moved(made_up, PortName(7, 1), b_->name(), PortName(7, 2)));
+      ASSERT_EQ(OK, moved(peer->name(), y.name(), made_up, PortName(7, 1)));
+      ASSERT_EQ(OK, moved(made_up, PortName(7, 1), peer->name(), PortName(7, 2)));
     }
     const PortName parked(6, 5 + by_descriptor);
-    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), target.name(), 3, {parked})));
-    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(peer->name(), target.name(), 3, {parked})));
+    EXPECT_EQ(1u, a_->node().GetOutOfOrderBacklog(peer->name()).messages);
 
-    EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
-    EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(b_->name()).messages);
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(peer->name()));
+    EXPECT_EQ(0u, a_->node().GetOutOfOrderBacklog(peer->name()).messages);
     EXPECT_FALSE(HasPort(a_, parked));
     int rv;
     Read(a_, target, &rv);
@@ -1023,6 +986,35 @@ TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
     if (by_descriptor) {
       EXPECT_EQ(OK, a_->node().ClosePort(x));
     }
+  }
+}
+
+// A loss looks only at the ports that name the lost node: none for a node
+// no port knows, a few for one that holds one pipe's end, however many
+// other pipes there are.
+TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
+  std::vector<std::pair<PortRef, PortRef>> pipes(100);
+  for (auto& pipe : pipes)
+    CreateRemotePair(a_, &pipe.first, b_, &pipe.second);
+  PortRef x, y;
+  CreateRemotePair(a_, &x, c_, &y);
+  network_.DeliverAll();
+  const size_t before = a_->node().GetPortsVisitedByLossesForTesting();
+  for (uint64_t i = 0; i < 50; ++i)
+    EXPECT_EQ(OK, a_->node().LostConnectionToNode(NodeName(0x1A7E, i)));
+  EXPECT_EQ(before, a_->node().GetPortsVisitedByLossesForTesting());
+
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(c_->name()));
+  EXPECT_LE(a_->node().GetPortsVisitedByLossesForTesting() - before, 4u);
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(x, &status));
+  EXPECT_TRUE(status.peer_closed);
+  ASSERT_EQ(OK, a_->node().GetStatus(pipes[0].first, &status));
+  EXPECT_FALSE(status.peer_closed);
+  EXPECT_EQ(OK, a_->node().ClosePort(x));
+  for (auto& pipe : pipes) {
+    EXPECT_EQ(OK, a_->node().ClosePort(pipe.first));
+    EXPECT_EQ(OK, b_->node().ClosePort(pipe.second));
   }
 }
 
@@ -1405,13 +1397,30 @@ class ChannelNode : public NodeDelegate {
 
 class ChannelNetwork {
  public:
-  ChannelNode* AddNode(uint64_t id) {
+  // A node that reads the extended events, as do the others but those
+  // added as basic; a basic one marks no peer and is sent the basic forms
+  // only.
+  ChannelNode* AddNode(uint64_t id, bool basic = false) {
     nodes_.emplace_back(new ChannelNode(this, id));
-    return nodes_.back().get();
+    ChannelNode* added = nodes_.back().get();
+    if (basic) {
+      basic_.insert(added->name());
+      return added;
+    }
+    for (auto& node : nodes_) {
+      if (basic_.count(node->name()))
+        continue;
+      node->node().SetPeerReadsExtendedEvents(added->name(), true);
+      added->node().SetPeerReadsExtendedEvents(node->name(), true);
+    }
+    return added;
   }
   bool IsLost(const NodeName& node) const { return lost_.count(node) > 0; }
 
   void Post(const NodeName& from, const NodeName& to, ScopedMessage message) {
+    if (basic_.count(to) && from != to) {
+      EXPECT_TRUE(IsBasicEvent(*message)) << "to " << to << " from " << from;
+    }
     if (!IsLost(from) && !IsLost(to))
       channels_[{from, to}].push_back(std::move(message));
   }
@@ -1534,6 +1543,7 @@ class ChannelNetwork {
   std::map<Channel, std::deque<ScopedMessage>> channels_;
   std::set<Channel> held_;
   std::set<NodeName> lost_;
+  std::set<NodeName> basic_;
   std::pair<NodeName, PortName> watched_;
   std::set<uint64_t> lost_messages_;
   std::set<uint64_t> arrived_messages_;
@@ -1941,10 +1951,9 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
 }
 
 // Q moved from L0 to N; L0 is lost before P hears of the move, with what
-// P had just sent through the proxy Q left there. Q's new self re-points P
-// in the proxy's place and learns from P's answer whether anything went
-// with it: then its pipe ends at once, and P hears of it; else it stays
-// open until P closes.
+// P had just sent through the proxy Q left there. P, whose peer was that
+// proxy, sees its pipe end; Q's new self re-points P in the proxy's place
+// and hears of that end, whether anything went with the proxy or not.
 TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
   for (bool sent_through_the_proxy : {false, true}) {
     SCOPED_TRACE(sent_through_the_proxy);
@@ -1976,7 +1985,7 @@ TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
     network.DeliverAll();
     PortStatus status;
     ASSERT_EQ(OK, n->node().GetStatus(moved, &status));
-    EXPECT_EQ(sent_through_the_proxy, status.peer_closed);
+    EXPECT_TRUE(status.peer_closed);
     ASSERT_EQ(OK, a->node().GetStatus(p, &status));
     EXPECT_TRUE(status.peer_closed);
 
@@ -1989,6 +1998,117 @@ TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
     network.DeliverAll();
     EXPECT_EQ(0u, a->node().GetPortCount());
     EXPECT_EQ(0u, n->node().GetPortCount());
+  }
+}
+
+// Q moves from n to m, and P's node is lost before Q's proxy on n hears
+// from P: the proxy, waiting for an answer only P could give, goes once Q
+// learns that its peer is lost, and nothing is left.
+TEST(PortsLostNodeTest, AProxyWaitingOnALostPeerGoes) {
+  ChannelNetwork network;
+  ChannelNode* a = network.AddNode(0xA);
+  ChannelNode* n = network.AddNode(0x10);
+  ChannelNode* m = network.AddNode(0x11);
+  PortRef p, q, from, to;
+  RemotePair(a, &p, n, &q);
+  RemotePair(n, &from, m, &to);
+  ASSERT_EQ(OK, n->node().SendMessage(from, NewUserMessage("Q", {q.name()})));
+  network.Lose(a->name());
+  network.DeliverAll();
+  ScopedMessage carrier;
+  ASSERT_EQ(OK, m->node().GetMessage(to, &carrier, nullptr));
+  ASSERT_TRUE(carrier);
+  ASSERT_EQ(OK, m->node().GetPort(carrier->ports()[0], &q));
+  PortStatus status;
+  ASSERT_EQ(OK, m->node().GetStatus(q, &status));
+  EXPECT_TRUE(status.peer_closed);
+  EXPECT_EQ(OK, m->node().ClosePort(q));
+  EXPECT_EQ(OK, m->node().ClosePort(to));
+  EXPECT_EQ(OK, n->node().ClosePort(from));
+  network.DeliverAll();
+  EXPECT_EQ(0u, n->node().GetPortCount());
+  EXPECT_EQ(0u, m->node().GetPortCount());
+}
+
+// A node that reads only the basic event forms, b, between two that read
+// more: ports move through it and away from it, cycles merge across it, a
+// node is lost and the ends close, and b is sent nothing it cannot read
+// (the network checks each event for it) while every pipe works and
+// nothing is left behind.
+TEST(PortsLostNodeTest, ANodeOfTheBasicFormsWorksWithNewOnes) {
+  for (bool lose : {false, true}) {
+    SCOPED_TRACE(lose ? "y lost" : "none lost");
+    ChannelNetwork network;
+    ChannelNode* x = network.AddNode(0x1);
+    ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
+    ChannelNode* y = network.AddNode(0x3);
+    PortRef p, q, bx, xb, by, yb;
+    RemotePair(x, &p, b, &q);
+    RemotePair(x, &xb, b, &bx);
+    RemotePair(b, &by, y, &yb);
+    ASSERT_EQ(OK, x->node().SendMessage(p, NewUserMessage("1")));
+    ASSERT_EQ(OK, b->node().SendMessage(q, NewUserMessage("a")));
+    network.DeliverAll();
+
+    // Q moves from b to y, P from x to b.
+    auto move = [&](ChannelNode* from, const PortRef& carrier, ChannelNode* to,
+                    const PortRef& arrival, PortRef* moved) {
+      ASSERT_EQ(OK, from->node().SendMessage(carrier, NewUserMessage("port", {moved->name()})));
+      network.DeliverAll();
+      ScopedMessage m;
+      ASSERT_EQ(OK, to->node().GetMessage(arrival, &m, nullptr));
+      ASSERT_TRUE(m);
+      ASSERT_EQ(OK, to->node().GetPort(m->ports()[0], moved));
+    };
+    move(b, by, y, yb, &q);
+    move(x, xb, b, bx, &p);
+    ASSERT_EQ(OK, b->node().SendMessage(p, NewUserMessage("2")));
+    ASSERT_EQ(OK, y->node().SendMessage(q, NewUserMessage("b")));
+    network.DeliverAll();
+
+    // V on x and S on b end up peers, the cycles merged on b.
+    PortRef u, v, s, t;
+    RemotePair(y, &u, x, &v);
+    ASSERT_EQ(OK, b->node().CreatePortPair(&s, &t));
+    ASSERT_EQ(OK, y->node().MergePorts(u, b->name(), t.name()));
+    network.DeliverAll();
+    ASSERT_EQ(OK, x->node().SendMessage(v, NewUserMessage("m")));
+    network.DeliverAll();
+    ScopedMessage m;
+    ASSERT_EQ(OK, b->node().GetMessage(s, &m, nullptr));
+    ASSERT_TRUE(m);
+    EXPECT_EQ("m", PayloadOf(m));
+
+    if (lose)
+      network.Lose(y->name());
+    network.DeliverAll();
+    std::string read;
+    int rv;
+    while ((rv = b->node().GetMessage(p, &m, nullptr)) == OK && m)
+      read += PayloadOf(m);
+    EXPECT_EQ("ab", read);
+    EXPECT_EQ(lose ? ERROR_PORT_PEER_CLOSED : OK, rv);
+    if (!lose) {
+      read.clear();
+      while (y->node().GetMessage(q, &m, nullptr) == OK && m)
+        read += PayloadOf(m);
+      EXPECT_EQ("12", read);
+    }
+
+    for (auto end : {std::make_pair(b, p), std::make_pair(b, bx), std::make_pair(b, by),
+                     std::make_pair(b, s), std::make_pair(x, xb), std::make_pair(x, v)}) {
+      EXPECT_EQ(OK, end.first->node().ClosePort(end.second));
+    }
+    if (!lose) {
+      EXPECT_EQ(OK, y->node().ClosePort(q));
+      EXPECT_EQ(OK, y->node().ClosePort(yb));
+    }
+    network.DeliverAll();
+    for (ChannelNode* node : {x, b, y}) {
+      if (!network.IsLost(node->name())) {
+        EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
+      }
+    }
   }
 }
 

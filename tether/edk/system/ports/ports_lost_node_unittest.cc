@@ -1,0 +1,1431 @@
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/logging.h"
+#include "gtest/gtest.h"
+#include "tether/edk/system/ports/event.h"
+#include "tether/edk/system/ports/node.h"
+#include "tether/edk/system/ports/ports_test_util.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+namespace {
+
+// The transport as the node controller gives it to its ports node:
+//  - one channel for each ordered pair of nodes, and each node's own queue;
+//    a channel delivers in the order written, channels interleave freely;
+//  - a broadcast goes to the broker, which acts on it and relays a copy to
+//    every node it has not seen lost, the sender included;
+//  - a lost node does nothing more. Each channel from it delivers a prefix
+//    of what it had written, then its receiver learns of the loss, every
+//    node at its own moment; what is written to it, before or after, is
+//    gone;
+//  - a node other than the broker that writes to a node it knows lost asks
+//    the broker for it, and is told once more that it is lost; the broker
+//    tells itself again only when it next loses a peer.
+// The ports protocol holds over this for each pipe: a side on a live node
+// reads the other's messages in order, none twice and none invented, and
+// either every message sent before the first that went with a lost node or
+// its peer closed; it sees its peer closed once the other side is gone or
+// something sent to it is missing; once both ends and every carrier close,
+// no live node keeps a port or a parked message; and all this comes within
+// a bounded number of events.
+
+constexpr size_t kMaxEvents = 20000;
+// An ObserveProxy in the basic form: header and the four names.
+constexpr size_t kBasicObserveProxySize = sizeof(EventHeader) + kShortObserveProxyEventDataSize;
+
+NodeName NodeNameOf(int index) {
+  return NodeName(index + 1, 1);
+}
+int IndexOf(const NodeName& name) {
+  return static_cast<int>(name.v1) - 1;
+}
+
+std::string NodeText(const NodeName& name) {
+  return name == kInvalidNodeName ? "-" : "n" + std::to_string(IndexOf(name));
+}
+// Port names are made as (node + 1, counter).
+std::string PortText(const PortName& name) {
+  if (name == kInvalidPortName)
+    return "-";
+  return std::to_string(name.v1 - 1) + "." + std::to_string(name.v2);
+}
+
+std::string PayloadText(const Message& message) {
+  return static_cast<const TestMessage&>(message).payload();
+}
+
+std::string Describe(const Message& message) {
+  const EventHeader* header = GetEventHeader(message);
+  std::ostringstream text;
+  switch (header->type) {
+    case EventType::kUser: {
+      const UserEventData* event = GetEventData<UserEventData>(message);
+      text << "User " << PayloadText(message) << " #" << event->sequence_num;
+      for (size_t i = 0; i < message.num_ports(); ++i)
+        text << " carrying " << PortText(message.ports()[i]);
+      break;
+    }
+    case EventType::kPortAccepted:
+      text << "PortAccepted";
+      break;
+    case EventType::kObserveProxy: {
+      ObserveProxyEventData event = {};
+      memcpy(&event, GetEventData<ObserveProxyEventData>(message),
+             std::min(sizeof(event), message.num_header_bytes() - sizeof(EventHeader)));
+      text << (header->port_name == kInvalidPortName ? "ObserveProxy broadcast" : "ObserveProxy")
+           << " proxy " << PortText(event.proxy_port_name) << "@"
+           << NodeText(event.proxy_node_name) << " -> " << PortText(event.proxy_to_port_name)
+           << "@" << NodeText(event.proxy_to_node_name);
+      if (message.num_header_bytes() > kBasicObserveProxySize) {
+        text << " first " << event.proxy_to_first_sequence_num << " flags " << event.flags
+             << " hops " << event.hops;
+      }
+      break;
+    }
+    case EventType::kObserveProxyAck:
+    case EventType::kLostProxyAck:
+      text << (header->type == EventType::kLostProxyAck ? "LostProxyAck" : "ObserveProxyAck")
+           << " last " << GetEventData<ObserveProxyAckEventData>(message)->last_sequence_num;
+      break;
+    case EventType::kObserveClosure:
+      text << "ObserveClosure last "
+           << GetEventData<ObserveClosureEventData>(message)->last_sequence_num;
+      break;
+    case EventType::kMergePort:
+      text << "MergePort new "
+           << PortText(GetEventData<MergePortEventData>(message)->new_port_name);
+      break;
+    default:
+      text << "event " << static_cast<uint32_t>(header->type);
+  }
+  if (header->port_name != kInvalidPortName)
+    text << " to " << PortText(header->port_name);
+  text << " (" << message.num_header_bytes() << " bytes)";
+  return text.str();
+}
+
+// Whether a node limited to the basic forms reads |message|.
+bool IsBasicForm(const Message& message) {
+  const EventType type = GetEventHeader(message)->type;
+  if (type == EventType::kObserveProxy)
+    return message.num_header_bytes() == kBasicObserveProxySize;
+  return static_cast<uint32_t>(type) <= static_cast<uint32_t>(EventType::kMergePort);
+}
+
+class ModelNetwork;
+
+class ModelNode : public NodeDelegate {
+ public:
+  ModelNode(ModelNetwork* network, int index)
+      : network_(network), index_(index), node_(NodeNameOf(index), this) {}
+
+  Node& node() { return node_; }
+  int index() const { return index_; }
+
+  void GenerateRandomPortName(PortName* port_name) override {
+    *port_name = PortName(index_ + 1, ++next_port_);
+  }
+  void AllocMessage(size_t num_header_bytes, ScopedMessage* message) override {
+    message->reset(new TestMessage(num_header_bytes));
+  }
+  void ForwardMessage(const NodeName& node, ScopedMessage message) override;
+  void BroadcastMessage(ScopedMessage message) override;
+  void PortStatusChanged(const PortRef&) override {}
+
+ private:
+  ModelNetwork* const network_;
+  const int index_;
+  Node node_;
+  uint64_t next_port_ = 0;
+};
+
+// The transport above. It follows each user message by its payload, to
+// tell which went with a lost node.
+class ModelNetwork {
+ public:
+  // |basic_node|, when not -1, is limited to the basic forms: no other node
+  // marks it as reading more, and it marks no other node.
+  ModelNetwork(int num_nodes, int basic_node, std::vector<std::string>* trace)
+      : basic_node_(basic_node), trace_(trace) {
+    for (int i = 0; i < num_nodes; ++i)
+      nodes_.emplace_back(new ModelNode(this, i));
+    lost_.assign(num_nodes, false);
+    knows_lost_.assign(num_nodes, std::vector<bool>(num_nodes, false));
+    asking_.assign(num_nodes, std::vector<bool>(num_nodes, false));
+    channels_.resize(num_nodes);
+    for (auto& row : channels_)
+      row.resize(num_nodes);
+    held_.assign(num_nodes, std::vector<bool>(num_nodes, false));
+    for (int a = 0; a < num_nodes; ++a) {
+      for (int b = 0; b < num_nodes; ++b) {
+        // What a node sends itself crosses no wire.
+        if ((a != basic_node && b != basic_node) || a == b)
+          nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
+      }
+    }
+  }
+
+  int size() const { return static_cast<int>(nodes_.size()); }
+  Node& node(int i) { return nodes_[i]->node(); }
+  bool lost(int i) const { return lost_[i]; }
+  size_t delivered() const { return delivered_; }
+  bool storm() const { return delivered_ >= kMaxEvents; }
+  int extended_to_basic() const { return extended_to_basic_; }
+  void Note(const std::string& line) {
+    if (trace_)
+      trace_->push_back(line);
+  }
+
+  // Where a user message is: on a node, on its way, gone with a lost node,
+  // or read.
+  enum : int { kOnItsWay = -1, kWentWithLostNode = -2, kRead = -3 };
+  void Place(const std::string& tag, int where) { where_[tag] = where; }
+  void Forget(const std::string& tag) { where_.erase(tag); }
+  int WhereIs(const std::string& tag) const {
+    auto it = where_.find(tag);
+    return it == where_.end() ? kRead : it->second;
+  }
+
+  void Hold(int from, int to, bool hold) { held_[from][to] = hold; }
+
+  void Write(int from, const NodeName& to_name, ScopedMessage message) {
+    const int to = IndexOf(to_name);
+    if (lost_[from])
+      return;
+    if (to != from && knows_lost_[from][to]) {
+      Note("  n" + std::to_string(from) + " writes to n" + std::to_string(to) +
+           ", known lost: " + Describe(*message));
+      WentWithLostNode(*message);
+      if (from == 0) {
+        broker_owes_retelling_.insert(to);
+      } else if (!asking_[from][to]) {
+        asking_[from][to] = true;
+        Push(from, 0, Item{Item::kAskForLost, nullptr, to});
+      }
+      return;
+    }
+    PostEvent(from, to, std::move(message));
+  }
+
+  void Broadcast(int from, ScopedMessage message) {
+    if (lost_[from])
+      return;
+    if (from == 0) {
+      Relay(*message);
+      return;
+    }
+    Push(from, 0, Item{Item::kBroadcast, std::move(message), from});
+  }
+
+  // Loses |index|: each channel from it keeps the first |keep(to, length)|
+  // of what it holds, then tells its receiver. Returns how many each kept.
+  std::vector<size_t> Lose(int index, const std::function<size_t(int, size_t)>& keep) {
+    Note("LOSE n" + std::to_string(index));
+    lost_[index] = true;
+    std::vector<size_t> kept_by(size(), 0);
+    for (int a = 0; a < size(); ++a) {
+      for (int b = 0; b < size(); ++b) {
+        std::deque<Item>& channel = channels_[a][b];
+        size_t kept = 0;
+        if (a == index && b != index)
+          kept = kept_by[b] = std::min(channel.size(), keep(b, channel.size()));
+        else if (a != index && b != index)
+          continue;
+        for (size_t i = kept; i < channel.size(); ++i) {
+          if (channel[i].message)
+            WentWithLostNode(*channel[i].message);
+        }
+        while (channel.size() > kept)
+          channel.pop_back();
+        if (a == index && b != index && !lost_[b])
+          channel.push_back(Item{Item::kLoss, nullptr, index});
+      }
+    }
+    for (auto& entry : where_) {
+      if (entry.second == index)
+        entry.second = kWentWithLostNode;
+    }
+    return kept_by;
+  }
+
+  bool HasReady() const {
+    for (int a = 0; a < size(); ++a) {
+      for (int b = 0; b < size(); ++b) {
+        if (!channels_[a][b].empty() && !held_[a][b])
+          return true;
+      }
+    }
+    return false;
+  }
+  size_t Pending(int from, int to) const { return channels_[from][to].size(); }
+
+  // Delivers the next item of the |pick|-th channel that has one, and says
+  // which channel that was.
+  bool DeliverOne(uint32_t pick, std::pair<int, int>* which) {
+    if (storm())
+      return false;
+    std::vector<std::pair<int, int>> ready;
+    for (int a = 0; a < size(); ++a) {
+      for (int b = 0; b < size(); ++b) {
+        if (!channels_[a][b].empty() && !held_[a][b])
+          ready.emplace_back(a, b);
+      }
+    }
+    if (ready.empty())
+      return false;
+    *which = ready[pick % ready.size()];
+    DeliverFrom(which->first, which->second);
+    return true;
+  }
+
+  // Delivers the next item on the channel from |from| to |to|.
+  bool DeliverFrom(int from, int to) {
+    std::deque<Item>& channel = channels_[from][to];
+    if (channel.empty() || storm())
+      return false;
+    Item item = std::move(channel.front());
+    channel.pop_front();
+    ++delivered_;
+    std::string prefix = "n" + std::to_string(from) + "->n" + std::to_string(to) + ": ";
+    switch (item.kind) {
+      case Item::kEvent: {
+        Note(prefix + Describe(*item.message));
+        if (GetEventHeader(*item.message)->type == EventType::kUser)
+          where_[PayloadText(*item.message)] = to;
+        if (to == basic_node_ && from != to && !IsBasicForm(*item.message)) {
+          ++extended_to_basic_;
+          Note("  ^ not a basic form: a node limited to them drops its sender");
+          WentWithLostNode(*item.message);
+          break;
+        }
+        if (from != to)
+          item.message->set_source_node(NodeNameOf(from));
+        node(to).AcceptMessage(std::move(item.message));
+        break;
+      }
+      case Item::kBroadcast: {
+        Note(prefix + "broadcast " + Describe(*item.message));
+        Relay(*item.message);
+        item.message->set_source_node(NodeNameOf(from));
+        node(0).AcceptMessage(std::move(item.message));
+        break;
+      }
+      case Item::kLoss:
+        Note(prefix + "n" + std::to_string(to) + " learns n" + std::to_string(item.about) +
+             " is lost");
+        knows_lost_[to][item.about] = true;
+        asking_[to][item.about] = false;
+        node(to).LostConnectionToNode(NodeNameOf(item.about));
+        if (to == 0) {
+          broker_owes_retelling_.erase(item.about);
+          std::set<int> retell;
+          retell.swap(broker_owes_retelling_);
+          for (int other : retell) {
+            Note("  the broker drops what it wrote to n" + std::to_string(other));
+            node(0).LostConnectionToNode(NodeNameOf(other));
+          }
+        }
+        break;
+      case Item::kAskForLost:
+        Note(prefix + "asks the broker for n" + std::to_string(item.about));
+        Push(0, from, Item{Item::kToldLost, nullptr, item.about});
+        break;
+      case Item::kToldLost:
+        Note(prefix + "n" + std::to_string(to) + " is told n" + std::to_string(item.about) +
+             " cannot be reached");
+        asking_[to][item.about] = false;
+        node(to).LostConnectionToNode(NodeNameOf(item.about));
+        break;
+    }
+    return true;
+  }
+
+  // Each channel in order, channels in turn, until none has anything.
+  void DeliverAll() {
+    for (bool any = true; any;) {
+      any = false;
+      for (int a = 0; a < size(); ++a) {
+        for (int b = 0; b < size(); ++b) {
+          if (!held_[a][b] && DeliverFrom(a, b))
+            any = true;
+        }
+      }
+    }
+  }
+
+ private:
+  struct Item {
+    enum Kind { kEvent, kBroadcast, kLoss, kAskForLost, kToldLost } kind;
+    ScopedMessage message;
+    int about;
+  };
+
+  void Push(int from, int to, Item item) {
+    if (lost_[to] || lost_[from]) {
+      if (item.message)
+        WentWithLostNode(*item.message);
+      return;
+    }
+    channels_[from][to].push_back(std::move(item));
+  }
+  void PostEvent(int from, int to, ScopedMessage message) {
+    if (GetEventHeader(*message)->type == EventType::kUser)
+      where_[PayloadText(*message)] = kOnItsWay;
+    Push(from, to, Item{Item::kEvent, std::move(message), -1});
+  }
+  // The broker's copies of a broadcast, for every node it still has.
+  void Relay(const Message& message) {
+    for (int to = 1; to < size(); ++to) {
+      if (!knows_lost_[0][to])
+        PostEvent(0, to, CopyEvent(message));
+    }
+  }
+  void WentWithLostNode(const Message& message) {
+    if (GetEventHeader(message)->type == EventType::kUser)
+      where_[PayloadText(message)] = kWentWithLostNode;
+  }
+
+  std::vector<std::unique_ptr<ModelNode>> nodes_;
+  const int basic_node_;
+  std::vector<std::string>* const trace_;
+  std::vector<bool> lost_;
+  // [a][b]: a has learnt that b is lost.
+  std::vector<std::vector<bool>> knows_lost_;
+  // [a][b]: a asked the broker for b and has had no answer.
+  std::vector<std::vector<bool>> asking_;
+  std::set<int> broker_owes_retelling_;
+  std::vector<std::vector<std::deque<Item>>> channels_;
+  std::vector<std::vector<bool>> held_;
+  std::map<std::string, int> where_;
+  size_t delivered_ = 0;
+  int extended_to_basic_ = 0;
+};
+
+void ModelNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
+  network_->Write(index_, node, std::move(message));
+}
+
+void ModelNode::BroadcastMessage(ScopedMessage message) {
+  network_->Broadcast(index_, std::move(message));
+}
+
+// What a pipe's schedule ended in. All but |dropped_unlost| are faults.
+struct Outcome {
+  // A side on a live node neither has everything sent to it nor sees its
+  // peer closed, though nothing more will come.
+  bool never_told = false;
+  // A port, proxy or parked message on a live node after everything closed.
+  bool left_behind = false;
+  // Events that do not stop.
+  bool storm = false;
+  // Read out of order, twice, invented or past a missing one, or a pipe
+  // that ended though nothing was lost.
+  bool misread = false;
+  bool extended_to_basic = false;
+  // The pipe ended before messages that never passed a lost node.
+  bool dropped_unlost = false;
+  size_t events = 0;
+  // How many of the other's messages P and Q read.
+  int read[2] = {0, 0};
+  std::string detail;
+
+  bool Failed() const {
+    return never_told || left_behind || storm || misread || extended_to_basic;
+  }
+};
+
+// One pipe, P and Q, on the model's nodes, and the pipes that carry its
+// ends from node to node, one for each move.
+class PipeWorld {
+ public:
+  struct Side {
+    char tag;
+    enum State { kHere, kInTransit, kGone } state = kHere;
+    int node = -1;
+    PortRef port;
+    int carrier = -1;
+    int sent = 0;
+    // The numbers of the other's messages, as read.
+    std::vector<int> read;
+    bool saw_closed = false;
+    std::string misread;
+  };
+  struct Carrier {
+    int from;
+    int to;
+    PortRef from_end;
+    PortRef to_end;
+    char side;
+    bool taken = false;
+  };
+
+  PipeWorld(int num_nodes, int basic_node, std::vector<std::string>* trace)
+      : network_(num_nodes, basic_node, trace) {
+    sides_[0].tag = 'P';
+    sides_[1].tag = 'Q';
+    Record("n" + std::to_string(num_nodes));
+    if (basic_node >= 0)
+      Record("b" + std::to_string(basic_node));
+  }
+
+  ModelNetwork& network() { return network_; }
+  // What was done, in the script form RunScript reads.
+  const std::vector<std::string>& script() const { return script_; }
+  Side& p() { return sides_[0]; }
+  Side& q() { return sides_[1]; }
+  Side& other(const Side& side) { return &side == &sides_[0] ? sides_[1] : sides_[0]; }
+  const std::vector<Carrier>& carriers() const { return carriers_; }
+
+  void MakePipe(int p_node, int q_node) {
+    Record("p" + std::to_string(p_node));
+    Record("q" + std::to_string(q_node));
+    p().node = p_node;
+    q().node = q_node;
+    involved_.insert(p_node);
+    involved_.insert(q_node);
+    MakePair(p_node, &p().port, q_node, &q().port);
+    network_.Note("pipe P " + PortText(p().port.name()) + "@n" + std::to_string(p_node) +
+                  ", Q " + PortText(q().port.name()) + "@n" + std::to_string(q_node));
+  }
+
+  bool CanAct(const Side& side) const {
+    return side.state == Side::kHere && !network_.lost(side.node);
+  }
+
+  // Sends the side's next message from where it is; with |carry|, it
+  // carries one end of a new pipe whose other end stays there.
+  bool Send(Side& side, bool carry = false) {
+    if (!CanAct(side))
+      return false;
+    Record(std::string(1, side.tag) + (carry ? "*" : "+"));
+    const std::string tag = side.tag + std::to_string(side.sent + 1);
+    std::vector<PortName> carried;
+    if (carry) {
+      PortRef kept, sent;
+      network_.node(side.node).CreatePortPair(&kept, &sent);
+      extra_ports_.emplace_back(side.node, kept);
+      carried.push_back(sent.name());
+    }
+    network_.Place(tag, side.node);
+    network_.Note(std::string(1, side.tag) + " sends " + tag + " from n" +
+                  std::to_string(side.node) +
+                  (carry ? " carrying " + PortText(carried[0]) : std::string()));
+    const int rv =
+        network_.node(side.node).SendMessage(side.port, NewUserMessage(tag, carried));
+    if (rv != OK) {
+      network_.Forget(tag);
+      network_.Note("  refused: " + std::to_string(rv));
+      return false;
+    }
+    ++side.sent;
+    return true;
+  }
+
+  // Sends the side to |to| over a pipe of its own; the carrier's index.
+  int Move(Side& side, int to) {
+    if (!CanAct(side) || network_.lost(to) || to == side.node)
+      return -1;
+    Record(std::string(1, side.tag) + ">" + std::to_string(to));
+    Carrier carrier;
+    carrier.from = side.node;
+    carrier.to = to;
+    carrier.side = side.tag;
+    MakePair(side.node, &carrier.from_end, to, &carrier.to_end);
+    const int index = static_cast<int>(carriers_.size());
+    const std::string tag = "C" + std::to_string(index);
+    involved_.insert(to);
+    network_.Place(tag, side.node);
+    network_.Note(std::string(1, side.tag) + " " + PortText(side.port.name()) + " moves n" +
+                  std::to_string(side.node) + "->n" + std::to_string(to) + " in " + tag);
+    const int rv = network_.node(side.node).SendMessage(carrier.from_end,
+                                                        NewUserMessage(tag, {side.port.name()}));
+    carriers_.push_back(carrier);
+    if (rv != OK) {
+      network_.Note("  refused: " + std::to_string(rv));
+      side.state = Side::kGone;
+      return index;
+    }
+    side.state = Side::kInTransit;
+    side.carrier = index;
+    return index;
+  }
+
+  bool CanTakeUp(int index) {
+    const Carrier& carrier = carriers_[index];
+    Side& side = carrier.side == 'P' ? p() : q();
+    if (carrier.taken || side.state != Side::kInTransit || side.carrier != index ||
+        network_.lost(carrier.to)) {
+      return false;
+    }
+    PortStatus status;
+    return network_.node(carrier.to).GetStatus(carrier.to_end, &status) == OK &&
+           status.has_messages;
+  }
+
+  // The carrier's receiver reads it and takes its side up.
+  void TakeUp(int index) {
+    Carrier& carrier = carriers_[index];
+    Side& side = carrier.side == 'P' ? p() : q();
+    Node& node = network_.node(carrier.to);
+    ScopedMessage message;
+    Record("T" + std::to_string(index));
+    carrier.taken = true;
+    node.GetMessage(carrier.to_end, &message, nullptr);
+    if (!message || message->num_ports() != 1 ||
+        node.GetPort(message->ports()[0], &side.port) != OK) {
+      network_.Note("C" + std::to_string(index) + " brings nothing");
+      side.state = Side::kGone;
+      return;
+    }
+    network_.Place("C" + std::to_string(index), ModelNetwork::kRead);
+    side.state = Side::kHere;
+    side.node = carrier.to;
+    network_.Note("C" + std::to_string(index) + " taken up on n" + std::to_string(carrier.to) +
+                  ": " + std::string(1, side.tag) + " is " + PortText(side.port.name()));
+  }
+
+  // Reads what the side can.
+  void Read(Side& side) {
+    if (!CanAct(side))
+      return;
+    Record(std::string(1, side.tag) + "r");
+    const char expected_tag = other(side).tag;
+    std::string line;
+    int rv;
+    for (ScopedMessage message;
+         (rv = network_.node(side.node).GetMessage(side.port, &message, nullptr)) == OK &&
+         message;) {
+      const std::string payload = PayloadOf(message);
+      network_.Place(payload, ModelNetwork::kRead);
+      line += " " + payload;
+      const int number = payload[0] == expected_tag ? atoi(payload.c_str() + 1) : 0;
+      if (side.misread.empty() && number != static_cast<int>(side.read.size()) + 1)
+        side.misread = "read " + payload + " after " + std::to_string(side.read.size());
+      for (size_t i = 0; i < message->num_ports(); ++i) {
+        PortRef carried;
+        if (network_.node(side.node).GetPort(message->ports()[i], &carried) == OK)
+          extra_ports_.emplace_back(side.node, carried);
+        else if (side.misread.empty())
+          side.misread = payload + " carries no port";
+      }
+      side.read.push_back(number);
+    }
+    if (rv == ERROR_PORT_PEER_CLOSED && !side.saw_closed) {
+      side.saw_closed = true;
+      line += " and sees its peer closed";
+    }
+    if (!line.empty())
+      network_.Note(std::string(1, side.tag) + " reads" + line);
+  }
+
+  // Loses |node|, keeping of each channel from it what |keep| says.
+  void Lose(int node, const std::function<size_t(int, size_t)>& keep) {
+    ++losses_;
+    const std::vector<size_t> kept = network_.Lose(node, keep);
+    std::string token = "x" + std::to_string(node) + "[";
+    for (size_t i = 0; i < kept.size(); ++i)
+      token += (i ? "," : "") + std::to_string(kept[i]);
+    Record(token + "]");
+    for (Side& side : sides_) {
+      if (side.state == Side::kHere && side.node == node)
+        side.state = Side::kGone;
+      if (side.state == Side::kInTransit && carriers_[side.carrier].to == node)
+        side.state = Side::kGone;
+    }
+  }
+
+  // Delivers the next event of a channel picked by |pick|.
+  bool DeliverOne(uint32_t pick) {
+    std::pair<int, int> which;
+    if (!network_.DeliverOne(pick, &which))
+      return false;
+    Record("d" + std::to_string(which.first) + std::to_string(which.second));
+    return true;
+  }
+  // The next event of the channel from |from| to |to|.
+  bool DeliverFrom(int from, int to) {
+    if (!network_.DeliverFrom(from, to))
+      return false;
+    Record("d" + std::to_string(from) + std::to_string(to));
+    return true;
+  }
+
+  // The nodes that hold, held or carry part of the pipe.
+  const std::set<int>& involved() const { return involved_; }
+
+  // Lets everything arrive, taking up what carriers bring, then checks the
+  // pipe, closes it and its carriers and checks that nothing is left.
+  Outcome Finish(const std::function<uint32_t()>& pick) {
+    for (int a = 0; a < network_.size(); ++a) {
+      for (int b = 0; b < network_.size(); ++b)
+        network_.Hold(a, b, false);
+    }
+    Quiesce(pick, true);
+    Outcome outcome;
+    std::ostringstream detail;
+    if (network_.storm()) {
+      outcome.storm = true;
+      outcome.detail = "events go on past " + std::to_string(kMaxEvents);
+      return Finished(outcome);
+    }
+    for (Side& side : sides_) {
+      if (side.state == Side::kInTransit) {
+        network_.Note(std::string(1, side.tag) + "'s carrier never came");
+        side.state = Side::kGone;
+      }
+    }
+    bool sees_closed[2] = {false, false};
+    for (int s = 0; s < 2; ++s) {
+      Side& side = sides_[s];
+      if (!CanAct(side))
+        continue;
+      Read(side);
+      PortStatus status;
+      if (network_.node(side.node).GetStatus(side.port, &status) != OK) {
+        outcome.misread = true;
+        detail << side.tag << "'s port is gone; ";
+        side.state = Side::kGone;
+        continue;
+      }
+      sees_closed[s] = status.peer_closed || side.saw_closed;
+    }
+    for (int s = 0; s < 2; ++s) {
+      Side& side = sides_[s];
+      if (!CanAct(side))
+        continue;
+      Side& sender = other(side);
+      const bool closed = sees_closed[s];
+      // A sender that sees its peer closed sends nothing more.
+      const bool sender_ended = CanAct(sender) && sees_closed[1 - s];
+      int first_lost = sender.sent + 1;
+      for (int n = sender.sent; n >= 1; --n) {
+        if (network_.WhereIs(sender.tag + std::to_string(n)) == ModelNetwork::kWentWithLostNode)
+          first_lost = n;
+      }
+      const int read = static_cast<int>(side.read.size());
+      outcome.read[s] = read;
+      detail << side.tag << " read " << read << " of " << sender.sent << " (first lost "
+             << first_lost << ")" << (closed ? ", peer closed" : "")
+             << (sender.state == Side::kGone ? ", other side gone" : "")
+             << (sender_ended ? ", other side ended" : "") << "; ";
+      if (!side.misread.empty() || read > sender.sent) {
+        outcome.misread = true;
+        detail << side.tag << " " << side.misread << "; ";
+      }
+      if (!closed && (sender.state == Side::kGone || sender_ended || read < sender.sent))
+        outcome.never_told = true;
+      if (closed && read < first_lost - 1)
+        outcome.dropped_unlost = true;
+      if (closed && losses_ == 0) {
+        outcome.misread = true;
+        detail << "ended with no loss; ";
+      }
+    }
+
+    network_.Note("-- everything closes");
+    recording_ = false;
+    for (Side& side : sides_) {
+      if (CanAct(side))
+        network_.node(side.node).ClosePort(side.port);
+    }
+    for (const auto& extra : extra_ports_) {
+      if (!network_.lost(extra.first))
+        network_.node(extra.first).ClosePort(extra.second);
+    }
+    for (Carrier& carrier : carriers_) {
+      if (!network_.lost(carrier.from))
+        network_.node(carrier.from).ClosePort(carrier.from_end);
+      if (!network_.lost(carrier.to))
+        network_.node(carrier.to).ClosePort(carrier.to_end);
+    }
+    Quiesce(pick, false);
+    if (network_.storm()) {
+      outcome.storm = true;
+      detail << "events go on past " << kMaxEvents << " after closing; ";
+    }
+    for (int i = 0; i < network_.size() && !outcome.storm; ++i) {
+      if (network_.lost(i))
+        continue;
+      const size_t ports = network_.node(i).GetPortCount();
+      const size_t parked = network_.node(i).GetTotalOutOfOrderBacklog().messages;
+      if (ports || parked) {
+        outcome.left_behind = true;
+        detail << "n" << i << " keeps " << ports << " ports (";
+        // Port names are made as (node + 1, counter), by the node a port
+        // is made on or sent from.
+        for (int from = 0; from < network_.size(); ++from) {
+          for (uint64_t n = 1; n < 64; ++n) {
+            PortRef port;
+            if (network_.node(i).GetPort(PortName(from + 1, n), &port) == OK)
+              detail << " " << PortText(port.name());
+          }
+        }
+        detail << " ), " << parked << " parked; ";
+      }
+    }
+    outcome.detail = detail.str();
+    return Finished(outcome);
+  }
+
+ private:
+  Outcome Finished(Outcome outcome) const {
+    // What a node limited to the basic forms could not read leaves the rest
+    // of the schedule meaningless: such a node drops the sender.
+    if (network_.extended_to_basic() > 0) {
+      const Outcome finished = outcome;
+      outcome = Outcome();
+      outcome.read[0] = finished.read[0];
+      outcome.read[1] = finished.read[1];
+      outcome.extended_to_basic = true;
+      outcome.detail = "an extended event reached the node limited to the basic forms";
+    }
+    outcome.events = network_.delivered();
+    return outcome;
+  }
+
+  void MakePair(int n0, PortRef* p0, int n1, PortRef* p1) {
+    if (n0 == n1) {
+      ASSERT_EQ(OK, network_.node(n0).CreatePortPair(p0, p1));
+      return;
+    }
+    ASSERT_EQ(OK, network_.node(n0).CreateUninitializedPort(p0));
+    ASSERT_EQ(OK, network_.node(n1).CreateUninitializedPort(p1));
+    ASSERT_EQ(OK, network_.node(n0).InitializePort(*p0, NodeNameOf(n1), p1->name()));
+    ASSERT_EQ(OK, network_.node(n1).InitializePort(*p1, NodeNameOf(n0), p0->name()));
+  }
+
+  void Quiesce(const std::function<uint32_t()>& pick, bool take_up) {
+    for (;;) {
+      while (DeliverOne(pick())) {
+      }
+      bool took = false;
+      for (size_t i = 0; take_up && i < carriers_.size(); ++i) {
+        if (CanTakeUp(static_cast<int>(i))) {
+          TakeUp(static_cast<int>(i));
+          took = true;
+        }
+      }
+      if (!took && (!network_.HasReady() || network_.storm()))
+        return;
+    }
+  }
+
+  void Record(const std::string& token) {
+    if (recording_)
+      script_.push_back(token);
+  }
+
+  ModelNetwork network_;
+  // Off once everything closes: the script ends there.
+  bool recording_ = true;
+  std::vector<std::string> script_;
+  Side sides_[2];
+  std::vector<Carrier> carriers_;
+  // Ports made for messages to carry, and those that messages read brought.
+  std::vector<std::pair<int, PortRef>> extra_ports_;
+  std::set<int> involved_;
+  int losses_ = 0;
+};
+
+// A schedule drawn from |seed|: 3-5 nodes, node 0 the broker; the pipe made
+// anywhere; Q moved 1-3 times and, when |p_moves|, P 0-2 times; 2-8
+// messages each way; reads and carriers taken up at random moments; 0-2
+// losses of nodes other than the broker, mostly of nodes that hold, held
+// or carry part of the pipe; when |basic_nodes|, one node in four
+// schedules limited to the basic forms. |script|, when given, receives
+// what the schedule did, for RunScript.
+Outcome RunSchedule(uint64_t seed,
+                    bool p_moves,
+                    bool basic_nodes,
+                    std::vector<std::string>* trace,
+                    std::vector<std::string>* script = nullptr) {
+  std::mt19937 random(static_cast<uint32_t>(seed * 2 + p_moves));
+  auto draw = [&random](int n) { return static_cast<int>(random() % n); };
+  const int num_nodes = 3 + draw(3);
+  int basic_node = draw(4) == 0 ? draw(num_nodes) : -1;
+  if (!basic_nodes)
+    basic_node = -1;
+  PipeWorld world(num_nodes, basic_node, trace);
+  world.network().Note("seed " + std::to_string(seed) + (p_moves ? ", P moving" : ", P fixed") +
+                       ", " + std::to_string(num_nodes) + " nodes" +
+                       (basic_node >= 0 ? ", n" + std::to_string(basic_node) +
+                                              " limited to the basic forms"
+                                        : ""));
+  // One draw a statement: the order of a call's arguments is the
+  // compiler's, and a seed names the same schedule with every compiler.
+  const int p_node = draw(num_nodes);
+  const int q_node = draw(num_nodes);
+  world.MakePipe(p_node, q_node);
+
+  // Each side's script: 'S' sends, 'M' moves.
+  std::string scripts[2];
+  for (int s = 0; s < 2; ++s) {
+    const int moves = s == 1 ? 1 + draw(3) : (p_moves ? draw(3) : 0);
+    scripts[s] = std::string(2 + draw(7), 'S') + std::string(moves, 'M');
+    std::shuffle(scripts[s].begin(), scripts[s].end(), random);
+  }
+  size_t next[2] = {0, 0};
+  const int kLossCounts[] = {0, 1, 1, 2, 2};
+  const int num_losses = kLossCounts[draw(5)];
+  std::vector<int> loss_at;
+  for (int i = 0; i < num_losses; ++i)
+    loss_at.push_back(draw(80));
+  std::sort(loss_at.begin(), loss_at.end());
+  size_t next_loss = 0;
+
+  auto side_of = [&world](int s) -> PipeWorld::Side& { return s == 0 ? world.p() : world.q(); };
+  auto can_script = [&](int s) {
+    return next[s] < scripts[s].size() && world.CanAct(side_of(s));
+  };
+  auto run_script = [&](int s) {
+    PipeWorld::Side& side = side_of(s);
+    if (scripts[s][next[s]++] == 'S') {
+      world.Send(side, draw(4) == 0);
+      return;
+    }
+    std::vector<int> to;
+    for (int i = 0; i < num_nodes; ++i) {
+      if (i != side.node && !world.network().lost(i))
+        to.push_back(i);
+    }
+    if (!to.empty())
+      world.Move(side, to[draw(static_cast<int>(to.size()))]);
+  };
+  auto lose_one = [&]() {
+    std::vector<int> any, involved;
+    for (int i = 1; i < num_nodes; ++i) {
+      if (world.network().lost(i))
+        continue;
+      any.push_back(i);
+      if (world.involved().count(i))
+        involved.push_back(i);
+    }
+    const std::vector<int>& from = !involved.empty() && draw(5) != 0 ? involved : any;
+    if (from.empty())
+      return;
+    world.Lose(from[draw(static_cast<int>(from.size()))],
+               [&](int, size_t length) { return static_cast<size_t>(draw(length + 1)); });
+  };
+
+  for (int step = 0; !world.network().storm(); ++step) {
+    while (next_loss < loss_at.size() && loss_at[next_loss] <= step) {
+      lose_one();
+      ++next_loss;
+    }
+    std::vector<int> options;  // 0 deliver, 1 P, 2 Q, 3 take up, 4 read P, 5 read Q
+    if (world.network().HasReady())
+      options.insert(options.end(), {0, 0, 0});
+    for (int s = 0; s < 2; ++s) {
+      if (can_script(s))
+        options.push_back(1 + s);
+    }
+    std::vector<int> ready_carriers;
+    for (size_t i = 0; i < world.carriers().size(); ++i) {
+      if (world.CanTakeUp(static_cast<int>(i)))
+        ready_carriers.push_back(static_cast<int>(i));
+    }
+    if (!ready_carriers.empty())
+      options.push_back(3);
+    if (options.empty() && next_loss == loss_at.size())
+      break;
+    options.insert(options.end(), {4, 5});
+    const int option = options[draw(static_cast<int>(options.size()))];
+    switch (option) {
+      case 0:
+        world.DeliverOne(random());
+        break;
+      case 1:
+      case 2:
+        run_script(option - 1);
+        break;
+      case 3:
+        world.TakeUp(ready_carriers[draw(static_cast<int>(ready_carriers.size()))]);
+        break;
+      default:
+        world.Read(side_of(option - 4));
+    }
+  }
+  const Outcome outcome = world.Finish([&random]() { return random(); });
+  if (script)
+    *script = world.script();
+  return outcome;
+}
+
+std::vector<std::string> Tokens(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> tokens;
+  for (std::string token; stream >> token;)
+    tokens.push_back(token);
+  return tokens;
+}
+
+std::string Joined(const std::vector<std::string>& tokens) {
+  std::string text;
+  for (const std::string& token : tokens)
+    text += (text.empty() ? "" : " ") + token;
+  return text;
+}
+
+// Runs a schedule written as tokens: "n4" nodes (first), "b1" node 1
+// limited to the basic forms, "p2" "q3" the pipe's ends made on nodes 2
+// and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
+// "P>1" P moves to node 1, "T0" the first carrier is taken up, "Pr" P
+// reads, "d20" the channel from node 2 to node 0 delivers one event, "."
+// the channels that can deliver one do so in turn, "h20" and "u20" hold
+// that channel back and let it go, "x2[0,1,0]" node 2 is lost, each
+// channel from it keeping that many of what it holds (node by node).
+// Whatever cannot be done at its moment is skipped. Then everything is
+// delivered channel by channel, in turn, and checked.
+Outcome RunScript(const std::vector<std::string>& script, std::vector<std::string>* trace) {
+  int num_nodes = 3, basic_node = -1, p_node = -1, q_node = -1;
+  size_t i = 0;
+  for (; i < script.size(); ++i) {
+    const std::string& token = script[i];
+    const int value = token.size() > 1 ? atoi(token.c_str() + 1) : -1;
+    if (token[0] == 'n')
+      num_nodes = value;
+    else if (token[0] == 'b')
+      basic_node = value;
+    else if (token[0] == 'p')
+      p_node = value;
+    else if (token[0] == 'q')
+      q_node = value;
+    else
+      break;
+    if (p_node >= 0 && q_node >= 0) {
+      ++i;
+      break;
+    }
+  }
+  EXPECT_TRUE(num_nodes >= 1 && num_nodes <= 9 && p_node >= 0 && p_node < num_nodes &&
+              q_node >= 0 && q_node < num_nodes && basic_node < num_nodes)
+      << Joined(script);
+  PipeWorld world(num_nodes, basic_node, trace);
+  world.MakePipe(p_node, q_node);
+  uint32_t turn = 0;
+  for (; i < script.size(); ++i) {
+    const std::string& token = script[i];
+    auto node_at = [&](size_t at) {
+      const int node = at < token.size() ? token[at] - '0' : -1;
+      return node >= 0 && node < num_nodes ? node : -1;
+    };
+    if (token.size() == 2 && (token[0] == 'P' || token[0] == 'Q') && token[1] != '>') {
+      PipeWorld::Side& side = token[0] == 'P' ? world.p() : world.q();
+      if (token[1] == 'r')
+        world.Read(side);
+      else
+        world.Send(side, token[1] == '*');
+    } else if (token.size() == 3 && token[1] == '>' && node_at(2) >= 0) {
+      world.Move(token[0] == 'P' ? world.p() : world.q(), node_at(2));
+    } else if (token[0] == 'T') {
+      const int carrier = atoi(token.c_str() + 1);
+      if (carrier < static_cast<int>(world.carriers().size()) && world.CanTakeUp(carrier))
+        world.TakeUp(carrier);
+    } else if (token[0] == 'd' && node_at(1) >= 0 && node_at(2) >= 0) {
+      world.DeliverFrom(node_at(1), node_at(2));
+    } else if ((token[0] == 'h' || token[0] == 'u') && node_at(1) >= 0 && node_at(2) >= 0) {
+      world.network().Hold(node_at(1), node_at(2), token[0] == 'h');
+    } else if (token == ".") {
+      world.DeliverOne(turn++);
+    } else if (token[0] == 'x' && node_at(1) > 0 && !world.network().lost(node_at(1))) {
+      std::vector<size_t> keep;
+      for (size_t at = token.find('['); at != std::string::npos && at + 1 < token.size();
+           at = token.find(',', at + 1)) {
+        keep.push_back(static_cast<size_t>(atoi(token.c_str() + at + 1)));
+      }
+      world.Lose(node_at(1), [&keep](int to, size_t) {
+        return static_cast<size_t>(to) < keep.size() ? keep[to] : 0;
+      });
+    } else {
+      ADD_FAILURE() << "not a step: " << token;
+    }
+  }
+  return world.Finish([&turn]() { return turn++; });
+}
+
+// Drops steps of |script| while its outcome keeps |flag|.
+std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
+  size_t header = 0;
+  while (header < script.size() && strchr("nbpq", script[header][0]))
+    ++header;
+  for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
+    for (size_t at = header; at + chunk <= script.size();) {
+      std::vector<std::string> shorter(script.begin(), script.begin() + at);
+      shorter.insert(shorter.end(), script.begin() + at + chunk, script.end());
+      if (RunScript(shorter, nullptr).*flag)
+        script = shorter;
+      else
+        at += chunk;
+    }
+  }
+  return script;
+}
+
+// A storm's trace is long: its start and its end.
+std::string TraceText(const std::vector<std::string>& trace) {
+  std::ostringstream text;
+  for (size_t i = 0; i < trace.size(); ++i) {
+    if (i == 200 && trace.size() > 300)
+      text << "    ...\n";
+    if (i < 200 || i + 100 >= trace.size())
+      text << "    " << trace[i] << "\n";
+  }
+  return text.str();
+}
+
+// Quiets what each lost node's ports log; thousands of such lines say
+// nothing.
+class QuietLogs {
+ public:
+  QuietLogs() : level_(logging::GetMinLogLevel()) { logging::SetMinLogLevel(logging::LOG_FATAL); }
+  ~QuietLogs() { logging::SetMinLogLevel(level_); }
+
+ private:
+  const int level_;
+};
+
+// ORBELLE_PORTS_SCHEDULE_SEEDS=first:count picks the seeds, a fixed range
+// when absent; ORBELLE_PORTS_SCHEDULE_P=fixed, moving or both (the
+// default) whether P moves too. ORBELLE_PORTS_SCHEDULE_SCRIPT, a script as
+// RunScript reads it, runs that alone and prints its trace;
+// ORBELLE_PORTS_SCHEDULE_SHRINK=n shrinks and prints n failing schedules of
+// each row besides the shortest; ORBELLE_PORTS_SCHEDULE_BASIC=none makes
+// no node limited to the basic forms.
+struct SweepConfig {
+  uint64_t first = 0;
+  uint64_t count = 3000;
+  std::vector<bool> p_moves = {false, true};
+  // How many failing seeds of each row to shrink and print, besides the
+  // shortest.
+  size_t shrink = 0;
+  bool basic_nodes = true;
+};
+
+SweepConfig SweepConfigFromEnvironment() {
+  SweepConfig config;
+  if (const char* seeds = getenv("ORBELLE_PORTS_SCHEDULE_SEEDS")) {
+    unsigned long long first = 0, count = 0;
+    if (sscanf(seeds, "%llu:%llu", &first, &count) == 2) {
+      config.first = first;
+      config.count = count;
+    } else {
+      ADD_FAILURE() << "ORBELLE_PORTS_SCHEDULE_SEEDS is first:count, not " << seeds;
+    }
+  }
+  if (const char* basic = getenv("ORBELLE_PORTS_SCHEDULE_BASIC"))
+    config.basic_nodes = std::string(basic) != "none";
+  if (const char* shrink = getenv("ORBELLE_PORTS_SCHEDULE_SHRINK"))
+    config.shrink = static_cast<size_t>(atoi(shrink));
+  if (const char* p = getenv("ORBELLE_PORTS_SCHEDULE_P")) {
+    const std::string mode(p);
+    if (mode == "fixed")
+      config.p_moves = {false};
+    else if (mode == "moving")
+      config.p_moves = {true};
+    else if (mode != "both")
+      ADD_FAILURE() << "ORBELLE_PORTS_SCHEDULE_P is fixed, moving or both, not " << p;
+  }
+  return config;
+}
+
+// The outcomes a sweep counts, the faults first.
+struct Row {
+  const char* text;
+  bool Outcome::*flag;
+  bool fault;
+};
+const Row kRows[] = {
+    {"a live side never told, waiting for ever", &Outcome::never_told, true},
+    {"ports, proxies or parked messages left on a live node after everything closed",
+     &Outcome::left_behind, true},
+    {"events that never stop", &Outcome::storm, true},
+    {"read out of order, twice, invented or past a missing one, or ended with no loss",
+     &Outcome::misread, true},
+    {"an event a node limited to the basic forms cannot read", &Outcome::extended_to_basic,
+     true},
+    {"(reported) pipe ended, messages dropped that never passed a lost node",
+     &Outcome::dropped_unlost, false},
+};
+constexpr size_t kNumRows = sizeof(kRows) / sizeof(kRows[0]);
+
+// Every schedule of the range, counted by row; the first few failing seeds
+// of each row, and the trace of the shortest of them.
+TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
+  QuietLogs quiet;
+  if (const char* script = getenv("ORBELLE_PORTS_SCHEDULE_SCRIPT")) {
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(script), &trace);
+    printf("%s%s\n", TraceText(trace).c_str(), outcome.detail.c_str());
+    EXPECT_FALSE(outcome.Failed());
+    return;
+  }
+  const SweepConfig config = SweepConfigFromEnvironment();
+  for (bool p_moves : config.p_moves) {
+    size_t counts[kNumRows] = {};
+    std::vector<uint64_t> seeds[kNumRows];
+    uint64_t shortest[kNumRows] = {};
+    size_t shortest_events[kNumRows] = {};
+    for (uint64_t seed = config.first; seed < config.first + config.count; ++seed) {
+      const Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
+      for (size_t row = 0; row < kNumRows; ++row) {
+        if (!(outcome.*kRows[row].flag))
+          continue;
+        ++counts[row];
+        if (seeds[row].size() < std::max<size_t>(8, config.shrink))
+          seeds[row].push_back(seed);
+        if (!shortest_events[row] || outcome.events < shortest_events[row]) {
+          shortest[row] = seed;
+          shortest_events[row] = outcome.events;
+        }
+      }
+    }
+    std::ostringstream report;
+    report << (p_moves ? "P moving" : "P fixed") << ", seeds " << config.first << ":"
+           << config.count << "\n";
+    for (size_t row = 0; row < kNumRows; ++row) {
+      report << "  " << counts[row] << "\t" << kRows[row].text;
+      for (size_t i = 0; i < seeds[row].size() && i < 8; ++i)
+        report << (i == 0 ? "; seeds " : " ") << seeds[row][i];
+      report << "\n";
+    }
+    printf("%s", report.str().c_str());
+    for (size_t row = 0; row < kNumRows; ++row) {
+      if (!counts[row] || !kRows[row].fault)
+        continue;
+      // The shortest failing schedule, shrunk to the steps that matter when
+      // its failure survives the replay, and as many more as asked for.
+      auto shrunk = [&](uint64_t seed) {
+        std::vector<std::string> script;
+        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
+        if (RunScript(script, nullptr).*kRows[row].flag)
+          script = Shrink(script, kRows[row].flag);
+        return script;
+      };
+      std::set<std::string> more;
+      for (size_t i = 0; i < seeds[row].size() && i < config.shrink; ++i)
+        more.insert(Joined(shrunk(seeds[row][i])));
+      for (const std::string& script : more)
+        printf("  %s: %s\n", kRows[row].text, script.c_str());
+      const std::vector<std::string> script = shrunk(shortest[row]);
+      std::vector<std::string> trace;
+      const Outcome outcome = RunScript(script, &trace);
+      ADD_FAILURE() << counts[row] << " schedules: " << kRows[row].text << "; the shortest, seed "
+                    << shortest[row] << ", as a script: " << Joined(script) << "\n"
+                    << outcome.detail << "\n"
+                    << TraceText(trace);
+    }
+  }
+}
+
+// Checks one scripted schedule: no fault, and at least |p_reads| and
+// |q_reads| of the other's messages read by P and Q.
+void ExpectScriptEndsWell(const std::string& script, int p_reads = 0, int q_reads = 0) {
+  std::vector<std::string> trace;
+  const Outcome outcome = RunScript(Tokens(script), &trace);
+  const bool read_enough = outcome.read[0] >= p_reads && outcome.read[1] >= q_reads;
+  EXPECT_TRUE(!outcome.Failed() && read_enough)
+      << script << "\n"
+      << outcome.detail << (read_enough ? "" : "too few read; ") << "\n"
+      << TraceText(trace);
+}
+
+// Schedules the random test found, shrunk, and the sequences they stand
+// for. Pn is a node of P's, Qn one of Q's.
+TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
+  QuietLogs quiet;
+  const struct {
+    const char* what;
+    const char* script;
+    int p_reads;
+  } kCases[] = {
+      // P sends 1; Q moves n2 -> n0 and on to n1; P's n2 is lost before the
+      // proxy on n0 forwards 1: the proxy must go, and Q hear of the loss.
+      {"a proxy left forwarding to a port that the loss closed",
+       "n3 p2 q2 P+ Q>0 d20 T0 d02 d20 Q>1 d01 T1 x2[9,9,9] d21 d10", 0},
+      // Q moves n1 -> n2 and n1 is lost: P, whose peer was the proxy there,
+      // sees its peer closed; Q, re-pointing P, goes on.
+      {"the peer of a lost proxy ends its side alone, nothing sent",
+       "n3 p0 q1 Q>2 x1[0,0,1]", 0},
+      // Q moves n0 -> n1 -> n2 before any PortAccepted returns; n1 is lost;
+      // Q sends 1 from n2.
+      {"the peer of a lost proxy ends its side alone",
+       "n3 p0 q0 Q>1 d01 T0 Q>2 d12 T1 x1[0,0,0] Q+ d10 d12", 0},
+      // Q moves n2 -> n3 -> n0; P's n2 is lost, and n0 hears of it before
+      // Q's carrier arrives.
+      {"a port accepted with its peer on a node known lost",
+       "n4 p2 q2 Q>3 d23 T0 d32 d22 Q>0 x2[9,9,9,9] d20 d30 T1", 0},
+      {"a port accepted as its peer's node is lost, its proxy unanswered",
+       "n3 p1 q0 Q>2 x1[0,0,0]", 0},
+      // Q moves n0 -> n1 -> n0 and n1 is lost; the flagged event for the
+      // lost proxy 0.4 reaches P after P was re-pointed past it.
+      {"a flagged ObserveProxy for a proxy already passed, taken for a made-up one",
+       "n3 p0 q0 Q>1 d01 d10 T0 Q>0 d01 d10 d10 P+ d01 d10 d00 x1[0,0,0]", 0},
+      // The pipe on n0; Q moves to n1 and P to n2; n1 is lost with Q's
+      // carrier.
+      {"an ObserveProxy for a port the loss erased",
+       "n3 p0 q0 Q>1 P>2 d01 x1[0,0,0] d10 d02 T1 d20", 0},
+      // Q's carrier to n1 goes with n1; then P moves n3 -> n0.
+      {"a port that moves after its peer went with a carrier",
+       "n4 p3 q0 Q>1 x1[0,0,0,0] P>0", 0},
+      // Q sends 1 from n4, moves on to n1; n4 is lost with 1; Q sends 2.
+      {"a message gone with a lost proxy's node, the new self sending on",
+       "n5 p2 q4 Q+ Q>1 d41 T0 x4[9,0,0,0,0] d42 d41 d12 Q+ d12", 0},
+      // P moves n1 -> n0 -> n1 and Q n2 -> n1 -> n2 -> n0; n2 is lost.
+      {"an ObserveProxy passed back and forth for ever",
+       "n3 p1 q2 Q>1 d21 P>0 d10 d12 d01 d10 d21 d02 d21 d11 d11 T0 d10 T1 P>1 d01 Q>2 d12 d10 "
+       "T3 d01 Q>0 d21 d11 d12 d12 d20 d20 x2[2,0,0] d20 d20 d21",
+       0},
+      // Q moves n0 -> n2 -> n0; n2 is lost. Q's new self re-points P past
+      // the lost proxy before the first proxy's event reaches P.
+      {"an ObserveProxy passed back and forth for ever, P fixed",
+       "n3 p1 q0 Q>2 d02 T0 d20 Q+ d02 Q>0 d20 x2[0,3,0]", 0},
+      // Q moves n0 -> n2, P n0 -> n1 -> n0; n1 is lost; P sends 1 over n0
+      // -> n2 behind a late ObserveProxy naming P's old self on n1.
+      {"a late ObserveProxy re-points a port into a lost node",
+       "n3 p0 q0 Q>2 P>1 d02 T0 d01 T1 h02 d20 d10 d00 d00 d00 d00 P>0 d10 d10 d01 T2 P+ "
+       "x1[9,9,9] d12 u02",
+       0},
+      // Q leaves n1 (L0) for n2 (N) and then n3 (L); the ObserveProxy that
+      // names N reaches P through L; L and L0 are lost while 3-5 from the
+      // live N are on their way and 6-7 from L have come.
+      {"a route distrusted though its node lives",
+       "n4 p0 q1 Q+ Q+ d10 d10 Pr Q>2 d12 T0 h20 Q+ Q+ Q+ Q>3 d23 T1 d21 d12 d32 d23 d30 Q+ Q+ "
+       "d30 d30 d30 x3[9,9,9,9] x1[9,9,9,9] d30 d10 u20",
+       7},
+      // P moves n3 -> n0 after sending 1; what P then sends Q's proxy on n1,
+      // each message carrying a port, waits there behind 1, which goes
+      // with n3.
+      {"ports carried by messages parked at a proxy",
+       "n4 p3 q1 Q>2 d12 T0 h31 P+ P>0 d30 T1 P* P* d01 d01 x3[9,0,9,9] d31 u31 d21", 0},
+      // Q moves n3 -> n0 -> n1 and n1 is lost with Q's carrier; the
+      // ObserveProxy for the proxy on n3 re-points P after n0 learnt of
+      // the loss, at the proxy on n0 the loss erased.
+      {"a port re-pointed at a proxy the loss erased",
+       "n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0},
+      // Q moves n1 -> n2 -> n1 and n1 is lost with it; the ObserveProxy for
+      // the proxy on n1 re-points P at the proxy on n2 after that proxy's
+      // death was broadcast.
+      {"a port re-pointed at a proxy whose death was broadcast",
+       "n4 p3 q1 Q>2 d12 d21 T0 Q>1 d21 d12 d21 x1[0,0,0,1] d12 d20", 0},
+      // Q moves n2 -> n0 and n2 is lost; P moves n0 -> n1 and n1 is lost
+      // as the new self of Q's lost proxy re-points P.
+      {"the new self of a lost proxy re-pointing a port that moved on",
+       "n3 p0 q2 Q>0 d20 x2[0,0,0] d21 P>1 d20 d01 d10 x1[1,0,0]", 0},
+      // Q moves n0 -> n1 -> n0; P sends 1 and then 2 carrying a port, and
+      // P's n2 is lost with 1 on its way through the proxy on n0.
+      {"a port carried to a proxy that ends with the loss",
+       "n3 p2 q0 Q>1 d01 T0 d10 d01 P+ d12 P* d21 x2[2,0,0] d21 Q>0", 0},
+      // Q moves n1 -> n0; P sends 1 through the proxy on n1 and moves to
+      // n0 while the flagged event for that proxy, lost with 1, goes round.
+      {"a flagged ObserveProxy passed on by a port that moved",
+       "n3 p2 q1 Q>0 d10 d01 d10 P+ d02 x1[0,0,0] P>0", 0},
+      // Q moves n2 -> n0 -> n1 and n2 is lost; P sends 1, then 2 carrying a
+      // port, to Q's proxy on n0, which is told to end after 1.
+      {"a port carried by a message a proxy held when told to end",
+       "n3 p0 q2 Q>0 d20 T0 d02 P+ d20 x2[1,0,0] d00 Q>1 d20 P*", 0},
+      // Q moves n1 -> n0; P sends 1 through the proxy on n1, which goes
+      // with it before Q is taken up.
+      {"a message gone with a proxy the new self never heard from",
+       "n3 p0 q1 Q>0 d10 P+ d01 x1[1,0,0] d10", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ExpectScriptEndsWell(c.script, c.p_reads);
+  }
+}
+
+// Q on L0 sends 1-2, which are held back; it moves to N and sends 3-5 the
+// moment it arrives; it moves on to L. N is lost after each number of
+// events, with what it wrote still to come, and 1-2 come before or after
+// the loss: all five are read every time.
+TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
+  QuietLogs quiet;
+  for (bool held_past_loss : {false, true}) {
+    for (int events = 0; events <= 30; ++events) {
+      SCOPED_TRACE(testing::Message() << events << " events before the loss"
+                                      << (held_past_loss ? ", 1-2 after it" : ""));
+      std::string script = "n4 p0 q1 h10 Q+ Q+ Q>2 d12 T0 Q+ Q+ Q+ Q>3 d23 T1";
+      if (!held_past_loss)
+        script += " u10";
+      for (int i = 0; i < events; ++i)
+        script += " .";
+      script += " x2[9,9,9,9] u10";
+      ExpectScriptEndsWell(script, 5);
+    }
+  }
+}
+
+// A node limited to the basic forms, n1, with new ones: ends moving to and
+// from it, closing, and losses of it and of others.
+TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
+  QuietLogs quiet;
+  const char* const kScripts[] = {
+      "n3 b1 p1 q2 P+ Q+ Q>1 . . . T0 Q+ P+ P>2 . . . T1 P+ Q+",
+      "n4 b1 p1 q2 P+ Q+ Q>3 . . . T0 Q+ x3[9,9,9,9] P+ Q+",
+      "n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]",
+      "n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]",
+      "n4 b1 p2 q1 Q+ Q>3 T0 h30 Q+ P+ . . . x2[9,9,9,9] . . u30",
+      // Q arrives on the basic node after P's node is lost.
+      "n3 b1 p2 q0 x2[1,0,0] Q>1",
+  };
+  for (const char* script : kScripts)
+    ExpectScriptEndsWell(script);
+}
+
+// Merges between a node limited to the basic forms and a new one, both
+// ways: the joined pipe carries messages each way and closes, and the
+// basic node is sent only what it reads.
+TEST(PortsScheduleTest, MergesBetweenANodeLimitedToTheBasicFormsAndANewOne) {
+  for (bool from_basic : {false, true}) {
+    SCOPED_TRACE(from_basic ? "merged from the basic node" : "merged into the basic node");
+    ModelNetwork network(3, 1, nullptr);
+    const int from = from_basic ? 1 : 2;
+    const int to = from_basic ? 2 : 1;
+    PortRef a0, a1, b0, b1;
+    ASSERT_EQ(OK, network.node(from).CreatePortPair(&a0, &a1));
+    ASSERT_EQ(OK, network.node(to).CreatePortPair(&b0, &b1));
+    ASSERT_EQ(OK, network.node(from).MergePorts(a1, NodeNameOf(to), b0.name()));
+    network.DeliverAll();
+    ASSERT_EQ(OK, network.node(from).SendMessage(a0, NewUserMessage("a")));
+    ASSERT_EQ(OK, network.node(to).SendMessage(b1, NewUserMessage("b")));
+    network.DeliverAll();
+    ScopedMessage message;
+    ASSERT_EQ(OK, network.node(to).GetMessage(b1, &message, nullptr));
+    ASSERT_TRUE(message);
+    EXPECT_EQ("a", PayloadOf(message));
+    ASSERT_EQ(OK, network.node(from).GetMessage(a0, &message, nullptr));
+    ASSERT_TRUE(message);
+    EXPECT_EQ("b", PayloadOf(message));
+    EXPECT_EQ(OK, network.node(from).ClosePort(a0));
+    network.DeliverAll();
+    PortStatus status;
+    ASSERT_EQ(OK, network.node(to).GetStatus(b1, &status));
+    EXPECT_TRUE(status.peer_closed);
+    EXPECT_EQ(OK, network.node(to).ClosePort(b1));
+    network.DeliverAll();
+    EXPECT_EQ(0, network.extended_to_basic());
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(0u, network.node(i).GetPortCount()) << i;
+  }
+}
+
+}  // namespace
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether

@@ -1,0 +1,58 @@
+#include "tether/edk/system/ports/ports_test_util.h"
+
+#include <string.h>
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+TestMessage::TestMessage(const std::string& payload, size_t num_ports)
+    : Message(payload.size(), num_ports) {
+  Allocate();
+  InitializeUserMessageHeader(storage_.get());
+  memcpy(mutable_payload_bytes(), payload.data(), payload.size());
+}
+
+TestMessage::TestMessage(size_t num_header_bytes) : Message(num_header_bytes, 0, 0) {
+  Allocate();
+  start_ = reinterpret_cast<char*>(storage_.get());
+  memset(start_, 0, num_header_bytes);
+}
+
+std::string TestMessage::payload() const {
+  return std::string(static_cast<const char*>(payload_bytes()), num_payload_bytes());
+}
+
+void TestMessage::Allocate() {
+  size_t size = num_header_bytes_ + num_ports_bytes_ + num_payload_bytes_;
+  storage_.reset(new uint64_t[size / 8 + 1]);
+}
+
+std::unique_ptr<TestMessage> NewUserMessage(const std::string& payload,
+                                            const std::vector<PortName>& ports) {
+  std::unique_ptr<TestMessage> message(new TestMessage(payload, ports.size()));
+  for (size_t i = 0; i < ports.size(); ++i)
+    message->mutable_ports()[i] = ports[i];
+  return message;
+}
+
+std::unique_ptr<TestMessage> CopyEvent(const Message& event) {
+  std::unique_ptr<TestMessage> copy(new TestMessage(event.num_header_bytes()));
+  memcpy(copy->mutable_header_bytes(), event.header_bytes(), event.num_header_bytes());
+  return copy;
+}
+
+std::string PayloadOf(const ScopedMessage& message) {
+  return static_cast<const TestMessage*>(message.get())->payload();
+}
+
+bool IsBasicEvent(const Message& event) {
+  const EventType type = GetEventHeader(event)->type;
+  if (type == EventType::kObserveProxy)
+    return event.num_header_bytes() == sizeof(EventHeader) + kShortObserveProxyEventDataSize;
+  return static_cast<uint32_t>(type) <= static_cast<uint32_t>(EventType::kMergePort);
+}
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether
