@@ -78,17 +78,22 @@ class MessageQueue {
     bool has_backlog_share;
   };
 
+  // |entry|, numbered one past the last in sequence, is in sequence now.
+  void PutInSequence(Entry* entry);
+
   // Beside the queue's front, which the reader moves with it.
   uint64_t next_sequence_num_;
   // Kept as messages come and go, so that telling whether one waits behind
   // a gap costs nothing however many unread ones are in front of it.
   uint64_t last_in_sequence_num_;
-  // Where the message last taken came from, once one was.
-  bool has_last_taken_source_ = false;
-  NodeName last_taken_source_;
   // In sequence order; messages mostly arrive in order, at the back.
   std::deque<Entry> queue_;
   bool signalable_ = true;
+  // Where the message last taken came from, once one was. After what the
+  // writer reads on every message, so that those fields keep to as few of
+  // the port's lines as they can.
+  bool has_last_taken_source_ = false;
+  NodeName last_taken_source_;
 };
 
 }  // namespace ports
