@@ -45,8 +45,10 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
     return;
   }
   const bool has_backlog_share = front.has_backlog_share;
-  has_last_taken_source_ = true;
-  last_taken_source_ = front.message->source_node();
+  if (!has_last_taken_source_ || last_taken_source_ != front.source) {
+    has_last_taken_source_ = true;
+    last_taken_source_ = front.source;
+  }
   *message = std::move(queue_.front().message);
   queue_.pop_front();
   next_sequence_num_++;
@@ -61,8 +63,10 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
   const PayloadSummary summary = message->payload_summary();
   const bool has_summary = message->has_payload_summary();
   const bool has_backlog_share = message->has_backlog_share();
+  const NodeName source = message->source_node();
   if (queue_.empty() || sequence_num >= queue_.back().sequence_num) {
-    queue_.push_back({sequence_num, std::move(message), summary, has_summary, has_backlog_share});
+    queue_.push_back(
+        {sequence_num, std::move(message), summary, has_summary, has_backlog_share, source});
     // Mostly the next in sequence, with nothing behind it to look at.
     if (sequence_num == last_in_sequence_num_ + 1)
       PutInSequence(&queue_.back());
@@ -71,7 +75,7 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
     auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
                                [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
     at = queue_.insert(at, {sequence_num, std::move(message), summary, has_summary,
-                            has_backlog_share});
+                            has_backlog_share, source});
     if (sequence_num == last_in_sequence_num_ + 1) {
       // What this message puts in sequence waits behind no gap any more.
       for (; at != queue_.end(); ++at) {
@@ -85,12 +89,9 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
   *has_next_message = signalable_ && queue_.front().sequence_num == next_sequence_num_;
 }
 
-void MessageQueue::PutInSequence(Entry* entry) {
-  last_in_sequence_num_ = entry->sequence_num;
-  if (entry->has_backlog_share) {
-    entry->message->ReleaseBacklogShare();
-    entry->has_backlog_share = false;
-  }
+void MessageQueue::ReleaseBacklogShare(Entry* entry) {
+  entry->message->ReleaseBacklogShare();
+  entry->has_backlog_share = false;
 }
 
 void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
@@ -112,10 +113,10 @@ bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) c
   auto first_parked =
       std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
                        [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
-  *after = first_parked->message->source_node();
+  *after = first_parked->source;
   if (first_parked != queue_.begin()) {
     *has_before = true;
-    *before = std::prev(first_parked)->message->source_node();
+    *before = std::prev(first_parked)->source;
   } else {
     *has_before = has_last_taken_source_;
     *before = last_taken_source_;
