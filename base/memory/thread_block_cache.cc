@@ -39,6 +39,18 @@ constexpr size_t ClassSize(size_t size_class) {
   return size_t{1} << (kSmallestClassShift + size_class);
 }
 
+constexpr size_t MaxKept(size_t size_class) {
+  return kMaxCachedBytesPerClass / ClassSize(size_class);
+}
+
+// Blocks a thread frees for another are given back in batches of up to 32,
+// and of no more than a quarter of the limit: the owner still holding some
+// of its blocks leaves room for a whole batch, and the freeing thread need
+// not hand the allocator blocks the owner would take up again.
+constexpr size_t ReturnBatch(size_t size_class) {
+  return std::min<size_t>(32, MaxKept(size_class) / 4);
+}
+
 class ThreadCache;
 
 struct alignas(kCachedBlockAlignment) BlockHeader {
@@ -71,6 +83,16 @@ ReturnedBatch* BatchOf(BlockHeader* first) {
 // out. What it keeps and what waits in |returned_| share the per-class
 // limit: a thread that stays idle, or has ended, holds no more than that
 // whatever other threads free of its blocks.
+//
+// The counts keep that limit without a lock. Only the owner writes
+// |num_free_|; others add to a class's returned count before the blocks go
+// on its list, so a block given back is counted from before it is there.
+// Taking up a batch, the owner raises |num_free_| and only then lowers the
+// returned count, with release; a giving-back thread reads the returned
+// count with acquire and |num_free_| after it, so once it sees the lower
+// count it sees the higher one too, and the sum it takes for what the cache
+// holds is never below it. (The owner's own free racing a give-back can
+// still pass the limit by a batch for a while; neither builds up.)
 class ThreadCache {
  public:
   void* Allocate(size_t size_class) {
@@ -78,7 +100,6 @@ class ThreadCache {
     if (__builtin_expect(!block, 0))
       return AllocateAfterTakingUp(size_class);
     free_[size_class] = block->next;
-    // Only this thread writes the count; others read it.
     num_free_[size_class].store(num_free_[size_class].load(std::memory_order_relaxed) - 1,
                                 std::memory_order_relaxed);
     return block + 1;
@@ -89,7 +110,7 @@ class ThreadCache {
     const size_t size_class = block->size_class;
     const size_t num_free = num_free_[size_class].load(std::memory_order_relaxed);
     if (__builtin_expect(
-            num_free + num_returned_[size_class].load(std::memory_order_relaxed) >=
+            num_free + returned_[size_class].count.load(std::memory_order_relaxed) >=
                 MaxKept(size_class),
             0)) {
       free(block);
@@ -104,17 +125,16 @@ class ThreadCache {
   // to |last|. What does not fit the limit goes back to the allocator here.
   void Return(BlockHeader* first, BlockHeader* last, size_t count) {
     const size_t size_class = first->size_class;
-    std::atomic<size_t>& num_returned = num_returned_[size_class];
-    // Acquire: a count the owner has lowered comes with the kept count it
-    // raised first.
-    size_t returned = num_returned.load(std::memory_order_acquire);
+    Returned& to = returned_[size_class];
+    // Acquire, then |num_free_|: the order the class comment relies on.
+    size_t returned = to.count.load(std::memory_order_acquire);
     size_t room;
     do {
       const size_t held = num_free_[size_class].load(std::memory_order_relaxed) + returned;
       room = std::min(count, held < MaxKept(size_class) ? MaxKept(size_class) - held : 0);
-    } while (room && !num_returned.compare_exchange_weak(returned, returned + room,
-                                                         std::memory_order_relaxed,
-                                                         std::memory_order_acquire));
+    } while (room && !to.count.compare_exchange_weak(returned, returned + room,
+                                                     std::memory_order_relaxed,
+                                                     std::memory_order_acquire));
     for (; count > room; --count) {
       BlockHeader* next = first->next;
       free(first);
@@ -124,27 +144,22 @@ class ThreadCache {
       return;
     last->next = nullptr;
     ReturnedBatch* batch = new (BatchOf(first)) ReturnedBatch{nullptr, last, count};
-    std::atomic<BlockHeader*>& head = returned_[size_class];
-    BlockHeader* next = head.load(std::memory_order_relaxed);
+    BlockHeader* next = to.head.load(std::memory_order_relaxed);
     do {
       batch->next_batch = next;
-    } while (!head.compare_exchange_weak(next, first, std::memory_order_release,
-                                         std::memory_order_relaxed));
+    } while (!to.head.compare_exchange_weak(next, first, std::memory_order_release,
+                                            std::memory_order_relaxed));
   }
 
   // The bytes of |size|'s class it keeps, and those given back to it it has
   // not taken up yet.
   size_t CachedBytes(size_t size_class) const {
     return (num_free_[size_class].load(std::memory_order_relaxed) +
-            num_returned_[size_class].load(std::memory_order_relaxed)) *
+            returned_[size_class].count.load(std::memory_order_relaxed)) *
            ClassSize(size_class);
   }
 
  private:
-  static constexpr size_t MaxKept(size_t size_class) {
-    return kMaxCachedBytesPerClass / ClassSize(size_class);
-  }
-
   // Out of line: the common allocation is a pop from |free_|.
   __attribute__((noinline)) void* AllocateAfterTakingUp(size_t size_class) {
     TakeUpReturned(size_class);
@@ -165,7 +180,8 @@ class ThreadCache {
   // Each batch counts as kept before it stops counting as given back, so
   // that other threads never see the room it takes as free.
   void TakeUpReturned(size_t size_class) {
-    BlockHeader* first = returned_[size_class].exchange(nullptr, std::memory_order_acquire);
+    Returned& from = returned_[size_class];
+    BlockHeader* first = from.head.exchange(nullptr, std::memory_order_acquire);
     while (first) {
       const ReturnedBatch batch = *BatchOf(first);
       const size_t num_free = num_free_[size_class].load(std::memory_order_relaxed);
@@ -173,19 +189,27 @@ class ThreadCache {
       // since then can have taken its room.
       size_t room = num_free < MaxKept(size_class) ? MaxKept(size_class) - num_free : 0;
       size_t kept = 0;
-      for (BlockHeader* block = first; block;) {
-        BlockHeader* next = block->next;
-        if (kept < room) {
-          block->next = free_[size_class];
-          free_[size_class] = block;
-          ++kept;
-        } else {
-          free(block);
+      if (batch.count <= room) {
+        // Whole, without a walk over blocks the freeing thread touched last:
+        // allocations reach them one at a time, among other work.
+        batch.last->next = free_[size_class];
+        free_[size_class] = first;
+        kept = batch.count;
+      } else {
+        for (BlockHeader* block = first; block;) {
+          BlockHeader* next = block->next;
+          if (kept < room) {
+            block->next = free_[size_class];
+            free_[size_class] = block;
+            ++kept;
+          } else {
+            free(block);
+          }
+          block = next;
         }
-        block = next;
       }
       num_free_[size_class].store(num_free + kept, std::memory_order_relaxed);
-      num_returned_[size_class].fetch_sub(batch.count, std::memory_order_release);
+      from.count.fetch_sub(batch.count, std::memory_order_release);
       first = batch.next_batch;
     }
   }
@@ -194,10 +218,14 @@ class ThreadCache {
   // Written by the owner alone; other threads read it to know the room left.
   std::atomic<size_t> num_free_[kNumClasses] = {};
   // Apart from what the owner changes on every allocation: other threads
-  // write here once a batch.
-  alignas(64) std::atomic<BlockHeader*> returned_[kNumClasses] = {};
-  // The blocks in |returned_|, counted before they go on it.
-  std::atomic<size_t> num_returned_[kNumClasses] = {};
+  // write here once a batch, a class's list and count on one line, so that
+  // giving back a batch moves one line to the giving thread.
+  struct alignas(16) Returned {
+    std::atomic<BlockHeader*> head{nullptr};
+    // The blocks on |head|'s list, counted before they go on it.
+    std::atomic<size_t> count{0};
+  };
+  alignas(64) Returned returned_[kNumClasses];
 };
 
 // A thread that ends leaves its cache to the next thread that starts: what
@@ -241,8 +269,6 @@ CachePool& Pool() {
 // together so that the two threads meet on the list once per batch rather
 // than once per block.
 struct PendingReturn {
-  static constexpr size_t kBatch = 32;
-
   void Add(BlockHeader* block) {
     if (block->owner != owner)
       Flush();
@@ -252,7 +278,7 @@ struct PendingReturn {
       last = block;
       owner = block->owner;
     }
-    if (++count == kBatch)
+    if (++count == ReturnBatch(block->size_class))
       Flush();
   }
 
@@ -290,7 +316,7 @@ struct CacheHolder {
   // worth of blocks since it began to hold others', it gives those back.
   void OnAllocate() {
     if (__builtin_expect(has_returns, 0) &&
-        ++allocations_since_return >= PendingReturn::kBatch) {
+        ++allocations_since_return >= ReturnBatch(0)) {
       FlushReturns();
     }
   }

@@ -45,8 +45,10 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
     return;
   }
   const bool has_backlog_share = front.has_backlog_share;
-  has_last_taken_source_ = true;
-  last_taken_source_ = front.message->source_node();
+  if (!has_last_taken_source_ || last_taken_source_ != front.source) {
+    has_last_taken_source_ = true;
+    last_taken_source_ = front.source;
+  }
   *message = std::move(queue_.front().message);
   queue_.pop_front();
   next_sequence_num_++;
@@ -61,32 +63,35 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
   const PayloadSummary summary = message->payload_summary();
   const bool has_summary = message->has_payload_summary();
   const bool has_backlog_share = message->has_backlog_share();
-  std::deque<Entry>::iterator at;
+  const NodeName source = message->source_node();
   if (queue_.empty() || sequence_num >= queue_.back().sequence_num) {
-    queue_.push_back({sequence_num, std::move(message), summary, has_summary, has_backlog_share});
-    at = std::prev(queue_.end());
+    queue_.push_back(
+        {sequence_num, std::move(message), summary, has_summary, has_backlog_share, source});
+    // Mostly the next in sequence, with nothing behind it to look at.
+    if (sequence_num == last_in_sequence_num_ + 1)
+      PutInSequence(&queue_.back());
   } else {
     // Behind a gap: after every message numbered the same or lower.
-    at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
-                          [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
+    auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
+                               [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
     at = queue_.insert(at, {sequence_num, std::move(message), summary, has_summary,
-                            has_backlog_share});
-  }
-  if (sequence_num == last_in_sequence_num_ + 1) {
-    // What this message puts in sequence waits behind no gap any more.
-    for (; at != queue_.end(); ++at) {
-      if (at->sequence_num > last_in_sequence_num_ + 1)
-        break;
-      if (at->sequence_num <= last_in_sequence_num_)
-        continue;
-      last_in_sequence_num_ = at->sequence_num;
-      if (at->has_backlog_share) {
-        at->message->ReleaseBacklogShare();
-        at->has_backlog_share = false;
+                            has_backlog_share, source});
+    if (sequence_num == last_in_sequence_num_ + 1) {
+      // What this message puts in sequence waits behind no gap any more.
+      for (; at != queue_.end(); ++at) {
+        if (at->sequence_num > last_in_sequence_num_ + 1)
+          break;
+        if (at->sequence_num > last_in_sequence_num_)
+          PutInSequence(&*at);
       }
     }
   }
   *has_next_message = signalable_ && queue_.front().sequence_num == next_sequence_num_;
+}
+
+void MessageQueue::ReleaseBacklogShare(Entry* entry) {
+  entry->message->ReleaseBacklogShare();
+  entry->has_backlog_share = false;
 }
 
 void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
@@ -114,10 +119,10 @@ bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) c
   auto first_parked =
       std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
                        [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
-  *after = first_parked->message->source_node();
+  *after = first_parked->source;
   if (first_parked != queue_.begin()) {
     *has_before = true;
-    *before = std::prev(first_parked)->message->source_node();
+    *before = std::prev(first_parked)->source;
   } else {
     *has_before = has_last_taken_source_;
     *before = last_taken_source_;

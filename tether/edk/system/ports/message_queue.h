@@ -79,19 +79,34 @@ class MessageQueue {
     bool has_summary;
     // Parked behind a gap when it came, and counted as such.
     bool has_backlog_share;
+    // Where it came from, copied where the message was at hand, so that
+    // the reader need not touch it to know under the port's lock.
+    NodeName source;
   };
 
-  // Beside the queue's front, which the reader moves with it.
+  // |entry|, numbered one past the last in sequence, is in sequence now.
+  void PutInSequence(Entry* entry) {
+    last_in_sequence_num_ = entry->sequence_num;
+    if (entry->has_backlog_share)
+      ReleaseBacklogShare(entry);
+  }
+  static void ReleaseBacklogShare(Entry* entry);
+
+  // Beside the queue's front, which the reader moves with it. The fields
+  // the reader and the writer change on every message share as few lines
+  // as they can: the reader's with the queue's front, the writer's last
+  // number on a line of its own, and between them what the writer only
+  // reads and the reader changes when a message's source differs.
   uint64_t next_sequence_num_;
-  // Kept as messages come and go, so that telling whether one waits behind
-  // a gap costs nothing however many unread ones are in front of it.
-  uint64_t last_in_sequence_num_;
-  // Where the message last taken came from, once one was.
-  bool has_last_taken_source_ = false;
-  NodeName last_taken_source_;
   // In sequence order; messages mostly arrive in order, at the back.
   std::deque<Entry> queue_;
   bool signalable_ = true;
+  // Where the message last taken came from, once one was.
+  bool has_last_taken_source_ = false;
+  NodeName last_taken_source_;
+  // Kept as messages come and go, so that telling whether one waits behind
+  // a gap costs nothing however many unread ones are in front of it.
+  alignas(64) uint64_t last_in_sequence_num_;
 };
 
 }  // namespace ports

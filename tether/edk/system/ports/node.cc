@@ -1020,10 +1020,12 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     }
   } while (look_up_again);
 
-  for (const ScopedMessage& unreadable : unreadable_messages)
-    ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
-  unreadable_messages.clear();
-  TellPipesEnded(ended);
+  if (pipe_broken) {
+    for (const ScopedMessage& unreadable : unreadable_messages)
+      ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
+    unreadable_messages.clear();
+    TellPipesEnded(ended);
+  }
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
