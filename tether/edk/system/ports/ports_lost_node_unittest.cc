@@ -130,29 +130,22 @@ bool IsBasicForm(const Message& message) {
 
 class ModelNetwork;
 
-class ModelNode : public NodeDelegate {
+class ModelNode : public TestNodeDelegate {
  public:
   ModelNode(ModelNetwork* network, int index)
-      : network_(network), index_(index), node_(NodeNameOf(index), this) {}
+      : TestNodeDelegate(index + 1), network_(network), index_(index),
+        node_(NodeNameOf(index), this) {}
 
   Node& node() { return node_; }
   int index() const { return index_; }
 
-  void GenerateRandomPortName(PortName* port_name) override {
-    *port_name = PortName(index_ + 1, ++next_port_);
-  }
-  void AllocMessage(size_t num_header_bytes, ScopedMessage* message) override {
-    message->reset(new TestMessage(num_header_bytes));
-  }
   void ForwardMessage(const NodeName& node, ScopedMessage message) override;
   void BroadcastMessage(ScopedMessage message) override;
-  void PortStatusChanged(const PortRef&) override {}
 
  private:
   ModelNetwork* const network_;
   const int index_;
   Node node_;
-  uint64_t next_port_ = 0;
 };
 
 // The transport above. It follows each user message by its payload, to

@@ -11,6 +11,7 @@
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/message.h"
 #include "tether/edk/system/ports/name.h"
+#include "tether/edk/system/ports/node_delegate.h"
 
 namespace tether {
 namespace edk {
@@ -43,6 +44,26 @@ std::unique_ptr<TestMessage> NewUserMessage(const std::string& payload,
 std::unique_ptr<TestMessage> CopyEvent(const Message& event);
 
 std::string PayloadOf(const ScopedMessage& message);
+
+// What every test node's delegate does alike: names its ports after
+// |port_name_prefix| and makes test messages. Where messages go is the
+// test network's.
+class TestNodeDelegate : public NodeDelegate {
+ public:
+  explicit TestNodeDelegate(uint64_t port_name_prefix) : port_name_prefix_(port_name_prefix) {}
+
+  void GenerateRandomPortName(PortName* port_name) override {
+    *port_name = PortName(port_name_prefix_, ++next_port_);
+  }
+  void AllocMessage(size_t num_header_bytes, ScopedMessage* message) override {
+    message->reset(new TestMessage(num_header_bytes));
+  }
+  void PortStatusChanged(const PortRef&) override {}
+
+ private:
+  const uint64_t port_name_prefix_;
+  uint64_t next_port_ = 0;
+};
 
 // Whether a node that reads only the basic event forms (types up to
 // MergePort, the short ObserveProxy) reads |event|.

@@ -31,21 +31,15 @@ namespace {
 // Nodes that deliver to each other through one queue, one event at a time.
 class TestNetwork;
 
-class TestNode : public NodeDelegate {
+class TestNode : public TestNodeDelegate {
  public:
   TestNode(TestNetwork* network, uint64_t id)
-      : network_(network), node_name_(id, 1), node_(node_name_, this) {}
+      : TestNodeDelegate(id), network_(network), node_name_(id, 1), node_(node_name_, this) {}
 
   Node& node() { return node_; }
   const NodeName& name() const { return node_name_; }
   int status_changes() const { return status_changes_; }
 
-  void GenerateRandomPortName(PortName* port_name) override {
-    *port_name = PortName(node_name_.v1, ++next_port_);
-  }
-  void AllocMessage(size_t num_header_bytes, ScopedMessage* message) override {
-    message->reset(new TestMessage(num_header_bytes));
-  }
   void ForwardMessage(const NodeName& node, ScopedMessage message) override;
   void BroadcastMessage(ScopedMessage message) override;
   void PortStatusChanged(const PortRef&) override { ++status_changes_; }
@@ -54,7 +48,6 @@ class TestNode : public NodeDelegate {
   TestNetwork* network_;
   NodeName node_name_;
   Node node_;
-  uint64_t next_port_ = 0;
   int status_changes_ = 0;
 };
 
@@ -1370,29 +1363,21 @@ TEST_F(PortsNodeTest, OnlyWhatWaitsBehindAGapCountsAsParked) {
 // to deliver.
 class ChannelNetwork;
 
-class ChannelNode : public NodeDelegate {
+class ChannelNode : public TestNodeDelegate {
  public:
   ChannelNode(ChannelNetwork* network, uint64_t id)
-      : network_(network), node_name_(id, 1), node_(node_name_, this) {}
+      : TestNodeDelegate(id), network_(network), node_name_(id, 1), node_(node_name_, this) {}
 
   Node& node() { return node_; }
   const NodeName& name() const { return node_name_; }
 
-  void GenerateRandomPortName(PortName* port_name) override {
-    *port_name = PortName(node_name_.v1, ++next_port_);
-  }
-  void AllocMessage(size_t num_header_bytes, ScopedMessage* message) override {
-    message->reset(new TestMessage(num_header_bytes));
-  }
   void ForwardMessage(const NodeName& node, ScopedMessage message) override;
   void BroadcastMessage(ScopedMessage message) override;
-  void PortStatusChanged(const PortRef&) override {}
 
  private:
   ChannelNetwork* network_;
   NodeName node_name_;
   Node node_;
-  uint64_t next_port_ = 0;
 };
 
 class ChannelNetwork {
