@@ -11,7 +11,6 @@
 // "NODENAMENODENAME" become the node's name and "PORTNAMEPORTNAME" the
 // name of the port it offers to merge.
 
-#include <dirent.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -32,6 +31,7 @@
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/open_descriptors.h"
 
 namespace {
 
@@ -40,16 +40,6 @@ const bool kQuietLogs = (logging::SetMinLogLevel(logging::LOG_FATAL), true);
 // A failed check aborts, so that the fuzzer keeps the input that caused it.
 const bool kAbortOnFatal =
     (logging::SetLogAssertHandler([](const std::string&) { abort(); }), true);
-
-int CountOpenDescriptors() {
-  int count = 0;
-  DIR* dir = opendir("/proc/self/fd");
-  CHECK(dir);
-  while (readdir(dir))
-    ++count;
-  closedir(dir);
-  return count;
-}
 
 void RunUntilIdle() {
   // Twice: a task run may make a socket readable again.
@@ -163,7 +153,7 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
     ReadAcceptPeer(peer, node_name, port_name);
 
     const size_t ports_before = controller.node()->GetPortCount();
-    const int descriptors_before = CountOpenDescriptors();
+    const int descriptors_before = tether::edk::test::CountOpenDescriptors();
     size_t bytes_sent = 0, descriptors_sent = 0;
     size_t pos = 0;
     while (pos + 3 <= size) {
@@ -203,12 +193,12 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
           controller.node()->GetTotalOutOfOrderBacklog();
       CHECK_LE(parked.bytes, bytes_sent) << "parked more than was sent";
       CHECK_LE(parked.handles, descriptors_sent) << "parked more descriptors than were sent";
-      CHECK_LE(CountOpenDescriptors(), descriptors_before + static_cast<int>(descriptors_sent))
+      CHECK_LE(tether::edk::test::CountOpenDescriptors(), descriptors_before + static_cast<int>(descriptors_sent))
           << "more descriptors open than the peer sent";
       // Unread, the peer's descriptors stay, up to its limit and what the
       // channel holds of a message not yet whole.
       constexpr int kMaxHeld = kMaxPeerDescriptors + kMaxDescriptorsOfPartialMessage;
-      CHECK_LE(CountOpenDescriptors(), descriptors_before + kMaxHeld)
+      CHECK_LE(tether::edk::test::CountOpenDescriptors(), descriptors_before + kMaxHeld)
           << "the peer holds more descriptors than its limit";
       // Without a broker no node can be introduced: nothing may wait for one.
       CHECK_EQ(0u, controller.GetQueuedPeerMessageCount())
@@ -238,7 +228,7 @@ void RunSession(const uint8_t* data, size_t size, int open_before) {
   }
   RunUntilIdle();
   if (open_before >= 0)
-    CHECK_EQ(open_before, CountOpenDescriptors()) << "descriptors left behind by a peer";
+    CHECK_EQ(open_before, tether::edk::test::CountOpenDescriptors()) << "descriptors left behind by a peer";
 }
 
 }  // namespace
@@ -247,6 +237,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The loop opens what it needs in its first session.
   static const bool kWarm = (RunSession(nullptr, 0, -1), true);
   (void)kWarm;
-  RunSession(data, size, CountOpenDescriptors());
+  RunSession(data, size, tether::edk::test::CountOpenDescriptors());
   return 0;
 }
