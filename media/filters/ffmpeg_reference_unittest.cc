@@ -87,7 +87,8 @@ const char* const kKitFiles[] = {
     // Encrypted files, decrypted with the test key: each must give what
     // FFmpeg said of its clear twin (kClearTwins).
     "bear-opus-end-trimming_enc-a.webm", "vp9-vorbis-48k-clusters_enc-a.webm",
-    "vp9-vorbis-48k-clusters_enc-av.webm",
+    "vp9-vorbis-48k-clusters_enc-av.webm", "vp9-vorbis-48k-keyclusters.webm",
+    "vp9-vorbis-48k-keyclusters_enc-a.webm",
 };
 
 // An encrypted kit file and the clear file it was made from.
@@ -99,6 +100,7 @@ const ClearTwin kClearTwins[] = {
     {"bear-opus-end-trimming_enc-a.webm", "bear-opus-end-trimming.webm"},
     {"vp9-vorbis-48k-clusters_enc-a.webm", "vp9-vorbis-48k-clusters.webm"},
     {"vp9-vorbis-48k-clusters_enc-av.webm", "vp9-vorbis-48k-clusters.webm"},
+    {"vp9-vorbis-48k-keyclusters_enc-a.webm", "vp9-vorbis-48k-keyclusters.webm"},
 };
 
 // The file whose record |file| is held to.
@@ -779,7 +781,9 @@ INSTANTIATE_TEST_SUITE_P(WebM, FFmpegReferenceAppendTest,
                                          "vp9-vorbis-48k-clusters_enc-av.webm",
                                          "vorbis-30ms-clusters.webm",
                                          "vp8-vorbis-30ms-clusters.webm",
-                                         "mkvmerge-vp9-vorbis.webm"));
+                                         "mkvmerge-vp9-vorbis.webm",
+                                         "vp9-vorbis-48k-keyclusters.webm",
+                                         "vp9-vorbis-48k-keyclusters_enc-a.webm"));
 
 // Behind an append window that starts with a Cluster, or inside the last
 // Vorbis block of the Cluster before, encrypted Vorbis decodes to exactly
@@ -815,6 +819,46 @@ TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisThroughAppendWindowMatches
         EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
         Close();
       }
+    }
+  }
+}
+
+// The same where the next Cluster starts on a video key frame, so that frame
+// comes between the Cluster's last Vorbis block and the next one, and the
+// window starts inside that block and before the key frame.
+TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisBeforeKeyFrameClusterMatchesClearTwin) {
+  const std::string clear = "vp9-vorbis-48k-keyclusters.webm";
+  const int cluster_ms = GetTestFileInt(clear, "cluster_1_time_ms");
+  const int start_ms = cluster_ms - 5;
+  ASSERT_LT(GetTestFileInt(clear, "audio_before_cluster_1_pts_ms"), start_ms);
+  ASSERT_GT(GetTestFileInt(clear, "audio_after_cluster_1_pts_ms"), start_ms);
+  const base::TimeDelta start = base::TimeDelta::FromMilliseconds(start_ms);
+  const base::TimeDelta end = base::TimeDelta::FromMilliseconds(1900);
+  std::string clear_md5;
+  int clear_samples = 0;
+  std::vector<std::string> clear_video;
+  for (const char* file : {clear.c_str(), "vp9-vorbis-48k-keyclusters_enc-a.webm"}) {
+    for (const int piece : {0, 300, -1}) {
+      SCOPED_TRACE(std::string(file) + " in pieces of " + std::to_string(piece));
+      ASSERT_NO_FATAL_FAILURE(Append(file, piece, start, end));
+      StreamResult audio;
+      PlayAudio(AppendedStream(DemuxerStream::AUDIO), &audio, true);
+      StreamResult video;
+      PlayVideo(AppendedStream(DemuxerStream::VIDEO), &video, true);
+      EXPECT_TRUE(audio.decode_ok);
+      EXPECT_TRUE(video.decode_ok);
+      EXPECT_EQ(1, audio.discarded);
+      base::MD5Digest digest;
+      base::MD5Final(&digest, &audio.samples_md5);
+      if (clear_md5.empty()) {
+        clear_md5 = base::MD5DigestToBase16(digest);
+        clear_samples = audio.frames;
+        clear_video = video.frame_hashes;
+      }
+      EXPECT_EQ(clear_samples, audio.frames);
+      EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
+      EXPECT_TRUE(clear_video == video.frame_hashes);
+      Close();
     }
   }
 }

@@ -65,6 +65,11 @@ class MseTrackBuffer {
     return highest_presentation_timestamp_;
   }
 
+  // Whether a frame of this track was sent on since the coded frame group
+  // began: before that, its stream holds nothing of the group.
+  bool has_frame_in_coded_frame_group() const { return has_frame_in_coded_frame_group_; }
+  void set_has_frame_in_coded_frame_group(bool has) { has_frame_in_coded_frame_group_ = has; }
+
   bool needs_random_access_point() const { return needs_random_access_point_; }
   void set_needs_random_access_point(bool needs) { needs_random_access_point_ = needs; }
 
@@ -88,6 +93,7 @@ class MseTrackBuffer {
   base::TimeDelta longest_frame_duration_;
   base::TimeDelta highest_presentation_timestamp_;
   bool needs_random_access_point_;
+  bool has_frame_in_coded_frame_group_;
   ChunkDemuxerStream* const stream_;
   StreamParser::BufferQueue processed_frames_;
 
@@ -101,6 +107,7 @@ MseTrackBuffer::MseTrackBuffer(ChunkDemuxerStream* stream)
       longest_frame_duration_(kNoTimestamp),
       highest_presentation_timestamp_(kNoTimestamp),
       needs_random_access_point_(true),
+      has_frame_in_coded_frame_group_(false),
       stream_(stream) {
   DCHECK(stream_);
 }
@@ -287,8 +294,10 @@ MseTrackBuffer* FrameProcessor::FindTrack(StreamParser::TrackId id) {
 
 void FrameProcessor::NotifyStartOfCodedFrameGroup(DecodeTimestamp start_timestamp) {
   DVLOG(2) << __func__ << "(" << start_timestamp.InSecondsF() << ")";
-  for (auto& entry : track_buffers_)
+  for (auto& entry : track_buffers_) {
+    entry.second->set_has_frame_in_coded_frame_group(false);
     entry.second->stream()->OnStartOfCodedFrameGroup(start_timestamp);
+  }
 }
 
 bool FrameProcessor::FlushProcessedFrames() {
@@ -426,12 +435,15 @@ bool FrameProcessor::KeepEstimatedPrerollCandidateReachingWindow(
   // Frames of other tracks may have been processed since it. Kept now, it
   // must neither be a discontinuity nor go back in decode time within the
   // coded frame group: either would start a group behind frames their
-  // streams hold. Then it stays a preroll.
+  // streams hold. Then it stays a preroll. A track with no frame since the
+  // group began is the exception to the first: its stream holds nothing of
+  // the group yet and starts its part of it at this frame.
   const DecodeTimestamp trimmed_decode_timestamp =
       audio_preroll_buffer_->GetDecodeTimestamp() +
       (append_window_start - audio_preroll_buffer_->timestamp());
-  if ((coded_frame_group_last_dts_ != kNoDecodeTimestamp() &&
-       coded_frame_group_last_dts_ > trimmed_decode_timestamp) ||
+  const bool behind_group = coded_frame_group_last_dts_ != kNoDecodeTimestamp() &&
+                            coded_frame_group_last_dts_ > trimmed_decode_timestamp;
+  if ((behind_group && track_buffer.has_frame_in_coded_frame_group()) ||
       track_buffer.IsDiscontinuity(audio_preroll_buffer_->GetDecodeTimestamp())) {
     return true;
   }
@@ -444,7 +456,17 @@ bool FrameProcessor::KeepEstimatedPrerollCandidateReachingWindow(
   audio_preroll_buffer_ = audio_preroll_buffer_before_;
   audio_preroll_buffer_before_ = nullptr;
   base::TimeDelta no_offset;
-  return ProcessFrame(candidate, append_window_start, append_window_end, &no_offset);
+  const DecodeTimestamp group_last_dts = coded_frame_group_last_dts_;
+  // Within the group, not the start of a new one (sequence mode would start
+  // one on going back); afterwards the group's last decode time stays where
+  // the other tracks took it.
+  if (behind_group)
+    coded_frame_group_last_dts_ = trimmed_decode_timestamp;
+  if (!ProcessFrame(candidate, append_window_start, append_window_end, &no_offset))
+    return false;
+  if (behind_group)
+    coded_frame_group_last_dts_ = std::max(group_last_dts, coded_frame_group_last_dts_);
+  return true;
 }
 
 bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame,
@@ -604,6 +626,7 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
              << presentation_timestamp.InSecondsF() << ", DTS=" << decode_timestamp.InSecondsF();
 
     track_buffer->EnqueueProcessedFrame(frame);
+    track_buffer->set_has_frame_in_coded_frame_group(true);
     track_buffer->set_last_decode_timestamp(decode_timestamp);
     track_buffer->set_last_frame_duration(frame_duration, frame->is_duration_estimated());
     track_buffer->SetHighestPresentationTimestampIfIncreased(frame_end_timestamp);

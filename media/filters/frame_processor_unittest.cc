@@ -740,10 +740,11 @@ TEST_P(FrameProcessorTest, EstimatedPrerollLastsUntilNextFrame) {
   }
 }
 
-// Kept late, an estimated candidate would go back in decode time behind a
-// video frame kept since, starting a coded frame group behind it: it primes
-// the next audio frame instead.
-TEST_P(FrameProcessorTest, EstimatedPrerollBehindKeptVideoFrameStaysPreroll) {
+// Kept late behind a video frame kept since, an estimated candidate goes
+// back in decode time; with no audio frame in the coded frame group yet, the
+// audio stream starts its part of the group with it, as it would have had
+// the candidate come with its real duration. The video range stays.
+TEST_P(FrameProcessorTest, EstimatedPrerollBehindKeptVideoFrameStartsAudioOfGroup) {
   AddTestTracks(kHasAudioFlag | kHasVideoFlag);
   frame_processor_->SetSequenceMode(GetParam());
   append_window_start_ = Milliseconds(25);
@@ -751,9 +752,24 @@ TEST_P(FrameProcessorTest, EstimatedPrerollBehindKeptVideoFrameStaysPreroll) {
   ProcessFrames("0K 10K 20KE 30K", "0K 10 20 27K 30 40");
   CheckExpectedRangesByTimestamp(video_.get(), "{ [27,50) }");
   CheckReadsThenReadStalls(video_.get(), "27 30 40");
-  // The audio range starts with the coded frame group.
-  CheckExpectedRangesByTimestamp(audio_.get(), "{ [27,40) }");
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [25,40) }");
+  // The frame before it primes it.
   EXPECT_TRUE(ReadIsPreroll(audio_.get()));
+}
+
+// With an audio frame of the group kept already, the candidate kept late
+// would go back behind it: it primes the next audio frame instead.
+TEST_P(FrameProcessorTest, EstimatedPrerollBehindKeptFramesOfBothTracksStaysPreroll) {
+  AddTestTracks(kHasAudioFlag | kHasVideoFlag);
+  frame_processor_->SetSequenceMode(GetParam());
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(10)));
+  ProcessFrames("0K", "0K");
+  append_window_start_ = Milliseconds(15);
+  EXPECT_CALL(callbacks_, PossibleDurationIncrease(Milliseconds(30)));
+  ProcessFrames("10KE 20K", "10 17K");
+  CheckExpectedRangesByTimestamp(video_.get(), "{ [0,27) }");
+  CheckExpectedRangesByTimestamp(audio_.get(), "{ [0,30) }");
+  CheckReadsThenReadStalls(audio_.get(), "0 20:10P 20");
 }
 
 TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoDiscontinuity_DtsAfterPts) {

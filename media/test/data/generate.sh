@@ -2629,4 +2629,44 @@ gen_vp8_vorbis_30ms_clusters_webm() {
 ALL+=(vp9-vorbis-48k-clusters.webm vp9-vorbis-48k-clusters_enc-av.webm
       vp9-vorbis-48k-clusters_enc-a.webm vorbis-30ms-clusters.webm vp8-vorbis-30ms-clusters.webm)
 
+# --- Encrypted Vorbis in Clusters that start on key frames -------------------
+# VP9 with a key frame every 15 frames (600 ms) and 48 kHz Vorbis, remuxed by
+# mkvmerge, which starts every Cluster on a video key frame; and its twin
+# with the Vorbis track encrypted. The last Vorbis block of each Cluster
+# reaches past the next Cluster's key frame; the encrypted one cannot be read
+# for its duration. The pts (ms) of the Vorbis packets around Cluster 1's
+# start, as ffprobe reads them, are recorded.
+gen_vp9_vorbis_48k_keyclusters_webm() {
+  local f=vp9-vorbis-48k-keyclusters.webm src
+  src=$(mktemp --suffix=.webm)
+  ffmpeg_quiet -f lavfi -i "testsrc=size=64x48:rate=25:duration=2" \
+    -f lavfi -i "sine=f=440:r=48000:d=2" -ac 1 -pix_fmt yuv420p -c:v libvpx-vp9 \
+    -deadline good -cpu-used 4 -threads 1 -row-mt 0 -b:v 40k -g 15 -c:a libvorbis -q:a 1 \
+    "${BITEXACT[@]}" "$src"
+  mkvmerge --quiet --webm --no-date --deterministic 1 --disable-lacing -o "$f" "$src"
+  rm -f "$src"
+  expect_sample_rate "$f" 48000
+  record_webm "$f" a v
+  local cluster_ms
+  cluster_ms=$(webm_layout "$f" | awk '$1 == "cluster_1_time_ms" { print $2 }')
+  # Cluster 1 starts on a key frame.
+  expect "$f" cluster_1_video_key_frame 1 "$(ffprobe_quiet -select_streams v:0 \
+    -show_entries packet=pts_time,flags -of csv=p=0 "$f" |
+    awk -F, -v t="$cluster_ms" '$1 * 1000 + 0.5 >= t { print ($2 ~ /K/) ? 1 : 0; exit }')"
+  local around
+  around=$(ffprobe_quiet -select_streams a:0 -show_entries packet=pts_time -of csv=p=0 "$f" |
+    awk -v t="$cluster_ms" '{ ms = int($1 * 1000 + 0.5) }
+      ms < t { last = ms } ms >= t { print last, ms; exit }')
+  value "$f" audio_before_cluster_1_pts_ms R "${around% *}"
+  value "$f" audio_after_cluster_1_pts_ms R "${around#* }"
+}
+gen_vp9_vorbis_48k_keyclusters_enc_a_webm() {
+  local clear=vp9-vorbis-48k-keyclusters.webm f=vp9-vorbis-48k-keyclusters_enc-a.webm
+  webm_writer remux "$clear" "$f" --encrypt=audio
+  check_webm_decrypts "$f" "$clear" a
+  FFPROBE_LOGLEVEL=fatal record_webm "$f" a v
+  value "$f" key_id_hex G "$TEST_KEY_ID_HEX"
+}
+ALL+=(vp9-vorbis-48k-keyclusters.webm vp9-vorbis-48k-keyclusters_enc-a.webm)
+
 main "$@"
