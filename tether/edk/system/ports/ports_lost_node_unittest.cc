@@ -1104,7 +1104,7 @@ class QuietLogs {
 // the node keeps today.
 struct SweepConfig {
   uint64_t first = 0;
-  uint64_t count = 3000;
+  uint64_t count = 3000 / kScheduleShareDivisor;
   std::vector<bool> p_moves = {false, true};
   // How many failing seeds of each row to shrink and print, besides the
   // shortest.

@@ -13,9 +13,27 @@
 #include "tether/edk/system/ports/name.h"
 #include "tether/edk/system/ports/node_delegate.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PORTS_TEST_UNDER_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PORTS_TEST_UNDER_SANITIZER 1
+#endif
+
 namespace tether {
 namespace edk {
 namespace ports {
+
+// The share of their schedules the random-schedule tests run: a quarter
+// under a sanitizer, whose whole-stack unwinding on every allocation makes
+// each about 150 times slower; the release run covers them all.
+#if defined(PORTS_TEST_UNDER_SANITIZER)
+constexpr int kScheduleShareDivisor = 4;
+#else
+constexpr int kScheduleShareDivisor = 1;
+#endif
 
 // A message that owns its storage.
 class TestMessage : public Message {

@@ -1696,7 +1696,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
     int level;
     ~RestoreLogLevel() { logging::SetMinLogLevel(level); }
   } restore{log_level};
-  constexpr int kSchedules = 20000;
+  constexpr int kSchedules = 20000 / kScheduleShareDivisor;
   for (int schedule = 0; schedule < kSchedules && !testing::Test::HasFailure(); ++schedule) {
     std::mt19937 random(schedule);
     ChannelNetwork network;
