@@ -438,6 +438,11 @@ void NodeController::LoseUnreachableNodes() {
   }
   for (const ports::NodeName& node : unreachable) {
     DVLOG(1) << "Dropping messages for unreachable node " << node;
+    // A node the ports node still knows lost needs no second loss: it ends
+    // whatever is pointed there later itself, and closing each of many
+    // ends of a lost peer would otherwise lose the peer once per end.
+    if (ports_node_->WasLost(node))
+      continue;
     ports_node_->LostConnectionToNode(node);
   }
 }

@@ -495,6 +495,25 @@ TEST_F(NodeControllerHandlerTest, NothingWaitsForANodeNoneCanIntroduce) {
   controller_.ClosePort(port);
 }
 
+// Closing the ends of a lost peer, each of which writes towards it, loses
+// it no second time: the loss is not walked again once per end.
+TEST_F(NodeControllerHandlerTest, ClosingTheEndsOfALostPeerLosesItOnce) {
+  ScopedPlatformHandle remote;
+  const ports::NodeName peer(3, 3);
+  AddPeer(peer, NewChannel(&remote));
+  std::vector<ports::PortRef> ports(8);
+  for (ports::PortRef& port : ports)
+    ASSERT_NO_FATAL_FAILURE(NewPortWithPeer(peer, &port));
+  handlers()->OnChannelError(peer, nullptr);
+  const size_t visited = controller_.node()->GetPortsVisitedByLossesForTesting();
+  for (ports::PortRef& port : ports) {
+    EXPECT_TRUE(PeerClosed(port));
+    controller_.ClosePort(port);
+  }
+  EXPECT_EQ(visited, controller_.node()->GetPortsVisitedByLossesForTesting());
+  EXPECT_EQ(0u, controller_.node()->GetPortCount());
+}
+
 // What waits for introductions is bounded however many nodes it is for;
 // the node whose message does not fit is lost.
 TEST_F(NodeControllerHandlerTest, WhatWaitsForIntroductionsIsBounded) {

@@ -675,7 +675,11 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
   {
     base::AutoLock lock(lost_nodes_lock_);
-    if (lost_nodes_.size() == kMaxRememberedLostNodes)
+    // Once each: a node lost again must not push others out of memory.
+    auto known = std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name);
+    if (known != lost_nodes_.end())
+      lost_nodes_.erase(known);
+    else if (lost_nodes_.size() == kMaxRememberedLostNodes)
       lost_nodes_.pop_front();
     lost_nodes_.push_back(node_name);
   }

@@ -138,6 +138,10 @@ class Node {
 
   size_t GetPortCount();
 
+  // Whether |node_name| is among the nodes lost most recently, which this
+  // node handles as lost whenever a port comes to name it again.
+  bool WasLost(const NodeName& node_name) { return IsLost(node_name); }
+
   // How many ports the handling of losses has looked at so far.
   size_t GetPortsVisitedByLossesForTesting();
 
