@@ -714,6 +714,9 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
 
 void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
+  std::vector<PortRef> ports_to_notify;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
@@ -725,6 +728,21 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       }
       // Once: the proxy cannot be lost again.
       port->referring_node_name = kInvalidNodeName;
+      // A peer that reads the basic forms only cannot be re-pointed, nor
+      // say what it sent through the lost proxy: the pipe ends here after
+      // what came in sequence, and the peer is told as of a closing.
+      if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        uint64_t last = port->message_queue.GetLastInSequenceNum();
+        if (port->peer_closed && port->last_sequence_num_to_receive < last)
+          last = port->last_sequence_num_to_receive;
+        if (!port->peer_closed)
+          ended.push_back(PipeEndOf(port));
+        port->peer_closed = true;
+        port->last_sequence_num_to_receive = last;
+        port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        ports_to_notify.push_back(PortRef(entry.first, port));
+        continue;
+      }
       // The event the lost proxy would have sent: it goes round the cycle
       // from here to the port whose peer the proxy was.
       ObserveProxyEventData data = {};
@@ -743,6 +761,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       }
     }
   }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  unreadable_messages.clear();
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
+  TellPipesEnded(ended);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }
@@ -2105,10 +2129,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
                                               &unreadable_messages);
         // The proxy this port left, waiting for an answer the lost peer
         // would have given, goes once it has forwarded what it holds.
+        // A proxy on a node that reads the basic forms only hears it as
+        // a closing after what this port reads.
         if (port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_ &&
             !IsLost(port->referring_node_name)) {
-          lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
-                                       kLostProxyAckPeerGone);
+          if (PeerReadsExtendedEvents(port->referring_node_name)) {
+            lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
+                                         kLostProxyAckPeerGone);
+          } else {
+            ended.push_back({port->referring_node_name, port->referring_port_name,
+                             port->last_sequence_num_to_receive});
+          }
         }
         // Named as the new self of the proxy the peer forwarded to, and
         // not gone with it: the pipe's closing goes there, and it learns
