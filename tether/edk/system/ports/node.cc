@@ -717,6 +717,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
+  std::vector<PortName> ended_proxies;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
@@ -743,6 +744,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         ports_to_notify.push_back(PortRef(entry.first, port));
         continue;
       }
+      // A proxy cannot pass the flagged event on through such a peer: the
+      // pipe ends at it as if closed where it is.
+      if (port->state != Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        ended_proxies.push_back(entry.first);
+        continue;
+      }
       // The event the lost proxy would have sent: it goes round the cycle
       // from here to the port whose peer the proxy was.
       ObserveProxyEventData data = {};
@@ -767,6 +774,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  for (const PortName& proxy_name : ended_proxies)
+    OnObserveClosure(proxy_name, 0);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }

@@ -125,8 +125,8 @@ class Node {
   // - Every ObserveProxy is bounded in hops; a proxy told to end before what
   //   it has forwarded ends where it is.
   // The extended events these use go only to peers marked as reading them. Toward another, which
-  // ends a port alone at a loss, a port that came from the lost node ends after what is in order,
-  // telling the peer as of a closing, and a proxy it left, when its peer is lost, hears a closing
+  // ends a port alone at a loss, a port or proxy that came from the lost node ends as if closed
+  // where it is, telling that peer, and a proxy it left, when its peer is lost, hears a closing
   // instead of LostProxyAck. A loss looks only at the ports that name its node (PortsByNode).
   int LostConnectionToNode(const NodeName& node_name);
 

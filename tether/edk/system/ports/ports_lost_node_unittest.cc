@@ -1418,6 +1418,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P on the basic node (n0 here), Q's proxy lost: the basic node ends
       // P alone, so Q's new self, which cannot re-point P, ends too.
       {"n4 b0 p0 q2 Q>1 x2[1,1,0,0]", false},
+      // Q moves on from n0 to the basic node as its first proxy's node is
+      // lost: the proxy on n0, which cannot pass the flagged event through
+      // the basic node, ends the pipe there and goes.
+      {"n3 b1 p1 q2 Q>0 d20 x2[0,0,0] T0 Q>1", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
