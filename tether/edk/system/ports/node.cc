@@ -718,6 +718,10 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
 
 void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
+  std::vector<PortRef> ports_to_notify;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
+  std::vector<PortName> ended_proxies;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
@@ -729,6 +733,27 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       }
       // Once: the proxy cannot be lost again.
       port->referring_node_name = kInvalidNodeName;
+      // A peer that reads the basic forms only cannot be re-pointed, nor
+      // say what it sent through the lost proxy: the pipe ends here after
+      // what came in sequence, and the peer is told as of a closing.
+      if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        uint64_t last = port->message_queue.GetLastInSequenceNum();
+        if (port->peer_closed && port->last_sequence_num_to_receive < last)
+          last = port->last_sequence_num_to_receive;
+        if (!port->peer_closed)
+          ended.push_back(PipeEndOf(port));
+        port->peer_closed = true;
+        port->last_sequence_num_to_receive = last;
+        port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        ports_to_notify.push_back(PortRef(entry.first, port));
+        continue;
+      }
+      // A proxy cannot pass the flagged event on through such a peer: the
+      // pipe ends at it as if closed where it is.
+      if (port->state != Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        ended_proxies.push_back(entry.first);
+        continue;
+      }
       // The event the lost proxy would have sent: it goes round the cycle
       // from here to the port whose peer the proxy was.
       ObserveProxyEventData data = {};
@@ -747,6 +772,14 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       }
     }
   }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  unreadable_messages.clear();
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
+  TellPipesEnded(ended);
+  for (const PortName& proxy_name : ended_proxies)
+    OnObserveClosure(proxy_name, 0);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }
@@ -2109,10 +2142,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
                                               &unreadable_messages);
         // The proxy this port left, waiting for an answer the lost peer
         // would have given, goes once it has forwarded what it holds.
+        // A proxy on a node that reads the basic forms only hears it as
+        // a closing after what this port reads.
         if (port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_ &&
             !IsLost(port->referring_node_name)) {
-          lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
-                                       kLostProxyAckPeerGone);
+          if (PeerReadsExtendedEvents(port->referring_node_name)) {
+            lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
+                                         kLostProxyAckPeerGone);
+          } else {
+            ended.push_back({port->referring_node_name, port->referring_port_name,
+                             port->last_sequence_num_to_receive});
+          }
         }
         // Named as the new self of the proxy the peer forwarded to, and
         // not gone with it: the pipe's closing goes there, and it learns

@@ -124,10 +124,10 @@ class Node {
   //   live peer is told.
   // - Every ObserveProxy is bounded in hops; a proxy told to end before what
   //   it has forwarded ends where it is.
-  // The extended events these use (the long ObserveProxy, LostProxyAck) go
-  // only to peers marked as reading them; toward any other, the basic
-  // protocol's handling of a loss is all there is. The handling of a loss
-  // looks only at the ports that name the lost node (PortsByNode).
+  // The extended events these use go only to peers marked as reading them. Toward another, which
+  // ends a port alone at a loss, a port or proxy that came from the lost node ends as if closed
+  // where it is, telling that peer, and a proxy it left, when its peer is lost, hears a closing
+  // instead of LostProxyAck. A loss looks only at the ports that name its node (PortsByNode).
   int LostConnectionToNode(const NodeName& node_name);
 
   // What the messages from |source| parked behind gaps hold on this node.

@@ -1397,7 +1397,7 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
   }
 }
 
-// A node limited to the basic forms, n1, with new ones: ends moving to and
+// A node limited to the basic forms (n1 unless named) with new ones: ends moving to and
 // from it, closing, and losses of it and of others.
 TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
   QuietLogs quiet;
@@ -1409,12 +1409,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q2 P+ Q+ Q>3 . . . T0 Q+ x3[9,9,9,9] P+ Q+", false},
       {"n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]", false},
       {"n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]", false},
-      // Open: Q's first proxy, on the basic node, has no basic event that
-      // tells it to forward what it holds and go.
-      {"n4 b1 p2 q1 Q+ Q>3 T0 h30 Q+ P+ . . . x2[9,9,9,9] . . u30", true},
-      // Q arrives on the basic node after P's node is lost. Open: the proxy
-      // Q left stays.
-      {"n3 b1 p2 q0 x2[1,0,0] Q>1", true},
+      // Q's first proxy, on the basic node, hears of the pipe's end as of
+      // a closing, then forwards what it holds and goes.
+      {"n4 b1 p2 q1 Q+ Q>3 T0 h30 Q+ P+ . . . x2[9,9,9,9] . . u30", false},
+      // Q arrives on the basic node after P's node is lost: the proxy Q
+      // left is told as of a closing.
+      {"n3 b1 p2 q0 x2[1,0,0] Q>1", false},
+      // P on the basic node (n0 here), Q's proxy lost: the basic node ends
+      // P alone, so Q's new self, which cannot re-point P, ends too.
+      {"n4 b0 p0 q2 Q>1 x2[1,1,0,0]", false},
+      // Q moves on from n0 to the basic node as its first proxy's node is
+      // lost: the proxy on n0, which cannot pass the flagged event through
+      // the basic node, ends the pipe there and goes.
+      {"n3 b1 p1 q2 Q>0 d20 x2[0,0,0] T0 Q>1", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
