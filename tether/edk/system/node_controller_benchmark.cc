@@ -1,14 +1,35 @@
 // The local path of every message: numbering, queueing and reading one
-// message on a port pair of this process's node.
+// message on a port pair of this process's node; and how long a peer's
+// loss keeps the node from serving anyone else.
 
+#include <linux/sockios.h>
 #include <string.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "base/bind.h"
+#include "base/bind_helpers.h"
+#include "base/logging.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/time/time.h"
 #include "benchmark/benchmark.h"
+#include "tether/edk/embedder/platform_channel_pair.h"
+#include "tether/edk/system/node_channel.h"
 #include "tether/edk/system/node_controller.h"
+#include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/test_io_thread.h"
 
 namespace tether {
 namespace edk {
@@ -32,6 +53,324 @@ void BM_LocalMessageRoundTrip(benchmark::State& state) {
   controller.ClosePort(b);
 }
 BENCHMARK(BM_LocalMessageRoundTrip)->Arg(64)->Arg(4096)->Arg(65536);
+
+// An honest peer's round trips on its own pipe while a peer that named many
+// invented nodes goes: the longest wait is what a loss costs everyone else
+// on the node. The node, the honest peer and the invented-node peer each
+// read on a thread of their own; the app answers from another.
+
+class InventingPeer : public NodeChannel::Delegate {
+ public:
+  InventingPeer()
+      : accepted_(base::WaitableEvent::ResetPolicy::MANUAL,
+                  base::WaitableEvent::InitialState::NOT_SIGNALED),
+        closed_(base::WaitableEvent::ResetPolicy::MANUAL,
+                base::WaitableEvent::InitialState::NOT_SIGNALED) {}
+
+  base::WaitableEvent& accepted() { return accepted_; }
+  base::WaitableEvent& closed() { return closed_; }
+
+  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                     uint32_t) override {}
+  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                      uint32_t) override {}
+  void OnAddBrokerClient(const ports::NodeName&, const ports::NodeName&, base::ProcessHandle,
+                         uint32_t) override {}
+  void OnBrokerClientAdded(const ports::NodeName&, const ports::NodeName&,
+                           ScopedPlatformHandle) override {}
+  void OnAcceptBrokerClient(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
+                            uint32_t) override {}
+  void OnPortsMessage(const ports::NodeName&, Channel::MessagePtr) override {}
+  void OnRequestPortMerge(const ports::NodeName&, const ports::PortName&,
+                          const std::string&) override {}
+  void OnRequestIntroduction(const ports::NodeName&, const ports::NodeName&) override {}
+  void OnIntroduce(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
+                   uint32_t) override {}
+  void OnBroadcast(const ports::NodeName&, Channel::MessagePtr) override {}
+  void OnRelayPortsMessage(const ports::NodeName&, base::ProcessHandle, const ports::NodeName&,
+                           Channel::MessagePtr) override {}
+  void OnPortsMessageFromRelay(const ports::NodeName&, const ports::NodeName&,
+                               Channel::MessagePtr) override {}
+  void OnAcceptPeer(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
+                    const ports::PortName&, uint32_t) override {
+    accepted_.Signal();
+  }
+  void OnChannelError(const ports::NodeName&, NodeChannel*) override { closed_.Signal(); }
+  MachPortRelay* GetMachPortRelay() override { return nullptr; }
+
+ private:
+  base::WaitableEvent accepted_;
+  base::WaitableEvent closed_;
+};
+
+Channel::MessagePtr ObserveProxy(const ports::PortName& port,
+                                 const ports::NodeName& proxy_node,
+                                 const ports::PortName& proxy,
+                                 const ports::NodeName& to_node,
+                                 const ports::PortName& to,
+                                 uint32_t flags) {
+  ports::ObserveProxyEventData event = {};
+  event.proxy_node_name = proxy_node;
+  event.proxy_port_name = proxy;
+  event.proxy_to_node_name = to_node;
+  event.proxy_to_port_name = to;
+  event.flags = flags;
+  ports::EventHeader header = {};
+  header.type = ports::EventType::kObserveProxy;
+  header.port_name = port;
+  void* data;
+  Channel::MessagePtr message =
+      NodeChannel::CreatePortsMessage(sizeof(header) + sizeof(event), &data, 0);
+  memcpy(data, &header, sizeof(header));
+  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
+  return message;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Long enough for the slowest loss measured, short enough to end a stuck run.
+constexpr std::chrono::seconds kLongestWait(600);
+
+// The next message on |port|, polled; false once the wait is too long.
+bool Await(NodeController* controller, const ports::PortRef& port, ports::ScopedMessage* message) {
+  const Clock::time_point deadline = Clock::now() + kLongestWait;
+  while (Clock::now() < deadline) {
+    if (controller->node()->GetMessage(port, message, nullptr) != ports::OK)
+      return false;
+    if (*message)
+      return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+  return false;
+}
+
+bool PeerClosed(NodeController* controller, const ports::PortRef& port) {
+  ports::PortStatus status;
+  return controller->node()->GetStatus(port, &status) == ports::OK && status.peer_closed;
+}
+
+// Round trips: the honest peer writes, the app reads and writes back.
+struct RoundTrips {
+  NodeController* node;
+  ports::PortRef node_end;
+  NodeController* peer;
+  ports::PortRef peer_end;
+
+  std::atomic<bool> stop{false};
+  std::atomic<bool> failed{false};
+  // Round trips ending after this (since the clock's epoch) count as
+  // while the peer goes.
+  std::atomic<int64_t> gone_at_ns{std::numeric_limits<int64_t>::max()};
+  // And after this, while the app closes what it held.
+  std::atomic<int64_t> closing_at_ns{std::numeric_limits<int64_t>::max()};
+  // When the last round trip that came back began.
+  std::atomic<int64_t> last_answered_start_ns{0};
+  int64_t longest_before_ns = 0;
+  int64_t longest_going_ns = 0;
+  int64_t longest_closing_ns = 0;
+  int64_t count = 0;
+
+  static int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+  }
+
+  bool One() {
+    const int64_t start = Now();
+    peer->SendMessage(peer_end, PortsMessage::NewUserMessage(8, 0, 0));
+    ports::ScopedMessage message;
+    if (!Await(node, node_end, &message))
+      return false;
+    node->SendMessage(node_end, PortsMessage::NewUserMessage(8, 0, 0));
+    if (!Await(peer, peer_end, &message))
+      return false;
+    const int64_t end = Now();
+    last_answered_start_ns = start;
+    int64_t& longest = end >= closing_at_ns ? longest_closing_ns
+                       : end >= gone_at_ns  ? longest_going_ns
+                                            : longest_before_ns;
+    longest = std::max(longest, end - start);
+    ++count;
+    return true;
+  }
+
+  void Run() {
+    while (!stop) {
+      if (!One()) {
+        failed = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+};
+
+// The node has read all |fd|'s peer wrote and handled it.
+bool Drained(int fd, test::TestIOThread* node_io) {
+  const Clock::time_point deadline = Clock::now() + kLongestWait;
+  int empty_polls = 0;
+  while (empty_polls < 20) {
+    if (Clock::now() > deadline)
+      return false;
+    int unread = 0;
+    if (ioctl(fd, SIOCOUTQ, &unread) != 0)
+      return false;
+    empty_polls = unread == 0 ? empty_polls + 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  node_io->PostTaskAndWait(base::Bind(&base::DoNothing));
+  return true;
+}
+
+// Arguments: invented nodes, the app's own pipes, pipe ends the peer's node
+// is the other side of (as if carried here and kept by the app), and
+// whether each event is a flagged ObserveProxy for a port the node lacks
+// (1) or an unflagged one re-pointing one such end past the last invented
+// proxy (0).
+void BM_HonestRoundTripWhileAnInventingPeerGoes(benchmark::State& state) {
+  const int64_t num_invented = state.range(0);
+  const int64_t num_own_pipes = state.range(1);
+  const int64_t num_carried = state.range(2);
+  const bool flagged = state.range(3) != 0;
+  const int log_level = logging::GetMinLogLevel();
+  logging::SetMinLogLevel(logging::LOG_FATAL);
+
+  test::TestIOThread node_io, peer_io, inventing_io;
+  NodeController node(nullptr), peer(nullptr);
+  node.SetIOTaskRunner(node_io.task_runner());
+  peer.SetIOTaskRunner(peer_io.task_runner());
+
+  RoundTrips trips;
+  trips.node = &node;
+  trips.peer = &peer;
+  ports::PortRef node_connection, peer_connection;
+  node.node()->CreatePortPair(&trips.node_end, &node_connection);
+  peer.node()->CreatePortPair(&trips.peer_end, &peer_connection);
+  PlatformChannelPair honest;
+  node.ConnectToPeer(honest.PassServerHandle(), node_connection, "honest");
+  peer.ConnectToPeer(honest.PassClientHandle(), peer_connection, "honest");
+
+  std::vector<ports::PortRef> held;
+  for (int64_t i = 0; i < num_own_pipes; ++i) {
+    ports::PortRef a, b;
+    node.node()->CreatePortPair(&a, &b);
+    held.push_back(a);
+    held.push_back(b);
+  }
+
+  ports::PortRef app_end, connection;
+  node.node()->CreatePortPair(&app_end, &connection);
+  held.push_back(app_end);
+  PlatformChannelPair pair;
+  node.ConnectToPeer(pair.PassServerHandle(), connection, "inventing");
+  ScopedPlatformHandle socket_end = pair.PassClientHandle();
+  const int fd = dup(socket_end.get().handle);
+  InventingPeer inventing;
+  scoped_refptr<NodeChannel> channel =
+      NodeChannel::Create(&inventing, std::move(socket_end), inventing_io.task_runner(),
+                          NodeChannel::BadMessageCallback());
+  inventing_io.PostTaskAndWait(base::Bind(&NodeChannel::Start, channel));
+  const ports::NodeName name(0x1a7e, 0x1a7e);
+  uint64_t token[2] = {};
+  memcpy(token, "inventing", 9);
+  bool ok = inventing.accepted().TimedWait(base::TimeDelta::FromSeconds(60));
+  channel->AcceptPeer(ports::NodeName(token[0], token[1]), name,
+                      ports::PortName(~uint64_t{0}, ~uint64_t{0}), 0);
+  ok = ok && Drained(fd, &node_io);
+
+  // The first carried end is the one unflagged events re-point.
+  std::vector<ports::PortRef> carried;
+  for (int64_t i = 0; i < std::max<int64_t>(num_carried, flagged ? 0 : 1); ++i) {
+    ports::PortRef port;
+    node.node()->CreateUninitializedPort(&port);
+    node.node()->InitializePort(port, name, ports::PortName(0xca, static_cast<uint64_t>(i) + 1));
+    carried.push_back(port);
+  }
+
+  ok = ok && trips.One();
+  std::thread pinger(&RoundTrips::Run, &trips);
+  for (auto _ : state) {
+    if (!ok)
+      break;
+    const Clock::time_point sending = Clock::now();
+    ports::NodeName proxy_node = name;
+    ports::PortName proxy(0xca, 1);
+    for (int64_t i = 1; i <= num_invented; ++i) {
+      const ports::NodeName invented(0x1be, static_cast<uint64_t>(i));
+      const ports::PortName to(0x2be, static_cast<uint64_t>(i));
+      if (flagged) {
+        channel->PortsMessage(ObserveProxy(ports::PortName(0x3be, static_cast<uint64_t>(i)), name,
+                                           ports::PortName(0x4be, static_cast<uint64_t>(i)),
+                                           invented, to, ports::kObserveProxyFlagProxyLost));
+      } else {
+        channel->PortsMessage(ObserveProxy(carried[0].name(), proxy_node, proxy, invented, to, 0));
+        proxy_node = invented;
+        proxy = to;
+      }
+    }
+    ok = Drained(fd, &node_io);
+    state.counters["sending_s"] =
+        std::chrono::duration<double>(Clock::now() - sending).count();
+    // What the node keeps for the invented nodes until the peer goes.
+    state.counters["queued"] = static_cast<double>(node.GetQueuedPeerMessageCount());
+    // A peer dropped while it sent would measure nothing.
+    if (inventing.closed().IsSignaled())
+      state.SkipWithError("the peer was dropped before it went");
+
+    // The peer goes; the loss is over once the node closed its socket, the
+    // ends it was the other side of know, and a round trip begun since
+    // came back.
+    const Clock::time_point gone = Clock::now();
+    trips.gone_at_ns = RoundTrips::Now();
+    shutdown(fd, SHUT_RDWR);
+    ok = ok && inventing.closed().TimedWait(base::TimeDelta::FromSeconds(kLongestWait.count()));
+    // The end unflagged events re-pointed no longer names the peer.
+    for (size_t i = flagged ? 0 : 1; i < carried.size(); ++i) {
+      const ports::PortRef& port = carried[i];
+      while (ok && !PeerClosed(&node, port) && Clock::now() - gone < kLongestWait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const int64_t settled = RoundTrips::Now();
+    while (ok && !trips.failed &&
+           (trips.last_answered_start_ns < settled || Clock::now() - gone < std::chrono::seconds(1))) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // The app then closes what it held, the ends the lost peer was the
+  // other side of among them.
+  const Clock::time_point closing = Clock::now();
+  trips.closing_at_ns = RoundTrips::Now();
+  for (const ports::PortRef& port : held)
+    node.ClosePort(port);
+  for (const ports::PortRef& port : carried)
+    node.ClosePort(port);
+  state.counters["closing_s"] = std::chrono::duration<double>(Clock::now() - closing).count();
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  trips.stop = true;
+  pinger.join();
+  if (!ok || trips.failed)
+    state.SkipWithError("a round trip or the loss did not end in time");
+  state.counters["max_wait_ms"] = trips.longest_going_ns / 1e6;
+  state.counters["max_wait_sending_ms"] = trips.longest_before_ns / 1e6;
+  state.counters["max_wait_closing_ms"] = trips.longest_closing_ns / 1e6;
+  state.counters["round_trips"] = static_cast<double>(trips.count);
+
+  inventing_io.PostTaskAndWait(base::Bind(&NodeChannel::ShutDown, channel));
+  channel = nullptr;
+  close(fd);
+  node.ClosePort(trips.node_end);
+  peer.ClosePort(trips.peer_end);
+  node_io.PostTaskAndWait(base::Bind(&NodeController::DropAllPeers, base::Unretained(&node)));
+  peer_io.PostTaskAndWait(base::Bind(&NodeController::DropAllPeers, base::Unretained(&peer)));
+  logging::SetMinLogLevel(log_level);
+}
+BENCHMARK(BM_HonestRoundTripWhileAnInventingPeerGoes)
+    ->ArgNames({"invented", "own", "carried", "flagged"})
+    ->ArgsProduct({{1000, 10000, 100000}, {1000}, {0}, {1, 0}})
+    ->ArgsProduct({{1000, 10000, 100000}, {0}, {1000, 10000}, {1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace edk
