@@ -29,6 +29,7 @@
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/node_channel_test_util.h"
 #include "tether/edk/test/test_io_thread.h"
 
 namespace tether {
@@ -59,7 +60,7 @@ BENCHMARK(BM_LocalMessageRoundTrip)->Arg(64)->Arg(4096)->Arg(65536);
 // on the node. The node, the honest peer and the invented-node peer each
 // read on a thread of their own; the app answers from another.
 
-class InventingPeer : public NodeChannel::Delegate {
+class InventingPeer : public test::NullNodeChannelDelegate {
  public:
   InventingPeer()
       : accepted_(base::WaitableEvent::ResetPolicy::MANUAL,
@@ -70,61 +71,18 @@ class InventingPeer : public NodeChannel::Delegate {
   base::WaitableEvent& accepted() { return accepted_; }
   base::WaitableEvent& closed() { return closed_; }
 
-  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
-                     uint32_t) override {}
-  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
-                      uint32_t) override {}
-  void OnAddBrokerClient(const ports::NodeName&, const ports::NodeName&, base::ProcessHandle,
-                         uint32_t) override {}
-  void OnBrokerClientAdded(const ports::NodeName&, const ports::NodeName&,
-                           ScopedPlatformHandle) override {}
-  void OnAcceptBrokerClient(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
-                            uint32_t) override {}
-  void OnPortsMessage(const ports::NodeName&, Channel::MessagePtr) override {}
-  void OnRequestPortMerge(const ports::NodeName&, const ports::PortName&,
-                          const std::string&) override {}
-  void OnRequestIntroduction(const ports::NodeName&, const ports::NodeName&) override {}
-  void OnIntroduce(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
-                   uint32_t) override {}
-  void OnBroadcast(const ports::NodeName&, Channel::MessagePtr) override {}
-  void OnRelayPortsMessage(const ports::NodeName&, base::ProcessHandle, const ports::NodeName&,
-                           Channel::MessagePtr) override {}
-  void OnPortsMessageFromRelay(const ports::NodeName&, const ports::NodeName&,
-                               Channel::MessagePtr) override {}
   void OnAcceptPeer(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
                     const ports::PortName&, uint32_t) override {
     accepted_.Signal();
   }
   void OnChannelError(const ports::NodeName&, NodeChannel*) override { closed_.Signal(); }
-  MachPortRelay* GetMachPortRelay() override { return nullptr; }
 
  private:
   base::WaitableEvent accepted_;
   base::WaitableEvent closed_;
 };
 
-Channel::MessagePtr ObserveProxy(const ports::PortName& port,
-                                 const ports::NodeName& proxy_node,
-                                 const ports::PortName& proxy,
-                                 const ports::NodeName& to_node,
-                                 const ports::PortName& to,
-                                 uint32_t flags) {
-  ports::ObserveProxyEventData event = {};
-  event.proxy_node_name = proxy_node;
-  event.proxy_port_name = proxy;
-  event.proxy_to_node_name = to_node;
-  event.proxy_to_port_name = to;
-  event.flags = flags;
-  ports::EventHeader header = {};
-  header.type = ports::EventType::kObserveProxy;
-  header.port_name = port;
-  void* data;
-  Channel::MessagePtr message =
-      NodeChannel::CreatePortsMessage(sizeof(header) + sizeof(event), &data, 0);
-  memcpy(data, &header, sizeof(header));
-  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
-  return message;
-}
+using test::ObserveProxyMessage;
 
 using Clock = std::chrono::steady_clock;
 
@@ -299,11 +257,11 @@ void BM_HonestRoundTripWhileAnInventingPeerGoes(benchmark::State& state) {
       const ports::NodeName invented(0x1be, static_cast<uint64_t>(i));
       const ports::PortName to(0x2be, static_cast<uint64_t>(i));
       if (flagged) {
-        channel->PortsMessage(ObserveProxy(ports::PortName(0x3be, static_cast<uint64_t>(i)), name,
+        channel->PortsMessage(ObserveProxyMessage(ports::PortName(0x3be, static_cast<uint64_t>(i)), name,
                                            ports::PortName(0x4be, static_cast<uint64_t>(i)),
                                            invented, to, ports::kObserveProxyFlagProxyLost));
       } else {
-        channel->PortsMessage(ObserveProxy(carried[0].name(), proxy_node, proxy, invented, to, 0));
+        channel->PortsMessage(ObserveProxyMessage(carried[0].name(), proxy_node, proxy, invented, to, 0));
         proxy_node = invented;
         proxy = to;
       }

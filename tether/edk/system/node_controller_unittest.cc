@@ -21,6 +21,7 @@
 #include "tether/edk/system/message_for_transit.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/node_channel_test_util.h"
 #include "tether/edk/test/open_descriptors.h"
 #include "tether/edk/test/test_io_thread.h"
 
@@ -73,33 +74,10 @@ template <typename EventData>
 Channel::MessagePtr EventMessage(ports::EventType type,
                                  const ports::PortName& port,
                                  const EventData& event) {
-  void* data;
-  Channel::MessagePtr message =
-      NodeChannel::CreatePortsMessage(sizeof(ports::EventHeader) + sizeof(event), &data, 0);
-  ports::EventHeader header = {};
-  header.type = type;
-  header.port_name = port;
-  memcpy(data, &header, sizeof(header));
-  memcpy(static_cast<char*>(data) + sizeof(header), &event, sizeof(event));
-  return message;
+  return test::PortsEventMessage(type, port, &event, sizeof(event));
 }
 
-// An ObserveProxy to |port|: the proxy at |proxy| on |proxy_node| now
-// forwards to |to| on |to_node|.
-Channel::MessagePtr ObserveProxyMessage(const ports::PortName& port,
-                                        const ports::NodeName& proxy_node,
-                                        const ports::PortName& proxy,
-                                        const ports::NodeName& to_node,
-                                        const ports::PortName& to,
-                                        uint32_t flags) {
-  ports::ObserveProxyEventData event = {};
-  event.proxy_node_name = proxy_node;
-  event.proxy_port_name = proxy;
-  event.proxy_to_node_name = to_node;
-  event.proxy_to_port_name = to;
-  event.flags = flags;
-  return EventMessage(ports::EventType::kObserveProxy, port, event);
-}
+using test::ObserveProxyMessage;
 
 // A MergePort to |port| from |peer|: the port is to merge with a new one
 // whose peer is a port there.

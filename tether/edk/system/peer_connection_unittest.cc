@@ -30,6 +30,7 @@
 #include "tether/edk/system/platform_shared_buffer.h"
 #include "tether/edk/system/ports/event.h"
 #include "tether/edk/system/ports_message.h"
+#include "tether/edk/test/node_channel_test_util.h"
 #include "tether/edk/test/open_descriptors.h"
 #include "tether/edk/test/test_peer_pipe.h"
 #include "tether/public/c/system/functions.h"
@@ -69,7 +70,7 @@ ports::PortName NextName() {
 
 // A node that says, by hand, what a well-behaved peer would at each step up
 // to where the test stops it, and never answers anything else.
-class RawPeer : public NodeChannel::Delegate {
+class RawPeer : public test::NullNodeChannelDelegate {
  public:
   RawPeer() : name_(0x7ee2, NextName().v2), events_changed_(&lock_) {}
   ~RawPeer() override {
@@ -183,16 +184,6 @@ class RawPeer : public NodeChannel::Delegate {
   }
 
   // NodeChannel::Delegate:
-  void OnAcceptChild(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
-                     uint32_t) override {}
-  void OnAcceptParent(const ports::NodeName&, const ports::NodeName&, const ports::NodeName&,
-                      uint32_t) override {}
-  void OnAddBrokerClient(const ports::NodeName&, const ports::NodeName&, base::ProcessHandle,
-                         uint32_t) override {}
-  void OnBrokerClientAdded(const ports::NodeName&, const ports::NodeName&,
-                           ScopedPlatformHandle) override {}
-  void OnAcceptBrokerClient(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
-                            uint32_t) override {}
   void OnPortsMessage(const ports::NodeName&, Channel::MessagePtr message) override {
     void* data;
     size_t num_bytes;
@@ -210,16 +201,6 @@ class RawPeer : public NodeChannel::Delegate {
     events_.emplace_back(header.type, header.port_name);
     events_changed_.Broadcast();
   }
-  void OnRequestPortMerge(const ports::NodeName&, const ports::PortName&,
-                          const std::string&) override {}
-  void OnRequestIntroduction(const ports::NodeName&, const ports::NodeName&) override {}
-  void OnIntroduce(const ports::NodeName&, const ports::NodeName&, ScopedPlatformHandle,
-                   uint32_t) override {}
-  void OnBroadcast(const ports::NodeName&, Channel::MessagePtr) override {}
-  void OnRelayPortsMessage(const ports::NodeName&, base::ProcessHandle, const ports::NodeName&,
-                           Channel::MessagePtr) override {}
-  void OnPortsMessageFromRelay(const ports::NodeName&, const ports::NodeName&,
-                               Channel::MessagePtr) override {}
   void OnAcceptPeer(const ports::NodeName&, const ports::NodeName&,
                     const ports::NodeName& peer_name,
                     const ports::PortName& port_name,
@@ -234,7 +215,6 @@ class RawPeer : public NodeChannel::Delegate {
     channel_error_ = true;
     events_changed_.Broadcast();
   }
-  MachPortRelay* GetMachPortRelay() override { return nullptr; }
 
   const ports::NodeName name_;
   scoped_refptr<NodeChannel> channel_;
