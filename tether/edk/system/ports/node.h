@@ -95,39 +95,9 @@ class Node {
                  const PortName& destination_port_name);
   int MergeLocalPorts(const PortRef& port0_ref, const PortRef& port1_ref);
 
-  // Ports whose peer was there see it closed: what arrived in sequence
-  // stays readable, and so does what waits behind a gap while a route
-  // still there can fill it, as far as the backlog keeps what lost nodes
-  // parked (past that, the pipes holding it end in front of their gap as
-  // if closed there). What no route left can fill is dropped with
-  // the ports it carries, on any port, which then sees its peer closed
-  // after what it can read. Ports that came from there re-point their peer
-  // past the proxy they left there.
-  //
-  // What holds after a loss, for a pipe with an end on a live node: a pipe
-  // may end rather than wait, but never at one end alone. Each rule below
-  // keeps one side from waiting on what cannot come, and each tells the
-  // other side when it ends a pipe:
-  // - A receiving port whose peer is lost (its node, or a proxy that died)
-  //   ends after what it can read. The proxy it left, which waits for an
-  //   answer only that peer could give, is told the far end is gone
-  //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
-  //   announced, so that whoever still points at it ends too, and telling
-  //   the proxy it left in turn.
-  // - A port that arrives with its peer on a node known lost ends at once.
-  // - A port that came from a lost node re-points its peer itself (the
-  //   flagged ObserveProxy); the peer answers with the last number it sent
-  //   through the lost proxy, and the pipe ends unless all of it came.
-  // - A port whose pipe ended with its peer's loss and is then re-pointed
-  //   at a new self tells that new self the pipe ended (ObserveClosure).
-  // - A gap that only lost routes could fill ends the pipe there, and the
-  //   live peer is told.
-  // - Every ObserveProxy is bounded in hops; a proxy told to end before what
-  //   it has forwarded ends where it is.
-  // The extended events these use go only to peers marked as reading them. Toward another, which
-  // ends a port alone at a loss, a port or proxy that came from the lost node ends as if closed
-  // where it is, telling that peer, and a proxy it left, when its peer is lost, hears a closing
-  // instead of LostProxyAck. A loss looks only at the ports that name its node (PortsByNode).
+  // Ports whose peer was there see it closed after what they can read;
+  // what no route left can fill is dropped with the ports it carries. What
+  // a loss keeps and ends, and the invariant it holds, are in loss.h.
   int LostConnectionToNode(const NodeName& node_name);
 
   // What the messages from |source| parked behind gaps hold on this node.

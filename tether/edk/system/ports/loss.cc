@@ -1,0 +1,732 @@
+#include "tether/edk/system/ports/loss.h"
+
+#include <algorithm>
+#include <deque>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "base/logging.h"
+#include "base/synchronization/lock.h"
+#include "tether/edk/system/ports/node.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+void AddRoute(Port* port,
+              const NodeName& node,
+              const NodeName& told_by,
+              bool lost,
+              uint64_t first_sequence_num,
+              bool forwarder) {
+  std::vector<Port::Route>& routes = port->routes;
+  if (!routes.empty() && routes.back().node == node && !routes.back().lost)
+    return;
+  for (const Port::Route& route : routes) {
+    if (route.first_sequence_num > first_sequence_num)
+      first_sequence_num = 0;
+    lost |= route.lost && route.node == node;
+  }
+  if (routes.size() == Port::kMaxRoutes)
+    routes.erase(routes.begin());
+  routes.push_back({node, told_by, lost, forwarder, first_sequence_num, false});
+  port->has_lost_route |= lost;
+}
+
+void RememberPreviousPeer(Port* port) {
+  if (port->previous_peers.size() == Port::kMaxRoutes)
+    port->previous_peers.erase(port->previous_peers.begin());
+  port->previous_peers.push_back(
+      {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
+}
+
+const Port::PreviousPeer* FindPreviousPeer(const Port* port,
+                                           const NodeName& node,
+                                           const PortName& port_name) {
+  for (const Port::PreviousPeer& previous : port->previous_peers) {
+    if (previous.node_name == node && previous.port_name == port_name)
+      return &previous;
+  }
+  return nullptr;
+}
+
+bool HasLostRoute(const Port* port, const NodeName& node) {
+  for (const Port::Route& route : port->routes) {
+    if (route.lost && route.node == node)
+      return true;
+  }
+  return false;
+}
+
+bool GapCanBeFilled(const Port* port,
+                    const NodeName& self,
+                    bool self_can_send,
+                    const NodeName& lost_now) {
+  NodeName after, before;
+  bool has_before;
+  if (!port->message_queue.GetGap(&after, &has_before, &before))
+    return true;
+  if (after == kInvalidNodeName)
+    after = self;
+  if (before == kInvalidNodeName)
+    before = self;
+  const std::vector<Port::Route>& routes = port->routes;
+  // When the routes say which one sent the first missing message, straight
+  // to this port with no proxy of its own in between, and that route is
+  // lost, the message went with it. Only a later route whose first number
+  // is known says where a route's numbers end.
+  const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
+  bool sender_known = false;
+  bool sender_ended = false;
+  size_t sender = 0;
+  bool forwarder_live = false;
+  for (size_t i = 0; i < routes.size(); ++i) {
+    if (routes[i].forwarder && !routes[i].lost)
+      forwarder_live = true;
+    if (routes[i].first_sequence_num == 0) {
+      // It may have started at or before the missing number.
+      sender_known = false;
+    } else if (routes[i].first_sequence_num <= missing) {
+      sender_known = true;
+      sender = i;
+    } else {
+      sender_ended = true;
+      break;
+    }
+  }
+  if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
+    return false;
+  auto can_send = [&](const Port::Route& route) {
+    return !route.lost && (route.node != self || self_can_send);
+  };
+  // A lost node's word on a route went with it, unless the route has sent
+  // what is in front of the gap: else a peer could name routes that never
+  // send and keep what it parked here after it has gone.
+  auto live = [&](const Port::Route& route) {
+    return can_send(route) && (!route.teller_lost || (has_before && route.node == before));
+  };
+  size_t end = routes.size();
+  for (size_t i = routes.size(); i-- > 0;) {
+    if (routes[i].node == after) {
+      end = i;
+      break;
+    }
+  }
+  size_t begin = 0;
+  bool before_is_route = false;
+  for (size_t i = 0; has_before && i < std::min(end + 1, routes.size()); ++i) {
+    if (routes[i].node == before) {
+      begin = i;
+      before_is_route = true;
+      break;
+    }
+  }
+  // The node the last message in sequence came from, not yet a route
+  // because the event naming it is still on its way, may send what follows.
+  if (has_before && !before_is_route && before != lost_now && before != self &&
+      !HasLostRoute(port, before)) {
+    return true;
+  }
+  // A source that is no route yet may come after every route there is.
+  if (end == routes.size()) {
+    for (size_t i = begin; i < routes.size(); ++i) {
+      if (live(routes[i]))
+        return true;
+    }
+    return false;
+  }
+  // A gap within one route's messages is that route's to fill.
+  if (begin == end)
+    return can_send(routes[end]);
+  for (size_t i = begin; i < end; ++i) {
+    if (live(routes[i]))
+      return true;
+  }
+  return false;
+}
+
+void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  if (dead_proxies_.size() == kMaxRememberedLostNodes)
+    dead_proxies_.pop_front();
+  dead_proxies_.emplace_back(node_name, port_name);
+}
+
+bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::find(dead_proxies_.begin(), dead_proxies_.end(),
+                   std::make_pair(node_name, port_name)) != dead_proxies_.end();
+}
+
+bool Node::IsLost(const NodeName& node_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name) != lost_nodes_.end();
+}
+
+int Node::LostConnectionToNode(const NodeName& node_name) {
+  DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    // Once each: a node lost again must not push others out of memory.
+    auto known = std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name);
+    if (known != lost_nodes_.end())
+      lost_nodes_.erase(known);
+    else if (lost_nodes_.size() == kMaxRememberedLostNodes)
+      lost_nodes_.pop_front();
+    lost_nodes_.push_back(node_name);
+  }
+  std::vector<PortName> cut_off = GetPortsWithPeer(node_name, kInvalidPortName);
+  DestroyAllPortsWithPeer(node_name, kInvalidPortName);
+  EraseLocalForwardersTo(cut_off);
+  ReplaceProxiesLostWith(node_name);
+  if (!backlog_->KeepParkedOfLost(node_name))
+    EndPipesHoldingParkedFrom(node_name);
+  return OK;
+}
+
+void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
+  std::vector<std::pair<PortName, uint64_t>> ends;
+  std::vector<ScopedMessage> dropped;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (auto& entry : ports_) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (!port->message_queue.HoldsParkedFrom(node_name))
+        continue;
+      const uint64_t last = port->message_queue.GetLastInSequenceNum();
+      port->message_queue.TakeMessagesAfter(last, &dropped);
+      ends.emplace_back(entry.first, last);
+    }
+  }
+  for (const ScopedMessage& message : dropped)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  dropped.clear();
+  // As if closed after the last message in sequence: the port's reader or
+  // the port a proxy forwards to, and the sending end, hear of it.
+  for (const auto& end : ends)
+    OnObserveClosure(end.first, end.second);
+}
+
+void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
+  std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
+  std::vector<PortRef> ports_to_notify;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
+  std::vector<PortName> ended_proxies;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (auto& entry : PortsNaming_Locked(node_name)) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (port->referring_node_name != node_name || port->peer_node_name == node_name ||
+          port->state == Port::kUninitialized || port->state == Port::kClosed) {
+        continue;
+      }
+      // Once: the proxy cannot be lost again.
+      port->referring_node_name = kInvalidNodeName;
+      // A peer that reads the basic forms only cannot be re-pointed, nor
+      // say what it sent through the lost proxy: the pipe ends here after
+      // what came in sequence, and the peer is told as of a closing.
+      if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        uint64_t last = port->message_queue.GetLastInSequenceNum();
+        if (port->peer_closed && port->last_sequence_num_to_receive < last)
+          last = port->last_sequence_num_to_receive;
+        if (!port->peer_closed)
+          ended.push_back(PipeEndOf(port));
+        port->peer_closed = true;
+        port->last_sequence_num_to_receive = last;
+        port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        ports_to_notify.push_back(PortRef(entry.first, port));
+        continue;
+      }
+      // A proxy cannot pass the flagged event on through such a peer: the
+      // pipe ends at it as if closed where it is.
+      if (port->state != Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        ended_proxies.push_back(entry.first);
+        continue;
+      }
+      // The event the lost proxy would have sent: it goes round the cycle
+      // from here to the port whose peer the proxy was.
+      ObserveProxyEventData data = {};
+      data.proxy_node_name = node_name;
+      data.proxy_port_name = port->referring_port_name;
+      data.proxy_to_node_name = name_;
+      data.proxy_to_port_name = entry.first;
+      data.proxy_to_first_sequence_num = port->first_sequence_num_sent_here;
+      data.flags = kObserveProxyFlagProxyLost;
+      events.emplace_back(port->peer_node_name, port->peer_port_name, data);
+      // Behind it, so that it finds the peer re-pointed at this proxy.
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
+        again.flags = kObserveProxyFlagRetry;
+        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
+      }
+    }
+  }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  unreadable_messages.clear();
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
+  TellPipesEnded(ended);
+  for (const PortName& proxy_name : ended_proxies)
+    OnObserveClosure(proxy_name, 0);
+  for (const auto& event : events)
+    ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
+}
+
+std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
+                                             const PortName& port_name) {
+  std::vector<PortName> names;
+  base::AutoLock ports_lock(ports_lock_);
+  for (auto& entry : PortsNaming_Locked(node_name)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized && port->peer_node_name == node_name &&
+        (port_name == kInvalidPortName || port->peer_port_name == port_name)) {
+      names.push_back(entry.first);
+    }
+  }
+  return names;
+}
+
+void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
+  if (cut_off.empty())
+    return;
+  std::vector<ScopedMessage> dropped_messages;
+  std::vector<std::pair<NodeName, ScopedMessage>> owed_messages;
+  std::vector<PortRef> ports_to_notify;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    // A port cut off still receives, or was a proxy and is gone; then the
+    // local ports that pointed at it are cut off in turn.
+    std::unordered_set<PortName> gone;
+    std::vector<scoped_refptr<Port>> targets;
+    std::vector<PortName> target_names;
+    for (const PortName& name : cut_off) {
+      scoped_refptr<Port> port = GetPort_Locked(name);
+      if (!port) {
+        gone.insert(name);
+        continue;
+      }
+      targets.push_back(port);
+      target_names.push_back(name);
+    }
+    if (!gone.empty()) {
+      for (auto& entry : PortsNaming_Locked(name_)) {
+        Port* port = entry.second.get();
+        base::AutoLock lock(port->lock);
+        if (port->peer_node_name == name_ && gone.count(port->peer_port_name)) {
+          targets.push_back(entry.second);
+          target_names.push_back(entry.first);
+        }
+      }
+    }
+    std::vector<size_t> bereft;
+    for (size_t i = 0; i < targets.size(); ++i) {
+      Port* port = targets[i].get();
+      std::vector<PortName> forwarders;
+      bool complete;
+      {
+        base::AutoLock lock(port->lock);
+        // Only a receiving port that hears nothing more has no use for
+        // them.
+        if (port->state != Port::kReceiving || !port->peer_closed)
+          continue;
+        complete =
+            port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
+      }
+      forwarders.swap(port->local_forwarders);
+      if (!complete) {
+        // What is missing may still come through one that a node still
+        // there sends to; only those whose every route is lost go.
+        auto kept = std::stable_partition(
+            forwarders.begin(), forwarders.end(), [this](const PortName& name) {
+              scoped_refptr<Port> forwarder = GetPort_Locked(name);
+              if (!forwarder)
+                return true;
+              base::AutoLock lock(forwarder->lock);
+              return std::none_of(forwarder->routes.begin(), forwarder->routes.end(),
+                                  [](const Port::Route& route) { return !route.lost; });
+            });
+        port->local_forwarders.assign(kept, forwarders.end());
+        forwarders.erase(kept, forwarders.end());
+      }
+      if (forwarders.empty())
+        continue;
+      EraseLocalForwarders_Locked(target_names[i], forwarders, &dropped_messages,
+                                  &owed_messages);
+      bereft.push_back(i);
+    }
+    // A gap that the erased proxies were counted on to fill may now have
+    // no route left that can: the pipe ends in front of it.
+    if (!bereft.empty()) {
+      const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
+      for (size_t i : bereft) {
+        Port* port = targets[i].get();
+        base::AutoLock lock(port->lock);
+        if (port->state != Port::kReceiving ||
+            GapCanBeFilled(port, name_, pointed_at.count(target_names[i]) > 0)) {
+          continue;
+        }
+        const uint64_t last = port->message_queue.GetLastInSequenceNum();
+        if (port->last_sequence_num_to_receive > last)
+          port->last_sequence_num_to_receive = last;
+        port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
+                                              &dropped_messages);
+        ports_to_notify.push_back(PortRef(target_names[i], targets[i]));
+      }
+    }
+  }
+
+  for (auto& owed : owed_messages)
+    delegate_->ForwardMessage(owed.first, std::move(owed.second));
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
+  std::deque<PortName> referenced_port_names;
+  for (const ScopedMessage& message : dropped_messages) {
+    for (size_t i = 0; i < message->num_ports(); ++i)
+      referenced_port_names.push_back(message->ports()[i]);
+  }
+  dropped_messages.clear();
+  for (const PortName& name : referenced_port_names) {
+    PortRef ref;
+    if (GetPort(name, &ref) == OK)
+      ClosePort(ref);
+  }
+}
+
+void Node::EraseLocalForwarders_Locked(
+    const PortName& target,
+    const std::vector<PortName>& forwarders,
+    std::vector<ScopedMessage>* dropped_messages,
+    std::vector<std::pair<NodeName, ScopedMessage>>* owed_messages) {
+  ports_lock_.AssertAcquired();
+  // Pairs of a port and a proxy said to forward to it. The names are only
+  // hints: each is checked against what the proxy really points at.
+  std::vector<std::pair<PortName, PortName>> pending;
+  for (const PortName& forwarder : forwarders)
+    pending.emplace_back(target, forwarder);
+  while (!pending.empty()) {
+    const PortName to = pending.back().first;
+    const PortName name = pending.back().second;
+    pending.pop_back();
+    scoped_refptr<Port> port = GetPort_Locked(name);
+    if (!port)
+      continue;
+    base::AutoLock lock(port->lock);
+    if ((port->state != Port::kBuffering && port->state != Port::kProxying) ||
+        port->peer_node_name != name_ || port->peer_port_name != to) {
+      continue;
+    }
+    port->state = Port::kClosed;
+    port->message_queue.TakeMessagesAfter(0, dropped_messages);
+    if (port->send_on_proxy_removal) {
+      owed_messages->push_back(std::move(*port->send_on_proxy_removal));
+      port->send_on_proxy_removal.reset();
+    }
+    for (const PortName& forwarder : port->local_forwarders)
+      pending.emplace_back(name, forwarder);
+    port->local_forwarders.clear();
+    ErasePort_Locked(name);
+  }
+}
+
+int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return OK;
+  if (last_sequence_num == kLostProxyAckPeerGone)
+    return EndProxyOfEndedPipe(port_ref);
+  uint64_t last_in_sequence;
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  bool try_remove_proxy = false;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state == Port::kClosed || port->state == Port::kUninitialized)
+      return OK;
+    last_in_sequence = port->message_queue.GetLastInSequenceNum();
+    // What went through the lost proxy and has not come never will, nor
+    // anything numbered after it: the pipe ends after what has come, and
+    // both ends learn it.
+    if (last_in_sequence >= last_sequence_num)
+      return OK;
+    if (port->state == Port::kReceiving) {
+      peer_node_name = kInvalidNodeName;
+    } else {
+      // A port that has moved on ends the pipe further on, but stays until
+      // the port that sent this is re-pointed past it: were it gone, a
+      // loss further on would reach that port no more.
+      if (!port->peer_closed || port->last_sequence_num_to_receive > last_in_sequence)
+        port->last_sequence_num_to_receive = last_in_sequence;
+      port->peer_closed = true;
+      peer_node_name = port->peer_node_name;
+      peer_port_name = port->peer_port_name;
+      // Re-pointed past already, it need not wait for what cannot come.
+      try_remove_proxy = port->state == Port::kProxying && port->remove_proxy_on_last_message;
+    }
+  }
+  if (peer_node_name == kInvalidNodeName)
+    return OnObserveClosure(port_name, last_in_sequence);
+  if (try_remove_proxy)
+    TryRemoveProxy(port_ref);
+  ObserveClosureEventData data;
+  data.last_sequence_num = last_in_sequence;
+  delegate_->ForwardMessage(peer_node_name,
+                            NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  return OK;
+}
+
+int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
+  std::vector<ScopedMessage> unreadable_messages;
+  std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
+  NodeName referring_node_name;
+  PortName referring_port_name;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kBuffering && port->state != Port::kProxying)
+      return OK;
+    // What it holds is for an end that takes nothing more; whoever still
+    // points at it hears of its end as of a dead proxy's, and the proxy it
+    // left in turn goes too.
+    port->state = Port::kClosed;
+    port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
+    owed = std::move(port->send_on_proxy_removal);
+    referring_node_name = port->referring_node_name;
+    referring_port_name = port->referring_port_name;
+    port->referring_node_name = kInvalidNodeName;
+    ErasePort_Locked(port_ref.name());
+  }
+  if (owed)
+    delegate_->ForwardMessage(owed->first, std::move(owed->second));
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = name_;
+  data.proxy_port_name = port_ref.name();
+  data.proxy_to_node_name = kInvalidNodeName;
+  data.proxy_to_port_name = kInvalidPortName;
+  RememberDeadProxy(name_, port_ref.name());
+  delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  DestroyAllPortsWithPeer(name_, port_ref.name());
+  if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
+      !IsLost(referring_node_name)) {
+    ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
+  }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  return OK;
+}
+
+bool Node::IsLocalCycleWithoutPeer(const PortName& start,
+                                   const NodeName& peer_node_name,
+                                   const PortName& peer_port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  PortName current = start;
+  // A cycle cannot be longer than the node's ports.
+  for (size_t steps = 0; steps <= ports_.size(); ++steps) {
+    scoped_refptr<Port> port = GetPort_Locked(current);
+    if (!port)
+      return false;
+    NodeName next_node;
+    {
+      base::AutoLock lock(port->lock);
+      if (port->peer_node_name == peer_node_name && port->peer_port_name == peer_port_name)
+        return false;
+      next_node = port->peer_node_name;
+      current = port->peer_port_name;
+    }
+    if (next_node != name_)
+      return false;
+    if (current == start)
+      return true;
+  }
+  return false;
+}
+
+std::unordered_set<PortName> Node::LocalPeers_Locked() {
+  std::unordered_set<PortName> peers;
+  for (auto& entry : PortsNaming_Locked(name_)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
+      peers.insert(port->peer_port_name);
+  }
+  return peers;
+}
+
+void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
+  std::vector<PortRef> ports_to_notify;
+  std::vector<PipeEnd> ended;
+  std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
+  std::vector<PortName> dead_proxies_to_broadcast;
+  std::deque<PortName> referenced_port_names;
+  std::vector<ScopedMessage> unreadable_messages;
+
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    const bool node_lost = port_name == kInvalidPortName;
+    const std::vector<std::pair<PortName, scoped_refptr<Port>>> naming =
+        PortsNaming_Locked(node_name);
+    // Ports that a port here points at can still get messages from here;
+    // that counts only for a gap.
+    bool has_gap = false;
+    for (const auto& entry : naming) {
+      base::AutoLock lock(entry.second->lock);
+      has_gap |= entry.second->message_queue.HasGap();
+    }
+    const std::unordered_set<PortName> pointed_at =
+        has_gap ? LocalPeers_Locked() : std::unordered_set<PortName>();
+    for (const auto& entry : naming) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      // An uninitialised port has no peer yet.
+      if (port->state == Port::kUninitialized)
+        continue;
+      if (node_lost) {
+        for (Port::Route& route : port->routes) {
+          if (route.node == node_name) {
+            route.lost = true;
+            port->has_lost_route = true;
+          }
+          if (route.told_by == node_name)
+            route.teller_lost = true;
+        }
+      }
+      const bool self_can_send = pointed_at.count(entry.first) > 0;
+      if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
+        if (!node_lost)
+          continue;
+        // With every route gone that could fill its gap, what waits behind
+        // it goes, and a receiving port's pipe ends after the last message
+        // in sequence, though the peer is alive.
+        if (!GapCanBeFilled(port, name_, self_can_send, node_name)) {
+          uint64_t last = port->message_queue.GetLastInSequenceNum();
+          if (port->state == Port::kReceiving) {
+            if (port->peer_closed && port->last_sequence_num_to_receive < last)
+              last = port->last_sequence_num_to_receive;
+            port->last_sequence_num_to_receive = last;
+            if (!port->peer_closed)
+              ended.push_back(PipeEndOf(port));
+            port->peer_closed = true;
+            ports_to_notify.push_back(PortRef(entry.first, port));
+          }
+          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        }
+        continue;
+      }
+      // Treat the loss as an immediate closure: what has not arrived from
+      // the peer is lost, but what is queued in sequence can still be read,
+      // and so can what waits behind a gap another route can still fill. A
+      // closure seen before may have promised more than can now come.
+      port->peer_lost = true;
+      const uint64_t last = GapCanBeFilled(port, name_, self_can_send,
+                                           node_lost ? node_name : kInvalidNodeName)
+                                ? port->message_queue.GetLastQueuedNum()
+                                : port->message_queue.GetLastInSequenceNum();
+      if (!port->peer_closed || port->last_sequence_num_to_receive > last)
+        port->last_sequence_num_to_receive = last;
+      if (!port->peer_closed) {
+        port->peer_closed = true;
+        if (port->state == Port::kReceiving)
+          ports_to_notify.push_back(PortRef(entry.first, port));
+      }
+      if (port->state == Port::kReceiving) {
+        port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
+                                              &unreadable_messages);
+        // The proxy this port left, waiting for an answer the lost peer
+        // would have given, goes once it has forwarded what it holds.
+        // A proxy on a node that reads the basic forms only hears it as
+        // a closing after what this port reads.
+        if (port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_ &&
+            !IsLost(port->referring_node_name)) {
+          if (PeerReadsExtendedEvents(port->referring_node_name)) {
+            lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
+                                         kLostProxyAckPeerGone);
+          } else {
+            ended.push_back({port->referring_node_name, port->referring_port_name,
+                             port->last_sequence_num_to_receive});
+          }
+        }
+        // Named as the new self of the proxy the peer forwarded to, and
+        // not gone with it: the pipe's closing goes there, and it learns
+        // what it may have lost with the peer.
+        if (port->adoptable_node_name != kInvalidNodeName &&
+            port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name)) {
+          RememberPreviousPeer(port);
+          port->peer_node_name = port->adoptable_node_name;
+          port->peer_port_name = port->adoptable_port_name;
+          AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
+          UpdatePortsByNode(entry.first, port);
+          port->peer_lost = false;
+          port->adoptable_node_name = kInvalidNodeName;
+          lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                       port->next_sequence_num_to_send - 1);
+          ended.push_back(PipeEndOf(port));
+        }
+      }
+      if (port->state != Port::kReceiving) {
+        dead_proxies_to_broadcast.push_back(entry.first);
+        port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
+      }
+    }
+    for (const PortName& proxy_name : dead_proxies_to_broadcast) {
+      ErasePort_Locked(proxy_name);
+      DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
+    }
+  }
+
+  for (const ScopedMessage& message : unreadable_messages) {
+    for (size_t i = 0; i < message->num_ports(); ++i)
+      referenced_port_names.push_back(message->ports()[i]);
+  }
+  unreadable_messages.clear();
+
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
+  TellPipesEnded(ended);
+  for (const auto& ack : lost_proxy_acks)
+    ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
+
+  for (const PortName& proxy_name : dead_proxies_to_broadcast) {
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = name_;
+    data.proxy_port_name = proxy_name;
+    data.proxy_to_node_name = kInvalidNodeName;
+    data.proxy_to_port_name = kInvalidPortName;
+    // Every node reads it: the basic form.
+    RememberDeadProxy(name_, proxy_name);
+    delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+    // A local port may point at the dead proxy too.
+    DestroyAllPortsWithPeer(name_, proxy_name);
+  }
+
+  for (const PortName& name : referenced_port_names) {
+    PortRef ref;
+    if (GetPort(name, &ref) == OK)
+      ClosePort(ref);
+  }
+}
+
+// static
+Node::PipeEnd Node::PipeEndOf(const Port* port) {
+  return {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1};
+}
+
+void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
+  for (const PipeEnd& end : ended) {
+    ObserveClosureEventData data;
+    data.last_sequence_num = end.last_sequence_num_sent;
+    delegate_->ForwardMessage(end.peer_node_name,
+                              NewInternalMessage(end.peer_port_name, EventType::kObserveClosure, data));
+  }
+}
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether

@@ -1,0 +1,113 @@
+#ifndef TETHER_EDK_SYSTEM_PORTS_LOSS_H_
+#define TETHER_EDK_SYSTEM_PORTS_LOSS_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <ostream>
+
+#include "tether/edk/system/ports/name.h"
+#include "tether/edk/system/ports/port.h"
+
+namespace tether {
+namespace edk {
+namespace ports {
+
+class Node;
+
+// How a node handles the loss of another, in one place (loss.cc); every
+// event handler in node.cc keeps to what is written here.
+//
+// What a receiving port knows of its pipe is its routes (Port::routes): the
+// nodes its messages can come from, in the order their numbers run (where
+// it was sent from, proxies of its earlier self, then each place its peer
+// sent from). Messages over one route come in order, and every number a
+// route sends is below every number of the routes after it; a route's
+// first number is known when the event that named it said so. So a gap in
+// front of parked messages lies between the route of the last message in
+// sequence and that of the first parked one, and it can still fill only
+// while one of the routes in that span can send: its node lives, and the
+// node that named it lives too unless the route has already sent what is
+// in front of the gap (a lost node's word must not keep what it parked).
+//
+// The invariant, for every pipe with an end on a live node, after any
+// losses in any order: either each live end reads all the other sent, in
+// order, or the pipe ends and every live end is told (PEER_CLOSED after
+// what it can read in sequence). A pipe may end rather than wait, never at
+// one end alone, and what an ended pipe held (ports, proxies, parked
+// messages and the ports they carry) goes from every live node. The rules,
+// each keeping one side from waiting on what cannot come and telling the
+// other side when it ends a pipe:
+// - A receiving port whose peer is lost (its node, or a proxy that died)
+//   ends after what it can read. The proxy it left, which waits for an
+//   answer only that peer could give, is told the far end is gone
+//   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
+//   announced, so that whoever still points at it ends too, and telling
+//   the proxy it left in turn.
+// - A port that arrives with its peer on a node known lost, or on a proxy
+//   announced dead, ends at once.
+// - A port that came from a lost node re-points its peer itself (the
+//   flagged ObserveProxy); the peer answers with the last number it sent
+//   through the lost proxy, and the pipe ends unless all of it came.
+// - A port whose pipe ended with its peer's loss and is then re-pointed at
+//   a new self tells that new self the pipe ended (ObserveClosure).
+// - A gap that only lost routes could fill ends the pipe there, and the
+//   live peer is told.
+// - Every ObserveProxy is bounded in hops; a proxy told to end before what
+//   it has forwarded ends where it is.
+// - Local proxies that forward to a port which takes nothing more go, with
+//   what they hold and the ports it carries.
+// - What lost nodes parked is held together to one node's backlog limits;
+//   past them the pipes holding what the node lost last parked end in front
+//   of their gaps.
+// The extended events these use go only to peers marked as reading them.
+// Toward another, which ends a port alone at a loss, a port or proxy that
+// came from the lost node ends as if closed where it is, telling that peer,
+// and a proxy it left, when its peer is lost, hears a closing instead of
+// LostProxyAck. A loss looks only at the ports that name its node.
+
+// Records that |port|'s messages may come from |node| from here on. A
+// route that is already the latest is not added again. |told_by| is the
+// node whose event named it, invalid when this node did. A first number
+// below one known before it says nothing.
+void AddRoute(Port* port,
+              const NodeName& node,
+              const NodeName& told_by,
+              bool lost,
+              uint64_t first_sequence_num = 0,
+              bool forwarder = false);
+
+// Keeps |port|'s current peer, and the last number sent it, among those it
+// was re-pointed past.
+void RememberPreviousPeer(Port* port);
+const Port::PreviousPeer* FindPreviousPeer(const Port* port,
+                                           const NodeName& node,
+                                           const PortName& port_name);
+
+bool HasLostRoute(const Port* port, const NodeName& node);
+
+// Whether a route still there may send what is missing in front of the
+// messages parked behind a gap: one of the routes from that of the last
+// message in sequence up to that of the first parked message. This node
+// is a route while |self_can_send|; |lost_now|, when valid, is a node
+// being lost, which sends nothing more whether it was a route or not.
+bool GapCanBeFilled(const Port* port,
+                    const NodeName& self,
+                    bool self_can_send,
+                    const NodeName& lost_now = kInvalidNodeName);
+
+// Closes the ports a dropped message carried, where they are on |node|.
+void ClosePortsNamed(Node* node, const PortName* names, size_t num_names);
+
+// "port@node" in log lines.
+struct PortAt {
+  const PortName& port;
+  const NodeName& node;
+};
+std::ostream& operator<<(std::ostream& stream, const PortAt& p);
+
+}  // namespace ports
+}  // namespace edk
+}  // namespace tether
+
+#endif  // TETHER_EDK_SYSTEM_PORTS_LOSS_H_
