@@ -86,8 +86,18 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 
+// The first of |port|'s routes whose first number is known to lie past the
+// next one it expects, or the number of its routes when none does: the
+// messages in front of it came, or never will, by the routes before it.
+size_t FirstRoutePastNext(const Port* port);
+
+// Whether |port| waits for messages in front of a later one: parked behind
+// a gap, or in front of a route that starts past them.
+bool MayMissMessages(const Port* port);
+
 // Whether a route still there may send what is missing in front of the
-// messages parked behind a gap: one of the routes from that of the last
+// messages parked behind a gap, or in front of a route that starts past
+// the next number when nothing is parked: one of the routes from that of the last
 // message in sequence up to that of the first parked message. This node
 // is a route while |self_can_send|; |lost_now|, when valid, is a node
 // being lost, which sends nothing more whether it was a route or not.

@@ -1368,6 +1368,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with it before Q is taken up.
       {"a message gone with a proxy the new self never heard from",
        "n3 p0 q1 Q>0 d10 P+ d01 x1[1,0,0] d10", 0, false},
+      // Q sends 1 from n2 and moves to n0; n2 is lost with 1, and Q's new
+      // self re-points P from 2 on before P's node hears of the loss.
+      {"a message gone with a lost node, in front of a route that starts past it",
+       "n4 p3 q2 Q* Q>0 x2[1,0,0,0] d20", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
