@@ -684,7 +684,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           port->peer_port_name = port->adoptable_port_name;
           AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
           UpdatePortsByNode(entry.first, port);
-          port->peer_lost = false;
           port->adoptable_node_name = kInvalidNodeName;
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        port->next_sequence_num_to_send - 1);

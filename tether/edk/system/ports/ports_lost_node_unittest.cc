@@ -1372,6 +1372,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // self re-points P from 2 on before P's node hears of the loss.
       {"a message gone with a lost node, in front of a route that starts past it",
        "n4 p3 q2 Q* Q>0 x2[1,0,0,0] d20", 0, false},
+      // Q moves n2 -> n1 -> n0 -> n1 and n2 is lost; P, ended with it, is
+      // re-pointed past the proxies on n1 and n0 before its closing has
+      // passed them.
+      {"a closing that chases the proxies a port is re-pointed past",
+       "n3 p0 q2 Q>1 d21 T0 Q>0 d10 T1 x2[0,0,0] Q>1", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
