@@ -29,6 +29,9 @@ class Node;
 // while one of the routes in that span can send: its node lives, and the
 // node that named it lives too unless the route has already sent what is
 // in front of the gap (a lost node's word must not keep what it parked).
+// With nothing parked, a route whose first number lies past the next one
+// expected shows a gap in front of it too, which only the routes before it
+// can fill.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -50,7 +53,8 @@ class Node;
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came.
 // - A port whose pipe ended with its peer's loss and is then re-pointed at
-//   a new self tells that new self the pipe ended (ObserveClosure).
+//   a new self tells that new self the pipe ended (ObserveClosure), and
+//   each self after it, which the first closing may reach only once gone.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
