@@ -743,8 +743,10 @@ int Node::OnObserveProxy(const PortName& port_name,
                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
       // Its pipe ended with the peer's loss: the new self hears of it too,
       // else it would wait on this end for ever, and so does every self
-      // after it, which the closing may reach only once it has gone.
-      const bool ended_by_loss = port->peer_lost && port->peer_closed;
+      // after it, which the closing may reach only once it has gone. A
+      // port that moved since knows only that its pipe ended; a lost
+      // proxy's new self still sends, so it did not end by a closing.
+      const bool ended_by_loss = port->peer_closed && (port->peer_lost || proxy_lost);
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;

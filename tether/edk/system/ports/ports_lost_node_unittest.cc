@@ -1377,6 +1377,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // passed them.
       {"a closing that chases the proxies a port is re-pointed past",
        "n3 p0 q2 Q>1 d21 T0 Q>0 d10 T1 x2[0,0,0] Q>1", 0, false},
+      // Q moves n3 -> n2 and n3 is lost; P, ended with it, moves n2 -> n1,
+      // where Q's new self re-points it.
+      {"a port ended by a loss that moves before the lost proxy's new self re-points it",
+       "n4 p2 q3 Q>2 d32 x3[0,0,0,0] d32 P>1", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
