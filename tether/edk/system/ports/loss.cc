@@ -500,6 +500,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   data.last_sequence_num = last_in_sequence;
   delegate_->ForwardMessage(peer_node_name,
                             NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  // Nobody round the cycle pointed at the lost proxy: no port will re-point
+  // past this one, and it goes as a dead proxy does.
+  if (last_sequence_num == kInvalidSequenceNum)
+    return EndProxyOfEndedPipe(port_ref);
   return OK;
 }
 

@@ -1381,6 +1381,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // where Q's new self re-points it.
       {"a port ended by a loss that moves before the lost proxy's new self re-points it",
        "n4 p2 q3 Q>2 d32 x3[0,0,0,0] d32 P>1", 0, false},
+      // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
+      // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
+      // proxy on n2, which came from n1, finds its new self on n0 gone with
+      // the message Q's proxy there held: nobody re-points past it.
+      {"a proxy from a lost node whose new self is gone",
+       "n3 p2 q1 Q>2 P* d12 T0 d21 Q>0 d20 d21 T1 Q>1 x1[0,0,3]", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
