@@ -57,6 +57,8 @@ class Node;
 // - A port whose pipe ended with its peer's loss and is then re-pointed at
 //   a new self tells that new self the pipe ended (ObserveClosure), and
 //   each self after it, which the first closing may reach only once gone.
+//   One that has moved on since tells a lost proxy's new self whose
+//   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what

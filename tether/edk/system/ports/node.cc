@@ -813,6 +813,16 @@ int Node::OnObserveProxy(const PortName& port_name,
                                   << PortAt{event.proxy_port_name, event.proxy_node_name}
                                   << " passed on too often";
     }
+    // Its pipe ended with its peer's loss before it moved on: the event
+    // may never reach its new self, so the lost proxy's new self hears of
+    // the end here.
+    if (proxy_lost && port->state != Port::kReceiving && port->peer_lost && port->peer_closed) {
+      ObserveClosureEventData closure;
+      closure.last_sequence_num = port->next_sequence_num_to_send - 1;
+      delegate_->ForwardMessage(
+          event.proxy_to_node_name,
+          NewInternalMessage(event.proxy_to_port_name, EventType::kObserveClosure, closure));
+    }
   }
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)

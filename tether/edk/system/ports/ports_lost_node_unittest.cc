@@ -1381,6 +1381,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // where Q's new self re-points it.
       {"a port ended by a loss that moves before the lost proxy's new self re-points it",
        "n4 p2 q3 Q>2 d32 x3[0,0,0,0] d32 P>1", 0, false},
+      // Q moves n1 -> n0 and n1 is lost; P, ended with it, moves n0 -> n4
+      // and n4 is lost with the flagged event Q's new self sent P.
+      {"a flagged ObserveProxy passed on to a lost node by a port that ended and moved",
+       "n5 p0 q1 Q>0 x1[1,0,0,0,0] d10 d10 P>4 d04 x4[1,0,0,0,0]", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
