@@ -640,6 +640,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               ended.push_back(PipeEndOf(port));
             port->peer_closed = true;
             ports_to_notify.push_back(PortRef(entry.first, port));
+          } else {
+            // The port it forwards to waits for what cannot come: it hears
+            // of the end as of a closing after what came. The proxy stays
+            // until whoever sends to it is re-pointed past it, so that a
+            // loss further on still reaches them.
+            if (port->peer_closed && port->last_sequence_num_to_receive < last)
+              last = port->last_sequence_num_to_receive;
+            port->last_sequence_num_to_receive = last;
+            port->peer_closed = true;
+            ended.push_back({port->peer_node_name, port->peer_port_name, last});
           }
           port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
         }

@@ -60,7 +60,8 @@ class Node;
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told.
+//   live peer is told; at a proxy, the port it forwards to is told, and
+//   the proxy stays until whoever sends to it is re-pointed past it.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with

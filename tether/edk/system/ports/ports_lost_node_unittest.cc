@@ -1385,6 +1385,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // and n4 is lost with the flagged event Q's new self sent P.
       {"a flagged ObserveProxy passed on to a lost node by a port that ended and moved",
        "n5 p0 q1 Q>0 x1[1,0,0,0,0] d10 d10 P>4 d04 x4[1,0,0,0,0]", 0, false},
+      // Q sends 1 from n2 and moves to n1; P, re-pointed at Q's new self
+      // from 2 on, moves n0 -> n3, and n2 is lost with 1: the proxy P left
+      // on n0 waits for 1 in front of the route that starts at 2.
+      {"a proxy waiting for a message gone with a lost node, nothing parked",
+       "n4 p0 q2 Q+ Q>1 d21 d12 d21 d10 P>3 x2[0,0,0,0]", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
