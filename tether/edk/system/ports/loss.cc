@@ -640,18 +640,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               ended.push_back(PipeEndOf(port));
             port->peer_closed = true;
             ports_to_notify.push_back(PortRef(entry.first, port));
+            port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
           } else {
-            // The port it forwards to waits for what cannot come: it hears
-            // of the end as of a closing after what came. The proxy stays
-            // until whoever sends to it is re-pointed past it, so that a
-            // loss further on still reaches them.
-            if (port->peer_closed && port->last_sequence_num_to_receive < last)
-              last = port->last_sequence_num_to_receive;
-            port->last_sequence_num_to_receive = last;
-            port->peer_closed = true;
-            ended.push_back({port->peer_node_name, port->peer_port_name, last});
+            ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
           }
-          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
         }
         continue;
       }
@@ -745,6 +737,21 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     if (GetPort(name, &ref) == OK)
       ClosePort(ref);
   }
+}
+
+// static
+Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {
+  // The port it forwards to waits for what cannot come: it hears of the
+  // end as of a closing after what came. The proxy stays until whoever
+  // sends to it is re-pointed past it, so that a loss further on still
+  // reaches them.
+  uint64_t last = port->message_queue.GetLastInSequenceNum();
+  if (port->peer_closed && port->last_sequence_num_to_receive < last)
+    last = port->last_sequence_num_to_receive;
+  port->last_sequence_num_to_receive = last;
+  port->peer_closed = true;
+  port->message_queue.TakeMessagesAfter(last, unreadable);
+  return {port->peer_node_name, port->peer_port_name, last};
 }
 
 // static

@@ -709,6 +709,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     return OK;
   }
   bool peer_lost = false;
+  std::vector<PipeEnd> ended_at_proxy;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -802,6 +804,17 @@ int Node::OnObserveProxy(const PortName& port_name,
         port->adoptable_port_name = event.proxy_to_port_name;
         port->adoptable_told_by = source;
       }
+      // Straight from a lost proxy's new self to a proxy it sends to: the
+      // proxy learns where those messages start, and the pipe ends at it
+      // when only lost routes could send what comes before.
+      if (proxy_lost && port->state != Port::kReceiving && event.hops == 0 &&
+          source == event.proxy_to_node_name) {
+        AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+                 event.proxy_to_first_sequence_num);
+        UpdatePortsByNode(port_name, port);
+        if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
+          ended_at_proxy.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+      }
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       passed.hops = hops;
@@ -824,6 +837,10 @@ int Node::OnObserveProxy(const PortName& port_name,
           NewInternalMessage(event.proxy_to_port_name, EventType::kObserveClosure, closure));
     }
   }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  unreadable_messages.clear();
+  TellPipesEnded(ended_at_proxy);
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
     DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);

@@ -1390,6 +1390,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // on n0 waits for 1 in front of the route that starts at 2.
       {"a proxy waiting for a message gone with a lost node, nothing parked",
        "n4 p0 q2 Q+ Q>1 d21 d12 d21 d10 P>3 x2[0,0,0,0]", 0, false},
+      // P sends 1 from n1 to Q's old self on n3 and moves to n0; n1 is
+      // lost with 1, and P's new self re-points Q past the lost proxy
+      // through that old self before n3 hears of the loss.
+      {"a proxy a lost proxy's new self sends to, waiting for what went with the loss",
+       "n4 p1 q3 Q>2 P* P>0 d10 x1[0,0,0,0] d10 d03 d32 d32", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
