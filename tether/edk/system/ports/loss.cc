@@ -60,19 +60,43 @@ bool HasLostRoute(const Port* port, const NodeName& node) {
   return false;
 }
 
+size_t FirstRoutePastNext(const Port* port) {
+  const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
+  for (size_t i = 0; i < port->routes.size(); ++i) {
+    if (port->routes[i].first_sequence_num > next)
+      return i;
+  }
+  return port->routes.size();
+}
+
+bool MayMissMessages(const Port* port) {
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size();
+}
+
 bool GapCanBeFilled(const Port* port,
                     const NodeName& self,
                     bool self_can_send,
                     const NodeName& lost_now) {
+  const std::vector<Port::Route>& routes = port->routes;
+  auto can_send = [&](const Port::Route& route) {
+    return !route.lost && (route.node != self || self_can_send);
+  };
   NodeName after, before;
   bool has_before;
-  if (!port->message_queue.GetGap(&after, &has_before, &before))
-    return true;
+  if (!port->message_queue.GetGap(&after, &has_before, &before)) {
+    // Nothing parked, but a route that starts past the next number says
+    // the messages in front of it were sent by the routes before it.
+    const size_t next = FirstRoutePastNext(port);
+    for (size_t i = 0; i < next; ++i) {
+      if (can_send(routes[i]))
+        return true;
+    }
+    return next == routes.size();
+  }
   if (after == kInvalidNodeName)
     after = self;
   if (before == kInvalidNodeName)
     before = self;
-  const std::vector<Port::Route>& routes = port->routes;
   // When the routes say which one sent the first missing message, straight
   // to this port with no proxy of its own in between, and that route is
   // lost, the message went with it. Only a later route whose first number
@@ -98,9 +122,6 @@ bool GapCanBeFilled(const Port* port,
   }
   if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
     return false;
-  auto can_send = [&](const Port::Route& route) {
-    return !route.lost && (route.node != self || self_can_send);
-  };
   // A lost node's word on a route went with it, unless the route has sent
   // what is in front of the gap: else a peer could name routes that never
   // send and keep what it parked here after it has gone.
@@ -592,7 +613,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     bool has_gap = false;
     for (const auto& entry : naming) {
       base::AutoLock lock(entry.second->lock);
-      has_gap |= entry.second->message_queue.HasGap();
+      has_gap |= MayMissMessages(entry.second.get());
     }
     const std::unordered_set<PortName> pointed_at =
         has_gap ? LocalPeers_Locked() : std::unordered_set<PortName>();
@@ -677,7 +698,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           port->peer_port_name = port->adoptable_port_name;
           AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
           UpdatePortsByNode(entry.first, port);
-          port->peer_lost = false;
           port->adoptable_node_name = kInvalidNodeName;
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        port->next_sequence_num_to_send - 1);

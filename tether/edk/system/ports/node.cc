@@ -761,9 +761,9 @@ int Node::OnObserveProxy(const PortName& port_name,
       peer_lost = HasLostRoute(port, event.proxy_to_node_name) ||
                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
       // Its pipe ended with the peer's loss: the new self hears of it too,
-      // else it would wait on this end for ever.
+      // else it would wait on this end for ever, and so does every self
+      // after it, which the closing may reach only once it has gone.
       const bool ended_by_loss = port->peer_lost && port->peer_closed;
-      port->peer_lost = false;
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;

@@ -1368,6 +1368,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with it before Q is taken up.
       {"a message gone with a proxy the new self never heard from",
        "n3 p0 q1 Q>0 d10 P+ d01 x1[1,0,0] d10", 0, false},
+      // Q sends 1 from n2 and moves to n0; n2 is lost with 1, and Q's new
+      // self re-points P from 2 on before P's node hears of the loss.
+      {"a message gone with a lost node, in front of a route that starts past it",
+       "n4 p3 q2 Q* Q>0 x2[1,0,0,0] d20", 0, false},
+      // Q moves n2 -> n1 -> n0 -> n1 and n2 is lost; P, ended with it, is
+      // re-pointed past the proxies on n1 and n0 before its closing has
+      // passed them.
+      {"a closing that chases the proxies a port is re-pointed past",
+       "n3 p0 q2 Q>1 d21 T0 Q>0 d10 T1 x2[0,0,0] Q>1", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
