@@ -242,6 +242,16 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
+      // A proxy whose peer pointed at it from there may have had its
+      // answer go with the node: it asks again.
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+          port->referring_node_name != node_name && port->peer_node_name != node_name &&
+          HasLostRoute(port, node_name)) {
+        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
+        again.flags = kObserveProxyFlagRetry;
+        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
+        continue;
+      }
       if (port->referring_node_name != node_name || port->peer_node_name == node_name ||
           port->state == Port::kUninitialized || port->state == Port::kClosed) {
         continue;

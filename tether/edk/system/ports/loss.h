@@ -53,9 +53,15 @@ class Node;
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came. A
 //   proxy the event reaches first, which the new self sends to, takes
-//   the new self's node as a route with its first number. An
-//   event that finds a port of the cycle gone is answered so; a proxy that
-//   sent it goes then as a dead proxy does, as no port re-points past it.
+//   the new self's node as a route with its first number. An event that
+//   finds a port of the cycle gone is answered that nothing more comes:
+//   the pipe ends after what has come, and a proxy that sent it, which no
+//   port will re-point past, goes as a dead proxy does.
+// - A proxy still waiting for its answer when a node its messages came
+//   from is lost asks again (the retry flag): its answer may have gone with
+//   that node. A retry that finds a port of the cycle gone is answered the
+//   same way; one that comes round to the proxy's peer, nobody pointing at
+//   the proxy, lets it go as a dead proxy does.
 // - A port whose pipe ended with its peer's loss and is then re-pointed at
 //   a new self tells that new self the pipe ended (ObserveClosure), and
 //   each self after it, which the first closing may reach only once gone.

@@ -685,6 +685,10 @@ int Node::OnObserveProxy(const PortName& port_name,
       // proxy's new self.
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
+    } else if (event.flags & kObserveProxyFlagRetry) {
+      // The cycle is broken here: nothing more comes to the proxy, which
+      // ends the pipe after what it forwarded.
+      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
     }
     return OK;
   }
@@ -707,6 +711,21 @@ int Node::OnObserveProxy(const PortName& port_name,
     // Round the cycle and back to the port that sent it: nobody still
     // points at the lost proxy.
     return OK;
+  }
+  if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 &&
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
+    bool is_peer;
+    {
+      base::AutoLock lock(port_ref.port()->lock);
+      is_peer = port_ref.port()->peer_node_name == event.proxy_node_name &&
+                port_ref.port()->peer_port_name == event.proxy_port_name;
+    }
+    // Round the cycle and back to the proxy's own peer: nobody points at
+    // the proxy, whose answer went with a lost node.
+    if (!is_peer) {
+      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
+      return OK;
+    }
   }
   bool peer_lost = false;
   std::vector<PipeEnd> ended_at_proxy;

@@ -1401,6 +1401,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the message Q's proxy there held: nobody re-points past it.
       {"a proxy from a lost node whose new self is gone",
        "n3 p2 q1 Q>2 P* d12 T0 d21 Q>0 d20 d21 T1 Q>1 x1[0,0,3]", 0, false},
+      // Q moves n0 -> n2 -> n0; P, on n1, takes both ObserveProxies, and n1
+      // is lost with its answer to the proxy on n0, which P had already
+      // re-pointed past: that proxy's peer on n2 is gone.
+      {"a proxy whose answer went with a lost node, its peer gone",
+       "n3 p1 q0 Q>2 d02 T0 d20 d02 Q>0 d20 d02 d20 d21 d01 d12 x1[0,0,0]", 0, false},
+      // P moves n2 -> n0; Q, on n3, answers the proxy on n2 and moves on to
+      // n1; n3 is lost with that answer. P and Q point at each other, and
+      // nobody at the proxy.
+      {"a proxy whose answer went with a lost node, nobody pointing at it",
+       "n4 p2 q3 P>0 d20 d02 d20 d03 Q>1 d31 x3[0,0,0,0] d31", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
