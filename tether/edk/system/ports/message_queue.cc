@@ -29,10 +29,6 @@ MessageQueue::~MessageQueue() {
                                     << " ports in unreceived messages";
 }
 
-bool MessageQueue::HasNextMessage() const {
-  return !queue_.empty() && queue_.front().sequence_num == next_sequence_num_;
-}
-
 void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter) {
   if (!HasNextMessage()) {
     message->reset();

@@ -28,7 +28,9 @@ class MessageQueue {
 
   // Whether the front message is the next one expected; the signalable
   // flag is not consulted.
-  bool HasNextMessage() const;
+  bool HasNextMessage() const {
+    return !queue_.empty() && queue_.front().sequence_num == next_sequence_num_;
+  }
 
   // Takes the next message unless it is missing or |filter| refuses it.
   void GetNextMessage(ScopedMessage* message, MessageFilter* filter);
