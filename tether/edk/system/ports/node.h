@@ -228,6 +228,9 @@ class Node {
   // the end as of a closing after what it forwarded here. Invalid names
   // when there is none.
   PipeEnd BasicReferrerOf(const Port* port);
+  // Ends the pipe at a proxy in front of a gap no route left can fill;
+  // what it held past that goes to |*unreadable|.
+  static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
