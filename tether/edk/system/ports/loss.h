@@ -89,8 +89,10 @@ class Node;
 // dead one does), and the lost proxy's new self is told the far end is
 // gone. A proxy that ends tells the proxy it left on such a node as of a
 // closing after what came from it, since that one would wait for an
-// acknowledgement for ever. A loss looks only at the ports that name its
-// node.
+// acknowledgement for ever. Whenever a proxy on such a node is told so, it
+// is also announced dead in its node's stead (the basic broadcast), so that
+// whoever points at it ends too. A loss looks only at the ports that name
+// its node.
 
 // Records that |port|'s messages may come from |node| from here on. A
 // route that is already the latest is not added again. |told_by| is the

@@ -734,6 +734,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   bool stopped_at_basic_peer = false;
   bool stopped_at_proxy = false;
   std::vector<PipeEnd> ended;
+  PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -828,8 +829,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       // closing after what came here when it reads the basic forms only.
       if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
                                kLostProxyAckPeerGone)) {
-        ended.push_back({event.proxy_node_name, event.proxy_port_name,
-                         port->message_queue.next_sequence_num() - 1});
+        basic_proxy = {event.proxy_node_name, event.proxy_port_name,
+                       port->message_queue.next_sequence_num() - 1};
       }
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
@@ -895,6 +896,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     ClosePortsNamed(this, message->ports(), message->num_ports());
   unreadable_messages.clear();
   TellPipesEnded(ended);
+  if (basic_proxy.peer_node_name != kInvalidNodeName)
+    EndBasicProxy(basic_proxy);
   if (stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come.
     if (proxy_lost)
@@ -1006,7 +1009,7 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
   if (basic_referrer.peer_node_name != kInvalidNodeName)
-    TellPipesEnded({basic_referrer});
+    EndBasicProxy(basic_referrer);
 
   if (pass_on) {
     ObserveClosureEventData data;

@@ -228,6 +228,9 @@ class Node {
   // the end as of a closing after what it forwarded here. Invalid names
   // when there is none.
   PipeEnd BasicReferrerOf(const Port* port);
+  // Tells a proxy on a node that reads the basic forms only that its pipe
+  // ended, as of a closing, and announces it dead in its node's stead.
+  void EndBasicProxy(const PipeEnd& proxy);
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
   static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);

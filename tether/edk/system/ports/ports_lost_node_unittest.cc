@@ -1486,6 +1486,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // pipe ended, stops that proxy's ObserveProxy and tells it the far
       // end is gone.
       {"n3 b2 p1 q0 Q>2 d02 T0 x1[0,0,0] Q>0", false},
+      // P moves n2 -> n0, the basic node, and Q n0 -> n1; n2 is lost before
+      // P's proxy there re-points Q. Q ends, and P, whose peer is the proxy
+      // Q left on the basic node, hears of it only when Q announces that
+      // proxy dead, as its own node does not.
+      {"n3 b0 p2 q0 P>0 d20 x2[0,0,0] Q>1 d21", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
