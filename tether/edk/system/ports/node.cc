@@ -378,7 +378,8 @@ int Node::AcceptMessage(ScopedMessage message) {
                                GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
     case EventType::kObserveClosure:
       return OnObserveClosure(header->port_name,
-                              GetEventData<ObserveClosureEventData>(*message)->last_sequence_num);
+                              GetEventData<ObserveClosureEventData>(*message)->last_sequence_num,
+                              message->source_node());
     case EventType::kLostProxyAck:
       return OnLostProxyAck(header->port_name,
                             GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
@@ -820,12 +821,14 @@ int Node::OnObserveProxy(const PortName& port_name,
                             previous->last_sequence_num);
       }
     } else if (event.flags == 0 && port->state == Port::kReceiving && port->peer_lost &&
-               port->peer_closed && IsLost(port->peer_node_name) &&
+               port->peer_closed &&
+               (IsLost(port->peer_node_name) ||
+                IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
                event.proxy_to_node_name == port->referring_node_name &&
                event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
       // A proxy of this port's earlier selves, whose answer would come from
-      // the peer: the pipe ended with the loss of the peer's node, where the
-      // event would vanish. The proxy hears the far end is gone, or of a
+      // the peer: the pipe ended with the loss of the peer's node, or of a
+      // proxy announced dead, where the event would vanish. The proxy hears the far end is gone, or of a
       // closing after what came here when it reads the basic forms only.
       if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
                                kLostProxyAckPeerGone)) {
@@ -942,7 +945,9 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
   return OK;
 }
 
-int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num) {
+int Node::OnObserveClosure(const PortName& port_name,
+                           uint64_t last_sequence_num,
+                           const NodeName& source) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
@@ -953,6 +958,7 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   NodeName peer_node_name;
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -992,6 +998,16 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
       basic_referrer = BasicReferrerOf(port);
+      // A closing from a basic node it forwards to, not along its path:
+      // the pipe ended there, and that node tells the proxy this one left,
+      // which waits for an answer that may never come, nothing.
+      if (source != kInvalidNodeName && source == port->peer_node_name &&
+          source != port->referring_node_name && !PeerReadsExtendedEvents(source) &&
+          !limited_to_basic_forms_ &&
+          basic_referrer.peer_node_name == kInvalidNodeName &&
+          port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
+        referrer = {port->referring_node_name, port->referring_port_name, 0};
+      }
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -1010,6 +1026,8 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
     TryRemoveProxy(port_ref);
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
+  if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
+    ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
 
   if (pass_on) {
     ObserveClosureEventData data;

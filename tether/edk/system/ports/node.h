@@ -188,7 +188,10 @@ class Node {
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.
   void ReplaceProxiesLostWith(const NodeName& node_name);
-  int OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num);
+  // |source|, when known, is the node the closing came from.
+  int OnObserveClosure(const PortName& port_name,
+                       uint64_t last_sequence_num,
+                       const NodeName& source = kInvalidNodeName);
   int OnMergePort(const PortName& port_name,
                   const MergePortEventData& event,
                   const NodeName& source);
