@@ -813,6 +813,15 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                             previous->last_sequence_num);
       }
+    } else if (proxy_lost && port->state == Port::kReceiving &&
+               port->first_sequence_num_sent_here > 0 &&
+               port->peer_node_name == event.proxy_to_node_name &&
+               port->peer_port_name == event.proxy_to_port_name) {
+      // An earlier self was re-pointed past the lost proxy at the new self
+      // and kept what it sent through it: at most what came before this
+      // self's first number.
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          port->first_sequence_num_sent_here - 1);
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
       // passed on, this would find nobody and go round for ever.

@@ -1395,6 +1395,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // through that old self before n3 hears of the loss.
       {"a proxy a lost proxy's new self sends to, waiting for what went with the loss",
        "n4 p1 q3 Q>2 P* P>0 d10 x1[0,0,0,0] d10 d03 d32 d32", 0, false},
+      // P sends 1 to Q's old self on n4 and, re-pointed at Q's new self,
+      // moves n0 -> n2; n4 is lost with 1. The flagged event of Q's new
+      // self finds P's new self, which cannot say what the old self sent.
+      {"a flagged ObserveProxy for a proxy an earlier self was re-pointed past",
+       "n5 p0 q4 Q>2 d42 d24 d42 P+ d20 P>2 x4[0,0,0,0,0] d02 d20", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
