@@ -85,13 +85,23 @@ bool GapCanBeFilled(const Port* port,
   bool has_before;
   if (!port->message_queue.GetGap(&after, &has_before, &before)) {
     // Nothing parked, but a route that starts past the next number says
-    // the messages in front of it were sent by the routes before it.
+    // the messages in front of it were sent by the routes before it: from
+    // the last that starts at or before the next number on, or by a proxy
+    // of this port's earlier self, which forwards whatever came to it.
     const size_t next = FirstRoutePastNext(port);
+    if (next == routes.size())
+      return true;
+    const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
+    size_t from = 0;
     for (size_t i = 0; i < next; ++i) {
-      if (can_send(routes[i]))
+      if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= missing)
+        from = i;
+    }
+    for (size_t i = 0; i < next; ++i) {
+      if ((i >= from || routes[i].forwarder) && can_send(routes[i]))
         return true;
     }
-    return next == routes.size();
+    return false;
   }
   if (after == kInvalidNodeName)
     after = self;

@@ -31,7 +31,8 @@ class Node;
 // in front of the gap (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
-// can fill.
+// can fill: from the last that starts at or before the next number on, and
+// proxies of the port's earlier selves.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in

@@ -1400,6 +1400,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // self finds P's new self, which cannot say what the old self sent.
       {"a flagged ObserveProxy for a proxy an earlier self was re-pointed past",
        "n5 p0 q4 Q>2 d42 d24 d42 P+ d20 P>2 x4[0,0,0,0,0] d02 d20", 0, false},
+      // Q moves n2 -> n3 -> n1 -> n3 and sends 1 from n1, which is lost
+      // with it: the route P had through n3 before n1 sent nothing, as the
+      // route through n1 started at 1.
+      {"a message gone with a lost node, behind a route that sent nothing",
+       "n4 p2 q2 Q>3 d23 T0 d32 d23 Q>1 d31 d32 T1 d13 d31 d12 Q+ Q>3 x1[0,0,0,1] d13", 0,
+       false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
