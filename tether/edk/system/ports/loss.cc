@@ -60,6 +60,17 @@ bool HasLostRoute(const Port* port, const NodeName& node) {
   return false;
 }
 
+bool ProxyWaitsInVain(const Port* port, const NodeName& except) {
+  if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
+      port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
+      !port->has_lost_route) {
+    return false;
+  }
+  return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+    return route.lost || route.node == except;
+  });
+}
+
 size_t FirstRoutePastNext(const Port* port) {
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   for (size_t i = 0; i < port->routes.size(); ++i) {
@@ -612,6 +623,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
+  std::vector<PortRef> proxies_to_remove;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -650,7 +662,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
-        if (!GapCanBeFilled(port, name_, self_can_send, node_name)) {
+        if (!GapCanBeFilled(port, name_, self_can_send, node_name) ||
+            ProxyWaitsInVain(port)) {
           uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (port->state == Port::kReceiving) {
             if (port->peer_closed && port->last_sequence_num_to_receive < last)
@@ -663,6 +676,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
           } else {
             ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+            // Re-pointed past already, it need wait no more.
+            if (port->state == Port::kProxying && port->remove_proxy_on_last_message)
+              proxies_to_remove.push_back(PortRef(entry.first, port));
           }
         }
         continue;
@@ -738,6 +754,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   TellPipesEnded(ended);
   for (const auto& ack : lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
+  for (const PortRef& proxy : proxies_to_remove)
+    TryRemoveProxy(proxy);
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     ObserveProxyEventData data = {};

@@ -72,7 +72,9 @@ class Node;
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told; at a proxy, the port it forwards to is told, and
-//   the proxy stays until whoever sends to it is re-pointed past it.
+//   the proxy stays until whoever sends to it is re-pointed past it. A
+//   proxy told its last number waits on its routes only, less the one
+//   whose answer told it, which came behind all that route sent.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
@@ -105,6 +107,11 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const PortName& port_name);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
+
+// Whether a proxy told its last number still misses messages in front of
+// it that none of its routes but |except|, which has sent all it will, can
+// send any more.
+bool ProxyWaitsInVain(const Port* port, const NodeName& except = kInvalidNodeName);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

@@ -375,7 +375,8 @@ int Node::AcceptMessage(ScopedMessage message) {
     }
     case EventType::kObserveProxyAck:
       return OnObserveProxyAck(header->port_name,
-                               GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
+                               GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num,
+                               message->source_node());
     case EventType::kObserveClosure:
       return OnObserveClosure(header->port_name,
                               GetEventData<ObserveClosureEventData>(*message)->last_sequence_num);
@@ -875,7 +876,9 @@ int Node::OnObserveProxy(const PortName& port_name,
   return OK;
 }
 
-int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
+int Node::OnObserveProxyAck(const PortName& port_name,
+                            uint64_t last_sequence_num,
+                            const NodeName& source) {
   DVLOG(2) << "ObserveProxyAck at " << PortAt{port_name, name_}
            << " (last_sequence_num=" << last_sequence_num << ")";
 
@@ -883,6 +886,8 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
   if (GetPort(port_name, &port_ref) != OK)
     return ERROR_PORT_NOT_FOUND;
 
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -898,8 +903,15 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
     // Ended by a loss, it waits for no more than it was told.
     if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num)
       port->last_sequence_num_to_receive = last_sequence_num;
+    // The answer comes behind what its sender sent here; what is missing
+    // can come only from the other routes.
+    if (ProxyWaitsInVain(port, source))
+      ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
   TryRemoveProxy(port_ref);
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  TellPipesEnded(ended);
   return OK;
 }
 

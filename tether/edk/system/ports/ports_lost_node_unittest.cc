@@ -1406,6 +1406,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a message gone with a lost node, behind a route that sent nothing",
        "n4 p2 q2 Q>3 d23 T0 d32 d23 Q>1 d31 d32 T1 d13 d31 d12 Q+ Q>3 x1[0,0,0,1] d13", 0,
        false},
+      // P moves n2 -> n0; Q sends 1 from n3 to P's old self on n2 and
+      // moves to n1, where it is re-pointed past that old self; n3 is lost
+      // with 1, which the proxy on n2 was told to wait for.
+      {"a proxy told to wait for a message only a lost route could send",
+       "n4 p2 q3 P>0 d20 Q+ d02 d20 Q>1 d03 d31 d13 d31 x3[0,1,0,0]", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
