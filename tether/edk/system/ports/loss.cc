@@ -543,6 +543,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   NodeName referring_node_name;
   PortName referring_port_name;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -555,6 +556,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     port->state = Port::kClosed;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
+    basic_referrer = BasicReferrerOf(port);
     referring_node_name = port->referring_node_name;
     referring_port_name = port->referring_port_name;
     port->referring_node_name = kInvalidNodeName;
@@ -570,8 +572,10 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   RememberDeadProxy(name_, port_ref.name());
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
   DestroyAllPortsWithPeer(name_, port_ref.name());
-  if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
-      !IsLost(referring_node_name)) {
+  if (basic_referrer.peer_node_name != kInvalidNodeName) {
+    TellPipesEnded({basic_referrer});
+  } else if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
+             !IsLost(referring_node_name)) {
     ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
   }
   for (const ScopedMessage& message : unreadable_messages)
@@ -775,6 +779,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     if (GetPort(name, &ref) == OK)
       ClosePort(ref);
   }
+}
+
+Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
+  if (limited_to_basic_forms_ || port->referring_node_name == kInvalidNodeName ||
+      port->referring_node_name == name_ || PeerReadsExtendedEvents(port->referring_node_name) ||
+      IsLost(port->referring_node_name)) {
+    return {kInvalidNodeName, kInvalidPortName, 0};
+  }
+  // It has forwarded what came here from it, in order.
+  return {port->referring_node_name, port->referring_port_name,
+          port->message_queue.next_sequence_num() - 1};
 }
 
 // static

@@ -82,11 +82,20 @@ class Node;
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
+// - An ObserveProxy for a proxy of a port's earlier selves that reaches the
+//   port after its pipe ended with the loss of its peer's node, which would
+//   have answered, stops there: the proxy is told the far end is gone.
 // The extended events these use go only to peers marked as reading them.
 // Toward another, which ends a port alone at a loss, a port or proxy that
 // came from the lost node ends as if closed where it is, telling that peer,
 // and a proxy it left, when its peer is lost, hears a closing instead of
-// LostProxyAck. A loss looks only at the ports that name its node.
+// LostProxyAck. A flagged ObserveProxy that cannot go on to such a peer
+// ends the pipe where it stops, as if closed there (a proxy also goes as a
+// dead one does), and the lost proxy's new self is told the far end is
+// gone. A proxy that ends tells the proxy it left on such a node as of a
+// closing after what came from it, since that one would wait for an
+// acknowledgement for ever. A loss looks only at the ports that name its
+// node.
 
 // Records that |port|'s messages may come from |node| from here on. A
 // route that is already the latest is not added again. |told_by| is the

@@ -729,7 +729,12 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   bool peer_lost = false;
-  std::vector<PipeEnd> ended_at_proxy;
+  // A flagged event that cannot go on to a peer reading the basic forms
+  // only: that peer ends alone at the loss, so the pipe ends here too, a
+  // receiving port after what it can read, a proxy where it is.
+  bool stopped_at_basic_peer = false;
+  bool stopped_at_proxy = false;
+  std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -823,6 +828,19 @@ int Node::OnObserveProxy(const PortName& port_name,
       // self's first number.
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           port->first_sequence_num_sent_here - 1);
+    } else if (event.flags == 0 && port->state == Port::kReceiving && port->peer_lost &&
+               port->peer_closed && IsLost(port->peer_node_name) &&
+               event.proxy_to_node_name == port->referring_node_name &&
+               event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
+      // A proxy of this port's earlier selves, whose answer would come from
+      // the peer: the pipe ended with the loss of the peer's node, where the
+      // event would vanish. The proxy hears the far end is gone, or of a
+      // closing after what came here when it reads the basic forms only.
+      if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
+                               kLostProxyAckPeerGone)) {
+        ended.push_back({event.proxy_node_name, event.proxy_port_name,
+                         port->message_queue.next_sequence_num() - 1});
+      }
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
       // passed on, this would find nobody and go round for ever.
@@ -842,12 +860,29 @@ int Node::OnObserveProxy(const PortName& port_name,
                  event.proxy_to_first_sequence_num);
         UpdatePortsByNode(port_name, port);
         if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
-          ended_at_proxy.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+          ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       }
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       passed.hops = hops;
-      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+      if (!ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed) &&
+          !limited_to_basic_forms_) {
+        stopped_at_basic_peer = true;
+        stopped_at_proxy = port->state != Port::kReceiving;
+        if (stopped_at_proxy) {
+          ended.push_back({port->peer_node_name, port->peer_port_name,
+                           port->message_queue.next_sequence_num() - 1});
+        } else {
+          uint64_t last = port->message_queue.GetLastInSequenceNum();
+          if (port->peer_closed && port->last_sequence_num_to_receive < last)
+            last = port->last_sequence_num_to_receive;
+          if (!port->peer_closed)
+            ended.push_back(PipeEndOf(port));
+          port->peer_closed = true;
+          port->last_sequence_num_to_receive = last;
+          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        }
+      }
     } else {
       // Round its cycle already, or made up. An honest proxy it named
       // stays and forwards until its pipe closes, so no pipe waits on it.
@@ -869,7 +904,17 @@ int Node::OnObserveProxy(const PortName& port_name,
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
   unreadable_messages.clear();
-  TellPipesEnded(ended_at_proxy);
+  TellPipesEnded(ended);
+  if (stopped_at_basic_peer) {
+    // The lost proxy's new self waits for an answer that cannot come.
+    if (proxy_lost)
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          kLostProxyAckPeerGone);
+    if (stopped_at_proxy)
+      EndProxyOfEndedPipe(port_ref);
+    else
+      delegate_->PortStatusChanged(port_ref);
+  }
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
     DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
@@ -925,6 +970,7 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   bool pass_on = true;
   NodeName peer_node_name;
   PortName peer_port_name;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -963,6 +1009,7 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
       port->remove_proxy_on_last_message = true;
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
+      basic_referrer = BasicReferrerOf(port);
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -979,6 +1026,8 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
 
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
+  if (basic_referrer.peer_node_name != kInvalidNodeName)
+    TellPipesEnded({basic_referrer});
 
   if (pass_on) {
     ObserveClosureEventData data;

@@ -172,6 +172,8 @@ class ModelNetwork {
           nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
       }
     }
+    if (basic_node >= 0)
+      nodes_[basic_node]->node().SetLimitedToBasicFormsForTesting();
   }
 
   int size() const { return static_cast<int>(nodes_.size()); }
@@ -1481,6 +1483,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost: the proxy on n0, which cannot pass the flagged event through
       // the basic node, ends the pipe there and goes.
       {"n3 b1 p1 q2 Q>0 d20 x2[0,0,0] T0 Q>1", false},
+      // Q moves n1 -> n3 -> n2 and n1 is lost: Q, whose peer P is on the
+      // basic node (n0 here), cannot pass the flagged event for the proxy
+      // on n1 on to it; it ends, and the proxy's new self on n3 goes.
+      {"n4 b0 p0 q1 Q>3 d13 T0 x1[0,0,0,0] Q>2", false},
+      // Q moves n1 -> n0, the basic node, and P n2 -> n1; n2 is lost: Q's
+      // proxy on n1 cannot pass the flagged event for P's proxy on to the
+      // basic node, so it ends the pipe there and goes, and P, whose peer
+      // it is, ends too.
+      {"n4 b0 p2 q1 Q>0 P>1 d21 x2[0,0,0,0]", false},
+      // Q moves n0 -> n2 -> n0 (the basic node) and P's n1 is lost: Q's
+      // proxy on n2, told of the pipe's end, tells the proxy Q first left
+      // on the basic node as of a closing.
+      {"n3 b0 p1 q0 Q>2 d02 T0 Q>0 x1[0,0,0]", false},
+      // Q moves n0 -> n2 (the basic node) -> n0 and P's n1 is lost: the
+      // proxy Q first left, on n0, waits for an answer only P could give,
+      // and the basic proxy told of the closing does not tell it. Q, whose
+      // pipe ended, stops that proxy's ObserveProxy and tells it the far
+      // end is gone.
+      {"n3 b2 p1 q0 Q>2 d02 T0 x1[0,0,0] Q>0", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
