@@ -60,19 +60,43 @@ bool HasLostRoute(const Port* port, const NodeName& node) {
   return false;
 }
 
+size_t FirstRoutePastNext(const Port* port) {
+  const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
+  for (size_t i = 0; i < port->routes.size(); ++i) {
+    if (port->routes[i].first_sequence_num > next)
+      return i;
+  }
+  return port->routes.size();
+}
+
+bool MayMissMessages(const Port* port) {
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size();
+}
+
 bool GapCanBeFilled(const Port* port,
                     const NodeName& self,
                     bool self_can_send,
                     const NodeName& lost_now) {
+  const std::vector<Port::Route>& routes = port->routes;
+  auto can_send = [&](const Port::Route& route) {
+    return !route.lost && (route.node != self || self_can_send);
+  };
   NodeName after, before;
   bool has_before;
-  if (!port->message_queue.GetGap(&after, &has_before, &before))
-    return true;
+  if (!port->message_queue.GetGap(&after, &has_before, &before)) {
+    // Nothing parked, but a route that starts past the next number says
+    // the messages in front of it were sent by the routes before it.
+    const size_t next = FirstRoutePastNext(port);
+    for (size_t i = 0; i < next; ++i) {
+      if (can_send(routes[i]))
+        return true;
+    }
+    return next == routes.size();
+  }
   if (after == kInvalidNodeName)
     after = self;
   if (before == kInvalidNodeName)
     before = self;
-  const std::vector<Port::Route>& routes = port->routes;
   // When the routes say which one sent the first missing message, straight
   // to this port with no proxy of its own in between, and that route is
   // lost, the message went with it. Only a later route whose first number
@@ -98,9 +122,6 @@ bool GapCanBeFilled(const Port* port,
   }
   if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
     return false;
-  auto can_send = [&](const Port::Route& route) {
-    return !route.lost && (route.node != self || self_can_send);
-  };
   // A lost node's word on a route went with it, unless the route has sent
   // what is in front of the gap: else a peer could name routes that never
   // send and keep what it parked here after it has gone.
@@ -221,6 +242,16 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
+      // A proxy whose peer pointed at it from there may have had its
+      // answer go with the node: it asks again.
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+          port->referring_node_name != node_name && port->peer_node_name != node_name &&
+          HasLostRoute(port, node_name)) {
+        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
+        again.flags = kObserveProxyFlagRetry;
+        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
+        continue;
+      }
       if (port->referring_node_name != node_name || port->peer_node_name == node_name ||
           port->state == Port::kUninitialized || port->state == Port::kClosed) {
         continue;
@@ -479,6 +510,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   data.last_sequence_num = last_in_sequence;
   delegate_->ForwardMessage(peer_node_name,
                             NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  // Nobody round the cycle pointed at the lost proxy: no port will re-point
+  // past this one, and it goes as a dead proxy does.
+  if (last_sequence_num == kInvalidSequenceNum)
+    return EndProxyOfEndedPipe(port_ref);
   return OK;
 }
 
@@ -578,7 +613,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     bool has_gap = false;
     for (const auto& entry : naming) {
       base::AutoLock lock(entry.second->lock);
-      has_gap |= entry.second->message_queue.HasGap();
+      has_gap |= MayMissMessages(entry.second.get());
     }
     const std::unordered_set<PortName> pointed_at =
         has_gap ? LocalPeers_Locked() : std::unordered_set<PortName>();
@@ -615,8 +650,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               ended.push_back(PipeEndOf(port));
             port->peer_closed = true;
             ports_to_notify.push_back(PortRef(entry.first, port));
+            port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+          } else {
+            ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
           }
-          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
         }
         continue;
       }
@@ -691,7 +728,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           port->peer_port_name = port->adoptable_port_name;
           AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
           UpdatePortsByNode(entry.first, port);
-          port->peer_lost = false;
           port->adoptable_node_name = kInvalidNodeName;
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        port->next_sequence_num_to_send - 1);
@@ -739,6 +775,21 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     if (GetPort(name, &ref) == OK)
       ClosePort(ref);
   }
+}
+
+// static
+Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {
+  // The port it forwards to waits for what cannot come: it hears of the
+  // end as of a closing after what came. The proxy stays until whoever
+  // sends to it is re-pointed past it, so that a loss further on still
+  // reaches them.
+  uint64_t last = port->message_queue.GetLastInSequenceNum();
+  if (port->peer_closed && port->last_sequence_num_to_receive < last)
+    last = port->last_sequence_num_to_receive;
+  port->last_sequence_num_to_receive = last;
+  port->peer_closed = true;
+  port->message_queue.TakeMessagesAfter(last, unreadable);
+  return {port->peer_node_name, port->peer_port_name, last};
 }
 
 // static

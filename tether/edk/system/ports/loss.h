@@ -29,6 +29,9 @@ class Node;
 // while one of the routes in that span can send: its node lives, and the
 // node that named it lives too unless the route has already sent what is
 // in front of the gap (a lost node's word must not keep what it parked).
+// With nothing parked, a route whose first number lies past the next one
+// expected shows a gap in front of it too, which only the routes before it
+// can fill.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -54,11 +57,25 @@ class Node;
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came.
+//   through the lost proxy, and the pipe ends unless all of it came. A
+//   proxy the event reaches first, which the new self sends to, takes
+//   the new self's node as a route with its first number. An event that
+//   finds a port of the cycle gone is answered that nothing more comes:
+//   the pipe ends after what has come, and a proxy that sent it, which no
+//   port will re-point past, goes as a dead proxy does.
+// - A proxy still waiting for its answer when a node its messages came
+//   from is lost asks again (the retry flag): its answer may have gone with
+//   that node. A retry that finds a port of the cycle gone is answered the
+//   same way; one that comes round to the proxy's peer, nobody pointing at
+//   the proxy, lets it go as a dead proxy does.
 // - A port whose pipe ended with its peer's loss and is then re-pointed at
-//   a new self tells that new self the pipe ended (ObserveClosure).
+//   a new self tells that new self the pipe ended (ObserveClosure), and
+//   each self after it, which the first closing may reach only once gone.
+//   One that has moved on since tells a lost proxy's new self whose
+//   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told.
+//   live peer is told; at a proxy, the port it forwards to is told, and
+//   the proxy stays until whoever sends to it is re-pointed past it.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
@@ -92,8 +109,18 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 
+// The first of |port|'s routes whose first number is known to lie past the
+// next one it expects, or the number of its routes when none does: the
+// messages in front of it came, or never will, by the routes before it.
+size_t FirstRoutePastNext(const Port* port);
+
+// Whether |port| waits for messages in front of a later one: parked behind
+// a gap, or in front of a route that starts past them.
+bool MayMissMessages(const Port* port);
+
 // Whether a route still there may send what is missing in front of the
-// messages parked behind a gap: one of the routes from that of the last
+// messages parked behind a gap, or in front of a route that starts past
+// the next number when nothing is parked: one of the routes from that of the last
 // message in sequence up to that of the first parked message. This node
 // is a route while |self_can_send|; |lost_now|, when valid, is a node
 // being lost, which sends nothing more whether it was a route or not.

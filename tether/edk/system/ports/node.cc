@@ -687,6 +687,10 @@ int Node::OnObserveProxy(const PortName& port_name,
         GetPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name).empty()) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
+    } else if (event.flags & kObserveProxyFlagRetry) {
+      // The cycle is broken here: nothing more comes to the proxy, which
+      // ends the pipe after what it forwarded.
+      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
     }
     return OK;
   }
@@ -710,7 +714,24 @@ int Node::OnObserveProxy(const PortName& port_name,
     // points at the lost proxy.
     return OK;
   }
+  if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 &&
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
+    bool is_peer;
+    {
+      base::AutoLock lock(port_ref.port()->lock);
+      is_peer = port_ref.port()->peer_node_name == event.proxy_node_name &&
+                port_ref.port()->peer_port_name == event.proxy_port_name;
+    }
+    // Round the cycle and back to the proxy's own peer: nobody points at
+    // the proxy, whose answer went with a lost node.
+    if (!is_peer) {
+      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
+      return OK;
+    }
+  }
   bool peer_lost = false;
+  std::vector<PipeEnd> ended_at_proxy;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -744,9 +765,11 @@ int Node::OnObserveProxy(const PortName& port_name,
       peer_lost = HasLostRoute(port, event.proxy_to_node_name) ||
                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
       // Its pipe ended with the peer's loss: the new self hears of it too,
-      // else it would wait on this end for ever.
-      const bool ended_by_loss = port->peer_lost && port->peer_closed;
-      port->peer_lost = false;
+      // else it would wait on this end for ever, and so does every self
+      // after it, which the closing may reach only once it has gone. A
+      // port that moved since knows only that its pipe ended; a lost
+      // proxy's new self still sends, so it did not end by a closing.
+      const bool ended_by_loss = port->peer_closed && (port->peer_lost || proxy_lost);
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;
@@ -811,6 +834,17 @@ int Node::OnObserveProxy(const PortName& port_name,
         port->adoptable_told_by = source;
         port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
       }
+      // Straight from a lost proxy's new self to a proxy it sends to: the
+      // proxy learns where those messages start, and the pipe ends at it
+      // when only lost routes could send what comes before.
+      if (proxy_lost && port->state != Port::kReceiving && event.hops == 0 &&
+          source == event.proxy_to_node_name) {
+        AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+                 event.proxy_to_first_sequence_num);
+        UpdatePortsByNode(port_name, port);
+        if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
+          ended_at_proxy.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+      }
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       passed.hops = hops;
@@ -822,7 +856,21 @@ int Node::OnObserveProxy(const PortName& port_name,
                                   << PortAt{event.proxy_port_name, event.proxy_node_name}
                                   << " passed on too often";
     }
+    // Its pipe ended with its peer's loss before it moved on: the event
+    // may never reach its new self, so the lost proxy's new self hears of
+    // the end here.
+    if (proxy_lost && port->state != Port::kReceiving && port->peer_lost && port->peer_closed) {
+      ObserveClosureEventData closure;
+      closure.last_sequence_num = port->next_sequence_num_to_send - 1;
+      delegate_->ForwardMessage(
+          event.proxy_to_node_name,
+          NewInternalMessage(event.proxy_to_port_name, EventType::kObserveClosure, closure));
+    }
   }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  unreadable_messages.clear();
+  TellPipesEnded(ended_at_proxy);
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
     DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);

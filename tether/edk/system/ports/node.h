@@ -219,6 +219,9 @@ class Node {
     uint64_t last_sequence_num_sent;
   };
   static PipeEnd PipeEndOf(const Port* port);
+  // Ends the pipe at a proxy in front of a gap no route left can fill;
+  // what it held past that goes to |*unreadable|.
+  static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);

@@ -84,7 +84,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
   NodeName referring_node_name;
   PortName referring_port_name;
   uint64_t first_sequence_num_sent_here = 0;
-  // The peer is known to be gone: lost with its node, or a proxy that died.
+  // The pipe ended with the loss of a peer: its node, or a proxy that
+  // died. Each new self the port is re-pointed at after it hears so.
   bool peer_lost = false;
   // The proxies this port last re-pointed past, oldest first, and the last
   // number it sent each, for a new self of a lost proxy that asks again:

@@ -1368,6 +1368,49 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with it before Q is taken up.
       {"a message gone with a proxy the new self never heard from",
        "n3 p0 q1 Q>0 d10 P+ d01 x1[1,0,0] d10", 0, false},
+      // Q sends 1 from n2 and moves to n0; n2 is lost with 1, and Q's new
+      // self re-points P from 2 on before P's node hears of the loss.
+      {"a message gone with a lost node, in front of a route that starts past it",
+       "n4 p3 q2 Q* Q>0 x2[1,0,0,0] d20", 0, false},
+      // Q moves n2 -> n1 -> n0 -> n1 and n2 is lost; P, ended with it, is
+      // re-pointed past the proxies on n1 and n0 before its closing has
+      // passed them.
+      {"a closing that chases the proxies a port is re-pointed past",
+       "n3 p0 q2 Q>1 d21 T0 Q>0 d10 T1 x2[0,0,0] Q>1", 0, false},
+      // Q moves n3 -> n2 and n3 is lost; P, ended with it, moves n2 -> n1,
+      // where Q's new self re-points it.
+      {"a port ended by a loss that moves before the lost proxy's new self re-points it",
+       "n4 p2 q3 Q>2 d32 x3[0,0,0,0] d32 P>1", 0, false},
+      // Q moves n1 -> n0 and n1 is lost; P, ended with it, moves n0 -> n4
+      // and n4 is lost with the flagged event Q's new self sent P.
+      {"a flagged ObserveProxy passed on to a lost node by a port that ended and moved",
+       "n5 p0 q1 Q>0 x1[1,0,0,0,0] d10 d10 P>4 d04 x4[1,0,0,0,0]", 0, false},
+      // Q sends 1 from n2 and moves to n1; P, re-pointed at Q's new self
+      // from 2 on, moves n0 -> n3, and n2 is lost with 1: the proxy P left
+      // on n0 waits for 1 in front of the route that starts at 2.
+      {"a proxy waiting for a message gone with a lost node, nothing parked",
+       "n4 p0 q2 Q+ Q>1 d21 d12 d21 d10 P>3 x2[0,0,0,0]", 0, false},
+      // P sends 1 from n1 to Q's old self on n3 and moves to n0; n1 is
+      // lost with 1, and P's new self re-points Q past the lost proxy
+      // through that old self before n3 hears of the loss.
+      {"a proxy a lost proxy's new self sends to, waiting for what went with the loss",
+       "n4 p1 q3 Q>2 P* P>0 d10 x1[0,0,0,0] d10 d03 d32 d32", 0, false},
+      // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
+      // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
+      // proxy on n2, which came from n1, finds its new self on n0 gone with
+      // the message Q's proxy there held: nobody re-points past it.
+      {"a proxy from a lost node whose new self is gone",
+       "n3 p2 q1 Q>2 P* d12 T0 d21 Q>0 d20 d21 T1 Q>1 x1[0,0,3]", 0, false},
+      // Q moves n0 -> n2 -> n0; P, on n1, takes both ObserveProxies, and n1
+      // is lost with its answer to the proxy on n0, which P had already
+      // re-pointed past: that proxy's peer on n2 is gone.
+      {"a proxy whose answer went with a lost node, its peer gone",
+       "n3 p1 q0 Q>2 d02 T0 d20 d02 Q>0 d20 d02 d20 d21 d01 d12 x1[0,0,0]", 0, false},
+      // P moves n2 -> n0; Q, on n3, answers the proxy on n2 and moves on to
+      // n1; n3 is lost with that answer. P and Q point at each other, and
+      // nobody at the proxy.
+      {"a proxy whose answer went with a lost node, nobody pointing at it",
+       "n4 p2 q3 P>0 d20 d02 d20 d03 Q>1 d31 x3[0,0,0,0] d31", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
