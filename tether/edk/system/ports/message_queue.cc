@@ -114,7 +114,7 @@ bool MessageQueue::GetLastInSequenceSource(NodeName* source) const {
       std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
                        [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
   if (after_last != queue_.begin()) {
-    *source = std::prev(after_last)->source;
+    *source = SourceOf(*std::prev(after_last));
     return true;
   }
   *source = last_taken_source_;
