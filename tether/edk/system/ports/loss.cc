@@ -687,6 +687,34 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         }
         continue;
       }
+      // A dead proxy carried only what this port sent. Where the peer's
+      // new self named itself, the port is re-pointed there, as the
+      // proxy's own event would have done, and that self learns what went;
+      // what it did not send comes from where the last message in sequence
+      // came from, while that node lives.
+      const uint64_t first = port->adoptable_first_sequence_num;
+      NodeName owed_from;
+      const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
+      const bool owed_can_come =
+          !owed || (port->message_queue.GetLastInSequenceSource(&owed_from) &&
+                    !IsLost(owed_from) && !HasLostRoute(port, owed_from));
+      if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
+          !port->peer_closed && owed_can_come &&
+          port->adoptable_node_name != kInvalidNodeName &&
+          port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name) &&
+          !IsDeadProxy(port->adoptable_node_name, port->adoptable_port_name)) {
+        RememberPreviousPeer(port);
+        port->peer_node_name = port->adoptable_node_name;
+        port->peer_port_name = port->adoptable_port_name;
+        if (owed)
+          AddRoute(port, owed_from, kInvalidNodeName, false);
+        AddRoute(port, port->peer_node_name, port->adoptable_told_by, false, first);
+        UpdatePortsByNode(entry.first, port);
+        port->adoptable_node_name = kInvalidNodeName;
+        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                     port->next_sequence_num_to_send - 1);
+        continue;
+      }
       // Treat the loss as an immediate closure: what has not arrived from
       // the peer is lost, but what is queued in sequence can still be read,
       // and so can what waits behind a gap another route can still fill. A

@@ -48,6 +48,12 @@ class Node;
 //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
 //   announced, so that whoever still points at it ends too, and telling
 //   the proxy it left in turn.
+// - A dead proxy carried only what its peer port sent. That port, when a
+//   lost proxy's new self on the other side named itself to it straight
+//   (a flagged event from that node, first hop), goes on with that self
+//   instead, telling it the last number sent (LostProxyAck), as long as
+//   what the new self did not send can still come: from where the last
+//   message in sequence came, a route from then on.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the

@@ -109,6 +109,18 @@ bool MessageQueue::HoldsParkedFrom(const NodeName& source) const {
   });
 }
 
+bool MessageQueue::GetLastInSequenceSource(NodeName* source) const {
+  auto after_last =
+      std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
+                       [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
+  if (after_last != queue_.begin()) {
+    *source = SourceOf(*std::prev(after_last));
+    return true;
+  }
+  *source = last_taken_source_;
+  return has_last_taken_source_;
+}
+
 bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) const {
   if (!HasGap())
     return false;

@@ -62,6 +62,9 @@ class MessageQueue {
   // the next expected number when nothing in sequence is queued.
   uint64_t GetLastInSequenceNum() const { return last_in_sequence_num_; }
 
+  // Where the last message in sequence came from, when one came.
+  bool GetLastInSequenceSource(NodeName* source) const;
+
   // Whether a message from |source| waits behind a gap, counted as parked.
   bool HoldsParkedFrom(const NodeName& source) const;
 

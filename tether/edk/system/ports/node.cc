@@ -681,9 +681,11 @@ int Node::OnObserveProxy(const PortName& port_name,
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
-    if (event.flags & kObserveProxyFlagProxyLost) {
-      // The cycle is broken here too: nothing more comes to the lost
-      // proxy's new self.
+    // The cycle is broken here too: nothing more comes to the lost proxy's
+    // new self, unless a port here that pointed at the missing one took it
+    // up already.
+    if ((event.flags & kObserveProxyFlagProxyLost) &&
+        GetPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name).empty()) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
     } else if (event.flags & kObserveProxyFlagRetry) {
@@ -847,9 +849,18 @@ int Node::OnObserveProxy(const PortName& port_name,
       DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
       if (proxy_lost && port->state == Port::kReceiving) {
+        // Straight from the new self, whose peer is this port, the event
+        // names the other side further on: were the peer to die, the pipe
+        // goes on with that self. The self this port left is no peer.
+        const NodeName& from = source == kInvalidNodeName ? name_ : source;
+        port->adoptable_goes_on =
+            from == event.proxy_to_node_name && event.hops == 0 &&
+            !(event.proxy_to_node_name == port->referring_node_name &&
+              event.proxy_to_port_name == port->referring_port_name);
         port->adoptable_node_name = event.proxy_to_node_name;
         port->adoptable_port_name = event.proxy_to_port_name;
         port->adoptable_told_by = source;
+        port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
       }
       // Straight from a lost proxy's new self to a proxy it sends to: the
       // proxy learns where those messages start, and the pipe ends at it

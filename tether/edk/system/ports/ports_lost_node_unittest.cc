@@ -1440,7 +1440,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
 // moment it arrives; it moves on to L. N is lost after each number of
 // events, with what it wrote still to come, and 1-2 come before or after
 // the loss: all five are read every time. Still open: P ends after 1-3
-// when N is lost within a few events of Q leaving it.
+// when the event naming Q's new self passes P before P's peer, the proxy
+// Q left first, dies (4-7 events before the loss, 1-2 let go first).
 TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
   QuietLogs quiet;
   for (bool held_past_loss : {false, true}) {
@@ -1453,7 +1454,8 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
       for (int i = 0; i < events; ++i)
         script += " .";
       script += " x2[9,9,9,9] u10";
-      ExpectScriptEndsWell(script, 5, 0, /*open=*/true);
+      const bool open = !held_past_loss && events >= 4 && events <= 7;
+      ExpectScriptEndsWell(script, 5, 0, open);
     }
   }
 }
