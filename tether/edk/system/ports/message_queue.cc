@@ -120,8 +120,11 @@ bool MessageQueue::GetLastInSequenceSource(NodeName* source) const {
     *source = SourceOf(*std::prev(after_last));
     return true;
   }
-  *source = last_taken_source_;
-  return has_last_taken_source_;
+  if (last_taken_source_index_ == kNoneTaken)
+    return false;
+  *source = last_taken_source_index_ < kMaxSources ? sources_[last_taken_source_index_]
+                                                   : last_taken_source_;
+  return true;
 }
 
 bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) const {
@@ -132,14 +135,7 @@ bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) c
       std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
                        [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
   *after = SourceOf(*first_parked);
-  if (first_parked != queue_.begin()) {
-    *has_before = true;
-    *before = SourceOf(*std::prev(first_parked));
-  } else {
-    *has_before = last_taken_source_index_ != kNoneTaken;
-    *before = last_taken_source_index_ < kMaxSources ? sources_[last_taken_source_index_]
-                                                     : last_taken_source_;
-  }
+  *has_before = GetLastInSequenceSource(before);
   return true;
 }
 
