@@ -60,6 +60,17 @@ bool HasLostRoute(const Port* port, const NodeName& node) {
   return false;
 }
 
+bool ProxyWaitsInVain(const Port* port, const NodeName& except) {
+  if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
+      port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
+      !port->has_lost_route) {
+    return false;
+  }
+  return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+    return route.lost || route.node == except;
+  });
+}
+
 size_t FirstRoutePastNext(const Port* port) {
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   for (size_t i = 0; i < port->routes.size(); ++i) {
@@ -85,13 +96,23 @@ bool GapCanBeFilled(const Port* port,
   bool has_before;
   if (!port->message_queue.GetGap(&after, &has_before, &before)) {
     // Nothing parked, but a route that starts past the next number says
-    // the messages in front of it were sent by the routes before it.
+    // the messages in front of it were sent by the routes before it: from
+    // the last that starts at or before the next number on, or by a proxy
+    // of this port's earlier self, which forwards whatever came to it.
     const size_t next = FirstRoutePastNext(port);
+    if (next == routes.size())
+      return true;
+    const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
+    size_t from = 0;
     for (size_t i = 0; i < next; ++i) {
-      if (can_send(routes[i]))
+      if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= missing)
+        from = i;
+    }
+    for (size_t i = 0; i < next; ++i) {
+      if ((i >= from || routes[i].forwarder) && can_send(routes[i]))
         return true;
     }
-    return next == routes.size();
+    return false;
   }
   if (after == kInvalidNodeName)
     after = self;
@@ -607,6 +628,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
+  std::vector<PortRef> proxies_to_remove;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -645,7 +667,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
-        if (!GapCanBeFilled(port, name_, self_can_send, node_name)) {
+        if (!GapCanBeFilled(port, name_, self_can_send, node_name) ||
+            ProxyWaitsInVain(port)) {
           uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (port->state == Port::kReceiving) {
             if (port->peer_closed && port->last_sequence_num_to_receive < last)
@@ -658,8 +681,39 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
           } else {
             ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+            // Re-pointed past already, it need wait no more.
+            if (port->state == Port::kProxying && port->remove_proxy_on_last_message)
+              proxies_to_remove.push_back(PortRef(entry.first, port));
           }
         }
+        continue;
+      }
+      // A dead proxy carried only what this port sent. Where the peer's
+      // new self named itself, the port is re-pointed there, as the
+      // proxy's own event would have done, and that self learns what went;
+      // what it did not send comes from where the last message in sequence
+      // came from, while that node lives.
+      const uint64_t first = port->adoptable_first_sequence_num;
+      NodeName owed_from;
+      const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
+      const bool owed_can_come =
+          !owed || (port->message_queue.GetLastInSequenceSource(&owed_from) &&
+                    !IsLost(owed_from) && !HasLostRoute(port, owed_from));
+      if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
+          !port->peer_closed && owed_can_come &&
+          port->adoptable_node_name != kInvalidNodeName &&
+          port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name) &&
+          !IsDeadProxy(port->adoptable_node_name, port->adoptable_port_name)) {
+        RememberPreviousPeer(port);
+        port->peer_node_name = port->adoptable_node_name;
+        port->peer_port_name = port->adoptable_port_name;
+        if (owed)
+          AddRoute(port, owed_from, kInvalidNodeName, false);
+        AddRoute(port, port->peer_node_name, port->adoptable_told_by, false, first);
+        UpdatePortsByNode(entry.first, port);
+        port->adoptable_node_name = kInvalidNodeName;
+        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                     port->next_sequence_num_to_send - 1);
         continue;
       }
       // Treat the loss as an immediate closure: what has not arrived from
@@ -735,6 +789,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     EndBasicProxy(proxy);
   for (const auto& ack : lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
+  for (const PortRef& proxy : proxies_to_remove)
+    TryRemoveProxy(proxy);
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     ObserveProxyEventData data = {};

@@ -31,7 +31,8 @@ class Node;
 // in front of the gap (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
-// can fill.
+// can fill: from the last that starts at or before the next number on, and
+// proxies of the port's earlier selves.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -47,11 +48,19 @@ class Node;
 //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
 //   announced, so that whoever still points at it ends too, and telling
 //   the proxy it left in turn.
+// - A dead proxy carried only what its peer port sent. That port, when a
+//   lost proxy's new self on the other side named itself to it straight
+//   (a flagged event from that node, first hop), goes on with that self
+//   instead, telling it the last number sent (LostProxyAck), as long as
+//   what the new self did not send can still come: from where the last
+//   message in sequence came, a route from then on.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came. A
+//   through the lost proxy, and the pipe ends unless all of it came; one
+//   whose earlier self was re-pointed past it answers with what came
+//   before its own first number. A
 //   proxy the event reaches first, which the new self sends to, takes
 //   the new self's node as a route with its first number. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:
@@ -69,7 +78,9 @@ class Node;
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told; at a proxy, the port it forwards to is told, and
-//   the proxy stays until whoever sends to it is re-pointed past it.
+//   the proxy stays until whoever sends to it is re-pointed past it. A
+//   proxy told its last number waits on its routes only, less the one
+//   whose answer told it, which came behind all that route sent.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
@@ -116,6 +127,11 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const PortName& port_name);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
+
+// Whether a proxy told its last number still misses messages in front of
+// it that none of its routes but |except|, which has sent all it will, can
+// send any more.
+bool ProxyWaitsInVain(const Port* port, const NodeName& except = kInvalidNodeName);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

@@ -375,7 +375,8 @@ int Node::AcceptMessage(ScopedMessage message) {
     }
     case EventType::kObserveProxyAck:
       return OnObserveProxyAck(header->port_name,
-                               GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
+                               GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num,
+                               message->source_node());
     case EventType::kObserveClosure:
       return OnObserveClosure(header->port_name,
                               GetEventData<ObserveClosureEventData>(*message)->last_sequence_num,
@@ -681,9 +682,11 @@ int Node::OnObserveProxy(const PortName& port_name,
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
-    if (event.flags & kObserveProxyFlagProxyLost) {
-      // The cycle is broken here too: nothing more comes to the lost
-      // proxy's new self.
+    // The cycle is broken here too: nothing more comes to the lost proxy's
+    // new self, unless a port here that pointed at the missing one took it
+    // up already.
+    if ((event.flags & kObserveProxyFlagProxyLost) &&
+        GetPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name).empty()) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
     } else if (event.flags & kObserveProxyFlagRetry) {
@@ -820,6 +823,15 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                             previous->last_sequence_num);
       }
+    } else if (proxy_lost && port->state == Port::kReceiving &&
+               port->first_sequence_num_sent_here > 0 &&
+               port->peer_node_name == event.proxy_to_node_name &&
+               port->peer_port_name == event.proxy_to_port_name) {
+      // An earlier self was re-pointed past the lost proxy at the new self
+      // and kept what it sent through it: at most what came before this
+      // self's first number.
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          port->first_sequence_num_sent_here - 1);
     } else if (event.flags == 0 && port->state == Port::kReceiving && port->peer_lost &&
                port->peer_closed &&
                (IsLost(port->peer_node_name) ||
@@ -841,9 +853,18 @@ int Node::OnObserveProxy(const PortName& port_name,
       DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
       if (proxy_lost && port->state == Port::kReceiving) {
+        // Straight from the new self, whose peer is this port, the event
+        // names the other side further on: were the peer to die, the pipe
+        // goes on with that self. The self this port left is no peer.
+        const NodeName& from = source == kInvalidNodeName ? name_ : source;
+        port->adoptable_goes_on =
+            from == event.proxy_to_node_name && event.hops == 0 &&
+            !(event.proxy_to_node_name == port->referring_node_name &&
+              event.proxy_to_port_name == port->referring_port_name);
         port->adoptable_node_name = event.proxy_to_node_name;
         port->adoptable_port_name = event.proxy_to_port_name;
         port->adoptable_told_by = source;
+        port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
       }
       // Straight from a lost proxy's new self to a proxy it sends to: the
       // proxy learns where those messages start, and the pipe ends at it
@@ -917,7 +938,9 @@ int Node::OnObserveProxy(const PortName& port_name,
   return OK;
 }
 
-int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
+int Node::OnObserveProxyAck(const PortName& port_name,
+                            uint64_t last_sequence_num,
+                            const NodeName& source) {
   DVLOG(2) << "ObserveProxyAck at " << PortAt{port_name, name_}
            << " (last_sequence_num=" << last_sequence_num << ")";
 
@@ -925,6 +948,8 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
   if (GetPort(port_name, &port_ref) != OK)
     return ERROR_PORT_NOT_FOUND;
 
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -940,8 +965,15 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
     // Ended by a loss, it waits for no more than it was told.
     if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num)
       port->last_sequence_num_to_receive = last_sequence_num;
+    // The answer comes behind what its sender sent here; what is missing
+    // can come only from the other routes.
+    if (ProxyWaitsInVain(port, source))
+      ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
   TryRemoveProxy(port_ref);
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  TellPipesEnded(ended);
   return OK;
 }
 

@@ -168,7 +168,9 @@ class Node {
   int OnObserveProxy(const PortName& port_name,
                      const ObserveProxyEventData& event,
                      const NodeName& source);
-  int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  int OnObserveProxyAck(const PortName& port_name,
+                        uint64_t last_sequence_num,
+                        const NodeName& source);
   int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
   // A proxy whose port's pipe ended with the peer's loss.
   int EndProxyOfEndedPipe(const PortRef& port_ref);

@@ -1397,6 +1397,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // through that old self before n3 hears of the loss.
       {"a proxy a lost proxy's new self sends to, waiting for what went with the loss",
        "n4 p1 q3 Q>2 P* P>0 d10 x1[0,0,0,0] d10 d03 d32 d32", 0, false},
+      // P sends 1 to Q's old self on n4 and, re-pointed at Q's new self,
+      // moves n0 -> n2; n4 is lost with 1. The flagged event of Q's new
+      // self finds P's new self, which cannot say what the old self sent.
+      {"a flagged ObserveProxy for a proxy an earlier self was re-pointed past",
+       "n5 p0 q4 Q>2 d42 d24 d42 P+ d20 P>2 x4[0,0,0,0,0] d02 d20", 0, false},
+      // Q moves n2 -> n3 -> n1 -> n3 and sends 1 from n1, which is lost
+      // with it: the route P had through n3 before n1 sent nothing, as the
+      // route through n1 started at 1.
+      {"a message gone with a lost node, behind a route that sent nothing",
+       "n4 p2 q2 Q>3 d23 T0 d32 d23 Q>1 d31 d32 T1 d13 d31 d12 Q+ Q>3 x1[0,0,0,1] d13", 0,
+       false},
+      // P moves n2 -> n0; Q sends 1 from n3 to P's old self on n2 and
+      // moves to n1, where it is re-pointed past that old self; n3 is lost
+      // with 1, which the proxy on n2 was told to wait for.
+      {"a proxy told to wait for a message only a lost route could send",
+       "n4 p2 q3 P>0 d20 Q+ d02 d20 Q>1 d03 d31 d13 d31 x3[0,1,0,0]", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
@@ -1424,7 +1440,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
 // moment it arrives; it moves on to L. N is lost after each number of
 // events, with what it wrote still to come, and 1-2 come before or after
 // the loss: all five are read every time. Still open: P ends after 1-3
-// when N is lost within a few events of Q leaving it.
+// when the event naming Q's new self passes P before P's peer, the proxy
+// Q left first, dies (4-7 events before the loss, 1-2 let go first).
 TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
   QuietLogs quiet;
   for (bool held_past_loss : {false, true}) {
@@ -1437,7 +1454,8 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
       for (int i = 0; i < events; ++i)
         script += " .";
       script += " x2[9,9,9,9] u10";
-      ExpectScriptEndsWell(script, 5, 0, /*open=*/true);
+      const bool open = !held_past_loss && events >= 4 && events <= 7;
+      ExpectScriptEndsWell(script, 5, 0, open);
     }
   }
 }
