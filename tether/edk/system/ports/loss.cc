@@ -839,9 +839,15 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
-  TellPipesEnded({proxy});
-  if (limited_to_basic_forms_)
+  if (limited_to_basic_forms_) {
+    TellPipesEnded({proxy});
     return;
+  }
+  // Once: its end reaches the ports here that point at it, which may tell
+  // it again.
+  if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+    return;
+  TellPipesEnded({proxy});
   // Its node would not announce it: whoever still points at it ends too.
   ObserveProxyEventData data = {};
   data.proxy_node_name = proxy.peer_node_name;
@@ -850,6 +856,10 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   data.proxy_to_port_name = kInvalidPortName;
   RememberDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  // The broadcast is not acted on where it starts.
+  std::vector<PortName> cut_off = GetPortsWithPeer(proxy.peer_node_name, proxy.peer_port_name);
+  DestroyAllPortsWithPeer(proxy.peer_node_name, proxy.peer_port_name);
+  EraseLocalForwardersTo(cut_off);
 }
 
 // static

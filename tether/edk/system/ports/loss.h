@@ -105,8 +105,8 @@ class Node;
 // that the pipe ended tells the proxy it left, wherever it is, that the
 // far end is gone: that node tells it nothing more. A proxy on such a node
 // told its pipe ended is also announced dead in its node's stead (the
-// basic broadcast), so that whoever points at it ends too. A loss looks
-// only at the ports that name its node.
+// basic broadcast, acted on here too), so that whoever points at it ends
+// too. A loss looks only at the ports that name its node.
 
 // Records that |port|'s messages may come from |node| from here on. A
 // route that is already the latest is not added again. |told_by| is the

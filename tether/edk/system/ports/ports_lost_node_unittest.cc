@@ -1518,6 +1518,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ObserveProxy of its first proxy, on n0, which the basic proxy told
       // of the closing does not tell.
       {"n3 b1 p0 q0 Q>1 P>2 d01 T0 x2[1,0,0] Q>0", false},
+      // Q moves n0 -> n1 (the basic node) -> n0 and P's n2 is lost: Q ends
+      // and announces the basic proxy it left dead, which ends the proxy
+      // Q first left, on Q's own node, pointing at it.
+      {"n3 b1 p2 q0 Q>1 d01 T0 Q>0 x2[0,0,0] d21", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
