@@ -103,7 +103,8 @@ class Node;
 // closing after what came from it, since that one would wait for an
 // acknowledgement for ever. A proxy told by such a node it forwards to
 // that the pipe ended tells the proxy it left, wherever it is, that the
-// far end is gone: that node tells it nothing more. A proxy on such a node
+// far end is gone: that node tells it nothing more. After a loss that
+// took one of its routes, such a proxy waits for nothing more itself. A proxy on such a node
 // told its pipe ended is also announced dead in its node's stead (the
 // basic broadcast, acted on here too), so that whoever points at it ends
 // too. A loss looks only at the ports that name its node.

@@ -1011,6 +1011,17 @@ int Node::OnObserveClosure(const PortName& port_name,
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
     if (port->state != Port::kReceiving && last_sequence_num < passed)
       last_sequence_num = passed;
+    // A closing from a basic node it forwards to, not along its path,
+    // after a loss: the pipe ended there, where a new node would have said
+    // the far end is gone. The proxy waits for nothing more, and that node
+    // tells the proxy this one left, waiting for an answer that may never
+    // come, nothing.
+    const bool ended_ahead = port->state != Port::kReceiving && source != kInvalidNodeName &&
+                             source == port->peer_node_name &&
+                             source != port->referring_node_name &&
+                             !PeerReadsExtendedEvents(source) && !limited_to_basic_forms_;
+    if (ended_ahead && port->has_lost_route)
+      last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
 
@@ -1030,13 +1041,7 @@ int Node::OnObserveClosure(const PortName& port_name,
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
       basic_referrer = BasicReferrerOf(port);
-      // A closing from a basic node it forwards to, not along its path:
-      // the pipe ended there, and that node tells the proxy this one left,
-      // which waits for an answer that may never come, nothing.
-      if (source != kInvalidNodeName && source == port->peer_node_name &&
-          source != port->referring_node_name && !PeerReadsExtendedEvents(source) &&
-          !limited_to_basic_forms_ &&
-          basic_referrer.peer_node_name == kInvalidNodeName &&
+      if (ended_ahead && basic_referrer.peer_node_name == kInvalidNodeName &&
           port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
         referrer = {port->referring_node_name, port->referring_port_name, 0};
       }

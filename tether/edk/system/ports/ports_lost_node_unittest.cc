@@ -1522,6 +1522,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and announces the basic proxy it left dead, which ends the proxy
       // Q first left, on Q's own node, pointing at it.
       {"n3 b1 p2 q0 Q>1 d01 T0 Q>0 x2[0,0,0] d21", false},
+      // Q moves n2 -> n0, the basic node; P sends 1 through Q's proxy on n2
+      // and 2 straight to Q, and P's n1 is lost with 1: the proxy, told by
+      // the basic node that the pipe ended after 2, waits for nothing more.
+      {"n3 b0 p1 q2 Q>0 d20 d02 d20 P+ d01 P+ x1[1,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
