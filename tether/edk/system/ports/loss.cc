@@ -749,10 +749,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           }
         }
         // Named as the new self of the proxy the peer forwarded to, and
-        // not gone with it: the pipe's closing goes there, and it learns
-        // what it may have lost with the peer.
+        // not gone with it (a dead proxy's node is not lost): the pipe's
+        // closing goes there, and it learns what it may have lost with the
+        // peer.
         if (port->adoptable_node_name != kInvalidNodeName &&
-            port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name)) {
+            !(port->adoptable_node_name == node_name &&
+              (node_lost || port->adoptable_port_name == port_name)) &&
+            !IsLost(port->adoptable_node_name)) {
           RememberPreviousPeer(port);
           port->peer_node_name = port->adoptable_node_name;
           port->peer_port_name = port->adoptable_port_name;

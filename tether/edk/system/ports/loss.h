@@ -71,9 +71,10 @@ class Node;
 //   that node. A retry that finds a port of the cycle gone is answered the
 //   same way; one that comes round to the proxy's peer, nobody pointing at
 //   the proxy, lets it go as a dead proxy does.
-// - A port whose pipe ended with its peer's loss and is then re-pointed at
-//   a new self tells that new self the pipe ended (ObserveClosure), and
-//   each self after it, which the first closing may reach only once gone.
+// - A port whose pipe ended (with its peer's loss, or at a gap) and is then
+//   re-pointed at a new self tells that new self the pipe ended
+//   (ObserveClosure), and each self after it, which the first closing may
+//   reach only once gone.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the

@@ -770,12 +770,11 @@ int Node::OnObserveProxy(const PortName& port_name,
       UpdatePortsByNode(port_name, port);
       peer_lost = HasLostRoute(port, event.proxy_to_node_name) ||
                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
-      // Its pipe ended with the peer's loss: the new self hears of it too,
-      // else it would wait on this end for ever, and so does every self
-      // after it, which the closing may reach only once it has gone. A
-      // port that moved since knows only that its pipe ended; a lost
-      // proxy's new self still sends, so it did not end by a closing.
-      const bool ended_by_loss = port->peer_closed && (port->peer_lost || proxy_lost);
+      // Its pipe ended: the new self hears of it too, else it would wait
+      // on this end for ever if the pipe ended with a loss, and so does
+      // every self after it, which the closing sent before may reach only
+      // once it has gone. After a real closing it hears a repeat.
+      const bool pipe_ended = port->peer_closed;
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;
@@ -790,7 +789,7 @@ int Node::OnObserveProxy(const PortName& port_name,
             event.proxy_node_name,
             NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
       }
-      if (ended_by_loss) {
+      if (pipe_ended) {
         ObserveClosureEventData closure;
         closure.last_sequence_num = ack.last_sequence_num;
         delegate_->ForwardMessage(

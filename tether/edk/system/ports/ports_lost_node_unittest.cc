@@ -1413,6 +1413,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with 1, which the proxy on n2 was told to wait for.
       {"a proxy told to wait for a message only a lost route could send",
        "n4 p2 q3 P>0 d20 Q+ d02 d20 Q>1 d03 d31 d13 d31 x3[0,1,0,0]", 0, false},
+      // P sends 1 towards Q's old self on n4, moves n0 -> n2 -> n0, and n4
+      // is lost with 1: Q ends its pipe, and its closing, sent through P's
+      // proxies, reaches the second only after Q re-pointed past it.
+      {"a closing that a port ended by a gap sends behind proxies it passes",
+       "n5 p0 q4 Q>2 d42 T0 d24 d42 P+ d20 Q+ P>2 d02 T1 x4[0,0,0,0,0] P>0", 0, false},
+      // The pipe on n0; Q moves to n1, n2 and back to n0, where it re-points
+      // P past its lost proxy on n2 through the proxy Q left on n0; n1 is
+      // lost, and that proxy with it.
+      {"a port whose peer, a proxy on its own node, dies after naming a new self",
+       "n4 p0 q0 Q>1 d01 T0 Q>2 P+ P+ d12 T1 Q>0 d20 x2[0,0,0,0] d20 d00 x1[0,0,0,0]", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
