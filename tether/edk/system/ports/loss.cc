@@ -237,11 +237,21 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortName> ended_proxies;
+  std::vector<PortRef> proxies_gone;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
+      // A proxy that ended its pipe and stays for the port that sends to
+      // it goes once the node that port sends from is lost.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_closed && !port->remove_proxy_on_last_message &&
+          port->peer_node_name != node_name && !port->routes.empty() &&
+          port->routes.back().node == node_name && !port->routes.back().forwarder) {
+        proxies_gone.push_back(PortRef(entry.first, port));
+        continue;
+      }
       // A proxy whose peer pointed at it from there may have had its
       // answer go with the node: it asks again.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
@@ -305,6 +315,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   TellPipesEnded(ended);
   for (const PortName& proxy_name : ended_proxies)
     OnObserveClosure(proxy_name, 0);
+  for (const PortRef& proxy : proxies_gone)
+    EndProxyOfEndedPipe(proxy);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }
@@ -600,6 +612,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PipeEnd> ended;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
+  std::vector<std::pair<PortName, uint64_t>> proxies_ended;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
 
@@ -650,6 +663,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               ended.push_back(PipeEndOf(port));
             port->peer_closed = true;
             ports_to_notify.push_back(PortRef(entry.first, port));
+          } else {
+            // A proxy ends it as if closed after what it forwarded.
+            proxies_ended.emplace_back(entry.first, last);
           }
           port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
         }
@@ -724,6 +740,39 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  for (const auto& end : proxies_ended) {
+    PortRef port_ref;
+    if (GetPort(end.first, &port_ref) != OK)
+      continue;
+    NodeName peer_node_name;
+    PortName peer_port_name;
+    {
+      Port* port = port_ref.port();
+      base::AutoLock lock(port->lock);
+      if (port->state != Port::kBuffering && port->state != Port::kProxying)
+        continue;
+      // Re-pointed past already, it goes once the closing is on its way.
+      if (!port->remove_proxy_on_last_message) {
+        // Still pointed at: it stays until its answer re-points the port
+        // that sends to it, that port closes, or a node on either side of
+        // it is lost, so that the sending end hears of the end whatever is
+        // lost next.
+        if (!port->peer_closed || port->last_sequence_num_to_receive > end.second)
+          port->last_sequence_num_to_receive = end.second;
+        port->peer_closed = true;
+        peer_node_name = port->peer_node_name;
+        peer_port_name = port->peer_port_name;
+      }
+    }
+    if (peer_node_name == kInvalidNodeName) {
+      OnObserveClosure(end.first, end.second);
+      continue;
+    }
+    ObserveClosureEventData data;
+    data.last_sequence_num = end.second;
+    delegate_->ForwardMessage(peer_node_name,
+                              NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  }
   for (const auto& ack : lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
 

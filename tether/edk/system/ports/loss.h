@@ -64,7 +64,11 @@ class Node;
 //   a new self tells that new self the pipe ended (ObserveClosure), and
 //   each self after it, which the first closing may reach only once gone.
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told.
+//   live peer is told. A proxy passes on a closing after what it
+//   forwarded and, unless re-pointed past already, stays for the port
+//   sending to it: until its answer re-points that port, that port closes,
+//   or the node that port sends from is lost, when it goes as a dead proxy
+//   does, so that the sending end hears of the end whatever is lost next.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with

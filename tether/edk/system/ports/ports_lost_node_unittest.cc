@@ -1393,6 +1393,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nobody at the proxy.
       {"a proxy whose answer went with a lost node, nobody pointing at it",
        "n4 p2 q3 P>0 d20 d02 d20 d03 Q>1 d31 x3[0,0,0,0] d31", 0, false},
+      // Q sends 1 and 2 from n2 and moves to n1; P, re-pointed past n2 to a
+      // route starting at 3, moves to n1, and n0 learns n2 is lost with 2:
+      // P's proxy on n0 waits for 2.
+      {"a proxy waiting for a message gone with a lost node",
+       "n3 p0 q2 Q+ Q+ Q>1 x2[1,1,0] d21 d21 d10 P>1", 0, false},
+      // Q moves n2 -> n0 -> n3; P's 1 goes with n2, and Q's proxy on n0,
+      // holding 2 behind it, ends the pipe and stays for P; P's n1 is lost
+      // before P is re-pointed past that proxy.
+      {"a proxy that ended its pipe, the port sending to it lost",
+       "n5 p1 q2 Q>0 d20 d02 d20 P* x2[0,0,0,0,0] d01 P+ d10 T0 Q>3 d03 d20 T1 d03 "
+       "x1[0,0,0,0,0] d03 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
