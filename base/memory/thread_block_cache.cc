@@ -44,11 +44,12 @@ constexpr size_t MaxKept(size_t size_class) {
 }
 
 // Blocks a thread frees for another are given back in batches of up to 32,
-// and of no more than a quarter of the limit: the owner still holding some
-// of its blocks leaves room for a whole batch, and the freeing thread need
-// not hand the allocator blocks the owner would take up again.
+// and of no more than half the limit: the owner, which takes them up once
+// it runs out, still has room for the next batch while it uses one, and
+// the two threads meet on the class's lines once per batch, for the
+// largest blocks once per 16 rather than once per 8.
 constexpr size_t ReturnBatch(size_t size_class) {
-  return std::min<size_t>(32, MaxKept(size_class) / 4);
+  return std::min<size_t>(32, MaxKept(size_class) / 2);
 }
 
 class ThreadCache;
@@ -78,59 +79,60 @@ ReturnedBatch* BatchOf(BlockHeader* first) {
   return reinterpret_cast<ReturnedBatch*>(first + 1);
 }
 
-// The blocks one thread made. Other threads give blocks back through
-// |returned_|, in counted batches; the thread takes them up when its own run
-// out. What it keeps and what waits in |returned_| share the per-class
+// The blocks one thread made. Other threads give blocks back to it in
+// counted batches, on a list per class; the thread takes them up when its
+// own run out. What it keeps and what waits given back share the per-class
 // limit: a thread that stays idle, or has ended, holds no more than that
 // whatever other threads free of its blocks.
 //
-// The counts keep that limit without a lock. Only the owner writes
-// |num_free_|; others add to a class's returned count before the blocks go
+// The counts keep that limit without a lock. Only the owner writes its
+// kept count; others add to a class's returned count before the blocks go
 // on its list, so a block given back is counted from before it is there.
-// Taking up a batch, the owner raises |num_free_| and only then lowers the
+// Taking up a batch, the owner raises its kept count and only then lowers the
 // returned count, with release; a giving-back thread reads the returned
-// count with acquire and |num_free_| after it, so once it sees the lower
+// count with acquire and the kept count after it, so once it sees the lower
 // count it sees the higher one too, and the sum it takes for what the cache
 // holds is never below it. (The owner's own free racing a give-back can
 // still pass the limit by a batch for a while; neither builds up.)
 class ThreadCache {
  public:
   void* Allocate(size_t size_class) {
-    BlockHeader* block = free_[size_class];
+    Kept& kept = classes_[size_class].kept;
+    BlockHeader* block = kept.head;
     if (__builtin_expect(!block, 0))
       return AllocateAfterTakingUp(size_class);
-    free_[size_class] = block->next;
-    num_free_[size_class].store(num_free_[size_class].load(std::memory_order_relaxed) - 1,
-                                std::memory_order_relaxed);
+    kept.head = block->next;
+    kept.count.store(kept.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     return block + 1;
   }
 
   // On the owning thread.
   void Keep(BlockHeader* block) {
     const size_t size_class = block->size_class;
-    const size_t num_free = num_free_[size_class].load(std::memory_order_relaxed);
+    PerClass& of = classes_[size_class];
+    const size_t num_free = of.kept.count.load(std::memory_order_relaxed);
     if (__builtin_expect(
-            num_free + returned_[size_class].count.load(std::memory_order_relaxed) >=
-                MaxKept(size_class),
+            num_free + of.returned.count.load(std::memory_order_relaxed) >= MaxKept(size_class),
             0)) {
       free(block);
       return;
     }
-    block->next = free_[size_class];
-    free_[size_class] = block;
-    num_free_[size_class].store(num_free + 1, std::memory_order_relaxed);
+    block->next = of.kept.head;
+    of.kept.head = block;
+    of.kept.count.store(num_free + 1, std::memory_order_relaxed);
   }
 
   // On any other thread: |count| blocks of one class, chained from |first|
   // to |last|. What does not fit the limit goes back to the allocator here.
   void Return(BlockHeader* first, BlockHeader* last, size_t count) {
     const size_t size_class = first->size_class;
-    Returned& to = returned_[size_class];
-    // Acquire, then |num_free_|: the order the class comment relies on.
+    Returned& to = classes_[size_class].returned;
+    // Acquire, then the kept count: the order the class comment relies on.
     size_t returned = to.count.load(std::memory_order_acquire);
     size_t room;
     do {
-      const size_t held = num_free_[size_class].load(std::memory_order_relaxed) + returned;
+      const size_t held =
+          classes_[size_class].kept.count.load(std::memory_order_relaxed) + returned;
       room = std::min(count, held < MaxKept(size_class) ? MaxKept(size_class) - held : 0);
     } while (room && !to.count.compare_exchange_weak(returned, returned + room,
                                                      std::memory_order_relaxed,
@@ -154,8 +156,8 @@ class ThreadCache {
   // The bytes of |size|'s class it keeps, and those given back to it it has
   // not taken up yet.
   size_t CachedBytes(size_t size_class) const {
-    return (num_free_[size_class].load(std::memory_order_relaxed) +
-            returned_[size_class].count.load(std::memory_order_relaxed)) *
+    return (classes_[size_class].kept.count.load(std::memory_order_relaxed) +
+            classes_[size_class].returned.count.load(std::memory_order_relaxed)) *
            ClassSize(size_class);
   }
 
@@ -163,11 +165,11 @@ class ThreadCache {
   // Out of line: the common allocation is a pop from |free_|.
   __attribute__((noinline)) void* AllocateAfterTakingUp(size_t size_class) {
     TakeUpReturned(size_class);
-    BlockHeader* block = free_[size_class];
+    Kept& kept = classes_[size_class].kept;
+    BlockHeader* block = kept.head;
     if (block) {
-      free_[size_class] = block->next;
-      num_free_[size_class].store(num_free_[size_class].load(std::memory_order_relaxed) - 1,
-                                  std::memory_order_relaxed);
+      kept.head = block->next;
+      kept.count.store(kept.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     } else {
       block = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + ClassSize(size_class)));
       CHECK(block);
@@ -180,11 +182,12 @@ class ThreadCache {
   // Each batch counts as kept before it stops counting as given back, so
   // that other threads never see the room it takes as free.
   void TakeUpReturned(size_t size_class) {
-    Returned& from = returned_[size_class];
+    Kept& own = classes_[size_class].kept;
+    Returned& from = classes_[size_class].returned;
     BlockHeader* first = from.head.exchange(nullptr, std::memory_order_acquire);
     while (first) {
       const ReturnedBatch batch = *BatchOf(first);
-      const size_t num_free = num_free_[size_class].load(std::memory_order_relaxed);
+      const size_t num_free = own.count.load(std::memory_order_relaxed);
       // The batch was let in under the limit; only this thread's own frees
       // since then can have taken its room.
       size_t room = num_free < MaxKept(size_class) ? MaxKept(size_class) - num_free : 0;
@@ -192,15 +195,15 @@ class ThreadCache {
       if (batch.count <= room) {
         // Whole, without a walk over blocks the freeing thread touched last:
         // allocations reach them one at a time, among other work.
-        batch.last->next = free_[size_class];
-        free_[size_class] = first;
+        batch.last->next = own.head;
+        own.head = first;
         kept = batch.count;
       } else {
         for (BlockHeader* block = first; block;) {
           BlockHeader* next = block->next;
           if (kept < room) {
-            block->next = free_[size_class];
-            free_[size_class] = block;
+            block->next = own.head;
+            own.head = block;
             ++kept;
           } else {
             free(block);
@@ -208,24 +211,37 @@ class ThreadCache {
           block = next;
         }
       }
-      num_free_[size_class].store(num_free + kept, std::memory_order_relaxed);
+      own.count.store(num_free + kept, std::memory_order_relaxed);
       from.count.fetch_sub(batch.count, std::memory_order_release);
       first = batch.next_batch;
     }
   }
 
-  BlockHeader* free_[kNumClasses] = {};
-  // Written by the owner alone; other threads read it to know the room left.
-  std::atomic<size_t> num_free_[kNumClasses] = {};
-  // Apart from what the owner changes on every allocation: other threads
-  // write here once a batch, a class's list and count on one line, so that
-  // giving back a batch moves one line to the giving thread.
-  struct alignas(16) Returned {
+  // What the owner keeps of a class, list and count.
+  struct Kept {
+    BlockHeader* head = nullptr;
+    // Written by the owner alone; other threads read it to know the room
+    // left.
+    std::atomic<size_t> count{0};
+  };
+  // What other threads gave back of a class and the owner has not taken
+  // up yet.
+  struct Returned {
     std::atomic<BlockHeader*> head{nullptr};
     // The blocks on |head|'s list, counted before they go on it.
     std::atomic<size_t> count{0};
   };
-  alignas(64) Returned returned_[kNumClasses];
+  // A class's four fields on a line of the class's own. A thread giving
+  // back a batch must read the owner's count, which changes on every
+  // allocation, so it takes that line whatever it does; with the given-back
+  // list on it too, a batch moves one line to the giving thread and back,
+  // rather than two, and neither thread's work on one class takes another
+  // class's line from the other.
+  struct alignas(64) PerClass {
+    Kept kept;
+    Returned returned;
+  };
+  PerClass classes_[kNumClasses];
 };
 
 // A thread that ends leaves its cache to the next thread that starts: what

@@ -60,6 +60,17 @@ bool HasLostRoute(const Port* port, const NodeName& node) {
   return false;
 }
 
+bool ProxyWaitsInVain(const Port* port, const NodeName& except) {
+  if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
+      port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
+      !port->has_lost_route) {
+    return false;
+  }
+  return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+    return route.lost || route.node == except;
+  });
+}
+
 size_t FirstRoutePastNext(const Port* port) {
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   for (size_t i = 0; i < port->routes.size(); ++i) {
@@ -85,13 +96,23 @@ bool GapCanBeFilled(const Port* port,
   bool has_before;
   if (!port->message_queue.GetGap(&after, &has_before, &before)) {
     // Nothing parked, but a route that starts past the next number says
-    // the messages in front of it were sent by the routes before it.
+    // the messages in front of it were sent by the routes before it: from
+    // the last that starts at or before the next number on, or by a proxy
+    // of this port's earlier self, which forwards whatever came to it.
     const size_t next = FirstRoutePastNext(port);
+    if (next == routes.size())
+      return true;
+    const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
+    size_t from = 0;
     for (size_t i = 0; i < next; ++i) {
-      if (can_send(routes[i]))
+      if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= missing)
+        from = i;
+    }
+    for (size_t i = 0; i < next; ++i) {
+      if ((i >= from || routes[i].forwarder) && can_send(routes[i]))
         return true;
     }
-    return next == routes.size();
+    return false;
   }
   if (after == kInvalidNodeName)
     after = self;
@@ -244,7 +265,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // A proxy that ended its pipe and stays for the port that sends to
-      // it goes once the node that port sends from is lost.
+      // it goes once the node that port sends from is lost: the answer it
+      // waits for may have gone with it, and whoever else points at the
+      // proxy ends with the pipe.
       if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
           port->peer_closed && !port->remove_proxy_on_last_message &&
           port->peer_node_name != node_name && !port->routes.empty() &&
@@ -534,6 +557,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   NodeName referring_node_name;
   PortName referring_port_name;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -546,6 +570,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     port->state = Port::kClosed;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
+    basic_referrer = BasicReferrerOf(port);
     referring_node_name = port->referring_node_name;
     referring_port_name = port->referring_port_name;
     port->referring_node_name = kInvalidNodeName;
@@ -561,8 +586,10 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   RememberDeadProxy(name_, port_ref.name());
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
   DestroyAllPortsWithPeer(name_, port_ref.name());
-  if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
-      !IsLost(referring_node_name)) {
+  if (basic_referrer.peer_node_name != kInvalidNodeName) {
+    TellPipesEnded({basic_referrer});
+  } else if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
+             !IsLost(referring_node_name)) {
     ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
   }
   for (const ScopedMessage& message : unreadable_messages)
@@ -612,9 +639,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PipeEnd> ended;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
-  std::vector<std::pair<PortName, uint64_t>> proxies_ended;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
+  std::vector<PortRef> proxies_to_remove;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -653,7 +680,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
-        if (!GapCanBeFilled(port, name_, self_can_send, node_name)) {
+        if (!GapCanBeFilled(port, name_, self_can_send, node_name) ||
+            ProxyWaitsInVain(port)) {
           uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (port->state == Port::kReceiving) {
             if (port->peer_closed && port->last_sequence_num_to_receive < last)
@@ -663,12 +691,42 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               ended.push_back(PipeEndOf(port));
             port->peer_closed = true;
             ports_to_notify.push_back(PortRef(entry.first, port));
+            port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
           } else {
-            // A proxy ends it as if closed after what it forwarded.
-            proxies_ended.emplace_back(entry.first, last);
+            ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+            // Re-pointed past already, it need wait no more.
+            if (port->state == Port::kProxying && port->remove_proxy_on_last_message)
+              proxies_to_remove.push_back(PortRef(entry.first, port));
           }
-          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
         }
+        continue;
+      }
+      // A dead proxy carried only what this port sent. Where the peer's
+      // new self named itself, the port is re-pointed there, as the
+      // proxy's own event would have done, and that self learns what went;
+      // what it did not send comes from where the last message in sequence
+      // came from, while that node lives.
+      const uint64_t first = port->adoptable_first_sequence_num;
+      NodeName owed_from;
+      const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
+      const bool owed_can_come =
+          !owed || (port->message_queue.GetLastInSequenceSource(&owed_from) &&
+                    !IsLost(owed_from) && !HasLostRoute(port, owed_from));
+      if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
+          !port->peer_closed && owed_can_come &&
+          port->adoptable_node_name != kInvalidNodeName &&
+          port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name) &&
+          !IsDeadProxy(port->adoptable_node_name, port->adoptable_port_name)) {
+        RememberPreviousPeer(port);
+        port->peer_node_name = port->adoptable_node_name;
+        port->peer_port_name = port->adoptable_port_name;
+        if (owed)
+          AddRoute(port, owed_from, kInvalidNodeName, false);
+        AddRoute(port, port->peer_node_name, port->adoptable_told_by, false, first);
+        UpdatePortsByNode(entry.first, port);
+        port->adoptable_node_name = kInvalidNodeName;
+        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                     port->next_sequence_num_to_send - 1);
         continue;
       }
       // Treat the loss as an immediate closure: what has not arrived from
@@ -740,41 +798,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
-  for (const auto& end : proxies_ended) {
-    PortRef port_ref;
-    if (GetPort(end.first, &port_ref) != OK)
-      continue;
-    NodeName peer_node_name;
-    PortName peer_port_name;
-    {
-      Port* port = port_ref.port();
-      base::AutoLock lock(port->lock);
-      if (port->state != Port::kBuffering && port->state != Port::kProxying)
-        continue;
-      // Re-pointed past already, it goes once the closing is on its way.
-      if (!port->remove_proxy_on_last_message) {
-        // Still pointed at: it stays until its answer re-points the port
-        // that sends to it, that port closes, or a node on either side of
-        // it is lost, so that the sending end hears of the end whatever is
-        // lost next.
-        if (!port->peer_closed || port->last_sequence_num_to_receive > end.second)
-          port->last_sequence_num_to_receive = end.second;
-        port->peer_closed = true;
-        peer_node_name = port->peer_node_name;
-        peer_port_name = port->peer_port_name;
-      }
-    }
-    if (peer_node_name == kInvalidNodeName) {
-      OnObserveClosure(end.first, end.second);
-      continue;
-    }
-    ObserveClosureEventData data;
-    data.last_sequence_num = end.second;
-    delegate_->ForwardMessage(peer_node_name,
-                              NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
-  }
   for (const auto& ack : lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
+  for (const PortRef& proxy : proxies_to_remove)
+    TryRemoveProxy(proxy);
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     ObserveProxyEventData data = {};
@@ -794,6 +821,32 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     if (GetPort(name, &ref) == OK)
       ClosePort(ref);
   }
+}
+
+Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
+  if (limited_to_basic_forms_ || port->referring_node_name == kInvalidNodeName ||
+      port->referring_node_name == name_ || PeerReadsExtendedEvents(port->referring_node_name) ||
+      IsLost(port->referring_node_name)) {
+    return {kInvalidNodeName, kInvalidPortName, 0};
+  }
+  // It has forwarded what came here from it, in order.
+  return {port->referring_node_name, port->referring_port_name,
+          port->message_queue.next_sequence_num() - 1};
+}
+
+// static
+Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {
+  // The port it forwards to waits for what cannot come: it hears of the
+  // end as of a closing after what came. The proxy stays until whoever
+  // sends to it is re-pointed past it, so that a loss further on still
+  // reaches them.
+  uint64_t last = port->message_queue.GetLastInSequenceNum();
+  if (port->peer_closed && port->last_sequence_num_to_receive < last)
+    last = port->last_sequence_num_to_receive;
+  port->last_sequence_num_to_receive = last;
+  port->peer_closed = true;
+  port->message_queue.TakeMessagesAfter(last, unreadable);
+  return {port->peer_node_name, port->peer_port_name, last};
 }
 
 // static

@@ -31,7 +31,8 @@ class Node;
 // in front of the gap (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
-// can fill.
+// can fill: from the last that starts at or before the next number on, and
+// proxies of the port's earlier selves.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -47,14 +48,24 @@ class Node;
 //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
 //   announced, so that whoever still points at it ends too, and telling
 //   the proxy it left in turn.
+// - A dead proxy carried only what its peer port sent. That port, when a
+//   lost proxy's new self on the other side named itself to it straight
+//   (a flagged event from that node, first hop), goes on with that self
+//   instead, telling it the last number sent (LostProxyAck), as long as
+//   what the new self did not send can still come: from where the last
+//   message in sequence came, a route from then on.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came. An
-//   event that finds a port of the cycle gone is answered that nothing
-//   more comes: the pipe ends after what has come, and a proxy that sent
-//   it, which no port will re-point past, goes as a dead proxy does.
+//   through the lost proxy, and the pipe ends unless all of it came; one
+//   whose earlier self was re-pointed past it answers with what came
+//   before its own first number. A
+//   proxy the event reaches first, which the new self sends to, takes
+//   the new self's node as a route with its first number. An event that
+//   finds a port of the cycle gone is answered that nothing more comes:
+//   the pipe ends after what has come, and a proxy that sent it, which no
+//   port will re-point past, goes as a dead proxy does.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
 //   that node. A retry that finds a port of the cycle gone is answered the
@@ -63,12 +74,15 @@ class Node;
 // - A port whose pipe ended with its peer's loss and is then re-pointed at
 //   a new self tells that new self the pipe ended (ObserveClosure), and
 //   each self after it, which the first closing may reach only once gone.
+//   One that has moved on since tells a lost proxy's new self whose
+//   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told. A proxy passes on a closing after what it
-//   forwarded and, unless re-pointed past already, stays for the port
-//   sending to it: until its answer re-points that port, that port closes,
-//   or the node that port sends from is lost, when it goes as a dead proxy
-//   does, so that the sending end hears of the end whatever is lost next.
+//   live peer is told; at a proxy, the port it forwards to is told, and
+//   the proxy stays until whoever sends to it is re-pointed past it, or
+//   closes, or the node it sends from is lost: then the proxy goes as a
+//   dead proxy does, so that the sending end hears of the end too. A
+//   proxy told its last number waits on its routes only, less the one
+//   whose answer told it, which came behind all that route sent.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
@@ -76,11 +90,20 @@ class Node;
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
+// - An ObserveProxy for a proxy of a port's earlier selves that reaches the
+//   port after its pipe ended with the loss of its peer's node, which would
+//   have answered, stops there: the proxy is told the far end is gone.
 // The extended events these use go only to peers marked as reading them.
 // Toward another, which ends a port alone at a loss, a port or proxy that
 // came from the lost node ends as if closed where it is, telling that peer,
 // and a proxy it left, when its peer is lost, hears a closing instead of
-// LostProxyAck. A loss looks only at the ports that name its node.
+// LostProxyAck. A flagged ObserveProxy that cannot go on to such a peer
+// ends the pipe where it stops, as if closed there (a proxy also goes as a
+// dead one does), and the lost proxy's new self is told the far end is
+// gone. A proxy that ends tells the proxy it left on such a node as of a
+// closing after what came from it, since that one would wait for an
+// acknowledgement for ever. A loss looks only at the ports that name its
+// node.
 
 // Records that |port|'s messages may come from |node| from here on. A
 // route that is already the latest is not added again. |told_by| is the
@@ -101,6 +124,11 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const PortName& port_name);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
+
+// Whether a proxy told its last number still misses messages in front of
+// it that none of its routes but |except|, which has sent all it will, can
+// send any more.
+bool ProxyWaitsInVain(const Port* port, const NodeName& except = kInvalidNodeName);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

@@ -29,10 +29,6 @@ MessageQueue::~MessageQueue() {
                                     << " ports in unreceived messages";
 }
 
-bool MessageQueue::HasNextMessage() const {
-  return !queue_.empty() && queue_.front().sequence_num == next_sequence_num_;
-}
-
 void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter) {
   if (!HasNextMessage()) {
     message->reset();
@@ -45,9 +41,13 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
     return;
   }
   const bool has_backlog_share = front.has_backlog_share;
-  if (!has_last_taken_source_ || last_taken_source_ != front.source) {
-    has_last_taken_source_ = true;
-    last_taken_source_ = front.source;
+  // A byte compared, and nothing written while the source stays the same.
+  const uint8_t source_index = front.source_index;
+  if (__builtin_expect(source_index != last_taken_source_index_, 0))
+    last_taken_source_index_ = source_index;
+  if (__builtin_expect(source_index == kSourceInMessage, 0) &&
+      last_taken_source_ != front.message->source_node()) {
+    last_taken_source_ = front.message->source_node();
   }
   *message = std::move(queue_.front().message);
   queue_.pop_front();
@@ -63,10 +63,10 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
   const PayloadSummary summary = message->payload_summary();
   const bool has_summary = message->has_payload_summary();
   const bool has_backlog_share = message->has_backlog_share();
-  const NodeName source = message->source_node();
+  const uint8_t source_index = IndexOfSource(message->source_node());
   if (queue_.empty() || sequence_num >= queue_.back().sequence_num) {
     queue_.push_back(
-        {sequence_num, std::move(message), summary, has_summary, has_backlog_share, source});
+        {sequence_num, std::move(message), summary, has_summary, has_backlog_share, source_index});
     // Mostly the next in sequence, with nothing behind it to look at.
     if (sequence_num == last_in_sequence_num_ + 1)
       PutInSequence(&queue_.back());
@@ -75,7 +75,7 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
     auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
                                [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
     at = queue_.insert(at, {sequence_num, std::move(message), summary, has_summary,
-                            has_backlog_share, source});
+                            has_backlog_share, source_index});
     if (sequence_num == last_in_sequence_num_ + 1) {
       // What this message puts in sequence waits behind no gap any more.
       for (; at != queue_.end(); ++at) {
@@ -112,6 +112,21 @@ bool MessageQueue::HoldsParkedFrom(const NodeName& source) const {
   });
 }
 
+bool MessageQueue::GetLastInSequenceSource(NodeName* source) const {
+  auto after_last =
+      std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
+                       [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
+  if (after_last != queue_.begin()) {
+    *source = SourceOf(*std::prev(after_last));
+    return true;
+  }
+  if (last_taken_source_index_ == kNoneTaken)
+    return false;
+  *source = last_taken_source_index_ < kMaxSources ? sources_[last_taken_source_index_]
+                                                   : last_taken_source_;
+  return true;
+}
+
 bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) const {
   if (!HasGap())
     return false;
@@ -119,14 +134,8 @@ bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) c
   auto first_parked =
       std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
                        [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
-  *after = first_parked->source;
-  if (first_parked != queue_.begin()) {
-    *has_before = true;
-    *before = std::prev(first_parked)->source;
-  } else {
-    *has_before = has_last_taken_source_;
-    *before = last_taken_source_;
-  }
+  *after = SourceOf(*first_parked);
+  *has_before = GetLastInSequenceSource(before);
   return true;
 }
 

@@ -28,7 +28,9 @@ class MessageQueue {
 
   // Whether the front message is the next one expected; the signalable
   // flag is not consulted.
-  bool HasNextMessage() const;
+  bool HasNextMessage() const {
+    return !queue_.empty() && queue_.front().sequence_num == next_sequence_num_;
+  }
 
   // Takes the next message unless it is missing or |filter| refuses it.
   void GetNextMessage(ScopedMessage* message, MessageFilter* filter);
@@ -60,6 +62,9 @@ class MessageQueue {
   // the next expected number when nothing in sequence is queued.
   uint64_t GetLastInSequenceNum() const { return last_in_sequence_num_; }
 
+  // Where the last message in sequence came from, when one came.
+  bool GetLastInSequenceSource(NodeName* source) const;
+
   // Whether a message from |source| waits behind a gap, counted as parked.
   bool HoldsParkedFrom(const NodeName& source) const;
 
@@ -79,10 +84,33 @@ class MessageQueue {
     bool has_summary;
     // Parked behind a gap when it came, and counted as such.
     bool has_backlog_share;
-    // Where it came from, copied where the message was at hand, so that
-    // the reader need not touch it to know under the port's lock.
-    NodeName source;
+    // Where it came from, as an index into |sources_| (kSourceInMessage:
+    // ask the message), noted where the message was at hand so that the
+    // reader need not touch it to know under the port's lock; a byte, so
+    // that an entry stays half a line.
+    uint8_t source_index;
   };
+
+  static_assert(sizeof(Entry) <= 32, "an entry is half a line");
+
+  static constexpr size_t kMaxSources = 4;
+  static constexpr uint8_t kSourceInMessage = 0xff;
+  static constexpr uint8_t kNoneTaken = 0xfe;
+
+  uint8_t IndexOfSource(const NodeName& source) {
+    for (uint8_t i = 0; i < num_sources_; ++i) {
+      if (sources_[i] == source)
+        return i;
+    }
+    if (num_sources_ == kMaxSources)
+      return kSourceInMessage;
+    sources_[num_sources_] = source;
+    return num_sources_++;
+  }
+  const NodeName& SourceOf(const Entry& entry) const {
+    return entry.source_index == kSourceInMessage ? entry.message->source_node()
+                                                  : sources_[entry.source_index];
+  }
 
   // |entry|, numbered one past the last in sequence, is in sequence now.
   void PutInSequence(Entry* entry) {
@@ -101,9 +129,16 @@ class MessageQueue {
   // In sequence order; messages mostly arrive in order, at the back.
   std::deque<Entry> queue_;
   bool signalable_ = true;
-  // Where the message last taken came from, once one was.
-  bool has_last_taken_source_ = false;
+  // Where the message last taken came from, as its entry named it;
+  // kNoneTaken before the first. The reader writes them only when the
+  // source changes.
+  uint8_t last_taken_source_index_ = kNoneTaken;
+  // The source itself when the entry said to ask the message.
   NodeName last_taken_source_;
+  // The first few nodes messages came from, which the writer adds to and
+  // both only read after: a port hears from one node or two.
+  uint8_t num_sources_ = 0;
+  NodeName sources_[kMaxSources];
   // Kept as messages come and go, so that telling whether one waits behind
   // a gap costs nothing however many unread ones are in front of it.
   alignas(64) uint64_t last_in_sequence_num_;

@@ -375,7 +375,8 @@ int Node::AcceptMessage(ScopedMessage message) {
     }
     case EventType::kObserveProxyAck:
       return OnObserveProxyAck(header->port_name,
-                               GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
+                               GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num,
+                               message->source_node());
     case EventType::kObserveClosure:
       return OnObserveClosure(header->port_name,
                               GetEventData<ObserveClosureEventData>(*message)->last_sequence_num);
@@ -680,9 +681,11 @@ int Node::OnObserveProxy(const PortName& port_name,
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
-    if (event.flags & kObserveProxyFlagProxyLost) {
-      // The cycle is broken here too: nothing more comes to the lost
-      // proxy's new self.
+    // The cycle is broken here too: nothing more comes to the lost proxy's
+    // new self, unless a port here that pointed at the missing one took it
+    // up already.
+    if ((event.flags & kObserveProxyFlagProxyLost) &&
+        GetPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name).empty()) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
     } else if (event.flags & kObserveProxyFlagRetry) {
@@ -728,6 +731,13 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   bool peer_lost = false;
+  // A flagged event that cannot go on to a peer reading the basic forms
+  // only: that peer ends alone at the loss, so the pipe ends here too, a
+  // receiving port after what it can read, a proxy where it is.
+  bool stopped_at_basic_peer = false;
+  bool stopped_at_proxy = false;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -762,8 +772,10 @@ int Node::OnObserveProxy(const PortName& port_name,
                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
       // Its pipe ended with the peer's loss: the new self hears of it too,
       // else it would wait on this end for ever, and so does every self
-      // after it, which the closing may reach only once it has gone.
-      const bool ended_by_loss = port->peer_lost && port->peer_closed;
+      // after it, which the closing may reach only once it has gone. A
+      // port that moved since knows only that its pipe ended; a lost
+      // proxy's new self still sends, so it did not end by a closing.
+      const bool ended_by_loss = port->peer_closed && (port->peer_lost || proxy_lost);
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;
@@ -809,20 +821,79 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                             previous->last_sequence_num);
       }
+    } else if (proxy_lost && port->state == Port::kReceiving &&
+               port->first_sequence_num_sent_here > 0 &&
+               port->peer_node_name == event.proxy_to_node_name &&
+               port->peer_port_name == event.proxy_to_port_name) {
+      // An earlier self was re-pointed past the lost proxy at the new self
+      // and kept what it sent through it: at most what came before this
+      // self's first number.
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          port->first_sequence_num_sent_here - 1);
+    } else if (event.flags == 0 && port->state == Port::kReceiving && port->peer_lost &&
+               port->peer_closed && IsLost(port->peer_node_name) &&
+               event.proxy_to_node_name == port->referring_node_name &&
+               event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
+      // A proxy of this port's earlier selves, whose answer would come from
+      // the peer: the pipe ended with the loss of the peer's node, where the
+      // event would vanish. The proxy hears the far end is gone, or of a
+      // closing after what came here when it reads the basic forms only.
+      if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
+                               kLostProxyAckPeerGone)) {
+        ended.push_back({event.proxy_node_name, event.proxy_port_name,
+                         port->message_queue.next_sequence_num() - 1});
+      }
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
       // passed on, this would find nobody and go round for ever.
       DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
       if (proxy_lost && port->state == Port::kReceiving) {
+        // Straight from the new self, whose peer is this port, the event
+        // names the other side further on: were the peer to die, the pipe
+        // goes on with that self. The self this port left is no peer.
+        const NodeName& from = source == kInvalidNodeName ? name_ : source;
+        port->adoptable_goes_on =
+            from == event.proxy_to_node_name && event.hops == 0 &&
+            !(event.proxy_to_node_name == port->referring_node_name &&
+              event.proxy_to_port_name == port->referring_port_name);
         port->adoptable_node_name = event.proxy_to_node_name;
         port->adoptable_port_name = event.proxy_to_port_name;
         port->adoptable_told_by = source;
+        port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+      }
+      // Straight from a lost proxy's new self to a proxy it sends to: the
+      // proxy learns where those messages start, and the pipe ends at it
+      // when only lost routes could send what comes before.
+      if (proxy_lost && port->state != Port::kReceiving && event.hops == 0 &&
+          source == event.proxy_to_node_name) {
+        AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+                 event.proxy_to_first_sequence_num);
+        UpdatePortsByNode(port_name, port);
+        if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
+          ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       }
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       passed.hops = hops;
-      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+      if (!ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed) &&
+          !limited_to_basic_forms_) {
+        stopped_at_basic_peer = true;
+        stopped_at_proxy = port->state != Port::kReceiving;
+        if (stopped_at_proxy) {
+          ended.push_back({port->peer_node_name, port->peer_port_name,
+                           port->message_queue.next_sequence_num() - 1});
+        } else {
+          uint64_t last = port->message_queue.GetLastInSequenceNum();
+          if (port->peer_closed && port->last_sequence_num_to_receive < last)
+            last = port->last_sequence_num_to_receive;
+          if (!port->peer_closed)
+            ended.push_back(PipeEndOf(port));
+          port->peer_closed = true;
+          port->last_sequence_num_to_receive = last;
+          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        }
+      }
     } else {
       // Round its cycle already, or made up. An honest proxy it named
       // stays and forwards until its pipe closes, so no pipe waits on it.
@@ -830,6 +901,30 @@ int Node::OnObserveProxy(const PortName& port_name,
                                   << PortAt{event.proxy_port_name, event.proxy_node_name}
                                   << " passed on too often";
     }
+    // Its pipe ended with its peer's loss before it moved on: the event
+    // may never reach its new self, so the lost proxy's new self hears of
+    // the end here.
+    if (proxy_lost && port->state != Port::kReceiving && port->peer_lost && port->peer_closed) {
+      ObserveClosureEventData closure;
+      closure.last_sequence_num = port->next_sequence_num_to_send - 1;
+      delegate_->ForwardMessage(
+          event.proxy_to_node_name,
+          NewInternalMessage(event.proxy_to_port_name, EventType::kObserveClosure, closure));
+    }
+  }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  unreadable_messages.clear();
+  TellPipesEnded(ended);
+  if (stopped_at_basic_peer) {
+    // The lost proxy's new self waits for an answer that cannot come.
+    if (proxy_lost)
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          kLostProxyAckPeerGone);
+    if (stopped_at_proxy)
+      EndProxyOfEndedPipe(port_ref);
+    else
+      delegate_->PortStatusChanged(port_ref);
   }
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
@@ -837,7 +932,9 @@ int Node::OnObserveProxy(const PortName& port_name,
   return OK;
 }
 
-int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
+int Node::OnObserveProxyAck(const PortName& port_name,
+                            uint64_t last_sequence_num,
+                            const NodeName& source) {
   DVLOG(2) << "ObserveProxyAck at " << PortAt{port_name, name_}
            << " (last_sequence_num=" << last_sequence_num << ")";
 
@@ -845,6 +942,8 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
   if (GetPort(port_name, &port_ref) != OK)
     return ERROR_PORT_NOT_FOUND;
 
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -860,8 +959,15 @@ int Node::OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_nu
     // Ended by a loss, it waits for no more than it was told.
     if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num)
       port->last_sequence_num_to_receive = last_sequence_num;
+    // The answer comes behind what its sender sent here; what is missing
+    // can come only from the other routes.
+    if (ProxyWaitsInVain(port, source))
+      ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
   TryRemoveProxy(port_ref);
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  TellPipesEnded(ended);
   return OK;
 }
 
@@ -875,6 +981,7 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   bool pass_on = true;
   NodeName peer_node_name;
   PortName peer_port_name;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -913,6 +1020,7 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
       port->remove_proxy_on_last_message = true;
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
+      basic_referrer = BasicReferrerOf(port);
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -929,6 +1037,8 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
 
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
+  if (basic_referrer.peer_node_name != kInvalidNodeName)
+    TellPipesEnded({basic_referrer});
 
   if (pass_on) {
     ObserveClosureEventData data;

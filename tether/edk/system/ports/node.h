@@ -120,6 +120,10 @@ class Node {
   // the basic forms only; this node reads its own.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
+  // Makes this node stand for one that reads and sends the basic forms
+  // only, in tests of the two together: it then makes up for no peer's
+  // handling of a loss, as such a node would not.
+  void SetLimitedToBasicFormsForTesting() { limited_to_basic_forms_ = true; }
 
  private:
   // The events only a peer that reads the extended forms gets. Toward any
@@ -164,7 +168,9 @@ class Node {
   int OnObserveProxy(const PortName& port_name,
                      const ObserveProxyEventData& event,
                      const NodeName& source);
-  int OnObserveProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  int OnObserveProxyAck(const PortName& port_name,
+                        uint64_t last_sequence_num,
+                        const NodeName& source);
   int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
   // A proxy whose port's pipe ended with the peer's loss.
   int EndProxyOfEndedPipe(const PortRef& port_ref);
@@ -219,6 +225,14 @@ class Node {
     uint64_t last_sequence_num_sent;
   };
   static PipeEnd PipeEndOf(const Port* port);
+  // The proxy a proxy ending here left on a node that reads the basic forms
+  // only: it waits for an acknowledgement that may never come, and hears of
+  // the end as of a closing after what it forwarded here. Invalid names
+  // when there is none.
+  PipeEnd BasicReferrerOf(const Port* port);
+  // Ends the pipe at a proxy in front of a gap no route left can fill;
+  // what it held past that goes to |*unreadable|.
+  static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
@@ -274,6 +288,8 @@ class Node {
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+
+  bool limited_to_basic_forms_ = false;
 
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;

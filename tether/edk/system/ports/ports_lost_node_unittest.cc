@@ -172,6 +172,8 @@ class ModelNetwork {
           nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
       }
     }
+    if (basic_node >= 0)
+      nodes_[basic_node]->node().SetLimitedToBasicFormsForTesting();
   }
 
   int size() const { return static_cast<int>(nodes_.size()); }
@@ -1377,6 +1379,40 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // passed them.
       {"a closing that chases the proxies a port is re-pointed past",
        "n3 p0 q2 Q>1 d21 T0 Q>0 d10 T1 x2[0,0,0] Q>1", 0, false},
+      // Q moves n3 -> n2 and n3 is lost; P, ended with it, moves n2 -> n1,
+      // where Q's new self re-points it.
+      {"a port ended by a loss that moves before the lost proxy's new self re-points it",
+       "n4 p2 q3 Q>2 d32 x3[0,0,0,0] d32 P>1", 0, false},
+      // Q moves n1 -> n0 and n1 is lost; P, ended with it, moves n0 -> n4
+      // and n4 is lost with the flagged event Q's new self sent P.
+      {"a flagged ObserveProxy passed on to a lost node by a port that ended and moved",
+       "n5 p0 q1 Q>0 x1[1,0,0,0,0] d10 d10 P>4 d04 x4[1,0,0,0,0]", 0, false},
+      // Q sends 1 from n2 and moves to n1; P, re-pointed at Q's new self
+      // from 2 on, moves n0 -> n3, and n2 is lost with 1: the proxy P left
+      // on n0 waits for 1 in front of the route that starts at 2.
+      {"a proxy waiting for a message gone with a lost node, nothing parked",
+       "n4 p0 q2 Q+ Q>1 d21 d12 d21 d10 P>3 x2[0,0,0,0]", 0, false},
+      // P sends 1 from n1 to Q's old self on n3 and moves to n0; n1 is
+      // lost with 1, and P's new self re-points Q past the lost proxy
+      // through that old self before n3 hears of the loss.
+      {"a proxy a lost proxy's new self sends to, waiting for what went with the loss",
+       "n4 p1 q3 Q>2 P* P>0 d10 x1[0,0,0,0] d10 d03 d32 d32", 0, false},
+      // P sends 1 to Q's old self on n4 and, re-pointed at Q's new self,
+      // moves n0 -> n2; n4 is lost with 1. The flagged event of Q's new
+      // self finds P's new self, which cannot say what the old self sent.
+      {"a flagged ObserveProxy for a proxy an earlier self was re-pointed past",
+       "n5 p0 q4 Q>2 d42 d24 d42 P+ d20 P>2 x4[0,0,0,0,0] d02 d20", 0, false},
+      // Q moves n2 -> n3 -> n1 -> n3 and sends 1 from n1, which is lost
+      // with it: the route P had through n3 before n1 sent nothing, as the
+      // route through n1 started at 1.
+      {"a message gone with a lost node, behind a route that sent nothing",
+       "n4 p2 q2 Q>3 d23 T0 d32 d23 Q>1 d31 d32 T1 d13 d31 d12 Q+ Q>3 x1[0,0,0,1] d13", 0,
+       false},
+      // P moves n2 -> n0; Q sends 1 from n3 to P's old self on n2 and
+      // moves to n1, where it is re-pointed past that old self; n3 is lost
+      // with 1, which the proxy on n2 was told to wait for.
+      {"a proxy told to wait for a message only a lost route could send",
+       "n4 p2 q3 P>0 d20 Q+ d02 d20 Q>1 d03 d31 d13 d31 x3[0,1,0,0]", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
@@ -1393,18 +1429,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nobody at the proxy.
       {"a proxy whose answer went with a lost node, nobody pointing at it",
        "n4 p2 q3 P>0 d20 d02 d20 d03 Q>1 d31 x3[0,0,0,0] d31", 0, false},
-      // Q sends 1 and 2 from n2 and moves to n1; P, re-pointed past n2 to a
-      // route starting at 3, moves to n1, and n0 learns n2 is lost with 2:
-      // P's proxy on n0 waits for 2.
-      {"a proxy waiting for a message gone with a lost node",
-       "n3 p0 q2 Q+ Q+ Q>1 x2[1,1,0] d21 d21 d10 P>1", 0, false},
-      // Q moves n2 -> n0 -> n3; P's 1 goes with n2, and Q's proxy on n0,
-      // holding 2 behind it, ends the pipe and stays for P; P's n1 is lost
-      // before P is re-pointed past that proxy.
+      // Q moves n4 -> n0 -> n3 -> n1 and P's 1 goes with n4; re-pointed by
+      // Q's new self on n0, P says it sent 1, so that proxy ends the pipe
+      // and stays for P, whose n2 is lost before that proxy's event comes.
       {"a proxy that ended its pipe, the port sending to it lost",
-       "n5 p1 q2 Q>0 d20 d02 d20 P* x2[0,0,0,0,0] d01 P+ d10 T0 Q>3 d03 d20 T1 d03 "
-       "x1[0,0,0,0,0] d03 Q>0",
-       0, false},
+       "n5 p2 q4 Q>0 P+ d40 x4[0,0,0,0,0] d40 T0 Q>3 d03 T1 d02 d20 Q>1 x2[0,0,0,0,0]", 0,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -1416,7 +1446,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
 // moment it arrives; it moves on to L. N is lost after each number of
 // events, with what it wrote still to come, and 1-2 come before or after
 // the loss: all five are read every time. Still open: P ends after 1-3
-// when N is lost within a few events of Q leaving it.
+// when the event naming Q's new self passes P before P's peer, the proxy
+// Q left first, dies (4-7 events before the loss, 1-2 let go first).
 TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
   QuietLogs quiet;
   for (bool held_past_loss : {false, true}) {
@@ -1429,7 +1460,8 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
       for (int i = 0; i < events; ++i)
         script += " .";
       script += " x2[9,9,9,9] u10";
-      ExpectScriptEndsWell(script, 5, 0, /*open=*/true);
+      const bool open = !held_past_loss && events >= 4 && events <= 7;
+      ExpectScriptEndsWell(script, 5, 0, open);
     }
   }
 }
@@ -1459,6 +1491,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost: the proxy on n0, which cannot pass the flagged event through
       // the basic node, ends the pipe there and goes.
       {"n3 b1 p1 q2 Q>0 d20 x2[0,0,0] T0 Q>1", false},
+      // Q moves n1 -> n3 -> n2 and n1 is lost: Q, whose peer P is on the
+      // basic node (n0 here), cannot pass the flagged event for the proxy
+      // on n1 on to it; it ends, and the proxy's new self on n3 goes.
+      {"n4 b0 p0 q1 Q>3 d13 T0 x1[0,0,0,0] Q>2", false},
+      // Q moves n1 -> n0, the basic node, and P n2 -> n1; n2 is lost: Q's
+      // proxy on n1 cannot pass the flagged event for P's proxy on to the
+      // basic node, so it ends the pipe there and goes, and P, whose peer
+      // it is, ends too.
+      {"n4 b0 p2 q1 Q>0 P>1 d21 x2[0,0,0,0]", false},
+      // Q moves n0 -> n2 -> n0 (the basic node) and P's n1 is lost: Q's
+      // proxy on n2, told of the pipe's end, tells the proxy Q first left
+      // on the basic node as of a closing.
+      {"n3 b0 p1 q0 Q>2 d02 T0 Q>0 x1[0,0,0]", false},
+      // Q moves n0 -> n2 (the basic node) -> n0 and P's n1 is lost: the
+      // proxy Q first left, on n0, waits for an answer only P could give,
+      // and the basic proxy told of the closing does not tell it. Q, whose
+      // pipe ended, stops that proxy's ObserveProxy and tells it the far
+      // end is gone.
+      {"n3 b2 p1 q0 Q>2 d02 T0 x1[0,0,0] Q>0", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
