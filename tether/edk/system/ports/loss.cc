@@ -258,11 +258,23 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortName> ended_proxies;
+  std::vector<PortRef> proxies_gone;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
+      // A proxy that ended its pipe and stays for the port that sends to
+      // it goes once the node that port sends from is lost: the answer it
+      // waits for may have gone with it, and whoever else points at the
+      // proxy ends with the pipe.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_closed && !port->remove_proxy_on_last_message &&
+          port->peer_node_name != node_name && !port->routes.empty() &&
+          port->routes.back().node == node_name && !port->routes.back().forwarder) {
+        proxies_gone.push_back(PortRef(entry.first, port));
+        continue;
+      }
       // A proxy whose peer pointed at it from there may have had its
       // answer go with the node: it asks again.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
@@ -326,6 +338,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   TellPipesEnded(ended);
   for (const PortName& proxy_name : ended_proxies)
     OnObserveClosure(proxy_name, 0);
+  for (const PortRef& proxy : proxies_gone)
+    EndProxyOfEndedPipe(proxy);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }

@@ -79,7 +79,9 @@ class Node;
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told; at a proxy, the port it forwards to is told, and
-//   the proxy stays until whoever sends to it is re-pointed past it. A
+//   the proxy stays until whoever sends to it is re-pointed past it, or
+//   closes, or the node it sends from is lost: then the proxy goes as a
+//   dead proxy does, so that the sending end hears of the end too. A
 //   proxy told its last number waits on its routes only, less the one
 //   whose answer told it, which came behind all that route sent.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what

@@ -1439,6 +1439,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nobody at the proxy.
       {"a proxy whose answer went with a lost node, nobody pointing at it",
        "n4 p2 q3 P>0 d20 d02 d20 d03 Q>1 d31 x3[0,0,0,0] d31", 0, false},
+      // Q moves n4 -> n0 -> n3 -> n1 and P's 1 goes with n4; re-pointed by
+      // Q's new self on n0, P says it sent 1, so that proxy ends the pipe
+      // and stays for P, whose n2 is lost before that proxy's event comes.
+      {"a proxy that ended its pipe, the port sending to it lost",
+       "n5 p2 q4 Q>0 P+ d40 x4[0,0,0,0,0] d40 T0 Q>3 d03 T1 d02 d20 Q>1 x2[0,0,0,0,0]", 0,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
