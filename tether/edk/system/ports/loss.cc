@@ -587,7 +587,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
   DestroyAllPortsWithPeer(name_, port_ref.name());
   if (basic_referrer.peer_node_name != kInvalidNodeName) {
-    TellPipesEnded({basic_referrer});
+    EndBasicProxy(basic_referrer);
   } else if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
              !IsLost(referring_node_name)) {
     ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
@@ -637,6 +637,7 @@ std::unordered_set<PortName> Node::LocalPeers_Locked() {
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
+  std::vector<PipeEnd> basic_proxies;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
@@ -758,8 +759,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
                                          kLostProxyAckPeerGone);
           } else {
-            ended.push_back({port->referring_node_name, port->referring_port_name,
-                             port->last_sequence_num_to_receive});
+            basic_proxies.push_back({port->referring_node_name, port->referring_port_name,
+                                     port->last_sequence_num_to_receive});
           }
         }
         // Named as the new self of the proxy the peer forwarded to, and
@@ -801,6 +802,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  for (const PipeEnd& proxy : basic_proxies)
+    EndBasicProxy(proxy);
   for (const auto& ack : lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
@@ -850,6 +853,20 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   port->peer_closed = true;
   port->message_queue.TakeMessagesAfter(last, unreadable);
   return {port->peer_node_name, port->peer_port_name, last};
+}
+
+void Node::EndBasicProxy(const PipeEnd& proxy) {
+  TellPipesEnded({proxy});
+  if (limited_to_basic_forms_)
+    return;
+  // Its node would not announce it: whoever still points at it ends too.
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = proxy.peer_node_name;
+  data.proxy_port_name = proxy.peer_port_name;
+  data.proxy_to_node_name = kInvalidNodeName;
+  data.proxy_to_port_name = kInvalidPortName;
+  RememberDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
 }
 
 // static

@@ -92,8 +92,9 @@ class Node;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
 // - An ObserveProxy for a proxy of a port's earlier selves that reaches the
-//   port after its pipe ended with the loss of its peer's node, which would
-//   have answered, stops there: the proxy is told the far end is gone.
+//   port after its pipe ended with the loss of its peer (its node, or a
+//   proxy announced dead), which would have answered, stops there: the
+//   proxy is told the far end is gone.
 // The extended events these use go only to peers marked as reading them.
 // Toward another, which ends a port alone at a loss, a port or proxy that
 // came from the lost node ends as if closed where it is, telling that peer,
@@ -103,8 +104,12 @@ class Node;
 // dead one does), and the lost proxy's new self is told the far end is
 // gone. A proxy that ends tells the proxy it left on such a node as of a
 // closing after what came from it, since that one would wait for an
-// acknowledgement for ever. A loss looks only at the ports that name its
-// node.
+// acknowledgement for ever. A proxy told by such a node it forwards to
+// that the pipe ended tells the proxy it left, wherever it is, that the
+// far end is gone: that node tells it nothing more. A proxy on such a node
+// told its pipe ended is also announced dead in its node's stead (the
+// basic broadcast), so that whoever points at it ends too. A loss looks
+// only at the ports that name its node.
 
 // Records that |port|'s messages may come from |node| from here on. A
 // route that is already the latest is not added again. |told_by| is the

@@ -379,7 +379,8 @@ int Node::AcceptMessage(ScopedMessage message) {
                                message->source_node());
     case EventType::kObserveClosure:
       return OnObserveClosure(header->port_name,
-                              GetEventData<ObserveClosureEventData>(*message)->last_sequence_num);
+                              GetEventData<ObserveClosureEventData>(*message)->last_sequence_num,
+                              message->source_node());
     case EventType::kLostProxyAck:
       return OnLostProxyAck(header->port_name,
                             GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
@@ -737,6 +738,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   bool stopped_at_basic_peer = false;
   bool stopped_at_proxy = false;
   std::vector<PipeEnd> ended;
+  PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -830,17 +832,19 @@ int Node::OnObserveProxy(const PortName& port_name,
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           port->first_sequence_num_sent_here - 1);
     } else if (event.flags == 0 && port->state == Port::kReceiving && port->peer_lost &&
-               port->peer_closed && IsLost(port->peer_node_name) &&
+               port->peer_closed &&
+               (IsLost(port->peer_node_name) ||
+                IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
                event.proxy_to_node_name == port->referring_node_name &&
                event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
       // A proxy of this port's earlier selves, whose answer would come from
-      // the peer: the pipe ended with the loss of the peer's node, where the
-      // event would vanish. The proxy hears the far end is gone, or of a
+      // the peer: the pipe ended with the loss of the peer's node, or of a
+      // proxy announced dead, where the event would vanish. The proxy hears the far end is gone, or of a
       // closing after what came here when it reads the basic forms only.
       if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
                                kLostProxyAckPeerGone)) {
-        ended.push_back({event.proxy_node_name, event.proxy_port_name,
-                         port->message_queue.next_sequence_num() - 1});
+        basic_proxy = {event.proxy_node_name, event.proxy_port_name,
+                       port->message_queue.next_sequence_num() - 1};
       }
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
@@ -915,6 +919,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     ClosePortsNamed(this, message->ports(), message->num_ports());
   unreadable_messages.clear();
   TellPipesEnded(ended);
+  if (basic_proxy.peer_node_name != kInvalidNodeName)
+    EndBasicProxy(basic_proxy);
   if (stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come.
     if (proxy_lost)
@@ -970,7 +976,9 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   return OK;
 }
 
-int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num) {
+int Node::OnObserveClosure(const PortName& port_name,
+                           uint64_t last_sequence_num,
+                           const NodeName& source) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
@@ -981,6 +989,7 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   NodeName peer_node_name;
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -1020,6 +1029,16 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
       basic_referrer = BasicReferrerOf(port);
+      // A closing from a basic node it forwards to, not along its path:
+      // the pipe ended there, and that node tells the proxy this one left,
+      // which waits for an answer that may never come, nothing.
+      if (source != kInvalidNodeName && source == port->peer_node_name &&
+          source != port->referring_node_name && !PeerReadsExtendedEvents(source) &&
+          !limited_to_basic_forms_ &&
+          basic_referrer.peer_node_name == kInvalidNodeName &&
+          port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
+        referrer = {port->referring_node_name, port->referring_port_name, 0};
+      }
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -1037,7 +1056,9 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
   if (basic_referrer.peer_node_name != kInvalidNodeName)
-    TellPipesEnded({basic_referrer});
+    EndBasicProxy(basic_referrer);
+  if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
+    ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
 
   if (pass_on) {
     ObserveClosureEventData data;

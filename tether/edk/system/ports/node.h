@@ -190,7 +190,10 @@ class Node {
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.
   void ReplaceProxiesLostWith(const NodeName& node_name);
-  int OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num);
+  // |source|, when known, is the node the closing came from.
+  int OnObserveClosure(const PortName& port_name,
+                       uint64_t last_sequence_num,
+                       const NodeName& source = kInvalidNodeName);
   int OnMergePort(const PortName& port_name,
                   const MergePortEventData& event,
                   const NodeName& source);
@@ -230,6 +233,9 @@ class Node {
   // the end as of a closing after what it forwarded here. Invalid names
   // when there is none.
   PipeEnd BasicReferrerOf(const Port* port);
+  // Tells a proxy on a node that reads the basic forms only that its pipe
+  // ended, as of a closing, and announces it dead in its node's stead.
+  void EndBasicProxy(const PipeEnd& proxy);
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
   static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);

@@ -1520,6 +1520,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // pipe ended, stops that proxy's ObserveProxy and tells it the far
       // end is gone.
       {"n3 b2 p1 q0 Q>2 d02 T0 x1[0,0,0] Q>0", false},
+      // P moves n2 -> n0, the basic node, and Q n0 -> n1; n2 is lost before
+      // P's proxy there re-points Q. Q ends, and P, whose peer is the proxy
+      // Q left on the basic node, hears of it only when Q announces that
+      // proxy dead, as its own node does not.
+      {"n3 b0 p2 q0 P>0 d20 x2[0,0,0] Q>1 d21", false},
+      // Q moves n0 -> n3 -> n4, the basic node, and P's n2 is lost: the
+      // proxy on n3, told by the basic node that the pipe ended, tells the
+      // proxy Q left on n0 in turn.
+      {"n5 b4 p2 q0 Q>3 d03 T0 x2[0,0,0,0,0] Q>4", false},
+      // Q moves n0 -> n1 (the basic node) -> n0 and P n0 -> n2; n2 is lost:
+      // Q arrives with its peer a proxy announced dead and stops the
+      // ObserveProxy of its first proxy, on n0, which the basic proxy told
+      // of the closing does not tell.
+      {"n3 b1 p0 q0 Q>1 P>2 d01 T0 x2[1,0,0] Q>0", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
