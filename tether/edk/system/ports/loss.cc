@@ -279,6 +279,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         ended_proxies.push_back(entry.first);
         continue;
       }
+      // Ended already, its closing may have gone with the lost node: the
+      // peer, which may take this port up as its own, hears it again.
+      if (port->state == Port::kReceiving && port->peer_closed)
+        ended.push_back(PipeEndOf(port));
       // The event the lost proxy would have sent: it goes round the cycle
       // from here to the port whose peer the proxy was.
       ObserveProxyEventData data = {};

@@ -59,7 +59,9 @@ class Node;
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came. A
+//   through the lost proxy, and the pipe ends unless all of it came. One
+//   whose pipe ended already tells the peer again: its closing may have
+//   gone with that node. A
 //   proxy the event reaches first, which the new self sends to, takes
 //   the new self's node as a route with its first number. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:

@@ -1411,6 +1411,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nobody at the proxy.
       {"a proxy whose answer went with a lost node, nobody pointing at it",
        "n4 p2 q3 P>0 d20 d02 d20 d03 Q>1 d31 x3[0,0,0,0] d31", 0, false},
+      // Q moves n0 -> n2 -> n3 and n2 is lost with P's 1; Q on n3 sends 1-2,
+      // learns 1 is gone and ends, moves on to n1, and n3 is lost with its
+      // closing: Q's new self tells P again.
+      {"an ended port moving on, its closing gone with the node it left",
+       "n4 p0 q0 Q>2 d02 d20 d02 P* T0 Q>3 d23 T1 d20 x2[0,0,0,0] d23 Q+ Q+ d30 d03 Q>1 d31 "
+       "x3[2,0,0,0]",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
