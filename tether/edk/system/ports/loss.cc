@@ -106,9 +106,12 @@ bool GapCanBeFilled(const Port* port,
   bool sender_ended = false;
   size_t sender = 0;
   bool forwarder_live = false;
+  bool forwarder_lost = false;
   for (size_t i = 0; i < routes.size(); ++i) {
     if (routes[i].forwarder && !routes[i].lost)
       forwarder_live = true;
+    if (routes[i].forwarder && routes[i].lost)
+      forwarder_lost = true;
     if (routes[i].first_sequence_num == 0) {
       // It may have started at or before the missing number.
       sender_known = false;
@@ -123,10 +126,13 @@ bool GapCanBeFilled(const Port* port,
   if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
     return false;
   // A lost node's word on a route went with it, unless the route has sent
-  // what is in front of the gap: else a peer could name routes that never
+  // what is in front of the gap, or the word said it sends the first
+  // missing number straight here: else a peer could name routes that never
   // send and keep what it parked here after it has gone.
   auto live = [&](const Port::Route& route) {
-    return can_send(route) && (!route.teller_lost || (has_before && route.node == before));
+    return can_send(route) &&
+           (!route.teller_lost || (has_before && route.node == before) ||
+            (sender_known && !forwarder_lost && &route == &routes[sender]));
   };
   size_t end = routes.size();
   for (size_t i = routes.size(); i-- > 0;) {

@@ -28,7 +28,9 @@ class Node;
 // sequence and that of the first parked one, and it can still fill only
 // while one of the routes in that span can send: its node lives, and the
 // node that named it lives too unless the route has already sent what is
-// in front of the gap (a lost node's word must not keep what it parked).
+// in front of the gap, or the event said it sends the first missing
+// number straight to this port, no proxy of the port's own lost in
+// between (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill.

@@ -1332,7 +1332,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a route distrusted though its node lives",
        "n4 p0 q1 Q+ Q+ d10 d10 Pr Q>2 d12 T0 h20 Q+ Q+ Q+ Q>3 d23 T1 d21 d12 d32 d23 d30 Q+ Q+ "
        "d30 d30 d30 x3[9,9,9,9] x1[9,9,9,9] d30 d10 u20",
-       7, true},
+       7, false},
       // P moves n3 -> n0 after sending 1; what P then sends Q's proxy on n1,
       // each message carrying a port, waits there behind 1, which goes
       // with n3.
