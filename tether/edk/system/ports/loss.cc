@@ -127,9 +127,12 @@ bool GapCanBeFilled(const Port* port,
   bool sender_ended = false;
   size_t sender = 0;
   bool forwarder_live = false;
+  bool forwarder_lost = false;
   for (size_t i = 0; i < routes.size(); ++i) {
     if (routes[i].forwarder && !routes[i].lost)
       forwarder_live = true;
+    if (routes[i].forwarder && routes[i].lost)
+      forwarder_lost = true;
     if (routes[i].first_sequence_num == 0) {
       // It may have started at or before the missing number.
       sender_known = false;
@@ -144,10 +147,13 @@ bool GapCanBeFilled(const Port* port,
   if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
     return false;
   // A lost node's word on a route went with it, unless the route has sent
-  // what is in front of the gap: else a peer could name routes that never
+  // what is in front of the gap, or the word said it sends the first
+  // missing number straight here: else a peer could name routes that never
   // send and keep what it parked here after it has gone.
   auto live = [&](const Port::Route& route) {
-    return can_send(route) && (!route.teller_lost || (has_before && route.node == before));
+    return can_send(route) &&
+           (!route.teller_lost || (has_before && route.node == before) ||
+            (sender_known && !forwarder_lost && &route == &routes[sender]));
   };
   size_t end = routes.size();
   for (size_t i = routes.size(); i-- > 0;) {
@@ -312,6 +318,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         ended_proxies.push_back(entry.first);
         continue;
       }
+      // Ended already, its closing may have gone with the lost node: the
+      // peer, which may take this port up as its own, hears it again.
+      if (port->state == Port::kReceiving && port->peer_closed)
+        ended.push_back(PipeEndOf(port));
       // The event the lost proxy would have sent: it goes round the cycle
       // from here to the port whose peer the proxy was.
       ObserveProxyEventData data = {};
@@ -706,7 +716,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // new self named itself, the port is re-pointed there, as the
       // proxy's own event would have done, and that self learns what went;
       // what it did not send comes from where the last message in sequence
-      // came from, while that node lives.
+      // came from, while that node lives. A port that moved here may have
+      // left a proxy waiting on an answer that went with the dead one: it
+      // ends, telling that proxy, as below.
       const uint64_t first = port->adoptable_first_sequence_num;
       NodeName owed_from;
       const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
@@ -714,7 +726,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           !owed || (port->message_queue.GetLastInSequenceSource(&owed_from) &&
                     !IsLost(owed_from) && !HasLostRoute(port, owed_from));
       if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
-          !port->peer_closed && owed_can_come &&
+          !port->peer_closed && owed_can_come && port->referring_node_name == kInvalidNodeName &&
           port->adoptable_node_name != kInvalidNodeName &&
           port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name) &&
           !IsDeadProxy(port->adoptable_node_name, port->adoptable_port_name)) {

@@ -28,7 +28,9 @@ class Node;
 // sequence and that of the first parked one, and it can still fill only
 // while one of the routes in that span can send: its node lives, and the
 // node that named it lives too unless the route has already sent what is
-// in front of the gap (a lost node's word must not keep what it parked).
+// in front of the gap, or the event said it sends the first missing
+// number straight to this port, no proxy of the port's own lost in
+// between (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
@@ -50,17 +52,20 @@ class Node;
 //   the proxy it left in turn.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   lost proxy's new self on the other side named itself to it straight
-//   (a flagged event from that node, first hop), goes on with that self
-//   instead, telling it the last number sent (LostProxyAck), as long as
-//   what the new self did not send can still come: from where the last
-//   message in sequence came, a route from then on.
+//   (a flagged event from that node, first hop) and the port has not been
+//   re-pointed since, goes on with that self instead, telling it the last
+//   number sent (LostProxyAck), as long as what the new self did not send
+//   can still come: from where the last message in sequence came, a route
+//   from then on. A port that moved and may have left a proxy waiting on
+//   an answer that went with the dead one ends instead.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
 //   whose earlier self was re-pointed past it answers with what came
-//   before its own first number. A
+//   before its own first number. One whose pipe ended already tells the
+//   peer again: its closing may have gone with that node. A
 //   proxy the event reaches first, which the new self sends to, takes
 //   the new self's node as a route with its first number. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:

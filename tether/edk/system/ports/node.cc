@@ -761,11 +761,13 @@ int Node::OnObserveProxy(const PortName& port_name,
       RememberPreviousPeer(port);
       port->peer_node_name = event.proxy_to_node_name;
       port->peer_port_name = event.proxy_to_port_name;
-      // Reached it: past it, it would only be a port that moved on.
+      // Reached it: past it, it would only be a port that moved on. A self
+      // that named itself is behind any self the port is re-pointed at.
       if (port->adoptable_node_name == port->peer_node_name &&
           port->adoptable_port_name == port->peer_port_name) {
         port->adoptable_node_name = kInvalidNodeName;
       }
+      port->adoptable_goes_on = false;
       // The event may have been on its way when that node was lost.
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
@@ -858,6 +860,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         const NodeName& from = source == kInvalidNodeName ? name_ : source;
         port->adoptable_goes_on =
             from == event.proxy_to_node_name && event.hops == 0 &&
+            !(event.proxy_to_node_name == port->peer_node_name &&
+              event.proxy_to_port_name == port->peer_port_name) &&
             !(event.proxy_to_node_name == port->referring_node_name &&
               event.proxy_to_port_name == port->referring_port_name);
         port->adoptable_node_name = event.proxy_to_node_name;

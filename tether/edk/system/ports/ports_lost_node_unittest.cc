@@ -1334,7 +1334,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a route distrusted though its node lives",
        "n4 p0 q1 Q+ Q+ d10 d10 Pr Q>2 d12 T0 h20 Q+ Q+ Q+ Q>3 d23 T1 d21 d12 d32 d23 d30 Q+ Q+ "
        "d30 d30 d30 x3[9,9,9,9] x1[9,9,9,9] d30 d10 u20",
-       7, true},
+       7, false},
       // P moves n3 -> n0 after sending 1; what P then sends Q's proxy on n1,
       // each message carrying a port, waits there behind 1, which goes
       // with n3.
@@ -1445,6 +1445,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy that ended its pipe, the port sending to it lost",
        "n5 p2 q4 Q>0 P+ d40 x4[0,0,0,0,0] d40 T0 Q>3 d03 T1 d02 d20 Q>1 x2[0,0,0,0,0]", 0,
        false},
+      // Q moves n0 -> n2 -> n3 and n2 is lost with P's 1; Q on n3 sends 1-2,
+      // learns 1 is gone and ends, moves on to n1, and n3 is lost with its
+      // closing: Q's new self tells P again.
+      {"an ended port moving on, its closing gone with the node it left",
+       "n4 p0 q0 Q>2 d02 d20 d02 P* T0 Q>3 d23 T1 d20 x2[0,0,0,0] d23 Q+ Q+ d30 d03 Q>1 d31 "
+       "x3[2,0,0,0]",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
