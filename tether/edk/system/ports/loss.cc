@@ -127,9 +127,12 @@ bool GapCanBeFilled(const Port* port,
   bool sender_ended = false;
   size_t sender = 0;
   bool forwarder_live = false;
+  bool forwarder_lost = false;
   for (size_t i = 0; i < routes.size(); ++i) {
     if (routes[i].forwarder && !routes[i].lost)
       forwarder_live = true;
+    if (routes[i].forwarder && routes[i].lost)
+      forwarder_lost = true;
     if (routes[i].first_sequence_num == 0) {
       // It may have started at or before the missing number.
       sender_known = false;
@@ -144,10 +147,13 @@ bool GapCanBeFilled(const Port* port,
   if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
     return false;
   // A lost node's word on a route went with it, unless the route has sent
-  // what is in front of the gap: else a peer could name routes that never
+  // what is in front of the gap, or the word said it sends the first
+  // missing number straight here: else a peer could name routes that never
   // send and keep what it parked here after it has gone.
   auto live = [&](const Port::Route& route) {
-    return can_send(route) && (!route.teller_lost || (has_before && route.node == before));
+    return can_send(route) &&
+           (!route.teller_lost || (has_before && route.node == before) ||
+            (sender_known && !forwarder_lost && &route == &routes[sender]));
   };
   size_t end = routes.size();
   for (size_t i = routes.size(); i-- > 0;) {
@@ -258,11 +264,23 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortName> ended_proxies;
+  std::vector<PortRef> proxies_gone;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
+      // A proxy that ended its pipe and stays for the port that sends to
+      // it goes once the node that port sends from is lost: the answer it
+      // waits for may have gone with it, and whoever else points at the
+      // proxy ends with the pipe.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_closed && !port->remove_proxy_on_last_message &&
+          port->peer_node_name != node_name && !port->routes.empty() &&
+          port->routes.back().node == node_name && !port->routes.back().forwarder) {
+        proxies_gone.push_back(PortRef(entry.first, port));
+        continue;
+      }
       // A proxy whose peer pointed at it from there may have had its
       // answer go with the node: it asks again.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
@@ -300,6 +318,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         ended_proxies.push_back(entry.first);
         continue;
       }
+      // Ended already, its closing may have gone with the lost node: the
+      // peer, which may take this port up as its own, hears it again.
+      if (port->state == Port::kReceiving && port->peer_closed)
+        ended.push_back(PipeEndOf(port));
       // The event the lost proxy would have sent: it goes round the cycle
       // from here to the port whose peer the proxy was.
       ObserveProxyEventData data = {};
@@ -326,6 +348,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   TellPipesEnded(ended);
   for (const PortName& proxy_name : ended_proxies)
     OnObserveClosure(proxy_name, 0);
+  for (const PortRef& proxy : proxies_gone)
+    EndProxyOfEndedPipe(proxy);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }
@@ -692,7 +716,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // new self named itself, the port is re-pointed there, as the
       // proxy's own event would have done, and that self learns what went;
       // what it did not send comes from where the last message in sequence
-      // came from, while that node lives.
+      // came from, while that node lives. A port that moved here may have
+      // left a proxy waiting on an answer that went with the dead one: it
+      // ends, telling that proxy, as below.
       const uint64_t first = port->adoptable_first_sequence_num;
       NodeName owed_from;
       const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
@@ -700,7 +726,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           !owed || (port->message_queue.GetLastInSequenceSource(&owed_from) &&
                     !IsLost(owed_from) && !HasLostRoute(port, owed_from));
       if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
-          !port->peer_closed && owed_can_come &&
+          !port->peer_closed && owed_can_come && port->referring_node_name == kInvalidNodeName &&
           port->adoptable_node_name != kInvalidNodeName &&
           port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name) &&
           !IsDeadProxy(port->adoptable_node_name, port->adoptable_port_name)) {
@@ -750,10 +776,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           }
         }
         // Named as the new self of the proxy the peer forwarded to, and
-        // not gone with it: the pipe's closing goes there, and it learns
-        // what it may have lost with the peer.
+        // not gone with it (a dead proxy's node is not lost): the pipe's
+        // closing goes there, and it learns what it may have lost with the
+        // peer.
         if (port->adoptable_node_name != kInvalidNodeName &&
-            port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name)) {
+            !(port->adoptable_node_name == node_name &&
+              (node_lost || port->adoptable_port_name == port_name)) &&
+            !IsLost(port->adoptable_node_name)) {
           RememberPreviousPeer(port);
           port->peer_node_name = port->adoptable_node_name;
           port->peer_port_name = port->adoptable_port_name;
@@ -843,8 +872,8 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
     TellPipesEnded({proxy});
     return;
   }
-  // Once: its end reaches the ports here that point at it, which may tell
-  // it again.
+  // Once: the announcement comes back round, and the ports it ends here
+  // would end the proxy again.
   if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
     return;
   TellPipesEnded({proxy});

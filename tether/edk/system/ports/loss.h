@@ -28,7 +28,9 @@ class Node;
 // sequence and that of the first parked one, and it can still fill only
 // while one of the routes in that span can send: its node lives, and the
 // node that named it lives too unless the route has already sent what is
-// in front of the gap (a lost node's word must not keep what it parked).
+// in front of the gap, or the event said it sends the first missing
+// number straight to this port, no proxy of the port's own lost in
+// between (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
@@ -50,17 +52,20 @@ class Node;
 //   the proxy it left in turn.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   lost proxy's new self on the other side named itself to it straight
-//   (a flagged event from that node, first hop), goes on with that self
-//   instead, telling it the last number sent (LostProxyAck), as long as
-//   what the new self did not send can still come: from where the last
-//   message in sequence came, a route from then on.
+//   (a flagged event from that node, first hop) and the port has not been
+//   re-pointed since, goes on with that self instead, telling it the last
+//   number sent (LostProxyAck), as long as what the new self did not send
+//   can still come: from where the last message in sequence came, a route
+//   from then on. A port that moved and may have left a proxy waiting on
+//   an answer that went with the dead one ends instead.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
 //   whose earlier self was re-pointed past it answers with what came
-//   before its own first number. A
+//   before its own first number. One whose pipe ended already tells the
+//   peer again: its closing may have gone with that node. A
 //   proxy the event reaches first, which the new self sends to, takes
 //   the new self's node as a route with its first number. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:
@@ -71,14 +76,17 @@ class Node;
 //   that node. A retry that finds a port of the cycle gone is answered the
 //   same way; one that comes round to the proxy's peer, nobody pointing at
 //   the proxy, lets it go as a dead proxy does.
-// - A port whose pipe ended with its peer's loss and is then re-pointed at
-//   a new self tells that new self the pipe ended (ObserveClosure), and
-//   each self after it, which the first closing may reach only once gone.
+// - A port whose pipe ended (with its peer's loss, or at a gap) and is then
+//   re-pointed at a new self tells that new self the pipe ended
+//   (ObserveClosure), and each self after it, which the first closing may
+//   reach only once gone.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told; at a proxy, the port it forwards to is told, and
-//   the proxy stays until whoever sends to it is re-pointed past it. A
+//   the proxy stays until whoever sends to it is re-pointed past it, or
+//   closes, or the node it sends from is lost: then the proxy goes as a
+//   dead proxy does, so that the sending end hears of the end too. A
 //   proxy told its last number waits on its routes only, less the one
 //   whose answer told it, which came behind all that route sent.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what

@@ -761,23 +761,24 @@ int Node::OnObserveProxy(const PortName& port_name,
       RememberPreviousPeer(port);
       port->peer_node_name = event.proxy_to_node_name;
       port->peer_port_name = event.proxy_to_port_name;
-      // Reached it: past it, it would only be a port that moved on.
+      // Reached it: past it, it would only be a port that moved on. A self
+      // that named itself is behind any self the port is re-pointed at.
       if (port->adoptable_node_name == port->peer_node_name &&
           port->adoptable_port_name == port->peer_port_name) {
         port->adoptable_node_name = kInvalidNodeName;
       }
+      port->adoptable_goes_on = false;
       // The event may have been on its way when that node was lost.
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
       UpdatePortsByNode(port_name, port);
       peer_lost = HasLostRoute(port, event.proxy_to_node_name) ||
                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
-      // Its pipe ended with the peer's loss: the new self hears of it too,
-      // else it would wait on this end for ever, and so does every self
-      // after it, which the closing may reach only once it has gone. A
-      // port that moved since knows only that its pipe ended; a lost
-      // proxy's new self still sends, so it did not end by a closing.
-      const bool ended_by_loss = port->peer_closed && (port->peer_lost || proxy_lost);
+      // Its pipe ended: the new self hears of it too, else it would wait
+      // on this end for ever if the pipe ended with a loss, and so does
+      // every self after it, which the closing sent before may reach only
+      // once it has gone. After a real closing it hears a repeat.
+      const bool pipe_ended = port->peer_closed;
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;
@@ -792,7 +793,7 @@ int Node::OnObserveProxy(const PortName& port_name,
             event.proxy_node_name,
             NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
       }
-      if (ended_by_loss) {
+      if (pipe_ended) {
         ObserveClosureEventData closure;
         closure.last_sequence_num = ack.last_sequence_num;
         delegate_->ForwardMessage(
@@ -859,6 +860,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         const NodeName& from = source == kInvalidNodeName ? name_ : source;
         port->adoptable_goes_on =
             from == event.proxy_to_node_name && event.hops == 0 &&
+            !(event.proxy_to_node_name == port->peer_node_name &&
+              event.proxy_to_port_name == port->peer_port_name) &&
             !(event.proxy_to_node_name == port->referring_node_name &&
               event.proxy_to_port_name == port->referring_port_name);
         port->adoptable_node_name = event.proxy_to_node_name;

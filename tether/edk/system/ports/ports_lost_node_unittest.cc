@@ -1334,7 +1334,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a route distrusted though its node lives",
        "n4 p0 q1 Q+ Q+ d10 d10 Pr Q>2 d12 T0 h20 Q+ Q+ Q+ Q>3 d23 T1 d21 d12 d32 d23 d30 Q+ Q+ "
        "d30 d30 d30 x3[9,9,9,9] x1[9,9,9,9] d30 d10 u20",
-       7, true},
+       7, false},
       // P moves n3 -> n0 after sending 1; what P then sends Q's proxy on n1,
       // each message carrying a port, waits there behind 1, which goes
       // with n3.
@@ -1413,6 +1413,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // with 1, which the proxy on n2 was told to wait for.
       {"a proxy told to wait for a message only a lost route could send",
        "n4 p2 q3 P>0 d20 Q+ d02 d20 Q>1 d03 d31 d13 d31 x3[0,1,0,0]", 0, false},
+      // P sends 1 towards Q's old self on n4, moves n0 -> n2 -> n0, and n4
+      // is lost with 1: Q ends its pipe, and its closing, sent through P's
+      // proxies, reaches the second only after Q re-pointed past it.
+      {"a closing that a port ended by a gap sends behind proxies it passes",
+       "n5 p0 q4 Q>2 d42 T0 d24 d42 P+ d20 Q+ P>2 d02 T1 x4[0,0,0,0,0] P>0", 0, false},
+      // The pipe on n0; Q moves to n1, n2 and back to n0, where it re-points
+      // P past its lost proxy on n2 through the proxy Q left on n0; n1 is
+      // lost, and that proxy with it.
+      {"a port whose peer, a proxy on its own node, dies after naming a new self",
+       "n4 p0 q0 Q>1 d01 T0 Q>2 P+ P+ d12 T1 Q>0 d20 x2[0,0,0,0] d20 d00 x1[0,0,0,0]", 0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
@@ -1429,6 +1439,26 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nobody at the proxy.
       {"a proxy whose answer went with a lost node, nobody pointing at it",
        "n4 p2 q3 P>0 d20 d02 d20 d03 Q>1 d31 x3[0,0,0,0] d31", 0, false},
+      // Q moves n4 -> n0 -> n3 -> n1 and P's 1 goes with n4; re-pointed by
+      // Q's new self on n0, P says it sent 1, so that proxy ends the pipe
+      // and stays for P, whose n2 is lost before that proxy's event comes.
+      {"a proxy that ended its pipe, the port sending to it lost",
+       "n5 p2 q4 Q>0 P+ d40 x4[0,0,0,0,0] d40 T0 Q>3 d03 T1 d02 d20 Q>1 x2[0,0,0,0,0]", 0,
+       false},
+      // Q moves n0 -> n2 -> n3 and n2 is lost with P's 1; Q on n3 sends 1-2,
+      // learns 1 is gone and ends, moves on to n1, and n3 is lost with its
+      // closing: Q's new self tells P again.
+      {"an ended port moving on, its closing gone with the node it left",
+       "n4 p0 q0 Q>2 d02 d20 d02 P* T0 Q>3 d23 T1 d20 x2[0,0,0,0] d23 Q+ Q+ d30 d03 Q>1 d31 "
+       "x3[2,0,0,0]",
+       2, false},
+      // The pipe on n1 and basic n0; P and Q both move to n2 through n0 and
+      // n1 is lost: the new node ends the basic proxies on n0 in their
+      // node's stead, and each announcement ends the other proxy again.
+      {"proxies ended in a basic node's stead, announced back and forth",
+       "n3 b0 p1 q0 P+ d10 P>0 Q* d10 Q>2 d01 T0 d01 P>2 d02 d10 d02 d10 d10 d02 d20 d20 d02 "
+       "x1[0,0,0] d20 d02",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
