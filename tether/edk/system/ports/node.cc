@@ -739,6 +739,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   bool stopped_at_proxy = false;
   std::vector<PipeEnd> ended;
   PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -899,6 +900,15 @@ int Node::OnObserveProxy(const PortName& port_name,
           port->peer_closed = true;
           port->last_sequence_num_to_receive = last;
           port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+          // The proxy it left waits for an answer from that peer.
+          if (port->referring_node_name != kInvalidNodeName &&
+              port->referring_node_name != name_ && !IsLost(port->referring_node_name)) {
+            if (PeerReadsExtendedEvents(port->referring_node_name)) {
+              referrer = {port->referring_node_name, port->referring_port_name, 0};
+            } else {
+              basic_proxy = {port->referring_node_name, port->referring_port_name, last};
+            }
+          }
         }
       }
     } else {
@@ -925,6 +935,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   TellPipesEnded(ended);
   if (basic_proxy.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_proxy);
+  if (referrer.peer_node_name != kInvalidNodeName)
+    ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
   if (stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come.
     if (proxy_lost)

@@ -1556,6 +1556,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and 2 straight to Q, and P's n1 is lost with 1: the proxy, told by
       // the basic node that the pipe ended after 2, waits for nothing more.
       {"n3 b0 p1 q2 Q>0 d20 d02 d20 P+ d01 P+ x1[1,0,0]", false},
+      // Q moves n3 -> n2 -> n0 -> n2 and n3 is lost; P is on the basic
+      // node: Q ends where the flagged event stops and tells the proxy it
+      // left on n0, which waits for P's answer, that the far end is gone.
+      {"n4 b1 p1 q3 Q>2 d32 T0 Q>0 d20 T1 Q>2 x3[0,0,2,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
