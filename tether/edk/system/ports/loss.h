@@ -106,8 +106,9 @@ class Node;
 // and a proxy it left, when its peer is lost, hears a closing instead of
 // LostProxyAck. A flagged ObserveProxy that cannot go on to such a peer
 // ends the pipe where it stops, as if closed there (a proxy also goes as a
-// dead one does, a receiving port tells the proxy it left the far end is
-// gone), and the lost proxy's new self is told the far end is gone. A proxy that ends tells the proxy it left on such a node as of a
+// dead one does; a receiving port tells the proxy it left the far end is
+// gone), and the lost proxy's new self is told the far end is gone (and,
+// from a receiving port, of the closing, as it may be the other end). A proxy that ends tells the proxy it left on such a node as of a
 // closing after what came from it, since that one would wait for an
 // acknowledgement for ever. A proxy told by such a node it forwards to
 // that the pipe ended tells the proxy it left, wherever it is, that the

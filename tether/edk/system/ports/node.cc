@@ -900,6 +900,12 @@ int Node::OnObserveProxy(const PortName& port_name,
           port->peer_closed = true;
           port->last_sequence_num_to_receive = last;
           port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+          // The lost proxy's new self, maybe the other end itself, hears of
+          // the closing.
+          if (proxy_lost && !to_itself) {
+            ended.push_back({event.proxy_to_node_name, event.proxy_to_port_name,
+                             port->next_sequence_num_to_send - 1});
+          }
           // The proxy it left waits for an answer from that peer.
           if (port->referring_node_name != kInvalidNodeName &&
               port->referring_node_name != name_ && !IsLost(port->referring_node_name)) {

@@ -1560,6 +1560,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node: Q ends where the flagged event stops and tells the proxy it
       // left on n0, which waits for P's answer, that the far end is gone.
       {"n4 b1 p1 q3 Q>2 d32 T0 Q>0 d20 T1 Q>2 x3[0,0,2,0]", false},
+      // P moves n2 (the basic node) -> n3 -> n1 and n3 is lost: Q, where
+      // P's flagged event stops, ends and tells P itself, the lost proxy's
+      // new self, of the closing.
+      {"n4 b2 p2 q0 P>3 d23 T0 P>1 d31 x3[0,0,1,0] d31 d10", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
