@@ -60,14 +60,20 @@ bool HasLostRoute(const Port* port, const NodeName& node) {
   return false;
 }
 
-bool ProxyWaitsInVain(const Port* port, const NodeName& except) {
-  if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
-      port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
-      !port->has_lost_route) {
+bool ProxyWaits(const Port* port) {
+  return port->state != Port::kReceiving && port->remove_proxy_on_last_message &&
+         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
+         port->has_lost_route;
+}
+
+bool ProxyWaitsInVain(const Port* port,
+                      const NodeName& self,
+                      bool self_can_send,
+                      const NodeName& except) {
+  if (!ProxyWaits(port))
     return false;
-  }
   return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return route.lost || route.node == except;
+    return route.lost || route.node == except || (route.node == self && !self_can_send);
   });
 }
 
@@ -81,7 +87,8 @@ size_t FirstRoutePastNext(const Port* port) {
 }
 
 bool MayMissMessages(const Port* port) {
-  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size();
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size() ||
+         ProxyWaits(port);
 }
 
 bool GapCanBeFilled(const Port* port,
@@ -663,7 +670,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
         if (!GapCanBeFilled(port, name_, self_can_send, node_name) ||
-            ProxyWaitsInVain(port)) {
+            ProxyWaitsInVain(port, name_, self_can_send)) {
           uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (port->state == Port::kReceiving) {
             if (port->peer_closed && port->last_sequence_num_to_receive < last)

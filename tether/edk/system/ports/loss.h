@@ -110,9 +110,16 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 bool HasLostRoute(const Port* port, const NodeName& node);
 
 // Whether a proxy told its last number still misses messages in front of
-// it that none of its routes but |except|, which has sent all it will, can
-// send any more.
-bool ProxyWaitsInVain(const Port* port, const NodeName& except = kInvalidNodeName);
+// it, with a route lost.
+bool ProxyWaits(const Port* port);
+
+// Whether such a proxy waits for what none of its routes but |except|,
+// which has sent all it will, can send any more. This node is a route
+// while |self_can_send|.
+bool ProxyWaitsInVain(const Port* port,
+                      const NodeName& self,
+                      bool self_can_send,
+                      const NodeName& except = kInvalidNodeName);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

@@ -887,6 +887,18 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
+  // Whether a port here still sends to the proxy, asked only when a loss
+  // may have left it waiting.
+  bool pointed_at = true;
+  bool has_lost_route;
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    has_lost_route = port_ref.port()->has_lost_route;
+  }
+  if (has_lost_route) {
+    base::AutoLock ports_lock(ports_lock_);
+    pointed_at = LocalPeers_Locked().count(port_name) > 0;
+  }
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -904,7 +916,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       port->last_sequence_num_to_receive = last_sequence_num;
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes.
-    if (ProxyWaitsInVain(port, source))
+    if (ProxyWaitsInVain(port, name_, pointed_at, source))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
   TryRemoveProxy(port_ref);

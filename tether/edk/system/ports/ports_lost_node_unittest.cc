@@ -1421,6 +1421,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // lost, and that proxy with it.
       {"a port whose peer, a proxy on its own node, dies after naming a new self",
        "n4 p0 q0 Q>1 d01 T0 Q>2 P+ P+ d12 T1 Q>0 d20 x2[0,0,0,0] d20 d00 x1[0,0,0,0]", 0, false},
+      // The pipe on n3; Q moves to n4, sends 1 to P there and moves on to
+      // n0; P moves to n2, and n4 is lost with 1. P's proxy on n3, told
+      // to wait for 1, has n3 among its routes, though no port there
+      // sends to it any more.
+      {"a proxy that counts its own node as a route when nothing there sends to it",
+       "n5 p3 q3 Q>4 d34 d43 T0 d34 d43 P>2 Q* Q>0 d32 d40 d04 d40 d23 d32 d24 d40 "
+       "x4[0,0,0,0,0]",
+       0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
