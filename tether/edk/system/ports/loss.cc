@@ -134,9 +134,12 @@ bool GapCanBeFilled(const Port* port,
   bool sender_ended = false;
   size_t sender = 0;
   bool forwarder_live = false;
+  bool forwarder_lost = false;
   for (size_t i = 0; i < routes.size(); ++i) {
     if (routes[i].forwarder && !routes[i].lost)
       forwarder_live = true;
+    if (routes[i].forwarder && routes[i].lost)
+      forwarder_lost = true;
     if (routes[i].first_sequence_num == 0) {
       // It may have started at or before the missing number.
       sender_known = false;
@@ -151,10 +154,13 @@ bool GapCanBeFilled(const Port* port,
   if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
     return false;
   // A lost node's word on a route went with it, unless the route has sent
-  // what is in front of the gap: else a peer could name routes that never
+  // what is in front of the gap, or the word said it sends the first
+  // missing number straight here: else a peer could name routes that never
   // send and keep what it parked here after it has gone.
   auto live = [&](const Port::Route& route) {
-    return can_send(route) && (!route.teller_lost || (has_before && route.node == before));
+    return can_send(route) &&
+           (!route.teller_lost || (has_before && route.node == before) ||
+            (sender_known && !forwarder_lost && &route == &routes[sender]));
   };
   size_t end = routes.size();
   for (size_t i = routes.size(); i-- > 0;) {
@@ -265,11 +271,23 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortName> ended_proxies;
+  std::vector<PortRef> proxies_gone;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
+      // A proxy that ended its pipe and stays for the port that sends to
+      // it goes once the node that port sends from is lost: the answer it
+      // waits for may have gone with it, and whoever else points at the
+      // proxy ends with the pipe.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_closed && !port->remove_proxy_on_last_message &&
+          port->peer_node_name != node_name && !port->routes.empty() &&
+          port->routes.back().node == node_name && !port->routes.back().forwarder) {
+        proxies_gone.push_back(PortRef(entry.first, port));
+        continue;
+      }
       // A proxy whose peer pointed at it from there may have had its
       // answer go with the node: it asks again.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
@@ -307,6 +325,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         ended_proxies.push_back(entry.first);
         continue;
       }
+      // Ended already, its closing may have gone with the lost node: the
+      // peer, which may take this port up as its own, hears it again.
+      if (port->state == Port::kReceiving && port->peer_closed)
+        ended.push_back(PipeEndOf(port));
       // The event the lost proxy would have sent: it goes round the cycle
       // from here to the port whose peer the proxy was.
       ObserveProxyEventData data = {};
@@ -333,6 +355,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   TellPipesEnded(ended);
   for (const PortName& proxy_name : ended_proxies)
     OnObserveClosure(proxy_name, 0);
+  for (const PortRef& proxy : proxies_gone)
+    EndProxyOfEndedPipe(proxy);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }
@@ -550,6 +574,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   NodeName referring_node_name;
   PortName referring_port_name;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -562,6 +587,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     port->state = Port::kClosed;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
+    basic_referrer = BasicReferrerOf(port);
     referring_node_name = port->referring_node_name;
     referring_port_name = port->referring_port_name;
     port->referring_node_name = kInvalidNodeName;
@@ -577,8 +603,10 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   RememberDeadProxy(name_, port_ref.name());
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
   DestroyAllPortsWithPeer(name_, port_ref.name());
-  if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
-      !IsLost(referring_node_name)) {
+  if (basic_referrer.peer_node_name != kInvalidNodeName) {
+    EndBasicProxy(basic_referrer);
+  } else if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
+             !IsLost(referring_node_name)) {
     ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
   }
   for (const ScopedMessage& message : unreadable_messages)
@@ -626,6 +654,7 @@ std::unordered_set<PortName> Node::LocalPeers_Locked() {
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
+  std::vector<PipeEnd> basic_proxies;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
@@ -690,6 +719,36 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         }
         continue;
       }
+      // A dead proxy carried only what this port sent. Where the peer's
+      // new self named itself, the port is re-pointed there, as the
+      // proxy's own event would have done, and that self learns what went;
+      // what it did not send comes from where the last message in sequence
+      // came from, while that node lives. A port that moved here may have
+      // left a proxy waiting on an answer that went with the dead one: it
+      // ends, telling that proxy, as below.
+      const uint64_t first = port->adoptable_first_sequence_num;
+      NodeName owed_from;
+      const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
+      const bool owed_can_come =
+          !owed || (port->message_queue.GetLastInSequenceSource(&owed_from) &&
+                    !IsLost(owed_from) && !HasLostRoute(port, owed_from));
+      if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
+          !port->peer_closed && owed_can_come && port->referring_node_name == kInvalidNodeName &&
+          port->adoptable_node_name != kInvalidNodeName &&
+          port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name) &&
+          !IsDeadProxy(port->adoptable_node_name, port->adoptable_port_name)) {
+        RememberPreviousPeer(port);
+        port->peer_node_name = port->adoptable_node_name;
+        port->peer_port_name = port->adoptable_port_name;
+        if (owed)
+          AddRoute(port, owed_from, kInvalidNodeName, false);
+        AddRoute(port, port->peer_node_name, port->adoptable_told_by, false, first);
+        UpdatePortsByNode(entry.first, port);
+        port->adoptable_node_name = kInvalidNodeName;
+        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                     port->next_sequence_num_to_send - 1);
+        continue;
+      }
       // Treat the loss as an immediate closure: what has not arrived from
       // the peer is lost, but what is queued in sequence can still be read,
       // and so can what waits behind a gap another route can still fill. A
@@ -719,8 +778,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
                                          kLostProxyAckPeerGone);
           } else {
-            ended.push_back({port->referring_node_name, port->referring_port_name,
-                             port->last_sequence_num_to_receive});
+            basic_proxies.push_back({port->referring_node_name, port->referring_port_name,
+                                     port->last_sequence_num_to_receive});
           }
         }
         // Named as the new self of the proxy the peer forwarded to, and
@@ -762,6 +821,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  for (const PipeEnd& proxy : basic_proxies)
+    EndBasicProxy(proxy);
   for (const auto& ack : lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
@@ -787,6 +848,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
 }
 
+Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
+  if (limited_to_basic_forms_ || port->referring_node_name == kInvalidNodeName ||
+      port->referring_node_name == name_ || PeerReadsExtendedEvents(port->referring_node_name) ||
+      IsLost(port->referring_node_name)) {
+    return {kInvalidNodeName, kInvalidPortName, 0};
+  }
+  // It has forwarded what came here from it, in order.
+  return {port->referring_node_name, port->referring_port_name,
+          port->message_queue.next_sequence_num() - 1};
+}
+
 // static
 Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {
   // The port it forwards to waits for what cannot come: it hears of the
@@ -800,6 +872,20 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   port->peer_closed = true;
   port->message_queue.TakeMessagesAfter(last, unreadable);
   return {port->peer_node_name, port->peer_port_name, last};
+}
+
+void Node::EndBasicProxy(const PipeEnd& proxy) {
+  TellPipesEnded({proxy});
+  if (limited_to_basic_forms_)
+    return;
+  // Its node would not announce it: whoever still points at it ends too.
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = proxy.peer_node_name;
+  data.proxy_port_name = proxy.peer_port_name;
+  data.proxy_to_node_name = kInvalidNodeName;
+  data.proxy_to_port_name = kInvalidPortName;
+  RememberDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
 }
 
 // static

@@ -28,7 +28,9 @@ class Node;
 // sequence and that of the first parked one, and it can still fill only
 // while one of the routes in that span can send: its node lives, and the
 // node that named it lives too unless the route has already sent what is
-// in front of the gap (a lost node's word must not keep what it parked).
+// in front of the gap, or the event said it sends the first missing
+// number straight to this port, no proxy of the port's own lost in
+// between (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
@@ -48,13 +50,22 @@ class Node;
 //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
 //   announced, so that whoever still points at it ends too, and telling
 //   the proxy it left in turn.
+// - A dead proxy carried only what its peer port sent. That port, when a
+//   lost proxy's new self on the other side named itself to it straight
+//   (a flagged event from that node, first hop) and the port has not been
+//   re-pointed since, goes on with that self instead, telling it the last
+//   number sent (LostProxyAck), as long as what the new self did not send
+//   can still come: from where the last message in sequence came, a route
+//   from then on. A port that moved and may have left a proxy waiting on
+//   an answer that went with the dead one ends instead.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
 //   whose earlier self was re-pointed past it answers with what came
-//   before its own first number. A
+//   before its own first number. One whose pipe ended already tells the
+//   peer again: its closing may have gone with that node. A
 //   proxy the event reaches first, which the new self sends to, takes
 //   the new self's node as a route with its first number. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:
@@ -73,7 +84,9 @@ class Node;
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told; at a proxy, the port it forwards to is told, and
-//   the proxy stays until whoever sends to it is re-pointed past it. A
+//   the proxy stays until whoever sends to it is re-pointed past it, or
+//   closes, or the node it sends from is lost: then the proxy goes as a
+//   dead proxy does, so that the sending end hears of the end too. A
 //   proxy told its last number waits on its routes only, less the one
 //   whose answer told it, which came behind all that route sent.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
@@ -83,11 +96,25 @@ class Node;
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
+// - An ObserveProxy for a proxy of a port's earlier selves that reaches the
+//   port after its pipe ended with the loss of its peer (its node, or a
+//   proxy announced dead), which would have answered, stops there: the
+//   proxy is told the far end is gone.
 // The extended events these use go only to peers marked as reading them.
 // Toward another, which ends a port alone at a loss, a port or proxy that
 // came from the lost node ends as if closed where it is, telling that peer,
 // and a proxy it left, when its peer is lost, hears a closing instead of
-// LostProxyAck. A loss looks only at the ports that name its node.
+// LostProxyAck. A flagged ObserveProxy that cannot go on to such a peer
+// ends the pipe where it stops, as if closed there (a proxy also goes as a
+// dead one does), and the lost proxy's new self is told the far end is
+// gone. A proxy that ends tells the proxy it left on such a node as of a
+// closing after what came from it, since that one would wait for an
+// acknowledgement for ever. A proxy told by such a node it forwards to
+// that the pipe ended tells the proxy it left, wherever it is, that the
+// far end is gone: that node tells it nothing more. A proxy on such a node
+// told its pipe ended is also announced dead in its node's stead (the
+// basic broadcast), so that whoever points at it ends too. A loss looks
+// only at the ports that name its node.
 
 // Records that |port|'s messages may come from |node| from here on. A
 // route that is already the latest is not added again. |told_by| is the

@@ -41,10 +41,13 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
     return;
   }
   const bool has_backlog_share = front.has_backlog_share;
-  const NodeName& source = SourceOf(front);
-  if (!has_last_taken_source_ || last_taken_source_ != source) {
-    has_last_taken_source_ = true;
-    last_taken_source_ = source;
+  // A byte compared, and nothing written while the source stays the same.
+  const uint8_t source_index = front.source_index;
+  if (__builtin_expect(source_index != last_taken_source_index_, 0))
+    last_taken_source_index_ = source_index;
+  if (__builtin_expect(source_index == kSourceInMessage, 0) &&
+      last_taken_source_ != front.message->source_node()) {
+    last_taken_source_ = front.message->source_node();
   }
   *message = std::move(queue_.front().message);
   queue_.pop_front();
@@ -109,6 +112,21 @@ bool MessageQueue::HoldsParkedFrom(const NodeName& source) const {
   });
 }
 
+bool MessageQueue::GetLastInSequenceSource(NodeName* source) const {
+  auto after_last =
+      std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
+                       [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
+  if (after_last != queue_.begin()) {
+    *source = SourceOf(*std::prev(after_last));
+    return true;
+  }
+  if (last_taken_source_index_ == kNoneTaken)
+    return false;
+  *source = last_taken_source_index_ < kMaxSources ? sources_[last_taken_source_index_]
+                                                   : last_taken_source_;
+  return true;
+}
+
 bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) const {
   if (!HasGap())
     return false;
@@ -117,13 +135,7 @@ bool MessageQueue::GetGap(NodeName* after, bool* has_before, NodeName* before) c
       std::upper_bound(queue_.begin(), queue_.end(), last_in_sequence_num_,
                        [](uint64_t n, const Entry& e) { return n < e.sequence_num; });
   *after = SourceOf(*first_parked);
-  if (first_parked != queue_.begin()) {
-    *has_before = true;
-    *before = SourceOf(*std::prev(first_parked));
-  } else {
-    *has_before = has_last_taken_source_;
-    *before = last_taken_source_;
-  }
+  *has_before = GetLastInSequenceSource(before);
   return true;
 }
 

@@ -62,6 +62,9 @@ class MessageQueue {
   // the next expected number when nothing in sequence is queued.
   uint64_t GetLastInSequenceNum() const { return last_in_sequence_num_; }
 
+  // Where the last message in sequence came from, when one came.
+  bool GetLastInSequenceSource(NodeName* source) const;
+
   // Whether a message from |source| waits behind a gap, counted as parked.
   bool HoldsParkedFrom(const NodeName& source) const;
 
@@ -92,6 +95,7 @@ class MessageQueue {
 
   static constexpr size_t kMaxSources = 4;
   static constexpr uint8_t kSourceInMessage = 0xff;
+  static constexpr uint8_t kNoneTaken = 0xfe;
 
   uint8_t IndexOfSource(const NodeName& source) {
     for (uint8_t i = 0; i < num_sources_; ++i) {
@@ -125,8 +129,11 @@ class MessageQueue {
   // In sequence order; messages mostly arrive in order, at the back.
   std::deque<Entry> queue_;
   bool signalable_ = true;
-  // Where the message last taken came from, once one was.
-  bool has_last_taken_source_ = false;
+  // Where the message last taken came from, as its entry named it;
+  // kNoneTaken before the first. The reader writes them only when the
+  // source changes.
+  uint8_t last_taken_source_index_ = kNoneTaken;
+  // The source itself when the entry said to ask the message.
   NodeName last_taken_source_;
   // The first few nodes messages came from, which the writer adds to and
   // both only read after: a port hears from one node or two.

@@ -379,7 +379,8 @@ int Node::AcceptMessage(ScopedMessage message) {
                                message->source_node());
     case EventType::kObserveClosure:
       return OnObserveClosure(header->port_name,
-                              GetEventData<ObserveClosureEventData>(*message)->last_sequence_num);
+                              GetEventData<ObserveClosureEventData>(*message)->last_sequence_num,
+                              message->source_node());
     case EventType::kLostProxyAck:
       return OnLostProxyAck(header->port_name,
                             GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
@@ -681,9 +682,11 @@ int Node::OnObserveProxy(const PortName& port_name,
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
-    if (event.flags & kObserveProxyFlagProxyLost) {
-      // The cycle is broken here too: nothing more comes to the lost
-      // proxy's new self.
+    // The cycle is broken here too: nothing more comes to the lost proxy's
+    // new self, unless a port here that pointed at the missing one took it
+    // up already.
+    if ((event.flags & kObserveProxyFlagProxyLost) &&
+        GetPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name).empty()) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
     } else if (event.flags & kObserveProxyFlagRetry) {
@@ -729,7 +732,13 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   bool peer_lost = false;
-  std::vector<PipeEnd> ended_at_proxy;
+  // A flagged event that cannot go on to a peer reading the basic forms
+  // only: that peer ends alone at the loss, so the pipe ends here too, a
+  // receiving port after what it can read, a proxy where it is.
+  bool stopped_at_basic_peer = false;
+  bool stopped_at_proxy = false;
+  std::vector<PipeEnd> ended;
+  PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -752,11 +761,13 @@ int Node::OnObserveProxy(const PortName& port_name,
       RememberPreviousPeer(port);
       port->peer_node_name = event.proxy_to_node_name;
       port->peer_port_name = event.proxy_to_port_name;
-      // Reached it: past it, it would only be a port that moved on.
+      // Reached it: past it, it would only be a port that moved on. A self
+      // that named itself is behind any self the port is re-pointed at.
       if (port->adoptable_node_name == port->peer_node_name &&
           port->adoptable_port_name == port->peer_port_name) {
         port->adoptable_node_name = kInvalidNodeName;
       }
+      port->adoptable_goes_on = false;
       // The event may have been on its way when that node was lost.
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
@@ -822,15 +833,41 @@ int Node::OnObserveProxy(const PortName& port_name,
       // self's first number.
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           port->first_sequence_num_sent_here - 1);
+    } else if (event.flags == 0 && port->state == Port::kReceiving && port->peer_lost &&
+               port->peer_closed &&
+               (IsLost(port->peer_node_name) ||
+                IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
+               event.proxy_to_node_name == port->referring_node_name &&
+               event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
+      // A proxy of this port's earlier selves, whose answer would come from
+      // the peer: the pipe ended with the loss of the peer's node, or of a
+      // proxy announced dead, where the event would vanish. The proxy hears the far end is gone, or of a
+      // closing after what came here when it reads the basic forms only.
+      if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
+                               kLostProxyAckPeerGone)) {
+        basic_proxy = {event.proxy_node_name, event.proxy_port_name,
+                       port->message_queue.next_sequence_num() - 1};
+      }
     } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
       // The lost proxy's new self has re-pointed whoever pointed at it;
       // passed on, this would find nobody and go round for ever.
       DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
       if (proxy_lost && port->state == Port::kReceiving) {
+        // Straight from the new self, whose peer is this port, the event
+        // names the other side further on: were the peer to die, the pipe
+        // goes on with that self. The self this port left is no peer.
+        const NodeName& from = source == kInvalidNodeName ? name_ : source;
+        port->adoptable_goes_on =
+            from == event.proxy_to_node_name && event.hops == 0 &&
+            !(event.proxy_to_node_name == port->peer_node_name &&
+              event.proxy_to_port_name == port->peer_port_name) &&
+            !(event.proxy_to_node_name == port->referring_node_name &&
+              event.proxy_to_port_name == port->referring_port_name);
         port->adoptable_node_name = event.proxy_to_node_name;
         port->adoptable_port_name = event.proxy_to_port_name;
         port->adoptable_told_by = source;
+        port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
       }
       // Straight from a lost proxy's new self to a proxy it sends to: the
       // proxy learns where those messages start, and the pipe ends at it
@@ -841,12 +878,29 @@ int Node::OnObserveProxy(const PortName& port_name,
                  event.proxy_to_first_sequence_num);
         UpdatePortsByNode(port_name, port);
         if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
-          ended_at_proxy.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+          ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       }
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       passed.hops = hops;
-      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+      if (!ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed) &&
+          !limited_to_basic_forms_) {
+        stopped_at_basic_peer = true;
+        stopped_at_proxy = port->state != Port::kReceiving;
+        if (stopped_at_proxy) {
+          ended.push_back({port->peer_node_name, port->peer_port_name,
+                           port->message_queue.next_sequence_num() - 1});
+        } else {
+          uint64_t last = port->message_queue.GetLastInSequenceNum();
+          if (port->peer_closed && port->last_sequence_num_to_receive < last)
+            last = port->last_sequence_num_to_receive;
+          if (!port->peer_closed)
+            ended.push_back(PipeEndOf(port));
+          port->peer_closed = true;
+          port->last_sequence_num_to_receive = last;
+          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        }
+      }
     } else {
       // Round its cycle already, or made up. An honest proxy it named
       // stays and forwards until its pipe closes, so no pipe waits on it.
@@ -868,7 +922,19 @@ int Node::OnObserveProxy(const PortName& port_name,
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
   unreadable_messages.clear();
-  TellPipesEnded(ended_at_proxy);
+  TellPipesEnded(ended);
+  if (basic_proxy.peer_node_name != kInvalidNodeName)
+    EndBasicProxy(basic_proxy);
+  if (stopped_at_basic_peer) {
+    // The lost proxy's new self waits for an answer that cannot come.
+    if (proxy_lost)
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          kLostProxyAckPeerGone);
+    if (stopped_at_proxy)
+      EndProxyOfEndedPipe(port_ref);
+    else
+      delegate_->PortStatusChanged(port_ref);
+  }
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
     DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
@@ -926,7 +992,9 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   return OK;
 }
 
-int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num) {
+int Node::OnObserveClosure(const PortName& port_name,
+                           uint64_t last_sequence_num,
+                           const NodeName& source) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
@@ -936,6 +1004,8 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
   bool pass_on = true;
   NodeName peer_node_name;
   PortName peer_port_name;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -974,6 +1044,17 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
       port->remove_proxy_on_last_message = true;
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
+      basic_referrer = BasicReferrerOf(port);
+      // A closing from a basic node it forwards to, not along its path:
+      // the pipe ended there, and that node tells the proxy this one left,
+      // which waits for an answer that may never come, nothing.
+      if (source != kInvalidNodeName && source == port->peer_node_name &&
+          source != port->referring_node_name && !PeerReadsExtendedEvents(source) &&
+          !limited_to_basic_forms_ &&
+          basic_referrer.peer_node_name == kInvalidNodeName &&
+          port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
+        referrer = {port->referring_node_name, port->referring_port_name, 0};
+      }
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -990,6 +1071,10 @@ int Node::OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num
 
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
+  if (basic_referrer.peer_node_name != kInvalidNodeName)
+    EndBasicProxy(basic_referrer);
+  if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
+    ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
 
   if (pass_on) {
     ObserveClosureEventData data;

@@ -120,6 +120,10 @@ class Node {
   // the basic forms only; this node reads its own.
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
+  // Makes this node stand for one that reads and sends the basic forms
+  // only, in tests of the two together: it then makes up for no peer's
+  // handling of a loss, as such a node would not.
+  void SetLimitedToBasicFormsForTesting() { limited_to_basic_forms_ = true; }
 
  private:
   // The events only a peer that reads the extended forms gets. Toward any
@@ -186,7 +190,10 @@ class Node {
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.
   void ReplaceProxiesLostWith(const NodeName& node_name);
-  int OnObserveClosure(const PortName& port_name, uint64_t last_sequence_num);
+  // |source|, when known, is the node the closing came from.
+  int OnObserveClosure(const PortName& port_name,
+                       uint64_t last_sequence_num,
+                       const NodeName& source = kInvalidNodeName);
   int OnMergePort(const PortName& port_name,
                   const MergePortEventData& event,
                   const NodeName& source);
@@ -221,6 +228,14 @@ class Node {
     uint64_t last_sequence_num_sent;
   };
   static PipeEnd PipeEndOf(const Port* port);
+  // The proxy a proxy ending here left on a node that reads the basic forms
+  // only: it waits for an acknowledgement that may never come, and hears of
+  // the end as of a closing after what it forwarded here. Invalid names
+  // when there is none.
+  PipeEnd BasicReferrerOf(const Port* port);
+  // Tells a proxy on a node that reads the basic forms only that its pipe
+  // ended, as of a closing, and announces it dead in its node's stead.
+  void EndBasicProxy(const PipeEnd& proxy);
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
   static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
@@ -279,6 +294,8 @@ class Node {
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+
+  bool limited_to_basic_forms_ = false;
 
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;

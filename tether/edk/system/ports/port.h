@@ -75,6 +75,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // Made by a merge: what this proxy forwards to sends through the other
   // merged port first, so it cannot say where its messages start.
   bool merge_proxy = false;
+  // The adoptable self below named itself straight from the other side:
+  // when a dead proxy was the peer, the pipe goes on with it.
+  bool adoptable_goes_on = false;
   // For a port that arrived from elsewhere: the proxy it left there and the
   // number it went on sending from. When that proxy's node is lost, the
   // peer may still point at it, and this port re-points the peer itself.
@@ -99,6 +102,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
   NodeName adoptable_node_name;
   PortName adoptable_port_name;
   NodeName adoptable_told_by;
+  // The first number it sent, 0 when unknown.
+  uint64_t adoptable_first_sequence_num = 0;
   // The peer when it is on this node, as last looked up, so that sending
   // need not look it up under the node lock each time; it only counts
   // while its name is |peer_port_name| and it is receiving. Held only

@@ -172,6 +172,8 @@ class ModelNetwork {
           nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
       }
     }
+    if (basic_node >= 0)
+      nodes_[basic_node]->node().SetLimitedToBasicFormsForTesting();
   }
 
   int size() const { return static_cast<int>(nodes_.size()); }
@@ -1332,7 +1334,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a route distrusted though its node lives",
        "n4 p0 q1 Q+ Q+ d10 d10 Pr Q>2 d12 T0 h20 Q+ Q+ Q+ Q>3 d23 T1 d21 d12 d32 d23 d30 Q+ Q+ "
        "d30 d30 d30 x3[9,9,9,9] x1[9,9,9,9] d30 d10 u20",
-       7, true},
+       7, false},
       // P moves n3 -> n0 after sending 1; what P then sends Q's proxy on n1,
       // each message carrying a port, waits there behind 1, which goes
       // with n3.
@@ -1445,6 +1447,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nobody at the proxy.
       {"a proxy whose answer went with a lost node, nobody pointing at it",
        "n4 p2 q3 P>0 d20 d02 d20 d03 Q>1 d31 x3[0,0,0,0] d31", 0, false},
+      // Q moves n4 -> n0 -> n3 -> n1 and P's 1 goes with n4; re-pointed by
+      // Q's new self on n0, P says it sent 1, so that proxy ends the pipe
+      // and stays for P, whose n2 is lost before that proxy's event comes.
+      {"a proxy that ended its pipe, the port sending to it lost",
+       "n5 p2 q4 Q>0 P+ d40 x4[0,0,0,0,0] d40 T0 Q>3 d03 T1 d02 d20 Q>1 x2[0,0,0,0,0]", 0,
+       false},
+      // Q moves n0 -> n2 -> n3 and n2 is lost with P's 1; Q on n3 sends 1-2,
+      // learns 1 is gone and ends, moves on to n1, and n3 is lost with its
+      // closing: Q's new self tells P again.
+      {"an ended port moving on, its closing gone with the node it left",
+       "n4 p0 q0 Q>2 d02 d20 d02 P* T0 Q>3 d23 T1 d20 x2[0,0,0,0] d23 Q+ Q+ d30 d03 Q>1 d31 "
+       "x3[2,0,0,0]",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -1456,7 +1471,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
 // moment it arrives; it moves on to L. N is lost after each number of
 // events, with what it wrote still to come, and 1-2 come before or after
 // the loss: all five are read every time. Still open: P ends after 1-3
-// when N is lost within a few events of Q leaving it.
+// when the event naming Q's new self passes P before P's peer, the proxy
+// Q left first, dies (4-7 events before the loss, 1-2 let go first).
 TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
   QuietLogs quiet;
   for (bool held_past_loss : {false, true}) {
@@ -1469,7 +1485,8 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
       for (int i = 0; i < events; ++i)
         script += " .";
       script += " x2[9,9,9,9] u10";
-      ExpectScriptEndsWell(script, 5, 0, /*open=*/true);
+      const bool open = !held_past_loss && events >= 4 && events <= 7;
+      ExpectScriptEndsWell(script, 5, 0, open);
     }
   }
 }
@@ -1499,6 +1516,39 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost: the proxy on n0, which cannot pass the flagged event through
       // the basic node, ends the pipe there and goes.
       {"n3 b1 p1 q2 Q>0 d20 x2[0,0,0] T0 Q>1", false},
+      // Q moves n1 -> n3 -> n2 and n1 is lost: Q, whose peer P is on the
+      // basic node (n0 here), cannot pass the flagged event for the proxy
+      // on n1 on to it; it ends, and the proxy's new self on n3 goes.
+      {"n4 b0 p0 q1 Q>3 d13 T0 x1[0,0,0,0] Q>2", false},
+      // Q moves n1 -> n0, the basic node, and P n2 -> n1; n2 is lost: Q's
+      // proxy on n1 cannot pass the flagged event for P's proxy on to the
+      // basic node, so it ends the pipe there and goes, and P, whose peer
+      // it is, ends too.
+      {"n4 b0 p2 q1 Q>0 P>1 d21 x2[0,0,0,0]", false},
+      // Q moves n0 -> n2 -> n0 (the basic node) and P's n1 is lost: Q's
+      // proxy on n2, told of the pipe's end, tells the proxy Q first left
+      // on the basic node as of a closing.
+      {"n3 b0 p1 q0 Q>2 d02 T0 Q>0 x1[0,0,0]", false},
+      // Q moves n0 -> n2 (the basic node) -> n0 and P's n1 is lost: the
+      // proxy Q first left, on n0, waits for an answer only P could give,
+      // and the basic proxy told of the closing does not tell it. Q, whose
+      // pipe ended, stops that proxy's ObserveProxy and tells it the far
+      // end is gone.
+      {"n3 b2 p1 q0 Q>2 d02 T0 x1[0,0,0] Q>0", false},
+      // P moves n2 -> n0, the basic node, and Q n0 -> n1; n2 is lost before
+      // P's proxy there re-points Q. Q ends, and P, whose peer is the proxy
+      // Q left on the basic node, hears of it only when Q announces that
+      // proxy dead, as its own node does not.
+      {"n3 b0 p2 q0 P>0 d20 x2[0,0,0] Q>1 d21", false},
+      // Q moves n0 -> n3 -> n4, the basic node, and P's n2 is lost: the
+      // proxy on n3, told by the basic node that the pipe ended, tells the
+      // proxy Q left on n0 in turn.
+      {"n5 b4 p2 q0 Q>3 d03 T0 x2[0,0,0,0,0] Q>4", false},
+      // Q moves n0 -> n1 (the basic node) -> n0 and P n0 -> n2; n2 is lost:
+      // Q arrives with its peer a proxy announced dead and stops the
+      // ObserveProxy of its first proxy, on n0, which the basic proxy told
+      // of the closing does not tell.
+      {"n3 b1 p0 q0 Q>1 P>2 d01 T0 x2[1,0,0] Q>0", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);

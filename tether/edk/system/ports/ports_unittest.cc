@@ -343,6 +343,33 @@ TEST(PortsMessageQueueTest, AFilterDecidesFromTheRecordedSummaryWithoutTheMessag
   }
 }
 
+// Around a gap, the queue names where the first message behind it and the
+// last one in front of it came from, however many nodes the port heard from.
+TEST(PortsMessageQueueTest, AGapNamesWhereTheMessagesAroundItCameFrom) {
+  MessageQueue queue(kInitialSequenceNum);
+  bool has_next = false;
+  // Numbers 1-7 each from a node of its own; 8 is missing, 9 came from node 3.
+  for (uint64_t n : {1, 2, 3, 4, 5, 6, 7, 9}) {
+    auto message = NewUserMessage(std::to_string(n));
+    message->set_sequence_num(n);
+    message->set_source_node(NodeName(n == 9 ? 3 : n, 1));
+    queue.AcceptMessage(std::move(message), &has_next);
+  }
+  NodeName after, before;
+  bool has_before = false;
+  // The gap follows what is still queued, then what was taken.
+  for (uint64_t taken = 0; taken <= 7; ++taken) {
+    SCOPED_TRACE(taken);
+    ASSERT_TRUE(queue.GetGap(&after, &has_before, &before));
+    EXPECT_EQ(NodeName(3, 1), after);
+    EXPECT_TRUE(has_before);
+    EXPECT_EQ(NodeName(7, 1), before);
+    ScopedMessage message;
+    queue.GetNextMessage(&message, nullptr);
+    EXPECT_EQ(taken < 7, message != nullptr);
+  }
+}
+
 TEST(PortsMessageQueueTest, UnsignalableQueueStaysQuiet) {
   MessageQueue queue(kInitialSequenceNum);
   queue.set_signalable(false);
