@@ -92,7 +92,8 @@ class Node;
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
-//   what they hold and the ports it carries.
+//   what they hold and the ports it carries. A proxy with a lost route that
+//   a closing removes ends the local ports still sending to it.
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.

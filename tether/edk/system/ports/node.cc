@@ -1001,6 +1001,7 @@ int Node::OnObserveClosure(const PortName& port_name,
 
   bool notify_delegate = false;
   bool try_remove_proxy = false;
+  bool after_loss = false;
   bool pass_on = true;
   NodeName peer_node_name;
   PortName peer_port_name;
@@ -1044,6 +1045,7 @@ int Node::OnObserveClosure(const PortName& port_name,
       port->remove_proxy_on_last_message = true;
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
+      after_loss = port->has_lost_route;
       basic_referrer = BasicReferrerOf(port);
       // A closing from a basic node it forwards to, not along its path:
       // the pipe ended there, and that node tells the proxy this one left,
@@ -1069,8 +1071,14 @@ int Node::OnObserveClosure(const PortName& port_name,
     ClosePortsNamed(this, message->ports(), message->num_ports());
   unreadable_messages.clear();
 
-  if (try_remove_proxy)
+  if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
+    // A closing a loss made goes round proxies a live port here may still
+    // send to: gone, it would never hear of the end.
+    PortRef gone;
+    if (after_loss && GetPort(port_name, &gone) != OK)
+      DestroyAllPortsWithPeer(name_, port_name);
+  }
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
   if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))

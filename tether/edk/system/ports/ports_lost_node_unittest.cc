@@ -1431,6 +1431,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q3 Q>4 d34 d43 T0 d34 d43 P>2 Q* Q>0 d32 d40 d04 d40 d23 d32 d24 d40 "
        "x4[0,0,0,0,0]",
        0, false},
+      // The pipe on n1; Q moves to n0 and n2, P to n0, where it is
+      // re-pointed at Q's proxy; n1 is lost, then n2: the closing Q's end
+      // sends at the first loss takes the proxy on n0 away from under P.
+      {"a proxy a closing made by a loss removes while a port beside it sends to it",
+       "n3 p1 q1 Q>0 d10 d01 P>0 d10 d10 d01 x1[1,0,0] d10 T0 Q>2 d02 d10 d02 d20 d00 d12 d20 "
+       "x2[0,0,0]",
+       0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
