@@ -64,7 +64,8 @@ class Node;
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
 //   whose earlier self was re-pointed past it answers with what came
-//   before its own first number. One whose pipe ended already tells the
+//   before its own first number, at the new self or where the other end
+//   passed the event on (kObserveProxyFlagPassedAnEnd). One whose pipe ended already tells the
 //   peer again: its closing may have gone with that node. A
 //   proxy the event reaches first, which the new self sends to, takes
 //   the new self's node as a route with its first number. An event that

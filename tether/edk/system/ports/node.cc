@@ -852,6 +852,13 @@ int Node::OnObserveProxy(const PortName& port_name,
       // The lost proxy's new self has re-pointed whoever pointed at it;
       // passed on, this would find nobody and go round for ever.
       DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
+    } else if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) &&
+               port->state == Port::kReceiving && port->first_sequence_num_sent_here > 0) {
+      // The other end passed it on: an earlier self of this one was
+      // re-pointed past the lost proxy and kept what it sent through it,
+      // at most what came before this self's first number.
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          port->first_sequence_num_sent_here - 1);
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
       if (proxy_lost && port->state == Port::kReceiving) {
         // Straight from the new self, whose peer is this port, the event
@@ -883,6 +890,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       passed.hops = hops;
+      if (proxy_lost && port->state == Port::kReceiving)
+        passed.flags |= kObserveProxyFlagPassedAnEnd;
       if (!ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed) &&
           !limited_to_basic_forms_) {
         stopped_at_basic_peer = true;

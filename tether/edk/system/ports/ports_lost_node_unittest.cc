@@ -1438,6 +1438,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q1 Q>0 d10 d01 P>0 d10 d10 d01 x1[1,0,0] d10 T0 Q>2 d02 d10 d02 d20 d00 d12 d20 "
        "x2[0,0,0]",
        0, false},
+      // P sends 1-4 to Q's old self on n1, is re-pointed past it and moves
+      // n0 -> n3; n1 is lost with 3-4. The flagged event of Q's new self
+      // goes between the two ends, neither of which points at the lost
+      // proxy; P's new self answers for its earlier self.
+      {"a flagged ObserveProxy between two ends neither of which points at the lost proxy",
+       "n4 p0 q1 P+ P+ Q>2 d12 d01 d01 P+ d21 T0 d12 d12 P+ d12 d20 Q>3 d23 x1[0,0,1,0] P>3 "
+       "d03 d32",
+       0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
