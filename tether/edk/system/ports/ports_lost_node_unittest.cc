@@ -1452,6 +1452,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q0 Q>2 d02 d20 d02 P* T0 Q>3 d23 T1 d20 x2[0,0,0,0] d23 Q+ Q+ d30 d03 Q>1 d31 "
        "x3[2,0,0,0]",
        2, false},
+      // P moves n3 -> n2, a node limited to the basic forms, and on to n1;
+      // n3 is lost. A new node announces a proxy on n2 dead in n2's stead;
+      // the announcement comes back and must not be made again.
+      {"the end of a basic node's proxy announced once",
+       "n5 b2 p3 q0 P>2 d32 d23 d32 d20 T0 P* Q>1 P* P* d01 d10 T1 Q>2 d01 x3[0,0,0,0,0] P+ "
+       "P>1 d12 T2 d20 d31 Q+ d30 d21 Q>4",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
