@@ -884,8 +884,9 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
-  // Once: its announcement comes back here, and would go round for ever.
-  if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+  // Once: the announcement comes back round, and the ports it ends would
+  // end the proxy again.
+  if (!limited_to_basic_forms_ && IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
     return;
   TellPipesEnded({proxy});
   if (limited_to_basic_forms_)

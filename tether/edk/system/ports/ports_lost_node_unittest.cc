@@ -1452,12 +1452,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q0 Q>2 d02 d20 d02 P* T0 Q>3 d23 T1 d20 x2[0,0,0,0] d23 Q+ Q+ d30 d03 Q>1 d31 "
        "x3[2,0,0,0]",
        2, false},
-      // P moves n3 -> n2, a node limited to the basic forms, and on to n1;
-      // n3 is lost. A new node announces a proxy on n2 dead in n2's stead;
-      // the announcement comes back and must not be made again.
-      {"the end of a basic node's proxy announced once",
-       "n5 b2 p3 q0 P>2 d32 d23 d32 d20 T0 P* Q>1 P* P* d01 d10 T1 Q>2 d01 x3[0,0,0,0,0] P+ "
-       "P>1 d12 T2 d20 d31 Q+ d30 d21 Q>4",
+      // The pipe on n1 and basic n0; P and Q both move to n2 through n0 and
+      // n1 is lost: the new node ends the basic proxies on n0 in their
+      // node's stead, and each announcement ends the other proxy again.
+      {"proxies ended in a basic node's stead, announced back and forth",
+       "n3 b0 p1 q0 P+ d10 P>0 Q* d10 Q>2 d01 T0 d01 P>2 d02 d10 d02 d10 d10 d02 d20 d20 d02 "
+       "x1[0,0,0] d20 d02",
        0, false},
       // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
       // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
