@@ -90,6 +90,9 @@ class Node;
 //   dead proxy does, so that the sending end hears of the end too. A
 //   proxy told its last number waits on its routes only, less the one
 //   whose answer told it, which came behind all that route sent.
+// - A port or proxy told its last number, waiting with nothing parked for
+//   messages whose route no start names, ends after what came when no
+//   route still there can send them on the word of a live node.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
@@ -154,6 +157,10 @@ bool ProxyWaitsInVain(const Port* port,
 // next one it expects, or the number of its routes when none does: the
 // messages in front of it came, or never will, by the routes before it.
 size_t FirstRoutePastNext(const Port* port);
+
+// Whether |port| was told its last number and waits for messages in front
+// of it.
+bool WaitsForMore(const Port* port);
 
 // Whether |port| waits for messages in front of a later one: parked behind
 // a gap, or in front of a route that starts past them.

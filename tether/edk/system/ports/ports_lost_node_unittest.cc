@@ -1482,6 +1482,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q0 P+ d10 P>0 Q* d10 Q>2 d01 T0 d01 P>2 d02 d10 d02 d10 d10 d02 d20 d20 d02 "
        "x1[0,0,0] d20 d02",
        0, false},
+      // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
+      // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
+      // closing that 1 was the last, waits for it from routes only lost
+      // nodes named.
+      {"a proxy told its last number that only lost routes could send",
+       "n4 p2 q3 P+ Q>2 x3[0,0,1,0] d32 d32 P>1 d21 d22 d12 x1[0,0,0,0] T0 Q>0", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
