@@ -890,13 +890,15 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
-  // Once: the announcement comes back round, and the ports it ends would
-  // end the proxy again.
-  if (!limited_to_basic_forms_ && IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+  if (limited_to_basic_forms_) {
+    TellPipesEnded({proxy});
+    return;
+  }
+  // Once: the announcement comes back round, and the ports it ends here
+  // would end the proxy again.
+  if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
     return;
   TellPipesEnded({proxy});
-  if (limited_to_basic_forms_)
-    return;
   // Its node would not announce it: whoever still points at it ends too.
   ObserveProxyEventData data = {};
   data.proxy_node_name = proxy.peer_node_name;
@@ -905,6 +907,10 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   data.proxy_to_port_name = kInvalidPortName;
   RememberDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  // The broadcast is not acted on where it starts.
+  std::vector<PortName> cut_off = GetPortsWithPeer(proxy.peer_node_name, proxy.peer_port_name);
+  DestroyAllPortsWithPeer(proxy.peer_node_name, proxy.peer_port_name);
+  EraseLocalForwardersTo(cut_off);
 }
 
 // static

@@ -739,6 +739,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   bool stopped_at_proxy = false;
   std::vector<PipeEnd> ended;
   PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -908,6 +909,15 @@ int Node::OnObserveProxy(const PortName& port_name,
           port->peer_closed = true;
           port->last_sequence_num_to_receive = last;
           port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+          // The proxy it left waits for an answer from that peer.
+          if (port->referring_node_name != kInvalidNodeName &&
+              port->referring_node_name != name_ && !IsLost(port->referring_node_name)) {
+            if (PeerReadsExtendedEvents(port->referring_node_name)) {
+              referrer = {port->referring_node_name, port->referring_port_name, 0};
+            } else {
+              basic_proxy = {port->referring_node_name, port->referring_port_name, last};
+            }
+          }
         }
       }
     } else {
@@ -934,6 +944,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   TellPipesEnded(ended);
   if (basic_proxy.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_proxy);
+  if (referrer.peer_node_name != kInvalidNodeName)
+    ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
   if (stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come.
     if (proxy_lost)
@@ -1036,6 +1048,17 @@ int Node::OnObserveClosure(const PortName& port_name,
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
     if (port->state != Port::kReceiving && last_sequence_num < passed)
       last_sequence_num = passed;
+    // A closing from a basic node it forwards to, not along its path,
+    // after a loss: the pipe ended there, where a new node would have said
+    // the far end is gone. The proxy waits for nothing more, and that node
+    // tells the proxy this one left, waiting for an answer that may never
+    // come, nothing.
+    const bool ended_ahead = port->state != Port::kReceiving && source != kInvalidNodeName &&
+                             source == port->peer_node_name &&
+                             source != port->referring_node_name &&
+                             !PeerReadsExtendedEvents(source) && !limited_to_basic_forms_;
+    if (ended_ahead && port->has_lost_route)
+      last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
     // What it still waits for may only lost routes have been able to send:
@@ -1063,13 +1086,7 @@ int Node::OnObserveClosure(const PortName& port_name,
         try_remove_proxy = true;
       after_loss = port->has_lost_route;
       basic_referrer = BasicReferrerOf(port);
-      // A closing from a basic node it forwards to, not along its path:
-      // the pipe ended there, and that node tells the proxy this one left,
-      // which waits for an answer that may never come, nothing.
-      if (source != kInvalidNodeName && source == port->peer_node_name &&
-          source != port->referring_node_name && !PeerReadsExtendedEvents(source) &&
-          !limited_to_basic_forms_ &&
-          basic_referrer.peer_node_name == kInvalidNodeName &&
+      if (ended_ahead && basic_referrer.peer_node_name == kInvalidNodeName &&
           port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
         referrer = {port->referring_node_name, port->referring_port_name, 0};
       }

@@ -1577,6 +1577,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // ObserveProxy of its first proxy, on n0, which the basic proxy told
       // of the closing does not tell.
       {"n3 b1 p0 q0 Q>1 P>2 d01 T0 x2[1,0,0] Q>0", false},
+      // Q moves n0 -> n1 (the basic node) -> n0 and P's n2 is lost: Q ends
+      // and announces the basic proxy it left dead, which ends the proxy
+      // Q first left, on Q's own node, pointing at it.
+      {"n3 b1 p2 q0 Q>1 d01 T0 Q>0 x2[0,0,0] d21", false},
+      // Q moves n2 -> n0, the basic node; P sends 1 through Q's proxy on n2
+      // and 2 straight to Q, and P's n1 is lost with 1: the proxy, told by
+      // the basic node that the pipe ended after 2, waits for nothing more.
+      {"n3 b0 p1 q2 Q>0 d20 d02 d20 P+ d01 P+ x1[1,0,0]", false},
+      // Q moves n3 -> n2 -> n0 -> n2 and n3 is lost; P is on the basic
+      // node: Q ends where the flagged event stops and tells the proxy it
+      // left on n0, which waits for P's answer, that the far end is gone.
+      {"n4 b1 p1 q3 Q>2 d32 T0 Q>0 d20 T1 Q>2 x3[0,0,2,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
