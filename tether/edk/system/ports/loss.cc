@@ -885,6 +885,10 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
+  // Once: the announcement comes back round, and the ports it ends would
+  // end the proxy again.
+  if (!limited_to_basic_forms_ && IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+    return;
   TellPipesEnded({proxy});
   if (limited_to_basic_forms_)
     return;

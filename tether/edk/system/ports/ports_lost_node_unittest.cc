@@ -1452,6 +1452,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q0 Q>2 d02 d20 d02 P* T0 Q>3 d23 T1 d20 x2[0,0,0,0] d23 Q+ Q+ d30 d03 Q>1 d31 "
        "x3[2,0,0,0]",
        2, false},
+      // The pipe on n1 and basic n0; P and Q both move to n2 through n0 and
+      // n1 is lost: the new node ends the basic proxies on n0 in their
+      // node's stead, and each announcement ends the other proxy again.
+      {"proxies ended in a basic node's stead, announced back and forth",
+       "n3 b0 p1 q0 P+ d10 P>0 Q* d10 Q>2 d01 T0 d01 P>2 d02 d10 d02 d10 d10 d02 d20 d20 d02 "
+       "x1[0,0,0] d20 d02",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
