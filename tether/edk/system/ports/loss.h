@@ -51,13 +51,15 @@ class Node;
 //   announced, so that whoever still points at it ends too, and telling
 //   the proxy it left in turn.
 // - A dead proxy carried only what its peer port sent. That port, when a
-//   lost proxy's new self on the other side named itself to it straight
-//   (a flagged event from that node, first hop) and the port has not been
+//   new self on the other side named itself to it straight (an event from
+//   that node, first hop from that self) and the port has not been
 //   re-pointed since, goes on with that self instead, telling it the last
-//   number sent (LostProxyAck), as long as what the new self did not send
-//   can still come: from where the last message in sequence came, a route
-//   from then on. A port that moved and may have left a proxy waiting on
-//   an answer that went with the dead one ends instead.
+//   number sent (LostProxyAck), and the proxy that self replaced, unless
+//   lost, as well (LostProxyAck, then ObserveProxyAck), as long as what
+//   the new self did not send can still come: from where the last message
+//   in sequence came, a route from then on. A port that moved and may
+//   have left a proxy waiting on an answer that went with the dead one
+//   ends instead.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the

@@ -861,21 +861,28 @@ int Node::OnObserveProxy(const PortName& port_name,
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           port->first_sequence_num_sent_here - 1);
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
-      if (proxy_lost && port->state == Port::kReceiving) {
-        // Straight from the new self, whose peer is this port, the event
-        // names the other side further on: were the peer to die, the pipe
-        // goes on with that self. The self this port left is no peer.
-        const NodeName& from = source == kInvalidNodeName ? name_ : source;
-        port->adoptable_goes_on =
-            from == event.proxy_to_node_name && event.hops == 0 &&
-            !(event.proxy_to_node_name == port->peer_node_name &&
-              event.proxy_to_port_name == port->peer_port_name) &&
-            !(event.proxy_to_node_name == port->referring_node_name &&
-              event.proxy_to_port_name == port->referring_port_name);
+      // Straight from the new self, whose peer is this port, the event
+      // names the other side further on: were the peer to die, the pipe
+      // goes on with that self. The self this port left is no peer.
+      const NodeName& from = source == kInvalidNodeName ? name_ : source;
+      const bool from_new_self =
+          port->state == Port::kReceiving && from == event.proxy_to_node_name &&
+          event.hops == (proxy_lost ? 0u : 1u) && PeerReadsExtendedEvents(from) &&
+          !(event.proxy_to_node_name == port->peer_node_name &&
+            event.proxy_to_port_name == port->peer_port_name) &&
+          !(event.proxy_to_node_name == port->referring_node_name &&
+            event.proxy_to_port_name == port->referring_port_name);
+      // A lost proxy's new self is also where the pipe's closing goes.
+      const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
+                              port->adoptable_proxy_node_name == kInvalidNodeName;
+      if ((proxy_lost && port->state == Port::kReceiving) || (from_new_self && !keeps_lost)) {
+        port->adoptable_goes_on = from_new_self;
         port->adoptable_node_name = event.proxy_to_node_name;
         port->adoptable_port_name = event.proxy_to_port_name;
         port->adoptable_told_by = source;
         port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+        port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
+        port->adoptable_proxy_port_name = event.proxy_port_name;
       }
       // Straight from a lost proxy's new self to a proxy it sends to: the
       // proxy learns where those messages start, and the pipe ends at it

@@ -1498,9 +1498,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
 // Q on L0 sends 1-2, which are held back; it moves to N and sends 3-5 the
 // moment it arrives; it moves on to L. N is lost after each number of
 // events, with what it wrote still to come, and 1-2 come before or after
-// the loss: all five are read every time. Still open: P ends after 1-3
-// when the event naming Q's new self passes P before P's peer, the proxy
-// Q left first, dies (4-7 events before the loss, 1-2 let go first).
+// the loss: all five are read every time.
 TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
   QuietLogs quiet;
   for (bool held_past_loss : {false, true}) {
@@ -1513,8 +1511,7 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
       for (int i = 0; i < events; ++i)
         script += " .";
       script += " x2[9,9,9,9] u10";
-      const bool open = !held_past_loss && events >= 4 && events <= 7;
-      ExpectScriptEndsWell(script, 5, 0, open);
+      ExpectScriptEndsWell(script, 5);
     }
   }
 }
