@@ -60,6 +60,10 @@ constexpr size_t kShortObserveProxyEventDataSize = 64;
 constexpr uint32_t kObserveProxyFlagProxyLost = 1;
 // Sent again by a proxy whose first one may have been lost with a node.
 constexpr uint32_t kObserveProxyFlagRetry = 2;
+// With kObserveProxyFlagProxyLost: passed on by a receiving port that was
+// not re-pointed past the proxy, so that the other end answers for its
+// earlier selves.
+constexpr uint32_t kObserveProxyFlagPassedAnEnd = 4;
 // A flagged event passed on this often has gone round its cycle and found
 // nobody pointing at the proxy.
 constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;

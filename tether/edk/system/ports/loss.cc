@@ -60,14 +60,20 @@ bool HasLostRoute(const Port* port, const NodeName& node) {
   return false;
 }
 
-bool ProxyWaitsInVain(const Port* port, const NodeName& except) {
-  if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
-      port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
-      !port->has_lost_route) {
+bool ProxyWaits(const Port* port) {
+  return port->state != Port::kReceiving && port->remove_proxy_on_last_message &&
+         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
+         port->has_lost_route;
+}
+
+bool ProxyWaitsInVain(const Port* port,
+                      const NodeName& self,
+                      bool self_can_send,
+                      const NodeName& except) {
+  if (!ProxyWaits(port))
     return false;
-  }
   return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return route.lost || route.node == except;
+    return route.lost || route.node == except || (route.node == self && !self_can_send);
   });
 }
 
@@ -80,8 +86,14 @@ size_t FirstRoutePastNext(const Port* port) {
   return port->routes.size();
 }
 
+bool WaitsForMore(const Port* port) {
+  return (port->peer_closed || port->remove_proxy_on_last_message) &&
+         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum();
+}
+
 bool MayMissMessages(const Port* port) {
-  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size();
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size() ||
+         WaitsForMore(port);
 }
 
 bool GapCanBeFilled(const Port* port,
@@ -100,8 +112,18 @@ bool GapCanBeFilled(const Port* port,
     // the last that starts at or before the next number on, or by a proxy
     // of this port's earlier self, which forwards whatever came to it.
     const size_t next = FirstRoutePastNext(port);
-    if (next == routes.size())
-      return true;
+    if (next == routes.size()) {
+      // Told its last number, it waits for messages no route says the
+      // start of: a route still there may send them, but not on the word
+      // of a lost node.
+      if (!WaitsForMore(port))
+        return true;
+      for (const Port::Route& route : routes) {
+        if (can_send(route) && !route.teller_lost)
+          return true;
+      }
+      return false;
+    }
     const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
     size_t from = 0;
     for (size_t i = 0; i < next; ++i) {
@@ -649,6 +671,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PipeEnd> ended;
   std::vector<PipeEnd> basic_proxies;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
+  std::vector<std::tuple<NodeName, PortName, uint64_t>> proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
@@ -692,7 +715,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
         if (!GapCanBeFilled(port, name_, self_can_send, node_name) ||
-            ProxyWaitsInVain(port)) {
+            ProxyWaitsInVain(port, name_, self_can_send)) {
           uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (port->state == Port::kReceiving) {
             if (port->peer_closed && port->last_sequence_num_to_receive < last)
@@ -738,8 +761,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         AddRoute(port, port->peer_node_name, port->adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->adoptable_node_name = kInvalidNodeName;
-        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
-                                     port->next_sequence_num_to_send - 1);
+        const uint64_t last_sent = port->next_sequence_num_to_send - 1;
+        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name, last_sent);
+        // The proxy the new self replaced, not lost, ends the pipe too if
+        // what it should forward went with the dead one, and goes once it
+        // has forwarded what it holds.
+        if (port->adoptable_proxy_node_name != kInvalidNodeName) {
+          lost_proxy_acks.emplace_back(port->adoptable_proxy_node_name,
+                                       port->adoptable_proxy_port_name, last_sent);
+          proxy_acks.emplace_back(port->adoptable_proxy_node_name,
+                                  port->adoptable_proxy_port_name, last_sent);
+        }
         continue;
       }
       // Treat the loss as an immediate closure: what has not arrived from
@@ -780,6 +812,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // closing goes there, and it learns what it may have lost with the
         // peer.
         if (port->adoptable_node_name != kInvalidNodeName &&
+            port->adoptable_proxy_node_name == kInvalidNodeName &&
             !(port->adoptable_node_name == node_name &&
               (node_lost || port->adoptable_port_name == port_name)) &&
             !IsLost(port->adoptable_node_name)) {
@@ -820,6 +853,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
     TryRemoveProxy(proxy);
+  for (const auto& ack : proxy_acks) {
+    ObserveProxyAckEventData data;
+    data.last_sequence_num = std::get<2>(ack);
+    delegate_->ForwardMessage(
+        std::get<0>(ack), NewInternalMessage(std::get<1>(ack), EventType::kObserveProxyAck, data));
+  }
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     ObserveProxyEventData data = {};

@@ -51,20 +51,23 @@ class Node;
 //   announced, so that whoever still points at it ends too, and telling
 //   the proxy it left in turn.
 // - A dead proxy carried only what its peer port sent. That port, when a
-//   lost proxy's new self on the other side named itself to it straight
-//   (a flagged event from that node, first hop) and the port has not been
+//   new self on the other side named itself to it straight (an event from
+//   that node, first hop from that self) and the port has not been
 //   re-pointed since, goes on with that self instead, telling it the last
-//   number sent (LostProxyAck), as long as what the new self did not send
-//   can still come: from where the last message in sequence came, a route
-//   from then on. A port that moved and may have left a proxy waiting on
-//   an answer that went with the dead one ends instead.
+//   number sent (LostProxyAck), and the proxy that self replaced, unless
+//   lost, as well (LostProxyAck, then ObserveProxyAck), as long as what
+//   the new self did not send can still come: from where the last message
+//   in sequence came, a route from then on. A port that moved and may
+//   have left a proxy waiting on an answer that went with the dead one
+//   ends instead.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
 //   whose earlier self was re-pointed past it answers with what came
-//   before its own first number. One whose pipe ended already tells the
+//   before its own first number, at the new self or where the other end
+//   passed the event on (kObserveProxyFlagPassedAnEnd). One whose pipe ended already tells the
 //   peer again: its closing may have gone with that node. A
 //   proxy the event reaches first, which the new self sends to, takes
 //   the new self's node as a route with its first number. An event that
@@ -89,10 +92,14 @@ class Node;
 //   dead proxy does, so that the sending end hears of the end too. A
 //   proxy told its last number waits on its routes only, less the one
 //   whose answer told it, which came behind all that route sent.
+// - A port or proxy told its last number, waiting with nothing parked for
+//   messages whose route no start names, ends after what came when no
+//   route still there can send them on the word of a live node.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
 //   it has forwarded ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
-//   what they hold and the ports it carries.
+//   what they hold and the ports it carries. A proxy with a lost route that
+//   a closing removes ends the local ports still sending to it.
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
@@ -139,14 +146,25 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 bool HasLostRoute(const Port* port, const NodeName& node);
 
 // Whether a proxy told its last number still misses messages in front of
-// it that none of its routes but |except|, which has sent all it will, can
-// send any more.
-bool ProxyWaitsInVain(const Port* port, const NodeName& except = kInvalidNodeName);
+// it, with a route lost.
+bool ProxyWaits(const Port* port);
+
+// Whether such a proxy waits for what none of its routes but |except|,
+// which has sent all it will, can send any more. This node is a route
+// while |self_can_send|.
+bool ProxyWaitsInVain(const Port* port,
+                      const NodeName& self,
+                      bool self_can_send,
+                      const NodeName& except = kInvalidNodeName);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the
 // messages in front of it came, or never will, by the routes before it.
 size_t FirstRoutePastNext(const Port* port);
+
+// Whether |port| was told its last number and waits for messages in front
+// of it.
+bool WaitsForMore(const Port* port);
 
 // Whether |port| waits for messages in front of a later one: parked behind
 // a gap, or in front of a route that starts past them.

@@ -853,22 +853,36 @@ int Node::OnObserveProxy(const PortName& port_name,
       // The lost proxy's new self has re-pointed whoever pointed at it;
       // passed on, this would find nobody and go round for ever.
       DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
+    } else if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) &&
+               port->state == Port::kReceiving && port->first_sequence_num_sent_here > 0) {
+      // The other end passed it on: an earlier self of this one was
+      // re-pointed past the lost proxy and kept what it sent through it,
+      // at most what came before this self's first number.
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          port->first_sequence_num_sent_here - 1);
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
-      if (proxy_lost && port->state == Port::kReceiving) {
-        // Straight from the new self, whose peer is this port, the event
-        // names the other side further on: were the peer to die, the pipe
-        // goes on with that self. The self this port left is no peer.
-        const NodeName& from = source == kInvalidNodeName ? name_ : source;
-        port->adoptable_goes_on =
-            from == event.proxy_to_node_name && event.hops == 0 &&
-            !(event.proxy_to_node_name == port->peer_node_name &&
-              event.proxy_to_port_name == port->peer_port_name) &&
-            !(event.proxy_to_node_name == port->referring_node_name &&
-              event.proxy_to_port_name == port->referring_port_name);
+      // Straight from the new self, whose peer is this port, the event
+      // names the other side further on: were the peer to die, the pipe
+      // goes on with that self. The self this port left is no peer.
+      const NodeName& from = source == kInvalidNodeName ? name_ : source;
+      const bool from_new_self =
+          port->state == Port::kReceiving && from == event.proxy_to_node_name &&
+          event.hops == (proxy_lost ? 0u : 1u) && PeerReadsExtendedEvents(from) &&
+          !(event.proxy_to_node_name == port->peer_node_name &&
+            event.proxy_to_port_name == port->peer_port_name) &&
+          !(event.proxy_to_node_name == port->referring_node_name &&
+            event.proxy_to_port_name == port->referring_port_name);
+      // A lost proxy's new self is also where the pipe's closing goes.
+      const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
+                              port->adoptable_proxy_node_name == kInvalidNodeName;
+      if ((proxy_lost && port->state == Port::kReceiving) || (from_new_self && !keeps_lost)) {
+        port->adoptable_goes_on = from_new_self;
         port->adoptable_node_name = event.proxy_to_node_name;
         port->adoptable_port_name = event.proxy_to_port_name;
         port->adoptable_told_by = source;
         port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+        port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
+        port->adoptable_proxy_port_name = event.proxy_port_name;
       }
       // Straight from a lost proxy's new self to a proxy it sends to: the
       // proxy learns where those messages start, and the pipe ends at it
@@ -884,6 +898,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       // Pass it on around the cycle.
       ObserveProxyEventData passed = event;
       passed.hops = hops;
+      if (proxy_lost && port->state == Port::kReceiving)
+        passed.flags |= kObserveProxyFlagPassedAnEnd;
       if (!ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed) &&
           !limited_to_basic_forms_) {
         stopped_at_basic_peer = true;
@@ -971,6 +987,18 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
+  // Whether a port here still sends to the proxy, asked only when a loss
+  // may have left it waiting.
+  bool pointed_at = true;
+  bool has_lost_route;
+  {
+    base::AutoLock lock(port_ref.port()->lock);
+    has_lost_route = port_ref.port()->has_lost_route;
+  }
+  if (has_lost_route) {
+    base::AutoLock ports_lock(ports_lock_);
+    pointed_at = LocalPeers_Locked().count(port_name) > 0;
+  }
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -988,7 +1016,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       port->last_sequence_num_to_receive = last_sequence_num;
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes.
-    if (ProxyWaitsInVain(port, source))
+    if (ProxyWaitsInVain(port, name_, pointed_at, source))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
   TryRemoveProxy(port_ref);
@@ -1007,6 +1035,7 @@ int Node::OnObserveClosure(const PortName& port_name,
 
   bool notify_delegate = false;
   bool try_remove_proxy = false;
+  bool after_loss = false;
   bool pass_on = true;
   NodeName peer_node_name;
   PortName peer_port_name;
@@ -1045,6 +1074,13 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
+    // What it still waits for may only lost routes have been able to send:
+    // the pipe ends after what came.
+    if (port->has_lost_route && !port->message_queue.HasGap() && WaitsForMore(port) &&
+        !GapCanBeFilled(port, name_, true)) {
+      last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
+      port->last_sequence_num_to_receive = last_sequence_num;
+    }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
              << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}
@@ -1061,6 +1097,7 @@ int Node::OnObserveClosure(const PortName& port_name,
       port->remove_proxy_on_last_message = true;
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
+      after_loss = port->has_lost_route;
       basic_referrer = BasicReferrerOf(port);
       if (ended_ahead && basic_referrer.peer_node_name == kInvalidNodeName &&
           port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
@@ -1080,8 +1117,14 @@ int Node::OnObserveClosure(const PortName& port_name,
     ClosePortsNamed(this, message->ports(), message->num_ports());
   unreadable_messages.clear();
 
-  if (try_remove_proxy)
+  if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
+    // A closing a loss made goes round proxies a live port here may still
+    // send to: gone, it would never hear of the end.
+    PortRef gone;
+    if (after_loss && GetPort(port_name, &gone) != OK)
+      DestroyAllPortsWithPeer(name_, port_name);
+  }
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
   if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))

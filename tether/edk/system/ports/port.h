@@ -104,6 +104,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
   NodeName adoptable_told_by;
   // The first number it sent, 0 when unknown.
   uint64_t adoptable_first_sequence_num = 0;
+  // The proxy it replaces, when that one is not lost: whoever takes the
+  // new self up answers it as its pointer would have.
+  NodeName adoptable_proxy_node_name;
+  PortName adoptable_proxy_port_name;
   // The peer when it is on this node, as last looked up, so that sending
   // need not look it up under the node lock each time; it only counts
   // while its name is |peer_port_name| and it is receiving. Held only

@@ -1423,6 +1423,29 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // lost, and that proxy with it.
       {"a port whose peer, a proxy on its own node, dies after naming a new self",
        "n4 p0 q0 Q>1 d01 T0 Q>2 P+ P+ d12 T1 Q>0 d20 x2[0,0,0,0] d20 d00 x1[0,0,0,0]", 0, false},
+      // The pipe on n3; Q moves to n4, sends 1 to P there and moves on to
+      // n0; P moves to n2, and n4 is lost with 1. P's proxy on n3, told
+      // to wait for 1, has n3 among its routes, though no port there
+      // sends to it any more.
+      {"a proxy that counts its own node as a route when nothing there sends to it",
+       "n5 p3 q3 Q>4 d34 d43 T0 d34 d43 P>2 Q* Q>0 d32 d40 d04 d40 d23 d32 d24 d40 "
+       "x4[0,0,0,0,0]",
+       0, false},
+      // The pipe on n1; Q moves to n0 and n2, P to n0, where it is
+      // re-pointed at Q's proxy; n1 is lost, then n2: the closing Q's end
+      // sends at the first loss takes the proxy on n0 away from under P.
+      {"a proxy a closing made by a loss removes while a port beside it sends to it",
+       "n3 p1 q1 Q>0 d10 d01 P>0 d10 d10 d01 x1[1,0,0] d10 T0 Q>2 d02 d10 d02 d20 d00 d12 d20 "
+       "x2[0,0,0]",
+       0, false},
+      // P sends 1-4 to Q's old self on n1, is re-pointed past it and moves
+      // n0 -> n3; n1 is lost with 3-4. The flagged event of Q's new self
+      // goes between the two ends, neither of which points at the lost
+      // proxy; P's new self answers for its earlier self.
+      {"a flagged ObserveProxy between two ends neither of which points at the lost proxy",
+       "n4 p0 q1 P+ P+ Q>2 d12 d01 d01 P+ d21 T0 d12 d12 P+ d12 d20 Q>3 d23 x1[0,0,1,0] P>3 "
+       "d03 d32",
+       0, false},
       // Q moves n1 -> n2; P's 1 carries a port to Q's old self on n1 and on
       // to n2; Q moves on to n0 and n1, and n1 is lost. The carried port's
       // proxy on n2, which came from n1, finds its new self on n0 gone with
@@ -1459,6 +1482,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 b0 p1 q0 P+ d10 P>0 Q* d10 Q>2 d01 T0 d01 P>2 d02 d10 d02 d10 d10 d02 d20 d20 d02 "
        "x1[0,0,0] d20 d02",
        0, false},
+      // P sends 1 to Q on n3, which moves to n2; n3 is lost with 1. P
+      // moves n2 -> n1 and n1 is lost too: Q's proxy on n2, told by a
+      // closing that 1 was the last, waits for it from routes only lost
+      // nodes named.
+      {"a proxy told its last number that only lost routes could send",
+       "n4 p2 q3 P+ Q>2 x3[0,0,1,0] d32 d32 P>1 d21 d22 d12 x1[0,0,0,0] T0 Q>0", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -1469,9 +1498,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
 // Q on L0 sends 1-2, which are held back; it moves to N and sends 3-5 the
 // moment it arrives; it moves on to L. N is lost after each number of
 // events, with what it wrote still to come, and 1-2 come before or after
-// the loss: all five are read every time. Still open: P ends after 1-3
-// when the event naming Q's new self passes P before P's peer, the proxy
-// Q left first, dies (4-7 events before the loss, 1-2 let go first).
+// the loss: all five are read every time.
 TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
   QuietLogs quiet;
   for (bool held_past_loss : {false, true}) {
@@ -1484,8 +1511,7 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
       for (int i = 0; i < events; ++i)
         script += " .";
       script += " x2[9,9,9,9] u10";
-      const bool open = !held_past_loss && events >= 4 && events <= 7;
-      ExpectScriptEndsWell(script, 5, 0, open);
+      ExpectScriptEndsWell(script, 5);
     }
   }
 }
