@@ -96,7 +96,8 @@ class Node;
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.
 // - Every ObserveProxy is bounded in hops; a proxy told to end before what
-//   it has forwarded ends where it is.
+//   it has forwarded, or forwards later from what it held, ends where it
+//   is.
 // - Local proxies that forward to a port which takes nothing more go, with
 //   what they hold and the ports it carries. A proxy with a lost route that
 //   a closing removes ends the local ports still sending to it.

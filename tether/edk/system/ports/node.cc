@@ -63,6 +63,11 @@ bool CanAcceptMoreMessagesLocked(const Port* port) {
   if (port->peer_closed || port->remove_proxy_on_last_message) {
     if (port->last_sequence_num_to_receive == next_sequence_num - 1)
       return false;
+    // A proxy told to end before what it has since forwarded, which came
+    // while it waited to begin, ends where it is.
+    if (port->state != Port::kReceiving &&
+        port->last_sequence_num_to_receive < next_sequence_num - 1)
+      return false;
   }
   return true;
 }

@@ -1590,6 +1590,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's flagged event stops, ends and tells P itself, the lost proxy's
       // new self, of the closing.
       {"n4 b2 p2 q0 P>3 d23 T0 P>1 d31 x3[0,0,1,0] d31 d10", false},
+      // P sends 1 to Q, which moves n1 -> n3 -> n2 (the basic node), and
+      // n1 is lost: Q's proxy on n3, told to end after 0 while it held 1,
+      // forwards 1 when it begins and must end there, not wait for ever.
+      {"n4 b2 p0 q1 P+ d01 Q>3 d13 d31 d13 T0 Q>2 x1[0,0,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
