@@ -368,8 +368,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
-  for (const PortName& proxy_name : ended_proxies)
+  // Whoever points at such a proxy, maybe the other end, ends too.
+  for (const PortName& proxy_name : ended_proxies) {
     OnObserveClosure(proxy_name, 0);
+    PortRef proxy;
+    if (!limited_to_basic_forms_ && GetPort(proxy_name, &proxy) == OK)
+      EndProxyOfEndedPipe(proxy);
+  }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
   for (const auto& event : events)

@@ -110,7 +110,8 @@ class Node;
 //   proxy is told the far end is gone.
 // The extended events these use go only to peers marked as reading them.
 // Toward another, which ends a port alone at a loss, a port or proxy that
-// came from the lost node ends as if closed where it is, telling that peer,
+// came from the lost node ends as if closed where it is, telling that peer
+// (a proxy also goes as a dead one does, so that whoever points at it ends),
 // and a proxy it left, when its peer is lost, hears a closing instead of
 // LostProxyAck. A flagged ObserveProxy that cannot go on to such a peer
 // ends the pipe where it stops, as if closed there (a proxy also goes as a

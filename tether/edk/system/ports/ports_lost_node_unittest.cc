@@ -1594,6 +1594,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1 is lost: Q's proxy on n3, told to end after 0 while it held 1,
       // forwards 1 when it begins and must end there, not wait for ever.
       {"n4 b2 p0 q1 P+ d01 Q>3 d13 d31 d13 T0 Q>2 x1[0,0,0,0]", false},
+      // P on the basic node (n3); Q moves n2 -> n0 -> n3 -> n2 and n2 is
+      // lost with Q's carrier: Q's proxy on n0, from the lost node and in
+      // front of the basic node, ends where it is and is announced dead,
+      // so that P, pointing at it, ends too.
+      {"n4 b3 p3 q2 Q>0 d20 d02 d20 d03 T0 Q>3 d03 T1 Q>2 x2[0,0,0,1]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
