@@ -11,6 +11,7 @@
 
 #include "base/process/launch.h"
 #include "base/process/process.h"
+#include "bench/inputs.h"
 #include "bench/message_exchanges.h"
 #include "bench/message_pipe_transport.h"
 #include "bench/tether_init.h"
@@ -40,6 +41,27 @@ BENCHMARK(BM_MessagePipeOneWay)
     ->Arg(bench::kMessageSizes[0])
     ->Arg(bench::kMessageSizes[1])
     ->UseRealTime();
+
+// One thread writes a burst and then reads it all: each message's own work
+// on both sides with no waiting, waking or thread handing blocks to another,
+// for counting instructions per message under a profiler.
+void BM_MessagePipeOneThreadBurst(benchmark::State& state) {
+  bench::InitTetherOnce();
+  bench::MessagePipeTransport transport;
+  const size_t size = static_cast<size_t>(state.range(0));
+  const std::vector<char> message(size, 'm');
+  std::vector<char> buffer(size);
+  for (auto _ : state) {
+    for (int i = 0; i < bench::kMessagesPerBurst; ++i)
+      transport.Send(0, message.data(), size);
+    for (int i = 0; i < bench::kMessagesPerBurst; ++i)
+      CHECK(transport.Receive(1, &buffer));
+  }
+  state.SetItemsProcessed(state.iterations() * bench::kMessagesPerBurst);
+}
+BENCHMARK(BM_MessagePipeOneThreadBurst)
+    ->Arg(bench::kMessageSizes[0])
+    ->Arg(bench::kMessageSizes[1]);
 
 // End 1 in media_benchmarks_pipe_child, built beside this executable, doing
 // |exchange| ("echo" or "bursts"); the exchange's messages cross the kernel
