@@ -944,8 +944,9 @@ void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
   for (const PipeEnd& end : ended) {
     ObserveClosureEventData data;
     data.last_sequence_num = end.last_sequence_num_sent;
-    delegate_->ForwardMessage(end.peer_node_name,
-                              NewInternalMessage(end.peer_port_name, EventType::kObserveClosure, data));
+    delegate_->ForwardMessage(
+        end.peer_node_name,
+        NewInternalMessage(end.peer_port_name, EventType::kObserveClosure, data));
   }
 }
 

@@ -109,23 +109,30 @@ class Node;
 //   proxy announced dead), which would have answered, stops there: the
 //   proxy is told the far end is gone.
 // The extended events these use go only to peers marked as reading them.
-// Toward another, which ends a port alone at a loss, a port or proxy that
-// came from the lost node ends as if closed where it is, telling that peer
-// (a proxy also goes as a dead one does, so that whoever points at it ends),
-// and a proxy it left, when its peer is lost, hears a closing instead of
-// LostProxyAck. A flagged ObserveProxy that cannot go on to such a peer
-// ends the pipe where it stops, as if closed there (a proxy also goes as a
-// dead one does; a receiving port tells the proxy it left the far end is
-// gone), and the lost proxy's new self is told the far end is gone (and,
-// from a receiving port, of the closing, as it may be the other end). A proxy that ends tells the proxy it left on such a node as of a
-// closing after what came from it, since that one would wait for an
-// acknowledgement for ever. A proxy told by such a node it forwards to
-// that the pipe ended tells the proxy it left, wherever it is, that the
-// far end is gone: that node tells it nothing more. After a loss that
-// took one of its routes, such a proxy waits for nothing more itself. A proxy on such a node
-// told its pipe ended is also announced dead in its node's stead (the
-// basic broadcast, acted on here too), so that whoever points at it ends
-// too. A loss looks only at the ports that name its node.
+// Toward a peer that reads the basic forms only, which ends a port alone at
+// a loss, this node makes up for it:
+// - A port or proxy that came from the lost node ends as if closed where it
+//   is, telling that peer (a proxy also goes as a dead one does, so that
+//   whoever points at it ends), and a proxy it left, when its peer is lost,
+//   hears a closing instead of LostProxyAck.
+// - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
+//   where it stops, as if closed there (a proxy also goes as a dead one
+//   does; a receiving port tells the proxy it left the far end is gone),
+//   and the lost proxy's new self is told the far end is gone (and, from a
+//   receiving port, of the closing, as it may be the other end).
+// - A proxy that ends tells the proxy it left on such a node as of a
+//   closing after what came from it, since that one would wait for an
+//   acknowledgement for ever.
+// - A proxy told by such a node it forwards to that the pipe ended tells
+//   the proxy it left, wherever it is, that the far end is gone: that node
+//   tells it nothing more. After a loss that took one of its routes, such a
+//   proxy waits for nothing more itself.
+// - A proxy on such a node told its pipe ended is also announced dead in
+//   its node's stead, once (the basic broadcast, acted on here too), so
+//   that whoever points at it ends too.
+// A loss looks at the ports that name its node, and at the ports whose
+// peer is on this node when a gap it touched may no longer fill; only past
+// the bound on what lost nodes parked does it look at every port.
 
 // Records that |port|'s messages may come from |node| from here on. A
 // route that is already the latest is not added again. |told_by| is the

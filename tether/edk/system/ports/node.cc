@@ -847,8 +847,9 @@ int Node::OnObserveProxy(const PortName& port_name,
                event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
       // A proxy of this port's earlier selves, whose answer would come from
       // the peer: the pipe ended with the loss of the peer's node, or of a
-      // proxy announced dead, where the event would vanish. The proxy hears the far end is gone, or of a
-      // closing after what came here when it reads the basic forms only.
+      // proxy announced dead, where the event would vanish. The proxy hears
+      // the far end is gone, or of a closing after what came here when it
+      // reads the basic forms only.
       if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
                                kLostProxyAckPeerGone)) {
         basic_proxy = {event.proxy_node_name, event.proxy_port_name,
