@@ -323,14 +323,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // say what it sent through the lost proxy: the pipe ends here after
       // what came in sequence, and the peer is told as of a closing.
       if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        uint64_t last = port->message_queue.GetLastInSequenceNum();
-        if (port->peer_closed && port->last_sequence_num_to_receive < last)
-          last = port->last_sequence_num_to_receive;
-        if (!port->peer_closed)
-          ended.push_back(PipeEndOf(port));
-        port->peer_closed = true;
-        port->last_sequence_num_to_receive = last;
-        port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+        EndAfterInSequence(port, &ended, &unreadable_messages);
         ports_to_notify.push_back(PortRef(entry.first, port));
         continue;
       }
@@ -933,6 +926,20 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   std::vector<PortName> cut_off = GetPortsWithPeer(proxy.peer_node_name, proxy.peer_port_name);
   DestroyAllPortsWithPeer(proxy.peer_node_name, proxy.peer_port_name);
   EraseLocalForwardersTo(cut_off);
+}
+
+// static
+void Node::EndAfterInSequence(Port* port,
+                              std::vector<PipeEnd>* ended,
+                              std::vector<ScopedMessage>* unreadable) {
+  uint64_t last = port->message_queue.GetLastInSequenceNum();
+  if (port->peer_closed && port->last_sequence_num_to_receive < last)
+    last = port->last_sequence_num_to_receive;
+  if (!port->peer_closed)
+    ended->push_back(PipeEndOf(port));
+  port->peer_closed = true;
+  port->last_sequence_num_to_receive = last;
+  port->message_queue.TakeMessagesAfter(last, unreadable);
 }
 
 // static

@@ -914,14 +914,7 @@ int Node::OnObserveProxy(const PortName& port_name,
           ended.push_back({port->peer_node_name, port->peer_port_name,
                            port->message_queue.next_sequence_num() - 1});
         } else {
-          uint64_t last = port->message_queue.GetLastInSequenceNum();
-          if (port->peer_closed && port->last_sequence_num_to_receive < last)
-            last = port->last_sequence_num_to_receive;
-          if (!port->peer_closed)
-            ended.push_back(PipeEndOf(port));
-          port->peer_closed = true;
-          port->last_sequence_num_to_receive = last;
-          port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
+          EndAfterInSequence(port, &ended, &unreadable_messages);
           // The lost proxy's new self, maybe the other end itself, hears of
           // the closing.
           if (proxy_lost && !to_itself) {
@@ -934,7 +927,8 @@ int Node::OnObserveProxy(const PortName& port_name,
             if (PeerReadsExtendedEvents(port->referring_node_name)) {
               referrer = {port->referring_node_name, port->referring_port_name, 0};
             } else {
-              basic_proxy = {port->referring_node_name, port->referring_port_name, last};
+              basic_proxy = {port->referring_node_name, port->referring_port_name,
+                             port->last_sequence_num_to_receive};
             }
           }
         }

@@ -239,6 +239,12 @@ class Node {
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
   static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
+  // Ends a receiving port, whose lock the caller holds, after what came in
+  // sequence (or less, if it was told so): its peer is told unless it was
+  // already closed.
+  static void EndAfterInSequence(Port* port,
+                                 std::vector<PipeEnd>* ended,
+                                 std::vector<ScopedMessage>* unreadable);
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
