@@ -988,14 +988,19 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   // Whether a port here still sends to the proxy, asked only when a loss
-  // may have left it waiting.
+  // may have left it waiting with this node among its routes, where the
+  // answer matters: the look is at every port pointing within this node.
   bool pointed_at = true;
-  bool has_lost_route;
+  bool ask;
   {
-    base::AutoLock lock(port_ref.port()->lock);
-    has_lost_route = port_ref.port()->has_lost_route;
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    ask = port->has_lost_route &&
+          std::any_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+            return route.node == name_ && !route.lost && route.node != source;
+          });
   }
-  if (has_lost_route) {
+  if (ask) {
     base::AutoLock ports_lock(ports_lock_);
     pointed_at = LocalPeers_Locked().count(port_name) > 0;
   }
