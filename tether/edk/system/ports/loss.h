@@ -99,8 +99,10 @@ class Node;
 //   it has forwarded, or forwards later from what it held, ends where it
 //   is.
 // - Local proxies that forward to a port which takes nothing more go, with
-//   what they hold and the ports it carries. A proxy with a lost route that
-//   a closing removes ends the local ports still sending to it.
+//   what they hold and the ports it carries. A proxy that a closing removes
+//   ends the local ports still sending to it when it had a lost route or
+//   the closing came from another node (then it cannot be theirs: a loss
+//   made it).
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.

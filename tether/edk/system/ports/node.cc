@@ -1125,9 +1125,10 @@ int Node::OnObserveClosure(const PortName& port_name,
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still
-    // send to: gone, it would never hear of the end.
+    // send to: gone, it would never hear of the end. One from elsewhere
+    // cannot be from a port here that still sends to the proxy.
     PortRef gone;
-    if (after_loss && GetPort(port_name, &gone) != OK)
+    if ((after_loss || source != name_) && GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
   if (basic_referrer.peer_node_name != kInvalidNodeName)

@@ -1488,6 +1488,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // nodes named.
       {"a proxy told its last number that only lost routes could send",
        "n4 p2 q3 P+ Q>2 x3[0,0,1,0] d32 d32 P>1 d21 d22 d12 x1[0,0,0,0] T0 Q>0", 0, false},
+      // Q moves n1 -> n0 -> n3 -> n4; P's 1 goes with n1 and P on n3 is
+      // re-pointed at Q's proxy there; the proxy on n0 ends the pipe after
+      // 0 down Q's chain, which removes the proxy on n3 that P sends to,
+      // and n4 is lost with Q.
+      {"a closing a loss made removes the proxy a live port here sends to",
+       "n5 p3 q1 Q>0 d10 P* d01 T0 d10 d03 Q>3 d03 d30 x1[0,0,0,0,0] d03 T1 Q>4 d33 d34 d30 "
+       "x4[0,0,0,1,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
