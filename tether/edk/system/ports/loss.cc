@@ -743,9 +743,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       const uint64_t first = port->adoptable_first_sequence_num;
       NodeName owed_from;
       const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
-      const bool owed_can_come =
-          !owed || (port->message_queue.GetLastInSequenceSource(&owed_from) &&
-                    !IsLost(owed_from) && !HasLostRoute(port, owed_from));
+      // Not from the dead proxy's own node: the peer sent from there as
+      // the proxy's earlier self, and what it sent after it left may have
+      // gone anywhere.
+      bool owed_can_come = !owed;
+      if (owed && port->message_queue.GetLastInSequenceSource(&owed_from)) {
+        // A message sent here names no source.
+        if (owed_from == kInvalidNodeName)
+          owed_from = name_;
+        owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
+                        !HasLostRoute(port, owed_from);
+      }
       if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
           !port->peer_closed && owed_can_come && port->referring_node_name == kInvalidNodeName &&
           port->adoptable_node_name != kInvalidNodeName &&

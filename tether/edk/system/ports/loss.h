@@ -57,9 +57,11 @@ class Node;
 //   number sent (LostProxyAck), and the proxy that self replaced, unless
 //   lost, as well (LostProxyAck, then ObserveProxyAck), as long as what
 //   the new self did not send can still come: from where the last message
-//   in sequence came, a route from then on. A port that moved and may
-//   have left a proxy waiting on an answer that went with the dead one
-//   ends instead.
+//   in sequence came, a route from then on, unless that is the dead
+//   proxy's own node (the other side sent from there before it moved on,
+//   and what it sent after may have gone anywhere). A port that moved and
+//   may have left a proxy waiting on an answer that went with the dead
+//   one ends instead.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the

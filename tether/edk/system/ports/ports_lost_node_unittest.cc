@@ -1496,6 +1496,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q1 Q>0 d10 P* d01 T0 d10 d03 Q>3 d03 d30 x1[0,0,0,0,0] d03 T1 Q>4 d33 d34 d30 "
        "x4[0,0,0,1,0]",
        0, false},
+      // Q moves n0 -> n4, beside P, sends 1 there, moves on to n3, sends 2,
+      // and on to n1, naming itself to P with 3 as its first number; n3 is
+      // lost with 2 and Q's proxy on n4 dies: P must not wait for 2 from
+      // n4, where 1 came from.
+      {"a dead proxy's new self goes on past what went with its node",
+       "n5 p4 q0 Q>4 d04 P+ d40 P+ T0 d04 d40 d04 Qr Q* d40 Q>3 d43 T1 Q+ d04 Q>1 d31 d44 d13 "
+       "d31 d34 d43 x3[0,1,0,0,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
