@@ -608,13 +608,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
-  ObserveProxyEventData data = {};
-  data.proxy_node_name = name_;
-  data.proxy_port_name = port_ref.name();
-  data.proxy_to_node_name = kInvalidNodeName;
-  data.proxy_to_port_name = kInvalidPortName;
-  RememberDeadProxy(name_, port_ref.name());
-  delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  AnnounceDeadProxy(name_, port_ref.name());
   DestroyAllPortsWithPeer(name_, port_ref.name());
   if (basic_referrer.peer_node_name != kInvalidNodeName) {
     EndBasicProxy(basic_referrer);
@@ -867,14 +861,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
-    ObserveProxyEventData data = {};
-    data.proxy_node_name = name_;
-    data.proxy_port_name = proxy_name;
-    data.proxy_to_node_name = kInvalidNodeName;
-    data.proxy_to_port_name = kInvalidPortName;
-    // Every node reads it: the basic form.
-    RememberDeadProxy(name_, proxy_name);
-    delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+    AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
   }
@@ -923,16 +910,25 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
     return;
   TellPipesEnded({proxy});
   // Its node would not announce it: whoever still points at it ends too.
+  AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  // The broadcast is not acted on where it starts.
+  EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+}
+
+void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
   ObserveProxyEventData data = {};
-  data.proxy_node_name = proxy.peer_node_name;
-  data.proxy_port_name = proxy.peer_port_name;
+  data.proxy_node_name = node_name;
+  data.proxy_port_name = port_name;
   data.proxy_to_node_name = kInvalidNodeName;
   data.proxy_to_port_name = kInvalidPortName;
-  RememberDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  RememberDeadProxy(node_name, port_name);
+  // Every node reads it: the basic form.
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
-  // The broadcast is not acted on where it starts.
-  std::vector<PortName> cut_off = GetPortsWithPeer(proxy.peer_node_name, proxy.peer_port_name);
-  DestroyAllPortsWithPeer(proxy.peer_node_name, proxy.peer_port_name);
+}
+
+void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {
+  std::vector<PortName> cut_off = GetPortsWithPeer(node_name, port_name);
+  DestroyAllPortsWithPeer(node_name, port_name);
   EraseLocalForwardersTo(cut_off);
 }
 

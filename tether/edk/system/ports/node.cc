@@ -678,9 +678,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     if (event.proxy_to_port_name != kInvalidPortName)
       LOG(ERROR) << "event.proxy_to_port_name == kInvalidPortName";
     RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
-    std::vector<PortName> cut_off = GetPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
-    DestroyAllPortsWithPeer(event.proxy_node_name, event.proxy_port_name);
-    EraseLocalForwardersTo(cut_off);
+    EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
     return OK;
   }
 

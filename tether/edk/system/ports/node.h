@@ -236,6 +236,11 @@ class Node {
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead.
   void EndBasicProxy(const PipeEnd& proxy);
+  // Tells every node that a proxy died, in the basic form, and remembers it.
+  void AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // What a dead proxy's announcement does where it arrives: the ports here
+  // that point at it end, and so do proxies here left with nothing to do.
+  void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
   static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
