@@ -162,7 +162,7 @@ class ThreadCache {
   }
 
  private:
-  // Out of line: the common allocation is a pop from |free_|.
+  // Out of line: the common allocation is a pop from the kept list.
   __attribute__((noinline)) void* AllocateAfterTakingUp(size_t size_class) {
     TakeUpReturned(size_class);
     Kept& kept = classes_[size_class].kept;
