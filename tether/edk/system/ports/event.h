@@ -84,6 +84,16 @@ struct ObserveClosureEventData {
   uint64_t last_sequence_num;
 };
 
+// The form with flags, sent only to peers marked as reading it.
+struct FlaggedObserveClosureEventData {
+  uint64_t last_sequence_num;
+  uint32_t flags;
+  uint32_t padding;
+};
+// Made by a proxy a loss ended the pipe at, not by the other end: whoever
+// sends to the proxies on its way may still point at them.
+constexpr uint32_t kObserveClosureFlagMadeByLoss = 1;
+
 struct PortDescriptor {
   PortDescriptor();
 
@@ -106,6 +116,8 @@ struct MergePortEventData {
 static_assert(sizeof(EventHeader) == 24, "EventHeader is 24 bytes");
 static_assert(sizeof(UserEventData) == 16, "UserEventData is 16 bytes");
 static_assert(sizeof(ObserveProxyEventData) == 80, "ObserveProxyEventData is 80 bytes");
+static_assert(sizeof(FlaggedObserveClosureEventData) == 16,
+              "FlaggedObserveClosureEventData is 16 bytes");
 static_assert(sizeof(PortDescriptor) == 96, "PortDescriptor is 96 bytes");
 static_assert(sizeof(MergePortEventData) == 112, "MergePortEventData is 112 bytes");
 

@@ -224,6 +224,13 @@ void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_nam
   dead_proxies_.emplace_back(node_name, port_name);
 }
 
+void Node::RememberClosedByLoss(const PortName& port_name, const NodeName& peer_node_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  if (closed_by_loss_.size() == kMaxRememberedLostNodes)
+    closed_by_loss_.pop_front();
+  closed_by_loss_.emplace_back(port_name, peer_node_name);
+}
+
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(dead_proxies_.begin(), dead_proxies_.end(),
@@ -247,9 +254,31 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       lost_nodes_.pop_front();
     lost_nodes_.push_back(node_name);
   }
+  std::vector<PortName> gone_proxies;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
+      if (it->second == node_name) {
+        gone_proxies.push_back(it->first);
+        it = closed_by_loss_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   std::vector<PortName> cut_off = GetPortsWithPeer(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   EraseLocalForwardersTo(cut_off);
+  // A proxy a closing a loss made has removed forwarded it on to this
+  // node, which may never have passed it to the other end: whoever still
+  // sends to the proxy ends too.
+  for (const PortName& proxy_name : gone_proxies) {
+    PortRef proxy;
+    if (GetPort(proxy_name, &proxy) == OK)
+      continue;
+    AnnounceDeadProxy(name_, proxy_name);
+    EndPortsPointingAtDeadProxy(name_, proxy_name);
+  }
   ReplaceProxiesLostWith(node_name);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
@@ -277,7 +306,7 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
   // As if closed after the last message in sequence: the port's reader or
   // the port a proxy forwards to, and the sending end, hear of it.
   for (const auto& end : ends)
-    OnObserveClosure(end.first, end.second);
+    OnObserveClosure(end.first, end.second, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
 }
 
 void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
@@ -571,10 +600,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     return OnObserveClosure(port_name, last_in_sequence);
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
-  ObserveClosureEventData data;
-  data.last_sequence_num = last_in_sequence;
-  delegate_->ForwardMessage(peer_node_name,
-                            NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+  ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
+                        kObserveClosureFlagMadeByLoss);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.
   if (last_sequence_num == kInvalidSequenceNum)
@@ -896,7 +923,7 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   port->last_sequence_num_to_receive = last;
   port->peer_closed = true;
   port->message_queue.TakeMessagesAfter(last, unreadable);
-  return {port->peer_node_name, port->peer_port_name, last};
+  return {port->peer_node_name, port->peer_port_name, last, kObserveClosureFlagMadeByLoss};
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
@@ -952,13 +979,9 @@ Node::PipeEnd Node::PipeEndOf(const Port* port) {
 }
 
 void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
-  for (const PipeEnd& end : ended) {
-    ObserveClosureEventData data;
-    data.last_sequence_num = end.last_sequence_num_sent;
-    delegate_->ForwardMessage(
-        end.peer_node_name,
-        NewInternalMessage(end.peer_port_name, EventType::kObserveClosure, data));
-  }
+  for (const PipeEnd& end : ended)
+    ForwardObserveClosure(end.peer_node_name, end.peer_port_name, end.last_sequence_num_sent,
+                          end.closure_flags);
 }
 
 }  // namespace ports

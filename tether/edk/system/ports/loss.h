@@ -105,6 +105,10 @@ class Node;
 //   ends the local ports still sending to it when it had a lost route or
 //   the closing came from another node (then it cannot be theirs: a loss
 //   made it).
+// - A closing a proxy sends when a loss ends the pipe at it is marked so. A
+//   proxy it reaches, which whoever sends to it may still point at, goes as
+//   usual, but is announced dead if the node it passed the closing on to
+//   is lost: that node may never have told the other end.
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.

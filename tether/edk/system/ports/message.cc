@@ -115,7 +115,9 @@ bool Message::Parse(const void* bytes,
   if (header.type != EventType::kUser) {
     if (num_bytes != HeaderSizeOf(header.type) &&
         !(header.type == EventType::kObserveProxy &&
-          num_bytes == sizeof(EventHeader) + kShortObserveProxyEventDataSize)) {
+          num_bytes == sizeof(EventHeader) + kShortObserveProxyEventDataSize) &&
+        !(header.type == EventType::kObserveClosure &&
+          num_bytes == sizeof(EventHeader) + sizeof(FlaggedObserveClosureEventData))) {
       return false;
     }
     switch (header.type) {

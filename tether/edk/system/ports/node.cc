@@ -382,10 +382,13 @@ int Node::AcceptMessage(ScopedMessage message) {
       return OnObserveProxyAck(header->port_name,
                                GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num,
                                message->source_node());
-    case EventType::kObserveClosure:
-      return OnObserveClosure(header->port_name,
-                              GetEventData<ObserveClosureEventData>(*message)->last_sequence_num,
-                              message->source_node());
+    case EventType::kObserveClosure: {
+      FlaggedObserveClosureEventData event = {};
+      memcpy(&event, GetEventData<FlaggedObserveClosureEventData>(*message),
+             std::min(sizeof(event), message->num_header_bytes() - sizeof(EventHeader)));
+      return OnObserveClosure(header->port_name, event.last_sequence_num, message->source_node(),
+                              event.flags);
+    }
     case EventType::kLostProxyAck:
       return OnLostProxyAck(header->port_name,
                             GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
@@ -487,6 +490,22 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
   ack.last_sequence_num = last_sequence_num;
   delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));
   return true;
+}
+
+void Node::ForwardObserveClosure(const NodeName& to,
+                                 const PortName& port_name,
+                                 uint64_t last_sequence_num,
+                                 uint32_t flags) {
+  if (flags == 0 || !PeerReadsExtendedEvents(to)) {
+    ObserveClosureEventData data;
+    data.last_sequence_num = last_sequence_num;
+    delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kObserveClosure, data));
+    return;
+  }
+  FlaggedObserveClosureEventData data = {};
+  data.last_sequence_num = last_sequence_num;
+  data.flags = flags;
+  delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kObserveClosure, data));
 }
 
 uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to) {
@@ -1031,7 +1050,8 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
 int Node::OnObserveClosure(const PortName& port_name,
                            uint64_t last_sequence_num,
-                           const NodeName& source) {
+                           const NodeName& source,
+                           uint32_t flags) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
@@ -1040,6 +1060,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   bool try_remove_proxy = false;
   bool after_loss = false;
   bool pass_on = true;
+  bool made_by_loss = false;
   NodeName peer_node_name;
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
@@ -1101,6 +1122,7 @@ int Node::OnObserveClosure(const PortName& port_name,
       if (port->state == Port::kProxying)
         try_remove_proxy = true;
       after_loss = port->has_lost_route;
+      made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);
       if (ended_ahead && basic_referrer.peer_node_name == kInvalidNodeName &&
           port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
@@ -1120,6 +1142,10 @@ int Node::OnObserveClosure(const PortName& port_name,
     ClosePortsNamed(this, message->ports(), message->num_ports());
   unreadable_messages.clear();
 
+  // Whoever sends to the proxy may still point at it: should the node it
+  // forwards to be lost, the proxy is announced dead.
+  if (made_by_loss)
+    RememberClosedByLoss(port_name, peer_node_name);
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still
@@ -1135,10 +1161,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
 
   if (pass_on) {
-    ObserveClosureEventData data;
-    data.last_sequence_num = last_sequence_num;
-    delegate_->ForwardMessage(peer_node_name,
-                              NewInternalMessage(peer_port_name, EventType::kObserveClosure, data));
+    ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
+                          made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
   }
 
   if (notify_delegate)

@@ -136,6 +136,11 @@ class Node {
   bool ForwardLostProxyAck(const NodeName& to,
                            const PortName& port_name,
                            uint64_t last_sequence_num);
+  // A closing, with |flags| only toward such a peer.
+  void ForwardObserveClosure(const NodeName& to,
+                             const PortName& port_name,
+                             uint64_t last_sequence_num,
+                             uint32_t flags = 0);
 
   // The short form unless |extended|.
   ScopedMessage NewObserveProxy(const PortName& port_name,
@@ -182,6 +187,9 @@ class Node {
   // The same for proxies announced dead, here or by a broadcast, so that a
   // port re-pointed at one by an event that was on its way ends too.
   void RememberDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // A proxy here that a closing a loss made reached, and the node it
+  // forwards to.
+  void RememberClosedByLoss(const PortName& port_name, const NodeName& peer_node_name);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
@@ -193,7 +201,8 @@ class Node {
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,
-                       const NodeName& source = kInvalidNodeName);
+                       const NodeName& source = kInvalidNodeName,
+                       uint32_t flags = 0);
   int OnMergePort(const PortName& port_name,
                   const MergePortEventData& event,
                   const NodeName& source);
@@ -226,6 +235,7 @@ class Node {
     NodeName peer_node_name;
     PortName peer_port_name;
     uint64_t last_sequence_num_sent;
+    uint32_t closure_flags = 0;
   };
   static PipeEnd PipeEndOf(const Port* port);
   // The proxy a proxy ending here left on a node that reads the basic forms
@@ -305,6 +315,7 @@ class Node {
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+  std::deque<std::pair<PortName, NodeName>> closed_by_loss_;
 
   bool limited_to_basic_forms_ = false;
 

@@ -106,6 +106,8 @@ std::string Describe(const Message& message) {
     case EventType::kObserveClosure:
       text << "ObserveClosure last "
            << GetEventData<ObserveClosureEventData>(message)->last_sequence_num;
+      if (message.num_header_bytes() > sizeof(EventHeader) + sizeof(ObserveClosureEventData))
+        text << " flags " << GetEventData<FlaggedObserveClosureEventData>(message)->flags;
       break;
     case EventType::kMergePort:
       text << "MergePort new "
@@ -125,6 +127,8 @@ bool IsBasicForm(const Message& message) {
   const EventType type = GetEventHeader(message)->type;
   if (type == EventType::kObserveProxy)
     return message.num_header_bytes() == kBasicObserveProxySize;
+  if (type == EventType::kObserveClosure)
+    return message.num_header_bytes() == sizeof(EventHeader) + sizeof(ObserveClosureEventData);
   return static_cast<uint32_t>(type) <= static_cast<uint32_t>(EventType::kMergePort);
 }
 
@@ -1504,6 +1508,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q0 Q>4 d04 P+ d40 P+ T0 d04 d40 d04 Qr Q* d40 Q>3 d43 T1 Q+ d04 Q>1 d31 d44 d13 "
        "d31 d34 d43 x3[0,1,0,0,0]",
        1, false},
+      // Q moves n2 -> n1 -> n0 -> n2; P's 1 goes with n2, Q's proxy on n1
+      // ends the pipe after 0 down Q's chain once P is re-pointed past it:
+      // the closing removes the proxy on n0 that P sends to, and goes on to
+      // n2, lost with Q.
+      {"a closing a loss made removes the proxy P sends to, then goes with Q",
+       "n3 p1 q2 Q>1 d21 T0 P+ Q>0 d12 d21 d10 d01 d10 d10 d01 T1 Q>2 d02 x2[1,0,0] d01", 0,
+       false},
+      // Q moves n1 -> n2 -> n0 -> n3, n1 lost with P's 1; Q's proxy on n2
+      // ends the pipe down Q's chain, removing the proxy on n0 before P is
+      // re-pointed at it, and n3 is lost with Q.
+      {"a closing a loss made removes the proxy P is to be re-pointed at, then goes with Q",
+       "n4 p2 q1 Q>2 d12 d21 x1[0,0,1,0] T0 P* d12 d22 d12 d22 Q>0 d20 d03 d20 T1 Q>3 d03 d30 "
+       "d22 x3[0,0,0,0] d20",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

@@ -154,7 +154,8 @@ TEST(PortsMessageTest, ParseChecksSizes) {
   } kCases[] = {
       {EventType::kPortAccepted, 24, true},   {EventType::kPortAccepted, 25, false},
       {EventType::kObserveProxyAck, 31, false}, {EventType::kObserveProxyAck, 32, true},
-      {EventType::kObserveClosure, 32, true}, {EventType::kMergePort, 135, false},
+      {EventType::kObserveClosure, 32, true}, {EventType::kObserveClosure, 40, true},
+      {EventType::kObserveClosure, 36, false}, {EventType::kMergePort, 135, false},
       {static_cast<EventType>(6), 24, false},
   };
   for (const auto& c : kCases) {
