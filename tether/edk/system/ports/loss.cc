@@ -31,7 +31,7 @@ void AddRoute(Port* port,
   }
   if (routes.size() == Port::kMaxRoutes)
     routes.erase(routes.begin());
-  routes.push_back({node, told_by, lost, forwarder, first_sequence_num, false});
+  routes.push_back({node, told_by, lost, forwarder, first_sequence_num, false, false});
   port->has_lost_route |= lost;
 }
 
@@ -50,6 +50,20 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
       return &previous;
   }
   return nullptr;
+}
+
+bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
+  if (port->referring_node_name != node || port->referring_port_name != proxy)
+    return false;
+  bool ended = false;
+  for (Port::Route& route : port->routes) {
+    if (route.forwarder && route.node == node && !route.gone) {
+      route.gone = true;
+      ended = true;
+    }
+  }
+  port->has_lost_route |= ended;
+  return ended;
 }
 
 bool HasLostRoute(const Port* port, const NodeName& node) {
@@ -102,7 +116,7 @@ bool GapCanBeFilled(const Port* port,
                     const NodeName& lost_now) {
   const std::vector<Port::Route>& routes = port->routes;
   auto can_send = [&](const Port::Route& route) {
-    return !route.lost && (route.node != self || self_can_send);
+    return !route.lost && !route.gone && (route.node != self || self_can_send);
   };
   NodeName after, before;
   bool has_before;
@@ -728,7 +742,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
-        if (!node_lost)
+        // The dead proxy this port left forwards nothing more: its gap may
+        // no longer fill.
+        if (!node_lost && !EndForwarderRoute(port, node_name, port_name))
           continue;
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message

@@ -26,11 +26,12 @@ class Node;
 // first number is known when the event that named it said so. So a gap in
 // front of parked messages lies between the route of the last message in
 // sequence and that of the first parked one, and it can still fill only
-// while one of the routes in that span can send: its node lives, and the
-// node that named it lives too unless the route has already sent what is
-// in front of the gap, or the event said it sends the first missing
-// number straight to this port, no proxy of the port's own lost in
-// between (a lost node's word must not keep what it parked).
+// while one of the routes in that span can send: its node lives (and a
+// proxy of the port's earlier self has not died), and the node that named
+// it lives too unless the route has already sent what is in front of the
+// gap, or the event said it sends the first missing number straight to
+// this port, no proxy of the port's own lost in between (a lost node's
+// word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
@@ -81,6 +82,9 @@ class Node;
 //   that node. A retry that finds a port of the cycle gone is answered the
 //   same way; one that comes round to the proxy's peer, nobody pointing at
 //   the proxy, lets it go as a dead proxy does.
+// - A port whose earlier self's proxy dies (announced, here or by its
+//   node) takes nothing more through it, and ends after what came when
+//   only lost routes could fill its gap.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
@@ -159,6 +163,10 @@ void RememberPreviousPeer(Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);
+
+// Marks the route through |proxy| on |node|, the proxy |port| left, as
+// sending nothing more: the proxy died. Whether there was one.
+bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 

@@ -66,6 +66,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num;
     // The node that named it is lost.
     bool teller_lost;
+    // A proxy of this port's earlier self that died: it forwards nothing
+    // more, though its node lives.
+    bool gone;
   };
   static constexpr size_t kMaxRoutes = 8;
   std::vector<Route> routes;

@@ -1522,6 +1522,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p2 q1 Q>2 d12 d21 x1[0,0,1,0] T0 P* d12 d22 d12 d22 Q>0 d20 d03 d20 T1 Q>3 d03 d30 "
        "d22 x3[0,0,0,0] d20",
        0, false},
+      // Q moves n0 -> n4; P, re-pointed at it, sends 1-2 from n3 and moves
+      // to n2; n3 is lost with 1-2 and the answer to Q's proxy on n0.
+      // P's new self names itself with 3 first; the proxy, asking again, is
+      // told nothing more comes and dies: Q must not wait on it for 1-2.
+      {"a gap only the dead proxy a port left could have filled",
+       "n5 p3 q0 Q>4 d04 d40 d04 d43 P+ P+ P>2 d32 x3[0,0,0,0,0] d32", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
