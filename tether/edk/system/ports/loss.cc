@@ -144,8 +144,26 @@ bool GapCanBeFilled(const Port* port,
       if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= missing)
         from = i;
     }
+    // The peer sent to this port's earlier selves only before it sent
+    // straight here: past a message that came so, their proxies hold
+    // nothing more. A node that is also such a proxy's says nothing.
+    bool past_forwarders = false;
+    NodeName last_from;
+    if (port->message_queue.GetLastInSequenceSource(&last_from) && last_from != kInvalidNodeName) {
+      size_t first_from = next;
+      bool forwarder_there = false;
+      for (size_t i = 0; i < next; ++i) {
+        if (routes[i].node != last_from)
+          continue;
+        forwarder_there |= routes[i].forwarder;
+        first_from = std::min(first_from, i);
+      }
+      past_forwarders = first_from < next && !forwarder_there;
+      if (past_forwarders)
+        from = std::max(from, first_from);
+    }
     for (size_t i = 0; i < next; ++i) {
-      if ((i >= from || routes[i].forwarder) && can_send(routes[i]))
+      if ((i >= from || (routes[i].forwarder && !past_forwarders)) && can_send(routes[i]))
         return true;
     }
     return false;

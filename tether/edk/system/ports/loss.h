@@ -35,7 +35,9 @@ class Node;
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
-// proxies of the port's earlier selves.
+// proxies of the port's earlier selves, unless the last message in
+// sequence came straight from a route (the peer sent to earlier selves
+// only before it sent straight here).
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in

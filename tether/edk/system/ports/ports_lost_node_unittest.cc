@@ -1528,6 +1528,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // told nothing more comes and dies: Q must not wait on it for 1-2.
       {"a gap only the dead proxy a port left could have filled",
        "n5 p3 q0 Q>4 d04 d40 d04 d43 P+ P+ P>2 d32 x3[0,0,0,0,0] d32", 0, false},
+      // Q moves n0 -> n1, its proxy answered; P sends 1-2 from n3 and moves
+      // to n0; n3 is lost after 1. Q reads 1, which came straight from n3:
+      // the proxy on n0 cannot hold 2.
+      {"a gap past a message that came straight, only a proxy of an earlier self alive",
+       "n4 p3 q0 Q>1 d01 d10 d01 d13 d30 P+ P+ P>0 x3[1,1,0,0] d30 d32", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
