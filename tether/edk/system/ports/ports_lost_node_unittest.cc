@@ -46,6 +46,8 @@ namespace {
 // a bounded number of events.
 
 constexpr size_t kMaxEvents = 20000;
+// For a network's basic node: every node is limited to the basic forms.
+constexpr int kEveryNodeBasic = -2;
 // An ObserveProxy in the basic form: header and the four names.
 constexpr size_t kBasicObserveProxySize = sizeof(EventHeader) + kShortObserveProxyEventDataSize;
 
@@ -153,7 +155,8 @@ class ModelNode : public TestNodeDelegate {
 class ModelNetwork {
  public:
   // |basic_node|, when not -1, is limited to the basic forms: no other node
-  // marks it as reading more, and it marks no other node.
+  // marks it as reading more, and it marks no other node. Every node is,
+  // when it is kEveryNodeBasic.
   ModelNetwork(int num_nodes, int basic_node, std::vector<std::string>* trace)
       : basic_node_(basic_node), trace_(trace) {
     for (int i = 0; i < num_nodes; ++i)
@@ -168,13 +171,17 @@ class ModelNetwork {
     for (int a = 0; a < num_nodes; ++a) {
       for (int b = 0; b < num_nodes; ++b) {
         // What a node sends itself crosses no wire.
-        if ((a != basic_node && b != basic_node) || a == b)
+        if ((!basic(a) && !basic(b)) || a == b)
           nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
       }
     }
-    if (basic_node >= 0)
-      nodes_[basic_node]->node().SetLimitedToBasicFormsForTesting();
+    for (int i = 0; i < num_nodes; ++i) {
+      if (basic(i))
+        nodes_[i]->node().SetLimitedToBasicFormsForTesting();
+    }
   }
+
+  bool basic(int i) const { return basic_node_ == kEveryNodeBasic || i == basic_node_; }
 
   int size() const { return static_cast<int>(nodes_.size()); }
   Node& node(int i) { return nodes_[i]->node(); }
@@ -303,7 +310,7 @@ class ModelNetwork {
         Note(prefix + Describe(*item.message));
         if (GetEventHeader(*item.message)->type == EventType::kUser)
           where_[PayloadText(*item.message)] = to;
-        if (to == basic_node_ && from != to && !IsBasicForm(*item.message)) {
+        if (basic(to) && from != to && !IsBasicForm(*item.message)) {
           ++extended_to_basic_;
           Note("  ^ not a basic form: a node limited to them drops its sender");
           WentWithLostNode(*item.message);
@@ -435,6 +442,14 @@ struct Outcome {
   bool extended_to_basic = false;
   // The pipe ended before messages that never passed a lost node.
   bool dropped_unlost = false;
+  // A never-told or left-behind fault of a schedule with a basic node that
+  // lies on that node alone and that the same schedule shows with every
+  // node basic: the basic forms' own handling of a loss leaves it, counted
+  // apart from the faults.
+  bool left_by_basic_forms = false;
+  // Bit i: a side never told waits on node i; node i keeps something.
+  uint32_t never_told_on = 0;
+  uint32_t left_on = 0;
   size_t events = 0;
   // How many of the other's messages P and Q read.
   int read[2] = {0, 0};
@@ -475,7 +490,9 @@ class PipeWorld {
     sides_[0].tag = 'P';
     sides_[1].tag = 'Q';
     Record("n" + std::to_string(num_nodes));
-    if (basic_node >= 0)
+    if (basic_node == kEveryNodeBasic)
+      Record("B");
+    else if (basic_node >= 0)
       Record("b" + std::to_string(basic_node));
   }
 
@@ -723,8 +740,10 @@ class PipeWorld {
         outcome.misread = true;
         detail << side.tag << " " << side.misread << "; ";
       }
-      if (!closed && (sender.state == Side::kGone || sender_ended || read < sender.sent))
+      if (!closed && (sender.state == Side::kGone || sender_ended || read < sender.sent)) {
         outcome.never_told = true;
+        outcome.never_told_on |= 1u << side.node;
+      }
       if (closed && read < first_lost - 1)
         outcome.dropped_unlost = true;
       if (closed && losses_ == 0) {
@@ -761,6 +780,7 @@ class PipeWorld {
       const size_t parked = network_.node(i).GetTotalOutOfOrderBacklog().messages;
       if (ports || parked) {
         outcome.left_behind = true;
+        outcome.left_on |= 1u << i;
         detail << "n" << i << " keeps " << ports << " ports (";
         // Port names are made as (node + 1, counter), by the node a port
         // is made on or sent from.
@@ -997,6 +1017,8 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       num_nodes = value;
     else if (token[0] == 'b')
       basic_node = value;
+    else if (token == "B")
+      basic_node = kEveryNodeBasic;
     else if (token[0] == 'p')
       p_node = value;
     else if (token[0] == 'q')
@@ -1057,7 +1079,7 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
 // Drops steps of |script| while its outcome keeps |flag|.
 std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
   size_t header = 0;
-  while (header < script.size() && strchr("nbpq", script[header][0]))
+  while (header < script.size() && strchr("nbBpq", script[header][0]))
     ++header;
   for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
     for (size_t at = header; at + chunk <= script.size();) {
@@ -1070,6 +1092,34 @@ std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*
     }
   }
   return script;
+}
+
+// Whether the never-told and left-behind faults of |outcome|, a run of
+// |script| with one node limited to the basic forms, are that node's own:
+// replayed, the script shows the same faults, each on the basic node
+// alone, and it shows them on that node again with every node limited to
+// the basic forms, where no node makes up for another.
+bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& outcome) {
+  int basic_node = -1;
+  std::vector<std::string> all_basic = script;
+  for (std::string& token : all_basic) {
+    if (token.size() > 1 && token[0] == 'b') {
+      basic_node = atoi(token.c_str() + 1);
+      token = "B";
+    }
+  }
+  if (basic_node < 0 || !(outcome.never_told || outcome.left_behind))
+    return false;
+  const uint32_t on_basic = 1u << basic_node;
+  const Outcome replayed = RunScript(script, nullptr);
+  if (replayed.never_told != outcome.never_told || replayed.left_behind != outcome.left_behind ||
+      (replayed.never_told && replayed.never_told_on != on_basic) ||
+      (replayed.left_behind && replayed.left_on != on_basic)) {
+    return false;
+  }
+  const Outcome basic = RunScript(all_basic, nullptr);
+  return (!outcome.never_told || (basic.never_told && (basic.never_told_on & on_basic))) &&
+         (!outcome.left_behind || (basic.left_behind && (basic.left_on & on_basic)));
 }
 
 // A storm's trace is long: its start and its end.
@@ -1168,6 +1218,8 @@ const Row kRows[] = {
      true, false},
     {"(reported) pipe ended, messages dropped that never passed a lost node",
      &Outcome::dropped_unlost, false, false},
+    {"(reported) never told or left behind on the basic node alone, as with every node basic",
+     &Outcome::left_by_basic_forms, false, false},
 };
 constexpr size_t kNumRows = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -1189,7 +1241,15 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
     uint64_t shortest[kNumRows] = {};
     size_t shortest_events[kNumRows] = {};
     for (uint64_t seed = config.first; seed < config.first + config.count; ++seed) {
-      const Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
+      Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
+      if (config.basic_nodes && (outcome.never_told || outcome.left_behind)) {
+        std::vector<std::string> script;
+        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
+        if (LeftByBasicForms(script, outcome)) {
+          outcome.never_told = outcome.left_behind = false;
+          outcome.left_by_basic_forms = true;
+        }
+      }
       for (size_t row = 0; row < kNumRows; ++row) {
         if (!(outcome.*kRows[row].flag))
           continue;
@@ -1254,8 +1314,14 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
 void ExpectScriptEndsWell(const std::string& script, int p_reads = 0, int q_reads = 0,
                           bool open = false) {
   std::vector<std::string> trace;
-  const Outcome outcome = RunScript(Tokens(script), &trace);
+  Outcome outcome = RunScript(Tokens(script), &trace);
   const bool read_enough = outcome.read[0] >= p_reads && outcome.read[1] >= q_reads;
+  // Judged as the sweep judges it: what the basic forms' own handling of a
+  // loss leaves is counted apart.
+  if (LeftByBasicForms(Tokens(script), outcome)) {
+    printf("left by the basic forms: %s\n", script.c_str());
+    outcome.never_told = outcome.left_behind = false;
+  }
   if (open && !StrictFromEnvironment()) {
     EXPECT_FALSE(outcome.storm || outcome.misread || outcome.extended_to_basic)
         << script << "\n"
