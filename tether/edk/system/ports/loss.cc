@@ -237,6 +237,10 @@ bool Node::IsLost(const NodeName& node_name) {
 
 int Node::LostConnectionToNode(const NodeName& node_name) {
   DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
+  if (limited_to_basic_forms_) {
+    DestroyAllPortsWithPeerInBasicForms(node_name, kInvalidPortName);
+    return OK;
+  }
   {
     base::AutoLock lock(lost_nodes_lock_);
     // Once each: a node lost again must not push others out of memory.
@@ -301,6 +305,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
           port->peer_node_name != node_name && !port->routes.empty() &&
           port->routes.back().node == node_name && !port->routes.back().forwarder) {
         proxies_gone.push_back(PortRef(entry.first, port));
+        continue;
+      }
+      // One that forwards to a peer of the basic forms cannot ask that peer
+      // again, and the peer may have ended alone at the loss: the pipe
+      // ends at the proxy as if closed where it is.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
+          !PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) {
+        ended_proxies.push_back(entry.first);
         continue;
       }
       // A proxy whose peer pointed at it from there may have had its
@@ -658,7 +671,55 @@ std::unordered_set<PortName> Node::LocalPeers_Locked() {
   return peers;
 }
 
+void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
+                                               const PortName& port_name) {
+  std::vector<PortRef> ports_to_notify;
+  std::vector<PortName> dead_proxies;
+  std::vector<ScopedMessage> unreadable_messages;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (const auto& entry : PortsNaming_Locked(node_name)) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (port->state == Port::kUninitialized || port->peer_node_name != node_name ||
+          (port_name != kInvalidPortName && port->peer_port_name != port_name)) {
+        continue;
+      }
+      // As an immediate closure: what has not come in sequence never will.
+      if (!port->peer_closed) {
+        port->peer_closed = true;
+        port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
+        if (port->state == Port::kReceiving)
+          ports_to_notify.push_back(PortRef(entry.first, port));
+      }
+      if (port->state != Port::kReceiving) {
+        dead_proxies.push_back(entry.first);
+        port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
+      }
+    }
+    for (const PortName& proxy_name : dead_proxies) {
+      ErasePort_Locked(proxy_name);
+      DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
+    }
+  }
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
+  for (const PortName& proxy_name : dead_proxies) {
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = name_;
+    data.proxy_port_name = proxy_name;
+    delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+    DestroyAllPortsWithPeerInBasicForms(name_, proxy_name);
+  }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+}
+
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
+  if (limited_to_basic_forms_) {
+    DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
+    return;
+  }
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<PipeEnd> basic_proxies;

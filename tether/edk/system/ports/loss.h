@@ -127,6 +127,10 @@ class Node;
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
 //   acknowledgement for ever.
+// - A proxy that forwards to such a peer and still waits for its answer
+//   when a node its messages came from is lost ends the pipe where it is,
+//   as if closed there, and goes as a dead one does: it cannot ask that
+//   peer again, which may have ended alone at the loss.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a

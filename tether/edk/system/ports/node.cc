@@ -54,7 +54,8 @@ std::string PortsText(const Message& message) {
   return text.str();
 }
 
-bool CanAcceptMoreMessagesLocked(const Port* port) {
+// |basic_forms|: as a node of the basic forms decides it.
+bool CanAcceptMoreMessagesLocked(const Port* port, bool basic_forms = false) {
   // Have we already doled out the last message (i.e., do we expect to NOT
   // receive further messages)?
   uint64_t next_sequence_num = port->message_queue.next_sequence_num();
@@ -65,7 +66,7 @@ bool CanAcceptMoreMessagesLocked(const Port* port) {
       return false;
     // A proxy told to end before what it has since forwarded, which came
     // while it waited to begin, ends where it is.
-    if (port->state != Port::kReceiving &&
+    if (port->state != Port::kReceiving && !basic_forms &&
         port->last_sequence_num_to_receive < next_sequence_num - 1)
       return false;
   }
@@ -270,7 +271,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   // What forwards to the closed port goes with it: its messages could only
   // be dropped, and the answer its removal waits for may never come.
   std::vector<std::pair<NodeName, ScopedMessage>> owed_messages;
-  if (!forwarders.empty()) {
+  if (!forwarders.empty() && !limited_to_basic_forms_) {
     base::AutoLock ports_lock(ports_lock_);
     EraseLocalForwarders_Locked(port_ref.name(), forwarders, &unread_messages, &owed_messages);
   }
@@ -584,7 +585,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       bool refused = sequence_num < next_sequence_num ||
                      (out_of_order && !port->message_queue.HasNextMessage() &&
                       port->message_queue.size() >= kMaxOutOfOrderMessages);
-      bool can_accept = !refused && CanAcceptMoreMessagesLocked(port.get());
+      bool can_accept =
+          !refused && CanAcceptMoreMessagesLocked(port.get(), limited_to_basic_forms_);
       // So is one past what its sender may park across all ports; a message
       // in sequence behind unread ones is not parked.
       if (can_accept && port->message_queue.IsBehindGap(sequence_num) &&
@@ -677,6 +679,10 @@ int Node::OnObserveProxy(const PortName& port_name,
       LOG(ERROR) << "event.proxy_to_node_name == kInvalidNodeName";
     if (event.proxy_to_port_name != kInvalidPortName)
       LOG(ERROR) << "event.proxy_to_port_name == kInvalidPortName";
+    if (limited_to_basic_forms_) {
+      DestroyAllPortsWithPeerInBasicForms(event.proxy_node_name, event.proxy_port_name);
+      return OK;
+    }
     RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
     return OK;
@@ -776,13 +782,14 @@ int Node::OnObserveProxy(const PortName& port_name,
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
       UpdatePortsByNode(port_name, port);
-      peer_lost = HasLostRoute(port, event.proxy_to_node_name) ||
-                  IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
+      peer_lost = !limited_to_basic_forms_ &&
+                  (HasLostRoute(port, event.proxy_to_node_name) ||
+                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
       // Its pipe ended: the new self hears of it too, else it would wait
       // on this end for ever if the pipe ended with a loss, and so does
       // every self after it, which the closing sent before may reach only
       // once it has gone. After a real closing it hears a repeat.
-      const bool pipe_ended = port->peer_closed;
+      const bool pipe_ended = port->peer_closed && !limited_to_basic_forms_;
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;
@@ -870,7 +877,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       // goes on with that self. The self this port left is no peer.
       const NodeName& from = source == kInvalidNodeName ? name_ : source;
       const bool from_new_self =
-          port->state == Port::kReceiving && from == event.proxy_to_node_name &&
+          !limited_to_basic_forms_ && port->state == Port::kReceiving &&
+          from == event.proxy_to_node_name &&
           event.hops == (proxy_lost ? 0u : 1u) && PeerReadsExtendedEvents(from) &&
           !(event.proxy_to_node_name == port->peer_node_name &&
             event.proxy_to_port_name == port->peer_port_name) &&
@@ -1015,8 +1023,10 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     }
     port->remove_proxy_on_last_message = true;
     // Ended by a loss, it waits for no more than it was told.
-    if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num)
+    if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num ||
+        limited_to_basic_forms_) {
       port->last_sequence_num_to_receive = last_sequence_num;
+    }
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes.
     if (ProxyWaitsInVain(port, name_, pointed_at, source))
@@ -1057,12 +1067,13 @@ int Node::OnObserveClosure(const PortName& port_name,
     }
     // A pipe already ended by a loss keeps its end, at its receiver and at
     // a proxy on its way: more may have been sent than can come.
-    if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num) {
+    if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num &&
+        !limited_to_basic_forms_) {
       last_sequence_num = port->last_sequence_num_to_receive;
     }
     // A proxy told to end before what it has forwarded ends where it is.
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
-    if (port->state != Port::kReceiving && last_sequence_num < passed)
+    if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)
       last_sequence_num = passed;
     // A closing from a basic node it forwards to, not along its path,
     // after a loss: the pipe ended there, where a new node would have said
@@ -1126,7 +1137,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     // send to: gone, it would never hear of the end. One from elsewhere
     // cannot be from a port here that still sends to the proxy.
     PortRef gone;
-    if ((after_loss || source != name_) && GetPort(port_name, &gone) != OK)
+    if ((after_loss || source != name_) && !limited_to_basic_forms_ &&
+        GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
   if (basic_referrer.peer_node_name != kInvalidNodeName)
@@ -1677,7 +1689,8 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
   DCHECK(port->state == Port::kProxying);
 
   // Removable once it has forwarded the last message that can still come.
-  if (port->remove_proxy_on_last_message && !CanAcceptMoreMessagesLocked(port.get())) {
+  if (port->remove_proxy_on_last_message &&
+      !CanAcceptMoreMessagesLocked(port.get(), limited_to_basic_forms_)) {
     // What it still holds is past the pipe's end: its ports go with it.
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);
@@ -1707,7 +1720,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     CHECK(port->state == Port::kProxying);
 
     if (port->remove_proxy_on_last_message) {
-      if (!CanAcceptMoreMessagesLocked(port)) {
+      if (!CanAcceptMoreMessagesLocked(port, limited_to_basic_forms_)) {
         should_erase = true;
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
