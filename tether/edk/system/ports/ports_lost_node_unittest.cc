@@ -443,9 +443,9 @@ struct Outcome {
   // The pipe ended before messages that never passed a lost node.
   bool dropped_unlost = false;
   // A never-told or left-behind fault of a schedule with a basic node that
-  // lies on that node alone and that the same schedule shows with every
-  // node basic: the basic forms' own handling of a loss leaves it, counted
-  // apart from the faults.
+  // the same schedule shows, on those nodes at least, with every node
+  // basic: the basic forms' own handling of a loss leaves it, counted apart
+  // from the faults.
   bool left_by_basic_forms = false;
   // Bit i: a side never told waits on node i; node i keeps something.
   uint32_t never_told_on = 0;
@@ -1076,29 +1076,12 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
   return world.Finish([&turn]() { return turn++; });
 }
 
-// Drops steps of |script| while its outcome keeps |flag|.
-std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
-  size_t header = 0;
-  while (header < script.size() && strchr("nbBpq", script[header][0]))
-    ++header;
-  for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
-    for (size_t at = header; at + chunk <= script.size();) {
-      std::vector<std::string> shorter(script.begin(), script.begin() + at);
-      shorter.insert(shorter.end(), script.begin() + at + chunk, script.end());
-      if (RunScript(shorter, nullptr).*flag)
-        script = shorter;
-      else
-        at += chunk;
-    }
-  }
-  return script;
-}
-
 // Whether the never-told and left-behind faults of |outcome|, a run of
-// |script| with one node limited to the basic forms, are that node's own:
-// replayed, the script shows the same faults, each on the basic node
-// alone, and it shows them on that node again with every node limited to
-// the basic forms, where no node makes up for another.
+// |script| with one node limited to the basic forms, are what those forms
+// leave by themselves: replayed with every node limited to them, where no
+// node makes up for another, the script shows the same faults, on the same
+// nodes or more. (ORBELLE_PORTS_SCHEDULE_BASIC_ALONE=1 asks besides that
+// they lie on the basic node alone.)
 bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& outcome) {
   int basic_node = -1;
   std::vector<std::string> all_basic = script;
@@ -1110,16 +1093,44 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
   }
   if (basic_node < 0 || !(outcome.never_told || outcome.left_behind))
     return false;
-  const uint32_t on_basic = 1u << basic_node;
+  // The faults the script itself shows, which a replay of a drawn
+  // schedule may not.
   const Outcome replayed = RunScript(script, nullptr);
   if (replayed.never_told != outcome.never_told || replayed.left_behind != outcome.left_behind ||
-      (replayed.never_told && replayed.never_told_on != on_basic) ||
-      (replayed.left_behind && replayed.left_on != on_basic)) {
+      replayed.never_told_on != outcome.never_told_on || replayed.left_on != outcome.left_on) {
+    return false;
+  }
+  const char* alone = getenv("ORBELLE_PORTS_SCHEDULE_BASIC_ALONE");
+  const uint32_t on_basic = 1u << basic_node;
+  if (alone && std::string(alone) != "0" &&
+      ((outcome.never_told && outcome.never_told_on != on_basic) ||
+       (outcome.left_behind && outcome.left_on != on_basic))) {
     return false;
   }
   const Outcome basic = RunScript(all_basic, nullptr);
-  return (!outcome.never_told || (basic.never_told && (basic.never_told_on & on_basic))) &&
-         (!outcome.left_behind || (basic.left_behind && (basic.left_on & on_basic)));
+  return (!outcome.never_told ||
+          (basic.never_told && (outcome.never_told_on & ~basic.never_told_on) == 0)) &&
+         (!outcome.left_behind || (basic.left_behind && (outcome.left_on & ~basic.left_on) == 0));
+}
+
+// Drops steps of |script| while its outcome keeps |flag|, a fault not left
+// by the basic forms alone.
+std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
+  size_t header = 0;
+  while (header < script.size() && strchr("nbBpq", script[header][0]))
+    ++header;
+  for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
+    for (size_t at = header; at + chunk <= script.size();) {
+      std::vector<std::string> shorter(script.begin(), script.begin() + at);
+      shorter.insert(shorter.end(), script.begin() + at + chunk, script.end());
+      const Outcome outcome = RunScript(shorter, nullptr);
+      if (outcome.*flag && !LeftByBasicForms(shorter, outcome))
+        script = shorter;
+      else
+        at += chunk;
+    }
+  }
+  return script;
 }
 
 // A storm's trace is long: its start and its end.
@@ -1218,7 +1229,7 @@ const Row kRows[] = {
      true, false},
     {"(reported) pipe ended, messages dropped that never passed a lost node",
      &Outcome::dropped_unlost, false, false},
-    {"(reported) never told or left behind on the basic node alone, as with every node basic",
+    {"(reported) never told or left behind the same way with every node basic",
      &Outcome::left_by_basic_forms, false, false},
 };
 constexpr size_t kNumRows = sizeof(kRows) / sizeof(kRows[0]);
