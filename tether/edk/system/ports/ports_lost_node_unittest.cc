@@ -1322,14 +1322,14 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
 // the node does not end well yet, is held outside a strict run only to
 // what no schedule may do: storms, misreads, events a basic node cannot
 // read.
+// With |as_sweep|, what the basic forms' own handling of a loss leaves is
+// set apart, as the sweep does.
 void ExpectScriptEndsWell(const std::string& script, int p_reads = 0, int q_reads = 0,
-                          bool open = false) {
+                          bool open = false, bool as_sweep = false) {
   std::vector<std::string> trace;
   Outcome outcome = RunScript(Tokens(script), &trace);
   const bool read_enough = outcome.read[0] >= p_reads && outcome.read[1] >= q_reads;
-  // Judged as the sweep judges it: what the basic forms' own handling of a
-  // loss leaves is counted apart.
-  if (LeftByBasicForms(Tokens(script), outcome)) {
+  if (as_sweep && LeftByBasicForms(Tokens(script), outcome)) {
     printf("left by the basic forms: %s\n", script.c_str());
     outcome.never_told = outcome.left_behind = false;
   }
@@ -1584,7 +1584,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    ExpectScriptEndsWell(c.script, c.p_reads, 0, c.open);
+    ExpectScriptEndsWell(c.script, c.p_reads, 0, c.open, true);
   }
 }
 
@@ -1692,6 +1692,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // front of the basic node, ends where it is and is announced dead,
       // so that P, pointing at it, ends too.
       {"n4 b3 p3 q2 Q>0 d20 d02 d20 d03 T0 Q>3 d03 T1 Q>2 x2[0,0,0,1]", false},
+      // Q moves n0 -> n3 (the basic node) -> n0, and P's n2 is lost after
+      // 1 reached Q's first proxy, on n0: Q, ended, tells the basic proxy
+      // it left as of a closing after what came to Q, but that proxy gets
+      // 1 from n0 too, and must be told no less.
+      {"n4 b3 p2 q0 Q>3 d03 T0 Q>0 P+ x2[1,0,0,0]", false},
+      // Q moves n0 -> n3 (the basic node), and P's n2 is lost while Q's
+      // proxy on n0 waits for its answer: it cannot ask the basic node
+      // again, which ended Q alone, and ends the pipe where it is.
+      {"n4 b3 p2 q0 Q>3 d03 x2[0,0,0,0] d30 T0", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
