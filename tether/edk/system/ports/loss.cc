@@ -378,8 +378,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   for (const PortName& proxy_name : ended_proxies) {
     OnObserveClosure(proxy_name, 0);
     PortRef proxy;
-    if (!limited_to_basic_forms_ && GetPort(proxy_name, &proxy) == OK)
+    if (GetPort(proxy_name, &proxy) == OK)
       EndProxyOfEndedPipe(proxy);
+    else
+      AnnounceDeadProxy(name_, proxy_name);
   }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);

@@ -1701,6 +1701,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n0 waits for its answer: it cannot ask the basic node
       // again, which ended Q alone, and ends the pipe where it is.
       {"n4 b3 p2 q0 Q>3 d03 x2[0,0,0,0] d30 T0", false},
+      // P on the basic node (n0) is re-pointed at Q's proxy on n1; Q moves
+      // on n1 -> n0 -> n2, and n2 is lost: the proxy on n1, which has n2
+      // among its routes and forwards to the basic node, ends the pipe and,
+      // gone at once, is still announced dead, so that P hears of it.
+      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 Q>0 d10 d10 T1 Q>2 x2[0,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
