@@ -139,6 +139,8 @@ class Node;
 //   its node's stead, once (the basic broadcast, acted on here too), so
 //   that whoever points at it ends too. Its last number is no less than
 //   what the ports here sent it: it goes only once it has forwarded that.
+//   A port whose pipe ended that refuses a message from the proxy it left
+//   on such a node tells it again, with that message's number as the last.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

@@ -597,6 +597,15 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       }
       if (refused)
         LOG(ERROR) << "Refusing message " << sequence_num << " at " << PortAt{port_name, name_};
+      // Past the end of a pipe that ended here, from the proxy this port
+      // left on a node of the basic forms: that proxy goes only once told
+      // a last number no less than what it forwarded.
+      const NodeName& from = message->source_node();
+      if (!can_accept && !refused && port->peer_closed && from != kInvalidNodeName &&
+          from != name_ && from == port->referring_node_name && !limited_to_basic_forms_ &&
+          !PeerReadsExtendedEvents(from) && sequence_num > port->last_sequence_num_to_receive) {
+        ended.push_back({from, port->referring_port_name, sequence_num});
+      }
 
       if (can_accept) {
         message_accepted = true;
@@ -638,8 +647,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     for (const ScopedMessage& unreadable : unreadable_messages)
       ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
     unreadable_messages.clear();
-    TellPipesEnded(ended);
   }
+  TellPipesEnded(ended);
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";

@@ -1706,6 +1706,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // among its routes and forwards to the basic node, ends the pipe and,
       // gone at once, is still announced dead, so that P hears of it.
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 Q>0 d10 d10 T1 Q>2 x2[0,0,0]", false},
+      // Q moves from the basic node n1 to n2; P's 1 waits in the proxy Q
+      // left there, and P's n3 is lost: Q, arriving with its peer on a
+      // node known lost, tells that proxy of a closing after 0, but the
+      // proxy forwards 1 when it begins, which Q refuses and names to it.
+      {"n4 b1 p3 q1 Q>2 P+ d31 x3[0,0,0,0] d32 d12 d21 d21 d21 d12 d12 T0", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
