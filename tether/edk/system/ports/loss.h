@@ -141,6 +141,8 @@ class Node;
 //   what the ports here sent it: it goes only once it has forwarded that.
 //   A port whose pipe ended that refuses a message from the proxy it left
 //   on such a node tells it again, with that message's number as the last.
+//   One that hears from that proxy a later end than its own tells it its
+//   own: ended there, the proxy refused what came after and would wait.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

@@ -1063,6 +1063,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -1078,6 +1079,14 @@ int Node::OnObserveClosure(const PortName& port_name,
     // a proxy on its way: more may have been sent than can come.
     if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num &&
         !limited_to_basic_forms_) {
+      // The proxy this port left on a node of the basic forms, which
+      // ended there and passes on a later number it was told, would wait
+      // for messages past its end that it refused: it hears its end again.
+      if (source != kInvalidNodeName && source != name_ &&
+          source == port->referring_node_name && !PeerReadsExtendedEvents(source)) {
+        basic_end_again = {source, port->referring_port_name,
+                           port->last_sequence_num_to_receive};
+      }
       last_sequence_num = port->last_sequence_num_to_receive;
     }
     // A proxy told to end before what it has forwarded ends where it is.
@@ -1152,6 +1161,8 @@ int Node::OnObserveClosure(const PortName& port_name,
   }
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
+  if (basic_end_again.peer_node_name != kInvalidNodeName)
+    TellPipesEnded({basic_end_again});
   if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
     ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
 

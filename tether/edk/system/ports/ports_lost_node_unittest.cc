@@ -1711,6 +1711,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node known lost, tells that proxy of a closing after 0, but the
       // proxy forwards 1 when it begins, which Q refuses and names to it.
       {"n4 b1 p3 q1 Q>2 P+ d31 x3[0,0,0,0] d32 d12 d21 d21 d21 d12 d12 T0", false},
+      // P on the basic node (n0) ends alone when Q's first node n3 is lost,
+      // refuses Q's 1 and moves on to n2, beside Q; Q, come from n3, tells
+      // P's proxy on n0 of a closing after 1, which that proxy passes on:
+      // P's new self tells it again that the pipe ended after 0.
+      {"n4 b0 p0 q3 Q>2 d32 T0 x3[0,0,0,0] P* d30 Q+ P>2", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
