@@ -84,7 +84,9 @@ class Node;
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
-//   reach only once gone.
+//   reach only once gone. A new self that reads the basic forms only, which
+//   would wait for a last number that may have gone with the loss, hears
+//   the port announced dead instead.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the

@@ -750,6 +750,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   bool peer_lost = false;
+  bool announce_dead = false;
   // A flagged event that cannot go on to a peer reading the basic forms
   // only: that peer ends alone at the loss, so the pipe ends here too, a
   // receiving port after what it can read, a proxy where it is.
@@ -813,7 +814,12 @@ int Node::OnObserveProxy(const PortName& port_name,
             event.proxy_node_name,
             NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
       }
-      if (pipe_ended) {
+      // A new self of the basic forms would wait for the last number
+      // this port sent, which may have gone with the peer's loss: it hears
+      // this port announced dead instead, ending after what it took.
+      if (pipe_ended && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        announce_dead = true;
+      } else if (pipe_ended) {
         ObserveClosureEventData closure;
         closure.last_sequence_num = ack.last_sequence_num;
         delegate_->ForwardMessage(
@@ -984,6 +990,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     else
       delegate_->PortStatusChanged(port_ref);
   }
+  if (announce_dead)
+    AnnounceDeadProxy(name_, port_name);
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
     DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);

@@ -1716,6 +1716,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P's proxy on n0 of a closing after 1, which that proxy passes on:
       // P's new self tells it again that the pipe ended after 0.
       {"n4 b0 p0 q3 Q>2 d32 T0 x3[0,0,0,0] P* d30 Q+ P>2", false},
+      // Q moves n1 -> n2, the basic node; P's 1 goes with n1, and P, ended
+      // there, is then re-pointed at Q: told of a closing after 1, Q would
+      // wait for it, so it hears P announced dead instead.
+      {"n3 b2 p0 q1 Q>2 d12 T0 d21 P+ x1[0,0,4] d10 d12 d20 d02 d20 Q+ Q>0 d20 T1 Q>2", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
