@@ -276,6 +276,10 @@ bool Node::IsLost(const NodeName& node_name) {
 
 int Node::LostConnectionToNode(const NodeName& node_name) {
   DVLOG(1) << "Observing lost connection from node " << name_ << " to node " << node_name;
+  if (limited_to_basic_forms_) {
+    DestroyAllPortsWithPeerInBasicForms(node_name, kInvalidPortName);
+    return OK;
+  }
   {
     base::AutoLock lock(lost_nodes_lock_);
     // Once each: a node lost again must not push others out of memory.
@@ -364,6 +368,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         proxies_gone.push_back(PortRef(entry.first, port));
         continue;
       }
+      // One that forwards to a peer of the basic forms cannot ask that peer
+      // again, and the peer may have ended alone at the loss: the pipe
+      // ends at the proxy as if closed where it is.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
+          !PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) {
+        ended_proxies.push_back(entry.first);
+        continue;
+      }
       // A proxy whose peer pointed at it from there may have had its
       // answer go with the node: it asks again.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
@@ -426,8 +439,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   for (const PortName& proxy_name : ended_proxies) {
     OnObserveClosure(proxy_name, 0);
     PortRef proxy;
-    if (!limited_to_basic_forms_ && GetPort(proxy_name, &proxy) == OK)
+    if (GetPort(proxy_name, &proxy) == OK)
       EndProxyOfEndedPipe(proxy);
+    else
+      AnnounceDeadProxy(name_, proxy_name);
   }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
@@ -717,7 +732,55 @@ std::unordered_set<PortName> Node::LocalPeers_Locked() {
   return peers;
 }
 
+void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
+                                               const PortName& port_name) {
+  std::vector<PortRef> ports_to_notify;
+  std::vector<PortName> dead_proxies;
+  std::vector<ScopedMessage> unreadable_messages;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (const auto& entry : PortsNaming_Locked(node_name)) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (port->state == Port::kUninitialized || port->peer_node_name != node_name ||
+          (port_name != kInvalidPortName && port->peer_port_name != port_name)) {
+        continue;
+      }
+      // As an immediate closure: what has not come in sequence never will.
+      if (!port->peer_closed) {
+        port->peer_closed = true;
+        port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
+        if (port->state == Port::kReceiving)
+          ports_to_notify.push_back(PortRef(entry.first, port));
+      }
+      if (port->state != Port::kReceiving) {
+        dead_proxies.push_back(entry.first);
+        port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
+      }
+    }
+    for (const PortName& proxy_name : dead_proxies) {
+      ErasePort_Locked(proxy_name);
+      DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
+    }
+  }
+  for (const PortRef& port_ref : ports_to_notify)
+    delegate_->PortStatusChanged(port_ref);
+  for (const PortName& proxy_name : dead_proxies) {
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = name_;
+    data.proxy_port_name = proxy_name;
+    delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+    DestroyAllPortsWithPeerInBasicForms(name_, proxy_name);
+  }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+}
+
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
+  if (limited_to_basic_forms_) {
+    DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
+    return;
+  }
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<PipeEnd> basic_proxies;
@@ -969,7 +1032,28 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   // would end the proxy again.
   if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
     return;
-  TellPipesEnded({proxy});
+  // It goes once it has forwarded its last number: not before what ports
+  // here sent it, or it would wait for ever.
+  PipeEnd end = proxy;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (const auto& entry : PortsNaming_Locked(proxy.peer_node_name)) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (port->peer_node_name != proxy.peer_node_name ||
+          port->peer_port_name != proxy.peer_port_name) {
+        continue;
+      }
+      if (port->state == Port::kReceiving) {
+        end.last_sequence_num_sent =
+            std::max(end.last_sequence_num_sent, port->next_sequence_num_to_send - 1);
+      } else if (port->state == Port::kProxying) {
+        end.last_sequence_num_sent =
+            std::max(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
+      }
+    }
+  }
+  TellPipesEnded({end});
   // Its node would not announce it: whoever still points at it ends too.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
   // The broadcast is not acted on where it starts.

@@ -90,7 +90,9 @@ class Node;
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
-//   reach only once gone.
+//   reach only once gone. A new self that reads the basic forms only, which
+//   would wait for a last number that may have gone with the loss, hears
+//   the port announced dead instead.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
@@ -137,13 +139,22 @@ class Node;
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
 //   acknowledgement for ever.
+// - A proxy that forwards to such a peer and still waits for its answer
+//   when a node its messages came from is lost ends the pipe where it is,
+//   as if closed there, and goes as a dead one does: it cannot ask that
+//   peer again, which may have ended alone at the loss.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a
 //   proxy waits for nothing more itself.
 // - A proxy on such a node told its pipe ended is also announced dead in
 //   its node's stead, once (the basic broadcast, acted on here too), so
-//   that whoever points at it ends too.
+//   that whoever points at it ends too. Its last number is no less than
+//   what the ports here sent it: it goes only once it has forwarded that.
+//   A port whose pipe ended that refuses a message from the proxy it left
+//   on such a node tells it again, with that message's number as the last.
+//   One that hears from that proxy a later end than its own tells it its
+//   own: ended there, the proxy refused what came after and would wait.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

@@ -54,7 +54,8 @@ std::string PortsText(const Message& message) {
   return text.str();
 }
 
-bool CanAcceptMoreMessagesLocked(const Port* port) {
+// |basic_forms|: as a node of the basic forms decides it.
+bool CanAcceptMoreMessagesLocked(const Port* port, bool basic_forms = false) {
   // Have we already doled out the last message (i.e., do we expect to NOT
   // receive further messages)?
   uint64_t next_sequence_num = port->message_queue.next_sequence_num();
@@ -65,7 +66,7 @@ bool CanAcceptMoreMessagesLocked(const Port* port) {
       return false;
     // A proxy told to end before what it has since forwarded, which came
     // while it waited to begin, ends where it is.
-    if (port->state != Port::kReceiving &&
+    if (port->state != Port::kReceiving && !basic_forms &&
         port->last_sequence_num_to_receive < next_sequence_num - 1)
       return false;
   }
@@ -270,7 +271,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   // What forwards to the closed port goes with it: its messages could only
   // be dropped, and the answer its removal waits for may never come.
   std::vector<std::pair<NodeName, ScopedMessage>> owed_messages;
-  if (!forwarders.empty()) {
+  if (!forwarders.empty() && !limited_to_basic_forms_) {
     base::AutoLock ports_lock(ports_lock_);
     EraseLocalForwarders_Locked(port_ref.name(), forwarders, &unread_messages, &owed_messages);
   }
@@ -603,7 +604,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       bool refused = sequence_num < next_sequence_num ||
                      (out_of_order && !port->message_queue.HasNextMessage() &&
                       port->message_queue.size() >= kMaxOutOfOrderMessages);
-      bool can_accept = !refused && CanAcceptMoreMessagesLocked(port.get());
+      bool can_accept =
+          !refused && CanAcceptMoreMessagesLocked(port.get(), limited_to_basic_forms_);
       // So is one past what its sender may park across all ports; a message
       // in sequence behind unread ones is not parked.
       if (can_accept && port->message_queue.IsBehindGap(sequence_num) &&
@@ -614,6 +616,15 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       }
       if (refused)
         LOG(ERROR) << "Refusing message " << sequence_num << " at " << PortAt{port_name, name_};
+      // Past the end of a pipe that ended here, from the proxy this port
+      // left on a node of the basic forms: that proxy goes only once told
+      // a last number no less than what it forwarded.
+      const NodeName& from = message->source_node();
+      if (!can_accept && !refused && port->peer_closed && from != kInvalidNodeName &&
+          from != name_ && from == port->referring_node_name && !limited_to_basic_forms_ &&
+          !PeerReadsExtendedEvents(from) && sequence_num > port->last_sequence_num_to_receive) {
+        ended.push_back({from, port->referring_port_name, sequence_num});
+      }
 
       if (can_accept) {
         message_accepted = true;
@@ -655,8 +666,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     for (const ScopedMessage& unreadable : unreadable_messages)
       ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
     unreadable_messages.clear();
-    TellPipesEnded(ended);
   }
+  TellPipesEnded(ended);
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
@@ -696,6 +707,10 @@ int Node::OnObserveProxy(const PortName& port_name,
       LOG(ERROR) << "event.proxy_to_node_name == kInvalidNodeName";
     if (event.proxy_to_port_name != kInvalidPortName)
       LOG(ERROR) << "event.proxy_to_port_name == kInvalidPortName";
+    if (limited_to_basic_forms_) {
+      DestroyAllPortsWithPeerInBasicForms(event.proxy_node_name, event.proxy_port_name);
+      return OK;
+    }
     RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
     return OK;
@@ -754,6 +769,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
   }
   bool peer_lost = false;
+  bool announce_dead = false;
   // A flagged event that cannot go on to a peer reading the basic forms
   // only: that peer ends alone at the loss, so the pipe ends here too, a
   // receiving port after what it can read, a proxy where it is.
@@ -795,13 +811,14 @@ int Node::OnObserveProxy(const PortName& port_name,
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                adopt ? 0 : event.proxy_to_first_sequence_num);
       UpdatePortsByNode(port_name, port);
-      peer_lost = HasLostRoute(port, event.proxy_to_node_name) ||
-                  IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name);
+      peer_lost = !limited_to_basic_forms_ &&
+                  (HasLostRoute(port, event.proxy_to_node_name) ||
+                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
       // Its pipe ended: the new self hears of it too, else it would wait
       // on this end for ever if the pipe ended with a loss, and so does
       // every self after it, which the closing sent before may reach only
       // once it has gone. After a real closing it hears a repeat.
-      const bool pipe_ended = port->peer_closed;
+      const bool pipe_ended = port->peer_closed && !limited_to_basic_forms_;
 
       ObserveProxyAckEventData ack;
       ack.last_sequence_num = port->next_sequence_num_to_send - 1;
@@ -816,7 +833,12 @@ int Node::OnObserveProxy(const PortName& port_name,
             event.proxy_node_name,
             NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
       }
-      if (pipe_ended) {
+      // A new self of the basic forms would wait for the last number
+      // this port sent, which may have gone with the peer's loss: it hears
+      // this port announced dead instead, ending after what it took.
+      if (pipe_ended && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        announce_dead = true;
+      } else if (pipe_ended) {
         ObserveClosureEventData closure;
         closure.last_sequence_num = ack.last_sequence_num;
         delegate_->ForwardMessage(
@@ -889,7 +911,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       // goes on with that self. The self this port left is no peer.
       const NodeName& from = source == kInvalidNodeName ? name_ : source;
       const bool from_new_self =
-          port->state == Port::kReceiving && from == event.proxy_to_node_name &&
+          !limited_to_basic_forms_ && port->state == Port::kReceiving &&
+          from == event.proxy_to_node_name &&
           event.hops == (proxy_lost ? 0u : 1u) && PeerReadsExtendedEvents(from) &&
           !(event.proxy_to_node_name == port->peer_node_name &&
             event.proxy_to_port_name == port->peer_port_name) &&
@@ -986,6 +1009,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     else
       delegate_->PortStatusChanged(port_ref);
   }
+  if (announce_dead)
+    AnnounceDeadProxy(name_, port_name);
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
     DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
@@ -1034,8 +1059,10 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     }
     port->remove_proxy_on_last_message = true;
     // Ended by a loss, it waits for no more than it was told.
-    if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num)
+    if (!port->peer_closed || port->last_sequence_num_to_receive > last_sequence_num ||
+        limited_to_basic_forms_) {
       port->last_sequence_num_to_receive = last_sequence_num;
+    }
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes.
     if (ProxyWaitsInVain(port, name_, pointed_at, source))
@@ -1065,6 +1092,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -1078,12 +1106,21 @@ int Node::OnObserveClosure(const PortName& port_name,
     }
     // A pipe already ended by a loss keeps its end, at its receiver and at
     // a proxy on its way: more may have been sent than can come.
-    if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num) {
+    if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num &&
+        !limited_to_basic_forms_) {
+      // The proxy this port left on a node of the basic forms, which
+      // ended there and passes on a later number it was told, would wait
+      // for messages past its end that it refused: it hears its end again.
+      if (source != kInvalidNodeName && source != name_ &&
+          source == port->referring_node_name && !PeerReadsExtendedEvents(source)) {
+        basic_end_again = {source, port->referring_port_name,
+                           port->last_sequence_num_to_receive};
+      }
       last_sequence_num = port->last_sequence_num_to_receive;
     }
     // A proxy told to end before what it has forwarded ends where it is.
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
-    if (port->state != Port::kReceiving && last_sequence_num < passed)
+    if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)
       last_sequence_num = passed;
     // A closing from a basic node it forwards to, not along its path,
     // after a loss: the pipe ended there, where a new node would have said
@@ -1152,11 +1189,14 @@ int Node::OnObserveClosure(const PortName& port_name,
     // send to: gone, it would never hear of the end. One from elsewhere
     // cannot be from a port here that still sends to the proxy.
     PortRef gone;
-    if ((after_loss || source != name_) && GetPort(port_name, &gone) != OK)
+    if ((after_loss || source != name_) && !limited_to_basic_forms_ &&
+        GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
+  if (basic_end_again.peer_node_name != kInvalidNodeName)
+    TellPipesEnded({basic_end_again});
   if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
     ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
 
@@ -1701,7 +1741,8 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
   DCHECK(port->state == Port::kProxying);
 
   // Removable once it has forwarded the last message that can still come.
-  if (port->remove_proxy_on_last_message && !CanAcceptMoreMessagesLocked(port.get())) {
+  if (port->remove_proxy_on_last_message &&
+      !CanAcceptMoreMessagesLocked(port.get(), limited_to_basic_forms_)) {
     // What it still holds is past the pipe's end: its ports go with it.
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);
@@ -1731,7 +1772,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     CHECK(port->state == Port::kProxying);
 
     if (port->remove_proxy_on_last_message) {
-      if (!CanAcceptMoreMessagesLocked(port)) {
+      if (!CanAcceptMoreMessagesLocked(port, limited_to_basic_forms_)) {
         should_erase = true;
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.

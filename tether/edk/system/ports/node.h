@@ -121,8 +121,8 @@ class Node {
   void SetPeerReadsExtendedEvents(const NodeName& node_name, bool reads);
   bool PeerReadsExtendedEvents(const NodeName& node_name);
   // Makes this node stand for one that reads and sends the basic forms
-  // only, in tests of the two together: it then makes up for no peer's
-  // handling of a loss, as such a node would not.
+  // only, in tests of the two together: it then handles a loss as such a
+  // node does, making up for no peer's.
   void SetLimitedToBasicFormsForTesting() { limited_to_basic_forms_ = true; }
 
  private:
@@ -270,6 +270,10 @@ class Node {
                                std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
   void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // The same as a node of the basic forms does it, and nothing more: the
+  // ports with that peer end after what came in sequence, proxies among
+  // them go and are announced dead.
+  void DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name, const PortName& port_name);
   // The ports whose peer is on |node_name| and, unless it is invalid, is
   // |port_name|.
   std::vector<PortName> GetPortsWithPeer(const NodeName& node_name, const PortName& port_name);

@@ -46,6 +46,8 @@ namespace {
 // a bounded number of events.
 
 constexpr size_t kMaxEvents = 20000;
+// For a network's basic node: every node is limited to the basic forms.
+constexpr int kEveryNodeBasic = -2;
 // An ObserveProxy in the basic form: header and the four names.
 constexpr size_t kBasicObserveProxySize = sizeof(EventHeader) + kShortObserveProxyEventDataSize;
 
@@ -157,7 +159,8 @@ class ModelNode : public TestNodeDelegate {
 class ModelNetwork {
  public:
   // |basic_node|, when not -1, is limited to the basic forms: no other node
-  // marks it as reading more, and it marks no other node.
+  // marks it as reading more, and it marks no other node. Every node is,
+  // when it is kEveryNodeBasic.
   ModelNetwork(int num_nodes, int basic_node, std::vector<std::string>* trace)
       : basic_node_(basic_node), trace_(trace) {
     for (int i = 0; i < num_nodes; ++i)
@@ -172,13 +175,17 @@ class ModelNetwork {
     for (int a = 0; a < num_nodes; ++a) {
       for (int b = 0; b < num_nodes; ++b) {
         // What a node sends itself crosses no wire.
-        if ((a != basic_node && b != basic_node) || a == b)
+        if ((!basic(a) && !basic(b)) || a == b)
           nodes_[a]->node().SetPeerReadsExtendedEvents(NodeNameOf(b), true);
       }
     }
-    if (basic_node >= 0)
-      nodes_[basic_node]->node().SetLimitedToBasicFormsForTesting();
+    for (int i = 0; i < num_nodes; ++i) {
+      if (basic(i))
+        nodes_[i]->node().SetLimitedToBasicFormsForTesting();
+    }
   }
+
+  bool basic(int i) const { return basic_node_ == kEveryNodeBasic || i == basic_node_; }
 
   int size() const { return static_cast<int>(nodes_.size()); }
   Node& node(int i) { return nodes_[i]->node(); }
@@ -307,7 +314,7 @@ class ModelNetwork {
         Note(prefix + Describe(*item.message));
         if (GetEventHeader(*item.message)->type == EventType::kUser)
           where_[PayloadText(*item.message)] = to;
-        if (to == basic_node_ && from != to && !IsBasicForm(*item.message)) {
+        if (basic(to) && from != to && !IsBasicForm(*item.message)) {
           ++extended_to_basic_;
           Note("  ^ not a basic form: a node limited to them drops its sender");
           WentWithLostNode(*item.message);
@@ -439,6 +446,14 @@ struct Outcome {
   bool extended_to_basic = false;
   // The pipe ended before messages that never passed a lost node.
   bool dropped_unlost = false;
+  // A never-told or left-behind fault of a schedule with a basic node that
+  // the same schedule shows, on those nodes at least, with every node
+  // basic: the basic forms' own handling of a loss leaves it, counted apart
+  // from the faults.
+  bool left_by_basic_forms = false;
+  // Bit i: a side never told waits on node i; node i keeps something.
+  uint32_t never_told_on = 0;
+  uint32_t left_on = 0;
   size_t events = 0;
   // How many of the other's messages P and Q read.
   int read[2] = {0, 0};
@@ -479,7 +494,9 @@ class PipeWorld {
     sides_[0].tag = 'P';
     sides_[1].tag = 'Q';
     Record("n" + std::to_string(num_nodes));
-    if (basic_node >= 0)
+    if (basic_node == kEveryNodeBasic)
+      Record("B");
+    else if (basic_node >= 0)
       Record("b" + std::to_string(basic_node));
   }
 
@@ -727,8 +744,10 @@ class PipeWorld {
         outcome.misread = true;
         detail << side.tag << " " << side.misread << "; ";
       }
-      if (!closed && (sender.state == Side::kGone || sender_ended || read < sender.sent))
+      if (!closed && (sender.state == Side::kGone || sender_ended || read < sender.sent)) {
         outcome.never_told = true;
+        outcome.never_told_on |= 1u << side.node;
+      }
       if (closed && read < first_lost - 1)
         outcome.dropped_unlost = true;
       if (closed && losses_ == 0) {
@@ -765,6 +784,7 @@ class PipeWorld {
       const size_t parked = network_.node(i).GetTotalOutOfOrderBacklog().messages;
       if (ports || parked) {
         outcome.left_behind = true;
+        outcome.left_on |= 1u << i;
         detail << "n" << i << " keeps " << ports << " ports (";
         // Port names are made as (node + 1, counter), by the node a port
         // is made on or sent from.
@@ -1001,6 +1021,8 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       num_nodes = value;
     else if (token[0] == 'b')
       basic_node = value;
+    else if (token == "B")
+      basic_node = kEveryNodeBasic;
     else if (token[0] == 'p')
       p_node = value;
     else if (token[0] == 'q')
@@ -1058,16 +1080,55 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
   return world.Finish([&turn]() { return turn++; });
 }
 
-// Drops steps of |script| while its outcome keeps |flag|.
+// Whether the never-told and left-behind faults of |outcome|, a run of
+// |script| with one node limited to the basic forms, are what those forms
+// leave by themselves: replayed with every node limited to them, where no
+// node makes up for another, the script shows the same faults, on the same
+// nodes or more. (ORBELLE_PORTS_SCHEDULE_BASIC_ALONE=1 asks besides that
+// they lie on the basic node alone.)
+bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& outcome) {
+  int basic_node = -1;
+  std::vector<std::string> all_basic = script;
+  for (std::string& token : all_basic) {
+    if (token.size() > 1 && token[0] == 'b') {
+      basic_node = atoi(token.c_str() + 1);
+      token = "B";
+    }
+  }
+  if (basic_node < 0 || !(outcome.never_told || outcome.left_behind))
+    return false;
+  // The faults the script itself shows, which a replay of a drawn
+  // schedule may not.
+  const Outcome replayed = RunScript(script, nullptr);
+  if (replayed.never_told != outcome.never_told || replayed.left_behind != outcome.left_behind ||
+      replayed.never_told_on != outcome.never_told_on || replayed.left_on != outcome.left_on) {
+    return false;
+  }
+  const char* alone = getenv("ORBELLE_PORTS_SCHEDULE_BASIC_ALONE");
+  const uint32_t on_basic = 1u << basic_node;
+  if (alone && std::string(alone) != "0" &&
+      ((outcome.never_told && outcome.never_told_on != on_basic) ||
+       (outcome.left_behind && outcome.left_on != on_basic))) {
+    return false;
+  }
+  const Outcome basic = RunScript(all_basic, nullptr);
+  return (!outcome.never_told ||
+          (basic.never_told && (outcome.never_told_on & ~basic.never_told_on) == 0)) &&
+         (!outcome.left_behind || (basic.left_behind && (outcome.left_on & ~basic.left_on) == 0));
+}
+
+// Drops steps of |script| while its outcome keeps |flag|, a fault not left
+// by the basic forms alone.
 std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
   size_t header = 0;
-  while (header < script.size() && strchr("nbpq", script[header][0]))
+  while (header < script.size() && strchr("nbBpq", script[header][0]))
     ++header;
   for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
     for (size_t at = header; at + chunk <= script.size();) {
       std::vector<std::string> shorter(script.begin(), script.begin() + at);
       shorter.insert(shorter.end(), script.begin() + at + chunk, script.end());
-      if (RunScript(shorter, nullptr).*flag)
+      const Outcome outcome = RunScript(shorter, nullptr);
+      if (outcome.*flag && !LeftByBasicForms(shorter, outcome))
         script = shorter;
       else
         at += chunk;
@@ -1172,6 +1233,8 @@ const Row kRows[] = {
      true, false},
     {"(reported) pipe ended, messages dropped that never passed a lost node",
      &Outcome::dropped_unlost, false, false},
+    {"(reported) never told or left behind the same way with every node basic",
+     &Outcome::left_by_basic_forms, false, false},
 };
 constexpr size_t kNumRows = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -1193,7 +1256,15 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
     uint64_t shortest[kNumRows] = {};
     size_t shortest_events[kNumRows] = {};
     for (uint64_t seed = config.first; seed < config.first + config.count; ++seed) {
-      const Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
+      Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
+      if (config.basic_nodes && (outcome.never_told || outcome.left_behind)) {
+        std::vector<std::string> script;
+        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
+        if (LeftByBasicForms(script, outcome)) {
+          outcome.never_told = outcome.left_behind = false;
+          outcome.left_by_basic_forms = true;
+        }
+      }
       for (size_t row = 0; row < kNumRows; ++row) {
         if (!(outcome.*kRows[row].flag))
           continue;
@@ -1255,11 +1326,17 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
 // the node does not end well yet, is held outside a strict run only to
 // what no schedule may do: storms, misreads, events a basic node cannot
 // read.
+// With |as_sweep|, what the basic forms' own handling of a loss leaves is
+// set apart, as the sweep does.
 void ExpectScriptEndsWell(const std::string& script, int p_reads = 0, int q_reads = 0,
-                          bool open = false) {
+                          bool open = false, bool as_sweep = false) {
   std::vector<std::string> trace;
-  const Outcome outcome = RunScript(Tokens(script), &trace);
+  Outcome outcome = RunScript(Tokens(script), &trace);
   const bool read_enough = outcome.read[0] >= p_reads && outcome.read[1] >= q_reads;
+  if (as_sweep && LeftByBasicForms(Tokens(script), outcome)) {
+    printf("left by the basic forms: %s\n", script.c_str());
+    outcome.never_told = outcome.left_behind = false;
+  }
   if (open && !StrictFromEnvironment()) {
     EXPECT_FALSE(outcome.storm || outcome.misread || outcome.extended_to_basic)
         << script << "\n"
@@ -1536,7 +1613,7 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    ExpectScriptEndsWell(c.script, c.p_reads, 0, c.open);
+    ExpectScriptEndsWell(c.script, c.p_reads, 0, c.open, true);
   }
 }
 
@@ -1644,6 +1721,34 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // front of the basic node, ends where it is and is announced dead,
       // so that P, pointing at it, ends too.
       {"n4 b3 p3 q2 Q>0 d20 d02 d20 d03 T0 Q>3 d03 T1 Q>2 x2[0,0,0,1]", false},
+      // Q moves n0 -> n3 (the basic node) -> n0, and P's n2 is lost after
+      // 1 reached Q's first proxy, on n0: Q, ended, tells the basic proxy
+      // it left as of a closing after what came to Q, but that proxy gets
+      // 1 from n0 too, and must be told no less.
+      {"n4 b3 p2 q0 Q>3 d03 T0 Q>0 P+ x2[1,0,0,0]", false},
+      // Q moves n0 -> n3 (the basic node), and P's n2 is lost while Q's
+      // proxy on n0 waits for its answer: it cannot ask the basic node
+      // again, which ended Q alone, and ends the pipe where it is.
+      {"n4 b3 p2 q0 Q>3 d03 x2[0,0,0,0] d30 T0", false},
+      // P on the basic node (n0) is re-pointed at Q's proxy on n1; Q moves
+      // on n1 -> n0 -> n2, and n2 is lost: the proxy on n1, which has n2
+      // among its routes and forwards to the basic node, ends the pipe and,
+      // gone at once, is still announced dead, so that P hears of it.
+      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 Q>0 d10 d10 T1 Q>2 x2[0,0,0]", false},
+      // Q moves from the basic node n1 to n2; P's 1 waits in the proxy Q
+      // left there, and P's n3 is lost: Q, arriving with its peer on a
+      // node known lost, tells that proxy of a closing after 0, but the
+      // proxy forwards 1 when it begins, which Q refuses and names to it.
+      {"n4 b1 p3 q1 Q>2 P+ d31 x3[0,0,0,0] d32 d12 d21 d21 d21 d12 d12 T0", false},
+      // P on the basic node (n0) ends alone when Q's first node n3 is lost,
+      // refuses Q's 1 and moves on to n2, beside Q; Q, come from n3, tells
+      // P's proxy on n0 of a closing after 1, which that proxy passes on:
+      // P's new self tells it again that the pipe ended after 0.
+      {"n4 b0 p0 q3 Q>2 d32 T0 x3[0,0,0,0] P* d30 Q+ P>2", false},
+      // Q moves n1 -> n2, the basic node; P's 1 goes with n1, and P, ended
+      // there, is then re-pointed at Q: told of a closing after 1, Q would
+      // wait for it, so it hears P announced dead instead.
+      {"n3 b2 p0 q1 Q>2 d12 T0 d21 P+ x1[0,0,4] d10 d12 d20 d02 d20 Q+ Q>0 d20 T1 Q>2", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
