@@ -70,12 +70,13 @@ class Node;
 //   whose earlier self was re-pointed past it answers with what came
 //   before its own first number, at the new self or where the other end
 //   passed the event on (kObserveProxyFlagPassedAnEnd). One whose pipe ended already tells the
-//   peer again: its closing may have gone with that node. A
-//   proxy the event reaches first, which the new self sends to, takes
-//   the new self's node as a route with its first number. An event that
+//   peer again: its closing may have gone with that node. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:
 //   the pipe ends after what has come, and a proxy that sent it, which no
 //   port will re-point past, goes as a dead proxy does.
+// - A proxy an ObserveProxy reaches first from the new self it names,
+//   which sends to it, takes that self's node as a route with its first
+//   number: no re-pointing of its own names that node.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
 //   that node. A retry that finds a port of the cycle gone is answered the

@@ -888,10 +888,10 @@ int Node::OnObserveProxy(const PortName& port_name,
         port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
         port->adoptable_proxy_port_name = event.proxy_port_name;
       }
-      // Straight from a lost proxy's new self to a proxy it sends to: the
-      // proxy learns where those messages start, and the pipe ends at it
-      // when only lost routes could send what comes before.
-      if (proxy_lost && port->state != Port::kReceiving && event.hops == 0 &&
+      // Straight from a new self to a proxy it sends to: the proxy learns
+      // where those messages start, and the pipe ends at it when only lost
+      // routes could send what comes before.
+      if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
           source == event.proxy_to_node_name) {
         AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                  event.proxy_to_first_sequence_num);

@@ -1504,6 +1504,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q0 Q>4 d04 P+ d40 P+ T0 d04 d40 d04 Qr Q* d40 Q>3 d43 T1 Q+ d04 Q>1 d31 d44 d13 "
        "d31 d34 d43 x3[0,1,0,0,0]",
        1, false},
+      // The pipe on n1; P moves to n2, Q to n0, so P's new self sends 1 to
+      // Q's proxy on n1, which learns of that self only from the event
+      // that passes it on its way to Q; P moves on and n2 is lost with 1:
+      // the proxy, told 1 was the last, waits for it from n2.
+      {"a proxy a new self sends to, never its peer, told its last number",
+       "n3 p1 q1 P>2 Q>0 d12 T0 d21 d12 d21 d10 P+ d10 P>0 d01 d10 d20 d02 d20 d02 d20 x2[0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
