@@ -69,7 +69,9 @@ class Node;
 //   through the lost proxy, and the pipe ends unless all of it came; one
 //   whose earlier self was re-pointed past it answers with what came
 //   before its own first number, at the new self or where the other end
-//   passed the event on (kObserveProxyFlagPassedAnEnd). One whose pipe ended already tells the
+//   passed the event on (kObserveProxyFlagPassedAnEnd); there, sending
+//   to another, it never re-points past the new self, and answers that
+//   nothing more comes. One whose pipe ended already tells the
 //   peer again: its closing may have gone with that node. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:
 //   the pipe ends after what has come, and a proxy that sent it, which no

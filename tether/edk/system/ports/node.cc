@@ -861,9 +861,14 @@ int Node::OnObserveProxy(const PortName& port_name,
                port->state == Port::kReceiving && port->first_sequence_num_sent_here > 0) {
       // The other end passed it on: an earlier self of this one was
       // re-pointed past the lost proxy and kept what it sent through it,
-      // at most what came before this self's first number.
-      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                          port->first_sequence_num_sent_here - 1);
+      // at most what came before this self's first number. Sending
+      // elsewhere, this port never re-points past the new self, which
+      // hears that nothing more comes.
+      const bool sends_to_it = port->peer_node_name == event.proxy_to_node_name &&
+                               port->peer_port_name == event.proxy_to_port_name;
+      ForwardLostProxyAck(
+          event.proxy_to_node_name, event.proxy_to_port_name,
+          sends_to_it ? port->first_sequence_num_sent_here - 1 : kInvalidSequenceNum);
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
       // Straight from the new self, whose peer is this port, the event
       // names the other side further on: were the peer to die, the pipe

@@ -1511,6 +1511,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy a new self sends to, never its peer, told its last number",
        "n3 p1 q1 P>2 Q>0 d12 T0 d21 d12 d21 d10 P+ d10 P>0 d01 d10 d20 d02 d20 d02 d20 x2[0,0,0]",
        0, false},
+      // Q moves n1 -> n2 -> n0 -> n1; P sends 1 to Q's proxy on n1 and
+      // moves n3 -> n0; n2 is lost. Q's self on n0 re-points whoever
+      // pointed at its proxy on n2; P, still sending to the proxy on n1,
+      // answers for what it sent before it moved: the self on n0 ends the
+      // pipe, and must go, as nobody will re-point past it.
+      {"a lost proxy's new self answered by an end that sends elsewhere",
+       "n4 p3 q1 Q>2 d12 P+ T0 Q>0 d20 T1 Q>1 x2[0,0,0,1] d20 P>0 d01", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
