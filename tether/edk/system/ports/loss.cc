@@ -31,7 +31,7 @@ void AddRoute(Port* port,
   }
   if (routes.size() == Port::kMaxRoutes)
     routes.erase(routes.begin());
-  routes.push_back({node, told_by, lost, forwarder, first_sequence_num, false});
+  routes.push_back({node, told_by, lost, forwarder, first_sequence_num, false, false});
   port->has_lost_route |= lost;
 }
 
@@ -50,6 +50,18 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
       return &previous;
   }
   return nullptr;
+}
+
+bool SpendForwarder(Port* port, const NodeName& node) {
+  bool spent = false;
+  for (Port::Route& route : port->routes) {
+    if (route.forwarder && route.node == node && !route.lost) {
+      route.spent = true;
+      spent = true;
+    }
+  }
+  port->has_lost_route |= spent;
+  return spent;
 }
 
 bool HasLostRoute(const Port* port, const NodeName& node) {
@@ -73,7 +85,8 @@ bool ProxyWaitsInVain(const Port* port,
   if (!ProxyWaits(port))
     return false;
   return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return route.lost || route.node == except || (route.node == self && !self_can_send);
+    return route.lost || route.spent || route.node == except ||
+           (route.node == self && !self_can_send);
   });
 }
 
@@ -102,7 +115,7 @@ bool GapCanBeFilled(const Port* port,
                     const NodeName& lost_now) {
   const std::vector<Port::Route>& routes = port->routes;
   auto can_send = [&](const Port::Route& route) {
-    return !route.lost && (route.node != self || self_can_send);
+    return !route.lost && !route.spent && (route.node != self || self_can_send);
   };
   NodeName after, before;
   bool has_before;
@@ -151,7 +164,7 @@ bool GapCanBeFilled(const Port* port,
   bool forwarder_live = false;
   bool forwarder_lost = false;
   for (size_t i = 0; i < routes.size(); ++i) {
-    if (routes[i].forwarder && !routes[i].lost)
+    if (routes[i].forwarder && !routes[i].lost && !routes[i].spent)
       forwarder_live = true;
     if (routes[i].forwarder && routes[i].lost)
       forwarder_lost = true;

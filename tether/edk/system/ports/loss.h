@@ -83,7 +83,8 @@ class Node;
 //   from is lost asks again (the retry flag): its answer may have gone with
 //   that node. A retry that finds a port of the cycle gone is answered the
 //   same way; one that comes round to the proxy's peer, nobody pointing at
-//   the proxy, lets it go as a dead proxy does.
+//   the proxy, lets it go as a dead proxy does, and tells that peer the
+//   proxy sends nothing more: all it forwarded came before the event.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
@@ -158,6 +159,10 @@ void RememberPreviousPeer(Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);
+
+// Marks |port|'s forwarders on |node| as sending nothing more; whether it
+// had any.
+bool SpendForwarder(Port* port, const NodeName& node);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 

@@ -722,14 +722,31 @@ int Node::OnObserveProxy(const PortName& port_name,
   if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 &&
       event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
     bool is_peer;
+    std::vector<PipeEnd> ended;
+    std::vector<ScopedMessage> unreadable_messages;
     {
-      base::AutoLock lock(port_ref.port()->lock);
-      is_peer = port_ref.port()->peer_node_name == event.proxy_node_name &&
-                port_ref.port()->peer_port_name == event.proxy_port_name;
+      Port* port = port_ref.port();
+      base::AutoLock lock(port->lock);
+      is_peer = port->peer_node_name == event.proxy_node_name &&
+                port->peer_port_name == event.proxy_port_name;
+      // Round the cycle and back to the proxy's own peer: nobody points at
+      // the proxy, whose answer went with a lost node. What it forwarded
+      // came before the event, and it forwards nothing more.
+      if (!is_peer && SpendForwarder(port, event.proxy_node_name)) {
+        if (port->state == Port::kReceiving) {
+          if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
+            EndAfterInSequence(port, &ended, &unreadable_messages);
+        } else if (ProxyWaitsInVain(port, name_, true)) {
+          ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+        }
+      }
     }
-    // Round the cycle and back to the proxy's own peer: nobody points at
-    // the proxy, whose answer went with a lost node.
     if (!is_peer) {
+      for (const ScopedMessage& message : unreadable_messages)
+        ClosePortsNamed(this, message->ports(), message->num_ports());
+      TellPipesEnded(ended);
+      if (!ended.empty())
+        delegate_->PortStatusChanged(port_ref);
       ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
       return OK;
     }

@@ -66,6 +66,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num;
     // The node that named it is lost.
     bool teller_lost;
+    // A forwarder that sends nothing more: its answer went with a lost
+    // node and nobody points at it.
+    bool spent;
   };
   static constexpr size_t kMaxRoutes = 8;
   std::vector<Route> routes;
