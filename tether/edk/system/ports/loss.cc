@@ -78,15 +78,11 @@ bool ProxyWaits(const Port* port) {
          port->has_lost_route;
 }
 
-bool ProxyWaitsInVain(const Port* port,
-                      const NodeName& self,
-                      bool self_can_send,
-                      const NodeName& except) {
+bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (!ProxyWaits(port))
     return false;
   return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return route.lost || route.spent || route.node == except ||
-           (route.node == self && !self_can_send);
+    return route.lost || route.spent || (route.node == self && !self_can_send);
   });
 }
 

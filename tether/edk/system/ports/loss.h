@@ -101,9 +101,11 @@ class Node;
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.
-// - Every ObserveProxy is bounded in hops; a proxy told to end before what
-//   it has forwarded, or forwards later from what it held, ends where it
-//   is.
+// - Every ObserveProxy is bounded in hops; a retry passed on as far as
+//   that goes to the proxy's peer, as one come round: passed between the
+//   ends, it found nobody pointing at the proxy. A proxy told to end
+//   before what it has forwarded, or forwards later from what it held,
+//   ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
 //   what they hold and the ports it carries. A proxy that a closing removes
 //   ends the local ports still sending to it when it had a lost route or
@@ -170,13 +172,10 @@ bool HasLostRoute(const Port* port, const NodeName& node);
 // it, with a route lost.
 bool ProxyWaits(const Port* port);
 
-// Whether such a proxy waits for what none of its routes but |except|,
-// which has sent all it will, can send any more. This node is a route
-// while |self_can_send|.
-bool ProxyWaitsInVain(const Port* port,
-                      const NodeName& self,
-                      bool self_can_send,
-                      const NodeName& except = kInvalidNodeName);
+// Whether such a proxy waits for what none of its routes still there, and
+// not spent, can send any more. This node is a route while
+// |self_can_send|.
+bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

@@ -722,6 +722,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 &&
       event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
     bool is_peer;
+    bool remove = false;
     std::vector<PipeEnd> ended;
     std::vector<ScopedMessage> unreadable_messages;
     {
@@ -738,6 +739,8 @@ int Node::OnObserveProxy(const PortName& port_name,
             EndAfterInSequence(port, &ended, &unreadable_messages);
         } else if (ProxyWaitsInVain(port, name_, true)) {
           ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+          // Re-pointed past already, it need wait no more.
+          remove = port->state == Port::kProxying && port->remove_proxy_on_last_message;
         }
       }
     }
@@ -745,7 +748,9 @@ int Node::OnObserveProxy(const PortName& port_name,
       for (const ScopedMessage& message : unreadable_messages)
         ClosePortsNamed(this, message->ports(), message->num_ports());
       TellPipesEnded(ended);
-      if (!ended.empty())
+      if (remove)
+        TryRemoveProxy(port_ref);
+      else if (!ended.empty())
         delegate_->PortStatusChanged(port_ref);
       ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
       return OK;
@@ -953,6 +958,10 @@ int Node::OnObserveProxy(const PortName& port_name,
           }
         }
       }
+    } else if ((event.flags & kObserveProxyFlagRetry) && !to_itself) {
+      // Passed on as far as any goes, nobody pointing at the proxy: its
+      // peer hears of it as of one come round.
+      ForwardObserveProxy(event.proxy_to_node_name, event.proxy_to_port_name, event);
     } else {
       // Round its cycle already, or made up. An honest proxy it named
       // stays and forwards until its pipe closes, so no pipe waits on it.
@@ -1041,7 +1050,9 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       port->last_sequence_num_to_receive = last_sequence_num;
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes.
-    if (ProxyWaitsInVain(port, name_, pointed_at, source))
+    for (Port::Route& route : port->routes)
+      route.spent |= route.node == source;
+    if (ProxyWaitsInVain(port, name_, pointed_at))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
   TryRemoveProxy(port_ref);

@@ -66,8 +66,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num;
     // The node that named it is lost.
     bool teller_lost;
-    // A forwarder that sends nothing more: its answer went with a lost
-    // node and nobody points at it.
+    // Sends nothing more, though its node lives: the answer to a proxy
+    // came from there, behind all it sent, or it is a forwarder whose
+    // answer went with a lost node and that nobody points at.
     bool spent;
   };
   static constexpr size_t kMaxRoutes = 8;

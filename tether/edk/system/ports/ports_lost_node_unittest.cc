@@ -1524,6 +1524,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 1 was the last, waits for it from that proxy.
       {"a proxy whose answer went with a lost node, waited on by its peer",
        "n5 p1 q2 Q>4 d24 d42 T0 d24 P+ d41 P>0 d10 x1[0,0,0,0,0] d10 d04 Q>0", 0, false},
+      // Q moves n2 -> n4 -> n0; P on n3 is re-pointed at Q's self on n4,
+      // its answer and 1 going with n3 as P moves on to n1. The proxy on
+      // n2 asks again; nobody points at it, and its retry passes between
+      // the ends to the hop bound; Q's self on n4, told 1 was the last,
+      // waits for it from that proxy.
+      {"a retry passed between the ends, nobody pointing at its proxy",
+       "n5 p3 q2 Q>4 d24 d42 d24 P+ T0 d43 P>1 x3[0,2,0,0,0] d31 d31 d14 Q>0", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
