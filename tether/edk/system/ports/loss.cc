@@ -81,8 +81,10 @@ bool ProxyWaits(const Port* port) {
 bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (!ProxyWaits(port))
     return false;
+  const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return route.lost || route.spent || (route.node == self && !self_can_send);
+    return route.lost || route.spent || route.first_sequence_num > next ||
+           (route.node == self && !self_can_send);
   });
 }
 

@@ -97,7 +97,8 @@ class Node;
 //   closes, or the node it sends from is lost: then the proxy goes as a
 //   dead proxy does, so that the sending end hears of the end too. A
 //   proxy told its last number waits on its routes only, less the one
-//   whose answer told it, which came behind all that route sent.
+//   whose answer told it, which came behind all that route sent, and
+//   those whose first number lies past the next one it waits for.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.

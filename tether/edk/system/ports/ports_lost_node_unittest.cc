@@ -1531,6 +1531,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // waits for it from that proxy.
       {"a retry passed between the ends, nobody pointing at its proxy",
        "n5 p3 q2 Q>4 d24 d42 d24 P+ T0 d43 P>1 x3[0,2,0,0,0] d31 d31 d14 Q>0", 0, false},
+      // P sends 1 from n2 and moves on to n0 and n1; n2 is lost with 1.
+      // Q's self on n4, re-pointed at P's self on n0, which starts at 2,
+      // moves on and is told 1 was the last: only n2 could send it.
+      {"a proxy told its last number, waiting on a route that starts past it",
+       "n5 p2 q1 Q>4 d14 d41 d14 d42 P+ P>0 d20 T0 T1 P>1 d01 x2[0,0,0,0,0] d20 d01 d14 Q>0", 0,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
