@@ -83,7 +83,7 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
     return false;
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return route.lost || route.spent || route.first_sequence_num > next ||
+    return route.lost || route.spent || route.first_sequence_num > next || route.forwarder ||
            (route.node == self && !self_can_send);
   });
 }

@@ -1537,6 +1537,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy told its last number, waiting on a route that starts past it",
        "n5 p2 q1 Q>4 d14 d41 d14 d42 P+ P>0 d20 T0 T1 P>1 d01 x2[0,0,0,0,0] d20 d01 d14 Q>0", 0,
        false},
+      // Q moves n2 -> n4 -> n0; P on n3, re-pointed at Q's self on n4,
+      // sends 1 there and moves on to n1; n3 is lost with 1. That self,
+      // told 1 was the last, cannot tell whether the proxy it left on n2
+      // still holds it.
+      {"a proxy told its last number, waiting on the proxy it left",
+       "n5 p3 q2 Q>4 d24 d42 d24 d43 d32 P+ T0 P>1 d31 x3[0,2,0,0,0] d31 Q>0", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
