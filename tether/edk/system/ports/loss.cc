@@ -57,13 +57,25 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) 
     return false;
   bool ended = false;
   for (Port::Route& route : port->routes) {
-    if (route.forwarder && route.node == node && !route.gone) {
-      route.gone = true;
+    if (route.forwarder && route.node == node && !route.spent) {
+      route.spent = true;
       ended = true;
     }
   }
   port->has_lost_route |= ended;
   return ended;
+}
+
+bool SpendForwarder(Port* port, const NodeName& node) {
+  bool spent = false;
+  for (Port::Route& route : port->routes) {
+    if (route.forwarder && route.node == node && !route.lost) {
+      route.spent = true;
+      spent = true;
+    }
+  }
+  port->has_lost_route |= spent;
+  return spent;
 }
 
 bool HasLostRoute(const Port* port, const NodeName& node) {
@@ -80,14 +92,13 @@ bool ProxyWaits(const Port* port) {
          port->has_lost_route;
 }
 
-bool ProxyWaitsInVain(const Port* port,
-                      const NodeName& self,
-                      bool self_can_send,
-                      const NodeName& except) {
+bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (!ProxyWaits(port))
     return false;
+  const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return route.lost || route.node == except || (route.node == self && !self_can_send);
+    return route.lost || route.spent || route.first_sequence_num > next || route.forwarder ||
+           (route.node == self && !self_can_send);
   });
 }
 
@@ -116,7 +127,7 @@ bool GapCanBeFilled(const Port* port,
                     const NodeName& lost_now) {
   const std::vector<Port::Route>& routes = port->routes;
   auto can_send = [&](const Port::Route& route) {
-    return !route.lost && !route.gone && (route.node != self || self_can_send);
+    return !route.lost && !route.spent && (route.node != self || self_can_send);
   };
   NodeName after, before;
   bool has_before;
@@ -183,7 +194,7 @@ bool GapCanBeFilled(const Port* port,
   bool forwarder_live = false;
   bool forwarder_lost = false;
   for (size_t i = 0; i < routes.size(); ++i) {
-    if (routes[i].forwarder && !routes[i].lost)
+    if (routes[i].forwarder && !routes[i].lost && !routes[i].spent)
       forwarder_live = true;
     if (routes[i].forwarder && routes[i].lost)
       forwarder_lost = true;

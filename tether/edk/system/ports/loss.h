@@ -72,18 +72,22 @@ class Node;
 //   through the lost proxy, and the pipe ends unless all of it came; one
 //   whose earlier self was re-pointed past it answers with what came
 //   before its own first number, at the new self or where the other end
-//   passed the event on (kObserveProxyFlagPassedAnEnd). One whose pipe ended already tells the
-//   peer again: its closing may have gone with that node. A
-//   proxy the event reaches first, which the new self sends to, takes
-//   the new self's node as a route with its first number. An event that
+//   passed the event on (kObserveProxyFlagPassedAnEnd); there, sending
+//   to another, it never re-points past the new self, and answers that
+//   nothing more comes. One whose pipe ended already tells the
+//   peer again: its closing may have gone with that node. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:
 //   the pipe ends after what has come, and a proxy that sent it, which no
 //   port will re-point past, goes as a dead proxy does.
+// - A proxy an ObserveProxy reaches first from the new self it names,
+//   which sends to it, takes that self's node as a route with its first
+//   number: no re-pointing of its own names that node.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
 //   that node. A retry that finds a port of the cycle gone is answered the
 //   same way; one that comes round to the proxy's peer, nobody pointing at
-//   the proxy, lets it go as a dead proxy does.
+//   the proxy, lets it go as a dead proxy does, and tells that peer the
+//   proxy sends nothing more: all it forwarded came before the event.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
@@ -101,13 +105,18 @@ class Node;
 //   closes, or the node it sends from is lost: then the proxy goes as a
 //   dead proxy does, so that the sending end hears of the end too. A
 //   proxy told its last number waits on its routes only, less the one
-//   whose answer told it, which came behind all that route sent.
+//   whose answer told it, which came behind all that route sent, those
+//   whose first number lies past the next one it waits for, and proxies
+//   of its earlier self: with a route lost, it cannot tell whether they
+//   still hold what is missing, and the pipe ends rather than wait.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.
-// - Every ObserveProxy is bounded in hops; a proxy told to end before what
-//   it has forwarded, or forwards later from what it held, ends where it
-//   is.
+// - Every ObserveProxy is bounded in hops; a retry passed on as far as
+//   that goes to the proxy's peer, as one come round: passed between the
+//   ends, it found nobody pointing at the proxy. A proxy told to end
+//   before what it has forwarded, or forwards later from what it held,
+//   ends where it is.
 // - Local proxies that forward to a port which takes nothing more go, with
 //   what they hold and the ports it carries. A proxy that a closing removes
 //   ends the local ports still sending to it when it had a lost route or
@@ -181,19 +190,20 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 // sending nothing more: the proxy died. Whether there was one.
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 
+// Marks |port|'s forwarders on |node| as sending nothing more; whether it
+// had any.
+bool SpendForwarder(Port* port, const NodeName& node);
+
 bool HasLostRoute(const Port* port, const NodeName& node);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.
 bool ProxyWaits(const Port* port);
 
-// Whether such a proxy waits for what none of its routes but |except|,
-// which has sent all it will, can send any more. This node is a route
-// while |self_can_send|.
-bool ProxyWaitsInVain(const Port* port,
-                      const NodeName& self,
-                      bool self_can_send,
-                      const NodeName& except = kInvalidNodeName);
+// Whether such a proxy waits for what none of its routes still there, and
+// not spent, can send any more. This node is a route while
+// |self_can_send|.
+bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

@@ -756,14 +756,36 @@ int Node::OnObserveProxy(const PortName& port_name,
   if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 &&
       event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
     bool is_peer;
+    bool remove = false;
+    std::vector<PipeEnd> ended;
+    std::vector<ScopedMessage> unreadable_messages;
     {
-      base::AutoLock lock(port_ref.port()->lock);
-      is_peer = port_ref.port()->peer_node_name == event.proxy_node_name &&
-                port_ref.port()->peer_port_name == event.proxy_port_name;
+      Port* port = port_ref.port();
+      base::AutoLock lock(port->lock);
+      is_peer = port->peer_node_name == event.proxy_node_name &&
+                port->peer_port_name == event.proxy_port_name;
+      // Round the cycle and back to the proxy's own peer: nobody points at
+      // the proxy, whose answer went with a lost node. What it forwarded
+      // came before the event, and it forwards nothing more.
+      if (!is_peer && SpendForwarder(port, event.proxy_node_name)) {
+        if (port->state == Port::kReceiving) {
+          if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
+            EndAfterInSequence(port, &ended, &unreadable_messages);
+        } else if (ProxyWaitsInVain(port, name_, true)) {
+          ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+          // Re-pointed past already, it need wait no more.
+          remove = port->state == Port::kProxying && port->remove_proxy_on_last_message;
+        }
+      }
     }
-    // Round the cycle and back to the proxy's own peer: nobody points at
-    // the proxy, whose answer went with a lost node.
     if (!is_peer) {
+      for (const ScopedMessage& message : unreadable_messages)
+        ClosePortsNamed(this, message->ports(), message->num_ports());
+      TellPipesEnded(ended);
+      if (remove)
+        TryRemoveProxy(port_ref);
+      else if (!ended.empty())
+        delegate_->PortStatusChanged(port_ref);
       ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
       return OK;
     }
@@ -902,9 +924,14 @@ int Node::OnObserveProxy(const PortName& port_name,
                port->state == Port::kReceiving && port->first_sequence_num_sent_here > 0) {
       // The other end passed it on: an earlier self of this one was
       // re-pointed past the lost proxy and kept what it sent through it,
-      // at most what came before this self's first number.
-      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                          port->first_sequence_num_sent_here - 1);
+      // at most what came before this self's first number. Sending
+      // elsewhere, this port never re-points past the new self, which
+      // hears that nothing more comes.
+      const bool sends_to_it = port->peer_node_name == event.proxy_to_node_name &&
+                               port->peer_port_name == event.proxy_to_port_name;
+      ForwardLostProxyAck(
+          event.proxy_to_node_name, event.proxy_to_port_name,
+          sends_to_it ? port->first_sequence_num_sent_here - 1 : kInvalidSequenceNum);
     } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
       // Straight from the new self, whose peer is this port, the event
       // names the other side further on: were the peer to die, the pipe
@@ -930,10 +957,10 @@ int Node::OnObserveProxy(const PortName& port_name,
         port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
         port->adoptable_proxy_port_name = event.proxy_port_name;
       }
-      // Straight from a lost proxy's new self to a proxy it sends to: the
-      // proxy learns where those messages start, and the pipe ends at it
-      // when only lost routes could send what comes before.
-      if (proxy_lost && port->state != Port::kReceiving && event.hops == 0 &&
+      // Straight from a new self to a proxy it sends to: the proxy learns
+      // where those messages start, and the pipe ends at it when only lost
+      // routes could send what comes before.
+      if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
           source == event.proxy_to_node_name) {
         AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                  event.proxy_to_first_sequence_num);
@@ -973,6 +1000,10 @@ int Node::OnObserveProxy(const PortName& port_name,
           }
         }
       }
+    } else if ((event.flags & kObserveProxyFlagRetry) && !to_itself) {
+      // Passed on as far as any goes, nobody pointing at the proxy: its
+      // peer hears of it as of one come round.
+      ForwardObserveProxy(event.proxy_to_node_name, event.proxy_to_port_name, event);
     } else {
       // Round its cycle already, or made up. An honest proxy it named
       // stays and forwards until its pipe closes, so no pipe waits on it.
@@ -1065,7 +1096,9 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     }
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes.
-    if (ProxyWaitsInVain(port, name_, pointed_at, source))
+    for (Port::Route& route : port->routes)
+      route.spent |= route.node == source;
+    if (ProxyWaitsInVain(port, name_, pointed_at))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
   TryRemoveProxy(port_ref);

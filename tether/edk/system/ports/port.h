@@ -66,9 +66,11 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num;
     // The node that named it is lost.
     bool teller_lost;
-    // A proxy of this port's earlier self that died: it forwards nothing
-    // more, though its node lives.
-    bool gone;
+    // Sends nothing more, though its node lives: a proxy of this port's
+    // earlier self that died, the answer to a proxy came from there, behind
+    // all it sent, or a forwarder whose answer went with a lost node and
+    // that nobody points at.
+    bool spent;
   };
   static constexpr size_t kMaxRoutes = 8;
   std::vector<Route> routes;

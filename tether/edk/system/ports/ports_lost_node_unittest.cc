@@ -1610,6 +1610,45 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the proxy on n0 cannot hold 2.
       {"a gap past a message that came straight, only a proxy of an earlier self alive",
        "n4 p3 q0 Q>1 d01 d10 d01 d13 d30 P+ P+ P>0 x3[1,1,0,0] d30 d32", 0, false},
+      // The pipe on n1; P moves to n2, Q to n0, so P's new self sends 1 to
+      // Q's proxy on n1, which learns of that self only from the event
+      // that passes it on its way to Q; P moves on and n2 is lost with 1:
+      // the proxy, told 1 was the last, waits for it from n2.
+      {"a proxy a new self sends to, never its peer, told its last number",
+       "n3 p1 q1 P>2 Q>0 d12 T0 d21 d12 d21 d10 P+ d10 P>0 d01 d10 d20 d02 d20 d02 d20 x2[0,0,0]",
+       0, false},
+      // Q moves n1 -> n2 -> n0 -> n1; P sends 1 to Q's proxy on n1 and
+      // moves n3 -> n0; n2 is lost. Q's self on n0 re-points whoever
+      // pointed at its proxy on n2; P, still sending to the proxy on n1,
+      // answers for what it sent before it moved: the self on n0 ends the
+      // pipe, and must go, as nobody will re-point past it.
+      {"a lost proxy's new self answered by an end that sends elsewhere",
+       "n4 p3 q1 Q>2 d12 P+ T0 Q>0 d20 T1 Q>1 x2[0,0,0,1] d20 P>0 d01", 0, false},
+      // Q moves n2 -> n4; P on n1 is re-pointed at Q's self there, its
+      // answer and 1 going with n1 as P moves on to n0. The proxy on n2
+      // asks again and, nobody pointing at it, goes; Q's self on n4, told
+      // 1 was the last, waits for it from that proxy.
+      {"a proxy whose answer went with a lost node, waited on by its peer",
+       "n5 p1 q2 Q>4 d24 d42 T0 d24 P+ d41 P>0 d10 x1[0,0,0,0,0] d10 d04 Q>0", 0, false},
+      // Q moves n2 -> n4 -> n0; P on n3 is re-pointed at Q's self on n4,
+      // its answer and 1 going with n3 as P moves on to n1. The proxy on
+      // n2 asks again; nobody points at it, and its retry passes between
+      // the ends to the hop bound; Q's self on n4, told 1 was the last,
+      // waits for it from that proxy.
+      {"a retry passed between the ends, nobody pointing at its proxy",
+       "n5 p3 q2 Q>4 d24 d42 d24 P+ T0 d43 P>1 x3[0,2,0,0,0] d31 d31 d14 Q>0", 0, false},
+      // P sends 1 from n2 and moves on to n0 and n1; n2 is lost with 1.
+      // Q's self on n4, re-pointed at P's self on n0, which starts at 2,
+      // moves on and is told 1 was the last: only n2 could send it.
+      {"a proxy told its last number, waiting on a route that starts past it",
+       "n5 p2 q1 Q>4 d14 d41 d14 d42 P+ P>0 d20 T0 T1 P>1 d01 x2[0,0,0,0,0] d20 d01 d14 Q>0", 0,
+       false},
+      // Q moves n2 -> n4 -> n0; P on n3, re-pointed at Q's self on n4,
+      // sends 1 there and moves on to n1; n3 is lost with 1. That self,
+      // told 1 was the last, cannot tell whether the proxy it left on n2
+      // still holds it.
+      {"a proxy told its last number, waiting on the proxy it left",
+       "n5 p3 q2 Q>4 d24 d42 d24 d43 d32 P+ T0 P>1 d31 x3[0,2,0,0,0] d31 Q>0", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
