@@ -1035,10 +1035,6 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
-  if (limited_to_basic_forms_) {
-    TellPipesEnded({proxy});
-    return;
-  }
   // Once: the announcement comes back round, and the ports it ends here
   // would end the proxy again.
   if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
