@@ -1533,6 +1533,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // the proxy on n0 cannot hold 2.
       {"a gap past a message that came straight, only a proxy of an earlier self alive",
        "n4 p3 q0 Q>1 d01 d10 d01 d13 d30 P+ P+ P>0 x3[1,1,0,0] d30 d32", 0, false},
+      // P moves n0 -> n1; Q moves n2 -> n3 -> n1 -> n0, and n3 is lost. Q's
+      // new self on n0 names itself to P through the proxy on n1; Q's
+      // proxy on n2, P's peer, dies, and P, which moved, ends: Q must hear.
+      {"a port ended by its peer's death, named by a new self it does not go on with",
+       "n4 p0 q2 P>1 d01 d10 d01 d12 Q>3 d23 T1 Q>1 d31 x3[0,0,0,0] T2 Q>0", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
