@@ -64,7 +64,9 @@ class Node;
 //   proxy's own node (the other side sent from there before it moved on,
 //   and what it sent after may have gone anywhere). A port that moved and
 //   may have left a proxy waiting on an answer that went with the dead
-//   one ends instead.
+//   one ends instead; so does one whose missing messages cannot come, and
+//   either tells such a self of the end through the proxy it replaced, as
+//   it does a self that names itself so after the end.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A port that came from a lost node re-points its peer itself (the

@@ -945,6 +945,12 @@ int Node::OnObserveProxy(const PortName& port_name,
             event.proxy_to_port_name == port->peer_port_name) &&
           !(event.proxy_to_node_name == port->referring_node_name &&
             event.proxy_to_port_name == port->referring_port_name);
+      // Ended already with its peer's death, which that self does not
+      // know of: the end goes to it through the proxy it replaced.
+      if (from_new_self && !proxy_lost && port->peer_lost && port->peer_closed) {
+        ended.push_back({event.proxy_node_name, event.proxy_port_name,
+                         port->next_sequence_num_to_send - 1});
+      }
       // A lost proxy's new self is also where the pipe's closing goes.
       const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
                               port->adoptable_proxy_node_name == kInvalidNodeName;

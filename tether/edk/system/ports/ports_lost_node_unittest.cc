@@ -1649,6 +1649,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // still holds it.
       {"a proxy told its last number, waiting on the proxy it left",
        "n5 p3 q2 Q>4 d24 d42 d24 d43 d32 P+ T0 P>1 d31 x3[0,2,0,0,0] d31 Q>0", 0, false},
+      // P moves n0 -> n1; Q moves n2 -> n3 -> n1 -> n0, and n3 is lost. Q's
+      // new self on n0 names itself to P through the proxy on n1; Q's
+      // proxy on n2, P's peer, dies, and P, which moved, ends: Q must hear.
+      {"a port ended by its peer's death, named by a new self it does not go on with",
+       "n4 p0 q2 P>1 d01 d10 d01 d12 Q>3 d23 T1 Q>1 d31 x3[0,0,0,0] T2 Q>0", 0, false},
+      // P moves n0 -> n3; Q moves n1 -> n2 -> n0 -> n1, and n2 is lost. P
+      // ends as Q's proxy on n1, its peer, dies; only then does Q's new
+      // self on n1 name itself to P through the proxy on n0.
+      {"a port ended by its peer's death, named by a new self only after",
+       "n4 p0 q1 P>3 d03 d30 Q>2 d03 d12 T1 d31 Q>0 d20 T2 d12 d20 x2[0,0,0,0] Q>1 d21 d20 d01 "
+       "d01",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
