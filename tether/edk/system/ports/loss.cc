@@ -314,6 +314,16 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         proxies_gone.push_back(PortRef(entry.first, port));
         continue;
       }
+      // From there, with every route lost, a proxy gets nothing more: the
+      // pipe ends after what it forwarded, and whoever points at it ends.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
+          port->referring_node_name == node_name && !port->routes.empty() &&
+          std::all_of(port->routes.begin(), port->routes.end(),
+                      [](const Port::Route& route) { return route.lost; })) {
+        ended_proxies.push_back(entry.first);
+        continue;
+      }
       // A proxy whose peer pointed at it from there may have had its
       // answer go with the node: it asks again.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&

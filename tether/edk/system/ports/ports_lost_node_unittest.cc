@@ -1543,6 +1543,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // still holds it.
       {"a proxy told its last number, waiting on the proxy it left",
        "n5 p3 q2 Q>4 d24 d42 d24 d43 d32 P+ T0 P>1 d31 x3[0,2,0,0,0] d31 Q>0", 0, false},
+      // P on n1 sends a port to Q, which moves n2 -> n0 -> n3; the port's
+      // proxy on n2 forwards to its self on n0, held in Q's proxy there.
+      // n1 is lost with the port's other end, and n3 with Q: the proxy on
+      // n2 has nothing left to forward and nobody to answer it.
+      {"a proxy from a lost node with every route of it lost",
+       "n4 p1 q2 Q>0 P* d20 d02 T0 d12 Q>3 x1[0,0,0,0] d20 d12 d20 x3[0,0,0,0] d20 d30", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
