@@ -261,7 +261,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   std::vector<PortName> cut_off = GetPortsWithPeer(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   EraseLocalForwardersTo(cut_off);
-  ReplaceProxiesLostWith(node_name);
+  ReplaceProxiesLostWith(node_name, !cut_off.empty());
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
   return OK;
@@ -291,7 +291,7 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
     OnObserveClosure(end.first, end.second);
 }
 
-void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
+void Node::ReplaceProxiesLostWith(const NodeName& node_name, bool cut_off_here) {
   std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
@@ -370,6 +370,30 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
+        again.flags = kObserveProxyFlagRetry;
+        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
+      }
+    }
+    // A proxy waiting for its answer that knows of no sender still there
+    // cannot tell where its answer comes from: when ports here were cut off
+    // from the node, it may have gone that way, and it asks again.
+    if (cut_off_here) {
+      const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
+      for (auto& entry : PortsNaming_Locked(name_)) {
+        Port* port = entry.second.get();
+        base::AutoLock lock(port->lock);
+        if (port->state != Port::kProxying || port->remove_proxy_on_last_message ||
+            port->peer_node_name == node_name || port->referring_node_name == node_name ||
+            port->routes.empty() || HasLostRoute(port, node_name)) {
+          continue;
+        }
+        const bool no_sender =
+            std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+              return route.lost || (route.node == name_ && !pointed_at.count(entry.first));
+            });
+        if (!no_sender)
+          continue;
         ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
         again.flags = kObserveProxyFlagRetry;
         events.emplace_back(port->peer_node_name, port->peer_port_name, again);

@@ -1549,6 +1549,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // n2 has nothing left to forward and nobody to answer it.
       {"a proxy from a lost node with every route of it lost",
        "n4 p1 q2 Q>0 P* d20 d02 T0 d12 Q>3 x1[0,0,0,0] d20 d12 d20 x3[0,0,0,0] d20 d30", 0, false},
+      // The pipe on n1; P moves to n0 and back, Q to n2, whose port
+      // answers P's proxy on n1; n2 is lost with the answer. The proxy
+      // never heard of n2, where its sender went.
+      {"a proxy whose answer went with a node it never heard of",
+       "n5 p1 q1 P>0 d10 Q>2 d01 d10 d01 T0 P>1 d01 d10 d01 d12 d12 d11 d12 d20 x2[0,0,0,0,0]", 0,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
