@@ -713,6 +713,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortRef> proxies_to_remove;
+  std::vector<PortRef> proxies_gone;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -764,10 +765,18 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             ports_to_notify.push_back(PortRef(entry.first, port));
             port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
           } else {
+            NodeName parked_from, before;
+            bool has_before;
+            const bool sender_lost =
+                port->message_queue.GetGap(&parked_from, &has_before, &before) &&
+                parked_from == node_name;
             ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
-            // Re-pointed past already, it need wait no more.
+            // Re-pointed past already, it need wait no more; what waited
+            // behind the gap came from the lost node, where its sender was.
             if (port->state == Port::kProxying && port->remove_proxy_on_last_message)
               proxies_to_remove.push_back(PortRef(entry.first, port));
+            else if (sender_lost)
+              proxies_gone.push_back(PortRef(entry.first, port));
           }
         }
         continue;
@@ -898,6 +907,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
     TryRemoveProxy(proxy);
+  for (const PortRef& proxy : proxies_gone)
+    EndProxyOfEndedPipe(proxy);
   for (const auto& ack : proxy_acks) {
     ObserveProxyAckEventData data;
     data.last_sequence_num = std::get<2>(ack);

@@ -101,12 +101,14 @@ class Node;
 //   live peer is told; at a proxy, the port it forwards to is told, and
 //   the proxy stays until whoever sends to it is re-pointed past it, or
 //   closes, or the node it sends from is lost: then the proxy goes as a
-//   dead proxy does, so that the sending end hears of the end too. A
-//   proxy told its last number waits on its routes only, less the one
-//   whose answer told it, which came behind all that route sent, those
-//   whose first number lies past the next one it waits for, and proxies
-//   of its earlier self: with a route lost, it cannot tell whether they
-//   still hold what is missing, and the pipe ends rather than wait.
+//   dead proxy does, so that the sending end hears of the end too; at
+//   once when the loss ending it took the node what waits behind the gap
+//   came from. A proxy told its last number waits on its routes only,
+//   less the one whose answer told it, which came behind all that route
+//   sent, those whose first number lies past the next one it waits for,
+//   and proxies of its earlier self: with a route lost, it cannot tell
+//   whether they still hold what is missing, and the pipe ends rather
+//   than wait.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.

@@ -1555,6 +1555,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy whose answer went with a node it never heard of",
        "n5 p1 q1 P>0 d10 Q>2 d01 d10 d01 T0 P>1 d01 d10 d01 d12 d12 d11 d12 d20 x2[0,0,0,0,0]", 0,
        false},
+      // The pipe on n3; Q moves to n0 and n2, P to n0 and n1. P sends 1
+      // from n0 and 2 from n1, both to Q's proxy on n3; n1 is lost after
+      // 2 came: the proxy ends the pipe in front of the gap, and must not
+      // wait for a sender it never knew, whose proxy on n0 dies too.
+      {"a proxy ended in front of a gap by the loss of its sender's node",
+       "n4 p3 q3 Q>0 d30 T0 P>0 Q>2 d30 T1 P+ P>1 d01 T3 P+ d13 x1[1,0,0,0]", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
