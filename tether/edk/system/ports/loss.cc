@@ -326,7 +326,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     AnnounceDeadProxy(name_, proxy_name);
     EndPortsPointingAtDeadProxy(name_, proxy_name);
   }
-  ReplaceProxiesLostWith(node_name);
+  ReplaceProxiesLostWith(node_name, !cut_off.empty());
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
   return OK;
@@ -356,7 +356,7 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
     OnObserveClosure(end.first, end.second, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
 }
 
-void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
+void Node::ReplaceProxiesLostWith(const NodeName& node_name, bool cut_off_here) {
   std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
@@ -380,11 +380,16 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         continue;
       }
       // One that forwards to a peer of the basic forms cannot ask that peer
-      // again, and the peer may have ended alone at the loss: the pipe
-      // ends at the proxy as if closed where it is.
+      // again, and the peer may have ended alone at the loss; and one that
+      // came from there with every route lost gets nothing more. Either
+      // way the pipe ends at the proxy as if closed where it is, and
+      // whoever points at it ends.
       if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
           !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
-          !PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) {
+          ((!PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) ||
+           (port->referring_node_name == node_name && !port->routes.empty() &&
+            std::all_of(port->routes.begin(), port->routes.end(),
+                        [](const Port::Route& route) { return route.lost; })))) {
         ended_proxies.push_back(entry.first);
         continue;
       }
@@ -434,6 +439,30 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
+        again.flags = kObserveProxyFlagRetry;
+        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
+      }
+    }
+    // A proxy waiting for its answer that knows of no sender still there
+    // cannot tell where its answer comes from: when ports here were cut off
+    // from the node, it may have gone that way, and it asks again.
+    if (cut_off_here) {
+      const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
+      for (auto& entry : PortsNaming_Locked(name_)) {
+        Port* port = entry.second.get();
+        base::AutoLock lock(port->lock);
+        if (port->state != Port::kProxying || port->remove_proxy_on_last_message ||
+            port->peer_node_name == node_name || port->referring_node_name == node_name ||
+            port->routes.empty() || HasLostRoute(port, node_name)) {
+          continue;
+        }
+        const bool no_sender =
+            std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+              return route.lost || (route.node == name_ && !pointed_at.count(entry.first));
+            });
+        if (!no_sender)
+          continue;
         ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
         again.flags = kObserveProxyFlagRetry;
         events.emplace_back(port->peer_node_name, port->peer_port_name, again);
@@ -801,6 +830,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortRef> proxies_to_remove;
+  std::vector<PortRef> proxies_gone;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -854,10 +884,18 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             ports_to_notify.push_back(PortRef(entry.first, port));
             port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
           } else {
+            NodeName parked_from, before;
+            bool has_before;
+            const bool sender_lost =
+                port->message_queue.GetGap(&parked_from, &has_before, &before) &&
+                parked_from == node_name;
             ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
-            // Re-pointed past already, it need wait no more.
+            // Re-pointed past already, it need wait no more; what waited
+            // behind the gap came from the lost node, where its sender was.
             if (port->state == Port::kProxying && port->remove_proxy_on_last_message)
               proxies_to_remove.push_back(PortRef(entry.first, port));
+            else if (sender_lost)
+              proxies_gone.push_back(PortRef(entry.first, port));
           }
         }
         continue;
@@ -999,6 +1037,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
     TryRemoveProxy(proxy);
+  for (const PortRef& proxy : proxies_gone)
+    EndProxyOfEndedPipe(proxy);
   for (const auto& ack : proxy_acks) {
     ObserveProxyAckEventData data;
     data.last_sequence_num = std::get<2>(ack);

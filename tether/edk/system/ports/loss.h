@@ -69,6 +69,9 @@ class Node;
 //   it does a self that names itself so after the end.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
+// - A proxy that came from a lost node, with every route of it lost, gets
+//   nothing more: the pipe ends after what it forwarded, and it goes as a
+//   dead proxy does.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
@@ -86,7 +89,10 @@ class Node;
 //   number: no re-pointing of its own names that node.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
-//   that node. A retry that finds a port of the cycle gone is answered the
+//   that node. So does one that knows of no sender still there (every
+//   route lost, no port here sending to it) when ports here lose their
+//   peers with a node: its sender moved where it cannot tell, maybe
+//   there. A retry that finds a port of the cycle gone is answered the
 //   same way; one that comes round to the proxy's peer, nobody pointing at
 //   the proxy, lets it go as a dead proxy does, and tells that peer the
 //   proxy sends nothing more: all it forwarded came before the event.
@@ -105,12 +111,14 @@ class Node;
 //   live peer is told; at a proxy, the port it forwards to is told, and
 //   the proxy stays until whoever sends to it is re-pointed past it, or
 //   closes, or the node it sends from is lost: then the proxy goes as a
-//   dead proxy does, so that the sending end hears of the end too. A
-//   proxy told its last number waits on its routes only, less the one
-//   whose answer told it, which came behind all that route sent, those
-//   whose first number lies past the next one it waits for, and proxies
-//   of its earlier self: with a route lost, it cannot tell whether they
-//   still hold what is missing, and the pipe ends rather than wait.
+//   dead proxy does, so that the sending end hears of the end too; at
+//   once when the loss ending it took the node what waits behind the gap
+//   came from. A proxy told its last number waits on its routes only,
+//   less the one whose answer told it, which came behind all that route
+//   sent, those whose first number lies past the next one it waits for,
+//   and proxies of its earlier self: with a route lost, it cannot tell
+//   whether they still hold what is missing, and the pipe ends rather
+//   than wait.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.

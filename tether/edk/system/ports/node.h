@@ -196,8 +196,10 @@ class Node {
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
-  // again for its own removal, as what it sent may have gone that way.
-  void ReplaceProxiesLostWith(const NodeName& node_name);
+  // again for its own removal, as what it sent may have gone that way, and
+  // so does one that knows of no sender, when |cut_off_here| says ports
+  // here lost their peers with the node.
+  void ReplaceProxiesLostWith(const NodeName& node_name, bool cut_off_here);
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,

@@ -1661,6 +1661,24 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q1 P>3 d03 d30 Q>2 d03 d12 T1 d31 Q>0 d20 T2 d12 d20 x2[0,0,0,0] Q>1 d21 d20 d01 "
        "d01",
        0, false},
+      // P on n1 sends a port to Q, which moves n2 -> n0 -> n3; the port's
+      // proxy on n2 forwards to its self on n0, held in Q's proxy there.
+      // n1 is lost with the port's other end, and n3 with Q: the proxy on
+      // n2 has nothing left to forward and nobody to answer it.
+      {"a proxy from a lost node with every route of it lost",
+       "n4 p1 q2 Q>0 P* d20 d02 T0 d12 Q>3 x1[0,0,0,0] d20 d12 d20 x3[0,0,0,0] d20 d30", 0, false},
+      // The pipe on n1; P moves to n0 and back, Q to n2, whose port
+      // answers P's proxy on n1; n2 is lost with the answer. The proxy
+      // never heard of n2, where its sender went.
+      {"a proxy whose answer went with a node it never heard of",
+       "n5 p1 q1 P>0 d10 Q>2 d01 d10 d01 T0 P>1 d01 d10 d01 d12 d12 d11 d12 d20 x2[0,0,0,0,0]", 0,
+       false},
+      // The pipe on n3; Q moves to n0 and n2, P to n0 and n1. P sends 1
+      // from n0 and 2 from n1, both to Q's proxy on n3; n1 is lost after
+      // 2 came: the proxy ends the pipe in front of the gap, and must not
+      // wait for a sender it never knew, whose proxy on n0 dies too.
+      {"a proxy ended in front of a gap by the loss of its sender's node",
+       "n4 p3 q3 Q>0 d30 T0 P>0 Q>2 d30 T1 P+ P>1 d01 T3 P+ d13 x1[1,0,0,0]", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
