@@ -1625,11 +1625,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a lost proxy's new self answered by an end that sends elsewhere",
        "n4 p3 q1 Q>2 d12 P+ T0 Q>0 d20 T1 Q>1 x2[0,0,0,1] d20 P>0 d01", 0, false},
       // Q moves n2 -> n4; P on n1 is re-pointed at Q's self there, its
-      // answer and 1 going with n1 as P moves on to n0. The proxy on n2
-      // asks again and, nobody pointing at it, goes; Q's self on n4, told
-      // 1 was the last, waits for it from that proxy.
+      // answer and 1 going with n1 as P moves on to n0. Q sends 1 and
+      // moves on; the proxy on n2 asks again and, nobody pointing at it,
+      // goes; Q's self on n4, told 1 was the last, waits for it from that
+      // proxy.
       {"a proxy whose answer went with a lost node, waited on by its peer",
-       "n5 p1 q2 Q>4 d24 d42 T0 d24 P+ d41 P>0 d10 x1[0,0,0,0,0] d10 d04 Q>0", 0, false},
+       "n5 p1 q2 Q>4 d24 d42 T0 d24 P+ d41 P>0 d10 x1[0,0,0,0,0] Q+ d10 d04 Q>0", 0, false},
       // Q moves n2 -> n4 -> n0; P on n3 is re-pointed at Q's self on n4,
       // its answer and 1 going with n3 as P moves on to n1. The proxy on
       // n2 asks again; nobody points at it, and its retry passes between
