@@ -62,11 +62,12 @@ class Node;
 //   the new self did not send can still come: from where the last message
 //   in sequence came, a route from then on, unless that is the dead
 //   proxy's own node (the other side sent from there before it moved on,
-//   and what it sent after may have gone anywhere). A port that moved and
-//   may have left a proxy waiting on an answer that went with the dead
-//   one ends instead; so does one whose missing messages cannot come, and
-//   either tells such a self of the end through the proxy it replaced, as
-//   it does a self that names itself so after the end.
+//   and what it sent after may have gone anywhere) or a later route starts
+//   at or before the first missing number (that node sent no more). A port
+//   that moved and may have left a proxy waiting on an answer that went
+//   with the dead one ends instead; so does one whose missing messages
+//   cannot come, and either tells such a self of the end through the proxy
+//   it replaced, as it does a self that names itself so after the end.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A proxy that came from a lost node, with every route of it lost, gets
@@ -203,6 +204,10 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
+
+// Whether a route after the last at |node| starts at or before |number|:
+// |node| sent nothing from |number| on. False when |node| is no route.
+bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 

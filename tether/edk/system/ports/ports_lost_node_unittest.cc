@@ -1680,6 +1680,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // wait for a sender it never knew, whose proxy on n0 dies too.
       {"a proxy ended in front of a gap by the loss of its sender's node",
        "n4 p3 q3 Q>0 d30 T0 P>0 Q>2 d30 T1 P+ P>1 d01 T3 P+ d13 x1[1,0,0,0]", 0, false},
+      // Q sends 1 from n2, moves to n1, n3 (sending 2) and back to n2; n3 is
+      // lost with 2. P, re-pointed at Q's proxy on n1 (first 2), goes on
+      // with Q's new self on n2 when that proxy dies: 2 cannot come from
+      // n2, where 1 came from.
+      {"a dead proxy's new self goes on, what is missing sent from a later route",
+       "n4 p0 q2 Q+ d20 Q>1 d21 d12 T0 Q>3 d13 d31 d21 T1 d13 d13 Q+ Q>2 d32 d30 d30 x3[0,0,0,0] "
+       "d32",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
