@@ -32,25 +32,28 @@ namespace {
 constexpr size_t kSmallestClassShift = 7;
 constexpr size_t kNumClasses = 7;
 // What a cache holds, per class: blocks its thread freed and blocks other
-// threads gave back to it alike.
+// threads gave back to it alike. 256 KiB, but never fewer than 64 blocks,
+// so that a burst of the largest between two threads can have two batches
+// on their way back while the writer uses what it keeps, and still reuse
+// them. At most 2 MiB a thread, idle or ended: six classes of 256 KiB and
+// 512 KiB of 8 KiB blocks.
 constexpr size_t kMaxCachedBytesPerClass = 256 * 1024;
+constexpr size_t kMinCachedBlocksPerClass = 64;
 
 constexpr size_t ClassSize(size_t size_class) {
   return size_t{1} << (kSmallestClassShift + size_class);
 }
 
 constexpr size_t MaxKept(size_t size_class) {
-  return kMaxCachedBytesPerClass / ClassSize(size_class);
+  return std::max(kMaxCachedBytesPerClass / ClassSize(size_class), kMinCachedBlocksPerClass);
 }
 
-// Blocks a thread frees for another are given back in batches of up to 32,
-// and of no more than half the limit: the owner, which takes them up once
-// it runs out, still has room for the next batch while it uses one, and
-// the two threads meet on the class's lines once per batch, for the
-// largest blocks once per 16 rather than once per 8.
-constexpr size_t ReturnBatch(size_t size_class) {
-  return std::min<size_t>(32, MaxKept(size_class) / 2);
-}
+// Blocks a thread frees for another are given back in batches of 32, half
+// the smallest limit: the owner, which takes them up once it runs out,
+// still has room for the next batch while it uses one, and the two threads
+// meet on the class's line once per 32 blocks.
+constexpr size_t kReturnBatch = 32;
+static_assert(2 * kReturnBatch <= kMinCachedBlocksPerClass, "two batches fit every class");
 
 class ThreadCache;
 
@@ -294,7 +297,7 @@ struct PendingReturn {
       last = block;
       owner = block->owner;
     }
-    if (++count == ReturnBatch(block->size_class))
+    if (++count == kReturnBatch)
       Flush();
   }
 
@@ -332,7 +335,7 @@ struct CacheHolder {
   // worth of blocks since it began to hold others', it gives those back.
   void OnAllocate() {
     if (__builtin_expect(has_returns, 0) &&
-        ++allocations_since_return >= ReturnBatch(0)) {
+        ++allocations_since_return >= kReturnBatch) {
       FlushReturns();
     }
   }

@@ -145,11 +145,20 @@ TEST(ThreadBlockCacheTest, BlocksOutliveTheThreadsThatMadeThem) {
   OnAnotherThread([] { FreeCachedBlock(AllocateCachedBlock(kSize)); });
 }
 
+// What a thread holds at most of a class: 256 KiB, or 64 blocks of the
+// largest class.
+size_t LimitFor(size_t size) {
+  size_t class_size = 128;
+  while (class_size < size)
+    class_size *= 2;
+  return std::max<size_t>(256 * 1024, 64 * class_size);
+}
+
 // A burst far past what a thread keeps, freed by another thread: the
 // owner takes back no more than its limit.
 TEST(ThreadBlockCacheTest, BlocksGivenBackAreKeptWithinTheLimit) {
-  constexpr size_t kLimit = 256 * 1024;
   for (size_t size : {200, 1000, 8000}) {
+    const size_t kLimit = LimitFor(size);
     std::vector<void*> burst(16 * kLimit / size);
     for (void*& block : burst)
       block = AllocateCachedBlock(size);
@@ -161,8 +170,8 @@ TEST(ThreadBlockCacheTest, BlocksGivenBackAreKeptWithinTheLimit) {
     size_t cached = 0;
     if (CachedBlockBytesForTesting(size, &cached)) {
       EXPECT_LE(cached, kLimit) << size;
-      // What fits is kept for reuse.
-      EXPECT_GE(cached, kLimit / 2) << size;
+      // Nearly all that fits is kept for reuse.
+      EXPECT_GE(cached, kLimit * 3 / 4) << size;
     }
     FreeCachedBlock(block);
   }
@@ -172,15 +181,16 @@ TEST(ThreadBlockCacheTest, BlocksGivenBackAreKeptWithinTheLimit) {
 // it waits or has ended, are held within the same limit as those it frees
 // itself; the rest goes back to the system.
 TEST(ThreadBlockCacheTest, ABurstGivenBackToAnIdleOrEndedThreadIsHeldWithinTheLimit) {
-  constexpr size_t kLimit = 256 * 1024;
   // Each case a class of its own, so that none starts with what another
   // left.
   const struct {
     bool writer_ends;
     size_t size;
-  } kCases[] = {{false, 4000}, {true, 2000}};
+  } kCases[] = {{false, 4000}, {true, 2000}, {false, 8000}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.writer_ends ? "ended" : "idle");
+    SCOPED_TRACE(c.size);
+    const size_t kLimit = LimitFor(c.size);
     size_t pooled_before = 0;
     const bool cached = PooledCachedBlockBytesForTesting(c.size, &pooled_before);
     std::vector<void*> burst(16 * kLimit / c.size);
