@@ -289,6 +289,13 @@ void Node::RememberClosedByLoss(const PortName& port_name, const NodeName& peer_
   closed_by_loss_.emplace_back(port_name, peer_node_name);
 }
 
+void Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
+  base::AutoLock lock(lost_nodes_lock_);
+  if (retries_passed_.size() == kMaxRememberedLostNodes)
+    retries_passed_.pop_front();
+  retries_passed_.emplace_back(event.proxy_node_name, event.proxy_port_name, to);
+}
+
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(dead_proxies_.begin(), dead_proxies_.end(),
@@ -317,6 +324,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     lost_nodes_.push_back(node_name);
   }
   std::vector<PortName> gone_proxies;
+  std::vector<std::pair<NodeName, PortName>> vanished_retries;
   {
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
@@ -327,7 +335,21 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
         ++it;
       }
     }
+    for (auto it = retries_passed_.begin(); it != retries_passed_.end();) {
+      if (std::get<2>(*it) == node_name) {
+        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it));
+        it = retries_passed_.erase(it);
+      } else if (std::get<0>(*it) == node_name) {
+        it = retries_passed_.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
+  // A retry passed on to the node may have vanished with it, the proxy
+  // that passed it gone already: the proxy asking hears nothing more comes.
+  for (const auto& proxy : vanished_retries)
+    ForwardLostProxyAck(proxy.first, proxy.second, kInvalidSequenceNum);
   std::vector<PortName> cut_off = GetPortsWithPeer(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   EraseLocalForwardersTo(cut_off);

@@ -97,6 +97,9 @@ class Node;
 //   same way; one that comes round to the proxy's peer, nobody pointing at
 //   the proxy, lets it go as a dead proxy does, and tells that peer the
 //   proxy sends nothing more: all it forwarded came before the event.
+//   A node that passed a retry on to another, which it then learns is lost,
+//   tells the proxy asking that nothing more comes: the retry may have
+//   vanished there, the proxy that passed it gone on its own answer.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

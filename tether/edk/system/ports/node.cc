@@ -979,8 +979,11 @@ int Node::OnObserveProxy(const PortName& port_name,
       passed.hops = hops;
       if (proxy_lost && port->state == Port::kReceiving)
         passed.flags |= kObserveProxyFlagPassedAnEnd;
-      if (!ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed) &&
-          !limited_to_basic_forms_) {
+      const bool forwarded =
+          ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+      if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
+        RememberRetryPassed(port->peer_node_name, event);
+      if (!forwarded && !limited_to_basic_forms_) {
         stopped_at_basic_peer = true;
         stopped_at_proxy = port->state != Port::kReceiving;
         if (stopped_at_proxy) {

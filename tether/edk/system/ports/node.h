@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -190,6 +191,9 @@ class Node {
   // A proxy here that a closing a loss made reached, and the node it
   // forwards to.
   void RememberClosedByLoss(const PortName& port_name, const NodeName& peer_node_name);
+  // A retry for |event|'s proxy passed on to |to|, which may be lost before
+  // it is known: then the proxy hears nothing more comes.
+  void RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
@@ -322,6 +326,8 @@ class Node {
   std::deque<NodeName> lost_nodes_;
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
   std::deque<std::pair<PortName, NodeName>> closed_by_loss_;
+  // Proxy node, proxy port, node the retry went to.
+  std::deque<std::tuple<NodeName, PortName, NodeName>> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
 

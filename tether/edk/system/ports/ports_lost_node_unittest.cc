@@ -1688,6 +1688,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q2 Q+ d20 Q>1 d21 d12 T0 Q>3 d13 d31 d21 T1 d13 d13 Q+ Q>2 d32 d30 d30 x3[0,0,0,0] "
        "d32",
        1, false},
+      // The pipe's ends on n2; Q moves n0 -> n1 -> n2. n2 is lost with P's
+      // answer to Q's proxy on n0, which asks again through the proxy on
+      // n1; that one passes the retry on to n2 and goes on its own answer
+      // before n1 learns n2 is lost.
+      {"a retry passed on to a node not yet known lost vanishes with it",
+       "n4 p2 q0 Q>1 d01 d10 T0 Q>2 d12 d01 d21 d12 d12 d22 d22 x2[0,1,0,0] d20 d01", 0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
