@@ -89,13 +89,13 @@ class Node;
 //   number: no re-pointing of its own names that node.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
-//   that node. So does one that knows of no sender still there (every
-//   route lost, no port here sending to it) when ports here lose their
-//   peers with a node: its sender moved where it cannot tell, maybe
-//   there. A retry that finds a port of the cycle gone is answered the
-//   same way; one that comes round to the proxy's peer, nobody pointing at
-//   the proxy, lets it go as a dead proxy does, and tells that peer the
-//   proxy sends nothing more: all it forwarded came before the event.
+//   that node. A port here that moved on and passes such a proxy's event
+//   to its new self's node makes that node a route of the proxy: the
+//   proxy's sender is there now. A retry that finds a port of the cycle
+//   gone is answered the same way; one that comes round to the proxy's
+//   peer, nobody pointing at the proxy, lets it go as a dead proxy does,
+//   and tells that peer the proxy sends nothing more: all it forwarded
+//   came before the event.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
