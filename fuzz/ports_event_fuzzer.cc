@@ -60,19 +60,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (num_header_bytes + num_payload_bytes + num_ports_bytes != size)
     __builtin_trap();
 
-  // A node whose first ports (7.1 to 7.4) a fuzzed event may name.
+  // A node whose first ports (7.1 to 7.5) a fuzzed event may name: two
+  // local pairs and an end whose peer is on node 2.1.
   NullDelegate delegate;
   ports::Node node(ports::NodeName(1, 1), &delegate);
-  ports::PortRef a, b, c, d;
+  node.SetPeerReadsExtendedEvents(ports::NodeName(2, 1), true);
+  ports::PortRef a, b, c, d, e;
   node.CreatePortPair(&a, &b);
   node.CreatePortPair(&c, &d);
+  node.CreateUninitializedPort(&e);
+  node.InitializePort(e, ports::NodeName(2, 1), ports::PortName(2, 1));
 
-  std::unique_ptr<FuzzMessage> message(
-      new FuzzMessage(num_header_bytes, num_payload_bytes, num_ports_bytes));
-  memcpy(message->mutable_header_bytes(), data, size);
-  node.AcceptMessage(std::move(message));
+  // The event comes from that node before it is lost, and from another
+  // after.
+  for (int round = 0; round < 2; ++round) {
+    std::unique_ptr<FuzzMessage> message(
+        new FuzzMessage(num_header_bytes, num_payload_bytes, num_ports_bytes));
+    memcpy(message->mutable_header_bytes(), data, size);
+    message->set_source_node(ports::NodeName(2 + round, 1));
+    node.AcceptMessage(std::move(message));
+    if (round == 0)
+      node.LostConnectionToNode(ports::NodeName(2, 1));
+  }
 
-  for (const ports::PortRef& port : {a, b, c, d}) {
+  for (const ports::PortRef& port : {a, b, c, d, e}) {
     ports::ScopedMessage read;
     while (node.GetMessage(port, &read, nullptr) == ports::OK && read) {
     }

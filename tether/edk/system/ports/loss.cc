@@ -296,6 +296,18 @@ void Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& 
   retries_passed_.emplace_back(event.proxy_node_name, event.proxy_port_name, to);
 }
 
+void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {
+  PortRef proxy;
+  if (GetPort(proxy_name, &proxy) != OK)
+    return;
+  Port* port = proxy.port();
+  base::AutoLock lock(port->lock);
+  if (port->state != Port::kProxying || port->remove_proxy_on_last_message)
+    return;
+  AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
+  UpdatePortsByNode(proxy_name, port);
+}
+
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(dead_proxies_.begin(), dead_proxies_.end(),
@@ -363,7 +375,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     AnnounceDeadProxy(name_, proxy_name);
     EndPortsPointingAtDeadProxy(name_, proxy_name);
   }
-  ReplaceProxiesLostWith(node_name, !cut_off.empty());
+  ReplaceProxiesLostWith(node_name);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
   return OK;
@@ -393,7 +405,7 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
     OnObserveClosure(end.first, end.second, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
 }
 
-void Node::ReplaceProxiesLostWith(const NodeName& node_name, bool cut_off_here) {
+void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
@@ -476,30 +488,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name, bool cut_off_here) 
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
-        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
-        again.flags = kObserveProxyFlagRetry;
-        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
-      }
-    }
-    // A proxy waiting for its answer that knows of no sender still there
-    // cannot tell where its answer comes from: when ports here were cut off
-    // from the node, it may have gone that way, and it asks again.
-    if (cut_off_here) {
-      const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
-      for (auto& entry : PortsNaming_Locked(name_)) {
-        Port* port = entry.second.get();
-        base::AutoLock lock(port->lock);
-        if (port->state != Port::kProxying || port->remove_proxy_on_last_message ||
-            port->peer_node_name == node_name || port->referring_node_name == node_name ||
-            port->routes.empty() || HasLostRoute(port, node_name)) {
-          continue;
-        }
-        const bool no_sender =
-            std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-              return route.lost || (route.node == name_ && !pointed_at.count(entry.first));
-            });
-        if (!no_sender)
-          continue;
         ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
         again.flags = kObserveProxyFlagRetry;
         events.emplace_back(port->peer_node_name, port->peer_port_name, again);

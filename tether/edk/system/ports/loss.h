@@ -90,13 +90,13 @@ class Node;
 //   number: no re-pointing of its own names that node.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
-//   that node. So does one that knows of no sender still there (every
-//   route lost, no port here sending to it) when ports here lose their
-//   peers with a node: its sender moved where it cannot tell, maybe
-//   there. A retry that finds a port of the cycle gone is answered the
-//   same way; one that comes round to the proxy's peer, nobody pointing at
-//   the proxy, lets it go as a dead proxy does, and tells that peer the
-//   proxy sends nothing more: all it forwarded came before the event.
+//   that node. A port here that moved on and passes such a proxy's event
+//   to its new self's node makes that node a route of the proxy: the
+//   proxy's sender is there now. A retry that finds a port of the cycle
+//   gone is answered the same way; one that comes round to the proxy's
+//   peer, nobody pointing at the proxy, lets it go as a dead proxy does,
+//   and tells that peer the proxy sends nothing more: all it forwarded
+//   came before the event.
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.
@@ -136,7 +136,9 @@ class Node;
 //   ends the local ports still sending to it when it had a lost route or
 //   the closing came from another node (then it cannot be theirs: a loss
 //   made it).
-// - A closing a proxy sends when a loss ends the pipe at it is marked so. A
+// - A closing a proxy in front of a gap sends when a loss ends the pipe
+//   there is marked so, hop by hop between nodes that read the mark (the
+//   proxies a loss ends where they stand are announced dead instead). A
 //   proxy it reaches, which whoever sends to it may still point at, goes as
 //   usual, but is announced dead if the node it passed the closing on to
 //   is lost: that node may never have told the other end.

@@ -792,6 +792,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   }
   bool peer_lost = false;
   bool announce_dead = false;
+  // The node a proxy here passes a local proxy's own event on to.
+  NodeName answer_from;
   // A flagged event that cannot go on to a peer reading the basic forms
   // only: that peer ends alone at the loss, so the pipe ends here too, a
   // receiving port after what it can read, a proxy where it is.
@@ -983,6 +985,14 @@ int Node::OnObserveProxy(const PortName& port_name,
           ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
       if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
         RememberRetryPassed(port->peer_node_name, event);
+      // A local proxy's event that this port, which moved on, passes to
+      // its new self's node: the proxy's sender is there now, and so may
+      // be its answer.
+      if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+          event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
+          port->peer_node_name != name_) {
+        answer_from = port->peer_node_name;
+      }
       if (!forwarded && !limited_to_basic_forms_) {
         stopped_at_basic_peer = true;
         stopped_at_proxy = port->state != Port::kReceiving;
@@ -1051,6 +1061,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   }
   if (announce_dead)
     AnnounceDeadProxy(name_, port_name);
+  if (answer_from != kInvalidNodeName)
+    AddAnswerRoute(event.proxy_port_name, answer_from);
   // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
     DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);

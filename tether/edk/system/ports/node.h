@@ -200,10 +200,11 @@ class Node {
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
-  // again for its own removal, as what it sent may have gone that way, and
-  // so does one that knows of no sender, when |cut_off_here| says ports
-  // here lost their peers with the node.
-  void ReplaceProxiesLostWith(const NodeName& node_name, bool cut_off_here);
+  // again for its own removal, as what it sent may have gone that way.
+  void ReplaceProxiesLostWith(const NodeName& node_name);
+  // A proxy here waiting for its answer takes |node_name|, where a port
+  // passed its event on to a new self, as a route: its sender is there.
+  void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,

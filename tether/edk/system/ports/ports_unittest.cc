@@ -1012,11 +1012,14 @@ TEST_F(PortsNodeTest, RoutesALostPeerNamedKeepNothingItParked) {
 
 // A loss looks only at the ports that name the lost node: none for a node
 // no port knows, a few for one that holds one pipe's end, however many
-// other pipes there are.
+// other pipes there are, to other nodes or within this one.
 TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
   std::vector<std::pair<PortRef, PortRef>> pipes(100);
   for (auto& pipe : pipes)
     CreateRemotePair(a_, &pipe.first, b_, &pipe.second);
+  std::vector<std::pair<PortRef, PortRef>> local_pipes(100);
+  for (auto& pipe : local_pipes)
+    ASSERT_EQ(OK, a_->node().CreatePortPair(&pipe.first, &pipe.second));
   PortRef x, y;
   CreateRemotePair(a_, &x, c_, &y);
   network_.DeliverAll();
@@ -1036,6 +1039,10 @@ TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
   for (auto& pipe : pipes) {
     EXPECT_EQ(OK, a_->node().ClosePort(pipe.first));
     EXPECT_EQ(OK, b_->node().ClosePort(pipe.second));
+  }
+  for (auto& pipe : local_pipes) {
+    EXPECT_EQ(OK, a_->node().ClosePort(pipe.first));
+    EXPECT_EQ(OK, a_->node().ClosePort(pipe.second));
   }
 }
 
