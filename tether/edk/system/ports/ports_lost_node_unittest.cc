@@ -1688,6 +1688,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q2 Q+ d20 Q>1 d21 d12 T0 Q>3 d13 d31 d21 T1 d13 d13 Q+ Q>2 d32 d30 d30 x3[0,0,0,0] "
        "d32",
        1, false},
+      // P moves n1 -> n0; Q moves to n2, sends 1 through P's proxy on n1
+      // and 2 straight to n0, and moves back to n0; n2 is lost with 1. P
+      // moves on to n1, leaving a proxy on n0 with 2 behind the gap, and Q
+      // closes there: nothing on n0 sends to the proxy, so the gap cannot
+      // fill.
+      {"a proxy told its last number holding a message behind a gap",
+       "n4 p1 q0 P>0 d10 T0 d01 Q>2 d02 T1 d10 d00 Q+ d02 Q+ d20 Q>0 d20 d20 x2[0,0,0,0] d20 d00 "
+       "P>1",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
