@@ -123,6 +123,10 @@ class Node;
 //   and proxies of its earlier self: with a route lost, it cannot tell
 //   whether they still hold what is missing, and the pipe ends rather
 //   than wait.
+// - A proxy told its last number with messages parked behind a gap that
+//   only lost routes could fill forwards what came in sequence and the pipe
+//   ends there; this node is such a route only while a port here still
+//   sends to the proxy.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.

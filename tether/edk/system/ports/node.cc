@@ -1148,6 +1148,22 @@ int Node::OnObserveClosure(const PortName& port_name,
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
+  // Whether a port here still sends to a proxy, asked only when a loss
+  // may leave it waiting on this node.
+  bool pointed_at = true;
+  bool ask;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    ask = port->state != Port::kReceiving && port->has_lost_route &&
+          std::any_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+            return route.node == name_ && !route.lost;
+          });
+  }
+  if (ask) {
+    base::AutoLock ports_lock(ports_lock_);
+    pointed_at = LocalPeers_Locked().count(port_name) > 0;
+  }
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1195,6 +1211,14 @@ int Node::OnObserveClosure(const PortName& port_name,
         !GapCanBeFilled(port, name_, true)) {
       last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
       port->last_sequence_num_to_receive = last_sequence_num;
+    }
+    // So too at a proxy holding messages behind a gap only lost routes
+    // could fill: it forwards what came in sequence, the rest goes.
+    if (port->state != Port::kReceiving && port->has_lost_route && !limited_to_basic_forms_ &&
+        port->message_queue.HasGap() && !GapCanBeFilled(port, name_, pointed_at)) {
+      last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
+      port->last_sequence_num_to_receive = last_sequence_num;
+      port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
     }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state

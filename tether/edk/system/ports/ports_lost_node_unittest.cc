@@ -1694,6 +1694,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // before n1 learns n2 is lost.
       {"a retry passed on to a node not yet known lost vanishes with it",
        "n4 p2 q0 Q>1 d01 d10 T0 Q>2 d12 d01 d21 d12 d12 d22 d22 x2[0,1,0,0] d20 d01", 0, false},
+      // P moves n1 -> n0; Q moves to n2, sends 1 through P's proxy on n1
+      // and 2 straight to n0, and moves back to n0; n2 is lost with 1. P
+      // moves on to n1, leaving a proxy on n0 with 2 behind the gap, and Q
+      // closes there: nothing on n0 sends to the proxy, so the gap cannot
+      // fill.
+      {"a proxy told its last number holding a message behind a gap",
+       "n4 p1 q0 P>0 d10 T0 d01 Q>2 d02 T1 d10 d00 Q+ d02 Q+ d20 Q>0 d20 d20 x2[0,0,0,0] d20 d00 "
+       "P>1",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
