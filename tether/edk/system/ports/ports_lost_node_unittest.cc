@@ -1818,6 +1818,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there, is then re-pointed at Q: told of a closing after 1, Q would
       // wait for it, so it hears P announced dead instead.
       {"n3 b2 p0 q1 Q>2 d12 T0 d21 P+ x1[0,0,4] d10 d12 d20 d02 d20 Q+ Q>0 d20 T1 Q>2", false},
+      // P on the basic node (n3); Q moves n1 -> n0 -> n2 and Q, on n0,
+      // passes P the event re-pointing it there, whose answer goes to the
+      // proxy on n1. n1 and n2 are lost: the closing from n2 removes Q's
+      // proxy on n0, which nothing here shows P points at; it is announced
+      // dead, so that P ends.
+      {"n4 b3 p3 q1 Q>0 d10 T0 d01 d10 Q>2 d02 x1[0,0,0,0] d10 d02 x2[3,0,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
