@@ -1824,6 +1824,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // proxy on n0, which nothing here shows P points at; it is announced
       // dead, so that P ends.
       {"n4 b3 p3 q1 Q>0 d10 T0 d01 d10 Q>2 d02 x1[0,0,0,0] d10 d02 x2[3,0,0,0]", false},
+      // P on the basic node (n0); Q moves n3 -> n1 -> n2 and n3 is lost:
+      // Q, on n2, passes P the event re-pointing it at Q's proxy on n1,
+      // then stops the flagged one and tells that proxy of a closing a
+      // loss made. n2 is lost with what it sent P: the proxy, gone, is
+      // announced dead, so that P, which points at it, ends.
+      {"n5 b0 p0 q3 Q>1 d31 T0 d13 x3[0,1,0,0,0] Q>2 d31 d31 d12 d12 d20 d12 x2[0,3,0,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
