@@ -176,10 +176,6 @@ class Node;
 //   on such a node tells it again, with that message's number as the last.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
-// - A port that passes such a peer an ObserveProxy naming itself may be
-//   pointed at with nothing here showing it (the answer goes to the proxy
-//   before it): removed later as a proxy by a closing a loss made, it is
-//   announced dead, so that peer ends too.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

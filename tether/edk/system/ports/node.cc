@@ -979,11 +979,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       passed.hops = hops;
       if (proxy_lost && port->state == Port::kReceiving)
         passed.flags |= kObserveProxyFlagPassedAnEnd;
-      const bool forwarded =
-          ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
-      if (forwarded && to_itself && !PeerReadsExtendedEvents(port->peer_node_name))
-        port->pointed_at_by_basic_peer = true;
-      if (!forwarded && !limited_to_basic_forms_) {
+      if (!ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed) &&
+          !limited_to_basic_forms_) {
         stopped_at_basic_peer = true;
         stopped_at_proxy = port->state != Port::kReceiving;
         if (stopped_at_proxy) {
@@ -1132,7 +1129,6 @@ int Node::OnObserveClosure(const PortName& port_name,
   bool after_loss = false;
   bool pass_on = true;
   bool made_by_loss = false;
-  bool pointed_at_by_basic_peer = false;
   NodeName peer_node_name;
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
@@ -1205,7 +1201,6 @@ int Node::OnObserveClosure(const PortName& port_name,
         try_remove_proxy = true;
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
-      pointed_at_by_basic_peer = port->pointed_at_by_basic_peer;
       basic_referrer = BasicReferrerOf(port);
       if (ended_ahead && basic_referrer.peer_node_name == kInvalidNodeName &&
           port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
@@ -1236,13 +1231,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     // cannot be from a port here that still sends to the proxy.
     PortRef gone;
     if ((after_loss || source != name_) && !limited_to_basic_forms_ &&
-        GetPort(port_name, &gone) != OK) {
+        GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
-      // So may a peer of the basic forms this one re-pointed at itself,
-      // whose answer went to the proxy before it.
-      if (pointed_at_by_basic_peer && (after_loss || made_by_loss))
-        AnnounceDeadProxy(name_, port_name);
-    }
   }
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);

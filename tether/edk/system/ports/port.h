@@ -83,9 +83,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // The adoptable self below named itself straight from the other side:
   // when a dead proxy was the peer, the pipe goes on with it.
   bool adoptable_goes_on = false;
-  // It passed a peer of the basic forms an ObserveProxy naming itself: that
-  // peer may point at it with nothing here showing it.
-  bool pointed_at_by_basic_peer = false;
   // For a port that arrived from elsewhere: the proxy it left there and the
   // number it went on sending from. When that proxy's node is lost, the
   // peer may still point at it, and this port re-points the peer itself.

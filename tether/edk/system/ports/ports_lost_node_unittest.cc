@@ -1820,9 +1820,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b2 p0 q1 Q>2 d12 T0 d21 P+ x1[0,0,4] d10 d12 d20 d02 d20 Q+ Q>0 d20 T1 Q>2", false},
       // P on the basic node (n3); Q moves n1 -> n0 -> n2 and Q, on n0,
       // passes P the event re-pointing it there, whose answer goes to the
-      // proxy on n1. n1 and n2 are lost: the closing from n2 removes Q's
-      // proxy on n0, which nothing here shows P points at; it is announced
-      // dead, so that P ends.
+      // proxy on n1. n1 is lost, and n2 after Q there stops the flagged
+      // event: its closing, marked as a loss's, removes Q's proxy on n0,
+      // which nothing there shows P points at; with n2 lost it is
+      // announced dead, so that P ends.
       {"n4 b3 p3 q1 Q>0 d10 T0 d01 d10 Q>2 d02 x1[0,0,0,0] d10 d02 x2[3,0,0,0]", false},
       // P on the basic node (n0); Q moves n3 -> n1 -> n2 and n3 is lost:
       // Q, on n2, passes P the event re-pointing it at Q's proxy on n1,
