@@ -164,7 +164,9 @@ class Node;
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
 //   and the lost proxy's new self is told the far end is gone (and, from a
-//   receiving port, of the closing, as it may be the other end).
+//   receiving port, of the closing, as it may be the other end; marked as
+//   a closing a loss made, since the peer the event would have re-pointed
+//   may point at that self unseen).
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
 //   acknowledgement for ever.

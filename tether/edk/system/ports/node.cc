@@ -1002,10 +1002,12 @@ int Node::OnObserveProxy(const PortName& port_name,
         } else {
           EndAfterInSequence(port, &ended, &unreadable_messages);
           // The lost proxy's new self, maybe the other end itself, hears of
-          // the closing.
+          // the closing, as one a loss made: the peer this event would have
+          // re-pointed may point at it unseen, were it to move on.
           if (proxy_lost && !to_itself) {
             ended.push_back({event.proxy_to_node_name, event.proxy_to_port_name,
-                             port->next_sequence_num_to_send - 1});
+                             port->next_sequence_num_to_send - 1,
+                             kObserveClosureFlagMadeByLoss});
           }
           // The proxy it left waits for an answer from that peer.
           if (port->referring_node_name != kInvalidNodeName &&

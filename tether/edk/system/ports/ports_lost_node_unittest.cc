@@ -1842,6 +1842,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there, is then re-pointed at Q: told of a closing after 1, Q would
       // wait for it, so it hears P announced dead instead.
       {"n3 b2 p0 q1 Q>2 d12 T0 d21 P+ x1[0,0,4] d10 d12 d20 d02 d20 Q+ Q>0 d20 T1 Q>2", false},
+      // P on the basic node (n3); Q moves n1 -> n0 -> n2 and Q, on n0,
+      // passes P the event re-pointing it there, whose answer goes to the
+      // proxy on n1. n1 is lost, and n2 after Q there stops the flagged
+      // event: its closing, marked as a loss's, removes Q's proxy on n0,
+      // which nothing there shows P points at; with n2 lost it is
+      // announced dead, so that P ends.
+      {"n4 b3 p3 q1 Q>0 d10 T0 d01 d10 Q>2 d02 x1[0,0,0,0] d10 d02 x2[3,0,0,0]", false},
+      // P on the basic node (n0); Q moves n3 -> n1 -> n2 and n3 is lost:
+      // Q, on n2, passes P the event re-pointing it at Q's proxy on n1,
+      // then stops the flagged one and tells that proxy of a closing a
+      // loss made. n2 is lost with what it sent P: the proxy, gone, is
+      // announced dead, so that P, which points at it, ends.
+      {"n5 b0 p0 q3 Q>1 d31 T0 d13 x3[0,1,0,0,0] Q>2 d31 d31 d12 d12 d20 d12 x2[0,3,0,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
