@@ -52,30 +52,33 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
   return nullptr;
 }
 
+namespace {
+
+// Marks |port|'s forwarders on |node| as sending nothing more (a lost one
+// sent nothing more already); whether |counts| held for one of them.
+template <typename Counts>
+bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
+  bool any = false;
+  for (Port::Route& route : port->routes) {
+    if (route.forwarder && route.node == node) {
+      any |= counts(route);
+      route.spent = true;
+    }
+  }
+  port->has_lost_route |= any;
+  return any;
+}
+
+}  // namespace
+
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
   if (port->referring_node_name != node || port->referring_port_name != proxy)
     return false;
-  bool ended = false;
-  for (Port::Route& route : port->routes) {
-    if (route.forwarder && route.node == node && !route.spent) {
-      route.spent = true;
-      ended = true;
-    }
-  }
-  port->has_lost_route |= ended;
-  return ended;
+  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.spent; });
 }
 
 bool SpendForwarder(Port* port, const NodeName& node) {
-  bool spent = false;
-  for (Port::Route& route : port->routes) {
-    if (route.forwarder && route.node == node && !route.lost) {
-      route.spent = true;
-      spent = true;
-    }
-  }
-  port->has_lost_route |= spent;
-  return spent;
+  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
 bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
