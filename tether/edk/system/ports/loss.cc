@@ -800,6 +800,21 @@ std::unordered_set<PortName> Node::LocalPeers_Locked() {
   return peers;
 }
 
+bool Node::MaySendFromHere(const PortRef& port_ref) {
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state == Port::kReceiving || !port->has_lost_route ||
+        std::none_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
+          return route.node == name_ && !route.lost;
+        })) {
+      return true;
+    }
+  }
+  base::AutoLock ports_lock(ports_lock_);
+  return LocalPeers_Locked().count(port_ref.name()) > 0;
+}
+
 void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
                                                const PortName& port_name) {
   std::vector<PortRef> ports_to_notify;

@@ -1083,23 +1083,8 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  // Whether a port here still sends to the proxy, asked only when a loss
-  // may have left it waiting with this node among its routes, where the
-  // answer matters: the look is at every port pointing within this node.
-  bool pointed_at = true;
-  bool ask;
-  {
-    Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
-    ask = port->has_lost_route &&
-          std::any_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-            return route.node == name_ && !route.lost && route.node != source;
-          });
-  }
-  if (ask) {
-    base::AutoLock ports_lock(ports_lock_);
-    pointed_at = LocalPeers_Locked().count(port_name) > 0;
-  }
+  // An answer from this node comes behind all a port here sent.
+  const bool pointed_at = source == name_ || MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1150,22 +1135,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
-  // Whether a port here still sends to a proxy, asked only when a loss
-  // may leave it waiting on this node.
-  bool pointed_at = true;
-  bool ask;
-  {
-    Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
-    ask = port->state != Port::kReceiving && port->has_lost_route &&
-          std::any_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-            return route.node == name_ && !route.lost;
-          });
-  }
-  if (ask) {
-    base::AutoLock ports_lock(ports_lock_);
-    pointed_at = LocalPeers_Locked().count(port_name) > 0;
-  }
+  const bool pointed_at = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);

@@ -287,6 +287,10 @@ class Node {
   // The ports here that a port here has for its peer: they can still get
   // messages from this node.
   std::unordered_set<PortName> LocalPeers_Locked();
+  // Whether a port on this node may still send to the proxy |port_ref|:
+  // looked up only where a loss may leave the proxy waiting with this node
+  // among its live routes, where the answer matters; true otherwise.
+  bool MaySendFromHere(const PortRef& port_ref);
   // Erases the proxies named in |forwarders| that still forward to
   // |target|, and those that forward to them in turn, handing over the
   // messages they held and the acknowledgements they owed.
