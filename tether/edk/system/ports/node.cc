@@ -754,283 +754,102 @@ int Node::OnObserveProxy(const PortName& port_name,
     return OK;
   }
   if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 &&
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
-    bool is_peer;
-    bool remove = false;
-    std::vector<PipeEnd> ended;
-    std::vector<ScopedMessage> unreadable_messages;
-    {
-      Port* port = port_ref.port();
-      base::AutoLock lock(port->lock);
-      is_peer = port->peer_node_name == event.proxy_node_name &&
-                port->peer_port_name == event.proxy_port_name;
-      // Round the cycle and back to the proxy's own peer: nobody points at
-      // the proxy, whose answer went with a lost node. What it forwarded
-      // came before the event, and it forwards nothing more.
-      if (!is_peer && SpendForwarder(port, event.proxy_node_name)) {
-        if (port->state == Port::kReceiving) {
-          if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
-            EndAfterInSequence(port, &ended, &unreadable_messages);
-        } else if (ProxyWaitsInVain(port, name_, true)) {
-          ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
-          // Re-pointed past already, it need wait no more.
-          remove = port->state == Port::kProxying && port->remove_proxy_on_last_message;
-        }
-      }
-    }
-    if (!is_peer) {
-      for (const ScopedMessage& message : unreadable_messages)
-        ClosePortsNamed(this, message->ports(), message->num_ports());
-      TellPipesEnded(ended);
-      if (remove)
-        TryRemoveProxy(port_ref);
-      else if (!ended.empty())
-        delegate_->PortStatusChanged(port_ref);
-      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
-      return OK;
-    }
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name &&
+      OnRetryComeRound(port_ref, event)) {
+    return OK;
   }
-  bool peer_lost = false;
-  bool announce_dead = false;
-  // The node a proxy here passes a local proxy's own event on to.
-  NodeName answer_from;
-  // A flagged event that cannot go on to a peer reading the basic forms
-  // only: that peer ends alone at the loss, so the pipe ends here too, a
-  // receiving port after what it can read, a proxy where it is.
-  bool stopped_at_basic_peer = false;
-  bool stopped_at_proxy = false;
-  std::vector<PipeEnd> ended;
-  PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
-  PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
-  std::vector<ScopedMessage> unreadable_messages;
+
+  ObserveProxyOutcome out;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
-
-    const bool is_peer = port->peer_node_name == event.proxy_node_name &&
-                         port->peer_port_name == event.proxy_port_name;
-    // A pipe that ended with its peer's loss takes up where a lost proxy
-    // forwarded to, so that its closing reaches the other end.
-    const bool adopt = proxy_lost && !is_peer && port->state == Port::kReceiving &&
-                       port->peer_lost;
-    // A port made its own peer would never hear that its real peer went;
-    // no honest event re-points a port at itself.
-    const bool to_itself =
-        event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
-    if ((is_peer || adopt) && port->state == Port::kReceiving && to_itself) {
-      LOG(ERROR) << "Dropping ObserveProxy that re-points " << PortAt{port_name, name_}
-                 << " at itself";
-    } else if ((is_peer || adopt) && port->state == Port::kReceiving) {
-      RememberPreviousPeer(port);
-      port->peer_node_name = event.proxy_to_node_name;
-      port->peer_port_name = event.proxy_to_port_name;
-      // Reached it: past it, it would only be a port that moved on. A self
-      // that named itself is behind any self the port is re-pointed at.
-      if (port->adoptable_node_name == port->peer_node_name &&
-          port->adoptable_port_name == port->peer_port_name) {
-        port->adoptable_node_name = kInvalidNodeName;
-      }
-      port->adoptable_goes_on = false;
-      // The event may have been on its way when that node was lost.
-      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-               adopt ? 0 : event.proxy_to_first_sequence_num);
-      UpdatePortsByNode(port_name, port);
-      peer_lost = !limited_to_basic_forms_ &&
-                  (HasLostRoute(port, event.proxy_to_node_name) ||
-                   IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
-      // Its pipe ended: the new self hears of it too, else it would wait
-      // on this end for ever if the pipe ended with a loss, and so does
-      // every self after it, which the closing sent before may reach only
-      // once it has gone. After a real closing it hears a repeat.
-      const bool pipe_ended = port->peer_closed && !limited_to_basic_forms_;
-
-      ObserveProxyAckEventData ack;
-      ack.last_sequence_num = port->next_sequence_num_to_send - 1;
-      // The new self learns what it may have lost with the proxy; one that
-      // reads only the basic forms is answered as the proxy would be.
-      if ((proxy_lost || IsLost(event.proxy_node_name)) &&
-          PeerReadsExtendedEvents(event.proxy_to_node_name)) {
-        ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                            ack.last_sequence_num);
-      } else {
-        delegate_->ForwardMessage(
+    uint32_t hops = 0;
+    const Port::PreviousPeer* previous = nullptr;
+    switch (ObserveProxyStepAt(port_name, port, event, &hops, &previous)) {
+      case ObserveProxyStep::kDropToItself:
+        LOG(ERROR) << "Dropping ObserveProxy that re-points " << PortAt{port_name, name_}
+                   << " at itself";
+        break;
+      case ObserveProxyStep::kRePoint:
+        RePointAtProxyTarget(port_name, port, event, source, &out);
+        break;
+      case ObserveProxyStep::kLostProxyOnItsWay:
+        // No proxy is left to start again; this port's own move re-points
+        // its peer past it.
+        DVLOG(2) << "Dropping ObserveProxy for a lost proxy at a port on its way";
+        break;
+      case ObserveProxyStep::kDelayAck: {
+        // This port is itself on its way: the proxy must start again once
+        // this port is gone.
+        DVLOG(2) << "Delaying ObserveProxyAck to "
+                 << PortAt{event.proxy_port_name, event.proxy_node_name};
+        ObserveProxyAckEventData ack;
+        ack.last_sequence_num = kInvalidSequenceNum;
+        port->send_on_proxy_removal.reset(new std::pair<NodeName, ScopedMessage>(
             event.proxy_node_name,
-            NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
+            NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
+        break;
       }
-      // A new self of the basic forms would wait for the last number
-      // this port sent, which may have gone with the peer's loss: it hears
-      // this port announced dead instead, ending after what it took.
-      if (pipe_ended && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        announce_dead = true;
-      } else if (pipe_ended) {
-        ObserveClosureEventData closure;
-        closure.last_sequence_num = ack.last_sequence_num;
-        delegate_->ForwardMessage(
-            port->peer_node_name,
-            NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, closure));
-      }
-    } else if (is_peer && proxy_lost) {
-      // No proxy is left to start again; this port's own move re-points
-      // its peer past it.
-      DVLOG(2) << "Dropping ObserveProxy for a lost proxy at a port on its way";
-    } else if (is_peer) {
-      // This port is itself on its way: the proxy must start again once
-      // this port is gone.
-      DVLOG(2) << "Delaying ObserveProxyAck to "
-               << PortAt{event.proxy_port_name, event.proxy_node_name};
-      ObserveProxyAckEventData ack;
-      ack.last_sequence_num = kInvalidSequenceNum;
-      port->send_on_proxy_removal.reset(new std::pair<NodeName, ScopedMessage>(
-          event.proxy_node_name,
-          NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack)));
-    } else if (const Port::PreviousPeer* previous =
-                   event.flags != 0
-                       ? FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name)
-                       : nullptr) {
-      // Re-pointed past the proxy already: a lost proxy's answer went with
-      // it, and a proxy asking again has had its own.
-      if (proxy_lost) {
-        ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                            previous->last_sequence_num);
-      }
-    } else if (proxy_lost && port->state == Port::kReceiving &&
-               port->first_sequence_num_sent_here > 0 &&
-               port->peer_node_name == event.proxy_to_node_name &&
-               port->peer_port_name == event.proxy_to_port_name) {
-      // An earlier self was re-pointed past the lost proxy at the new self
-      // and kept what it sent through it: at most what came before this
-      // self's first number.
-      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                          port->first_sequence_num_sent_here - 1);
-    } else if (event.flags == 0 && port->state == Port::kReceiving && port->peer_lost &&
-               port->peer_closed &&
-               (IsLost(port->peer_node_name) ||
-                IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
-               event.proxy_to_node_name == port->referring_node_name &&
-               event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
-      // A proxy of this port's earlier selves, whose answer would come from
-      // the peer: the pipe ended with the loss of the peer's node, or of a
-      // proxy announced dead, where the event would vanish. The proxy hears
-      // the far end is gone, or of a closing after what came here when it
-      // reads the basic forms only.
-      if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
-                               kLostProxyAckPeerGone)) {
-        basic_proxy = {event.proxy_node_name, event.proxy_port_name,
-                       port->message_queue.next_sequence_num() - 1};
-      }
-    } else if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name)) {
-      // The lost proxy's new self has re-pointed whoever pointed at it;
-      // passed on, this would find nobody and go round for ever.
-      DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
-    } else if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) &&
-               port->state == Port::kReceiving && port->first_sequence_num_sent_here > 0) {
-      // The other end passed it on: an earlier self of this one was
-      // re-pointed past the lost proxy and kept what it sent through it,
-      // at most what came before this self's first number. Sending
-      // elsewhere, this port never re-points past the new self, which
-      // hears that nothing more comes.
-      const bool sends_to_it = port->peer_node_name == event.proxy_to_node_name &&
-                               port->peer_port_name == event.proxy_to_port_name;
-      ForwardLostProxyAck(
-          event.proxy_to_node_name, event.proxy_to_port_name,
-          sends_to_it ? port->first_sequence_num_sent_here - 1 : kInvalidSequenceNum);
-    } else if (const uint32_t hops = CountObserveProxyHop(event, port->peer_node_name)) {
-      // Straight from the new self, whose peer is this port, the event
-      // names the other side further on: were the peer to die, the pipe
-      // goes on with that self. The self this port left is no peer.
-      const NodeName& from = source == kInvalidNodeName ? name_ : source;
-      const bool from_new_self =
-          !limited_to_basic_forms_ && port->state == Port::kReceiving &&
-          from == event.proxy_to_node_name &&
-          event.hops == (proxy_lost ? 0u : 1u) && PeerReadsExtendedEvents(from) &&
-          !(event.proxy_to_node_name == port->peer_node_name &&
-            event.proxy_to_port_name == port->peer_port_name) &&
-          !(event.proxy_to_node_name == port->referring_node_name &&
-            event.proxy_to_port_name == port->referring_port_name);
-      // Ended already with its peer's death, which that self does not
-      // know of: the end goes to it through the proxy it replaced.
-      if (from_new_self && !proxy_lost && port->peer_lost && port->peer_closed) {
-        ended.push_back({event.proxy_node_name, event.proxy_port_name,
-                         port->next_sequence_num_to_send - 1});
-      }
-      // A lost proxy's new self is also where the pipe's closing goes.
-      const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
-                              port->adoptable_proxy_node_name == kInvalidNodeName;
-      if ((proxy_lost && port->state == Port::kReceiving) || (from_new_self && !keeps_lost)) {
-        port->adoptable_goes_on = from_new_self;
-        port->adoptable_node_name = event.proxy_to_node_name;
-        port->adoptable_port_name = event.proxy_to_port_name;
-        port->adoptable_told_by = source;
-        port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
-        port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
-        port->adoptable_proxy_port_name = event.proxy_port_name;
-      }
-      // Straight from a new self to a proxy it sends to: the proxy learns
-      // where those messages start, and the pipe ends at it when only lost
-      // routes could send what comes before.
-      if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
-          source == event.proxy_to_node_name) {
-        AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-                 event.proxy_to_first_sequence_num);
-        UpdatePortsByNode(port_name, port);
-        if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
-          ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
-      }
-      // Pass it on around the cycle.
-      ObserveProxyEventData passed = event;
-      passed.hops = hops;
-      if (proxy_lost && port->state == Port::kReceiving)
-        passed.flags |= kObserveProxyFlagPassedAnEnd;
-      const bool forwarded =
-          ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
-      if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
-        RememberRetryPassed(port->peer_node_name, event);
-      // A local proxy's event that this port, which moved on, passes to
-      // its new self's node: the proxy's sender is there now, and so may
-      // be its answer.
-      if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
-          event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
-          port->peer_node_name != name_) {
-        answer_from = port->peer_node_name;
-      }
-      if (!forwarded && !limited_to_basic_forms_) {
-        stopped_at_basic_peer = true;
-        stopped_at_proxy = port->state != Port::kReceiving;
-        if (stopped_at_proxy) {
-          ended.push_back({port->peer_node_name, port->peer_port_name,
-                           port->message_queue.next_sequence_num() - 1});
-        } else {
-          EndAfterInSequence(port, &ended, &unreadable_messages);
-          // The lost proxy's new self, maybe the other end itself, hears of
-          // the closing, as one a loss made: the peer this event would have
-          // re-pointed may point at it unseen, were it to move on.
-          if (proxy_lost && !to_itself) {
-            ended.push_back({event.proxy_to_node_name, event.proxy_to_port_name,
-                             port->next_sequence_num_to_send - 1,
-                             kObserveClosureFlagMadeByLoss});
-          }
-          // The proxy it left waits for an answer from that peer.
-          if (port->referring_node_name != kInvalidNodeName &&
-              port->referring_node_name != name_ && !IsLost(port->referring_node_name)) {
-            if (PeerReadsExtendedEvents(port->referring_node_name)) {
-              referrer = {port->referring_node_name, port->referring_port_name, 0};
-            } else {
-              basic_proxy = {port->referring_node_name, port->referring_port_name,
-                             port->last_sequence_num_to_receive};
-            }
-          }
+      case ObserveProxyStep::kPassedAlready:
+        // Re-pointed past the proxy already: a lost proxy's answer went with
+        // it, and a proxy asking again has had its own.
+        if (proxy_lost) {
+          ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                              previous->last_sequence_num);
         }
+        break;
+      case ObserveProxyStep::kEarlierSelfKeptIt:
+        // An earlier self was re-pointed past the lost proxy at the new self
+        // and kept what it sent through it: at most what came before this
+        // self's first number.
+        ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                            port->first_sequence_num_sent_here - 1);
+        break;
+      case ObserveProxyStep::kAnswerForLostPeer:
+        // A proxy of this port's earlier selves, whose answer would come from
+        // the peer: the pipe ended with the loss of the peer's node, or of a
+        // proxy announced dead, where the event would vanish. The proxy hears
+        // the far end is gone, or of a closing after what came here when it
+        // reads the basic forms only.
+        if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
+                                 kLostProxyAckPeerGone)) {
+          out.basic_proxy = {event.proxy_node_name, event.proxy_port_name,
+                             port->message_queue.next_sequence_num() - 1};
+        }
+        break;
+      case ObserveProxyStep::kFromLostRoute:
+        // The lost proxy's new self has re-pointed whoever pointed at it;
+        // passed on, this would find nobody and go round for ever.
+        DVLOG(2) << "Dropping ObserveProxy for a proxy on a lost node";
+        break;
+      case ObserveProxyStep::kPassedAnEnd: {
+        // The other end passed it on: an earlier self of this one was
+        // re-pointed past the lost proxy and kept what it sent through it,
+        // at most what came before this self's first number. Sending
+        // elsewhere, this port never re-points past the new self, which
+        // hears that nothing more comes.
+        const bool sends_to_it = port->peer_node_name == event.proxy_to_node_name &&
+                                 port->peer_port_name == event.proxy_to_port_name;
+        ForwardLostProxyAck(
+            event.proxy_to_node_name, event.proxy_to_port_name,
+            sends_to_it ? port->first_sequence_num_sent_here - 1 : kInvalidSequenceNum);
+        break;
       }
-    } else if ((event.flags & kObserveProxyFlagRetry) && !to_itself) {
-      // Passed on as far as any goes, nobody pointing at the proxy: its
-      // peer hears of it as of one come round.
-      ForwardObserveProxy(event.proxy_to_node_name, event.proxy_to_port_name, event);
-    } else {
-      // Round its cycle already, or made up. An honest proxy it named
-      // stays and forwards until its pipe closes, so no pipe waits on it.
-      LOG_IF(ERROR, !event.flags) << "Dropping ObserveProxy for "
-                                  << PortAt{event.proxy_port_name, event.proxy_node_name}
-                                  << " passed on too often";
+      case ObserveProxyStep::kPassOn:
+        PassObserveProxyOn(port_name, port, event, source, hops, &out);
+        break;
+      case ObserveProxyStep::kRetryToProxyPeer:
+        // Passed on as far as any goes, nobody pointing at the proxy: its
+        // peer hears of it as of one come round.
+        ForwardObserveProxy(event.proxy_to_node_name, event.proxy_to_port_name, event);
+        break;
+      case ObserveProxyStep::kDrop:
+        // Round its cycle already, or made up. An honest proxy it named
+        // stays and forwards until its pipe closes, so no pipe waits on it.
+        LOG_IF(ERROR, !event.flags) << "Dropping ObserveProxy for "
+                                    << PortAt{event.proxy_port_name, event.proxy_node_name}
+                                    << " passed on too often";
+        break;
     }
     // Its pipe ended with its peer's loss before it moved on: the event
     // may never reach its new self, so the lost proxy's new self hears of
@@ -1043,32 +862,283 @@ int Node::OnObserveProxy(const PortName& port_name,
           NewInternalMessage(event.proxy_to_port_name, EventType::kObserveClosure, closure));
     }
   }
+  FinishObserveProxy(port_ref, port_name, event, &out);
+  return OK;
+}
+
+Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
+                                                Port* port,
+                                                const ObserveProxyEventData& event,
+                                                uint32_t* hops,
+                                                const Port::PreviousPeer** previous) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool receiving = port->state == Port::kReceiving;
+  const bool is_peer = port->peer_node_name == event.proxy_node_name &&
+                       port->peer_port_name == event.proxy_port_name;
+  // A pipe that ended with its peer's loss takes up where a lost proxy
+  // forwarded to, so that its closing reaches the other end.
+  const bool adopt = proxy_lost && !is_peer && receiving && port->peer_lost;
+  // A port made its own peer would never hear that its real peer went;
+  // no honest event re-points a port at itself.
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  if ((is_peer || adopt) && receiving)
+    return to_itself ? ObserveProxyStep::kDropToItself : ObserveProxyStep::kRePoint;
+  if (is_peer)
+    return proxy_lost ? ObserveProxyStep::kLostProxyOnItsWay : ObserveProxyStep::kDelayAck;
+  if (event.flags != 0 &&
+      (*previous = FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name))) {
+    return ObserveProxyStep::kPassedAlready;
+  }
+  if (proxy_lost && receiving && port->first_sequence_num_sent_here > 0 &&
+      port->peer_node_name == event.proxy_to_node_name &&
+      port->peer_port_name == event.proxy_to_port_name) {
+    return ObserveProxyStep::kEarlierSelfKeptIt;
+  }
+  if (event.flags == 0 && receiving && port->peer_lost && port->peer_closed &&
+      (IsLost(port->peer_node_name) || IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
+      event.proxy_to_node_name == port->referring_node_name &&
+      event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
+    return ObserveProxyStep::kAnswerForLostPeer;
+  }
+  if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name))
+    return ObserveProxyStep::kFromLostRoute;
+  if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) && receiving &&
+      port->first_sequence_num_sent_here > 0) {
+    return ObserveProxyStep::kPassedAnEnd;
+  }
+  if ((*hops = CountObserveProxyHop(event, port->peer_node_name)) != 0)
+    return ObserveProxyStep::kPassOn;
+  if ((event.flags & kObserveProxyFlagRetry) && !to_itself)
+    return ObserveProxyStep::kRetryToProxyPeer;
+  return ObserveProxyStep::kDrop;
+}
+
+bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  bool remove = false;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->peer_node_name == event.proxy_node_name &&
+        port->peer_port_name == event.proxy_port_name) {
+      return false;
+    }
+    // Round the cycle and back to the proxy's own peer: nobody points at
+    // the proxy, whose answer went with a lost node. What it forwarded
+    // came before the event, and it forwards nothing more.
+    if (SpendForwarder(port, event.proxy_node_name)) {
+      if (port->state == Port::kReceiving) {
+        if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
+          EndAfterInSequence(port, &ended, &unreadable_messages);
+      } else if (ProxyWaitsInVain(port, name_, true)) {
+        ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+        // Re-pointed past already, it need wait no more.
+        remove = port->state == Port::kProxying && port->remove_proxy_on_last_message;
+      }
+    }
+  }
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
-  unreadable_messages.clear();
   TellPipesEnded(ended);
-  if (basic_proxy.peer_node_name != kInvalidNodeName)
-    EndBasicProxy(basic_proxy);
-  if (referrer.peer_node_name != kInvalidNodeName)
-    ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
-  if (stopped_at_basic_peer) {
+  if (remove)
+    TryRemoveProxy(port_ref);
+  else if (!ended.empty())
+    delegate_->PortStatusChanged(port_ref);
+  ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
+  return true;
+}
+
+void Node::RePointAtProxyTarget(const PortName& port_name,
+                                Port* port,
+                                const ObserveProxyEventData& event,
+                                const NodeName& source,
+                                ObserveProxyOutcome* out) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  // Taken up by a pipe that ended with its peer's loss, not its peer.
+  const bool adopt = !(port->peer_node_name == event.proxy_node_name &&
+                       port->peer_port_name == event.proxy_port_name);
+  RememberPreviousPeer(port);
+  port->peer_node_name = event.proxy_to_node_name;
+  port->peer_port_name = event.proxy_to_port_name;
+  // Reached it: past it, it would only be a port that moved on. A self
+  // that named itself is behind any self the port is re-pointed at.
+  if (port->adoptable_node_name == port->peer_node_name &&
+      port->adoptable_port_name == port->peer_port_name) {
+    port->adoptable_node_name = kInvalidNodeName;
+  }
+  port->adoptable_goes_on = false;
+  // The event may have been on its way when that node was lost.
+  AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+           adopt ? 0 : event.proxy_to_first_sequence_num);
+  UpdatePortsByNode(port_name, port);
+  out->peer_lost = !limited_to_basic_forms_ &&
+                   (HasLostRoute(port, event.proxy_to_node_name) ||
+                    IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
+  // Its pipe ended: the new self hears of it too, else it would wait
+  // on this end for ever if the pipe ended with a loss, and so does
+  // every self after it, which the closing sent before may reach only
+  // once it has gone. After a real closing it hears a repeat.
+  const bool pipe_ended = port->peer_closed && !limited_to_basic_forms_;
+
+  ObserveProxyAckEventData ack;
+  ack.last_sequence_num = port->next_sequence_num_to_send - 1;
+  // The new self learns what it may have lost with the proxy; one that
+  // reads only the basic forms is answered as the proxy would be.
+  if ((proxy_lost || IsLost(event.proxy_node_name)) &&
+      PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+    ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                        ack.last_sequence_num);
+  } else {
+    delegate_->ForwardMessage(
+        event.proxy_node_name,
+        NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
+  }
+  // A new self of the basic forms would wait for the last number
+  // this port sent, which may have gone with the peer's loss: it hears
+  // this port announced dead instead, ending after what it took.
+  if (pipe_ended && !PeerReadsExtendedEvents(port->peer_node_name)) {
+    out->announce_dead = true;
+  } else if (pipe_ended) {
+    ObserveClosureEventData closure;
+    closure.last_sequence_num = ack.last_sequence_num;
+    delegate_->ForwardMessage(
+        port->peer_node_name,
+        NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, closure));
+  }
+}
+
+void Node::PassObserveProxyOn(const PortName& port_name,
+                              Port* port,
+                              const ObserveProxyEventData& event,
+                              const NodeName& source,
+                              uint32_t hops,
+                              ObserveProxyOutcome* out) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  // Straight from the new self, whose peer is this port, the event
+  // names the other side further on: were the peer to die, the pipe
+  // goes on with that self. The self this port left is no peer.
+  const NodeName& from = source == kInvalidNodeName ? name_ : source;
+  const bool from_new_self =
+      !limited_to_basic_forms_ && port->state == Port::kReceiving &&
+      from == event.proxy_to_node_name && event.hops == (proxy_lost ? 0u : 1u) &&
+      PeerReadsExtendedEvents(from) &&
+      !(event.proxy_to_node_name == port->peer_node_name &&
+        event.proxy_to_port_name == port->peer_port_name) &&
+      !(event.proxy_to_node_name == port->referring_node_name &&
+        event.proxy_to_port_name == port->referring_port_name);
+  // Ended already with its peer's death, which that self does not
+  // know of: the end goes to it through the proxy it replaced.
+  if (from_new_self && !proxy_lost && port->peer_lost && port->peer_closed) {
+    out->ended.push_back({event.proxy_node_name, event.proxy_port_name,
+                          port->next_sequence_num_to_send - 1});
+  }
+  // A lost proxy's new self is also where the pipe's closing goes.
+  const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
+                          port->adoptable_proxy_node_name == kInvalidNodeName;
+  if ((proxy_lost && port->state == Port::kReceiving) || (from_new_self && !keeps_lost)) {
+    port->adoptable_goes_on = from_new_self;
+    port->adoptable_node_name = event.proxy_to_node_name;
+    port->adoptable_port_name = event.proxy_to_port_name;
+    port->adoptable_told_by = source;
+    port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+    port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
+    port->adoptable_proxy_port_name = event.proxy_port_name;
+  }
+  // Straight from a new self to a proxy it sends to: the proxy learns
+  // where those messages start, and the pipe ends at it when only lost
+  // routes could send what comes before.
+  if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
+      source == event.proxy_to_node_name) {
+    AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+             event.proxy_to_first_sequence_num);
+    UpdatePortsByNode(port_name, port);
+    if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
+      out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
+  }
+  // Pass it on around the cycle.
+  ObserveProxyEventData passed = event;
+  passed.hops = hops;
+  if (proxy_lost && port->state == Port::kReceiving)
+    passed.flags |= kObserveProxyFlagPassedAnEnd;
+  const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+  if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
+    RememberRetryPassed(port->peer_node_name, event);
+  // A local proxy's event that this port, which moved on, passes to
+  // its new self's node: the proxy's sender is there now, and so may
+  // be its answer.
+  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+      event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
+      port->peer_node_name != name_) {
+    out->answer_from = port->peer_node_name;
+  }
+  if (forwarded || limited_to_basic_forms_)
+    return;
+  // A flagged event that cannot go on to a peer reading the basic forms
+  // only: that peer ends alone at the loss, so the pipe ends here too, a
+  // receiving port after what it can read, a proxy where it is.
+  out->stopped_at_basic_peer = true;
+  out->stopped_at_proxy = port->state != Port::kReceiving;
+  if (out->stopped_at_proxy) {
+    out->ended.push_back(
+        {port->peer_node_name, port->peer_port_name, port->message_queue.next_sequence_num() - 1});
+    return;
+  }
+  EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+  // The lost proxy's new self, maybe the other end itself, hears of
+  // the closing, as one a loss made: the peer this event would have
+  // re-pointed may point at it unseen, were it to move on.
+  if (proxy_lost && !to_itself) {
+    out->ended.push_back({event.proxy_to_node_name, event.proxy_to_port_name,
+                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
+  }
+  // The proxy it left waits for an answer from that peer.
+  if (port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_ &&
+      !IsLost(port->referring_node_name)) {
+    if (PeerReadsExtendedEvents(port->referring_node_name)) {
+      out->referrer = {port->referring_node_name, port->referring_port_name, 0};
+    } else {
+      out->basic_proxy = {port->referring_node_name, port->referring_port_name,
+                          port->last_sequence_num_to_receive};
+    }
+  }
+}
+
+void Node::FinishObserveProxy(const PortRef& port_ref,
+                              const PortName& port_name,
+                              const ObserveProxyEventData& event,
+                              ObserveProxyOutcome* out) {
+  for (const ScopedMessage& message : out->unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  out->unreadable_messages.clear();
+  TellPipesEnded(out->ended);
+  if (out->basic_proxy.peer_node_name != kInvalidNodeName)
+    EndBasicProxy(out->basic_proxy);
+  if (out->referrer.peer_node_name != kInvalidNodeName) {
+    ForwardLostProxyAck(out->referrer.peer_node_name, out->referrer.peer_port_name,
+                        kLostProxyAckPeerGone);
+  }
+  if (out->stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come.
-    if (proxy_lost)
+    if (event.flags & kObserveProxyFlagProxyLost) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kLostProxyAckPeerGone);
-    if (stopped_at_proxy)
+    }
+    if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
     else
       delegate_->PortStatusChanged(port_ref);
   }
-  if (announce_dead)
+  if (out->announce_dead)
     AnnounceDeadProxy(name_, port_name);
-  if (answer_from != kInvalidNodeName)
-    AddAnswerRoute(event.proxy_port_name, answer_from);
+  if (out->answer_from != kInvalidNodeName)
+    AddAnswerRoute(event.proxy_port_name, out->answer_from);
   // Re-pointed at a node already lost: as if it were lost now.
-  if (peer_lost)
+  if (out->peer_lost)
     DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
-  return OK;
 }
 
 int Node::OnObserveProxyAck(const PortName& port_name,

@@ -174,6 +174,48 @@ class Node {
   int OnObserveProxy(const PortName& port_name,
                      const ObserveProxyEventData& event,
                      const NodeName& source);
+  // What an ObserveProxy asks of the port it reaches, tried in this order;
+  // each step keeps to the rules of loss.h.
+  enum class ObserveProxyStep {
+    kDropToItself,       // would make the port its own peer
+    kRePoint,            // the peer, or a lost proxy a pipe ended by loss takes up
+    kLostProxyOnItsWay,  // the peer, lost, at a port that moves on itself
+    kDelayAck,           // the peer, at a port that moves on itself
+    kPassedAlready,      // a proxy the port was re-pointed past
+    kEarlierSelfKeptIt,  // a lost proxy an earlier self was re-pointed past
+    kAnswerForLostPeer,  // a proxy of earlier selves, the peer lost
+    kFromLostRoute,      // a proxy on a node the port lost a route to
+    kPassedAnEnd,        // a lost proxy's event the other end passed on
+    kPassOn,             // on round the cycle
+    kRetryToProxyPeer,   // a retry passed on as far as any goes
+    kDrop,               // round its cycle already, or made up
+  };
+  // What the step leaves to do once the port's lock is let go.
+  struct ObserveProxyOutcome;
+  // |*hops| is set for kPassOn, |*previous| for kPassedAlready.
+  ObserveProxyStep ObserveProxyStepAt(const PortName& port_name,
+                                      Port* port,
+                                      const ObserveProxyEventData& event,
+                                      uint32_t* hops,
+                                      const Port::PreviousPeer** previous);
+  // A retry come round to a port that is not the proxy's peer; false, and
+  // nothing done, when it is.
+  bool OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event);
+  void RePointAtProxyTarget(const PortName& port_name,
+                            Port* port,
+                            const ObserveProxyEventData& event,
+                            const NodeName& source,
+                            ObserveProxyOutcome* out);
+  void PassObserveProxyOn(const PortName& port_name,
+                          Port* port,
+                          const ObserveProxyEventData& event,
+                          const NodeName& source,
+                          uint32_t hops,
+                          ObserveProxyOutcome* out);
+  void FinishObserveProxy(const PortRef& port_ref,
+                          const PortName& port_name,
+                          const ObserveProxyEventData& event,
+                          ObserveProxyOutcome* out);
   int OnObserveProxyAck(const PortName& port_name,
                         uint64_t last_sequence_num,
                         const NodeName& source);
@@ -245,6 +287,20 @@ class Node {
     uint32_t closure_flags = 0;
   };
   static PipeEnd PipeEndOf(const Port* port);
+  struct ObserveProxyOutcome {
+    std::vector<PipeEnd> ended;
+    std::vector<ScopedMessage> unreadable_messages;
+    // A proxy of the basic forms, or one that reads more, told its pipe ended.
+    PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
+    PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
+    // The node a proxy here passes a local proxy's own event on to.
+    NodeName answer_from = kInvalidNodeName;
+    // Re-pointed at a node already lost.
+    bool peer_lost = false;
+    bool announce_dead = false;
+    bool stopped_at_basic_peer = false;
+    bool stopped_at_proxy = false;
+  };
   // The proxy a proxy ending here left on a node that reads the basic forms
   // only: it waits for an acknowledgement that may never come, and hears of
   // the end as of a closing after what it forwarded here. Invalid names
