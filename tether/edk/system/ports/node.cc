@@ -914,42 +914,6 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   return ObserveProxyStep::kDrop;
 }
 
-bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
-  bool remove = false;
-  std::vector<PipeEnd> ended;
-  std::vector<ScopedMessage> unreadable_messages;
-  {
-    Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
-    if (port->peer_node_name == event.proxy_node_name &&
-        port->peer_port_name == event.proxy_port_name) {
-      return false;
-    }
-    // Round the cycle and back to the proxy's own peer: nobody points at
-    // the proxy, whose answer went with a lost node. What it forwarded
-    // came before the event, and it forwards nothing more.
-    if (SpendForwarder(port, event.proxy_node_name)) {
-      if (port->state == Port::kReceiving) {
-        if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
-          EndAfterInSequence(port, &ended, &unreadable_messages);
-      } else if (ProxyWaitsInVain(port, name_, true)) {
-        ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
-        // Re-pointed past already, it need wait no more.
-        remove = port->state == Port::kProxying && port->remove_proxy_on_last_message;
-      }
-    }
-  }
-  for (const ScopedMessage& message : unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
-  TellPipesEnded(ended);
-  if (remove)
-    TryRemoveProxy(port_ref);
-  else if (!ended.empty())
-    delegate_->PortStatusChanged(port_ref);
-  ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
-  return true;
-}
-
 void Node::RePointAtProxyTarget(const PortName& port_name,
                                 Port* port,
                                 const ObserveProxyEventData& event,
