@@ -57,12 +57,14 @@ TEST_P(MessageLoopTypedTest, RunsTasksInPostingOrder) {
 TEST_P(MessageLoopTypedTest, DelayedTasksRunByTimeThenPostingOrder) {
   RunLoop run_loop;
   const TimeDelta kShort = TimeDelta::FromMilliseconds(10);
+  // Before posting: the delays count from there, and a slow post must not
+  // make the loop look early.
+  TimeTicks start = TimeTicks::Now();
   runner()->PostDelayedTask(FROM_HERE, Bind(&Record, &order_, "late"), kShort * 3);
   runner()->PostDelayedTask(FROM_HERE, Bind(&Record, &order_, "first"), kShort);
   runner()->PostDelayedTask(FROM_HERE, Bind(&Record, &order_, "second"), kShort);
   runner()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(), kShort * 4);
   Post(Bind(&Record, &order_, "now"));
-  TimeTicks start = TimeTicks::Now();
   run_loop.Run();
   EXPECT_GE(TimeTicks::Now() - start, kShort * 4);
   EXPECT_EQ((std::vector<std::string>{"now", "first", "second", "late"}), order_);
