@@ -1115,6 +1115,15 @@ Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
           port->message_queue.next_sequence_num() - 1};
 }
 
+bool Node::GoesAsDeadProxy(const Port* port) {
+  // Its closing went with the peer. A new self of the peer that reads the
+  // basic forms only never re-points anyone at a loss, and the proxy this
+  // port left on such a node may forward past the end it was told, which
+  // nothing here refuses for it any more: whoever still points at the
+  // proxy hears of the end from nobody else.
+  return port->peer_lost;
+}
+
 // static
 Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {
   // The port it forwards to waits for what cannot come: it hears of the

@@ -111,6 +111,12 @@ class Node;
 //   the port announced dead instead.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
+//   The proxy such a port leaves when it moves on after its pipe ended
+//   with its peer's loss is announced dead when it goes: the closing went
+//   with the peer, and whoever still points at the proxy may hear of the
+//   end from nobody else (a new self on a node of the basic forms
+//   re-points nobody at a loss; a proxy on such a node may forward past
+//   the end it was told).
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told; at a proxy, the port it forwards to is told, and
 //   the proxy stays until whoever sends to it is re-pointed past it, or

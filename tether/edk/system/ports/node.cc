@@ -1812,6 +1812,7 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
 void Node::TryRemoveProxy(PortRef port_ref) {
   Port* port = port_ref.port();
   bool should_erase = false;
+  bool announce_dead = false;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
   std::vector<ScopedMessage> leftover;
   {
@@ -1824,6 +1825,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     if (port->remove_proxy_on_last_message) {
       if (!CanAcceptMoreMessagesLocked(port, limited_to_basic_forms_)) {
         should_erase = true;
+        announce_dead = GoesAsDeadProxy(port);
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
         port->message_queue.TakeMessagesAfter(0, &leftover);
@@ -1840,6 +1842,8 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   for (const ScopedMessage& message : leftover)
     ClosePortsNamed(this, message->ports(), message->num_ports());
+  if (announce_dead)
+    AnnounceDeadProxy(name_, port_ref.name());
 }
 
 ScopedMessage Node::NewEvent(const PortName& port_name, EventType type, size_t data_size) {
