@@ -1165,9 +1165,10 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
       }
     }
   }
-  TellPipesEnded({end});
   // Its node would not announce it: whoever still points at it ends too.
+  // First, so that the closing, which lets it go, comes to it no sooner.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  TellPipesEnded({end});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
 }

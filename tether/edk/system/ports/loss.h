@@ -186,7 +186,9 @@ class Node;
 //   proxy waits for nothing more itself.
 // - A proxy on such a node told its pipe ended is also announced dead in
 //   its node's stead, once (the basic broadcast, acted on here too), so
-//   that whoever points at it ends too. Its last number is no less than
+//   that whoever points at it ends too; announced before it is told, as
+//   the closing lets it go unannounced should this node be lost with the
+//   announcement alone. Its last number is no less than
 //   what the ports here sent it: it goes only once it has forwarded that.
 //   A port whose pipe ended that refuses a message from the proxy it left
 //   on such a node tells it again, with that message's number as the last.

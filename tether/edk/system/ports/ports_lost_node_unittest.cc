@@ -1867,6 +1867,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // its closing went with n2. P arrives pointing at Q's old self on
       // n3, which is announced dead when it goes, so that P ends too.
       {"n4 b0 p2 q3 P>0 d20 T0 d02 x2[1,0,0,0] d23 Q>0 P>3", false},
+      // P and Q both move to the basic node n0, P from n1, which is lost;
+      // Q moves on to n2, where it arrives with its peer on the lost node,
+      // ends, and tells the proxy it left on n0 of a closing, and n2 is
+      // lost with only that closing: the proxy, announced dead first,
+      // goes, and P, which points at it, ends.
+      {"n3 b0 p1 q2 Q>0 d20 d02 d20 P+ P>0 d01 d10 d01 x1[2,0,0] T1 T0 Q>2 d02 d12 d20 x2[1,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
