@@ -194,6 +194,9 @@ class Node;
 //   on such a node tells it again, with that message's number as the last.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
+//   One that closes short of its last number, which that proxy may wait
+//   for in vain (its node, ended alone at a loss, may have refused it, and
+//   a closing made up for it told it more), is announced dead.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

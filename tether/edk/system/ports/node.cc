@@ -239,6 +239,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   PortName peer_port_name;
   uint64_t last_sequence_num = 0;
   bool was_initialized = true;
+  bool announce_dead = false;
   // Let go of after the locks.
   scoped_refptr<Port> local_peer;
   std::vector<PortName> forwarders;
@@ -261,6 +262,7 @@ int Node::ClosePort(const PortRef& port_ref) {
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
         forwarders = std::move(port->local_forwarders);
+        announce_dead = LeavesBasicReferrerWaiting(port);
         break;
       default:
         return ERROR_PORT_STATE_UNEXPECTED;
@@ -298,6 +300,8 @@ int Node::ClosePort(const PortRef& port_ref) {
         ClosePort(ref);
     }
   }
+  if (announce_dead)
+    AnnounceDeadProxy(name_, port_ref.name());
   return OK;
 }
 

@@ -1874,6 +1874,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // goes, and P, which points at it, ends.
       {"n3 b0 p1 q2 Q>0 d20 d02 d20 P+ P>0 d01 d10 d01 x1[2,0,0] T1 T0 Q>2 d02 d12 d20 x2[1,0,0]",
        false},
+      // P moves n1 -> n3 (the basic node) and Q n1 -> n0, and n1 is lost:
+      // P ends alone and refuses the 1 Q sends it, re-pointed at it; Q,
+      // come from the lost node, tells P of a closing after 1, and P moves
+      // on to n0, leaving a proxy on n3 that waits for 1. P, closing there
+      // short of its last number, is announced dead, so that proxy goes.
+      {"n4 b3 p1 q1 P>3 d13 d31 Q>0 d13 T0 d10 d31 d01 d10 x1[2,0,0,0] T1 Q+ d13 d03 d10 d10 d03 "
+       "d03 P>0",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
