@@ -1115,6 +1115,26 @@ Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
           port->message_queue.next_sequence_num() - 1};
 }
 
+bool Node::LeavesBasicReferrerWaiting(const Port* port) {
+  // Its pipe ended at a number it has not reached. The proxy it left
+  // there waits to forward up to it, but that node, ended alone at a loss,
+  // may have refused what was sent since, and a new node's closing has
+  // then told it more than it took. Announced dead, this port lets that
+  // node drop the proxy, whatever it waits for.
+  return port->peer_closed &&
+         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
+         BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
+}
+
+bool Node::GoesAsDeadProxy(const Port* port) {
+  // Its closing went with the peer. A new self of the peer that reads the
+  // basic forms only never re-points anyone at a loss, and the proxy this
+  // port left on such a node may forward past the end it was told, which
+  // nothing here refuses for it any more: whoever still points at the
+  // proxy hears of the end from nobody else.
+  return port->peer_lost;
+}
+
 // static
 Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {
   // The port it forwards to waits for what cannot come: it hears of the
@@ -1156,9 +1176,10 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
       }
     }
   }
-  TellPipesEnded({end});
   // Its node would not announce it: whoever still points at it ends too.
+  // First, so that the closing, which lets it go, comes to it no sooner.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  TellPipesEnded({end});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
 }

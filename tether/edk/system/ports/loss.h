@@ -111,6 +111,12 @@ class Node;
 //   the port announced dead instead.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
+//   The proxy such a port leaves when it moves on after its pipe ended
+//   with its peer's loss is announced dead when it goes: the closing went
+//   with the peer, and whoever still points at the proxy may hear of the
+//   end from nobody else (a new self on a node of the basic forms
+//   re-points nobody at a loss; a proxy on such a node may forward past
+//   the end it was told).
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told; at a proxy, the port it forwards to is told, and
 //   the proxy stays until whoever sends to it is re-pointed past it, or
@@ -180,12 +186,17 @@ class Node;
 //   proxy waits for nothing more itself.
 // - A proxy on such a node told its pipe ended is also announced dead in
 //   its node's stead, once (the basic broadcast, acted on here too), so
-//   that whoever points at it ends too. Its last number is no less than
+//   that whoever points at it ends too; announced before it is told, as
+//   the closing lets it go unannounced should this node be lost with the
+//   announcement alone. Its last number is no less than
 //   what the ports here sent it: it goes only once it has forwarded that.
 //   A port whose pipe ended that refuses a message from the proxy it left
 //   on such a node tells it again, with that message's number as the last.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
+//   One that closes short of its last number, which that proxy may wait
+//   for in vain (its node, ended alone at a loss, may have refused it, and
+//   a closing made up for it told it more), is announced dead.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

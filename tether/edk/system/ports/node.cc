@@ -239,6 +239,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   PortName peer_port_name;
   uint64_t last_sequence_num = 0;
   bool was_initialized = true;
+  bool announce_dead = false;
   // Let go of after the locks.
   scoped_refptr<Port> local_peer;
   std::vector<PortName> forwarders;
@@ -261,6 +262,7 @@ int Node::ClosePort(const PortRef& port_ref) {
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
         forwarders = std::move(port->local_forwarders);
+        announce_dead = LeavesBasicReferrerWaiting(port);
         break;
       default:
         return ERROR_PORT_STATE_UNEXPECTED;
@@ -298,6 +300,8 @@ int Node::ClosePort(const PortRef& port_ref) {
         ClosePort(ref);
     }
   }
+  if (announce_dead)
+    AnnounceDeadProxy(name_, port_ref.name());
   return OK;
 }
 
@@ -1846,6 +1850,7 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
 void Node::TryRemoveProxy(PortRef port_ref) {
   Port* port = port_ref.port();
   bool should_erase = false;
+  bool announce_dead = false;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
   std::vector<ScopedMessage> leftover;
   {
@@ -1858,6 +1863,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     if (port->remove_proxy_on_last_message) {
       if (!CanAcceptMoreMessagesLocked(port, limited_to_basic_forms_)) {
         should_erase = true;
+        announce_dead = GoesAsDeadProxy(port);
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
         port->message_queue.TakeMessagesAfter(0, &leftover);
@@ -1874,6 +1880,8 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   for (const ScopedMessage& message : leftover)
     ClosePortsNamed(this, message->ports(), message->num_ports());
+  if (announce_dead)
+    AnnounceDeadProxy(name_, port_ref.name());
 }
 
 ScopedMessage Node::NewEvent(const PortName& port_name, EventType type, size_t data_size) {

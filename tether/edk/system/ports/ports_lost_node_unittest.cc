@@ -1855,6 +1855,33 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss made. n2 is lost with what it sent P: the proxy, gone, is
       // announced dead, so that P, which points at it, ends.
       {"n5 b0 p0 q3 Q>1 d31 T0 d13 x3[0,1,0,0,0] Q>2 d31 d31 d12 d12 d20 d12 x2[0,3,0,0,0]", false},
+      // Q moves from the basic node n1 to n2 after P's n3 is lost with 1
+      // on its way to n1: Q, arriving with its peer on a node known lost,
+      // tells the proxy it left of a closing after 0, and moves on to n0
+      // before that proxy forwards 1. Gone from n2, where nothing refuses
+      // 1 for it any more, Q's old self is announced dead, so that the
+      // proxy on n1 goes.
+      {"n4 b1 p3 q1 P+ x3[0,1,0,0] d32 Q>2 d12 T0 d31 Q>0 d20 d02", false},
+      // P moves n2 -> n0 (the basic node) -> n3, and n2 is lost: Q, on n3,
+      // ends and moves on to n0; the basic node does not re-point it, and
+      // its closing went with n2. P arrives pointing at Q's old self on
+      // n3, which is announced dead when it goes, so that P ends too.
+      {"n4 b0 p2 q3 P>0 d20 T0 d02 x2[1,0,0,0] d23 Q>0 P>3", false},
+      // P and Q both move to the basic node n0, P from n1, which is lost;
+      // Q moves on to n2, where it arrives with its peer on the lost node,
+      // ends, and tells the proxy it left on n0 of a closing, and n2 is
+      // lost with only that closing: the proxy, announced dead first,
+      // goes, and P, which points at it, ends.
+      {"n3 b0 p1 q2 Q>0 d20 d02 d20 P+ P>0 d01 d10 d01 x1[2,0,0] T1 T0 Q>2 d02 d12 d20 x2[1,0,0]",
+       false},
+      // P moves n1 -> n3 (the basic node) and Q n1 -> n0, and n1 is lost:
+      // P ends alone and refuses the 1 Q sends it, re-pointed at it; Q,
+      // come from the lost node, tells P of a closing after 1, and P moves
+      // on to n0, leaving a proxy on n3 that waits for 1. P, closing there
+      // short of its last number, is announced dead, so that proxy goes.
+      {"n4 b3 p1 q1 P>3 d13 d31 Q>0 d13 T0 d10 d31 d01 d10 x1[2,0,0,0] T1 Q+ d13 d03 d10 d10 d03 "
+       "d03 P>0",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
