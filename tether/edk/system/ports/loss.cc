@@ -859,6 +859,27 @@ void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
     ClosePortsNamed(this, message->ports(), message->num_ports());
 }
 
+void Node::EndRepointedAtLost(const PortRef& port_ref,
+                              const NodeName& node_name,
+                              const PortName& port_name,
+                              const NodeName& source) {
+  DestroyAllPortsWithPeer(node_name, port_name);
+  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source) || IsLost(source))
+    return;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving || !port->peer_closed ||
+        port->peer_node_name != node_name || port->peer_port_name != port_name) {
+      return;
+    }
+  }
+  // The port that came from there, on a node of the basic forms, never
+  // re-points this one past the lost peer, nor hears of the end: it
+  // points at this port unseen.
+  AnnounceDeadProxy(name_, port_ref.name());
+}
+
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);

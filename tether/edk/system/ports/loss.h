@@ -167,6 +167,10 @@ class Node;
 //   receiving port, of the closing, as it may be the other end; marked as
 //   a closing a loss made, since the peer the event would have re-pointed
 //   may point at that self unseen).
+// - A port re-pointed by such a node at a peer already lost ends and is
+//   announced dead: the port that came from there, on that node, never
+//   re-points it past the lost peer nor hears of the end, and points at it
+//   unseen.
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
 //   acknowledgement for ever.

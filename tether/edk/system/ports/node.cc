@@ -1065,9 +1065,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     AnnounceDeadProxy(name_, port_name);
   if (answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, answer_from);
-  // Re-pointed at a node already lost: as if it were lost now.
   if (peer_lost)
-    DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
+    EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
   return OK;
 }
 

@@ -1855,6 +1855,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss made. n2 is lost with what it sent P: the proxy, gone, is
       // announced dead, so that P, which points at it, ends.
       {"n5 b0 p0 q3 Q>1 d31 T0 d13 x3[0,1,0,0,0] Q>2 d31 d31 d12 d12 d20 d12 x2[0,3,0,0,0]", false},
+      // Q moves n0 (the basic node) -> n2 -> n0, and n2 is lost: P, on
+      // n1, which knows it, is re-pointed at Q's proxy there by the event
+      // Q passes on, and ends. Q, come from n2 to the basic node, never
+      // re-points P past it nor hears of the end: P is announced dead.
+      {"n5 b0 p1 q0 P+ Q>2 d02 T0 Q>0 d10 d20 d02 d02 d20 d02 x2[2,0,0,0,0] d21 T1", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
