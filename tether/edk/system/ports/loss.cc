@@ -895,6 +895,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortRef> proxies_to_remove;
   std::vector<PortRef> proxies_gone;
+  std::vector<PortName> left_basic_proxy;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -956,9 +957,14 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
             // Re-pointed past already, it need wait no more; what waited
             // behind the gap came from the lost node, where its sender was.
-            if (port->state == Port::kProxying && port->remove_proxy_on_last_message)
+            // The proxy it left on a node of the basic forms may wait for
+            // an answer that went with the loss too: this one is announced
+            // dead, so that it goes as those forms have it.
+            if (port->state == Port::kProxying && port->remove_proxy_on_last_message) {
               proxies_to_remove.push_back(PortRef(entry.first, port));
-            else if (sender_lost)
+              if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
+                left_basic_proxy.push_back(entry.first);
+            } else if (sender_lost)
               proxies_gone.push_back(PortRef(entry.first, port));
           }
         }
@@ -1103,6 +1109,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
     TryRemoveProxy(proxy);
+  for (const PortName& proxy_name : left_basic_proxy)
+    AnnounceDeadProxy(name_, proxy_name);
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
   for (const auto& ack : proxy_acks) {

@@ -171,6 +171,10 @@ class Node;
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it
 //   unseen.
+// - A proxy re-pointed past already that a loss ends in front of a gap,
+//   and which came from such a node, is announced dead as it goes: the
+//   proxy it left there may wait for an answer that went with the loss,
+//   and goes, as those forms have it, once its peer is announced dead.
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
 //   acknowledgement for ever.

@@ -1860,6 +1860,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q passes on, and ends. Q, come from n2 to the basic node, never
       // re-points P past it nor hears of the end: P is announced dead.
       {"n5 b0 p1 q0 P+ Q>2 d02 T0 Q>0 d10 d20 d02 d02 d20 d02 x2[2,0,0,0,0] d21 T1", false},
+      // Q moves n0 -> n1 (the basic node) -> n0 -> n3; P, on n2, sends 1
+      // and 2 to Q's proxy on n1 and is re-pointed past it, and n2 is lost
+      // with 2 and the answer to that proxy. Q's proxy on n0 ends the pipe
+      // in front of the gap and goes; the basic proxy it left, holding 1,
+      // would wait for that answer for ever: it goes once the proxy on n0
+      // is announced dead.
+      {"n5 b1 p2 q0 Q>1 d01 d10 T0 d01 d12 d20 Q>0 d10 d01 P+ T1 Q>3 P+ d10 d03 d30 d03 d32 d03 "
+       "d32 d20 d21 x2[0,0,0,0,0] d20 x3[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
