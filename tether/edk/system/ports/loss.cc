@@ -413,7 +413,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  std::vector<PortName> ended_proxies;
+  std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
   std::vector<PortRef> proxies_gone;
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -442,7 +442,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
            (port->referring_node_name == node_name && !port->routes.empty() &&
             std::all_of(port->routes.begin(), port->routes.end(),
                         [](const Port::Route& route) { return route.lost; })))) {
-        ended_proxies.push_back(entry.first);
+        ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         continue;
       }
       // A proxy whose peer pointed at it from there may have had its
@@ -472,7 +472,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // A proxy cannot pass the flagged event on through such a peer: the
       // pipe ends at it as if closed where it is.
       if (port->state != Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        ended_proxies.push_back(entry.first);
+        ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         continue;
       }
       // Ended already, its closing may have gone with the lost node: the
@@ -504,13 +504,23 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
   // Whoever points at such a proxy, maybe the other end, ends too.
-  for (const PortName& proxy_name : ended_proxies) {
+  for (const auto& ended_proxy : ended_proxies) {
+    const PortName& proxy_name = ended_proxy.first;
     OnObserveClosure(proxy_name, 0);
     PortRef proxy;
     if (GetPort(proxy_name, &proxy) == OK)
       EndProxyOfEndedPipe(proxy);
     else
       AnnounceDeadProxy(name_, proxy_name);
+    // A port re-pointed past the proxy at a peer of the basic forms, which
+    // the closing may have removed as a proxy, would wait on it for ever:
+    // that peer is announced dead too, after this one.
+    const PipeEnd& peer = ended_proxy.second;
+    if (!PeerReadsExtendedEvents(peer.peer_node_name) &&
+        !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+      AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+      EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    }
   }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);

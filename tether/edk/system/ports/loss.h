@@ -181,7 +181,10 @@ class Node;
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
-//   peer again, which may have ended alone at the loss.
+//   peer again, which may have ended alone at the loss. Such a proxy, or
+//   any a loss ends where it stands in front of such a peer, announces
+//   that peer dead after itself: a port re-pointed past the proxy at that
+//   peer, which the closing may have removed, would wait for ever.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a

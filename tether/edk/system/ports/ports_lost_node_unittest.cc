@@ -1869,6 +1869,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p2 q0 Q>1 d01 d10 T0 d01 d12 d20 Q>0 d10 d01 P+ T1 Q>3 P+ d10 d03 d30 d03 d32 d03 "
        "d32 d20 d21 x2[0,0,0,0,0] d20 x3[0,0,0,0,0]",
        false},
+      // P on the basic node (n0); Q moves n3 -> n2 -> n0 -> n3 and n3 is
+      // lost: Q's proxy on n2, forwarding to the basic node, ends the pipe
+      // there and closes the proxy Q left on n0, which goes. P, re-pointed
+      // past the proxy on n2 at that one by an event from n3, hears of the
+      // end as the one on n0 is announced dead too.
+      {"n5 b0 p0 q3 P+ Q>2 d03 d32 d23 T0 Q>0 d20 d32 d02 T1 d20 d20 d32 d20 d00 d00 d03 d03 Q>3 "
+       "d32 d03 d20 d03 d30 x3[1,0,0,0,0] d32",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
