@@ -31,8 +31,23 @@ void AddRoute(Port* port,
   }
   if (routes.size() == Port::kMaxRoutes)
     routes.erase(routes.begin());
-  routes.push_back({node, told_by, lost, forwarder, first_sequence_num, false, false});
+  routes.push_back(
+      {node, told_by, lost, forwarder, first_sequence_num, false, false, kInvalidSequenceNum});
   port->has_lost_route |= lost;
+}
+
+void NoteRouteNamedFromItsNode(Port* port,
+                               const NodeName& node,
+                               const NodeName& source,
+                               const NodeName& self) {
+  // What a port here sends need not keep the order of the events here.
+  if (source != node || source == self || port->routes.empty())
+    return;
+  Port::Route& route = port->routes.back();
+  if (route.node == node && !route.forwarder && route.first_sequence_num == 0 &&
+      route.came_before_named == kInvalidSequenceNum) {
+    route.came_before_named = port->message_queue.GetLastQueuedNum();
+  }
 }
 
 void RememberPreviousPeer(Port* port) {
@@ -190,6 +205,15 @@ bool GapCanBeFilled(const Port* port,
       past_forwarders = first_from < next && !forwarder_there;
       if (past_forwarders)
         from = std::max(from, first_from);
+      // Come after the event that named a route there, on the same
+      // channel, it came by that route or a later one.
+      if (!forwarder_there) {
+        const uint64_t last = port->message_queue.GetLastInSequenceNum();
+        for (size_t i = 0; i < next; ++i) {
+          if (routes[i].node == last_from && routes[i].came_before_named < last)
+            from = std::max(from, i);
+        }
+      }
     }
     for (size_t i = 0; i < next; ++i) {
       if ((i >= from || (routes[i].forwarder && !past_forwarders)) && can_send(routes[i]))
@@ -253,6 +277,12 @@ bool GapCanBeFilled(const Port* port,
       before_is_route = true;
       break;
     }
+  }
+  // Come after the event that named a later route there, on the same
+  // channel, the last message in sequence came by that one or after.
+  for (size_t i = begin; before_is_route && i < std::min(end, routes.size()); ++i) {
+    if (routes[i].node == before && routes[i].came_before_named < missing - 1)
+      begin = i;
   }
   // The node the last message in sequence came from, not yet a route
   // because the event naming it is still on its way, may send what follows.

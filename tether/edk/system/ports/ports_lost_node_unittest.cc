@@ -1877,6 +1877,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P+ Q>2 d03 d32 d23 T0 Q>0 d20 d32 d02 T1 d20 d20 d32 d20 d00 d00 d03 d03 Q>3 "
        "d32 d03 d20 d03 d30 x3[1,0,0,0,0] d32",
        false},
+      // Q moves n2 (the basic node) -> n1 -> n2 -> n1 and sends 1-4 from
+      // n2, which is lost with 4; its new self on n1 re-points P, on n0,
+      // with 5 as its first number. The basic node's event re-pointing P at
+      // Q's self there says no first number, but 1-3 came from there after
+      // it: only that self could send 4, and P ends after 3, with nothing
+      // parked and with 5 parked.
+      {"n4 b2 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>2 d01 d12 T1 d21 d12 d12 Q+ Q+ d21 d12 Q* Q+ Qr "
+       "Q>1 d21 x2[5,0,0,0]",
+       false},
+      {"n4 b2 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>2 d01 d12 d10 T1 d21 d12 d12 Q+ Q+ d21 d12 Q* Q+ "
+       "Qr Q>1 d21 x2[5,0,0,0] T2 Q+",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
