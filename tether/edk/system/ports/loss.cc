@@ -998,8 +998,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             // Re-pointed past already, it need wait no more; what waited
             // behind the gap came from the lost node, where its sender was.
             // The proxy it left on a node of the basic forms may wait for
-            // an answer that went with the loss too: this one is announced
-            // dead, so that it goes as those forms have it.
+            // an answer that went with the loss too.
             if (port->state == Port::kProxying && port->remove_proxy_on_last_message) {
               proxies_to_remove.push_back(PortRef(entry.first, port));
               if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
@@ -1090,6 +1089,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           } else {
             basic_proxies.push_back({port->referring_node_name, port->referring_port_name,
                                      port->last_sequence_num_to_receive});
+            // It may forward more than it is told is the last, which this
+            // port, once moved on or closed, no longer refuses. Once: the
+            // ports the announcement ends may end this one again.
+            if (!IsDeadProxy(name_, entry.first))
+              left_basic_proxy.push_back(entry.first);
           }
         }
         // Named as the new self of the proxy the peer forwarded to, and
@@ -1149,8 +1153,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
     TryRemoveProxy(proxy);
-  for (const PortName& proxy_name : left_basic_proxy)
-    AnnounceDeadProxy(name_, proxy_name);
+  // The proxy left on a node of the basic forms goes, as those forms have
+  // it, once its peer is announced dead.
+  for (const PortName& name : left_basic_proxy)
+    AnnounceDeadProxy(name_, name);
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
   for (const auto& ack : proxy_acks) {

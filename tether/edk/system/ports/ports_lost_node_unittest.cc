@@ -1889,6 +1889,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>2 d01 d12 d10 T1 d21 d12 d12 Q+ Q+ d21 d12 Q* Q+ "
        "Qr Q>1 d21 x2[5,0,0,0] T2 Q+",
        false},
+      // Q moves n1 (the basic node) -> n0 -> n2; P, on n3, sends 1 and 2
+      // to Q's proxy on n1 and n3 is lost. Q, on n0, ends after 1 and
+      // tells that proxy so, but the proxy has forwarded 2 already, which
+      // Q, moved on and gone, no longer refuses: the proxy goes as Q is
+      // announced dead.
+      {"n4 b1 p3 q1 P+ P+ Q>0 d31 d10 d01 d10 d31 x3[0,0,0,0] d30 d02 T0 Q>2 d02 d20 x2[0,0,0,0]",
+       false},
+      // So do both ends, on new nodes, when each came from the basic node
+      // (n2 here): announced once, not each time the other's announcement
+      // ends it again.
+      {"n5 b2 p3 q1 Q>3 d13 d31 T0 d13 Q>2 d33 d32 d23 T1 d32 d23 P>2 Q+ d32 d23 d23 Q>3 d23 T2 d32 "
+       "P>4 d32 d33 d32 d23 d33 d24 d32 d42 d24 d42 x1[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
