@@ -1877,6 +1877,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 P+ Q>2 d03 d32 d23 T0 Q>0 d20 d32 d02 T1 d20 d20 d32 d20 d00 d00 d03 d03 Q>3 "
        "d32 d03 d20 d03 d30 x3[1,0,0,0,0] d32",
        false},
+      // The same where the closing finds a live port beside it: P moves
+      // n3 -> n0, the basic node, Q n1 -> n0 -> n1, and n3 is lost. Q's
+      // proxy on n1 ends the pipe and closes Q on n0 after 0, though P,
+      // beside it, sends 1, which Q refuses; P hears of the end as Q is
+      // announced dead, and the proxy Q leaves on n0 does not stay.
+      {"n4 b0 p3 q1 P>0 d30 d03 d30 d01 Q>0 d10 d01 T0 x3[0,0,0,0] d31 d10 T1 d00 d10 P+ d00 d00 "
+       "Q>1",
+       false},
       // Q moves n2 (the basic node) -> n1 -> n2 -> n1 and sends 1-4 from
       // n2, which is lost with 4; its new self on n1 re-points P, on n0,
       // with 5 as its first number. The basic node's event re-pointing P at
