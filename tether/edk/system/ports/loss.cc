@@ -31,8 +31,23 @@ void AddRoute(Port* port,
   }
   if (routes.size() == Port::kMaxRoutes)
     routes.erase(routes.begin());
-  routes.push_back({node, told_by, lost, forwarder, first_sequence_num, false, false});
+  routes.push_back(
+      {node, told_by, lost, forwarder, first_sequence_num, false, false, kInvalidSequenceNum});
   port->has_lost_route |= lost;
+}
+
+void NoteRouteNamedFromItsNode(Port* port,
+                               const NodeName& node,
+                               const NodeName& source,
+                               const NodeName& self) {
+  // What a port here sends need not keep the order of the events here.
+  if (source != node || source == self || port->routes.empty())
+    return;
+  Port::Route& route = port->routes.back();
+  if (route.node == node && !route.forwarder && route.first_sequence_num == 0 &&
+      route.came_before_named == kInvalidSequenceNum) {
+    route.came_before_named = port->message_queue.GetLastQueuedNum();
+  }
 }
 
 void RememberPreviousPeer(Port* port) {
@@ -190,6 +205,15 @@ bool GapCanBeFilled(const Port* port,
       past_forwarders = first_from < next && !forwarder_there;
       if (past_forwarders)
         from = std::max(from, first_from);
+      // Come after the event that named a route there, on the same
+      // channel, it came by that route or a later one.
+      if (!forwarder_there) {
+        const uint64_t last = port->message_queue.GetLastInSequenceNum();
+        for (size_t i = 0; i < next; ++i) {
+          if (routes[i].node == last_from && routes[i].came_before_named < last)
+            from = std::max(from, i);
+        }
+      }
     }
     for (size_t i = 0; i < next; ++i) {
       if ((i >= from || (routes[i].forwarder && !past_forwarders)) && can_send(routes[i]))
@@ -253,6 +277,12 @@ bool GapCanBeFilled(const Port* port,
       before_is_route = true;
       break;
     }
+  }
+  // Come after the event that named a later route there, on the same
+  // channel, the last message in sequence came by that one or after.
+  for (size_t i = begin; before_is_route && i < std::min(end, routes.size()); ++i) {
+    if (routes[i].node == before && routes[i].came_before_named < missing - 1)
+      begin = i;
   }
   // The node the last message in sequence came from, not yet a route
   // because the event naming it is still on its way, may send what follows.
@@ -413,7 +443,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  std::vector<PortName> ended_proxies;
+  std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
   std::vector<PortRef> proxies_gone;
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -442,7 +472,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
            (port->referring_node_name == node_name && !port->routes.empty() &&
             std::all_of(port->routes.begin(), port->routes.end(),
                         [](const Port::Route& route) { return route.lost; })))) {
-        ended_proxies.push_back(entry.first);
+        ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         continue;
       }
       // A proxy whose peer pointed at it from there may have had its
@@ -472,7 +502,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // A proxy cannot pass the flagged event on through such a peer: the
       // pipe ends at it as if closed where it is.
       if (port->state != Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        ended_proxies.push_back(entry.first);
+        ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         continue;
       }
       // Ended already, its closing may have gone with the lost node: the
@@ -504,13 +534,23 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
   // Whoever points at such a proxy, maybe the other end, ends too.
-  for (const PortName& proxy_name : ended_proxies) {
+  for (const auto& ended_proxy : ended_proxies) {
+    const PortName& proxy_name = ended_proxy.first;
     OnObserveClosure(proxy_name, 0);
     PortRef proxy;
     if (GetPort(proxy_name, &proxy) == OK)
       EndProxyOfEndedPipe(proxy);
     else
       AnnounceDeadProxy(name_, proxy_name);
+    // A port re-pointed past the proxy at a peer of the basic forms, which
+    // the closing may have removed as a proxy, would wait on it for ever:
+    // that peer is announced dead too, after this one.
+    const PipeEnd& peer = ended_proxy.second;
+    if (!PeerReadsExtendedEvents(peer.peer_node_name) &&
+        !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+      AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+      EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    }
   }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
@@ -859,6 +899,27 @@ void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
     ClosePortsNamed(this, message->ports(), message->num_ports());
 }
 
+void Node::EndRepointedAtLost(const PortRef& port_ref,
+                              const NodeName& node_name,
+                              const PortName& port_name,
+                              const NodeName& source) {
+  DestroyAllPortsWithPeer(node_name, port_name);
+  if (source == kInvalidNodeName || PeerReadsExtendedEvents(source) || IsLost(source))
+    return;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving || !port->peer_closed ||
+        port->peer_node_name != node_name || port->peer_port_name != port_name) {
+      return;
+    }
+  }
+  // The port that came from there, on a node of the basic forms, never
+  // re-points this one past the lost peer, nor hears of the end: it
+  // points at this port unseen.
+  AnnounceDeadProxy(name_, port_ref.name());
+}
+
 void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
@@ -874,6 +935,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortRef> proxies_to_remove;
   std::vector<PortRef> proxies_gone;
+  std::vector<PortName> left_basic_proxy;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -935,9 +997,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
             // Re-pointed past already, it need wait no more; what waited
             // behind the gap came from the lost node, where its sender was.
-            if (port->state == Port::kProxying && port->remove_proxy_on_last_message)
+            // The proxy it left on a node of the basic forms may wait for
+            // an answer that went with the loss too.
+            if (port->state == Port::kProxying && port->remove_proxy_on_last_message) {
               proxies_to_remove.push_back(PortRef(entry.first, port));
-            else if (sender_lost)
+              if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
+                left_basic_proxy.push_back(entry.first);
+            } else if (sender_lost)
               proxies_gone.push_back(PortRef(entry.first, port));
           }
         }
@@ -1023,6 +1089,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           } else {
             basic_proxies.push_back({port->referring_node_name, port->referring_port_name,
                                      port->last_sequence_num_to_receive});
+            // It may forward more than it is told is the last, which this
+            // port, once moved on or closed, no longer refuses. Once: the
+            // ports the announcement ends may end this one again.
+            if (!IsDeadProxy(name_, entry.first))
+              left_basic_proxy.push_back(entry.first);
           }
         }
         // Named as the new self of the proxy the peer forwarded to, and
@@ -1082,6 +1153,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
     TryRemoveProxy(proxy);
+  // The proxy left on a node of the basic forms goes, as those forms have
+  // it, once its peer is announced dead.
+  for (const PortName& name : left_basic_proxy)
+    AnnounceDeadProxy(name_, name);
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
   for (const auto& ack : proxy_acks) {

@@ -23,7 +23,11 @@ class Node;
 // it was sent from, proxies of its earlier self, then each place its peer
 // sent from). Messages over one route come in order, and every number a
 // route sends is below every number of the routes after it; a route's
-// first number is known when the event that named it said so. So a gap in
+// first number is known when the event that named it said so. One named
+// with no first number (a node of the basic forms passed the event) by an
+// event from its own node starts at or before a message from that node
+// numbered above all that had come by then: that came later on the same
+// channel. So a gap in
 // front of parked messages lies between the route of the last message in
 // sequence and that of the first parked one, and it can still fill only
 // while one of the routes in that span can send: its node lives (and a
@@ -165,7 +169,10 @@ class Node;
 // - A port or proxy that came from the lost node ends as if closed where it
 //   is, telling that peer (a proxy also goes as a dead one does, so that
 //   whoever points at it ends), and a proxy it left, when its peer is lost,
-//   hears a closing instead of LostProxyAck.
+//   hears a closing instead of LostProxyAck; the port is announced dead
+//   besides, once, since that proxy may forward more than the closing said,
+//   which the port, moved on or closed, no longer refuses: the proxy goes
+//   once its peer is announced dead.
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
@@ -173,13 +180,24 @@ class Node;
 //   receiving port, of the closing, as it may be the other end; marked as
 //   a closing a loss made, since the peer the event would have re-pointed
 //   may point at that self unseen).
+// - A port re-pointed by such a node at a peer already lost ends and is
+//   announced dead: the port that came from there, on that node, never
+//   re-points it past the lost peer nor hears of the end, and points at it
+//   unseen.
+// - A proxy re-pointed past already that a loss ends in front of a gap,
+//   and which came from such a node, is announced dead as it goes: the
+//   proxy it left there may wait for an answer that went with the loss,
+//   and goes, as those forms have it, once its peer is announced dead.
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
 //   acknowledgement for ever.
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
-//   peer again, which may have ended alone at the loss.
+//   peer again, which may have ended alone at the loss. Such a proxy, or
+//   any a loss ends where it stands in front of such a peer, announces
+//   that peer dead after itself: a port re-pointed past the proxy at that
+//   peer, which the closing may have removed, would wait for ever.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a
@@ -211,6 +229,14 @@ void AddRoute(Port* port,
               bool lost,
               uint64_t first_sequence_num = 0,
               bool forwarder = false);
+
+// Notes, for the route to |node| |port| was just re-pointed at with no
+// first number, when the event naming it came from |node| itself, what had
+// come by then.
+void NoteRouteNamedFromItsNode(Port* port,
+                               const NodeName& node,
+                               const NodeName& source,
+                               const NodeName& self);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.

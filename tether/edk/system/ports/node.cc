@@ -866,7 +866,7 @@ int Node::OnObserveProxy(const PortName& port_name,
           NewInternalMessage(event.proxy_to_port_name, EventType::kObserveClosure, closure));
     }
   }
-  FinishObserveProxy(port_ref, port_name, event, &out);
+  FinishObserveProxy(port_ref, port_name, event, source, &out);
   return OK;
 }
 
@@ -940,6 +940,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // The event may have been on its way when that node was lost.
   AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
            adopt ? 0 : event.proxy_to_first_sequence_num);
+  NoteRouteNamedFromItsNode(port, event.proxy_to_node_name, source, name_);
   UpdatePortsByNode(port_name, port);
   out->peer_lost = !limited_to_basic_forms_ &&
                    (HasLostRoute(port, event.proxy_to_node_name) ||
@@ -1078,6 +1079,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
 void Node::FinishObserveProxy(const PortRef& port_ref,
                               const PortName& port_name,
                               const ObserveProxyEventData& event,
+                              const NodeName& source,
                               ObserveProxyOutcome* out) {
   for (const ScopedMessage& message : out->unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
@@ -1104,9 +1106,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AnnounceDeadProxy(name_, port_name);
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from);
-  // Re-pointed at a node already lost: as if it were lost now.
   if (out->peer_lost)
-    DestroyAllPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
+    EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
 }
 
 int Node::OnObserveProxyAck(const PortName& port_name,

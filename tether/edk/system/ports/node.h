@@ -215,6 +215,7 @@ class Node {
   void FinishObserveProxy(const PortRef& port_ref,
                           const PortName& port_name,
                           const ObserveProxyEventData& event,
+                          const NodeName& source,
                           ObserveProxyOutcome* out);
   int OnObserveProxyAck(const PortName& port_name,
                         uint64_t last_sequence_num,
@@ -340,6 +341,13 @@ class Node {
                                std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
   void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // |port_ref|, re-pointed at |port_name| on |node_name|, a node already
+  // lost or a proxy announced dead, by an event from |source|: as if that
+  // peer were lost now.
+  void EndRepointedAtLost(const PortRef& port_ref,
+                          const NodeName& node_name,
+                          const PortName& port_name,
+                          const NodeName& source);
   // The same as a node of the basic forms does it, and nothing more: the
   // ports with that peer end after what came in sequence, proxies among
   // them go and are announced dead.

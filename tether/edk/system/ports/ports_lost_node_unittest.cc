@@ -1882,6 +1882,61 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q1 P>3 d13 d31 Q>0 d13 T0 d10 d31 d01 d10 x1[2,0,0,0] T1 Q+ d13 d03 d10 d10 d03 "
        "d03 P>0",
        false},
+      // Q moves n0 (the basic node) -> n2 -> n0, and n2 is lost: P, on
+      // n1, which knows it, is re-pointed at Q's proxy there by the event
+      // Q passes on, and ends. Q, come from n2 to the basic node, never
+      // re-points P past it nor hears of the end: P is announced dead.
+      {"n5 b0 p1 q0 P+ Q>2 d02 T0 Q>0 d10 d20 d02 d02 d20 d02 x2[2,0,0,0,0] d21 T1", false},
+      // Q moves n0 -> n1 (the basic node) -> n0 -> n3; P, on n2, sends 1
+      // and 2 to Q's proxy on n1 and is re-pointed past it, and n2 is lost
+      // with 2 and the answer to that proxy. Q's proxy on n0 ends the pipe
+      // in front of the gap and goes; the basic proxy it left, holding 1,
+      // would wait for that answer for ever: it goes once the proxy on n0
+      // is announced dead.
+      {"n5 b1 p2 q0 Q>1 d01 d10 T0 d01 d12 d20 Q>0 d10 d01 P+ T1 Q>3 P+ d10 d03 d30 d03 d32 d03 "
+       "d32 d20 d21 x2[0,0,0,0,0] d20 x3[0,0,0,0,0]",
+       false},
+      // P on the basic node (n0); Q moves n3 -> n2 -> n0 -> n3 and n3 is
+      // lost: Q's proxy on n2, forwarding to the basic node, ends the pipe
+      // there and closes the proxy Q left on n0, which goes. P, re-pointed
+      // past the proxy on n2 at that one by an event from n3, hears of the
+      // end as the one on n0 is announced dead too.
+      {"n5 b0 p0 q3 P+ Q>2 d03 d32 d23 T0 Q>0 d20 d32 d02 T1 d20 d20 d32 d20 d00 d00 d03 d03 Q>3 "
+       "d32 d03 d20 d03 d30 x3[1,0,0,0,0] d32",
+       false},
+      // The same where the closing finds a live port beside it: P moves
+      // n3 -> n0, the basic node, Q n1 -> n0 -> n1, and n3 is lost. Q's
+      // proxy on n1 ends the pipe and closes Q on n0 after 0, though P,
+      // beside it, sends 1, which Q refuses; P hears of the end as Q is
+      // announced dead, and the proxy Q leaves on n0 does not stay.
+      {"n4 b0 p3 q1 P>0 d30 d03 d30 d01 Q>0 d10 d01 T0 x3[0,0,0,0] d31 d10 T1 d00 d10 P+ d00 d00 "
+       "Q>1",
+       false},
+      // Q moves n2 (the basic node) -> n1 -> n2 -> n1 and sends 1-4 from
+      // n2, which is lost with 4; its new self on n1 re-points P, on n0,
+      // with 5 as its first number. The basic node's event re-pointing P at
+      // Q's self there says no first number, but 1-3 came from there after
+      // it: only that self could send 4, and P ends after 3, with nothing
+      // parked and with 5 parked.
+      {"n4 b2 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>2 d01 d12 T1 d21 d12 d12 Q+ Q+ d21 d12 Q* Q+ Qr "
+       "Q>1 d21 x2[5,0,0,0]",
+       false},
+      {"n4 b2 p0 q2 Q>1 d21 d12 d21 d10 T0 P* Q>2 d01 d12 d10 T1 d21 d12 d12 Q+ Q+ d21 d12 Q* Q+ "
+       "Qr Q>1 d21 x2[5,0,0,0] T2 Q+",
+       false},
+      // Q moves n1 (the basic node) -> n0 -> n2; P, on n3, sends 1 and 2
+      // to Q's proxy on n1 and n3 is lost. Q, on n0, ends after 1 and
+      // tells that proxy so, but the proxy has forwarded 2 already, which
+      // Q, moved on and gone, no longer refuses: the proxy goes as Q is
+      // announced dead.
+      {"n4 b1 p3 q1 P+ P+ Q>0 d31 d10 d01 d10 d31 x3[0,0,0,0] d30 d02 T0 Q>2 d02 d20 x2[0,0,0,0]",
+       false},
+      // So do both ends, on new nodes, when each came from the basic node
+      // (n2 here): announced once, not each time the other's announcement
+      // ends it again.
+      {"n5 b2 p3 q1 Q>3 d13 d31 T0 d13 Q>2 d33 d32 d23 T1 d32 d23 P>2 Q+ d32 d23 d23 Q>3 d23 T2 d32 "
+       "P>4 d32 d33 d32 d23 d33 d24 d32 d42 d24 d42 x1[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
