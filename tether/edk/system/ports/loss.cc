@@ -351,10 +351,11 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       }
     }
     for (auto it = retries_passed_.begin(); it != retries_passed_.end();) {
-      if (std::get<2>(*it) == node_name) {
-        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it));
+      // A proxy on the lost node itself hears nothing.
+      if (std::get<0>(*it) == node_name) {
         it = retries_passed_.erase(it);
-      } else if (std::get<0>(*it) == node_name) {
+      } else if (std::get<2>(*it) == node_name) {
+        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it));
         it = retries_passed_.erase(it);
       } else {
         ++it;

@@ -100,6 +100,9 @@ class Node;
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.
+//   So does one whose port, moved on, passed another node's proxy's event,
+//   come from the other side, to its new self's node: the answer that self
+//   gives may have gone with that node.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

@@ -993,6 +993,14 @@ int Node::OnObserveProxy(const PortName& port_name,
           port->peer_node_name != name_) {
         answer_from = port->peer_node_name;
       }
+      // One for a proxy elsewhere, come from the other side (not from the
+      // proxy this port left), goes to the new self that answers it: should
+      // that node be lost, the answer may have gone with it.
+      if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+          event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_ &&
+          (source == kInvalidNodeName ? name_ : source) != port->referring_node_name) {
+        RememberRetryPassed(port->peer_node_name, event);
+      }
       if (!forwarded && !limited_to_basic_forms_) {
         stopped_at_basic_peer = true;
         stopped_at_proxy = port->state != Port::kReceiving;

@@ -1703,6 +1703,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q0 P>0 d10 T0 d01 Q>2 d02 T1 d10 d00 Q+ d02 Q+ d20 Q>0 d20 d20 x2[0,0,0,0] d20 d00 "
        "P>1",
        0, false},
+      // Q moves n2 -> n0 -> n2; P moves n0 -> n3 while the event of Q's
+      // proxy on n2 is on its way to it, and P's proxy on n0 passes it on;
+      // n3 is lost with P's answer to that proxy.
+      {"an answer to a proxy elsewhere gone with the node an event was passed to",
+       "n4 p0 q2 Q>0 d20 T0 d02 d20 P>3 Q>2 d00 d02 d20 d02 d20 d03 d30 d03 d03 d30 x3[0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
