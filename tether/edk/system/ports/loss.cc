@@ -311,6 +311,20 @@ void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name)
   UpdatePortsByNode(proxy_name, port);
 }
 
+void Node::AddSenderRoute_Locked(const PortName& proxy_name, const NodeName& node_name) {
+  ports_lock_.AssertAcquired();
+  scoped_refptr<Port> proxy = GetPort_Locked(proxy_name);
+  if (!proxy)
+    return;
+  base::AutoLock lock(proxy->lock);
+  if ((proxy->state != Port::kProxying && proxy->state != Port::kBuffering) ||
+      proxy->remove_proxy_on_last_message) {
+    return;
+  }
+  AddRoute(proxy.get(), node_name, kInvalidNodeName, IsLost(node_name));
+  UpdatePortsByNode(proxy_name, proxy.get());
+}
+
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(dead_proxies_.begin(), dead_proxies_.end(),

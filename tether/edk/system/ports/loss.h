@@ -92,9 +92,10 @@ class Node;
 //   from is lost asks again (the retry flag): its answer may have gone with
 //   that node. A port here that moved on and passes such a proxy's event
 //   to its new self's node makes that node a route of the proxy: the
-//   proxy's sender is there now. A retry that finds a port of the cycle
-//   gone is answered the same way; one that comes round to the proxy's
-//   peer, nobody pointing at the proxy, lets it go as a dead proxy does,
+//   proxy's sender is there now; so does one that moves on while a proxy
+//   here is its peer. A retry that finds a port of the cycle gone is
+//   answered the same way; one that comes round to the proxy's peer,
+//   nobody pointing at the proxy, lets it go as a dead proxy does,
 //   and tells that peer the proxy sends nothing more: all it forwarded
 //   came before the event.
 //   A node that passed a retry on to another, which it then learns is lost,

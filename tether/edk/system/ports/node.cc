@@ -1576,6 +1576,9 @@ void Node::WillSendPort(const LockedPort& port,
   port_descriptor->last_sequence_num_to_receive = port->last_sequence_num_to_receive;
   port_descriptor->peer_closed = port->peer_closed;
 
+  if (port->peer_node_name == name_ && !limited_to_basic_forms_)
+    AddSenderRoute_Locked(port->peer_port_name, to_node_name);
+
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;
   port->peer_port_name = new_port_name;

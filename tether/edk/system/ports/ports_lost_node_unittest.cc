@@ -1709,6 +1709,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"an answer to a proxy elsewhere gone with the node an event was passed to",
        "n4 p0 q2 Q>0 d20 T0 d02 d20 P>3 Q>2 d00 d02 d20 d02 d20 d03 d30 d03 d03 d30 x3[0,0,0,0]",
        0, false},
+      // The pipe on n0 and n3; Q moves n3 -> n0 and n3 is lost with P's 1,
+      // ending the pipe at Q's proxy on n0 as Q moves on to n2; P, sending
+      // to that proxy, moves on to n1, which is lost with the proxy's event.
+      {"a proxy whose sender moved on from its own node to one then lost",
+       "n4 p0 q3 Q>0 d30 d03 T0 P+ x3[1,0,0,0] d30 d00 d30 Q>2 d00 d00 P>1 d01 d02 d10 d02 d20 "
+       "d20 x1[0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
