@@ -126,7 +126,7 @@ class Node;
 //   sent, those whose first number lies past the next one it waits for,
 //   and proxies of its earlier self: with a route lost, it cannot tell
 //   whether they still hold what is missing, and the pipe ends rather
-//   than wait.
+//   than wait, whether an answer or a closing told it.
 // - A proxy told its last number with messages parked behind a gap that
 //   only lost routes could fill forwards what came in sequence and the pipe
 //   ends there; this node is such a route only while a port here still

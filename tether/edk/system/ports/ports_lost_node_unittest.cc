@@ -1716,6 +1716,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q3 Q>0 d30 d03 T0 P+ x3[1,0,0,0] d30 d00 d30 Q>2 d00 d00 P>1 d01 d02 d10 d02 d20 "
        "d20 x1[0,0,0,0]",
        0, false},
+      // P moves n3 -> n0; Q sends 1 carrying a port and moves n2 -> n3; n2
+      // is lost with 1 as P moves on to n3. Q's closing tells P's proxy on
+      // n0 its last number: only its earlier self's proxy could send 1.
+      {"a proxy told its last number by a closing waits on its earlier self's proxy",
+       "n4 p3 q2 P>0 d30 d03 d30 d02 d23 Q* T0 Q>3 d23 d32 d23 P+ d30 x2[0,0,0,0] d23 d30 P>3", 0,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
