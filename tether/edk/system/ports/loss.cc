@@ -311,18 +311,20 @@ void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name)
   UpdatePortsByNode(proxy_name, port);
 }
 
-void Node::AddSenderRoute_Locked(const PortName& proxy_name, const NodeName& node_name) {
+void Node::AddSenderRoute_Locked(const PortName& port_name,
+                                 const NodeName& node_name,
+                                 uint64_t first_sequence_num) {
   ports_lock_.AssertAcquired();
-  scoped_refptr<Port> proxy = GetPort_Locked(proxy_name);
-  if (!proxy)
+  scoped_refptr<Port> port = GetPort_Locked(port_name);
+  if (!port)
     return;
-  base::AutoLock lock(proxy->lock);
-  if ((proxy->state != Port::kProxying && proxy->state != Port::kBuffering) ||
-      proxy->remove_proxy_on_last_message) {
+  base::AutoLock lock(port->lock);
+  if (port->state == Port::kUninitialized || port->state == Port::kClosed ||
+      port->remove_proxy_on_last_message) {
     return;
   }
-  AddRoute(proxy.get(), node_name, kInvalidNodeName, IsLost(node_name));
-  UpdatePortsByNode(proxy_name, proxy.get());
+  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name), first_sequence_num);
+  UpdatePortsByNode(port_name, port.get());
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {

@@ -92,10 +92,9 @@ class Node;
 //   from is lost asks again (the retry flag): its answer may have gone with
 //   that node. A port here that moved on and passes such a proxy's event
 //   to its new self's node makes that node a route of the proxy: the
-//   proxy's sender is there now; so does one that moves on while a proxy
-//   here is its peer. A retry that finds a port of the cycle gone is
-//   answered the same way; one that comes round to the proxy's peer,
-//   nobody pointing at the proxy, lets it go as a dead proxy does,
+//   proxy's sender is there now. A retry that finds a port of the cycle
+//   gone is answered the same way; one that comes round to the proxy's
+//   peer, nobody pointing at the proxy, lets it go as a dead proxy does,
 //   and tells that peer the proxy sends nothing more: all it forwarded
 //   came before the event.
 //   A node that passed a retry on to another, which it then learns is lost,
@@ -104,6 +103,10 @@ class Node;
 //   So does one whose port, moved on, passed another node's proxy's event,
 //   come from the other side, to its new self's node: the answer that self
 //   gives may have gone with that node.
+// - A port that moves on while its peer is on its own node makes the node
+//   it goes to a route of that peer, from the number it goes on sending
+//   with: its sender is there now, and the peer, moved on or left waiting
+//   for its answer or its sender, hears of that node's loss.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

@@ -1587,7 +1587,7 @@ void Node::WillSendPort(const LockedPort& port,
   port_descriptor->peer_closed = port->peer_closed;
 
   if (port->peer_node_name == name_ && !limited_to_basic_forms_)
-    AddSenderRoute_Locked(port->peer_port_name, to_node_name);
+    AddSenderRoute_Locked(port->peer_port_name, to_node_name, port->next_sequence_num_to_send);
 
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;

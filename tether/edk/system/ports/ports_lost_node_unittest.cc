@@ -1716,6 +1716,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q3 Q>0 d30 d03 T0 P+ x3[1,0,0,0] d30 d00 d30 Q>2 d00 d00 P>1 d01 d02 d10 d02 d20 "
        "d20 x1[0,0,0,0]",
        0, false},
+      // P moves n2 -> n0 beside Q, which sends 1 to P's old self and moves
+      // on to n1; n2 is lost with 1, ending the pipe at P, which moves on to
+      // n3; n1 is lost with Q, which was to answer P's proxy on n0.
+      {"a port whose sender moved on from its node before it moved on itself",
+       "n4 p2 q0 P>0 d20 d02 d20 Q+ T0 d00 Q>1 x2[0,0,0,0] d20 d00 P>3 d00 d01 d03 d10 x1[0,0,0,0]",
+       0, false},
       // P moves n3 -> n0; Q sends 1 carrying a port and moves n2 -> n3; n2
       // is lost with 1 as P moves on to n3. Q's closing tells P's proxy on
       // n0 its last number: only its earlier self's proxy could send 1.
