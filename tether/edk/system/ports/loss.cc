@@ -341,6 +341,22 @@ void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name)
   UpdatePortsByNode(proxy_name, port);
 }
 
+void Node::AddSenderRoute_Locked(const PortName& port_name,
+                                 const NodeName& node_name,
+                                 uint64_t first_sequence_num) {
+  ports_lock_.AssertAcquired();
+  scoped_refptr<Port> port = GetPort_Locked(port_name);
+  if (!port)
+    return;
+  base::AutoLock lock(port->lock);
+  if (port->state == Port::kUninitialized || port->state == Port::kClosed ||
+      port->remove_proxy_on_last_message) {
+    return;
+  }
+  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name), first_sequence_num);
+  UpdatePortsByNode(port_name, port.get());
+}
+
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(dead_proxies_.begin(), dead_proxies_.end(),
@@ -381,10 +397,11 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       }
     }
     for (auto it = retries_passed_.begin(); it != retries_passed_.end();) {
-      if (std::get<2>(*it) == node_name) {
-        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it));
+      // A proxy on the lost node itself hears nothing.
+      if (std::get<0>(*it) == node_name) {
         it = retries_passed_.erase(it);
-      } else if (std::get<0>(*it) == node_name) {
+      } else if (std::get<2>(*it) == node_name) {
+        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it));
         it = retries_passed_.erase(it);
       } else {
         ++it;

@@ -104,6 +104,13 @@ class Node;
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.
+//   So does one whose port, moved on, passed another node's proxy's event,
+//   come from the other side, to its new self's node: the answer that self
+//   gives may have gone with that node.
+// - A port that moves on while its peer is on its own node makes the node
+//   it goes to a route of that peer, from the number it goes on sending
+//   with: its sender is there now, and the peer, moved on or left waiting
+//   for its answer or its sender, hears of that node's loss.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
@@ -132,7 +139,7 @@ class Node;
 //   sent, those whose first number lies past the next one it waits for,
 //   and proxies of its earlier self: with a route lost, it cannot tell
 //   whether they still hold what is missing, and the pipe ends rather
-//   than wait.
+//   than wait, whether an answer or a closing told it.
 // - A proxy told its last number with messages parked behind a gap that
 //   only lost routes could fill forwards what came in sequence and the pipe
 //   ends there; this node is such a route only while a port here still

@@ -1044,6 +1044,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
   }
+  // One for a proxy elsewhere, come from the other side (not from the
+  // proxy this port left), goes to the new self that answers it: should
+  // that node be lost, the answer may have gone with it.
+  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+      event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_ &&
+      (source == kInvalidNodeName ? name_ : source) != port->referring_node_name) {
+    RememberRetryPassed(port->peer_node_name, event);
+  }
   if (forwarded || limited_to_basic_forms_)
     return;
   // A flagged event that cannot go on to a peer reading the basic forms
@@ -1230,6 +1238,16 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
       port->last_sequence_num_to_receive = last_sequence_num;
       port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
+    }
+    // And at a proxy that, told its last number, waits on routes none of
+    // which can still send what it misses.
+    if (port->state != Port::kReceiving && port->has_lost_route && !limited_to_basic_forms_) {
+      port->remove_proxy_on_last_message = true;
+      if (ProxyWaitsInVain(port, name_, pointed_at)) {
+        last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
+        port->last_sequence_num_to_receive = last_sequence_num;
+        port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
+      }
     }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
@@ -1606,6 +1624,9 @@ void Node::WillSendPort(const LockedPort& port,
   port_descriptor->next_sequence_num_to_receive = port->message_queue.next_sequence_num();
   port_descriptor->last_sequence_num_to_receive = port->last_sequence_num_to_receive;
   port_descriptor->peer_closed = port->peer_closed;
+
+  if (port->peer_node_name == name_ && !limited_to_basic_forms_)
+    AddSenderRoute_Locked(port->peer_port_name, to_node_name, port->next_sequence_num_to_send);
 
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;

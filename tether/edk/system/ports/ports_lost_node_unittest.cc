@@ -1703,6 +1703,31 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q0 P>0 d10 T0 d01 Q>2 d02 T1 d10 d00 Q+ d02 Q+ d20 Q>0 d20 d20 x2[0,0,0,0] d20 d00 "
        "P>1",
        0, false},
+      // Q moves n2 -> n0 -> n2; P moves n0 -> n3 while the event of Q's
+      // proxy on n2 is on its way to it, and P's proxy on n0 passes it on;
+      // n3 is lost with P's answer to that proxy.
+      {"an answer to a proxy elsewhere gone with the node an event was passed to",
+       "n4 p0 q2 Q>0 d20 T0 d02 d20 P>3 Q>2 d00 d02 d20 d02 d20 d03 d30 d03 d03 d30 x3[0,0,0,0]",
+       0, false},
+      // The pipe on n0 and n3; Q moves n3 -> n0 and n3 is lost with P's 1,
+      // ending the pipe at Q's proxy on n0 as Q moves on to n2; P, sending
+      // to that proxy, moves on to n1, which is lost with the proxy's event.
+      {"a proxy whose sender moved on from its own node to one then lost",
+       "n4 p0 q3 Q>0 d30 d03 T0 P+ x3[1,0,0,0] d30 d00 d30 Q>2 d00 d00 P>1 d01 d02 d10 d02 d20 "
+       "d20 x1[0,0,0,0]",
+       0, false},
+      // P moves n2 -> n0 beside Q, which sends 1 to P's old self and moves
+      // on to n1; n2 is lost with 1, ending the pipe at P, which moves on to
+      // n3; n1 is lost with Q, which was to answer P's proxy on n0.
+      {"a port whose sender moved on from its node before it moved on itself",
+       "n4 p2 q0 P>0 d20 d02 d20 Q+ T0 d00 Q>1 x2[0,0,0,0] d20 d00 P>3 d00 d01 d03 d10 x1[0,0,0,0]",
+       0, false},
+      // P moves n3 -> n0; Q sends 1 carrying a port and moves n2 -> n3; n2
+      // is lost with 1 as P moves on to n3. Q's closing tells P's proxy on
+      // n0 its last number: only its earlier self's proxy could send 1.
+      {"a proxy told its last number by a closing waits on its earlier self's proxy",
+       "n4 p3 q2 P>0 d30 d03 d30 d02 d23 Q* T0 Q>3 d23 d32 d23 P+ d30 x2[0,0,0,0] d23 d30 P>3", 0,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
