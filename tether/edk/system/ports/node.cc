@@ -733,6 +733,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     return OK;
   }
+  if (event.flags & kObserveProxyFlagForwardedAll)
+    return OnProxyForwardedAll(port_ref, event);
   // A flagged event, bounded in hops, may come for a proxy a port here was
   // re-pointed past already, which it answers.
   if (event.flags == 0 &&
@@ -1797,6 +1799,7 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);
     ErasePort_Locked(port_name);
+    TellForwardedAll(port, port_name);
     if (port->send_on_proxy_removal) {
       NodeName to_node = port->send_on_proxy_removal->first;
       ScopedMessage message = std::move(port->send_on_proxy_removal->second);
@@ -1824,6 +1827,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     if (port->remove_proxy_on_last_message) {
       if (!CanAcceptMoreMessagesLocked(port, limited_to_basic_forms_)) {
         should_erase = true;
+        TellForwardedAll(LockedPort(port), port_ref.name());
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
         port->message_queue.TakeMessagesAfter(0, &leftover);

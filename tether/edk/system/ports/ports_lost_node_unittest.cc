@@ -1703,6 +1703,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q0 P>0 d10 T0 d01 Q>2 d02 T1 d10 d00 Q+ d02 Q+ d20 Q>0 d20 d20 x2[0,0,0,0] d20 d00 "
        "P>1",
        0, false},
+      // P moves n0 -> n3, and its proxy on n0, answered, goes; Q sends 1
+      // from n2 straight to P and moves to n0; n2 is lost with 1. Q's new
+      // self re-points P from 2 on: P must not wait for 1 from that proxy.
+      {"a removed proxy of an earlier self counted on for a message gone with a loss",
+       "n4 p0 q2 P>3 d03 d30 d03 d32 d20 Q+ Q>0 d20 x2[0,0,0,0]", 0, false},
+      // The same with Q moving twice, n2 -> n3 -> n1, and sending 1 from
+      // n3: P's node learns of the loss before the proxy P left on n0
+      // says it has forwarded all it will.
+      {"a removed proxy of an earlier self heard from after the loss",
+       "n4 p0 q2 P>2 d02 d20 d02 d22 Q>3 d23 d32 T1 d23 Q+ Q>1 d31 x3[0,0,1,0] d31 d32", 0,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
