@@ -487,7 +487,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       data.proxy_to_node_name = name_;
       data.proxy_to_port_name = entry.first;
       data.proxy_to_first_sequence_num = port->first_sequence_num_sent_here;
-      data.flags = kObserveProxyFlagProxyLost;
+      data.flags = kObserveProxyFlagProxyLost |
+                   (port->state == Port::kReceiving ? 0 : kObserveProxyFlagFromMovedSelf);
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {

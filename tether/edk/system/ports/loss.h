@@ -80,7 +80,9 @@ class Node;
 //   before its own first number, at the new self or where the other end
 //   passed the event on (kObserveProxyFlagPassedAnEnd); there, sending
 //   to another, it never re-points past the new self, and answers that
-//   nothing more comes. One whose pipe ended already tells the
+//   nothing more comes. A new self that has moved on marks its event so
+//   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
+//   before it passes an end, and that end never takes the self up. One whose pipe ended already tells the
 //   peer again: its closing may have gone with that node. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:
 //   the pipe ends after what has come, and a proxy that sent it, which no

@@ -813,8 +813,12 @@ int Node::OnObserveProxy(const PortName& port_name,
                          port->peer_port_name == event.proxy_port_name;
     // A pipe that ended with its peer's loss takes up where a lost proxy
     // forwarded to, so that its closing reaches the other end.
+    // Sent by a new self that moved on, and no end passed yet: this is
+    // that self's own end, which must never take it up as its peer.
+    const bool own_self = proxy_lost && (event.flags & kObserveProxyFlagFromMovedSelf) &&
+                          !(event.flags & kObserveProxyFlagPassedAnEnd);
     const bool adopt = proxy_lost && !is_peer && port->state == Port::kReceiving &&
-                       port->peer_lost;
+                       port->peer_lost && !own_self;
     // A port made its own peer would never hear that its real peer went;
     // no honest event re-points a port at itself.
     const bool to_itself =
@@ -958,7 +962,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       // A lost proxy's new self is also where the pipe's closing goes.
       const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
                               port->adoptable_proxy_node_name == kInvalidNodeName;
-      if ((proxy_lost && port->state == Port::kReceiving) || (from_new_self && !keeps_lost)) {
+      if ((proxy_lost && port->state == Port::kReceiving && !own_self) ||
+          (from_new_self && !keeps_lost)) {
         port->adoptable_goes_on = from_new_self;
         port->adoptable_node_name = event.proxy_to_node_name;
         port->adoptable_port_name = event.proxy_to_port_name;

@@ -1714,6 +1714,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a removed proxy of an earlier self heard from after the loss",
        "n4 p0 q2 P>2 d02 d20 d02 d22 Q>3 d23 d32 T1 d23 Q+ Q>1 d31 x3[0,0,1,0] d31 d32", 0,
        false},
+      // Q moves n2 -> n0 -> n1 -> n0 and P n0 -> n2 -> n1; n2 is lost. Q's
+      // self on n0, a proxy, sends the event for its lost proxy down Q's
+      // own chain; Q, ended as P's proxy on n0 dies, must not take that
+      // self up as its peer: P, pointing at it, would never hear.
+      {"a lost proxy's new self that moved on, taken up by its own end",
+       "n4 p0 q2 Q>0 d20 d02 d20 T0 P>2 d00 d02 T1 d02 P>1 Q>1 d01 d10 d01 d21 x2[0,0,0,0] d21 "
+       "d10 d10 T3 d01 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
