@@ -233,8 +233,9 @@ bool GapCanBeFilled(const Port* port,
   // what is in front of the gap, or the word said it sends the first
   // missing number straight here: else a peer could name routes that never
   // send and keep what it parked here after it has gone.
+  // Nor does a route whose first number lies past the missing one send it.
   auto live = [&](const Port::Route& route) {
-    return can_send(route) &&
+    return can_send(route) && route.first_sequence_num <= missing &&
            (!route.teller_lost || (has_before && route.node == before) ||
             (sender_known && !forwarder_lost && &route == &routes[sender]));
   };

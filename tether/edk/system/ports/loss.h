@@ -26,7 +26,8 @@ class Node;
 // first number is known when the event that named it said so. So a gap in
 // front of parked messages lies between the route of the last message in
 // sequence and that of the first parked one, and it can still fill only
-// while one of the routes in that span can send: its node lives (and a
+// while one of the routes in that span can send: its first number, when
+// known, is not past the first missing one, its node lives (and a
 // proxy of the port's earlier self has not died), and the node that named
 // it lives too unless the route has already sent what is in front of the
 // gap, or the event said it sends the first missing number straight to

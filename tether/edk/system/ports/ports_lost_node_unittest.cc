@@ -1722,6 +1722,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q2 Q>0 d20 d02 d20 T0 P>2 d00 d02 T1 d02 P>1 Q>1 d01 d10 d01 d21 x2[0,0,0,0] d21 "
        "d10 d10 T3 d01 Q>0",
        0, false},
+      // P moves n3 -> n1; Q sends 1-2 from n4 to P's proxy on n3 and moves
+      // to n0 and n2, where it sends 3; n3 and n4 are lost. P, re-pointed
+      // from 3 on, holds 3 behind the gap: the route through n0, which
+      // starts at 3, cannot send 1-2.
+      {"a gap in front of a parked message, a live route starting past it",
+       "n5 p3 q4 P>1 d31 d13 d31 Q+ Q* Q>0 d14 d40 d40 d04 d40 x3[0,0,0,0,0] T1 Q>2 d34 d31 d02 "
+       "T2 Q+ x4[1,0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
