@@ -64,6 +64,12 @@ constexpr uint32_t kObserveProxyFlagRetry = 2;
 // not re-pointed past the proxy, so that the other end answers for its
 // earlier selves.
 constexpr uint32_t kObserveProxyFlagPassedAnEnd = 4;
+// Sent by a proxy, once removed, to the port it forwarded to: it has
+// passed on all it will, ahead of this event.
+constexpr uint32_t kObserveProxyFlagForwardedAll = 8;
+// With kObserveProxyFlagProxyLost: the new self has moved on, so the event
+// reaches that self's own end first, before it passes an end.
+constexpr uint32_t kObserveProxyFlagFromMovedSelf = 16;
 // A flagged event passed on this often has gone round its cycle and found
 // nobody pointing at the proxy.
 constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;

@@ -257,8 +257,9 @@ bool GapCanBeFilled(const Port* port,
   // what is in front of the gap, or the word said it sends the first
   // missing number straight here: else a peer could name routes that never
   // send and keep what it parked here after it has gone.
+  // Nor does a route whose first number lies past the missing one send it.
   auto live = [&](const Port::Route& route) {
-    return can_send(route) &&
+    return can_send(route) && route.first_sequence_num <= missing &&
            (!route.teller_lost || (has_before && route.node == before) ||
             (sender_known && !forwarder_lost && &route == &routes[sender]));
   };
@@ -534,7 +535,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       data.proxy_to_node_name = name_;
       data.proxy_to_port_name = entry.first;
       data.proxy_to_first_sequence_num = port->first_sequence_num_sent_here;
-      data.flags = kObserveProxyFlagProxyLost;
+      data.flags = kObserveProxyFlagProxyLost |
+                   (port->state == Port::kReceiving ? 0 : kObserveProxyFlagFromMovedSelf);
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
@@ -778,6 +780,53 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   // past this one, and it goes as a dead proxy does.
   if (last_sequence_num == kInvalidSequenceNum)
     return EndProxyOfEndedPipe(port_ref);
+  return OK;
+}
+
+void Node::TellForwardedAll(const LockedPort& port, const PortName& port_name) {
+  if (limited_to_basic_forms_)
+    return;
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = name_;
+  data.proxy_port_name = port_name;
+  data.proxy_to_node_name = port->peer_node_name;
+  data.proxy_to_port_name = port->peer_port_name;
+  data.flags = kObserveProxyFlagForwardedAll;
+  ForwardObserveProxy(port->peer_node_name, port->peer_port_name, data);
+}
+
+int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
+  bool remove = false;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    // Only a loss makes a port look at its gaps.
+    const bool had_lost_route = port->has_lost_route;
+    if (port->state == Port::kClosed || port->state == Port::kUninitialized ||
+        !EndForwarderRoute(port, event.proxy_node_name, event.proxy_port_name)) {
+      return OK;
+    }
+    port->has_lost_route = had_lost_route;
+    if (!had_lost_route)
+      return OK;
+    if (port->state == Port::kReceiving) {
+      if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
+        EndAfterInSequence(port, &ended, &unreadable_messages);
+    } else if (ProxyWaitsInVain(port, name_, true)) {
+      ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+      // Re-pointed past already, it need wait no more.
+      remove = port->state == Port::kProxying && port->remove_proxy_on_last_message;
+    }
+  }
+  for (const ScopedMessage& message : unreadable_messages)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  TellPipesEnded(ended);
+  if (remove)
+    TryRemoveProxy(port_ref);
+  else if (!ended.empty())
+    delegate_->PortStatusChanged(port_ref);
   return OK;
 }
 

@@ -30,7 +30,8 @@ class Node;
 // channel. So a gap in
 // front of parked messages lies between the route of the last message in
 // sequence and that of the first parked one, and it can still fill only
-// while one of the routes in that span can send: its node lives (and a
+// while one of the routes in that span can send: its first number, when
+// known, is not past the first missing one, its node lives (and a
 // proxy of the port's earlier self has not died), and the node that named
 // it lives too unless the route has already sent what is in front of the
 // gap, or the event said it sends the first missing number straight to
@@ -84,7 +85,9 @@ class Node;
 //   before its own first number, at the new self or where the other end
 //   passed the event on (kObserveProxyFlagPassedAnEnd); there, sending
 //   to another, it never re-points past the new self, and answers that
-//   nothing more comes. One whose pipe ended already tells the
+//   nothing more comes. A new self that has moved on marks its event so
+//   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
+//   before it passes an end, and that end never takes the self up. One whose pipe ended already tells the
 //   peer again: its closing may have gone with that node. An event that
 //   finds a port of the cycle gone is answered that nothing more comes:
 //   the pipe ends after what has come, and a proxy that sent it, which no
@@ -114,6 +117,10 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
+// - A proxy removed once it has forwarded all it will tells the port it
+//   forwarded to so, behind what it forwarded (the ObserveProxy flag
+//   kObserveProxyFlagForwardedAll): that port takes nothing more through
+//   it, as above, whether the loss came before or after.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may

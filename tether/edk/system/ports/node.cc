@@ -702,6 +702,18 @@ int Node::OnPortAccepted(const PortName& port_name) {
   return BeginProxying(port_ref);
 }
 
+namespace {
+
+// Sent by a new self that moved on, and no end passed it yet: the port it
+// reaches is that self's own end.
+bool FromMovedSelfsOwnEnd(const ObserveProxyEventData& event) {
+  return (event.flags & kObserveProxyFlagProxyLost) &&
+         (event.flags & kObserveProxyFlagFromMovedSelf) &&
+         !(event.flags & kObserveProxyFlagPassedAnEnd);
+}
+
+}  // namespace
+
 int Node::OnObserveProxy(const PortName& port_name,
                          const ObserveProxyEventData& event,
                          const NodeName& source) {
@@ -737,6 +749,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     return OK;
   }
+  if (event.flags & kObserveProxyFlagForwardedAll)
+    return OnProxyForwardedAll(port_ref, event);
   // A flagged event, bounded in hops, may come for a proxy a port here was
   // re-pointed past already, which it answers.
   if (event.flags == 0 &&
@@ -880,8 +894,10 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   const bool is_peer = port->peer_node_name == event.proxy_node_name &&
                        port->peer_port_name == event.proxy_port_name;
   // A pipe that ended with its peer's loss takes up where a lost proxy
-  // forwarded to, so that its closing reaches the other end.
-  const bool adopt = proxy_lost && !is_peer && receiving && port->peer_lost;
+  // forwarded to, so that its closing reaches the other end, but never
+  // its own new self's end.
+  const bool adopt = proxy_lost && !is_peer && receiving && port->peer_lost &&
+                     !FromMovedSelfsOwnEnd(event);
   // A port made its own peer would never hear that its real peer went;
   // no honest event re-points a port at itself.
   const bool to_itself =
@@ -1008,7 +1024,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // A lost proxy's new self is also where the pipe's closing goes.
   const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
                           port->adoptable_proxy_node_name == kInvalidNodeName;
-  if ((proxy_lost && port->state == Port::kReceiving) || (from_new_self && !keeps_lost)) {
+  if ((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
+      (from_new_self && !keeps_lost)) {
     port->adoptable_goes_on = from_new_self;
     port->adoptable_node_name = event.proxy_to_node_name;
     port->adoptable_port_name = event.proxy_to_port_name;
@@ -1857,6 +1874,7 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);
     ErasePort_Locked(port_name);
+    TellForwardedAll(port, port_name);
     if (port->send_on_proxy_removal) {
       NodeName to_node = port->send_on_proxy_removal->first;
       ScopedMessage message = std::move(port->send_on_proxy_removal->second);
@@ -1886,6 +1904,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
       if (!CanAcceptMoreMessagesLocked(port, limited_to_basic_forms_)) {
         should_erase = true;
         announce_dead = GoesAsDeadProxy(port);
+        TellForwardedAll(LockedPort(port), port_ref.name());
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
         port->message_queue.TakeMessagesAfter(0, &leftover);

@@ -221,6 +221,11 @@ class Node {
                         uint64_t last_sequence_num,
                         const NodeName& source);
   int OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num);
+  // The proxy |event| names, an earlier self of |port_ref|'s, forwards
+  // nothing more.
+  int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
+  // Tells the port a proxy being removed forwarded to that it is done.
+  void TellForwardedAll(const LockedPort& port, const PortName& port_name);
   // A proxy whose port's pipe ended with the peer's loss.
   int EndProxyOfEndedPipe(const PortRef& port_ref);
   // The hops |event| will have made once passed on to |to|, or 0 when it

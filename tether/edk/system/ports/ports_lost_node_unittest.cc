@@ -1728,6 +1728,33 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy told its last number by a closing waits on its earlier self's proxy",
        "n4 p3 q2 P>0 d30 d03 d30 d02 d23 Q* T0 Q>3 d23 d32 d23 P+ d30 x2[0,0,0,0] d23 d30 P>3", 0,
        false},
+      // P moves n0 -> n3, and its proxy on n0, answered, goes; Q sends 1
+      // from n2 straight to P and moves to n0; n2 is lost with 1. Q's new
+      // self re-points P from 2 on: P must not wait for 1 from that proxy.
+      {"a removed proxy of an earlier self counted on for a message gone with a loss",
+       "n4 p0 q2 P>3 d03 d30 d03 d32 d20 Q+ Q>0 d20 x2[0,0,0,0]", 0, false},
+      // The same with Q moving twice, n2 -> n3 -> n1, and sending 1 from
+      // n3: P's node learns of the loss before the proxy P left on n0
+      // says it has forwarded all it will.
+      {"a removed proxy of an earlier self heard from after the loss",
+       "n4 p0 q2 P>2 d02 d20 d02 d22 Q>3 d23 d32 T1 d23 Q+ Q>1 d31 x3[0,0,1,0] d31 d32", 0,
+       false},
+      // Q moves n2 -> n0 -> n1 -> n0 and P n0 -> n2 -> n1; n2 is lost. Q's
+      // self on n0, a proxy, sends the event for its lost proxy down Q's
+      // own chain; Q, ended as P's proxy on n0 dies, must not take that
+      // self up as its peer: P, pointing at it, would never hear.
+      {"a lost proxy's new self that moved on, taken up by its own end",
+       "n4 p0 q2 Q>0 d20 d02 d20 T0 P>2 d00 d02 T1 d02 P>1 Q>1 d01 d10 d01 d21 x2[0,0,0,0] d21 "
+       "d10 d10 T3 d01 Q>0",
+       0, false},
+      // P moves n3 -> n1; Q sends 1-2 from n4 to P's proxy on n3 and moves
+      // to n0 and n2, where it sends 3; n3 and n4 are lost. P, re-pointed
+      // from 3 on, holds 3 behind the gap: the route through n0, which
+      // starts at 3, cannot send 1-2.
+      {"a gap in front of a parked message, a live route starting past it",
+       "n5 p3 q4 P>1 d31 d13 d31 Q+ Q* Q>0 d14 d40 d40 d04 d40 x3[0,0,0,0,0] T1 Q>2 d34 d31 d02 "
+       "T2 Q+ x4[1,0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
