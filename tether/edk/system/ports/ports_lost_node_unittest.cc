@@ -1722,6 +1722,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port whose sender moved on from its node before it moved on itself",
        "n4 p2 q0 P>0 d20 d02 d20 Q+ T0 d00 Q>1 x2[0,0,0,0] d20 d00 P>3 d00 d01 d03 d10 x1[0,0,0,0]",
        0, false},
+      // Q moves n2 -> n0 and n2 is lost at once; Q moves on to n3, and P's
+      // n1 is lost: Q's proxy on n0 came from n2, lost before its last
+      // route went.
+      {"a proxy come from a node lost before its last route",
+       "n4 p1 q2 Q>0 d20 x2[0,0,0,0] d20 d21 T0 Q>3 d01 d03 d30 T1 d03 d31 d13 x1[0,0,0,0] Q>0 d10",
+       0, false},
       // P moves n3 -> n0; Q sends 1 carrying a port and moves n2 -> n3; n2
       // is lost with 1 as P moves on to n3. Q's closing tells P's proxy on
       // n0 its last number: only its earlier self's proxy could send 1.
