@@ -88,6 +88,10 @@ class Node;
 //   finds a port of the cycle gone is answered that nothing more comes:
 //   the pipe ends after what has come, and a proxy that sent it, which no
 //   port will re-point past, goes as a dead proxy does.
+// - A proxy's new self that passes on the event naming it, or sends one
+//   for a lost proxy, gives as its first number the first it sent its
+//   peer: the port that re-points at it had nothing straight from it
+//   before, what it sent earlier going through proxies.
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node.
@@ -211,6 +215,10 @@ void AddRoute(Port* port,
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
 void RememberPreviousPeer(Port* port);
+// The first number |port| sent its current peer: where it began sending
+// from this node, or past what it sent the peer it was last re-pointed
+// from.
+uint64_t FirstSentToPeer(const Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);
