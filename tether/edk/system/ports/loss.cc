@@ -978,7 +978,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               last = port->last_sequence_num_to_receive;
             port->last_sequence_num_to_receive = last;
             if (!port->peer_closed)
-              ended.push_back(PipeEndOf(port));
+              AddPipeEnds(port, &ended);
             port->peer_closed = true;
             ports_to_notify.push_back(PortRef(entry.first, port));
             port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
@@ -1244,10 +1244,23 @@ void Node::EndAfterInSequence(Port* port,
   if (port->peer_closed && port->last_sequence_num_to_receive < last)
     last = port->last_sequence_num_to_receive;
   if (!port->peer_closed)
-    ended->push_back(PipeEndOf(port));
+    AddPipeEnds(port, ended);
   port->peer_closed = true;
   port->last_sequence_num_to_receive = last;
   port->message_queue.TakeMessagesAfter(last, unreadable);
+}
+
+// static
+void Node::AddPipeEnds(const Port* port, std::vector<PipeEnd>* ended) {
+  ended->push_back(PipeEndOf(port));
+  // A new self of the other side that named itself straight may point at
+  // this port past its peer, and would not hear of the end from there.
+  if (port->adoptable_goes_on && port->adoptable_node_name != kInvalidNodeName &&
+      (port->adoptable_node_name != port->peer_node_name ||
+       port->adoptable_port_name != port->peer_port_name)) {
+    ended->push_back({port->adoptable_node_name, port->adoptable_port_name,
+                      port->next_sequence_num_to_send - 1});
+  }
 }
 
 // static

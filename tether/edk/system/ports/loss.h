@@ -123,7 +123,9 @@ class Node;
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told; at a proxy, the port it forwards to is told, and
+//   live peer is told, and so is a new self of the other side that named
+//   itself to a receiving port straight: it may point at that port past
+//   its peer; at a proxy, the port it forwards to is told, and
 //   the proxy stays until whoever sends to it is re-pointed past it, or
 //   closes, or the node it sends from is lost: then the proxy goes as a
 //   dead proxy does, so that the sending end hears of the end too; at

@@ -1738,6 +1738,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q2 Q>0 P>0 d10 d20 T0 T1 d01 P+ d10 d02 Q+ d20 d01 d01 d10 x2[0,0,0] d21 x1[2,0,0] "
        "d10 d20 d10",
        0, false},
+      // Q moves n1 -> n3 -> n2 and P n3 -> n0; n3 is lost with Q's 2 and
+      // the event that would re-point P past Q's proxy on n1. Q's self on
+      // n2 names itself straight to P, which ends in front of 3: that self
+      // must hear, as the closing P sends its peer goes with n3.
+      {"a port ended at a gap, named straight by a new self past its peer",
+       "n4 p3 q1 Q>3 P>0 d30 d03 d13 d30 d01 d13 d31 T0 Q* d33 Q+ Q>2 x3[2,0,1,0] d32 d30 T2 Q+ "
+       "d32 d20 d30 d20 d01 d30",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
