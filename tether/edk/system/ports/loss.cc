@@ -57,6 +57,13 @@ void RememberPreviousPeer(Port* port) {
       {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
 }
 
+uint64_t FirstSentToPeer(const Port* port) {
+  uint64_t first = port->first_sequence_num_sent_here;
+  if (!port->previous_peers.empty())
+    first = std::max(first, port->previous_peers.back().last_sequence_num + 1);
+  return first;
+}
+
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name) {
@@ -538,7 +545,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       data.proxy_port_name = port->referring_port_name;
       data.proxy_to_node_name = name_;
       data.proxy_to_port_name = entry.first;
-      data.proxy_to_first_sequence_num = port->first_sequence_num_sent_here;
+      data.proxy_to_first_sequence_num = FirstSentToPeer(port);
       data.flags = kObserveProxyFlagProxyLost |
                    (port->state == Port::kReceiving ? 0 : kObserveProxyFlagFromMovedSelf);
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);
@@ -1054,7 +1061,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               last = port->last_sequence_num_to_receive;
             port->last_sequence_num_to_receive = last;
             if (!port->peer_closed)
-              ended.push_back(PipeEndOf(port));
+              AddPipeEnds(port, &ended);
             port->peer_closed = true;
             ports_to_notify.push_back(PortRef(entry.first, port));
             port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
@@ -1354,10 +1361,23 @@ void Node::EndAfterInSequence(Port* port,
   if (port->peer_closed && port->last_sequence_num_to_receive < last)
     last = port->last_sequence_num_to_receive;
   if (!port->peer_closed)
-    ended->push_back(PipeEndOf(port));
+    AddPipeEnds(port, ended);
   port->peer_closed = true;
   port->last_sequence_num_to_receive = last;
   port->message_queue.TakeMessagesAfter(last, unreadable);
+}
+
+// static
+void Node::AddPipeEnds(const Port* port, std::vector<PipeEnd>* ended) {
+  ended->push_back(PipeEndOf(port));
+  // A new self of the other side that named itself straight may point at
+  // this port past its peer, and would not hear of the end from there.
+  if (port->adoptable_goes_on && port->adoptable_node_name != kInvalidNodeName &&
+      (port->adoptable_node_name != port->peer_node_name ||
+       port->adoptable_port_name != port->peer_port_name)) {
+    ended->push_back({port->adoptable_node_name, port->adoptable_port_name,
+                      port->next_sequence_num_to_send - 1});
+  }
 }
 
 // static

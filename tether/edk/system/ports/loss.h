@@ -92,6 +92,10 @@ class Node;
 //   finds a port of the cycle gone is answered that nothing more comes:
 //   the pipe ends after what has come, and a proxy that sent it, which no
 //   port will re-point past, goes as a dead proxy does.
+// - A proxy's new self that passes on the event naming it, or sends one
+//   for a lost proxy, gives as its first number the first it sent its
+//   peer: the port that re-points at it had nothing straight from it
+//   before, what it sent earlier going through proxies.
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node.
@@ -136,7 +140,9 @@ class Node;
 //   re-points nobody at a loss; a proxy on such a node may forward past
 //   the end it was told).
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told; at a proxy, the port it forwards to is told, and
+//   live peer is told, and so is a new self of the other side that named
+//   itself to a receiving port straight: it may point at that port past
+//   its peer; at a proxy, the port it forwards to is told, and
 //   the proxy stays until whoever sends to it is re-pointed past it, or
 //   closes, or the node it sends from is lost: then the proxy goes as a
 //   dead proxy does, so that the sending end hears of the end too; at
@@ -255,6 +261,10 @@ void NoteRouteNamedFromItsNode(Port* port,
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
 void RememberPreviousPeer(Port* port);
+// The first number |port| sent its current peer: where it began sending
+// from this node, or past what it sent the peer it was last re-pointed
+// from.
+uint64_t FirstSentToPeer(const Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);

@@ -1048,6 +1048,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // Pass it on around the cycle.
   ObserveProxyEventData passed = event;
   passed.hops = hops;
+  // The proxy's new self passing on its own event: the port it passes
+  // it to has had from it straight only what it sent from here on.
+  if (port->state == Port::kReceiving && event.proxy_to_node_name == name_ &&
+      event.proxy_to_port_name == port_name && passed.proxy_to_first_sequence_num != 0) {
+    passed.proxy_to_first_sequence_num =
+        std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
+  }
   if (proxy_lost && port->state == Port::kReceiving)
     passed.flags |= kObserveProxyFlagPassedAnEnd;
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);

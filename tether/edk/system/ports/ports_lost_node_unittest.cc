@@ -1761,6 +1761,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q4 P>1 d31 d13 d31 Q+ Q* Q>0 d14 d40 d40 d04 d40 x3[0,0,0,0,0] T1 Q>2 d34 d31 d02 "
        "T2 Q+ x4[1,0,0,0,0]",
        0, false},
+      // P moves n1 -> n0 and Q n2 -> n0; P sends 1 to Q's proxy on n2,
+      // then is re-pointed at Q; n2 and n1 are lost. Q, re-pointed at P
+      // by the retry of P's proxy on n1, must not wait for 1 from n0: P
+      // sent straight from there only from 2 on.
+      {"a new self sending from a number it had not sent its peer straight",
+       "n3 p1 q2 Q>0 P>0 d10 d20 T0 T1 d01 P+ d10 d02 Q+ d20 d01 d01 d10 x2[0,0,0] d21 x1[2,0,0] "
+       "d10 d20 d10",
+       0, false},
+      // Q moves n1 -> n3 -> n2 and P n3 -> n0; n3 is lost with Q's 2 and
+      // the event that would re-point P past Q's proxy on n1. Q's self on
+      // n2 names itself straight to P, which ends in front of 3: that self
+      // must hear, as the closing P sends its peer goes with n3.
+      {"a port ended at a gap, named straight by a new self past its peer",
+       "n4 p3 q1 Q>3 P>0 d30 d03 d13 d30 d01 d13 d31 T0 Q* d33 Q+ Q>2 x3[2,0,1,0] d32 d30 T2 Q+ "
+       "d32 d20 d30 d20 d01 d30",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
