@@ -1046,6 +1046,18 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
+        // Re-pointed past the dead proxy last, at a peer of the basic forms:
+        // the proxy may have ended the pipe there, and that peer, moved on,
+        // passes the closing on without telling this port.
+        if (!node_lost && port->state == Port::kReceiving && !port->peer_closed &&
+            !port->previous_peers.empty() &&
+            port->previous_peers.back().node_name == node_name &&
+            port->previous_peers.back().port_name == port_name &&
+            !PeerReadsExtendedEvents(port->peer_node_name)) {
+          EndAfterInSequence(port, &ended, &unreadable_messages);
+          ports_to_notify.push_back(PortRef(entry.first, port));
+          continue;
+        }
         // The dead proxy this port left forwards nothing more: its gap may
         // no longer fill.
         if (!node_lost && !EndForwarderRoute(port, node_name, port_name))

@@ -218,6 +218,9 @@ class Node;
 //   any a loss ends where it stands in front of such a peer, announces
 //   that peer dead after itself: a port re-pointed past the proxy at that
 //   peer, which the closing may have removed, would wait for ever.
+// - A port re-pointed past a proxy at such a peer, last, ends when that
+//   proxy is announced dead: it may have ended the pipe there, and that
+//   peer, a proxy itself, passes the closing on without telling the port.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a

@@ -2005,6 +2005,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // announced dead.
       {"n4 b1 p3 q1 P+ P+ Q>0 d31 d10 d01 d10 d31 x3[0,0,0,0] d30 d02 T0 Q>2 d02 d20 x2[0,0,0,0]",
        false},
+      // Q moves n3 -> n1 -> n4 (the basic node) -> n1, and n3 is lost: Q's
+      // proxy on n1 ends the pipe and closes the proxy Q left on n4, which
+      // passes the closing on to n1, lost too, and goes. P, on n2,
+      // re-pointed past the proxy on n1 at that one, ends when the proxy on
+      // n1 is announced dead.
+      {"n5 b4 p2 q3 Q>1 d31 T0 d13 d31 Q>4 d12 d14 d41 x3[0,0,0,0,0] T1 d14 Q>1 d31 d42 d41 d14 "
+       "x1[1,0,0,0,1]",
+       false},
       // So do both ends, on new nodes, when each came from the basic node
       // (n2 here): announced once, not each time the other's announcement
       // ends it again.
