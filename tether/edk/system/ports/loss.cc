@@ -1279,15 +1279,18 @@ Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
           port->message_queue.next_sequence_num() - 1};
 }
 
-bool Node::LeavesBasicReferrerWaiting(const Port* port) {
+bool Node::LeavesReferrerWaiting(const Port* port) {
   // Its pipe ended at a number it has not reached. The proxy it left
-  // there waits to forward up to it, but that node, ended alone at a loss,
-  // may have refused what was sent since, and a new node's closing has
-  // then told it more than it took. Announced dead, this port lets that
-  // node drop the proxy, whatever it waits for.
+  // waits to forward up to it, which may never come: a node of the basic
+  // forms, ended alone at a loss, may have refused what was sent since,
+  // and a new node's closing has then told it more than it took; a proxy
+  // such a port left on a new node, moving on, waits the same way.
+  // Announced dead, this port lets that proxy go whatever it waits for,
+  // and its death reaches the proxy it left in turn.
   return port->peer_closed &&
          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
-         BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
+         !limited_to_basic_forms_ && port->referring_node_name != kInvalidNodeName &&
+         port->referring_node_name != name_ && !IsLost(port->referring_node_name);
 }
 
 bool Node::GoesAsDeadProxy(const Port* port) {

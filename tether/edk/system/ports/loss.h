@@ -237,7 +237,9 @@ class Node;
 //   own: ended there, the proxy refused what came after and would wait.
 //   One that closes short of its last number, which that proxy may wait
 //   for in vain (its node, ended alone at a loss, may have refused it, and
-//   a closing made up for it told it more), is announced dead.
+//   a closing made up for it told it more), is announced dead; so is one
+//   whose earlier self moved on from a new node, leaving a proxy there
+//   that waits the same way: its death reaches the proxy on such a node.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

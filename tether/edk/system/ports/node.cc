@@ -262,7 +262,7 @@ int Node::ClosePort(const PortRef& port_ref) {
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
         forwarders = std::move(port->local_forwarders);
-        announce_dead = LeavesBasicReferrerWaiting(port);
+        announce_dead = LeavesReferrerWaiting(port);
         break;
       default:
         return ERROR_PORT_STATE_UNEXPECTED;

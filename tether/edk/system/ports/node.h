@@ -323,10 +323,9 @@ class Node {
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead.
   void EndBasicProxy(const PipeEnd& proxy);
-  // Whether |port|, closing, is announced dead for the proxy it left on a
-  // node that reads the basic forms only, which waits to forward messages
-  // that may never come.
-  bool LeavesBasicReferrerWaiting(const Port* port);
+  // Whether |port|, closing, is announced dead for the proxy it left,
+  // which waits to forward messages that may never come.
+  bool LeavesReferrerWaiting(const Port* port);
   // Whether the proxy |port|, going once it forwarded its last number, is
   // announced dead: its pipe ended with its peer's loss before it moved on.
   bool GoesAsDeadProxy(const Port* port);

@@ -2019,6 +2019,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p3 q1 Q>3 d13 d31 T0 d13 Q>2 d33 d32 d23 T1 d32 d23 P>2 Q+ d32 d23 d23 Q>3 d23 T2 d32 "
        "P>4 d32 d33 d32 d23 d33 d24 d32 d42 d24 d42 x1[0,0,0,0,0]",
        false},
+      // Q on the basic node n1; P moves n2 -> n3 and n2 is lost: Q ends
+      // alone and refuses the 1 P sends it, re-pointed at it, and P, come
+      // from the lost node, tells Q of a closing after 1. Q moves on to n0
+      // and then n3, leaving proxies on n1 and n0 that wait for 1; closing
+      // on n3 short of its last number, Q is announced dead, so that the
+      // proxy on n0 goes as a dead one, and with it the one on n1.
+      {"n4 b1 p2 q1 P>3 d23 d32 x2[0,0,0,1] T0 d21 d23 d31 P+ d23 P>1 d10 d31 d01 d31 Q>0 d10 d01 "
+       "d10 T2 Q>3",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
