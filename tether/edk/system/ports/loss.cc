@@ -822,22 +822,9 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
     port->has_lost_route = had_lost_route;
     if (!had_lost_route)
       return OK;
-    if (port->state == Port::kReceiving) {
-      if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
-        EndAfterInSequence(port, &ended, &unreadable_messages);
-    } else if (ProxyWaitsInVain(port, name_, true)) {
-      ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
-      // Re-pointed past already, it need wait no more.
-      remove = port->state == Port::kProxying && port->remove_proxy_on_last_message;
-    }
+    remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
   }
-  for (const ScopedMessage& message : unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
-  TellPipesEnded(ended);
-  if (remove)
-    TryRemoveProxy(port_ref);
-  else if (!ended.empty())
-    delegate_->PortStatusChanged(port_ref);
+  FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
 }
 
@@ -1406,6 +1393,34 @@ void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
                           end.closure_flags);
 }
 
+bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
+                                      std::vector<PipeEnd>* ended,
+                                      std::vector<ScopedMessage>* unreadable) {
+  if (port->state == Port::kReceiving) {
+    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
+      EndAfterInSequence(port, ended, unreadable);
+    return false;
+  }
+  if (!ProxyWaitsInVain(port, name_, true))
+    return false;
+  ended->push_back(EndProxyInFrontOfGap(port, unreadable));
+  // Re-pointed past already, it need wait no more.
+  return port->state == Port::kProxying && port->remove_proxy_on_last_message;
+}
+
+void Node::FinishEndingAtGap(const PortRef& port_ref,
+                             bool remove,
+                             const std::vector<PipeEnd>& ended,
+                             const std::vector<ScopedMessage>& unreadable) {
+  for (const ScopedMessage& message : unreadable)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  TellPipesEnded(ended);
+  if (remove)
+    TryRemoveProxy(port_ref);
+  else if (!ended.empty())
+    delegate_->PortStatusChanged(port_ref);
+}
+
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
   bool remove = false;
   std::vector<PipeEnd> ended;
@@ -1420,24 +1435,10 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // Round the cycle and back to the proxy's own peer: nobody points at
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
-    if (SpendForwarder(port, event.proxy_node_name)) {
-      if (port->state == Port::kReceiving) {
-        if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
-          EndAfterInSequence(port, &ended, &unreadable_messages);
-      } else if (ProxyWaitsInVain(port, name_, true)) {
-        ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
-        // Re-pointed past already, it need wait no more.
-        remove = port->state == Port::kProxying && port->remove_proxy_on_last_message;
-      }
-    }
+    if (SpendForwarder(port, event.proxy_node_name))
+      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
   }
-  for (const ScopedMessage& message : unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
-  TellPipesEnded(ended);
-  if (remove)
-    TryRemoveProxy(port_ref);
-  else if (!ended.empty())
-    delegate_->PortStatusChanged(port_ref);
+  FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
   return true;
 }

@@ -298,6 +298,18 @@ class Node {
     uint32_t closure_flags = 0;
   };
   static PipeEnd PipeEndOf(const Port* port);
+  // Under |port|'s lock, once a route of it is spent: a port or proxy that
+  // only lost routes could fill in front of its gap ends there. True when
+  // the proxy may go at once.
+  bool EndAtGapOnlyLostRoutesFill(Port* port,
+                                  std::vector<PipeEnd>* ended,
+                                  std::vector<ScopedMessage>* unreadable);
+  // What is left once the lock is let go: the carried ports of what it
+  // dropped close, the ends are told, and the proxy goes or its owner hears.
+  void FinishEndingAtGap(const PortRef& port_ref,
+                         bool remove,
+                         const std::vector<PipeEnd>& ended,
+                         const std::vector<ScopedMessage>& unreadable);
   struct ObserveProxyOutcome {
     std::vector<PipeEnd> ended;
     std::vector<ScopedMessage> unreadable_messages;
