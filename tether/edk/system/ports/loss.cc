@@ -57,6 +57,13 @@ void RememberPreviousPeer(Port* port) {
       {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
 }
 
+uint64_t FirstSentToPeer(const Port* port) {
+  uint64_t first = port->first_sequence_num_sent_here;
+  if (!port->previous_peers.empty())
+    first = std::max(first, port->previous_peers.back().last_sequence_num + 1);
+  return first;
+}
+
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name) {
@@ -534,7 +541,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       data.proxy_port_name = port->referring_port_name;
       data.proxy_to_node_name = name_;
       data.proxy_to_port_name = entry.first;
-      data.proxy_to_first_sequence_num = port->first_sequence_num_sent_here;
+      data.proxy_to_first_sequence_num =
+          port->state == Port::kReceiving ? FirstSentToPeer(port) : port->first_sequence_num_sent_here;
       data.flags = kObserveProxyFlagProxyLost |
                    (port->state == Port::kReceiving ? 0 : kObserveProxyFlagFromMovedSelf);
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);

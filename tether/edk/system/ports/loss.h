@@ -73,6 +73,9 @@ class Node;
 //   with the dead one ends instead; so does one whose missing messages
 //   cannot come, and either tells such a self of the end through the proxy
 //   it replaced, as it does a self that names itself so after the end.
+// - A new self names itself from the first number it sent straight to the
+//   port its event goes on to: what it sent before it was re-pointed went
+//   through the peer it had then, which may be lost.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A proxy that came from a lost node, with every route of it lost, gets
@@ -258,6 +261,10 @@ void RememberPreviousPeer(Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);
+
+// The first number |port| sent straight to its current peer: what it sent
+// before it was re-pointed went through the peer it had then.
+uint64_t FirstSentToPeer(const Port* port);
 
 // Marks the route through |proxy| on |node|, the proxy |port| left, as
 // sending nothing more: the proxy died. Whether there was one.

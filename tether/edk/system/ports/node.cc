@@ -1048,6 +1048,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // Pass it on around the cycle.
   ObserveProxyEventData passed = event;
   passed.hops = hops;
+  // From the new self itself, the event names where what it sends the
+  // next port straight starts.
+  if (to_itself && port->state == Port::kReceiving) {
+    passed.proxy_to_first_sequence_num =
+        std::max(event.proxy_to_first_sequence_num, FirstSentToPeer(port));
+  }
   if (proxy_lost && port->state == Port::kReceiving)
     passed.flags |= kObserveProxyFlagPassedAnEnd;
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);

@@ -1755,6 +1755,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q4 P>1 d31 d13 d31 Q+ Q* Q>0 d14 d40 d40 d04 d40 x3[0,0,0,0,0] T1 Q>2 d34 d31 d02 "
        "T2 Q+ x4[1,0,0,0,0]",
        0, false},
+      // P moves n3 -> n1 -> n0 and sends 1 to Q's proxy on n3 before it is
+      // re-pointed at Q's new self on n2; n3 is lost with 1, then n1. P's
+      // new self names itself to Q from 1 on, though it sent 1 elsewhere.
+      {"a new self that names itself from a number it sent to an earlier peer",
+       "n4 p3 q3 P>1 d31 T0 d13 d31 P>0 d13 Q>2 d10 d32 T1 d23 d01 P+ d32 d21 d10 d10 "
+       "x3[0,0,0,0] d31 d10 d32 d10 d02 d02 x1[0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
