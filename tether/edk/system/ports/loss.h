@@ -111,8 +111,9 @@ class Node;
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.
 //   So does one whose port, moved on, passed another node's proxy's event,
-//   come from the other side, to its new self's node: the answer that self
-//   gives may have gone with that node.
+//   come from the other side or from a proxy beside the one it left, to
+//   its new self's node: the answer that self gives may have gone with
+//   that node.
 // - A port that moves on while its peer is on its own node makes the node
 //   it goes to a route of that peer, from the number it goes on sending
 //   with: its sender is there now, and the peer, moved on or left waiting
