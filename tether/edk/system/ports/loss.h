@@ -148,7 +148,8 @@ class Node;
 //   came from. A proxy told its last number waits on its routes only,
 //   less the one whose answer told it, which came behind all that route
 //   sent, those whose first number lies past the next one it waits for,
-//   and proxies of its earlier self: with a route lost, it cannot tell
+//   those a later route starting at or before that number follows (they
+//   sent only what came), and proxies of its earlier self: with a route lost, it cannot tell
 //   whether they still hold what is missing, and the pipe ends rather
 //   than wait, whether an answer or a closing told it.
 // - A proxy told its last number with messages parked behind a gap that

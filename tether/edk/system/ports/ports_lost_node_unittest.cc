@@ -1776,6 +1776,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q0 Q>3 P+ d03 P* T0 d30 d00 Q>1 d00 d31 d13 d03 d31 d03 T1 d31 d31 d03 d30 Qr "
        "Q>2 d03 d12 d31 d12 x2[1,0,0,0] d23 d31",
        0, false},
+      // Q moves n2 -> n1, where it sends 1-2 to P on n0, and on to n4; P
+      // moves n0 -> n2; n1 is lost with 1-2. P's proxy on n0, told its last
+      // number, must not wait on n2, where Q sent nothing from 1 on.
+      {"a proxy told its last number waiting on a route a later one follows",
+       "n5 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 d21 P>2 Q+ d02 Q+ d20 d02 Q>4 d21 d14 d14 "
+       "x1[0,0,0,0,0] d14 d42",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
