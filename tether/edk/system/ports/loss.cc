@@ -136,10 +136,22 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
   if (!ProxyWaits(port))
     return false;
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
-  return std::all_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-    return route.lost || route.spent || route.first_sequence_num > next || route.forwarder ||
-           (route.node == self && !self_can_send);
-  });
+  const std::vector<Port::Route>& routes = port->routes;
+  for (size_t i = 0; i < routes.size(); ++i) {
+    const Port::Route& route = routes[i];
+    if (route.lost || route.spent || route.first_sequence_num > next || route.forwarder ||
+        (route.node == self && !self_can_send)) {
+      continue;
+    }
+    // A later route that starts at or before the next number: this one
+    // sent only what came already.
+    if (std::none_of(routes.begin() + i + 1, routes.end(), [&](const Port::Route& later) {
+          return later.first_sequence_num != 0 && later.first_sequence_num <= next;
+        })) {
+      return false;
+    }
+  }
+  return true;
 }
 
 size_t FirstRoutePastNext(const Port* port) {

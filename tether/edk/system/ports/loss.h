@@ -73,6 +73,9 @@ class Node;
 //   with the dead one ends instead; so does one whose missing messages
 //   cannot come, and either tells such a self of the end through the proxy
 //   it replaced, as it does a self that names itself so after the end.
+// - A new self names itself from the first number it sent straight to the
+//   port its event goes on to: what it sent before it was re-pointed went
+//   through the peer it had then, which may be lost.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
 // - A proxy that came from a lost node, with every route of it lost, gets
@@ -112,8 +115,9 @@ class Node;
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.
 //   So does one whose port, moved on, passed another node's proxy's event,
-//   come from the other side, to its new self's node: the answer that self
-//   gives may have gone with that node.
+//   come from the other side or from a proxy beside the one it left, to
+//   its new self's node: the answer that self gives may have gone with
+//   that node.
 // - A port that moves on while its peer is on its own node makes the node
 //   it goes to a route of that peer, from the number it goes on sending
 //   with: its sender is there now, and the peer, moved on or left waiting
@@ -150,7 +154,8 @@ class Node;
 //   came from. A proxy told its last number waits on its routes only,
 //   less the one whose answer told it, which came behind all that route
 //   sent, those whose first number lies past the next one it waits for,
-//   and proxies of its earlier self: with a route lost, it cannot tell
+//   those a later route starting at or before that number follows (they
+//   sent only what came), and proxies of its earlier self: with a route lost, it cannot tell
 //   whether they still hold what is missing, and the pipe ends rather
 //   than wait, whether an answer or a closing told it.
 // - A proxy told its last number with messages parked behind a gap that

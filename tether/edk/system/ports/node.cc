@@ -1069,11 +1069,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     out->answer_from = port->peer_node_name;
   }
   // One for a proxy elsewhere, come from the other side (not from the
-  // proxy this port left), goes to the new self that answers it: should
-  // that node be lost, the answer may have gone with it.
+  // proxy this port left, unless the proxy is another beside that one),
+  // goes to the new self that answers it: should that node be lost, the
+  // answer may have gone with it.
   if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
       event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_ &&
-      (source == kInvalidNodeName ? name_ : source) != port->referring_node_name) {
+      (from != port->referring_node_name ||
+       (event.proxy_node_name == from &&
+        event.proxy_port_name != port->referring_port_name))) {
     RememberRetryPassed(port->peer_node_name, event);
   }
   if (forwarded || limited_to_basic_forms_)

@@ -1777,6 +1777,34 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q1 Q>3 P>0 d30 d03 d13 d30 d01 d13 d31 T0 Q* d33 Q+ Q>2 x3[2,0,1,0] d32 d30 T2 Q+ "
        "d32 d20 d30 d20 d01 d30",
        0, false},
+      // P moves n3 -> n1 -> n0 and sends 1 to Q's proxy on n3 before it is
+      // re-pointed at Q's new self on n2; n3 is lost with 1, then n1. P's
+      // new self names itself to Q from 1 on, though it sent 1 elsewhere.
+      {"a new self that names itself from a number it sent to an earlier peer",
+       "n4 p3 q3 P>1 d31 T0 d13 d31 P>0 d13 Q>2 d10 d32 T1 d23 d01 P+ d32 d21 d10 d10 "
+       "x3[0,0,0,0] d31 d10 d32 d10 d02 d02 x1[0,0,0,0]",
+       0, false},
+      // The pipe on n0; P moves to n2 and n3, Q to n1 and n3, where Q
+      // answers P's first proxy; n3 is lost with the answer. Q's proxy on
+      // n1 passed that proxy's event on from n0, through Q's proxy there.
+      {"a proxy's event passed on through the proxy a port left, its answer lost",
+       "n4 p0 q0 Q+ P>2 d02 T0 d20 d02 Q>1 d01 Pr T1 d10 P>3 d23 d02 d23 d01 d32 Q>3 d30 d23 "
+       "d01 d30 d01 d13 T3 Q* d13 d13 x3[1,0,1,0]",
+       0, false},
+      // Q moves n0 -> n3 -> n1 -> n2; Q's first proxy's event, passed on to
+      // n2 by the proxy on n1 from the one on n3, gets back to P before n2
+      // is lost: that proxy's answer came, and P must still hear the end.
+      {"a proxy's event passed on from the proxy a port left, answered before the loss",
+       "n4 p0 q0 Q>3 P+ d03 P* T0 d30 d00 Q>1 d00 d31 d13 d03 d31 d03 T1 d31 d31 d03 d30 Qr "
+       "Q>2 d03 d12 d31 d12 x2[1,0,0,0] d23 d31",
+       0, false},
+      // Q moves n2 -> n1, where it sends 1-2 to P on n0, and on to n4; P
+      // moves n0 -> n2; n1 is lost with 1-2. P's proxy on n0, told its last
+      // number, must not wait on n2, where Q sent nothing from 1 on.
+      {"a proxy told its last number waiting on a route a later one follows",
+       "n5 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 d21 P>2 Q+ d02 Q+ d20 d02 Q>4 d21 d14 d14 "
+       "x1[0,0,0,0,0] d14 d42",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
