@@ -258,11 +258,12 @@ int Node::ClosePort(const PortRef& port_ref) {
         last_sequence_num = port->next_sequence_num_to_send - 1;
         peer_node_name = port->peer_node_name;
         peer_port_name = port->peer_port_name;
+        // Asked before the unread messages go: what came is not missing.
+        announce_dead = LeavesReferrerWaiting(port);
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
         forwarders = std::move(port->local_forwarders);
-        announce_dead = LeavesReferrerWaiting(port);
         break;
       default:
         return ERROR_PORT_STATE_UNEXPECTED;

@@ -77,6 +77,7 @@ class TestNetwork {
   // Every ObserveProxy goes in the basic form from now on.
   void set_basic_forms(bool basic) { basic_forms_ = basic; }
   void Broadcast(ScopedMessage message) {
+    ++broadcasts_;
     for (auto& node : nodes_) {
       const TestMessage& m = static_cast<const TestMessage&>(*message);
       std::unique_ptr<TestMessage> copy(new TestMessage(m.num_header_bytes()));
@@ -84,6 +85,7 @@ class TestNetwork {
       Post(node->name(), std::move(copy));
     }
   }
+  size_t broadcasts() const { return broadcasts_; }
   // Drops everything queued for |node| from now on.
   void Disconnect(const NodeName& node) { disconnected_.push_back(node); }
 
@@ -110,6 +112,7 @@ class TestNetwork {
   std::queue<std::pair<NodeName, ScopedMessage>> queue_;
   std::vector<NodeName> disconnected_;
   bool basic_forms_ = false;
+  size_t broadcasts_ = 0;
 };
 
 void TestNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
@@ -527,6 +530,33 @@ TEST_F(PortsNodeTest, TransferredPortContinuesThePipeAndItsProxyGoes) {
   EXPECT_EQ(OK, Send(b_, moved, "back"));
   network_.DeliverAll();
   EXPECT_EQ("back", Read(a_, w));
+}
+
+// A moved port whose peer closed, closing with all that came still unread,
+// announces nothing: what it was told of has come, and there was no loss.
+TEST_F(PortsNodeTest, MovedPortClosingWithWhatCameUnreadAnnouncesNothing) {
+  PortRef x, y, z, w;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  EXPECT_EQ(OK, Send(a_, x, "carrier", {z.name()}));
+  network_.DeliverAll();
+  ScopedMessage carrier;
+  Read(b_, y, nullptr, &carrier);
+  ASSERT_TRUE(carrier && carrier->num_ports() == 1);
+  PortRef moved;
+  ASSERT_EQ(OK, b_->node().GetPort(carrier->ports()[0], &moved));
+  EXPECT_EQ(OK, Send(a_, w, "one"));
+  EXPECT_EQ(OK, Send(a_, w, "two"));
+  EXPECT_EQ(OK, a_->node().ClosePort(w));
+  network_.DeliverAll();
+  PortStatus status;
+  ASSERT_EQ(OK, b_->node().GetStatus(moved, &status));
+  ASSERT_TRUE(status.peer_closed && status.has_messages);
+
+  const size_t broadcasts = network_.broadcasts();
+  EXPECT_EQ(OK, b_->node().ClosePort(moved));
+  network_.DeliverAll();
+  EXPECT_EQ(broadcasts, network_.broadcasts());
 }
 
 TEST_F(PortsNodeTest, PortArrivingInAnUnreadMessageStaysQuiet) {
