@@ -90,11 +90,12 @@ class Node;
 //   to another, it never re-points past the new self, and answers that
 //   nothing more comes. A new self that has moved on marks its event so
 //   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
-//   before it passes an end, and that end never takes the self up. One whose pipe ended already tells the
-//   peer again: its closing may have gone with that node. An event that
-//   finds a port of the cycle gone is answered that nothing more comes:
-//   the pipe ends after what has come, and a proxy that sent it, which no
-//   port will re-point past, goes as a dead proxy does.
+//   before it passes an end, and that end never takes the self up. One
+//   whose pipe ended already tells the peer again: its closing may have
+//   gone with that node. An event that finds a port of the cycle gone is
+//   answered that nothing more comes: the pipe ends after what has come,
+//   and a proxy that sent it, which no port will re-point past, goes as a
+//   dead proxy does.
 // - A proxy's new self that passes on the event naming it, or sends one
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it
