@@ -11,5 +11,10 @@ RefCountedThreadSafeBase::~RefCountedThreadSafeBase() {
   DCHECK(in_dtor_) << "RefCountedThreadSafe object deleted without calling Release()";
 }
 
+void RefCountedThreadSafeBase::CheckCountChange() const {
+  DCHECK(!in_dtor_);
+  DCHECK(!AtomicRefCountIsZero(&ref_count_));
+}
+
 }  // namespace subtle
 }  // namespace base

@@ -59,15 +59,19 @@ class RefCountedThreadSafeBase {
   RefCountedThreadSafeBase() = default;
   ~RefCountedThreadSafeBase();
 
-  void AddRef() const {
-    DCHECK(!in_dtor_);
+  // What is inlined at every count change stays a test and the atomic
+  // step: with the checks' reports inline, the compiler took these for
+  // large and called them out of line from big functions.
+  ALWAYS_INLINE void AddRef() const {
+    if (DCHECK_IS_ON() && UNLIKELY(in_dtor_))
+      CheckCountChange();
     AtomicRefCountInc(&ref_count_);
   }
 
   // Returns true when the caller must delete the object.
-  bool Release() const {
-    DCHECK(!in_dtor_);
-    DCHECK(!AtomicRefCountIsZero(&ref_count_));
+  ALWAYS_INLINE bool Release() const {
+    if (DCHECK_IS_ON() && UNLIKELY(in_dtor_ || AtomicRefCountIsZero(&ref_count_)))
+      CheckCountChange();
     if (!AtomicRefCountDec(&ref_count_)) {
       in_dtor_ = true;
       return true;
@@ -76,6 +80,8 @@ class RefCountedThreadSafeBase {
   }
 
  private:
+  NOINLINE void CheckCountChange() const;
+
   mutable AtomicRefCount ref_count_{0};
   mutable bool in_dtor_ = false;
 
@@ -209,12 +215,13 @@ class scoped_refptr {
   static void AddRef(T* ptr);
   static void Release(T* ptr);
 
-  void AssertNotNull() const {
-    // One test on the hot path; the assertion text names the field.
-    if (UNLIKELY(ptr_ == nullptr)) {
-      LOG_ASSERT(ptr_ != nullptr);
-    }
+  // One test on the hot path, the report out of line so that the test is
+  // inlined however large the calling function.
+  ALWAYS_INLINE void AssertNotNull() const {
+    if (UNLIKELY(ptr_ == nullptr))
+      NullDereferenced();
   }
+  NOINLINE void NullDereferenced() const { LOG_ASSERT(ptr_ != nullptr); }
 };
 
 template <typename T>

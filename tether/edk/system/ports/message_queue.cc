@@ -64,9 +64,10 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
   const bool has_summary = message->has_payload_summary();
   const bool has_backlog_share = message->has_backlog_share();
   const uint8_t source_index = IndexOfSource(message->source_node());
-  if (queue_.empty() || sequence_num >= queue_.back().sequence_num) {
+  if (queue_.empty() || sequence_num >= last_queued_num_) {
     queue_.push_back(
         {sequence_num, std::move(message), summary, has_summary, has_backlog_share, source_index});
+    last_queued_num_ = sequence_num;
     // Mostly the next in sequence, with nothing behind it to look at.
     if (sequence_num == last_in_sequence_num_ + 1)
       PutInSequence(&queue_.back());
@@ -104,6 +105,7 @@ void MessageQueue::TakeMessagesAfter(uint64_t last_sequence_num,
   queue_.erase(taken, queue_.end());
   last_in_sequence_num_ =
       std::max(next_sequence_num_ - 1, std::min(last_in_sequence_num_, last_sequence_num));
+  last_queued_num_ = queue_.empty() ? 0 : queue_.back().sequence_num;
 }
 
 bool MessageQueue::HoldsParkedFrom(const NodeName& source) const {

@@ -43,9 +43,7 @@ class MessageQueue {
   // can never be read once nothing more is coming (all of them for 0).
   void TakeMessagesAfter(uint64_t last_sequence_num, std::vector<ScopedMessage>* messages);
 
-  bool HasGap() const {
-    return !queue_.empty() && queue_.back().sequence_num > last_in_sequence_num_;
-  }
+  bool HasGap() const { return last_queued_num_ > last_in_sequence_num_; }
 
   // Whether messages wait behind a gap; if so, where the first of them
   // came from and, when |*has_before| is set, where the last message in
@@ -53,10 +51,7 @@ class MessageQueue {
   bool GetGap(NodeName* after, bool* has_before, NodeName* before) const;
 
   // The highest number queued, or the last in sequence when none is.
-  uint64_t GetLastQueuedNum() const {
-    return queue_.empty() ? last_in_sequence_num_
-                          : std::max(last_in_sequence_num_, queue_.back().sequence_num);
-  }
+  uint64_t GetLastQueuedNum() const { return std::max(last_in_sequence_num_, last_queued_num_); }
 
   // The number of the last message readable without a gap: one less than
   // the next expected number when nothing in sequence is queued.
@@ -142,6 +137,10 @@ class MessageQueue {
   // Kept as messages come and go, so that telling whether one waits behind
   // a gap costs nothing however many unread ones are in front of it.
   alignas(64) uint64_t last_in_sequence_num_;
+  // The number of the queue's back, or, with the queue empty, one no higher
+  // than the last in sequence; beside it, so that the writer asks whether a
+  // gap is left without reading the reader's end of the queue.
+  uint64_t last_queued_num_ = 0;
 };
 
 }  // namespace ports

@@ -672,7 +672,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
     unreadable_messages.clear();
   }
-  TellPipesEnded(ended);
+  if (!ended.empty())
+    TellPipesEnded(ended);
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
