@@ -1805,6 +1805,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 d21 P>2 Q+ d02 Q+ d20 d02 Q>4 d21 d14 d14 "
        "x1[0,0,0,0,0] d14 d42",
        0, false},
+      // Q moves n2 -> n0 and n2 is lost; P moves n3 -> n4 and sends 1 to the
+      // lost proxy; Q's self on n0 re-points P, whose answer says 1 went, and
+      // moves on to n1; n4 is lost. The proxy on n0, staying for P, must go.
+      {"a proxy that ended its pipe at an answer, its sender's node lost",
+       "n5 p3 q2 Q>0 x2[1,0,0,0,0] P>4 d20 d20 T0 d34 T1 d43 Q>1 d03 P* d34 d34 "
+       "x4[1,0,0,0,0] d40",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
