@@ -1805,6 +1805,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 d21 P>2 Q+ d02 Q+ d20 d02 Q>4 d21 d14 d14 "
        "x1[0,0,0,0,0] d14 d42",
        0, false},
+      // P moves n4 -> n2 -> n3, Q n2 -> n3, both ending up on n3; n4 is
+      // lost, then n2 with what P sent from there: Q ends at the gap before
+      // P, come from n2, re-points it itself, and P must hear of the end.
+      {"a port ended at a gap, reached by the event of its peer from a lost node",
+       "n5 p4 q2 P>2 Q>3 d42 d24 T0 d23 d32 P+ P+ T1 d23 P>3 d42 d23 d23 d34 d42 d23 T2 d23 P+ "
+       "x4[0,0,1,0,0] d23 P+ x2[0,0,0,0,0] d23 d33 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
