@@ -173,6 +173,10 @@ bool MayMissMessages(const Port* port) {
          WaitsForMore(port);
 }
 
+bool PipeEndedByLoss(const Port* port) {
+  return port->peer_lost || (port->peer_closed && port->has_lost_route);
+}
+
 bool GapCanBeFilled(const Port* port,
                     const NodeName& self,
                     bool self_can_send,

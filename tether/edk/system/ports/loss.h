@@ -139,7 +139,9 @@ class Node;
 //   (ObserveClosure), and each self after it, which the first closing may
 //   reach only once gone. A new self that reads the basic forms only, which
 //   would wait for a last number that may have gone with the loss, hears
-//   the port announced dead instead.
+//   the port announced dead instead. A receiving one re-points itself so at
+//   a lost proxy's new self whose flagged event reaches it, its peer or
+//   not: the closing it sent may have gone to a peer further back.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, which may never reach the port's new self.
 //   The proxy such a port leaves when it moves on after its pipe ended
@@ -319,6 +321,10 @@ bool WaitsForMore(const Port* port);
 // Whether |port| waits for messages in front of a later one: parked behind
 // a gap, or in front of a route that starts past them.
 bool MayMissMessages(const Port* port);
+
+// Whether |port|'s pipe ended with a loss: its peer's, or at a gap only
+// lost routes could fill.
+bool PipeEndedByLoss(const Port* port);
 
 // Whether a route still there may send what is missing in front of the
 // messages parked behind a gap, or in front of a route that starts past

@@ -899,7 +899,7 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   // A pipe that ended with its peer's loss takes up where a lost proxy
   // forwarded to, so that its closing reaches the other end, but never
   // its own new self's end.
-  const bool adopt = proxy_lost && !is_peer && receiving && port->peer_lost &&
+  const bool adopt = proxy_lost && !is_peer && receiving && PipeEndedByLoss(port) &&
                      !FromMovedSelfsOwnEnd(event);
   // A port made its own peer would never hear that its real peer went;
   // no honest event re-points a port at itself.

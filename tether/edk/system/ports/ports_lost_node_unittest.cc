@@ -1812,6 +1812,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q2 Q>0 x2[1,0,0,0,0] P>4 d20 d20 T0 d34 T1 d43 Q>1 d03 P* d34 d34 "
        "x4[1,0,0,0,0] d40",
        0, false},
+      // P moves n4 -> n2 -> n3, Q n2 -> n3, both ending up on n3; n4 is
+      // lost, then n2 with what P sent from there: Q ends at the gap before
+      // P, come from n2, re-points it itself, and P must hear of the end.
+      {"a port ended at a gap, reached by the event of its peer from a lost node",
+       "n5 p4 q2 P>2 Q>3 d42 d24 T0 d23 d32 P+ P+ T1 d23 P>3 d42 d23 d23 d34 d42 d23 T2 d23 P+ "
+       "x4[0,0,1,0,0] d23 P+ x2[0,0,0,0,0] d23 d33 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
