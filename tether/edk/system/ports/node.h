@@ -315,14 +315,20 @@ class Node {
   struct ObserveProxyOutcome {
     std::vector<PipeEnd> ended;
     std::vector<ScopedMessage> unreadable_messages;
-    // A proxy of the basic forms, or one that reads more, told its pipe ended.
+    // A proxy on a node of the basic forms told its pipe ended as of a
+    // closing; invalid names when there is none.
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
+    // A proxy on a node that reads more, told the far end is gone.
     PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
     // The node a proxy here passes a local proxy's own event on to.
     NodeName answer_from = kInvalidNodeName;
     // Re-pointed at a node already lost.
     bool peer_lost = false;
+    // The port, re-pointed at a new self of the basic forms after its pipe
+    // ended, is announced dead.
     bool announce_dead = false;
+    // A flagged event that could not go on to a basic peer, and whether it
+    // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;
     bool stopped_at_proxy = false;
   };
