@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "tether/edk/system/ports/node.h"
+
 namespace tether {
 namespace edk {
 namespace ports {
@@ -44,6 +46,15 @@ std::unique_ptr<TestMessage> CopyEvent(const Message& event) {
 
 std::string PayloadOf(const ScopedMessage& message) {
   return static_cast<const TestMessage*>(message.get())->payload();
+}
+
+bool TakeCarriedPort(Node& node, const PortRef& end, PortRef* port, std::string* payload) {
+  ScopedMessage carrier;
+  if (node.GetMessage(end, &carrier, nullptr) != OK || !carrier || carrier->num_ports() != 1)
+    return false;
+  if (payload)
+    *payload = PayloadOf(carrier);
+  return node.GetPort(carrier->ports()[0], port) == OK;
 }
 
 bool IsBasicEvent(const Message& event) {

@@ -12,6 +12,7 @@
 #include "tether/edk/system/ports/message.h"
 #include "tether/edk/system/ports/name.h"
 #include "tether/edk/system/ports/node_delegate.h"
+#include "tether/edk/system/ports/port_ref.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -62,6 +63,15 @@ std::unique_ptr<TestMessage> NewUserMessage(const std::string& payload,
 std::unique_ptr<TestMessage> CopyEvent(const Message& event);
 
 std::string PayloadOf(const ScopedMessage& message);
+
+class Node;
+
+// Reads the next message at |end| of |node|, which must carry exactly one
+// port, and takes that port into |port|; false when nothing came or what
+// came carries no port or several. |payload|, when given, gets the
+// message's payload.
+bool TakeCarriedPort(Node& node, const PortRef& end, PortRef* port,
+                     std::string* payload = nullptr);
 
 // What every test node's delegate does alike: names its ports after
 // |port_name_prefix| and makes test messages. Where messages go is the

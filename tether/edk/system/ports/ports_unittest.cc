@@ -519,11 +519,10 @@ TEST_F(PortsNodeTest, TransferredPortContinuesThePipeAndItsProxyGoes) {
   network_.DeliverAll();
 
   EXPECT_FALSE(HasPort(a_, z.name()));
-  ScopedMessage carrier;
-  EXPECT_EQ("carrier", Read(b_, y, nullptr, &carrier));
-  ASSERT_EQ(1u, carrier->num_ports());
   PortRef moved;
-  ASSERT_EQ(OK, b_->node().GetPort(carrier->ports()[0], &moved));
+  std::string payload;
+  ASSERT_TRUE(TakeCarriedPort(b_->node(), y, &moved, &payload));
+  EXPECT_EQ("carrier", payload);
   EXPECT_EQ("before", Read(b_, moved));
   EXPECT_EQ("during", Read(b_, moved));
 
@@ -540,11 +539,8 @@ TEST_F(PortsNodeTest, MovedPortClosingWithWhatCameUnreadAnnouncesNothing) {
   ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
   EXPECT_EQ(OK, Send(a_, x, "carrier", {z.name()}));
   network_.DeliverAll();
-  ScopedMessage carrier;
-  Read(b_, y, nullptr, &carrier);
-  ASSERT_TRUE(carrier && carrier->num_ports() == 1);
   PortRef moved;
-  ASSERT_EQ(OK, b_->node().GetPort(carrier->ports()[0], &moved));
+  ASSERT_TRUE(TakeCarriedPort(b_->node(), y, &moved));
   EXPECT_EQ(OK, Send(a_, w, "one"));
   EXPECT_EQ(OK, Send(a_, w, "two"));
   EXPECT_EQ(OK, a_->node().ClosePort(w));
@@ -628,10 +624,8 @@ TEST_F(PortsNodeTest, PortSentTwiceLeavesTwoProxiesThatBothGo) {
 
   EXPECT_FALSE(HasPort(a_, z.name()));
   EXPECT_FALSE(HasPort(b_, on_b));
-  ScopedMessage hop2;
-  Read(c_, bc1, nullptr, &hop2);
   PortRef on_c;
-  ASSERT_EQ(OK, c_->node().GetPort(hop2->ports()[0], &on_c));
+  ASSERT_TRUE(TakeCarriedPort(c_->node(), bc1, &on_c));
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(std::to_string(i), Read(c_, on_c));
 }
@@ -647,10 +641,8 @@ TEST_F(PortsNodeTest, PortSentAfterItsPeerClosedIsRemovedWithoutObserveProxy) {
   network_.DeliverAll();
 
   EXPECT_FALSE(HasPort(a_, z.name()));
-  ScopedMessage carrier;
-  Read(b_, y, nullptr, &carrier);
   PortRef moved;
-  ASSERT_EQ(OK, b_->node().GetPort(carrier->ports()[0], &moved));
+  ASSERT_TRUE(TakeCarriedPort(b_->node(), y, &moved));
   EXPECT_EQ("last words", Read(b_, moved));
   int rv;
   Read(b_, moved, &rv);
@@ -1693,10 +1685,8 @@ TEST(PortsLostNodeTest, MessagesThatArrivedAreReadWhileARouteCanFillTheirGap) {
       ChannelNode* to = route[holder + 1];
       const int rv = from->node().SendMessage(carrier_from[holder], NewUserMessage("Q", {q.name()}));
       network.DeliverAll();
-      ScopedMessage carrier;
-      if (rv == OK && !network.IsLost(to->name()))
-        to->node().GetMessage(carrier_to[holder], &carrier, nullptr);
-      if (!carrier || to->node().GetPort(carrier->ports()[0], &q) != OK) {
+      if (rv != OK || network.IsLost(to->name()) ||
+          !TakeCarriedPort(to->node(), carrier_to[holder], &q)) {
         holder = -1;
         return;
       }
@@ -1829,9 +1819,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
           if (to->node().GetStatus(carrier_to[holder], &status) != OK || !status.has_messages)
             return false;
           if (take) {
-            ScopedMessage carrier;
-            to->node().GetMessage(carrier_to[holder], &carrier, nullptr);
-            if (!carrier || to->node().GetPort(carrier->ports()[0], &q) != OK) {
+            if (!TakeCarriedPort(to->node(), carrier_to[holder], &q)) {
               holder = -1;
             } else {
               ++holder;
@@ -2019,11 +2007,8 @@ TEST(PortsLostNodeTest, APeerRePointedPastALostProxyTellsWhatWentWithIt) {
     network.Hold(n->name(), a->name(), true);
     ASSERT_EQ(OK, l0->node().SendMessage(carrier_from, NewUserMessage("Q", {q.name()})));
     network.DeliverAll();
-    ScopedMessage carrier;
-    ASSERT_EQ(OK, n->node().GetMessage(carrier_to, &carrier, nullptr));
-    ASSERT_TRUE(carrier);
     PortRef moved;
-    ASSERT_EQ(OK, n->node().GetPort(carrier->ports()[0], &moved));
+    ASSERT_TRUE(TakeCarriedPort(n->node(), carrier_to, &moved));
     network.Hold(l0->name(), n->name(), true);
     if (sent_through_the_proxy) {
       ASSERT_EQ(OK, a->node().SendMessage(p, NewUserMessage("lost")));
@@ -2065,10 +2050,7 @@ TEST(PortsLostNodeTest, AProxyWaitingOnALostPeerGoes) {
   ASSERT_EQ(OK, n->node().SendMessage(from, NewUserMessage("Q", {q.name()})));
   network.Lose(a->name());
   network.DeliverAll();
-  ScopedMessage carrier;
-  ASSERT_EQ(OK, m->node().GetMessage(to, &carrier, nullptr));
-  ASSERT_TRUE(carrier);
-  ASSERT_EQ(OK, m->node().GetPort(carrier->ports()[0], &q));
+  ASSERT_TRUE(TakeCarriedPort(m->node(), to, &q));
   PortStatus status;
   ASSERT_EQ(OK, m->node().GetStatus(q, &status));
   EXPECT_TRUE(status.peer_closed);
