@@ -346,6 +346,17 @@ void Node::RememberClosedByLoss(const PortName& port_name, const NodeName& peer_
   closed_by_loss_.emplace_back(port_name, peer_node_name);
 }
 
+bool Node::ForgetClosedByLoss(const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end(); ++it) {
+    if (it->first == port_name) {
+      closed_by_loss_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 void Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
   base::AutoLock lock(lost_nodes_lock_);
   if (retries_passed_.size() == kMaxRememberedLostNodes)
@@ -765,8 +776,16 @@ int Node::OnLostProxyAck(const PortName& port_name,
                          uint64_t last_sequence_num,
                          const NodeName& source) {
   PortRef port_ref;
-  if (GetPort(port_name, &port_ref) != OK)
+  if (GetPort(port_name, &port_ref) != OK) {
+    // Gone already at a closing a loss made, it is told the port it left
+    // ended alone: whoever still sends to it hears of the end from nobody
+    // else.
+    if (last_sequence_num == kLostProxyAckPeerGone && ForgetClosedByLoss(port_name)) {
+      AnnounceDeadProxy(name_, port_name);
+      EndPortsPointingAtDeadProxy(name_, port_name);
+    }
     return OK;
+  }
   if (last_sequence_num == kLostProxyAckPeerGone)
     return EndProxyOfEndedPipe(port_ref);
   uint64_t last_in_sequence;

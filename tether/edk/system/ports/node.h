@@ -241,6 +241,8 @@ class Node {
   // A proxy here that a closing a loss made reached, and the node it
   // forwards to.
   void RememberClosedByLoss(const PortName& port_name, const NodeName& peer_node_name);
+  // Whether such a proxy, gone now, was remembered; it is forgotten.
+  bool ForgetClosedByLoss(const PortName& port_name);
   // A retry for |event|'s proxy passed on to |to|, which may be lost before
   // it is known: then the proxy hears nothing more comes.
   void RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);

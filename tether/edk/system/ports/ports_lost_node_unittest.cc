@@ -1819,6 +1819,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q2 P>2 Q>3 d42 d24 T0 d23 d32 P+ P+ T1 d23 P>3 d42 d23 d23 d34 d42 d23 T2 d23 P+ "
        "x4[0,0,1,0,0] d23 P+ x2[0,0,0,0,0] d23 d33 Q>0",
        0, false},
+      // Q moves n4 -> n2 -> n1, P n0 -> n1, where P's proxy's event
+      // re-points Q at P; n2 and n4 are lost, n4 telling that proxy nothing
+      // more comes. P moves on to n0 and the closing the proxy makes removes
+      // P's old self at once; P's new self, its peer on lost n4, ends and
+      // tells the proxy it left, gone already, which Q still points at.
+      {"a proxy a loss's closing removed, told the far end is gone",
+       "n5 p0 q4 Q>2 d42 T0 Q>1 d21 d12 P>1 d01 d10 T2 d01 d14 d42 d21 d21 x2[0,0,0,0,0] d24 d21 "
+       "x4[2,0,0,0,0] d11 P>0 d40",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
