@@ -339,17 +339,19 @@ void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_nam
   dead_proxies_.emplace_back(node_name, port_name);
 }
 
-void Node::RememberClosedByLoss(const PortName& port_name, const NodeName& peer_node_name) {
+void Node::RememberClosedByLoss(const PortName& port_name,
+                                const NodeName& peer_node_name,
+                                const PortName& peer_port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   if (closed_by_loss_.size() == kMaxRememberedLostNodes)
     closed_by_loss_.pop_front();
-  closed_by_loss_.emplace_back(port_name, peer_node_name);
+  closed_by_loss_.emplace_back(port_name, peer_node_name, peer_port_name);
 }
 
 bool Node::ForgetClosedByLoss(const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end(); ++it) {
-    if (it->first == port_name) {
+    if (std::get<0>(*it) == port_name) {
       closed_by_loss_.erase(it);
       return true;
     }
@@ -424,8 +426,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
-      if (it->second == node_name) {
-        gone_proxies.push_back(it->first);
+      if (std::get<1>(*it) == node_name) {
+        gone_proxies.push_back(std::get<0>(*it));
         it = closed_by_loss_.erase(it);
       } else {
         ++it;
@@ -1393,6 +1395,30 @@ void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_nam
   RememberDeadProxy(node_name, port_name);
   // Every node reads it: the basic form.
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  // The broker hears nothing of its own broadcast.
+  EndProxiesClosedInto(node_name, port_name);
+}
+
+void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name) {
+  std::vector<PortName> closed_into;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
+      if (std::get<1>(*it) == node_name && std::get<2>(*it) == port_name) {
+        closed_into.push_back(std::get<0>(*it));
+        it = closed_by_loss_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const PortName& proxy_name : closed_into) {
+    PortRef proxy;
+    if (GetPort(proxy_name, &proxy) == OK)
+      continue;
+    AnnounceDeadProxy(name_, proxy_name);
+    EndPortsPointingAtDeadProxy(name_, proxy_name);
+  }
 }
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {

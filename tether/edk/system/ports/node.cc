@@ -732,6 +732,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
+    EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
     return OK;
   }
 
@@ -1317,9 +1318,10 @@ int Node::OnObserveClosure(const PortName& port_name,
   unreadable_messages.clear();
 
   // Whoever sends to the proxy may still point at it: should the node it
-  // forwards to be lost, the proxy is announced dead.
+  // forwards to be lost, or the proxy there die, the proxy is announced
+  // dead.
   if (made_by_loss)
-    RememberClosedByLoss(port_name, peer_node_name);
+    RememberClosedByLoss(port_name, peer_node_name, peer_port_name);
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still

@@ -1828,6 +1828,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q4 Q>2 d42 T0 Q>1 d21 d12 P>1 d01 d10 T2 d01 d14 d42 d21 d21 x2[0,0,0,0,0] d24 d21 "
        "x4[2,0,0,0,0] d11 P>0 d40",
        0, false},
+      // Q moves n3 -> n0 -> n3 -> n1, P n4 -> n1 -> n2; n1 is lost with Q.
+      // Q's first proxy, told nothing more comes, ends the pipe: its closing
+      // goes through the proxy on n0, which P points at and which goes, to
+      // the one on n3, dead already as it forwarded to n1.
+      {"a proxy a loss's closing removed, passed on to a dead proxy",
+       "n5 p4 q3 Q>0 d30 d03 T0 d30 P+ Q>3 P>1 d41 d03 T2 d43 P+ d04 d13 T1 d14 d30 d30 P* Q+ "
+       "d13 d31 P>2 d13 d30 Q+ d41 d30 d03 Q>1 d12 d31 d34 d03 d30 d03 x1[0,0,1,3,0] d03 d34",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
