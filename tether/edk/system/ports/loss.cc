@@ -359,6 +359,36 @@ bool Node::ForgetClosedByLoss(const PortName& port_name) {
   return false;
 }
 
+void Node::RememberEndedUnanswered(const PortName& port_name,
+                                   const NodeName& peer_node_name,
+                                   const PortName& peer_port_name,
+                                   uint64_t forwarded) {
+  base::AutoLock lock(lost_nodes_lock_);
+  if (ended_unanswered_.size() == kMaxRememberedLostNodes)
+    ended_unanswered_.pop_front();
+  ended_unanswered_.emplace_back(port_name, peer_node_name, peer_port_name, forwarded);
+}
+
+void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num) {
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  uint64_t forwarded = 0;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    auto it = ended_unanswered_.begin();
+    while (it != ended_unanswered_.end() && std::get<0>(*it) != port_name)
+      ++it;
+    if (it == ended_unanswered_.end())
+      return;
+    std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = *it;
+    ended_unanswered_.erase(it);
+  }
+  // What it never forwarded went with it: the peer, which counted on
+  // nothing more, ends after what came, and tells the other end.
+  if (last_sequence_num != kInvalidSequenceNum && last_sequence_num > forwarded)
+    ForwardObserveClosure(peer_node_name, peer_port_name, forwarded, kObserveClosureFlagMadeByLoss);
+}
+
 void Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
   base::AutoLock lock(lost_nodes_lock_);
   if (retries_passed_.size() == kMaxRememberedLostNodes)
@@ -788,8 +818,28 @@ int Node::OnLostProxyAck(const PortName& port_name,
     }
     return OK;
   }
-  if (last_sequence_num == kLostProxyAckPeerGone)
-    return EndProxyOfEndedPipe(port_ref);
+  if (last_sequence_num == kLostProxyAckPeerGone) {
+    PipeEnd short_end = {kInvalidNodeName, kInvalidPortName, 0};
+    {
+      Port* port = port_ref.port();
+      base::AutoLock lock(port->lock);
+      const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
+      // What it was still to forward goes with it, and its answer, which
+      // says how much that is, may be still to come.
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+        RememberEndedUnanswered(port_name, port->peer_node_name, port->peer_port_name,
+                                forwarded);
+      } else if (port->state == Port::kProxying &&
+                 port->last_sequence_num_to_receive > forwarded) {
+        short_end = {port->peer_node_name, port->peer_port_name, forwarded,
+                     kObserveClosureFlagMadeByLoss};
+      }
+    }
+    EndProxyOfEndedPipe(port_ref);
+    if (short_end.peer_node_name != kInvalidNodeName)
+      TellPipesEnded({short_end});
+    return OK;
+  }
   uint64_t last_in_sequence;
   NodeName peer_node_name;
   PortName peer_port_name;

@@ -115,7 +115,11 @@ class Node;
 //   gone is answered the same way; one that comes round to the proxy's
 //   peer, nobody pointing at the proxy, lets it go as a dead proxy does,
 //   and tells that peer the proxy sends nothing more: all it forwarded
-//   came before the event.
+//   came before the event. Its answer may only have been slow, though: a
+//   proxy told the far end is gone while messages it was to forward may
+//   still come (its answer, which says how many, not come yet, or naming
+//   more than it forwarded) tells its peer, once it knows, that the pipe
+//   ended after what it forwarded.
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.

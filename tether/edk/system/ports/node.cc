@@ -1156,8 +1156,10 @@ int Node::OnObserveProxyAck(const PortName& port_name,
            << " (last_sequence_num=" << last_sequence_num << ")";
 
   PortRef port_ref;
-  if (GetPort(port_name, &port_ref) != OK)
+  if (GetPort(port_name, &port_ref) != OK) {
+    OnAnswerAfterEnd(port_name, last_sequence_num);
     return ERROR_PORT_NOT_FOUND;
+  }
 
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;

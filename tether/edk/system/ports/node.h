@@ -249,6 +249,15 @@ class Node {
   // |node_name|:|port_name|, announced dead, where it may have vanished:
   // they are announced dead in turn.
   void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
+  // A proxy here told the far end is gone while it waited for its answer:
+  // its peer and the last number it forwarded.
+  void RememberEndedUnanswered(const PortName& port_name,
+                               const NodeName& peer_node_name,
+                               const PortName& peer_port_name,
+                               uint64_t forwarded);
+  // Such a proxy's answer, come after it went: its peer hears the pipe
+  // ended after what the proxy forwarded when the answer names more.
+  void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
   // A retry for |event|'s proxy passed on to |to|, which may be lost before
   // it is known: then the proxy hears nothing more comes.
   void RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
@@ -442,6 +451,7 @@ class Node {
   std::deque<NodeName> lost_nodes_;
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
+  std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
   // Proxy node, proxy port, node the retry went to.
   std::deque<std::tuple<NodeName, PortName, NodeName>> retries_passed_;
 

@@ -1836,6 +1836,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 Q>0 d30 d03 T0 d30 P+ Q>3 P>1 d41 d03 T2 d43 P+ d04 d13 T1 d14 d30 d30 P* Q+ "
        "d13 d31 P>2 d13 d30 Q+ d41 d30 d03 Q>1 d12 d31 d34 d03 d30 d03 x1[0,0,1,3,0] d03 d34",
        0, false},
+      // P moves n2 -> n4 -> n1, Q n4 -> n3 -> n1; n2 is lost. P's proxy on
+      // n4 asks again, and its retry comes round to P while Q4 and the
+      // answer naming it are still on their way from n3: the proxy goes
+      // without forwarding Q4.
+      {"a retry come round before a slow answer",
+       "n5 p2 q4 P>4 d24 d42 d24 d44 T0 Q>3 d43 P>1 T1 d41 d14 d34 d41 d43 d14 d34 Q+ Q+ Q+ d34 "
+       "d41 d34 x2[0,0,0,0,0] Q+ d43 Q>1 d24 d41 d41 d21 d31 d13 d41 d31 d11 d41",
+       3, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
