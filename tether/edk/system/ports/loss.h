@@ -90,7 +90,9 @@ class Node;
 //   to another, it never re-points past the new self, and answers that
 //   nothing more comes. A new self that has moved on marks its event so
 //   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
-//   before it passes an end, and that end never takes the self up. One
+//   before it passes an end, and that end never takes the self up. Nor
+//   does a port keep, in place of the self such an event named, the self
+//   that one replaced: its event, come later, is older. One
 //   whose pipe ended already tells the peer again: its closing may have
 //   gone with that node. An event that finds a port of the cycle gone is
 //   answered that nothing more comes: the pipe ends after what has come,

@@ -1028,8 +1028,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // A lost proxy's new self is also where the pipe's closing goes.
   const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
                           port->adoptable_proxy_node_name == kInvalidNodeName;
-  if ((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
-      (from_new_self && !keeps_lost)) {
+  // Never one that the self kept replaced: it moved on, its event late.
+  const bool replaced = port->adoptable_node_name != kInvalidNodeName &&
+                        port->adoptable_proxy_port_name == event.proxy_to_port_name;
+  if (((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
+       (from_new_self && !keeps_lost)) &&
+      !replaced) {
     port->adoptable_goes_on = from_new_self;
     port->adoptable_node_name = event.proxy_to_node_name;
     port->adoptable_port_name = event.proxy_to_port_name;

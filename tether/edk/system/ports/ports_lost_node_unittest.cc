@@ -1844,6 +1844,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q4 P>4 d24 d42 d24 d44 T0 Q>3 d43 P>1 T1 d41 d14 d34 d41 d43 d14 d34 Q+ Q+ Q+ d34 "
        "d41 d34 x2[0,0,0,0,0] Q+ d43 Q>1 d24 d41 d41 d21 d31 d13 d41 d31 d11 d41",
        3, false},
+      // Q moves n4 -> n2 -> n4 -> n3; n2 is lost, then n4. Q's selves on n4
+      // and n3 each re-point P, whose peer is Q's first proxy, themselves;
+      // the later event comes first, and P must keep the self on n3.
+      {"a lost proxy's new self named after the self that replaced it",
+       "n5 p1 q4 Q>2 d42 d24 T0 P* Q>4 x2[0,0,0,0,1] d20 d23 d21 d24 d14 T1 d24 Q>3 d43 "
+       "x4[0,3,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
