@@ -339,11 +339,54 @@ void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_nam
   dead_proxies_.emplace_back(node_name, port_name);
 }
 
-void Node::RememberClosedByLoss(const PortName& port_name, const NodeName& peer_node_name) {
+void Node::RememberClosedByLoss(const PortName& port_name,
+                                const NodeName& peer_node_name,
+                                const PortName& peer_port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   if (closed_by_loss_.size() == kMaxRememberedLostNodes)
     closed_by_loss_.pop_front();
-  closed_by_loss_.emplace_back(port_name, peer_node_name);
+  closed_by_loss_.emplace_back(port_name, peer_node_name, peer_port_name);
+}
+
+bool Node::ForgetClosedByLoss(const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end(); ++it) {
+    if (std::get<0>(*it) == port_name) {
+      closed_by_loss_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Node::RememberEndedUnanswered(const PortName& port_name,
+                                   const NodeName& peer_node_name,
+                                   const PortName& peer_port_name,
+                                   uint64_t forwarded) {
+  base::AutoLock lock(lost_nodes_lock_);
+  if (ended_unanswered_.size() == kMaxRememberedLostNodes)
+    ended_unanswered_.pop_front();
+  ended_unanswered_.emplace_back(port_name, peer_node_name, peer_port_name, forwarded);
+}
+
+void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num) {
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  uint64_t forwarded = 0;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    auto it = ended_unanswered_.begin();
+    while (it != ended_unanswered_.end() && std::get<0>(*it) != port_name)
+      ++it;
+    if (it == ended_unanswered_.end())
+      return;
+    std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = *it;
+    ended_unanswered_.erase(it);
+  }
+  // What it never forwarded went with it: the peer, which counted on
+  // nothing more, ends after what came, and tells the other end.
+  if (last_sequence_num != kInvalidSequenceNum && last_sequence_num > forwarded)
+    ForwardObserveClosure(peer_node_name, peer_port_name, forwarded, kObserveClosureFlagMadeByLoss);
 }
 
 void Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
@@ -413,8 +456,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
-      if (it->second == node_name) {
-        gone_proxies.push_back(it->first);
+      if (std::get<1>(*it) == node_name) {
+        gone_proxies.push_back(std::get<0>(*it));
         it = closed_by_loss_.erase(it);
       } else {
         ++it;
@@ -765,10 +808,38 @@ int Node::OnLostProxyAck(const PortName& port_name,
                          uint64_t last_sequence_num,
                          const NodeName& source) {
   PortRef port_ref;
-  if (GetPort(port_name, &port_ref) != OK)
+  if (GetPort(port_name, &port_ref) != OK) {
+    // Gone already at a closing a loss made, it is told the port it left
+    // ended alone: whoever still sends to it hears of the end from nobody
+    // else.
+    if (last_sequence_num == kLostProxyAckPeerGone && ForgetClosedByLoss(port_name)) {
+      AnnounceDeadProxy(name_, port_name);
+      EndPortsPointingAtDeadProxy(name_, port_name);
+    }
     return OK;
-  if (last_sequence_num == kLostProxyAckPeerGone)
-    return EndProxyOfEndedPipe(port_ref);
+  }
+  if (last_sequence_num == kLostProxyAckPeerGone) {
+    PipeEnd short_end = {kInvalidNodeName, kInvalidPortName, 0};
+    {
+      Port* port = port_ref.port();
+      base::AutoLock lock(port->lock);
+      const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
+      // What it was still to forward goes with it, and its answer, which
+      // says how much that is, may be still to come.
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+        RememberEndedUnanswered(port_name, port->peer_node_name, port->peer_port_name,
+                                forwarded);
+      } else if (port->state == Port::kProxying &&
+                 port->last_sequence_num_to_receive > forwarded) {
+        short_end = {port->peer_node_name, port->peer_port_name, forwarded,
+                     kObserveClosureFlagMadeByLoss};
+      }
+    }
+    EndProxyOfEndedPipe(port_ref);
+    if (short_end.peer_node_name != kInvalidNodeName)
+      TellPipesEnded({short_end});
+    return OK;
+  }
   uint64_t last_in_sequence;
   NodeName peer_node_name;
   PortName peer_port_name;
@@ -1374,6 +1445,30 @@ void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_nam
   RememberDeadProxy(node_name, port_name);
   // Every node reads it: the basic form.
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  // The broker hears nothing of its own broadcast.
+  EndProxiesClosedInto(node_name, port_name);
+}
+
+void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name) {
+  std::vector<PortName> closed_into;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
+      if (std::get<1>(*it) == node_name && std::get<2>(*it) == port_name) {
+        closed_into.push_back(std::get<0>(*it));
+        it = closed_by_loss_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const PortName& proxy_name : closed_into) {
+    PortRef proxy;
+    if (GetPort(proxy_name, &proxy) == OK)
+      continue;
+    AnnounceDeadProxy(name_, proxy_name);
+    EndPortsPointingAtDeadProxy(name_, proxy_name);
+  }
 }
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {

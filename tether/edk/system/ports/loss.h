@@ -90,7 +90,9 @@ class Node;
 //   to another, it never re-points past the new self, and answers that
 //   nothing more comes. A new self that has moved on marks its event so
 //   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
-//   before it passes an end, and that end never takes the self up. One
+//   before it passes an end, and that end never takes the self up. Nor
+//   does a port keep, in place of the self such an event named, the self
+//   that one replaced: its event, come later, is older. One
 //   whose pipe ended already tells the peer again: its closing may have
 //   gone with that node. An event that finds a port of the cycle gone is
 //   answered that nothing more comes: the pipe ends after what has come,
@@ -115,7 +117,11 @@ class Node;
 //   gone is answered the same way; one that comes round to the proxy's
 //   peer, nobody pointing at the proxy, lets it go as a dead proxy does,
 //   and tells that peer the proxy sends nothing more: all it forwarded
-//   came before the event.
+//   came before the event. Its answer may only have been slow, though: a
+//   proxy told the far end is gone while messages it was to forward may
+//   still come (its answer, which says how many, not come yet, or naming
+//   more than it forwarded) tells its peer, once it knows, that the pipe
+//   ended after what it forwarded.
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.
@@ -187,7 +193,10 @@ class Node;
 //   proxies a loss ends where they stand are announced dead instead). A
 //   proxy it reaches, which whoever sends to it may still point at, goes as
 //   usual, but is announced dead if the node it passed the closing on to
-//   is lost: that node may never have told the other end.
+//   is lost: that node may never have told the other end. So too when,
+//   gone, it is told the far end is gone (the port it left ended alone),
+//   or the proxy it passed the closing to is announced dead (the closing
+//   may have vanished there).
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.

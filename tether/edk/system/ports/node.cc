@@ -732,6 +732,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
+    EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
     return OK;
   }
 
@@ -1027,8 +1028,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // A lost proxy's new self is also where the pipe's closing goes.
   const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
                           port->adoptable_proxy_node_name == kInvalidNodeName;
-  if ((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
-      (from_new_self && !keeps_lost)) {
+  // Never one that the self kept replaced: it moved on, its event late.
+  const bool replaced = port->adoptable_node_name != kInvalidNodeName &&
+                        port->adoptable_proxy_port_name == event.proxy_to_port_name;
+  if (((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
+       (from_new_self && !keeps_lost)) &&
+      !replaced) {
     port->adoptable_goes_on = from_new_self;
     port->adoptable_node_name = event.proxy_to_node_name;
     port->adoptable_port_name = event.proxy_to_port_name;
@@ -1155,8 +1160,10 @@ int Node::OnObserveProxyAck(const PortName& port_name,
            << " (last_sequence_num=" << last_sequence_num << ")";
 
   PortRef port_ref;
-  if (GetPort(port_name, &port_ref) != OK)
+  if (GetPort(port_name, &port_ref) != OK) {
+    OnAnswerAfterEnd(port_name, last_sequence_num);
     return ERROR_PORT_NOT_FOUND;
+  }
 
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1317,9 +1324,10 @@ int Node::OnObserveClosure(const PortName& port_name,
   unreadable_messages.clear();
 
   // Whoever sends to the proxy may still point at it: should the node it
-  // forwards to be lost, the proxy is announced dead.
+  // forwards to be lost, or the proxy there die, the proxy is announced
+  // dead.
   if (made_by_loss)
-    RememberClosedByLoss(port_name, peer_node_name);
+    RememberClosedByLoss(port_name, peer_node_name, peer_port_name);
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still

@@ -238,9 +238,26 @@ class Node {
   // The same for proxies announced dead, here or by a broadcast, so that a
   // port re-pointed at one by an event that was on its way ends too.
   void RememberDeadProxy(const NodeName& node_name, const PortName& port_name);
-  // A proxy here that a closing a loss made reached, and the node it
+  // A proxy here that a closing a loss made reached, and the port it
   // forwards to.
-  void RememberClosedByLoss(const PortName& port_name, const NodeName& peer_node_name);
+  void RememberClosedByLoss(const PortName& port_name,
+                            const NodeName& peer_node_name,
+                            const PortName& peer_port_name);
+  // Whether such a proxy, gone now, was remembered; it is forgotten.
+  bool ForgetClosedByLoss(const PortName& port_name);
+  // Such proxies, gone now, that passed the closing to the proxy
+  // |node_name|:|port_name|, announced dead, where it may have vanished:
+  // they are announced dead in turn.
+  void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
+  // A proxy here told the far end is gone while it waited for its answer:
+  // its peer and the last number it forwarded.
+  void RememberEndedUnanswered(const PortName& port_name,
+                               const NodeName& peer_node_name,
+                               const PortName& peer_port_name,
+                               uint64_t forwarded);
+  // Such a proxy's answer, come after it went: its peer hears the pipe
+  // ended after what the proxy forwarded when the answer names more.
+  void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
   // A retry for |event|'s proxy passed on to |to|, which may be lost before
   // it is known: then the proxy hears nothing more comes.
   void RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
@@ -433,7 +450,8 @@ class Node {
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
-  std::deque<std::pair<PortName, NodeName>> closed_by_loss_;
+  std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
+  std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
   // Proxy node, proxy port, node the retry went to.
   std::deque<std::tuple<NodeName, PortName, NodeName>> retries_passed_;
 

@@ -1819,6 +1819,38 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q2 P>2 Q>3 d42 d24 T0 d23 d32 P+ P+ T1 d23 P>3 d42 d23 d23 d34 d42 d23 T2 d23 P+ "
        "x4[0,0,1,0,0] d23 P+ x2[0,0,0,0,0] d23 d33 Q>0",
        0, false},
+      // Q moves n4 -> n2 -> n1, P n0 -> n1, where P's proxy's event
+      // re-points Q at P; n2 and n4 are lost, n4 telling that proxy nothing
+      // more comes. P moves on to n0 and the closing the proxy makes removes
+      // P's old self at once; P's new self, its peer on lost n4, ends and
+      // tells the proxy it left, gone already, which Q still points at.
+      {"a proxy a loss's closing removed, told the far end is gone",
+       "n5 p0 q4 Q>2 d42 T0 Q>1 d21 d12 P>1 d01 d10 T2 d01 d14 d42 d21 d21 x2[0,0,0,0,0] d24 d21 "
+       "x4[2,0,0,0,0] d11 P>0 d40",
+       0, false},
+      // Q moves n3 -> n0 -> n3 -> n1, P n4 -> n1 -> n2; n1 is lost with Q.
+      // Q's first proxy, told nothing more comes, ends the pipe: its closing
+      // goes through the proxy on n0, which P points at and which goes, to
+      // the one on n3, dead already as it forwarded to n1.
+      {"a proxy a loss's closing removed, passed on to a dead proxy",
+       "n5 p4 q3 Q>0 d30 d03 T0 d30 P+ Q>3 P>1 d41 d03 T2 d43 P+ d04 d13 T1 d14 d30 d30 P* Q+ "
+       "d13 d31 P>2 d13 d30 Q+ d41 d30 d03 Q>1 d12 d31 d34 d03 d30 d03 x1[0,0,1,3,0] d03 d34",
+       0, false},
+      // P moves n2 -> n4 -> n1, Q n4 -> n3 -> n1; n2 is lost. P's proxy on
+      // n4 asks again, and its retry comes round to P while Q4 and the
+      // answer naming it are still on their way from n3: the proxy goes
+      // without forwarding Q4.
+      {"a retry come round before a slow answer",
+       "n5 p2 q4 P>4 d24 d42 d24 d44 T0 Q>3 d43 P>1 T1 d41 d14 d34 d41 d43 d14 d34 Q+ Q+ Q+ d34 "
+       "d41 d34 x2[0,0,0,0,0] Q+ d43 Q>1 d24 d41 d41 d21 d31 d13 d41 d31 d11 d41",
+       3, false},
+      // Q moves n4 -> n2 -> n4 -> n3; n2 is lost, then n4. Q's selves on n4
+      // and n3 each re-point P, whose peer is Q's first proxy, themselves;
+      // the later event comes first, and P must keep the self on n3.
+      {"a lost proxy's new self named after the self that replaced it",
+       "n5 p1 q4 Q>2 d42 d24 T0 P* Q>4 x2[0,0,0,0,1] d20 d23 d21 d24 d14 T1 d24 Q>3 d43 "
+       "x4[0,3,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
