@@ -116,6 +116,9 @@ class Node;
 //   peer, nobody pointing at the proxy, lets it go as a dead proxy does,
 //   and tells that peer the proxy sends nothing more: all it forwarded
 //   came before the event.
+//   One that begins to ask with a route lost asks so too: the closing
+//   that would tell it of a port of the cycle gone may have vanished with
+//   that node.
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.

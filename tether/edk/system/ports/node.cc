@@ -918,7 +918,8 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if (event.flags == 0 && receiving && port->peer_lost && port->peer_closed &&
+  if ((event.flags & ~kObserveProxyFlagRetry) == 0 && receiving && port->peer_lost &&
+      port->peer_closed &&
       (IsLost(port->peer_node_name) || IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
       event.proxy_to_node_name == port->referring_node_name &&
       event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
@@ -1870,8 +1871,15 @@ ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port, const Port
 void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_name) {
   // The event travels forward around the cycle to the port whose peer is
   // this proxy.
-  ForwardObserveProxy(port->peer_node_name, port->peer_port_name,
-                      ProxyRemovalEvent(port, port_name));
+  ObserveProxyEventData data = ProxyRemovalEvent(port, port_name);
+  // With a route lost, the closing that would tell it of a port of the
+  // cycle gone may have vanished with that node: it asks as a retry, which
+  // such a gap answers.
+  if (port->has_lost_route && !limited_to_basic_forms_ &&
+      PeerReadsExtendedEvents(port->peer_node_name)) {
+    data.flags = kObserveProxyFlagRetry;
+  }
+  ForwardObserveProxy(port->peer_node_name, port->peer_port_name, data);
 }
 
 void Node::MaybeRemoveProxy_Locked(const LockedPort& port,

@@ -1819,6 +1819,25 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q2 P>2 Q>3 d42 d24 T0 d23 d32 P+ P+ T1 d23 P>3 d42 d23 d23 d34 d42 d23 T2 d23 P+ "
        "x4[0,0,1,0,0] d23 P+ x2[0,0,0,0,0] d23 d33 Q>0",
        0, false},
+      // P on n1 sends 1 carrying a port; Q moves n2 -> n0 -> n4 -> n3, the
+      // carried port's proxies following; n2 is lost, then n3. The port
+      // kept on n1 is re-pointed past the proxy on n0 at the one on n4,
+      // which its closing removes: the proxy on n0, asking for its own
+      // removal there, must go.
+      {"a proxy whose new self a closing from elsewhere removed",
+       "n5 p1 q2 P* Q>0 d20 d02 d20 d12 P+ d12 T0 P+ d12 x2[3,0,0,0,0] Q>4 d20 d20 d21 d04 d20 "
+       "T1 d40 d20 Q>3 d04 d10 d01 d43 d34 d43 d43 d31 d10 d34 d43 d04 d31 d04 d04 d10 d14 d01 "
+       "x3[0,0,0,0,0]",
+       0, false},
+      // P on n2 sends 2 carrying a port; Q moves n0 -> n1 -> n0 -> n3, the
+      // carried port's proxies following; n3 is lost, then n2, before the
+      // proxy on n1 is accepted. The port it forwards to closes with the
+      // message that brought it, its closing going to lost n2: that proxy,
+      // asking for its removal only after the loss, must go.
+      {"a proxy asking for its removal after a loss, its new self closed unseen",
+       "n4 p2 q0 P+ d20 P* d20 Q>1 d02 d01 d20 d10 T0 d01 d01 Q>0 d10 d10 T1 d01 Q>3 d02 d01 "
+       "d12 x3[0,0,0,0] d20 d30 x2[0,0,0,0] d01 d10 d10 d10",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
