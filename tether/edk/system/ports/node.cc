@@ -1072,6 +1072,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
   }
+  // So too for a new self here that the event names: whoever it
+  // re-points sends to that self from there.
+  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name != port_name &&
+      port->peer_node_name != name_) {
+    out->sender_at = port->peer_node_name;
+  }
   // One for a proxy elsewhere, come from the other side (not from the
   // proxy this port left, unless the proxy is another beside that one),
   // goes to the new self that answers it: should that node be lost, the
@@ -1145,6 +1152,10 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AnnounceDeadProxy(name_, port_name);
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from);
+  if (out->sender_at != kInvalidNodeName) {
+    base::AutoLock ports_lock(ports_lock_);
+    AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at, 0);
+  }
   if (out->peer_lost)
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
 }

@@ -1838,6 +1838,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p2 q0 P+ d20 P* d20 Q>1 d02 d01 d20 d10 T0 d01 d01 Q>0 d10 d10 T1 d01 Q>3 d02 d01 "
        "d12 x3[0,0,0,0] d20 d30 x2[0,0,0,0] d01 d10 d10 d10",
        0, false},
+      // Q moves n0 -> n1 -> n3, P n3 -> n0 -> n2; P's self on n0 names
+      // itself through Q's proxy there, which passes its event on to n1.
+      // Q, re-pointed at that self, sends 1-2 to it and, once P moves on,
+      // re-points past it; n1 is lost with all Q sent and the answer. The
+      // proxy P left on n0 must go.
+      {"a proxy whose sender was re-pointed at it from a node then lost",
+       "n4 p3 q0 Q>1 d01 d10 P>0 d30 d03 T0 d30 T1 d01 d00 d01 d13 P>2 Q+ d13 Q+ d30 d02 d20 "
+       "Q+ d02 d02 d21 Q>3 d13 d31 d13 d32 x1[0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
