@@ -109,7 +109,10 @@ class Node;
 //   re-points past the proxy, which goes as a dead proxy does.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
-//   that node. A port here that moved on and passes such a proxy's event
+//   that node. The node a message came from is one even when no event
+//   named it: the proxy's sender may have moved on unseen, the events
+//   naming its new selves going round past this proxy's new self.
+//   A port here that moved on and passes such a proxy's event
 //   to its new self's node makes that node a route of the proxy: the
 //   proxy's sender is there now. So too, for any proxy's event, of a new
 //   self here that it names: whoever it re-points sends to that self from

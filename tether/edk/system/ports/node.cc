@@ -634,6 +634,16 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
+        // A proxy's sender may have moved on unseen: where a message came
+        // from is a route, so that the proxy asks again once that node is
+        // lost before its answer comes.
+        if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+            from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
+            std::none_of(port->routes.begin(), port->routes.end(),
+                         [&from](const Port::Route& route) { return route.node == from; })) {
+          AddRoute(port.get(), from, kInvalidNodeName, IsLost(from));
+          UpdatePortsByNode(port_name, port.get());
+        }
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
         if (port->message_queue.HasGap())

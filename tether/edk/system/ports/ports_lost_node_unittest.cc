@@ -1847,6 +1847,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q0 Q>1 d01 d10 P>0 d30 d03 T0 d30 T1 d01 d00 d01 d13 P>2 Q+ d13 Q+ d30 d02 d20 "
        "Q+ d02 d02 d21 Q>3 d13 d31 d13 d32 x1[0,0,0,0]",
        0, false},
+      // P moves n3 -> n0, Q n0 -> n1 -> n2 -> n1; the events for Q's
+      // proxies go round through P's new self, not the proxy P left on n3.
+      // Q re-points that proxy past it from n2 after sending 1 to it; n2 is
+      // lost with the answer. The proxy on n3 must go.
+      {"a proxy whose sender moved on unseen, lost with its answer",
+       "n5 p3 q0 P>0 d30 Q>1 d01 d10 d03 d01 d13 T1 d30 d00 d30 Q>2 d12 T2 d01 Q+ d21 d12 Q>1 "
+       "d21 d12 d21 d10 d01 x2[0,0,0,1,0] d21",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
