@@ -111,17 +111,25 @@ class Node;
 //   re-points past the proxy, which goes as a dead proxy does.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
-//   that node. A port here that moved on and passes such a proxy's event
-//   to its new self's node makes that node a route of the proxy: the
-//   proxy's sender is there now. A retry that finds a port of the cycle
-//   gone is answered the same way; one that comes round to the proxy's
-//   peer, nobody pointing at the proxy, lets it go as a dead proxy does,
-//   and tells that peer the proxy sends nothing more: all it forwarded
-//   came before the event. Its answer may only have been slow, though: a
-//   proxy told the far end is gone while messages it was to forward may
-//   still come (its answer, which says how many, not come yet, or naming
-//   more than it forwarded) tells its peer, once it knows, that the pipe
-//   ended after what it forwarded.
+//   that node. The node a message came from is one even when no event
+//   named it: the proxy's sender may have moved on unseen, the events
+//   naming its new selves going round past this proxy's new self. A port
+//   here that moved on and passes such a proxy's event to its new self's
+//   node makes that node a route of the proxy: the proxy's sender is there
+//   now. So too, for any proxy's event, of a new self here that it names:
+//   whoever it re-points sends to that self from there, and a proxy that
+//   self leaves asks again when that node is lost. A retry that finds a
+//   port of the cycle gone is answered the same way; one that comes round
+//   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
+//   proxy does, and tells that peer the proxy sends nothing more: all it
+//   forwarded came before the event. Its answer may only have been slow,
+//   though: a proxy told the far end is gone while messages it was to
+//   forward may still come (its answer, which says how many, not come yet,
+//   or naming more than it forwarded) tells its peer, once it knows, that
+//   the pipe ended after what it forwarded.
+//   One that begins to ask with a route lost asks so too: the closing
+//   that would tell it of a port of the cycle gone may have vanished with
+//   that node.
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer.
@@ -266,9 +274,11 @@ class Node;
 // the bound on what lost nodes parked does it look at every port.
 
 // Records that |port|'s messages may come from |node| from here on. A
-// route that is already the latest is not added again. |told_by| is the
-// node whose event named it, invalid when this node did. A first number
-// below one known before it says nothing.
+// route that is already the latest is not added again, unless this node
+// named it with no first number: then the one named with a first number
+// takes its place. |told_by| is the node whose event named it, invalid
+// when this node did. A first number below one known before it says
+// nothing.
 void AddRoute(Port* port,
               const NodeName& node,
               const NodeName& told_by,

@@ -634,6 +634,16 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
+        // A proxy's sender may have moved on unseen: where a message came
+        // from is a route, so that the proxy asks again once that node is
+        // lost before its answer comes.
+        if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+            from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
+            std::none_of(port->routes.begin(), port->routes.end(),
+                         [&from](const Port::Route& route) { return route.node == from; })) {
+          AddRoute(port.get(), from, kInvalidNodeName, IsLost(from));
+          UpdatePortsByNode(port_name, port.get());
+        }
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
         if (port->message_queue.HasGap())
@@ -919,7 +929,8 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if (event.flags == 0 && receiving && port->peer_lost && port->peer_closed &&
+  if ((event.flags & ~kObserveProxyFlagRetry) == 0 && receiving && port->peer_lost &&
+      port->peer_closed &&
       (IsLost(port->peer_node_name) || IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
       event.proxy_to_node_name == port->referring_node_name &&
       event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
@@ -1076,6 +1087,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
   }
+  // So too for a new self here that the event names: whoever it
+  // re-points sends to that self from there.
+  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name != port_name &&
+      port->peer_node_name != name_) {
+    out->sender_at = port->peer_node_name;
+  }
   // One for a proxy elsewhere, come from the other side (not from the
   // proxy this port left, unless the proxy is another beside that one),
   // goes to the new self that answers it: should that node be lost, the
@@ -1149,6 +1167,10 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AnnounceDeadProxy(name_, port_name);
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from);
+  if (out->sender_at != kInvalidNodeName) {
+    base::AutoLock ports_lock(ports_lock_);
+    AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at, 0);
+  }
   if (out->peer_lost)
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
 }
@@ -1878,8 +1900,15 @@ ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port, const Port
 void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_name) {
   // The event travels forward around the cycle to the port whose peer is
   // this proxy.
-  ForwardObserveProxy(port->peer_node_name, port->peer_port_name,
-                      ProxyRemovalEvent(port, port_name));
+  ObserveProxyEventData data = ProxyRemovalEvent(port, port_name);
+  // With a route lost, the closing that would tell it of a port of the
+  // cycle gone may have vanished with that node: it asks as a retry, which
+  // such a gap answers.
+  if (port->has_lost_route && !limited_to_basic_forms_ &&
+      PeerReadsExtendedEvents(port->peer_node_name)) {
+    data.flags = kObserveProxyFlagRetry;
+  }
+  ForwardObserveProxy(port->peer_node_name, port->peer_port_name, data);
 }
 
 void Node::MaybeRemoveProxy_Locked(const LockedPort& port,

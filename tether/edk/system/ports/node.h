@@ -339,6 +339,8 @@ class Node {
     PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
     // The node a proxy here passes a local proxy's own event on to.
     NodeName answer_from = kInvalidNodeName;
+    // The node it passes on to an event naming a new self here.
+    NodeName sender_at = kInvalidNodeName;
     // Re-pointed at a node already lost.
     bool peer_lost = false;
     // The port, re-pointed at a new self of the basic forms after its pipe

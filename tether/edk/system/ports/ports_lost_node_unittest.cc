@@ -1851,6 +1851,57 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q4 Q>2 d42 d24 T0 P* Q>4 x2[0,0,0,0,1] d20 d23 d21 d24 d14 T1 d24 Q>3 d43 "
        "x4[0,3,0,0,0]",
        0, false},
+      // P on n1 sends 1 carrying a port; Q moves n2 -> n0 -> n4 -> n3, the
+      // carried port's proxies following; n2 is lost, then n3. The port
+      // kept on n1 is re-pointed past the proxy on n0 at the one on n4,
+      // which its closing removes: the proxy on n0, asking for its own
+      // removal there, must go.
+      {"a proxy whose new self a closing from elsewhere removed",
+       "n5 p1 q2 P* Q>0 d20 d02 d20 d12 P+ d12 T0 P+ d12 x2[3,0,0,0,0] Q>4 d20 d20 d21 d04 d20 "
+       "T1 d40 d20 Q>3 d04 d10 d01 d43 d34 d43 d43 d31 d10 d34 d43 d04 d31 d04 d04 d10 d14 d01 "
+       "x3[0,0,0,0,0]",
+       0, false},
+      // P on n2 sends 2 carrying a port; Q moves n0 -> n1 -> n0 -> n3, the
+      // carried port's proxies following; n3 is lost, then n2, before the
+      // proxy on n1 is accepted. The port it forwards to closes with the
+      // message that brought it, its closing going to lost n2: that proxy,
+      // asking for its removal only after the loss, must go.
+      {"a proxy asking for its removal after a loss, its new self closed unseen",
+       "n4 p2 q0 P+ d20 P* d20 Q>1 d02 d01 d20 d10 T0 d01 d01 Q>0 d10 d10 T1 d01 Q>3 d02 d01 "
+       "d12 x3[0,0,0,0] d20 d30 x2[0,0,0,0] d01 d10 d10 d10",
+       0, false},
+      // Q moves n1 -> n2, P n0 -> n4 -> n0; n1 and n2 are lost. P's first
+      // proxy, asking as a retry, reaches P's self on n0, whose pipe ended
+      // with its peer's loss: it must be answered there, as a plain event.
+      {"a retry for an earlier self's proxy at a port whose peer is lost",
+       "n5 p0 q1 Q+ Q+ Q+ Q>2 d12 d21 d12 d20 P>4 d04 x1[1,0,0,0,0] T1 x2[0,0,0,0,0] P>0 d20 "
+       "d40 d04",
+       0, false},
+      // Q moves n0 -> n1 -> n3, P n3 -> n0 -> n2; P's self on n0 names
+      // itself through Q's proxy there, which passes its event on to n1.
+      // Q, re-pointed at that self, sends 1-2 to it and, once P moves on,
+      // re-points past it; n1 is lost with all Q sent and the answer. The
+      // proxy P left on n0 must go.
+      {"a proxy whose sender was re-pointed at it from a node then lost",
+       "n4 p3 q0 Q>1 d01 d10 P>0 d30 d03 T0 d30 T1 d01 d00 d01 d13 P>2 Q+ d13 Q+ d30 d02 d20 "
+       "Q+ d02 d02 d21 Q>3 d13 d31 d13 d32 x1[0,0,0,0]",
+       0, false},
+      // P moves n0 -> n2, Q n3 -> n2 -> n1 -> n3; Q's proxy on n2 passes an
+      // event naming P's self there on to n1, where Q then sends 2, lost
+      // with n1. The route that event names must keep the first number the
+      // later one gives it, or P waits for 2 for ever.
+      {"a route named first with no number, then with one",
+       "n5 p0 q3 P>2 Q>2 d32 T1 d02 d23 d32 d20 d20 Q>1 d02 d21 T2 d23 d12 d02 d32 Q+ d21 Q+ "
+       "d10 d21 Q>3 d10 d13 d31 d02 d02 d13 d32 x1[0,0,0,0,0]",
+       1, false},
+      // P moves n3 -> n0, Q n0 -> n1 -> n2 -> n1; the events for Q's
+      // proxies go round through P's new self, not the proxy P left on n3.
+      // Q re-points that proxy past it from n2 after sending 1 to it; n2 is
+      // lost with the answer. The proxy on n3 must go.
+      {"a proxy whose sender moved on unseen, lost with its answer",
+       "n5 p3 q0 P>0 d30 Q>1 d01 d10 d03 d01 d13 T1 d30 d00 d30 Q>2 d12 T2 d01 Q+ d21 d12 Q>1 "
+       "d21 d12 d21 d10 d01 x2[0,0,0,1,0] d21",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
