@@ -1027,6 +1027,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortRef> proxies_to_remove;
   std::vector<PortRef> proxies_gone;
   std::vector<PortName> left_basic_proxy;
+  std::vector<PortName> basic_self_ended;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1059,6 +1060,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         }
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
+      // A proxy still waiting for its answer whose new self, on a node of
+      // the basic forms, has the dead one for its peer: that node ends the
+      // self alone, and the answer, which that peer would pass on, never
+      // comes.
+      if (!node_lost && !port->remove_proxy_on_last_message &&
+          (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->basic_self_peer_node_name == node_name &&
+          port->basic_self_peer_port_name == port_name) {
+        basic_self_ended.push_back(entry.first);
+        continue;
+      }
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
         // Re-pointed past the dead proxy last, at a peer of the basic forms:
         // the proxy may have ended the pipe there, and that peer, moved on,
@@ -1273,6 +1285,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
+  }
+  // The pipe ends at such a proxy as if closed where it is, and whoever
+  // points at it ends.
+  for (const PortName& proxy_name : basic_self_ended) {
+    OnObserveClosure(proxy_name, 0);
+    PortRef proxy;
+    if (GetPort(proxy_name, &proxy) == OK)
+      EndProxyOfEndedPipe(proxy);
+    else
+      AnnounceDeadProxy(name_, proxy_name);
   }
 
   for (const PortName& name : referenced_port_names) {

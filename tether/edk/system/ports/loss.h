@@ -230,6 +230,11 @@ class Node;
 //   any a loss ends where it stands in front of such a peer, announces
 //   that peer dead after itself: a port re-pointed past the proxy at that
 //   peer, which the closing may have removed, would wait for ever.
+// - A proxy waiting for its answer whose new self is on such a node ends
+//   the pipe where it is, as if closed there, and goes as a dead one does,
+//   when the peer that self has, as the events the proxy passed it left
+//   it, is announced dead: that node ends the self alone, and the answer,
+//   which that peer would have passed on, never comes.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead: it may have ended the pipe there, and that
 //   peer, a proxy itself, passes the closing on without telling the port.

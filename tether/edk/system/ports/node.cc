@@ -1048,6 +1048,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   }
+  // Re-pointing a new self of the basic forms past its peer.
+  if (port->state != Port::kReceiving && event.flags == 0 &&
+      event.proxy_node_name == port->basic_self_peer_node_name &&
+      event.proxy_port_name == port->basic_self_peer_port_name) {
+    port->basic_self_peer_node_name = event.proxy_to_node_name;
+    port->basic_self_peer_port_name = event.proxy_to_port_name;
+    UpdatePortsByNode(port_name, port);
+  }
   // Pass it on around the cycle.
   ObserveProxyEventData passed = event;
   passed.hops = hops;
@@ -1444,6 +1452,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   nodes.reserve(4 + 2 * port->routes.size());
   nodes.push_back(port->peer_node_name);
   nodes.push_back(port->referring_node_name);
+  nodes.push_back(port->basic_self_peer_node_name);
   for (const Port::Route& route : port->routes) {
     nodes.push_back(route.node);
     nodes.push_back(route.told_by);
@@ -1658,6 +1667,10 @@ void Node::WillSendPort(const LockedPort& port,
   if (port->peer_node_name == name_ && !limited_to_basic_forms_)
     AddSenderRoute_Locked(port->peer_port_name, to_node_name, port->next_sequence_num_to_send);
 
+  if (!limited_to_basic_forms_ && to_node_name != name_ && !PeerReadsExtendedEvents(to_node_name)) {
+    port->basic_self_peer_node_name = port->peer_node_name;
+    port->basic_self_peer_port_name = port->peer_port_name;
+  }
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;
   port->peer_port_name = new_port_name;

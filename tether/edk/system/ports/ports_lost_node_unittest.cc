@@ -2070,6 +2070,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p2 q1 P>3 d23 d32 x2[0,0,0,1] T0 d21 d23 d31 P+ d23 P>1 d10 d31 d01 d31 Q>0 d10 d01 "
        "d10 T2 Q>3",
        false},
+      // P moves n1 -> n2 and Q n2 -> n0, and n2 is lost: P's proxy on n1
+      // dies, and Q, come from the lost node, moves on to the basic node
+      // n3 with it for its peer. That node ends Q alone as the proxy is
+      // announced dead; the proxy Q left on n0, moved on or not yet,
+      // waits for an answer nobody gives, and goes.
+      {"n5 b3 p1 q2 P>2 Q>0 d20 x2[0,0,0,0,0] d20 T1 Q>3", false},
+      {"n5 b3 p1 q2 P>2 Q>0 d20 x2[0,0,0,0,0] d20 T1 d01 d21 Q>3 d03", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
