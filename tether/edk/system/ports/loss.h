@@ -236,8 +236,9 @@ class Node;
 //   it, is announced dead: that node ends the self alone, and the answer,
 //   which that peer would have passed on, never comes.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
-//   proxy is announced dead: it may have ended the pipe there, and that
-//   peer, a proxy itself, passes the closing on without telling the port.
+//   proxy is announced dead, or its node is lost, which the announcement
+//   may go with: it may have ended the pipe there, and that peer, a proxy
+//   itself, passes the closing on without telling the port.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a

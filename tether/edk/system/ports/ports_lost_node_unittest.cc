@@ -2077,6 +2077,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // waits for an answer nobody gives, and goes.
       {"n5 b3 p1 q2 P>2 Q>0 d20 x2[0,0,0,0,0] d20 T1 Q>3", false},
       {"n5 b3 p1 q2 P>2 Q>0 d20 x2[0,0,0,0,0] d20 T1 d01 d21 Q>3 d03", false},
+      // Q moves n1 -> n4 -> n2 (the basic node) -> n4, and P, on n3, is
+      // re-pointed past Q's proxy on n4 at the basic one. n1 is lost, and
+      // the proxy on n4, come from there, ends the pipe and closes the
+      // basic proxy, which goes; n4 is lost with that closing alone, its
+      // announcement with it: P ends as n4 is lost.
+      {"n5 b2 p3 q1 Q>4 d14 T0 d41 Q>2 d14 d42 d24 d42 d42 d23 T1 Q>4 d24 x1[0,0,0,0,0] d14 d23 d42 "
+       "x4[0,0,1,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
