@@ -239,6 +239,9 @@ class Node;
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
 //   itself, passes the closing on without telling the port.
+// - A proxy on such a node whose own ObserveProxy finds the new self it
+//   names gone here (closed) is told its pipe ended as of a closing, and
+//   announced dead in its node's stead: nobody will answer it.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a

@@ -749,6 +749,12 @@ int Node::OnObserveProxy(const PortName& port_name,
       // The cycle is broken here: nothing more comes to the proxy, which
       // ends the pipe after what it forwarded.
       ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+    } else if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
+               event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
+               event.proxy_to_port_name == port_name && !PeerReadsExtendedEvents(source)) {
+      // A proxy of the basic forms whose new self here is gone waits for
+      // an answer nobody gives.
+      EndBasicProxy({source, event.proxy_port_name, 0});
     }
     return OK;
   }

@@ -2085,6 +2085,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p3 q1 Q>4 d14 T0 d41 Q>2 d14 d42 d24 d42 d42 d23 T1 Q>4 d24 x1[0,0,0,0,0] d14 d23 d42 "
        "x4[0,0,1,0,0]",
        false},
+      // P sends Q a port on n2, which goes by n1 and the basic node n0 back
+      // to n2, inside Q's own carrier; n1 is lost, and the port's other
+      // end, on n2, ends with it. Q's carrier is told the pipe ended, and
+      // the carried port closes unread before the proxy it left on n0 asks
+      // for its removal: that proxy, its new self gone, is told of a
+      // closing.
+      {"n3 b0 p2 q1 Q* P* d21 d12 d12 Q>0 d10 d21 T0 d01 Q+ d21 Q+ Q+ Q>2 d10 d02 d10 d01 d02 d02 "
+       "d10 d02 d20 P>0 d10 d02 d02 x1[0,0,0] d12",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
