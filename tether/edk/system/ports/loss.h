@@ -239,6 +239,10 @@ class Node;
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
 //   itself, passes the closing on without telling the port.
+// - A port whose pipe ended with its peer's loss that passes its earlier
+//   self's event on to such a peer tells that node of its death behind
+//   the event: re-pointed at the port, after any broadcast, the peer hears
+//   of the end from nobody else.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
 //   names gone here (closed) is told its pipe ended as of a closing, and
 //   announced dead in its node's stead: nobody will answer it.

@@ -1077,6 +1077,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
     RememberRetryPassed(port->peer_node_name, event);
+  // Its earlier self's event, passed on after its pipe ended with its
+  // peer's loss to a peer of the basic forms, which, re-pointed at it,
+  // hears of the end from nobody.
+  if (forwarded && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
+      port->peer_lost && port->peer_closed && to_itself && port->peer_node_name != name_ &&
+      !PeerReadsExtendedEvents(port->peer_node_name)) {
+    out->announce_to = port->peer_node_name;
+  }
   // A local proxy's event that this port, which moved on, passes to
   // its new self's node: the proxy's sender is there now, and so may
   // be its answer.
@@ -1156,6 +1164,14 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_name);
+  // Behind the event on its way: a broadcast may come before it.
+  if (out->announce_to != kInvalidNodeName) {
+    ObserveProxyEventData dead = {};
+    dead.proxy_node_name = name_;
+    dead.proxy_port_name = port_name;
+    RememberDeadProxy(name_, port_name);
+    delegate_->ForwardMessage(out->announce_to, NewObserveProxy(kInvalidPortName, dead, false));
+  }
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from);
   if (out->peer_lost)

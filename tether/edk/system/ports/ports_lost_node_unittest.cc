@@ -2106,6 +2106,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p1 q3 Q>4 P+ d34 d43 T0 d34 d13 d34 Q>2 P+ P>3 d41 d13 d42 x1[0,0,0,2,0] d24 d12 d13 "
        "T2 d34 d24 x4[2,0,3,1,0] d43 d43 d40",
        false},
+      // P moves n1 -> n4 -> n2, the basic node, and Q n3 -> n0; n4 is lost
+      // and Q arrives with its peer there, ends and is announced dead. Q
+      // then passes its earlier self's event on to P, which re-points at Q
+      // after the broadcast: P hears of Q's death again behind that event.
+      {"n5 b2 p1 q3 P>4 d14 T0 d41 d14 P>2 d42 d43 d24 Q>0 d42 x4[0,0,0,0,0] d40 T1", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
