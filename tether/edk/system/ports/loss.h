@@ -222,7 +222,9 @@ class Node;
 //   and goes, as those forms have it, once its peer is announced dead.
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
-//   acknowledgement for ever.
+//   acknowledgement for ever; after it has passed the closing on to the
+//   end: should this node be lost with what it sends next, that proxy,
+//   its peer here lost, goes all the same, but the end would never hear.
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that

@@ -1360,17 +1360,19 @@ int Node::OnObserveClosure(const PortName& port_name,
         GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
+  // On to the end first: should this node be lost with what it sends
+  // next, a proxy it left on a node of the basic forms goes all the same,
+  // its peer here lost, but the end would never hear.
+  if (pass_on) {
+    ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
+                          made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
+  }
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});
   if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
     ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
-
-  if (pass_on) {
-    ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
-                          made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
-  }
 
   if (notify_delegate)
     delegate_->PortStatusChanged(port_ref);

@@ -2111,6 +2111,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // then passes its earlier self's event on to P, which re-points at Q
       // after the broadcast: P hears of Q's death again behind that event.
       {"n5 b2 p1 q3 P>4 d14 T0 d41 d14 P>2 d42 d43 d24 Q>0 d42 x4[0,0,0,0,0] d40 T1", false},
+      // Q moves n0 (the basic node) -> n2 -> n0, and P's n1 is lost before
+      // Q's carrier reaches n0, which knows it: the basic node never ends
+      // Q. Q's proxy on n2 ends the pipe and is lost with part of what it
+      // sends: Q's closing goes before what tells the proxy Q first left,
+      // on n0, which goes at n2's loss whatever it heard.
+      {"n3 b0 p1 q0 P* d10 Q>2 d02 d20 x1[0,0,0] d02 T0 d10 Q>0 d12 d20 x2[7,0,0] d20 d20 T1",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
