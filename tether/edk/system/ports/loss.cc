@@ -1105,6 +1105,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortRef> proxies_to_remove;
   std::vector<PortRef> proxies_gone;
   std::vector<PortName> left_basic_proxy;
+  std::vector<PortName> basic_self_ended;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1137,14 +1138,26 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         }
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
+      // A proxy still waiting for its answer whose new self, on a node of
+      // the basic forms, has the dead one for its peer: that node ends the
+      // self alone, and the answer, which that peer would pass on, never
+      // comes.
+      if (!node_lost && !port->remove_proxy_on_last_message &&
+          (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->basic_self_peer_node_name == node_name &&
+          port->basic_self_peer_port_name == port_name) {
+        basic_self_ended.push_back(entry.first);
+        continue;
+      }
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
-        // Re-pointed past the dead proxy last, at a peer of the basic forms:
-        // the proxy may have ended the pipe there, and that peer, moved on,
-        // passes the closing on without telling this port.
-        if (!node_lost && port->state == Port::kReceiving && !port->peer_closed &&
+        // Re-pointed past the dead proxy last, or one on the lost node, at a
+        // peer of the basic forms: the proxy may have ended the pipe there,
+        // and that peer, moved on, passes the closing on without telling
+        // this port; the announcement may have gone with the node.
+        if (port->state == Port::kReceiving && !port->peer_closed &&
             !port->previous_peers.empty() &&
             port->previous_peers.back().node_name == node_name &&
-            port->previous_peers.back().port_name == port_name &&
+            (node_lost || port->previous_peers.back().port_name == port_name) &&
             !PeerReadsExtendedEvents(port->peer_node_name)) {
           EndAfterInSequence(port, &ended, &unreadable_messages);
           ports_to_notify.push_back(PortRef(entry.first, port));
@@ -1352,6 +1365,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
   }
+  // The pipe ends at such a proxy as if closed where it is, and whoever
+  // points at it ends.
+  for (const PortName& proxy_name : basic_self_ended) {
+    OnObserveClosure(proxy_name, 0);
+    PortRef proxy;
+    if (GetPort(proxy_name, &proxy) == OK)
+      EndProxyOfEndedPipe(proxy);
+    else
+      AnnounceDeadProxy(name_, proxy_name);
+  }
 
   for (const PortName& name : referenced_port_names) {
     PortRef ref;
@@ -1436,8 +1459,14 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
     }
   }
   // Its node would not announce it: whoever still points at it ends too.
-  // First, so that the closing, which lets it go, comes to it no sooner.
+  // First, so that the closing, which lets it go, comes to it no sooner;
+  // and to its node straight as well, on the closing's own way, as this
+  // node may be lost with the broadcast still to go.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  ObserveProxyEventData dead = {};
+  dead.proxy_node_name = proxy.peer_node_name;
+  dead.proxy_port_name = proxy.peer_port_name;
+  delegate_->ForwardMessage(proxy.peer_node_name, NewObserveProxy(kInvalidPortName, dead, false));
   TellPipesEnded({end});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);

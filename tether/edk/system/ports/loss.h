@@ -239,7 +239,9 @@ class Node;
 //   and goes, as those forms have it, once its peer is announced dead.
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
-//   acknowledgement for ever.
+//   acknowledgement for ever; after it has passed the closing on to the
+//   end: should this node be lost with what it sends next, that proxy,
+//   its peer here lost, goes all the same, but the end would never hear.
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
@@ -247,9 +249,22 @@ class Node;
 //   any a loss ends where it stands in front of such a peer, announces
 //   that peer dead after itself: a port re-pointed past the proxy at that
 //   peer, which the closing may have removed, would wait for ever.
+// - A proxy waiting for its answer whose new self is on such a node ends
+//   the pipe where it is, as if closed there, and goes as a dead one does,
+//   when the peer that self has, as the events the proxy passed it left
+//   it, is announced dead: that node ends the self alone, and the answer,
+//   which that peer would have passed on, never comes.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
-//   proxy is announced dead: it may have ended the pipe there, and that
-//   peer, a proxy itself, passes the closing on without telling the port.
+//   proxy is announced dead, or its node is lost, which the announcement
+//   may go with: it may have ended the pipe there, and that peer, a proxy
+//   itself, passes the closing on without telling the port.
+// - A port whose pipe ended with its peer's loss that passes its earlier
+//   self's event on to such a peer tells that node of its death behind
+//   the event: re-pointed at the port, after any broadcast, the peer hears
+//   of the end from nobody else.
+// - A proxy on such a node whose own ObserveProxy finds the new self it
+//   names gone here (closed) is told its pipe ended as of a closing, and
+//   announced dead in its node's stead: nobody will answer it.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a
@@ -258,7 +273,9 @@ class Node;
 //   its node's stead, once (the basic broadcast, acted on here too), so
 //   that whoever points at it ends too; announced before it is told, as
 //   the closing lets it go unannounced should this node be lost with the
-//   announcement alone. Its last number is no less than
+//   announcement alone, and to that node straight as well, ahead of the
+//   closing on its way: the broadcast goes by the broker, which this node
+//   may be lost before it reaches. Its last number is no less than
 //   what the ports here sent it: it goes only once it has forwarded that.
 //   A port whose pipe ended that refuses a message from the proxy it left
 //   on such a node tells it again, with that message's number as the last.

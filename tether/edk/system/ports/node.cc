@@ -760,6 +760,12 @@ int Node::OnObserveProxy(const PortName& port_name,
       // The cycle is broken here: nothing more comes to the proxy, which
       // ends the pipe after what it forwarded.
       ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+    } else if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
+               event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
+               event.proxy_to_port_name == port_name && !PeerReadsExtendedEvents(source)) {
+      // A proxy of the basic forms whose new self here is gone waits for
+      // an answer nobody gives.
+      EndBasicProxy({source, event.proxy_port_name, 0});
     }
     return OK;
   }
@@ -1064,6 +1070,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   }
+  // Re-pointing a new self of the basic forms past its peer.
+  if (port->state != Port::kReceiving && event.flags == 0 &&
+      event.proxy_node_name == port->basic_self_peer_node_name &&
+      event.proxy_port_name == port->basic_self_peer_port_name) {
+    port->basic_self_peer_node_name = event.proxy_to_node_name;
+    port->basic_self_peer_port_name = event.proxy_to_port_name;
+    UpdatePortsByNode(port_name, port);
+  }
   // Pass it on around the cycle.
   ObserveProxyEventData passed = event;
   passed.hops = hops;
@@ -1079,6 +1093,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
     RememberRetryPassed(port->peer_node_name, event);
+  // Its earlier self's event, passed on after its pipe ended with its
+  // peer's loss to a peer of the basic forms, which, re-pointed at it,
+  // hears of the end from nobody.
+  if (forwarded && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
+      port->peer_lost && port->peer_closed && to_itself && port->peer_node_name != name_ &&
+      !PeerReadsExtendedEvents(port->peer_node_name)) {
+    out->announce_to = port->peer_node_name;
+  }
   // A local proxy's event that this port, which moved on, passes to
   // its new self's node: the proxy's sender is there now, and so may
   // be its answer.
@@ -1165,6 +1187,14 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_name);
+  // Behind the event on its way: a broadcast may come before it.
+  if (out->announce_to != kInvalidNodeName) {
+    ObserveProxyEventData dead = {};
+    dead.proxy_node_name = name_;
+    dead.proxy_port_name = port_name;
+    RememberDeadProxy(name_, port_name);
+    delegate_->ForwardMessage(out->announce_to, NewObserveProxy(kInvalidPortName, dead, false));
+  }
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from);
   if (out->sender_at != kInvalidNodeName) {
@@ -1360,17 +1390,19 @@ int Node::OnObserveClosure(const PortName& port_name,
         GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
+  // On to the end first: should this node be lost with what it sends
+  // next, a proxy it left on a node of the basic forms goes all the same,
+  // its peer here lost, but the end would never hear.
+  if (pass_on) {
+    ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
+                          made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
+  }
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});
   if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
     ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
-
-  if (pass_on) {
-    ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
-                          made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
-  }
 
   if (notify_delegate)
     delegate_->PortStatusChanged(port_ref);
@@ -1474,6 +1506,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   nodes.reserve(4 + 2 * port->routes.size());
   nodes.push_back(port->peer_node_name);
   nodes.push_back(port->referring_node_name);
+  nodes.push_back(port->basic_self_peer_node_name);
   for (const Port::Route& route : port->routes) {
     nodes.push_back(route.node);
     nodes.push_back(route.told_by);
@@ -1688,6 +1721,10 @@ void Node::WillSendPort(const LockedPort& port,
   if (port->peer_node_name == name_ && !limited_to_basic_forms_)
     AddSenderRoute_Locked(port->peer_port_name, to_node_name, port->next_sequence_num_to_send);
 
+  if (!limited_to_basic_forms_ && to_node_name != name_ && !PeerReadsExtendedEvents(to_node_name)) {
+    port->basic_self_peer_node_name = port->peer_node_name;
+    port->basic_self_peer_port_name = port->peer_port_name;
+  }
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;
   port->peer_port_name = new_port_name;

@@ -117,6 +117,11 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // new self up answers it as its pointer would have.
   NodeName adoptable_proxy_node_name;
   PortName adoptable_proxy_port_name;
+  // For a proxy whose new self is on a node of the basic forms: that
+  // self's peer, as this proxy last passed it on. Such a node ends the self
+  // alone when that peer dies.
+  NodeName basic_self_peer_node_name;
+  PortName basic_self_peer_port_name;
   // The peer when it is on this node, as last looked up, so that sending
   // need not look it up under the node lock each time; it only counts
   // while its name is |peer_port_name| and it is receiving. Held only

@@ -2153,6 +2153,54 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p2 q1 P>3 d23 d32 x2[0,0,0,1] T0 d21 d23 d31 P+ d23 P>1 d10 d31 d01 d31 Q>0 d10 d01 "
        "d10 T2 Q>3",
        false},
+      // P moves n1 -> n2 and Q n2 -> n0, and n2 is lost: P's proxy on n1
+      // dies, and Q, come from the lost node, moves on to the basic node
+      // n3 with it for its peer. That node ends Q alone as the proxy is
+      // announced dead; the proxy Q left on n0, moved on or not yet,
+      // waits for an answer nobody gives, and goes.
+      {"n5 b3 p1 q2 P>2 Q>0 d20 x2[0,0,0,0,0] d20 T1 Q>3", false},
+      {"n5 b3 p1 q2 P>2 Q>0 d20 x2[0,0,0,0,0] d20 T1 d01 d21 Q>3 d03", false},
+      // Q moves n1 -> n4 -> n2 (the basic node) -> n4, and P, on n3, is
+      // re-pointed past Q's proxy on n4 at the basic one. n1 is lost, and
+      // the proxy on n4, come from there, ends the pipe and closes the
+      // basic proxy, which goes; n4 is lost with that closing alone, its
+      // announcement with it: P ends as n4 is lost.
+      {"n5 b2 p3 q1 Q>4 d14 T0 d41 Q>2 d14 d42 d24 d42 d42 d23 T1 Q>4 d24 x1[0,0,0,0,0] d14 d23 d42 "
+       "x4[0,0,1,0,0]",
+       false},
+      // P sends Q a port on n2, which goes by n1 and the basic node n0 back
+      // to n2, inside Q's own carrier; n1 is lost, and the port's other
+      // end, on n2, ends with it. Q's carrier is told the pipe ended, and
+      // the carried port closes unread before the proxy it left on n0 asks
+      // for its removal: that proxy, its new self gone, is told of a
+      // closing.
+      {"n3 b0 p2 q1 Q* P* d21 d12 d12 Q>0 d10 d21 T0 d01 Q+ d21 Q+ Q+ Q>2 d10 d02 d10 d01 d02 d02 "
+       "d10 d02 d20 P>0 d10 d02 d02 x1[0,0,0] d12",
+       false},
+      // P moves n3 -> n4 -> n1, the basic node, and Q n1 -> n4; n3 is lost,
+      // Q ends, and n4 tells the proxy Q left on n1 of a closing; n4 is
+      // lost with the broadcast announcing that proxy dead: P, pointing at
+      // it, hears of it all the same, on the way the closing took.
+      {"n5 b1 p3 q1 Q>4 d14 P>4 d34 d41 x3[0,0,0,0,0] T1 P>1 d34 x4[0,2,0,0,0] d41 T2 d41", false},
+      // Q moves n3 (the basic node) -> n4 -> n2, P n1 -> n3, and n1 and n4
+      // are lost: the basic node re-points P past Q's first proxy, there,
+      // at the lost n4 by a late event from n1; the proxy, told by n4 of a
+      // closing, is announced dead on n3 before that event, so P ends.
+      {"n5 b3 p1 q3 Q>4 P+ d34 d43 T0 d34 d13 d34 Q>2 P+ P>3 d41 d13 d42 x1[0,0,0,2,0] d24 d12 d13 "
+       "T2 d34 d24 x4[2,0,3,1,0] d43 d43 d40",
+       false},
+      // P moves n1 -> n4 -> n2, the basic node, and Q n3 -> n0; n4 is lost
+      // and Q arrives with its peer there, ends and is announced dead. Q
+      // then passes its earlier self's event on to P, which re-points at Q
+      // after the broadcast: P hears of Q's death again behind that event.
+      {"n5 b2 p1 q3 P>4 d14 T0 d41 d14 P>2 d42 d43 d24 Q>0 d42 x4[0,0,0,0,0] d40 T1", false},
+      // Q moves n0 (the basic node) -> n2 -> n0, and P's n1 is lost before
+      // Q's carrier reaches n0, which knows it: the basic node never ends
+      // Q. Q's proxy on n2 ends the pipe and is lost with part of what it
+      // sends: Q's closing goes before what tells the proxy Q first left,
+      // on n0, which goes at n2's loss whatever it heard.
+      {"n3 b0 p1 q0 P* d10 Q>2 d02 d20 x1[0,0,0] d02 T0 d10 Q>0 d12 d20 x2[7,0,0] d20 d20 T1",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
