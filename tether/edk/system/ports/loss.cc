@@ -1459,14 +1459,8 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
     }
   }
   // Its node would not announce it: whoever still points at it ends too.
-  // First, so that the closing, which lets it go, comes to it no sooner;
-  // and to its node straight as well, on the closing's own way, as this
-  // node may be lost with the broadcast still to go.
+  // First, so that the closing, which lets it go, comes to it no sooner.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
-  ObserveProxyEventData dead = {};
-  dead.proxy_node_name = proxy.peer_node_name;
-  dead.proxy_port_name = proxy.peer_port_name;
-  delegate_->ForwardMessage(proxy.peer_node_name, NewObserveProxy(kInvalidPortName, dead, false));
   TellPipesEnded({end});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);

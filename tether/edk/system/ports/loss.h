@@ -273,9 +273,7 @@ class Node;
 //   its node's stead, once (the basic broadcast, acted on here too), so
 //   that whoever points at it ends too; announced before it is told, as
 //   the closing lets it go unannounced should this node be lost with the
-//   announcement alone, and to that node straight as well, ahead of the
-//   closing on its way: the broadcast goes by the broker, which this node
-//   may be lost before it reaches. Its last number is no less than
+//   announcement alone. Its last number is no less than
 //   what the ports here sent it: it goes only once it has forwarded that.
 //   A port whose pipe ended that refuses a message from the proxy it left
 //   on such a node tells it again, with that message's number as the last.

@@ -2177,18 +2177,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q* P* d21 d12 d12 Q>0 d10 d21 T0 d01 Q+ d21 Q+ Q+ Q>2 d10 d02 d10 d01 d02 d02 "
        "d10 d02 d20 P>0 d10 d02 d02 x1[0,0,0] d12",
        false},
-      // P moves n3 -> n4 -> n1, the basic node, and Q n1 -> n4; n3 is lost,
-      // Q ends, and n4 tells the proxy Q left on n1 of a closing; n4 is
-      // lost with the broadcast announcing that proxy dead: P, pointing at
-      // it, hears of it all the same, on the way the closing took.
-      {"n5 b1 p3 q1 Q>4 d14 P>4 d34 d41 x3[0,0,0,0,0] T1 P>1 d34 x4[0,2,0,0,0] d41 T2 d41", false},
-      // Q moves n3 (the basic node) -> n4 -> n2, P n1 -> n3, and n1 and n4
-      // are lost: the basic node re-points P past Q's first proxy, there,
-      // at the lost n4 by a late event from n1; the proxy, told by n4 of a
-      // closing, is announced dead on n3 before that event, so P ends.
-      {"n5 b3 p1 q3 Q>4 P+ d34 d43 T0 d34 d13 d34 Q>2 P+ P>3 d41 d13 d42 x1[0,0,0,2,0] d24 d12 d13 "
-       "T2 d34 d24 x4[2,0,3,1,0] d43 d43 d40",
-       false},
       // P moves n1 -> n4 -> n2, the basic node, and Q n3 -> n0; n4 is lost
       // and Q arrives with its peer there, ends and is announced dead. Q
       // then passes its earlier self's event on to P, which re-points at Q
@@ -2199,7 +2187,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q. Q's proxy on n2 ends the pipe and is lost with part of what it
       // sends: Q's closing goes before what tells the proxy Q first left,
       // on n0, which goes at n2's loss whatever it heard.
-      {"n3 b0 p1 q0 P* d10 Q>2 d02 d20 x1[0,0,0] d02 T0 d10 Q>0 d12 d20 x2[7,0,0] d20 d20 T1",
+      {"n3 b0 p1 q0 P* d10 Q>2 d02 d20 x1[0,0,0] d02 T0 d10 Q>0 d12 d20 x2[6,0,0] d20 d20 T1",
        false},
   };
   for (const auto& s : kScripts)
