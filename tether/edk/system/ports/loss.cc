@@ -1475,7 +1475,7 @@ void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_nam
   RememberDeadProxy(node_name, port_name);
   // Every node reads it: the basic form.
   delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
-  // The broker hears nothing of its own broadcast.
+  // Acted on here too: the broker hears nothing of its own broadcast.
   EndProxiesClosedInto(node_name, port_name);
 }
 
