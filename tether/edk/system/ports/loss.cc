@@ -22,11 +22,10 @@ void AddRoute(Port* port,
               uint64_t first_sequence_num,
               bool forwarder) {
   std::vector<Port::Route>& routes = port->routes;
-  // One this node named with no first number gives way to the same route
-  // with one.
+  // One named with no first number gives way to the same route with one.
   if (!routes.empty() && routes.back().node == node && !routes.back().lost &&
       !routes.back().forwarder && routes.back().first_sequence_num == 0 &&
-      routes.back().told_by == kInvalidNodeName && first_sequence_num != 0 && !forwarder) {
+      first_sequence_num != 0 && !forwarder) {
     routes.pop_back();
   }
   if (!routes.empty() && routes.back().node == node && !routes.back().lost)

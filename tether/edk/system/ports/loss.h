@@ -265,11 +265,11 @@ class Node;
 // the bound on what lost nodes parked does it look at every port.
 
 // Records that |port|'s messages may come from |node| from here on. A
-// route that is already the latest is not added again, unless this node
-// named it with no first number: then the one named with a first number
-// takes its place. |told_by| is the node whose event named it, invalid
-// when this node did. A first number below one known before it says
-// nothing.
+// route that is already the latest is not added again, unless it was named
+// with no first number: then the one named with a first number takes its
+// place, and its teller with it. |told_by| is the node whose event named
+// it, invalid when this node did. A first number below one known before it
+// says nothing.
 void AddRoute(Port* port,
               const NodeName& node,
               const NodeName& told_by,

@@ -1870,6 +1870,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q0 P>0 d30 Q>1 d01 d10 d03 d01 d13 T1 d30 d00 d30 Q>2 d12 T2 d01 Q+ d21 d12 Q>1 "
        "d21 d12 d21 d10 d01 x2[0,0,0,1,0] d21",
        1, false},
+      // P moves n3 -> n1 -> n0, Q n2 -> n1 -> n2 -> n0; n3 is lost early.
+      // P's proxy on n1 was sent with Q's node n2 for a route, named by n3;
+      // Q's new self on n2 names that route again, with its first number,
+      // straight to the proxy: the proxy must not take the route for one a
+      // lost node named, end the pipe before 3 and stay.
+      {"a route a lost node named, named again by its own node",
+       "n5 p3 q2 P>1 d31 d13 d31 Q>1 d21 d12 d12 T1 d21 x3[0,0,0,0,0] d31 d32 T0 d12 P>0 d30 "
+       "d10 d01 T2 d21 Q>2 d11 d12 d10 P* d21 T3 d21 Q* d02 d12 d02 Q+ d21 d10 d12 d21 Q+ d10 "
+       "d01 d10 d12 d21 d02 Q>0 d21 d12 d20 d02 d21",
+       3, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
