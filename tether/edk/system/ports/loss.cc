@@ -353,10 +353,20 @@ void Node::RememberClosedByLoss(const PortName& port_name, const NodeName& peer_
 }
 
 void Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
-  base::AutoLock lock(lost_nodes_lock_);
-  if (retries_passed_.size() == kMaxRememberedLostNodes)
-    retries_passed_.pop_front();
-  retries_passed_.emplace_back(event.proxy_node_name, event.proxy_port_name, to);
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
+      if (retries_passed_.size() == kMaxRememberedLostNodes)
+        retries_passed_.pop_front();
+      retries_passed_.emplace_back(event.proxy_node_name, event.proxy_port_name, to);
+      return;
+    }
+  }
+  // Known lost already, the node will not be lost again here; a proxy
+  // elsewhere would wait on it for ever.
+  if ((event.flags & kObserveProxyFlagRetry) && event.proxy_node_name != to &&
+      event.proxy_node_name != name_)
+    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
 }
 
 void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {

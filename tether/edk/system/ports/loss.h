@@ -126,7 +126,9 @@ class Node;
 //   that node.
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
-//   vanished there, the proxy that passed it gone on its own answer.
+//   vanished there, the proxy that passed it gone on its own answer. One
+//   that passes a retry to a node it knows lost already tells a proxy on
+//   another node so at once: that node is not lost here again.
 //   So does one whose port, moved on, passed another node's proxy's event,
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
