@@ -22,11 +22,10 @@ void AddRoute(Port* port,
               uint64_t first_sequence_num,
               bool forwarder) {
   std::vector<Port::Route>& routes = port->routes;
-  // One this node named with no first number gives way to the same route
-  // with one.
+  // One named with no first number gives way to the same route with one.
   if (!routes.empty() && routes.back().node == node && !routes.back().lost &&
       !routes.back().forwarder && routes.back().first_sequence_num == 0 &&
-      routes.back().told_by == kInvalidNodeName && first_sequence_num != 0 && !forwarder) {
+      first_sequence_num != 0 && !forwarder) {
     routes.pop_back();
   }
   if (!routes.empty() && routes.back().node == node && !routes.back().lost)
@@ -397,10 +396,20 @@ void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_nu
 }
 
 void Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
-  base::AutoLock lock(lost_nodes_lock_);
-  if (retries_passed_.size() == kMaxRememberedLostNodes)
-    retries_passed_.pop_front();
-  retries_passed_.emplace_back(event.proxy_node_name, event.proxy_port_name, to);
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
+      if (retries_passed_.size() == kMaxRememberedLostNodes)
+        retries_passed_.pop_front();
+      retries_passed_.emplace_back(event.proxy_node_name, event.proxy_port_name, to);
+      return;
+    }
+  }
+  // Known lost already, the node will not be lost again here; a proxy
+  // elsewhere would wait on it for ever.
+  if ((event.flags & kObserveProxyFlagRetry) && event.proxy_node_name != to &&
+      event.proxy_node_name != name_)
+    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
 }
 
 void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {

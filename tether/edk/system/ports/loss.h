@@ -132,7 +132,9 @@ class Node;
 //   that node.
 //   A node that passed a retry on to another, which it then learns is lost,
 //   tells the proxy asking that nothing more comes: the retry may have
-//   vanished there, the proxy that passed it gone on its own answer.
+//   vanished there, the proxy that passed it gone on its own answer. One
+//   that passes a retry to a node it knows lost already tells a proxy on
+//   another node so at once: that node is not lost here again.
 //   So does one whose port, moved on, passed another node's proxy's event,
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
@@ -289,11 +291,11 @@ class Node;
 // the bound on what lost nodes parked does it look at every port.
 
 // Records that |port|'s messages may come from |node| from here on. A
-// route that is already the latest is not added again, unless this node
-// named it with no first number: then the one named with a first number
-// takes its place. |told_by| is the node whose event named it, invalid
-// when this node did. A first number below one known before it says
-// nothing.
+// route that is already the latest is not added again, unless it was named
+// with no first number: then the one named with a first number takes its
+// place, and its teller with it. |told_by| is the node whose event named
+// it, invalid when this node did. A first number below one known before it
+// says nothing.
 void AddRoute(Port* port,
               const NodeName& node,
               const NodeName& told_by,

@@ -1902,6 +1902,24 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q0 P>0 d30 Q>1 d01 d10 d03 d01 d13 T1 d30 d00 d30 Q>2 d12 T2 d01 Q+ d21 d12 Q>1 "
        "d21 d12 d21 d10 d01 x2[0,0,0,1,0] d21",
        1, false},
+      // P moves n3 -> n1 -> n0, Q n2 -> n1 -> n2 -> n0; n3 is lost early.
+      // P's proxy on n1 was sent with Q's node n2 for a route, named by n3;
+      // Q's new self on n2 names that route again, with its first number,
+      // straight to the proxy: the proxy must not take the route for one a
+      // lost node named, end the pipe before 3 and stay.
+      {"a route a lost node named, named again by its own node",
+       "n5 p3 q2 P>1 d31 d13 d31 Q>1 d21 d12 d12 T1 d21 x3[0,0,0,0,0] d31 d32 T0 d12 P>0 d30 "
+       "d10 d01 T2 d21 Q>2 d11 d12 d10 P* d21 T3 d21 Q* d02 d12 d02 Q+ d21 d10 d12 d21 Q+ d10 "
+       "d01 d10 d12 d21 d02 Q>0 d21 d12 d20 d02 d21",
+       3, false},
+      // P on n3 sends 1-5 to Q's proxy on n2; Q moves n2 -> n0 -> n1 -> n0;
+      // n3 is lost with 5 and the answer to that proxy. Its retry reaches
+      // Q's self on n0, whose peer is on n3, which n0, the broker, knows
+      // lost already: the proxy on n2 must hear nothing more comes.
+      {"a retry passed on to a node known lost",
+       "n4 p3 q2 P+ d32 P+ Q>0 d32 d20 d02 P+ T0 P+ d20 P+ d20 Qr Q>1 d01 d20 d01 T1 d32 d10 "
+       "d13 Q>0 d10 d20 d01 d10 d03 x3[2,0,1,0] d31 d32 d32",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
