@@ -640,13 +640,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   TellPipesEnded(ended);
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& ended_proxy : ended_proxies) {
-    const PortName& proxy_name = ended_proxy.first;
-    OnObserveClosure(proxy_name, 0);
-    PortRef proxy;
-    if (GetPort(proxy_name, &proxy) == OK)
-      EndProxyOfEndedPipe(proxy);
-    else
-      AnnounceDeadProxy(name_, proxy_name);
+    EndPipeAtProxy(ended_proxy.first);
     // A port re-pointed past the proxy at a peer of the basic forms, which
     // the closing may have removed as a proxy, would wait on it for ever:
     // that peer is announced dead too, after this one.
@@ -940,6 +934,15 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
+}
+
+void Node::EndPipeAtProxy(const PortName& proxy_name) {
+  OnObserveClosure(proxy_name, 0);
+  PortRef proxy;
+  if (GetPort(proxy_name, &proxy) == OK)
+    EndProxyOfEndedPipe(proxy);
+  else
+    AnnounceDeadProxy(name_, proxy_name);
 }
 
 int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
@@ -1376,14 +1379,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.
-  for (const PortName& proxy_name : basic_self_ended) {
-    OnObserveClosure(proxy_name, 0);
-    PortRef proxy;
-    if (GetPort(proxy_name, &proxy) == OK)
-      EndProxyOfEndedPipe(proxy);
-    else
-      AnnounceDeadProxy(name_, proxy_name);
-  }
+  for (const PortName& proxy_name : basic_self_ended)
+    EndPipeAtProxy(proxy_name);
 
   for (const PortName& name : referenced_port_names) {
     PortRef ref;

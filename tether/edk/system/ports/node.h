@@ -230,6 +230,10 @@ class Node {
   void TellForwardedAll(const LockedPort& port, const PortName& port_name);
   // A proxy whose port's pipe ended with the peer's loss.
   int EndProxyOfEndedPipe(const PortRef& port_ref);
+  // Ends the pipe at the proxy |proxy_name| here as if closed where it is:
+  // it goes as a dead proxy does, so that whoever points at it ends; one
+  // gone already is announced dead.
+  void EndPipeAtProxy(const PortName& proxy_name);
   // The hops |event| will have made once passed on to |to|, or 0 when it
   // has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
