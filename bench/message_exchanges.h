@@ -7,6 +7,10 @@
 //   void Send(int end, const char* data, size_t size);
 //   bool Receive(int end, std::vector<char>* buffer);  // one message; false once stopped
 //   void Stop();  // from end 0, after the last exchange: end 1's Receive fails
+//
+// ORBELLE_BENCH_CORES=A,B pins end 0's thread to core A and end 1's thread
+// to core B for the exchange, so that two trees compared on one machine are
+// not told apart by where the scheduler happens to put the two threads.
 
 #ifndef BENCH_MESSAGE_EXCHANGES_H_
 #define BENCH_MESSAGE_EXCHANGES_H_
@@ -15,6 +19,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <sched.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +31,48 @@
 #include "benchmark/benchmark.h"
 
 namespace bench {
+
+// Holds the calling thread, as end |end|'s, on its core from
+// ORBELLE_BENCH_CORES while it lives; without the variable it does nothing.
+class ScopedEndCore {
+ public:
+  explicit ScopedEndCore(int end) {
+#if defined(__linux__)
+    const char* cores = getenv("ORBELLE_BENCH_CORES");
+    if (!cores)
+      return;
+    char* rest = nullptr;
+    long core = strtol(cores, &rest, 10);
+    if (end == 1 && *rest == ',')
+      core = strtol(rest + 1, &rest, 10);
+    if (core < 0 || core >= CPU_SETSIZE || sched_getaffinity(0, sizeof(saved_), &saved_) != 0)
+      return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(static_cast<int>(core), &one);
+    pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
+#else
+    (void)end;
+#endif
+  }
+  // Threads started later (a message loop's, say) inherit the mask they
+  // would have had.
+  ~ScopedEndCore() {
+#if defined(__linux__)
+    if (pinned_)
+      sched_setaffinity(0, sizeof(saved_), &saved_);
+#endif
+  }
+
+  ScopedEndCore(const ScopedEndCore&) = delete;
+  ScopedEndCore& operator=(const ScopedEndCore&) = delete;
+
+ private:
+#if defined(__linux__)
+  cpu_set_t saved_;
+  bool pinned_ = false;
+#endif
+};
 
 // End 1's part of the round trips: echoes every message until stopped.
 template <typename Transport>
@@ -84,7 +131,11 @@ void TimeOneWayBursts(benchmark::State& state, Transport* transport) {
 template <typename Transport>
 void RoundTrips(benchmark::State& state, Transport* transport) {
   const size_t size = static_cast<size_t>(state.range(0));
-  std::thread echo([transport, size] { EchoUntilStopped(transport, size); });
+  ScopedEndCore core(0);
+  std::thread echo([transport, size] {
+    ScopedEndCore core(1);
+    EchoUntilStopped(transport, size);
+  });
   TimeRoundTrips(state, transport);
   transport->Stop();
   echo.join();
@@ -93,7 +144,11 @@ void RoundTrips(benchmark::State& state, Transport* transport) {
 template <typename Transport>
 void OneWayBursts(benchmark::State& state, Transport* transport) {
   const size_t size = static_cast<size_t>(state.range(0));
-  std::thread reader([transport, size] { AcknowledgeBursts(transport, size); });
+  ScopedEndCore core(0);
+  std::thread reader([transport, size] {
+    ScopedEndCore core(1);
+    AcknowledgeBursts(transport, size);
+  });
   TimeOneWayBursts(state, transport);
   transport->Stop();
   reader.join();

@@ -48,6 +48,18 @@ constexpr size_t MaxKept(size_t size_class) {
   return std::max(kMaxCachedBytesPerClass / ClassSize(size_class), kMinCachedBlocksPerClass);
 }
 
+// The same by class, read on every free rather than worked out.
+struct MaxKeptTable {
+  size_t of[kNumClasses];
+};
+constexpr MaxKeptTable MakeMaxKeptTable() {
+  MaxKeptTable table = {};
+  for (size_t size_class = 0; size_class < kNumClasses; ++size_class)
+    table.of[size_class] = MaxKept(size_class);
+  return table;
+}
+constexpr MaxKeptTable kMaxKept = MakeMaxKeptTable();
+
 // Blocks a thread frees for another are given back in batches of 32, half
 // the smallest limit: the owner, which takes them up once it runs out,
 // still has room for the next batch while it uses one, and the two threads
@@ -115,7 +127,7 @@ class ThreadCache {
     PerClass& of = classes_[size_class];
     const size_t num_free = of.kept.count.load(std::memory_order_relaxed);
     if (__builtin_expect(
-            num_free + of.returned.count.load(std::memory_order_relaxed) >= MaxKept(size_class),
+            num_free + of.returned.count.load(std::memory_order_relaxed) >= kMaxKept.of[size_class],
             0)) {
       free(block);
       return;

@@ -42,13 +42,8 @@ void MessageQueue::GetNextMessage(ScopedMessage* message, MessageFilter* filter)
   }
   const bool has_backlog_share = front.has_backlog_share;
   // A byte compared, and nothing written while the source stays the same.
-  const uint8_t source_index = front.source_index;
-  if (__builtin_expect(source_index != last_taken_source_index_, 0))
-    last_taken_source_index_ = source_index;
-  if (__builtin_expect(source_index == kSourceInMessage, 0) &&
-      last_taken_source_ != front.message->source_node()) {
-    last_taken_source_ = front.message->source_node();
-  }
+  if (__builtin_expect(front.source_index != last_taken_source_index_, 0))
+    NoteTakenSource(front);
   *message = std::move(queue_.front().message);
   queue_.pop_front();
   next_sequence_num_++;
@@ -68,9 +63,13 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
     queue_.push_back(
         {sequence_num, std::move(message), summary, has_summary, has_backlog_share, source_index});
     last_queued_num_ = sequence_num;
-    // Mostly the next in sequence, with nothing behind it to look at.
-    if (sequence_num == last_in_sequence_num_ + 1)
-      PutInSequence(&queue_.back());
+    // Mostly the next in sequence, with nothing behind it to look at: what
+    // the entry holds is still at hand.
+    if (sequence_num == last_in_sequence_num_ + 1) {
+      last_in_sequence_num_ = sequence_num;
+      if (has_backlog_share)
+        ReleaseBacklogShare(&queue_.back());
+    }
   } else {
     // Behind a gap: after every message numbered the same or lower.
     auto at = std::upper_bound(queue_.begin(), queue_.end(), sequence_num,
@@ -88,6 +87,16 @@ void MessageQueue::AcceptMessage(ScopedMessage message, bool* has_next_message) 
     }
   }
   *has_next_message = signalable_ && queue_.front().sequence_num == next_sequence_num_;
+}
+
+void MessageQueue::NoteTakenSource(const Entry& entry) {
+  if (entry.source_index != kSourceInMessage) {
+    last_taken_source_index_ = entry.source_index;
+    return;
+  }
+  // Never an entry's index, so that the next entry asks again.
+  last_taken_source_index_ = kTakenFromMessage;
+  last_taken_source_ = entry.message->source_node();
 }
 
 void MessageQueue::ReleaseBacklogShare(Entry* entry) {

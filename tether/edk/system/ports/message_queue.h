@@ -91,6 +91,8 @@ class MessageQueue {
   static constexpr size_t kMaxSources = 4;
   static constexpr uint8_t kSourceInMessage = 0xff;
   static constexpr uint8_t kNoneTaken = 0xfe;
+  // Taken from an entry that said to ask the message: |last_taken_source_|.
+  static constexpr uint8_t kTakenFromMessage = 0xfd;
 
   uint8_t IndexOfSource(const NodeName& source) {
     for (uint8_t i = 0; i < num_sources_; ++i) {
@@ -114,6 +116,7 @@ class MessageQueue {
       ReleaseBacklogShare(entry);
   }
   static void ReleaseBacklogShare(Entry* entry);
+  void NoteTakenSource(const Entry& entry);
 
   // Beside the queue's front, which the reader moves with it. The fields
   // the reader and the writer change on every message share as few lines
@@ -124,9 +127,9 @@ class MessageQueue {
   // In sequence order; messages mostly arrive in order, at the back.
   std::deque<Entry> queue_;
   bool signalable_ = true;
-  // Where the message last taken came from, as its entry named it;
-  // kNoneTaken before the first. The reader writes them only when the
-  // source changes.
+  // Where the message last taken came from, as its entry named it, or
+  // kTakenFromMessage; kNoneTaken before the first. The reader writes them
+  // only when the source changes.
   uint8_t last_taken_source_index_ = kNoneTaken;
   // The source itself when the entry said to ask the message.
   NodeName last_taken_source_;

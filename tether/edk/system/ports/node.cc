@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -573,11 +574,21 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
   bool has_next_message = false;
   bool message_accepted = false;
-  // Set when the message shows a gap that no route left can fill.
-  bool pipe_broken = false;
-  // The live peer of a pipe ended here hears of it, as of a closing.
-  std::vector<PipeEnd> ended;
-  std::vector<ScopedMessage> unreadable_messages;
+  // What ending a pipe here, or a proxy going, leaves to do after the
+  // port's lock: rare, so made only then rather than for every message.
+  struct Endings {
+    // Set when the message shows a gap that no route left can fill.
+    bool pipe_broken = false;
+    // The live peer of a pipe ended here hears of it, as of a closing.
+    std::vector<PipeEnd> ended;
+    std::vector<ScopedMessage> unreadable_messages;
+  };
+  std::unique_ptr<Endings> endings;
+  auto endings_now = [&endings]() -> Endings& {
+    if (!endings)
+      endings = std::make_unique<Endings>();
+    return *endings;
+  };
   scoped_refptr<UserData> user_data;
   // A port that receives or buffers queues under its own lock alone; only a
   // proxy, which forwards at once, needs the node lock, and that comes
@@ -629,7 +640,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       if (!can_accept && !refused && port->peer_closed && from != kInvalidNodeName &&
           from != name_ && from == port->referring_node_name && !limited_to_basic_forms_ &&
           !PeerReadsExtendedEvents(from) && sequence_num > port->last_sequence_num_to_receive) {
-        ended.push_back({from, port->referring_port_name, sequence_num});
+        endings_now().ended.push_back({from, port->referring_port_name, sequence_num});
       }
 
       if (can_accept) {
@@ -646,7 +657,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         }
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
-        if (port->message_queue.HasGap())
+        const bool has_gap = port->message_queue.HasGap();
+        if (has_gap)
           UpdatePortsByNode(port_name, port.get());
 
         if (port->state == Port::kBuffering) {
@@ -657,19 +669,21 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           int rv = ForwardMessages_Locked(LockedPort(port.get()), port_name);
           if (rv != OK)
             return rv;
-          MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name, &unreadable_messages);
-        } else if (port->message_queue.HasGap() && port->has_lost_route &&
+          MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name,
+                                  &endings_now().unreadable_messages);
+        } else if (has_gap && port->has_lost_route &&
                    !GapCanBeFilled(port.get(), name_, true)) {
           // The pipe ends in front of the gap, as if the peer had closed.
           const uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (!port->peer_closed || port->last_sequence_num_to_receive > last)
             port->last_sequence_num_to_receive = last;
+          Endings& ending = endings_now();
           if (!port->peer_closed)
-            ended.push_back(PipeEndOf(port.get()));
+            ending.ended.push_back(PipeEndOf(port.get()));
           port->peer_closed = true;
           port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
-                                                &unreadable_messages);
-          pipe_broken = true;
+                                                &ending.unreadable_messages);
+          ending.pipe_broken = true;
         }
         if (has_next_message)
           user_data = port->user_data;
@@ -678,13 +692,17 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     }
   } while (look_up_again);
 
-  if (pipe_broken) {
-    for (const ScopedMessage& unreadable : unreadable_messages)
-      ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
-    unreadable_messages.clear();
+  bool pipe_broken = false;
+  if (__builtin_expect(endings != nullptr, 0)) {
+    pipe_broken = endings->pipe_broken;
+    if (pipe_broken) {
+      for (const ScopedMessage& unreadable : endings->unreadable_messages)
+        ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
+      endings->unreadable_messages.clear();
+    }
+    if (!endings->ended.empty())
+      TellPipesEnded(endings->ended);
   }
-  if (!ended.empty())
-    TellPipesEnded(ended);
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
