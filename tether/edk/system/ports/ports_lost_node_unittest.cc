@@ -1920,6 +1920,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q2 P+ d32 P+ Q>0 d32 d20 d02 P+ T0 P+ d20 P+ d20 Qr Q>1 d01 d20 d01 T1 d32 d10 "
        "d13 Q>0 d10 d20 d01 d10 d03 x3[2,0,1,0] d31 d32 d32",
        0, false},
+      // P moves n1 -> n2 -> n0 and n1 is lost; Q moves n4 -> n0 -> n3 and
+      // sends 1 through P's proxy on n2, then a retry re-points it at P and
+      // it moves back to n0; n2 is lost with 1. P's event for that proxy
+      // follows Q's old selves and finds the one on n0 gone, where Q's new
+      // self already points at P: that self must answer, or P waits for 1.
+      {"a lost proxy's event finding a self gone whose successor here points at its new self",
+       "n5 p1 q4 P>2 d12 T0 P>0 d20 T1 x1[0,0,0,0,0] d12 P* d02 d04 d40 d20 d20 d04 Qr d04 Q>0 "
+       "d40 d04 d40 T2 Q>3 d04 d03 d40 T3 Q+ x2[0,0,0,0,0] d40 d03 Q>0 d20 d24 d30 d30 d00 d03 "
+       "d30 d00",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
