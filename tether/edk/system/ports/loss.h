@@ -263,8 +263,11 @@ class Node;
 //   the event: re-pointed at the port, after any broadcast, the peer hears
 //   of the end from nobody else.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
-//   names gone here (closed) is told its pipe ended as of a closing, and
-//   announced dead in its node's stead: nobody will answer it.
+//   names gone here (closed), when that self's closing may not reach it
+//   (the self's peer then is on a node lost, or here with its pipe ended
+//   by a loss), is told its pipe ended as of a closing, and announced dead
+//   in its node's stead: nobody will answer it. Otherwise the closing
+//   comes round to it through that peer, as the basic forms have it.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a

@@ -2144,6 +2144,50 @@ TEST(PortsLostNodeTest, ANodeOfTheBasicFormsWorksWithNewOnes) {
   }
 }
 
+// Q, on a node of the basic forms, sends 1-2 to P and moves to a new node,
+// where its new self closes before the proxy it left asks for its removal.
+// Nothing is lost: P reads 1-2, however late they come, before it sees the
+// end.
+TEST(PortsLostNodeTest, APortFromABasicNodeClosingAtOnceEndsNothingEarly) {
+  ChannelNetwork network;
+  ChannelNode* x = network.AddNode(0x1);
+  ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
+  ChannelNode* y = network.AddNode(0x3);
+  b->node().SetLimitedToBasicFormsForTesting();
+  PortRef p, q, by, yb, moved;
+  RemotePair(x, &p, b, &q);
+  RemotePair(b, &by, y, &yb);
+  network.Hold(b->name(), x->name(), true);
+  ASSERT_EQ(OK, b->node().SendMessage(q, NewUserMessage("1")));
+  ASSERT_EQ(OK, b->node().SendMessage(q, NewUserMessage("2")));
+  ASSERT_EQ(OK, b->node().SendMessage(by, NewUserMessage("port", {q.name()})));
+  network.Hold(y->name(), b->name(), true);
+  network.DeliverAll();
+  ASSERT_TRUE(TakeCarriedPort(y->node(), yb, &moved));
+  ASSERT_EQ(OK, y->node().ClosePort(moved));
+  // The closing P passes on reaches the proxy Q left after its own event
+  // has found Q gone.
+  network.Hold(x->name(), b->name(), true);
+  network.Hold(y->name(), b->name(), false);
+  network.DeliverAll();
+  network.Hold(x->name(), b->name(), false);
+  network.Hold(b->name(), x->name(), false);
+  network.DeliverAll();
+
+  std::string read;
+  ScopedMessage m;
+  int rv;
+  while ((rv = x->node().GetMessage(p, &m, nullptr)) == OK && m)
+    read += PayloadOf(m);
+  EXPECT_EQ("12", read);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+  for (auto end : {std::make_pair(x, p), std::make_pair(b, by), std::make_pair(y, yb)})
+    EXPECT_EQ(OK, end.first->node().ClosePort(end.second));
+  network.DeliverAll();
+  for (ChannelNode* node : {x, b, y})
+    EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
+}
+
 }  // namespace
 }  // namespace ports
 }  // namespace edk
