@@ -239,7 +239,9 @@ class Node;
 //   and goes, as those forms have it, once its peer is announced dead.
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
-//   acknowledgement for ever; after it has passed the closing on to the
+//   acknowledgement for ever (at a closing, only one a loss made or with a
+//   route lost: otherwise that proxy had its answer, or the closing
+//   passed it); after it has passed the closing on to the
 //   end: should this node be lost with what it sends next, that proxy,
 //   its peer here lost, goes all the same, but the end would never hear.
 // - A proxy that forwards to such a peer and still waits for its answer

@@ -1402,7 +1402,9 @@ int Node::OnObserveClosure(const PortName& port_name,
     ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
                           made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
   }
-  if (basic_referrer.peer_node_name != kInvalidNodeName)
+  // Only a loss leaves that proxy waiting: without one its answer came,
+  // or the closing passed it on its way here.
+  if (basic_referrer.peer_node_name != kInvalidNodeName && (after_loss || made_by_loss))
     EndBasicProxy(basic_referrer);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});
