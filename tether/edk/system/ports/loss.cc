@@ -365,6 +365,37 @@ bool Node::ForgetClosedByLoss(const PortName& port_name) {
   return false;
 }
 
+void Node::RememberClosedFromBasic(const PortName& port_name,
+                                   const NodeName& peer_node_name,
+                                   const PortName& peer_port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  if (closed_from_basic_.size() == kMaxRememberedLostNodes)
+    closed_from_basic_.pop_front();
+  closed_from_basic_.emplace_back(port_name, peer_node_name, peer_port_name);
+}
+
+bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    auto it = closed_from_basic_.begin();
+    while (it != closed_from_basic_.end() && std::get<0>(*it) != port_name)
+      ++it;
+    if (it == closed_from_basic_.end())
+      return false;
+    std::tie(std::ignore, peer_node_name, peer_port_name) = *it;
+    closed_from_basic_.erase(it);
+  }
+  if (IsLost(peer_node_name))
+    return true;
+  PortRef peer;
+  if (peer_node_name != name_ || GetPort(peer_port_name, &peer) != OK)
+    return false;
+  base::AutoLock lock(peer.port()->lock);
+  return PipeEndedByLoss(peer.port());
+}
+
 void Node::RememberEndedUnanswered(const PortName& port_name,
                                    const NodeName& peer_node_name,
                                    const PortName& peer_port_name,

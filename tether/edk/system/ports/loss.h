@@ -244,7 +244,9 @@ class Node;
 //   and goes, as those forms have it, once its peer is announced dead.
 // - A proxy that ends tells the proxy it left on such a node as of a
 //   closing after what came from it, since that one would wait for an
-//   acknowledgement for ever; after it has passed the closing on to the
+//   acknowledgement for ever (at a closing, only one a loss made or with a
+//   route lost: otherwise that proxy had its answer, or the closing
+//   passed it); after it has passed the closing on to the
 //   end: should this node be lost with what it sends next, that proxy,
 //   its peer here lost, goes all the same, but the end would never hear.
 // - A proxy that forwards to such a peer and still waits for its answer
@@ -268,8 +270,11 @@ class Node;
 //   the event: re-pointed at the port, after any broadcast, the peer hears
 //   of the end from nobody else.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
-//   names gone here (closed) is told its pipe ended as of a closing, and
-//   announced dead in its node's stead: nobody will answer it.
+//   names gone here (closed), when that self's closing may not reach it
+//   (the self's peer then is on a node lost, or here with its pipe ended
+//   by a loss), is told its pipe ended as of a closing, and announced dead
+//   in its node's stead: nobody will answer it. Otherwise the closing
+//   comes round to it through that peer, as the basic forms have it.
 // - A proxy told by such a node it forwards to that the pipe ended tells
 //   the proxy it left, wherever it is, that the far end is gone: that node
 //   tells it nothing more. After a loss that took one of its routes, such a

@@ -241,6 +241,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   uint64_t last_sequence_num = 0;
   bool was_initialized = true;
   bool announce_dead = false;
+  bool from_basic = false;
   // Let go of after the locks.
   scoped_refptr<Port> local_peer;
   std::vector<PortName> forwarders;
@@ -261,6 +262,7 @@ int Node::ClosePort(const PortRef& port_ref) {
         peer_port_name = port->peer_port_name;
         // Asked before the unread messages go: what came is not missing.
         announce_dead = LeavesReferrerWaiting(port);
+        from_basic = BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
@@ -304,6 +306,8 @@ int Node::ClosePort(const PortRef& port_ref) {
   }
   if (announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
+  if (from_basic)
+    RememberClosedFromBasic(port_ref.name(), peer_node_name, peer_port_name);
   return OK;
 }
 
@@ -786,9 +790,10 @@ int Node::OnObserveProxy(const PortName& port_name,
       ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
     } else if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
                event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
-               event.proxy_to_port_name == port_name && !PeerReadsExtendedEvents(source)) {
-      // A proxy of the basic forms whose new self here is gone waits for
-      // an answer nobody gives.
+               event.proxy_to_port_name == port_name && !PeerReadsExtendedEvents(source) &&
+               ClosingMayNotReachBasicProxy(port_name)) {
+      // A proxy of the basic forms whose new self here is gone, its
+      // closing lost on the way, waits for an answer nobody gives.
       EndBasicProxy({source, event.proxy_port_name, 0});
     }
     return OK;
@@ -1421,7 +1426,9 @@ int Node::OnObserveClosure(const PortName& port_name,
     ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
                           made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
   }
-  if (basic_referrer.peer_node_name != kInvalidNodeName)
+  // Only a loss leaves that proxy waiting: without one its answer came,
+  // or the closing passed it on its way here.
+  if (basic_referrer.peer_node_name != kInvalidNodeName && (after_loss || made_by_loss))
     EndBasicProxy(basic_referrer);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});

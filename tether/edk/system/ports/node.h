@@ -249,6 +249,15 @@ class Node {
                             const PortName& peer_port_name);
   // Whether such a proxy, gone now, was remembered; it is forgotten.
   bool ForgetClosedByLoss(const PortName& port_name);
+  // A port closed here that came from a node of the basic forms, and its
+  // peer then: the proxy it left hears of the closing from that peer.
+  void RememberClosedFromBasic(const PortName& port_name,
+                               const NodeName& peer_node_name,
+                               const PortName& peer_port_name);
+  // Whether such a port's closing may never reach the proxy it left: its
+  // peer's node is lost, or its peer here ended with a loss. It is
+  // forgotten.
+  bool ClosingMayNotReachBasicProxy(const PortName& port_name);
   // Such proxies, gone now, that passed the closing to the proxy
   // |node_name|:|port_name|, announced dead, where it may have vanished:
   // they are announced dead in turn.
@@ -460,6 +469,7 @@ class Node {
   std::deque<NodeName> lost_nodes_;
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
+  std::deque<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
   // Proxy node, proxy port, node the retry went to.
   std::deque<std::tuple<NodeName, PortName, NodeName>> retries_passed_;

@@ -1458,6 +1458,7 @@ class ChannelNetwork {
     return added;
   }
   bool IsLost(const NodeName& node) const { return lost_.count(node) > 0; }
+  size_t broadcasts() const { return broadcasts_; }
 
   void Post(const NodeName& from, const NodeName& to, ScopedMessage message) {
     if (basic_.count(to) && from != to) {
@@ -1468,6 +1469,7 @@ class ChannelNetwork {
   }
   // To every other node; the sender has acted on it already.
   void Broadcast(const NodeName& from, const ScopedMessage& message) {
+    ++broadcasts_;
     const TestMessage& m = static_cast<const TestMessage&>(*message);
     for (auto& node : nodes_) {
       if (node->name() == from)
@@ -1591,6 +1593,7 @@ class ChannelNetwork {
   std::set<uint64_t> arrived_messages_;
   std::set<uint64_t> arrived_before_loss_;
   std::map<uint64_t, NodeName> on_their_way_at_loss_;
+  size_t broadcasts_ = 0;
 };
 
 void ChannelNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
@@ -2142,6 +2145,87 @@ TEST(PortsLostNodeTest, ANodeOfTheBasicFormsWorksWithNewOnes) {
       }
     }
   }
+}
+
+// Q, on a node of the basic forms, sends 1-2 to P and moves to a new node,
+// where its new self closes before the proxy it left asks for its removal.
+// Nothing is lost: P reads 1-2, however late they come, before it sees the
+// end.
+TEST(PortsLostNodeTest, APortFromABasicNodeClosingAtOnceEndsNothingEarly) {
+  ChannelNetwork network;
+  ChannelNode* x = network.AddNode(0x1);
+  ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
+  ChannelNode* y = network.AddNode(0x3);
+  b->node().SetLimitedToBasicFormsForTesting();
+  PortRef p, q, by, yb, moved;
+  RemotePair(x, &p, b, &q);
+  RemotePair(b, &by, y, &yb);
+  network.Hold(b->name(), x->name(), true);
+  ASSERT_EQ(OK, b->node().SendMessage(q, NewUserMessage("1")));
+  ASSERT_EQ(OK, b->node().SendMessage(q, NewUserMessage("2")));
+  ASSERT_EQ(OK, b->node().SendMessage(by, NewUserMessage("port", {q.name()})));
+  network.Hold(y->name(), b->name(), true);
+  network.DeliverAll();
+  ASSERT_TRUE(TakeCarriedPort(y->node(), yb, &moved));
+  ASSERT_EQ(OK, y->node().ClosePort(moved));
+  // The closing P passes on reaches the proxy Q left after its own event
+  // has found Q gone.
+  network.Hold(x->name(), b->name(), true);
+  network.Hold(y->name(), b->name(), false);
+  network.DeliverAll();
+  network.Hold(x->name(), b->name(), false);
+  network.Hold(b->name(), x->name(), false);
+  network.DeliverAll();
+
+  std::string read;
+  ScopedMessage m;
+  int rv;
+  while ((rv = x->node().GetMessage(p, &m, nullptr)) == OK && m)
+    read += PayloadOf(m);
+  EXPECT_EQ("12", read);
+  EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+  for (auto end : {std::make_pair(x, p), std::make_pair(b, by), std::make_pair(y, yb)})
+    EXPECT_EQ(OK, end.first->node().ClosePort(end.second));
+  network.DeliverAll();
+  for (ChannelNode* node : {x, b, y})
+    EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
+}
+
+// Q moves from a node of the basic forms to y, then on to z, and P closes:
+// the closing passes Q's proxy on y, come from the basic node, whose own
+// proxy there has gone. With no loss, nothing is announced dead.
+TEST(PortsLostNodeTest, AClosingPassingAProxyFromABasicNodeAnnouncesNothing) {
+  ChannelNetwork network;
+  ChannelNode* x = network.AddNode(0x1);
+  ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
+  ChannelNode* y = network.AddNode(0x3);
+  ChannelNode* z = network.AddNode(0x4);
+  b->node().SetLimitedToBasicFormsForTesting();
+  PortRef p, q, by, yb, yz, zy;
+  RemotePair(x, &p, b, &q);
+  RemotePair(b, &by, y, &yb);
+  RemotePair(y, &yz, z, &zy);
+  ASSERT_EQ(OK, b->node().SendMessage(by, NewUserMessage("port", {q.name()})));
+  network.DeliverAll();
+  ASSERT_TRUE(TakeCarriedPort(y->node(), yb, &q));
+  network.DeliverAll();
+  ASSERT_EQ(OK, x->node().SendMessage(p, NewUserMessage("1")));
+  network.DeliverAll();
+  network.Hold(z->name(), x->name(), true);
+  ASSERT_EQ(OK, y->node().SendMessage(yz, NewUserMessage("port", {q.name()})));
+  network.DeliverAll();
+  ASSERT_TRUE(TakeCarriedPort(z->node(), zy, &q));
+  const size_t broadcasts = network.broadcasts();
+  ASSERT_EQ(OK, x->node().ClosePort(p));
+  network.DeliverAll();
+  network.Hold(z->name(), x->name(), false);
+  network.DeliverAll();
+  EXPECT_EQ(broadcasts, network.broadcasts());
+  std::string read;
+  ScopedMessage m;
+  while (z->node().GetMessage(q, &m, nullptr) == OK && m)
+    read += PayloadOf(m);
+  EXPECT_EQ("1", read);
 }
 
 }  // namespace
