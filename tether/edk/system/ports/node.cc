@@ -1082,6 +1082,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
     port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
     port->adoptable_proxy_port_name = event.proxy_port_name;
+    port->adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
   }
   // Straight from a new self to a proxy it sends to: the proxy learns
   // where those messages start, and the pipe ends at it when only lost

@@ -1930,6 +1930,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d40 d04 d40 T2 Q>3 d04 d03 d40 T3 Q+ x2[0,0,0,0,0] d40 d03 Q>0 d20 d24 d30 d30 d00 d03 "
        "d30 d00",
        0, false},
+      // Q sends 1 from n2, 2 from n3, 3 from n1 and moves on to n0; n1 is
+      // lost with 3. Q's new self on n0 names itself to P for the lost proxy
+      // from 4, and P's peer proxy is announced dead: P must not go on with
+      // that self counting on n3 for 3.
+      {"a lost proxy's new self taken up while what it did not send went with that node",
+       "n4 p2 q2 Q* Q>3 d23 T0 Q+ Q>1 d31 T1 Q+ Q>0 x1[1,0,0,0] d10", 2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
