@@ -97,7 +97,8 @@ class Node;
 //   does a port keep, in place of the self such an event named, the self
 //   that one replaced: its event, come later, is older. One
 //   whose pipe ended already tells the peer again: its closing may have
-//   gone with that node. An event that finds a port of the cycle gone is
+//   gone with that node; so does, for one that moved on, its own end the
+//   event reaches first. An event that finds a port of the cycle gone is
 //   answered that nothing more comes: the pipe ends after what has come,
 //   and a proxy that sent it, which no port will re-point past, goes as a
 //   dead proxy does. Unless a self of the other side there points at the

@@ -1115,6 +1115,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   }
   if (proxy_lost && port->state == Port::kReceiving)
     passed.flags |= kObserveProxyFlagPassedAnEnd;
+  // Its own end, ended already: the closing it sent may have gone with the
+  // node its self moved on from.
+  if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed)
+    out->ended.push_back(PipeEndOf(port));
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
     RememberRetryPassed(port->peer_node_name, event);
