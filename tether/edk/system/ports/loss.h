@@ -68,7 +68,10 @@ class Node;
 //   in sequence came, a route from then on, unless that is the dead
 //   proxy's own node (the other side sent from there before it moved on,
 //   and what it sent after may have gone anywhere) or a later route starts
-//   at or before the first missing number (that node sent no more). A port
+//   at or before the first missing number (that node sent no more), nor,
+//   when that self named itself for a lost proxy, any node but that one:
+//   the other side went from there straight to the new self, and what it
+//   sent in between, if anything, from there. A port
 //   that moved and may have left a proxy waiting on an answer that went
 //   with the dead one ends instead; so does one whose missing messages
 //   cannot come, and either tells such a self of the end through the proxy
@@ -94,7 +97,8 @@ class Node;
 //   does a port keep, in place of the self such an event named, the self
 //   that one replaced: its event, come later, is older. One
 //   whose pipe ended already tells the peer again: its closing may have
-//   gone with that node. An event that finds a port of the cycle gone is
+//   gone with that node; so does, for one that moved on, its own end the
+//   event reaches first. An event that finds a port of the cycle gone is
 //   answered that nothing more comes: the pipe ends after what has come,
 //   and a proxy that sent it, which no port will re-point past, goes as a
 //   dead proxy does. Unless a self of the other side there points at the

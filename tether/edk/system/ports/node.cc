@@ -1087,6 +1087,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
     port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
     port->adoptable_proxy_port_name = event.proxy_port_name;
+    port->adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
   }
   // Straight from a new self to a proxy it sends to: the proxy learns
   // where those messages start, and the pipe ends at it when only lost
@@ -1119,6 +1120,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   }
   if (proxy_lost && port->state == Port::kReceiving)
     passed.flags |= kObserveProxyFlagPassedAnEnd;
+  // Its own end, ended already: the closing it sent may have gone with the
+  // node its self moved on from.
+  if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed)
+    out->ended.push_back(PipeEndOf(port));
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
     RememberRetryPassed(port->peer_node_name, event);

@@ -117,6 +117,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // new self up answers it as its pointer would have.
   NodeName adoptable_proxy_node_name;
   PortName adoptable_proxy_port_name;
+  // When it replaces a lost proxy: that proxy's node.
+  NodeName adoptable_lost_node_name;
   // For a proxy whose new self is on a node of the basic forms: that
   // self's peer, as this proxy last passed it on. Such a node ends the self
   // alone when that peer dies.

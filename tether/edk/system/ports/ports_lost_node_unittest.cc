@@ -1930,6 +1930,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d40 d04 d40 T2 Q>3 d04 d03 d40 T3 Q+ x2[0,0,0,0,0] d40 d03 Q>0 d20 d24 d30 d30 d00 d03 "
        "d30 d00",
        0, false},
+      // Q sends 1 from n2, 2 from n3, 3 from n1 and moves on to n0; n1 is
+      // lost with 3. Q's new self on n0 names itself to P for the lost proxy
+      // from 4, and P's peer proxy is announced dead: P must not go on with
+      // that self counting on n3 for 3.
+      {"a lost proxy's new self taken up while what it did not send went with that node",
+       "n4 p2 q2 Q* Q>3 d23 T0 Q+ Q>1 d31 T1 Q+ Q>0 x1[1,0,0,0] d10", 2, false},
+      // Q moves n2 -> n3, n2 is lost with P's 1; Q ends at P's answer, its
+      // closing to P still on its way, moves n3 -> n1 and n3 is lost with
+      // that closing. Q's self on n1 sends the event for the lost proxy on
+      // n3 as one that moved on to n0: P must hear of the end again.
+      {"a self that moved on with its pipe ended, its closing gone with the node it left",
+       "n4 p0 q2 Q>3 d23 x2[0,0,0,0] T0 P* d23 Q* Q+ d30 Q+ Q* Q+ d03 Q>1 d30 d30 d31 d13 T1 "
+       "x3[3,1,0,0] d31 Q>0",
+       5, false},
+      // Q moves n1 -> n4, P sends 1 and 2, n1 is lost with 1; Q moves on to
+      // n2 ended at that gap, and n4 is lost with the closing; Q moves on
+      // to n3 before its event for the proxy on n4 goes round.
+      {"a self that moved on ended at a gap, its closing gone with the node it left",
+       "n5 p0 q1 Q>4 d14 d41 T0 P+ d14 d40 x1[0,0,0,0,0] P* d14 d04 d13 d10 Q>2 d42 "
+       "x4[1,0,0,0,0] d43 T1 Q>3 d23 d42",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
