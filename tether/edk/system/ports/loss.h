@@ -172,7 +172,9 @@ class Node;
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told, and so is a new self of the other side that named
 //   itself to a receiving port straight: it may point at that port past
-//   its peer; at a proxy, the port it forwards to is told, and
+//   its peer (so too when a closing a loss made reaches that port: passed
+//   on to the peer, it never reaches that self); at a proxy, the port it
+//   forwards to is told, and
 //   the proxy stays until whoever sends to it is re-pointed past it, or
 //   closes, or the node it sends from is lost: then the proxy goes as a
 //   dead proxy does, so that the sending end hears of the end too; at

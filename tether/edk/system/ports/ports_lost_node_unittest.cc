@@ -1930,6 +1930,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d40 d04 d40 T2 Q>3 d04 d03 d40 T3 Q+ x2[0,0,0,0,0] d40 d03 Q>0 d20 d24 d30 d30 d00 d03 "
        "d30 d00",
        0, false},
+      // The pipe on n2; P moves to n1 and on to n0 beside Q's self there,
+      // re-pointed at Q; n1 is lost with 1, and P's event for its proxy
+      // there passes Q on its way to n2, lost next with all but the
+      // closing its proxy sent Q: P must hear of that end.
+      {"a closing a loss made reaching a port a lost proxy's new self named itself to",
+       "n5 p2 q2 P>1 d21 T0 Q>0 d20 T1 d02 P+ d20 d02 P>0 d21 d10 d10 d02 x1[0,0,0,0,0] d12 "
+       "d10 d00 x2[2,0,0,0,0] d20 Q>3",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
