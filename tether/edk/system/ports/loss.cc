@@ -244,9 +244,17 @@ bool GapCanBeFilled(const Port* port,
         }
       }
     }
+    // A lost node's word on a route with no first number went with it,
+    // unless the route has sent what came last.
+    auto named = [&](const Port::Route& route) {
+      return !route.teller_lost || route.first_sequence_num != 0 || route.forwarder ||
+             route.node == last_from;
+    };
     for (size_t i = 0; i < next; ++i) {
-      if ((i >= from || (routes[i].forwarder && !past_forwarders)) && can_send(routes[i]))
+      if ((i >= from || (routes[i].forwarder && !past_forwarders)) && can_send(routes[i]) &&
+          named(routes[i])) {
         return true;
+      }
     }
     return false;
   }

@@ -42,7 +42,9 @@ class Node;
 // can fill: from the last that starts at or before the next number on, and
 // proxies of the port's earlier selves, unless the last message in
 // sequence came straight from a route (the peer sent to earlier selves
-// only before it sent straight here).
+// only before it sent straight here); a route a lost node named with no
+// first number among them counts only when the last message in sequence
+// came from its node.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in

@@ -1938,6 +1938,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q2 P>1 d21 T0 Q>0 d20 T1 d02 P+ d20 d02 P>0 d21 d10 d10 d02 x1[0,0,0,0,0] d12 "
        "d10 d00 x2[2,0,0,0,0] d20 Q>3",
        0, false},
+      // Q moves n1 -> n0 beside P, which sends 1-2 to Q's proxy on n1 before
+      // it is re-pointed; n1 is lost with 2; P moves n0 -> n2 -> n0 and n2
+      // is lost: Q, holding 1, must not wait for 2 on the route n1 named.
+      {"a route a lost node named with no first number, nothing parked",
+       "n3 p0 q1 Q>0 d10 d01 d10 P+ P+ d00 d01 x1[1,0,0] P>2 d02 d10 T1 P>0 d20 d20 d02 d20 "
+       "d00 d10 d02 d20 d00 x2[0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
