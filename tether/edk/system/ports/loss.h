@@ -139,7 +139,8 @@ class Node;
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer. One
 //   that passes a retry to a node it knows lost already tells a proxy on
-//   another node so at once: that node is not lost here again.
+//   another node so at once: that node is not lost here again; and a
+//   proxy here too, once none of its routes can still send to it.
 //   So does one whose port, moved on, passed another node's proxy's event,
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with

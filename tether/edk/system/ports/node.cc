@@ -1115,8 +1115,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   if (proxy_lost && port->state == Port::kReceiving)
     passed.flags |= kObserveProxyFlagPassedAnEnd;
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
-  if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
-    RememberRetryPassed(port->peer_node_name, event);
+  if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
+      RememberRetryPassed(port->peer_node_name, event)) {
+    out->retry_lost_at = event.proxy_port_name;
+  }
   // Its earlier self's event, passed on after its pipe ended with its
   // peer's loss to a peer of the basic forms, which, re-pointed at it,
   // hears of the end from nobody.
@@ -1192,6 +1194,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     ClosePortsNamed(this, message->ports(), message->num_ports());
   out->unreadable_messages.clear();
   TellPipesEnded(out->ended);
+  if (out->retry_lost_at != kInvalidPortName)
+    AnswerRetryLostAt(out->retry_lost_at);
   if (out->basic_proxy.peer_node_name != kInvalidNodeName)
     EndBasicProxy(out->basic_proxy);
   if (out->referrer.peer_node_name != kInvalidNodeName) {

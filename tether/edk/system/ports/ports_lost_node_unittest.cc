@@ -1945,6 +1945,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p0 q1 Q>0 d10 d01 d10 P+ P+ d00 d01 x1[1,0,0] P>2 d02 d10 T1 P>0 d20 d20 d02 d20 "
        "d00 d10 d02 d20 d00 x2[0,0,0]",
        0, false},
+      // The pipe on n0; P moves to n3, Q n0 -> n1 -> n2 -> n0; n3 is lost
+      // and the retry of Q's proxy on n0 comes round to Q's self on n0,
+      // which passes it on to P on n3, known lost: the proxy must hear
+      // nothing more comes.
+      {"a retry of a proxy here passed on to a node known lost",
+       "n5 p0 q0 P>3 d03 d30 d03 d30 Q>1 d01 T1 Q>2 d00 d10 d01 d12 d12 d21 T2 d23 d12 d23 Q>0 "
+       "x3[0,1,0,0,0] d30 d01",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
