@@ -244,9 +244,17 @@ bool GapCanBeFilled(const Port* port,
         }
       }
     }
+    // A lost node's word on a route with no first number went with it,
+    // unless the route has sent what came last.
+    auto named = [&](const Port::Route& route) {
+      return !route.teller_lost || route.first_sequence_num != 0 || route.forwarder ||
+             route.node == last_from;
+    };
     for (size_t i = 0; i < next; ++i) {
-      if ((i >= from || (routes[i].forwarder && !past_forwarders)) && can_send(routes[i]))
+      if ((i >= from || (routes[i].forwarder && !past_forwarders)) && can_send(routes[i]) &&
+          named(routes[i])) {
         return true;
+      }
     }
     return false;
   }
@@ -426,21 +434,43 @@ void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_nu
     ForwardObserveClosure(peer_node_name, peer_port_name, forwarded, kObserveClosureFlagMadeByLoss);
 }
 
-void Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
+bool Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
       if (retries_passed_.size() == kMaxRememberedLostNodes)
         retries_passed_.pop_front();
       retries_passed_.emplace_back(event.proxy_node_name, event.proxy_port_name, to);
-      return;
+      return false;
     }
   }
   // Known lost already, the node will not be lost again here; a proxy
   // elsewhere would wait on it for ever.
-  if ((event.flags & kObserveProxyFlagRetry) && event.proxy_node_name != to &&
-      event.proxy_node_name != name_)
-    ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+  if (!(event.flags & kObserveProxyFlagRetry) || event.proxy_node_name == to)
+    return false;
+  if (event.proxy_node_name == name_)
+    return true;
+  ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+  return false;
+}
+
+void Node::AnswerRetryLostAt(const PortName& proxy_name) {
+  PortRef proxy;
+  if (GetPort(proxy_name, &proxy) != OK)
+    return;
+  const bool self_can_send = MaySendFromHere(proxy);
+  {
+    Port* port = proxy.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kProxying)
+      return;
+    // A route still there may yet bring its answer.
+    for (const Port::Route& route : port->routes) {
+      if (!route.lost && !route.spent && (route.node != name_ || self_can_send))
+        return;
+    }
+  }
+  ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
 }
 
 void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {

@@ -42,7 +42,9 @@ class Node;
 // can fill: from the last that starts at or before the next number on, and
 // proxies of the port's earlier selves, unless the last message in
 // sequence came straight from a route (the peer sent to earlier selves
-// only before it sent straight here).
+// only before it sent straight here); a route a lost node named with no
+// first number among them counts only when the last message in sequence
+// came from its node.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -141,7 +143,8 @@ class Node;
 //   tells the proxy asking that nothing more comes: the retry may have
 //   vanished there, the proxy that passed it gone on its own answer. One
 //   that passes a retry to a node it knows lost already tells a proxy on
-//   another node so at once: that node is not lost here again.
+//   another node so at once: that node is not lost here again; and a
+//   proxy here too, once none of its routes can still send to it.
 //   So does one whose port, moved on, passed another node's proxy's event,
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
@@ -176,7 +179,9 @@ class Node;
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told, and so is a new self of the other side that named
 //   itself to a receiving port straight: it may point at that port past
-//   its peer; at a proxy, the port it forwards to is told, and
+//   its peer (so too when a closing a loss made reaches that port: passed
+//   on to the peer, it never reaches that self); at a proxy, the port it
+//   forwards to is told, and
 //   the proxy stays until whoever sends to it is re-pointed past it, or
 //   closes, or the node it sends from is lost: then the proxy goes as a
 //   dead proxy does, so that the sending end hears of the end too; at

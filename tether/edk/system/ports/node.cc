@@ -1125,8 +1125,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed)
     out->ended.push_back(PipeEndOf(port));
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
-  if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_)
-    RememberRetryPassed(port->peer_node_name, event);
+  if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
+      RememberRetryPassed(port->peer_node_name, event)) {
+    out->retry_lost_at = event.proxy_port_name;
+  }
   // Its earlier self's event, passed on after its pipe ended with its
   // peer's loss to a peer of the basic forms, which, re-pointed at it,
   // hears of the end from nobody.
@@ -1202,6 +1204,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     ClosePortsNamed(this, message->ports(), message->num_ports());
   out->unreadable_messages.clear();
   TellPipesEnded(out->ended);
+  if (out->retry_lost_at != kInvalidPortName)
+    AnswerRetryLostAt(out->retry_lost_at);
   if (out->basic_proxy.peer_node_name != kInvalidNodeName)
     EndBasicProxy(out->basic_proxy);
   if (out->referrer.peer_node_name != kInvalidNodeName) {
@@ -1304,6 +1308,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd new_self = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
   const bool pointed_at = MaySendFromHere(port_ref);
   {
@@ -1379,6 +1384,16 @@ int Node::OnObserveClosure(const PortName& port_name,
 
     if (port->state == Port::kReceiving) {
       notify_delegate = true;
+      // A closing a loss made, passed on to the peer, never reaches a new
+      // self of the other side that named itself straight: it may point
+      // at this port past that peer.
+      if (pass_on && (flags & kObserveClosureFlagMadeByLoss) && port->adoptable_goes_on &&
+          port->adoptable_node_name != kInvalidNodeName &&
+          (port->adoptable_node_name != port->peer_node_name ||
+           port->adoptable_port_name != port->peer_port_name)) {
+        new_self = {port->adoptable_node_name, port->adoptable_port_name,
+                    port->next_sequence_num_to_send - 1};
+      }
       // Nothing numbered after the last can be read; what is parked there
       // goes now rather than with the port.
       port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
@@ -1437,6 +1452,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     EndBasicProxy(basic_referrer);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});
+  if (new_self.peer_node_name != kInvalidNodeName)
+    TellPipesEnded({new_self});
   if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
     ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
 

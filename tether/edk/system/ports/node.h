@@ -273,7 +273,11 @@ class Node {
   void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
   // A retry for |event|'s proxy passed on to |to|, which may be lost before
   // it is known: then the proxy hears nothing more comes.
-  void RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
+  // Whether |to| is known lost and the retry's proxy is on this node.
+  bool RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
+  // Tells a proxy here whose retry went to a node known lost that nothing
+  // more comes, unless a route of it can still send.
+  void AnswerRetryLostAt(const PortName& proxy_name);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
@@ -366,6 +370,8 @@ class Node {
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;
     bool stopped_at_proxy = false;
+    // A proxy here whose retry went on to a node known lost.
+    PortName retry_lost_at = kInvalidPortName;
   };
   // The ends a receiving port that ends its pipe here tells: its peer, and
   // a new self of the other side that named itself to it straight.

@@ -1951,6 +1951,29 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q1 Q>4 d14 d41 T0 P+ d14 d40 x1[0,0,0,0,0] P* d14 d04 d13 d10 Q>2 d42 "
        "x4[1,0,0,0,0] d43 T1 Q>3 d23 d42",
        0, false},
+      // The pipe on n2; P moves to n1 and on to n0 beside Q's self there,
+      // re-pointed at Q; n1 is lost with 1, and P's event for its proxy
+      // there passes Q on its way to n2, lost next with all but the
+      // closing its proxy sent Q: P must hear of that end.
+      {"a closing a loss made reaching a port a lost proxy's new self named itself to",
+       "n5 p2 q2 P>1 d21 T0 Q>0 d20 T1 d02 P+ d20 d02 P>0 d21 d10 d10 d02 x1[0,0,0,0,0] d12 "
+       "d10 d00 x2[2,0,0,0,0] d20 Q>3",
+       0, false},
+      // Q moves n1 -> n0 beside P, which sends 1-2 to Q's proxy on n1 before
+      // it is re-pointed; n1 is lost with 2; P moves n0 -> n2 -> n0 and n2
+      // is lost: Q, holding 1, must not wait for 2 on the route n1 named.
+      {"a route a lost node named with no first number, nothing parked",
+       "n3 p0 q1 Q>0 d10 d01 d10 P+ P+ d00 d01 x1[1,0,0] P>2 d02 d10 T1 P>0 d20 d20 d02 d20 "
+       "d00 d10 d02 d20 d00 x2[0,0,0]",
+       0, false},
+      // The pipe on n0; P moves to n3, Q n0 -> n1 -> n2 -> n0; n3 is lost
+      // and the retry of Q's proxy on n0 comes round to Q's self on n0,
+      // which passes it on to P on n3, known lost: the proxy must hear
+      // nothing more comes.
+      {"a retry of a proxy here passed on to a node known lost",
+       "n5 p0 q0 P>3 d03 d30 d03 d30 Q>1 d01 T1 Q>2 d00 d10 d01 d12 d12 d21 T2 d23 d12 d23 Q>0 "
+       "x3[0,1,0,0,0] d30 d01",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
