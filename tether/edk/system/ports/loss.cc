@@ -562,13 +562,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // A proxy a closing a loss made has removed forwarded it on to this
   // node, which may never have passed it to the other end: whoever still
   // sends to the proxy ends too.
-  for (const PortName& proxy_name : gone_proxies) {
-    PortRef proxy;
-    if (GetPort(proxy_name, &proxy) == OK)
-      continue;
-    AnnounceDeadProxy(name_, proxy_name);
-    EndPortsPointingAtDeadProxy(name_, proxy_name);
-  }
+  for (const PortName& proxy_name : gone_proxies)
+    AnnounceDeadIfGone(proxy_name);
   ReplaceProxiesLostWith(node_name);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
@@ -1563,13 +1558,16 @@ void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_
       }
     }
   }
-  for (const PortName& proxy_name : closed_into) {
-    PortRef proxy;
-    if (GetPort(proxy_name, &proxy) == OK)
-      continue;
-    AnnounceDeadProxy(name_, proxy_name);
-    EndPortsPointingAtDeadProxy(name_, proxy_name);
-  }
+  for (const PortName& proxy_name : closed_into)
+    AnnounceDeadIfGone(proxy_name);
+}
+
+void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
+  PortRef proxy;
+  if (GetPort(proxy_name, &proxy) == OK)
+    return;
+  AnnounceDeadProxy(name_, proxy_name);
+  EndPortsPointingAtDeadProxy(name_, proxy_name);
 }
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {

@@ -395,6 +395,9 @@ class Node {
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end, and so do proxies here left with nothing to do.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // A proxy of this node's that is gone already is announced dead, and the
+  // ports here pointing at it end; one still here goes its own way.
+  void AnnounceDeadIfGone(const PortName& proxy_name);
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
   static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
