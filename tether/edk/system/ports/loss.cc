@@ -97,6 +97,27 @@ bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
   return any;
 }
 
+// What the node remembers of losses is bounded whatever peers do: the
+// oldest entry makes room.
+template <typename Entry, typename... Fields>
+void RememberBounded(std::deque<Entry>* memory, size_t bound, Fields&&... fields) {
+  if (memory->size() == bound)
+    memory->pop_front();
+  memory->emplace_back(std::forward<Fields>(fields)...);
+}
+
+// Takes out of |memory| the entry kept for |port_name|; false when none.
+template <typename Entry>
+bool TakeRemembered(std::deque<Entry>* memory, const PortName& port_name, Entry* entry) {
+  auto it = std::find_if(memory->begin(), memory->end(),
+                         [&port_name](const Entry& e) { return std::get<0>(e) == port_name; });
+  if (it == memory->end())
+    return false;
+  *entry = *it;
+  memory->erase(it);
+  return true;
+}
+
 }  // namespace
 
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
@@ -348,38 +369,29 @@ bool GapCanBeFilled(const Port* port,
 
 void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
-  if (dead_proxies_.size() == kMaxRememberedLostNodes)
-    dead_proxies_.pop_front();
-  dead_proxies_.emplace_back(node_name, port_name);
+  RememberBounded(&dead_proxies_, kMaxRememberedLostNodes, node_name, port_name);
 }
 
 void Node::RememberClosedByLoss(const PortName& port_name,
                                 const NodeName& peer_node_name,
                                 const PortName& peer_port_name) {
   base::AutoLock lock(lost_nodes_lock_);
-  if (closed_by_loss_.size() == kMaxRememberedLostNodes)
-    closed_by_loss_.pop_front();
-  closed_by_loss_.emplace_back(port_name, peer_node_name, peer_port_name);
+  RememberBounded(&closed_by_loss_, kMaxRememberedLostNodes, port_name, peer_node_name,
+                  peer_port_name);
 }
 
 bool Node::ForgetClosedByLoss(const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
-  for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end(); ++it) {
-    if (std::get<0>(*it) == port_name) {
-      closed_by_loss_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  std::tuple<PortName, NodeName, PortName> entry;
+  return TakeRemembered(&closed_by_loss_, port_name, &entry);
 }
 
 void Node::RememberClosedFromBasic(const PortName& port_name,
                                    const NodeName& peer_node_name,
                                    const PortName& peer_port_name) {
   base::AutoLock lock(lost_nodes_lock_);
-  if (closed_from_basic_.size() == kMaxRememberedLostNodes)
-    closed_from_basic_.pop_front();
-  closed_from_basic_.emplace_back(port_name, peer_node_name, peer_port_name);
+  RememberBounded(&closed_from_basic_, kMaxRememberedLostNodes, port_name, peer_node_name,
+                  peer_port_name);
 }
 
 bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
@@ -387,13 +399,10 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   PortName peer_port_name;
   {
     base::AutoLock lock(lost_nodes_lock_);
-    auto it = closed_from_basic_.begin();
-    while (it != closed_from_basic_.end() && std::get<0>(*it) != port_name)
-      ++it;
-    if (it == closed_from_basic_.end())
+    std::tuple<PortName, NodeName, PortName> entry;
+    if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
       return false;
-    std::tie(std::ignore, peer_node_name, peer_port_name) = *it;
-    closed_from_basic_.erase(it);
+    std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
   }
   if (IsLost(peer_node_name))
     return true;
@@ -409,9 +418,8 @@ void Node::RememberEndedUnanswered(const PortName& port_name,
                                    const PortName& peer_port_name,
                                    uint64_t forwarded) {
   base::AutoLock lock(lost_nodes_lock_);
-  if (ended_unanswered_.size() == kMaxRememberedLostNodes)
-    ended_unanswered_.pop_front();
-  ended_unanswered_.emplace_back(port_name, peer_node_name, peer_port_name, forwarded);
+  RememberBounded(&ended_unanswered_, kMaxRememberedLostNodes, port_name, peer_node_name,
+                  peer_port_name, forwarded);
 }
 
 void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num) {
@@ -420,13 +428,10 @@ void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_nu
   uint64_t forwarded = 0;
   {
     base::AutoLock lock(lost_nodes_lock_);
-    auto it = ended_unanswered_.begin();
-    while (it != ended_unanswered_.end() && std::get<0>(*it) != port_name)
-      ++it;
-    if (it == ended_unanswered_.end())
+    std::tuple<PortName, NodeName, PortName, uint64_t> entry;
+    if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
       return;
-    std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = *it;
-    ended_unanswered_.erase(it);
+    std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = entry;
   }
   // What it never forwarded went with it: the peer, which counted on
   // nothing more, ends after what came, and tells the other end.
@@ -438,9 +443,8 @@ bool Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& 
   {
     base::AutoLock lock(lost_nodes_lock_);
     if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
-      if (retries_passed_.size() == kMaxRememberedLostNodes)
-        retries_passed_.pop_front();
-      retries_passed_.emplace_back(event.proxy_node_name, event.proxy_port_name, to);
+      RememberBounded(&retries_passed_, kMaxRememberedLostNodes, event.proxy_node_name,
+                      event.proxy_port_name, to);
       return false;
     }
   }
@@ -1126,10 +1130,7 @@ void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   for (const PortName& proxy_name : dead_proxies) {
-    ObserveProxyEventData data = {};
-    data.proxy_node_name = name_;
-    data.proxy_port_name = proxy_name;
-    delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+    delegate_->BroadcastMessage(NewDeadProxyEvent(name_, proxy_name));
     DestroyAllPortsWithPeerInBasicForms(name_, proxy_name);
   }
   for (const ScopedMessage& message : unreadable_messages)
@@ -1533,14 +1534,8 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
 }
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  ObserveProxyEventData data = {};
-  data.proxy_node_name = node_name;
-  data.proxy_port_name = port_name;
-  data.proxy_to_node_name = kInvalidNodeName;
-  data.proxy_to_port_name = kInvalidPortName;
   RememberDeadProxy(node_name, port_name);
-  // Every node reads it: the basic form.
-  delegate_->BroadcastMessage(NewObserveProxy(kInvalidPortName, data, false));
+  delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.
   EndProxiesClosedInto(node_name, port_name);
 }

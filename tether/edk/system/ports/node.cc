@@ -483,6 +483,15 @@ bool Node::ForwardObserveProxy(const NodeName& to,
   return true;
 }
 
+ScopedMessage Node::NewDeadProxyEvent(const NodeName& node_name, const PortName& port_name) {
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = node_name;
+  data.proxy_port_name = port_name;
+  data.proxy_to_node_name = kInvalidNodeName;
+  data.proxy_to_port_name = kInvalidPortName;
+  return NewObserveProxy(kInvalidPortName, data, false);
+}
+
 ScopedMessage Node::NewObserveProxy(const PortName& port_name,
                                     const ObserveProxyEventData& data,
                                     bool extended) {
@@ -1227,11 +1236,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AnnounceDeadProxy(name_, port_name);
   // Behind the event on its way: a broadcast may come before it.
   if (out->announce_to != kInvalidNodeName) {
-    ObserveProxyEventData dead = {};
-    dead.proxy_node_name = name_;
-    dead.proxy_port_name = port_name;
     RememberDeadProxy(name_, port_name);
-    delegate_->ForwardMessage(out->announce_to, NewObserveProxy(kInvalidPortName, dead, false));
+    delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
   }
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from);

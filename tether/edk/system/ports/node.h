@@ -147,6 +147,9 @@ class Node {
   ScopedMessage NewObserveProxy(const PortName& port_name,
                                 const ObserveProxyEventData& data,
                                 bool extended);
+  // The announcement that the proxy |port_name| on |node_name| died, in the
+  // basic form every node reads.
+  ScopedMessage NewDeadProxyEvent(const NodeName& node_name, const PortName& port_name);
 
   // Lists the port, whose lock the caller holds, under the nodes it names
   // now.
