@@ -57,6 +57,16 @@ bool TakeCarriedPort(Node& node, const PortRef& end, PortRef* port, std::string*
   return node.GetPort(carrier->ports()[0], port) == OK;
 }
 
+std::string ReadAll(Node& node, const PortRef& end, int* rv) {
+  std::string read;
+  int result;
+  for (ScopedMessage m; (result = node.GetMessage(end, &m, nullptr)) == OK && m;)
+    read += PayloadOf(m);
+  if (rv)
+    *rv = result;
+  return read;
+}
+
 bool IsBasicEvent(const Message& event) {
   const EventType type = GetEventHeader(event)->type;
   if (type == EventType::kObserveProxy)

@@ -73,6 +73,10 @@ class Node;
 bool TakeCarriedPort(Node& node, const PortRef& end, PortRef* port,
                      std::string* payload = nullptr);
 
+// The payloads of every message |end| of |node| can read now, joined;
+// |rv|, when given, gets what the read that stopped returned.
+std::string ReadAll(Node& node, const PortRef& end, int* rv = nullptr);
+
 // What every test node's delegate does alike: names its ports after
 // |port_name_prefix| and makes test messages. Where messages go is the
 // test network's.

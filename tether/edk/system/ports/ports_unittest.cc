@@ -1717,8 +1717,7 @@ TEST(PortsLostNodeTest, MessagesThatArrivedAreReadWhileARouteCanFillTheirGap) {
     for (int n = 1; n <= sent; ++n)
       expected += std::to_string(n);
     int rv = OK;
-    for (ScopedMessage m; (rv = a->node().GetMessage(p, &m, nullptr)) == OK && m;)
-      read += PayloadOf(m);
+    read = ReadAll(a->node(), p, &rv);
     if (c.all_read) {
       EXPECT_EQ(expected, read);
     } else {
@@ -1849,8 +1848,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
     auto q_read = [&]() {
       if (holder_lost() || in_transit)
         return;
-      for (ScopedMessage m; route[holder]->node().GetMessage(q, &m, nullptr) == OK && m;)
-        read_by_q += PayloadOf(m);
+      read_by_q += ReadAll(route[holder]->node(), q);
     };
 
     // Whether what P sends passes the lost node on its way to Q: then the
@@ -1943,8 +1941,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
     for (int n = 1; n <= readable; ++n)
       expected += std::to_string(n);
     int rv = OK;
-    for (ScopedMessage m; (rv = a->node().GetMessage(p, &m, nullptr)) == OK && m;)
-      read += PayloadOf(m);
+    read = ReadAll(a->node(), p, &rv);
     // One digit a message.
     const int count = static_cast<int>(read.size());
 
@@ -2117,17 +2114,11 @@ TEST(PortsLostNodeTest, ANodeOfTheBasicFormsWorksWithNewOnes) {
     if (lose)
       network.Lose(y->name());
     network.DeliverAll();
-    std::string read;
     int rv;
-    while ((rv = b->node().GetMessage(p, &m, nullptr)) == OK && m)
-      read += PayloadOf(m);
-    EXPECT_EQ("ab", read);
+    EXPECT_EQ("ab", ReadAll(b->node(), p, &rv));
     EXPECT_EQ(lose ? ERROR_PORT_PEER_CLOSED : OK, rv);
     if (!lose) {
-      read.clear();
-      while (y->node().GetMessage(q, &m, nullptr) == OK && m)
-        read += PayloadOf(m);
-      EXPECT_EQ("12", read);
+      EXPECT_EQ("12", ReadAll(y->node(), q));
     }
 
     for (auto end : {std::make_pair(b, p), std::make_pair(b, bx), std::make_pair(b, by),
@@ -2177,12 +2168,8 @@ TEST(PortsLostNodeTest, APortFromABasicNodeClosingAtOnceEndsNothingEarly) {
   network.Hold(b->name(), x->name(), false);
   network.DeliverAll();
 
-  std::string read;
-  ScopedMessage m;
   int rv;
-  while ((rv = x->node().GetMessage(p, &m, nullptr)) == OK && m)
-    read += PayloadOf(m);
-  EXPECT_EQ("12", read);
+  EXPECT_EQ("12", ReadAll(x->node(), p, &rv));
   EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
   for (auto end : {std::make_pair(x, p), std::make_pair(b, by), std::make_pair(y, yb)})
     EXPECT_EQ(OK, end.first->node().ClosePort(end.second));
@@ -2221,11 +2208,7 @@ TEST(PortsLostNodeTest, AClosingPassingAProxyFromABasicNodeAnnouncesNothing) {
   network.Hold(z->name(), x->name(), false);
   network.DeliverAll();
   EXPECT_EQ(broadcasts, network.broadcasts());
-  std::string read;
-  ScopedMessage m;
-  while (z->node().GetMessage(q, &m, nullptr) == OK && m)
-    read += PayloadOf(m);
-  EXPECT_EQ("1", read);
+  EXPECT_EQ("1", ReadAll(z->node(), q));
 }
 
 }  // namespace
