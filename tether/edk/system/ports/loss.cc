@@ -882,10 +882,8 @@ int Node::OnLostProxyAck(const PortName& port_name,
     // Gone already at a closing a loss made, it is told the port it left
     // ended alone: whoever still sends to it hears of the end from nobody
     // else.
-    if (last_sequence_num == kLostProxyAckPeerGone && ForgetClosedByLoss(port_name)) {
-      AnnounceDeadProxy(name_, port_name);
-      EndPortsPointingAtDeadProxy(name_, port_name);
-    }
+    if (last_sequence_num == kLostProxyAckPeerGone && ForgetClosedByLoss(port_name))
+      AnnounceDeadIfGone(port_name);
     return OK;
   }
   if (last_sequence_num == kLostProxyAckPeerGone) {
