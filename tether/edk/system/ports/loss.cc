@@ -663,12 +663,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         ports_to_notify.push_back(PortRef(entry.first, port));
         continue;
       }
-      // A proxy cannot pass the flagged event on through such a peer: the
-      // pipe ends at it as if closed where it is.
-      if (port->state != Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        ended_proxies.emplace_back(entry.first, PipeEndOf(port));
-        continue;
-      }
       // Ended already, its closing may have gone with the lost node: the
       // peer, which may take this port up as its own, hears it again.
       if (port->state == Port::kReceiving && port->peer_closed)

@@ -229,13 +229,13 @@ class Node;
 // The extended events these use go only to peers marked as reading them.
 // Toward a peer that reads the basic forms only, which ends a port alone at
 // a loss, this node makes up for it:
-// - A port or proxy that came from the lost node ends as if closed where it
-//   is, telling that peer (a proxy also goes as a dead one does, so that
-//   whoever points at it ends), and a proxy it left, when its peer is lost,
-//   hears a closing instead of LostProxyAck; the port is announced dead
-//   besides, once, since that proxy may forward more than the closing said,
-//   which the port, moved on or closed, no longer refuses: the proxy goes
-//   once its peer is announced dead.
+// - A port that came from the lost node ends as if closed where it is,
+//   telling that peer (a proxy ends as below: its messages came from that
+//   node), and a proxy it left, when its peer is lost, hears a closing
+//   instead of LostProxyAck; the port is announced dead besides, once,
+//   since that proxy may forward more than the closing said, which the
+//   port, moved on or closed, no longer refuses: the proxy goes once its
+//   peer is announced dead.
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
