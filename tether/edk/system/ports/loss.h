@@ -273,10 +273,9 @@ class Node;
 //   by a loss), is told its pipe ended as of a closing, and announced dead
 //   in its node's stead: nobody will answer it. Otherwise the closing
 //   comes round to it through that peer, as the basic forms have it.
-// - A proxy told by such a node it forwards to that the pipe ended tells
-//   the proxy it left, wherever it is, that the far end is gone: that node
-//   tells it nothing more. After a loss that took one of its routes, such a
-//   proxy waits for nothing more itself.
+// - A proxy told by such a node it forwards to that the pipe ended, after
+//   a loss that took one of its routes, waits for nothing more: the pipe
+//   ended there, where a new node would have said the far end is gone.
 // - A proxy on such a node told its pipe ended is also announced dead in
 //   its node's stead, once (the basic broadcast, acted on here too), so
 //   that whoever points at it ends too; announced before it is told, as

@@ -1299,7 +1299,6 @@ int Node::OnObserveClosure(const PortName& port_name,
   bool made_by_loss = false;
   NodeName peer_node_name;
   PortName peer_port_name;
-  PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd new_self = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
@@ -1334,9 +1333,7 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = passed;
     // A closing from a basic node it forwards to, not along its path,
     // after a loss: the pipe ended there, where a new node would have said
-    // the far end is gone. The proxy waits for nothing more, and that node
-    // tells the proxy this one left, waiting for an answer that may never
-    // come, nothing.
+    // the far end is gone. The proxy waits for nothing more.
     const bool ended_ahead = port->state != Port::kReceiving && source != kInvalidNodeName &&
                              source == port->peer_node_name &&
                              source != port->referring_node_name &&
@@ -1398,10 +1395,6 @@ int Node::OnObserveClosure(const PortName& port_name,
         try_remove_proxy = true;
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
-      if (ended_ahead &&
-          port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
-        referrer = {port->referring_node_name, port->referring_port_name, 0};
-      }
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -1439,8 +1432,6 @@ int Node::OnObserveClosure(const PortName& port_name,
     TellPipesEnded({basic_end_again});
   if (new_self.peer_node_name != kInvalidNodeName)
     TellPipesEnded({new_self});
-  if (referrer.peer_node_name != kInvalidNodeName && !IsLost(referrer.peer_node_name))
-    ForwardLostProxyAck(referrer.peer_node_name, referrer.peer_port_name, kLostProxyAckPeerGone);
 
   if (notify_delegate)
     delegate_->PortStatusChanged(port_ref);
