@@ -1492,31 +1492,10 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   // would end the proxy again.
   if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
     return;
-  // It goes once it has forwarded its last number: not before what ports
-  // here sent it, or it would wait for ever.
-  PipeEnd end = proxy;
-  {
-    base::AutoLock ports_lock(ports_lock_);
-    for (const auto& entry : PortsNaming_Locked(proxy.peer_node_name)) {
-      Port* port = entry.second.get();
-      base::AutoLock lock(port->lock);
-      if (port->peer_node_name != proxy.peer_node_name ||
-          port->peer_port_name != proxy.peer_port_name) {
-        continue;
-      }
-      if (port->state == Port::kReceiving) {
-        end.last_sequence_num_sent =
-            std::max(end.last_sequence_num_sent, port->next_sequence_num_to_send - 1);
-      } else if (port->state == Port::kProxying) {
-        end.last_sequence_num_sent =
-            std::max(end.last_sequence_num_sent, port->message_queue.next_sequence_num() - 1);
-      }
-    }
-  }
   // Its node would not announce it: whoever still points at it ends too.
   // First, so that the closing, which lets it go, comes to it no sooner.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
-  TellPipesEnded({end});
+  TellPipesEnded({proxy});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
 }

@@ -280,8 +280,7 @@ class Node;
 //   its node's stead, once (the basic broadcast, acted on here too), so
 //   that whoever points at it ends too; announced before it is told, as
 //   the closing lets it go unannounced should this node be lost with the
-//   announcement alone. Its last number is no less than
-//   what the ports here sent it: it goes only once it has forwarded that.
+//   announcement alone.
 //   A port whose pipe ended that refuses a message from the proxy it left
 //   on such a node tells it again, with that message's number as the last.
 //   One that hears from that proxy a later end than its own tells it its
