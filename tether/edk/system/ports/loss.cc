@@ -1509,6 +1509,8 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   // First, so that the closing, which lets it go, comes to it no sooner.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
   TellPipesEnded({proxy});
+  // The broadcast is not acted on where it starts.
+  EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
 }
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {

@@ -277,8 +277,8 @@ class Node;
 //   a loss that took one of its routes, waits for nothing more: the pipe
 //   ended there, where a new node would have said the far end is gone.
 // - A proxy on such a node told its pipe ended is also announced dead in
-//   its node's stead, once (the basic broadcast), so that whoever points
-//   at it elsewhere ends too; announced before it is told, as
+//   its node's stead, once (the basic broadcast, acted on here too), so
+//   that whoever points at it ends too; announced before it is told, as
 //   the closing lets it go unannounced should this node be lost with the
 //   announcement alone.
 //   A port whose pipe ended that refuses a message from the proxy it left
