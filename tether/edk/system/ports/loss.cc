@@ -1213,13 +1213,14 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         continue;
       }
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
-        // Re-pointed past a proxy on the lost node last, at a peer of the
-        // basic forms: the proxy may have ended the pipe there, and that
-        // peer, moved on, passes the closing on without telling this port;
-        // the announcement may have gone with the node.
-        if (node_lost && port->state == Port::kReceiving && !port->peer_closed &&
+        // Re-pointed past the dead proxy last, or one on the lost node, at a
+        // peer of the basic forms: the proxy may have ended the pipe there,
+        // and that peer, moved on, passes the closing on without telling
+        // this port; the announcement may have gone with the node.
+        if (port->state == Port::kReceiving && !port->peer_closed &&
             !port->history().previous_peers.empty() &&
             port->history().previous_peers.back().node_name == node_name &&
+            (node_lost || port->history().previous_peers.back().port_name == port_name) &&
             !PeerReadsExtendedEvents(port->peer_node_name)) {
           EndAfterInSequence(port, &ended, &unreadable_messages);
           ports_to_notify.push_back(PortRef(entry.first, port));

@@ -260,9 +260,9 @@ class Node;
 //   it, is announced dead: that node ends the self alone, and the answer,
 //   which that peer would have passed on, never comes.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
-//   proxy's node is lost, which its announcement may go with: it may have
-//   ended the pipe there, and that peer, a proxy itself, passes the
-//   closing on without telling the port.
+//   proxy is announced dead, or its node is lost, which the announcement
+//   may go with: it may have ended the pipe there, and that peer, a proxy
+//   itself, passes the closing on without telling the port.
 // - A port whose pipe ended with its peer's loss that passes its earlier
 //   self's event on to such a peer tells that node of its death behind
 //   the event: re-pointed at the port, after any broadcast, the peer hears
