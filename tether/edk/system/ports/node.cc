@@ -1304,6 +1304,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   bool made_by_loss = false;
   NodeName peer_node_name;
   PortName peer_port_name;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd new_self = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
@@ -1400,6 +1401,7 @@ int Node::OnObserveClosure(const PortName& port_name,
         try_remove_proxy = true;
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
+      basic_referrer = BasicReferrerOf(port);
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -1429,10 +1431,17 @@ int Node::OnObserveClosure(const PortName& port_name,
         GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
+  // On to the end first: should this node be lost with what it sends
+  // next, a proxy it left on a node of the basic forms goes all the same,
+  // its peer here lost, but the end would never hear.
   if (pass_on) {
     ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
                           made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
   }
+  // Only a loss leaves that proxy waiting: without one its answer came,
+  // or the closing passed it on its way here.
+  if (basic_referrer.peer_node_name != kInvalidNodeName && (after_loss || made_by_loss))
+    EndBasicProxy(basic_referrer);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});
   if (new_self.peer_node_name != kInvalidNodeName)
