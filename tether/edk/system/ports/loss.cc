@@ -1006,6 +1006,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
   NodeName referring_node_name;
   PortName referring_port_name;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -1014,11 +1015,11 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
       return OK;
     // What it holds is for an end that takes nothing more; whoever still
     // points at it hears of its end as of a dead proxy's, and the proxy it
-    // left in turn goes too (one on a node of the basic forms at the
-    // announcement, its peer dead).
+    // left in turn goes too.
     port->state = Port::kClosed;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
+    basic_referrer = BasicReferrerOf(port);
     referring_node_name = port->history().referring_node_name;
     referring_port_name = port->history().referring_port_name;
     if (referring_node_name != kInvalidNodeName)
@@ -1029,8 +1030,10 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
   AnnounceDeadProxy(name_, port_ref.name());
   DestroyAllPortsWithPeer(name_, port_ref.name());
-  if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
-      !IsLost(referring_node_name)) {
+  if (basic_referrer.peer_node_name != kInvalidNodeName) {
+    EndBasicProxy(basic_referrer);
+  } else if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
+             !IsLost(referring_node_name)) {
     ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
   }
   for (const ScopedMessage& message : unreadable_messages)

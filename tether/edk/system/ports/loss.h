@@ -247,14 +247,13 @@ class Node;
 //   and which came from such a node, is announced dead as it goes: the
 //   proxy it left there may wait for an answer that went with the loss,
 //   and goes, as those forms have it, once its peer is announced dead.
-// - A proxy a closing removes tells the proxy it left on such a node as
-//   of a closing after what came from it, since that one would wait for
-//   an acknowledgement for ever (only at a closing a loss made or with a
-//   route lost: otherwise that proxy had its answer, or the closing passed
-//   it); after it has passed the closing on to the end: should this node
-//   be lost with what it sends next, that proxy, its peer here lost, goes
-//   all the same, but the end would never hear. One that goes as a dead
-//   proxy does tells it nothing more: the announcement lets it go.
+// - A proxy that ends tells the proxy it left on such a node as of a
+//   closing after what came from it, since that one would wait for an
+//   acknowledgement for ever (at a closing, only one a loss made or with a
+//   route lost: otherwise that proxy had its answer, or the closing
+//   passed it); after it has passed the closing on to the
+//   end: should this node be lost with what it sends next, that proxy,
+//   its peer here lost, goes all the same, but the end would never hear.
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
