@@ -204,7 +204,8 @@ class Node;
 //   that goes to the proxy's peer, as one come round: passed between the
 //   ends, it found nobody pointing at the proxy. A proxy told to end
 //   before what it has forwarded, or forwards later from what it held,
-//   ends where it is.
+//   ends where it is; the closing it sends behind what it forwards names
+//   all of that, which the port it forwards to may read.
 // - Local proxies that forward to a port which takes nothing more go, with
 //   what they hold and the ports it carries. A proxy that a closing removes
 //   ends the local ports still sending to it when it had a lost route or

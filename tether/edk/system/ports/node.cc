@@ -1950,10 +1950,15 @@ int Node::BeginProxying(PortRef port_ref) {
 
     should_remove = port->remove_proxy_on_last_message;
     if (should_remove) {
-      // Closure is known: no ObserveProxy round is needed.
+      // Closure is known: no ObserveProxy round is needed. Told to end
+      // before what it held, it has just forwarded that all the same, and
+      // the port there may read it: the closing, behind it, says so.
       peer_node_name = port->peer_node_name;
       ObserveClosureEventData data;
       data.last_sequence_num = port->last_sequence_num_to_receive;
+      if (!limited_to_basic_forms_)
+        data.last_sequence_num =
+            std::max(data.last_sequence_num, port->message_queue.next_sequence_num() - 1);
       closure_message = NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data);
     } else {
       InitiateProxyRemoval(LockedPort(port), port_ref.name());

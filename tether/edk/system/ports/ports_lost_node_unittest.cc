@@ -2261,6 +2261,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0, which goes at n2's loss whatever it heard.
       {"n3 b0 p1 q0 P* d10 Q>2 d02 d20 x1[0,0,0] d02 T0 d10 Q>0 d12 d20 x2[6,0,0] d20 d20 T1",
        false},
+      // P on the basic node n0 sends 1 to Q, which moves n3 -> n1 -> n0 ->
+      // n2, and n3 is lost: Q, come from there to n1, ends after 1 and
+      // moves on to n0. P's closing reaches the proxy Q left before it
+      // begins and ends the pipe there after 0, but the proxy forwards 1
+      // all the same, which Q reads: the closing behind it says 1, or Q's
+      // proxy on n0, once Q moves on, would wait for ever.
+      {"n4 b0 p0 q3 P+ Q>1 d03 d31 d13 d31 d31 d10 x3[0,0,0,0] T0 d31 Q* Q>0 d11 d10 d10 d01 T1 d01 "
+       "d10 Qr Q>2",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
