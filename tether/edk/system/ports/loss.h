@@ -259,6 +259,9 @@ class Node;
 //   passed it); after it has passed the closing on to the
 //   end: should this node be lost with what it sends next, that proxy,
 //   its peer here lost, goes all the same, but the end would never hear.
+//   The end a port whose pipe ended with its peer's loss tells through
+//   the proxy a new self replaced is one a loss made: that proxy may have
+//   left one on such a node waiting, whose event will find it gone.
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that

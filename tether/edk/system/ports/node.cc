@@ -1078,7 +1078,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // know of: the end goes to it through the proxy it replaced.
   if (from_new_self && !proxy_lost && port->peer_lost && port->peer_closed) {
     out->ended.push_back({event.proxy_node_name, event.proxy_port_name,
-                          port->next_sequence_num_to_send - 1});
+                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
   }
   // A lost proxy's new self is also where the pipe's closing goes.
   const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&

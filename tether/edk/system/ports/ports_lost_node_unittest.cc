@@ -2270,6 +2270,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q3 P+ Q>1 d03 d31 d13 d31 d31 d10 x3[0,0,0,0] T0 d31 Q* Q>0 d11 d10 d10 d01 T1 d01 "
        "d10 Qr Q>2",
        false},
+      // Q moves n1 -> n4 (the basic node) -> n2 -> n3 and n1 is lost: P,
+      // on n0, ends with it, hears from Q's self on n3 and tells the proxy
+      // on n2 that self replaced of the end, as one a loss made, so that
+      // the proxy tells the basic one it left, whose own event would find
+      // it gone; n3 is lost too.
+      {"n5 b4 p0 q1 Q>4 d14 T0 Q>2 x1[0,0,0,0,0] d10 d42 T1 Q>3 d23 d32 d23 d30 d02 x3[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
