@@ -61,6 +61,7 @@ void RememberPreviousPeer(Port* port) {
     port->previous_peers.erase(port->previous_peers.begin());
   port->previous_peers.push_back(
       {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
+  port->basic_self_points_here = false;
 }
 
 uint64_t FirstSentToPeer(const Port* port) {
@@ -1173,6 +1174,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortRef> proxies_gone;
   std::vector<PortName> left_basic_proxy;
   std::vector<PortName> basic_self_ended;
+  std::vector<PortName> announced_ends;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1338,6 +1340,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         port->peer_closed = true;
         if (port->state == Port::kReceiving)
           ports_to_notify.push_back(PortRef(entry.first, port));
+        // Such a self hears of the end from nobody: announced dead, the
+        // port ends it after what it took.
+        if (port->state == Port::kReceiving && port->basic_self_points_here)
+          announced_ends.push_back(entry.first);
       }
       if (port->state == Port::kReceiving) {
         port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
@@ -1412,6 +1418,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  for (const PortName& name : announced_ends)
+    AnnounceDeadProxy(name_, name);
   for (const PipeEnd& proxy : basic_proxies)
     EndBasicProxy(proxy);
   for (const auto& ack : lost_proxy_acks)

@@ -278,6 +278,10 @@ class Node;
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
 //   itself, passes the closing on without telling the port.
+// - A receiving port that passes on a new self's event sent straight from
+//   such a node is announced dead should its pipe end with its peer's loss
+//   before it is re-pointed at that self: the self points at it past its
+//   peer, and nobody re-points it or tells it of the end.
 // - A port whose pipe ended with its peer's loss that passes its earlier
 //   self's event on to such a peer tells that node of its death behind
 //   the event: re-pointed at the port, after any broadcast, the peer hears

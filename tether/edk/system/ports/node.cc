@@ -1109,6 +1109,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   }
+  // Sent straight by a new self of the basic forms: its peer is this port.
+  if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
+      source != kInvalidNodeName && source == event.proxy_to_node_name &&
+      !PeerReadsExtendedEvents(source)) {
+    port->basic_self_points_here = true;
+  }
   // Re-pointing a new self of the basic forms past its peer.
   if (port->state != Port::kReceiving && event.flags == 0 &&
       event.proxy_node_name == port->basic_self_peer_node_name &&

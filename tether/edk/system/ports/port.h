@@ -96,6 +96,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // The pipe ended with the loss of a peer: its node, or a proxy that
   // died. Each new self the port is re-pointed at after it hears so.
   bool peer_lost = false;
+  // A new self of the basic forms sent this port its event straight,
+  // which this port passed on: that self points at it past its peer.
+  bool basic_self_points_here = false;
   // The proxies this port last re-pointed past, oldest first, and the last
   // number it sent each, for a new self of a lost proxy that asks again:
   // the port may have moved on past the new self before it asks.

@@ -2277,6 +2277,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it gone; n3 is lost too.
       {"n5 b4 p0 q1 Q>4 d14 T0 Q>2 x1[0,0,0,0,0] d10 d42 T1 Q>3 d23 d32 d23 d30 d02 x3[0,0,0,0,0]",
        false},
+      // Q moves n2 -> n1 -> n2 -> n0, the basic node, and n2 is lost: Q's
+      // self there sent its event for the proxy on n2 straight to P, on
+      // n1, which passed it to its peer, the proxy Q left on n1. That proxy
+      // dies with n2 and P ends; announced dead, it ends Q, which points at
+      // it past that proxy, too.
+      {"n3 b0 p1 q2 P* d12 d21 Q>1 d12 d21 d12 T0 d21 d21 d21 d11 Qr d12 d11 Q>2 d12 d21 d12 d21 "
+       "d12 T1 Q>0 d21 d20 T2 d02 d20 x2[0,2,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
