@@ -278,6 +278,13 @@ class Node;
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
 //   itself, passes the closing on without telling the port.
+// - A port re-pointed past a proxy on a node then lost at such a peer,
+//   and past that one too with nothing sent it straight, tells its peer,
+//   on a new node, the last number it sent through the lost one, as of a
+//   lost proxy: that peer's proxy on such a node gets nothing more than
+//   the lost node sent it. A receiving port that ends short at such an
+//   answer tells the proxy it left on such a node as of a closing after
+//   what came, which that proxy forwarded.
 // - A receiving port that passes on a new self's event sent straight from
 //   such a node is announced dead should its pipe end with its peer's loss
 //   before it is re-pointed at that self: the self points at it past its

@@ -2285,6 +2285,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P* d12 d21 Q>1 d12 d21 d12 T0 d21 d21 d21 d11 Qr d12 d11 Q>2 d12 d21 d12 d21 "
        "d12 T1 Q>0 d21 d20 T2 d02 d20 x2[0,2,0]",
        false},
+      // Q moves n0 -> n1 -> n2 (the basic node) -> n0; P, on n0, sends 1-4
+      // through Q's proxy on n1, is re-pointed past it at the basic proxy
+      // and past that at Q, and n1 is lost with 4: the basic proxy gets
+      // nothing more. Q hears from P what went through n1, ends after 3,
+      // and tells that proxy so.
+      {"n3 b2 p0 q0 Q>1 d01 d10 T0 d01 d10 P* d00 P* d01 d10 P+ P+ d01 Qr d01 Q>2 d01 d01 d12 d21 "
+       "x1[0,0,3] T1 d12 d12 d12 Qr d20 Q>0 d20 d02 d20",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
