@@ -602,27 +602,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
-  std::vector<PortRef> proxies_gone;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
-      // A proxy that ended its pipe and stays for the port that sends to
-      // it goes once the node that port sends from is lost: the answer it
-      // waits for may have gone with it, and whoever else points at the
-      // proxy ends with the pipe.
-      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
-          port->peer_closed && !port->remove_proxy_on_last_message &&
-          port->peer_node_name != node_name && !port->routes.empty() &&
-          port->routes.back().node == node_name && !port->routes.back().forwarder) {
-        proxies_gone.push_back(PortRef(entry.first, port));
-        continue;
-      }
-      // One that forwards to a peer of the basic forms cannot ask that peer
-      // again, and the peer may have ended alone at the loss; and one that
-      // came from there, or from a node lost before, with every route lost
-      // gets nothing more. Either way the pipe ends at the proxy as if
+      // A proxy that forwards to a peer of the basic forms cannot ask that
+      // peer again, and the peer may have ended alone at the loss; and one
+      // that came from there, or from a node lost before, with every route
+      // lost gets nothing more. Either way the pipe ends at the proxy as if
       // closed where it is, and whoever points at it ends.
       const bool came_from_lost =
           port->referring_node_name == node_name ||
@@ -709,8 +697,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
     }
   }
-  for (const PortRef& proxy : proxies_gone)
-    EndProxyOfEndedPipe(proxy);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }

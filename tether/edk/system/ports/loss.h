@@ -175,12 +175,10 @@ class Node;
 //   itself to a receiving port straight: it may point at that port past
 //   its peer (so too when a closing a loss made reaches that port: passed
 //   on to the peer, it never reaches that self); at a proxy, the port it
-//   forwards to is told, and
-//   the proxy stays until whoever sends to it is re-pointed past it, or
-//   closes, or the node it sends from is lost: then the proxy goes as a
-//   dead proxy does, so that the sending end hears of the end too; at
-//   once when the loss ending it took the node what waits behind the gap
-//   came from. A proxy told its last number waits on its routes only,
+//   forwards to is told, and the proxy stays until whoever sends to it is
+//   re-pointed past it, or closes; at once, as a dead proxy does, when the
+//   loss ending it took the node what waits behind the gap came from. A
+//   proxy told its last number waits on its routes only,
 //   less the one whose answer told it, which came behind all that route
 //   sent, those whose first number lies past the next one it waits for,
 //   those a later route starting at or before that number follows (they
