@@ -176,15 +176,14 @@ class Node;
 //   its peer (so too when a closing a loss made reaches that port: passed
 //   on to the peer, it never reaches that self); at a proxy, the port it
 //   forwards to is told, and the proxy stays until whoever sends to it is
-//   re-pointed past it, or closes; at once, as a dead proxy does, when the
-//   loss ending it took the node what waits behind the gap came from. A
-//   proxy told its last number waits on its routes only,
-//   less the one whose answer told it, which came behind all that route
-//   sent, those whose first number lies past the next one it waits for,
-//   those a later route starting at or before that number follows (they
-//   sent only what came), and proxies of its earlier self: with a route
-//   lost, it cannot tell whether they still hold what is missing, and the
-//   pipe ends rather than wait, whether an answer or a closing told it.
+//   re-pointed past it, or closes. A proxy told its last number waits on
+//   its routes only, less the one whose answer told it, which came behind
+//   all that route sent, those whose first number lies past the next one
+//   it waits for, those a later route starting at or before that number
+//   follows (they sent only what came), and proxies of its earlier self:
+//   with a route lost, it cannot tell whether they still hold what is
+//   missing, and the pipe ends rather than wait, whether an answer or a
+//   closing told it.
 // - A proxy told its last number with messages parked behind a gap that
 //   only lost routes could fill forwards what came in sequence and the pipe
 //   ends there; this node is such a route only while a port here still
