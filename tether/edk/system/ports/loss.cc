@@ -166,7 +166,7 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
   const std::vector<Port::Route>& routes = port->routes;
   for (size_t i = 0; i < routes.size(); ++i) {
     const Port::Route& route = routes[i];
-    if (route.lost || route.spent || route.first_sequence_num > next || route.forwarder ||
+    if (route.lost || route.spent || route.first_sequence_num > next ||
         (route.node == self && !self_can_send)) {
       continue;
     }

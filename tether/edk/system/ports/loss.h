@@ -179,11 +179,10 @@ class Node;
 //   re-pointed past it, or closes. A proxy told its last number waits on
 //   its routes only, less the one whose answer told it, which came behind
 //   all that route sent, those whose first number lies past the next one
-//   it waits for, those a later route starting at or before that number
-//   follows (they sent only what came), and proxies of its earlier self:
-//   with a route lost, it cannot tell whether they still hold what is
-//   missing, and the pipe ends rather than wait, whether an answer or a
-//   closing told it.
+//   it waits for, and those a later route starting at or before that
+//   number follows (they sent only what came); with none of them left to
+//   send, the pipe ends rather than wait, whether an answer or a closing
+//   told it.
 // - A proxy told its last number with messages parked behind a gap that
 //   only lost routes could fill forwards what came in sequence and the pipe
 //   ends there; this node is such a route only while a port here still
