@@ -181,8 +181,8 @@ class Node;
 //   all that route sent, those whose first number lies past the next one
 //   it waits for, and those a later route starting at or before that
 //   number follows (they sent only what came); with none of them left to
-//   send, the pipe ends rather than wait, whether an answer or a closing
-//   told it.
+//   send, the pipe ends rather than wait, when its answer comes or a loss
+//   takes a route.
 // - A proxy told its last number with messages parked behind a gap that
 //   only lost routes could fill forwards what came in sequence and the pipe
 //   ends there; this node is such a route only while a port here still

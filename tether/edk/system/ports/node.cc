@@ -1373,16 +1373,6 @@ int Node::OnObserveClosure(const PortName& port_name,
       port->last_sequence_num_to_receive = last_sequence_num;
       port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
     }
-    // And at a proxy that, told its last number, waits on routes none of
-    // which can still send what it misses.
-    if (port->state != Port::kReceiving && port->has_lost_route && !limited_to_basic_forms_) {
-      port->remove_proxy_on_last_message = true;
-      if (ProxyWaitsInVain(port, name_, pointed_at)) {
-        last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
-        port->last_sequence_num_to_receive = last_sequence_num;
-        port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
-      }
-    }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
              << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}
