@@ -183,10 +183,6 @@ class Node;
 //   number follows (they sent only what came); with none of them left to
 //   send, the pipe ends rather than wait, when its answer comes or a loss
 //   takes a route.
-// - A proxy told its last number with messages parked behind a gap that
-//   only lost routes could fill forwards what came in sequence and the pipe
-//   ends there; this node is such a route only while a port here still
-//   sends to the proxy.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.

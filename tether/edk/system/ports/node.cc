@@ -1316,7 +1316,6 @@ int Node::OnObserveClosure(const PortName& port_name,
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd new_self = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
-  const bool pointed_at = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1364,14 +1363,6 @@ int Node::OnObserveClosure(const PortName& port_name,
         !GapCanBeFilled(port, name_, true)) {
       last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
       port->last_sequence_num_to_receive = last_sequence_num;
-    }
-    // So too at a proxy holding messages behind a gap only lost routes
-    // could fill: it forwards what came in sequence, the rest goes.
-    if (port->state != Port::kReceiving && port->has_lost_route && !limited_to_basic_forms_ &&
-        port->message_queue.HasGap() && !GapCanBeFilled(port, name_, pointed_at)) {
-      last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
-      port->last_sequence_num_to_receive = last_sequence_num;
-      port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
     }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
