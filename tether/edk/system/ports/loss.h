@@ -205,10 +205,6 @@ class Node;
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
-// - An ObserveProxy for a proxy of a port's earlier selves that reaches the
-//   port after its pipe ended with the loss of its peer (its node, or a
-//   proxy announced dead), which would have answered, stops there: the
-//   proxy is told the far end is gone.
 // The extended events these use go only to peers marked as reading them.
 // Toward a peer that reads the basic forms only, which ends a port alone at
 // a loss, this node makes up for it:

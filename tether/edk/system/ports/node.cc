@@ -881,18 +881,6 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                             port->first_sequence_num_sent_here - 1);
         break;
-      case ObserveProxyStep::kAnswerForLostPeer:
-        // A proxy of this port's earlier selves, whose answer would come from
-        // the peer: the pipe ended with the loss of the peer's node, or of a
-        // proxy announced dead, where the event would vanish. The proxy hears
-        // the far end is gone, or of a closing after what came here when it
-        // reads the basic forms only.
-        if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
-                                 kLostProxyAckPeerGone)) {
-          out.basic_proxy = {event.proxy_node_name, event.proxy_port_name,
-                             port->message_queue.next_sequence_num() - 1};
-        }
-        break;
       case ObserveProxyStep::kFromLostRoute:
         // The lost proxy's new self has re-pointed whoever pointed at it;
         // passed on, this would find nobody and go round for ever.
@@ -972,13 +960,6 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_node_name == event.proxy_to_node_name &&
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
-  }
-  if ((event.flags & ~kObserveProxyFlagRetry) == 0 && receiving && port->peer_lost &&
-      port->peer_closed &&
-      (IsLost(port->peer_node_name) || IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
-      event.proxy_to_node_name == port->referring_node_name &&
-      event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
-    return ObserveProxyStep::kAnswerForLostPeer;
   }
   if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name))
     return ObserveProxyStep::kFromLostRoute;
