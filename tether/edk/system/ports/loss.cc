@@ -543,9 +543,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // that passed it gone already: the proxy asking hears nothing more comes.
   for (const auto& proxy : vanished_retries)
     ForwardLostProxyAck(proxy.first, proxy.second, kInvalidSequenceNum);
-  std::vector<PortName> cut_off = GetPortsWithPeer(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
-  EraseLocalForwardersTo(cut_off);
   // A proxy a closing a loss made has removed forwarded it on to this
   // node, which may never have passed it to the other end: whoever still
   // sends to the proxy ends too.
@@ -700,113 +698,6 @@ std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
     }
   }
   return names;
-}
-
-void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
-  if (cut_off.empty())
-    return;
-  std::vector<ScopedMessage> dropped_messages;
-  std::vector<std::pair<NodeName, ScopedMessage>> owed_messages;
-  std::vector<PortRef> ports_to_notify;
-  {
-    base::AutoLock ports_lock(ports_lock_);
-    // A port cut off still receives, or was a proxy and is gone; then the
-    // local ports that pointed at it are cut off in turn.
-    std::unordered_set<PortName> gone;
-    std::vector<scoped_refptr<Port>> targets;
-    std::vector<PortName> target_names;
-    for (const PortName& name : cut_off) {
-      scoped_refptr<Port> port = GetPort_Locked(name);
-      if (!port) {
-        gone.insert(name);
-        continue;
-      }
-      targets.push_back(port);
-      target_names.push_back(name);
-    }
-    if (!gone.empty()) {
-      for (auto& entry : PortsNaming_Locked(name_)) {
-        Port* port = entry.second.get();
-        base::AutoLock lock(port->lock);
-        if (port->peer_node_name == name_ && gone.count(port->peer_port_name)) {
-          targets.push_back(entry.second);
-          target_names.push_back(entry.first);
-        }
-      }
-    }
-    std::vector<size_t> bereft;
-    for (size_t i = 0; i < targets.size(); ++i) {
-      Port* port = targets[i].get();
-      std::vector<PortName> forwarders;
-      bool complete;
-      {
-        base::AutoLock lock(port->lock);
-        // Only a receiving port that hears nothing more has no use for
-        // them.
-        if (port->state != Port::kReceiving || !port->peer_closed)
-          continue;
-        complete =
-            port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
-      }
-      forwarders.swap(port->local_forwarders);
-      if (!complete) {
-        // What is missing may still come through one that a node still
-        // there sends to; only those whose every route is lost go.
-        auto kept = std::stable_partition(
-            forwarders.begin(), forwarders.end(), [this](const PortName& name) {
-              scoped_refptr<Port> forwarder = GetPort_Locked(name);
-              if (!forwarder)
-                return true;
-              base::AutoLock lock(forwarder->lock);
-              return std::none_of(forwarder->history().routes.begin(),
-                                  forwarder->history().routes.end(),
-                                  [](const Port::Route& route) { return !route.lost; });
-            });
-        port->local_forwarders.assign(kept, forwarders.end());
-        forwarders.erase(kept, forwarders.end());
-      }
-      if (forwarders.empty())
-        continue;
-      EraseLocalForwarders_Locked(target_names[i], forwarders, &dropped_messages,
-                                  &owed_messages);
-      bereft.push_back(i);
-    }
-    // A gap that the erased proxies were counted on to fill may now have
-    // no route left that can: the pipe ends in front of it.
-    if (!bereft.empty()) {
-      const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
-      for (size_t i : bereft) {
-        Port* port = targets[i].get();
-        base::AutoLock lock(port->lock);
-        if (port->state != Port::kReceiving ||
-            GapCanBeFilled(port, name_, pointed_at.count(target_names[i]) > 0)) {
-          continue;
-        }
-        const uint64_t last = port->message_queue.GetLastInSequenceNum();
-        if (port->last_sequence_num_to_receive > last)
-          port->last_sequence_num_to_receive = last;
-        port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
-                                              &dropped_messages);
-        ports_to_notify.push_back(PortRef(target_names[i], targets[i]));
-      }
-    }
-  }
-
-  for (auto& owed : owed_messages)
-    delegate_->ForwardMessage(owed.first, std::move(owed.second));
-  for (const PortRef& port_ref : ports_to_notify)
-    delegate_->PortStatusChanged(port_ref);
-  std::deque<PortName> referenced_port_names;
-  for (const ScopedMessage& message : dropped_messages) {
-    for (size_t i = 0; i < message->num_ports(); ++i)
-      referenced_port_names.push_back(message->ports()[i]);
-  }
-  dropped_messages.clear();
-  for (const PortName& name : referenced_port_names) {
-    PortRef ref;
-    if (GetPort(name, &ref) == OK)
-      ClosePort(ref);
-  }
 }
 
 void Node::EraseLocalForwarders_Locked(
@@ -1533,9 +1424,7 @@ void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
 }
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  std::vector<PortName> cut_off = GetPortsWithPeer(node_name, port_name);
   DestroyAllPortsWithPeer(node_name, port_name);
-  EraseLocalForwardersTo(cut_off);
 }
 
 // static

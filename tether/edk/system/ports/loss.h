@@ -188,8 +188,8 @@ class Node;
 //   ends, it found nobody pointing at the proxy. A proxy told to end
 //   before what it has forwarded, or forwards later from what it held,
 //   ends where it is.
-// - Local proxies that forward to a port which takes nothing more go, with
-//   what they hold and the ports it carries. A proxy that a closing removes
+// - Local proxies that forward to a port which closes go, with what they
+//   hold and the ports it carries. A proxy that a closing removes
 //   ends the local ports still sending to it when it had a lost route or
 //   the closing came from another node (then it cannot be theirs: a loss
 //   made it).

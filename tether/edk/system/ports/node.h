@@ -393,7 +393,7 @@ class Node {
   // Tells every node that a proxy died, in the basic form, and remembers it.
   void AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name);
   // What a dead proxy's announcement does where it arrives: the ports here
-  // that point at it end, and so do proxies here left with nothing to do.
+  // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
   // A proxy of this node's that is gone already is announced dead, and the
   // ports here pointing at it end; one still here goes its own way.
@@ -445,10 +445,6 @@ class Node {
                                    const std::vector<PortName>& forwarders,
                                    std::vector<ScopedMessage>* dropped_messages,
                                    std::vector<std::pair<NodeName, ScopedMessage>>* owed_messages);
-  // The same for those of the ports in |cut_off|, whose peer is lost, that
-  // now hear nothing more, or of the local ports that pointed at them when
-  // they were proxies and are gone; their carried ports are closed.
-  void EraseLocalForwardersTo(const std::vector<PortName>& cut_off);
   // Whether the ports from |start| on lead round this node back to it
   // without one whose peer is the port named.
   bool IsLocalCycleWithoutPeer(const PortName& start,
