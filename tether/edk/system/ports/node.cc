@@ -1399,11 +1399,9 @@ int Node::OnObserveClosure(const PortName& port_name,
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still
-    // send to: gone, it would never hear of the end. One from elsewhere
-    // cannot be from a port here that still sends to the proxy.
+    // send to: gone, it would never hear of the end.
     PortRef gone;
-    if ((after_loss || source != name_) && !limited_to_basic_forms_ &&
-        GetPort(port_name, &gone) != OK)
+    if (after_loss && !limited_to_basic_forms_ && GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
   // On to the end first: should this node be lost with what it sends
