@@ -149,11 +149,11 @@ class Node;
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
 //   that node.
-// - A proxy removed once it has forwarded all it will tells the port it
-//   forwarded to so, behind what it forwarded (the ObserveProxy flag
-//   kObserveProxyFlagForwardedAll): that port takes nothing more through
-//   it, and ends after what came when only lost routes could fill its
-//   gap, whether the loss came before or after.
+// - A proxy let go when it has forwarded all it will already tells the
+//   port it forwarded to so, behind what it forwarded (the ObserveProxy
+//   flag kObserveProxyFlagForwardedAll): that port takes nothing more
+//   through it, and ends after what came when only lost routes could fill
+//   its gap, whether the loss came before or after.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may

@@ -1979,7 +1979,6 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);
     ErasePort_Locked(port_name);
-    TellForwardedAll(port, port_name);
     if (port->send_on_proxy_removal) {
       NodeName to_node = port->send_on_proxy_removal->first;
       ScopedMessage message = std::move(port->send_on_proxy_removal->second);
