@@ -175,7 +175,8 @@ class Node;
 //   with the peer, and whoever still points at the proxy may hear of the
 //   end from nobody else (a new self on a node of the basic forms
 //   re-points nobody at a loss; a proxy on such a node may forward past
-//   the end it was told).
+//   the end it was told). A port here pointing at it ends then too: the
+//   broker hears nothing of its own broadcast.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told, and so is a new self of the other side that named
 //   itself to a receiving port straight: it may point at that port past

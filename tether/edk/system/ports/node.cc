@@ -2067,8 +2067,11 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   for (const ScopedMessage& message : leftover)
     ClosePortsNamed(this, message->ports(), message->num_ports());
-  if (announce_dead)
+  if (announce_dead) {
     AnnounceDeadProxy(name_, port_ref.name());
+    // A port here may point at it too.
+    EndPortsPointingAtDeadProxy(name_, port_ref.name());
+  }
 }
 
 ScopedMessage Node::NewEvent(const PortName& port_name, EventType type, size_t data_size) {

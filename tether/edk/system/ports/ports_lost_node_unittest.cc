@@ -2261,6 +2261,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0, which goes at n2's loss whatever it heard.
       {"n3 b0 p1 q0 P* d10 Q>2 d02 d20 x1[0,0,0] d02 T0 d10 Q>0 d12 d20 x2[6,0,0] d20 d20 T1",
        false},
+      // P moves n1 -> n2 (the basic node) -> n0; n1 is lost, and Q, on n0,
+      // ends with its peer's loss and moves on to n2. The proxy Q leaves
+      // on n0, the broker, is announced dead as it goes; P, come beside it
+      // pointing at it, ends too, though no copy of the broadcast comes
+      // back to n0.
+      {"n3 b2 p1 q0 P>2 d12 T0 P+ d21 x1[0,0,1] d10 P>0 Q>2 d20 d12 d02", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
