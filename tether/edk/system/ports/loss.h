@@ -82,7 +82,10 @@ class Node;
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.
 // - A port that arrives with its peer on a node known lost, or on a proxy
-//   announced dead, ends at once.
+//   announced dead, ends at once; so does one whose peer this node told
+//   the far end is gone (LostProxyAck): that proxy goes as a dead one
+//   does, and the port, moved on to a node of the basic forms, which
+//   keeps no memory of dead proxies, would hear of it from nobody.
 // - A proxy that came from a lost node, with every route of it lost, gets
 //   nothing more: the pipe ends after what it forwarded, and it goes as a
 //   dead proxy does; so too when that node was lost before the last route.

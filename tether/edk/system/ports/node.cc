@@ -507,6 +507,10 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
                                uint64_t last_sequence_num) {
   if (!PeerReadsExtendedEvents(to))
     return false;
+  // Told its far end is gone, the proxy goes as a dead one does: a port
+  // that comes here pointing at it before its announcement ends at once.
+  if (last_sequence_num == kLostProxyAckPeerGone)
+    RememberDeadProxy(to, port_name);
   ObserveProxyAckEventData ack;
   ack.last_sequence_num = last_sequence_num;
   delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));

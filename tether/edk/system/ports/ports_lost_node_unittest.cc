@@ -2267,6 +2267,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // pointing at it, ends too, though no copy of the broadcast comes
       // back to n0.
       {"n3 b2 p1 q0 P>2 d12 T0 P+ d21 x1[0,0,1] d10 P>0 Q>2 d20 d12 d02", false},
+      // Q moves n1 -> n2 (the basic node) -> n3 -> n2 and P n0 -> n3; n1 is
+      // lost. P, on n3, ends and tells the proxy it left on n0 that the far
+      // end is gone. Q comes to n3 pointing at that proxy and moves on to
+      // the basic node, which heard it announced dead before Q came, and
+      // n3 is lost: Q must have ended on n3, and take its end along.
+      {"n4 b2 p0 q1 Q>2 d12 T0 P>3 d03 d30 x1[0,0,1,0] d13 d30 Q>3 d23 T2 Q>2 d32 d02 d32 T3 "
+       "x3[1,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
