@@ -277,11 +277,14 @@ class Node;
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
-//   itself, passes the closing on without telling the port.
-// - A port whose pipe ended with its peer's loss that passes its earlier
-//   self's event on to such a peer tells that node of its death behind
-//   the event: re-pointed at the port, after any broadcast, the peer hears
-//   of the end from nobody else.
+//   itself, passes the closing on without telling the port. Should it
+//   have sent that proxy anything, which may have gone with it, the peer
+//   hears the port announced dead in place of the closing (told the last
+//   number, it would wait for it), and so does a port here pointing at it.
+// - A port whose pipe ended with its peer's loss, or that was announced
+//   dead, that passes its earlier self's event on to such a peer tells
+//   that node of its death behind the event: re-pointed at the port, after
+//   any broadcast, the peer hears of the end from nobody else.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
 //   names gone here (closed), when that self's closing may not reach it
 //   (the self's peer then is on a node lost, or here with its pipe ended

@@ -1143,11 +1143,11 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     out->retry_lost_at = event.proxy_port_name;
   }
   // Its earlier self's event, passed on after its pipe ended with its
-  // peer's loss to a peer of the basic forms, which, re-pointed at it,
-  // hears of the end from nobody.
+  // peer's loss, or announced dead, to a peer of the basic forms, which,
+  // re-pointed at it, hears of the end from nobody.
   if (forwarded && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
-      port->peer_lost && port->peer_closed && to_itself && port->peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
+      port->peer_closed && (port->peer_lost || IsDeadProxy(name_, port_name)) && to_itself &&
+      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
   // A local proxy's event that this port, which moved on, passes to
