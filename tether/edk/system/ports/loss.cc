@@ -1035,6 +1035,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortRef> proxies_to_remove;
   std::vector<PortName> left_basic_proxy;
   std::vector<PortName> basic_self_ended;
+  std::vector<PortName> announced_instead;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1088,7 +1089,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             port->history().previous_peers.back().node_name == node_name &&
             (node_lost || port->history().previous_peers.back().port_name == port_name) &&
             !PeerReadsExtendedEvents(port->peer_node_name)) {
-          EndAfterInSequence(port, &ended, &unreadable_messages);
+          std::vector<PipeEnd> own;
+          EndAfterInSequence(port, &own, &unreadable_messages);
+          // That peer would wait for the last number sent, and what went
+          // through the proxy may have gone with it: it hears this port
+          // announced dead instead, ending after what it took.
+          if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
+            own.erase(own.begin());
+            announced_instead.push_back(entry.first);
+          }
+          ended.insert(ended.end(), own.begin(), own.end());
           ports_to_notify.push_back(PortRef(entry.first, port));
           continue;
         }
@@ -1282,6 +1292,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   // it, once its peer is announced dead.
   for (const PortName& name : left_basic_proxy)
     AnnounceDeadProxy(name_, name);
+  for (const PortName& name : announced_instead) {
+    AnnounceDeadProxy(name_, name);
+    EndPortsPointingAtDeadProxy(name_, name);
+  }
   for (const auto& ack : proxy_acks) {
     ObserveProxyAckEventData data;
     data.last_sequence_num = std::get<2>(ack);

@@ -82,7 +82,10 @@ class Node;
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.
 // - A port that arrives with its peer on a node known lost, or on a proxy
-//   announced dead, ends at once.
+//   announced dead, ends at once; so does one whose peer this node told
+//   the far end is gone (LostProxyAck): that proxy goes as a dead one
+//   does, and the port, moved on to a node of the basic forms, which
+//   keeps no memory of dead proxies, would hear of it from nobody.
 // - A proxy that came from a lost node, with every route of it lost, gets
 //   nothing more: the pipe ends after what it forwarded, and it goes as a
 //   dead proxy does; so too when that node was lost before the last route.
@@ -169,7 +172,8 @@ class Node;
 //   with the peer, and whoever still points at the proxy may hear of the
 //   end from nobody else (a new self on a node of the basic forms
 //   re-points nobody at a loss; a proxy on such a node may forward past
-//   the end it was told).
+//   the end it was told). A port here pointing at it ends then too: the
+//   broker hears nothing of its own broadcast.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told, and so is a new self of the other side that named
 //   itself to a receiving port straight: it may point at that port past
@@ -250,11 +254,14 @@ class Node;
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
-//   itself, passes the closing on without telling the port.
-// - A port whose pipe ended with its peer's loss that passes its earlier
-//   self's event on to such a peer tells that node of its death behind
-//   the event: re-pointed at the port, after any broadcast, the peer hears
-//   of the end from nobody else.
+//   itself, passes the closing on without telling the port. Should it
+//   have sent that proxy anything, which may have gone with it, the peer
+//   hears the port announced dead in place of the closing (told the last
+//   number, it would wait for it), and so does a port here pointing at it.
+// - A port whose pipe ended with its peer's loss, or that was announced
+//   dead, that passes its earlier self's event on to such a peer tells
+//   that node of its death behind the event: re-pointed at the port, after
+//   any broadcast, the peer hears of the end from nobody else.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
 //   names gone here (closed), when that self's closing may not reach it
 //   (the self's peer then is on a node lost, or here with its pipe ended

@@ -507,6 +507,10 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
                                uint64_t last_sequence_num) {
   if (!PeerReadsExtendedEvents(to))
     return false;
+  // Told its far end is gone, the proxy goes as a dead one does: a port
+  // that comes here pointing at it before its announcement ends at once.
+  if (last_sequence_num == kLostProxyAckPeerGone)
+    RememberDeadProxy(to, port_name);
   ObserveProxyAckEventData ack;
   ack.last_sequence_num = last_sequence_num;
   delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));
@@ -1124,10 +1128,11 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     out->retry_lost_at = event.proxy_port_name;
   }
   // Its earlier self's event, passed on after its pipe ended with its
-  // peer's loss to a peer of the basic forms, which, re-pointed at it,
-  // hears of the end from nobody.
+  // peer's loss, or announced dead, to a peer of the basic forms, which,
+  // re-pointed at it, hears of the end from nobody.
   if (forwarded && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
-      port->history().peer_lost && port->peer_closed && to_itself &&
+      port->peer_closed && (port->history().peer_lost || IsDeadProxy(name_, port_name)) &&
+      to_itself &&
       port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
@@ -2025,8 +2030,11 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   for (const ScopedMessage& message : leftover)
     ClosePortsNamed(this, message->ports(), message->num_ports());
-  if (announce_dead)
+  if (announce_dead) {
     AnnounceDeadProxy(name_, port_ref.name());
+    // A port here may point at it too.
+    EndPortsPointingAtDeadProxy(name_, port_ref.name());
+  }
 }
 
 ScopedMessage Node::NewEvent(const PortName& port_name, EventType type, size_t data_size) {
