@@ -1974,6 +1974,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 P>3 d03 d30 d03 d30 Q>1 d01 T1 Q>2 d00 d10 d01 d12 d12 d21 T2 d23 d12 d23 Q>0 "
        "x3[0,1,0,0,0] d30 d01",
        0, false},
+      // The pipe on n1; Q moves to n2, P n1 -> n0 -> n3, Q on to n0; n3 is
+      // lost with P's sends: Q's proxy on n2, ended in front of a gap whose
+      // messages came from n3, waits for an answer that went with n3.
+      {"a proxy ended at a gap, its sender's node lost",
+       "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 d10 T1 P>3 d03 T2 P+ x3[1,0,1,0] d32 Q>0 d12 d32 "
+       "d20",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
