@@ -1181,6 +1181,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     return;
   }
   EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+  // The lost proxy's new self, maybe the other end itself, hears of
+  // the closing, as one a loss made: the peer this event would have
+  // re-pointed may point at it unseen, were it to move on.
+  if (proxy_lost && !to_itself) {
+    out->ended.push_back({event.proxy_to_node_name, event.proxy_to_port_name,
+                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
+  }
   // The proxy it left waits for an answer from that peer.
   if (port->history().referring_node_name != kInvalidNodeName &&
       port->history().referring_node_name != name_ &&
