@@ -209,7 +209,8 @@ class Node;
 //   what they hold and the ports it carries. A proxy that a closing removes
 //   ends the local ports still sending to it when it had a lost route or
 //   the closing came from another node (then it cannot be theirs: a loss
-//   made it).
+//   made it). So does one the closing reached on its way here, removed as
+//   it begins to proxy, when it had a lost route.
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so, hop by hop between nodes that read the mark (the
 //   proxies a loss ends where they stand are announced dead instead). A

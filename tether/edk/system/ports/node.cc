@@ -1941,6 +1941,7 @@ int Node::BeginProxying(PortRef port_ref) {
   }
 
   bool should_remove;
+  bool after_loss = false;
   NodeName peer_node_name;
   ScopedMessage closure_message;
   {
@@ -1951,6 +1952,7 @@ int Node::BeginProxying(PortRef port_ref) {
     should_remove = port->remove_proxy_on_last_message;
     if (should_remove) {
       // Closure is known: no ObserveProxy round is needed.
+      after_loss = port->has_lost_route;
       peer_node_name = port->peer_node_name;
       ObserveClosureEventData data;
       data.last_sequence_num = port->last_sequence_num_to_receive;
@@ -1962,6 +1964,11 @@ int Node::BeginProxying(PortRef port_ref) {
 
   if (should_remove) {
     TryRemoveProxy(port_ref);
+    // As when the closing removes a proxy at once: a live port here still
+    // sending to it would never hear of the end.
+    PortRef gone;
+    if (after_loss && !limited_to_basic_forms_ && GetPort(port_ref.name(), &gone) != OK)
+      DestroyAllPortsWithPeer(name_, port_ref.name());
     delegate_->ForwardMessage(peer_node_name, std::move(closure_message));
   }
   return OK;

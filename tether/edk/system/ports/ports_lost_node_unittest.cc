@@ -1974,6 +1974,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 P>3 d03 d30 d03 d30 Q>1 d01 T1 Q>2 d00 d10 d01 d12 d12 d21 T2 d23 d12 d23 Q>0 "
        "x3[0,1,0,0,0] d30 d01",
        0, false},
+      // P sends 1-2 from n2 and moves to n0; Q moves n2 -> n1 -> n0 -> n1,
+      // P re-pointed at Q's self on n0; n2 is lost, and the proxy Q left on
+      // n1 ends the pipe, its closing reaching the self on n0 before its
+      // carrier is accepted; n1 is lost with Q. That self, gone as it begins
+      // to proxy, must end P, which still sends to it.
+      {"a proxy a closing from elsewhere removes as it begins to proxy",
+       "n3 p2 q2 P* Q>1 d21 P* d12 d21 P>0 T0 Qr d21 Q>0 d21 d20 d02 d10 d10 d01 d10 T2 d20 "
+       "d10 d02 d02 d02 x2[2,1,0] d01 d10 d21 Q>1 d21 d01 d10 x1[7,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
