@@ -1108,6 +1108,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     UpdatePortsByNode(port_name, port);
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
+  } else if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+             from != name_ && !limited_to_basic_forms_ &&
+             std::none_of(port->routes.begin(), port->routes.end(),
+                          [&from](const Port::Route& route) { return route.node == from; })) {
+    // Passed on by a port that points at this proxy: as for a message, its
+    // node is a route, though the messages it sent may all have been lost.
+    AddRoute(port, from, kInvalidNodeName, IsLost(from));
+    UpdatePortsByNode(port_name, port);
   }
   // Re-pointing a new self of the basic forms past its peer.
   if (port->state != Port::kReceiving && event.flags == 0 &&

@@ -1983,6 +1983,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p2 q2 P* Q>1 d21 P* d12 d21 P>0 T0 Qr d21 Q>0 d21 d20 d02 d10 d10 d01 d10 T2 d20 "
        "d10 d02 d02 d02 x2[2,1,0] d01 d10 d21 Q>1 d21 d01 d10 x1[7,0,0]",
        0, false},
+      // Q moves n0 -> n3 -> n2 -> n0 and P n1 -> n3 -> n0; Q sends 1 from n2
+      // to P's proxy on n1, passing it the event of Q's first proxy on the
+      // way; n2 is lost with 1. The proxy on n1, told its last number as the
+      // pipe ends, must not wait for 1: n2, whence the event came, is a route.
+      {"a proxy whose sender's node it heard of only by a passed-on event",
+       "n4 p1 q0 Q>3 d03 T0 d30 Q>2 d03 P>3 d13 d31 d32 T1 d32 Q+ d13 Q>0 d20 T2 d21 "
+       "x2[0,0,0,0] d13 d20 P>0 d21 d01",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
