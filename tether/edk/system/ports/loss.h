@@ -172,7 +172,8 @@ class Node;
 //   a lost proxy's new self whose flagged event reaches it, its peer or
 //   not: the closing it sent may have gone to a peer further back.
 //   One that has moved on since tells a lost proxy's new self whose
-//   flagged event passes it, which may never reach the port's new self.
+//   flagged event passes it, or is answered there, which may never reach
+//   the port's new self: its closing went to that proxy.
 //   The proxy such a port leaves when it moves on after its pipe ended
 //   with its peer's loss is announced dead when it goes: the closing went
 //   with the peer, and whoever still points at the proxy may hear of the

@@ -927,10 +927,11 @@ int Node::OnObserveProxy(const PortName& port_name,
                                     << " passed on too often";
         break;
     }
-    // Its pipe ended with its peer's loss before it moved on: the event
-    // may never reach its new self, so the lost proxy's new self hears of
-    // the end here.
-    if (proxy_lost && port->state != Port::kReceiving && port->peer_lost && port->peer_closed) {
+    // Its pipe ended with a loss before it moved on: the event may never
+    // reach its new self, so the lost proxy's new self hears of the end
+    // here.
+    if (proxy_lost && port->state != Port::kReceiving && port->peer_closed &&
+        PipeEndedByLoss(port)) {
       ObserveClosureEventData closure;
       closure.last_sequence_num = port->next_sequence_num_to_send - 1;
       delegate_->ForwardMessage(

@@ -1991,6 +1991,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q0 Q>3 d03 T0 d30 Q>2 d03 P>3 d13 d31 d32 T1 d32 Q+ d13 Q>0 d20 T2 d21 "
        "x2[0,0,0,0] d13 d20 P>0 d21 d01",
        0, false},
+      // The pipe on n2; P moves to n4; Q sends 1 and moves to n1, and P
+      // sends 1 to the proxy Q left on n2, lost with n2. Told so, Q's self
+      // on n1 ends at the gap and moves on to n0, its closing going to P's
+      // proxy on n4 as P moves to n0 too; n4 is lost with it. P's event for that proxy is
+      // answered at Q's self on n1: P must hear there of the end as well.
+      {"a self that moved on ended at a gap, answering a lost proxy's event",
+       "n5 p2 q2 P>4 d24 d42 d24 d42 Q+ T0 Q>1 P+ d21 x2[0,0,0,0,2] d21 d14 d24 d24 P>0 d40 "
+       "d04 d41 d41 T1 d40 Q>0 x4[0,0,0,0,0] d40",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
