@@ -1653,6 +1653,10 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
+  bool ask_again = false;
+  ObserveProxyEventData again = {};
+  NodeName peer_node_name;
+  PortName peer_port_name;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1665,9 +1669,22 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name))
       remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+    // A proxy itself, still waiting for its own answer, asks again: that
+    // answer, from the end that would have answered the other, may have
+    // gone the same way.
+    if (!remove && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+        PeerReadsExtendedEvents(port->peer_node_name)) {
+      ask_again = true;
+      again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
+      again.flags = kObserveProxyFlagRetry;
+      peer_node_name = port->peer_node_name;
+      peer_port_name = port->peer_port_name;
+    }
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
+  if (ask_again)
+    ForwardObserveProxy(peer_node_name, peer_port_name, again);
   return true;
 }
 

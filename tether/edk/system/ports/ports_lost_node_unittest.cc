@@ -2000,6 +2000,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q2 P>4 d24 d42 d24 d42 Q+ T0 Q>1 P+ d21 x2[0,0,0,0,2] d21 d14 d24 d24 P>0 d40 "
        "d04 d41 d41 T1 d40 Q>0 x4[0,0,0,0,0] d40",
        1, false},
+      // The pipe on n0; Q moves to n4 and back to n0, P to n2 and on to n1;
+      // n2 is lost with P's answers to both of Q's proxies. The retry of
+      // the proxy on n0 comes round to the one on n4, its peer, which waits
+      // for its answer too: it must ask again, or stay.
+      {"a retry come round to a proxy that waits for an answer lost the same way",
+       "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 Q>0 d40 d02 d20 d04 d40 T1 d40 d04 d40 d02 "
+       "P>1 d21 x2[0,0,0,0,0] d23 d24",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
