@@ -186,7 +186,6 @@ class Node {
     kDelayAck,           // the peer, at a port that moves on itself
     kPassedAlready,      // a proxy the port was re-pointed past
     kEarlierSelfKeptIt,  // a lost proxy an earlier self was re-pointed past
-    kAnswerForLostPeer,  // a proxy of earlier selves, the peer lost
     kFromLostRoute,      // a proxy on a node the port lost a route to
     kPassedAnEnd,        // a lost proxy's event the other end passed on
     kPassOn,             // on round the cycle
@@ -292,11 +291,9 @@ class Node {
   // A proxy here waiting for its answer takes |node_name|, where a port
   // passed its event on to a new self, as a route: its sender is there.
   void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
-  // A port here that a port moving on to |node_name| sent to takes that
-  // node as a route, from |first_sequence_num|: its sender is there now.
-  void AddSenderRoute_Locked(const PortName& port_name,
-                             const NodeName& node_name,
-                             uint64_t first_sequence_num);
+  // A port here whose sender is now on |node_name| takes that node as a
+  // route.
+  void AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name);
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,
@@ -396,7 +393,7 @@ class Node {
   // Tells every node that a proxy died, in the basic form, and remembers it.
   void AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name);
   // What a dead proxy's announcement does where it arrives: the ports here
-  // that point at it end, and so do proxies here left with nothing to do.
+  // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
   // A proxy of this node's that is gone already is announced dead, and the
   // ports here pointing at it end; one still here goes its own way.
@@ -448,10 +445,6 @@ class Node {
                                    const std::vector<PortName>& forwarders,
                                    std::vector<ScopedMessage>* dropped_messages,
                                    std::vector<std::pair<NodeName, ScopedMessage>>* owed_messages);
-  // The same for those of the ports in |cut_off|, whose peer is lost, that
-  // now hear nothing more, or of the local ports that pointed at them when
-  // they were proxies and are gone; their carried ports are closed.
-  void EraseLocalForwardersTo(const std::vector<PortName>& cut_off);
   // Whether the ports from |start| on lead round this node back to it
   // without one whose peer is the port named.
   bool IsLocalCycleWithoutPeer(const PortName& start,
