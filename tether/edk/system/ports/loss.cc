@@ -1033,6 +1033,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortRef> proxies_to_remove;
+  std::vector<PortRef> proxies_gone;
   std::vector<PortName> left_basic_proxy;
   std::vector<PortName> basic_self_ended;
   std::vector<PortName> announced_instead;
@@ -1121,15 +1122,22 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             ports_to_notify.push_back(PortRef(entry.first, port));
             port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
           } else {
+            NodeName parked_from, before;
+            bool has_before;
+            const bool sender_lost =
+                port->message_queue.GetGap(&parked_from, &has_before, &before) &&
+                parked_from == node_name;
             ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
-            // Re-pointed past already, it need wait no more. The proxy it
-            // left on a node of the basic forms may wait for an answer that
-            // went with the loss too.
+            // Re-pointed past already, it need wait no more; what waited
+            // behind the gap came from the lost node, where its sender was.
+            // The proxy it left on a node of the basic forms may wait for
+            // an answer that went with the loss too.
             if (port->state == Port::kProxying && port->remove_proxy_on_last_message) {
               proxies_to_remove.push_back(PortRef(entry.first, port));
               if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
                 left_basic_proxy.push_back(entry.first);
-            }
+            } else if (sender_lost)
+              proxies_gone.push_back(PortRef(entry.first, port));
           }
         }
         continue;
@@ -1296,6 +1304,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     AnnounceDeadProxy(name_, name);
     EndPortsPointingAtDeadProxy(name_, name);
   }
+  for (const PortRef& proxy : proxies_gone)
+    EndProxyOfEndedPipe(proxy);
   for (const auto& ack : proxy_acks) {
     ObserveProxyAckEventData data;
     data.last_sequence_num = std::get<2>(ack);

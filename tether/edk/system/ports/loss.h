@@ -186,13 +186,14 @@ class Node;
 //   its peer (so too when a closing a loss made reaches that port: passed
 //   on to the peer, it never reaches that self); at a proxy, the port it
 //   forwards to is told, and the proxy stays until whoever sends to it is
-//   re-pointed past it, or closes. A proxy told its last number waits on
-//   its routes only, less the one whose answer told it, which came behind
-//   all that route sent, those whose first number lies past the next one
-//   it waits for, and those a later route starting at or before that
-//   number follows (they sent only what came); with none of them left to
-//   send, the pipe ends rather than wait, when its answer comes or a loss
-//   takes a route.
+//   re-pointed past it, or closes; at once, as a dead proxy does, when the
+//   loss ending it took the node what waits behind the gap came from. A
+//   proxy told its last number waits on its routes only, less the one whose
+//   answer told it, which came behind all that route sent, those whose
+//   first number lies past the next one it waits for, and those a later
+//   route starting at or before that number follows (they sent only what
+//   came); with none of them left to send, the pipe ends rather than wait,
+//   when its answer comes or a loss takes a route.
 // - Every ObserveProxy is bounded in hops; a retry passed on as far as
 //   that goes to the proxy's peer, as one come round: passed between the
 //   ends, it found nobody pointing at the proxy. A proxy told to end

@@ -1994,8 +1994,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // The pipe on n2; P moves to n4; Q sends 1 and moves to n1, and P
       // sends 1 to the proxy Q left on n2, lost with n2. Told so, Q's self
       // on n1 ends at the gap and moves on to n0, its closing going to P's
-      // proxy on n4 as P moves to n0 too; n4 is lost with it. P's event for that proxy is
-      // answered at Q's self on n1: P must hear there of the end as well.
+      // proxy on n4 as P moves to n0 too; n4 is lost with it. P's event for
+      // that proxy is answered at Q's self on n1: P must hear there of the
+      // end as well.
       {"a self that moved on ended at a gap, answering a lost proxy's event",
        "n5 p2 q2 P>4 d24 d42 d24 d42 Q+ T0 Q>1 P+ d21 x2[0,0,0,0,2] d21 d14 d24 d24 P>0 d40 "
        "d04 d41 d41 T1 d40 Q>0 x4[0,0,0,0,0] d40",
@@ -2007,6 +2008,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a retry come round to a proxy that waits for an answer lost the same way",
        "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 Q>0 d40 d02 d20 d04 d40 T1 d40 d04 d40 d02 "
        "P>1 d21 x2[0,0,0,0,0] d23 d24",
+       0, false},
+      // The pipe on n1; Q moves to n2, P n1 -> n0 -> n3, Q on to n0; n3 is
+      // lost with P's sends: Q's proxy on n2, ended in front of a gap whose
+      // messages came from n3, waits for an answer that went with n3.
+      {"a proxy ended at a gap, its sender's node lost",
+       "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 d10 T1 P>3 d03 T2 P+ x3[1,0,1,0] d32 Q>0 d12 d32 "
+       "d20",
        0, false},
   };
   for (const auto& c : kCases) {
