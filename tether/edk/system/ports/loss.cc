@@ -1006,8 +1006,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
 int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::vector<ScopedMessage> unreadable_messages;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
-  NodeName referring_node_name;
-  PortName referring_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1016,14 +1014,11 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     if (port->state != Port::kBuffering && port->state != Port::kProxying)
       return OK;
     // What it holds is for an end that takes nothing more; whoever still
-    // points at it hears of its end as of a dead proxy's, and the proxy it
-    // left in turn goes too.
+    // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     basic_referrer = BasicReferrerOf(port);
-    referring_node_name = port->referring_node_name;
-    referring_port_name = port->referring_port_name;
     port->referring_node_name = kInvalidNodeName;
     ErasePort_Locked(port_ref.name());
   }
@@ -1031,12 +1026,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
   AnnounceDeadProxy(name_, port_ref.name());
   DestroyAllPortsWithPeer(name_, port_ref.name());
-  if (basic_referrer.peer_node_name != kInvalidNodeName) {
+  if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
-  } else if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
-             !IsLost(referring_node_name)) {
-    ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
-  }
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
   return OK;

@@ -58,8 +58,7 @@ class Node;
 //   ends after what it can read. The proxy it left, which waits for an
 //   answer only that peer could give, is told the far end is gone
 //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
-//   announced, so that whoever still points at it ends too, and telling
-//   the proxy it left in turn.
+//   announced, so that whoever still points at it ends too.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self) and the port has not been
