@@ -1156,7 +1156,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PipeEnd> ended;
   std::vector<PipeEnd> basic_proxies;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
-  std::vector<std::tuple<NodeName, PortName, uint64_t>> proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1301,17 +1300,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         AddRoute(port, port->peer_node_name, port->adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->adoptable_node_name = kInvalidNodeName;
-        const uint64_t last_sent = port->next_sequence_num_to_send - 1;
-        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name, last_sent);
-        // The proxy the new self replaced, not lost, ends the pipe too if
-        // what it should forward went with the dead one, and goes once it
-        // has forwarded what it holds.
-        if (port->adoptable_proxy_node_name != kInvalidNodeName) {
-          lost_proxy_acks.emplace_back(port->adoptable_proxy_node_name,
-                                       port->adoptable_proxy_port_name, last_sent);
-          proxy_acks.emplace_back(port->adoptable_proxy_node_name,
-                                  port->adoptable_proxy_port_name, last_sent);
-        }
+        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                     port->next_sequence_num_to_send - 1);
         continue;
       }
       // Treat the loss as an immediate closure: what has not arrived from
@@ -1415,12 +1405,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     AnnounceDeadProxy(name_, name);
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
-  for (const auto& ack : proxy_acks) {
-    ObserveProxyAckEventData data;
-    data.last_sequence_num = std::get<2>(ack);
-    delegate_->ForwardMessage(
-        std::get<0>(ack), NewInternalMessage(std::get<1>(ack), EventType::kObserveProxyAck, data));
-  }
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);

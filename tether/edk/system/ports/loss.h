@@ -63,9 +63,8 @@ class Node;
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self) and the port has not been
 //   re-pointed since, goes on with that self instead, telling it the last
-//   number sent (LostProxyAck), and the proxy that self replaced, unless
-//   lost, as well (LostProxyAck, then ObserveProxyAck), as long as what
-//   the new self did not send can still come: from where the last message
+//   number sent (LostProxyAck), as long as what the new self did not send
+//   can still come: from where the last message
 //   in sequence came, a route from then on, unless that is the dead
 //   proxy's own node (the other side sent from there before it moved on,
 //   and what it sent after may have gone anywhere) or a later route starts
