@@ -67,8 +67,7 @@ class Node;
 //   can still come: from where the last message
 //   in sequence came, a route from then on, unless that is the dead
 //   proxy's own node (the other side sent from there before it moved on,
-//   and what it sent after may have gone anywhere) or a later route starts
-//   at or before the first missing number (that node sent no more), nor,
+//   and what it sent after may have gone anywhere), nor,
 //   when that self named itself for a lost proxy, any node but that one:
 //   the other side went from there straight to the new self, and what it
 //   sent in between, if anything, from there. A port
@@ -344,10 +343,6 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
-
-// Whether a route after the last at |node| starts at or before |number|:
-// |node| sent nothing from |number| on. False when |node| is no route.
-bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 
