@@ -1249,9 +1249,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // new self named itself, the port is re-pointed there, as the
       // proxy's own event would have done, and that self learns what went;
       // what it did not send comes from where the last message in sequence
-      // came from, while that node lives. A port that moved here may have
-      // left a proxy waiting on an answer that went with the dead one: it
-      // ends, telling that proxy, as below.
+      // came from, while that node lives.
       const uint64_t first = port->adoptable_first_sequence_num;
       NodeName owed_from;
       const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
@@ -1271,7 +1269,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
                         !HasLostRoute(port, owed_from);
       }
       if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
-          !port->peer_closed && owed_can_come && port->referring_node_name == kInvalidNodeName &&
+          !port->peer_closed && owed_can_come &&
           port->adoptable_node_name != kInvalidNodeName &&
           port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name) &&
           !IsDeadProxy(port->adoptable_node_name, port->adoptable_port_name)) {
