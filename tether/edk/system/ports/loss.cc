@@ -607,20 +607,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
         continue;
       }
       // One that forwards to a peer of the basic forms cannot ask that peer
-      // again, and the peer may have ended alone at the loss; and one that
-      // came from there, or from a node lost before, with every route lost
-      // gets nothing more. Either way the pipe ends at the proxy as if
-      // closed where it is, and whoever points at it ends.
-      const bool came_from_lost =
-          port->referring_node_name == node_name ||
-          (port->referring_node_name == kInvalidNodeName && HasLostRoute(port, node_name) &&
-           !port->routes.empty() && port->routes.front().forwarder);
+      // again, and the peer may have ended alone at the loss: the pipe ends
+      // at the proxy as if closed where it is, and whoever points at it
+      // ends.
       if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
           !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
-          ((!PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) ||
-           (came_from_lost && !port->routes.empty() &&
-            std::all_of(port->routes.begin(), port->routes.end(),
-                        [](const Port::Route& route) { return route.lost; })))) {
+          !PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) {
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         continue;
       }

@@ -78,9 +78,6 @@ class Node;
 //   through the peer it had then, which may be lost.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once.
-// - A proxy that came from a lost node, with every route of it lost, gets
-//   nothing more: the pipe ends after what it forwarded, and it goes as a
-//   dead proxy does; so too when that node was lost before the last route.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
