@@ -95,10 +95,7 @@ class Node;
 //   event reaches first. An event that finds a port of the cycle gone is
 //   answered that nothing more comes: the pipe ends after what has come,
 //   and a proxy that sent it, which no port will re-point past, goes as a
-//   dead proxy does. Unless a self of the other side there points at the
-//   lost proxy's new self already: the event goes to it, which answers as
-//   one re-pointed past that proxy does. An answer it gave the proxy went
-//   with it; one it gave the new self said the same.
+//   dead proxy does.
 // - A proxy's new self that passes on the event naming it, or sends one
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it
