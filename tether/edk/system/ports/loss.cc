@@ -851,9 +851,7 @@ void Node::EraseLocalForwarders_Locked(
   }
 }
 
-int Node::OnLostProxyAck(const PortName& port_name,
-                         uint64_t last_sequence_num,
-                         const NodeName& source) {
+int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     // Gone already at a closing a loss made, it is told the port it left
@@ -889,7 +887,6 @@ int Node::OnLostProxyAck(const PortName& port_name,
   NodeName peer_node_name;
   PortName peer_port_name;
   bool try_remove_proxy = false;
-  bool sender_lost = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -912,14 +909,6 @@ int Node::OnLostProxyAck(const PortName& port_name,
       port->peer_closed = true;
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
-      // The port that sent this sends to it from there now: once that node
-      // is lost, nobody re-points it past this one.
-      if (source != kInvalidNodeName && source != name_ &&
-          last_sequence_num != kInvalidSequenceNum) {
-        AddRoute(port, source, source, IsLost(source), last_sequence_num + 1);
-        UpdatePortsByNode(port_name, port);
-        sender_lost = IsLost(source);
-      }
       // Re-pointed past already, it need not wait for what cannot come.
       try_remove_proxy = port->state == Port::kProxying && port->remove_proxy_on_last_message;
     }
@@ -932,7 +921,7 @@ int Node::OnLostProxyAck(const PortName& port_name,
                         kObserveClosureFlagMadeByLoss);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.
-  if (last_sequence_num == kInvalidSequenceNum || sender_lost)
+  if (last_sequence_num == kInvalidSequenceNum)
     return EndProxyOfEndedPipe(port_ref);
   return OK;
 }

@@ -103,10 +103,6 @@ class Node;
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node.
-// - A proxy whose pipe ends at a LostProxyAck takes the node it came from
-//   as a route, from the number after the last: the port that sent it
-//   sends to the proxy from there now, and once that node is lost nobody
-//   re-points past the proxy, which goes as a dead proxy does.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
 //   that node. The node a message came from is one even when no event
