@@ -462,18 +462,6 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
 }
 
-void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {
-  PortRef proxy;
-  if (GetPort(proxy_name, &proxy) != OK)
-    return;
-  Port* port = proxy.port();
-  base::AutoLock lock(port->lock);
-  if (port->state != Port::kProxying || port->remove_proxy_on_last_message)
-    return;
-  AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
-  UpdatePortsByNode(proxy_name, port);
-}
-
 void Node::AddSenderRoute_Locked(const PortName& port_name,
                                  const NodeName& node_name,
                                  uint64_t first_sequence_num) {

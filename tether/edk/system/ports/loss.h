@@ -108,11 +108,10 @@ class Node;
 //   that node. The node a message came from is one even when no event
 //   named it: the proxy's sender may have moved on unseen, the events
 //   naming its new selves going round past this proxy's new self. A port
-//   here that moved on and passes such a proxy's event to its new self's
-//   node makes that node a route of the proxy: the proxy's sender is there
-//   now. So too, for any proxy's event, of a new self here that it names:
-//   whoever it re-points sends to that self from there, and a proxy that
-//   self leaves asks again when that node is lost. A retry that finds a
+//   here that moved on and passes a proxy's event naming a new self here
+//   to its own new self's node makes that node a route of the self named:
+//   whoever the event re-points sends to that self from there, and a proxy
+//   that self leaves asks again when that node is lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
 //   proxy does, and tells that peer the proxy sends nothing more: all it

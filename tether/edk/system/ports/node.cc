@@ -1137,16 +1137,9 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
-  // A local proxy's event that this port, which moved on, passes to
-  // its new self's node: the proxy's sender is there now, and so may
-  // be its answer.
-  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
-      event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
-      port->peer_node_name != name_) {
-    out->answer_from = port->peer_node_name;
-  }
-  // So too for a new self here that the event names: whoever it
-  // re-points sends to that self from there.
+  // A new self here that the event names, passed on by this port, which
+  // moved on, to its new self's node: whoever it re-points sends to that
+  // self from there.
   if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
       event.proxy_to_node_name == name_ && event.proxy_to_port_name != port_name &&
       port->peer_node_name != name_) {
@@ -1230,8 +1223,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     RememberDeadProxy(name_, port_name);
     delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
   }
-  if (out->answer_from != kInvalidNodeName)
-    AddAnswerRoute(event.proxy_port_name, out->answer_from);
   if (out->sender_at != kInvalidNodeName) {
     base::AutoLock ports_lock(ports_lock_);
     AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at, 0);

@@ -287,9 +287,6 @@ class Node {
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.
   void ReplaceProxiesLostWith(const NodeName& node_name);
-  // A proxy here waiting for its answer takes |node_name|, where a port
-  // passed its event on to a new self, as a route: its sender is there.
-  void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
   // A port here that a port moving on to |node_name| sent to takes that
   // node as a route, from |first_sequence_num|: its sender is there now.
   void AddSenderRoute_Locked(const PortName& port_name,
@@ -355,8 +352,6 @@ class Node {
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
     // A proxy on a node that reads more, told the far end is gone.
     PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
-    // The node a proxy here passes a local proxy's own event on to.
-    NodeName answer_from = kInvalidNodeName;
     // The node it passes on to an event naming a new self here.
     NodeName sender_at = kInvalidNodeName;
     // Re-pointed at a node already lost.
