@@ -82,21 +82,6 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 
 namespace {
 
-// Marks |port|'s forwarders on |node| as sending nothing more (a lost one
-// sent nothing more already); whether |counts| held for one of them.
-template <typename Counts>
-bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
-  bool any = false;
-  for (Port::Route& route : port->routes) {
-    if (route.forwarder && route.node == node) {
-      any |= counts(route);
-      route.spent = true;
-    }
-  }
-  port->has_lost_route |= any;
-  return any;
-}
-
 // What the node remembers of losses is bounded whatever peers do: the
 // oldest entry makes room.
 template <typename Entry, typename... Fields>
@@ -123,11 +108,15 @@ bool TakeRemembered(std::deque<Entry>* memory, const PortName& port_name, Entry*
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
   if (port->referring_node_name != node || port->referring_port_name != proxy)
     return false;
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.spent; });
-}
-
-bool SpendForwarder(Port* port, const NodeName& node) {
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
+  bool any = false;
+  for (Port::Route& route : port->routes) {
+    if (route.forwarder && route.node == node) {
+      any |= !route.spent;
+      route.spent = true;
+    }
+  }
+  port->has_lost_route |= any;
+  return any;
 }
 
 bool HasLostRoute(const Port* port, const NodeName& node) {
@@ -1561,9 +1550,6 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 }
 
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
-  bool remove = false;
-  std::vector<PipeEnd> ended;
-  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1571,13 +1557,9 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
         port->peer_port_name == event.proxy_port_name) {
       return false;
     }
-    // Round the cycle and back to the proxy's own peer: nobody points at
-    // the proxy, whose answer went with a lost node. What it forwarded
-    // came before the event, and it forwards nothing more.
-    if (SpendForwarder(port, event.proxy_node_name))
-      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
   }
-  FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
+  // Round the cycle and back to the proxy's own peer: nobody points at
+  // the proxy, whose answer went with a lost node.
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
   return true;
 }

@@ -114,8 +114,7 @@ class Node;
 //   that self leaves asks again when that node is lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
-//   proxy does, and tells that peer the proxy sends nothing more: all it
-//   forwarded came before the event. Its answer may only have been slow,
+//   proxy does. Its answer may only have been slow,
 //   though: a proxy told the far end is gone while messages it was to
 //   forward may still come (its answer, which says how many, not come yet,
 //   or naming more than it forwarded) tells its peer, once it knows, that
@@ -326,10 +325,6 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 // Marks the route through |proxy| on |node|, the proxy |port| left, as
 // sending nothing more: the proxy died. Whether there was one.
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
-
-// Marks |port|'s forwarders on |node| as sending nothing more; whether it
-// had any.
-bool SpendForwarder(Port* port, const NodeName& node);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 
