@@ -839,25 +839,17 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     return OK;
   }
   if (last_sequence_num == kLostProxyAckPeerGone) {
-    PipeEnd short_end = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
       base::AutoLock lock(port->lock);
-      const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
       // What it was still to forward goes with it, and its answer, which
       // says how much that is, may be still to come.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         RememberEndedUnanswered(port_name, port->peer_node_name, port->peer_port_name,
-                                forwarded);
-      } else if (port->state == Port::kProxying &&
-                 port->last_sequence_num_to_receive > forwarded) {
-        short_end = {port->peer_node_name, port->peer_port_name, forwarded,
-                     kObserveClosureFlagMadeByLoss};
+                                port->message_queue.next_sequence_num() - 1);
       }
     }
     EndProxyOfEndedPipe(port_ref);
-    if (short_end.peer_node_name != kInvalidNodeName)
-      TellPipesEnded({short_end});
     return OK;
   }
   uint64_t last_in_sequence;

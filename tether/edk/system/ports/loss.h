@@ -116,9 +116,9 @@ class Node;
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
 //   proxy does. Its answer may only have been slow,
 //   though: a proxy told the far end is gone while messages it was to
-//   forward may still come (its answer, which says how many, not come yet,
-//   or naming more than it forwarded) tells its peer, once it knows, that
-//   the pipe ended after what it forwarded.
+//   forward may still come (its answer, which says how many, not come yet)
+//   tells its peer, once it knows, that the pipe ended after what it
+//   forwarded.
 //   One that begins to ask with a route lost asks so too: the closing
 //   that would tell it of a port of the cycle gone may have vanished with
 //   that node.
