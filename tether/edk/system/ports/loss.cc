@@ -21,7 +21,7 @@ void AddRoute(Port* port,
               bool lost,
               uint64_t first_sequence_num,
               bool forwarder) {
-  std::vector<Port::Route>& routes = port->routes;
+  std::vector<Port::Route>& routes = port->mutable_history().routes;
   // One named with no first number gives way to the same route with one.
   if (!routes.empty() && routes.back().node == node && !routes.back().lost &&
       !routes.back().forwarder && routes.back().first_sequence_num == 0 &&
@@ -47,9 +47,9 @@ void NoteRouteNamedFromItsNode(Port* port,
                                const NodeName& source,
                                const NodeName& self) {
   // What a port here sends need not keep the order of the events here.
-  if (source != node || source == self || port->routes.empty())
+  if (source != node || source == self || port->history().routes.empty())
     return;
-  Port::Route& route = port->routes.back();
+  Port::Route& route = port->mutable_history().routes.back();
   if (route.node == node && !route.forwarder && route.first_sequence_num == 0 &&
       route.came_before_named == kInvalidSequenceNum) {
     route.came_before_named = port->message_queue.GetLastQueuedNum();
@@ -57,23 +57,24 @@ void NoteRouteNamedFromItsNode(Port* port,
 }
 
 void RememberPreviousPeer(Port* port) {
-  if (port->previous_peers.size() == Port::kMaxRoutes)
-    port->previous_peers.erase(port->previous_peers.begin());
-  port->previous_peers.push_back(
+  std::vector<Port::PreviousPeer>& previous_peers = port->mutable_history().previous_peers;
+  if (previous_peers.size() == Port::kMaxRoutes)
+    previous_peers.erase(previous_peers.begin());
+  previous_peers.push_back(
       {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
 }
 
 uint64_t FirstSentToPeer(const Port* port) {
-  uint64_t first = port->first_sequence_num_sent_here;
-  if (!port->previous_peers.empty())
-    first = std::max(first, port->previous_peers.back().last_sequence_num + 1);
+  uint64_t first = port->history().first_sequence_num_sent_here;
+  if (!port->history().previous_peers.empty())
+    first = std::max(first, port->history().previous_peers.back().last_sequence_num + 1);
   return first;
 }
 
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name) {
-  for (const Port::PreviousPeer& previous : port->previous_peers) {
+  for (const Port::PreviousPeer& previous : port->history().previous_peers) {
     if (previous.node_name == node && previous.port_name == port_name)
       return &previous;
   }
@@ -106,10 +107,10 @@ bool TakeRemembered(std::deque<Entry>* memory, const PortName& port_name, Entry*
 }  // namespace
 
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
-  if (port->referring_node_name != node || port->referring_port_name != proxy)
+  if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
     return false;
   bool any = false;
-  for (Port::Route& route : port->routes) {
+  for (Port::Route& route : port->mutable_history().routes) {
     if (route.forwarder && route.node == node) {
       any |= !route.spent;
       route.spent = true;
@@ -120,7 +121,7 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) 
 }
 
 bool HasLostRoute(const Port* port, const NodeName& node) {
-  for (const Port::Route& route : port->routes) {
+  for (const Port::Route& route : port->history().routes) {
     if (route.lost && route.node == node)
       return true;
   }
@@ -137,7 +138,7 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
   if (!ProxyWaits(port))
     return false;
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
-  const std::vector<Port::Route>& routes = port->routes;
+  const std::vector<Port::Route>& routes = port->history().routes;
   for (size_t i = 0; i < routes.size(); ++i) {
     const Port::Route& route = routes[i];
     if (route.lost || route.spent || route.first_sequence_num > next || route.forwarder ||
@@ -157,11 +158,11 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
 
 size_t FirstRoutePastNext(const Port* port) {
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
-  for (size_t i = 0; i < port->routes.size(); ++i) {
-    if (port->routes[i].first_sequence_num > next)
+  for (size_t i = 0; i < port->history().routes.size(); ++i) {
+    if (port->history().routes[i].first_sequence_num > next)
       return i;
   }
-  return port->routes.size();
+  return port->history().routes.size();
 }
 
 bool WaitsForMore(const Port* port) {
@@ -170,19 +171,19 @@ bool WaitsForMore(const Port* port) {
 }
 
 bool MayMissMessages(const Port* port) {
-  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size() ||
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->history().routes.size() ||
          WaitsForMore(port);
 }
 
 bool PipeEndedByLoss(const Port* port) {
-  return port->peer_lost || (port->peer_closed && port->has_lost_route);
+  return port->history().peer_lost || (port->peer_closed && port->has_lost_route);
 }
 
 bool GapCanBeFilled(const Port* port,
                     const NodeName& self,
                     bool self_can_send,
                     const NodeName& lost_now) {
-  const std::vector<Port::Route>& routes = port->routes;
+  const std::vector<Port::Route>& routes = port->history().routes;
   auto can_send = [&](const Port::Route& route) {
     return !route.lost && !route.spent && (route.node != self || self_can_send);
   };
@@ -443,7 +444,7 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
     if (port->state != Port::kProxying)
       return;
     // A route still there may yet bring its answer.
-    for (const Port::Route& route : port->routes) {
+    for (const Port::Route& route : port->history().routes) {
       if (!route.lost && !route.spent && (route.node != name_ || self_can_send))
         return;
     }
@@ -578,8 +579,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // proxy ends with the pipe.
       if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
           port->peer_closed && !port->remove_proxy_on_last_message &&
-          port->peer_node_name != node_name && !port->routes.empty() &&
-          port->routes.back().node == node_name && !port->routes.back().forwarder) {
+          port->peer_node_name != node_name && !port->history().routes.empty() &&
+          port->history().routes.back().node == node_name &&
+          !port->history().routes.back().forwarder) {
         proxies_gone.push_back(PortRef(entry.first, port));
         continue;
       }
@@ -596,19 +598,19 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // A proxy whose peer pointed at it from there may have had its
       // answer go with the node: it asks again.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-          port->referring_node_name != node_name && port->peer_node_name != node_name &&
+          port->history().referring_node_name != node_name && port->peer_node_name != node_name &&
           HasLostRoute(port, node_name)) {
         ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
         again.flags = kObserveProxyFlagRetry;
         events.emplace_back(port->peer_node_name, port->peer_port_name, again);
         continue;
       }
-      if (port->referring_node_name != node_name || port->peer_node_name == node_name ||
+      if (port->history().referring_node_name != node_name || port->peer_node_name == node_name ||
           port->state == Port::kUninitialized || port->state == Port::kClosed) {
         continue;
       }
       // Once: the proxy cannot be lost again.
-      port->referring_node_name = kInvalidNodeName;
+      port->mutable_history().referring_node_name = kInvalidNodeName;
       // A peer that reads the basic forms only cannot be re-pointed, nor
       // say what it sent through the lost proxy: the pipe ends here after
       // what came in sequence, and the peer is told as of a closing.
@@ -631,7 +633,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // from here to the port whose peer the proxy was.
       ObserveProxyEventData data = {};
       data.proxy_node_name = node_name;
-      data.proxy_port_name = port->referring_port_name;
+      data.proxy_port_name = port->history().referring_port_name;
       data.proxy_to_node_name = name_;
       data.proxy_to_port_name = entry.first;
       data.proxy_to_first_sequence_num = FirstSentToPeer(port);
@@ -742,7 +744,8 @@ void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
               if (!forwarder)
                 return true;
               base::AutoLock lock(forwarder->lock);
-              return std::none_of(forwarder->routes.begin(), forwarder->routes.end(),
+              return std::none_of(forwarder->history().routes.begin(),
+                                  forwarder->history().routes.end(),
                                   [](const Port::Route& route) { return !route.lost; });
             });
         port->local_forwarders.assign(kept, forwarders.end());
@@ -954,7 +957,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     basic_referrer = BasicReferrerOf(port);
-    port->referring_node_name = kInvalidNodeName;
+    if (port->history().referring_node_name != kInvalidNodeName)
+      port->mutable_history().referring_node_name = kInvalidNodeName;
     ErasePort_Locked(port_ref.name());
   }
   if (owed)
@@ -1010,9 +1014,9 @@ bool Node::MaySendFromHere(const PortRef& port_ref) {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
     if (port->state == Port::kReceiving || !port->has_lost_route ||
-        std::none_of(port->routes.begin(), port->routes.end(), [&](const Port::Route& route) {
-          return route.node == name_ && !route.lost;
-        })) {
+        std::none_of(
+            port->history().routes.begin(), port->history().routes.end(),
+            [&](const Port::Route& route) { return route.node == name_ && !route.lost; })) {
       return true;
     }
   }
@@ -1120,7 +1124,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (port->state == Port::kUninitialized)
         continue;
       if (node_lost) {
-        for (Port::Route& route : port->routes) {
+        for (Port::Route& route : port->mutable_history().routes) {
           if (route.node == node_name) {
             route.lost = true;
             port->has_lost_route = true;
@@ -1136,8 +1140,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // comes.
       if (!node_lost && !port->remove_proxy_on_last_message &&
           (port->state == Port::kProxying || port->state == Port::kBuffering) &&
-          port->basic_self_peer_node_name == node_name &&
-          port->basic_self_peer_port_name == port_name) {
+          port->history().basic_self_peer_node_name == node_name &&
+          port->history().basic_self_peer_port_name == port_name) {
         basic_self_ended.push_back(entry.first);
         continue;
       }
@@ -1147,9 +1151,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // and that peer, moved on, passes the closing on without telling
         // this port; the announcement may have gone with the node.
         if (port->state == Port::kReceiving && !port->peer_closed &&
-            !port->previous_peers.empty() &&
-            port->previous_peers.back().node_name == node_name &&
-            (node_lost || port->previous_peers.back().port_name == port_name) &&
+            !port->history().previous_peers.empty() &&
+            port->history().previous_peers.back().node_name == node_name &&
+            (node_lost || port->history().previous_peers.back().port_name == port_name) &&
             !PeerReadsExtendedEvents(port->peer_node_name)) {
           EndAfterInSequence(port, &ended, &unreadable_messages);
           ports_to_notify.push_back(PortRef(entry.first, port));
@@ -1200,7 +1204,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // proxy's own event would have done, and that self learns what went;
       // what it did not send comes from where the last message in sequence
       // came from, while that node lives.
-      const uint64_t first = port->adoptable_first_sequence_num;
+      const uint64_t first = port->history().adoptable_first_sequence_num;
       NodeName owed_from;
       const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
       // Not from the dead proxy's own node: the peer sent from there as
@@ -1213,24 +1217,25 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           owed_from = name_;
         // Named for a lost proxy, the other side went from that node
         // straight to the new self: only from there if it sent from there.
-        const NodeName& lost_self = port->adoptable_lost_node_name;
+        const NodeName& lost_self = port->history().adoptable_lost_node_name;
         owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
                         (lost_self == kInvalidNodeName || owed_from == lost_self) &&
                         !HasLostRoute(port, owed_from);
       }
-      if (!node_lost && port->state == Port::kReceiving && port->adoptable_goes_on &&
+      if (!node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
           !port->peer_closed && owed_can_come &&
-          port->adoptable_node_name != kInvalidNodeName &&
-          port->adoptable_node_name != node_name && !IsLost(port->adoptable_node_name) &&
-          !IsDeadProxy(port->adoptable_node_name, port->adoptable_port_name)) {
+          port->history().adoptable_node_name != kInvalidNodeName &&
+          port->history().adoptable_node_name != node_name &&
+          !IsLost(port->history().adoptable_node_name) &&
+          !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
         RememberPreviousPeer(port);
-        port->peer_node_name = port->adoptable_node_name;
-        port->peer_port_name = port->adoptable_port_name;
+        port->peer_node_name = port->history().adoptable_node_name;
+        port->peer_port_name = port->history().adoptable_port_name;
         if (owed)
           AddRoute(port, owed_from, kInvalidNodeName, false);
-        AddRoute(port, port->peer_node_name, port->adoptable_told_by, false, first);
+        AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
-        port->adoptable_node_name = kInvalidNodeName;
+        port->mutable_history().adoptable_node_name = kInvalidNodeName;
         lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                      port->next_sequence_num_to_send - 1);
         continue;
@@ -1239,7 +1244,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // the peer is lost, but what is queued in sequence can still be read,
       // and so can what waits behind a gap another route can still fill. A
       // closure seen before may have promised more than can now come.
-      port->peer_lost = true;
+      port->mutable_history().peer_lost = true;
       const uint64_t last = GapCanBeFilled(port, name_, self_can_send,
                                            node_lost ? node_name : kInvalidNodeName)
                                 ? port->message_queue.GetLastQueuedNum()
@@ -1258,13 +1263,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // would have given, goes once it has forwarded what it holds.
         // A proxy on a node that reads the basic forms only hears it as
         // a closing after what this port reads.
-        if (port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_ &&
-            !IsLost(port->referring_node_name)) {
-          if (PeerReadsExtendedEvents(port->referring_node_name)) {
-            lost_proxy_acks.emplace_back(port->referring_node_name, port->referring_port_name,
+        if (port->history().referring_node_name != kInvalidNodeName &&
+            port->history().referring_node_name != name_ &&
+            !IsLost(port->history().referring_node_name)) {
+          if (PeerReadsExtendedEvents(port->history().referring_node_name)) {
+            lost_proxy_acks.emplace_back(port->history().referring_node_name,
+                                         port->history().referring_port_name,
                                          kLostProxyAckPeerGone);
           } else {
-            basic_proxies.push_back({port->referring_node_name, port->referring_port_name,
+            basic_proxies.push_back({port->history().referring_node_name,
+                                     port->history().referring_port_name,
                                      port->last_sequence_num_to_receive});
             // It may forward more than it is told is the last, which this
             // port, once moved on or closed, no longer refuses. Once: the
@@ -1277,31 +1285,32 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // not gone with it (a dead proxy's node is not lost): the pipe's
         // closing goes there, and it learns what it may have lost with the
         // peer.
-        if (port->adoptable_node_name != kInvalidNodeName &&
-            port->adoptable_proxy_node_name == kInvalidNodeName &&
-            !(port->adoptable_node_name == node_name &&
-              (node_lost || port->adoptable_port_name == port_name)) &&
-            !IsLost(port->adoptable_node_name)) {
+        if (port->history().adoptable_node_name != kInvalidNodeName &&
+            port->history().adoptable_proxy_node_name == kInvalidNodeName &&
+            !(port->history().adoptable_node_name == node_name &&
+              (node_lost || port->history().adoptable_port_name == port_name)) &&
+            !IsLost(port->history().adoptable_node_name)) {
           RememberPreviousPeer(port);
-          port->peer_node_name = port->adoptable_node_name;
-          port->peer_port_name = port->adoptable_port_name;
-          AddRoute(port, port->peer_node_name, port->adoptable_told_by, false);
+          port->peer_node_name = port->history().adoptable_node_name;
+          port->peer_port_name = port->history().adoptable_port_name;
+          AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false);
           UpdatePortsByNode(entry.first, port);
-          port->adoptable_node_name = kInvalidNodeName;
+          port->mutable_history().adoptable_node_name = kInvalidNodeName;
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        port->next_sequence_num_to_send - 1);
           ended.push_back(PipeEndOf(port));
-        } else if (port->adoptable_node_name != kInvalidNodeName &&
-                   port->adoptable_proxy_node_name != kInvalidNodeName &&
-                   !(port->adoptable_proxy_node_name == node_name &&
-                     (node_lost || port->adoptable_proxy_port_name == port_name)) &&
-                   !IsLost(port->adoptable_proxy_node_name)) {
+        } else if (port->history().adoptable_node_name != kInvalidNodeName &&
+                   port->history().adoptable_proxy_node_name != kInvalidNodeName &&
+                   !(port->history().adoptable_proxy_node_name == node_name &&
+                     (node_lost || port->history().adoptable_proxy_port_name == port_name)) &&
+                   !IsLost(port->history().adoptable_proxy_node_name)) {
           // Named straight by a new self it does not go on with: the
           // closing goes through the proxy that self replaced, which waits
           // on an answer that went with the peer.
-          ended.push_back({port->adoptable_proxy_node_name, port->adoptable_proxy_port_name,
+          ended.push_back({port->history().adoptable_proxy_node_name,
+                           port->history().adoptable_proxy_port_name,
                            port->next_sequence_num_to_send - 1});
-          port->adoptable_node_name = kInvalidNodeName;
+          port->mutable_history().adoptable_node_name = kInvalidNodeName;
         }
       }
       if (port->state != Port::kReceiving) {
@@ -1355,13 +1364,14 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
 }
 
 Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
-  if (limited_to_basic_forms_ || port->referring_node_name == kInvalidNodeName ||
-      port->referring_node_name == name_ || PeerReadsExtendedEvents(port->referring_node_name) ||
-      IsLost(port->referring_node_name)) {
+  if (limited_to_basic_forms_ || port->history().referring_node_name == kInvalidNodeName ||
+      port->history().referring_node_name == name_ ||
+      PeerReadsExtendedEvents(port->history().referring_node_name) ||
+      IsLost(port->history().referring_node_name)) {
     return {kInvalidNodeName, kInvalidPortName, 0};
   }
   // It has forwarded what came here from it, in order.
-  return {port->referring_node_name, port->referring_port_name,
+  return {port->history().referring_node_name, port->history().referring_port_name,
           port->message_queue.next_sequence_num() - 1};
 }
 
@@ -1375,8 +1385,9 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
   // and its death reaches the proxy it left in turn.
   return port->peer_closed &&
          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
-         !limited_to_basic_forms_ && port->referring_node_name != kInvalidNodeName &&
-         port->referring_node_name != name_ && !IsLost(port->referring_node_name);
+         !limited_to_basic_forms_ && port->history().referring_node_name != kInvalidNodeName &&
+         port->history().referring_node_name != name_ &&
+         !IsLost(port->history().referring_node_name);
 }
 
 bool Node::GoesAsDeadProxy(const Port* port) {
@@ -1385,7 +1396,7 @@ bool Node::GoesAsDeadProxy(const Port* port) {
   // port left on such a node may forward past the end it was told, which
   // nothing here refuses for it any more: whoever still points at the
   // proxy hears of the end from nobody else.
-  return port->peer_lost;
+  return port->history().peer_lost;
 }
 
 // static
@@ -1494,10 +1505,11 @@ void Node::AddPipeEnds(const Port* port, std::vector<PipeEnd>* ended) {
   ended->push_back(PipeEndOf(port));
   // A new self of the other side that named itself straight may point at
   // this port past its peer, and would not hear of the end from there.
-  if (port->adoptable_goes_on && port->adoptable_node_name != kInvalidNodeName &&
-      (port->adoptable_node_name != port->peer_node_name ||
-       port->adoptable_port_name != port->peer_port_name)) {
-    ended->push_back({port->adoptable_node_name, port->adoptable_port_name,
+  if (port->history().adoptable_goes_on &&
+      port->history().adoptable_node_name != kInvalidNodeName &&
+      (port->history().adoptable_node_name != port->peer_node_name ||
+       port->history().adoptable_port_name != port->peer_port_name)) {
+    ended->push_back({port->history().adoptable_node_name, port->history().adoptable_port_name,
                       port->next_sequence_num_to_send - 1});
   }
 }

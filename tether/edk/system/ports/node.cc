@@ -650,9 +650,10 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
       // a last number no less than what it forwarded.
       const NodeName& from = message->source_node();
       if (!can_accept && !refused && port->peer_closed && from != kInvalidNodeName &&
-          from != name_ && from == port->referring_node_name && !limited_to_basic_forms_ &&
-          !PeerReadsExtendedEvents(from) && sequence_num > port->last_sequence_num_to_receive) {
-        endings_now().ended.push_back({from, port->referring_port_name, sequence_num});
+          from != name_ && from == port->history().referring_node_name &&
+          !limited_to_basic_forms_ && !PeerReadsExtendedEvents(from) &&
+          sequence_num > port->last_sequence_num_to_receive) {
+        endings_now().ended.push_back({from, port->history().referring_port_name, sequence_num});
       }
 
       if (can_accept) {
@@ -662,7 +663,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         // lost before its answer comes.
         if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
             from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
-            std::none_of(port->routes.begin(), port->routes.end(),
+            std::none_of(port->history().routes.begin(), port->history().routes.end(),
                          [&from](const Port::Route& route) { return route.node == from; })) {
           AddRoute(port.get(), from, kInvalidNodeName, IsLost(from));
           UpdatePortsByNode(port_name, port.get());
@@ -870,7 +871,7 @@ int Node::OnObserveProxy(const PortName& port_name,
         // and kept what it sent through it: at most what came before this
         // self's first number.
         ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                            port->first_sequence_num_sent_here - 1);
+                            port->history().first_sequence_num_sent_here - 1);
         break;
       case ObserveProxyStep::kAnswerForLostPeer:
         // A proxy of this port's earlier selves, whose answer would come from
@@ -899,7 +900,7 @@ int Node::OnObserveProxy(const PortName& port_name,
                                  port->peer_port_name == event.proxy_to_port_name;
         ForwardLostProxyAck(
             event.proxy_to_node_name, event.proxy_to_port_name,
-            sends_to_it ? port->first_sequence_num_sent_here - 1 : kInvalidSequenceNum);
+            sends_to_it ? port->history().first_sequence_num_sent_here - 1 : kInvalidSequenceNum);
         break;
       }
       case ObserveProxyStep::kPassOn:
@@ -921,7 +922,8 @@ int Node::OnObserveProxy(const PortName& port_name,
     // Its pipe ended with its peer's loss before it moved on: the event
     // may never reach its new self, so the lost proxy's new self hears of
     // the end here.
-    if (proxy_lost && port->state != Port::kReceiving && port->peer_lost && port->peer_closed) {
+    if (proxy_lost && port->state != Port::kReceiving && port->history().peer_lost &&
+        port->peer_closed) {
       ObserveClosureEventData closure;
       closure.last_sequence_num = port->next_sequence_num_to_send - 1;
       delegate_->ForwardMessage(
@@ -959,22 +961,22 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       (*previous = FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name))) {
     return ObserveProxyStep::kPassedAlready;
   }
-  if (proxy_lost && receiving && port->first_sequence_num_sent_here > 0 &&
+  if (proxy_lost && receiving && port->history().first_sequence_num_sent_here > 0 &&
       port->peer_node_name == event.proxy_to_node_name &&
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if ((event.flags & ~kObserveProxyFlagRetry) == 0 && receiving && port->peer_lost &&
+  if ((event.flags & ~kObserveProxyFlagRetry) == 0 && receiving && port->history().peer_lost &&
       port->peer_closed &&
       (IsLost(port->peer_node_name) || IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
-      event.proxy_to_node_name == port->referring_node_name &&
-      event.proxy_to_port_name == port->referring_port_name && !limited_to_basic_forms_) {
+      event.proxy_to_node_name == port->history().referring_node_name &&
+      event.proxy_to_port_name == port->history().referring_port_name && !limited_to_basic_forms_) {
     return ObserveProxyStep::kAnswerForLostPeer;
   }
   if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name))
     return ObserveProxyStep::kFromLostRoute;
   if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) && receiving &&
-      port->first_sequence_num_sent_here > 0) {
+      port->history().first_sequence_num_sent_here > 0) {
     return ObserveProxyStep::kPassedAnEnd;
   }
   if ((*hops = CountObserveProxyHop(event, port->peer_node_name)) != 0)
@@ -998,11 +1000,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   port->peer_port_name = event.proxy_to_port_name;
   // Reached it: past it, it would only be a port that moved on. A self
   // that named itself is behind any self the port is re-pointed at.
-  if (port->adoptable_node_name == port->peer_node_name &&
-      port->adoptable_port_name == port->peer_port_name) {
-    port->adoptable_node_name = kInvalidNodeName;
+  if (port->history().adoptable_node_name == port->peer_node_name &&
+      port->history().adoptable_port_name == port->peer_port_name) {
+    port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
-  port->adoptable_goes_on = false;
+  port->mutable_history().adoptable_goes_on = false;
   // The event may have been on its way when that node was lost.
   AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
            adopt ? 0 : event.proxy_to_first_sequence_num);
@@ -1063,31 +1065,32 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       PeerReadsExtendedEvents(from) &&
       !(event.proxy_to_node_name == port->peer_node_name &&
         event.proxy_to_port_name == port->peer_port_name) &&
-      !(event.proxy_to_node_name == port->referring_node_name &&
-        event.proxy_to_port_name == port->referring_port_name);
+      !(event.proxy_to_node_name == port->history().referring_node_name &&
+        event.proxy_to_port_name == port->history().referring_port_name);
   // Ended already with its peer's death, which that self does not
   // know of: the end goes to it through the proxy it replaced.
-  if (from_new_self && !proxy_lost && port->peer_lost && port->peer_closed) {
+  if (from_new_self && !proxy_lost && port->history().peer_lost && port->peer_closed) {
     out->ended.push_back({event.proxy_node_name, event.proxy_port_name,
                           port->next_sequence_num_to_send - 1});
   }
   // A lost proxy's new self is also where the pipe's closing goes.
-  const bool keeps_lost = !proxy_lost && port->adoptable_node_name != kInvalidNodeName &&
-                          port->adoptable_proxy_node_name == kInvalidNodeName;
+  const bool keeps_lost = !proxy_lost && port->history().adoptable_node_name != kInvalidNodeName &&
+                          port->history().adoptable_proxy_node_name == kInvalidNodeName;
   // Never one that the self kept replaced: it moved on, its event late.
-  const bool replaced = port->adoptable_node_name != kInvalidNodeName &&
-                        port->adoptable_proxy_port_name == event.proxy_to_port_name;
+  const bool replaced = port->history().adoptable_node_name != kInvalidNodeName &&
+                        port->history().adoptable_proxy_port_name == event.proxy_to_port_name;
   if (((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
        (from_new_self && !keeps_lost)) &&
       !replaced) {
-    port->adoptable_goes_on = from_new_self;
-    port->adoptable_node_name = event.proxy_to_node_name;
-    port->adoptable_port_name = event.proxy_to_port_name;
-    port->adoptable_told_by = source;
-    port->adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
-    port->adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
-    port->adoptable_proxy_port_name = event.proxy_port_name;
-    port->adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
+    Port::History& history = port->mutable_history();
+    history.adoptable_goes_on = from_new_self;
+    history.adoptable_node_name = event.proxy_to_node_name;
+    history.adoptable_port_name = event.proxy_to_port_name;
+    history.adoptable_told_by = source;
+    history.adoptable_first_sequence_num = event.proxy_to_first_sequence_num;
+    history.adoptable_proxy_node_name = proxy_lost ? kInvalidNodeName : event.proxy_node_name;
+    history.adoptable_proxy_port_name = event.proxy_port_name;
+    history.adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
   }
   // Straight from a new self to a proxy it sends to: the proxy learns
   // where those messages start, and the pipe ends at it when only lost
@@ -1102,10 +1105,11 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   }
   // Re-pointing a new self of the basic forms past its peer.
   if (port->state != Port::kReceiving && event.flags == 0 &&
-      event.proxy_node_name == port->basic_self_peer_node_name &&
-      event.proxy_port_name == port->basic_self_peer_port_name) {
-    port->basic_self_peer_node_name = event.proxy_to_node_name;
-    port->basic_self_peer_port_name = event.proxy_to_port_name;
+      event.proxy_node_name == port->history().basic_self_peer_node_name &&
+      event.proxy_port_name == port->history().basic_self_peer_port_name) {
+    Port::History& history = port->mutable_history();
+    history.basic_self_peer_node_name = event.proxy_to_node_name;
+    history.basic_self_peer_port_name = event.proxy_to_port_name;
     UpdatePortsByNode(port_name, port);
   }
   // Pass it on around the cycle.
@@ -1133,8 +1137,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // peer's loss to a peer of the basic forms, which, re-pointed at it,
   // hears of the end from nobody.
   if (forwarded && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
-      port->peer_lost && port->peer_closed && to_itself && port->peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
+      port->history().peer_lost && port->peer_closed && to_itself &&
+      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
   // A new self here that the event names, passed on by this port, which
@@ -1151,9 +1155,9 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // answer may have gone with it.
   if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
       event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_ &&
-      (from != port->referring_node_name ||
+      (from != port->history().referring_node_name ||
        (event.proxy_node_name == from &&
-        event.proxy_port_name != port->referring_port_name))) {
+        event.proxy_port_name != port->history().referring_port_name))) {
     RememberRetryPassed(port->peer_node_name, event);
   }
   if (forwarded || limited_to_basic_forms_)
@@ -1177,12 +1181,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
                           port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
   }
   // The proxy it left waits for an answer from that peer.
-  if (port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_ &&
-      !IsLost(port->referring_node_name)) {
-    if (PeerReadsExtendedEvents(port->referring_node_name)) {
-      out->referrer = {port->referring_node_name, port->referring_port_name, 0};
+  if (port->history().referring_node_name != kInvalidNodeName &&
+      port->history().referring_node_name != name_ &&
+      !IsLost(port->history().referring_node_name)) {
+    if (PeerReadsExtendedEvents(port->history().referring_node_name)) {
+      out->referrer = {port->history().referring_node_name, port->history().referring_port_name, 0};
     } else {
-      out->basic_proxy = {port->referring_node_name, port->referring_port_name,
+      out->basic_proxy = {port->history().referring_node_name, port->history().referring_port_name,
                           port->last_sequence_num_to_receive};
     }
   }
@@ -1266,7 +1271,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     }
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes.
-    for (Port::Route& route : port->routes)
+    for (Port::Route& route : port->mutable_history().routes)
       route.spent |= route.node == source;
     if (ProxyWaitsInVain(port, name_, pointed_at))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
@@ -1317,8 +1322,8 @@ int Node::OnObserveClosure(const PortName& port_name,
       // ended there and passes on a later number it was told, would wait
       // for messages past its end that it refused: it hears its end again.
       if (source != kInvalidNodeName && source != name_ &&
-          source == port->referring_node_name && !PeerReadsExtendedEvents(source)) {
-        basic_end_again = {source, port->referring_port_name,
+          source == port->history().referring_node_name && !PeerReadsExtendedEvents(source)) {
+        basic_end_again = {source, port->history().referring_port_name,
                            port->last_sequence_num_to_receive};
       }
       last_sequence_num = port->last_sequence_num_to_receive;
@@ -1334,7 +1339,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     // come, nothing.
     const bool ended_ahead = port->state != Port::kReceiving && source != kInvalidNodeName &&
                              source == port->peer_node_name &&
-                             source != port->referring_node_name &&
+                             source != port->history().referring_node_name &&
                              !PeerReadsExtendedEvents(source) && !limited_to_basic_forms_;
     if (ended_ahead && port->has_lost_route)
       last_sequence_num = passed;
@@ -1375,11 +1380,11 @@ int Node::OnObserveClosure(const PortName& port_name,
       // A closing a loss made, passed on to the peer, never reaches a new
       // self of the other side that named itself straight: it may point
       // at this port past that peer.
-      if (pass_on && (flags & kObserveClosureFlagMadeByLoss) && port->adoptable_goes_on &&
-          port->adoptable_node_name != kInvalidNodeName &&
-          (port->adoptable_node_name != port->peer_node_name ||
-           port->adoptable_port_name != port->peer_port_name)) {
-        new_self = {port->adoptable_node_name, port->adoptable_port_name,
+      if (pass_on && (flags & kObserveClosureFlagMadeByLoss) && port->history().adoptable_goes_on &&
+          port->history().adoptable_node_name != kInvalidNodeName &&
+          (port->history().adoptable_node_name != port->peer_node_name ||
+           port->history().adoptable_port_name != port->peer_port_name)) {
+        new_self = {port->history().adoptable_node_name, port->history().adoptable_port_name,
                     port->next_sequence_num_to_send - 1};
       }
       // Nothing numbered after the last can be read; what is parked there
@@ -1395,8 +1400,9 @@ int Node::OnObserveClosure(const PortName& port_name,
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);
       if (ended_ahead && basic_referrer.peer_node_name == kInvalidNodeName &&
-          port->referring_node_name != kInvalidNodeName && port->referring_node_name != name_) {
-        referrer = {port->referring_node_name, port->referring_port_name, 0};
+          port->history().referring_node_name != kInvalidNodeName &&
+          port->history().referring_node_name != name_) {
+        referrer = {port->history().referring_node_name, port->history().referring_port_name, 0};
       }
     }
 
@@ -1544,11 +1550,11 @@ void Node::ErasePort_Locked(const PortName& port_name) {
 void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   port->lock.AssertAcquired();
   std::vector<NodeName> nodes;
-  nodes.reserve(4 + 2 * port->routes.size());
+  nodes.reserve(4 + 2 * port->history().routes.size());
   nodes.push_back(port->peer_node_name);
-  nodes.push_back(port->referring_node_name);
-  nodes.push_back(port->basic_self_peer_node_name);
-  for (const Port::Route& route : port->routes) {
+  nodes.push_back(port->history().referring_node_name);
+  nodes.push_back(port->history().basic_self_peer_node_name);
+  for (const Port::Route& route : port->history().routes) {
     nodes.push_back(route.node);
     nodes.push_back(route.told_by);
   }
@@ -1675,8 +1681,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   UpdatePortsByNode(port1_ref.name(), port1);
   port0->local_peer = nullptr;
   port1->local_peer = nullptr;
-  port0->merge_proxy = true;
-  port1->merge_proxy = true;
+  port0->mutable_history().merge_proxy = true;
+  port1->mutable_history().merge_proxy = true;
   port0->state = Port::kBuffering;
   if (port0->peer_closed)
     port0->remove_proxy_on_last_message = true;
@@ -1722,8 +1728,8 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   UpdatePortsByNode(port1_ref.name(), port1);
   port0->remove_proxy_on_last_message = false;
   port1->remove_proxy_on_last_message = false;
-  port0->merge_proxy = false;
-  port1->merge_proxy = false;
+  port0->mutable_history().merge_proxy = false;
+  port1->mutable_history().merge_proxy = false;
   port0->state = Port::kReceiving;
   port1->state = Port::kReceiving;
   return ERROR_PORT_STATE_UNEXPECTED;
@@ -1763,8 +1769,9 @@ void Node::WillSendPort(const LockedPort& port,
     AddSenderRoute_Locked(port->peer_port_name, to_node_name, port->next_sequence_num_to_send);
 
   if (!limited_to_basic_forms_ && to_node_name != name_ && !PeerReadsExtendedEvents(to_node_name)) {
-    port->basic_self_peer_node_name = port->peer_node_name;
-    port->basic_self_peer_port_name = port->peer_port_name;
+    Port::History& history = port->mutable_history();
+    history.basic_self_peer_node_name = port->peer_node_name;
+    history.basic_self_peer_port_name = port->peer_port_name;
   }
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;
@@ -1798,9 +1805,10 @@ int Node::AcceptPort(const PortName& port_name,
            << " [peer_closed=" << port->peer_closed
            << "; last_sequence_num_to_receive=" << port->last_sequence_num_to_receive << "]";
 
-  port->referring_node_name = port_descriptor.referring_node_name;
-  port->referring_port_name = port_descriptor.referring_port_name;
-  port->first_sequence_num_sent_here = port_descriptor.next_sequence_num_to_send;
+  Port::History& history = port->mutable_history();
+  history.referring_node_name = port_descriptor.referring_node_name;
+  history.referring_port_name = port_descriptor.referring_port_name;
+  history.first_sequence_num_sent_here = port_descriptor.next_sequence_num_to_send;
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
@@ -1971,7 +1979,8 @@ ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port, const Port
   data.proxy_to_node_name = port->peer_node_name;
   data.proxy_to_port_name = port->peer_port_name;
   // A sent port's new self goes on numbering where it left off.
-  data.proxy_to_first_sequence_num = port->merge_proxy ? 0 : port->next_sequence_num_to_send;
+  data.proxy_to_first_sequence_num =
+      port->history().merge_proxy ? 0 : port->next_sequence_num_to_send;
   return data;
 }
 

@@ -4,6 +4,8 @@ namespace tether {
 namespace edk {
 namespace ports {
 
+const Port::History Port::kNoHistory;
+
 Port::Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive)
     : state(kUninitialized),
       remove_proxy_on_last_message(false),

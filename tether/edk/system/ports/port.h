@@ -18,7 +18,7 @@ namespace edk {
 namespace ports {
 
 // One end of a port pair, or a proxy left behind by one. Every field is
-// read and written under |lock|.
+// read and written under |lock|, but for the two lists the node keeps.
 class Port : public base::RefCountedThreadSafe<Port> {
  public:
   enum State {
@@ -29,25 +29,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     kClosed = 4,
   };
 
-  Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);
-  Port(const Port&) = delete;
-  Port& operator=(const Port&) = delete;
-
-  // A line apart from the reference count, which a sender to this port
-  // counts once a message while the port's reader takes the lock; what both
-  // read under the lock for each message follows it on its line.
-  alignas(64) base::Lock lock;
-  State state;
-  bool remove_proxy_on_last_message;
-  bool peer_closed;
-  uint64_t last_sequence_num_to_receive;
-  MessageQueue message_queue;
-  NodeName peer_node_name;
-  PortName peer_port_name;
-  uint64_t next_sequence_num_to_send;
-  // An ObserveProxyAck this port owes another proxy, sent when it is erased.
-  std::unique_ptr<std::pair<NodeName, ScopedMessage>> send_on_proxy_removal;
-  scoped_refptr<UserData> user_data;
   // The nodes this port's messages can come from, in the order their
   // numbers run: the node it was sent from, then where each of its peers
   // was. Messages from one route arrive in order, and a route's messages
@@ -77,59 +58,71 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t came_before_named;
   };
   static constexpr size_t kMaxRoutes = 8;
-  std::vector<Route> routes;
-  // Set once a route is lost, so that only such ports look for gaps that
-  // can no longer fill as messages come.
-  bool has_lost_route = false;
-  // Made by a merge: what this proxy forwards to sends through the other
-  // merged port first, so it cannot say where its messages start.
-  bool merge_proxy = false;
-  // The adoptable self below named itself straight from the other side:
-  // when a dead proxy was the peer, the pipe goes on with it.
-  bool adoptable_goes_on = false;
-  // For a port that arrived from elsewhere: the proxy it left there and the
-  // number it went on sending from. When that proxy's node is lost, the
-  // peer may still point at it, and this port re-points the peer itself.
-  NodeName referring_node_name;
-  PortName referring_port_name;
-  uint64_t first_sequence_num_sent_here = 0;
-  // The pipe ended with the loss of a peer: its node, or a proxy that
-  // died. Each new self the port is re-pointed at after it hears so.
-  bool peer_lost = false;
-  // The proxies this port last re-pointed past, oldest first, and the last
-  // number it sent each, for a new self of a lost proxy that asks again:
-  // the port may have moved on past the new self before it asks.
   struct PreviousPeer {
     NodeName node_name;
     PortName port_name;
     uint64_t last_sequence_num;
   };
-  std::vector<PreviousPeer> previous_peers;
-  // The new self of a lost proxy, as a flagged event named it while this
-  // port's peer still lived, and the node that passed the event: the port
-  // takes it up if its peer is lost too, so that its closing gets there.
-  NodeName adoptable_node_name;
-  PortName adoptable_port_name;
-  NodeName adoptable_told_by;
-  // The first number it sent, 0 when unknown.
-  uint64_t adoptable_first_sequence_num = 0;
-  // The proxy it replaces, when that one is not lost: whoever takes the
-  // new self up answers it as its pointer would have.
-  NodeName adoptable_proxy_node_name;
-  PortName adoptable_proxy_port_name;
-  // When it replaces a lost proxy: that proxy's node.
-  NodeName adoptable_lost_node_name;
-  // For a proxy whose new self is on a node of the basic forms: that
-  // self's peer, as this proxy last passed it on. Such a node ends the self
-  // alone when that peer dies.
-  NodeName basic_self_peer_node_name;
-  PortName basic_self_peer_port_name;
-  // The peer when it is on this node, as last looked up, so that sending
-  // need not look it up under the node lock each time; it only counts
-  // while its name is |peer_port_name| and it is receiving. Held only
-  // while this port is receiving, which ends the cycle two peers make.
-  scoped_refptr<Port> local_peer;
-  PortName local_peer_name;
+
+  // What a port keeps of its pipe's past, by which a loss is judged. Made
+  // on the first write, so that a port that neither moves nor meets a loss
+  // carries none; while it is absent, history() gives the defaults.
+  struct History {
+    std::vector<Route> routes;
+    // Made by a merge: what this proxy forwards to sends through the other
+    // merged port first, so it cannot say where its messages start.
+    bool merge_proxy = false;
+    // The adoptable self below named itself straight from the other side:
+    // when a dead proxy was the peer, the pipe goes on with it.
+    bool adoptable_goes_on = false;
+    // The pipe ended with the loss of a peer: its node, or a proxy that
+    // died. Each new self the port is re-pointed at after it hears so.
+    bool peer_lost = false;
+    // For a port that arrived from elsewhere: the proxy it left there and
+    // the number it went on sending from. When that proxy's node is lost,
+    // the peer may still point at it, and this port re-points the peer
+    // itself.
+    NodeName referring_node_name;
+    PortName referring_port_name;
+    uint64_t first_sequence_num_sent_here = 0;
+    // The proxies this port last re-pointed past, oldest first, and the
+    // last number it sent each, for a new self of a lost proxy that asks
+    // again: the port may have moved on past the new self before it asks.
+    std::vector<PreviousPeer> previous_peers;
+    // The new self of a lost proxy, as a flagged event named it while this
+    // port's peer still lived, and the node that passed the event: the port
+    // takes it up if its peer is lost too, so that its closing gets there.
+    NodeName adoptable_node_name;
+    PortName adoptable_port_name;
+    NodeName adoptable_told_by;
+    // The first number it sent, 0 when unknown.
+    uint64_t adoptable_first_sequence_num = 0;
+    // The proxy it replaces, when that one is not lost: whoever takes the
+    // new self up answers it as its pointer would have.
+    NodeName adoptable_proxy_node_name;
+    PortName adoptable_proxy_port_name;
+    // When it replaces a lost proxy: that proxy's node.
+    NodeName adoptable_lost_node_name;
+    // For a proxy whose new self is on a node of the basic forms: that
+    // self's peer, as this proxy last passed it on. Such a node ends the
+    // self alone when that peer dies.
+    NodeName basic_self_peer_node_name;
+    PortName basic_self_peer_port_name;
+  };
+
+  Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);
+  Port(const Port&) = delete;
+  Port& operator=(const Port&) = delete;
+
+  const History& history() const { return history_ ? *history_ : kNoHistory; }
+  History& mutable_history() {
+    if (!history_)
+      history_ = std::make_unique<History>();
+    return *history_;
+  }
+
+  // The lists the node keeps under its own locks share the line of the
+  // reference count: no message touches them.
   // Proxies on this node made to forward to this port. Once it can take
   // nothing more they hold nothing for anyone, and their removal may wait
   // on an answer from a node that never gives it. Guarded by the node lock,
@@ -139,9 +132,37 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // under that one's lock.
   std::vector<NodeName> listed_under;
 
+  // A line apart from the reference count, which a sender to this port
+  // counts once a message while the port's reader takes the lock; what both
+  // read under the lock for each message follows it on its line.
+  alignas(64) base::Lock lock;
+  State state;
+  bool remove_proxy_on_last_message;
+  bool peer_closed;
+  // Set once a route is lost, so that only such ports look for gaps that
+  // can no longer fill as messages come.
+  bool has_lost_route = false;
+  uint64_t last_sequence_num_to_receive;
+  MessageQueue message_queue;
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  uint64_t next_sequence_num_to_send;
+  // An ObserveProxyAck this port owes another proxy, sent when it is erased.
+  std::unique_ptr<std::pair<NodeName, ScopedMessage>> send_on_proxy_removal;
+  scoped_refptr<UserData> user_data;
+  // The peer when it is on this node, as last looked up, so that sending
+  // need not look it up under the node lock each time; it only counts
+  // while its name is |peer_port_name| and it is receiving. Held only
+  // while this port is receiving, which ends the cycle two peers make.
+  scoped_refptr<Port> local_peer;
+  PortName local_peer_name;
+
  private:
   friend class base::RefCountedThreadSafe<Port>;
   ~Port();
+
+  static const History kNoHistory;
+  std::unique_ptr<History> history_;
 };
 
 }  // namespace ports

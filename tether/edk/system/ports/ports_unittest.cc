@@ -1888,7 +1888,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
         path_lost |= path_passes(route[loss.second]->name());
         if (routes_at_loss.empty()) {
           base::AutoLock lock(p.port()->lock);
-          for (const Port::Route& known : p.port()->routes)
+          for (const Port::Route& known : p.port()->history().routes)
             routes_at_loss.insert(known.node);
         }
         network.Lose(route[loss.second]->name());
