@@ -64,15 +64,15 @@ class Node;
 //   that node, first hop from that self) and the port has not been
 //   re-pointed since, goes on with that self instead, telling it the last
 //   number sent (LostProxyAck), as long as what the new self did not send
-//   can still come: from where the last message in sequence came, a route
-//   from then on, unless that is the dead proxy's own node (the other side
-//   sent from there before it moved on, and what it sent after may have
-//   gone anywhere), nor, when that self named itself for a lost proxy, any
-//   node but that one: the other side went from there straight to the new
-//   self, and what it sent in between, if anything, from there. One whose
-//   missing messages cannot come ends instead, and tells such a self of
-//   the end through the proxy it replaced, as it does a self that names
-//   itself so after the end.
+//   can still come: from where the last message in sequence came, unless
+//   that is the dead proxy's own node (the other side sent from there
+//   before it moved on, and what it sent after may have gone anywhere),
+//   nor, when that self named itself for a lost proxy, any node but that
+//   one: the other side went from there straight to the new self, and what
+//   it sent in between, if anything, from there. One whose missing
+//   messages cannot come ends instead, and tells such a self of the end
+//   through the proxy it replaced, as it does a self that names itself so
+//   after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.
