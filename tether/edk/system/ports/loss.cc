@@ -83,6 +83,21 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 
 namespace {
 
+// Marks |port|'s forwarders on |node| as sending nothing more (a lost one
+// sent nothing more already); whether |counts| held for one of them.
+template <typename Counts>
+bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
+  bool any = false;
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (route.forwarder && route.node == node) {
+      any |= counts(route);
+      route.spent = true;
+    }
+  }
+  port->has_lost_route |= any;
+  return any;
+}
+
 // What the node remembers of losses is bounded whatever peers do: the
 // oldest entry makes room.
 template <typename Entry, typename... Fields>
@@ -109,15 +124,11 @@ bool TakeRemembered(std::deque<Entry>* memory, const PortName& port_name, Entry*
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
   if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
     return false;
-  bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (route.forwarder && route.node == node) {
-      any |= !route.spent;
-      route.spent = true;
-    }
-  }
-  port->has_lost_route |= any;
-  return any;
+  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.spent; });
+}
+
+bool SpendForwarder(Port* port, const NodeName& node) {
+  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
 bool HasLostRoute(const Port* port, const NodeName& node) {
@@ -141,7 +152,7 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
   const std::vector<Port::Route>& routes = port->history().routes;
   for (size_t i = 0; i < routes.size(); ++i) {
     const Port::Route& route = routes[i];
-    if (route.lost || route.spent || route.first_sequence_num > next || route.forwarder ||
+    if (route.lost || route.spent || route.first_sequence_num > next ||
         (route.node == self && !self_can_send)) {
       continue;
     }
@@ -165,14 +176,8 @@ size_t FirstRoutePastNext(const Port* port) {
   return port->history().routes.size();
 }
 
-bool WaitsForMore(const Port* port) {
-  return (port->peer_closed || port->remove_proxy_on_last_message) &&
-         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum();
-}
-
 bool MayMissMessages(const Port* port) {
-  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->history().routes.size() ||
-         WaitsForMore(port);
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->history().routes.size();
 }
 
 bool PipeEndedByLoss(const Port* port) {
@@ -195,18 +200,8 @@ bool GapCanBeFilled(const Port* port,
     // the last that starts at or before the next number on, or by a proxy
     // of this port's earlier self, which forwards whatever came to it.
     const size_t next = FirstRoutePastNext(port);
-    if (next == routes.size()) {
-      // Told its last number, it waits for messages no route says the
-      // start of: a route still there may send them, but not on the word
-      // of a lost node.
-      if (!WaitsForMore(port))
-        return true;
-      for (const Port::Route& route : routes) {
-        if (can_send(route) && !route.teller_lost)
-          return true;
-      }
-      return false;
-    }
+    if (next == routes.size())
+      return true;
     const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
     size_t from = 0;
     for (size_t i = 0; i < next; ++i) {
@@ -452,9 +447,19 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
 }
 
-void Node::AddSenderRoute_Locked(const PortName& port_name,
-                                 const NodeName& node_name,
-                                 uint64_t first_sequence_num) {
+void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {
+  PortRef proxy;
+  if (GetPort(proxy_name, &proxy) != OK)
+    return;
+  Port* port = proxy.port();
+  base::AutoLock lock(port->lock);
+  if (port->state != Port::kProxying || port->remove_proxy_on_last_message)
+    return;
+  AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
+  UpdatePortsByNode(proxy_name, port);
+}
+
+void Node::AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name) {
   ports_lock_.AssertAcquired();
   scoped_refptr<Port> port = GetPort_Locked(port_name);
   if (!port)
@@ -464,7 +469,7 @@ void Node::AddSenderRoute_Locked(const PortName& port_name,
       port->remove_proxy_on_last_message) {
     return;
   }
-  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name), first_sequence_num);
+  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(port_name, port.get());
 }
 
@@ -523,9 +528,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // that passed it gone already: the proxy asking hears nothing more comes.
   for (const auto& proxy : vanished_retries)
     ForwardLostProxyAck(proxy.first, proxy.second, kInvalidSequenceNum);
-  std::vector<PortName> cut_off = GetPortsWithPeer(node_name, kInvalidPortName);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
-  EraseLocalForwardersTo(cut_off);
   // A proxy a closing a loss made has removed forwarded it on to this
   // node, which may never have passed it to the other end: whoever still
   // sends to the proxy ends too.
@@ -567,28 +570,15 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
-  std::vector<PortRef> proxies_gone;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
-      // A proxy that ended its pipe and stays for the port that sends to
-      // it goes once the node that port sends from is lost: the answer it
-      // waits for may have gone with it, and whoever else points at the
-      // proxy ends with the pipe.
-      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
-          port->peer_closed && !port->remove_proxy_on_last_message &&
-          port->peer_node_name != node_name && !port->history().routes.empty() &&
-          port->history().routes.back().node == node_name &&
-          !port->history().routes.back().forwarder) {
-        proxies_gone.push_back(PortRef(entry.first, port));
-        continue;
-      }
-      // One that forwards to a peer of the basic forms cannot ask that peer
-      // again, and the peer may have ended alone at the loss: the pipe ends
-      // at the proxy as if closed where it is, and whoever points at it
-      // ends.
+      // A proxy that forwards to a peer of the basic forms cannot ask that
+      // peer again, and the peer may have ended alone at the loss: the pipe
+      // ends at the proxy as if closed where it is, and whoever points at
+      // it ends.
       if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
           !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
           !PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) {
@@ -667,8 +657,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
     }
   }
-  for (const PortRef& proxy : proxies_gone)
-    EndProxyOfEndedPipe(proxy);
   for (const auto& event : events)
     ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 }
@@ -686,113 +674,6 @@ std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
     }
   }
   return names;
-}
-
-void Node::EraseLocalForwardersTo(const std::vector<PortName>& cut_off) {
-  if (cut_off.empty())
-    return;
-  std::vector<ScopedMessage> dropped_messages;
-  std::vector<std::pair<NodeName, ScopedMessage>> owed_messages;
-  std::vector<PortRef> ports_to_notify;
-  {
-    base::AutoLock ports_lock(ports_lock_);
-    // A port cut off still receives, or was a proxy and is gone; then the
-    // local ports that pointed at it are cut off in turn.
-    std::unordered_set<PortName> gone;
-    std::vector<scoped_refptr<Port>> targets;
-    std::vector<PortName> target_names;
-    for (const PortName& name : cut_off) {
-      scoped_refptr<Port> port = GetPort_Locked(name);
-      if (!port) {
-        gone.insert(name);
-        continue;
-      }
-      targets.push_back(port);
-      target_names.push_back(name);
-    }
-    if (!gone.empty()) {
-      for (auto& entry : PortsNaming_Locked(name_)) {
-        Port* port = entry.second.get();
-        base::AutoLock lock(port->lock);
-        if (port->peer_node_name == name_ && gone.count(port->peer_port_name)) {
-          targets.push_back(entry.second);
-          target_names.push_back(entry.first);
-        }
-      }
-    }
-    std::vector<size_t> bereft;
-    for (size_t i = 0; i < targets.size(); ++i) {
-      Port* port = targets[i].get();
-      std::vector<PortName> forwarders;
-      bool complete;
-      {
-        base::AutoLock lock(port->lock);
-        // Only a receiving port that hears nothing more has no use for
-        // them.
-        if (port->state != Port::kReceiving || !port->peer_closed)
-          continue;
-        complete =
-            port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum();
-      }
-      forwarders.swap(port->local_forwarders);
-      if (!complete) {
-        // What is missing may still come through one that a node still
-        // there sends to; only those whose every route is lost go.
-        auto kept = std::stable_partition(
-            forwarders.begin(), forwarders.end(), [this](const PortName& name) {
-              scoped_refptr<Port> forwarder = GetPort_Locked(name);
-              if (!forwarder)
-                return true;
-              base::AutoLock lock(forwarder->lock);
-              return std::none_of(forwarder->history().routes.begin(),
-                                  forwarder->history().routes.end(),
-                                  [](const Port::Route& route) { return !route.lost; });
-            });
-        port->local_forwarders.assign(kept, forwarders.end());
-        forwarders.erase(kept, forwarders.end());
-      }
-      if (forwarders.empty())
-        continue;
-      EraseLocalForwarders_Locked(target_names[i], forwarders, &dropped_messages,
-                                  &owed_messages);
-      bereft.push_back(i);
-    }
-    // A gap that the erased proxies were counted on to fill may now have
-    // no route left that can: the pipe ends in front of it.
-    if (!bereft.empty()) {
-      const std::unordered_set<PortName> pointed_at = LocalPeers_Locked();
-      for (size_t i : bereft) {
-        Port* port = targets[i].get();
-        base::AutoLock lock(port->lock);
-        if (port->state != Port::kReceiving ||
-            GapCanBeFilled(port, name_, pointed_at.count(target_names[i]) > 0)) {
-          continue;
-        }
-        const uint64_t last = port->message_queue.GetLastInSequenceNum();
-        if (port->last_sequence_num_to_receive > last)
-          port->last_sequence_num_to_receive = last;
-        port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
-                                              &dropped_messages);
-        ports_to_notify.push_back(PortRef(target_names[i], targets[i]));
-      }
-    }
-  }
-
-  for (auto& owed : owed_messages)
-    delegate_->ForwardMessage(owed.first, std::move(owed.second));
-  for (const PortRef& port_ref : ports_to_notify)
-    delegate_->PortStatusChanged(port_ref);
-  std::deque<PortName> referenced_port_names;
-  for (const ScopedMessage& message : dropped_messages) {
-    for (size_t i = 0; i < message->num_ports(); ++i)
-      referenced_port_names.push_back(message->ports()[i]);
-  }
-  dropped_messages.clear();
-  for (const PortName& name : referenced_port_names) {
-    PortRef ref;
-    if (GetPort(name, &ref) == OK)
-      ClosePort(ref);
-  }
 }
 
 void Node::EraseLocalForwarders_Locked(
@@ -1102,6 +983,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortRef> proxies_gone;
   std::vector<PortName> left_basic_proxy;
   std::vector<PortName> basic_self_ended;
+  std::vector<PortName> announced_instead;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1155,13 +1037,21 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             port->history().previous_peers.back().node_name == node_name &&
             (node_lost || port->history().previous_peers.back().port_name == port_name) &&
             !PeerReadsExtendedEvents(port->peer_node_name)) {
-          EndAfterInSequence(port, &ended, &unreadable_messages);
+          std::vector<PipeEnd> own;
+          EndAfterInSequence(port, &own, &unreadable_messages);
+          // That peer would wait for the last number sent, and what went
+          // through the proxy may have gone with it: it hears this port
+          // announced dead instead, ending after what it took.
+          if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
+            own.erase(own.begin());
+            announced_instead.push_back(entry.first);
+          }
+          ended.insert(ended.end(), own.begin(), own.end());
           ports_to_notify.push_back(PortRef(entry.first, port));
           continue;
         }
-        // The dead proxy this port left forwards nothing more: its gap may
-        // no longer fill.
-        if (!node_lost && !EndForwarderRoute(port, node_name, port_name))
+        // Only a node's loss takes routes away.
+        if (!node_lost)
           continue;
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
@@ -1341,6 +1231,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   // it, once its peer is announced dead.
   for (const PortName& name : left_basic_proxy)
     AnnounceDeadProxy(name_, name);
+  for (const PortName& name : announced_instead) {
+    AnnounceDeadProxy(name_, name);
+    EndPortsPointingAtDeadProxy(name_, name);
+  }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
 
@@ -1479,9 +1373,7 @@ void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
 }
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  std::vector<PortName> cut_off = GetPortsWithPeer(node_name, port_name);
   DestroyAllPortsWithPeer(node_name, port_name);
-  EraseLocalForwardersTo(cut_off);
 }
 
 // static
@@ -1552,6 +1444,9 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 }
 
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  bool remove = false;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1559,9 +1454,13 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
         port->peer_port_name == event.proxy_port_name) {
       return false;
     }
+    // Round the cycle and back to the proxy's own peer: nobody points at
+    // the proxy, whose answer went with a lost node. What it forwarded
+    // came before the event, and it forwards nothing more.
+    if (SpendForwarder(port, event.proxy_node_name))
+      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
   }
-  // Round the cycle and back to the proxy's own peer: nobody points at
-  // the proxy, whose answer went with a lost node.
+  FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
   return true;
 }

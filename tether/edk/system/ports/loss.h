@@ -31,12 +31,12 @@ class Node;
 // front of parked messages lies between the route of the last message in
 // sequence and that of the first parked one, and it can still fill only
 // while one of the routes in that span can send: its first number, when
-// known, is not past the first missing one, its node lives (and a
-// proxy of the port's earlier self has not died), and the node that named
-// it lives too unless the route has already sent what is in front of the
-// gap, or the event said it sends the first missing number straight to
-// this port, no proxy of the port's own lost in between (a lost node's
-// word must not keep what it parked).
+// known, is not past the first missing one, its node lives (and a proxy
+// of the port's earlier self has not forwarded all it will), and the node
+// that named it lives too unless the route has already sent what is in
+// front of the gap, or the event said it sends the first missing number
+// straight to this port, no proxy of the port's own lost in between (a
+// lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
@@ -77,7 +77,10 @@ class Node;
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.
 // - A port that arrives with its peer on a node known lost, or on a proxy
-//   announced dead, ends at once.
+//   announced dead, ends at once; so does one whose peer this node told
+//   the far end is gone (LostProxyAck): that proxy goes as a dead one
+//   does, and the port, moved on to a node of the basic forms, which
+//   keeps no memory of dead proxies, would hear of it from nobody.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
@@ -108,13 +111,15 @@ class Node;
 //   that node. The node a message came from is one even when no event
 //   named it: the proxy's sender may have moved on unseen, the events
 //   naming its new selves going round past this proxy's new self. A port
-//   here that moved on and passes a proxy's event naming a new self here
-//   to its own new self's node makes that node a route of the self named:
-//   whoever the event re-points sends to that self from there, and a proxy
-//   that self leaves asks again when that node is lost. A retry that finds a
+//   here that moved on and passes such a proxy's event to its new self's
+//   node makes that node a route of the proxy: the proxy's sender is there
+//   now. So too, for any proxy's event, of a new self here that it names:
+//   whoever it re-points sends to that self from there, and a proxy that
+//   self leaves asks again when that node is lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
-//   proxy does. Its answer may only have been slow,
+//   proxy does, and tells that peer the proxy sends nothing more: all it
+//   forwarded came before the event. Its answer may only have been slow,
 //   though: a proxy told the far end is gone while messages it was to
 //   forward may still come (its answer, which says how many, not come yet)
 //   tells its peer, once it knows, that the pipe ended after what it
@@ -132,17 +137,11 @@ class Node;
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
 //   that node.
-// - A port that moves on while its peer is on its own node makes the node
-//   it goes to a route of that peer, from the number it goes on sending
-//   with: its sender is there now, and the peer, moved on or left waiting
-//   for its answer or its sender, hears of that node's loss.
-// - A port whose earlier self's proxy dies (announced, here or by its
-//   node) takes nothing more through it, and ends after what came when
-//   only lost routes could fill its gap.
-// - A proxy removed once it has forwarded all it will tells the port it
-//   forwarded to so, behind what it forwarded (the ObserveProxy flag
-//   kObserveProxyFlagForwardedAll): that port takes nothing more through
-//   it, as above, whether the loss came before or after.
+// - A proxy let go when it has forwarded all it will already tells the
+//   port it forwarded to so, behind what it forwarded (the ObserveProxy
+//   flag kObserveProxyFlagForwardedAll): that port takes nothing more
+//   through it, and ends after what came when only lost routes could fill
+//   its gap, whether the loss came before or after.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
@@ -158,41 +157,30 @@ class Node;
 //   with the peer, and whoever still points at the proxy may hear of the
 //   end from nobody else (a new self on a node of the basic forms
 //   re-points nobody at a loss; a proxy on such a node may forward past
-//   the end it was told).
+//   the end it was told). A port here pointing at it ends then too: the
+//   broker hears nothing of its own broadcast.
 // - A gap that only lost routes could fill ends the pipe there, and the
 //   live peer is told, and so is a new self of the other side that named
 //   itself to a receiving port straight: it may point at that port past
 //   its peer (so too when a closing a loss made reaches that port: passed
 //   on to the peer, it never reaches that self); at a proxy, the port it
-//   forwards to is told, and
-//   the proxy stays until whoever sends to it is re-pointed past it, or
-//   closes, or the node it sends from is lost: then the proxy goes as a
-//   dead proxy does, so that the sending end hears of the end too; at
-//   once when the loss ending it took the node what waits behind the gap
-//   came from. A proxy told its last number waits on its routes only,
-//   less the one whose answer told it, which came behind all that route
-//   sent, those whose first number lies past the next one it waits for,
-//   those a later route starting at or before that number follows (they
-//   sent only what came), and proxies of its earlier self: with a route
-//   lost, it cannot tell whether they still hold what is missing, and the
-//   pipe ends rather than wait, whether an answer or a closing told it.
-// - A proxy told its last number with messages parked behind a gap that
-//   only lost routes could fill forwards what came in sequence and the pipe
-//   ends there; this node is such a route only while a port here still
-//   sends to the proxy.
-// - A port or proxy told its last number, waiting with nothing parked for
-//   messages whose route no start names, ends after what came when no
-//   route still there can send them on the word of a live node.
+//   forwards to is told, and the proxy stays until whoever sends to it is
+//   re-pointed past it, or closes; at once, as a dead proxy does, when the
+//   loss ending it took the node what waits behind the gap came from. A
+//   proxy told its last number waits on its routes only, less the one whose
+//   answer told it, which came behind all that route sent, those whose
+//   first number lies past the next one it waits for, and those a later
+//   route starting at or before that number follows (they sent only what
+//   came); with none of them left to send, the pipe ends rather than wait,
+//   when its answer comes or a loss takes a route.
 // - Every ObserveProxy is bounded in hops; a retry passed on as far as
 //   that goes to the proxy's peer, as one come round: passed between the
 //   ends, it found nobody pointing at the proxy. A proxy told to end
 //   before what it has forwarded, or forwards later from what it held,
 //   ends where it is.
-// - Local proxies that forward to a port which takes nothing more go, with
-//   what they hold and the ports it carries. A proxy that a closing removes
-//   ends the local ports still sending to it when it had a lost route or
-//   the closing came from another node (then it cannot be theirs: a loss
-//   made it).
+// - Local proxies that forward to a port which closes go, with what they
+//   hold and the ports it carries. A proxy that a closing removes ends the
+//   local ports still sending to it when it had a lost route.
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so, hop by hop between nodes that read the mark (the
 //   proxies a loss ends where they stand are announced dead instead). A
@@ -205,10 +193,6 @@ class Node;
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
-// - An ObserveProxy for a proxy of a port's earlier selves that reaches the
-//   port after its pipe ended with the loss of its peer (its node, or a
-//   proxy announced dead), which would have answered, stops there: the
-//   proxy is told the far end is gone.
 // The extended events these use go only to peers marked as reading them.
 // Toward a peer that reads the basic forms only, which ends a port alone at
 // a loss, this node makes up for it:
@@ -256,11 +240,14 @@ class Node;
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
-//   itself, passes the closing on without telling the port.
-// - A port whose pipe ended with its peer's loss that passes its earlier
-//   self's event on to such a peer tells that node of its death behind
-//   the event: re-pointed at the port, after any broadcast, the peer hears
-//   of the end from nobody else.
+//   itself, passes the closing on without telling the port. Should it
+//   have sent that proxy anything, which may have gone with it, the peer
+//   hears the port announced dead in place of the closing (told the last
+//   number, it would wait for it), and so does a port here pointing at it.
+// - A port whose pipe ended with its peer's loss, or that was announced
+//   dead, that passes its earlier self's event on to such a peer tells
+//   that node of its death behind the event: re-pointed at the port, after
+//   any broadcast, the peer hears of the end from nobody else.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
 //   names gone here (closed), when that self's closing may not reach it
 //   (the self's peer then is on a node lost, or here with its pipe ended
@@ -323,8 +310,13 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const PortName& port_name);
 
 // Marks the route through |proxy| on |node|, the proxy |port| left, as
-// sending nothing more: the proxy died. Whether there was one.
+// sending nothing more: the proxy forwarded all it will. Whether there was
+// one.
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
+
+// Marks |port|'s forwarders on |node| as sending nothing more; whether it
+// had any.
+bool SpendForwarder(Port* port, const NodeName& node);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 
@@ -341,10 +333,6 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
 // next one it expects, or the number of its routes when none does: the
 // messages in front of it came, or never will, by the routes before it.
 size_t FirstRoutePastNext(const Port* port);
-
-// Whether |port| was told its last number and waits for messages in front
-// of it.
-bool WaitsForMore(const Port* port);
 
 // Whether |port| waits for messages in front of a later one: parked behind
 // a gap, or in front of a route that starts past them.

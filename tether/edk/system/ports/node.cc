@@ -506,6 +506,10 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
                                uint64_t last_sequence_num) {
   if (!PeerReadsExtendedEvents(to))
     return false;
+  // Told its far end is gone, the proxy goes as a dead one does: a port
+  // that comes here pointing at it before its announcement ends at once.
+  if (last_sequence_num == kLostProxyAckPeerGone)
+    RememberDeadProxy(to, port_name);
   ObserveProxyAckEventData ack;
   ack.last_sequence_num = last_sequence_num;
   delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));
@@ -873,18 +877,6 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                             port->history().first_sequence_num_sent_here - 1);
         break;
-      case ObserveProxyStep::kAnswerForLostPeer:
-        // A proxy of this port's earlier selves, whose answer would come from
-        // the peer: the pipe ended with the loss of the peer's node, or of a
-        // proxy announced dead, where the event would vanish. The proxy hears
-        // the far end is gone, or of a closing after what came here when it
-        // reads the basic forms only.
-        if (!ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name,
-                                 kLostProxyAckPeerGone)) {
-          out.basic_proxy = {event.proxy_node_name, event.proxy_port_name,
-                             port->message_queue.next_sequence_num() - 1};
-        }
-        break;
       case ObserveProxyStep::kFromLostRoute:
         // The lost proxy's new self has re-pointed whoever pointed at it;
         // passed on, this would find nobody and go round for ever.
@@ -965,13 +957,6 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_node_name == event.proxy_to_node_name &&
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
-  }
-  if ((event.flags & ~kObserveProxyFlagRetry) == 0 && receiving && port->history().peer_lost &&
-      port->peer_closed &&
-      (IsLost(port->peer_node_name) || IsDeadProxy(port->peer_node_name, port->peer_port_name)) &&
-      event.proxy_to_node_name == port->history().referring_node_name &&
-      event.proxy_to_port_name == port->history().referring_port_name && !limited_to_basic_forms_) {
-    return ObserveProxyStep::kAnswerForLostPeer;
   }
   if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name))
     return ObserveProxyStep::kFromLostRoute;
@@ -1134,16 +1119,24 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     out->retry_lost_at = event.proxy_port_name;
   }
   // Its earlier self's event, passed on after its pipe ended with its
-  // peer's loss to a peer of the basic forms, which, re-pointed at it,
-  // hears of the end from nobody.
+  // peer's loss, or announced dead, to a peer of the basic forms, which,
+  // re-pointed at it, hears of the end from nobody.
   if (forwarded && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
-      port->history().peer_lost && port->peer_closed && to_itself &&
+      port->peer_closed && (port->history().peer_lost || IsDeadProxy(name_, port_name)) &&
+      to_itself &&
       port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
-  // A new self here that the event names, passed on by this port, which
-  // moved on, to its new self's node: whoever it re-points sends to that
-  // self from there.
+  // A local proxy's event that this port, which moved on, passes to
+  // its new self's node: the proxy's sender is there now, and so may
+  // be its answer.
+  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+      event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
+      port->peer_node_name != name_) {
+    out->answer_from = port->peer_node_name;
+  }
+  // So too for a new self here that the event names: whoever it
+  // re-points sends to that self from there.
   if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
       event.proxy_to_node_name == name_ && event.proxy_to_port_name != port_name &&
       port->peer_node_name != name_) {
@@ -1228,9 +1221,11 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     RememberDeadProxy(name_, port_name);
     delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
   }
+  if (out->answer_from != kInvalidNodeName)
+    AddAnswerRoute(event.proxy_port_name, out->answer_from);
   if (out->sender_at != kInvalidNodeName) {
     base::AutoLock ports_lock(ports_lock_);
-    AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at, 0);
+    AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at);
   }
   if (out->peer_lost)
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
@@ -1303,7 +1298,6 @@ int Node::OnObserveClosure(const PortName& port_name,
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd new_self = {kInvalidNodeName, kInvalidPortName, 0};
   std::vector<ScopedMessage> unreadable_messages;
-  const bool pointed_at = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1345,31 +1339,6 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
-    // What it still waits for may only lost routes have been able to send:
-    // the pipe ends after what came.
-    if (port->has_lost_route && !port->message_queue.HasGap() && WaitsForMore(port) &&
-        !GapCanBeFilled(port, name_, true)) {
-      last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
-      port->last_sequence_num_to_receive = last_sequence_num;
-    }
-    // So too at a proxy holding messages behind a gap only lost routes
-    // could fill: it forwards what came in sequence, the rest goes.
-    if (port->state != Port::kReceiving && port->has_lost_route && !limited_to_basic_forms_ &&
-        port->message_queue.HasGap() && !GapCanBeFilled(port, name_, pointed_at)) {
-      last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
-      port->last_sequence_num_to_receive = last_sequence_num;
-      port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
-    }
-    // And at a proxy that, told its last number, waits on routes none of
-    // which can still send what it misses.
-    if (port->state != Port::kReceiving && port->has_lost_route && !limited_to_basic_forms_) {
-      port->remove_proxy_on_last_message = true;
-      if (ProxyWaitsInVain(port, name_, pointed_at)) {
-        last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
-        port->last_sequence_num_to_receive = last_sequence_num;
-        port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
-      }
-    }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
              << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}
@@ -1426,11 +1395,9 @@ int Node::OnObserveClosure(const PortName& port_name,
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still
-    // send to: gone, it would never hear of the end. One from elsewhere
-    // cannot be from a port here that still sends to the proxy.
+    // send to: gone, it would never hear of the end.
     PortRef gone;
-    if ((after_loss || source != name_) && !limited_to_basic_forms_ &&
-        GetPort(port_name, &gone) != OK)
+    if (after_loss && !limited_to_basic_forms_ && GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
   // On to the end first: should this node be lost with what it sends
@@ -1765,9 +1732,6 @@ void Node::WillSendPort(const LockedPort& port,
   port_descriptor->last_sequence_num_to_receive = port->last_sequence_num_to_receive;
   port_descriptor->peer_closed = port->peer_closed;
 
-  if (port->peer_node_name == name_ && !limited_to_basic_forms_)
-    AddSenderRoute_Locked(port->peer_port_name, to_node_name, port->next_sequence_num_to_send);
-
   if (!limited_to_basic_forms_ && to_node_name != name_ && !PeerReadsExtendedEvents(to_node_name)) {
     Port::History& history = port->mutable_history();
     history.basic_self_peer_node_name = port->peer_node_name;
@@ -2011,7 +1975,6 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);
     ErasePort_Locked(port_name);
-    TellForwardedAll(port, port_name);
     if (port->send_on_proxy_removal) {
       NodeName to_node = port->send_on_proxy_removal->first;
       ScopedMessage message = std::move(port->send_on_proxy_removal->second);
@@ -2058,8 +2021,11 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   for (const ScopedMessage& message : leftover)
     ClosePortsNamed(this, message->ports(), message->num_ports());
-  if (announce_dead)
+  if (announce_dead) {
     AnnounceDeadProxy(name_, port_ref.name());
+    // A port here may point at it too.
+    EndPortsPointingAtDeadProxy(name_, port_ref.name());
+  }
 }
 
 ScopedMessage Node::NewEvent(const PortName& port_name, EventType type, size_t data_size) {

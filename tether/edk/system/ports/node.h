@@ -186,7 +186,6 @@ class Node {
     kDelayAck,           // the peer, at a port that moves on itself
     kPassedAlready,      // a proxy the port was re-pointed past
     kEarlierSelfKeptIt,  // a lost proxy an earlier self was re-pointed past
-    kAnswerForLostPeer,  // a proxy of earlier selves, the peer lost
     kFromLostRoute,      // a proxy on a node the port lost a route to
     kPassedAnEnd,        // a lost proxy's event the other end passed on
     kPassOn,             // on round the cycle
@@ -287,11 +286,12 @@ class Node {
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.
   void ReplaceProxiesLostWith(const NodeName& node_name);
-  // A port here that a port moving on to |node_name| sent to takes that
-  // node as a route, from |first_sequence_num|: its sender is there now.
-  void AddSenderRoute_Locked(const PortName& port_name,
-                             const NodeName& node_name,
-                             uint64_t first_sequence_num);
+  // A proxy here waiting for its answer takes |node_name|, where a port
+  // passed its event on to a new self, as a route: its sender is there.
+  void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
+  // A port here whose sender is now on |node_name| takes that node as a
+  // route.
+  void AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name);
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,
@@ -352,6 +352,8 @@ class Node {
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
     // A proxy on a node that reads more, told the far end is gone.
     PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
+    // The node a proxy here passes a local proxy's own event on to.
+    NodeName answer_from = kInvalidNodeName;
     // The node it passes on to an event naming a new self here.
     NodeName sender_at = kInvalidNodeName;
     // Re-pointed at a node already lost.
@@ -389,7 +391,7 @@ class Node {
   // Tells every node that a proxy died, in the basic form, and remembers it.
   void AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name);
   // What a dead proxy's announcement does where it arrives: the ports here
-  // that point at it end, and so do proxies here left with nothing to do.
+  // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
   // A proxy of this node's that is gone already is announced dead, and the
   // ports here pointing at it end; one still here goes its own way.
@@ -441,10 +443,6 @@ class Node {
                                    const std::vector<PortName>& forwarders,
                                    std::vector<ScopedMessage>* dropped_messages,
                                    std::vector<std::pair<NodeName, ScopedMessage>>* owed_messages);
-  // The same for those of the ports in |cut_off|, whose peer is lost, that
-  // now hear nothing more, or of the local ports that pointed at them when
-  // they were proxies and are gone; their carried ports are closed.
-  void EraseLocalForwardersTo(const std::vector<PortName>& cut_off);
   // Whether the ports from |start| on lead round this node back to it
   // without one whose peer is the port named.
   bool IsLocalCycleWithoutPeer(const PortName& start,

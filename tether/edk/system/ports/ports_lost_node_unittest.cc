@@ -1974,6 +1974,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 P>3 d03 d30 d03 d30 Q>1 d01 T1 Q>2 d00 d10 d01 d12 d12 d21 T2 d23 d12 d23 Q>0 "
        "x3[0,1,0,0,0] d30 d01",
        0, false},
+      // The pipe on n1; Q moves to n2, P n1 -> n0 -> n3, Q on to n0; n3 is
+      // lost with P's sends: Q's proxy on n2, ended in front of a gap whose
+      // messages came from n3, waits for an answer that went with n3.
+      {"a proxy ended at a gap, its sender's node lost",
+       "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 d10 T1 P>3 d03 T2 P+ x3[1,0,1,0] d32 Q>0 d12 d32 "
+       "d20",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -2260,6 +2267,39 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // sends: Q's closing goes before what tells the proxy Q first left,
       // on n0, which goes at n2's loss whatever it heard.
       {"n3 b0 p1 q0 P* d10 Q>2 d02 d20 x1[0,0,0] d02 T0 d10 Q>0 d12 d20 x2[6,0,0] d20 d20 T1",
+       false},
+      // P moves n1 -> n2 (the basic node) -> n0; n1 is lost, and Q, on n0,
+      // ends with its peer's loss and moves on to n2. The proxy Q leaves
+      // on n0, the broker, is announced dead as it goes; P, come beside it
+      // pointing at it, ends too, though no copy of the broadcast comes
+      // back to n0.
+      {"n3 b2 p1 q0 P>2 d12 T0 P+ d21 x1[0,0,1] d10 P>0 Q>2 d20 d12 d02", false},
+      // Q moves n1 -> n2 (the basic node) -> n3 -> n2 and P n0 -> n3; n1 is
+      // lost. P, on n3, ends and tells the proxy it left on n0 that the far
+      // end is gone. Q comes to n3 pointing at that proxy and moves on to
+      // the basic node, which heard it announced dead before Q came, and
+      // n3 is lost: Q must have ended on n3, and take its end along.
+      {"n4 b2 p0 q1 Q>2 d12 T0 P>3 d03 d30 x1[0,0,1,0] d13 d30 Q>3 d23 T2 Q>2 d32 d02 d32 T3 "
+       "x3[1,0,0,0]",
+       false},
+      // Q moves n1 -> n0, the basic node; P, on n2, sends 1 to the proxy Q
+      // left on n1 and is re-pointed at Q, and n1 is lost with 1. P ends:
+      // told of a closing after 1, Q, and each proxy it leaves moving on,
+      // would wait for it; it hears P announced dead instead.
+      {"n3 b0 p2 q1 Q>0 d10 d01 P+ T0 d10 d02 x1[0,0,0] d12 d20 d02 Q* Q>2 d02 T1 Q>0", false},
+      // P moves n4 -> n2 (the basic node) and Q n4 -> n1 -> n0, and n4 is
+      // lost: Q, re-pointed at P past the proxy on n4 it sent 1 through,
+      // is announced dead; its earlier self's event, which it passes to P
+      // after the broadcast, re-points P at it, and P hears of the death
+      // again behind it.
+      {"n5 b2 p4 q4 Q>1 d41 d14 d41 T0 P>2 Q+ d14 d42 Q>0 T1 d24 d14 d42 d10 d42 d42 d21 d01 "
+       "x4[0,0,0,0,0]",
+       false},
+      // P, on n0 (the broker), sends 1-4 to Q, which moves n3 -> n1 (the
+      // basic node) -> n0, and n3 is lost: P, re-pointed past the proxy on
+      // n3, is announced dead, and Q, beside it on the broker, ends too.
+      {"n4 b1 p0 q3 P+ d03 P+ d03 P+ P+ d03 d03 Q>1 d31 d13 d31 d31 T0 Qr Q>0 d31 d31 d10 d01 d31 "
+       "d10 d10 d10 d10 d00 x3[0,0,0,0]",
        false},
   };
   for (const auto& s : kScripts)
