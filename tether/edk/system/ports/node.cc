@@ -402,8 +402,7 @@ int Node::AcceptMessage(ScopedMessage message) {
     }
     case EventType::kLostProxyAck:
       return OnLostProxyAck(header->port_name,
-                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num,
-                            message->source_node());
+                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
     case EventType::kMergePort:
       return OnMergePort(header->port_name, *GetEventData<MergePortEventData>(*message),
                          message->source_node());
@@ -786,18 +785,10 @@ int Node::OnObserveProxy(const PortName& port_name,
   if (GetPort(port_name, &port_ref) != OK) {
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
     // The cycle is broken here too: nothing more comes to the lost proxy's
-    // new self, unless a port here points at that self already: the missing
-    // one moved on to it, re-pointed past the lost proxy, and answers as a
-    // port re-pointed past it does.
-    std::vector<PortName> pointing;
-    if (event.flags & kObserveProxyFlagProxyLost)
-      pointing = GetPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
-    if ((event.flags & kObserveProxyFlagProxyLost) && pointing.empty()) {
+    // new self.
+    if (event.flags & kObserveProxyFlagProxyLost) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
-    } else if ((event.flags & kObserveProxyFlagProxyLost) &&
-               GetPort(pointing.front(), &port_ref) == OK) {
-      return OnObserveProxy(pointing.front(), event, source);
     } else if (event.flags & kObserveProxyFlagRetry) {
       // The cycle is broken here: nothing more comes to the proxy, which
       // ends the pipe after what it forwarded.
