@@ -214,9 +214,10 @@ class Node;
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
-//   and a receiving port tells the lost proxy's new self of the closing,
-//   as it may be the other end (marked as a closing a loss made, since the
-//   peer the event would have re-pointed may point at that self unseen).
+//   and the lost proxy's new self is told the far end is gone (and, from a
+//   receiving port, of the closing, as it may be the other end; marked as
+//   a closing a loss made, since the peer the event would have re-pointed
+//   may point at that self unseen).
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it

@@ -1218,6 +1218,11 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
                         kLostProxyAckPeerGone);
   }
   if (out->stopped_at_basic_peer) {
+    // The lost proxy's new self waits for an answer that cannot come.
+    if (event.flags & kObserveProxyFlagProxyLost) {
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
+                          kLostProxyAckPeerGone);
+    }
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
     else
