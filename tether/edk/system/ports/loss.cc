@@ -132,6 +132,21 @@ bool SpendForwarder(Port* port, const NodeName& node) {
   return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
+bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
+  const std::vector<Port::Route>& routes = port->history().routes;
+  // A source that is no route yet may come after every route there is.
+  size_t after = routes.size();
+  for (size_t i = 0; i < routes.size(); ++i) {
+    if (routes[i].node == node)
+      after = i + 1;
+  }
+  for (size_t i = after; i < routes.size(); ++i) {
+    if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number)
+      return true;
+  }
+  return false;
+}
+
 bool HasLostRoute(const Port* port, const NodeName& node) {
   for (const Port::Route& route : port->history().routes) {
     if (route.lost && route.node == node)
@@ -1135,7 +1150,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         const NodeName& lost_self = port->history().adoptable_lost_node_name;
         owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
                         (lost_self == kInvalidNodeName || owed_from == lost_self) &&
-                        !HasLostRoute(port, owed_from);
+                        !HasLostRoute(port, owed_from) &&
+                        !RouteStartsAfter(port, owed_from,
+                                          port->message_queue.GetLastInSequenceNum() + 1);
       }
       if (!node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
           !port->peer_closed && owed_can_come &&

@@ -64,15 +64,16 @@ class Node;
 //   that node, first hop from that self) and the port has not been
 //   re-pointed since, goes on with that self instead, telling it the last
 //   number sent (LostProxyAck), as long as what the new self did not send
-//   can still come: from where the last message in sequence came, unless
-//   that is the dead proxy's own node (the other side sent from there
-//   before it moved on, and what it sent after may have gone anywhere),
-//   nor, when that self named itself for a lost proxy, any node but that
-//   one: the other side went from there straight to the new self, and what
-//   it sent in between, if anything, from there. One whose missing
-//   messages cannot come ends instead, and tells such a self of the end
-//   through the proxy it replaced, as it does a self that names itself so
-//   after the end.
+//   can still come: from where the last message in sequence came, a route
+//   from then on, unless that is the dead proxy's own node (the other side
+//   sent from there before it moved on, and what it sent after may have
+//   gone anywhere) or a later route starts at or before the first missing
+//   number (that node sent no more), nor, when that self named itself for
+//   a lost proxy, any node but that one: the other side went from there
+//   straight to the new self, and what it sent in between, if anything,
+//   from there. One whose missing messages cannot come ends instead, and
+//   tells such a self of the end through the proxy it replaced, as it does
+//   a self that names itself so after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.
@@ -339,6 +340,10 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
+
+// Whether a route after the last at |node| starts at or before |number|:
+// |node| sent nothing from |number| on. False when |node| is no route.
+bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 

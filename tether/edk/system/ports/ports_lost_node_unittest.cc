@@ -2012,6 +2012,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // The pipe on n1; Q moves to n2, P n1 -> n0 -> n3, Q on to n0; n3 is
       // lost with P's sends: Q's proxy on n2, ended in front of a gap whose
       // messages came from n3, waits for an answer that went with n3.
+      // Q sends 1 on n0, moves n0 -> n2 -> n3, sends 2 there and moves on
+      // to n1; n3 is lost: P, whose dead proxy's new self names itself,
+      // must not wait on a route a later one started past.
+      {"a dead proxy's peer going on past a route a later one follows",
+       "n4 p0 q0 Q+ Q>2 d02 d20 d02 d20 d00 T0 Q>3 d23 T1 Q+ Q>1 d31 d13 d31 x3[0,1,0,0]", 0, false},
       {"a proxy ended at a gap, its sender's node lost",
        "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 d10 T1 P>3 d03 T2 P+ x3[1,0,1,0] d32 Q>0 d12 d32 "
        "d20",
