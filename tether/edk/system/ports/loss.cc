@@ -1103,8 +1103,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           ports_to_notify.push_back(PortRef(entry.first, port));
           continue;
         }
-        // Only a node's loss takes routes away.
-        if (!node_lost)
+        // The dead proxy this port left forwards nothing more: its gap may
+        // no longer fill.
+        if (!node_lost && !EndForwarderRoute(port, node_name, port_name))
           continue;
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message

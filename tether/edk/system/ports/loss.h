@@ -32,11 +32,11 @@ class Node;
 // sequence and that of the first parked one, and it can still fill only
 // while one of the routes in that span can send: its first number, when
 // known, is not past the first missing one, its node lives (and a proxy
-// of the port's earlier self has not forwarded all it will), and the node
-// that named it lives too unless the route has already sent what is in
-// front of the gap, or the event said it sends the first missing number
-// straight to this port, no proxy of the port's own lost in between (a
-// lost node's word must not keep what it parked).
+// of the port's earlier self has not died or forwarded all it will), and
+// the node that named it lives too unless the route has already sent what
+// is in front of the gap, or the event said it sends the first missing
+// number straight to this port, no proxy of the port's own lost in
+// between (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
@@ -152,11 +152,13 @@ class Node;
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
 //   that node.
+// - A port whose earlier self's proxy dies (announced, here or by its
+//   node) takes nothing more through it, and ends after what came when
+//   only lost routes could fill its gap.
 // - A proxy let go when it has forwarded all it will already tells the
 //   port it forwarded to so, behind what it forwarded (the ObserveProxy
 //   flag kObserveProxyFlagForwardedAll): that port takes nothing more
-//   through it, and ends after what came when only lost routes could fill
-//   its gap, whether the loss came before or after.
+//   through it, as above, whether the loss came before or after.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
@@ -325,8 +327,8 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const PortName& port_name);
 
 // Marks the route through |proxy| on |node|, the proxy |port| left, as
-// sending nothing more: the proxy forwarded all it will. Whether there was
-// one.
+// sending nothing more: the proxy died or forwarded all it will. Whether
+// there was one.
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
