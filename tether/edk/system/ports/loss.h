@@ -190,6 +190,9 @@ class Node;
 //   route starting at or before that number follows (they sent only what
 //   came); with none of them left to send, the pipe ends rather than wait,
 //   when its answer comes or a loss takes a route.
+// - A port or proxy told its last number, waiting with nothing parked for
+//   messages whose route no start names, ends after what came when no
+//   route still there can send them on the word of a live node.
 // - Every ObserveProxy is bounded in hops; a retry passed on as far as
 //   that goes to the proxy's peer, as one come round: passed between the
 //   ends, it found nobody pointing at the proxy. A proxy told to end
@@ -354,6 +357,10 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
 // next one it expects, or the number of its routes when none does: the
 // messages in front of it came, or never will, by the routes before it.
 size_t FirstRoutePastNext(const Port* port);
+
+// Whether |port| was told its last number and waits for messages in front
+// of it.
+bool WaitsForMore(const Port* port);
 
 // Whether |port| waits for messages in front of a later one: parked behind
 // a gap, or in front of a route that starts past them.
