@@ -27,16 +27,15 @@ class Node;
 // with no first number (a node of the basic forms passed the event) by an
 // event from its own node starts at or before a message from that node
 // numbered above all that had come by then: that came later on the same
-// channel. So a gap in
-// front of parked messages lies between the route of the last message in
-// sequence and that of the first parked one, and it can still fill only
-// while one of the routes in that span can send: its first number, when
-// known, is not past the first missing one, its node lives (and a proxy
-// of the port's earlier self has not died or forwarded all it will), and
-// the node that named it lives too unless the route has already sent what
-// is in front of the gap, or the event said it sends the first missing
-// number straight to this port, no proxy of the port's own lost in
-// between (a lost node's word must not keep what it parked).
+// channel. So a gap in front of parked messages lies between the route of
+// the last message in sequence and that of the first parked one, and it
+// can still fill only while one of the routes in that span can send: its
+// first number, when known, is not past the first missing one, its node
+// lives (and a proxy of the port's earlier self has not died or forwarded
+// all it will), and the node that named it lives too unless the route has
+// already sent what is in front of the gap, or the event said it sends
+// the first missing number straight to this port, no proxy of the port's
+// own lost in between (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
@@ -155,7 +154,7 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
-// - A proxy let go when it has forwarded all it will already tells the
+// - A proxy told to go that has forwarded all it will already tells the
 //   port it forwarded to so, behind what it forwarded (the ObserveProxy
 //   flag kObserveProxyFlagForwardedAll): that port takes nothing more
 //   through it, as above, whether the loss came before or after.
@@ -372,10 +371,10 @@ bool PipeEndedByLoss(const Port* port);
 
 // Whether a route still there may send what is missing in front of the
 // messages parked behind a gap, or in front of a route that starts past
-// the next number when nothing is parked: one of the routes from that of the last
-// message in sequence up to that of the first parked message. This node
-// is a route while |self_can_send|; |lost_now|, when valid, is a node
-// being lost, which sends nothing more whether it was a route or not.
+// the next number when nothing is parked: one of the routes from that of
+// the last message in sequence up to that of the first parked message.
+// This node is a route while |self_can_send|; |lost_now|, when valid, is a
+// node being lost, which sends nothing more whether it was a route or not.
 bool GapCanBeFilled(const Port* port,
                     const NodeName& self,
                     bool self_can_send,
