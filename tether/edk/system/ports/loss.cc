@@ -62,6 +62,7 @@ void RememberPreviousPeer(Port* port) {
     previous_peers.erase(previous_peers.begin());
   previous_peers.push_back(
       {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
+  port->mutable_history().basic_self_points_here = false;
 }
 
 uint64_t FirstSentToPeer(const Port* port) {
@@ -791,6 +792,7 @@ int Node::OnLostProxyAck(const PortName& port_name,
   PortName peer_port_name;
   bool try_remove_proxy = false;
   bool sender_lost = false;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -804,6 +806,9 @@ int Node::OnLostProxyAck(const PortName& port_name,
       return OK;
     if (port->state == Port::kReceiving) {
       peer_node_name = kInvalidNodeName;
+      // The proxy it left on a node of the basic forms, which forwarded
+      // what came in sequence, would wait for what went with the lost one.
+      basic_referrer = BasicReferrerOf(port);
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a
@@ -825,8 +830,13 @@ int Node::OnLostProxyAck(const PortName& port_name,
       try_remove_proxy = port->state == Port::kProxying && port->remove_proxy_on_last_message;
     }
   }
-  if (peer_node_name == kInvalidNodeName)
-    return OnObserveClosure(port_name, last_in_sequence);
+  if (peer_node_name == kInvalidNodeName) {
+    OnObserveClosure(port_name, last_in_sequence);
+    if (basic_referrer.peer_node_name != kInvalidNodeName)
+      EndBasicProxy({basic_referrer.peer_node_name, basic_referrer.peer_port_name,
+                     last_in_sequence});
+    return OK;
+  }
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
   ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
@@ -1052,6 +1062,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortRef> proxies_gone;
   std::vector<PortName> left_basic_proxy;
   std::vector<PortName> basic_self_ended;
+  std::vector<PortName> announced_ends;
   std::vector<PortName> announced_instead;
 
   {
@@ -1118,6 +1129,20 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           ended.insert(ended.end(), own.begin(), own.end());
           ports_to_notify.push_back(PortRef(entry.first, port));
           continue;
+        }
+        // Re-pointed past one on the lost node at a peer of the basic
+        // forms, then past that one too, sending it nothing straight: that
+        // peer, a proxy now, gets nothing more than the lost node sent it,
+        // and waits for the rest. The peer hears what went through the
+        // lost one, as of a lost proxy, and ends short of it.
+        const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+        if (node_lost && port->state == Port::kReceiving && !port->peer_closed &&
+            previous.size() >= 2 && previous[previous.size() - 2].node_name == node_name &&
+            !PeerReadsExtendedEvents(previous.back().node_name) &&
+            previous.back().last_sequence_num == previous[previous.size() - 2].last_sequence_num &&
+            PeerReadsExtendedEvents(port->peer_node_name)) {
+          lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                       previous.back().last_sequence_num);
         }
         // The dead proxy this port left forwards nothing more: its gap may
         // no longer fill.
@@ -1229,6 +1254,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         port->peer_closed = true;
         if (port->state == Port::kReceiving)
           ports_to_notify.push_back(PortRef(entry.first, port));
+        // Such a self hears of the end from nobody: announced dead, the
+        // port ends it after what it took.
+        if (port->state == Port::kReceiving && port->history().basic_self_points_here)
+          announced_ends.push_back(entry.first);
       }
       if (port->state == Port::kReceiving) {
         port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
@@ -1307,6 +1336,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  for (const PortName& name : announced_ends)
+    AnnounceDeadProxy(name_, name);
   for (const PipeEnd& proxy : basic_proxies)
     EndBasicProxy(proxy);
   for (const auto& ack : lost_proxy_acks)

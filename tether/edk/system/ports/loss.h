@@ -196,7 +196,8 @@ class Node;
 //   that goes to the proxy's peer, as one come round: passed between the
 //   ends, it found nobody pointing at the proxy. A proxy told to end
 //   before what it has forwarded, or forwards later from what it held,
-//   ends where it is.
+//   ends where it is; the closing it sends behind what it forwards names
+//   all of that, which the port it forwards to may read.
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries. A proxy that a closing removes ends the
 //   local ports still sending to it when it had a lost route.
@@ -244,6 +245,9 @@ class Node;
 //   passed it); after it has passed the closing on to the
 //   end: should this node be lost with what it sends next, that proxy,
 //   its peer here lost, goes all the same, but the end would never hear.
+//   The end a port whose pipe ended with its peer's loss tells through
+//   the proxy a new self replaced is one a loss made: that proxy may have
+//   left one on such a node waiting, whose event will find it gone.
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
@@ -263,6 +267,17 @@ class Node;
 //   have sent that proxy anything, which may have gone with it, the peer
 //   hears the port announced dead in place of the closing (told the last
 //   number, it would wait for it), and so does a port here pointing at it.
+// - A port re-pointed past a proxy on a node then lost at such a peer,
+//   and past that one too with nothing sent it straight, tells its peer,
+//   on a new node, the last number it sent through the lost one, as of a
+//   lost proxy: that peer's proxy on such a node gets nothing more than
+//   the lost node sent it. A receiving port that ends short at such an
+//   answer tells the proxy it left on such a node as of a closing after
+//   what came, which that proxy forwarded.
+// - A receiving port that passes on a new self's event sent straight from
+//   such a node is announced dead should its pipe end with its peer's loss
+//   before it is re-pointed at that self: the self points at it past its
+//   peer, and nobody re-points it or tells it of the end.
 // - A port whose pipe ended with its peer's loss, or that was announced
 //   dead, that passes its earlier self's event on to such a peer tells
 //   that node of its death behind the event: re-pointed at the port, after

@@ -1065,7 +1065,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // know of: the end goes to it through the proxy it replaced.
   if (from_new_self && !proxy_lost && port->history().peer_lost && port->peer_closed) {
     out->ended.push_back({event.proxy_node_name, event.proxy_port_name,
-                          port->next_sequence_num_to_send - 1});
+                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
   }
   // A lost proxy's new self is also where the pipe's closing goes.
   const bool keeps_lost = !proxy_lost && port->history().adoptable_node_name != kInvalidNodeName &&
@@ -1096,6 +1096,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     UpdatePortsByNode(port_name, port);
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
+  }
+  // Sent straight by a new self of the basic forms: its peer is this port.
+  if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
+      source != kInvalidNodeName && source == event.proxy_to_node_name &&
+      !PeerReadsExtendedEvents(source)) {
+    port->mutable_history().basic_self_points_here = true;
   }
   // Re-pointing a new self of the basic forms past its peer.
   if (port->state != Port::kReceiving && event.flags == 0 &&
@@ -1920,10 +1926,15 @@ int Node::BeginProxying(PortRef port_ref) {
 
     should_remove = port->remove_proxy_on_last_message;
     if (should_remove) {
-      // Closure is known: no ObserveProxy round is needed.
+      // Closure is known: no ObserveProxy round is needed. Told to end
+      // before what it held, it has just forwarded that all the same, and
+      // the port there may read it: the closing, behind it, says so.
       peer_node_name = port->peer_node_name;
       ObserveClosureEventData data;
       data.last_sequence_num = port->last_sequence_num_to_receive;
+      if (!limited_to_basic_forms_)
+        data.last_sequence_num =
+            std::max(data.last_sequence_num, port->message_queue.next_sequence_num() - 1);
       closure_message = NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data);
     } else {
       InitiateProxyRemoval(LockedPort(port), port_ref.name());

@@ -2268,6 +2268,38 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on n0, which goes at n2's loss whatever it heard.
       {"n3 b0 p1 q0 P* d10 Q>2 d02 d20 x1[0,0,0] d02 T0 d10 Q>0 d12 d20 x2[6,0,0] d20 d20 T1",
        false},
+      // P on the basic node n0 sends 1 to Q, which moves n3 -> n1 -> n0 ->
+      // n2, and n3 is lost: Q, come from there to n1, ends after 1 and
+      // moves on to n0. P's closing reaches the proxy Q left before it
+      // begins and ends the pipe there after 0, but the proxy forwards 1
+      // all the same, which Q reads: the closing behind it says 1, or Q's
+      // proxy on n0, once Q moves on, would wait for ever.
+      {"n4 b0 p0 q3 P+ Q>1 d03 d31 d13 d31 d31 d10 x3[0,0,0,0] T0 d31 Q* Q>0 d11 d10 d10 d01 T1 d01 "
+       "d10 Qr Q>2",
+       false},
+      // Q moves n1 -> n4 (the basic node) -> n2 -> n3 and n1 is lost: P,
+      // on n0, ends with it, hears from Q's self on n3 and tells the proxy
+      // on n2 that self replaced of the end, as one a loss made, so that
+      // the proxy tells the basic one it left, whose own event would find
+      // it gone; n3 is lost too.
+      {"n5 b4 p0 q1 Q>4 d14 T0 Q>2 x1[0,0,0,0,0] d10 d42 T1 Q>3 d23 d32 d23 d30 d02 x3[0,0,0,0,0]",
+       false},
+      // Q moves n2 -> n1 -> n2 -> n0, the basic node, and n2 is lost: Q's
+      // self there sent its event for the proxy on n2 straight to P, on
+      // n1, which passed it to its peer, the proxy Q left on n1. That proxy
+      // dies with n2 and P ends; announced dead, it ends Q, which points at
+      // it past that proxy, too.
+      {"n3 b0 p1 q2 P* d12 d21 Q>1 d12 d21 d12 T0 d21 d21 d21 d11 Qr d12 d11 Q>2 d12 d21 d12 d21 "
+       "d12 T1 Q>0 d21 d20 T2 d02 d20 x2[0,2,0]",
+       false},
+      // Q moves n0 -> n1 -> n2 (the basic node) -> n0; P, on n0, sends 1-4
+      // through Q's proxy on n1, is re-pointed past it at the basic proxy
+      // and past that at Q, and n1 is lost with 4: the basic proxy gets
+      // nothing more. Q hears from P what went through n1, ends after 3,
+      // and tells that proxy so.
+      {"n3 b2 p0 q0 Q>1 d01 d10 T0 d01 d10 P* d00 P* d01 d10 P+ P+ d01 Qr d01 Q>2 d01 d01 d12 d21 "
+       "x1[0,0,3] T1 d12 d12 d12 Qr d20 Q>0 d20 d02 d20",
+       false},
       // P moves n1 -> n2 (the basic node) -> n0; n1 is lost, and Q, on n0,
       // ends with its peer's loss and moves on to n2. The proxy Q leaves
       // on n0, the broker, is announced dead as it goes; P, come beside it
