@@ -132,21 +132,6 @@ bool SpendForwarder(Port* port, const NodeName& node) {
   return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
-bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
-  const std::vector<Port::Route>& routes = port->history().routes;
-  // A source that is no route yet may come after every route there is.
-  size_t after = routes.size();
-  for (size_t i = 0; i < routes.size(); ++i) {
-    if (routes[i].node == node)
-      after = i + 1;
-  }
-  for (size_t i = after; i < routes.size(); ++i) {
-    if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number)
-      return true;
-  }
-  return false;
-}
-
 bool HasLostRoute(const Port* port, const NodeName& node) {
   for (const Port::Route& route : port->history().routes) {
     if (route.lost && route.node == node)
@@ -608,21 +593,12 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // A proxy that forwards to a peer of the basic forms cannot ask that
-      // peer again, and the peer may have ended alone at the loss; and one
-      // that came from there, or from a node lost before, with every route
-      // lost gets nothing more. Either way the pipe ends at the proxy as if
-      // closed where it is, and whoever points at it ends.
-      const bool came_from_lost =
-          port->history().referring_node_name == node_name ||
-          (port->history().referring_node_name == kInvalidNodeName &&
-           HasLostRoute(port, node_name) && !port->history().routes.empty() &&
-           port->history().routes.front().forwarder);
+      // peer again, and the peer may have ended alone at the loss: the pipe
+      // ends at the proxy as if closed where it is, and whoever points at
+      // it ends.
       if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
           !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
-          ((!PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) ||
-           (came_from_lost && !port->history().routes.empty() &&
-            std::all_of(port->history().routes.begin(), port->history().routes.end(),
-                        [](const Port::Route& route) { return route.lost; })))) {
+          !PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) {
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         continue;
       }
@@ -753,9 +729,7 @@ void Node::EraseLocalForwarders_Locked(
   }
 }
 
-int Node::OnLostProxyAck(const PortName& port_name,
-                         uint64_t last_sequence_num,
-                         const NodeName& source) {
+int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     // Gone already at a closing a loss made, it is told the port it left
@@ -766,32 +740,23 @@ int Node::OnLostProxyAck(const PortName& port_name,
     return OK;
   }
   if (last_sequence_num == kLostProxyAckPeerGone) {
-    PipeEnd short_end = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
       base::AutoLock lock(port->lock);
-      const uint64_t forwarded = port->message_queue.next_sequence_num() - 1;
       // What it was still to forward goes with it, and its answer, which
       // says how much that is, may be still to come.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         RememberEndedUnanswered(port_name, port->peer_node_name, port->peer_port_name,
-                                forwarded);
-      } else if (port->state == Port::kProxying &&
-                 port->last_sequence_num_to_receive > forwarded) {
-        short_end = {port->peer_node_name, port->peer_port_name, forwarded,
-                     kObserveClosureFlagMadeByLoss};
+                                port->message_queue.next_sequence_num() - 1);
       }
     }
     EndProxyOfEndedPipe(port_ref);
-    if (short_end.peer_node_name != kInvalidNodeName)
-      TellPipesEnded({short_end});
     return OK;
   }
   uint64_t last_in_sequence;
   NodeName peer_node_name;
   PortName peer_port_name;
   bool try_remove_proxy = false;
-  bool sender_lost = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     Port* port = port_ref.port();
@@ -818,14 +783,6 @@ int Node::OnLostProxyAck(const PortName& port_name,
       port->peer_closed = true;
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
-      // The port that sent this sends to it from there now: once that node
-      // is lost, nobody re-points it past this one.
-      if (source != kInvalidNodeName && source != name_ &&
-          last_sequence_num != kInvalidSequenceNum) {
-        AddRoute(port, source, source, IsLost(source), last_sequence_num + 1);
-        UpdatePortsByNode(port_name, port);
-        sender_lost = IsLost(source);
-      }
       // Re-pointed past already, it need not wait for what cannot come.
       try_remove_proxy = port->state == Port::kProxying && port->remove_proxy_on_last_message;
     }
@@ -843,7 +800,7 @@ int Node::OnLostProxyAck(const PortName& port_name,
                         kObserveClosureFlagMadeByLoss);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.
-  if (last_sequence_num == kInvalidSequenceNum || sender_lost)
+  if (last_sequence_num == kInvalidSequenceNum)
     return EndProxyOfEndedPipe(port_ref);
   return OK;
 }
@@ -894,8 +851,6 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
 int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::vector<ScopedMessage> unreadable_messages;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
-  NodeName referring_node_name;
-  PortName referring_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -904,15 +859,12 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     if (port->state != Port::kBuffering && port->state != Port::kProxying)
       return OK;
     // What it holds is for an end that takes nothing more; whoever still
-    // points at it hears of its end as of a dead proxy's, and the proxy it
-    // left in turn goes too.
+    // points at it hears of its end as of a dead proxy's.
     port->state = Port::kClosed;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     basic_referrer = BasicReferrerOf(port);
-    referring_node_name = port->history().referring_node_name;
-    referring_port_name = port->history().referring_port_name;
-    if (referring_node_name != kInvalidNodeName)
+    if (port->history().referring_node_name != kInvalidNodeName)
       port->mutable_history().referring_node_name = kInvalidNodeName;
     ErasePort_Locked(port_ref.name());
   }
@@ -920,12 +872,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
   AnnounceDeadProxy(name_, port_ref.name());
   DestroyAllPortsWithPeer(name_, port_ref.name());
-  if (basic_referrer.peer_node_name != kInvalidNodeName) {
+  if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
-  } else if (referring_node_name != kInvalidNodeName && referring_node_name != name_ &&
-             !IsLost(referring_node_name)) {
-    ForwardLostProxyAck(referring_node_name, referring_port_name, kLostProxyAckPeerGone);
-  }
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
   return OK;
@@ -1054,7 +1002,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PipeEnd> ended;
   std::vector<PipeEnd> basic_proxies;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
-  std::vector<std::tuple<NodeName, PortName, uint64_t>> proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1188,9 +1135,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // new self named itself, the port is re-pointed there, as the
       // proxy's own event would have done, and that self learns what went;
       // what it did not send comes from where the last message in sequence
-      // came from, while that node lives. A port that moved here may have
-      // left a proxy waiting on an answer that went with the dead one: it
-      // ends, telling that proxy, as below.
+      // came from, while that node lives.
       const uint64_t first = port->history().adoptable_first_sequence_num;
       NodeName owed_from;
       const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
@@ -1207,13 +1152,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         const NodeName& lost_self = port->history().adoptable_lost_node_name;
         owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
                         (lost_self == kInvalidNodeName || owed_from == lost_self) &&
-                        !HasLostRoute(port, owed_from) &&
-                        !RouteStartsAfter(port, owed_from,
-                                          port->message_queue.GetLastInSequenceNum() + 1);
+                        !HasLostRoute(port, owed_from);
       }
       if (!node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
           !port->peer_closed && owed_can_come &&
-          port->history().referring_node_name == kInvalidNodeName &&
           port->history().adoptable_node_name != kInvalidNodeName &&
           port->history().adoptable_node_name != node_name &&
           !IsLost(port->history().adoptable_node_name) &&
@@ -1221,22 +1163,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         RememberPreviousPeer(port);
         port->peer_node_name = port->history().adoptable_node_name;
         port->peer_port_name = port->history().adoptable_port_name;
-        if (owed)
-          AddRoute(port, owed_from, kInvalidNodeName, false);
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->mutable_history().adoptable_node_name = kInvalidNodeName;
-        const uint64_t last_sent = port->next_sequence_num_to_send - 1;
-        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name, last_sent);
-        // The proxy the new self replaced, not lost, ends the pipe too if
-        // what it should forward went with the dead one, and goes once it
-        // has forwarded what it holds.
-        if (port->history().adoptable_proxy_node_name != kInvalidNodeName) {
-          lost_proxy_acks.emplace_back(port->history().adoptable_proxy_node_name,
-                                       port->history().adoptable_proxy_port_name, last_sent);
-          proxy_acks.emplace_back(port->history().adoptable_proxy_node_name,
-                                  port->history().adoptable_proxy_port_name, last_sent);
-        }
+        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                     port->next_sequence_num_to_send - 1);
         continue;
       }
       // Treat the loss as an immediate closure: what has not arrived from
@@ -1354,12 +1285,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
-  for (const auto& ack : proxy_acks) {
-    ObserveProxyAckEventData data;
-    data.last_sequence_num = std::get<2>(ack);
-    delegate_->ForwardMessage(
-        std::get<0>(ack), NewInternalMessage(std::get<1>(ack), EventType::kObserveProxyAck, data));
-  }
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);
@@ -1570,6 +1495,10 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
+  bool ask_again = false;
+  ObserveProxyEventData again = {};
+  NodeName peer_node_name;
+  PortName peer_port_name;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1582,9 +1511,22 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name))
       remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+    // A proxy itself, still waiting for its own answer, asks again: that
+    // answer, from the end that would have answered the other, may have
+    // gone the same way.
+    if (!remove && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+        PeerReadsExtendedEvents(port->peer_node_name)) {
+      ask_again = true;
+      again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
+      again.flags = kObserveProxyFlagRetry;
+      peer_node_name = port->peer_node_name;
+      peer_port_name = port->peer_port_name;
+    }
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
+  if (ask_again)
+    ForwardObserveProxy(peer_node_name, peer_port_name, again);
   return true;
 }
 

@@ -57,26 +57,21 @@ class Node;
 //   ends after what it can read. The proxy it left, which waits for an
 //   answer only that peer could give, is told the far end is gone
 //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
-//   announced, so that whoever still points at it ends too, and telling
-//   the proxy it left in turn.
+//   announced, so that whoever still points at it ends too.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self) and the port has not been
 //   re-pointed since, goes on with that self instead, telling it the last
-//   number sent (LostProxyAck), and the proxy that self replaced, unless
-//   lost, as well (LostProxyAck, then ObserveProxyAck), as long as what
-//   the new self did not send can still come: from where the last message
-//   in sequence came, a route from then on, unless that is the dead
-//   proxy's own node (the other side sent from there before it moved on,
-//   and what it sent after may have gone anywhere) or a later route starts
-//   at or before the first missing number (that node sent no more), nor,
-//   when that self named itself for a lost proxy, any node but that one:
-//   the other side went from there straight to the new self, and what it
-//   sent in between, if anything, from there. A port
-//   that moved and may have left a proxy waiting on an answer that went
-//   with the dead one ends instead; so does one whose missing messages
-//   cannot come, and either tells such a self of the end through the proxy
-//   it replaced, as it does a self that names itself so after the end.
+//   number sent (LostProxyAck), as long as what the new self did not send
+//   can still come: from where the last message in sequence came, unless
+//   that is the dead proxy's own node (the other side sent from there
+//   before it moved on, and what it sent after may have gone anywhere),
+//   nor, when that self named itself for a lost proxy, any node but that
+//   one: the other side went from there straight to the new self, and what
+//   it sent in between, if anything, from there. One whose missing
+//   messages cannot come ends instead, and tells such a self of the end
+//   through the proxy it replaced, as it does a self that names itself so
+//   after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.
@@ -85,9 +80,6 @@ class Node;
 //   the far end is gone (LostProxyAck): that proxy goes as a dead one
 //   does, and the port, moved on to a node of the basic forms, which
 //   keeps no memory of dead proxies, would hear of it from nobody.
-// - A proxy that came from a lost node, with every route of it lost, gets
-//   nothing more: the pipe ends after what it forwarded, and it goes as a
-//   dead proxy does; so too when that node was lost before the last route.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came; one
@@ -105,10 +97,7 @@ class Node;
 //   event reaches first. An event that finds a port of the cycle gone is
 //   answered that nothing more comes: the pipe ends after what has come,
 //   and a proxy that sent it, which no port will re-point past, goes as a
-//   dead proxy does. Unless a self of the other side there points at the
-//   lost proxy's new self already: the event goes to it, which answers as
-//   one re-pointed past that proxy does. An answer it gave the proxy went
-//   with it; one it gave the new self said the same.
+//   dead proxy does.
 // - A proxy's new self that passes on the event naming it, or sends one
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it
@@ -116,28 +105,29 @@ class Node;
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node.
-// - A proxy whose pipe ends at a LostProxyAck takes the node it came from
-//   as a route, from the number after the last: the port that sent it
-//   sends to the proxy from there now, and once that node is lost nobody
-//   re-points past the proxy, which goes as a dead proxy does.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
 //   that node. The node a message came from is one even when no event
 //   named it: the proxy's sender may have moved on unseen, the events
-//   naming its new selves going round past this proxy's new self. A port
-//   here that moved on and passes such a proxy's event to its new self's
-//   node makes that node a route of the proxy: the proxy's sender is there
-//   now. So too, for any proxy's event, of a new self here that it names:
-//   whoever it re-points sends to that self from there, and a proxy that
-//   self leaves asks again when that node is lost. A retry that finds a
+//   naming its new selves going round past this proxy's new self. So is
+//   the node an ObserveProxy passed on to it came from: the port that
+//   passed it points at the proxy, and what it sent may have gone with
+//   that node. A port here that moved on and passes such a proxy's event
+//   to its new self's node makes that node a route of the proxy: the
+//   proxy's sender is there now. So too, for any proxy's event, of a new
+//   self here that it names: whoever it re-points sends to that self from
+//   there, and a proxy that self leaves asks again when that node is
+//   lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
 //   proxy does, and tells that peer the proxy sends nothing more: all it
-//   forwarded came before the event. Its answer may only have been slow,
+//   forwarded came before the event. That peer, a proxy still waiting for
+//   its own answer, asks again too: the end that answered the other may
+//   have sent its answer the same way. Its answer may only have been slow,
 //   though: a proxy told the far end is gone while messages it was to
-//   forward may still come (its answer, which says how many, not come yet,
-//   or naming more than it forwarded) tells its peer, once it knows, that
-//   the pipe ended after what it forwarded.
+//   forward may still come (its answer, which says how many, not come yet)
+//   tells its peer, once it knows, that the pipe ended after what it
+//   forwarded.
 //   One that begins to ask with a route lost asks so too: the closing
 //   that would tell it of a port of the cycle gone may have vanished with
 //   that node.
@@ -167,7 +157,8 @@ class Node;
 //   a lost proxy's new self whose flagged event reaches it, its peer or
 //   not: the closing it sent may have gone to a peer further back.
 //   One that has moved on since tells a lost proxy's new self whose
-//   flagged event passes it, which may never reach the port's new self.
+//   flagged event passes it, or is answered there, which may never reach
+//   the port's new self: its closing went to that proxy.
 //   The proxy such a port leaves when it moves on after its pipe ended
 //   with its peer's loss is announced dead when it goes: the closing went
 //   with the peer, and whoever still points at the proxy may hear of the
@@ -200,7 +191,8 @@ class Node;
 //   all of that, which the port it forwards to may read.
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries. A proxy that a closing removes ends the
-//   local ports still sending to it when it had a lost route.
+//   local ports still sending to it when it had a lost route; so does one
+//   the closing reached on its way here, removed as it begins to proxy.
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so, hop by hop between nodes that read the mark (the
 //   proxies a loss ends where they stand are announced dead instead). A
@@ -351,10 +343,6 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
-
-// Whether a route after the last at |node| starts at or before |number|:
-// |node| sent nothing from |number| on. False when |node| is no route.
-bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 

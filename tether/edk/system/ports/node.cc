@@ -402,8 +402,7 @@ int Node::AcceptMessage(ScopedMessage message) {
     }
     case EventType::kLostProxyAck:
       return OnLostProxyAck(header->port_name,
-                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num,
-                            message->source_node());
+                            GetEventData<ObserveProxyAckEventData>(*message)->last_sequence_num);
     case EventType::kMergePort:
       return OnMergePort(header->port_name, *GetEventData<MergePortEventData>(*message),
                          message->source_node());
@@ -786,18 +785,10 @@ int Node::OnObserveProxy(const PortName& port_name,
   if (GetPort(port_name, &port_ref) != OK) {
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
     // The cycle is broken here too: nothing more comes to the lost proxy's
-    // new self, unless a port here points at that self already: the missing
-    // one moved on to it, re-pointed past the lost proxy, and answers as a
-    // port re-pointed past it does.
-    std::vector<PortName> pointing;
-    if (event.flags & kObserveProxyFlagProxyLost)
-      pointing = GetPortsWithPeer(event.proxy_to_node_name, event.proxy_to_port_name);
-    if ((event.flags & kObserveProxyFlagProxyLost) && pointing.empty()) {
+    // new self.
+    if (event.flags & kObserveProxyFlagProxyLost) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
-    } else if ((event.flags & kObserveProxyFlagProxyLost) &&
-               GetPort(pointing.front(), &port_ref) == OK) {
-      return OnObserveProxy(pointing.front(), event, source);
     } else if (event.flags & kObserveProxyFlagRetry) {
       // The cycle is broken here: nothing more comes to the proxy, which
       // ends the pipe after what it forwarded.
@@ -920,11 +911,11 @@ int Node::OnObserveProxy(const PortName& port_name,
                                     << " passed on too often";
         break;
     }
-    // Its pipe ended with its peer's loss before it moved on: the event
-    // may never reach its new self, so the lost proxy's new self hears of
-    // the end here.
-    if (proxy_lost && port->state != Port::kReceiving && port->history().peer_lost &&
-        port->peer_closed) {
+    // Its pipe ended with a loss before it moved on: the event may never
+    // reach its new self, so the lost proxy's new self hears of the end
+    // here.
+    if (proxy_lost && port->state != Port::kReceiving && port->peer_closed &&
+        PipeEndedByLoss(port)) {
       ObserveClosureEventData closure;
       closure.last_sequence_num = port->next_sequence_num_to_send - 1;
       delegate_->ForwardMessage(
@@ -1096,6 +1087,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     UpdatePortsByNode(port_name, port);
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
+  } else if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+             from != name_ && !limited_to_basic_forms_ &&
+             std::none_of(port->history().routes.begin(), port->history().routes.end(),
+                          [&from](const Port::Route& route) { return route.node == from; })) {
+    // Passed on by a port that points at this proxy: as for a message, its
+    // node is a route, though the messages it sent may all have been lost.
+    AddRoute(port, from, kInvalidNodeName, IsLost(from));
+    UpdatePortsByNode(port_name, port);
   }
   // Sent straight by a new self of the basic forms: its peer is this port.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
@@ -1917,6 +1916,7 @@ int Node::BeginProxying(PortRef port_ref) {
   }
 
   bool should_remove;
+  bool after_loss = false;
   NodeName peer_node_name;
   ScopedMessage closure_message;
   {
@@ -1929,6 +1929,7 @@ int Node::BeginProxying(PortRef port_ref) {
       // Closure is known: no ObserveProxy round is needed. Told to end
       // before what it held, it has just forwarded that all the same, and
       // the port there may read it: the closing, behind it, says so.
+      after_loss = port->has_lost_route;
       peer_node_name = port->peer_node_name;
       ObserveClosureEventData data;
       data.last_sequence_num = port->last_sequence_num_to_receive;
@@ -1943,6 +1944,11 @@ int Node::BeginProxying(PortRef port_ref) {
 
   if (should_remove) {
     TryRemoveProxy(port_ref);
+    // As when the closing removes a proxy at once: a live port here still
+    // sending to it would never hear of the end.
+    PortRef gone;
+    if (after_loss && !limited_to_basic_forms_ && GetPort(port_ref.name(), &gone) != OK)
+      DestroyAllPortsWithPeer(name_, port_ref.name());
     delegate_->ForwardMessage(peer_node_name, std::move(closure_message));
   }
   return OK;

@@ -1974,6 +1974,41 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 P>3 d03 d30 d03 d30 Q>1 d01 T1 Q>2 d00 d10 d01 d12 d12 d21 T2 d23 d12 d23 Q>0 "
        "x3[0,1,0,0,0] d30 d01",
        0, false},
+      // P sends 1-2 from n2 and moves to n0; Q moves n2 -> n1 -> n0 -> n1,
+      // P re-pointed at Q's self on n0; n2 is lost, and the proxy Q left on
+      // n1 ends the pipe, its closing reaching the self on n0 before its
+      // carrier is accepted; n1 is lost with Q. That self, gone as it begins
+      // to proxy, must end P, which still sends to it.
+      {"a proxy a closing from elsewhere removes as it begins to proxy",
+       "n3 p2 q2 P* Q>1 d21 P* d12 d21 P>0 T0 Qr d21 Q>0 d21 d20 d02 d10 d10 d01 d10 T2 d20 "
+       "d10 d02 d02 d02 x2[2,1,0] d01 d10 d21 Q>1 d21 d01 d10 x1[7,0,0]",
+       0, false},
+      // Q moves n0 -> n3 -> n2 -> n0 and P n1 -> n3 -> n0; Q sends 1 from n2
+      // to P's proxy on n1, passing it the event of Q's first proxy on the
+      // way; n2 is lost with 1. The proxy on n1, told its last number as the
+      // pipe ends, must not wait for 1: n2, whence the event came, is a route.
+      {"a proxy whose sender's node it heard of only by a passed-on event",
+       "n4 p1 q0 Q>3 d03 T0 d30 Q>2 d03 P>3 d13 d31 d32 T1 d32 Q+ d13 Q>0 d20 T2 d21 "
+       "x2[0,0,0,0] d13 d20 P>0 d21 d01",
+       0, false},
+      // The pipe on n2; P moves to n4; Q sends 1 and moves to n1, and P
+      // sends 1 to the proxy Q left on n2, lost with n2. Told so, Q's self
+      // on n1 ends at the gap and moves on to n0, its closing going to P's
+      // proxy on n4 as P moves to n0 too; n4 is lost with it. P's event for
+      // that proxy is answered at Q's self on n1: P must hear there of the
+      // end as well.
+      {"a self that moved on ended at a gap, answering a lost proxy's event",
+       "n5 p2 q2 P>4 d24 d42 d24 d42 Q+ T0 Q>1 P+ d21 x2[0,0,0,0,2] d21 d14 d24 d24 P>0 d40 "
+       "d04 d41 d41 T1 d40 Q>0 x4[0,0,0,0,0] d40",
+       1, false},
+      // The pipe on n0; Q moves to n4 and back to n0, P to n2 and on to n1;
+      // n2 is lost with P's answers to both of Q's proxies. The retry of
+      // the proxy on n0 comes round to the one on n4, its peer, which waits
+      // for its answer too: it must ask again, or stay.
+      {"a retry come round to a proxy that waits for an answer lost the same way",
+       "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 Q>0 d40 d02 d20 d04 d40 T1 d40 d04 d40 d02 "
+       "P>1 d21 x2[0,0,0,0,0] d23 d24",
+       0, false},
       // The pipe on n1; Q moves to n2, P n1 -> n0 -> n3, Q on to n0; n3 is
       // lost with P's sends: Q's proxy on n2, ended in front of a gap whose
       // messages came from n3, waits for an answer that went with n3.
