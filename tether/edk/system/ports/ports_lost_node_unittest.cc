@@ -2373,6 +2373,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p0 q3 P+ d03 P+ d03 P+ P+ d03 d03 Q>1 d31 d13 d31 d31 T0 Qr Q>0 d31 d31 d10 d01 d31 "
        "d10 d10 d10 d10 d00 x3[0,0,0,0]",
        false},
+      // P moves n2 (the basic node) -> n3 and Q n4 -> n2 -> n4 -> n2; P
+      // sends 1 through Q's first proxy and n3 is lost. Q's self on n4,
+      // a proxy told its last number is 1, waits for it from its earlier
+      // self's proxy on n2, which is announced dead: nothing more comes
+      // through it, and the pipe ends there rather than leave both behind.
+      {"n5 b2 p2 q4 P>3 d23 T0 Q>2 d42 T1 d24 P* d34 x3[0,0,0,0,0] d34 d32 d42 d42 d42 Q>4 d24 "
+       "d24 T2 Q>2",
+       false},
+      // Q moves n1 (the basic node) -> n2 -> n0, P on n0 sends 1 to Q's
+      // first proxy, and n2 is lost with Q's proxy there. Q's self on n0,
+      // told its last number is 1 and moving on to n1, waits for 1 with
+      // nothing parked, which only the lost node could have sent on.
+      {"n4 b1 p0 q1 Q>2 d12 T0 d21 Q>0 P+ x2[2,0,0,0] d20 d20 d00 T1 d01 d00 d00 d00 Q>1 d00",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
