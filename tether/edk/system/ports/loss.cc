@@ -132,6 +132,21 @@ bool SpendForwarder(Port* port, const NodeName& node) {
   return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
+bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
+  const std::vector<Port::Route>& routes = port->history().routes;
+  // A source that is no route yet may come after every route there is.
+  size_t after = routes.size();
+  for (size_t i = 0; i < routes.size(); ++i) {
+    if (routes[i].node == node)
+      after = i + 1;
+  }
+  for (size_t i = after; i < routes.size(); ++i) {
+    if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number)
+      return true;
+  }
+  return false;
+}
+
 bool HasLostRoute(const Port* port, const NodeName& node) {
   for (const Port::Route& route : port->history().routes) {
     if (route.lost && route.node == node)
@@ -177,8 +192,14 @@ size_t FirstRoutePastNext(const Port* port) {
   return port->history().routes.size();
 }
 
+bool WaitsForMore(const Port* port) {
+  return (port->peer_closed || port->remove_proxy_on_last_message) &&
+         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum();
+}
+
 bool MayMissMessages(const Port* port) {
-  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->history().routes.size();
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->history().routes.size() ||
+         WaitsForMore(port);
 }
 
 bool PipeEndedByLoss(const Port* port) {
@@ -201,8 +222,18 @@ bool GapCanBeFilled(const Port* port,
     // the last that starts at or before the next number on, or by a proxy
     // of this port's earlier self, which forwards whatever came to it.
     const size_t next = FirstRoutePastNext(port);
-    if (next == routes.size())
-      return true;
+    if (next == routes.size()) {
+      // Told its last number, it waits for messages no route says the
+      // start of: a route still there may send them, but not on the word
+      // of a lost node.
+      if (!WaitsForMore(port))
+        return true;
+      for (const Port::Route& route : routes) {
+        if (can_send(route) && !route.teller_lost)
+          return true;
+      }
+      return false;
+    }
     const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
     size_t from = 0;
     for (size_t i = 0; i < next; ++i) {
@@ -1069,8 +1100,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        previous.back().last_sequence_num);
         }
-        // Only a node's loss takes routes away.
-        if (!node_lost)
+        // The dead proxy this port left forwards nothing more: its gap may
+        // no longer fill.
+        if (!node_lost && !EndForwarderRoute(port, node_name, port_name))
           continue;
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
@@ -1129,7 +1161,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         const NodeName& lost_self = port->history().adoptable_lost_node_name;
         owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
                         (lost_self == kInvalidNodeName || owed_from == lost_self) &&
-                        !HasLostRoute(port, owed_from);
+                        !HasLostRoute(port, owed_from) &&
+                        !RouteStartsAfter(port, owed_from,
+                                          port->message_queue.GetLastInSequenceNum() + 1);
       }
       if (!node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
           !port->peer_closed && owed_can_come &&

@@ -27,16 +27,15 @@ class Node;
 // with no first number (a node of the basic forms passed the event) by an
 // event from its own node starts at or before a message from that node
 // numbered above all that had come by then: that came later on the same
-// channel. So a gap in
-// front of parked messages lies between the route of the last message in
-// sequence and that of the first parked one, and it can still fill only
-// while one of the routes in that span can send: its first number, when
-// known, is not past the first missing one, its node lives (and a proxy
-// of the port's earlier self has not forwarded all it will), and the node
-// that named it lives too unless the route has already sent what is in
-// front of the gap, or the event said it sends the first missing number
-// straight to this port, no proxy of the port's own lost in between (a
-// lost node's word must not keep what it parked).
+// channel. So a gap in front of parked messages lies between the route of
+// the last message in sequence and that of the first parked one, and it
+// can still fill only while one of the routes in that span can send: its
+// first number, when known, is not past the first missing one, its node
+// lives (and a proxy of the port's earlier self has not died or forwarded
+// all it will), and the node that named it lives too unless the route has
+// already sent what is in front of the gap, or the event said it sends
+// the first missing number straight to this port, no proxy of the port's
+// own lost in between (a lost node's word must not keep what it parked).
 // With nothing parked, a route whose first number lies past the next one
 // expected shows a gap in front of it too, which only the routes before it
 // can fill: from the last that starts at or before the next number on, and
@@ -64,15 +63,16 @@ class Node;
 //   that node, first hop from that self) and the port has not been
 //   re-pointed since, goes on with that self instead, telling it the last
 //   number sent (LostProxyAck), as long as what the new self did not send
-//   can still come: from where the last message in sequence came, unless
-//   that is the dead proxy's own node (the other side sent from there
-//   before it moved on, and what it sent after may have gone anywhere),
-//   nor, when that self named itself for a lost proxy, any node but that
-//   one: the other side went from there straight to the new self, and what
-//   it sent in between, if anything, from there. One whose missing
-//   messages cannot come ends instead, and tells such a self of the end
-//   through the proxy it replaced, as it does a self that names itself so
-//   after the end.
+//   can still come: from where the last message in sequence came, a route
+//   from then on, unless that is the dead proxy's own node (the other side
+//   sent from there before it moved on, and what it sent after may have
+//   gone anywhere) or a later route starts at or before the first missing
+//   number (that node sent no more), nor, when that self named itself for
+//   a lost proxy, any node but that one: the other side went from there
+//   straight to the new self, and what it sent in between, if anything,
+//   from there. One whose missing messages cannot come ends instead, and
+//   tells such a self of the end through the proxy it replaced, as it does
+//   a self that names itself so after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.
@@ -142,11 +142,13 @@ class Node;
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
 //   that node.
-// - A proxy let go when it has forwarded all it will already tells the
+// - A port whose earlier self's proxy dies (announced, here or by its
+//   node) takes nothing more through it, and ends after what came when
+//   only lost routes could fill its gap.
+// - A proxy told to go that has forwarded all it will already tells the
 //   port it forwarded to so, behind what it forwarded (the ObserveProxy
 //   flag kObserveProxyFlagForwardedAll): that port takes nothing more
-//   through it, and ends after what came when only lost routes could fill
-//   its gap, whether the loss came before or after.
+//   through it, as above, whether the loss came before or after.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
@@ -179,6 +181,9 @@ class Node;
 //   route starting at or before that number follows (they sent only what
 //   came); with none of them left to send, the pipe ends rather than wait,
 //   when its answer comes or a loss takes a route.
+// - A port or proxy told its last number, waiting with nothing parked for
+//   messages whose route no start names, ends after what came when no
+//   route still there can send them on the word of a live node.
 // - Every ObserveProxy is bounded in hops; a retry passed on as far as
 //   that goes to the proxy's peer, as one come round: passed between the
 //   ends, it found nobody pointing at the proxy. A proxy told to end
@@ -330,13 +335,17 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const PortName& port_name);
 
 // Marks the route through |proxy| on |node|, the proxy |port| left, as
-// sending nothing more: the proxy forwarded all it will. Whether there was
-// one.
+// sending nothing more: the proxy died or forwarded all it will. Whether
+// there was one.
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
+
+// Whether a route after the last at |node| starts at or before |number|:
+// |node| sent nothing from |number| on. False when |node| is no route.
+bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
 bool HasLostRoute(const Port* port, const NodeName& node);
 
@@ -354,6 +363,10 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
 // messages in front of it came, or never will, by the routes before it.
 size_t FirstRoutePastNext(const Port* port);
 
+// Whether |port| was told its last number and waits for messages in front
+// of it.
+bool WaitsForMore(const Port* port);
+
 // Whether |port| waits for messages in front of a later one: parked behind
 // a gap, or in front of a route that starts past them.
 bool MayMissMessages(const Port* port);
@@ -364,10 +377,10 @@ bool PipeEndedByLoss(const Port* port);
 
 // Whether a route still there may send what is missing in front of the
 // messages parked behind a gap, or in front of a route that starts past
-// the next number when nothing is parked: one of the routes from that of the last
-// message in sequence up to that of the first parked message. This node
-// is a route while |self_can_send|; |lost_now|, when valid, is a node
-// being lost, which sends nothing more whether it was a route or not.
+// the next number when nothing is parked: one of the routes from that of
+// the last message in sequence up to that of the first parked message.
+// This node is a route while |self_can_send|; |lost_now|, when valid, is a
+// node being lost, which sends nothing more whether it was a route or not.
 bool GapCanBeFilled(const Port* port,
                     const NodeName& self,
                     bool self_can_send,

@@ -48,9 +48,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The node that named it is lost.
     bool teller_lost;
     // Sends nothing more, though its node lives: a proxy of this port's
-    // earlier self that forwarded all it will, the answer to a proxy came
-    // from there, behind all it sent, or a forwarder whose answer went
-    // with a lost node and that nobody points at.
+    // earlier self that died or forwarded all it will, the answer to a
+    // proxy came from there, behind all it sent, or a forwarder whose
+    // answer went with a lost node and that nobody points at.
     bool spent;
     // With no first number, named by an event from its own node: the
     // highest number that had come by then. A message from that node

@@ -2012,6 +2012,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // The pipe on n1; Q moves to n2, P n1 -> n0 -> n3, Q on to n0; n3 is
       // lost with P's sends: Q's proxy on n2, ended in front of a gap whose
       // messages came from n3, waits for an answer that went with n3.
+      // Q sends 1 on n0, moves n0 -> n2 -> n3, sends 2 there and moves on
+      // to n1; n3 is lost: P, whose dead proxy's new self names itself,
+      // must not wait on a route a later one started past.
+      {"a dead proxy's peer going on past a route a later one follows",
+       "n4 p0 q0 Q+ Q>2 d02 d20 d02 d20 d00 T0 Q>3 d23 T1 Q+ Q>1 d31 d13 d31 x3[0,1,0,0]", 0, false},
       {"a proxy ended at a gap, its sender's node lost",
        "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 d10 T1 P>3 d03 T2 P+ x3[1,0,1,0] d32 Q>0 d12 d32 "
        "d20",
@@ -2367,6 +2372,20 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n3, is announced dead, and Q, beside it on the broker, ends too.
       {"n4 b1 p0 q3 P+ d03 P+ d03 P+ P+ d03 d03 Q>1 d31 d13 d31 d31 T0 Qr Q>0 d31 d31 d10 d01 d31 "
        "d10 d10 d10 d10 d00 x3[0,0,0,0]",
+       false},
+      // P moves n2 (the basic node) -> n3 and Q n4 -> n2 -> n4 -> n2; P
+      // sends 1 through Q's first proxy and n3 is lost. Q's self on n4,
+      // a proxy told its last number is 1, waits for it from its earlier
+      // self's proxy on n2, which is announced dead: nothing more comes
+      // through it, and the pipe ends there rather than leave both behind.
+      {"n5 b2 p2 q4 P>3 d23 T0 Q>2 d42 T1 d24 P* d34 x3[0,0,0,0,0] d34 d32 d42 d42 d42 Q>4 d24 "
+       "d24 T2 Q>2",
+       false},
+      // Q moves n1 (the basic node) -> n2 -> n0, P on n0 sends 1 to Q's
+      // first proxy, and n2 is lost with Q's proxy there. Q's self on n0,
+      // told its last number is 1 and moving on to n1, waits for 1 with
+      // nothing parked, which only the lost node could have sent on.
+      {"n4 b1 p0 q1 Q>2 d12 T0 d21 Q>0 P+ x2[2,0,0,0] d20 d20 d00 T1 d01 d00 d00 d00 Q>1 d00",
        false},
   };
   for (const auto& s : kScripts)
