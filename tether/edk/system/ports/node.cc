@@ -1003,6 +1003,17 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // every self after it, which the closing sent before may reach only
   // once it has gone. After a real closing it hears a repeat.
   const bool pipe_ended = port->peer_closed && !limited_to_basic_forms_;
+  // Its peer lost, the proxy it left waits for an answer that went with
+  // that node; with all the lost peer sent come, it has nothing to forward.
+  if (proxy_lost && !adopt && port->state == Port::kReceiving && !limited_to_basic_forms_ &&
+      event.proxy_to_first_sequence_num != 0 &&
+      event.proxy_to_first_sequence_num <= port->message_queue.next_sequence_num() &&
+      port->history().referring_node_name != kInvalidNodeName &&
+      port->history().referring_node_name != name_ &&
+      !IsLost(port->history().referring_node_name) &&
+      PeerReadsExtendedEvents(port->history().referring_node_name)) {
+    out->referrer = {port->history().referring_node_name, port->history().referring_port_name, 0};
+  }
 
   ObserveProxyAckEventData ack;
   ack.last_sequence_num = port->next_sequence_num_to_send - 1;

@@ -2021,6 +2021,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q1 Q>2 d12 d21 d12 d21 d11 T0 P+ P>0 d10 T1 P>3 d03 T2 P+ x3[1,0,1,0] d32 Q>0 d12 d32 "
        "d20",
        0, false},
+      // Q moves n3 -> n1 -> n3, P n1 -> n2 -> n0; n2 is lost with the
+      // answer to Q's proxy on n1. P's new self re-points Q before n3
+      // hears of the loss: that proxy must still go.
+      {"a proxy whose answer went with its sender's node, the peer re-pointed",
+       "n5 p1 q3 Q>1 P>2 d31 T0 d12 Q>3 d21 T1 d12 d23 d31 d13 d31 d13 d31 d13 d13 d13 d32 d32 "
+       "P>0 d23 d20 x2[0,0,0,0,0] d31",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
