@@ -1005,7 +1005,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const bool pipe_ended = port->peer_closed && !limited_to_basic_forms_;
   // Its peer lost, the proxy it left waits for an answer that went with
   // that node; with all the lost peer sent come, it has nothing to forward.
+  // Only when the event came straight: the new self points here, not at it.
   if (proxy_lost && !adopt && port->state == Port::kReceiving && !limited_to_basic_forms_ &&
+      event.hops == 0 &&
       event.proxy_to_first_sequence_num != 0 &&
       event.proxy_to_first_sequence_num <= port->message_queue.next_sequence_num() &&
       port->history().referring_node_name != kInvalidNodeName &&
