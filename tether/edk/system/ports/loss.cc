@@ -1174,6 +1174,14 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         RememberPreviousPeer(port);
         port->peer_node_name = port->history().adoptable_node_name;
         port->peer_port_name = port->history().adoptable_port_name;
+        // The dead proxy's node sent this port all the proxy carried.
+        for (auto it = port->mutable_history().routes.rbegin();
+             it != port->mutable_history().routes.rend(); ++it) {
+          if (it->node == node_name && !it->forwarder) {
+            it->spent = true;
+            break;
+          }
+        }
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->mutable_history().adoptable_node_name = kInvalidNodeName;

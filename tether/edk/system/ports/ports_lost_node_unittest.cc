@@ -2028,6 +2028,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q3 Q>1 P>2 d31 T0 d12 Q>3 d21 T1 d12 d23 d31 d13 d31 d13 d31 d13 d13 d13 d32 d32 "
        "P>0 d23 d20 x2[0,0,0,0,0] d31",
        0, false},
+      // P moves n4 -> n3, Q n3 -> n2 -> n1; n2 is lost with Q's 2, sent
+      // straight to P. P goes on with Q's new self, which sends from 3: the
+      // dead proxy on n3 sends no more, and nor, once it says so, does P's
+      // proxy on n4.
+      {"a port gone on with a dead proxy's new self, the gap in front of it lost",
+       "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
+       "d21 x2[0,0,0,0,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
