@@ -250,16 +250,11 @@ bool GapCanBeFilled(const Port* port,
     }
   }
   size_t last_route = n;
-  bool past_forwarders = false;
   for (size_t i = last_begin; has_last && i < n && (i < end || (parked && i == end)); ++i) {
     if (routes[i].node != last_from)
       continue;
-    if (last_route == n) {
+    if (last_route == n)
       last_route = i;
-      past_forwarders = true;
-    }
-    // A node that is also a proxy's of an earlier self says nothing.
-    past_forwarders &= !routes[i].forwarder;
     if (i < end && routes[i].came_before_named < last)
       last_route = i;
   }
@@ -283,7 +278,7 @@ bool GapCanBeFilled(const Port* port,
   if (begin == end && end < n)
     return can_send(end);
   for (size_t i = 0; i < end; ++i) {
-    if ((i >= begin || (routes[i].forwarder && !past_forwarders)) && can_send(i))
+    if ((i >= begin || routes[i].forwarder) && can_send(i))
       return true;
   }
   return false;

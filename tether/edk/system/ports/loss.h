@@ -32,9 +32,8 @@ class Node;
 // the last message in sequence when that is later, up to the first known
 // to start past it or the route of the first parked message (which sends
 // in order: it is the span only when the span narrows to it); and from
-// proxies of the port's earlier selves, unless the last message in
-// sequence came straight from a route (the peer sent to earlier selves
-// only before it sent straight here). The gap can still fill while a
+// proxies of the port's earlier selves, which forward whatever reached
+// those selves. The gap can still fill while a
 // route of the span can send: its node lives, it is not spent (a proxy of
 // the port's earlier self that died or forwarded all it will, a route an
 // answer came from), and its word is not only a lost node's: the node
