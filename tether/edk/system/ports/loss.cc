@@ -275,8 +275,6 @@ bool GapCanBeFilled(const Port* port,
             (bounded && (route.forwarder || (has_last && route.node == last_from) ||
                          (!forwarder_lost && starts_by(i, missing)))));
   };
-  if (begin == end && end < n)
-    return can_send(end);
   for (size_t i = 0; i < end; ++i) {
     if ((i >= begin || routes[i].forwarder) && can_send(i))
       return true;

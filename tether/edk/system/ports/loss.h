@@ -31,7 +31,8 @@ class Node;
 // routes: from the last known to start at or before it, or the route of
 // the last message in sequence when that is later, up to the first known
 // to start past it or the route of the first parked message (which sends
-// in order: it is the span only when the span narrows to it); and from
+// in order, past what is missing, even when the last message came by it
+// too); and from
 // proxies of the port's earlier selves, which forward whatever reached
 // those selves. The gap can still fill while a
 // route of the span can send: its node lives, it is not spent (a proxy of
