@@ -232,7 +232,6 @@ bool GapCanBeFilled(const Port* port,
 
   // The span: [begin, end).
   size_t end = FirstRoutePastNext(port);
-  const bool bounded = parked || end < n;
   size_t begin = 0;
   size_t last_begin = 0;
   for (size_t i = 0; i < end; ++i) {
@@ -271,9 +270,8 @@ bool GapCanBeFilled(const Port* port,
   auto can_send = [&](size_t i) {
     const Port::Route& route = routes[i];
     return !route.lost && !route.spent && (route.node != self || self_can_send) &&
-           (!route.teller_lost ||
-            (bounded && (route.forwarder || (has_last && route.node == last_from) ||
-                         (!forwarder_lost && starts_by(i, missing)))));
+           (!route.teller_lost || route.forwarder || (has_last && route.node == last_from) ||
+            (!forwarder_lost && starts_by(i, missing)));
   };
   for (size_t i = 0; i < end; ++i) {
     if ((i >= begin || routes[i].forwarder) && can_send(i))

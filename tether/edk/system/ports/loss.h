@@ -38,14 +38,12 @@ class Node;
 // route of the span can send: its node lives, it is not spent (a proxy of
 // the port's earlier self that died or forwarded all it will, a route an
 // answer came from), and its word is not only a lost node's: the node
-// that named it lives, or something bounds the gap (a parked message, a
-// route known to start past it) and the route sent the last message in
-// sequence, is such a proxy, or was said to start at or before the
-// missing number, no proxy of the port's own lost (a lost node's word must
-// not keep what it parked). The node the last message came from, not yet
-// a route (the event naming it on its way), is one while it lives when
-// something is parked. A port told its last number, with nothing parked
-// and no route past it, waits on the routes a live node named.
+// that named it lives, or the route sent the last message in sequence, is
+// such a proxy, or was said to start at or before the missing number, no
+// proxy of the port's own lost (a lost node's word must not keep what it
+// parked). The node the last message came from, not yet a route (the
+// event naming it on its way), is one while it lives when something is
+// parked.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
