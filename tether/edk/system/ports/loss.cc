@@ -264,14 +264,11 @@ bool GapCanBeFilled(const Port* port,
     return true;
   }
 
-  bool forwarder_lost = false;
-  for (const Port::Route& route : routes)
-    forwarder_lost |= route.forwarder && route.lost;
   auto can_send = [&](size_t i) {
     const Port::Route& route = routes[i];
     return !route.lost && !route.spent && (route.node != self || self_can_send) &&
            (!route.teller_lost || route.forwarder || (has_last && route.node == last_from) ||
-            (!forwarder_lost && starts_by(i, missing)));
+            starts_by(i, missing));
   };
   for (size_t i = 0; i < end; ++i) {
     if ((i >= begin || routes[i].forwarder) && can_send(i))
