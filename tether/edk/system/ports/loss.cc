@@ -267,7 +267,7 @@ bool GapCanBeFilled(const Port* port,
   auto can_send = [&](size_t i) {
     const Port::Route& route = routes[i];
     return !route.lost && !route.spent && (route.node != self || self_can_send) &&
-           (!route.teller_lost || route.forwarder || (has_last && route.node == last_from) ||
+           (!route.teller_lost || (has_last && route.node == last_from) ||
             starts_by(i, missing));
   };
   for (size_t i = 0; i < end; ++i) {

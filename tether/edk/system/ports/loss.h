@@ -38,9 +38,9 @@ class Node;
 // route of the span can send: its node lives, it is not spent (a proxy of
 // the port's earlier self that died or forwarded all it will, a route an
 // answer came from), and its word is not only a lost node's: the node
-// that named it lives, or the route sent the last message in sequence, is
-// such a proxy, or was said to start at or before the missing number (a
-// lost node's word must not keep what it parked). The node the last message came from, not yet a route (the
+// that named it lives, or the route sent the last message in sequence or
+// was said to start at or before the missing number (a lost node's word
+// must not keep what it parked). The node the last message came from, not yet a route (the
 // event naming it on its way), is one while it lives when something is
 // parked.
 //
