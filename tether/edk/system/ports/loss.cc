@@ -38,22 +38,8 @@ void AddRoute(Port* port,
   if (routes.size() == Port::kMaxRoutes)
     routes.erase(routes.begin());
   routes.push_back(
-      {node, told_by, lost, forwarder, first_sequence_num, false, false, kInvalidSequenceNum});
+      {node, told_by, lost, forwarder, first_sequence_num, false, false});
   port->has_lost_route |= lost;
-}
-
-void NoteRouteNamedFromItsNode(Port* port,
-                               const NodeName& node,
-                               const NodeName& source,
-                               const NodeName& self) {
-  // What a port here sends need not keep the order of the events here.
-  if (source != node || source == self || port->history().routes.empty())
-    return;
-  Port::Route& route = port->mutable_history().routes.back();
-  if (route.node == node && !route.forwarder && route.first_sequence_num == 0 &&
-      route.came_before_named == kInvalidSequenceNum) {
-    route.came_before_named = port->message_queue.GetLastQueuedNum();
-  }
 }
 
 void RememberPreviousPeer(Port* port) {
@@ -252,10 +238,8 @@ bool GapCanBeFilled(const Port* port,
   for (size_t i = last_begin; has_last && i < n && (i < end || (parked && i == end)); ++i) {
     if (routes[i].node != last_from)
       continue;
-    if (last_route == n)
-      last_route = i;
-    if (i < end && routes[i].came_before_named < last)
-      last_route = i;
+    last_route = i;
+    break;
   }
   if (last_route < n) {
     begin = std::max(begin, last_route);

@@ -23,11 +23,8 @@ class Node;
 // it was sent from, proxies of its earlier self, then each place its peer
 // sent from). Messages over one route come in order, and every number a
 // route sends is below every number of the routes after it; a route's
-// first number is known when the event that named it said so. One named
-// with no first number (a node of the basic forms passed the event) by an
-// event from its own node starts at or before a message from that node
-// numbered above all that had come by then: that came later on the same
-// channel. So the first missing number can come only from a span of
+// first number is known when the event that named it said so. So the
+// first missing number can come only from a span of
 // routes: from the last known to start at or before it, or the route of
 // the last message in sequence when that is later, up to the first known
 // to start past it or the route of the first parked message (which sends
@@ -322,14 +319,6 @@ void AddRoute(Port* port,
               bool lost,
               uint64_t first_sequence_num = 0,
               bool forwarder = false);
-
-// Notes, for the route to |node| |port| was just re-pointed at with no
-// first number, when the event naming it came from |node| itself, what had
-// come by then.
-void NoteRouteNamedFromItsNode(Port* port,
-                               const NodeName& node,
-                               const NodeName& source,
-                               const NodeName& self);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
