@@ -215,8 +215,8 @@ bool GapCanBeFilled(const Port* port,
   auto starts_by = [&routes](size_t i, uint64_t number) {
     return routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number;
   };
-
-  // The span: [begin, end).
+  // The span [begin, end): from the last route known to start at or before
+  // the missing number up to the first known to start past it, ...
   size_t end = FirstRoutePastNext(port);
   size_t begin = 0;
   size_t last_begin = 0;
@@ -226,28 +226,30 @@ bool GapCanBeFilled(const Port* port,
     if (starts_by(i, last))
       last_begin = i;
   }
-  // A parked message's node before the span's beginning is a route not
-  // named yet.
+  // ... or up to the route of the first parked message; one before the
+  // span is a route not named yet ...
   for (size_t i = n; parked && i-- > begin;) {
     if (routes[i].node == parked_from) {
       end = std::min(end, i);
       break;
     }
   }
+  // ... and from the route of the last message in sequence when later: the
+  // first at its node from where that message's number lies.
   size_t last_route = n;
   for (size_t i = last_begin; has_last && i < n && (i < end || (parked && i == end)); ++i) {
-    if (routes[i].node != last_from)
-      continue;
-    last_route = i;
-    break;
+    if (routes[i].node == last_from) {
+      last_route = i;
+      break;
+    }
   }
   if (last_route < n) {
     begin = std::max(begin, last_route);
   } else if (parked && has_last && last_from != lost_now && last_from != self &&
              !HasLostRoute(port, last_from)) {
+    // Not named yet, it may send what follows while it lives.
     return true;
   }
-
   auto can_send = [&](size_t i) {
     const Port::Route& route = routes[i];
     return !route.lost && !route.spent && (route.node != self || self_can_send) &&

@@ -24,20 +24,19 @@ class Node;
 // sent from). Messages over one route come in order, and every number a
 // route sends is below every number of the routes after it; a route's
 // first number is known when the event that named it said so. So the
-// first missing number can come only from a span of
-// routes: from the last known to start at or before it, or the route of
-// the last message in sequence when that is later, up to the first known
-// to start past it or the route of the first parked message (which sends
-// in order, past what is missing, even when the last message came by it
-// too); and from
-// proxies of the port's earlier selves, which forward whatever reached
-// those selves. The gap can still fill while a
-// route of the span can send: its node lives, it is not spent (a proxy of
-// the port's earlier self that died or forwarded all it will, a route an
-// answer came from), and its word is not only a lost node's: the node
-// that named it lives, or the route sent the last message in sequence or
-// was said to start at or before the missing number (a lost node's word
-// must not keep what it parked). The node the last message came from, not yet a route (the
+// first missing number can come only from a span of routes: from the last
+// known to start at or before it, or the route of the last message in
+// sequence when that is later, up to the first known to start past it or
+// the route of the first parked message, which sends in order (past what
+// is missing, even when the last message came by it too); and from proxies
+// of the port's earlier selves, which forward whatever reached those
+// selves. The gap can still fill while a route of the span can send: its
+// node lives, it is not spent (a proxy of the port's earlier self that
+// died or forwarded all it will, a route an answer came from), and its
+// word is not only a lost node's: the node that named it lives, or the
+// route sent the last message in sequence or was said to start at or
+// before the missing number (a lost node's word must not keep what it
+// parked). The node the last message came from, not yet a route (the
 // event naming it on its way), is one while it lives when something is
 // parked.
 //
