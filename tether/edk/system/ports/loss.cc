@@ -192,10 +192,7 @@ bool PipeEndedByLoss(const Port* port) {
   return port->history().peer_lost || (port->peer_closed && port->has_lost_route);
 }
 
-bool GapCanBeFilled(const Port* port,
-                    const NodeName& self,
-                    bool self_can_send,
-                    const NodeName& lost_now) {
+bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) {
   if (!MayMissMessages(port))
     return true;
   const std::vector<Port::Route>& routes = port->history().routes;
@@ -243,13 +240,8 @@ bool GapCanBeFilled(const Port* port,
       break;
     }
   }
-  if (last_route < n) {
+  if (last_route < n)
     begin = std::max(begin, last_route);
-  } else if (parked && has_last && last_from != lost_now && last_from != self &&
-             !HasLostRoute(port, last_from)) {
-    // Not named yet, it may send what follows while it lives.
-    return true;
-  }
   auto can_send = [&](size_t i) {
     const Port::Route& route = routes[i];
     return !route.lost && !route.spent && (route.node != self || self_can_send) &&
@@ -1001,7 +993,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
-        if (!GapCanBeFilled(port, name_, self_can_send, node_name) ||
+        if (!GapCanBeFilled(port, name_, self_can_send) ||
             ProxyWaitsInVain(port, name_, self_can_send)) {
           uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (port->state == Port::kReceiving) {
@@ -1088,8 +1080,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // and so can what waits behind a gap another route can still fill. A
       // closure seen before may have promised more than can now come.
       port->mutable_history().peer_lost = true;
-      const uint64_t last = GapCanBeFilled(port, name_, self_can_send,
-                                           node_lost ? node_name : kInvalidNodeName)
+      const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
                                 ? port->message_queue.GetLastQueuedNum()
                                 : port->message_queue.GetLastInSequenceNum();
       if (!port->peer_closed || port->last_sequence_num_to_receive > last)

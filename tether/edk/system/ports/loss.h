@@ -36,9 +36,7 @@ class Node;
 // word is not only a lost node's: the node that named it lives, or the
 // route sent the last message in sequence or was said to start at or
 // before the missing number (a lost node's word must not keep what it
-// parked). The node the last message came from, not yet a route (the
-// event naming it on its way), is one while it lives when something is
-// parked.
+// parked).
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -372,12 +370,9 @@ bool MayMissMessages(const Port* port);
 bool PipeEndedByLoss(const Port* port);
 
 // Whether a route of the span above can still send |port|'s first missing
-// number; true when it misses none. This node is a route while |self_can_send|; |lost_now|, when valid, is a
-// node being lost, which sends nothing more whether it was a route or not.
-bool GapCanBeFilled(const Port* port,
-                    const NodeName& self,
-                    bool self_can_send,
-                    const NodeName& lost_now = kInvalidNodeName);
+// number; true when it misses none. This node is a route while
+// |self_can_send|.
+bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send);
 
 // Closes the ports a dropped message carried, where they are on |node|.
 void ClosePortsNamed(Node* node, const PortName* names, size_t num_names);
