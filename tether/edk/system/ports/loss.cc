@@ -1182,6 +1182,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             break;
           }
         }
+        // Owed from a node no event named: its loss must find this port.
+        if (owed && std::none_of(port->history().routes.begin(), port->history().routes.end(),
+                                 [&owed_from](const Port::Route& route) {
+                                   return route.node == owed_from;
+                                 })) {
+          AddRoute(port, owed_from, kInvalidNodeName, false);
+        }
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->mutable_history().adoptable_node_name = kInvalidNodeName;

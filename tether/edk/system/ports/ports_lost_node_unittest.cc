@@ -2036,6 +2036,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
+      // Q moves n2 -> n4, sends 1-3 straight to P on n0 and moves on to
+      // n3; n4 is lost with 3. P's peer, Q's proxy on n2, dies and P goes
+      // on with Q's self on n3, which sends from 4: P waits for 3 from n4
+      // and must end when it hears n4 is lost.
+      {"a port gone on with a dead proxy's new self, owed by a node then lost",
+       "n5 p0 q2 Q>4 d24 d42 T0 Q+ d40 Q+ d24 Q+ Q>3 d43 x4[2,0,0,0,0] d43 d30 d02 d42", 2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
