@@ -2042,6 +2042,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // and must end when it hears n4 is lost.
       {"a port gone on with a dead proxy's new self, owed by a node then lost",
        "n5 p0 q2 Q>4 d24 d42 T0 Q+ d40 Q+ d24 Q+ Q>3 d43 x4[2,0,0,0,0] d43 d30 d02 d42", 2, false},
+      // P and Q on n2; Q moves to n0, sends 1 there, moves on to n3, sends
+      // 2-3 and moves back to n0; n3 is lost with 3. Q's proxies on n0 and
+      // n2 die; Q's self on n0 named itself to P from 4 for the proxy on
+      // n3, but 1 came from n0: P cannot go on with it waiting for 2-3.
+      {"a dead proxy's new self that replaced a self elsewhere than the last sender",
+       "n4 p2 q2 P+ Q>0 d20 T0 Q+ d02 d20 Q>3 d03 d30 d03 T1 d03 Q+ d20 Q+ d03 Q>0 d30 d03 d30 "
+       "d30 d02 x3[0,0,2,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
