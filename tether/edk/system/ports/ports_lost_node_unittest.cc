@@ -2050,6 +2050,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p2 q2 P+ Q>0 d20 T0 Q+ d02 d20 Q>3 d03 d30 d03 T1 d03 Q+ d20 Q+ d03 Q>0 d30 d03 d30 "
        "d30 d02 x3[0,0,2,0]",
        1, false},
+      // Q moves n1 -> n2; P sends 1 through Q's proxy on n1, moves n2 ->
+      // n3, sends 2 and moves on to n1; n3 is lost with 2. P's proxy on n2
+      // dies; P's self on n1 named itself to Q from 3 for the proxy on n3,
+      // but 1 came through Q's own proxy on n1.
+      {"a dead proxy's new self, the last message come through a proxy of the port's own",
+       "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
+       "x3[0,1,0,0,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
