@@ -223,8 +223,8 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
     if (starts_by(i, last))
       last_begin = i;
   }
-  // ... or up to the route of the first parked message; one before the
-  // span is a route not named yet ...
+  // ... or up to the route of the first parked message (its node's routes
+  // all before the span, it came by one not named yet) ...
   for (size_t i = n; parked && i-- > begin;) {
     if (routes[i].node == parked_from) {
       end = std::min(end, i);
@@ -232,7 +232,7 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
     }
   }
   // ... and from the route of the last message in sequence when later: the
-  // first at its node from where that message's number lies.
+  // first at its node from the last known to start at or before it.
   size_t last_route = n;
   for (size_t i = last_begin; has_last && i < n && (i < end || (parked && i == end)); ++i) {
     if (routes[i].node == last_from) {
