@@ -2036,6 +2036,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
+      // The pipe on n0; Q moves to n1, sends 1 and moves on to n2, sends 2
+      // straight to P from there and moves back to n1; n2 is lost with 2.
+      // P's peer, Q's first proxy, dies after Q's new self on n1 named
+      // itself to P, naming the self it replaced on n2: P must not go on
+      // with it waiting for 2, whether n0 hears of the loss before or after.
+      {"a dead proxy's peer going on past a self on a node lost",
+       "n3 p0 q0 Q>1 P+ d01 P* d10 T0 d01 Q+ Q>2 d01 d12 d21 d12 d12 d21 T1 d12 Q* Qr Q>1 d12 "
+       "d21 d12 d21 x2[0,0,0]",
+       1, false},
+      {"a dead proxy's peer gone on past a self on a node then lost",
+       "n3 p0 q0 Q>1 d01 P* d10 T0 Q+ Q>2 d01 d12 d21 d12 d21 T1 d12 Q* Qr Q>1 d12 d21 d12 d21 "
+       "x2[0,0,0] d10 d10 d21 d10 d10",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
