@@ -441,14 +441,20 @@ void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_nu
     ForwardObserveClosure(peer_node_name, peer_port_name, forwarded, kObserveClosureFlagMadeByLoss);
 }
 
-bool Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
+bool Node::RememberRetryPassed(const NodeName& to,
+                               const ObserveProxyEventData& event,
+                               bool answer_route) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
       RememberBounded(&retries_passed_, kMaxRememberedLostNodes, event.proxy_node_name,
-                      event.proxy_port_name, to);
+                      event.proxy_port_name, to, answer_route);
       return false;
     }
+  }
+  if (answer_route) {
+    TellAnswerRoute(event.proxy_node_name, event.proxy_port_name, to);
+    return false;
   }
   // Known lost already, the node will not be lost again here; a proxy
   // elsewhere would wait on it for ever.
@@ -489,6 +495,44 @@ void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name)
     return;
   AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(proxy_name, port);
+}
+
+void Node::TellAnswerRoute(const NodeName& proxy_node_name,
+                           const PortName& proxy_port_name,
+                           const NodeName& node_name) {
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = proxy_node_name;
+  data.proxy_port_name = proxy_port_name;
+  data.proxy_to_node_name = node_name;
+  data.flags = kObserveProxyFlagAnswerRoute;
+  ForwardObserveProxy(proxy_node_name, proxy_port_name, data);
+}
+
+int Node::OnAnswerRoute(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  ObserveProxyEventData again;
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kProxying || port->remove_proxy_on_last_message ||
+        event.proxy_to_node_name == name_) {
+      return OK;
+    }
+    AddRoute(port, event.proxy_to_node_name, kInvalidNodeName, IsLost(event.proxy_to_node_name));
+    UpdatePortsByNode(port_ref.name(), port);
+    // Known lost here already, all that node sent came before: it asks now.
+    if (!HasLostRoute(port, event.proxy_to_node_name) ||
+        !PeerReadsExtendedEvents(port->peer_node_name)) {
+      return OK;
+    }
+    again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
+    again.flags = kObserveProxyFlagRetry;
+    peer_node_name = port->peer_node_name;
+    peer_port_name = port->peer_port_name;
+  }
+  ForwardObserveProxy(peer_node_name, peer_port_name, again);
+  return OK;
 }
 
 void Node::AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name) {
@@ -534,6 +578,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   }
   std::vector<PortName> gone_proxies;
   std::vector<std::pair<NodeName, PortName>> vanished_retries;
+  std::vector<std::pair<NodeName, PortName>> vanished_answers;
   {
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
@@ -549,7 +594,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       if (std::get<0>(*it) == node_name) {
         it = retries_passed_.erase(it);
       } else if (std::get<2>(*it) == node_name) {
-        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it));
+        (std::get<3>(*it) ? vanished_answers : vanished_retries)
+            .emplace_back(std::get<0>(*it), std::get<1>(*it));
         it = retries_passed_.erase(it);
       } else {
         ++it;
@@ -560,6 +606,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // that passed it gone already: the proxy asking hears nothing more comes.
   for (const auto& proxy : vanished_retries)
     ForwardLostProxyAck(proxy.first, proxy.second, kInvalidSequenceNum);
+  for (const auto& proxy : vanished_answers)
+    TellAnswerRoute(proxy.first, proxy.second, node_name);
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   // A proxy a closing a loss made has removed forwarded it on to this
   // node, which may never have passed it to the other end: whoever still

@@ -153,7 +153,10 @@ class Node;
 //   So does one whose port, moved on, passed another node's proxy's event,
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
-//   that node.
+//   that node. Come through the proxy it left, the event's proxy hears
+//   instead that the node is a route of its own (the new self may have
+//   sent it messages that still come from there), and asks again once it
+//   knows the node lost (kObserveProxyFlagAnswerRoute).
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

@@ -274,7 +274,11 @@ class Node {
   // A retry for |event|'s proxy passed on to |to|, which may be lost before
   // it is known: then the proxy hears nothing more comes.
   // Whether |to| is known lost and the retry's proxy is on this node.
-  bool RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
+  // With |answer_route|, the proxy hears instead that its answer may have
+  // gone with |to|, once it is lost.
+  bool RememberRetryPassed(const NodeName& to,
+                           const ObserveProxyEventData& event,
+                           bool answer_route = false);
   // Tells a proxy here whose retry went to a node known lost that nothing
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name);
@@ -289,6 +293,13 @@ class Node {
   // A proxy here waiting for its answer takes |node_name|, where a port
   // passed its event on to a new self, as a route: its sender is there.
   void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
+  // The same for a proxy elsewhere, told so by the node that passed its
+  // event on (kObserveProxyFlagAnswerRoute); one here that knows the node
+  // lost already asks again at once.
+  void TellAnswerRoute(const NodeName& proxy_node_name,
+                       const PortName& proxy_port_name,
+                       const NodeName& node_name);
+  int OnAnswerRoute(const PortRef& port_ref, const ObserveProxyEventData& event);
   // A port here whose sender is now on |node_name| takes that node as a
   // route.
   void AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name);
@@ -474,8 +485,9 @@ class Node {
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
-  // Proxy node, proxy port, node the retry went to.
-  std::deque<std::tuple<NodeName, PortName, NodeName>> retries_passed_;
+  // Proxy node, proxy port, node the retry went to, whether the proxy is
+  // told of an answer route rather than that nothing more comes.
+  std::deque<std::tuple<NodeName, PortName, NodeName, bool>> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
 

@@ -2049,6 +2049,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p0 q0 Q>1 d01 P* d10 T0 Q+ Q>2 d01 d12 d21 d12 d21 T1 d12 Q* Qr Q>1 d12 d21 d12 d21 "
        "x2[0,0,0] d10 d10 d21 d10 d10",
        1, false},
+      // P moves n0 -> n1 -> n0, Q n1 -> n3 -> n2 -> n3; the event of P's
+      // first proxy goes down Q's proxies to Q's self on n2, which answers
+      // it from there; n2 is lost with the answer. Nothing else names n2 to
+      // that proxy: the node that passed the event there must tell it.
+      {"a proxy whose event went down the other side's proxies to a node lost",
+       "n4 p0 q1 P>1 Q>3 d01 T0 P+ d10 P+ d13 d01 d31 P>0 d11 T1 Q* d13 Q* d13 d13 Q>2 d13 d32 "
+       "T3 d32 d23 Q>3 d23 x2[0,0,0,0]",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
