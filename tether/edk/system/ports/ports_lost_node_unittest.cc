@@ -2049,6 +2049,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p0 q0 Q>1 d01 P* d10 T0 Q+ Q>2 d01 d12 d21 d12 d21 T1 d12 Q* Qr Q>1 d12 d21 d12 d21 "
        "x2[0,0,0] d10 d10 d21 d10 d10",
        1, false},
+      // Q moves n1 -> n2, P n2 -> n3 -> n1, sending 2 from n3; n3 is lost
+      // with 2. Q's peer, P's first proxy, dies after P's self on n1 named
+      // itself, naming the self on n3 it replaced.
+      {"a dead proxy's peer going on past the other side's self on a node lost",
+       "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
+       "x3[0,1,0,0,0]",
+       1, false},
       // P moves n0 -> n1 -> n0, Q n1 -> n3 -> n2 -> n3; the event of P's
       // first proxy goes down Q's proxies to Q's self on n2, which answers
       // it from there; n2 is lost with the answer. Nothing else names n2 to
@@ -2057,6 +2064,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q1 P>1 Q>3 d01 T0 P+ d10 P+ d13 d01 d31 P>0 d11 T1 Q* d13 Q* d13 d13 Q>2 d13 d32 "
        "T3 d32 d23 Q>3 d23 x2[0,0,0,0]",
        2, false},
+      // P moves n0 -> n4 -> n1, Q n3 -> n2 -> n1; the events of both of Q's
+      // proxies go down P's proxies to P's self on n1, lost with both
+      // answers.
+      {"two proxies whose events went down the other side's proxies to a node lost",
+       "n5 p0 q3 P>4 Q>2 d04 d32 d23 T1 T0 d32 Q>1 d20 d21 d12 P>1 d04 d41 d41 d21 d10 d04 d41 "
+       "d12 x1[0,0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
