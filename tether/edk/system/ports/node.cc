@@ -784,9 +784,6 @@ int Node::OnObserveProxy(const PortName& port_name,
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
-    // Gone already, it had its answer.
-    if (event.flags & kObserveProxyFlagAnswerRoute)
-      return OK;
     // The cycle is broken here too: nothing more comes to the lost proxy's
     // new self.
     if (event.flags & kObserveProxyFlagProxyLost) {
@@ -808,8 +805,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   }
   if (event.flags & kObserveProxyFlagForwardedAll)
     return OnProxyForwardedAll(port_ref, event);
-  if (event.flags & kObserveProxyFlagAnswerRoute)
-    return OnAnswerRoute(port_ref, event);
+  if (event.flags & kObserveProxyFlagAnswerLostAt)
+    return OnAnswerLostAt(port_ref, event);
   // A flagged event, bounded in hops, may come for a proxy a port here was
   // re-pointed past already, which it answers.
   if (event.flags == 0 &&
@@ -1174,18 +1171,11 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       port->peer_node_name != name_) {
     out->sender_at = port->peer_node_name;
   }
-  // One for a proxy elsewhere goes to the new self that answers it: should
-  // that node be lost, the answer may have gone with it. Come from the
-  // other side (or from a proxy beside the one this port left), the proxy
-  // hears nothing more comes; come through the proxy this port left, the
-  // new self may have sent it messages too, which may still come from that
-  // node: the proxy takes it as a route, to ask again once it knows it lost.
-  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+  // One for a proxy elsewhere: should that node be lost, the event or the
+  // answer may have gone with it, which the proxy need never have heard of.
+  if (forwarded && !limited_to_basic_forms_ &&
       event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_) {
-    RememberRetryPassed(port->peer_node_name, event,
-                        from == port->history().referring_node_name &&
-                            !(event.proxy_node_name == from &&
-                              event.proxy_port_name != port->history().referring_port_name));
+    RememberRetryPassed(port->peer_node_name, event);
   }
   if (forwarded || limited_to_basic_forms_)
     return;

@@ -226,6 +226,13 @@ class Node {
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
+  // A proxy whose event was passed on to the node |event| names, since
+  // lost, takes it as a route and asks again once it knows of the loss.
+  int OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& event);
+  // Tells a proxy elsewhere that its event went on to |to|, since lost.
+  void TellAnswerLostAt(const NodeName& proxy_node_name,
+                        const PortName& proxy_port_name,
+                        const NodeName& to);
   // Tells the port a proxy being removed forwarded to that it is done.
   void TellForwardedAll(const LockedPort& port, const PortName& port_name);
   // A proxy whose port's pipe ended with the peer's loss.
@@ -271,14 +278,11 @@ class Node {
   // Such a proxy's answer, come after it went: its peer hears the pipe
   // ended after what the proxy forwarded when the answer names more.
   void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
-  // A retry for |event|'s proxy passed on to |to|, which may be lost before
-  // it is known: then the proxy hears nothing more comes.
+  // |event|, for a proxy, passed on to |to|, which may be lost before it
+  // is known: then the proxy hears nothing more comes of a retry, and
+  // where a plain event went.
   // Whether |to| is known lost and the retry's proxy is on this node.
-  // With |answer_route|, the proxy hears instead that its answer may have
-  // gone with |to|, once it is lost.
-  bool RememberRetryPassed(const NodeName& to,
-                           const ObserveProxyEventData& event,
-                           bool answer_route = false);
+  bool RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
   // Tells a proxy here whose retry went to a node known lost that nothing
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name);
@@ -293,13 +297,6 @@ class Node {
   // A proxy here waiting for its answer takes |node_name|, where a port
   // passed its event on to a new self, as a route: its sender is there.
   void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
-  // The same for a proxy elsewhere, told so by the node that passed its
-  // event on (kObserveProxyFlagAnswerRoute); one here that knows the node
-  // lost already asks again at once.
-  void TellAnswerRoute(const NodeName& proxy_node_name,
-                       const PortName& proxy_port_name,
-                       const NodeName& node_name);
-  int OnAnswerRoute(const PortRef& port_ref, const ObserveProxyEventData& event);
   // A port here whose sender is now on |node_name| takes that node as a
   // route.
   void AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name);
@@ -485,8 +482,7 @@ class Node {
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
-  // Proxy node, proxy port, node the retry went to, whether the proxy is
-  // told of an answer route rather than that nothing more comes.
+  // Proxy node, proxy port, node the event went to, whether a retry.
   std::deque<std::tuple<NodeName, PortName, NodeName, bool>> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
