@@ -1212,15 +1212,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // A message sent here names no source.
         if (owed_from == kInvalidNodeName)
           owed_from = name_;
-        // Named for a lost proxy, the other side went from that node
-        // straight to the new self: only from there if it sent from there.
-        // Named for a proxy on a node since lost, what the other side sent
-        // straight from there may have gone with it.
-        const NodeName& lost_self = port->history().adoptable_lost_node_name;
-        const NodeName& replaced = port->history().adoptable_proxy_node_name;
-        owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
-                        (lost_self == kInvalidNodeName || owed_from == lost_self) &&
-                        (replaced == kInvalidNodeName || !IsLost(replaced)) &&
+        // The other side went from the node of the self the new one
+        // replaced straight to it: only from there if it sent from there;
+        // from elsewhere, it went on through nodes nobody named.
+        const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
+                                       ? port->history().adoptable_lost_node_name
+                                       : port->history().adoptable_proxy_node_name;
+        owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
                         !HasLostRoute(port, owed_from) &&
                         !RouteStartsAfter(port, owed_from,
                                           port->message_queue.GetLastInSequenceNum() + 1);
@@ -1242,11 +1240,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             break;
           }
         }
-        // The self it replaced may have sent what is missing straight: its
-        // loss then takes a route that could fill the gap.
-        const NodeName& replaced = port->history().adoptable_proxy_node_name;
-        if (owed && replaced != kInvalidNodeName && replaced != owed_from)
-          AddRoute(port, replaced, port->history().adoptable_told_by, false);
+        // Owed from a node no event named: its loss must find this port.
+        if (owed && std::none_of(port->history().routes.begin(), port->history().routes.end(),
+                                 [&owed_from](const Port::Route& route) {
+                                   return route.node == owed_from;
+                                 })) {
+          AddRoute(port, owed_from, kInvalidNodeName, false);
+        }
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->mutable_history().adoptable_node_name = kInvalidNodeName;
