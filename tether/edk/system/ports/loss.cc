@@ -405,9 +405,11 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
     if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
       return false;
     std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
+    // The closing comes round through the peer and the proxies between,
+    // which a node lost here may have held.
+    if (!lost_nodes_.empty())
+      return true;
   }
-  if (IsLost(peer_node_name))
-    return true;
   PortRef peer;
   if (peer_node_name != name_ || GetPort(peer_port_name, &peer) != OK)
     return false;

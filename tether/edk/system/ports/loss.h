@@ -286,10 +286,12 @@ class Node;
 //   any broadcast, the peer hears of the end from nobody else.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
 //   names gone here (closed), when that self's closing may not reach it
-//   (the self's peer then is on a node lost, or here with its pipe ended
-//   by a loss), is told its pipe ended as of a closing, and announced dead
-//   in its node's stead: nobody will answer it. Otherwise the closing
-//   comes round to it through that peer, as the basic forms have it.
+//   (this node has seen a node lost, which may have held a proxy the
+//   closing comes round through, or the self's peer is here with its pipe
+//   ended by a loss), is told its pipe ended as of a closing, and
+//   announced dead in its node's stead: nobody will answer it. Otherwise
+//   the closing comes round to it through that peer, as the basic forms
+//   have it.
 // - A proxy told by such a node it forwards to that the pipe ended, after
 //   a loss that took one of its routes, waits for nothing more: the pipe
 //   ended there, where a new node would have said the far end is gone.

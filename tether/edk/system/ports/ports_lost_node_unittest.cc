@@ -2402,6 +2402,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // nothing parked, which only the lost node could have sent on.
       {"n4 b1 p0 q1 Q>2 d12 T0 d21 Q>0 P+ x2[2,0,0,0] d20 d20 d00 T1 d01 d00 d00 d00 Q>1 d00",
        false},
+      // P, on n2, sends 1 carrying a port through Q's first proxy on n4 to
+      // Q on n0, the basic node, and n4 is lost. Q moves on to n3, where
+      // the carried port's new self closes as 1 is dropped; its closing
+      // goes to its peer on n2, ended at the loss, and never comes round
+      // to the carried port's proxy on n0, whose event finds that self gone.
+      {"n5 b0 p2 q4 P* Q>0 P+ d24 d40 d24 T0 d04 d40 x4[2,0,1,0,0] d40 d40 d42 d02 d42 d20 Qr "
+       "Q>3",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
