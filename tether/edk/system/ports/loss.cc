@@ -1381,8 +1381,13 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
     return;
   // Its node would not announce it: whoever still points at it ends too.
-  // First, so that the closing, which lets it go, comes to it no sooner.
+  // First, so that the closing, which lets it go, comes to it no sooner;
+  // and to its node straight as well, ahead of the closing: the broadcast
+  // goes round through the broker, and should this node be lost first, a
+  // port beside the proxy would hear of the end from nobody.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  delegate_->ForwardMessage(proxy.peer_node_name,
+                            NewDeadProxyEvent(proxy.peer_node_name, proxy.peer_port_name));
   TellPipesEnded({proxy});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);

@@ -292,6 +292,12 @@ class Node;
 //   announced dead in its node's stead: nobody will answer it. Otherwise
 //   the closing comes round to it through that peer, as the basic forms
 //   have it.
+// - A proxy on such a node that this node ends in its node's stead
+//   (announced dead, then told of a closing) hears the announcement
+//   straight as well, ahead of the closing: the broadcast goes round
+//   through the broker, and should this node be lost before it goes, a
+//   port beside that proxy, pointing at it, would hear of the end from
+//   nobody.
 // - A proxy told by such a node it forwards to that the pipe ended, after
 //   a loss that took one of its routes, waits for nothing more: the pipe
 //   ended there, where a new node would have said the far end is gone.

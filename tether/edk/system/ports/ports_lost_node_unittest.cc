@@ -2410,6 +2410,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q4 P* Q>0 P+ d24 d40 d24 T0 d04 d40 x4[2,0,1,0,0] d40 d40 d42 d02 d42 d20 Qr "
        "Q>3",
        false},
+      // P moves n4 -> n2, the basic node, and Q n2 -> n3; n4 is lost. Q,
+      // ended with its peer's loss, tells the proxy it left on n2 as of a
+      // closing, and n3 is lost with the broadcast announcing that proxy
+      // dead: P, beside the proxy and pointing at it, hears of the end
+      // from the announcement sent straight ahead of the closing.
+      {"n5 b2 p4 q2 P>2 Q>3 d42 d23 T0 x4[0,0,0,0,0] d32 d43 x3[0,0,1,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
