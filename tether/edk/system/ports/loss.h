@@ -307,7 +307,9 @@ class Node;
 //   the closing lets it go unannounced should this node be lost with the
 //   announcement alone.
 //   A port whose pipe ended that refuses a message from the proxy it left
-//   on such a node tells it again, with that message's number as the last.
+//   on such a node tells it again, with that message's number as the last,
+//   the first time announcing it dead ahead: a port beside that proxy,
+//   pointing at it, sends past the end too and hears of it from nobody.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
 //   One that closes short of its last number, which that proxy may wait

@@ -597,6 +597,9 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     bool pipe_broken = false;
     // The live peer of a pipe ended here hears of it, as of a closing.
     std::vector<PipeEnd> ended;
+    // The proxy left on a node of the basic forms that forwarded past the
+    // end.
+    std::vector<PipeEnd> past_end;
     std::vector<ScopedMessage> unreadable_messages;
   };
   std::unique_ptr<Endings> endings;
@@ -657,7 +660,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           from != name_ && from == port->history().referring_node_name &&
           !limited_to_basic_forms_ && !PeerReadsExtendedEvents(from) &&
           sequence_num > port->last_sequence_num_to_receive) {
-        endings_now().ended.push_back({from, port->history().referring_port_name, sequence_num});
+        endings_now().past_end.push_back(
+            {from, port->history().referring_port_name, sequence_num});
       }
 
       if (can_accept) {
@@ -719,6 +723,14 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     }
     if (!endings->ended.empty())
       TellPipesEnded(endings->ended);
+    // Whoever sends to that proxy sends past the end too: announced dead
+    // once, then told again at each such message.
+    for (const PipeEnd& proxy : endings->past_end) {
+      if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+        TellPipesEnded({proxy});
+      else
+        EndBasicProxy(proxy);
+    }
   }
 
   if (!message_accepted) {

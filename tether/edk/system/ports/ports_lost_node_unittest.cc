@@ -2416,6 +2416,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // dead: P, beside the proxy and pointing at it, hears of the end
       // from the announcement sent straight ahead of the closing.
       {"n5 b2 p4 q2 P>2 Q>3 d42 d23 T0 x4[0,0,0,0,0] d32 d43 x3[0,0,1,0,0]", false},
+      // P sends 1 to Q on n4, the basic node, and moves there from n1,
+      // which is lost: n4 ends Q before 1, which Q, moved on to n2, gets
+      // from the proxy it left and refuses. P, beside that proxy and
+      // pointing at it, hears it announced dead before it goes.
+      {"n5 b4 p1 q4 P+ d14 P>4 d14 x1[0,0,0,0,1] T0 d14 Q>2 d42 d24 d42 d24 x2[0,0,0,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
