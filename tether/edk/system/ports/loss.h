@@ -317,6 +317,9 @@ class Node;
 //   a closing made up for it told it more), is announced dead; so is one
 //   whose earlier self moved on from a new node, leaving a proxy there
 //   that waits the same way: its death reaches the proxy on such a node.
+//   One that moves on so to such a node instead, whose new self closes
+//   unannounced, ends the pipe where it is, after what it forwarded, and
+//   is announced dead as it goes.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

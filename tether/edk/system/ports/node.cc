@@ -1932,6 +1932,7 @@ int Node::BeginProxying(PortRef port_ref) {
 
   bool should_remove;
   bool after_loss = false;
+  bool announce_dead = false;
   NodeName peer_node_name;
   ScopedMessage closure_message;
   {
@@ -1951,6 +1952,15 @@ int Node::BeginProxying(PortRef port_ref) {
       if (!limited_to_basic_forms_)
         data.last_sequence_num =
             std::max(data.last_sequence_num, port->message_queue.next_sequence_num() - 1);
+      // Short of its last number, with the proxy it left on a node of the
+      // basic forms waiting for it, and gone on to such a node, whose new
+      // self closes unannounced: it ends here after what it forwarded.
+      if (!limited_to_basic_forms_ && LeavesReferrerWaiting(port) &&
+          !PeerReadsExtendedEvents(peer_node_name)) {
+        port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
+        data.last_sequence_num = port->last_sequence_num_to_receive;
+        announce_dead = true;
+      }
       closure_message = NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data);
     } else {
       InitiateProxyRemoval(LockedPort(port), port_ref.name());
@@ -1959,6 +1969,9 @@ int Node::BeginProxying(PortRef port_ref) {
 
   if (should_remove) {
     TryRemoveProxy(port_ref);
+    // Its death lets the proxy it left go.
+    if (announce_dead)
+      AnnounceDeadProxy(name_, port_ref.name());
     // As when the closing removes a proxy at once: a live port here still
     // sending to it would never hear of the end.
     PortRef gone;

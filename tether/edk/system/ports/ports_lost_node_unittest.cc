@@ -2421,6 +2421,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // from the proxy it left and refuses. P, beside that proxy and
       // pointing at it, hears it announced dead before it goes.
       {"n5 b4 p1 q4 P+ d14 P>4 d14 x1[0,0,0,0,1] T0 d14 Q>2 d42 d24 d42 d24 x2[0,0,0,0,0]", false},
+      // Q moves n2 -> n1 and n2 is lost: P, on n0, the basic node, ends
+      // alone before Q's event re-points it, and refuses 1, sent straight.
+      // Told by Q as of a closing after 1, P moves to n1 and back: its new
+      // self on n1, short of 1, ends the pipe there as it moves on to the
+      // basic node, so that neither proxy waits for 1.
+      {"n3 b0 p0 q2 Q>1 d21 d12 T0 x2[0,1,0] d20 d21 Q+ d21 d10 d10 d10 P>1 d01 T1 P>0", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
