@@ -247,6 +247,9 @@ class Node;
 //   passed it); after it has passed the closing on to the
 //   end: should this node be lost with what it sends next, that proxy,
 //   its peer here lost, goes all the same, but the end would never hear.
+//   Told or not, a proxy a closing removes is announced dead should the
+//   node it passed the closing on to be lost: the answer that one waits
+//   for may have gone with that node.
 //   The end a port whose pipe ended with its peer's loss tells through
 //   the proxy a new self replaced is one a loss made: that proxy may have
 //   left one on such a node waiting, whose event will find it gone.

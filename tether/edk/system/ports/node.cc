@@ -1427,8 +1427,9 @@ int Node::OnObserveClosure(const PortName& port_name,
 
   // Whoever sends to the proxy may still point at it: should the node it
   // forwards to be lost, or the proxy there die, the proxy is announced
-  // dead.
-  if (made_by_loss)
+  // dead. So too with a proxy left on a node of the basic forms, whose
+  // answer may go with that node.
+  if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName)
     RememberClosedByLoss(port_name, peer_node_name, peer_port_name);
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);

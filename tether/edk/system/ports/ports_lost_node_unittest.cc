@@ -2427,6 +2427,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // self on n1, short of 1, ends the pipe there as it moves on to the
       // basic node, so that neither proxy waits for 1.
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 x2[0,1,0] d20 d21 Q+ d21 d10 d10 d10 P>1 d01 T1 P>0", false},
+      // Q moves n1 -> n0, the basic node, -> n2 -> n1, and n1 is lost with
+      // the event of Q's proxy on n0, passed on by its proxy on n2. The
+      // proxy on n2 went at P's closing before the loss; announced dead
+      // once n1 is lost, it lets the basic proxy go.
+      {"n4 b0 p3 q1 P* Q>0 d10 d01 T0 Q>2 d02 T1 d20 Q>1 d10 d21 d12 d21 d02 d02 d31 d10 d13 "
+       "x1[0,0,1,0] d02",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
