@@ -909,10 +909,14 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
   OnObserveClosure(proxy_name, 0);
   PortRef proxy;
-  if (GetPort(proxy_name, &proxy) == OK)
+  if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
-  else
+  } else {
+    // Gone at the closing: a port here still pointing at it hears nothing
+    // of the broadcast either.
     AnnounceDeadProxy(name_, proxy_name);
+    EndPortsPointingAtDeadProxy(name_, proxy_name);
+  }
 }
 
 int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {

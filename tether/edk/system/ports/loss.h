@@ -258,7 +258,9 @@ class Node;
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
-//   peer again, which may have ended alone at the loss. Such a proxy, or
+//   peer again, which may have ended alone at the loss. Gone at that
+//   closing already, it still ends a port here pointing at it, which its
+//   broadcast does not reach. Such a proxy, or
 //   any a loss ends where it stands in front of such a peer, announces
 //   that peer dead after itself: a port re-pointed past the proxy at that
 //   peer, which the closing may have removed, would wait for ever.

@@ -2448,6 +2448,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q1 P* Q>0 d10 d01 T0 Q>2 d02 T1 d20 Q>1 d10 d21 d12 d21 d02 d02 d31 d10 d13 "
        "x1[0,0,1,0] d02",
        false},
+      // P moves n0 -> n2, the basic node, -> n1 and Q n2 -> n1 -> n2 -> n0,
+      // and n1 is lost. P's first proxy, on n0, which forwards to the basic
+      // node, ends the pipe where it is and goes at its own closing: Q,
+      // come beside it and pointing at it, ends too.
+      {"n3 b2 p0 q2 P* P>2 Q>1 d02 d02 T0 P>1 d21 d12 T1 Q>2 d12 T3 Q>0 x1[0,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
