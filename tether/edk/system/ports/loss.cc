@@ -491,7 +491,9 @@ void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name)
   UpdatePortsByNode(proxy_name, port);
 }
 
-void Node::AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name) {
+void Node::AddSenderRoute_Locked(const PortName& port_name,
+                                 const NodeName& node_name,
+                                 uint64_t first_sequence_num) {
   ports_lock_.AssertAcquired();
   scoped_refptr<Port> port = GetPort_Locked(port_name);
   if (!port)
@@ -501,7 +503,7 @@ void Node::AddSenderRoute_Locked(const PortName& port_name, const NodeName& node
       port->remove_proxy_on_last_message) {
     return;
   }
-  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name));
+  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name), first_sequence_num);
   UpdatePortsByNode(port_name, port.get());
 }
 

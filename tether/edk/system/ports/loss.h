@@ -151,6 +151,10 @@ class Node;
 //   come from the other side or from a proxy beside the one it left, to
 //   its new self's node: the answer that self gives may have gone with
 //   that node.
+// - A port that moves on while its peer is on its own node makes the node
+//   it goes to a route of that peer, from the number it goes on sending
+//   with: its sender is there now, and the peer, moved on or left waiting
+//   for its answer or its sender, hears of that node's loss.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

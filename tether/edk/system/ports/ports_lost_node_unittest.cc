@@ -2036,6 +2036,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
+      // Q moves n1 -> n2 beside P; P moves n2 -> n3, sends 2 straight to Q
+      // and moves on to n1; n3 is lost with 2. Q never heard of n3, and P's
+      // new self names itself from 3: Q must still end.
+      {"a port whose local peer moved on, lost with what it sent from there",
+       "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
+       "x3[0,1,0,0,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
