@@ -1184,6 +1184,15 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             break;
           }
         }
+        // What is owed comes from there, so its loss must reach this port;
+        // a proxy of this port's earlier self there has a route already,
+        // which it ends when it has forwarded all.
+        const std::vector<Port::Route>& routes = port->history().routes;
+        if (owed && std::none_of(routes.begin(), routes.end(), [&](const Port::Route& route) {
+              return route.forwarder && route.node == owed_from;
+            })) {
+          AddRoute(port, owed_from, kInvalidNodeName, false);
+        }
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->mutable_history().adoptable_node_name = kInvalidNodeName;

@@ -76,12 +76,14 @@ class Node;
 //   a lost proxy, any node but that one: the other side went from there
 //   straight to the new self, and what it sent in between, if anything,
 //   from there. Gone on so, it takes nothing more from the dead proxy's
-//   node, and a proxy of its earlier self that has forwarded the last it
-//   was told of says so behind it: a gap in front of the new self then
-//   ends the pipe when only lost routes could fill it. One whose missing
-//   messages cannot come ends instead, and
-//   tells such a self of the end through the proxy it replaced, as it does
-//   a self that names itself so after the end.
+//   node, takes the node the last message in sequence came from as a
+//   route, so that its loss ends the wait, unless a proxy of its earlier
+//   self is there, and such a proxy that has forwarded the last it was
+//   told of says so behind it: a gap in front of the new self then ends
+//   the pipe when only lost routes could fill it. One whose missing
+//   messages cannot come ends instead, and tells such a self of the end
+//   through the proxy it replaced, as it does a self that names itself so
+//   after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.

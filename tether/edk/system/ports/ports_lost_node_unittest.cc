@@ -2043,6 +2043,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
        "x3[0,1,0,0,0]",
        1, false},
+      // P fixed on n3; Q moves n0 -> n2, sends 1-3 straight to P and moves
+      // on to n1 before n0's proxy re-points P; n2 is lost with 2-3. P goes
+      // on with Q's new self, which sends from 4: n2's loss must end P.
+      {"a dead proxy's peer gone on with a new self, what it owes lost",
+       "n4 p3 q0 Q>2 d02 T0 Q+ Q+ Q+ Q>1 d21 d12 d23 d21 d13 x2[0,0,0,0]", 1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
