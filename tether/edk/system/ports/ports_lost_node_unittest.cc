@@ -2043,6 +2043,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
        "x3[0,1,0,0,0]",
        1, false},
+      // The same with Q moving: P moves n1 -> n0 beside Q, which moves on to
+      // n2, sends 3 straight to P and moves on to n1; n2 is lost with 3.
+      {"a port whose local peer moved on, lost with what it sent from there, Q moving",
+       "n3 p1 q0 P>0 d10 Q* d01 Q+ d10 d00 Q>2 d01 d02 T1 Q+ Q>1 d21 d12 d21 x2[0,0,0] d10 d10",
+       2, false},
       // P fixed on n3; Q moves n0 -> n2, sends 1-3 straight to P and moves
       // on to n1 before n0's proxy re-points P; n2 is lost with 2-3. P goes
       // on with Q's new self, which sends from 4: n2's loss must end P.
