@@ -393,6 +393,14 @@ class ModelNetwork {
   void PostEvent(int from, int to, ScopedMessage message) {
     if (GetEventHeader(*message)->type == EventType::kUser)
       where_[PayloadText(*message)] = kOnItsWay;
+    // What a node writes to another must be what that node's channel
+    // reads: one it refuses cuts the two nodes off.
+    size_t header_bytes, payload_bytes, ports_bytes;
+    if (from != to && GetEventHeader(*message)->type != EventType::kUser) {
+      EXPECT_TRUE(Message::Parse(message->header_bytes(), message->num_header_bytes(),
+                                 &header_bytes, &payload_bytes, &ports_bytes))
+          << "n" << to << " refuses " << Describe(*message);
+    }
     Push(from, to, Item{Item::kEvent, std::move(message), -1});
   }
   // The broker's copies of a broadcast, for every node it still has.
