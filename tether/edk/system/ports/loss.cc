@@ -1215,11 +1215,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // A message sent here names no source.
         if (owed_from == kInvalidNodeName)
           owed_from = name_;
-        // Named for a lost proxy, the other side went from that node
-        // straight to the new self: only from there if it sent from there.
-        const NodeName& lost_self = port->history().adoptable_lost_node_name;
-        owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
-                        (lost_self == kInvalidNodeName || owed_from == lost_self) &&
+        // The other side went from the node of the self the new one
+        // replaced straight to it: only from there if it sent from there;
+        // from elsewhere, it went on through nodes nobody named.
+        const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
+                                       ? port->history().adoptable_lost_node_name
+                                       : port->history().adoptable_proxy_node_name;
+        owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
                         !HasLostRoute(port, owed_from) &&
                         !RouteStartsAfter(port, owed_from,
                                           port->message_queue.GetLastInSequenceNum() + 1);
@@ -1241,13 +1243,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             break;
           }
         }
-        // What is owed comes from there, so its loss must reach this port;
-        // a proxy of this port's earlier self there has a route already,
-        // which it ends when it has forwarded all.
-        const std::vector<Port::Route>& routes = port->history().routes;
-        if (owed && std::none_of(routes.begin(), routes.end(), [&](const Port::Route& route) {
-              return route.forwarder && route.node == owed_from;
-            })) {
+        // Owed from a node no event named: its loss must find this port.
+        if (owed && std::none_of(port->history().routes.begin(), port->history().routes.end(),
+                                 [&owed_from](const Port::Route& route) {
+                                   return route.node == owed_from;
+                                 })) {
           AddRoute(port, owed_from, kInvalidNodeName, false);
         }
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);

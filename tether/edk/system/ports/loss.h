@@ -72,18 +72,19 @@ class Node;
 //   from then on, unless that is the dead proxy's own node (the other side
 //   sent from there before it moved on, and what it sent after may have
 //   gone anywhere) or a later route starts at or before the first missing
-//   number (that node sent no more), nor, when that self named itself for
-//   a lost proxy, any node but that one: the other side went from there
-//   straight to the new self, and what it sent in between, if anything,
-//   from there. Gone on so, it takes nothing more from the dead proxy's
-//   node, takes the node the last message in sequence came from as a
-//   route, so that its loss ends the wait, unless a proxy of its earlier
-//   self is there, and such a proxy that has forwarded the last it was
-//   told of says so behind it: a gap in front of the new self then ends
-//   the pipe when only lost routes could fill it. One whose missing
-//   messages cannot come ends instead, and tells such a self of the end
-//   through the proxy it replaced, as it does a self that names itself so
-//   after the end.
+//   number (that node sent no more), nor any node but that of the self
+//   the new one replaced (the lost proxy it named itself for, or the proxy
+//   its event named): the other side went from there straight to the new
+//   self, and what it sent in between, if anything, from there; the last
+//   message in sequence come from elsewhere, what followed may have come
+//   through nodes nobody named. That node, when no event named it,
+//   becomes a route: its loss must find the port. Gone on so, the port
+//   takes nothing more from the dead proxy's node, and a proxy of its
+//   earlier self that has forwarded the last it was told of says so
+//   behind it: a gap in front of the new self then ends the pipe when
+//   only lost routes could fill it. One whose missing messages cannot
+//   come ends instead, and tells such a self of the end through the proxy
+//   it replaced, as it does a self that names itself so after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.

@@ -2044,16 +2044,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
-      // Q moves n1 -> n2 beside P; P moves n2 -> n3, sends 2 straight to Q
-      // and moves on to n1; n3 is lost with 2. Q never heard of n3, and P's
-      // new self names itself from 3: Q must still end.
+      // P moves n1 -> n0 beside Q, which moves on to n2, sends 3 straight to
+      // P and moves on to n1; n2 is lost with 3. P never heard of n2.
       {"a port whose local peer moved on, lost with what it sent from there",
-       "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
-       "x3[0,1,0,0,0]",
-       1, false},
-      // The same with Q moving: P moves n1 -> n0 beside Q, which moves on to
-      // n2, sends 3 straight to P and moves on to n1; n2 is lost with 3.
-      {"a port whose local peer moved on, lost with what it sent from there, Q moving",
        "n3 p1 q0 P>0 d10 Q* d01 Q+ d10 d00 Q>2 d01 d02 T1 Q+ Q>1 d21 d12 d21 x2[0,0,0] d10 d10",
        2, false},
       // P fixed on n3; Q moves n0 -> n2, sends 1-3 straight to P and moves
@@ -2061,6 +2054,28 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // on with Q's new self, which sends from 4: n2's loss must end P.
       {"a dead proxy's peer gone on with a new self, what it owes lost",
        "n4 p3 q0 Q>2 d02 T0 Q+ Q+ Q+ Q>1 d21 d12 d23 d21 d13 x2[0,0,0,0]", 1, false},
+      // Q moves n2 -> n4, sends 1-3 straight to P on n0 and moves on to
+      // n3; n4 is lost with 3. P's peer, Q's proxy on n2, dies and P goes
+      // on with Q's self on n3, which sends from 4: P waits for 3 from n4
+      // and must end when it hears n4 is lost.
+      {"a port gone on with a dead proxy's new self, owed by a node then lost",
+       "n5 p0 q2 Q>4 d24 d42 T0 Q+ d40 Q+ d24 Q+ Q>3 d43 x4[2,0,0,0,0] d43 d30 d02 d42", 2, false},
+      // P and Q on n2; Q moves to n0, sends 1 there, moves on to n3, sends
+      // 2-3 and moves back to n0; n3 is lost with 3. Q's proxies on n0 and
+      // n2 die; Q's self on n0 named itself to P from 4 for the proxy on
+      // n3, but 1 came from n0: P cannot go on with it waiting for 2-3.
+      {"a dead proxy's new self that replaced a self elsewhere than the last sender",
+       "n4 p2 q2 P+ Q>0 d20 T0 Q+ d02 d20 Q>3 d03 d30 d03 T1 d03 Q+ d20 Q+ d03 Q>0 d30 d03 d30 "
+       "d30 d02 x3[0,0,2,0]",
+       1, false},
+      // Q moves n1 -> n2; P sends 1 through Q's proxy on n1, moves n2 ->
+      // n3, sends 2 and moves on to n1; n3 is lost with 2. P's proxy on n2
+      // dies; P's self on n1 named itself to Q from 3 for the proxy on n3,
+      // but 1 came through Q's own proxy on n1.
+      {"a dead proxy's new self, the last message come through a proxy of the port's own",
+       "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
+       "x3[0,1,0,0,0]",
+       1, false},
       // P moves n0 -> n4 -> n1, Q n3 -> n2 -> n1; the event of Q's proxy on
       // n3 goes round through P's proxies to P on n1, lost with P's answer.
       // n3 never heard of n1: n4, which passed the event there, must say so.
