@@ -544,9 +544,7 @@ void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name)
   UpdatePortsByNode(proxy_name, port);
 }
 
-void Node::AddSenderRoute_Locked(const PortName& port_name,
-                                 const NodeName& node_name,
-                                 uint64_t first_sequence_num) {
+void Node::AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name) {
   ports_lock_.AssertAcquired();
   scoped_refptr<Port> port = GetPort_Locked(port_name);
   if (!port)
@@ -556,7 +554,7 @@ void Node::AddSenderRoute_Locked(const PortName& port_name,
       port->remove_proxy_on_last_message) {
     return;
   }
-  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name), first_sequence_num);
+  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(port_name, port.get());
 }
 

@@ -156,10 +156,6 @@ class Node;
 //   answer, which may have gone there, takes the node as a route and asks
 //   again once it knows of the loss itself, as what the node sent it before
 //   may still come. Its sender may be somewhere it never heard of.
-// - A port that moves on while its peer is on its own node makes the node
-//   it goes to a route of that peer, from the number it goes on sending
-//   with: its sender is there now, and the peer, moved on or left waiting
-//   for its answer or its sender, hears of that node's loss.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

@@ -1261,7 +1261,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AddAnswerRoute(event.proxy_port_name, out->answer_from);
   if (out->sender_at != kInvalidNodeName) {
     base::AutoLock ports_lock(ports_lock_);
-    AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at, 0);
+    AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at);
   }
   if (out->peer_lost)
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
@@ -1765,9 +1765,6 @@ void Node::WillSendPort(const LockedPort& port,
   port_descriptor->next_sequence_num_to_receive = port->message_queue.next_sequence_num();
   port_descriptor->last_sequence_num_to_receive = port->last_sequence_num_to_receive;
   port_descriptor->peer_closed = port->peer_closed;
-
-  if (port->peer_node_name == name_ && !limited_to_basic_forms_)
-    AddSenderRoute_Locked(port->peer_port_name, to_node_name, port->next_sequence_num_to_send);
 
   if (!limited_to_basic_forms_ && to_node_name != name_ && !PeerReadsExtendedEvents(to_node_name)) {
     Port::History& history = port->mutable_history();

@@ -297,11 +297,9 @@ class Node {
   // A proxy here waiting for its answer takes |node_name|, where a port
   // passed its event on to a new self, as a route: its sender is there.
   void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
-  // A port here that a port moving on to |node_name| sent to takes that
-  // node as a route, from |first_sequence_num|: its sender is there now.
-  void AddSenderRoute_Locked(const PortName& port_name,
-                             const NodeName& node_name,
-                             uint64_t first_sequence_num);
+  // A port here whose sender is now on |node_name| takes that node as a
+  // route.
+  void AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name);
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,
