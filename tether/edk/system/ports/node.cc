@@ -1092,11 +1092,11 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     history.adoptable_proxy_port_name = event.proxy_port_name;
     history.adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
   }
-  // Straight from a new self to a proxy it sends to: the proxy learns
-  // where those messages start, and the pipe ends at it when only lost
-  // routes could send what comes before.
+  // Straight from a new self to a proxy it sends to, from another node or
+  // this one: the proxy learns where those messages start, and the pipe
+  // ends at it when only lost routes could send what comes before.
   if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
-      source == event.proxy_to_node_name) {
+      from == event.proxy_to_node_name) {
     AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
              event.proxy_to_first_sequence_num);
     UpdatePortsByNode(port_name, port);

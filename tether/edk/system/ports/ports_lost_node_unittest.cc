@@ -2072,6 +2072,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 d20 Q>0 d40 d04 d02 d20 d04 d40 T1 d40 d04 "
        "d40 d02 P>1 d21 d12 d21 d10 x2[0,0,0,0,0]",
        0, false},
+      // Q moves n3 -> n0 -> n4, P n4 -> n2 -> n0; n3 is lost with P's 1,
+      // sent through Q's proxy there, and P sends 2 to Q's proxy on n0; n2
+      // is lost. P's self names itself to that proxy from 2 on their own
+      // node: the proxy must end rather than wait for 1.
+      {"a proxy a new self on its own node names itself to, the gap in front lost",
+       "n5 p4 q3 Q>0 d30 T0 d03 Q+ d30 P>2 Q+ Q>4 d42 d24 d42 d23 T1 d04 d04 d30 P>0 d20 d42 d02 "
+       "d20 T3 d42 x3[0,0,0,0,0] P+ d32 d20 d04 d20 d30 d20 d04 d42 d04 x2[3,0,0,0,0] P*",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
