@@ -1102,14 +1102,29 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     UpdatePortsByNode(port_name, port);
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
-  } else if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-             from != name_ && !limited_to_basic_forms_ &&
-             std::none_of(port->history().routes.begin(), port->history().routes.end(),
-                          [&from](const Port::Route& route) { return route.node == from; })) {
-    // Passed on by a port that points at this proxy: as for a message, its
-    // node is a route, though the messages it sent may all have been lost.
-    AddRoute(port, from, kInvalidNodeName, IsLost(from));
-    UpdatePortsByNode(port_name, port);
+  } else {
+    // For a proxy on the node this one's peer last sent from straight, from
+    // a known start: that sender may have moved on, its new self sending
+    // here from there.
+    const std::vector<Port::Route>& routes = port->history().routes;
+    if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
+        !to_itself && !routes.empty() && !routes.back().forwarder &&
+        routes.back().node == event.proxy_node_name && routes.back().first_sequence_num != 0 &&
+        event.proxy_to_first_sequence_num > routes.back().first_sequence_num &&
+        event.proxy_to_node_name != event.proxy_node_name) {
+      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+               event.proxy_to_first_sequence_num);
+      UpdatePortsByNode(port_name, port);
+    }
+    if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+        from != name_ && !limited_to_basic_forms_ &&
+        std::none_of(port->history().routes.begin(), port->history().routes.end(),
+                     [&from](const Port::Route& route) { return route.node == from; })) {
+      // Passed on by a port that points at this proxy: as for a message, its
+      // node is a route, though the messages it sent may all have been lost.
+      AddRoute(port, from, kInvalidNodeName, IsLost(from));
+      UpdatePortsByNode(port_name, port);
+    }
   }
   // Sent straight by a new self of the basic forms: its peer is this port.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&

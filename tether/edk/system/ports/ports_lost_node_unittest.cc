@@ -2080,6 +2080,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 Q>0 d30 T0 d03 Q+ d30 P>2 Q+ Q>4 d42 d24 d42 d23 T1 d04 d04 d30 P>0 d20 d42 d02 "
        "d20 T3 d42 x3[0,0,0,0,0] P+ d32 d20 d04 d20 d30 d20 d04 d42 d04 x2[3,0,0,0,0] P*",
        2, false},
+      // P moves n2 -> n1; Q sends 1-2 on n1, moves to n3, sends 3 straight
+      // to P's proxy on n2 and moves on to n0; n3 is lost with 3. The event
+      // of Q's proxy on n1 reaches P's proxy from n0: it names where the
+      // proxy that sent to it went, which must count when n3 is lost.
+      {"a proxy's sender moved on unseen, lost with what it sent there",
+       "n4 p2 q1 P>1 Q+ Q* Q>3 d13 T1 Q+ d31 Q>0 d13 d30 d03 d30 d30 d02 x3[0,0,0,0] d21", 2,
+       false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
