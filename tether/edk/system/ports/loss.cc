@@ -1216,16 +1216,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // would have given, goes once it has forwarded what it holds.
         // A proxy on a node that reads the basic forms only hears it as
         // a closing after what this port reads.
-        if (port->history().referring_node_name != kInvalidNodeName &&
-            port->history().referring_node_name != name_ &&
-            !IsLost(port->history().referring_node_name)) {
-          if (PeerReadsExtendedEvents(port->history().referring_node_name)) {
-            lost_proxy_acks.emplace_back(port->history().referring_node_name,
-                                         port->history().referring_port_name,
+        const PipeEnd referrer = LiveRemoteReferrerOf(port);
+        if (referrer.peer_node_name != kInvalidNodeName) {
+          if (PeerReadsExtendedEvents(referrer.peer_node_name)) {
+            lost_proxy_acks.emplace_back(referrer.peer_node_name, referrer.peer_port_name,
                                          kLostProxyAckPeerGone);
           } else {
-            basic_proxies.push_back({port->history().referring_node_name,
-                                     port->history().referring_port_name,
+            basic_proxies.push_back({referrer.peer_node_name, referrer.peer_port_name,
                                      port->last_sequence_num_to_receive});
             // It may forward more than it is told is the last, which this
             // port, once moved on or closed, no longer refuses. Once: the
@@ -1322,16 +1319,24 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
 }
 
+Node::PipeEnd Node::LiveRemoteReferrerOf(const Port* port) {
+  const NodeName& node = port->history().referring_node_name;
+  if (node == kInvalidNodeName || node == name_ || IsLost(node))
+    return {kInvalidNodeName, kInvalidPortName, 0};
+  return {node, port->history().referring_port_name, 0};
+}
+
 Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
-  if (limited_to_basic_forms_ || port->history().referring_node_name == kInvalidNodeName ||
-      port->history().referring_node_name == name_ ||
-      PeerReadsExtendedEvents(port->history().referring_node_name) ||
-      IsLost(port->history().referring_node_name)) {
+  if (limited_to_basic_forms_)
+    return {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer = LiveRemoteReferrerOf(port);
+  if (referrer.peer_node_name == kInvalidNodeName ||
+      PeerReadsExtendedEvents(referrer.peer_node_name)) {
     return {kInvalidNodeName, kInvalidPortName, 0};
   }
   // It has forwarded what came here from it, in order.
-  return {port->history().referring_node_name, port->history().referring_port_name,
-          port->message_queue.next_sequence_num() - 1};
+  referrer.last_sequence_num_sent = port->message_queue.next_sequence_num() - 1;
+  return referrer;
 }
 
 bool Node::LeavesReferrerWaiting(const Port* port) {
@@ -1344,9 +1349,7 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
   // and its death reaches the proxy it left in turn.
   return port->peer_closed &&
          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
-         !limited_to_basic_forms_ && port->history().referring_node_name != kInvalidNodeName &&
-         port->history().referring_node_name != name_ &&
-         !IsLost(port->history().referring_node_name);
+         !limited_to_basic_forms_ && LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName;
 }
 
 bool Node::GoesAsDeadProxy(const Port* port) {

@@ -1009,12 +1009,12 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   if (proxy_lost && !adopt && port->state == Port::kReceiving && !limited_to_basic_forms_ &&
       event.hops == 0 &&
       event.proxy_to_first_sequence_num != 0 &&
-      event.proxy_to_first_sequence_num <= port->message_queue.next_sequence_num() &&
-      port->history().referring_node_name != kInvalidNodeName &&
-      port->history().referring_node_name != name_ &&
-      !IsLost(port->history().referring_node_name) &&
-      PeerReadsExtendedEvents(port->history().referring_node_name)) {
-    out->referrer = {port->history().referring_node_name, port->history().referring_port_name, 0};
+      event.proxy_to_first_sequence_num <= port->message_queue.next_sequence_num()) {
+    const PipeEnd referrer = LiveRemoteReferrerOf(port);
+    if (referrer.peer_node_name != kInvalidNodeName &&
+        PeerReadsExtendedEvents(referrer.peer_node_name)) {
+      out->referrer = referrer;
+    }
   }
 
   ObserveProxyAckEventData ack;
@@ -1201,13 +1201,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
                           port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
   }
   // The proxy it left waits for an answer from that peer.
-  if (port->history().referring_node_name != kInvalidNodeName &&
-      port->history().referring_node_name != name_ &&
-      !IsLost(port->history().referring_node_name)) {
-    if (PeerReadsExtendedEvents(port->history().referring_node_name)) {
-      out->referrer = {port->history().referring_node_name, port->history().referring_port_name, 0};
+  const PipeEnd referrer = LiveRemoteReferrerOf(port);
+  if (referrer.peer_node_name != kInvalidNodeName) {
+    if (PeerReadsExtendedEvents(referrer.peer_node_name)) {
+      out->referrer = referrer;
     } else {
-      out->basic_proxy = {port->history().referring_node_name, port->history().referring_port_name,
+      out->basic_proxy = {referrer.peer_node_name, referrer.peer_port_name,
                           port->last_sequence_num_to_receive};
     }
   }

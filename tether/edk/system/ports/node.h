@@ -379,6 +379,9 @@ class Node {
   // the end as of a closing after what it forwarded here. Invalid names
   // when there is none.
   PipeEnd BasicReferrerOf(const Port* port);
+  // The proxy |port| left on another node not known lost, which may still
+  // wait on it. Invalid names when there is none.
+  PipeEnd LiveRemoteReferrerOf(const Port* port);
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead.
   void EndBasicProxy(const PipeEnd& proxy);
