@@ -99,27 +99,6 @@ bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
   return any;
 }
 
-// What the node remembers of losses is bounded whatever peers do: the
-// oldest entry makes room.
-template <typename Entry, typename... Fields>
-void RememberBounded(std::deque<Entry>* memory, size_t bound, Fields&&... fields) {
-  if (memory->size() == bound)
-    memory->pop_front();
-  memory->emplace_back(std::forward<Fields>(fields)...);
-}
-
-// Takes out of |memory| the entry kept for |port_name|; false when none.
-template <typename Entry>
-bool TakeRemembered(std::deque<Entry>* memory, const PortName& port_name, Entry* entry) {
-  auto it = std::find_if(memory->begin(), memory->end(),
-                         [&port_name](const Entry& e) { return std::get<0>(e) == port_name; });
-  if (it == memory->end())
-    return false;
-  *entry = *it;
-  memory->erase(it);
-  return true;
-}
-
 }  // namespace
 
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
@@ -369,43 +348,13 @@ bool GapCanBeFilled(const Port* port,
   return false;
 }
 
-void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  RememberBounded(&dead_proxies_, kMaxRememberedLostNodes, node_name, port_name);
-}
-
-void Node::RememberClosedByLoss(const PortName& port_name,
-                                const NodeName& peer_node_name,
-                                const PortName& peer_port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  RememberBounded(&closed_by_loss_, kMaxRememberedLostNodes, port_name, peer_node_name,
-                  peer_port_name);
-}
-
-bool Node::ForgetClosedByLoss(const PortName& port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  std::tuple<PortName, NodeName, PortName> entry;
-  return TakeRemembered(&closed_by_loss_, port_name, &entry);
-}
-
-void Node::RememberClosedFromBasic(const PortName& port_name,
-                                   const NodeName& peer_node_name,
-                                   const PortName& peer_port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  RememberBounded(&closed_from_basic_, kMaxRememberedLostNodes, port_name, peer_node_name,
-                  peer_port_name);
-}
-
 bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
+  std::tuple<PortName, NodeName, PortName> entry;
+  if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
+    return false;
   NodeName peer_node_name;
   PortName peer_port_name;
-  {
-    base::AutoLock lock(lost_nodes_lock_);
-    std::tuple<PortName, NodeName, PortName> entry;
-    if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
-      return false;
-    std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
-  }
+  std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
   if (IsLost(peer_node_name))
     return true;
   PortRef peer;
@@ -415,26 +364,14 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   return PipeEndedByLoss(peer.port());
 }
 
-void Node::RememberEndedUnanswered(const PortName& port_name,
-                                   const NodeName& peer_node_name,
-                                   const PortName& peer_port_name,
-                                   uint64_t forwarded) {
-  base::AutoLock lock(lost_nodes_lock_);
-  RememberBounded(&ended_unanswered_, kMaxRememberedLostNodes, port_name, peer_node_name,
-                  peer_port_name, forwarded);
-}
-
 void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num) {
+  std::tuple<PortName, NodeName, PortName, uint64_t> entry;
+  if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
+    return;
   NodeName peer_node_name;
   PortName peer_port_name;
   uint64_t forwarded = 0;
-  {
-    base::AutoLock lock(lost_nodes_lock_);
-    std::tuple<PortName, NodeName, PortName, uint64_t> entry;
-    if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
-      return;
-    std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = entry;
-  }
+  std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = entry;
   // What it never forwarded went with it: the peer, which counted on
   // nothing more, ends after what came, and tells the other end.
   if (last_sequence_num != kInvalidSequenceNum && last_sequence_num > forwarded)
@@ -445,8 +382,7 @@ bool Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& 
   {
     base::AutoLock lock(lost_nodes_lock_);
     if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
-      RememberBounded(&retries_passed_, kMaxRememberedLostNodes, event.proxy_node_name,
-                      event.proxy_port_name, to);
+      RememberBounded_Locked(&retries_passed_, event.proxy_node_name, event.proxy_port_name, to);
       return false;
     }
   }
@@ -744,7 +680,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // Gone already at a closing a loss made, it is told the port it left
     // ended alone: whoever still sends to it hears of the end from nobody
     // else.
-    if (last_sequence_num == kLostProxyAckPeerGone && ForgetClosedByLoss(port_name))
+    if (last_sequence_num == kLostProxyAckPeerGone && TakeRemembered(&closed_by_loss_, port_name))
       AnnounceDeadIfGone(port_name);
     return OK;
   }
@@ -755,8 +691,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       // What it was still to forward goes with it, and its answer, which
       // says how much that is, may be still to come.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
-        RememberEndedUnanswered(port_name, port->peer_node_name, port->peer_port_name,
-                                port->message_queue.next_sequence_num() - 1);
+        Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
+                 port->message_queue.next_sequence_num() - 1);
       }
     }
     EndProxyOfEndedPipe(port_ref);
@@ -1390,7 +1326,7 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
 }
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  RememberDeadProxy(node_name, port_name);
+  Remember(&dead_proxies_, node_name, port_name);
   delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.
   EndProxiesClosedInto(node_name, port_name);

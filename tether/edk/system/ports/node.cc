@@ -307,7 +307,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   if (announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
   if (from_basic)
-    RememberClosedFromBasic(port_ref.name(), peer_node_name, peer_port_name);
+    Remember(&closed_from_basic_, port_ref.name(), peer_node_name, peer_port_name);
   return OK;
 }
 
@@ -509,7 +509,7 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
   // Told its far end is gone, the proxy goes as a dead one does: a port
   // that comes here pointing at it before its announcement ends at once.
   if (last_sequence_num == kLostProxyAckPeerGone)
-    RememberDeadProxy(to, port_name);
+    Remember(&dead_proxies_, to, port_name);
   ObserveProxyAckEventData ack;
   ack.last_sequence_num = last_sequence_num;
   delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));
@@ -775,7 +775,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       DestroyAllPortsWithPeerInBasicForms(event.proxy_node_name, event.proxy_port_name);
       return OK;
     }
-    RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
+    Remember(&dead_proxies_, event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
     return OK;
@@ -1244,7 +1244,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AnnounceDeadProxy(name_, port_name);
   // Behind the event on its way: a broadcast may come before it.
   if (out->announce_to != kInvalidNodeName) {
-    RememberDeadProxy(name_, port_name);
+    Remember(&dead_proxies_, name_, port_name);
     delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
   }
   if (out->answer_from != kInvalidNodeName)
@@ -1416,7 +1416,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   // forwards to be lost, or the proxy there die, the proxy is announced
   // dead.
   if (made_by_loss)
-    RememberClosedByLoss(port_name, peer_node_name, peer_port_name);
+    Remember(&closed_by_loss_, port_name, peer_node_name, peer_port_name);
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still

@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <deque>
 #include <tuple>
 #include <unordered_map>
@@ -239,37 +240,46 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
-  // The same for proxies announced dead, here or by a broadcast, so that a
-  // port re-pointed at one by an event that was on its way ends too.
-  void RememberDeadProxy(const NodeName& node_name, const PortName& port_name);
-  // A proxy here that a closing a loss made reached, and the port it
-  // forwards to.
-  void RememberClosedByLoss(const PortName& port_name,
-                            const NodeName& peer_node_name,
-                            const PortName& peer_port_name);
-  // Whether such a proxy, gone now, was remembered; it is forgotten.
-  bool ForgetClosedByLoss(const PortName& port_name);
-  // A port closed here that came from a node of the basic forms, and its
-  // peer then: the proxy it left hears of the closing from that peer.
-  void RememberClosedFromBasic(const PortName& port_name,
-                               const NodeName& peer_node_name,
-                               const PortName& peer_port_name);
-  // Whether such a port's closing may never reach the proxy it left: its
-  // peer's node is lost, or its peer here ended with a loss. It is
-  // forgotten.
+  // Keeps an entry in one of the memories of losses below, bounded whatever
+  // peers do: the oldest makes room.
+  template <typename Entry, typename... Fields>
+  void Remember(std::deque<Entry>* memory, Fields&&... fields) {
+    base::AutoLock lock(lost_nodes_lock_);
+    RememberBounded_Locked(memory, std::forward<Fields>(fields)...);
+  }
+  template <typename Entry, typename... Fields>
+  static void RememberBounded_Locked(std::deque<Entry>* memory, Fields&&... fields) {
+    if (memory->size() == kMaxRememberedLostNodes)
+      memory->pop_front();
+    memory->emplace_back(std::forward<Fields>(fields)...);
+  }
+  // Takes out of such a memory the entry kept for |port_name|, into |entry|
+  // when given; false when none.
+  template <typename Entry>
+  bool TakeRemembered(std::deque<Entry>* memory,
+                      const PortName& port_name,
+                      Entry* entry = nullptr) {
+    base::AutoLock lock(lost_nodes_lock_);
+    auto it = std::find_if(memory->begin(), memory->end(),
+                           [&port_name](const Entry& e) { return std::get<0>(e) == port_name; });
+    if (it == memory->end())
+      return false;
+    if (entry)
+      *entry = *it;
+    memory->erase(it);
+    return true;
+  }
+  // Whether the closing of a port in closed_from_basic_ may never reach the
+  // proxy it left: its peer's node is lost, or its peer here ended with a
+  // loss. It is forgotten.
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
-  // Such proxies, gone now, that passed the closing to the proxy
-  // |node_name|:|port_name|, announced dead, where it may have vanished:
-  // they are announced dead in turn.
+  // The proxies in closed_by_loss_, gone now, that passed the closing to
+  // the proxy |node_name|:|port_name|, announced dead, where it may have
+  // vanished: they are announced dead in turn.
   void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
-  // A proxy here told the far end is gone while it waited for its answer:
-  // its peer and the last number it forwarded.
-  void RememberEndedUnanswered(const PortName& port_name,
-                               const NodeName& peer_node_name,
-                               const PortName& peer_port_name,
-                               uint64_t forwarded);
-  // Such a proxy's answer, come after it went: its peer hears the pipe
-  // ended after what the proxy forwarded when the answer names more.
+  // The answer of a proxy in ended_unanswered_, come after it went: its
+  // peer hears the pipe ended after what the proxy forwarded when the
+  // answer names more.
   void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
   // A retry for |event|'s proxy passed on to |to|, which may be lost before
   // it is known: then the proxy hears nothing more comes.
@@ -473,9 +483,17 @@ class Node {
   static constexpr size_t kMaxRememberedLostNodes = 64;
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
+  // Proxies announced dead, here or by a broadcast, so that a port
+  // re-pointed at one by an event that was on its way ends too.
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+  // A proxy here that a closing a loss made reached, and the port it
+  // forwards to.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
+  // A port closed here that came from a node of the basic forms, and its
+  // peer then: the proxy it left hears of the closing from that peer.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
+  // A proxy here told the far end is gone while it waited for its answer:
+  // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
   // Proxy node, proxy port, node the retry went to.
   std::deque<std::tuple<NodeName, PortName, NodeName>> retries_passed_;
