@@ -99,6 +99,18 @@ bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
   return any;
 }
 
+// Marks the latest route of |port| at |node| that is no forwarder as
+// sending nothing more.
+void SpendLatestRouteOn(Port* port, const NodeName& node) {
+  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+    if (it->node == node && !it->forwarder) {
+      it->spent = true;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
@@ -1111,13 +1123,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         port->peer_node_name = port->history().adoptable_node_name;
         port->peer_port_name = port->history().adoptable_port_name;
         // The dead proxy's node sent this port all the proxy carried.
-        for (auto it = port->mutable_history().routes.rbegin();
-             it != port->mutable_history().routes.rend(); ++it) {
-          if (it->node == node_name && !it->forwarder) {
-            it->spent = true;
-            break;
-          }
-        }
+        SpendLatestRouteOn(port, node_name);
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->mutable_history().adoptable_node_name = kInvalidNodeName;
