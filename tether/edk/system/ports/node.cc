@@ -262,7 +262,9 @@ int Node::ClosePort(const PortRef& port_ref) {
         peer_port_name = port->peer_port_name;
         // Asked before the unread messages go: what came is not missing.
         announce_dead = LeavesReferrerWaiting(port);
-        from_basic = BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
+        // Only while the proxy it left may still find it gone.
+        from_basic = !port->history().referrer_event_came &&
+                     BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
@@ -837,6 +839,15 @@ int Node::OnObserveProxy(const PortName& port_name,
     base::AutoLock lock(port->lock);
     uint32_t hops = 0;
     const Port::PreviousPeer* previous = nullptr;
+    // The proxy it left names it so once: closed after this, the port need
+    // not be remembered for that proxy.
+    if (event.flags == 0 && event.proxy_to_node_name == name_ &&
+        event.proxy_to_port_name == port_name &&
+        port->history().referring_node_name != kInvalidNodeName &&
+        event.proxy_node_name == port->history().referring_node_name &&
+        event.proxy_port_name == port->history().referring_port_name) {
+      port->mutable_history().referrer_event_came = true;
+    }
     switch (ObserveProxyStepAt(port_name, port, event, &hops, &previous)) {
       case ObserveProxyStep::kDropToItself:
         LOG(ERROR) << "Dropping ObserveProxy that re-points " << PortAt{port_name, name_}
@@ -1309,8 +1320,14 @@ int Node::OnObserveClosure(const PortName& port_name,
                            const NodeName& source,
                            uint32_t flags) {
   PortRef port_ref;
-  if (GetPort(port_name, &port_ref) != OK)
+  if (GetPort(port_name, &port_ref) != OK) {
+    // From the proxy a port closed here left on a node of the basic forms,
+    // the only port there that points at it: no event naming the port
+    // comes from that proxy after this.
+    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source))
+      TakeRemembered(&closed_from_basic_, port_name);
     return OK;
+  }
 
   bool notify_delegate = false;
   bool try_remove_proxy = false;
@@ -1575,6 +1592,12 @@ std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
 size_t Node::GetPortsVisitedByLossesForTesting() {
   base::AutoLock lock(ports_lock_);
   return ports_visited_by_losses_;
+}
+
+size_t Node::GetLossMemoryEntriesForTesting() {
+  base::AutoLock lock(lost_nodes_lock_);
+  return dead_proxies_.size() + closed_by_loss_.size() + closed_from_basic_.size() +
+         ended_unanswered_.size() + retries_passed_.size();
 }
 
 scoped_refptr<Port> Node::GetPort_Locked(const PortName& port_name) {

@@ -116,6 +116,8 @@ class Node {
 
   // How many ports the handling of losses has looked at so far.
   size_t GetPortsVisitedByLossesForTesting();
+  // How many entries the memories of losses hold, the lost nodes aside.
+  size_t GetLossMemoryEntriesForTesting();
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
@@ -495,7 +497,9 @@ class Node {
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
-  // Proxy node, proxy port, node the retry went to.
+  // Proxy node, proxy port, node the retry went to. A plain event a port
+  // that moved on passes from the other side is kept so too, until one of
+  // the two nodes is lost: nothing here tells when its answer came.
   std::deque<std::tuple<NodeName, PortName, NodeName>> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
