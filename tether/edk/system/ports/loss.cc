@@ -394,14 +394,20 @@ bool Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& 
   {
     base::AutoLock lock(lost_nodes_lock_);
     if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
-      RememberBounded_Locked(&retries_passed_, event.proxy_node_name, event.proxy_port_name, to);
+      RememberBounded_Locked(&retries_passed_, event.proxy_node_name, event.proxy_port_name, to,
+                             (event.flags & kObserveProxyFlagRetry) != 0);
       return false;
     }
   }
   // Known lost already, the node will not be lost again here; a proxy
   // elsewhere would wait on it for ever.
-  if (!(event.flags & kObserveProxyFlagRetry) || event.proxy_node_name == to)
+  if (event.proxy_node_name == to)
     return false;
+  if (!(event.flags & kObserveProxyFlagRetry)) {
+    if (event.proxy_node_name != name_)
+      TellAnswerLostAt(event.proxy_node_name, event.proxy_port_name, to);
+    return false;
+  }
   if (event.proxy_node_name == name_)
     return true;
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
@@ -425,6 +431,51 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
     }
   }
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
+}
+
+void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
+                            const PortName& proxy_port_name,
+                            const NodeName& to) {
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = proxy_node_name;
+  data.proxy_port_name = proxy_port_name;
+  data.proxy_to_node_name = to;
+  data.proxy_to_port_name = kInvalidPortName;
+  data.flags = kObserveProxyFlagAnswerLostAt;
+  ForwardObserveProxy(proxy_node_name, proxy_port_name, data);
+}
+
+int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  const NodeName& lost = event.proxy_to_node_name;
+  bool ask_again = false;
+  ObserveProxyEventData again = {};
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kProxying || port->remove_proxy_on_last_message ||
+        lost == kInvalidNodeName || lost == name_ || event.proxy_node_name != name_ ||
+        event.proxy_port_name != port_ref.name()) {
+      return OK;
+    }
+    AddRoute(port, lost, kInvalidNodeName, IsLost(lost));
+    UpdatePortsByNode(port_ref.name(), port);
+    // Known lost here already, all it sent this node has come; the loss
+    // itself asks again otherwise.
+    if (IsLost(lost) && port->peer_node_name != lost &&
+        port->history().referring_node_name != lost &&
+        PeerReadsExtendedEvents(port->peer_node_name)) {
+      ask_again = true;
+      again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
+      again.flags = kObserveProxyFlagRetry;
+      peer_node_name = port->peer_node_name;
+      peer_port_name = port->peer_port_name;
+    }
+  }
+  if (ask_again)
+    ForwardObserveProxy(peer_node_name, peer_port_name, again);
+  return OK;
 }
 
 void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {
@@ -481,7 +532,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     lost_nodes_.push_back(node_name);
   }
   std::vector<PortName> gone_proxies;
-  std::vector<std::pair<NodeName, PortName>> vanished_retries;
+  std::vector<std::tuple<NodeName, PortName, bool>> vanished_retries;
   {
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
@@ -497,7 +548,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       if (std::get<0>(*it) == node_name) {
         it = retries_passed_.erase(it);
       } else if (std::get<2>(*it) == node_name) {
-        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it));
+        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it), std::get<3>(*it));
         it = retries_passed_.erase(it);
       } else {
         ++it;
@@ -506,8 +557,14 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   }
   // A retry passed on to the node may have vanished with it, the proxy
   // that passed it gone already: the proxy asking hears nothing more comes.
-  for (const auto& proxy : vanished_retries)
-    ForwardLostProxyAck(proxy.first, proxy.second, kInvalidSequenceNum);
+  // A plain event's proxy hears where its event went, to ask again once
+  // it knows of the loss: what was sent it from there may still come.
+  for (const auto& proxy : vanished_retries) {
+    if (std::get<2>(proxy))
+      ForwardLostProxyAck(std::get<0>(proxy), std::get<1>(proxy), kInvalidSequenceNum);
+    else
+      TellAnswerLostAt(std::get<0>(proxy), std::get<1>(proxy), node_name);
+  }
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   // A proxy a closing a loss made has removed forwarded it on to this
   // node, which may never have passed it to the other end: whoever still

@@ -147,10 +147,12 @@ class Node;
 //   that passes a retry to a node it knows lost already tells a proxy on
 //   another node so at once: that node is not lost here again; and a
 //   proxy here too, once none of its routes can still send to it.
-//   So does one whose port, moved on, passed another node's proxy's event,
-//   come from the other side or from a proxy beside the one it left, to
-//   its new self's node: the answer that self gives may have gone with
-//   that node.
+//   One that passed another node's proxy's plain event on to a node it
+//   then learns is lost, or knew lost, tells that proxy which node
+//   (kObserveProxyFlagAnswerLostAt): the proxy, still waiting for its
+//   answer, which may have gone there, takes the node as a route and asks
+//   again once it knows of the loss itself, as what the node sent it before
+//   may still come. Its sender may be somewhere it never heard of.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

@@ -2036,6 +2036,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
+      // P moves n0 -> n4 -> n1, Q n3 -> n2 -> n1; the event of Q's proxy on
+      // n3 goes round through P's proxies to P on n1, lost with P's answer.
+      // n3 never heard of n1: n4, which passed the event there, must say so.
+      {"a proxy's event passed on to a node it never heard of, lost there",
+       "n5 p0 q3 P>4 Q>2 d04 d32 d23 T1 T0 d32 Q>1 d20 d21 d12 P>1 d04 d41 d41 d21 d10 d04 d41 "
+       "d12 x1[0,0,0,0,0]",
+       0, false},
+      // Q moves n0 -> n4 -> n0, P n0 -> n2 -> n1; Q's new self passes the
+      // event of its proxy on n4 to P on n2, which answers as it moves on;
+      // n2 is lost with the answer, and the pipe goes on without that proxy.
+      {"a proxy's answer lost with a node only its new self passed the event to",
+       "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 d20 Q>0 d40 d04 d02 d20 d04 d40 T1 d40 d04 "
+       "d40 d02 P>1 d21 d12 d21 d10 x2[0,0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
