@@ -390,12 +390,21 @@ void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_nu
     ForwardObserveClosure(peer_node_name, peer_port_name, forwarded, kObserveClosureFlagMadeByLoss);
 }
 
-bool Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
+bool Node::RememberRetryPassed(const NodeName& to,
+                               const ObserveProxyEventData& event,
+                               const PortName& passer) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
-      RememberBounded_Locked(&retries_passed_, event.proxy_node_name, event.proxy_port_name, to,
-                             (event.flags & kObserveProxyFlagRetry) != 0);
+      // Full, one whose port here has gone makes room first: its pipe may
+      // be done, where one still passing events goes on.
+      if (retries_passed_.size() == kMaxRememberedLostNodes) {
+        auto done = std::find_if(retries_passed_.begin(), retries_passed_.end(),
+                                 [](const EventPassedOn& e) { return e.passer_gone; });
+        retries_passed_.erase(done != retries_passed_.end() ? done : retries_passed_.begin());
+      }
+      retries_passed_.push_back({event.proxy_node_name, event.proxy_port_name, to,
+                                 (event.flags & kObserveProxyFlagRetry) != 0, passer, false});
       return false;
     }
   }
@@ -532,7 +541,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     lost_nodes_.push_back(node_name);
   }
   std::vector<PortName> gone_proxies;
-  std::vector<std::tuple<NodeName, PortName, bool>> vanished_retries;
+  std::vector<EventPassedOn> vanished_retries;
   {
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
@@ -545,10 +554,10 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     }
     for (auto it = retries_passed_.begin(); it != retries_passed_.end();) {
       // A proxy on the lost node itself hears nothing.
-      if (std::get<0>(*it) == node_name) {
+      if (it->proxy_node_name == node_name) {
         it = retries_passed_.erase(it);
-      } else if (std::get<2>(*it) == node_name) {
-        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it), std::get<3>(*it));
+      } else if (it->to == node_name) {
+        vanished_retries.push_back(*it);
         it = retries_passed_.erase(it);
       } else {
         ++it;
@@ -559,11 +568,11 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // that passed it gone already: the proxy asking hears nothing more comes.
   // A plain event's proxy hears where its event went, to ask again once
   // it knows of the loss: what was sent it from there may still come.
-  for (const auto& proxy : vanished_retries) {
-    if (std::get<2>(proxy))
-      ForwardLostProxyAck(std::get<0>(proxy), std::get<1>(proxy), kInvalidSequenceNum);
+  for (const EventPassedOn& proxy : vanished_retries) {
+    if (proxy.retry)
+      ForwardLostProxyAck(proxy.proxy_node_name, proxy.proxy_port_name, kInvalidSequenceNum);
     else
-      TellAnswerLostAt(std::get<0>(proxy), std::get<1>(proxy), node_name);
+      TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);
   }
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   // A proxy a closing a loss made has removed forwarded it on to this

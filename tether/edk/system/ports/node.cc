@@ -1155,7 +1155,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     out->ended.push_back(PipeEndOf(port));
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
-      RememberRetryPassed(port->peer_node_name, event)) {
+      RememberRetryPassed(port->peer_node_name, event, port_name)) {
     out->retry_lost_at = event.proxy_port_name;
   }
   // Its earlier self's event, passed on after its pipe ended with its
@@ -1186,7 +1186,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // answer may have gone with it, which the proxy need never have heard of.
   if (forwarded && !limited_to_basic_forms_ &&
       event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_) {
-    RememberRetryPassed(port->peer_node_name, event);
+    RememberRetryPassed(port->peer_node_name, event, port_name);
   }
   if (forwarded || limited_to_basic_forms_)
     return;
@@ -1548,6 +1548,13 @@ void Node::ErasePort_Locked(const PortName& port_name) {
     return;
   ports_by_node_.Remove(port_name, &it->second->listed_under);
   ports_.erase(it);
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    for (EventPassedOn& passed : retries_passed_) {
+      if (passed.passer == port_name)
+        passed.passer_gone = true;
+    }
+  }
   DVLOG(2) << "Deleted port " << PortAt{port_name, name_};
 }
 
@@ -1594,7 +1601,15 @@ size_t Node::GetPortsVisitedByLossesForTesting() {
 size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
   return dead_proxies_.size() + closed_by_loss_.size() + closed_from_basic_.size() +
-         ended_unanswered_.size() + retries_passed_.size();
+         ended_unanswered_.size();
+}
+
+size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::count_if(retries_passed_.begin(), retries_passed_.end(),
+                       [&passer](const EventPassedOn& e) {
+                         return passer == kInvalidPortName || e.passer == passer;
+                       });
 }
 
 scoped_refptr<Port> Node::GetPort_Locked(const PortName& port_name) {

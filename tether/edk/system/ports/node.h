@@ -116,8 +116,12 @@ class Node {
 
   // How many ports the handling of losses has looked at so far.
   size_t GetPortsVisitedByLossesForTesting();
-  // How many entries the memories of losses hold, the lost nodes aside.
+  // How many entries the memories of losses hold, the lost nodes and the
+  // events passed on aside.
   size_t GetLossMemoryEntriesForTesting();
+  // How many events passed on are remembered, of those |passer| passed
+  // when valid.
+  size_t GetEventsPassedOnForTesting(const PortName& passer);
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
@@ -294,7 +298,10 @@ class Node {
   // is known: then the proxy hears nothing more comes of a retry, and
   // where a plain event went.
   // Whether |to| is known lost and the retry's proxy is on this node.
-  bool RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
+  // |passer| is the port here that passed it on.
+  bool RememberRetryPassed(const NodeName& to,
+                           const ObserveProxyEventData& event,
+                           const PortName& passer);
   // Tells a proxy here whose retry went to a node known lost that nothing
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name);
@@ -505,8 +512,18 @@ class Node {
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
-  // Proxy node, proxy port, node the event went to, whether a retry.
-  std::deque<std::tuple<NodeName, PortName, NodeName, bool>> retries_passed_;
+  // An event for a proxy passed on to another node, kept until one of the
+  // two is lost: nothing here tells when its answer came.
+  struct EventPassedOn {
+    NodeName proxy_node_name;
+    PortName proxy_port_name;
+    NodeName to;
+    bool retry;
+    // The port here that passed it on, and whether that port has gone.
+    PortName passer;
+    bool passer_gone;
+  };
+  std::deque<EventPassedOn> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
 

@@ -2267,6 +2267,38 @@ TEST(PortsLostNodeTest, MovesAndClosesWithNoLossLeaveTheLossMemoriesEmpty) {
     EXPECT_EQ(0u, node->node().GetLossMemoryEntriesForTesting()) << node->name();
 }
 
+// A port that moved on passes its earlier self's event on to its peer's
+// node, which is remembered while that port is there, however many pipes
+// move and close on its node after it.
+TEST(PortsLostNodeTest, AnEventALivePortPassedOnOutlivesThoseOfPipesDone) {
+  ChannelNetwork network;
+  ChannelNode* x = network.AddNode(0x1);
+  ChannelNode* y = network.AddNode(0x2);
+  ChannelNode* n = network.AddNode(0x3);
+  PortRef xn, nx;
+  RemotePair(x, &xn, n, &nx);
+  auto move_to_n = [&](PortRef* port) {
+    ASSERT_EQ(OK, x->node().SendMessage(xn, NewUserMessage("port", {port->name()})));
+    network.DeliverAll();
+    ASSERT_TRUE(TakeCarriedPort(n->node(), nx, port));
+  };
+  PortRef a, b;
+  RemotePair(x, &a, y, &b);
+  move_to_n(&a);
+  const size_t kept = n->node().GetEventsPassedOnForTesting(a.name());
+  ASSERT_NE(0u, kept);
+  for (int i = 0; i < 100; ++i) {
+    PortRef c, d;
+    RemotePair(x, &c, y, &d);
+    move_to_n(&c);
+    ASSERT_EQ(OK, n->node().ClosePort(c));
+    ASSERT_EQ(OK, y->node().ClosePort(d));
+    network.DeliverAll();
+  }
+  EXPECT_EQ(kept, n->node().GetEventsPassedOnForTesting(a.name()));
+  EXPECT_EQ(0u, n->node().GetLossMemoryEntriesForTesting());
+}
+
 }  // namespace
 }  // namespace ports
 }  // namespace edk
