@@ -540,18 +540,10 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       lost_nodes_.pop_front();
     lost_nodes_.push_back(node_name);
   }
-  std::vector<PortName> gone_proxies;
+  const std::vector<PortName> gone_proxies = TakeProxiesClosedInto(node_name, kInvalidPortName);
   std::vector<EventPassedOn> vanished_retries;
   {
     base::AutoLock lock(lost_nodes_lock_);
-    for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
-      if (std::get<1>(*it) == node_name) {
-        gone_proxies.push_back(std::get<0>(*it));
-        it = closed_by_loss_.erase(it);
-      } else {
-        ++it;
-      }
-    }
     for (auto it = retries_passed_.begin(); it != retries_passed_.end();) {
       // A proxy on the lost node itself hears nothing.
       if (it->proxy_node_name == node_name) {
@@ -1404,20 +1396,24 @@ void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_nam
   EndProxiesClosedInto(node_name, port_name);
 }
 
-void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name) {
+std::vector<PortName> Node::TakeProxiesClosedInto(const NodeName& node_name,
+                                                 const PortName& port_name) {
   std::vector<PortName> closed_into;
-  {
-    base::AutoLock lock(lost_nodes_lock_);
-    for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
-      if (std::get<1>(*it) == node_name && std::get<2>(*it) == port_name) {
-        closed_into.push_back(std::get<0>(*it));
-        it = closed_by_loss_.erase(it);
-      } else {
-        ++it;
-      }
+  base::AutoLock lock(lost_nodes_lock_);
+  for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
+    if (std::get<1>(*it) == node_name &&
+        (port_name == kInvalidPortName || std::get<2>(*it) == port_name)) {
+      closed_into.push_back(std::get<0>(*it));
+      it = closed_by_loss_.erase(it);
+    } else {
+      ++it;
     }
   }
-  for (const PortName& proxy_name : closed_into)
+  return closed_into;
+}
+
+void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name) {
+  for (const PortName& proxy_name : TakeProxiesClosedInto(node_name, port_name))
     AnnounceDeadIfGone(proxy_name);
 }
 

@@ -290,6 +290,10 @@ class Node {
   // the proxy |node_name|:|port_name|, announced dead, where it may have
   // vanished: they are announced dead in turn.
   void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
+  // Takes out of closed_by_loss_ the proxies that passed the closing to
+  // |node_name|, to |port_name| there when valid.
+  std::vector<PortName> TakeProxiesClosedInto(const NodeName& node_name,
+                                              const PortName& port_name);
   // The answer of a proxy in ended_unanswered_, come after it went: its
   // peer hears the pipe ended after what the proxy forwarded when the
   // answer names more.
