@@ -476,8 +476,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& e
         port->history().referring_node_name != lost &&
         PeerReadsExtendedEvents(port->peer_node_name)) {
       ask_again = true;
-      again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
-      again.flags = kObserveProxyFlagRetry;
+      again = ProxyRemovalEvent(LockedPort(port), port_ref.name(), kObserveProxyFlagRetry);
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
     }
@@ -628,8 +627,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
           port->history().referring_node_name != node_name && port->peer_node_name != node_name &&
           HasLostRoute(port, node_name)) {
-        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
-        again.flags = kObserveProxyFlagRetry;
+        ObserveProxyEventData again =
+            ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry);
         events.emplace_back(port->peer_node_name, port->peer_port_name, again);
         continue;
       }
@@ -664,8 +663,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
-        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
-        again.flags = kObserveProxyFlagRetry;
+        ObserveProxyEventData again =
+            ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry);
         events.emplace_back(port->peer_node_name, port->peer_port_name, again);
       }
     }
@@ -1522,8 +1521,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     if (!remove && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
         PeerReadsExtendedEvents(port->peer_node_name)) {
       ask_again = true;
-      again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
-      again.flags = kObserveProxyFlagRetry;
+      again = ProxyRemovalEvent(LockedPort(port), port_ref.name(), kObserveProxyFlagRetry);
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
     }

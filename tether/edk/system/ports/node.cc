@@ -2006,8 +2006,11 @@ int Node::ForwardMessages_Locked(const LockedPort& port, const PortName& port_na
   return OK;
 }
 
-ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port, const PortName& port_name) {
+ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port,
+                                              const PortName& port_name,
+                                              uint32_t flags) {
   ObserveProxyEventData data = {};
+  data.flags = flags;
   data.proxy_node_name = name_;
   data.proxy_port_name = port_name;
   data.proxy_to_node_name = port->peer_node_name;

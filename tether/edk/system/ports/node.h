@@ -440,7 +440,10 @@ class Node {
                                  std::vector<PipeEnd>* ended,
                                  std::vector<ScopedMessage>* unreadable);
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
-  ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
+  // The event with which |port| asks for its removal, marked |flags|.
+  ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port,
+                                          const PortName& port_name,
+                                          uint32_t flags = 0);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
   // What the proxy still holds goes to |*leftover| when given, for the
   // caller to close the ports it carries once the locks are let go.
