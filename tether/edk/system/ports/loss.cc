@@ -367,8 +367,13 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   NodeName peer_node_name;
   PortName peer_port_name;
   std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
-  if (IsLost(peer_node_name))
-    return true;
+  {
+    // The closing comes round through the peer and the proxies between,
+    // which a node lost here may have held.
+    base::AutoLock lock(lost_nodes_lock_);
+    if (!lost_nodes_.empty())
+      return true;
+  }
   PortRef peer;
   if (peer_node_name != name_ || GetPort(peer_port_name, &peer) != OK)
     return false;
@@ -856,10 +861,14 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
   OnObserveClosure(proxy_name, 0);
   PortRef proxy;
-  if (GetPort(proxy_name, &proxy) == OK)
+  if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
-  else
+  } else {
+    // Gone at the closing: a port here still pointing at it hears nothing
+    // of the broadcast either.
     AnnounceDeadProxy(name_, proxy_name);
+    EndPortsPointingAtDeadProxy(name_, proxy_name);
+  }
 }
 
 int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
@@ -1161,11 +1170,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // A message sent here names no source.
         if (owed_from == kInvalidNodeName)
           owed_from = name_;
-        // Named for a lost proxy, the other side went from that node
-        // straight to the new self: only from there if it sent from there.
-        const NodeName& lost_self = port->history().adoptable_lost_node_name;
-        owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
-                        (lost_self == kInvalidNodeName || owed_from == lost_self) &&
+        // The other side went from the node of the self the new one
+        // replaced straight to it: only from there if it sent from there;
+        // from elsewhere, it went on through nodes nobody named.
+        const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
+                                       ? port->history().adoptable_lost_node_name
+                                       : port->history().adoptable_proxy_node_name;
+        owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
                         !HasLostRoute(port, owed_from) &&
                         !RouteStartsAfter(port, owed_from,
                                           port->message_queue.GetLastInSequenceNum() + 1);
@@ -1181,6 +1192,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         port->peer_port_name = port->history().adoptable_port_name;
         // The dead proxy's node sent this port all the proxy carried.
         SpendLatestRouteOn(port, node_name);
+        // Owed from a node no event named: its loss must find this port.
+        if (owed && std::none_of(port->history().routes.begin(), port->history().routes.end(),
+                                 [&owed_from](const Port::Route& route) {
+                                   return route.node == owed_from;
+                                 })) {
+          AddRoute(port, owed_from, kInvalidNodeName, false);
+        }
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->mutable_history().adoptable_node_name = kInvalidNodeName;
@@ -1381,8 +1399,13 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
     return;
   // Its node would not announce it: whoever still points at it ends too.
-  // First, so that the closing, which lets it go, comes to it no sooner.
+  // First, so that the closing, which lets it go, comes to it no sooner;
+  // and to its node straight as well, ahead of the closing: the broadcast
+  // goes round through the broker, and should this node be lost first, a
+  // port beside the proxy would hear of the end from nobody.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  delegate_->ForwardMessage(proxy.peer_node_name,
+                            NewDeadProxyEvent(proxy.peer_node_name, proxy.peer_port_name));
   TellPipesEnded({proxy});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);

@@ -283,8 +283,8 @@ class Node {
     return true;
   }
   // Whether the closing of a port in closed_from_basic_ may never reach the
-  // proxy it left: its peer's node is lost, or its peer here ended with a
-  // loss. It is forgotten.
+  // proxy it left: a node lost here may have held a proxy on its way round,
+  // or its peer here ended with a loss. It is forgotten.
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
   // The proxies in closed_by_loss_, gone now, that passed the closing to
   // the proxy |node_name|:|port_name|, announced dead, where it may have
