@@ -454,7 +454,9 @@ void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
   data.proxy_node_name = proxy_node_name;
   data.proxy_port_name = proxy_port_name;
   data.proxy_to_node_name = to;
-  data.proxy_to_port_name = kInvalidPortName;
+  // Only the node counts, but a peer's node drops a sender whose event to
+  // a port names none.
+  data.proxy_to_port_name = proxy_port_name;
   data.flags = kObserveProxyFlagAnswerLostAt;
   ForwardObserveProxy(proxy_node_name, proxy_port_name, data);
 }

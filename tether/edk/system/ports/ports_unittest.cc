@@ -1464,6 +1464,15 @@ class ChannelNetwork {
     if (basic_.count(to) && from != to) {
       EXPECT_TRUE(IsBasicEvent(*message)) << "to " << to << " from " << from;
     }
+    // A peer's node that cannot parse it drops this one.
+    size_t header, payload, ports;
+    EXPECT_TRUE(from == to ||
+                Message::Parse(message->header_bytes(),
+                               message->num_header_bytes() + message->num_ports_bytes() +
+                                   message->num_payload_bytes(),
+                               &header, &payload, &ports))
+        << "to " << to << " from " << from << ": event "
+        << static_cast<int>(GetEventHeader(*message)->type);
     if (!IsLost(from) && !IsLost(to))
       channels_[{from, to}].push_back(std::move(message));
   }
@@ -2297,6 +2306,10 @@ TEST(PortsLostNodeTest, AnEventALivePortPassedOnOutlivesThoseOfPipesDone) {
   }
   EXPECT_EQ(kept, n->node().GetEventsPassedOnForTesting(a.name()));
   EXPECT_EQ(0u, n->node().GetLossMemoryEntriesForTesting());
+  // Lost, the node it went to is named to the proxy of that event.
+  network.Lose(y->name());
+  EXPECT_EQ(0u, n->node().GetEventsPassedOnForTesting(a.name()));
+  network.DeliverAll();
 }
 
 }  // namespace
