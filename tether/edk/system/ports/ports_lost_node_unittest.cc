@@ -2054,6 +2054,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
+      // P moves n1 -> n0 beside Q, which moves on to n2, sends 3 straight to
+      // P and moves on to n1; n2 is lost with 3. P never heard of n2.
+      {"a port whose local peer moved on, lost with what it sent from there",
+       "n3 p1 q0 P>0 d10 Q* d01 Q+ d10 d00 Q>2 d01 d02 T1 Q+ Q>1 d21 d12 d21 x2[0,0,0] d10 d10",
+       2, false},
+      // P fixed on n3; Q moves n0 -> n2, sends 1-3 straight to P and moves
+      // on to n1 before n0's proxy re-points P; n2 is lost with 2-3. P goes
+      // on with Q's new self, which sends from 4: n2's loss must end P.
+      {"a dead proxy's peer gone on with a new self, what it owes lost",
+       "n4 p3 q0 Q>2 d02 T0 Q+ Q+ Q+ Q>1 d21 d12 d23 d21 d13 x2[0,0,0,0]", 1, false},
       // Q moves n2 -> n4, sends 1-3 straight to P on n0 and moves on to
       // n3; n4 is lost with 3. P's peer, Q's proxy on n2, dies and P goes
       // on with Q's self on n3, which sends from 4: P waits for 3 from n4
