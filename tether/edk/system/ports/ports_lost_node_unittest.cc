@@ -2036,6 +2036,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
+      // P moves n0 -> n2 -> n1, Q n1 -> n4 -> n3, where Q answers P's first
+      // proxy; n3, which that proxy never heard of, is lost with the
+      // answer, and Q's proxy on n1 is announced dead.
+      {"a proxy's answer gone with a node it never heard of, its sender's proxy dead",
+       "n5 p0 q1 P>2 Q>4 d02 T0 d20 d02 d21 P>1 d21 d12 d14 T1 d21 Q>3 d11 d14 d43 d43 d14 d43 "
+       "d32 x3[0,0,0,0,0]",
+       0, false},
+      // Q moves n1 -> n3 -> n2 -> n4, P n0 -> n4 -> n2, where P answers Q's
+      // first proxy; n2 is lost with the answer, and P's proxy on n0 is
+      // announced dead.
+      {"a proxy's answer gone with a node it never heard of, passed on by the other side",
+       "n5 p0 q1 Q>3 d13 T0 d31 Q>2 d13 P>4 d32 d04 d40 T1 d04 d23 Q>4 d32 d24 d41 T2 d24 d40 "
+       "P>2 d04 d32 d42 d42 d42 d24 d40 d04 d42 x2[0,0,0,1,4]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
