@@ -2050,6 +2050,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q1 Q>3 d13 T0 d31 Q>2 d13 P>4 d32 d04 d40 T1 d04 d23 Q>4 d32 d24 d41 T2 d24 d40 "
        "P>2 d04 d32 d42 d42 d42 d24 d40 d04 d42 x2[0,0,0,1,4]",
        0, false},
+      // P sends 1-2 from n1 and moves on to n0; Q moves n1 -> n3 -> n2 -> n3,
+      // sending two ports; n2 is lost with Q's answer to its first proxy.
+      {"a proxy's answer gone with a node it never heard of, messages on their way",
+       "n4 p0 q1 P>1 Q>3 d01 T0 P+ d10 P+ d13 d01 d31 P>0 d11 T1 Q* d13 Q* d13 d13 Q>2 d13 d32 T3 "
+       "d32 d23 Q>3 d23 x2[0,0,0,0]",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
