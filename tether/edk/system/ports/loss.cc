@@ -63,6 +63,7 @@ void RememberPreviousPeer(Port* port) {
   previous_peers.push_back(
       {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
   port->mutable_history().basic_self_points_here = false;
+  port->mutable_history().peer_sent_all_straight = false;
 }
 
 uint64_t FirstSentToPeer(const Port* port) {
@@ -1100,6 +1101,21 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             PeerReadsExtendedEvents(port->peer_node_name)) {
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        previous.back().last_sequence_num);
+        }
+        // Re-pointed past a peer on the lost node by the event of that
+        // peer's new self, with all it sent come: the proxy this port left
+        // waits for an answer that peer gave from there, and has nothing to
+        // forward.
+        if (node_lost && port->state == Port::kReceiving &&
+            port->history().peer_sent_all_straight && !previous.empty() &&
+            previous.back().node_name == node_name &&
+            port->history().referring_node_name != kInvalidNodeName &&
+            port->history().referring_node_name != name_ &&
+            !IsLost(port->history().referring_node_name) &&
+            PeerReadsExtendedEvents(port->history().referring_node_name)) {
+          lost_proxy_acks.emplace_back(port->history().referring_node_name,
+                                       port->history().referring_port_name,
+                                       kLostProxyAckPeerGone);
         }
         // A proxy still waiting for its answer asks again when a port on
         // a node its messages came from dies: its sender may have moved on

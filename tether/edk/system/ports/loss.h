@@ -62,7 +62,9 @@ class Node;
 //   lost peer's new self, by its event come straight (that self points at
 //   the port, not at the proxy), which sent straight from no later than the
 //   next number the port expects: nothing of the lost peer's is left to
-//   forward.
+//   forward. So too when a port re-pointed so by the peer's own event,
+//   before any loss, then hears that peer's node is lost: the peer gave
+//   the proxy's answer from there.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self) and the port has not been

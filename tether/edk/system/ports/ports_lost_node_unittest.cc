@@ -2056,6 +2056,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q1 P>1 Q>3 d01 T0 P+ d10 P+ d13 d01 d31 P>0 d11 T1 Q* d13 Q* d13 d13 Q>2 d13 d32 T3 "
        "d32 d23 Q>3 d23 x2[0,0,0,0]",
        2, false},
+      // The pipe on n0; Q moves to n4 and back, P to n2 and on to n1. P on
+      // n2 answers Q's proxy on n4, and P's new self re-points Q past it
+      // straight from n1; n2 is lost with the answer.
+      {"a proxy answered from a node lost after its new self was re-pointed past the answerer",
+       "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 d20 Q>0 d40 d04 d02 d20 d04 d40 T1 d40 d04 "
+       "d40 d02 P>1 d21 d12 d21 d10 x2[0,0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
