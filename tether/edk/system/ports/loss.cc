@@ -1203,11 +1203,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         RememberPreviousPeer(port);
         port->peer_node_name = port->history().adoptable_node_name;
         port->peer_port_name = port->history().adoptable_port_name;
-        // The dead proxy's node sent this port all the proxy carried.
+        // The dead proxy's node sent this port all the proxy carried. With
+        // a route spent the port looks at its gaps, as after a lost one.
         for (auto it = port->mutable_history().routes.rbegin();
              it != port->mutable_history().routes.rend(); ++it) {
           if (it->node == node_name && !it->forwarder) {
             it->spent = true;
+            port->has_lost_route = true;
             break;
           }
         }

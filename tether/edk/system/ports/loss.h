@@ -80,7 +80,8 @@ class Node;
 //   from there. Gone on so, it takes nothing more from the dead proxy's
 //   node, and a proxy of its earlier self that has forwarded the last it
 //   was told of says so behind it: a gap in front of the new self then
-//   ends the pipe when only lost routes could fill it. One whose missing
+//   ends the pipe when only lost routes could fill it, whenever that
+//   proxy's word comes (the port looks at its gaps as after a loss). One whose missing
 //   messages cannot come ends instead, and
 //   tells such a self of the end through the proxy it replaced, as it does
 //   a self that names itself so after the end.

@@ -2063,6 +2063,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 d20 Q>0 d40 d04 d02 d20 d04 d40 T1 d40 d04 "
        "d40 d02 P>1 d21 d12 d21 d10 x2[0,0,0,0,0]",
        0, false},
+      // Q moves n1 -> n2 as P sends 1; P moves n2 -> n3 -> n1, sending 2
+      // from n3 straight to Q, and n3 is lost with 2. Q goes on with P's
+      // new self on n1 before its proxy on n1 says it forwarded all.
+      {"a port gone on with a dead proxy's new self, told after that its proxy forwarded all",
+       "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
+       "x3[0,1,0,0,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
