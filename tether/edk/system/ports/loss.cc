@@ -1187,9 +1187,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           owed_from = name_;
         // Named for a lost proxy, the other side went from that node
         // straight to the new self: only from there if it sent from there.
+        // Named for a proxy on a node known lost, the other side sent from
+        // there last before the new self, and that may have gone with it.
         const NodeName& lost_self = port->history().adoptable_lost_node_name;
+        const NodeName& replaced = port->history().adoptable_proxy_node_name;
         owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
                         (lost_self == kInvalidNodeName || owed_from == lost_self) &&
+                        (replaced == kInvalidNodeName || !IsLost(replaced)) &&
                         !HasLostRoute(port, owed_from) &&
                         !RouteStartsAfter(port, owed_from,
                                           port->message_queue.GetLastInSequenceNum() + 1);

@@ -77,7 +77,8 @@ class Node;
 //   number (that node sent no more), nor, when that self named itself for
 //   a lost proxy, any node but that one: the other side went from there
 //   straight to the new self, and what it sent in between, if anything,
-//   from there. Gone on so, it takes nothing more from the dead proxy's
+//   from there; nor any when the proxy it named itself for is on a node
+//   known lost: the other side sent from there last. Gone on so, it takes nothing more from the dead proxy's
 //   node, and a proxy of its earlier self that has forwarded the last it
 //   was told of says so behind it: a gap in front of the new self then
 //   ends the pipe when only lost routes could fill it, whenever that

@@ -2070,6 +2070,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
        "x3[0,1,0,0,0]",
        1, false},
+      // Q moves n0 -> n1 -> n2 -> n1, sending 1 from n1 and 2 from n2
+      // straight to P; n2 is lost with 2. Q's proxy on n0 dies after the
+      // event of Q's new self on n1, naming the proxy on n2, reached P.
+      {"a port whose dead peer's new self named itself for a proxy on a lost node",
+       "n3 p0 q0 Q>1 d01 P* d10 T0 Q+ Q>2 d12 d21 d01 d12 d12 d21 T1 Qr Q+ Q>1 d12 d21 d12 d21 "
+       "x2[0,0,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
