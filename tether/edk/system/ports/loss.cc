@@ -447,14 +447,19 @@ bool Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& 
     base::AutoLock lock(lost_nodes_lock_);
     if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
       RememberBounded(&retries_passed_, kMaxRememberedLostNodes, event.proxy_node_name,
-                      event.proxy_port_name, to);
+                      event.proxy_port_name, to, (event.flags & kObserveProxyFlagRetry) != 0);
       return false;
     }
   }
   // Known lost already, the node will not be lost again here; a proxy
   // elsewhere would wait on it for ever.
-  if (!(event.flags & kObserveProxyFlagRetry) || event.proxy_node_name == to)
+  if (event.proxy_node_name == to)
     return false;
+  if (!(event.flags & kObserveProxyFlagRetry)) {
+    if (event.proxy_node_name != name_)
+      TellAnswerLostAt(event.proxy_node_name, event.proxy_port_name, to);
+    return false;
+  }
   if (event.proxy_node_name == name_)
     return true;
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
@@ -478,6 +483,51 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
     }
   }
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
+}
+
+void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
+                            const PortName& proxy_port_name,
+                            const NodeName& to) {
+  ObserveProxyEventData data = {};
+  data.proxy_node_name = proxy_node_name;
+  data.proxy_port_name = proxy_port_name;
+  data.proxy_to_node_name = to;
+  data.proxy_to_port_name = kInvalidPortName;
+  data.flags = kObserveProxyFlagAnswerLostAt;
+  ForwardObserveProxy(proxy_node_name, proxy_port_name, data);
+}
+
+int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  const NodeName& lost = event.proxy_to_node_name;
+  bool ask_again = false;
+  ObserveProxyEventData again = {};
+  NodeName peer_node_name;
+  PortName peer_port_name;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kProxying || port->remove_proxy_on_last_message ||
+        lost == kInvalidNodeName || lost == name_ || event.proxy_node_name != name_ ||
+        event.proxy_port_name != port_ref.name()) {
+      return OK;
+    }
+    AddRoute(port, lost, kInvalidNodeName, IsLost(lost));
+    UpdatePortsByNode(port_ref.name(), port);
+    // Known lost here already, all it sent this node has come; the loss
+    // itself asks again otherwise.
+    if (IsLost(lost) && port->peer_node_name != lost &&
+        port->history().referring_node_name != lost &&
+        PeerReadsExtendedEvents(port->peer_node_name)) {
+      ask_again = true;
+      again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
+      again.flags = kObserveProxyFlagRetry;
+      peer_node_name = port->peer_node_name;
+      peer_port_name = port->peer_port_name;
+    }
+  }
+  if (ask_again)
+    ForwardObserveProxy(peer_node_name, peer_port_name, again);
+  return OK;
 }
 
 void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {
@@ -534,7 +584,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
     lost_nodes_.push_back(node_name);
   }
   std::vector<PortName> gone_proxies;
-  std::vector<std::pair<NodeName, PortName>> vanished_retries;
+  std::vector<std::tuple<NodeName, PortName, bool>> vanished_retries;
   {
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
@@ -550,7 +600,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       if (std::get<0>(*it) == node_name) {
         it = retries_passed_.erase(it);
       } else if (std::get<2>(*it) == node_name) {
-        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it));
+        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it), std::get<3>(*it));
         it = retries_passed_.erase(it);
       } else {
         ++it;
@@ -559,8 +609,14 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   }
   // A retry passed on to the node may have vanished with it, the proxy
   // that passed it gone already: the proxy asking hears nothing more comes.
-  for (const auto& proxy : vanished_retries)
-    ForwardLostProxyAck(proxy.first, proxy.second, kInvalidSequenceNum);
+  // A plain event's proxy hears where its event went, to ask again once
+  // it knows of the loss: what was sent it from there may still come.
+  for (const auto& proxy : vanished_retries) {
+    if (std::get<2>(proxy))
+      ForwardLostProxyAck(std::get<0>(proxy), std::get<1>(proxy), kInvalidSequenceNum);
+    else
+      TellAnswerLostAt(std::get<0>(proxy), std::get<1>(proxy), node_name);
+  }
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   // A proxy a closing a loss made has removed forwarded it on to this
   // node, which may never have passed it to the other end: whoever still
@@ -1185,15 +1241,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // A message sent here names no source.
         if (owed_from == kInvalidNodeName)
           owed_from = name_;
-        // Named for a lost proxy, the other side went from that node
-        // straight to the new self: only from there if it sent from there.
-        // Named for a proxy on a node known lost, the other side sent from
-        // there last before the new self, and that may have gone with it.
-        const NodeName& lost_self = port->history().adoptable_lost_node_name;
-        const NodeName& replaced = port->history().adoptable_proxy_node_name;
-        owed_can_come = owed_from != node_name && !IsLost(owed_from) &&
-                        (lost_self == kInvalidNodeName || owed_from == lost_self) &&
-                        (replaced == kInvalidNodeName || !IsLost(replaced)) &&
+        // The other side went from the node of the self the new one
+        // replaced straight to it: only from there if it sent from there;
+        // from elsewhere, it went on through nodes nobody named.
+        const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
+                                       ? port->history().adoptable_lost_node_name
+                                       : port->history().adoptable_proxy_node_name;
+        owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
                         !HasLostRoute(port, owed_from) &&
                         !RouteStartsAfter(port, owed_from,
                                           port->message_queue.GetLastInSequenceNum() + 1);
@@ -1216,6 +1270,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             port->has_lost_route = true;
             break;
           }
+        }
+        // Owed from a node no event named: its loss must find this port.
+        if (owed && std::none_of(port->history().routes.begin(), port->history().routes.end(),
+                                 [&owed_from](const Port::Route& route) {
+                                   return route.node == owed_from;
+                                 })) {
+          AddRoute(port, owed_from, kInvalidNodeName, false);
         }
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);

@@ -74,18 +74,19 @@ class Node;
 //   from then on, unless that is the dead proxy's own node (the other side
 //   sent from there before it moved on, and what it sent after may have
 //   gone anywhere) or a later route starts at or before the first missing
-//   number (that node sent no more), nor, when that self named itself for
-//   a lost proxy, any node but that one: the other side went from there
-//   straight to the new self, and what it sent in between, if anything,
-//   from there; nor any when the proxy it named itself for is on a node
-//   known lost: the other side sent from there last. Gone on so, it takes nothing more from the dead proxy's
-//   node, and a proxy of its earlier self that has forwarded the last it
-//   was told of says so behind it: a gap in front of the new self then
-//   ends the pipe when only lost routes could fill it, whenever that
-//   proxy's word comes (the port looks at its gaps as after a loss). One whose missing
-//   messages cannot come ends instead, and
-//   tells such a self of the end through the proxy it replaced, as it does
-//   a self that names itself so after the end.
+//   number (that node sent no more), nor any node but that of the self
+//   the new one replaced (the lost proxy it named itself for, or the proxy
+//   its event named): the other side went from there straight to the new
+//   self, and what it sent in between, if anything, from there; the last
+//   message in sequence come from elsewhere, what followed may have come
+//   through nodes nobody named. That node, when no event named it,
+//   becomes a route: its loss must find the port. Gone on so, the port
+//   takes nothing more from the dead proxy's node, and a proxy of its
+//   earlier self that has forwarded the last it was told of says so
+//   behind it: a gap in front of the new self then ends the pipe when
+//   only lost routes could fill it. One whose missing messages cannot
+//   come ends instead, and tells such a self of the end through the proxy
+//   it replaced, as it does a self that names itself so after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost.
@@ -153,10 +154,12 @@ class Node;
 //   that passes a retry to a node it knows lost already tells a proxy on
 //   another node so at once: that node is not lost here again; and a
 //   proxy here too, once none of its routes can still send to it.
-//   So does one whose port, moved on, passed another node's proxy's event,
-//   come from the other side or from a proxy beside the one it left, to
-//   its new self's node: the answer that self gives may have gone with
-//   that node.
+//   One that passed another node's proxy's plain event on to a node it
+//   then learns is lost, or knew lost, tells that proxy which node
+//   (kObserveProxyFlagAnswerLostAt): the proxy, still waiting for its
+//   answer, which may have gone there, takes the node as a route and asks
+//   again once it knows of the loss itself, as what the node sent it before
+//   may still come. Its sender may be somewhere it never heard of.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

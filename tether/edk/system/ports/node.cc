@@ -805,6 +805,8 @@ int Node::OnObserveProxy(const PortName& port_name,
   }
   if (event.flags & kObserveProxyFlagForwardedAll)
     return OnProxyForwardedAll(port_ref, event);
+  if (event.flags & kObserveProxyFlagAnswerLostAt)
+    return OnAnswerLostAt(port_ref, event);
   // A flagged event, bounded in hops, may come for a proxy a port here was
   // re-pointed past already, which it answers.
   if (event.flags == 0 &&
@@ -1174,15 +1176,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       port->peer_node_name != name_) {
     out->sender_at = port->peer_node_name;
   }
-  // One for a proxy elsewhere, come from the other side (not from the
-  // proxy this port left, unless the proxy is another beside that one),
-  // goes to the new self that answers it: should that node be lost, the
-  // answer may have gone with it.
-  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
-      event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_ &&
-      (from != port->history().referring_node_name ||
-       (event.proxy_node_name == from &&
-        event.proxy_port_name != port->history().referring_port_name))) {
+  // One for a proxy elsewhere: should that node be lost, the event or the
+  // answer may have gone with it, which the proxy need never have heard of.
+  if (forwarded && !limited_to_basic_forms_ &&
+      event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_) {
     RememberRetryPassed(port->peer_node_name, event);
   }
   if (forwarded || limited_to_basic_forms_)

@@ -226,6 +226,13 @@ class Node {
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
+  // A proxy whose event was passed on to the node |event| names, since
+  // lost, takes it as a route and asks again once it knows of the loss.
+  int OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& event);
+  // Tells a proxy elsewhere that its event went on to |to|, since lost.
+  void TellAnswerLostAt(const NodeName& proxy_node_name,
+                        const PortName& proxy_port_name,
+                        const NodeName& to);
   // Tells the port a proxy being removed forwarded to that it is done.
   void TellForwardedAll(const LockedPort& port, const PortName& port_name);
   // A proxy whose port's pipe ended with the peer's loss.
@@ -271,8 +278,9 @@ class Node {
   // Such a proxy's answer, come after it went: its peer hears the pipe
   // ended after what the proxy forwarded when the answer names more.
   void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
-  // A retry for |event|'s proxy passed on to |to|, which may be lost before
-  // it is known: then the proxy hears nothing more comes.
+  // |event|, for a proxy, passed on to |to|, which may be lost before it
+  // is known: then the proxy hears nothing more comes of a retry, and
+  // where a plain event went.
   // Whether |to| is known lost and the retry's proxy is on this node.
   bool RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
   // Tells a proxy here whose retry went to a node known lost that nothing
@@ -474,8 +482,8 @@ class Node {
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
-  // Proxy node, proxy port, node the retry went to.
-  std::deque<std::tuple<NodeName, PortName, NodeName>> retries_passed_;
+  // Proxy node, proxy port, node the event went to, whether a retry.
+  std::deque<std::tuple<NodeName, PortName, NodeName, bool>> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
 

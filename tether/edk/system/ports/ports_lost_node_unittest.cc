@@ -2036,6 +2036,42 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
+      // Q moves n2 -> n4, sends 1-3 straight to P on n0 and moves on to
+      // n3; n4 is lost with 3. P's peer, Q's proxy on n2, dies and P goes
+      // on with Q's self on n3, which sends from 4: P waits for 3 from n4
+      // and must end when it hears n4 is lost.
+      {"a port gone on with a dead proxy's new self, owed by a node then lost",
+       "n5 p0 q2 Q>4 d24 d42 T0 Q+ d40 Q+ d24 Q+ Q>3 d43 x4[2,0,0,0,0] d43 d30 d02 d42", 2, false},
+      // P and Q on n2; Q moves to n0, sends 1 there, moves on to n3, sends
+      // 2-3 and moves back to n0; n3 is lost with 3. Q's proxies on n0 and
+      // n2 die; Q's self on n0 named itself to P from 4 for the proxy on
+      // n3, but 1 came from n0: P cannot go on with it waiting for 2-3.
+      {"a dead proxy's new self that replaced a self elsewhere than the last sender",
+       "n4 p2 q2 P+ Q>0 d20 T0 Q+ d02 d20 Q>3 d03 d30 d03 T1 d03 Q+ d20 Q+ d03 Q>0 d30 d03 d30 "
+       "d30 d02 x3[0,0,2,0]",
+       1, false},
+      // Q moves n1 -> n2; P sends 1 through Q's proxy on n1, moves n2 ->
+      // n3, sends 2 and moves on to n1; n3 is lost with 2. P's proxy on n2
+      // dies; P's self on n1 named itself to Q from 3 for the proxy on n3,
+      // but 1 came through Q's own proxy on n1.
+      {"a dead proxy's new self, the last message come through a proxy of the port's own",
+       "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
+       "x3[0,1,0,0,0]",
+       1, false},
+      // P moves n0 -> n4 -> n1, Q n3 -> n2 -> n1; the event of Q's proxy on
+      // n3 goes round through P's proxies to P on n1, lost with P's answer.
+      // n3 never heard of n1: n4, which passed the event there, must say so.
+      {"a proxy's event passed on to a node it never heard of, lost there",
+       "n5 p0 q3 P>4 Q>2 d04 d32 d23 T1 T0 d32 Q>1 d20 d21 d12 P>1 d04 d41 d41 d21 d10 d04 d41 "
+       "d12 x1[0,0,0,0,0]",
+       0, false},
+      // Q moves n0 -> n4 -> n0, P n0 -> n2 -> n1; Q's new self passes the
+      // event of its proxy on n4 to P on n2, which answers as it moves on;
+      // n2 is lost with the answer, and the pipe goes on without that proxy.
+      {"a proxy's answer lost with a node only its new self passed the event to",
+       "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 d20 Q>0 d40 d04 d02 d20 d04 d40 T1 d40 d04 "
+       "d40 d02 P>1 d21 d12 d21 d10 x2[0,0,0,0,0]",
+       0, false},
       // P moves n0 -> n2 -> n1, Q n1 -> n4 -> n3, where Q answers P's first
       // proxy; n3, which that proxy never heard of, is lost with the
       // answer, and Q's proxy on n1 is announced dead.
@@ -2056,20 +2092,6 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q1 P>1 Q>3 d01 T0 P+ d10 P+ d13 d01 d31 P>0 d11 T1 Q* d13 Q* d13 d13 Q>2 d13 d32 T3 "
        "d32 d23 Q>3 d23 x2[0,0,0,0]",
        2, false},
-      // The pipe on n0; Q moves to n4 and back, P to n2 and on to n1. P on
-      // n2 answers Q's proxy on n4, and P's new self re-points Q past it
-      // straight from n1; n2 is lost with the answer.
-      {"a proxy answered from a node lost after its new self was re-pointed past the answerer",
-       "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 d20 Q>0 d40 d04 d02 d20 d04 d40 T1 d40 d04 "
-       "d40 d02 P>1 d21 d12 d21 d10 x2[0,0,0,0,0]",
-       0, false},
-      // Q moves n1 -> n2 as P sends 1; P moves n2 -> n3 -> n1, sending 2
-      // from n3 straight to Q, and n3 is lost with 2. Q goes on with P's
-      // new self on n1 before its proxy on n1 says it forwarded all.
-      {"a port gone on with a dead proxy's new self, told after that its proxy forwarded all",
-       "n5 p2 q1 Q>2 d12 d21 d12 P+ T0 d21 d22 P>3 Q* d23 T1 d32 P+ P>1 d31 d13 d31 d23 d12 "
-       "x3[0,1,0,0,0]",
-       1, false},
       // Q moves n0 -> n1 -> n2 -> n1, sending 1 from n1 and 2 from n2
       // straight to P; n2 is lost with 2. Q's proxy on n0 dies after the
       // event of Q's new self on n1, naming the proxy on n2, reached P.
