@@ -406,9 +406,11 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
     if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
       return false;
     std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
+    // The closing comes round through the peer and the proxies between,
+    // which a node lost here may have held.
+    if (!lost_nodes_.empty())
+      return true;
   }
-  if (IsLost(peer_node_name))
-    return true;
   PortRef peer;
   if (peer_node_name != name_ || GetPort(peer_port_name, &peer) != OK)
     return false;
@@ -908,10 +910,14 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
   OnObserveClosure(proxy_name, 0);
   PortRef proxy;
-  if (GetPort(proxy_name, &proxy) == OK)
+  if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
-  else
+  } else {
+    // Gone at the closing: a port here still pointing at it hears nothing
+    // of the broadcast either.
     AnnounceDeadProxy(name_, proxy_name);
+    EndPortsPointingAtDeadProxy(name_, proxy_name);
+  }
 }
 
 int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
@@ -1477,8 +1483,13 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
     return;
   // Its node would not announce it: whoever still points at it ends too.
-  // First, so that the closing, which lets it go, comes to it no sooner.
+  // First, so that the closing, which lets it go, comes to it no sooner;
+  // and to its node straight as well, ahead of the closing: the broadcast
+  // goes round through the broker, and should this node be lost first, a
+  // port beside the proxy would hear of the end from nobody.
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
+  delegate_->ForwardMessage(proxy.peer_node_name,
+                            NewDeadProxyEvent(proxy.peer_node_name, proxy.peer_port_name));
   TellPipesEnded({proxy});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);

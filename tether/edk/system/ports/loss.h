@@ -256,13 +256,18 @@ class Node;
 //   passed it); after it has passed the closing on to the
 //   end: should this node be lost with what it sends next, that proxy,
 //   its peer here lost, goes all the same, but the end would never hear.
+//   Told or not, a proxy a closing removes is announced dead should the
+//   node it passed the closing on to be lost: the answer that one waits
+//   for may have gone with that node.
 //   The end a port whose pipe ended with its peer's loss tells through
 //   the proxy a new self replaced is one a loss made: that proxy may have
 //   left one on such a node waiting, whose event will find it gone.
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
-//   peer again, which may have ended alone at the loss. Such a proxy, or
+//   peer again, which may have ended alone at the loss. Gone at that
+//   closing already, it still ends a port here pointing at it, which its
+//   broadcast does not reach. Such a proxy, or
 //   any a loss ends where it stands in front of such a peer, announces
 //   that peer dead after itself: a port re-pointed past the proxy at that
 //   peer, which the closing may have removed, would wait for ever.
@@ -295,10 +300,18 @@ class Node;
 //   any broadcast, the peer hears of the end from nobody else.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
 //   names gone here (closed), when that self's closing may not reach it
-//   (the self's peer then is on a node lost, or here with its pipe ended
-//   by a loss), is told its pipe ended as of a closing, and announced dead
-//   in its node's stead: nobody will answer it. Otherwise the closing
-//   comes round to it through that peer, as the basic forms have it.
+//   (this node has seen a node lost, which may have held a proxy the
+//   closing comes round through, or the self's peer is here with its pipe
+//   ended by a loss), is told its pipe ended as of a closing, and
+//   announced dead in its node's stead: nobody will answer it. Otherwise
+//   the closing comes round to it through that peer, as the basic forms
+//   have it.
+// - A proxy on such a node that this node ends in its node's stead
+//   (announced dead, then told of a closing) hears the announcement
+//   straight as well, ahead of the closing: the broadcast goes round
+//   through the broker, and should this node be lost before it goes, a
+//   port beside that proxy, pointing at it, would hear of the end from
+//   nobody.
 // - A proxy told by such a node it forwards to that the pipe ended, after
 //   a loss that took one of its routes, waits for nothing more: the pipe
 //   ended there, where a new node would have said the far end is gone.
@@ -308,7 +321,9 @@ class Node;
 //   the closing lets it go unannounced should this node be lost with the
 //   announcement alone.
 //   A port whose pipe ended that refuses a message from the proxy it left
-//   on such a node tells it again, with that message's number as the last.
+//   on such a node tells it again, with that message's number as the last,
+//   the first time announcing it dead ahead: a port beside that proxy,
+//   pointing at it, sends past the end too and hears of it from nobody.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
 //   One that closes short of its last number, which that proxy may wait
@@ -316,6 +331,9 @@ class Node;
 //   a closing made up for it told it more), is announced dead; so is one
 //   whose earlier self moved on from a new node, leaving a proxy there
 //   that waits the same way: its death reaches the proxy on such a node.
+//   One that moves on so to such a node instead, whose new self closes
+//   unannounced, ends the pipe where it is, after what it forwarded, and
+//   is announced dead as it goes.
 // A loss looks at the ports that name its node, and at the ports whose
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.

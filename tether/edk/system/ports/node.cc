@@ -597,6 +597,9 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     bool pipe_broken = false;
     // The live peer of a pipe ended here hears of it, as of a closing.
     std::vector<PipeEnd> ended;
+    // The proxy left on a node of the basic forms that forwarded past the
+    // end.
+    std::vector<PipeEnd> past_end;
     std::vector<ScopedMessage> unreadable_messages;
   };
   std::unique_ptr<Endings> endings;
@@ -657,7 +660,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           from != name_ && from == port->history().referring_node_name &&
           !limited_to_basic_forms_ && !PeerReadsExtendedEvents(from) &&
           sequence_num > port->last_sequence_num_to_receive) {
-        endings_now().ended.push_back({from, port->history().referring_port_name, sequence_num});
+        endings_now().past_end.push_back(
+            {from, port->history().referring_port_name, sequence_num});
       }
 
       if (can_accept) {
@@ -719,6 +723,14 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
     }
     if (!endings->ended.empty())
       TellPipesEnded(endings->ended);
+    // Whoever sends to that proxy sends past the end too: announced dead
+    // once, then told again at each such message.
+    for (const PipeEnd& proxy : endings->past_end) {
+      if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+        TellPipesEnded({proxy});
+      else
+        EndBasicProxy(proxy);
+    }
   }
 
   if (!message_accepted) {
@@ -1417,8 +1429,9 @@ int Node::OnObserveClosure(const PortName& port_name,
 
   // Whoever sends to the proxy may still point at it: should the node it
   // forwards to be lost, or the proxy there die, the proxy is announced
-  // dead.
-  if (made_by_loss)
+  // dead. So too with a proxy left on a node of the basic forms, whose
+  // answer may go with that node.
+  if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName)
     RememberClosedByLoss(port_name, peer_node_name, peer_port_name);
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
@@ -1922,6 +1935,7 @@ int Node::BeginProxying(PortRef port_ref) {
 
   bool should_remove;
   bool after_loss = false;
+  bool announce_dead = false;
   NodeName peer_node_name;
   ScopedMessage closure_message;
   {
@@ -1941,6 +1955,15 @@ int Node::BeginProxying(PortRef port_ref) {
       if (!limited_to_basic_forms_)
         data.last_sequence_num =
             std::max(data.last_sequence_num, port->message_queue.next_sequence_num() - 1);
+      // Short of its last number, with the proxy it left on a node of the
+      // basic forms waiting for it, and gone on to such a node, whose new
+      // self closes unannounced: it ends here after what it forwarded.
+      if (!limited_to_basic_forms_ && LeavesReferrerWaiting(port) &&
+          !PeerReadsExtendedEvents(peer_node_name)) {
+        port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
+        data.last_sequence_num = port->last_sequence_num_to_receive;
+        announce_dead = true;
+      }
       closure_message = NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data);
     } else {
       InitiateProxyRemoval(LockedPort(port), port_ref.name());
@@ -1949,6 +1972,9 @@ int Node::BeginProxying(PortRef port_ref) {
 
   if (should_remove) {
     TryRemoveProxy(port_ref);
+    // Its death lets the proxy it left go.
+    if (announce_dead)
+      AnnounceDeadProxy(name_, port_ref.name());
     // As when the closing removes a proxy at once: a live port here still
     // sending to it would never hear of the end.
     PortRef gone;

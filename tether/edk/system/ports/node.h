@@ -261,9 +261,9 @@ class Node {
   void RememberClosedFromBasic(const PortName& port_name,
                                const NodeName& peer_node_name,
                                const PortName& peer_port_name);
-  // Whether such a port's closing may never reach the proxy it left: its
-  // peer's node is lost, or its peer here ended with a loss. It is
-  // forgotten.
+  // Whether such a port's closing may never reach the proxy it left: a
+  // node lost here may have held a proxy on its way round, or its peer
+  // here ended with a loss. It is forgotten.
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
   // Such proxies, gone now, that passed the closing to the proxy
   // |node_name|:|port_name|, announced dead, where it may have vanished:

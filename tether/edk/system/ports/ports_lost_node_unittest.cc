@@ -2072,6 +2072,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 d20 Q>0 d40 d04 d02 d20 d04 d40 T1 d40 d04 "
        "d40 d02 P>1 d21 d12 d21 d10 x2[0,0,0,0,0]",
        0, false},
+      // The pipe on n0; Q moves to n1, sends 1 and moves on to n2, sends 2
+      // straight to P from there and moves back to n1; n2 is lost with 2.
+      // P's peer, Q's first proxy, dies after Q's new self on n1 named
+      // itself to P, naming the self it replaced on n2: P must not go on
+      // with it waiting for 2, whether n0 hears of the loss before or after.
+      {"a dead proxy's peer going on past a self on a node lost",
+       "n3 p0 q0 Q>1 P+ d01 P* d10 T0 d01 Q+ Q>2 d01 d12 d21 d12 d12 d21 T1 d12 Q* Qr Q>1 d12 "
+       "d21 d12 d21 x2[0,0,0]",
+       1, false},
+      {"a dead proxy's peer gone on past a self on a node then lost",
+       "n3 p0 q0 Q>1 d01 P* d10 T0 Q+ Q>2 d01 d12 d21 d12 d21 T1 d12 Q* Qr Q>1 d12 d21 d12 d21 "
+       "x2[0,0,0] d10 d10 d21 d10 d10",
+       1, false},
+      // P moves n0 -> n1 -> n0, Q n1 -> n3 -> n2 -> n3; the event of P's
+      // first proxy goes down Q's proxies to Q's self on n2, which answers
+      // it from there; n2 is lost with the answer. Nothing else names n2 to
+      // that proxy: the node that passed the event there must tell it.
+      {"a proxy whose event went down the other side's proxies to a node lost",
+       "n4 p0 q1 P>1 Q>3 d01 T0 P+ d10 P+ d13 d01 d31 P>0 d11 T1 Q* d13 Q* d13 d13 Q>2 d13 d32 "
+       "T3 d32 d23 Q>3 d23 x2[0,0,0,0]",
+       2, false},
       // P moves n0 -> n2 -> n1, Q n1 -> n4 -> n3, where Q answers P's first
       // proxy; n3, which that proxy never heard of, is lost with the
       // answer, and Q's proxy on n1 is announced dead.
@@ -2086,19 +2107,6 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q1 Q>3 d13 T0 d31 Q>2 d13 P>4 d32 d04 d40 T1 d04 d23 Q>4 d32 d24 d41 T2 d24 d40 "
        "P>2 d04 d32 d42 d42 d42 d24 d40 d04 d42 x2[0,0,0,1,4]",
        0, false},
-      // P sends 1-2 from n1 and moves on to n0; Q moves n1 -> n3 -> n2 -> n3,
-      // sending two ports; n2 is lost with Q's answer to its first proxy.
-      {"a proxy's answer gone with a node it never heard of, messages on their way",
-       "n4 p0 q1 P>1 Q>3 d01 T0 P+ d10 P+ d13 d01 d31 P>0 d11 T1 Q* d13 Q* d13 d13 Q>2 d13 d32 T3 "
-       "d32 d23 Q>3 d23 x2[0,0,0,0]",
-       2, false},
-      // Q moves n0 -> n1 -> n2 -> n1, sending 1 from n1 and 2 from n2
-      // straight to P; n2 is lost with 2. Q's proxy on n0 dies after the
-      // event of Q's new self on n1, naming the proxy on n2, reached P.
-      {"a port whose dead peer's new self named itself for a proxy on a lost node",
-       "n3 p0 q0 Q>1 d01 P* d10 T0 Q+ Q>2 d12 d21 d01 d12 d12 d21 T1 Qr Q+ Q>1 d12 d21 d12 d21 "
-       "x2[0,0,0]",
-       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -2465,6 +2473,43 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // nothing parked, which only the lost node could have sent on.
       {"n4 b1 p0 q1 Q>2 d12 T0 d21 Q>0 P+ x2[2,0,0,0] d20 d20 d00 T1 d01 d00 d00 d00 Q>1 d00",
        false},
+      // P, on n2, sends 1 carrying a port through Q's first proxy on n4 to
+      // Q on n0, the basic node, and n4 is lost. Q moves on to n3, where
+      // the carried port's new self closes as 1 is dropped; its closing
+      // goes to its peer on n2, ended at the loss, and never comes round
+      // to the carried port's proxy on n0, whose event finds that self gone.
+      {"n5 b0 p2 q4 P* Q>0 P+ d24 d40 d24 T0 d04 d40 x4[2,0,1,0,0] d40 d40 d42 d02 d42 d20 Qr "
+       "Q>3",
+       false},
+      // P moves n4 -> n2, the basic node, and Q n2 -> n3; n4 is lost. Q,
+      // ended with its peer's loss, tells the proxy it left on n2 as of a
+      // closing, and n3 is lost with the broadcast announcing that proxy
+      // dead: P, beside the proxy and pointing at it, hears of the end
+      // from the announcement sent straight ahead of the closing.
+      {"n5 b2 p4 q2 P>2 Q>3 d42 d23 T0 x4[0,0,0,0,0] d32 d43 x3[0,0,1,0,0]", false},
+      // P sends 1 to Q on n4, the basic node, and moves there from n1,
+      // which is lost: n4 ends Q before 1, which Q, moved on to n2, gets
+      // from the proxy it left and refuses. P, beside that proxy and
+      // pointing at it, hears it announced dead before it goes.
+      {"n5 b4 p1 q4 P+ d14 P>4 d14 x1[0,0,0,0,1] T0 d14 Q>2 d42 d24 d42 d24 x2[0,0,0,0,0]", false},
+      // Q moves n2 -> n1 and n2 is lost: P, on n0, the basic node, ends
+      // alone before Q's event re-points it, and refuses 1, sent straight.
+      // Told by Q as of a closing after 1, P moves to n1 and back: its new
+      // self on n1, short of 1, ends the pipe there as it moves on to the
+      // basic node, so that neither proxy waits for 1.
+      {"n3 b0 p0 q2 Q>1 d21 d12 T0 x2[0,1,0] d20 d21 Q+ d21 d10 d10 d10 P>1 d01 T1 P>0", false},
+      // Q moves n1 -> n0, the basic node, -> n2 -> n1, and n1 is lost with
+      // the event of Q's proxy on n0, passed on by its proxy on n2. The
+      // proxy on n2 went at P's closing before the loss; announced dead
+      // once n1 is lost, it lets the basic proxy go.
+      {"n4 b0 p3 q1 P* Q>0 d10 d01 T0 Q>2 d02 T1 d20 Q>1 d10 d21 d12 d21 d02 d02 d31 d10 d13 "
+       "x1[0,0,1,0] d02",
+       false},
+      // P moves n0 -> n2, the basic node, -> n1 and Q n2 -> n1 -> n2 -> n0,
+      // and n1 is lost. P's first proxy, on n0, which forwards to the basic
+      // node, ends the pipe where it is and goes at its own closing: Q,
+      // come beside it and pointing at it, ends too.
+      {"n3 b2 p0 q2 P* P>2 Q>1 d02 d02 T0 P>1 d21 d12 T1 Q>2 d12 T3 Q>0 x1[0,0,0]", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
