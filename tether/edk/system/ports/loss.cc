@@ -63,7 +63,6 @@ void RememberPreviousPeer(Port* port) {
   previous_peers.push_back(
       {port->peer_node_name, port->peer_port_name, port->next_sequence_num_to_send - 1});
   port->mutable_history().basic_self_points_here = false;
-  port->mutable_history().peer_sent_all_straight = false;
 }
 
 uint64_t FirstSentToPeer(const Port* port) {
@@ -1083,7 +1082,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortName> basic_self_ended;
   std::vector<PortName> announced_ends;
   std::vector<PortName> announced_instead;
-  std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> retries;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1164,33 +1162,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        previous.back().last_sequence_num);
         }
-        // Re-pointed past a peer on the lost node by the event of that
-        // peer's new self, with all it sent come: the proxy this port left
-        // waits for an answer that peer gave from there, and has nothing to
-        // forward.
-        if (node_lost && port->state == Port::kReceiving &&
-            port->history().peer_sent_all_straight && !previous.empty() &&
-            previous.back().node_name == node_name &&
-            port->history().referring_node_name != kInvalidNodeName &&
-            port->history().referring_node_name != name_ &&
-            !IsLost(port->history().referring_node_name) &&
-            PeerReadsExtendedEvents(port->history().referring_node_name)) {
-          lost_proxy_acks.emplace_back(port->history().referring_node_name,
-                                       port->history().referring_port_name,
-                                       kLostProxyAckPeerGone);
-        }
-        // A proxy still waiting for its answer asks again when a port on
-        // a node its messages came from dies: its sender may have moved on
-        // from there, the answer gone with a node this one never heard of.
-        if (!node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-            std::any_of(port->history().routes.begin(), port->history().routes.end(),
-                        [&node_name](const Port::Route& route) {
-                          return route.node == node_name && !route.forwarder;
-                        })) {
-          ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
-          again.flags = kObserveProxyFlagRetry;
-          retries.emplace_back(port->peer_node_name, port->peer_port_name, again);
-        }
         // The dead proxy this port left forwards nothing more: its gap may
         // no longer fill.
         if (!node_lost && !EndForwarderRoute(port, node_name, port_name))
@@ -1267,13 +1238,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         RememberPreviousPeer(port);
         port->peer_node_name = port->history().adoptable_node_name;
         port->peer_port_name = port->history().adoptable_port_name;
-        // The dead proxy's node sent this port all the proxy carried. With
-        // a route spent the port looks at its gaps, as after a lost one.
+        // The dead proxy's node sent this port all the proxy carried.
         for (auto it = port->mutable_history().routes.rbegin();
              it != port->mutable_history().routes.rend(); ++it) {
           if (it->node == node_name && !it->forwarder) {
             it->spent = true;
-            port->has_lost_route = true;
             break;
           }
         }
@@ -1406,8 +1375,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
-  for (const auto& event : retries)
-    ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);

@@ -62,9 +62,7 @@ class Node;
 //   lost peer's new self, by its event come straight (that self points at
 //   the port, not at the proxy), which sent straight from no later than the
 //   next number the port expects: nothing of the lost peer's is left to
-//   forward. So too when a port re-pointed so by the peer's own event,
-//   before any loss, then hears that peer's node is lost: the peer gave
-//   the proxy's answer from there.
+//   forward.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self) and the port has not been
@@ -122,9 +120,7 @@ class Node;
 //   number: no re-pointing of its own names that node.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
-//   that node. So does one when a port on such a node is announced dead:
-//   its sender may have moved on from there, and the answer gone with a
-//   node it never heard of. The node a message came from is one even when no event
+//   that node. The node a message came from is one even when no event
 //   named it: the proxy's sender may have moved on unseen, the events
 //   naming its new selves going round past this proxy's new self. So is
 //   the node an ObserveProxy passed on to it came from: the port that

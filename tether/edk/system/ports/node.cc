@@ -1004,11 +1004,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
   port->mutable_history().adoptable_goes_on = false;
-  port->mutable_history().peer_sent_all_straight =
-      !proxy_lost && !adopt && event.hops == 1 &&
-      (source == kInvalidNodeName ? name_ : source) == event.proxy_to_node_name &&
-      event.proxy_to_first_sequence_num != 0 &&
-      event.proxy_to_first_sequence_num <= port->message_queue.next_sequence_num();
   // The event may have been on its way when that node was lost.
   AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
            adopt ? 0 : event.proxy_to_first_sequence_num);

@@ -81,11 +81,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // A new self of the basic forms sent this port its event straight,
     // which this port passed on: that self points at it past its peer.
     bool basic_self_points_here = false;
-    // Re-pointed last by its peer's event come straight from that peer's
-    // new self, which sent straight from no later than the next number
-    // expected: the proxy this port left has nothing of that peer's to
-    // forward.
-    bool peer_sent_all_straight = false;
     // For a port that arrived from elsewhere: the proxy it left there and
     // the number it went on sending from. When that proxy's node is lost,
     // the peer may still point at it, and this port re-points the peer
