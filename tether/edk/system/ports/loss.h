@@ -120,9 +120,12 @@ class Node;
 //   number: no re-pointing of its own names that node.
 // - A proxy still waiting for its answer when a node its messages came
 //   from is lost asks again (the retry flag): its answer may have gone with
-//   that node. The node a message came from is one even when no event
-//   named it: the proxy's sender may have moved on unseen, the events
-//   naming its new selves going round past this proxy's new self. So is
+//   that node. So does one when a port on such a node is announced dead:
+//   its sender may have moved on from there, and the answer gone with a
+//   node it never heard of. The node a message came from is one even
+//   when no event named it: the proxy's sender may have moved on unseen,
+//   the events naming its new selves going round past this proxy's new
+//   self. So is
 //   the node an ObserveProxy passed on to it came from: the port that
 //   passed it points at the proxy, and what it sent may have gone with
 //   that node. A port here that moved on and passes such a proxy's event

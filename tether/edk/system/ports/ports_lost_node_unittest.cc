@@ -2160,6 +2160,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost: the proxy on n0, which cannot pass the flagged event through
       // the basic node, ends the pipe there and goes.
       {"n3 b1 p1 q2 Q>0 d20 x2[0,0,0] T0 Q>1", false},
+      // Q moves n3 -> n0 (the basic node) -> n2 -> n1 as P's message
+      // carrying a port goes after it; P moves n1 -> n4 and n3 is lost.
+      // The carried port's proxies wait for answers that went with n3: a
+      // port announced dead on a node they had messages from makes them ask
+      // again.
+      {"n5 b0 p1 q3 Q>0 P* d30 T0 d13 Q>2 d02 d20 d03 d30 T1 P>4 d14 Q>1 x3[3,0,0,0,0] d21",
+       false},
       // Q moves n1 -> n3 -> n2 and n1 is lost: Q, whose peer P is on the
       // basic node (n0 here), cannot pass the flagged event for the proxy
       // on n1 on to it; it ends, and the proxy's new self on n3 goes.
