@@ -71,7 +71,8 @@ constexpr uint32_t kObserveProxyFlagForwardedAll = 8;
 // reaches that self's own end first, before it passes an end.
 constexpr uint32_t kObserveProxyFlagFromMovedSelf = 16;
 // Sent to a proxy by a node that passed its event on to a node since
-// lost: proxy_to names that node, which its answer may have gone with.
+// lost: proxy_to names that node, which its answer may have gone with, and
+// the proxy itself as the port.
 constexpr uint32_t kObserveProxyFlagAnswerLostAt = 32;
 // A flagged event passed on this often has gone round its cycle and found
 // nobody pointing at the proxy.

@@ -493,7 +493,9 @@ void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
   data.proxy_node_name = proxy_node_name;
   data.proxy_port_name = proxy_port_name;
   data.proxy_to_node_name = to;
-  data.proxy_to_port_name = kInvalidPortName;
+  // An event for a port must name one there, or its receiver drops this
+  // node: the proxy's own, as no port on |to| matters to it.
+  data.proxy_to_port_name = proxy_port_name;
   data.flags = kObserveProxyFlagAnswerLostAt;
   ForwardObserveProxy(proxy_node_name, proxy_port_name, data);
 }

@@ -155,10 +155,12 @@ class Node;
 //   proxy here too, once none of its routes can still send to it.
 //   One that passed another node's proxy's plain event on to a node it
 //   then learns is lost, or knew lost, tells that proxy which node
-//   (kObserveProxyFlagAnswerLostAt): the proxy, still waiting for its
-//   answer, which may have gone there, takes the node as a route and asks
-//   again once it knows of the loss itself, as what the node sent it before
-//   may still come. Its sender may be somewhere it never heard of.
+//   (kObserveProxyFlagAnswerLostAt, the port named there the proxy
+//   itself: a node drops a peer whose event for a port names none): the
+//   proxy, still waiting for its answer, which may have gone there, takes
+//   the node as a route and asks again once it knows of the loss itself,
+//   as what the node sent it before may still come. Its sender may be
+//   somewhere it never heard of.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

@@ -134,6 +134,16 @@ bool IsBasicForm(const Message& message) {
   return static_cast<uint32_t>(type) <= static_cast<uint32_t>(EventType::kMergePort);
 }
 
+// Whether |message| passes the checks a node makes of what comes from
+// another: one that fails them drops its sender.
+bool ParsesOnTheWire(const Message& message) {
+  size_t header, payload, ports;
+  return Message::Parse(message.header_bytes(),
+                        message.num_header_bytes() + message.num_ports_bytes() +
+                            message.num_payload_bytes(),
+                        &header, &payload, &ports);
+}
+
 class ModelNetwork;
 
 class ModelNode : public TestNodeDelegate {
@@ -320,6 +330,12 @@ class ModelNetwork {
           WentWithLostNode(*item.message);
           break;
         }
+        if (from != to && !ParsesOnTheWire(*item.message)) {
+          ++extended_to_basic_;
+          Note("  ^ malformed: its receiver drops its sender");
+          WentWithLostNode(*item.message);
+          break;
+        }
         if (from != to)
           item.message->set_source_node(NodeNameOf(from));
         node(to).AcceptMessage(std::move(item.message));
@@ -443,6 +459,8 @@ struct Outcome {
   // Read out of order, twice, invented or past a missing one, or a pipe
   // that ended though nothing was lost.
   bool misread = false;
+  // An event its receiver cannot read: not a basic form at a node limited
+  // to them, or malformed at any.
   bool extended_to_basic = false;
   // The pipe ended before messages that never passed a lost node.
   bool dropped_unlost = false;
@@ -804,15 +822,15 @@ class PipeWorld {
 
  private:
   Outcome Finished(Outcome outcome) const {
-    // What a node limited to the basic forms could not read leaves the rest
-    // of the schedule meaningless: such a node drops the sender.
+    // What a node could not read leaves the rest of the schedule
+    // meaningless: it drops the sender.
     if (network_.extended_to_basic() > 0) {
       const Outcome finished = outcome;
       outcome = Outcome();
       outcome.read[0] = finished.read[0];
       outcome.read[1] = finished.read[1];
       outcome.extended_to_basic = true;
-      outcome.detail = "an extended event reached the node limited to the basic forms";
+      outcome.detail = "an event reached a node that cannot read it";
     }
     outcome.events = network_.delivered();
     return outcome;
@@ -1229,8 +1247,8 @@ const Row kRows[] = {
     {"events that never stop", &Outcome::storm, true, false},
     {"read out of order, twice, invented or past a missing one, or ended with no loss",
      &Outcome::misread, true, false},
-    {"an event a node limited to the basic forms cannot read", &Outcome::extended_to_basic,
-     true, false},
+    {"an event a node limited to the basic forms cannot read, or a malformed one",
+     &Outcome::extended_to_basic, true, false},
     {"(reported) pipe ended, messages dropped that never passed a lost node",
      &Outcome::dropped_unlost, false, false},
     {"(reported) never told or left behind the same way with every node basic",
@@ -2036,6 +2054,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
        1, false},
+      // P moves n1 -> n0 beside Q, which moves on to n2, sends 3 straight to
+      // P and moves on to n1; n2 is lost with 3. P never heard of n2.
+      {"a port whose local peer moved on, lost with what it sent from there",
+       "n3 p1 q0 P>0 d10 Q* d01 Q+ d10 d00 Q>2 d01 d02 T1 Q+ Q>1 d21 d12 d21 x2[0,0,0] d10 d10",
+       2, false},
+      // P fixed on n3; Q moves n0 -> n2, sends 1-3 straight to P and moves
+      // on to n1 before n0's proxy re-points P; n2 is lost with 2-3. P goes
+      // on with Q's new self, which sends from 4: n2's loss must end P.
+      {"a dead proxy's peer gone on with a new self, what it owes lost",
+       "n4 p3 q0 Q>2 d02 T0 Q+ Q+ Q+ Q>1 d21 d12 d23 d21 d13 x2[0,0,0,0]", 1, false},
       // Q moves n2 -> n4, sends 1-3 straight to P on n0 and moves on to
       // n3; n4 is lost with 3. P's peer, Q's proxy on n2, dies and P goes
       // on with Q's self on n3, which sends from 4: P waits for 3 from n4
