@@ -99,25 +99,16 @@ bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
   return any;
 }
 
-// What the node remembers of losses is bounded whatever peers do: the
-// oldest entry makes room.
-template <typename Entry, typename... Fields>
-void RememberBounded(std::deque<Entry>* memory, size_t bound, Fields&&... fields) {
-  if (memory->size() == bound)
-    memory->pop_front();
-  memory->emplace_back(std::forward<Fields>(fields)...);
-}
-
-// Takes out of |memory| the entry kept for |port_name|; false when none.
-template <typename Entry>
-bool TakeRemembered(std::deque<Entry>* memory, const PortName& port_name, Entry* entry) {
-  auto it = std::find_if(memory->begin(), memory->end(),
-                         [&port_name](const Entry& e) { return std::get<0>(e) == port_name; });
-  if (it == memory->end())
-    return false;
-  *entry = *it;
-  memory->erase(it);
-  return true;
+// Marks the latest route of |port| at |node| that is no forwarder as
+// sending nothing more.
+void SpendLatestRouteOn(Port* port, const NodeName& node) {
+  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+    if (it->node == node && !it->forwarder) {
+      it->spent = true;
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -369,44 +360,17 @@ bool GapCanBeFilled(const Port* port,
   return false;
 }
 
-void Node::RememberDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  RememberBounded(&dead_proxies_, kMaxRememberedLostNodes, node_name, port_name);
-}
-
-void Node::RememberClosedByLoss(const PortName& port_name,
-                                const NodeName& peer_node_name,
-                                const PortName& peer_port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  RememberBounded(&closed_by_loss_, kMaxRememberedLostNodes, port_name, peer_node_name,
-                  peer_port_name);
-}
-
-bool Node::ForgetClosedByLoss(const PortName& port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  std::tuple<PortName, NodeName, PortName> entry;
-  return TakeRemembered(&closed_by_loss_, port_name, &entry);
-}
-
-void Node::RememberClosedFromBasic(const PortName& port_name,
-                                   const NodeName& peer_node_name,
-                                   const PortName& peer_port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  RememberBounded(&closed_from_basic_, kMaxRememberedLostNodes, port_name, peer_node_name,
-                  peer_port_name);
-}
-
 bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
+  std::tuple<PortName, NodeName, PortName> entry;
+  if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
+    return false;
   NodeName peer_node_name;
   PortName peer_port_name;
+  std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
   {
-    base::AutoLock lock(lost_nodes_lock_);
-    std::tuple<PortName, NodeName, PortName> entry;
-    if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
-      return false;
-    std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
     // The closing comes round through the peer and the proxies between,
     // which a node lost here may have held.
+    base::AutoLock lock(lost_nodes_lock_);
     if (!lost_nodes_.empty())
       return true;
   }
@@ -417,38 +381,35 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   return PipeEndedByLoss(peer.port());
 }
 
-void Node::RememberEndedUnanswered(const PortName& port_name,
-                                   const NodeName& peer_node_name,
-                                   const PortName& peer_port_name,
-                                   uint64_t forwarded) {
-  base::AutoLock lock(lost_nodes_lock_);
-  RememberBounded(&ended_unanswered_, kMaxRememberedLostNodes, port_name, peer_node_name,
-                  peer_port_name, forwarded);
-}
-
 void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num) {
+  std::tuple<PortName, NodeName, PortName, uint64_t> entry;
+  if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
+    return;
   NodeName peer_node_name;
   PortName peer_port_name;
   uint64_t forwarded = 0;
-  {
-    base::AutoLock lock(lost_nodes_lock_);
-    std::tuple<PortName, NodeName, PortName, uint64_t> entry;
-    if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
-      return;
-    std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = entry;
-  }
+  std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = entry;
   // What it never forwarded went with it: the peer, which counted on
   // nothing more, ends after what came, and tells the other end.
   if (last_sequence_num != kInvalidSequenceNum && last_sequence_num > forwarded)
     ForwardObserveClosure(peer_node_name, peer_port_name, forwarded, kObserveClosureFlagMadeByLoss);
 }
 
-bool Node::RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event) {
+bool Node::RememberRetryPassed(const NodeName& to,
+                               const ObserveProxyEventData& event,
+                               const PortName& passer) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
-      RememberBounded(&retries_passed_, kMaxRememberedLostNodes, event.proxy_node_name,
-                      event.proxy_port_name, to, (event.flags & kObserveProxyFlagRetry) != 0);
+      // Full, one whose port here has gone makes room first: its pipe may
+      // be done, where one still passing events goes on.
+      if (retries_passed_.size() == kMaxRememberedLostNodes) {
+        auto done = std::find_if(retries_passed_.begin(), retries_passed_.end(),
+                                 [](const EventPassedOn& e) { return e.passer_gone; });
+        retries_passed_.erase(done != retries_passed_.end() ? done : retries_passed_.begin());
+      }
+      retries_passed_.push_back({event.proxy_node_name, event.proxy_port_name, to,
+                                 (event.flags & kObserveProxyFlagRetry) != 0, passer, false});
       return false;
     }
   }
@@ -522,8 +483,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& e
         port->history().referring_node_name != lost &&
         PeerReadsExtendedEvents(port->peer_node_name)) {
       ask_again = true;
-      again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
-      again.flags = kObserveProxyFlagRetry;
+      again = ProxyRemovalEvent(LockedPort(port), port_ref.name(), kObserveProxyFlagRetry);
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
     }
@@ -586,24 +546,16 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       lost_nodes_.pop_front();
     lost_nodes_.push_back(node_name);
   }
-  std::vector<PortName> gone_proxies;
-  std::vector<std::tuple<NodeName, PortName, bool>> vanished_retries;
+  const std::vector<PortName> gone_proxies = TakeProxiesClosedInto(node_name, kInvalidPortName);
+  std::vector<EventPassedOn> vanished_retries;
   {
     base::AutoLock lock(lost_nodes_lock_);
-    for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
-      if (std::get<1>(*it) == node_name) {
-        gone_proxies.push_back(std::get<0>(*it));
-        it = closed_by_loss_.erase(it);
-      } else {
-        ++it;
-      }
-    }
     for (auto it = retries_passed_.begin(); it != retries_passed_.end();) {
       // A proxy on the lost node itself hears nothing.
-      if (std::get<0>(*it) == node_name) {
+      if (it->proxy_node_name == node_name) {
         it = retries_passed_.erase(it);
-      } else if (std::get<2>(*it) == node_name) {
-        vanished_retries.emplace_back(std::get<0>(*it), std::get<1>(*it), std::get<3>(*it));
+      } else if (it->to == node_name) {
+        vanished_retries.push_back(*it);
         it = retries_passed_.erase(it);
       } else {
         ++it;
@@ -614,11 +566,11 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // that passed it gone already: the proxy asking hears nothing more comes.
   // A plain event's proxy hears where its event went, to ask again once
   // it knows of the loss: what was sent it from there may still come.
-  for (const auto& proxy : vanished_retries) {
-    if (std::get<2>(proxy))
-      ForwardLostProxyAck(std::get<0>(proxy), std::get<1>(proxy), kInvalidSequenceNum);
+  for (const EventPassedOn& proxy : vanished_retries) {
+    if (proxy.retry)
+      ForwardLostProxyAck(proxy.proxy_node_name, proxy.proxy_port_name, kInvalidSequenceNum);
     else
-      TellAnswerLostAt(std::get<0>(proxy), std::get<1>(proxy), node_name);
+      TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);
   }
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   // A proxy a closing a loss made has removed forwarded it on to this
@@ -682,8 +634,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
           port->history().referring_node_name != node_name && port->peer_node_name != node_name &&
           HasLostRoute(port, node_name)) {
-        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
-        again.flags = kObserveProxyFlagRetry;
+        ObserveProxyEventData again =
+            ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry);
         events.emplace_back(port->peer_node_name, port->peer_port_name, again);
         continue;
       }
@@ -718,8 +670,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       events.emplace_back(port->peer_node_name, port->peer_port_name, data);
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
-        ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
-        again.flags = kObserveProxyFlagRetry;
+        ObserveProxyEventData again =
+            ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry);
         events.emplace_back(port->peer_node_name, port->peer_port_name, again);
       }
     }
@@ -804,7 +756,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // Gone already at a closing a loss made, it is told the port it left
     // ended alone: whoever still sends to it hears of the end from nobody
     // else.
-    if (last_sequence_num == kLostProxyAckPeerGone && ForgetClosedByLoss(port_name))
+    if (last_sequence_num == kLostProxyAckPeerGone && TakeRemembered(&closed_by_loss_, port_name))
       AnnounceDeadIfGone(port_name);
     return OK;
   }
@@ -815,8 +767,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       // What it was still to forward goes with it, and its answer, which
       // says how much that is, may be still to come.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
-        RememberEndedUnanswered(port_name, port->peer_node_name, port->peer_port_name,
-                                port->message_queue.next_sequence_num() - 1);
+        Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
+                 port->message_queue.next_sequence_num() - 1);
       }
     }
     EndProxyOfEndedPipe(port_ref);
@@ -1173,9 +1125,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
                         [&node_name](const Port::Route& route) {
                           return route.node == node_name && !route.forwarder;
                         })) {
-          ObserveProxyEventData again = ProxyRemovalEvent(LockedPort(port), entry.first);
-          again.flags = kObserveProxyFlagRetry;
-          retries.emplace_back(port->peer_node_name, port->peer_port_name, again);
+          retries.emplace_back(
+              port->peer_node_name, port->peer_port_name,
+              ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry));
         }
         // The dead proxy this port left forwards nothing more: its gap may
         // no longer fill.
@@ -1254,13 +1206,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         port->peer_node_name = port->history().adoptable_node_name;
         port->peer_port_name = port->history().adoptable_port_name;
         // The dead proxy's node sent this port all the proxy carried.
-        for (auto it = port->mutable_history().routes.rbegin();
-             it != port->mutable_history().routes.rend(); ++it) {
-          if (it->node == node_name && !it->forwarder) {
-            it->spent = true;
-            break;
-          }
-        }
+        SpendLatestRouteOn(port, node_name);
         // Owed from a node no event named: its loss must find this port.
         if (owed && std::none_of(port->history().routes.begin(), port->history().routes.end(),
                                  [&owed_from](const Port::Route& route) {
@@ -1302,16 +1248,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // would have given, goes once it has forwarded what it holds.
         // A proxy on a node that reads the basic forms only hears it as
         // a closing after what this port reads.
-        if (port->history().referring_node_name != kInvalidNodeName &&
-            port->history().referring_node_name != name_ &&
-            !IsLost(port->history().referring_node_name)) {
-          if (PeerReadsExtendedEvents(port->history().referring_node_name)) {
-            lost_proxy_acks.emplace_back(port->history().referring_node_name,
-                                         port->history().referring_port_name,
+        const PipeEnd referrer = LiveRemoteReferrerOf(port);
+        if (referrer.peer_node_name != kInvalidNodeName) {
+          if (PeerReadsExtendedEvents(referrer.peer_node_name)) {
+            lost_proxy_acks.emplace_back(referrer.peer_node_name, referrer.peer_port_name,
                                          kLostProxyAckPeerGone);
           } else {
-            basic_proxies.push_back({port->history().referring_node_name,
-                                     port->history().referring_port_name,
+            basic_proxies.push_back({referrer.peer_node_name, referrer.peer_port_name,
                                      port->last_sequence_num_to_receive});
             // It may forward more than it is told is the last, which this
             // port, once moved on or closed, no longer refuses. Once: the
@@ -1410,16 +1353,24 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
 }
 
+Node::PipeEnd Node::LiveRemoteReferrerOf(const Port* port) {
+  const NodeName& node = port->history().referring_node_name;
+  if (node == kInvalidNodeName || node == name_ || IsLost(node))
+    return {kInvalidNodeName, kInvalidPortName, 0};
+  return {node, port->history().referring_port_name, 0};
+}
+
 Node::PipeEnd Node::BasicReferrerOf(const Port* port) {
-  if (limited_to_basic_forms_ || port->history().referring_node_name == kInvalidNodeName ||
-      port->history().referring_node_name == name_ ||
-      PeerReadsExtendedEvents(port->history().referring_node_name) ||
-      IsLost(port->history().referring_node_name)) {
+  if (limited_to_basic_forms_)
+    return {kInvalidNodeName, kInvalidPortName, 0};
+  PipeEnd referrer = LiveRemoteReferrerOf(port);
+  if (referrer.peer_node_name == kInvalidNodeName ||
+      PeerReadsExtendedEvents(referrer.peer_node_name)) {
     return {kInvalidNodeName, kInvalidPortName, 0};
   }
   // It has forwarded what came here from it, in order.
-  return {port->history().referring_node_name, port->history().referring_port_name,
-          port->message_queue.next_sequence_num() - 1};
+  referrer.last_sequence_num_sent = port->message_queue.next_sequence_num() - 1;
+  return referrer;
 }
 
 bool Node::LeavesReferrerWaiting(const Port* port) {
@@ -1432,9 +1383,7 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
   // and its death reaches the proxy it left in turn.
   return port->peer_closed &&
          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
-         !limited_to_basic_forms_ && port->history().referring_node_name != kInvalidNodeName &&
-         port->history().referring_node_name != name_ &&
-         !IsLost(port->history().referring_node_name);
+         !limited_to_basic_forms_ && LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName;
 }
 
 bool Node::GoesAsDeadProxy(const Port* port) {
@@ -1480,26 +1429,30 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
 }
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  RememberDeadProxy(node_name, port_name);
+  Remember(&dead_proxies_, node_name, port_name);
   delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.
   EndProxiesClosedInto(node_name, port_name);
 }
 
-void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name) {
+std::vector<PortName> Node::TakeProxiesClosedInto(const NodeName& node_name,
+                                                 const PortName& port_name) {
   std::vector<PortName> closed_into;
-  {
-    base::AutoLock lock(lost_nodes_lock_);
-    for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
-      if (std::get<1>(*it) == node_name && std::get<2>(*it) == port_name) {
-        closed_into.push_back(std::get<0>(*it));
-        it = closed_by_loss_.erase(it);
-      } else {
-        ++it;
-      }
+  base::AutoLock lock(lost_nodes_lock_);
+  for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
+    if (std::get<1>(*it) == node_name &&
+        (port_name == kInvalidPortName || std::get<2>(*it) == port_name)) {
+      closed_into.push_back(std::get<0>(*it));
+      it = closed_by_loss_.erase(it);
+    } else {
+      ++it;
     }
   }
-  for (const PortName& proxy_name : closed_into)
+  return closed_into;
+}
+
+void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name) {
+  for (const PortName& proxy_name : TakeProxiesClosedInto(node_name, port_name))
     AnnounceDeadIfGone(proxy_name);
 }
 
@@ -1608,8 +1561,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     if (!remove && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
         PeerReadsExtendedEvents(port->peer_node_name)) {
       ask_again = true;
-      again = ProxyRemovalEvent(LockedPort(port), port_ref.name());
-      again.flags = kObserveProxyFlagRetry;
+      again = ProxyRemovalEvent(LockedPort(port), port_ref.name(), kObserveProxyFlagRetry);
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
     }

@@ -262,7 +262,9 @@ int Node::ClosePort(const PortRef& port_ref) {
         peer_port_name = port->peer_port_name;
         // Asked before the unread messages go: what came is not missing.
         announce_dead = LeavesReferrerWaiting(port);
-        from_basic = BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
+        // Only while the proxy it left may still find it gone.
+        from_basic = !port->history().referrer_event_came &&
+                     BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
@@ -307,7 +309,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   if (announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
   if (from_basic)
-    RememberClosedFromBasic(port_ref.name(), peer_node_name, peer_port_name);
+    Remember(&closed_from_basic_, port_ref.name(), peer_node_name, peer_port_name);
   return OK;
 }
 
@@ -509,7 +511,7 @@ bool Node::ForwardLostProxyAck(const NodeName& to,
   // Told its far end is gone, the proxy goes as a dead one does: a port
   // that comes here pointing at it before its announcement ends at once.
   if (last_sequence_num == kLostProxyAckPeerGone)
-    RememberDeadProxy(to, port_name);
+    Remember(&dead_proxies_, to, port_name);
   ObserveProxyAckEventData ack;
   ack.last_sequence_num = last_sequence_num;
   delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kLostProxyAck, ack));
@@ -787,7 +789,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       DestroyAllPortsWithPeerInBasicForms(event.proxy_node_name, event.proxy_port_name);
       return OK;
     }
-    RememberDeadProxy(event.proxy_node_name, event.proxy_port_name);
+    Remember(&dead_proxies_, event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
     return OK;
@@ -851,6 +853,15 @@ int Node::OnObserveProxy(const PortName& port_name,
     base::AutoLock lock(port->lock);
     uint32_t hops = 0;
     const Port::PreviousPeer* previous = nullptr;
+    // The proxy it left names it so once: closed after this, the port need
+    // not be remembered for that proxy.
+    if (event.flags == 0 && event.proxy_to_node_name == name_ &&
+        event.proxy_to_port_name == port_name &&
+        port->history().referring_node_name != kInvalidNodeName &&
+        event.proxy_node_name == port->history().referring_node_name &&
+        event.proxy_port_name == port->history().referring_port_name) {
+      port->mutable_history().referrer_event_came = true;
+    }
     switch (ObserveProxyStepAt(port_name, port, event, &hops, &previous)) {
       case ObserveProxyStep::kDropToItself:
         LOG(ERROR) << "Dropping ObserveProxy that re-points " << PortAt{port_name, name_}
@@ -1023,12 +1034,12 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   if (proxy_lost && !adopt && port->state == Port::kReceiving && !limited_to_basic_forms_ &&
       event.hops == 0 &&
       event.proxy_to_first_sequence_num != 0 &&
-      event.proxy_to_first_sequence_num <= port->message_queue.next_sequence_num() &&
-      port->history().referring_node_name != kInvalidNodeName &&
-      port->history().referring_node_name != name_ &&
-      !IsLost(port->history().referring_node_name) &&
-      PeerReadsExtendedEvents(port->history().referring_node_name)) {
-    out->referrer = {port->history().referring_node_name, port->history().referring_port_name, 0};
+      event.proxy_to_first_sequence_num <= port->message_queue.next_sequence_num()) {
+    const PipeEnd referrer = LiveRemoteReferrerOf(port);
+    if (referrer.peer_node_name != kInvalidNodeName &&
+        PeerReadsExtendedEvents(referrer.peer_node_name)) {
+      out->referrer = referrer;
+    }
   }
 
   ObserveProxyAckEventData ack;
@@ -1104,24 +1115,39 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     history.adoptable_proxy_port_name = event.proxy_port_name;
     history.adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
   }
-  // Straight from a new self to a proxy it sends to: the proxy learns
-  // where those messages start, and the pipe ends at it when only lost
-  // routes could send what comes before.
+  // Straight from a new self to a proxy it sends to, from another node or
+  // this one: the proxy learns where those messages start, and the pipe
+  // ends at it when only lost routes could send what comes before.
   if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
-      source == event.proxy_to_node_name) {
+      from == event.proxy_to_node_name) {
     AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
              event.proxy_to_first_sequence_num);
     UpdatePortsByNode(port_name, port);
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
-  } else if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-             from != name_ && !limited_to_basic_forms_ &&
-             std::none_of(port->history().routes.begin(), port->history().routes.end(),
-                          [&from](const Port::Route& route) { return route.node == from; })) {
-    // Passed on by a port that points at this proxy: as for a message, its
-    // node is a route, though the messages it sent may all have been lost.
-    AddRoute(port, from, kInvalidNodeName, IsLost(from));
-    UpdatePortsByNode(port_name, port);
+  } else {
+    // For a proxy on the node this one's peer last sent from straight, from
+    // a known start: that sender may have moved on, its new self sending
+    // here from there.
+    const std::vector<Port::Route>& routes = port->history().routes;
+    if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
+        !to_itself && !routes.empty() && !routes.back().forwarder &&
+        routes.back().node == event.proxy_node_name && routes.back().first_sequence_num != 0 &&
+        event.proxy_to_first_sequence_num > routes.back().first_sequence_num &&
+        event.proxy_to_node_name != event.proxy_node_name) {
+      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+               event.proxy_to_first_sequence_num);
+      UpdatePortsByNode(port_name, port);
+    }
+    if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+        from != name_ && !limited_to_basic_forms_ &&
+        std::none_of(port->history().routes.begin(), port->history().routes.end(),
+                     [&from](const Port::Route& route) { return route.node == from; })) {
+      // Passed on by a port that points at this proxy: as for a message, its
+      // node is a route, though the messages it sent may all have been lost.
+      AddRoute(port, from, kInvalidNodeName, IsLost(from));
+      UpdatePortsByNode(port_name, port);
+    }
   }
   // Sent straight by a new self of the basic forms: its peer is this port.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
@@ -1156,7 +1182,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     out->ended.push_back(PipeEndOf(port));
   const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
-      RememberRetryPassed(port->peer_node_name, event)) {
+      RememberRetryPassed(port->peer_node_name, event, port_name)) {
     out->retry_lost_at = event.proxy_port_name;
   }
   // Its earlier self's event, passed on after its pipe ended with its
@@ -1187,7 +1213,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // answer may have gone with it, which the proxy need never have heard of.
   if (forwarded && !limited_to_basic_forms_ &&
       event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_) {
-    RememberRetryPassed(port->peer_node_name, event);
+    RememberRetryPassed(port->peer_node_name, event, port_name);
   }
   if (forwarded || limited_to_basic_forms_)
     return;
@@ -1210,13 +1236,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
                           port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
   }
   // The proxy it left waits for an answer from that peer.
-  if (port->history().referring_node_name != kInvalidNodeName &&
-      port->history().referring_node_name != name_ &&
-      !IsLost(port->history().referring_node_name)) {
-    if (PeerReadsExtendedEvents(port->history().referring_node_name)) {
-      out->referrer = {port->history().referring_node_name, port->history().referring_port_name, 0};
+  const PipeEnd referrer = LiveRemoteReferrerOf(port);
+  if (referrer.peer_node_name != kInvalidNodeName) {
+    if (PeerReadsExtendedEvents(referrer.peer_node_name)) {
+      out->referrer = referrer;
     } else {
-      out->basic_proxy = {port->history().referring_node_name, port->history().referring_port_name,
+      out->basic_proxy = {referrer.peer_node_name, referrer.peer_port_name,
                           port->last_sequence_num_to_receive};
     }
   }
@@ -1254,7 +1279,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     AnnounceDeadProxy(name_, port_name);
   // Behind the event on its way: a broadcast may come before it.
   if (out->announce_to != kInvalidNodeName) {
-    RememberDeadProxy(name_, port_name);
+    Remember(&dead_proxies_, name_, port_name);
     delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
   }
   if (out->answer_from != kInvalidNodeName)
@@ -1319,8 +1344,14 @@ int Node::OnObserveClosure(const PortName& port_name,
                            const NodeName& source,
                            uint32_t flags) {
   PortRef port_ref;
-  if (GetPort(port_name, &port_ref) != OK)
+  if (GetPort(port_name, &port_ref) != OK) {
+    // From the proxy a port closed here left on a node of the basic forms,
+    // the only port there that points at it: no event naming the port
+    // comes from that proxy after this.
+    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source))
+      TakeRemembered(&closed_from_basic_, port_name);
     return OK;
+  }
 
   bool notify_delegate = false;
   bool try_remove_proxy = false;
@@ -1427,7 +1458,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   // dead. So too with a proxy left on a node of the basic forms, whose
   // answer may go with that node.
   if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName)
-    RememberClosedByLoss(port_name, peer_node_name, peer_port_name);
+    Remember(&closed_by_loss_, port_name, peer_node_name, peer_port_name);
   if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
     // A closing a loss made goes round proxies a live port here may still
@@ -1545,6 +1576,13 @@ void Node::ErasePort_Locked(const PortName& port_name) {
     return;
   ports_by_node_.Remove(port_name, &it->second->listed_under);
   ports_.erase(it);
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    for (EventPassedOn& passed : retries_passed_) {
+      if (passed.passer == port_name)
+        passed.passer_gone = true;
+    }
+  }
   DVLOG(2) << "Deleted port " << PortAt{port_name, name_};
 }
 
@@ -1586,6 +1624,20 @@ std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
 size_t Node::GetPortsVisitedByLossesForTesting() {
   base::AutoLock lock(ports_lock_);
   return ports_visited_by_losses_;
+}
+
+size_t Node::GetLossMemoryEntriesForTesting() {
+  base::AutoLock lock(lost_nodes_lock_);
+  return dead_proxies_.size() + closed_by_loss_.size() + closed_from_basic_.size() +
+         ended_unanswered_.size();
+}
+
+size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::count_if(retries_passed_.begin(), retries_passed_.end(),
+                       [&passer](const EventPassedOn& e) {
+                         return passer == kInvalidPortName || e.passer == passer;
+                       });
 }
 
 scoped_refptr<Port> Node::GetPort_Locked(const PortName& port_name) {
@@ -1995,8 +2047,11 @@ int Node::ForwardMessages_Locked(const LockedPort& port, const PortName& port_na
   return OK;
 }
 
-ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port, const PortName& port_name) {
+ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port,
+                                              const PortName& port_name,
+                                              uint32_t flags) {
   ObserveProxyEventData data = {};
+  data.flags = flags;
   data.proxy_node_name = name_;
   data.proxy_port_name = port_name;
   data.proxy_to_node_name = port->peer_node_name;

@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <deque>
 #include <tuple>
 #include <unordered_map>
@@ -115,6 +116,12 @@ class Node {
 
   // How many ports the handling of losses has looked at so far.
   size_t GetPortsVisitedByLossesForTesting();
+  // How many entries the memories of losses hold, the lost nodes and the
+  // events passed on aside.
+  size_t GetLossMemoryEntriesForTesting();
+  // How many events passed on are remembered, of those |passer| passed
+  // when valid.
+  size_t GetEventsPassedOnForTesting(const PortName& passer);
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
@@ -246,43 +253,59 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
-  // The same for proxies announced dead, here or by a broadcast, so that a
-  // port re-pointed at one by an event that was on its way ends too.
-  void RememberDeadProxy(const NodeName& node_name, const PortName& port_name);
-  // A proxy here that a closing a loss made reached, and the port it
-  // forwards to.
-  void RememberClosedByLoss(const PortName& port_name,
-                            const NodeName& peer_node_name,
-                            const PortName& peer_port_name);
-  // Whether such a proxy, gone now, was remembered; it is forgotten.
-  bool ForgetClosedByLoss(const PortName& port_name);
-  // A port closed here that came from a node of the basic forms, and its
-  // peer then: the proxy it left hears of the closing from that peer.
-  void RememberClosedFromBasic(const PortName& port_name,
-                               const NodeName& peer_node_name,
-                               const PortName& peer_port_name);
-  // Whether such a port's closing may never reach the proxy it left: a
-  // node lost here may have held a proxy on its way round, or its peer
-  // here ended with a loss. It is forgotten.
+  // Keeps an entry in one of the memories of losses below, bounded whatever
+  // peers do: the oldest makes room.
+  template <typename Entry, typename... Fields>
+  void Remember(std::deque<Entry>* memory, Fields&&... fields) {
+    base::AutoLock lock(lost_nodes_lock_);
+    RememberBounded_Locked(memory, std::forward<Fields>(fields)...);
+  }
+  template <typename Entry, typename... Fields>
+  static void RememberBounded_Locked(std::deque<Entry>* memory, Fields&&... fields) {
+    if (memory->size() == kMaxRememberedLostNodes)
+      memory->pop_front();
+    memory->emplace_back(std::forward<Fields>(fields)...);
+  }
+  // Takes out of such a memory the entry kept for |port_name|, into |entry|
+  // when given; false when none.
+  template <typename Entry>
+  bool TakeRemembered(std::deque<Entry>* memory,
+                      const PortName& port_name,
+                      Entry* entry = nullptr) {
+    base::AutoLock lock(lost_nodes_lock_);
+    auto it = std::find_if(memory->begin(), memory->end(),
+                           [&port_name](const Entry& e) { return std::get<0>(e) == port_name; });
+    if (it == memory->end())
+      return false;
+    if (entry)
+      *entry = *it;
+    memory->erase(it);
+    return true;
+  }
+  // Whether the closing of a port in closed_from_basic_ may never reach the
+  // proxy it left: a node lost here may have held a proxy on its way round,
+  // or its peer here ended with a loss. It is forgotten.
   bool ClosingMayNotReachBasicProxy(const PortName& port_name);
-  // Such proxies, gone now, that passed the closing to the proxy
-  // |node_name|:|port_name|, announced dead, where it may have vanished:
-  // they are announced dead in turn.
+  // The proxies in closed_by_loss_, gone now, that passed the closing to
+  // the proxy |node_name|:|port_name|, announced dead, where it may have
+  // vanished: they are announced dead in turn.
   void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
-  // A proxy here told the far end is gone while it waited for its answer:
-  // its peer and the last number it forwarded.
-  void RememberEndedUnanswered(const PortName& port_name,
-                               const NodeName& peer_node_name,
-                               const PortName& peer_port_name,
-                               uint64_t forwarded);
-  // Such a proxy's answer, come after it went: its peer hears the pipe
-  // ended after what the proxy forwarded when the answer names more.
+  // Takes out of closed_by_loss_ the proxies that passed the closing to
+  // |node_name|, to |port_name| there when valid.
+  std::vector<PortName> TakeProxiesClosedInto(const NodeName& node_name,
+                                              const PortName& port_name);
+  // The answer of a proxy in ended_unanswered_, come after it went: its
+  // peer hears the pipe ended after what the proxy forwarded when the
+  // answer names more.
   void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
   // |event|, for a proxy, passed on to |to|, which may be lost before it
   // is known: then the proxy hears nothing more comes of a retry, and
   // where a plain event went.
   // Whether |to| is known lost and the retry's proxy is on this node.
-  bool RememberRetryPassed(const NodeName& to, const ObserveProxyEventData& event);
+  // |passer| is the port here that passed it on.
+  bool RememberRetryPassed(const NodeName& to,
+                           const ObserveProxyEventData& event,
+                           const PortName& passer);
   // Tells a proxy here whose retry went to a node known lost that nothing
   // more comes, unless a route of it can still send.
   void AnswerRetryLostAt(const PortName& proxy_name);
@@ -387,6 +410,9 @@ class Node {
   // the end as of a closing after what it forwarded here. Invalid names
   // when there is none.
   PipeEnd BasicReferrerOf(const Port* port);
+  // The proxy |port| left on another node not known lost, which may still
+  // wait on it. Invalid names when there is none.
+  PipeEnd LiveRemoteReferrerOf(const Port* port);
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead.
   void EndBasicProxy(const PipeEnd& proxy);
@@ -414,7 +440,10 @@ class Node {
                                  std::vector<PipeEnd>* ended,
                                  std::vector<ScopedMessage>* unreadable);
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
-  ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port, const PortName& port_name);
+  // The event with which |port| asks for its removal, marked |flags|.
+  ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port,
+                                          const PortName& port_name,
+                                          uint32_t flags = 0);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
   // What the proxy still holds goes to |*leftover| when given, for the
   // caller to close the ports it carries once the locks are let go.
@@ -478,12 +507,30 @@ class Node {
   static constexpr size_t kMaxRememberedLostNodes = 64;
   base::Lock lost_nodes_lock_;
   std::deque<NodeName> lost_nodes_;
+  // Proxies announced dead, here or by a broadcast, so that a port
+  // re-pointed at one by an event that was on its way ends too.
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+  // A proxy here that a closing a loss made reached, and the port it
+  // forwards to.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
+  // A port closed here that came from a node of the basic forms, and its
+  // peer then: the proxy it left hears of the closing from that peer.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
+  // A proxy here told the far end is gone while it waited for its answer:
+  // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
-  // Proxy node, proxy port, node the event went to, whether a retry.
-  std::deque<std::tuple<NodeName, PortName, NodeName, bool>> retries_passed_;
+  // An event for a proxy passed on to another node, kept until one of the
+  // two is lost: nothing here tells when its answer came.
+  struct EventPassedOn {
+    NodeName proxy_node_name;
+    PortName proxy_port_name;
+    NodeName to;
+    bool retry;
+    // The port here that passed it on, and whether that port has gone.
+    PortName passer;
+    bool passer_gone;
+  };
+  std::deque<EventPassedOn> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
 

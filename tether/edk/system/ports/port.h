@@ -88,6 +88,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
     NodeName referring_node_name;
     PortName referring_port_name;
     uint64_t first_sequence_num_sent_here = 0;
+    // That proxy's own event, which names this port, came: it comes once.
+    bool referrer_event_came = false;
     // The proxies this port last re-pointed past, oldest first, and the
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.

@@ -2121,6 +2121,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q1 P>1 Q>3 d01 T0 P+ d10 P+ d13 d01 d31 P>0 d11 T1 Q* d13 Q* d13 d13 Q>2 d13 d32 "
        "T3 d32 d23 Q>3 d23 x2[0,0,0,0]",
        2, false},
+      // Q moves n3 -> n0 -> n4, P n4 -> n2 -> n0; n3 is lost with P's 1,
+      // sent through Q's proxy there, and P sends 2 to Q's proxy on n0; n2
+      // is lost. P's self names itself to that proxy from 2 on their own
+      // node: the proxy must end rather than wait for 1.
+      {"a proxy a new self on its own node names itself to, the gap in front lost",
+       "n5 p4 q3 Q>0 d30 T0 d03 Q+ d30 P>2 Q+ Q>4 d42 d24 d42 d23 T1 d04 d04 d30 P>0 d20 d42 d02 "
+       "d20 T3 d42 x3[0,0,0,0,0] P+ d32 d20 d04 d20 d30 d20 d04 d42 d04 x2[3,0,0,0,0] P*",
+       2, false},
+      // P moves n2 -> n1; Q sends 1-2 on n1, moves to n3, sends 3 straight
+      // to P's proxy on n2 and moves on to n0; n3 is lost with 3. The event
+      // of Q's proxy on n1 reaches P's proxy from n0: it names where the
+      // proxy that sent to it went, which must count when n3 is lost.
+      {"a proxy's sender moved on unseen, lost with what it sent there",
+       "n4 p2 q1 P>1 Q+ Q* Q>3 d13 T1 Q+ d31 Q>0 d13 d30 d03 d30 d30 d02 x3[0,0,0,0] d21", 2,
+       false},
       // P moves n0 -> n2 -> n1, Q n1 -> n4 -> n3, where Q answers P's first
       // proxy; n3, which that proxy never heard of, is lost with the
       // answer, and Q's proxy on n1 is announced dead.

@@ -1464,6 +1464,15 @@ class ChannelNetwork {
     if (basic_.count(to) && from != to) {
       EXPECT_TRUE(IsBasicEvent(*message)) << "to " << to << " from " << from;
     }
+    // A peer's node that cannot parse it drops this one.
+    size_t header, payload, ports;
+    EXPECT_TRUE(from == to ||
+                Message::Parse(message->header_bytes(),
+                               message->num_header_bytes() + message->num_ports_bytes() +
+                                   message->num_payload_bytes(),
+                               &header, &payload, &ports))
+        << "to " << to << " from " << from << ": event "
+        << static_cast<int>(GetEventHeader(*message)->type);
     if (!IsLost(from) && !IsLost(to))
       channels_[{from, to}].push_back(std::move(message));
   }
@@ -2209,6 +2218,98 @@ TEST(PortsLostNodeTest, AClosingPassingAProxyFromABasicNodeAnnouncesNothing) {
   network.DeliverAll();
   EXPECT_EQ(broadcasts, network.broadcasts());
   EXPECT_EQ("1", ReadAll(z->node(), q));
+}
+
+// Many more pipes than the memories of losses hold move and close with no
+// loss: ports from a node of the basic forms close on a new one, and the
+// ends of others move one after the other while messages pass. Nothing is
+// remembered.
+TEST(PortsLostNodeTest, MovesAndClosesWithNoLossLeaveTheLossMemoriesEmpty) {
+  ChannelNetwork network;
+  ChannelNode* x = network.AddNode(0x1);
+  ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
+  ChannelNode* y = network.AddNode(0x3);
+  ChannelNode* z = network.AddNode(0x4);
+  ChannelNode* w = network.AddNode(0x5);
+  b->node().SetLimitedToBasicFormsForTesting();
+  PortRef by, yb, yz, zy, xw, wx;
+  RemotePair(b, &by, y, &yb);
+  RemotePair(y, &yz, z, &zy);
+  RemotePair(x, &xw, w, &wx);
+  for (int i = 0; i < 100; ++i) {
+    // From the basic node, closed on y after or before the proxy it left
+    // there asks for its removal, or before that proxy begins to forward,
+    // the closing reaching it first.
+    const int order = i % 3;
+    PortRef p, q;
+    RemotePair(x, &p, b, &q);
+    ASSERT_EQ(OK, b->node().SendMessage(by, NewUserMessage("port", {q.name()})));
+    network.Hold(y->name(), b->name(), order != 0);
+    network.Hold(x->name(), b->name(), order != 2);
+    network.DeliverAll();
+    ASSERT_TRUE(TakeCarriedPort(y->node(), yb, &q));
+    ASSERT_EQ(OK, y->node().ClosePort(q));
+    network.DeliverAll();
+    network.Hold(y->name(), b->name(), false);
+    network.DeliverAll();
+    network.Hold(x->name(), b->name(), false);
+    network.DeliverAll();
+    ASSERT_EQ(OK, x->node().ClosePort(p));
+    network.DeliverAll();
+
+    // P moves to w; Q moves to z while P sends it 1, which Q's proxy on y
+    // forwards.
+    RemotePair(x, &p, y, &q);
+    ASSERT_EQ(OK, x->node().SendMessage(xw, NewUserMessage("port", {p.name()})));
+    network.DeliverAll();
+    ASSERT_TRUE(TakeCarriedPort(w->node(), wx, &p));
+    ASSERT_EQ(OK, y->node().SendMessage(yz, NewUserMessage("port", {q.name()})));
+    ASSERT_EQ(OK, w->node().SendMessage(p, NewUserMessage("1")));
+    network.DeliverAll();
+    ASSERT_TRUE(TakeCarriedPort(z->node(), zy, &q));
+    EXPECT_EQ("1", ReadAll(z->node(), q));
+    ASSERT_EQ(OK, w->node().ClosePort(p));
+    ASSERT_EQ(OK, z->node().ClosePort(q));
+    network.DeliverAll();
+  }
+  for (ChannelNode* node : {x, b, y, z, w})
+    EXPECT_EQ(0u, node->node().GetLossMemoryEntriesForTesting()) << node->name();
+}
+
+// A port that moved on passes its earlier self's event on to its peer's
+// node, which is remembered while that port is there, however many pipes
+// move and close on its node after it.
+TEST(PortsLostNodeTest, AnEventALivePortPassedOnOutlivesThoseOfPipesDone) {
+  ChannelNetwork network;
+  ChannelNode* x = network.AddNode(0x1);
+  ChannelNode* y = network.AddNode(0x2);
+  ChannelNode* n = network.AddNode(0x3);
+  PortRef xn, nx;
+  RemotePair(x, &xn, n, &nx);
+  auto move_to_n = [&](PortRef* port) {
+    ASSERT_EQ(OK, x->node().SendMessage(xn, NewUserMessage("port", {port->name()})));
+    network.DeliverAll();
+    ASSERT_TRUE(TakeCarriedPort(n->node(), nx, port));
+  };
+  PortRef a, b;
+  RemotePair(x, &a, y, &b);
+  move_to_n(&a);
+  const size_t kept = n->node().GetEventsPassedOnForTesting(a.name());
+  ASSERT_NE(0u, kept);
+  for (int i = 0; i < 100; ++i) {
+    PortRef c, d;
+    RemotePair(x, &c, y, &d);
+    move_to_n(&c);
+    ASSERT_EQ(OK, n->node().ClosePort(c));
+    ASSERT_EQ(OK, y->node().ClosePort(d));
+    network.DeliverAll();
+  }
+  EXPECT_EQ(kept, n->node().GetEventsPassedOnForTesting(a.name()));
+  EXPECT_EQ(0u, n->node().GetLossMemoryEntriesForTesting());
+  // Lost, the node it went to is named to the proxy of that event.
+  network.Lose(y->name());
+  EXPECT_EQ(0u, n->node().GetEventsPassedOnForTesting(a.name()));
+  network.DeliverAll();
 }
 
 }  // namespace
