@@ -349,10 +349,7 @@ void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
 
 int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& event) {
   const NodeName& lost = event.proxy_to_node_name;
-  bool ask_again = false;
-  ObserveProxyEventData again = {};
-  NodeName peer_node_name;
-  PortName peer_port_name;
+  std::vector<ObserveProxyToSend> again;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -368,14 +365,10 @@ int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& e
     if (IsLost(lost) && port->peer_node_name != lost &&
         port->history().referring_node_name != lost &&
         PeerReadsExtendedEvents(port->peer_node_name)) {
-      ask_again = true;
-      again = ProxyRemovalEvent(LockedPort(port), port_ref.name(), kObserveProxyFlagRetry);
-      peer_node_name = port->peer_node_name;
-      peer_port_name = port->peer_port_name;
+      again.push_back(RetryOf(LockedPort(port), port_ref.name()));
     }
   }
-  if (ask_again)
-    ForwardObserveProxy(peer_node_name, peer_port_name, again);
+  ForwardObserveProxies(again);
   return OK;
 }
 
@@ -495,7 +488,7 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
 }
 
 void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
-  std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> events;
+  std::vector<ObserveProxyToSend> events;
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -520,9 +513,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
           port->history().referring_node_name != node_name && port->peer_node_name != node_name &&
           HasLostRoute(port, node_name)) {
-        ObserveProxyEventData again =
-            ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry);
-        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
+        events.push_back(RetryOf(LockedPort(port), entry.first));
         continue;
       }
       if (port->history().referring_node_name != node_name || port->peer_node_name == node_name ||
@@ -553,13 +544,10 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       data.proxy_to_first_sequence_num = FirstSentToPeer(port);
       data.flags = kObserveProxyFlagProxyLost |
                    (port->state == Port::kReceiving ? 0 : kObserveProxyFlagFromMovedSelf);
-      events.emplace_back(port->peer_node_name, port->peer_port_name, data);
+      events.push_back({port->peer_node_name, port->peer_port_name, data});
       // Behind it, so that it finds the peer re-pointed at this proxy.
-      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
-        ObserveProxyEventData again =
-            ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry);
-        events.emplace_back(port->peer_node_name, port->peer_port_name, again);
-      }
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message)
+        events.push_back(RetryOf(LockedPort(port), entry.first));
     }
   }
   for (const ScopedMessage& message : unreadable_messages)
@@ -581,8 +569,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
     }
   }
-  for (const auto& event : events)
-    ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
+  ForwardObserveProxies(events);
 }
 
 std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
@@ -922,7 +909,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortName> basic_self_ended;
   std::vector<PortName> announced_ends;
   std::vector<PortName> announced_instead;
-  std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> retries;
+  std::vector<ObserveProxyToSend> retries;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1011,9 +998,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
                         [&node_name](const Port::Route& route) {
                           return route.node == node_name && !route.forwarder;
                         })) {
-          retries.emplace_back(
-              port->peer_node_name, port->peer_port_name,
-              ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry));
+          retries.push_back(RetryOf(LockedPort(port), entry.first));
         }
         // The dead proxy this port left forwards nothing more: its gap may
         // no longer fill.
@@ -1218,8 +1203,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
-  for (const auto& event : retries)
-    ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
+  ForwardObserveProxies(retries);
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);
@@ -1424,10 +1408,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  bool ask_again = false;
-  ObserveProxyEventData again = {};
-  NodeName peer_node_name;
-  PortName peer_port_name;
+  std::vector<ObserveProxyToSend> again;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1445,16 +1426,12 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // gone the same way.
     if (!remove && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
         PeerReadsExtendedEvents(port->peer_node_name)) {
-      ask_again = true;
-      again = ProxyRemovalEvent(LockedPort(port), port_ref.name(), kObserveProxyFlagRetry);
-      peer_node_name = port->peer_node_name;
-      peer_port_name = port->peer_port_name;
+      again.push_back(RetryOf(LockedPort(port), port_ref.name()));
     }
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kLostProxyAckPeerGone);
-  if (ask_again)
-    ForwardObserveProxy(peer_node_name, peer_port_name, again);
+  ForwardObserveProxies(again);
   return true;
 }
 

@@ -2061,6 +2061,16 @@ ObserveProxyEventData Node::ProxyRemovalEvent(const LockedPort& port,
   return data;
 }
 
+Node::ObserveProxyToSend Node::RetryOf(const LockedPort& port, const PortName& port_name) {
+  return {port->peer_node_name, port->peer_port_name,
+          ProxyRemovalEvent(port, port_name, kObserveProxyFlagRetry)};
+}
+
+void Node::ForwardObserveProxies(const std::vector<ObserveProxyToSend>& events) {
+  for (const ObserveProxyToSend& e : events)
+    ForwardObserveProxy(e.node_name, e.port_name, e.event);
+}
+
 void Node::InitiateProxyRemoval(const LockedPort& port, const PortName& port_name) {
   // The event travels forward around the cycle to the port whose peer is
   // this proxy.

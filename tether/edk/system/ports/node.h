@@ -444,6 +444,16 @@ class Node {
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port,
                                           const PortName& port_name,
                                           uint32_t flags = 0);
+  // An ObserveProxy made under a port's lock, sent once the locks are let
+  // go.
+  struct ObserveProxyToSend {
+    NodeName node_name;
+    PortName port_name;
+    ObserveProxyEventData event;
+  };
+  // |port| asking again for its removal (the retry flag), to its peer.
+  ObserveProxyToSend RetryOf(const LockedPort& port, const PortName& port_name);
+  void ForwardObserveProxies(const std::vector<ObserveProxyToSend>& events);
   void InitiateProxyRemoval(const LockedPort& port, const PortName& port_name);
   // What the proxy still holds goes to |*leftover| when given, for the
   // caller to close the ports it carries once the locks are let go.
