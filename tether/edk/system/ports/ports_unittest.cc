@@ -2187,20 +2187,32 @@ TEST(PortsLostNodeTest, APortFromABasicNodeClosingAtOnceEndsNothingEarly) {
     EXPECT_EQ(0u, node->node().GetPortCount()) << node->name();
 }
 
-// Q moves from a node of the basic forms to y, then on to z, and P closes:
-// the closing passes Q's proxy on y, come from the basic node, whose own
-// proxy there has gone. With no loss, nothing is announced dead.
-TEST(PortsLostNodeTest, AClosingPassingAProxyFromABasicNodeAnnouncesNothing) {
+// x, b limited to the basic forms, y and z, with a pipe from b to y and one
+// from y to z that carry ports on.
+struct BasicNodeBeforeTwo {
+  BasicNodeBeforeTwo() {
+    b->node().SetLimitedToBasicFormsForTesting();
+    RemotePair(b, &by, y, &yb);
+    RemotePair(y, &yz, z, &zy);
+  }
   ChannelNetwork network;
   ChannelNode* x = network.AddNode(0x1);
   ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
   ChannelNode* y = network.AddNode(0x3);
   ChannelNode* z = network.AddNode(0x4);
-  b->node().SetLimitedToBasicFormsForTesting();
-  PortRef p, q, by, yb, yz, zy;
+  PortRef by, yb, yz, zy;
+};
+
+// Q moves from a node of the basic forms to y, then on to z, and P closes:
+// the closing passes Q's proxy on y, come from the basic node, whose own
+// proxy there has gone. With no loss, nothing is announced dead.
+TEST(PortsLostNodeTest, AClosingPassingAProxyFromABasicNodeAnnouncesNothing) {
+  BasicNodeBeforeTwo t;
+  ChannelNetwork& network = t.network;
+  ChannelNode *x = t.x, *b = t.b, *y = t.y, *z = t.z;
+  PortRef p, q;
   RemotePair(x, &p, b, &q);
-  RemotePair(b, &by, y, &yb);
-  RemotePair(y, &yz, z, &zy);
+  PortRef &by = t.by, &yb = t.yb, &yz = t.yz, &zy = t.zy;
   ASSERT_EQ(OK, b->node().SendMessage(by, NewUserMessage("port", {q.name()})));
   network.DeliverAll();
   ASSERT_TRUE(TakeCarriedPort(y->node(), yb, &q));
@@ -2225,16 +2237,12 @@ TEST(PortsLostNodeTest, AClosingPassingAProxyFromABasicNodeAnnouncesNothing) {
 // ends of others move one after the other while messages pass. Nothing is
 // remembered.
 TEST(PortsLostNodeTest, MovesAndClosesWithNoLossLeaveTheLossMemoriesEmpty) {
-  ChannelNetwork network;
-  ChannelNode* x = network.AddNode(0x1);
-  ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
-  ChannelNode* y = network.AddNode(0x3);
-  ChannelNode* z = network.AddNode(0x4);
+  BasicNodeBeforeTwo t;
+  ChannelNetwork& network = t.network;
+  ChannelNode *x = t.x, *b = t.b, *y = t.y, *z = t.z;
   ChannelNode* w = network.AddNode(0x5);
-  b->node().SetLimitedToBasicFormsForTesting();
-  PortRef by, yb, yz, zy, xw, wx;
-  RemotePair(b, &by, y, &yb);
-  RemotePair(y, &yz, z, &zy);
+  PortRef &by = t.by, &yb = t.yb, &yz = t.yz, &zy = t.zy;
+  PortRef xw, wx;
   RemotePair(x, &xw, w, &wx);
   for (int i = 0; i < 100; ++i) {
     // From the basic node, closed on y after or before the proxy it left
