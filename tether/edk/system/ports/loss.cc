@@ -1039,6 +1039,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortName> basic_self_ended;
   std::vector<PortName> announced_ends;
   std::vector<PortName> announced_instead;
+  std::vector<std::tuple<NodeName, PortName, ObserveProxyEventData>> retries;
 
   {
     base::AutoLock ports_lock(ports_lock_);
@@ -1118,6 +1119,18 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             PeerReadsExtendedEvents(port->peer_node_name)) {
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        previous.back().last_sequence_num);
+        }
+        // A proxy still waiting for its answer asks again when a port on
+        // a node its messages came from dies: its sender may have moved on
+        // from there, the answer gone with a node this one never heard of.
+        if (!node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+            std::any_of(port->history().routes.begin(), port->history().routes.end(),
+                        [&node_name](const Port::Route& route) {
+                          return route.node == node_name && !route.forwarder;
+                        })) {
+          retries.emplace_back(
+              port->peer_node_name, port->peer_port_name,
+              ProxyRemovalEvent(LockedPort(port), entry.first, kObserveProxyFlagRetry));
         }
         // The dead proxy this port left forwards nothing more: its gap may
         // no longer fill.
@@ -1323,6 +1336,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   }
   for (const PortRef& proxy : proxies_gone)
     EndProxyOfEndedPipe(proxy);
+  for (const auto& event : retries)
+    ForwardObserveProxy(std::get<0>(event), std::get<1>(event), std::get<2>(event));
 
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);

@@ -122,18 +122,19 @@ class Node;
 //   when the event names a proxy on the node of its latest route whose
 //   start it knows: its sender may be that proxy, moved on, sending here
 //   from its new self's node.
-// - A proxy still waiting for its answer when a node its messages came
-//   from is lost asks again (the retry flag): its answer may have gone with
-//   that node. The node a message came from is one even when no event
-//   named it: the proxy's sender may have moved on unseen, the events
-//   naming its new selves going round past this proxy's new self. So is
-//   the node an ObserveProxy passed on to it came from: the port that
-//   passed it points at the proxy, and what it sent may have gone with
-//   that node. A port here that moved on and passes such a proxy's event
-//   to its new self's node makes that node a route of the proxy: the
-//   proxy's sender is there now. So too, for any proxy's event, of a new
-//   self here that it names: whoever it re-points sends to that self from
-//   there, and a proxy that self leaves asks again when that node is
+// - A proxy still waiting for its answer when a node its messages came from is
+//   lost asks again (the retry flag): its answer may have gone with that node.
+//   So does one when a port on such a node is announced dead: its sender may
+//   have moved on from there, and the answer gone with a node it never heard
+//   of. The node a message came from is one even when no event named it: the
+//   proxy's sender may have moved on unseen, the events naming its new selves
+//   going round past this proxy's new self. So is the node an ObserveProxy
+//   passed on to it came from: the port that passed it points at the proxy, and
+//   what it sent may have gone with that node. A port here that moved on and
+//   passes such a proxy's event to its new self's node makes that node a route
+//   of the proxy: the proxy's sender is there now. So too, for any proxy's
+//   event, of a new self here that it names: whoever it re-points sends to that
+//   self from there, and a proxy that self leaves asks again when that node is
 //   lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead

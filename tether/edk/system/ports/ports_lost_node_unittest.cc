@@ -2136,6 +2136,20 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy's sender moved on unseen, lost with what it sent there",
        "n4 p2 q1 P>1 Q+ Q* Q>3 d13 T1 Q+ d31 Q>0 d13 d30 d03 d30 d30 d02 x3[0,0,0,0] d21", 2,
        false},
+      // P moves n0 -> n2 -> n1, Q n1 -> n4 -> n3, where Q answers P's first
+      // proxy; n3, which that proxy never heard of, is lost with the
+      // answer, and Q's proxy on n1 is announced dead.
+      {"a proxy's answer gone with a node it never heard of, its sender's proxy dead",
+       "n5 p0 q1 P>2 Q>4 d02 T0 d20 d02 d21 P>1 d21 d12 d14 T1 d21 Q>3 d11 d14 d43 d43 d14 d43 "
+       "d32 x3[0,0,0,0,0]",
+       0, false},
+      // Q moves n1 -> n3 -> n2 -> n4, P n0 -> n4 -> n2, where P answers Q's
+      // first proxy; n2 is lost with the answer, and P's proxy on n0 is
+      // announced dead.
+      {"a proxy's answer gone with a node it never heard of, passed on by the other side",
+       "n5 p0 q1 Q>3 d13 T0 d31 Q>2 d13 P>4 d32 d04 d40 T1 d04 d23 Q>4 d32 d24 d41 T2 d24 d40 "
+       "P>2 d04 d32 d42 d42 d42 d24 d40 d04 d42 x2[0,0,0,1,4]",
+       0, false},
       // P moves n2 -> n1 -> n3, Q n0 -> n2 -> n0; n1 is lost with the
       // answer for Q's proxy on n0, and n3 with P after it ended the pipe.
       // That proxy's retry reaches Q's ended end, which passes it to n3: the
@@ -2197,6 +2211,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // lost: the proxy on n0, which cannot pass the flagged event through
       // the basic node, ends the pipe there and goes.
       {"n3 b1 p1 q2 Q>0 d20 x2[0,0,0] T0 Q>1", false},
+      // Q moves n3 -> n0 (the basic node) -> n2 -> n1 as P's message
+      // carrying a port goes after it; P moves n1 -> n4 and n3 is lost.
+      // The carried port's proxies wait for answers that went with n3: a
+      // port announced dead on a node they had messages from makes them ask
+      // again.
+      {"n5 b0 p1 q3 Q>0 P* d30 T0 d13 Q>2 d02 d20 d03 d30 T1 P>4 d14 Q>1 x3[3,0,0,0,0] d21",
+       false},
       // Q moves n1 -> n3 -> n2 and n1 is lost: Q, whose peer P is on the
       // basic node (n0 here), cannot pass the flagged event for the proxy
       // on n1 on to it; it ends, and the proxy's new self on n3 goes.
