@@ -38,22 +38,8 @@ void AddRoute(Port* port,
   if (routes.size() == Port::kMaxRoutes)
     routes.erase(routes.begin());
   routes.push_back(
-      {node, told_by, lost, forwarder, first_sequence_num, false, false, kInvalidSequenceNum});
+      {node, told_by, lost, forwarder, first_sequence_num, false, false});
   port->has_lost_route |= lost;
-}
-
-void NoteRouteNamedFromItsNode(Port* port,
-                               const NodeName& node,
-                               const NodeName& source,
-                               const NodeName& self) {
-  // What a port here sends need not keep the order of the events here.
-  if (source != node || source == self || port->history().routes.empty())
-    return;
-  Port::Route& route = port->mutable_history().routes.back();
-  if (route.node == node && !route.forwarder && route.first_sequence_num == 0 &&
-      route.came_before_named == kInvalidSequenceNum) {
-    route.came_before_named = port->message_queue.GetLastQueuedNum();
-  }
 }
 
 void RememberPreviousPeer(Port* port) {
@@ -197,164 +183,64 @@ bool PipeEndedByLoss(const Port* port) {
   return port->history().peer_lost || (port->peer_closed && port->has_lost_route);
 }
 
-bool GapCanBeFilled(const Port* port,
-                    const NodeName& self,
-                    bool self_can_send,
-                    const NodeName& lost_now) {
-  const std::vector<Port::Route>& routes = port->history().routes;
-  auto can_send = [&](const Port::Route& route) {
-    return !route.lost && !route.spent && (route.node != self || self_can_send);
-  };
-  NodeName after, before;
-  bool has_before;
-  if (!port->message_queue.GetGap(&after, &has_before, &before)) {
-    // Nothing parked, but a route that starts past the next number says
-    // the messages in front of it were sent by the routes before it: from
-    // the last that starts at or before the next number on, or by a proxy
-    // of this port's earlier self, which forwards whatever came to it.
-    const size_t next = FirstRoutePastNext(port);
-    if (next == routes.size()) {
-      // Told its last number, it waits for messages no route says the
-      // start of: a route still there may send them, but not on the word
-      // of a lost node.
-      if (!WaitsForMore(port))
-        return true;
-      for (const Port::Route& route : routes) {
-        if (can_send(route) && !route.teller_lost)
-          return true;
-      }
-      return false;
-    }
-    const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
-    size_t from = 0;
-    for (size_t i = 0; i < next; ++i) {
-      if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= missing)
-        from = i;
-    }
-    // The peer sent to this port's earlier selves only before it sent
-    // straight here: past a message that came so, their proxies hold
-    // nothing more. A node that is also such a proxy's says nothing.
-    bool past_forwarders = false;
-    NodeName last_from;
-    if (port->message_queue.GetLastInSequenceSource(&last_from) && last_from != kInvalidNodeName) {
-      size_t first_from = next;
-      bool forwarder_there = false;
-      for (size_t i = 0; i < next; ++i) {
-        if (routes[i].node != last_from)
-          continue;
-        forwarder_there |= routes[i].forwarder;
-        first_from = std::min(first_from, i);
-      }
-      past_forwarders = first_from < next && !forwarder_there;
-      if (past_forwarders)
-        from = std::max(from, first_from);
-      // Come after the event that named a route there, on the same
-      // channel, it came by that route or a later one.
-      if (!forwarder_there) {
-        const uint64_t last = port->message_queue.GetLastInSequenceNum();
-        for (size_t i = 0; i < next; ++i) {
-          if (routes[i].node == last_from && routes[i].came_before_named < last)
-            from = std::max(from, i);
-        }
-      }
-    }
-    // A lost node's word on a route with no first number went with it,
-    // unless the route has sent what came last.
-    auto named = [&](const Port::Route& route) {
-      return !route.teller_lost || route.first_sequence_num != 0 || route.forwarder ||
-             route.node == last_from;
-    };
-    for (size_t i = 0; i < next; ++i) {
-      if ((i >= from || (routes[i].forwarder && !past_forwarders)) && can_send(routes[i]) &&
-          named(routes[i])) {
-        return true;
-      }
-    }
-    return false;
-  }
-  if (after == kInvalidNodeName)
-    after = self;
-  if (before == kInvalidNodeName)
-    before = self;
-  // When the routes say which one sent the first missing message, straight
-  // to this port with no proxy of its own in between, and that route is
-  // lost, the message went with it. Only a later route whose first number
-  // is known says where a route's numbers end.
-  const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
-  bool sender_known = false;
-  bool sender_ended = false;
-  size_t sender = 0;
-  bool forwarder_live = false;
-  bool forwarder_lost = false;
-  for (size_t i = 0; i < routes.size(); ++i) {
-    if (routes[i].forwarder && !routes[i].lost && !routes[i].spent)
-      forwarder_live = true;
-    if (routes[i].forwarder && routes[i].lost)
-      forwarder_lost = true;
-    if (routes[i].first_sequence_num == 0) {
-      // It may have started at or before the missing number.
-      sender_known = false;
-    } else if (routes[i].first_sequence_num <= missing) {
-      sender_known = true;
-      sender = i;
-    } else {
-      sender_ended = true;
-      break;
-    }
-  }
-  if (sender_known && sender_ended && routes[sender].lost && !forwarder_live)
-    return false;
-  // A lost node's word on a route went with it, unless the route has sent
-  // what is in front of the gap, or the word said it sends the first
-  // missing number straight here: else a peer could name routes that never
-  // send and keep what it parked here after it has gone.
-  // Nor does a route whose first number lies past the missing one send it.
-  auto live = [&](const Port::Route& route) {
-    return can_send(route) && route.first_sequence_num <= missing &&
-           (!route.teller_lost || (has_before && route.node == before) ||
-            (sender_known && !forwarder_lost && &route == &routes[sender]));
-  };
-  size_t end = routes.size();
-  for (size_t i = routes.size(); i-- > 0;) {
-    if (routes[i].node == after) {
-      end = i;
-      break;
-    }
-  }
-  size_t begin = 0;
-  bool before_is_route = false;
-  for (size_t i = 0; has_before && i < std::min(end + 1, routes.size()); ++i) {
-    if (routes[i].node == before) {
-      begin = i;
-      before_is_route = true;
-      break;
-    }
-  }
-  // Come after the event that named a later route there, on the same
-  // channel, the last message in sequence came by that one or after.
-  for (size_t i = begin; before_is_route && i < std::min(end, routes.size()); ++i) {
-    if (routes[i].node == before && routes[i].came_before_named < missing - 1)
-      begin = i;
-  }
-  // The node the last message in sequence came from, not yet a route
-  // because the event naming it is still on its way, may send what follows.
-  if (has_before && !before_is_route && before != lost_now && before != self &&
-      !HasLostRoute(port, before)) {
+bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) {
+  if (!MayMissMessages(port))
     return true;
+  const std::vector<Port::Route>& routes = port->history().routes;
+  const size_t n = routes.size();
+  const uint64_t last = port->message_queue.GetLastInSequenceNum();
+  const uint64_t missing = last + 1;
+  NodeName parked_from, last_from;
+  bool has_last;
+  const bool parked = port->message_queue.GetGap(&parked_from, &has_last, &last_from);
+  if (!parked)
+    has_last = port->message_queue.GetLastInSequenceSource(&last_from);
+  // A message sent here names no source.
+  if (has_last && last_from == kInvalidNodeName)
+    last_from = self;
+  if (parked && parked_from == kInvalidNodeName)
+    parked_from = self;
+  auto starts_by = [&routes](size_t i, uint64_t number) {
+    return routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number;
+  };
+  // The span [begin, end): from the last route known to start at or before
+  // the missing number up to the first known to start past it, ...
+  size_t end = FirstRoutePastNext(port);
+  size_t begin = 0;
+  size_t last_begin = 0;
+  for (size_t i = 0; i < end; ++i) {
+    if (starts_by(i, missing))
+      begin = i;
+    if (starts_by(i, last))
+      last_begin = i;
   }
-  // A source that is no route yet may come after every route there is.
-  if (end == routes.size()) {
-    for (size_t i = begin; i < routes.size(); ++i) {
-      if (live(routes[i]))
-        return true;
+  // ... or up to the route of the first parked message (its node's routes
+  // all before the span, it came by one not named yet) ...
+  for (size_t i = n; parked && i-- > begin;) {
+    if (routes[i].node == parked_from) {
+      end = std::min(end, i);
+      break;
     }
-    return false;
   }
-  // A gap within one route's messages is that route's to fill.
-  if (begin == end)
-    return can_send(routes[end]);
-  for (size_t i = begin; i < end; ++i) {
-    if (live(routes[i]))
+  // ... and from the route of the last message in sequence when later: the
+  // first at its node from the last known to start at or before it.
+  size_t last_route = n;
+  for (size_t i = last_begin; has_last && i < n && (i < end || (parked && i == end)); ++i) {
+    if (routes[i].node == last_from) {
+      last_route = i;
+      break;
+    }
+  }
+  if (last_route < n)
+    begin = std::max(begin, last_route);
+  auto can_send = [&](size_t i) {
+    const Port::Route& route = routes[i];
+    return !route.lost && !route.spent && (route.node != self || self_can_send) &&
+           (!route.teller_lost || (has_last && route.node == last_from) ||
+            starts_by(i, missing));
+  };
+  for (size_t i = 0; i < end; ++i) {
+    if ((i >= begin || routes[i].forwarder) && can_send(i))
       return true;
   }
   return false;
@@ -1139,7 +1025,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
-        if (!GapCanBeFilled(port, name_, self_can_send, node_name) ||
+        if (!GapCanBeFilled(port, name_, self_can_send) ||
             ProxyWaitsInVain(port, name_, self_can_send)) {
           uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (port->state == Port::kReceiving) {
@@ -1229,8 +1115,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // and so can what waits behind a gap another route can still fill. A
       // closure seen before may have promised more than can now come.
       port->mutable_history().peer_lost = true;
-      const uint64_t last = GapCanBeFilled(port, name_, self_can_send,
-                                           node_lost ? node_name : kInvalidNodeName)
+      const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
                                 ? port->message_queue.GetLastQueuedNum()
                                 : port->message_queue.GetLastInSequenceNum();
       if (!port->peer_closed || port->last_sequence_num_to_receive > last)

@@ -23,27 +23,20 @@ class Node;
 // it was sent from, proxies of its earlier self, then each place its peer
 // sent from). Messages over one route come in order, and every number a
 // route sends is below every number of the routes after it; a route's
-// first number is known when the event that named it said so. One named
-// with no first number (a node of the basic forms passed the event) by an
-// event from its own node starts at or before a message from that node
-// numbered above all that had come by then: that came later on the same
-// channel. So a gap in front of parked messages lies between the route of
-// the last message in sequence and that of the first parked one, and it
-// can still fill only while one of the routes in that span can send: its
-// first number, when known, is not past the first missing one, its node
-// lives (and a proxy of the port's earlier self has not died or forwarded
-// all it will), and the node that named it lives too unless the route has
-// already sent what is in front of the gap, or the event said it sends
-// the first missing number straight to this port, no proxy of the port's
-// own lost in between (a lost node's word must not keep what it parked).
-// With nothing parked, a route whose first number lies past the next one
-// expected shows a gap in front of it too, which only the routes before it
-// can fill: from the last that starts at or before the next number on, and
-// proxies of the port's earlier selves, unless the last message in
-// sequence came straight from a route (the peer sent to earlier selves
-// only before it sent straight here); a route a lost node named with no
-// first number among them counts only when the last message in sequence
-// came from its node.
+// first number is known when the event that named it said so. So the
+// first missing number can come only from a span of routes: from the last
+// known to start at or before it, or the route of the last message in
+// sequence when that is later, up to the first known to start past it or
+// the route of the first parked message, which sends in order (past what
+// is missing, even when the last message came by it too); and from proxies
+// of the port's earlier selves, which forward whatever reached those
+// selves. The gap can still fill while a route of the span can send: its
+// node lives, it is not spent (a proxy of the port's earlier self that
+// died or forwarded all it will, a route an answer came from), and its
+// word is not only a lost node's: the node that named it lives, or the
+// route sent the last message in sequence or was said to start at or
+// before the missing number (a lost node's word must not keep what it
+// parked).
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -357,14 +350,6 @@ void AddRoute(Port* port,
               uint64_t first_sequence_num = 0,
               bool forwarder = false);
 
-// Notes, for the route to |node| |port| was just re-pointed at with no
-// first number, when the event naming it came from |node| itself, what had
-// come by then.
-void NoteRouteNamedFromItsNode(Port* port,
-                               const NodeName& node,
-                               const NodeName& source,
-                               const NodeName& self);
-
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
 void RememberPreviousPeer(Port* port);
@@ -417,16 +402,10 @@ bool MayMissMessages(const Port* port);
 // lost routes could fill.
 bool PipeEndedByLoss(const Port* port);
 
-// Whether a route still there may send what is missing in front of the
-// messages parked behind a gap, or in front of a route that starts past
-// the next number when nothing is parked: one of the routes from that of
-// the last message in sequence up to that of the first parked message.
-// This node is a route while |self_can_send|; |lost_now|, when valid, is a
-// node being lost, which sends nothing more whether it was a route or not.
-bool GapCanBeFilled(const Port* port,
-                    const NodeName& self,
-                    bool self_can_send,
-                    const NodeName& lost_now = kInvalidNodeName);
+// Whether a route of the span above can still send |port|'s first missing
+// number; true when it misses none. This node is a route while
+// |self_can_send|.
+bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send);
 
 // Closes the ports a dropped message carried, where they are on |node|.
 void ClosePortsNamed(Node* node, const PortName* names, size_t num_names);

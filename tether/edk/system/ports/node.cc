@@ -1018,7 +1018,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // The event may have been on its way when that node was lost.
   AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
            adopt ? 0 : event.proxy_to_first_sequence_num);
-  NoteRouteNamedFromItsNode(port, event.proxy_to_node_name, source, name_);
   UpdatePortsByNode(port_name, port);
   out->peer_lost = !limited_to_basic_forms_ &&
                    (HasLostRoute(port, event.proxy_to_node_name) ||

@@ -52,10 +52,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // proxy came from there, behind all it sent, or a forwarder whose
     // answer went with a lost node and that nobody points at.
     bool spent;
-    // With no first number, named by an event from its own node: the
-    // highest number that had come by then. A message from that node
-    // numbered above it came after the event, so from this route on.
-    uint64_t came_before_named;
   };
   static constexpr size_t kMaxRoutes = 8;
   struct PreviousPeer {
