@@ -314,7 +314,7 @@ bool Node::RememberRetryPassed(const NodeName& to,
   return false;
 }
 
-void Node::AnswerRetryLostAt(const PortName& proxy_name) {
+void Node::AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
@@ -324,10 +324,13 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
     base::AutoLock lock(port->lock);
     if (port->state != Port::kProxying)
       return;
-    // A route still there may yet bring its answer.
+    // A route still there may yet bring its answer, which matters only
+    // while the end may read what the proxy forwards.
     for (const Port::Route& route : port->history().routes) {
-      if (!route.lost && !route.spent && (route.node != name_ || self_can_send))
+      if (!passer_has_all && !route.lost && !route.spent &&
+          (route.node != name_ || self_can_send)) {
         return;
+      }
     }
   }
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);

@@ -147,7 +147,10 @@ class Node;
 //   vanished there, the proxy that passed it gone on its own answer. One
 //   that passes a retry to a node it knows lost already tells a proxy on
 //   another node so at once: that node is not lost here again; and a
-//   proxy here too, once none of its routes can still send to it.
+//   proxy here too, once none of its routes can still send to it, or at
+//   once when the port that passed it on is the end, its pipe ended with
+//   all it will read come: the answer would only say how much the proxy
+//   forwards, which that end no longer takes.
 //   One that passed another node's proxy's plain event on to a node it
 //   then learns is lost, or knew lost, tells that proxy which node
 //   (kObserveProxyFlagAnswerLostAt, the port named there the proxy

@@ -1183,6 +1183,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
       RememberRetryPassed(port->peer_node_name, event, port_name)) {
     out->retry_lost_at = event.proxy_port_name;
+    // An end that has all it will read takes nothing the proxy forwards.
+    out->retry_passer_has_all =
+        port->state == Port::kReceiving && port->peer_closed &&
+        port->message_queue.GetLastInSequenceNum() >= port->last_sequence_num_to_receive;
   }
   // Its earlier self's event, passed on after its pipe ended with its
   // peer's loss, or announced dead, to a peer of the basic forms, which,
@@ -1256,7 +1260,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   out->unreadable_messages.clear();
   TellPipesEnded(out->ended);
   if (out->retry_lost_at != kInvalidPortName)
-    AnswerRetryLostAt(out->retry_lost_at);
+    AnswerRetryLostAt(out->retry_lost_at, out->retry_passer_has_all);
   if (out->basic_proxy.peer_node_name != kInvalidNodeName)
     EndBasicProxy(out->basic_proxy);
   if (out->referrer.peer_node_name != kInvalidNodeName) {

@@ -2150,6 +2150,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q1 Q>3 d13 T0 d31 Q>2 d13 P>4 d32 d04 d40 T1 d04 d23 Q>4 d32 d24 d41 T2 d24 d40 "
        "P>2 d04 d32 d42 d42 d42 d24 d40 d04 d42 x2[0,0,0,1,4]",
        0, false},
+      // P moves n2 -> n1 -> n3, Q n0 -> n2 -> n0; n1 is lost with the
+      // answer for Q's proxy on n0, and n3 with P after it ended the pipe.
+      // That proxy's retry reaches Q's ended end, which passes it to n3: the
+      // proxy must go, though P's first node still lives.
+      {"a proxy whose retry reaches the ended end, its answer lost",
+       "n4 p2 q0 P>1 Q>2 d21 d12 T0 d21 d02 d20 T1 d02 d22 d21 P>3 d10 d13 d31 Q+ d13 d02 d32 Q+ "
+       "x1[0,0,0,0] d13 d23 d32 d32 x3[0,0,0,0] d12 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
