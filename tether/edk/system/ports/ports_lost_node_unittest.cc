@@ -2158,6 +2158,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p2 q0 P>1 Q>2 d21 d12 T0 d21 d02 d20 T1 d02 d22 d21 P>3 d10 d13 d31 Q+ d13 d02 d32 Q+ "
        "x1[0,0,0,0] d13 d23 d32 d32 x3[0,0,0,0] d12 Q>0",
        0, false},
+      // P moves n1 -> n0 -> n4 and Q n2 -> n0 -> n3 -> n4: n1 is lost once
+      // both are on n0, and n2 after Q sent 1 and moved on.
+      {"both ends met on one node, each one's first node lost after",
+       "n5 p1 q2 P>0 Q>0 d10 d20 d01 d10 d02 T0 T1 x1[0,0,0,0,0] d20 d02 Q+ d20 d12 d10 P>4 d20 "
+       "d00 Q>3 d03 T3 Q>4 x2[0,0,0,0,0]",
+       0, false},
+      // P moves n3 -> n0, onto Q's node, and Q n0 -> n1 -> n4 while both
+      // send; n1 is lost with what Q sent from there.
+      {"a port moved onto its peer's node, the peer lost with what it sent on",
+       "n5 p3 q0 P>0 d30 Q* T0 P+ Q>1 P+ d03 d01 d10 d01 T1 Q+ d30 d01 Q+ Q>4 d14 d01 d00 d01 "
+       "d14 d14 d41 d43 d30 d14 x1[0,0,0,0,1] d00",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
