@@ -2047,9 +2047,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "P>0 d23 d20 x2[0,0,0,0,0] d31",
        0, false},
       // P moves n4 -> n3, Q n3 -> n2 -> n1; n2 is lost with Q's 2, sent
-      // straight to P. P goes on with Q's new self, which sends from 3: the
-      // dead proxy on n3 sends no more, and nor, once it says so, does P's
-      // proxy on n4.
+      // straight to P. Q's new self sends from 3, but 1 came to P from n4,
+      // not n2: P ends rather than wait on the dead proxy on n3 or on n4.
       {"a port gone on with a dead proxy's new self, the gap in front of it lost",
        "n5 p4 q3 P>3 d43 T0 P* d34 d43 d33 Qr Q+ Q>2 d32 d33 d32 T1 Q+ d24 d34 Q>1 d43 d21 d12 "
        "d21 x2[0,0,0,0,0]",
