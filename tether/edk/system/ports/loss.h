@@ -197,6 +197,10 @@ class Node;
 //   route starting at or before that number follows (they sent only what
 //   came); with none of them left to send, the pipe ends rather than wait,
 //   when its answer comes or a loss takes a route.
+// - A receiving port re-pointed while a route of its is lost, whose gap
+//   the new self's first number leaves to lost routes and this node alone,
+//   ends after what came when no port here points at it: this node sends
+//   it nothing more.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.

@@ -1019,6 +1019,8 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
            adopt ? 0 : event.proxy_to_first_sequence_num);
   UpdatePortsByNode(port_name, port);
+  out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
+                   !port->peer_closed && !limited_to_basic_forms_;
   out->peer_lost = !limited_to_basic_forms_ &&
                    (HasLostRoute(port, event.proxy_to_node_name) ||
                     IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
@@ -1291,8 +1293,37 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     base::AutoLock ports_lock(ports_lock_);
     AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at);
   }
-  if (out->peer_lost)
+  if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
+  } else if (out->check_gap) {
+    EndRepointedAtGap(port_ref);
+  }
+}
+
+void Node::EndRepointedAtGap(const PortRef& port_ref) {
+  // The new self's first number may leave in front of the gap only lost
+  // routes and this node, which sends nothing more unless a port here
+  // points at the port.
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    if (LocalPeers_Locked().count(port_ref.name()) > 0)
+      return;
+  }
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable;
+  {
+    Port* port = port_ref.port();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving || port->peer_closed || !MayMissMessages(port) ||
+        !GapCanBeFilled(port, name_, true) || GapCanBeFilled(port, name_, false)) {
+      return;
+    }
+    EndAfterInSequence(port, &ended, &unreadable);
+  }
+  for (const ScopedMessage& message : unreadable)
+    ClosePortsNamed(this, message->ports(), message->num_ports());
+  TellPipesEnded(ended);
+  delegate_->PortStatusChanged(port_ref);
 }
 
 int Node::OnObserveProxyAck(const PortName& port_name,

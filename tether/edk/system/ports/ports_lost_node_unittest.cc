@@ -2169,6 +2169,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q0 P>0 d30 Q* T0 P+ Q>1 P+ d03 d01 d10 d01 T1 Q+ d30 d01 Q+ Q>4 d14 d01 d00 d01 "
        "d14 d14 d41 d43 d30 d14 x1[0,0,0,0,1] d00",
        0, false},
+      // Q moves n3 -> n2 and P n1 -> n2 -> n0, sending 1 to Q's proxy on n3;
+      // n3 and n1 are lost, and Q, re-pointed at P from 2, waits for 1.
+      {"a port re-pointed past a gap only a lost proxy could fill",
+       "n4 p1 q3 Q>2 d32 d23 d32 P>2 d12 T1 P>0 d20 T2 d21 d21 P+ d12 d20 d12 d20 x3[0,0,0,0] "
+       "x1[0,0,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
