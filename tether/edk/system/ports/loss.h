@@ -176,6 +176,9 @@ class Node;
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, or is answered there, which may never reach
 //   the port's new self: its closing went to that proxy.
+//   That closing is one a loss made: the self, a proxy that may itself
+//   have ended the pipe in front of a gap, goes at it, and whoever sends to
+//   it hears of the end only when it is announced dead.
 //   The proxy such a port leaves when it moves on after its pipe ended
 //   with its peer's loss is announced dead when it goes: the closing went
 //   with the peer, and whoever still points at the proxy may hear of the

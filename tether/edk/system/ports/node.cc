@@ -938,14 +938,12 @@ int Node::OnObserveProxy(const PortName& port_name,
     }
     // Its pipe ended with a loss before it moved on: the event may never
     // reach its new self, so the lost proxy's new self hears of the end
-    // here.
+    // here, marked as one a loss made: a proxy itself, it goes on it, and
+    // whoever sends to it hears of the end only if it is announced dead.
     if (proxy_lost && port->state != Port::kReceiving && port->peer_closed &&
         PipeEndedByLoss(port)) {
-      ObserveClosureEventData closure;
-      closure.last_sequence_num = port->next_sequence_num_to_send - 1;
-      delegate_->ForwardMessage(
-          event.proxy_to_node_name,
-          NewInternalMessage(event.proxy_to_port_name, EventType::kObserveClosure, closure));
+      ForwardObserveClosure(event.proxy_to_node_name, event.proxy_to_port_name,
+                            port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss);
     }
   }
   FinishObserveProxy(port_ref, port_name, event, source, &out);

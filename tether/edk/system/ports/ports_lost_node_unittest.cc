@@ -2169,6 +2169,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q0 P>0 d30 Q* T0 P+ Q>1 P+ d03 d01 d10 d01 T1 Q+ d30 d01 Q+ Q>4 d14 d01 d00 d01 "
        "d14 d14 d41 d43 d30 d14 x1[0,0,0,0,1] d00",
        0, false},
+      // Q moves n2 -> n0 -> n3 -> n2 and P n1 -> n2 -> n4; n1 is lost, then
+      // n2 with P's 1 and Q: the proxy on n0 ends the pipe at its gap, and
+      // n3, where P's re-pointing vanished, tells it the end again.
+      {"a proxy that ended its pipe at a gap told the end again by its new self",
+       "n5 p1 q2 Q>0 d20 d02 d20 T0 Q>3 d01 P>2 d03 T1 d12 d12 T2 Q>2 x1[0,0,0,0,0] d13 P+ P>4 "
+       "x2[1,0,0,1,1] d20 d24 d24 d40 d20 d03 d03",
+       0, false},
       // Q moves n3 -> n2 and P n1 -> n2 -> n0, sending 1 to Q's proxy on n3;
       // n3 and n1 are lost, and Q, re-pointed at P from 2, waits for 1.
       {"a port re-pointed past a gap only a lost proxy could fill",
