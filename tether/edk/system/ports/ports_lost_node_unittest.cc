@@ -2182,6 +2182,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 Q>2 d32 d23 d32 P>2 d12 T1 P>0 d20 T2 d21 d21 P+ d12 d20 d12 d20 x3[0,0,0,0] "
        "x1[0,0,0,0]",
        0, false},
+      // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
+      // lost, and P waits, never told, for Q's 1.
+      {"both ends moved onto one node, the nodes they left lost",
+       "n4 p3 q2 P>0 Q>1 d21 T1 d30 T0 d03 Q>0 d10 d30 d02 T2 Q+ P+ d12 P+ d21 d10 d02 d21 "
+       "x3[0,0,0,0] d30 d02 d10 d21 d21 x2[0,0,0,0]",
+       0, true},
+      // Still open. P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P
+      // sends; n1 is lost, and Q waits, never told, for what P sent.
+      {"a port moved back to its first node, the node between lost",
+       "n5 p4 q3 P>1 d41 Q>4 d14 d34 T1 T0 d43 d41 d34 P+ Q>2 d13 P+ d42 d34 P+ d44 d24 d41 d42 "
+       "d42 P>4 d14 d21 d14 d41 d14 x1[0,0,0,0,0]",
+       0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
