@@ -124,6 +124,14 @@ bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
   return false;
 }
 
+bool HasRoute(const Port* port, const NodeName& node) {
+  for (const Port::Route& route : port->history().routes) {
+    if (route.node == node)
+      return true;
+  }
+  return false;
+}
+
 bool HasLostRoute(const Port* port, const NodeName& node) {
   for (const Port::Route& route : port->history().routes) {
     if (route.lost && route.node == node)
@@ -1082,12 +1090,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // The dead proxy's node sent this port all the proxy carried.
         SpendLatestRouteOn(port, node_name);
         // Owed from a node no event named: its loss must find this port.
-        if (owed && std::none_of(port->history().routes.begin(), port->history().routes.end(),
-                                 [&owed_from](const Port::Route& route) {
-                                   return route.node == owed_from;
-                                 })) {
+        if (owed && !HasRoute(port, owed_from))
           AddRoute(port, owed_from, kInvalidNodeName, false);
-        }
         AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
         UpdatePortsByNode(entry.first, port);
         port->mutable_history().adoptable_node_name = kInvalidNodeName;

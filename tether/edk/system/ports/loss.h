@@ -380,6 +380,7 @@ bool SpendForwarder(Port* port, const NodeName& node);
 // |node| sent nothing from |number| on. False when |node| is no route.
 bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
+bool HasRoute(const Port* port, const NodeName& node);
 bool HasLostRoute(const Port* port, const NodeName& node);
 
 // Whether a proxy told its last number still misses messages in front of

@@ -673,8 +673,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         // lost before its answer comes.
         if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
             from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
-            std::none_of(port->history().routes.begin(), port->history().routes.end(),
-                         [&from](const Port::Route& route) { return route.node == from; })) {
+            !HasRoute(port.get(), from)) {
           AddRoute(port.get(), from, kInvalidNodeName, IsLost(from));
           UpdatePortsByNode(port_name, port.get());
         }
@@ -1139,9 +1138,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       UpdatePortsByNode(port_name, port);
     }
     if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-        from != name_ && !limited_to_basic_forms_ &&
-        std::none_of(port->history().routes.begin(), port->history().routes.end(),
-                     [&from](const Port::Route& route) { return route.node == from; })) {
+        from != name_ && !limited_to_basic_forms_ && !HasRoute(port, from)) {
       // Passed on by a port that points at this proxy: as for a message, its
       // node is a route, though the messages it sent may all have been lost.
       AddRoute(port, from, kInvalidNodeName, IsLost(from));
