@@ -124,26 +124,6 @@ std::string Describe(const Message& message) {
   return text.str();
 }
 
-// Whether a node limited to the basic forms reads |message|.
-bool IsBasicForm(const Message& message) {
-  const EventType type = GetEventHeader(message)->type;
-  if (type == EventType::kObserveProxy)
-    return message.num_header_bytes() == kBasicObserveProxySize;
-  if (type == EventType::kObserveClosure)
-    return message.num_header_bytes() == sizeof(EventHeader) + sizeof(ObserveClosureEventData);
-  return static_cast<uint32_t>(type) <= static_cast<uint32_t>(EventType::kMergePort);
-}
-
-// Whether |message| passes the checks a node makes of what comes from
-// another: one that fails them drops its sender.
-bool ParsesOnTheWire(const Message& message) {
-  size_t header, payload, ports;
-  return Message::Parse(message.header_bytes(),
-                        message.num_header_bytes() + message.num_ports_bytes() +
-                            message.num_payload_bytes(),
-                        &header, &payload, &ports);
-}
-
 class ModelNetwork;
 
 class ModelNode : public TestNodeDelegate {
@@ -324,7 +304,7 @@ class ModelNetwork {
         Note(prefix + Describe(*item.message));
         if (GetEventHeader(*item.message)->type == EventType::kUser)
           where_[PayloadText(*item.message)] = to;
-        if (basic(to) && from != to && !IsBasicForm(*item.message)) {
+        if (basic(to) && from != to && !IsBasicEvent(*item.message)) {
           ++extended_to_basic_;
           Note("  ^ not a basic form: a node limited to them drops its sender");
           WentWithLostNode(*item.message);

@@ -71,7 +71,17 @@ bool IsBasicEvent(const Message& event) {
   const EventType type = GetEventHeader(event)->type;
   if (type == EventType::kObserveProxy)
     return event.num_header_bytes() == sizeof(EventHeader) + kShortObserveProxyEventDataSize;
+  if (type == EventType::kObserveClosure)
+    return event.num_header_bytes() == sizeof(EventHeader) + sizeof(ObserveClosureEventData);
   return static_cast<uint32_t>(type) <= static_cast<uint32_t>(EventType::kMergePort);
+}
+
+bool ParsesOnTheWire(const Message& event) {
+  size_t header, payload, ports;
+  return Message::Parse(event.header_bytes(),
+                        event.num_header_bytes() + event.num_ports_bytes() +
+                            event.num_payload_bytes(),
+                        &header, &payload, &ports);
 }
 
 }  // namespace ports

@@ -98,8 +98,11 @@ class TestNodeDelegate : public NodeDelegate {
 };
 
 // Whether a node that reads only the basic event forms (types up to
-// MergePort, the short ObserveProxy) reads |event|.
+// MergePort, the short ObserveProxy and ObserveClosure) reads |event|.
 bool IsBasicEvent(const Message& event);
+// Whether |event| passes the checks a node makes of what comes from
+// another: one that fails them drops its sender.
+bool ParsesOnTheWire(const Message& event);
 
 }  // namespace ports
 }  // namespace edk

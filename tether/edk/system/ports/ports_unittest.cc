@@ -1465,12 +1465,7 @@ class ChannelNetwork {
       EXPECT_TRUE(IsBasicEvent(*message)) << "to " << to << " from " << from;
     }
     // A peer's node that cannot parse it drops this one.
-    size_t header, payload, ports;
-    EXPECT_TRUE(from == to ||
-                Message::Parse(message->header_bytes(),
-                               message->num_header_bytes() + message->num_ports_bytes() +
-                                   message->num_payload_bytes(),
-                               &header, &payload, &ports))
+    EXPECT_TRUE(from == to || ParsesOnTheWire(*message))
         << "to " << to << " from " << from << ": event "
         << static_cast<int>(GetEventHeader(*message)->type);
     if (!IsLost(from) && !IsLost(to))
