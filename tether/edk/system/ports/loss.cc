@@ -109,6 +109,14 @@ bool SpendForwarder(Port* port, const NodeName& node) {
   return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
+void SpendEarlierRoutesAt(Port* port, const NodeName& node) {
+  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  for (size_t i = 0; i + 1 < routes.size(); ++i) {
+    if (routes[i].node == node && !routes[i].forwarder)
+      routes[i].spent = true;
+  }
+}
+
 bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
   const std::vector<Port::Route>& routes = port->history().routes;
   // A source that is no route yet may come after every route there is.

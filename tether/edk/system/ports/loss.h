@@ -204,6 +204,10 @@ class Node;
 //   the new self's first number leaves to lost routes and this node alone,
 //   ends after what came when no port here points at it: this node sends
 //   it nothing more.
+// - A port re-pointed by an event straight from the new self's node takes
+//   its earlier routes there, but forwarders, as sending nothing more: the
+//   event came behind all that node sent it before, and the self sends
+//   from its first number on.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.
@@ -375,6 +379,10 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
+
+// Marks |port|'s routes at |node| before its latest, but forwarders, as
+// sending nothing more.
+void SpendEarlierRoutesAt(Port* port, const NodeName& node);
 
 // Whether a route after the last at |node| starts at or before |number|:
 // |node| sent nothing from |number| on. False when |node| is no route.

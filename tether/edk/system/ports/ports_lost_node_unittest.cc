@@ -2162,6 +2162,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 Q>2 d32 d23 d32 P>2 d12 T1 P>0 d20 T2 d21 d21 P+ d12 d20 d12 d20 x3[0,0,0,0] "
        "x1[0,0,0,0]",
        0, false},
+      // P and Q move n1 -> n3; Q sends 1 there to P's proxy on n1, moves on
+      // to n2, sends 2 to that proxy too and comes back to n3; n2 is lost
+      // with 2. Re-pointed at Q's self on n3 straight from there, P must not
+      // wait for 2 from Q's first self on n3, which sent only to the proxy.
+      {"both ends on one node, the peer back from a node lost with what it sent",
+       "n4 p1 q1 Q>3 P>3 d13 d31 d13 d31 T0 d13 d31 d13 d13 d31 Q+ Q>2 d13 d31 d31 d32 T2 d23 "
+       "Q* d32 d32 Q>3 d23 d23 d32 x2[0,0,0,1]",
+       1, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
