@@ -79,7 +79,9 @@ class Node;
 //   names itself so after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
-//   through the peer it had then, which may be lost.
+//   through the peer it had then, which may be lost. So does a port for
+//   the proxy it left, passing on that one's event: what it sent its
+//   earlier peers came by none of that proxy's node.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once; so does one whose peer this node told
 //   the far end is gone (LostProxyAck): that proxy goes as a dead one
@@ -201,9 +203,9 @@ class Node;
 //   came); with none of them left to send, the pipe ends rather than wait,
 //   when its answer comes or a loss takes a route.
 // - A receiving port re-pointed while a route of its is lost, whose gap
-//   the new self's first number leaves to lost routes and this node alone,
-//   ends after what came when no port here points at it: this node sends
-//   it nothing more.
+//   the new self's first number leaves to lost routes alone, ends after
+//   what came; so it does when it leaves it to those and this node, if no
+//   port here points at it: this node sends it nothing more.
 // - A port re-pointed by an event straight from the new self's node takes
 //   its earlier routes there, but forwarders, as sending nothing more: the
 //   event came behind all that node sent it before, and the self sends

@@ -1177,6 +1177,16 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
   }
+  // So for the event of the proxy it left, its earlier self: what it sent
+  // its earlier peers went through them, not from that self's node.
+  if (port->state == Port::kReceiving && passed.proxy_to_first_sequence_num != 0 &&
+      event.proxy_to_node_name == port->history().referring_node_name &&
+      event.proxy_to_port_name == port->history().referring_port_name &&
+      !port->history().previous_peers.empty()) {
+    passed.proxy_to_first_sequence_num =
+        std::max(passed.proxy_to_first_sequence_num,
+                 port->history().previous_peers.back().last_sequence_num + 1);
+  }
   if (proxy_lost && port->state == Port::kReceiving)
     passed.flags |= kObserveProxyFlagPassedAnEnd;
   // Its own end, ended already: the closing it sent may have gone with the
@@ -1304,9 +1314,21 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
 
 void Node::EndRepointedAtGap(const PortRef& port_ref) {
   // The new self's first number may leave in front of the gap only lost
-  // routes and this node, which sends nothing more unless a port here
-  // points at the port.
+  // routes, or those and this node, which sends nothing more unless a port
+  // here points at the port.
+  Port* port = port_ref.port();
+  auto gap_left_to_lost = [&]() {
+    return port->state == Port::kReceiving && !port->peer_closed && MayMissMessages(port) &&
+           !GapCanBeFilled(port, name_, false);
+  };
+  bool this_node_fills;
   {
+    base::AutoLock lock(port->lock);
+    if (!gap_left_to_lost())
+      return;
+    this_node_fills = GapCanBeFilled(port, name_, true);
+  }
+  if (this_node_fills) {
     base::AutoLock ports_lock(ports_lock_);
     if (LocalPeers_Locked().count(port_ref.name()) > 0)
       return;
@@ -1314,12 +1336,9 @@ void Node::EndRepointedAtGap(const PortRef& port_ref) {
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable;
   {
-    Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
-    if (port->state != Port::kReceiving || port->peer_closed || !MayMissMessages(port) ||
-        !GapCanBeFilled(port, name_, true) || GapCanBeFilled(port, name_, false)) {
+    if (!gap_left_to_lost() || (!this_node_fills && GapCanBeFilled(port, name_, true)))
       return;
-    }
     EndAfterInSequence(port, &ended, &unreadable);
   }
   for (const ScopedMessage& message : unreadable)

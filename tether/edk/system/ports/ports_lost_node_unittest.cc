@@ -2170,12 +2170,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q1 Q>3 P>3 d13 d31 d13 d31 T0 d13 d31 d13 d13 d31 Q+ Q>2 d13 d31 d31 d32 T2 d23 "
        "Q* d32 d32 Q>3 d23 d23 d32 x2[0,0,0,1]",
        1, false},
-      // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
-      // lost, and P waits, never told, for Q's 1.
+      // P moves n3 -> n0, Q n2 -> n1 -> n0; Q sends 1 to P's proxy on n3,
+      // then passes on the event of the proxy it left on n1; n3 and then n2
+      // are lost. P must not wait for 1 from n1: Q sent it from n0 to n3.
       {"both ends moved onto one node, the nodes they left lost",
        "n4 p3 q2 P>0 Q>1 d21 T1 d30 T0 d03 Q>0 d10 d30 d02 T2 Q+ P+ d12 P+ d21 d10 d02 d21 "
        "x3[0,0,0,0] d30 d02 d10 d21 d21 x2[0,0,0,0]",
-       0, true},
+       0, false},
       // Still open. P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P
       // sends; n1 is lost, and Q waits, never told, for what P sent.
       {"a port moved back to its first node, the node between lost",
