@@ -98,7 +98,9 @@ class Node;
 //   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
 //   before it passes an end, and that end never takes the self up. Nor
 //   does a port keep, in place of the self such an event named, the self
-//   that one replaced: its event, come later, is older. One
+//   that one replaced: its event, come later, is older; nor a self it was
+//   re-pointed past already, which has moved on since it sent its event.
+//   One
 //   whose pipe ended already tells the peer again: its closing may have
 //   gone with that node; so does, for one that moved on, its own end the
 //   event reaches first. An event that finds a port of the cycle gone is

@@ -1107,9 +1107,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // Never one that the self kept replaced: it moved on, its event late.
   const bool replaced = port->history().adoptable_node_name != kInvalidNodeName &&
                         port->history().adoptable_proxy_port_name == event.proxy_to_port_name;
+  // Nor one this port was re-pointed past: it moved on, its event older
+  // than the port's peer.
+  const bool passed_by =
+      FindPreviousPeer(port, event.proxy_to_node_name, event.proxy_to_port_name) != nullptr;
   if (((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
        (from_new_self && !keeps_lost)) &&
-      !replaced) {
+      !replaced && !passed_by) {
     Port::History& history = port->mutable_history();
     history.adoptable_goes_on = from_new_self;
     history.adoptable_node_name = event.proxy_to_node_name;

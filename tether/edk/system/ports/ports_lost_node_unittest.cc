@@ -2177,6 +2177,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q2 P>0 Q>1 d21 T1 d30 T0 d03 Q>0 d10 d30 d02 T2 Q+ P+ d12 P+ d21 d10 d02 d21 "
        "x3[0,0,0,0] d30 d02 d10 d21 d21 x2[0,0,0,0]",
        0, false},
+      // The pipe on n2; Q and P move to n1, and n2 is lost; Q moves on to
+      // n0, and P, re-pointed at it there, sends it a port; Q moves on to n3,
+      // lost with Q. The event Q sent from n1 for its proxy on n2, come to P
+      // after that, must not make P go on with Q's proxy on n1 once the one
+      // on n0 is announced dead.
+      {"a lost proxy's new self moved on, its event late at its peer",
+       "n4 p2 q2 Q>1 d21 d12 d21 T0 d12 P>1 d21 d12 T1 d21 d11 x2[0,0,0,0] d21 Q>0 d10 d01 T2 "
+       "d10 d01 P* d11 d10 Q>3 x3[0,0,0,0]",
+       0, false},
       // Still open. P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P
       // sends; n1 is lost, and Q waits, never told, for what P sent.
       {"a port moved back to its first node, the node between lost",
