@@ -190,7 +190,9 @@ class Node;
 //   re-points nobody at a loss; a proxy on such a node may forward past
 //   the end it was told). A port here pointing at it ends then too: the
 //   broker hears nothing of its own broadcast.
-// - A gap that only lost routes could fill ends the pipe there, and the
+// - A gap that only lost routes could fill ends the pipe there, checked
+//   as each message comes whether a later one is parked or a route starts
+//   past it (nothing need come behind the gap to show it), and the
 //   live peer is told, and so is a new self of the other side that named
 //   itself to a receiving port straight: it may point at that port past
 //   its peer (so too when a closing a loss made reaches that port: passed

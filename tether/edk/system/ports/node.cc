@@ -693,7 +693,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
             return rv;
           MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name,
                                   &endings_now().unreadable_messages);
-        } else if (has_gap && port->has_lost_route &&
+        } else if (port->has_lost_route && MayMissMessages(port.get()) &&
                    !GapCanBeFilled(port.get(), name_, true)) {
           // The pipe ends in front of the gap, as if the peer had closed.
           const uint64_t last = port->message_queue.GetLastInSequenceNum();

@@ -2192,11 +2192,18 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>1 d41 Q>4 d14 d34 T1 T0 d43 d41 d34 P+ Q>2 d13 P+ d42 d34 P+ d44 d24 d41 d42 "
        "d42 P>4 d14 d21 d14 d41 d14 x1[0,0,0,0,0]",
        0, true},
-      // Still open. Q moves n1 -> n2 -> n0 while both send ports; n2 is
-      // lost, and P waits, never told, for Q's 3.
+      // Q moves n1 -> n2 -> n0 while both send ports; n2 is lost with Q's
+      // 3. P, whose route from n0 starts at 4, must end once 2 has come.
       {"a port carried both ways, the peer's middle node lost",
-       "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 0,
-       true},
+       "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 2,
+       false},
+      // The pipe on n4; Q moves n4 -> n3 -> n2 -> n0, sending 1 from n3 and
+      // 2 from n2; n2 is lost with 2, and P hears of it before 1 comes.
+      // Once 1 has come, with nothing parked, only n2 could send 2.
+      {"a message come after the loss, the next only a lost node could send",
+       "n5 p4 q4 Q>3 d43 d34 d43 T0 Q+ Q>2 d32 d23 d34 d32 T1 Q+ d24 Q>0 d20 x2[0,0,0,0,0] d20 "
+       "d04 d24",
+       1, false},
       // Still open. P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost,
       // and Q waits, never told, for P's 2.
       {"ends swapping nodes, the middle one lost",
