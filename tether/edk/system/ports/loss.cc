@@ -369,24 +369,33 @@ void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
 int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& event) {
   const NodeName& lost = event.proxy_to_node_name;
   std::vector<ObserveProxyToSend> again;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable_messages;
+  bool remove = false;
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
-    if (port->state != Port::kProxying || port->remove_proxy_on_last_message ||
-        lost == kInvalidNodeName || lost == name_ || event.proxy_node_name != name_ ||
-        event.proxy_port_name != port_ref.name()) {
+    if (port->state != Port::kProxying || lost == kInvalidNodeName || lost == name_ ||
+        event.proxy_node_name != name_ || event.proxy_port_name != port_ref.name() ||
+        (port->remove_proxy_on_last_message && !WaitsForMore(port))) {
       return OK;
     }
     AddRoute(port, lost, kInvalidNodeName, IsLost(lost));
     UpdatePortsByNode(port_ref.name(), port);
-    // Known lost here already, all it sent this node has come; the loss
-    // itself asks again otherwise.
-    if (IsLost(lost) && port->peer_node_name != lost &&
-        port->history().referring_node_name != lost &&
-        PeerReadsExtendedEvents(port->peer_node_name)) {
+    // Answered already, it still waits for what its sender may have sent
+    // by that node: known lost, that may have been all it waited on.
+    if (port->remove_proxy_on_last_message) {
+      if (IsLost(lost))
+        remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+    } else if (IsLost(lost) && port->peer_node_name != lost &&
+               port->history().referring_node_name != lost &&
+               PeerReadsExtendedEvents(port->peer_node_name)) {
+      // Known lost here already, all it sent this node has come; the loss
+      // itself asks again otherwise.
       again.push_back(RetryOf(LockedPort(port), port_ref.name()));
     }
   }
+  FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardObserveProxies(again);
   return OK;
 }

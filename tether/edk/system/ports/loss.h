@@ -161,7 +161,10 @@ class Node;
 //   proxy, still waiting for its answer, which may have gone there, takes
 //   the node as a route and asks again once it knows of the loss itself,
 //   as what the node sent it before may still come. Its sender may be
-//   somewhere it never heard of.
+//   somewhere it never heard of. One answered already that still waits
+//   for messages takes the node as a route too, and ends in front of its
+//   gap when only lost routes could fill it: its sender may have sent
+//   them by that node.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

@@ -2186,6 +2186,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p2 q2 Q>1 d21 d12 d21 T0 d12 P>1 d21 d12 T1 d21 d11 x2[0,0,0,0] d21 Q>0 d10 d01 T2 "
        "d10 d01 P* d11 d10 Q>3 x3[0,0,0,0]",
        0, false},
+      // P moves n3 -> n2 and Q n0 -> n4 -> n0, sending 1 from n0 and 2
+      // from n4 to P's proxy on n3; n4 is lost with 2. The proxy, answered
+      // that 2 is the last, learns only from n0, which passed its event on
+      // to n4, that 2 may have gone there: it must end the pipe at its gap.
+      {"a proxy answered already, told where its answer went",
+       "n5 p3 q0 P>2 d32 Q* d23 d03 d30 d03 Q>4 d32 d04 T1 d20 Q* Q>0 d04 d32 d32 d40 d23 d40 "
+       "d40 d04 d40 d32 d04 d02 x4[1,0,0,0,0]",
+       1, false},
       // Still open. P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P
       // sends; n1 is lost, and Q waits, never told, for what P sent.
       {"a port moved back to its first node, the node between lost",
