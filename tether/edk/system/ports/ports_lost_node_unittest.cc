@@ -2162,6 +2162,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 Q>2 d32 d23 d32 P>2 d12 T1 P>0 d20 T2 d21 d21 P+ d12 d20 d12 d20 x3[0,0,0,0] "
        "x1[0,0,0,0]",
        0, false},
+      // P moves n1 -> n0 -> n1; Q on n2, re-pointed at P's self on n1,
+      // sends 2 there straight and moves to n0; n2 is lost with 2. Q's new
+      // self re-points P from 3 on, and P's proxy on n0, answered, goes as
+      // it forwards 1: P must hear so, or it waits on that proxy for 2.
+      {"a proxy of an earlier self going as it forwards its last, the gap lost",
+       "n3 p1 q2 P>0 Q+ d10 T0 d01 P>1 d01 d10 d10 d01 d01 d12 d12 Q+ Q>0 d20 d20 x2[0,2,0]", 1,
+       false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
