@@ -168,7 +168,8 @@ class Node;
 //   through it, as above, whether the loss came before or after. A port
 //   counts such a proxy at any gap, since a peer's later self may still
 //   send to the earlier one; re-pointed past the gap by a lost node's
-//   port, it would wait on the proxy for ever.
+//   port, it would wait on the proxy for ever. Only the proxy knows how
+//   much it forwards, and it may go before any loss is seen.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may

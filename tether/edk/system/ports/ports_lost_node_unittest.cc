@@ -2169,6 +2169,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a proxy of an earlier self going as it forwards its last, the gap lost",
        "n3 p1 q2 P>0 Q+ d10 T0 d01 P>1 d01 d10 d10 d01 d01 d12 d12 Q+ Q>0 d20 d20 x2[0,2,0]", 1,
        false},
+      // The same with the proxy on n0 gone before any node hears of the
+      // loss: it cannot leave telling P to a loss it has seen.
+      {"a proxy of an earlier self gone as it forwards its last, no loss yet",
+       "n3 p1 q2 P>0 Q+ d10 T0 d01 P>1 d01 d10 d10 d01 d01 d12 d12 Q+ Q>0 d20 d20 d21 d21 d10 d10 "
+       "d01 x2[0,0,0] d20 d01 d01",
+       1, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
