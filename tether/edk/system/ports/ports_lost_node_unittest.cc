@@ -2175,6 +2175,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q2 P>0 Q+ d10 T0 d01 P>1 d01 d10 d10 d01 d01 d12 d12 Q+ Q>0 d20 d20 d21 d21 d10 d10 "
        "d01 x2[0,0,0] d20 d01 d01",
        1, false},
+      // Q moves n0 -> n2 -> n1 and P n2 -> n0; n2 is lost, and P, still
+      // pointing at Q's proxy on n0, sends 1, which that proxy forwards to
+      // the lost one. Q's new self asks P's side what went through the lost
+      // proxy; P passes the event to that proxy, which must answer 1.
+      {"a proxy an end passes a lost proxy's event to, forwarding to that one",
+       "n3 p2 q0 Q>2 d02 P>0 d20 T0 d02 d20 Q+ T1 d02 d22 d20 Q>1 d21 d20 d12 d00 d21 d12 d02 d21 "
+       "x2[3,0,0] P+ d21",
+       1, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
