@@ -96,10 +96,7 @@ class Node;
 //   first number, at the new self or where the other end passed the event
 //   on (kObserveProxyFlagPassedAnEnd); there, sending to another, it never
 //   re-points past the new self, and answers that nothing more comes. A
-//   proxy an end passes it to that forwards to the lost proxy answers with
-//   the last it took, all of which it forwarded there: dropped, the new
-//   self would wait for an answer from nobody. A new self that has moved
-//   on marks its event so
+//   new self that has moved on marks its event so
 //   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
 //   before it passes an end, and that end never takes the self up. Nor
 //   does a port keep, in place of the self such an event named, the self

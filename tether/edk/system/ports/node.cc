@@ -871,13 +871,7 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       case ObserveProxyStep::kLostProxyOnItsWay:
         // No proxy is left to start again; this port's own move re-points
-        // its peer past it. A proxy the other end passed it to forwarded
-        // to the lost one all it took: the new self hears how much.
-        if (port->state == Port::kProxying && (event.flags & kObserveProxyFlagPassedAnEnd)) {
-          ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                              port->message_queue.next_sequence_num() - 1);
-          break;
-        }
+        // its peer past it.
         DVLOG(2) << "Dropping ObserveProxy for a lost proxy at a port on its way";
         break;
       case ObserveProxyStep::kDelayAck: {

@@ -2178,8 +2178,9 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // Q moves n0 -> n2 -> n1 and P n2 -> n0; n2 is lost, and P, still
       // pointing at Q's proxy on n0, sends 1, which that proxy forwards to
       // the lost one. Q's new self asks P's side what went through the lost
-      // proxy; P passes the event to that proxy, which must answer 1.
-      {"a proxy an end passes a lost proxy's event to, forwarding to that one",
+      // proxy; P passes the event to that proxy, is re-pointed past it and
+      // the lost one at the new self, and must answer 1.
+      {"an end passes a lost proxy's event to a proxy forwarding to that one",
        "n3 p2 q0 Q>2 d02 P>0 d20 T0 d02 d20 Q+ T1 d02 d22 d20 Q>1 d21 d20 d12 d00 d21 d12 d02 d21 "
        "x2[3,0,0] P+ d21",
        1, false},
