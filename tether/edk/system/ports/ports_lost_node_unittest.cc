@@ -2162,6 +2162,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 Q>2 d32 d23 d32 P>2 d12 T1 P>0 d20 T2 d21 d21 P+ d12 d20 d12 d20 x3[0,0,0,0] "
        "x1[0,0,0,0]",
        0, false},
+      // P moves n0 -> n1 -> n4 and Q n2 -> n1 after sending 1-7; n2 is lost
+      // with 7. P's proxy on n1 goes as it forwards 1, and P, re-pointed at
+      // Q's new self from 8, must not wait on it for 7.
+      {"a port re-pointed at a lost proxy's new self, its own proxy gone at its last",
+       "n5 p0 q2 P>1 d01 T0 d10 d01 P>4 d14 T1 d41 P* d14 Q* d12 d42 d42 d21 Q+ Q+ Q+ Q+ d20 Qr "
+       "Q* Q* Q>1 d21 x2[1,0,0,0,6]",
+       6, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
