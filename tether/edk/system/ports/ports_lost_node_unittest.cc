@@ -2169,6 +2169,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q2 P>1 d01 T0 d10 d01 P>4 d14 T1 d41 P* d14 Q* d12 d42 d42 d21 Q+ Q+ Q+ Q+ d20 Qr "
        "Q* Q* Q>1 d21 x2[1,0,0,0,6]",
        6, false},
+      // P moves n2 -> n0 and Q n1 -> n3 -> n0; Q sends 1-2 from n3 through
+      // P's proxy on n2, is re-pointed at P and moves on; n2 is lost with 2,
+      // then n1. Q's self on n3 passes on the event naming it after it moved:
+      // P had nothing straight from n3 before 3.
+      {"a new self that moved on passing on the event naming it, the proxy it sent to lost",
+       "n5 p2 q1 P>0 d20 d02 T0 d20 Q>3 d01 d13 P* T1 d31 Q* d01 d32 d20 Q+ x2[0,0,0,0,0] d20 "
+       "d03 x1[0,0,0,4,0] d14 d13 d23 Q>0 d30 d30 d03 d24",
+       1, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
