@@ -165,14 +165,10 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
-// - A proxy that has forwarded all it will tells the port it forwarded to
-//   so, behind what it forwarded (the ObserveProxy flag
-//   kObserveProxyFlagForwardedAll), whether told to go after that or as
-//   it forwards the last: that port takes nothing more through it, as
-//   above, whether the loss came before or after. A port re-pointed at a
-//   lost proxy's new self by that self's own event may wait on it at the
-//   gap in front of the self's first number, which only the lost node
-//   could fill.
+// - A proxy told to go that has forwarded all it will already tells the
+//   port it forwarded to so, behind what it forwarded (the ObserveProxy
+//   flag kObserveProxyFlagForwardedAll): that port takes nothing more
+//   through it, as above, whether the loss came before or after.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
