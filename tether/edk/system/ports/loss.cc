@@ -745,7 +745,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
     port->has_lost_route = had_lost_route;
     if (!had_lost_route)
       return OK;
-    remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+    remove = EndAtGapOnlyLostRoutesFill(port, true, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
@@ -1391,14 +1391,15 @@ void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
 }
 
 bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
+                                      bool self_can_send,
                                       std::vector<PipeEnd>* ended,
                                       std::vector<ScopedMessage>* unreadable) {
   if (port->state == Port::kReceiving) {
-    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
+    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, self_can_send))
       EndAfterInSequence(port, ended, unreadable);
     return false;
   }
-  if (!ProxyWaitsInVain(port, name_, true))
+  if (!ProxyWaitsInVain(port, name_, self_can_send))
     return false;
   ended->push_back(EndProxyInFrontOfGap(port, unreadable));
   // Re-pointed past already, it need wait no more.
@@ -1419,6 +1420,8 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 }
 
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  // This node sends it nothing more once no port here points at it.
+  const bool self_can_send = MaySendFromHere(port_ref);
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1434,7 +1437,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name))
-      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+      remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     // A proxy itself, still waiting for its own answer, asks again: that
     // answer, from the end that would have answered the other, may have
     // gone the same way.

@@ -135,13 +135,14 @@ class Node;
 //   port of the cycle gone is answered the same way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
 //   proxy does, and tells that peer the proxy sends nothing more: all it
-//   forwarded came before the event. That peer, a proxy still waiting for
-//   its own answer, asks again too: the end that answered the other may
-//   have sent its answer the same way. Its answer may only have been slow,
-//   though: a proxy told the far end is gone while messages it was to
-//   forward may still come (its answer, which says how many, not come yet)
-//   tells its peer, once it knows, that the pipe ended after what it
-//   forwarded.
+//   forwarded came before the event, and its own node sends that peer
+//   nothing more unless a port there points at it. That peer, a proxy
+//   still waiting for its own answer, asks again too: the end that
+//   answered the other may have sent its answer the same way. Its answer
+//   may only have been slow, though: a proxy told the far end is gone
+//   while messages it was to forward may still come (its answer, which
+//   says how many, not come yet) tells its peer, once it knows, that the
+//   pipe ended after what it forwarded.
 //   One that begins to ask with a route lost asks so too: the closing
 //   that would tell it of a port of the cycle gone may have vanished with
 //   that node.

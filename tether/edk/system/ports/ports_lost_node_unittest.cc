@@ -2185,6 +2185,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 P>0 d20 d02 T0 d20 Q>3 d01 d13 P* T1 d31 Q* d01 d32 d20 Q+ x2[0,0,0,0,0] d20 "
        "d03 x1[0,0,0,4,0] d14 d13 d23 Q>0 d30 d30 d03 d24",
        1, false},
+      // Q moves n2 -> n0 -> n4 and P n0 -> n1 -> n3; n1 is lost with P's 1-2,
+      // sent to Q's proxy on n2. Q's proxy on n0, told 2 is its last, hears
+      // that proxy's retry come round: no port on n0 points at it any more,
+      // and it ends the pipe rather than wait.
+      {"a proxy a retry comes round to, nobody on its node pointing at it",
+       "n5 p0 q2 Q>0 d20 T0 Q>4 d02 P>1 d01 T2 d04 d20 d10 d40 d01 P+ d04 d40 P* d01 P>3 d12 "
+       "d13 x1[0,0,0,0,0] d13 d20 d04 d30",
+       0, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
