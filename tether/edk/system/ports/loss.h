@@ -170,10 +170,15 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
-// - A proxy told to go that has forwarded all it will already tells the
-//   port it forwarded to so, behind what it forwarded (the ObserveProxy
-//   flag kObserveProxyFlagForwardedAll): that port takes nothing more
-//   through it, as above, whether the loss came before or after.
+// - A proxy told to go tells the port it forwarded to, behind the last it
+//   forwards, that it forwarded all it will (the ObserveProxy flag
+//   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
+//   told or goes as it forwards the last: that port takes nothing more
+//   through it, as above, whether the loss came before or after. A port
+//   counts such a proxy at any gap, since a peer's later self may still
+//   send to the earlier one; re-pointed past the gap by a lost node's
+//   port, it would wait on the proxy for ever. Only the proxy knows how
+//   much it forwards, and it may go before any loss is seen.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
