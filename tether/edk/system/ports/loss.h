@@ -187,9 +187,11 @@ class Node;
 //   the end it was told). A port here pointing at it ends then too: the
 //   broker hears nothing of its own broadcast.
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told, and so is a new self of the other side that named
-//   itself to a receiving port straight: it may point at that port past
-//   its peer (so too when a closing a loss made reaches that port: passed
+//   live peer is told; a receiving port asks so at the loss and again at
+//   each message it takes, parked or in sequence: what came may leave next
+//   a number only a lost route owed, in front of a route starting past it.
+//   So is a new self of the other side that named itself to a receiving
+//   port straight: it may point at that port past its peer (so too when a closing a loss made reaches that port: passed
 //   on to the peer, it never reaches that self); at a proxy, the port it
 //   forwards to is told, and the proxy stays until whoever sends to it is
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the

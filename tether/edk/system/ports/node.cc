@@ -693,9 +693,11 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
             return rv;
           MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name,
                                   &endings_now().unreadable_messages);
-        } else if (has_gap && port->has_lost_route &&
-                   !GapCanBeFilled(port.get(), name_, true)) {
-          // The pipe ends in front of the gap, as if the peer had closed.
+        } else if (port->has_lost_route && !GapCanBeFilled(port.get(), name_, true)) {
+          // The pipe ends in front of the gap, as if the peer had closed:
+          // one behind parked messages, or one this message leaves in front
+          // of a route starting past the next number, which only a lost
+          // route owed.
           const uint64_t last = port->message_queue.GetLastInSequenceNum();
           if (!port->peer_closed || port->last_sequence_num_to_receive > last)
             port->last_sequence_num_to_receive = last;

@@ -2174,11 +2174,12 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>1 d41 Q>4 d14 d34 T1 T0 d43 d41 d34 P+ Q>2 d13 P+ d42 d34 P+ d44 d24 d41 d42 "
        "d42 P>4 d14 d21 d14 d41 d14 x1[0,0,0,0,0]",
        0, true},
-      // Still open. Q moves n1 -> n2 -> n0 while both send ports; n2 is
-      // lost, and P waits, never told, for Q's 3.
+      // Q moves n1 -> n2 -> n0 while both send ports; n2 is lost with Q's
+      // 3, while Q's 2 is still on its way from n1. When 2 comes, 3 could
+      // come only from n2: P ends after 2, and Q is told.
       {"a port carried both ways, the peer's middle node lost",
        "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 0,
-       true},
+       false},
       // Still open. P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost,
       // and Q waits, never told, for P's 2.
       {"ends swapping nodes, the middle one lost",
