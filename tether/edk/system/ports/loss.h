@@ -122,9 +122,11 @@ class Node;
 //   proxy's sender may have moved on unseen, the events naming its new selves
 //   going round past this proxy's new self. So is the node an ObserveProxy
 //   passed on to it came from: the port that passed it points at the proxy, and
-//   what it sent may have gone with that node. A port here that moved on and
-//   passes such a proxy's event to its new self's node makes that node a route
-//   of the proxy: the proxy's sender is there now. So too, for any proxy's
+//   what it sent may have gone with that node. A port here that passes such a
+//   proxy's event to its peer's node makes that node a route of the proxy: the
+//   answer comes from there (the end the event re-points, a node nobody
+//   re-points the proxy at), and, when the port moved on, the proxy's sender
+//   is there now. So too, for any proxy's
 //   event, of a new self here that it names: whoever it re-points sends to that
 //   self from there, and a proxy that self leaves asks again when that node is
 //   lost. A retry that finds a

@@ -1196,10 +1196,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
-  // A local proxy's event that this port, which moved on, passes to
-  // its new self's node: the proxy's sender is there now, and so may
-  // be its answer.
-  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+  // A local proxy's event that this port passes to its peer's node: the
+  // answer comes from there (and, for a port that moved on, the proxy's
+  // sender is there now).
+  if (forwarded && !limited_to_basic_forms_ &&
       event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;

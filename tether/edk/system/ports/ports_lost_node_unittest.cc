@@ -2180,6 +2180,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port carried both ways, the peer's middle node lost",
        "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 0,
        false},
+      // Q moves n3 -> n0 -> n3 -> n0, P n1 -> n2; n2 is lost with the answer
+      // P's end sent Q's first proxy on n0, whose event Q's end there passed
+      // on: that proxy asks again and goes, rather than stay for ever.
+      {"a proxy's answer lost with the node its own end passed its event to",
+       "n4 p1 q3 P+ d13 P>2 d12 d21 Q>0 d30 T1 d12 d03 d30 Qr d23 Q>3 d03 T2 d30 d03 d31 d12 Q>0 "
+       "d30 d23 d30 d03 d30 d03 d30 d30 d03 d30 d30 d02 d02 d23 x2[0,0,0,0]",
+       0, false},
       // Still open. P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost,
       // and Q waits, never told, for P's 2.
       {"ends swapping nodes, the middle one lost",
