@@ -1128,12 +1128,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   } else {
     // For a proxy on the node this one's peer last sent from straight, from
     // a known start: that sender may have moved on, its new self sending
-    // here from there.
+    // here from there (from the same number: it sent nothing before).
     const std::vector<Port::Route>& routes = port->history().routes;
     if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
         !to_itself && !routes.empty() && !routes.back().forwarder &&
         routes.back().node == event.proxy_node_name && routes.back().first_sequence_num != 0 &&
-        event.proxy_to_first_sequence_num > routes.back().first_sequence_num &&
+        event.proxy_to_first_sequence_num >= routes.back().first_sequence_num &&
         event.proxy_to_node_name != event.proxy_node_name) {
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                event.proxy_to_first_sequence_num);

@@ -2187,6 +2187,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 P+ d13 P>2 d12 d21 Q>0 d30 T1 d12 d03 d30 Qr d23 Q>3 d03 T2 d30 d03 d31 d12 Q>0 "
        "d30 d23 d30 d03 d30 d03 d30 d30 d03 d30 d30 d02 d02 d23 x2[0,0,0,0]",
        0, false},
+      // Q moves n2 -> n0 -> n3 -> n1, P n2 -> n4 -> n2; Q sends 1 and 2 from
+      // n3, which is lost with them. P's proxy on n4 passed on the event
+      // naming Q on n3 from the number Q began at on n0: it takes n3 as a
+      // route, so when Q's answer says 2 it ends rather than wait for ever.
+      {"a proxy passing the event of a peer that sent nothing before moving on",
+       "n5 p2 q2 P>4 Q>0 d20 d24 T1 d02 d20 T0 Q>3 d02 d03 d24 d30 T2 d03 P>2 d42 d24 d32 d42 "
+       "d24 d42 d20 d42 d42 Q+ Q+ d20 d03 Q>1 d31 d13 d31 d14 d42 x3[0,0,0,0,0]",
+       0, false},
       // Still open. P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost,
       // and Q waits, never told, for P's 2.
       {"ends swapping nodes, the middle one lost",
