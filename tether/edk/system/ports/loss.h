@@ -127,8 +127,8 @@ class Node;
 //   proxy's event to its peer's node makes that node a route of the proxy: the
 //   answer comes from there (the end the event re-points, a node nobody
 //   re-points the proxy at), and, when the port moved on, the proxy's sender
-//   is there now. So too, for any proxy's
-//   event, of a new self here that it names: whoever it re-points sends to that
+//   is there now. So too, for any proxy's event, of a new self here that it
+//   names: whoever it re-points sends to that
 //   self from there, and a proxy that self leaves asks again when that node is
 //   lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
@@ -193,9 +193,10 @@ class Node;
 //   live peer is told; a receiving port asks so at the loss and again at
 //   each message it takes, parked or in sequence: what came may leave next
 //   a number only a lost route owed, in front of a route starting past it.
-//   So is a new self of the other side that named itself to a receiving
-//   port straight: it may point at that port past its peer (so too when a closing a loss made reaches that port: passed
-//   on to the peer, it never reaches that self); at a proxy, the port it
+//   A new self of the other side that named itself to a receiving port
+//   straight is told too: it may point at that port past its peer (so too
+//   when a closing a loss made reaches that port: passed on to the peer,
+//   it never reaches that self); at a proxy, the port it
 //   forwards to is told, and the proxy stays until whoever sends to it is
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
 //   loss ending it took the node what waits behind the gap came from. A
