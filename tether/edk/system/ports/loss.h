@@ -118,10 +118,11 @@ class Node;
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node. So it does when
-//   that self is on the proxy's own node, and, from a later first number,
-//   when the event names a proxy on the node of its latest route whose
-//   start it knows: its sender may be that proxy, moved on, sending here
-//   from its new self's node.
+//   that self is on the proxy's own node, and, from a first number no
+//   earlier, when the event names a proxy on the node of its latest route
+//   whose start it knows: its sender may be that proxy, moved on, sending
+//   here from its new self's node; from the same number, that node sent
+//   nothing, and the new self's is the one whose loss the proxy must see.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may
@@ -130,10 +131,12 @@ class Node;
 //   proxy's sender may have moved on unseen, the events naming its new selves
 //   going round past this proxy's new self. So is the node an ObserveProxy
 //   passed on to it came from: the port that passed it points at the proxy, and
-//   what it sent may have gone with that node. A port here that moved on and
-//   passes such a proxy's event to its new self's node makes that node a route
-//   of the proxy: the proxy's sender is there now. So too, for any proxy's
-//   event, of a new self here that it names: whoever it re-points sends to that
+//   what it sent may have gone with that node. A port here that passes such a
+//   proxy's event to its peer's node makes that node a route of the proxy: the
+//   answer comes from there (the end the event re-points, a node nobody
+//   re-points the proxy at), and, when the port moved on, the proxy's sender
+//   is there now. So too, for any proxy's event, of a new self here that it
+//   names: whoever it re-points sends to that
 //   self from there, and a proxy that self leaves asks again when that node is
 //   lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
@@ -201,10 +204,13 @@ class Node;
 //   the end it was told). A port here pointing at it ends then too: the
 //   broker hears nothing of its own broadcast.
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told, and so is a new self of the other side that named
-//   itself to a receiving port straight: it may point at that port past
-//   its peer (so too when a closing a loss made reaches that port: passed
-//   on to the peer, it never reaches that self); at a proxy, the port it
+//   live peer is told; a receiving port asks so at the loss and again at
+//   each message it takes, parked or in sequence: what came may leave next
+//   a number only a lost route owed, in front of a route starting past it.
+//   A new self of the other side that named itself to a receiving port
+//   straight is told too: it may point at that port past its peer (so too
+//   when a closing a loss made reaches that port: passed on to the peer,
+//   it never reaches that self); at a proxy, the port it
 //   forwards to is told, and the proxy stays until whoever sends to it is
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
 //   loss ending it took the node what waits behind the gap came from. A

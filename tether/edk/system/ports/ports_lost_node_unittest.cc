@@ -2237,11 +2237,27 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 P>1 d41 Q>4 d14 d34 T1 T0 d43 d41 d34 P+ Q>2 d13 P+ d42 d34 P+ d44 d24 d41 d42 "
        "d42 P>4 d14 d21 d14 d41 d14 x1[0,0,0,0,0]",
        0, false},
-      // Still open. Q moves n1 -> n2 -> n0 while both send ports; n2 is
-      // lost, and P waits, never told, for Q's 3.
+      // Q moves n1 -> n2 -> n0 while both send ports; n2 is lost with Q's
+      // 3, while Q's 2 is still on its way from n1. When 2 comes, 3 could
+      // come only from n2: P ends after 2, and Q is told.
       {"a port carried both ways, the peer's middle node lost",
        "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 0,
-       true},
+       false},
+      // Q moves n3 -> n0 -> n3 -> n0, P n1 -> n2; n2 is lost with the answer
+      // P's end sent Q's first proxy on n0, whose event Q's end there passed
+      // on: that proxy asks again and goes, rather than stay for ever.
+      {"a proxy's answer lost with the node its own end passed its event to",
+       "n4 p1 q3 P+ d13 P>2 d12 d21 Q>0 d30 T1 d12 d03 d30 Qr d23 Q>3 d03 T2 d30 d03 d31 d12 Q>0 "
+       "d30 d23 d30 d03 d30 d03 d30 d30 d03 d30 d30 d02 d02 d23 x2[0,0,0,0]",
+       0, false},
+      // Q moves n2 -> n0 -> n3 -> n1, P n2 -> n4 -> n2; Q sends 1 and 2 from
+      // n3, which is lost with them. P's proxy on n4 passed on the event
+      // naming Q on n3 from the number Q began at on n0: it takes n3 as a
+      // route, so when Q's answer says 2 it ends rather than wait for ever.
+      {"a proxy passing the event of a peer that sent nothing before moving on",
+       "n5 p2 q2 P>4 Q>0 d20 d24 T1 d02 d20 T0 Q>3 d02 d03 d24 d30 T2 d03 P>2 d42 d24 d32 d42 "
+       "d24 d42 d20 d42 d42 Q+ Q+ d20 d03 Q>1 d31 d13 d31 d14 d42 x3[0,0,0,0,0]",
+       0, false},
       // P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost with P's 2.
       // Q's flagged event passes P on its way to the proxy P still sends
       // to; then P, not knowing of the loss, is re-pointed past Q's proxy
