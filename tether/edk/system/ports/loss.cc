@@ -726,6 +726,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
+  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -738,7 +739,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
     port->has_lost_route = had_lost_route;
     if (!had_lost_route)
       return OK;
-    remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+    remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
@@ -1384,14 +1385,15 @@ void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
 }
 
 bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
+                                      bool self_can_send,
                                       std::vector<PipeEnd>* ended,
                                       std::vector<ScopedMessage>* unreadable) {
   if (port->state == Port::kReceiving) {
-    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
+    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, self_can_send))
       EndAfterInSequence(port, ended, unreadable);
     return false;
   }
-  if (!ProxyWaitsInVain(port, name_, true))
+  if (!ProxyWaitsInVain(port, name_, self_can_send))
     return false;
   ended->push_back(EndProxyInFrontOfGap(port, unreadable));
   // Re-pointed past already, it need wait no more.
@@ -1416,6 +1418,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<ObserveProxyToSend> again;
+  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1427,7 +1430,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name))
-      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+      remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     // A proxy itself, still waiting for its own answer, asks again: that
     // answer, from the end that would have answered the other, may have
     // gone the same way.

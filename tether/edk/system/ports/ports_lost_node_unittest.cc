@@ -2168,12 +2168,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q2 P>0 Q>1 d21 T1 d30 T0 d03 Q>0 d10 d30 d02 T2 Q+ P+ d12 P+ d21 d10 d02 d21 "
        "x3[0,0,0,0] d30 d02 d10 d21 d21 x2[0,0,0,0]",
        0, true},
-      // Still open. P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P
-      // sends; n1 is lost, and Q waits, never told, for what P sent.
+      // P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P sends through
+      // Q's proxy on n3; n1 is lost with 1-3. Q's proxy on n4, told its
+      // last number by P there, waits on the proxy on n3, whose retry comes
+      // round to it: with no port on n4 pointing at it, it must end the
+      // pipe rather than wait on its own node.
       {"a port moved back to its first node, the node between lost",
        "n5 p4 q3 P>1 d41 Q>4 d14 d34 T1 T0 d43 d41 d34 P+ Q>2 d13 P+ d42 d34 P+ d44 d24 d41 d42 "
        "d42 P>4 d14 d21 d14 d41 d14 x1[0,0,0,0,0]",
-       0, true},
+       0, false},
       // Still open. Q moves n1 -> n2 -> n0 while both send ports; n2 is
       // lost, and P waits, never told, for Q's 3.
       {"a port carried both ways, the peer's middle node lost",
