@@ -2162,6 +2162,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 Q>2 d32 d23 d32 P>2 d12 T1 P>0 d20 T2 d21 d21 P+ d12 d20 d12 d20 x3[0,0,0,0] "
        "x1[0,0,0,0]",
        0, false},
+      // Q moves n1 -> n2 -> n0 and P n3 -> n1; Q sends 1-2 from n2 straight
+      // to P's proxy on n3, and n2 is lost with them. The proxy, passed the
+      // event of Q's proxy on n1 naming n2 from 1, must take n2 as a route:
+      // answered 2, it cannot wait on n1, which sent it nothing.
+      {"a proxy passed its peer's event from the peer's first number, the new self lost",
+       "n5 p3 q1 Q>2 d12 T0 Q* P>1 d21 Q+ Q>0 d12 d20 d02 d20 d20 d03 d31 d03 d31 x2[0,0,0,0,0] "
+       "d31",
+       0, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
