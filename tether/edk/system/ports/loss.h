@@ -162,10 +162,13 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
-// - A proxy told to go that has forwarded all it will already tells the
-//   port it forwarded to so, behind what it forwarded (the ObserveProxy
-//   flag kObserveProxyFlagForwardedAll): that port takes nothing more
-//   through it, as above, whether the loss came before or after.
+// - A proxy that goes having forwarded all it will, told to go after
+//   that or going as it forwards the last, tells the port it forwarded to
+//   so, behind what it forwarded (the ObserveProxy flag
+//   kObserveProxyFlagForwardedAll): that port takes nothing more through
+//   it, as above, whether the loss came before or after. A receiving port
+//   re-pointed at a lost proxy's new self may wait at its gap on such a
+//   proxy of its earlier self, its last message in sequence come by it.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may

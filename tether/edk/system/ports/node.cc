@@ -2124,6 +2124,8 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
   // Removable once it has forwarded the last message that can still come.
   if (port->remove_proxy_on_last_message &&
       !CanAcceptMoreMessagesLocked(port.get(), limited_to_basic_forms_)) {
+    // Behind the last it forwarded: the port may wait on it at a gap.
+    TellForwardedAll(port, port_name);
     // What it still holds is past the pipe's end: its ports go with it.
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);

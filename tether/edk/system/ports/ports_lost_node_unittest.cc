@@ -2170,6 +2170,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q1 Q>2 d12 T0 Q* P>1 d21 Q+ Q>0 d12 d20 d02 d20 d20 d03 d31 d03 d31 x2[0,0,0,0,0] "
        "d31",
        0, false},
+      // Q moves n1 -> n0 -> n3; P sends 1 through Q's proxy on n1 and 2-3
+      // straight to Q, moves n2 -> n4, and n2 is lost with 2-3. Q,
+      // re-pointed at P's new self from 4, waits at 2 on its proxy on n0,
+      // which forwarded 1, its last, and went: it must say so as it goes.
+      {"a port re-pointed at a lost proxy's new self, its earlier self's proxy gone",
+       "n5 p2 q1 Q>0 d10 T0 d01 Q>3 d03 d10 d30 P+ d03 d03 d32 d32 d20 P* P+ P>4 d24 d42 d21 "
+       "x2[0,0,0,0,1] d21",
+       0, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
