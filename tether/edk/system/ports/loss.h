@@ -87,12 +87,16 @@ class Node;
 //   keeps no memory of dead proxies, would hear of it from nobody.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came; one
-//   whose earlier self was re-pointed past it answers with what came
-//   before its own first number, at the new self or where the other end
-//   passed the event on (kObserveProxyFlagPassedAnEnd); there, sending
-//   to another, it never re-points past the new self, and answers that
-//   nothing more comes. A new self that has moved on marks its event so
+//   through the lost proxy, and the pipe ends unless all of it came. So
+//   does a port re-pointed past a proxy at its new self that it knows
+//   lost: its node is, or that self's flagged event, which the port
+//   passed on before, said so (where it went, a proxy whose peer is the
+//   lost one left the answer to this re-pointing). One whose earlier
+//   self was re-pointed past it answers with what came before its own
+//   first number, at the new self or where the other end passed the event
+//   on (kObserveProxyFlagPassedAnEnd); there, sending to another, it never
+//   re-points past the new self, and answers that nothing more comes. A
+//   new self that has moved on marks its event so
 //   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
 //   before it passes an end, and that end never takes the self up. Nor
 //   does a port keep, in place of the self such an event named, the self
@@ -162,13 +166,15 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
-// - A proxy that goes having forwarded all it will, told to go after
-//   that or going as it forwards the last, tells the port it forwarded to
-//   so, behind what it forwarded (the ObserveProxy flag
-//   kObserveProxyFlagForwardedAll): that port takes nothing more through
-//   it, as above, whether the loss came before or after. A receiving port
-//   re-pointed at a lost proxy's new self may wait at its gap on such a
-//   proxy of its earlier self, its last message in sequence come by it.
+// - A proxy told to go tells the port it forwarded to, behind the last it
+//   forwards, that it forwarded all it will (the ObserveProxy flag
+//   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
+//   told or goes as it forwards the last: that port takes nothing more
+//   through it, as above, whether the loss came before or after. A port
+//   counts such a proxy at any gap, since a peer's later self may still
+//   send to the earlier one; re-pointed past the gap by a lost node's
+//   port, it would wait on the proxy for ever. Only the proxy knows how
+//   much it forwards, and it may go before any loss is seen.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may

@@ -2178,6 +2178,36 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 Q>0 d10 T0 d01 Q>3 d03 d10 d30 P+ d03 d03 d32 d32 d20 P* P+ P>4 d24 d42 d21 "
        "x2[0,0,0,0,1] d21",
        0, false},
+      // P moves n1 -> n0 -> n1; Q on n2, re-pointed at P's self on n1,
+      // sends 2 there straight and moves to n0; n2 is lost with 2. Q's new
+      // self re-points P from 3 on, and P's proxy on n0, answered, goes as
+      // it forwards 1: P must hear so, or it waits on that proxy for 2.
+      {"a proxy of an earlier self going as it forwards its last, the gap lost",
+       "n3 p1 q2 P>0 Q+ d10 T0 d01 P>1 d01 d10 d10 d01 d01 d12 d12 Q+ Q>0 d20 d20 x2[0,2,0]", 1,
+       false},
+      // The same with the proxy on n0 gone before any node hears of the
+      // loss: it cannot leave telling P to a loss it has seen.
+      {"a proxy of an earlier self gone as it forwards its last, no loss yet",
+       "n3 p1 q2 P>0 Q+ d10 T0 d01 P>1 d01 d10 d10 d01 d01 d12 d12 Q+ Q>0 d20 d20 d21 d21 d10 d10 "
+       "d01 x2[0,0,0] d20 d01 d01",
+       1, false},
+      // Q moves n0 -> n2 -> n1 and P n2 -> n0; n2 is lost, and P, still
+      // pointing at Q's proxy on n0, sends 1, which that proxy forwards to
+      // the lost one. Q's new self asks P's side what went through the lost
+      // proxy; P passes the event to that proxy, is re-pointed past it and
+      // the lost one at the new self, and must answer 1.
+      {"an end passes a lost proxy's event to a proxy forwarding to that one",
+       "n3 p2 q0 Q>2 d02 P>0 d20 T0 d02 d20 Q+ T1 d02 d22 d20 Q>1 d21 d20 d12 d00 d21 d12 d02 d21 "
+       "x2[3,0,0] P+ d21",
+       1, false},
+      // Still open. Q moves n0 -> n1 -> n0 and P n2 -> n3 -> n0; P sends 1-2
+      // from n3 straight to Q's proxy on n1, and n3 is lost with them. The
+      // proxy, passed the event for P's proxy on n2 with no start known for
+      // n2, never took n3 for a route: answered 2, it waits, and Q with it.
+      {"a proxy sent to straight from a node no event made its route",
+       "n5 p2 q0 Q>1 d01 T0 d10 d01 Q>0 P>3 d12 d23 d23 T2 P+ d32 P+ d30 P>0 d23 d30 d03 d30 d30 "
+       "d01 d10 d01 d01 d10 x3[0,0,0,0,0]",
+       0, true},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
@@ -2198,12 +2228,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port carried both ways, the peer's middle node lost",
        "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 0,
        true},
-      // Still open. P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost,
-      // and Q waits, never told, for P's 2.
+      // P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost with P's 2.
+      // Q's flagged event passes P on its way to the proxy P still sends
+      // to; then P, not knowing of the loss, is re-pointed past Q's proxy
+      // on n3 at Q, and tells Q what went through that proxy.
       {"ends swapping nodes, the middle one lost",
        "n5 p1 q4 P>4 Q+ d41 d14 T0 d41 d14 d14 d44 P>0 Q>3 d43 d40 d04 T2 d40 T1 d34 P+ d43 d40 "
        "d04 Q>1 d34 d31 d04 d43 d13 P* d43 d31 x3[0,2,0,0,0] d31 d14 d31 d31 d04 d10 d04 d40 d40",
-       0, true},
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
