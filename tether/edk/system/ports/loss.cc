@@ -733,6 +733,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
+  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -745,7 +746,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
     port->has_lost_route = had_lost_route;
     if (!had_lost_route)
       return OK;
-    remove = EndAtGapOnlyLostRoutesFill(port, true, &ended, &unreadable_messages);
+    remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;

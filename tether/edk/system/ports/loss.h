@@ -219,7 +219,10 @@ class Node;
 //   first number lies past the next one it waits for, and those a later
 //   route starting at or before that number follows (they sent only what
 //   came); with none of them left to send, the pipe ends rather than wait,
-//   when its answer comes or a loss takes a route.
+//   when its answer comes, a loss takes a route or a route is spent (a
+//   forwarder that forwarded all it will, or whose retry came round). This
+//   node is such a route only while a port here points at the proxy:
+//   nothing else here sends to it.
 // - A receiving port re-pointed while a route of its is lost, whose gap
 //   the new self's first number leaves to lost routes and this node alone,
 //   ends after what came when no port here points at it: this node sends

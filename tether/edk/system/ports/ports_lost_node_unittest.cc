@@ -2193,6 +2193,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q2 Q>0 d20 T0 Q>4 d02 P>1 d01 T2 d04 d20 d10 d40 d01 P+ d04 d40 P* d01 P>3 d12 "
        "d13 x1[0,0,0,0,0] d13 d20 d04 d30",
        0, false},
+      // Q moves n1 -> n2 -> n0 and P n3 -> n1; Q sends 1-2 from n2 straight
+      // to P's proxy on n3, and n2 is lost with them. The proxy, passed the
+      // event of Q's proxy on n1 naming n2 from 1, must take n2 as a route:
+      // answered 2, it cannot wait on n1, which sent it nothing.
+      {"a proxy passed its peer's event from the peer's first number, the new self lost",
+       "n5 p3 q1 Q>2 d12 T0 Q* P>1 d21 Q+ Q>0 d12 d20 d02 d20 d20 d03 d31 d03 d31 x2[0,0,0,0,0] "
+       "d31",
+       0, false},
+      // Q moves n1 -> n0 -> n3; P sends 1 through Q's proxy on n1 and 2-3
+      // straight to Q, moves n2 -> n4, and n2 is lost with 2-3. Q,
+      // re-pointed at P's new self from 4, waits at 2 on its proxy on n0,
+      // which forwarded 1, its last, and went: it must say so as it goes.
+      {"a port re-pointed at a lost proxy's new self, its earlier self's proxy gone",
+       "n5 p2 q1 Q>0 d10 T0 d01 Q>3 d03 d10 d30 P+ d03 d03 d32 d32 d20 P* P+ P>4 d24 d42 d21 "
+       "x2[0,0,0,0,1] d21",
+       0, false},
       // P moves n1 -> n0 -> n1; Q on n2, re-pointed at P's self on n1,
       // sends 2 there straight and moves to n0; n2 is lost with 2. Q's new
       // self re-points P from 3 on, and P's proxy on n0, answered, goes as
