@@ -249,6 +249,13 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   }
   if (last_route < n)
     begin = std::max(begin, last_route);
+  // A proxy of an earlier self forwards only what the peer sent it before
+  // pointing here: past a message come straight from the peer, none sends.
+  bool came_straight = last_route < n && !routes[last_route].forwarder && last_from != self;
+  for (size_t i = 0; came_straight && i < n; ++i) {
+    if (routes[i].forwarder && routes[i].node == last_from)
+      came_straight = false;
+  }
   auto can_send = [&](size_t i) {
     const Port::Route& route = routes[i];
     return !route.lost && !route.spent && (route.node != self || self_can_send) &&
@@ -256,7 +263,7 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
             starts_by(i, missing));
   };
   for (size_t i = 0; i < end; ++i) {
-    if ((i >= begin || routes[i].forwarder) && can_send(i))
+    if ((i >= begin || (routes[i].forwarder && !came_straight)) && can_send(i))
       return true;
   }
   return false;
@@ -372,6 +379,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& e
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
+  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -386,7 +394,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& e
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
       if (IsLost(lost))
-        remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+        remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&
                port->history().referring_node_name != lost &&
                PeerReadsExtendedEvents(port->peer_node_name)) {
@@ -743,6 +751,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
+  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -755,7 +764,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
     port->has_lost_route = had_lost_route;
     if (!had_lost_route)
       return OK;
-    remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+    remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
@@ -1401,14 +1410,15 @@ void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
 }
 
 bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
+                                      bool self_can_send,
                                       std::vector<PipeEnd>* ended,
                                       std::vector<ScopedMessage>* unreadable) {
   if (port->state == Port::kReceiving) {
-    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
+    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, self_can_send))
       EndAfterInSequence(port, ended, unreadable);
     return false;
   }
-  if (!ProxyWaitsInVain(port, name_, true))
+  if (!ProxyWaitsInVain(port, name_, self_can_send))
     return false;
   ended->push_back(EndProxyInFrontOfGap(port, unreadable));
   // Re-pointed past already, it need wait no more.
@@ -1429,6 +1439,8 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 }
 
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
+  // This node sends it nothing more once no port here points at it.
+  const bool self_can_send = MaySendFromHere(port_ref);
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1444,7 +1456,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name))
-      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
+      remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     // A proxy itself, still waiting for its own answer, asks again: that
     // answer, from the end that would have answered the other, may have
     // gone the same way.

@@ -30,13 +30,15 @@ class Node;
 // the route of the first parked message, which sends in order (past what
 // is missing, even when the last message came by it too); and from proxies
 // of the port's earlier selves, which forward whatever reached those
-// selves. The gap can still fill while a route of the span can send: its
-// node lives, it is not spent (a proxy of the port's earlier self that
-// died or forwarded all it will, a route an answer came from), and its
-// word is not only a lost node's: the node that named it lives, or the
-// route sent the last message in sequence or was said to start at or
-// before the missing number (a lost node's word must not keep what it
-// parked).
+// selves, unless the last message in sequence came straight from the peer
+// (from a node none of them is on, not this one): they forward only what
+// the peer sent before it pointed here. The gap can still fill while a
+// route of the span can send: its node lives, it is not spent (a proxy of
+// the port's earlier self that died or forwarded all it will, a route an
+// answer came from), and its word is not only a lost node's: the node that
+// named it lives, or the route sent the last message in sequence or was
+// said to start at or before the missing number (a lost node's word must
+// not keep what it parked).
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -114,14 +116,17 @@ class Node;
 // - A proxy's new self that passes on the event naming it, or sends one
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it
-//   before, what it sent earlier going through proxies.
+//   before, what it sent earlier going through proxies. So does one that
+//   has moved on since, with the first it sent the peer it had then: its
+//   new selves send on from there.
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node. So it does when
-//   that self is on the proxy's own node, and, from a later first number,
-//   when the event names a proxy on the node of its latest route whose
-//   start it knows: its sender may be that proxy, moved on, sending here
-//   from its new self's node.
+//   that self is on the proxy's own node, and, from a first number no
+//   earlier, when the event names a proxy on the node of its latest route
+//   whose start it knows: its sender may be that proxy, moved on, sending
+//   here from its new self's node; from the same number, that node sent
+//   nothing, and the new self's is the one whose loss the proxy must see.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may
@@ -130,22 +135,25 @@ class Node;
 //   proxy's sender may have moved on unseen, the events naming its new selves
 //   going round past this proxy's new self. So is the node an ObserveProxy
 //   passed on to it came from: the port that passed it points at the proxy, and
-//   what it sent may have gone with that node. A port here that moved on and
-//   passes such a proxy's event to its new self's node makes that node a route
-//   of the proxy: the proxy's sender is there now. So too, for any proxy's
-//   event, of a new self here that it names: whoever it re-points sends to that
+//   what it sent may have gone with that node. A port here that passes such a
+//   proxy's event to its peer's node makes that node a route of the proxy: the
+//   answer comes from there (the end the event re-points, a node nobody
+//   re-points the proxy at), and, when the port moved on, the proxy's sender
+//   is there now. So too, for any proxy's event, of a new self here that it
+//   names: whoever it re-points sends to that
 //   self from there, and a proxy that self leaves asks again when that node is
 //   lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
 //   proxy does, and tells that peer the proxy sends nothing more: all it
-//   forwarded came before the event. That peer, a proxy still waiting for
-//   its own answer, asks again too: the end that answered the other may
-//   have sent its answer the same way. Its answer may only have been slow,
-//   though: a proxy told the far end is gone while messages it was to
-//   forward may still come (its answer, which says how many, not come yet)
-//   tells its peer, once it knows, that the pipe ended after what it
-//   forwarded.
+//   forwarded came before the event, and its own node sends that peer
+//   nothing more unless a port there points at it. That peer, a proxy
+//   still waiting for its own answer, asks again too: the end that
+//   answered the other may have sent its answer the same way. Its answer
+//   may only have been slow, though: a proxy told the far end is gone
+//   while messages it was to forward may still come (its answer, which
+//   says how many, not come yet) tells its peer, once it knows, that the
+//   pipe ended after what it forwarded.
 //   One that begins to ask with a route lost asks so too: the closing
 //   that would tell it of a port of the cycle gone may have vanished with
 //   that node.
@@ -202,13 +210,14 @@ class Node;
 //   re-points nobody at a loss; a proxy on such a node may forward past
 //   the end it was told). A port here pointing at it ends then too: the
 //   broker hears nothing of its own broadcast.
-// - A gap that only lost routes could fill ends the pipe there, checked
-//   as each message comes whether a later one is parked or a route starts
-//   past it (nothing need come behind the gap to show it), and the
-//   live peer is told, and so is a new self of the other side that named
-//   itself to a receiving port straight: it may point at that port past
-//   its peer (so too when a closing a loss made reaches that port: passed
-//   on to the peer, it never reaches that self); at a proxy, the port it
+// - A gap that only lost routes could fill ends the pipe there, and the
+//   live peer is told; a receiving port asks so at the loss and again at
+//   each message it takes, parked or in sequence: what came may leave next
+//   a number only a lost route owed, in front of a route starting past it.
+//   A new self of the other side that named itself to a receiving port
+//   straight is told too: it may point at that port past its peer (so too
+//   when a closing a loss made reaches that port: passed on to the peer,
+//   it never reaches that self); at a proxy, the port it
 //   forwards to is told, and the proxy stays until whoever sends to it is
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
 //   loss ending it took the node what waits behind the gap came from. A
@@ -217,7 +226,10 @@ class Node;
 //   first number lies past the next one it waits for, and those a later
 //   route starting at or before that number follows (they sent only what
 //   came); with none of them left to send, the pipe ends rather than wait,
-//   when its answer comes or a loss takes a route.
+//   when its answer comes, a loss takes a route or a route is spent (a
+//   forwarder that forwarded all it will, or whose retry came round). This
+//   node is such a route only while a port here points at the proxy:
+//   nothing else here sends to it.
 // - A receiving port re-pointed while a route of its is lost, whose gap
 //   the new self's first number leaves to lost routes alone, ends after
 //   what came; so it does when it leaves it to those and this node, if no

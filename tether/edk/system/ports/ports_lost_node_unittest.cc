@@ -2170,6 +2170,53 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q1 Q>3 P>3 d13 d31 d13 d31 T0 d13 d31 d13 d13 d31 Q+ Q>2 d13 d31 d31 d32 T2 d23 "
        "Q* d32 d32 Q>3 d23 d23 d32 x2[0,0,0,1]",
        1, false},
+      // P moves n4 -> n3 -> n2; Q sends 1 through P's proxies, 2-3 straight
+      // to n2, and moves n1 -> n0; n1 is lost with 3. P, re-pointed at Q's
+      // new self from 4, ends after 2 rather than wait on its proxy on n3,
+      // gone unannounced once it forwarded 1.
+      {"a gap behind a message come straight, a proxy of the earlier self gone quietly",
+       "n5 p4 q1 P>3 d43 T0 d34 d43 P>2 d32 d23 Q* d32 d31 d21 Q+ d13 d14 Q+ Q>0 d10 "
+       "x1[0,0,1,0,0]",
+       2, false},
+      // P moves n0 -> n1 -> n4 and Q n2 -> n1 after sending 1-7; n2 is lost
+      // with 7. P's proxy on n1 goes as it forwards 1, and P, re-pointed at
+      // Q's new self from 8, must not wait on it for 7.
+      {"a port re-pointed at a lost proxy's new self, its own proxy gone at its last",
+       "n5 p0 q2 P>1 d01 T0 d10 d01 P>4 d14 T1 d41 P* d14 Q* d12 d42 d42 d21 Q+ Q+ Q+ Q+ d20 Qr "
+       "Q* Q* Q>1 d21 x2[1,0,0,0,6]",
+       6, false},
+      // P moves n2 -> n0 and Q n1 -> n3 -> n0; Q sends 1-2 from n3 through
+      // P's proxy on n2, is re-pointed at P and moves on; n2 is lost with 2,
+      // then n1. Q's self on n3 passes on the event naming it after it moved:
+      // P had nothing straight from n3 before 3.
+      {"a new self that moved on passing on the event naming it, the proxy it sent to lost",
+       "n5 p2 q1 P>0 d20 d02 T0 d20 Q>3 d01 d13 P* T1 d31 Q* d01 d32 d20 Q+ x2[0,0,0,0,0] d20 "
+       "d03 x1[0,0,0,4,0] d14 d13 d23 Q>0 d30 d30 d03 d24",
+       1, false},
+      // Q moves n2 -> n0 -> n4 and P n0 -> n1 -> n3; n1 is lost with P's 1-2,
+      // sent to Q's proxy on n2. Q's proxy on n0, told 2 is its last, hears
+      // that proxy's retry come round: no port on n0 points at it any more,
+      // and it ends the pipe rather than wait.
+      {"a proxy a retry comes round to, nobody on its node pointing at it",
+       "n5 p0 q2 Q>0 d20 T0 Q>4 d02 P>1 d01 T2 d04 d20 d10 d40 d01 P+ d04 d40 P* d01 P>3 d12 "
+       "d13 x1[0,0,0,0,0] d13 d20 d04 d30",
+       0, false},
+      // Q moves n1 -> n2 -> n0 and P n3 -> n1; Q sends 1-2 from n2 straight
+      // to P's proxy on n3, and n2 is lost with them. The proxy, passed the
+      // event of Q's proxy on n1 naming n2 from 1, must take n2 as a route:
+      // answered 2, it cannot wait on n1, which sent it nothing.
+      {"a proxy passed its peer's event from the peer's first number, the new self lost",
+       "n5 p3 q1 Q>2 d12 T0 Q* P>1 d21 Q+ Q>0 d12 d20 d02 d20 d20 d03 d31 d03 d31 x2[0,0,0,0,0] "
+       "d31",
+       0, false},
+      // Q moves n1 -> n0 -> n3; P sends 1 through Q's proxy on n1 and 2-3
+      // straight to Q, moves n2 -> n4, and n2 is lost with 2-3. Q,
+      // re-pointed at P's new self from 4, waits at 2 on its proxy on n0,
+      // which forwarded 1, its last, and went: it must say so as it goes.
+      {"a port re-pointed at a lost proxy's new self, its earlier self's proxy gone",
+       "n5 p2 q1 Q>0 d10 T0 d01 Q>3 d03 d10 d30 P+ d03 d03 d32 d32 d20 P* P+ P>4 d24 d42 d21 "
+       "x2[0,0,0,0,1] d21",
+       0, false},
       // P moves n1 -> n0 -> n1; Q on n2, re-pointed at P's self on n1,
       // sends 2 there straight and moves to n0; n2 is lost with 2. Q's new
       // self re-points P from 3 on, and P's proxy on n0, answered, goes as
@@ -2224,14 +2271,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q0 P>2 d32 Q* d23 d03 d30 d03 Q>4 d32 d04 T1 d20 Q* Q>0 d04 d32 d32 d40 d23 d40 "
        "d40 d04 d40 d32 d04 d02 x4[1,0,0,0,0]",
        1, false},
-      // Still open. P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P
-      // sends; n1 is lost, and Q waits, never told, for what P sent.
+      // P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P sends; n1 is
+      // lost with what P sent. Q's proxy on n4, told 3 is its last, hears
+      // the retry of Q's proxy on n3 come round: no port on n4 points at it,
+      // and it ends the pipe rather than wait.
       {"a port moved back to its first node, the node between lost",
        "n5 p4 q3 P>1 d41 Q>4 d14 d34 T1 T0 d43 d41 d34 P+ Q>2 d13 P+ d42 d34 P+ d44 d24 d41 d42 "
        "d42 P>4 d14 d21 d14 d41 d14 x1[0,0,0,0,0]",
-       0, true},
+       0, false},
       // Q moves n1 -> n2 -> n0 while both send ports; n2 is lost with Q's
-      // 3. P, whose route from n0 starts at 4, must end once 2 has come.
+      // 3, while Q's 2 is still on its way from n1. When 2 comes, 3 could
+      // come only from n2: P ends after 2, and Q is told.
       {"a port carried both ways, the peer's middle node lost",
        "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 2,
        false},
@@ -2242,6 +2292,21 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q4 Q>3 d43 d34 d43 T0 Q+ Q>2 d32 d23 d34 d32 T1 Q+ d24 Q>0 d20 x2[0,0,0,0,0] d20 "
        "d04 d24",
        1, false},
+      // Q moves n3 -> n0 -> n3 -> n0, P n1 -> n2; n2 is lost with the answer
+      // P's end sent Q's first proxy on n0, whose event Q's end there passed
+      // on: that proxy asks again and goes, rather than stay for ever.
+      {"a proxy's answer lost with the node its own end passed its event to",
+       "n4 p1 q3 P+ d13 P>2 d12 d21 Q>0 d30 T1 d12 d03 d30 Qr d23 Q>3 d03 T2 d30 d03 d31 d12 Q>0 "
+       "d30 d23 d30 d03 d30 d03 d30 d30 d03 d30 d30 d02 d02 d23 x2[0,0,0,0]",
+       0, false},
+      // Q moves n2 -> n0 -> n3 -> n1, P n2 -> n4 -> n2; Q sends 1 and 2 from
+      // n3, which is lost with them. P's proxy on n4 passed on the event
+      // naming Q on n3 from the number Q began at on n0: it takes n3 as a
+      // route, so when Q's answer says 2 it ends rather than wait for ever.
+      {"a proxy passing the event of a peer that sent nothing before moving on",
+       "n5 p2 q2 P>4 Q>0 d20 d24 T1 d02 d20 T0 Q>3 d02 d03 d24 d30 T2 d03 P>2 d42 d24 d32 d42 "
+       "d24 d42 d20 d42 d42 Q+ Q+ d20 d03 Q>1 d31 d13 d31 d14 d42 x3[0,0,0,0,0]",
+       0, false},
       // P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost with P's 2.
       // Q's flagged event passes P on its way to the proxy P still sends
       // to; then P, not knowing of the loss, is re-pointed past Q's proxy
