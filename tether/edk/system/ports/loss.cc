@@ -241,6 +241,13 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   }
   if (last_route < n)
     begin = std::max(begin, last_route);
+  // A proxy of an earlier self forwards only what the peer sent it before
+  // pointing here: past a message come straight from the peer, none sends.
+  bool came_straight = last_route < n && !routes[last_route].forwarder && last_from != self;
+  for (size_t i = 0; came_straight && i < n; ++i) {
+    if (routes[i].forwarder && routes[i].node == last_from)
+      came_straight = false;
+  }
   auto can_send = [&](size_t i) {
     const Port::Route& route = routes[i];
     return !route.lost && !route.spent && (route.node != self || self_can_send) &&
@@ -248,7 +255,7 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
             starts_by(i, missing));
   };
   for (size_t i = 0; i < end; ++i) {
-    if ((i >= begin || routes[i].forwarder) && can_send(i))
+    if ((i >= begin || (routes[i].forwarder && !came_straight)) && can_send(i))
       return true;
   }
   return false;

@@ -2162,6 +2162,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 Q>2 d32 d23 d32 P>2 d12 T1 P>0 d20 T2 d21 d21 P+ d12 d20 d12 d20 x3[0,0,0,0] "
        "x1[0,0,0,0]",
        0, false},
+      // P moves n4 -> n3 -> n2; Q sends 1 through P's proxies, 2-3 straight
+      // to n2, and moves n1 -> n0; n1 is lost with 3. P, re-pointed at Q's
+      // new self from 4, ends after 2 rather than wait on its proxy on n3,
+      // gone unannounced once it forwarded 1.
+      {"a gap behind a message come straight, a proxy of the earlier self gone quietly",
+       "n5 p4 q1 P>3 d43 T0 d34 d43 P>2 d32 d23 Q* d32 d31 d21 Q+ d13 d14 Q+ Q>0 d10 "
+       "x1[0,0,1,0,0]",
+       2, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
