@@ -696,15 +696,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         } else if (has_gap && port->has_lost_route &&
                    !GapCanBeFilled(port.get(), name_, true)) {
           // The pipe ends in front of the gap, as if the peer had closed.
-          const uint64_t last = port->message_queue.GetLastInSequenceNum();
-          if (!port->peer_closed || port->last_sequence_num_to_receive > last)
-            port->last_sequence_num_to_receive = last;
           Endings& ending = endings_now();
-          if (!port->peer_closed)
-            ending.ended.push_back(PipeEndOf(port.get()));
-          port->peer_closed = true;
-          port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
-                                                &ending.unreadable_messages);
+          EndAfterInSequence(port.get(), &ending.ended, &ending.unreadable_messages);
           ending.pipe_broken = true;
         }
         if (has_next_message)

@@ -2170,6 +2170,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q1 P>3 d43 T0 d34 d43 P>2 d32 d23 Q* d32 d31 d21 Q+ d13 d14 Q+ Q>0 d10 "
        "x1[0,0,1,0,0]",
        2, false},
+      // P moves n1 -> n3 -> n0 and Q n2 -> n3 -> n1; n3 is lost with Q's 1.
+      // Q's new self names itself to P straight and sends 2: P, still
+      // pointing at Q's proxy on n2, ends at the gap as 2 comes and tells
+      // that self too.
+      {"a gap ended as a message comes, a new self that named itself straight told",
+       "n4 p1 q2 P>3 d13 d31 d13 T0 Q>3 d32 d23 d32 P>0 d30 d23 d31 d03 T1 Q>1 d23 d31 d30 T3 "
+       "d02 d23 Q+ d31 d31 x3[0,0,0,0] d30 d31 d10 d02 Q+ d02",
+       0, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
