@@ -23,7 +23,9 @@ class Node;
 // it was sent from, proxies of its earlier self, then each place its peer
 // sent from). Messages over one route come in order, and every number a
 // route sends is below every number of the routes after it; a route's
-// first number is known when the event that named it said so. So the
+// first number is known when the event that named it said so, and one
+// named after a route known to start past it goes before that route (the
+// events naming routes come by different nodes, in any order). So the
 // first missing number can come only from a span of routes: from the last
 // known to start at or before it, or the route of the last message in
 // sequence when that is later, up to the first known to start past it or
@@ -349,8 +351,8 @@ class Node;
 // route that is already the latest is not added again, unless it was named
 // with no first number: then the one named with a first number takes its
 // place, and its teller with it. |told_by| is the node whose event named
-// it, invalid when this node did. A first number below one known before it
-// says nothing.
+// it, invalid when this node did. One whose first number is below one
+// known goes before the routes known to start past it.
 void AddRoute(Port* port,
               const NodeName& node,
               const NodeName& told_by,

@@ -2178,6 +2178,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q2 P>3 d13 d31 d13 T0 Q>3 d32 d23 d32 P>0 d30 d23 d31 d03 T1 Q>1 d23 d31 d30 T3 "
        "d02 d23 Q+ d31 d31 x3[0,0,0,0] d30 d31 d10 d02 Q+ d02",
        0, false},
+      // P moves n3 -> n4 and Q n4 -> n2 -> n0; Q sends 1 from n4 and 2-3
+      // from n2 to P's proxy on n3, and n2 is lost with 3. The proxy hears
+      // that Q sends from n0 from 4 before it hears of n2 from 2: told its
+      // last number, 3, it ends the pipe rather than wait on n4.
+      {"a proxy hearing of its peer's routes out of order, the middle one lost",
+       "n5 p3 q4 P>4 Q+ d34 d43 Q>2 d42 d24 d43 T1 d34 d42 Q+ Q* Q>0 d20 d02 d20 d03 d23 "
+       "x2[0,0,0,1,0] d34 d21 d20 d44 d03 d23",
+       2, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
