@@ -91,12 +91,16 @@ class Node;
 //   keeps no memory of dead proxies, would hear of it from nobody.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came; one
-//   whose earlier self was re-pointed past it answers with what came
-//   before its own first number, at the new self or where the other end
-//   passed the event on (kObserveProxyFlagPassedAnEnd); there, sending
-//   to another, it never re-points past the new self, and answers that
-//   nothing more comes. A new self that has moved on marks its event so
+//   through the lost proxy, and the pipe ends unless all of it came. So
+//   does a port re-pointed past a proxy at its new self that it knows
+//   lost: its node is, or that self's flagged event, which the port
+//   passed on before, said so (where it went, a proxy whose peer is the
+//   lost one left the answer to this re-pointing). One whose earlier
+//   self was re-pointed past it answers with what came before its own
+//   first number, at the new self or where the other end passed the event
+//   on (kObserveProxyFlagPassedAnEnd); there, sending to another, it never
+//   re-points past the new self, and answers that nothing more comes. A
+//   new self that has moved on marks its event so
 //   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
 //   before it passes an end, and that end never takes the self up. Nor
 //   does a port keep, in place of the self such an event named, the self

@@ -1000,8 +1000,12 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   port->peer_port_name = event.proxy_to_port_name;
   // Reached it: past it, it would only be a port that moved on. A self
   // that named itself is behind any self the port is re-pointed at.
+  bool named_lost = false;
   if (port->history().adoptable_node_name == port->peer_node_name &&
       port->history().adoptable_port_name == port->peer_port_name) {
+    // Its flagged event, passed on before, said the proxy is lost.
+    named_lost = port->history().adoptable_lost_node_name == event.proxy_node_name &&
+                 port->history().adoptable_proxy_port_name == event.proxy_port_name;
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
   port->mutable_history().adoptable_goes_on = false;
@@ -1037,7 +1041,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   ack.last_sequence_num = port->next_sequence_num_to_send - 1;
   // The new self learns what it may have lost with the proxy; one that
   // reads only the basic forms is answered as the proxy would be.
-  if ((proxy_lost || IsLost(event.proxy_node_name)) &&
+  if ((proxy_lost || named_lost || IsLost(event.proxy_node_name)) &&
       PeerReadsExtendedEvents(event.proxy_to_node_name)) {
     ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                         ack.last_sequence_num);

@@ -2203,12 +2203,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port carried both ways, the peer's middle node lost",
        "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 0,
        true},
-      // Still open. P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost,
-      // and Q waits, never told, for P's 2.
+      // P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost with P's 2.
+      // Q's flagged event passes P on its way to the proxy P still sends
+      // to; then P, not knowing of the loss, is re-pointed past Q's proxy
+      // on n3 at Q, and tells Q what went through that proxy.
       {"ends swapping nodes, the middle one lost",
        "n5 p1 q4 P>4 Q+ d41 d14 T0 d41 d14 d14 d44 P>0 Q>3 d43 d40 d04 T2 d40 T1 d34 P+ d43 d40 "
        "d04 Q>1 d34 d31 d04 d43 d13 P* d43 d31 x3[0,2,0,0,0] d31 d14 d31 d31 d04 d10 d04 d40 d40",
-       0, true},
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
