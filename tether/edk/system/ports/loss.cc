@@ -706,7 +706,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     }
   }
   if (peer_node_name == kInvalidNodeName) {
-    OnObserveClosure(port_name, last_in_sequence);
+    // A closing a loss made: a new self that named itself straight hears it.
+    OnObserveClosure(port_name, last_in_sequence, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
     if (basic_referrer.peer_node_name != kInvalidNodeName)
       EndBasicProxy({basic_referrer.peer_node_name, basic_referrer.peer_port_name,
                      last_in_sequence});

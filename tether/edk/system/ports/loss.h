@@ -91,8 +91,8 @@ class Node;
 //   keeps no memory of dead proxies, would hear of it from nobody.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came. So
-//   does a port re-pointed past a proxy at its new self that it knows
+//   through the lost proxy, and the pipe ends unless all of it came (a
+//   closing a loss made, at a receiving end as at a gap). So does a port re-pointed past a proxy at its new self that it knows
 //   lost: its node is, or that self's flagged event, which the port
 //   passed on before, said so (where it went, a proxy whose peer is the
 //   lost one left the answer to this re-pointing). One whose earlier

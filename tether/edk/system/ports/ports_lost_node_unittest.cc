@@ -2186,6 +2186,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q4 P>4 Q+ d34 d43 Q>2 d42 d24 d43 T1 d34 d42 Q+ Q* Q>0 d20 d02 d20 d03 d23 "
        "x2[0,0,0,1,0] d34 d21 d20 d44 d03 d23",
        2, false},
+      // Q moves n2 -> n0 -> n2 -> n1 and P n3 -> n1; n3 is lost with Q's 1,
+      // then n2. Q's new self names itself to P straight on n1, and P, told
+      // by Q's proxy on n0 that 1 went through the lost proxy, ends and
+      // tells that self too.
+      {"an end answered short by a lost proxy's peer, a new self that named itself straight told",
+       "n5 p3 q2 Q>0 d20 d02 d20 T0 P>1 d31 d13 d31 Q+ d03 d12 x3[0,1,0,0,0] d20 d31 Q>2 d31 d02 "
+       "T2 Q>1 d21 x2[2,0,0,0,0] d21 d24 d11",
+       0, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
