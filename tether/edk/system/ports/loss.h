@@ -118,10 +118,11 @@ class Node;
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node. So it does when
-//   that self is on the proxy's own node, and, from a later first number,
-//   when the event names a proxy on the node of its latest route whose
-//   start it knows: its sender may be that proxy, moved on, sending here
-//   from its new self's node.
+//   that self is on the proxy's own node, and, from the same first number
+//   or a later one, when the event names a proxy on the node of its latest
+//   route whose start it knows: its sender may be that proxy, moved on,
+//   sending here from its new self's node (from the same number, it sent
+//   nothing from the node it left).
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may

@@ -2194,6 +2194,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q2 Q>0 d20 d02 d20 T0 P>1 d31 d13 d31 Q+ d03 d12 x3[0,1,0,0,0] d20 d31 Q>2 d31 d02 "
        "T2 Q>1 d21 x2[2,0,0,0,0] d21 d24 d11",
        0, false},
+      // P moves n2 -> n1 and Q n3 -> n1 -> n3 -> n0; Q sends 1 from n3, moves
+      // on from n1 before sending, and sends 2 from n3 again to P's proxy on
+      // n2; n3 is lost with 2. The proxy, told Q sends from n1 from 2, then
+      // from n3 from 2, ends the pipe rather than wait on n1.
+      {"a proxy's peer moved on before sending from where it said it would",
+       "n4 p2 q3 Q+ Q>1 P>1 d32 d31 T0 d21 d13 d12 Q>3 d31 d21 d13 d13 d31 T2 Q+ d21 Q>0 d32 d13 "
+       "d30 d21 d30 d02 x3[0,0,0,0] d30 d21",
+       1, false},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
