@@ -114,15 +114,17 @@ class Node;
 // - A proxy's new self that passes on the event naming it, or sends one
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it
-//   before, what it sent earlier going through proxies.
+//   before, what it sent earlier going through proxies. So does one that
+//   has moved on since, with the first it sent the peer it had then: its
+//   new selves send on from there.
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node. So it does when
-//   that self is on the proxy's own node, and, from the same first number
-//   or a later one, when the event names a proxy on the node of its latest
-//   route whose start it knows: its sender may be that proxy, moved on,
-//   sending here from its new self's node (from the same number, it sent
-//   nothing from the node it left).
+//   that self is on the proxy's own node, and, from a first number no
+//   earlier, when the event names a proxy on the node of its latest route
+//   whose start it knows: its sender may be that proxy, moved on, sending
+//   here from its new self's node; from the same number, that node sent
+//   nothing, and the new self's is the one whose loss the proxy must see.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may
@@ -131,22 +133,25 @@ class Node;
 //   proxy's sender may have moved on unseen, the events naming its new selves
 //   going round past this proxy's new self. So is the node an ObserveProxy
 //   passed on to it came from: the port that passed it points at the proxy, and
-//   what it sent may have gone with that node. A port here that moved on and
-//   passes such a proxy's event to its new self's node makes that node a route
-//   of the proxy: the proxy's sender is there now. So too, for any proxy's
-//   event, of a new self here that it names: whoever it re-points sends to that
+//   what it sent may have gone with that node. A port here that passes such a
+//   proxy's event to its peer's node makes that node a route of the proxy: the
+//   answer comes from there (the end the event re-points, a node nobody
+//   re-points the proxy at), and, when the port moved on, the proxy's sender
+//   is there now. So too, for any proxy's event, of a new self here that it
+//   names: whoever it re-points sends to that
 //   self from there, and a proxy that self leaves asks again when that node is
 //   lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
 //   proxy does, and tells that peer the proxy sends nothing more: all it
-//   forwarded came before the event. That peer, a proxy still waiting for
-//   its own answer, asks again too: the end that answered the other may
-//   have sent its answer the same way. Its answer may only have been slow,
-//   though: a proxy told the far end is gone while messages it was to
-//   forward may still come (its answer, which says how many, not come yet)
-//   tells its peer, once it knows, that the pipe ended after what it
-//   forwarded.
+//   forwarded came before the event, and its own node sends that peer
+//   nothing more unless a port there points at it. That peer, a proxy
+//   still waiting for its own answer, asks again too: the end that
+//   answered the other may have sent its answer the same way. Its answer
+//   may only have been slow, though: a proxy told the far end is gone
+//   while messages it was to forward may still come (its answer, which
+//   says how many, not come yet) tells its peer, once it knows, that the
+//   pipe ended after what it forwarded.
 //   One that begins to ask with a route lost asks so too: the closing
 //   that would tell it of a port of the cycle gone may have vanished with
 //   that node.
@@ -170,10 +175,15 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.
-// - A proxy told to go that has forwarded all it will already tells the
-//   port it forwarded to so, behind what it forwarded (the ObserveProxy
-//   flag kObserveProxyFlagForwardedAll): that port takes nothing more
-//   through it, as above, whether the loss came before or after.
+// - A proxy told to go tells the port it forwarded to, behind the last it
+//   forwards, that it forwarded all it will (the ObserveProxy flag
+//   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
+//   told or goes as it forwards the last: that port takes nothing more
+//   through it, as above, whether the loss came before or after. A port
+//   counts such a proxy at any gap, since a peer's later self may still
+//   send to the earlier one; re-pointed past the gap by a lost node's
+//   port, it would wait on the proxy for ever. Only the proxy knows how
+//   much it forwards, and it may go before any loss is seen.
 // - A port whose pipe ended (with its peer's loss, or at a gap) and is then
 //   re-pointed at a new self tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
@@ -196,10 +206,13 @@ class Node;
 //   the end it was told). A port here pointing at it ends then too: the
 //   broker hears nothing of its own broadcast.
 // - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told, and so is a new self of the other side that named
-//   itself to a receiving port straight: it may point at that port past
-//   its peer (so too when a closing a loss made reaches that port: passed
-//   on to the peer, it never reaches that self); at a proxy, the port it
+//   live peer is told; a receiving port asks so at the loss and again at
+//   each message it takes, parked or in sequence: what came may leave next
+//   a number only a lost route owed, in front of a route starting past it.
+//   A new self of the other side that named itself to a receiving port
+//   straight is told too: it may point at that port past its peer (so too
+//   when a closing a loss made reaches that port: passed on to the peer,
+//   it never reaches that self); at a proxy, the port it
 //   forwards to is told, and the proxy stays until whoever sends to it is
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
 //   loss ending it took the node what waits behind the gap came from. A
@@ -208,7 +221,10 @@ class Node;
 //   first number lies past the next one it waits for, and those a later
 //   route starting at or before that number follows (they sent only what
 //   came); with none of them left to send, the pipe ends rather than wait,
-//   when its answer comes or a loss takes a route.
+//   when its answer comes, a loss takes a route or a route is spent (a
+//   forwarder that forwarded all it will, or whose retry came round). This
+//   node is such a route only while a port here points at the proxy:
+//   nothing else here sends to it.
 // - A receiving port re-pointed while a route of its is lost, whose gap
 //   the new self's first number leaves to lost routes and this node alone,
 //   ends after what came when no port here points at it: this node sends

@@ -693,9 +693,11 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
             return rv;
           MaybeRemoveProxy_Locked(LockedPort(port.get()), port_name,
                                   &endings_now().unreadable_messages);
-        } else if (has_gap && port->has_lost_route &&
-                   !GapCanBeFilled(port.get(), name_, true)) {
-          // The pipe ends in front of the gap, as if the peer had closed.
+        } else if (port->has_lost_route && !GapCanBeFilled(port.get(), name_, true)) {
+          // The pipe ends in front of the gap, as if the peer had closed:
+          // one behind parked messages, or one this message leaves in front
+          // of a route starting past the next number, which only a lost
+          // route owed.
           Endings& ending = endings_now();
           EndAfterInSequence(port.get(), &ending.ended, &ending.unreadable_messages);
           ending.pipe_broken = true;
@@ -1123,7 +1125,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   } else {
     // For a proxy on the node this one's peer last sent from straight, from
     // a known start: that sender may have moved on, its new self sending
-    // here from there.
+    // here from there (from the same number: it sent nothing before).
     const std::vector<Port::Route>& routes = port->history().routes;
     if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
         !to_itself && !routes.empty() && !routes.back().forwarder &&
@@ -1161,9 +1163,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   ObserveProxyEventData passed = event;
   passed.hops = hops;
   // The proxy's new self passing on its own event: the port it passes
-  // it to has had from it straight only what it sent from here on.
-  if (port->state == Port::kReceiving && event.proxy_to_node_name == name_ &&
-      event.proxy_to_port_name == port_name && passed.proxy_to_first_sequence_num != 0) {
+  // it to has had from it straight only what it sent from here on, or,
+  // moved on since, what it and its new selves sent from there on.
+  if (event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name &&
+      passed.proxy_to_first_sequence_num != 0) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
   }
@@ -1191,10 +1194,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
-  // A local proxy's event that this port, which moved on, passes to
-  // its new self's node: the proxy's sender is there now, and so may
-  // be its answer.
-  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
+  // A local proxy's event that this port passes to its peer's node: the
+  // answer comes from there (and, for a port that moved on, the proxy's
+  // sender is there now).
+  if (forwarded && !limited_to_basic_forms_ &&
       event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
@@ -2121,6 +2124,8 @@ void Node::MaybeRemoveProxy_Locked(const LockedPort& port,
   // Removable once it has forwarded the last message that can still come.
   if (port->remove_proxy_on_last_message &&
       !CanAcceptMoreMessagesLocked(port.get(), limited_to_basic_forms_)) {
+    // Behind the last it forwarded: the port may wait on it at a gap.
+    TellForwardedAll(port, port_name);
     // What it still holds is past the pipe's end: its ports go with it.
     if (leftover)
       port->message_queue.TakeMessagesAfter(0, leftover);

@@ -368,9 +368,11 @@ class Node {
   };
   static PipeEnd PipeEndOf(const Port* port);
   // Under |port|'s lock, once a route of it is spent: a port or proxy that
-  // only lost routes could fill in front of its gap ends there. True when
-  // the proxy may go at once.
+  // only lost routes could fill in front of its gap ends there. This node
+  // is a route while |self_can_send| (MaySendFromHere, asked before the
+  // lock). True when the proxy may go at once.
   bool EndAtGapOnlyLostRoutesFill(Port* port,
+                                  bool self_can_send,
                                   std::vector<PipeEnd>* ended,
                                   std::vector<ScopedMessage>* unreadable);
   // What is left once the lock is let go: the carried ports of what it

@@ -2202,23 +2202,110 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p2 q3 Q+ Q>1 P>1 d32 d31 T0 d21 d13 d12 Q>3 d31 d21 d13 d13 d31 T2 Q+ d21 Q>0 d32 d13 "
        "d30 d21 d30 d02 x3[0,0,0,0] d30 d21",
        1, false},
+      // P moves n0 -> n1 -> n4 and Q n2 -> n1 after sending 1-7; n2 is lost
+      // with 7. P's proxy on n1 goes as it forwards 1, and P, re-pointed at
+      // Q's new self from 8, must not wait on it for 7.
+      {"a port re-pointed at a lost proxy's new self, its own proxy gone at its last",
+       "n5 p0 q2 P>1 d01 T0 d10 d01 P>4 d14 T1 d41 P* d14 Q* d12 d42 d42 d21 Q+ Q+ Q+ Q+ d20 Qr "
+       "Q* Q* Q>1 d21 x2[1,0,0,0,6]",
+       6, false},
+      // P moves n2 -> n0 and Q n1 -> n3 -> n0; Q sends 1-2 from n3 through
+      // P's proxy on n2, is re-pointed at P and moves on; n2 is lost with 2,
+      // then n1. Q's self on n3 passes on the event naming it after it moved:
+      // P had nothing straight from n3 before 3.
+      {"a new self that moved on passing on the event naming it, the proxy it sent to lost",
+       "n5 p2 q1 P>0 d20 d02 T0 d20 Q>3 d01 d13 P* T1 d31 Q* d01 d32 d20 Q+ x2[0,0,0,0,0] d20 "
+       "d03 x1[0,0,0,4,0] d14 d13 d23 Q>0 d30 d30 d03 d24",
+       1, false},
+      // Q moves n2 -> n0 -> n4 and P n0 -> n1 -> n3; n1 is lost with P's 1-2,
+      // sent to Q's proxy on n2. Q's proxy on n0, told 2 is its last, hears
+      // that proxy's retry come round: no port on n0 points at it any more,
+      // and it ends the pipe rather than wait.
+      {"a proxy a retry comes round to, nobody on its node pointing at it",
+       "n5 p0 q2 Q>0 d20 T0 Q>4 d02 P>1 d01 T2 d04 d20 d10 d40 d01 P+ d04 d40 P* d01 P>3 d12 "
+       "d13 x1[0,0,0,0,0] d13 d20 d04 d30",
+       0, false},
+      // Q moves n1 -> n2 -> n0 and P n3 -> n1; Q sends 1-2 from n2 straight
+      // to P's proxy on n3, and n2 is lost with them. The proxy, passed the
+      // event of Q's proxy on n1 naming n2 from 1, must take n2 as a route:
+      // answered 2, it cannot wait on n1, which sent it nothing.
+      {"a proxy passed its peer's event from the peer's first number, the new self lost",
+       "n5 p3 q1 Q>2 d12 T0 Q* P>1 d21 Q+ Q>0 d12 d20 d02 d20 d20 d03 d31 d03 d31 x2[0,0,0,0,0] "
+       "d31",
+       0, false},
+      // Q moves n1 -> n0 -> n3; P sends 1 through Q's proxy on n1 and 2-3
+      // straight to Q, moves n2 -> n4, and n2 is lost with 2-3. Q,
+      // re-pointed at P's new self from 4, waits at 2 on its proxy on n0,
+      // which forwarded 1, its last, and went: it must say so as it goes.
+      {"a port re-pointed at a lost proxy's new self, its earlier self's proxy gone",
+       "n5 p2 q1 Q>0 d10 T0 d01 Q>3 d03 d10 d30 P+ d03 d03 d32 d32 d20 P* P+ P>4 d24 d42 d21 "
+       "x2[0,0,0,0,1] d21",
+       0, false},
+      // P moves n1 -> n0 -> n1; Q on n2, re-pointed at P's self on n1,
+      // sends 2 there straight and moves to n0; n2 is lost with 2. Q's new
+      // self re-points P from 3 on, and P's proxy on n0, answered, goes as
+      // it forwards 1: P must hear so, or it waits on that proxy for 2.
+      {"a proxy of an earlier self going as it forwards its last, the gap lost",
+       "n3 p1 q2 P>0 Q+ d10 T0 d01 P>1 d01 d10 d10 d01 d01 d12 d12 Q+ Q>0 d20 d20 x2[0,2,0]", 1,
+       false},
+      // The same with the proxy on n0 gone before any node hears of the
+      // loss: it cannot leave telling P to a loss it has seen.
+      {"a proxy of an earlier self gone as it forwards its last, no loss yet",
+       "n3 p1 q2 P>0 Q+ d10 T0 d01 P>1 d01 d10 d10 d01 d01 d12 d12 Q+ Q>0 d20 d20 d21 d21 d10 d10 "
+       "d01 x2[0,0,0] d20 d01 d01",
+       1, false},
+      // Q moves n0 -> n2 -> n1 and P n2 -> n0; n2 is lost, and P, still
+      // pointing at Q's proxy on n0, sends 1, which that proxy forwards to
+      // the lost one. Q's new self asks P's side what went through the lost
+      // proxy; P passes the event to that proxy, is re-pointed past it and
+      // the lost one at the new self, and must answer 1.
+      {"an end passes a lost proxy's event to a proxy forwarding to that one",
+       "n3 p2 q0 Q>2 d02 P>0 d20 T0 d02 d20 Q+ T1 d02 d22 d20 Q>1 d21 d20 d12 d00 d21 d12 d02 d21 "
+       "x2[3,0,0] P+ d21",
+       1, false},
+      // Still open. Q moves n0 -> n1 -> n0 and P n2 -> n3 -> n0; P sends 1-2
+      // from n3 straight to Q's proxy on n1, and n3 is lost with them. The
+      // proxy, passed the event for P's proxy on n2 with no start known for
+      // n2, never took n3 for a route: answered 2, it waits, and Q with it.
+      {"a proxy sent to straight from a node no event made its route",
+       "n5 p2 q0 Q>1 d01 T0 d10 d01 Q>0 P>3 d12 d23 d23 T2 P+ d32 P+ d30 P>0 d23 d30 d03 d30 d30 "
+       "d01 d10 d01 d01 d10 x3[0,0,0,0,0]",
+       0, true},
       // Still open. P moves n3 -> n0, Q n2 -> n1 -> n0; n3 and then n2 are
       // lost, and P waits, never told, for Q's 1.
       {"both ends moved onto one node, the nodes they left lost",
        "n4 p3 q2 P>0 Q>1 d21 T1 d30 T0 d03 Q>0 d10 d30 d02 T2 Q+ P+ d12 P+ d21 d10 d02 d21 "
        "x3[0,0,0,0] d30 d02 d10 d21 d21 x2[0,0,0,0]",
        0, true},
-      // Still open. P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P
-      // sends; n1 is lost, and Q waits, never told, for what P sent.
+      // P moves n4 -> n1 -> n4 and Q n3 -> n4 -> n2 while P sends; n1 is
+      // lost with what P sent. Q's proxy on n4, told 3 is its last, hears
+      // the retry of Q's proxy on n3 come round: no port on n4 points at it,
+      // and it ends the pipe rather than wait.
       {"a port moved back to its first node, the node between lost",
        "n5 p4 q3 P>1 d41 Q>4 d14 d34 T1 T0 d43 d41 d34 P+ Q>2 d13 P+ d42 d34 P+ d44 d24 d41 d42 "
        "d42 P>4 d14 d21 d14 d41 d14 x1[0,0,0,0,0]",
-       0, true},
-      // Still open. Q moves n1 -> n2 -> n0 while both send ports; n2 is
-      // lost, and P waits, never told, for Q's 3.
+       0, false},
+      // Q moves n1 -> n2 -> n0 while both send ports; n2 is lost with Q's
+      // 3, while Q's 2 is still on its way from n1. When 2 comes, 3 could
+      // come only from n2: P ends after 2, and Q is told.
       {"a port carried both ways, the peer's middle node lost",
        "n5 p4 q1 P* Q* d41 Q+ Qr Q>2 d12 d21 d12 d24 T0 Q+ Q>0 d20 x2[0,0,0,0,0] d20 d04", 0,
-       true},
+       false},
+      // Q moves n3 -> n0 -> n3 -> n0, P n1 -> n2; n2 is lost with the answer
+      // P's end sent Q's first proxy on n0, whose event Q's end there passed
+      // on: that proxy asks again and goes, rather than stay for ever.
+      {"a proxy's answer lost with the node its own end passed its event to",
+       "n4 p1 q3 P+ d13 P>2 d12 d21 Q>0 d30 T1 d12 d03 d30 Qr d23 Q>3 d03 T2 d30 d03 d31 d12 Q>0 "
+       "d30 d23 d30 d03 d30 d03 d30 d30 d03 d30 d30 d02 d02 d23 x2[0,0,0,0]",
+       0, false},
+      // Q moves n2 -> n0 -> n3 -> n1, P n2 -> n4 -> n2; Q sends 1 and 2 from
+      // n3, which is lost with them. P's proxy on n4 passed on the event
+      // naming Q on n3 from the number Q began at on n0: it takes n3 as a
+      // route, so when Q's answer says 2 it ends rather than wait for ever.
+      {"a proxy passing the event of a peer that sent nothing before moving on",
+       "n5 p2 q2 P>4 Q>0 d20 d24 T1 d02 d20 T0 Q>3 d02 d03 d24 d30 T2 d03 P>2 d42 d24 d32 d42 "
+       "d24 d42 d20 d42 d42 Q+ Q+ d20 d03 Q>1 d31 d13 d31 d14 d42 x3[0,0,0,0,0]",
+       0, false},
       // P moves n1 -> n4 -> n0 and Q n4 -> n3 -> n1; n3 is lost with P's 2.
       // Q's flagged event passes P on its way to the proxy P still sends
       // to; then P, not knowing of the loss, is re-pointed past Q's proxy
