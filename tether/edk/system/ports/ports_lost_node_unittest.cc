@@ -2347,6 +2347,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q4 P>4 Q+ d41 d14 T0 d41 d14 d14 d44 P>0 Q>3 d43 d40 d04 T2 d40 T1 d34 P+ d43 d40 "
        "d04 Q>1 d34 d31 d04 d43 d13 P* d43 d31 x3[0,2,0,0,0] d31 d14 d31 d31 d04 d10 d04 d40 d40",
        0, false},
+      // P moves n2 -> n0 -> n4 and Q n1 -> n0 -> n2 -> n0; n1 is lost with
+      // Q's 1, sent to P's proxy on n2. P's proxy on n0, answered that 1 is
+      // the last, took n2 as a route after Q's new self from 2, as Q's proxy
+      // on n0 passed on a retry naming it: that route sends only later
+      // numbers, and the pipe ends rather than wait for 1.
+      {"a proxy's route named after one starting past what it waits for",
+       "n5 p2 q1 P>0 d20 d02 Q+ d20 T0 d01 P>4 Q>0 d10 T2 x1[0,0,0,0,0] d10 d02 d00 Q>2 d04 d02 "
+       "T3 d40 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
