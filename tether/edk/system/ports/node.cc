@@ -1140,7 +1140,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     const std::vector<Port::Route>& routes = port->history().routes;
     if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
         !to_itself && !routes.empty() && !routes.back().forwarder &&
-        routes.back().node == event.proxy_node_name && routes.back().first_sequence_num != 0 &&
+        routes.back().node == event.proxy_node_name &&
+        (routes.back().first_sequence_num != 0 || routes.back().told_by != kInvalidNodeName) &&
         event.proxy_to_first_sequence_num >= routes.back().first_sequence_num &&
         event.proxy_to_node_name != event.proxy_node_name) {
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
