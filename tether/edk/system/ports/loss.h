@@ -126,11 +126,14 @@ class Node;
 //   number: no re-pointing of its own names that node. So it does when
 //   that self is on the proxy's own node, and, from a first number no
 //   earlier, when the event names a proxy on the node of its latest route
-//   whose start it knows, or which another node's event named (where the
-//   peer was, not merely where something came from): its sender may be
-//   that proxy, moved on, sending here from its new self's node; from the
-//   same number, that node sent nothing, and the new self's is the one
-//   whose loss the proxy must see.
+//   whose start it knows, or that a live node named (where the peer was,
+//   not only where something came from, which may be another port of the
+//   cycle) when the event did not come from where a proxy of its earlier
+//   self still forwards (that self may be the one re-pointed, its new
+//   messages coming through the proxy): its sender may be that proxy,
+//   moved on, sending here from its new self's node; from the same number,
+//   that node sent nothing, and the new self's is the one whose loss the
+//   proxy must see.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may
@@ -226,15 +229,14 @@ class Node;
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
 //   loss ending it took the node what waits behind the gap came from. A
 //   proxy told its last number waits on its routes only, less the one whose
-//   answer told it, which came behind all that route sent, those from the
-//   first whose first number lies past the next one it waits for on (they
-//   send only later numbers, as a receiving port's span ends there), and
-//   those a later route starting at or before that number follows (they
-//   sent only what came); with none of them left to send, the pipe ends
-//   rather than wait, when its answer comes, a loss takes a route or a
-//   route is spent (a forwarder that forwarded all it will, or whose retry
-//   came round). This node is such a route only while a port here points
-//   at the proxy: nothing else here sends to it.
+//   answer told it, which came behind all that route sent, those whose
+//   first number lies past the next one it waits for, and those a later
+//   route starting at or before that number follows (they sent only what
+//   came); with none of them left to send, the pipe ends rather than wait,
+//   when its answer comes, a loss takes a route or a route is spent (a
+//   forwarder that forwarded all it will, or whose retry came round). This
+//   node is such a route only while a port here points at the proxy:
+//   nothing else here sends to it.
 // - A receiving port re-pointed while a route of its is lost, whose gap
 //   the new self's first number leaves to lost routes alone, ends after
 //   what came; so it does when it leaves it to those and this node, if no

@@ -2272,10 +2272,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "x2[3,0,0] P+ d21",
        1, false},
       // Q moves n0 -> n1 -> n0 and P n2 -> n3 -> n0; P sends 1-2 from n3
-      // straight to Q's proxy on n1, and n3 is lost with them. The proxy,
-      // passed the event for P's proxy on n2 with no start known for n2,
-      // which the event carrying Q named, takes n3 as a route from 1: when
-      // the answer says 2, it ends rather than wait.
+      // straight to Q's proxy on n1, and n3 is lost with them: nothing from
+      // n3 reaches n1. The proxy, sent with n2 for a route on n0's word, no
+      // start known, must take n3 for one at the event naming P's new self
+      // there: answered 2, it ends the pipe rather than wait on n2.
       {"a proxy sent to straight from a node no event made its route",
        "n5 p2 q0 Q>1 d01 T0 d10 d01 Q>0 P>3 d12 d23 d23 T2 P+ d32 P+ d30 P>0 d23 d30 d03 d30 d30 "
        "d01 d10 d01 d01 d10 x3[0,0,0,0,0]",
@@ -2357,6 +2357,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 P>0 d20 d02 Q+ d20 T0 d01 P>4 Q>0 d10 T2 x1[0,0,0,0,0] d10 d02 d00 Q>2 d04 d02 "
        "T3 d40 Q>0",
        0, false},
+      // Still open. P moves n0 -> n1 -> n2 and Q n1 -> n4 -> n0; Q sends 1
+      // from n4 straight to P's proxy on n1, and n4 is lost with it. The
+      // proxy, sent with n1 for a route on n0's word, is passed the event
+      // naming Q on n4 from n0, where P's first proxy still forwards: it
+      // never takes n4 for a route and, answered 1, waits for it.
+      {"a proxy passed its peer's new self from where its earlier self forwards",
+       "n5 p0 q1 P>1 d01 d10 T0 d01 d11 P>2 Q>4 d14 d41 T2 Q+ Q>0 d14 d40 d04 d40 d40 "
+       "x4[0,0,0,0,0] d01",
+       0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
