@@ -229,14 +229,15 @@ class Node;
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
 //   loss ending it took the node what waits behind the gap came from. A
 //   proxy told its last number waits on its routes only, less the one whose
-//   answer told it, which came behind all that route sent, those whose
-//   first number lies past the next one it waits for, and those a later
-//   route starting at or before that number follows (they sent only what
-//   came); with none of them left to send, the pipe ends rather than wait,
-//   when its answer comes, a loss takes a route or a route is spent (a
-//   forwarder that forwarded all it will, or whose retry came round). This
-//   node is such a route only while a port here points at the proxy:
-//   nothing else here sends to it.
+//   answer told it, which came behind all that route sent, those from the
+//   first whose first number lies past the next one it waits for on (they
+//   send only later numbers, as a receiving port's span ends there), and
+//   those a later route starting at or before that number follows (they
+//   sent only what came); with none of them left to send, the pipe ends
+//   rather than wait, when its answer comes, a loss takes a route or a
+//   route is spent (a forwarder that forwarded all it will, or whose retry
+//   came round). This node is such a route only while a port here points
+//   at the proxy: nothing else here sends to it.
 // - A receiving port re-pointed while a route of its is lost, whose gap
 //   the new self's first number leaves to lost routes alone, ends after
 //   what came; so it does when it leaves it to those and this node, if no
