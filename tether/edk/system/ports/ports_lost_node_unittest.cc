@@ -2315,6 +2315,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q4 P>4 Q+ d41 d14 T0 d41 d14 d14 d44 P>0 Q>3 d43 d40 d04 T2 d40 T1 d34 P+ d43 d40 "
        "d04 Q>1 d34 d31 d04 d43 d13 P* d43 d31 x3[0,2,0,0,0] d31 d14 d31 d31 d04 d10 d04 d40 d40",
        0, false},
+      // Q moves n3 -> n4 and P n0 -> n1 -> n2; P sends 1 from n1 to Q's
+      // proxy on n3, and n1 is lost with it and with the answer P gave that
+      // proxy's event there. The proxy's retry comes round to Q, which must
+      // not wait for 1 from n0: P there never pointed at Q.
+      {"a port's first proxy retrying round to it, the peer's node then never re-pointed",
+       "n5 p0 q3 Q>4 d34 d43 P>1 d34 d01 T1 d40 P+ d10 d01 d01 P>2 d12 d21 d14 d40 x1[0,0,1,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
