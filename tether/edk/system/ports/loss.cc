@@ -30,15 +30,21 @@ void AddRoute(Port* port,
   }
   if (!routes.empty() && routes.back().node == node && !routes.back().lost)
     return;
-  for (const Port::Route& route : routes) {
-    if (route.first_sequence_num > first_sequence_num)
-      first_sequence_num = 0;
-    lost |= route.lost && route.node == node;
+  // Named late, it goes before the routes known to start past it.
+  size_t at = routes.size();
+  for (size_t i = 0; i < routes.size(); ++i) {
+    if (at == routes.size() && first_sequence_num != 0 &&
+        routes[i].first_sequence_num > first_sequence_num) {
+      at = i;
+    }
+    lost |= routes[i].lost && routes[i].node == node;
   }
-  if (routes.size() == Port::kMaxRoutes)
+  if (routes.size() == Port::kMaxRoutes) {
     routes.erase(routes.begin());
-  routes.push_back(
-      {node, told_by, lost, forwarder, first_sequence_num, false, false});
+    at = at > 0 ? at - 1 : 0;
+  }
+  routes.insert(routes.begin() + at,
+                {node, told_by, lost, forwarder, first_sequence_num, false, false});
   port->has_lost_route |= lost;
 }
 
@@ -745,7 +751,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     }
   }
   if (peer_node_name == kInvalidNodeName) {
-    OnObserveClosure(port_name, last_in_sequence);
+    // A closing a loss made: a new self that named itself straight hears it.
+    OnObserveClosure(port_name, last_in_sequence, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
     if (basic_referrer.peer_node_name != kInvalidNodeName)
       EndBasicProxy({basic_referrer.peer_node_name, basic_referrer.peer_port_name,
                      last_in_sequence});

@@ -23,7 +23,9 @@ class Node;
 // it was sent from, proxies of its earlier self, then each place its peer
 // sent from). Messages over one route come in order, and every number a
 // route sends is below every number of the routes after it; a route's
-// first number is known when the event that named it said so. So the
+// first number is known when the event that named it said so, and one
+// named after a route known to start past it goes before that route (the
+// events naming routes come by different nodes, in any order). So the
 // first missing number can come only from a span of routes: from the last
 // known to start at or before it, or the route of the last message in
 // sequence when that is later, up to the first known to start past it or
@@ -91,8 +93,8 @@ class Node;
 //   keeps no memory of dead proxies, would hear of it from nobody.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came. So
-//   does a port re-pointed past a proxy at its new self that it knows
+//   through the lost proxy, and the pipe ends unless all of it came (a
+//   closing a loss made, at a receiving end as at a gap). So does a port re-pointed past a proxy at its new self that it knows
 //   lost: its node is, or that self's flagged event, which the port
 //   passed on before, said so (where it went, a proxy whose peer is the
 //   lost one left the answer to this re-pointing). One whose earlier
@@ -385,8 +387,8 @@ class Node;
 // route that is already the latest is not added again, unless it was named
 // with no first number: then the one named with a first number takes its
 // place, and its teller with it. |told_by| is the node whose event named
-// it, invalid when this node did. A first number below one known before it
-// says nothing.
+// it, invalid when this node did. One whose first number is below one
+// known goes before the routes known to start past it.
 void AddRoute(Port* port,
               const NodeName& node,
               const NodeName& told_by,

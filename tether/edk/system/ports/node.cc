@@ -698,15 +698,8 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
           // one behind parked messages, or one this message leaves in front
           // of a route starting past the next number, which only a lost
           // route owed.
-          const uint64_t last = port->message_queue.GetLastInSequenceNum();
-          if (!port->peer_closed || port->last_sequence_num_to_receive > last)
-            port->last_sequence_num_to_receive = last;
           Endings& ending = endings_now();
-          if (!port->peer_closed)
-            ending.ended.push_back(PipeEndOf(port.get()));
-          port->peer_closed = true;
-          port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
-                                                &ending.unreadable_messages);
+          EndAfterInSequence(port.get(), &ending.ended, &ending.unreadable_messages);
           ending.pipe_broken = true;
         }
         if (has_next_message)

@@ -2178,6 +2178,38 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q1 P>3 d43 T0 d34 d43 P>2 d32 d23 Q* d32 d31 d21 Q+ d13 d14 Q+ Q>0 d10 "
        "x1[0,0,1,0,0]",
        2, false},
+      // P moves n1 -> n3 -> n0 and Q n2 -> n3 -> n1; n3 is lost with Q's 1.
+      // Q's new self names itself to P straight and sends 2: P, still
+      // pointing at Q's proxy on n2, ends at the gap as 2 comes and tells
+      // that self too.
+      {"a gap ended as a message comes, a new self that named itself straight told",
+       "n4 p1 q2 P>3 d13 d31 d13 T0 Q>3 d32 d23 d32 P>0 d30 d23 d31 d03 T1 Q>1 d23 d31 d30 T3 "
+       "d02 d23 Q+ d31 d31 x3[0,0,0,0] d30 d31 d10 d02 Q+ d02",
+       0, false},
+      // P moves n3 -> n4 and Q n4 -> n2 -> n0; Q sends 1 from n4 and 2-3
+      // from n2 to P's proxy on n3, and n2 is lost with 3. The proxy hears
+      // that Q sends from n0 from 4 before it hears of n2 from 2: told its
+      // last number, 3, it ends the pipe rather than wait on n4.
+      {"a proxy hearing of its peer's routes out of order, the middle one lost",
+       "n5 p3 q4 P>4 Q+ d34 d43 Q>2 d42 d24 d43 T1 d34 d42 Q+ Q* Q>0 d20 d02 d20 d03 d23 "
+       "x2[0,0,0,1,0] d34 d21 d20 d44 d03 d23",
+       2, false},
+      // Q moves n2 -> n0 -> n2 -> n1 and P n3 -> n1; n3 is lost with Q's 1,
+      // then n2. Q's new self names itself to P straight on n1, and P, told
+      // by Q's proxy on n0 that 1 went through the lost proxy, ends and
+      // tells that self too.
+      {"an end answered short by a lost proxy's peer, a new self that named itself straight told",
+       "n5 p3 q2 Q>0 d20 d02 d20 T0 P>1 d31 d13 d31 Q+ d03 d12 x3[0,1,0,0,0] d20 d31 Q>2 d31 d02 "
+       "T2 Q>1 d21 x2[2,0,0,0,0] d21 d24 d11",
+       0, false},
+      // P moves n2 -> n1 and Q n3 -> n1 -> n3 -> n0; Q sends 1 from n3, moves
+      // on from n1 before sending, and sends 2 from n3 again to P's proxy on
+      // n2; n3 is lost with 2. The proxy, told Q sends from n1 from 2, then
+      // from n3 from 2, ends the pipe rather than wait on n1.
+      {"a proxy's peer moved on before sending from where it said it would",
+       "n4 p2 q3 Q+ Q>1 P>1 d32 d31 T0 d21 d13 d12 Q>3 d31 d21 d13 d13 d31 T2 Q+ d21 Q>0 d32 d13 "
+       "d30 d21 d30 d02 x3[0,0,0,0] d30 d21",
+       1, false},
       // P moves n0 -> n1 -> n4 and Q n2 -> n1 after sending 1-7; n2 is lost
       // with 7. P's proxy on n1 goes as it forwards 1, and P, re-pointed at
       // Q's new self from 8, must not wait on it for 7.
