@@ -115,7 +115,10 @@ bool SpendForwarder(Port* port, const NodeName& node) {
   return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
-bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy) {
+bool SpendArrivalPeerRoute(Port* port,
+                           const NodeName& node,
+                           const PortName& proxy,
+                           const NodeName& self) {
   if (port->state != Port::kReceiving || port->history().referring_node_name != node ||
       port->history().referring_port_name != proxy) {
     return false;
@@ -130,8 +133,10 @@ bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& pro
       continue;
     Port::Route& peer = routes[i + 1];
     // Not the route taken for the peer as it came, or something came by
-    // it: the peer there was re-pointed here after all.
+    // it: the peer there was re-pointed here after all. This node knows
+    // whether a port here points at the port.
     if (peer.forwarder || peer.lost || peer.first_sequence_num != 0 || peer.told_by != node ||
+        peer.node == self ||
         (has_last && last_from == peer.node) ||
         (port->message_queue.HasGap() && parked_from == peer.node)) {
       return false;
@@ -1493,7 +1498,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
       // The proxy this port came from: the peer it had then could point
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.
-      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name);
+      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name, name_);
       remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     }
     // A proxy itself, still waiting for its own answer, asks again: that

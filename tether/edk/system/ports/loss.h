@@ -151,7 +151,8 @@ class Node;
 //   forwarded came before the event, and its own node sends that peer
 //   nothing more unless a port there points at it. A receiving port that
 //   came from that proxy takes its route at the node the other end was on
-//   then as sending nothing more, unless something came by it: that end
+//   then as sending nothing more, unless something came by it or that is
+//   its own node (a route only while a port there points at it): that end
 //   could point at the port from there only by taking the proxy's event,
 //   whose answer went with a lost node. The proxy's peer, a proxy
 //   still waiting for its own answer, asks again too: the end that
@@ -418,8 +419,11 @@ bool SpendForwarder(Port* port, const NodeName& node);
 
 // Marks the route a receiving |port| took, as it came from |proxy| on
 // |node|, for the node its peer was on then as sending nothing more, unless
-// a message came by it; whether it did.
-bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
+// that is |self| or a message came by it; whether it did.
+bool SpendArrivalPeerRoute(Port* port,
+                           const NodeName& node,
+                           const PortName& proxy,
+                           const NodeName& self);
 
 // Marks |port|'s routes at |node| before its latest, but forwarders, as
 // sending nothing more.
