@@ -115,6 +115,38 @@ bool SpendForwarder(Port* port, const NodeName& node) {
   return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
+bool SpendArrivalPeerRoute(Port* port,
+                           const NodeName& node,
+                           const PortName& proxy,
+                           const NodeName& self) {
+  if (port->state != Port::kReceiving || port->history().referring_node_name != node ||
+      port->history().referring_port_name != proxy) {
+    return false;
+  }
+  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  NodeName last_from, parked_from;
+  bool has_last = false;
+  if (!port->message_queue.GetGap(&parked_from, &has_last, &last_from))
+    has_last = port->message_queue.GetLastInSequenceSource(&last_from);
+  for (size_t i = 0; i + 1 < routes.size(); ++i) {
+    if (!routes[i].forwarder || routes[i].node != node)
+      continue;
+    Port::Route& peer = routes[i + 1];
+    // Not the route taken for the peer as it came, or something came by
+    // it: the peer there was re-pointed here after all. This node knows
+    // whether a port here points at the port.
+    if (peer.forwarder || peer.lost || peer.first_sequence_num != 0 || peer.told_by != node ||
+        peer.node == self ||
+        (has_last && last_from == peer.node) ||
+        (port->message_queue.HasGap() && parked_from == peer.node)) {
+      return false;
+    }
+    peer.spent = true;
+    return true;
+  }
+  return false;
+}
+
 void SpendEarlierRoutesAt(Port* port, const NodeName& node) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
@@ -1464,8 +1496,13 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // Round the cycle and back to the proxy's own peer: nobody points at
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
-    if (SpendForwarder(port, event.proxy_node_name))
+    if (SpendForwarder(port, event.proxy_node_name)) {
+      // The proxy this port came from: the peer it had then could point
+      // here only by taking that proxy's event, whose answer went with a
+      // lost node, not from there.
+      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name, name_);
       remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
+    }
     // A proxy itself, still waiting for its own answer, asks again: that
     // answer, from the end that would have answered the other, may have
     // gone the same way.

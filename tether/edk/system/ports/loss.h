@@ -154,7 +154,12 @@ class Node;
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
 //   proxy does, and tells that peer the proxy sends nothing more: all it
 //   forwarded came before the event, and its own node sends that peer
-//   nothing more unless a port there points at it. That peer, a proxy
+//   nothing more unless a port there points at it. A receiving port that
+//   came from that proxy takes its route at the node the other end was on
+//   then as sending nothing more, unless something came by it or that is
+//   its own node (a route only while a port there points at it): that end
+//   could point at the port from there only by taking the proxy's event,
+//   whose answer went with a lost node. The proxy's peer, a proxy
 //   still waiting for its own answer, asks again too: the end that
 //   answered the other may have sent its answer the same way. Its answer
 //   may only have been slow, though: a proxy told the far end is gone
@@ -417,6 +422,14 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
+
+// Marks the route a receiving |port| took, as it came from |proxy| on
+// |node|, for the node its peer was on then as sending nothing more, unless
+// that is |self| or a message came by it; whether it did.
+bool SpendArrivalPeerRoute(Port* port,
+                           const NodeName& node,
+                           const PortName& proxy,
+                           const NodeName& self);
 
 // Marks |port|'s routes at |node| before its latest, but forwarders, as
 // sending nothing more.

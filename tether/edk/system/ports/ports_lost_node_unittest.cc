@@ -2366,6 +2366,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q1 P>1 d01 d10 T0 d01 d11 P>2 Q>4 d14 d41 T2 Q+ Q>0 d14 d40 d04 d40 d40 "
        "x4[0,0,0,0,0] d01",
        0, true},
+      // Q moves n3 -> n4 and P n0 -> n1 -> n2; P sends 1 from n1 to Q's
+      // proxy on n3, and n1 is lost with it and with the answer P gave that
+      // proxy's event there. The proxy's retry comes round to Q, which must
+      // not wait for 1 from n0: P there never pointed at Q.
+      {"a port's first proxy retrying round to it, the peer's node then never re-pointed",
+       "n5 p0 q3 Q>4 d34 d43 P>1 d34 d01 T1 d40 P+ d10 d01 d01 P>2 d12 d21 d14 d40 x1[0,0,1,0,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
