@@ -1165,8 +1165,8 @@ class QuietLogs {
 // ORBELLE_PORTS_SCHEDULE_SHRINK=n shrinks and prints n failing schedules of
 // each row besides the shortest; ORBELLE_PORTS_SCHEDULE_BASIC=none makes
 // no node limited to the basic forms. ORBELLE_PORTS_SCHEDULE_STRICT=1
-// holds the sweep and the open cases to every property, not only to those
-// the node keeps today.
+// holds the open cases to every property, not only to those the node keeps
+// today.
 struct SweepConfig {
   uint64_t first = 0;
   uint64_t count = 3000 / kScheduleShareDivisor;
@@ -1175,7 +1175,6 @@ struct SweepConfig {
   // shortest.
   size_t shrink = 0;
   bool basic_nodes = true;
-  bool strict = false;
 };
 
 bool StrictFromEnvironment() {
@@ -1198,7 +1197,6 @@ SweepConfig SweepConfigFromEnvironment() {
     config.basic_nodes = std::string(basic) != "none";
   if (const char* shrink = getenv("ORBELLE_PORTS_SCHEDULE_SHRINK"))
     config.shrink = static_cast<size_t>(atoi(shrink));
-  config.strict = StrictFromEnvironment();
   if (const char* p = getenv("ORBELLE_PORTS_SCHEDULE_P")) {
     const std::string mode(p);
     if (mode == "fixed")
@@ -1211,28 +1209,26 @@ SweepConfig SweepConfigFromEnvironment() {
   return config;
 }
 
-// The outcomes a sweep counts, the faults first.
-// An open row is a fault the node still shows in rare schedules: counted
-// and shrunk, failing the test only in a strict sweep.
+// The outcomes a sweep counts, the faults first: each fails the test, with
+// its shortest schedule shrunk.
 struct Row {
   const char* text;
   bool Outcome::*flag;
   bool fault;
-  bool open;
 };
 const Row kRows[] = {
-    {"a live side never told, waiting for ever", &Outcome::never_told, true, true},
+    {"a live side never told, waiting for ever", &Outcome::never_told, true},
     {"ports, proxies or parked messages left on a live node after everything closed",
-     &Outcome::left_behind, true, true},
-    {"events that never stop", &Outcome::storm, true, false},
+     &Outcome::left_behind, true},
+    {"events that never stop", &Outcome::storm, true},
     {"read out of order, twice, invented or past a missing one, or ended with no loss",
-     &Outcome::misread, true, false},
+     &Outcome::misread, true},
     {"an event a node limited to the basic forms cannot read, or a malformed one",
-     &Outcome::extended_to_basic, true, false},
+     &Outcome::extended_to_basic, true},
     {"(reported) pipe ended, messages dropped that never passed a lost node",
-     &Outcome::dropped_unlost, false, false},
+     &Outcome::dropped_unlost, false},
     {"(reported) never told or left behind the same way with every node basic",
-     &Outcome::left_by_basic_forms, false, false},
+     &Outcome::left_by_basic_forms, false},
 };
 constexpr size_t kNumRows = sizeof(kRows) / sizeof(kRows[0]);
 
@@ -1303,12 +1299,6 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
       for (const std::string& script : more)
         printf("  %s: %s\n", kRows[row].text, script.c_str());
       const std::vector<std::string> script = shrunk(shortest[row]);
-      if (kRows[row].open && !config.strict) {
-        printf("  still open, %zu schedules: %s; the shortest, seed %llu: %s\n", counts[row],
-               kRows[row].text, static_cast<unsigned long long>(shortest[row]),
-               Joined(script).c_str());
-        continue;
-      }
       std::vector<std::string> trace;
       const Outcome outcome = RunScript(script, &trace);
       ADD_FAILURE() << counts[row] << " schedules: " << kRows[row].text << "; the shortest, seed "
