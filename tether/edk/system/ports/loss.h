@@ -119,8 +119,10 @@ class Node;
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it
 //   before, what it sent earlier going through proxies. So does one that
-//   has moved on since, with the first it sent the peer it had then: its
-//   new selves send on from there.
+//   has moved on since, with the first it sent the peer it had then (its
+//   new selves send on from there), but only when the peer it sent to
+//   before is lost: what it sent a live one may have gone with its own
+//   node, unsent, and the port re-pointed at it would wait on that peer.
 // - A proxy an ObserveProxy reaches first from the new self it names,
 //   which sends to it, takes that self's node as a route with its first
 //   number: no re-pointing of its own names that node. So it does when

@@ -1184,10 +1184,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   ObserveProxyEventData passed = event;
   passed.hops = hops;
   // The proxy's new self passing on its own event: the port it passes
-  // it to has had from it straight only what it sent from here on, or,
-  // moved on since, what it and its new selves sent from there on.
+  // it to has had from it straight only what it sent from here on. Moved
+  // on since, only when the peer it sent to before is lost: what went to a
+  // live one may yet have gone with this node, unsent.
   if (event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name &&
-      passed.proxy_to_first_sequence_num != 0) {
+      passed.proxy_to_first_sequence_num != 0 &&
+      (port->state == Port::kReceiving ||
+       (!port->history().previous_peers.empty() &&
+        IsLost(port->history().previous_peers.back().node_name)))) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
   }

@@ -2356,12 +2356,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q1 P>1 d01 d10 T0 d01 d11 P>2 Q>4 d14 d41 T2 Q+ Q>0 d14 d40 d04 d40 d40 "
        "x4[0,0,0,0,0] d01",
        0, true},
-      // Still open. Q moves n2 -> n3 -> n2 -> n0 and P n4 -> n3; n2 is lost
-      // with Q's 2, and P waits, never told, for it.
+      // Q moves n2 -> n3 -> n2 -> n0 and P n4 -> n3; Q sends 2 from n2 to
+      // P's proxy on n4, is re-pointed at P and moves on; n2 is lost with 2
+      // unsent. Q's self on n2 passes on the event naming it after it moved,
+      // its earlier peer live: P must take n2 for a route from 2.
       {"a peer moved back to the node it left, then on, that node lost",
        "n5 p4 q2 Q>3 d23 P* d32 P>3 d42 d43 T1 T0 d23 d24 Q* d23 d32 d34 d23 d43 d32 Qr Q>2 d32 "
        "T2 d23 d23 Q+ d42 d34 d34 d34 d32 Q>0 d20 d23 d32 d43 d43 d20 x2[0,0,0,0,0] d03",
-       0, true},
+       0, false},
       // Q moves n3 -> n4 and P n0 -> n1 -> n2; P sends 1 from n1 to Q's
       // proxy on n3, and n1 is lost with it and with the answer P gave that
       // proxy's event there. The proxy's retry comes round to Q, which must
