@@ -126,9 +126,14 @@ class Node;
 //   number: no re-pointing of its own names that node. So it does when
 //   that self is on the proxy's own node, and, from a first number no
 //   earlier, when the event names a proxy on the node of its latest route
-//   whose start it knows: its sender may be that proxy, moved on, sending
-//   here from its new self's node; from the same number, that node sent
-//   nothing, and the new self's is the one whose loss the proxy must see.
+//   whose start it knows, or that a live node named (where the peer was,
+//   not only where something came from, which may be another port of the
+//   cycle) when the event did not come from where a proxy of its earlier
+//   self still forwards (that self may be the one re-pointed, its new
+//   messages coming through the proxy): its sender may be that proxy,
+//   moved on, sending here from its new self's node; from the same number,
+//   that node sent nothing, and the new self's is the one whose loss the
+//   proxy must see.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may

@@ -1135,12 +1135,22 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   } else {
     // For a proxy on the node this one's peer last sent from straight, from
-    // a known start: that sender may have moved on, its new self sending
-    // here from there (from the same number: it sent nothing before).
+    // a known start or on a live node's word: that sender may have moved
+    // on, its new self sending here from there (from the same number: it
+    // sent nothing before). A route this node named is only where
+    // something came from, which may be another port of the cycle; and an
+    // event come from where an earlier self still forwards may re-point
+    // that self, whose new messages come through its proxy.
     const std::vector<Port::Route>& routes = port->history().routes;
     if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
         !to_itself && !routes.empty() && !routes.back().forwarder &&
-        routes.back().node == event.proxy_node_name && routes.back().first_sequence_num != 0 &&
+        routes.back().node == event.proxy_node_name &&
+        (routes.back().first_sequence_num != 0 ||
+         (routes.back().told_by != kInvalidNodeName && !routes.back().teller_lost &&
+          !IsLost(routes.back().told_by) &&
+          std::none_of(routes.begin(), routes.end(), [&from](const Port::Route& route) {
+            return route.forwarder && !route.spent && route.node == from;
+          }))) &&
         event.proxy_to_first_sequence_num >= routes.back().first_sequence_num &&
         event.proxy_to_node_name != event.proxy_node_name) {
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),

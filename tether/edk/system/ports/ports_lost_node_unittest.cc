@@ -2271,14 +2271,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p2 q0 Q>2 d02 P>0 d20 T0 d02 d20 Q+ T1 d02 d22 d20 Q>1 d21 d20 d12 d00 d21 d12 d02 d21 "
        "x2[3,0,0] P+ d21",
        1, false},
-      // Still open. Q moves n0 -> n1 -> n0 and P n2 -> n3 -> n0; P sends 1-2
-      // from n3 straight to Q's proxy on n1, and n3 is lost with them. The
-      // proxy, passed the event for P's proxy on n2 with no start known for
-      // n2, never took n3 for a route: answered 2, it waits, and Q with it.
+      // Q moves n0 -> n1 -> n0 and P n2 -> n3 -> n0; P sends 1-2 from n3
+      // straight to Q's proxy on n1, and n3 is lost with them: nothing from
+      // n3 reaches n1. The proxy, sent with n2 for a route on n0's word, no
+      // start known, must take n3 for one at the event naming P's new self
+      // there: answered 2, it ends the pipe rather than wait on n2.
       {"a proxy sent to straight from a node no event made its route",
        "n5 p2 q0 Q>1 d01 T0 d10 d01 Q>0 P>3 d12 d23 d23 T2 P+ d32 P+ d30 P>0 d23 d30 d03 d30 d30 "
        "d01 d10 d01 d01 d10 x3[0,0,0,0,0]",
-       0, true},
+       0, false},
       // P moves n3 -> n0, Q n2 -> n1 -> n0; Q sends 1 to P's proxy on n3,
       // then passes on the event of the proxy it left on n1; n3 and then n2
       // are lost. P must not wait for 1 from n1: Q sent it from n0 to n3.
