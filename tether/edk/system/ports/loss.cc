@@ -178,6 +178,14 @@ bool HasRoute(const Port* port, const NodeName& node) {
   return false;
 }
 
+bool HasForwarderAt(const Port* port, const NodeName& node) {
+  for (const Port::Route& route : port->history().routes) {
+    if (route.forwarder && route.node == node)
+      return true;
+  }
+  return false;
+}
+
 bool HasLostRoute(const Port* port, const NodeName& node) {
   for (const Port::Route& route : port->history().routes) {
     if (route.lost && route.node == node)
@@ -448,13 +456,21 @@ int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& e
   return OK;
 }
 
-void Node::AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name) {
+void Node::AddAnswerRoute(const PortName& proxy_name,
+                          const NodeName& node_name,
+                          bool answer_only) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
   Port* port = proxy.port();
   base::AutoLock lock(port->lock);
   if (port->state != Port::kProxying || port->remove_proxy_on_last_message)
+    return;
+  // Its loss finds the proxy already; put last with no start, the node
+  // would count as sending past where the proxy knows it started. A proxy
+  // of its earlier self there forwards whatever reached it, though, which
+  // may come behind the answer.
+  if (answer_only && HasRoute(port, node_name) && !HasForwarderAt(port, node_name))
     return;
   AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(proxy_name, port);

@@ -148,8 +148,12 @@ class Node;
 //   proxy's event to its peer's node makes that node a route of the proxy: the
 //   answer comes from there (the end the event re-points, a node nobody
 //   re-points the proxy at), and, when the port moved on, the proxy's sender
-//   is there now. So too, for any proxy's event, of a new self here that it
-//   names: whoever it re-points sends to that
+//   is there now; from the end, for the answer alone, a route the proxy has
+//   there already serves (its loss finds the proxy, and that route's start
+//   says what the node sends), but a proxy of the proxy's earlier self
+//   there, which forwards whatever reached it, in no order with the answer.
+//   So too, for any proxy's event, of a new self
+//   here that it names: whoever it re-points sends to that
 //   self from there, and a proxy that self leaves asks again when that node is
 //   lost. A retry that finds a
 //   port of the cycle gone is answered the same way; one that comes round
@@ -443,6 +447,8 @@ bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
 bool HasRoute(const Port* port, const NodeName& node);
 bool HasLostRoute(const Port* port, const NodeName& node);
+// Whether a proxy of |port|'s earlier self on |node| is among its routes.
+bool HasForwarderAt(const Port* port, const NodeName& node);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.

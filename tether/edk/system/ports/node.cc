@@ -1236,6 +1236,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
+    out->answer_only = port->state == Port::kReceiving;
   }
   // So too for a new self here that the event names: whoever it
   // re-points sends to that self from there.
@@ -1318,7 +1319,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
   }
   if (out->answer_from != kInvalidNodeName)
-    AddAnswerRoute(event.proxy_port_name, out->answer_from);
+    AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   if (out->sender_at != kInvalidNodeName) {
     base::AutoLock ports_lock(ports_lock_);
     AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at);

@@ -322,8 +322,12 @@ class Node {
   // again for its own removal, as what it sent may have gone that way.
   void ReplaceProxiesLostWith(const NodeName& node_name);
   // A proxy here waiting for its answer takes |node_name|, where a port
-  // passed its event on to a new self, as a route: its sender is there.
-  void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
+  // passed its event on to its peer, as a route: the answer comes from
+  // there, and, from a port that moved on, its sender is there. For the
+  // answer alone (|answer_only|), a route it has there already serves.
+  void AddAnswerRoute(const PortName& proxy_name,
+                      const NodeName& node_name,
+                      bool answer_only);
   // A port here whose sender is now on |node_name| takes that node as a
   // route.
   void AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name);
@@ -392,8 +396,10 @@ class Node {
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
     // A proxy on a node that reads more, told the far end is gone.
     PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
-    // The node a proxy here passes a local proxy's own event on to.
+    // The node a port here passes a local proxy's own event on to.
     NodeName answer_from = kInvalidNodeName;
+    // Passed on by the end: the node is a route for the answer alone.
+    bool answer_only = false;
     // The node it passes on to an event naming a new self here.
     NodeName sender_at = kInvalidNodeName;
     // Re-pointed at a node already lost.

@@ -2322,6 +2322,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q3 P+ d13 P>2 d12 d21 Q>0 d30 T1 d12 d03 d30 Qr d23 Q>3 d03 T2 d30 d03 d31 d12 Q>0 "
        "d30 d23 d30 d03 d30 d03 d30 d30 d03 d30 d30 d02 d02 d23 x2[0,0,0,0]",
        0, false},
+      // Q moves n3 -> n0 -> n3 -> n0, P n2 -> n1 -> n3; n2 is lost with P's 2
+      // and 3. Q's end passes its first proxy on n0's event to P's proxy on
+      // n1, a route from 4 already, and P's end answers from n3: the proxy
+      // ends at its gap rather than count n1 as sending from anywhere.
+      {"a proxy's event passed by its end to a node it knows the start of",
+       "n4 p2 q3 P+ Q>0 P+ P* d30 d03 T0 d30 d02 P>1 d21 d12 d21 d23 Q>3 d03 d10 d03 x2[0,0,0,0] "
+       "d20 T2 Q>0 T1 P>3",
+       0, false},
       // Q moves n2 -> n0 -> n3 -> n1, P n2 -> n4 -> n2; Q sends 1 and 2 from
       // n3, which is lost with them. P's proxy on n4 passed on the event
       // naming Q on n3 from the number Q began at on n0: it takes n3 as a
