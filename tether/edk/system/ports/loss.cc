@@ -819,7 +819,15 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
       return OK;
     }
     port->has_lost_route = had_lost_route;
-    if (!had_lost_route)
+    const Port::History& history = port->history();
+    if (history.withheld_route_node_name != kInvalidNodeName &&
+        history.withheld_route_forwarder_node_name == event.proxy_node_name) {
+      AddRoute(port, history.withheld_route_node_name, history.withheld_route_told_by,
+               IsLost(history.withheld_route_node_name), history.withheld_route_first_sequence_num);
+      port->mutable_history().withheld_route_node_name = kInvalidNodeName;
+      UpdatePortsByNode(port_ref.name(), port);
+    }
+    if (!port->has_lost_route)
       return OK;
     remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
   }

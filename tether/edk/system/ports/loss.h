@@ -135,7 +135,10 @@ class Node;
 //   messages coming through the proxy): its sender may be that proxy,
 //   moved on, sending here from its new self's node; from the same number,
 //   that node sent nothing, and the new self's is the one whose loss the
-//   proxy must see.
+//   proxy must see. Come from where that earlier self's proxy forwards, the
+//   route is kept back until that proxy has forwarded all it will: then
+//   the event re-points nobody whose messages come through it, and the
+//   proxy takes the route (lost, if its node is) and looks at its gap.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may

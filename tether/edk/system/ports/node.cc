@@ -1145,17 +1145,25 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
         !to_itself && !routes.empty() && !routes.back().forwarder &&
         routes.back().node == event.proxy_node_name &&
-        (routes.back().first_sequence_num != 0 ||
-         (routes.back().told_by != kInvalidNodeName && !routes.back().teller_lost &&
-          !IsLost(routes.back().told_by) &&
-          std::none_of(routes.begin(), routes.end(), [&from](const Port::Route& route) {
-            return route.forwarder && !route.spent && route.node == from;
-          }))) &&
         event.proxy_to_first_sequence_num >= routes.back().first_sequence_num &&
         event.proxy_to_node_name != event.proxy_node_name) {
-      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-               event.proxy_to_first_sequence_num);
-      UpdatePortsByNode(port_name, port);
+      const bool on_word = routes.back().told_by != kInvalidNodeName &&
+                           !routes.back().teller_lost && !IsLost(routes.back().told_by);
+      const bool via_forwarder =
+          std::any_of(routes.begin(), routes.end(), [&from](const Port::Route& route) {
+            return route.forwarder && !route.spent && route.node == from;
+          });
+      if (routes.back().first_sequence_num != 0 || (on_word && !via_forwarder)) {
+        AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+                 event.proxy_to_first_sequence_num);
+        UpdatePortsByNode(port_name, port);
+      } else if (on_word) {
+        Port::History& history = port->mutable_history();
+        history.withheld_route_node_name = event.proxy_to_node_name;
+        history.withheld_route_told_by = source;
+        history.withheld_route_first_sequence_num = event.proxy_to_first_sequence_num;
+        history.withheld_route_forwarder_node_name = from;
+      }
     }
     if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
         from != name_ && !limited_to_basic_forms_ && !HasRoute(port, from)) {

@@ -2355,15 +2355,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 P>0 d20 d02 Q+ d20 T0 d01 P>4 Q>0 d10 T2 x1[0,0,0,0,0] d10 d02 d00 Q>2 d04 d02 "
        "T3 d40 Q>0",
        0, false},
-      // Still open. P moves n0 -> n1 -> n2 and Q n1 -> n4 -> n0; Q sends 1
-      // from n4 straight to P's proxy on n1, and n4 is lost with it. The
-      // proxy, sent with n1 for a route on n0's word, is passed the event
-      // naming Q on n4 from n0, where P's first proxy still forwards: it
-      // never takes n4 for a route and, answered 1, waits for it.
+      // P moves n0 -> n1 -> n2 and Q n1 -> n4 -> n0; Q sends 1 from n4
+      // straight to P's proxy on n1, and n4 is lost with it. The proxy, sent
+      // with n1 for a route on n0's word, is passed the event naming Q on n4
+      // from n0, where P's first proxy still forwards: it takes n4 for a
+      // route once that proxy has forwarded all, and ends rather than wait
+      // for 1.
       {"a proxy passed its peer's new self from where its earlier self forwards",
        "n5 p0 q1 P>1 d01 d10 T0 d01 d11 P>2 Q>4 d14 d41 T2 Q+ Q>0 d14 d40 d04 d40 d40 "
        "x4[0,0,0,0,0] d01",
-       0, true},
+       0, false},
       // Q moves n2 -> n3 -> n2 -> n0 and P n4 -> n3; Q sends 2 from n2 to
       // P's proxy on n4, is re-pointed at P and moves on; n2 is lost with 2
       // unsent. Q's self on n2 passes on the event naming it after it moved,
