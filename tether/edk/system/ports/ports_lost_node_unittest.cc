@@ -2380,6 +2380,19 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port's first proxy retrying round to it, the peer's node then never re-pointed",
        "n5 p0 q3 Q>4 d34 d43 P>1 d34 d01 T1 d40 P+ d10 d01 d01 P>2 d12 d21 d14 d40 x1[0,0,1,0,0]",
        0, false},
+      // Still open. P moves n1 -> n3 and Q n2 -> n1 -> n2 -> n3; n2 is lost,
+      // and a live side waits, never told.
+      {"both ends onto one node, the peer by way of the node then lost",
+       "n4 p1 q2 P>3 Q>1 d13 d31 d21 d12 d13 d32 d21 T1 Q>2 d21 d12 d11 d21 T2 d13 Q* d32 d12 d12 "
+       "Q>3 d23 d23 d32 d23 d33 x2[0,0,0,0]",
+       0, true},
+      // Still open. P moves n0 -> n3 -> n0 and Q n1 -> n2 -> n0 -> n3 while
+      // both send ports; n1 is lost, and a proxy or port stays behind.
+      {"ends crossing back and forth while carrying ports, the first node lost",
+       "n4 p0 q1 Q* d10 P* d01 d10 Q>2 Pr d01 d12 d21 d01 d12 d21 T0 d12 d20 d10 d01 d01 d12 d20 "
+       "P>3 d00 d03 d30 d12 d03 d32 d20 d03 T1 Q+ Q* d12 d20 P>0 Q+ Q+ d30 x1[0,0,0,0] d03 d23 d12 "
+       "Q>0 d30 d30 d20 d02 d20 d20 T3 d23 Q>3 d23 d03 d30 d03 d30 d30 d23 d23",
+       0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
