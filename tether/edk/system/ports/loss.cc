@@ -115,6 +115,31 @@ bool SpendForwarder(Port* port, const NodeName& node) {
   return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
 }
 
+namespace {
+
+// Where the last message in sequence and the first parked one came from,
+// this node for one sent here.
+struct Sources {
+  bool has_last = false;
+  NodeName last_from;
+  bool parked = false;
+  NodeName parked_from;
+};
+Sources SourcesOf(const Port* port, const NodeName& self) {
+  Sources sources;
+  sources.parked =
+      port->message_queue.GetGap(&sources.parked_from, &sources.has_last, &sources.last_from);
+  if (!sources.parked)
+    sources.has_last = port->message_queue.GetLastInSequenceSource(&sources.last_from);
+  if (sources.has_last && sources.last_from == kInvalidNodeName)
+    sources.last_from = self;
+  if (sources.parked && sources.parked_from == kInvalidNodeName)
+    sources.parked_from = self;
+  return sources;
+}
+
+}  // namespace
+
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,
@@ -124,10 +149,7 @@ bool SpendArrivalPeerRoute(Port* port,
     return false;
   }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
-  NodeName last_from, parked_from;
-  bool has_last = false;
-  if (!port->message_queue.GetGap(&parked_from, &has_last, &last_from))
-    has_last = port->message_queue.GetLastInSequenceSource(&last_from);
+  const Sources sources = SourcesOf(port, self);
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
@@ -136,9 +158,8 @@ bool SpendArrivalPeerRoute(Port* port,
     // it: the peer there was re-pointed here after all. This node knows
     // whether a port here points at the port.
     if (peer.forwarder || peer.lost || peer.first_sequence_num != 0 || peer.told_by != node ||
-        peer.node == self ||
-        (has_last && last_from == peer.node) ||
-        (port->message_queue.HasGap() && parked_from == peer.node)) {
+        peer.node == self || (sources.has_last && sources.last_from == peer.node) ||
+        (sources.parked && sources.parked_from == peer.node)) {
       return false;
     }
     peer.spent = true;
@@ -254,16 +275,11 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   const size_t n = routes.size();
   const uint64_t last = port->message_queue.GetLastInSequenceNum();
   const uint64_t missing = last + 1;
-  NodeName parked_from, last_from;
-  bool has_last;
-  const bool parked = port->message_queue.GetGap(&parked_from, &has_last, &last_from);
-  if (!parked)
-    has_last = port->message_queue.GetLastInSequenceSource(&last_from);
-  // A message sent here names no source.
-  if (has_last && last_from == kInvalidNodeName)
-    last_from = self;
-  if (parked && parked_from == kInvalidNodeName)
-    parked_from = self;
+  const Sources sources = SourcesOf(port, self);
+  const bool has_last = sources.has_last;
+  const bool parked = sources.parked;
+  const NodeName& last_from = sources.last_from;
+  const NodeName& parked_from = sources.parked_from;
   auto starts_by = [&routes](size_t i, uint64_t number) {
     return routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number;
   };
