@@ -448,10 +448,18 @@ void SpendEarlierRoutesAt(Port* port, const NodeName& node);
 // |node| sent nothing from |number| on. False when |node| is no route.
 bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
-bool HasRoute(const Port* port, const NodeName& node);
-bool HasLostRoute(const Port* port, const NodeName& node);
-// Whether a proxy of |port|'s earlier self on |node| is among its routes.
-bool HasForwarderAt(const Port* port, const NodeName& node);
+// Kinds of route, for HasRoute: any; lost; a proxy of the port's earlier
+// self; one that still forwards (not spent); one where the peer sent from.
+bool AnyRoute(const Port::Route& route);
+bool LostRoute(const Port::Route& route);
+bool ForwarderRoute(const Port::Route& route);
+bool ForwardingRoute(const Port::Route& route);
+bool PeerRoute(const Port::Route& route);
+
+// Whether one of |port|'s routes at |node| is of the kind |is|.
+bool HasRoute(const Port* port,
+              const NodeName& node,
+              bool (*is)(const Port::Route&) = AnyRoute);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.

@@ -975,7 +975,7 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name))
+  if (event.flags == 0 && HasRoute(port, event.proxy_node_name, LostRoute))
     return ObserveProxyStep::kFromLostRoute;
   if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) && receiving &&
       port->history().first_sequence_num_sent_here > 0) {
@@ -1025,7 +1025,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
                    !port->peer_closed && !limited_to_basic_forms_;
   out->peer_lost = !limited_to_basic_forms_ &&
-                   (HasLostRoute(port, event.proxy_to_node_name) ||
+                   (HasRoute(port, event.proxy_to_node_name, LostRoute) ||
                     IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
   // Its pipe ended: the new self hears of it too, else it would wait
   // on this end for ever if the pipe ended with a loss, and so does
@@ -1149,19 +1149,15 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         event.proxy_to_node_name != event.proxy_node_name) {
       const bool on_word = routes.back().told_by != kInvalidNodeName &&
                            !routes.back().teller_lost && !IsLost(routes.back().told_by);
-      const bool via_forwarder =
-          std::any_of(routes.begin(), routes.end(), [&from](const Port::Route& route) {
-            return route.forwarder && !route.spent && route.node == from;
-          });
-      if (routes.back().first_sequence_num != 0 || (on_word && !via_forwarder)) {
+      if (routes.back().first_sequence_num != 0 ||
+          (on_word && !HasRoute(port, from, ForwardingRoute))) {
         AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                  event.proxy_to_first_sequence_num);
         UpdatePortsByNode(port_name, port);
       } else if (on_word) {
         Port::History& history = port->mutable_history();
-        history.withheld_route_node_name = event.proxy_to_node_name;
-        history.withheld_route_told_by = source;
-        history.withheld_route_first_sequence_num = event.proxy_to_first_sequence_num;
+        history.withheld_route = {event.proxy_to_node_name, source, false, false,
+                                  event.proxy_to_first_sequence_num, false, false};
         history.withheld_route_forwarder_node_name = from;
       }
     }
