@@ -668,15 +668,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
-        // A proxy's sender may have moved on unseen: where a message came
-        // from is a route, so that the proxy asks again once that node is
-        // lost before its answer comes.
-        if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-            from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
-            !HasRoute(port.get(), from)) {
-          AddRoute(port.get(), from, kInvalidNodeName, IsLost(from));
-          UpdatePortsByNode(port_name, port.get());
-        }
+        NoteRouteThrough(port_name, port.get(), from, 0);
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
         const bool has_gap = port->message_queue.HasGap();
@@ -1124,13 +1116,11 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     history.adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
   }
   // Straight from a new self to a proxy it sends to, from another node or
-  // this one: the proxy learns where those messages start, and the pipe
-  // ends at it when only lost routes could send what comes before.
+  // this one: the event says where those messages start, and the pipe
+  // ends at the proxy when only lost routes could send what comes before.
   if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
       from == event.proxy_to_node_name) {
-    AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-             event.proxy_to_first_sequence_num);
-    UpdatePortsByNode(port_name, port);
+    NoteRouteThrough(port_name, port, source, event.proxy_to_first_sequence_num);
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   } else {
@@ -1161,13 +1151,9 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         history.withheld_route_forwarder_node_name = from;
       }
     }
-    if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-        from != name_ && !limited_to_basic_forms_ && !HasRoute(port, from)) {
-      // Passed on by a port that points at this proxy: as for a message, its
-      // node is a route, though the messages it sent may all have been lost.
-      AddRoute(port, from, kInvalidNodeName, IsLost(from));
-      UpdatePortsByNode(port_name, port);
-    }
+    // Passed on by a port that points at this proxy: its node is a route,
+    // though the messages it sent may all have been lost.
+    NoteRouteThrough(port_name, port, source, 0);
   }
   // Sent straight by a new self of the basic forms: its peer is this port.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
