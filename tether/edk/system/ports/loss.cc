@@ -509,20 +509,6 @@ void Node::NoteRouteThrough(const PortName& port_name,
   UpdatePortsByNode(port_name, port);
 }
 
-void Node::AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name) {
-  ports_lock_.AssertAcquired();
-  scoped_refptr<Port> port = GetPort_Locked(port_name);
-  if (!port)
-    return;
-  base::AutoLock lock(port->lock);
-  if (port->state == Port::kUninitialized || port->state == Port::kClosed ||
-      port->remove_proxy_on_last_message) {
-    return;
-  }
-  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name));
-  UpdatePortsByNode(port_name, port.get());
-}
-
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(dead_proxies_.begin(), dead_proxies_.end(),

@@ -1228,13 +1228,6 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     out->answer_from = port->peer_node_name;
     out->answer_only = port->state == Port::kReceiving;
   }
-  // So too for a new self here that the event names: whoever it
-  // re-points sends to that self from there.
-  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name != port_name &&
-      port->peer_node_name != name_) {
-    out->sender_at = port->peer_node_name;
-  }
   // One for a proxy elsewhere: should that node be lost, the event or the
   // answer may have gone with it, which the proxy need never have heard of.
   if (forwarded && !limited_to_basic_forms_ &&
@@ -1310,10 +1303,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
-  if (out->sender_at != kInvalidNodeName) {
-    base::AutoLock ports_lock(ports_lock_);
-    AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at);
-  }
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
   } else if (out->check_gap) {
