@@ -434,7 +434,9 @@ void Node::TellAnswerLostAt(const NodeName& proxy_node_name,
   ForwardObserveProxy(proxy_node_name, proxy_port_name, data);
 }
 
-int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& event) {
+int Node::OnAnswerLostAt(const PortRef& port_ref,
+                         const ObserveProxyEventData& event,
+                         const NodeName& source) {
   const NodeName& lost = event.proxy_to_node_name;
   std::vector<ObserveProxyToSend> again;
   std::vector<PipeEnd> ended;
@@ -454,6 +456,14 @@ int Node::OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& e
     // Answered already, it still waits for what its sender may have sent
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
+      // The event went by there on its way to the sender, which, answered,
+      // sends nothing more: what it sent from there came ahead.
+      if (source != kInvalidNodeName && source != name_) {
+        for (Port::Route& route : port->mutable_history().routes) {
+          if (route.node == source && !route.forwarder)
+            route.spent = true;
+        }
+      }
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&

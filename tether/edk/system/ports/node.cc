@@ -806,7 +806,7 @@ int Node::OnObserveProxy(const PortName& port_name,
   if (event.flags & kObserveProxyFlagForwardedAll)
     return OnProxyForwardedAll(port_ref, event);
   if (event.flags & kObserveProxyFlagAnswerLostAt)
-    return OnAnswerLostAt(port_ref, event);
+    return OnAnswerLostAt(port_ref, event, source);
   // A flagged event, bounded in hops, may come for a proxy a port here was
   // re-pointed past already, which it answers.
   if (event.flags == 0 &&

@@ -236,9 +236,11 @@ class Node {
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
-  // A proxy whose event was passed on to the node |event| names, since
+  // A proxy whose event |source| passed on to the node |event| names, since
   // lost, takes it as a route and asks again once it knows of the loss.
-  int OnAnswerLostAt(const PortRef& port_ref, const ObserveProxyEventData& event);
+  int OnAnswerLostAt(const PortRef& port_ref,
+                     const ObserveProxyEventData& event,
+                     const NodeName& source);
   // Tells a proxy elsewhere that its event went on to |to|, since lost.
   void TellAnswerLostAt(const NodeName& proxy_node_name,
                         const PortName& proxy_port_name,

@@ -2395,6 +2395,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "P>3 d00 d03 d30 d12 d03 d32 d20 d03 T1 Q+ Q* d12 d20 P>0 Q+ Q+ d30 x1[0,0,0,0] d03 d23 d12 "
        "Q>0 d30 d30 d20 d02 d20 d20 T3 d23 Q>3 d23 d03 d30 d03 d30 d30 d23 d23",
        0, false},
+      // P moves n3 -> n0 and Q n1 -> n0 -> n1 -> n2; Q sends 1 from n1
+      // straight to P's proxy on n3, and n1 is lost with it. The proxy,
+      // re-pointed at Q's self on n0 from 1 and answered from n2, must not
+      // wait on n0 for 1: n0 passed its event on to n1.
+      {"a proxy answered, its sender's node before then passing its event to the node lost",
+       "n4 p3 q1 P>0 d30 Q>0 d03 d10 d01 T1 d10 d30 Q>1 d01 d01 T2 Q+ d10 Q>2 d01 d10 d01 d03 d12 "
+       "x1[0,0,2,0] d30 d12 d12 d20",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
