@@ -1027,6 +1027,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortName> basic_self_ended;
   std::vector<PortName> announced_ends;
   std::vector<PortName> announced_instead;
+  std::vector<PipeEnd> basic_peers_ended;
   std::vector<ObserveProxyToSend> retries;
 
   {
@@ -1152,6 +1153,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               proxies_to_remove.push_back(PortRef(entry.first, port));
               if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
                 left_basic_proxy.push_back(entry.first);
+              // Whoever was re-pointed past it points at that peer, which
+              // passes the closing on and tells nobody behind it.
+              if (!PeerReadsExtendedEvents(port->peer_node_name))
+                basic_peers_ended.push_back(PipeEndOf(port));
             } else if (sender_lost)
               proxies_gone.push_back(PortRef(entry.first, port));
           }
@@ -1307,6 +1312,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
     TryRemoveProxy(proxy);
+  for (const PipeEnd& peer : basic_peers_ended) {
+    if (IsDeadProxy(peer.peer_node_name, peer.peer_port_name))
+      continue;
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
+  }
   // The proxy left on a node of the basic forms goes, as those forms have
   // it, once its peer is announced dead.
   for (const PortName& name : left_basic_proxy)

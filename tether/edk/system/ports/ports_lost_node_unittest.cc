@@ -2803,6 +2803,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node, ends the pipe where it is and goes at its own closing: Q,
       // come beside it and pointing at it, ends too.
       {"n3 b2 p0 q2 P* P>2 Q>1 d02 d02 T0 P>1 d21 d12 T1 Q>2 d12 T3 Q>0 x1[0,0,0]", false},
+      // P moves n2 -> n1 -> n0, the basic node, and Q n1 -> n2 -> n0 -> n1;
+      // n1 is lost with P's 3 and Q's carrier. Q's proxy on n2, answered
+      // already and waiting for 3, ends the pipe and closes the basic
+      // proxy it forwards to, which passes the closing on to the lost node
+      // and goes: P, re-pointed past the proxy on n2 at that one, ends as
+      // it is announced dead.
+      {"n3 b0 p2 q1 P>1 d21 Q>2 d12 d12 T0 d21 d11 T1 P* d21 P+ d11 d12 d12 d12 Qr Q>0 d20 T2 d02 "
+       "Q>1 d11 d21 d01 d20 d21 d12 d20 d10 d01 d11 P* P>0 d11 d10 T4 d10 x1[0,0,0] d02 d12 d20",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
