@@ -302,6 +302,10 @@ class Node;
 //   receiving port, of the closing, as it may be the other end; marked as
 //   a closing a loss made, since the peer the event would have re-pointed
 //   may point at that self unseen).
+// - A plain ObserveProxy naming a new self on a node this node knows lost
+//   stops where it would go on to such a peer, and the pipe ends there as
+//   at a flagged one: that node keeps no memory of losses, and re-pointed
+//   at the lost self it would wait on it for ever.
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it

@@ -1219,7 +1219,15 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // node its self moved on from.
   if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed)
     out->ended.push_back(PipeEndOf(port));
-  const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+  // A peer of the basic forms would take up a new self on a node known
+  // lost and wait on it for ever: the event stops here as a flagged one does.
+  const bool to_lost_at_basic_peer = !limited_to_basic_forms_ &&
+                                     port->peer_node_name != name_ &&
+                                     !PeerReadsExtendedEvents(port->peer_node_name) &&
+                                     IsLost(event.proxy_to_node_name);
+  const bool forwarded =
+      !to_lost_at_basic_peer &&
+      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
       RememberRetryPassed(port->peer_node_name, event, port_name)) {
     out->retry_lost_at = event.proxy_port_name;

@@ -2812,6 +2812,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 P>1 d21 Q>2 d12 d12 T0 d21 d11 T1 P* d21 P+ d11 d12 d12 d12 Qr Q>0 d20 T2 d02 "
        "Q>1 d11 d21 d01 d20 d21 d12 d20 d10 d01 d11 P* P>0 d11 d10 T4 d10 x1[0,0,0] d02 d12 d20",
        false},
+      // P moves n1 -> n2 -> n3 and Q, on the basic node n1, -> n0 -> n1;
+      // n3 is lost. Q's proxy on n0, which knows it, is to pass Q the
+      // event re-pointing it at P's self on n3, where the basic node, which
+      // keeps no memory of losses, would leave Q waiting: the event stops
+      // there and the pipe ends.
+      {"n4 b1 p1 q1 P>2 d12 T0 P>3 d23 T1 d21 d12 d23 Q* P* d32 d31 d11 Q>0 d11 d31 d10 T2 Q+ d01 "
+       "d10 Q>1 d01 d12 d01 d23 d31 d10 x3[0,0,0,0] d30 d01 d10 d32",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
