@@ -2820,6 +2820,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p1 q1 P>2 d12 T0 P>3 d23 T1 d21 d12 d23 Q* P* d32 d31 d11 Q>0 d11 d31 d10 T2 Q+ d01 "
        "d10 Q>1 d01 d12 d01 d23 d31 d10 x3[0,0,0,0] d30 d01 d10 d32",
        false},
+      // P, on n0, sends a port that follows Q n2 -> n1 (the basic node) ->
+      // n0 -> n1, and n2 is lost with the port's first new self. Its other
+      // end, on n0, ends as its proxy there dies, and the events of the
+      // port's later proxies, on n1 and n0, passed on by that end, find
+      // the dead proxy gone: nothing more comes to them, and they go.
+      {"n3 b1 p0 q2 P* d02 d20 d02 d20 P* d00 Q+ Q+ P+ d02 d02 P* d02 Qr Q>1 d21 d02 T0 d12 "
+       "x2[0,2,0] Q>0 d10 T1 Q>1",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
