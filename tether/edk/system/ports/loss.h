@@ -308,6 +308,10 @@ class Node;
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed
 //   at the lost self it would wait on it for ever.
+// - A proxy whose new self's node is lost announces dead the peer on such
+//   a node it left that self with, or last passed it on to: the self may
+//   have moved on from there to such a node, pointing at that peer, which
+//   ends alone (at the loss or the proxy's announcement) and tells nobody.
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it

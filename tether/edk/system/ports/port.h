@@ -109,6 +109,10 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self alone when that peer dies.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
+    // For a proxy whose new self's peer is on a node of the basic forms:
+    // that peer, as this proxy last passed it on or left it.
+    NodeName peer_of_self_node_name;
+    PortName peer_of_self_port_name;
     // A new self's node an event passed on from where a proxy of this
     // port's earlier self still forwarded would have made a route: taken
     // once that proxy forwarded all, as the event then re-points nobody.
