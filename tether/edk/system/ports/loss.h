@@ -312,6 +312,10 @@ class Node;
 //   a node it left that self with, or last passed it on to: the self may
 //   have moved on from there to such a node, pointing at that peer, which
 //   ends alone (at the loss or the proxy's announcement) and tells nobody.
+// - A port whose earlier self's proxy is on such a node takes the route
+//   through it as sending nothing more once the node of the proxy that one
+//   replaced, which that one's event names as it passes, is lost: it
+//   forwards only what reached it from there, and says nothing of the loss.
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it

@@ -1187,6 +1187,19 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       !PeerReadsExtendedEvents(source)) {
     port->mutable_history().basic_self_points_here = true;
   }
+  // The event of the proxy this port left, on a node of the basic forms,
+  // names the proxy that one replaced: what that proxy had not forwarded
+  // goes with its node, and that node says nothing of it.
+  if (event.flags == 0 && !limited_to_basic_forms_ &&
+      event.proxy_to_node_name == port->history().referring_node_name &&
+      event.proxy_to_port_name == port->history().referring_port_name &&
+      event.proxy_node_name != event.proxy_to_node_name &&
+      !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+    port->mutable_history().basic_referrer_fed_from = event.proxy_node_name;
+    UpdatePortsByNode(port_name, port);
+    if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name))
+      out->check_gap = port->state == Port::kReceiving && !port->peer_closed;
+  }
   // Re-pointing the new self, from the other side, at a peer of the basic
   // forms, or past it.
   if (port->state != Port::kReceiving && event.flags == 0 && !limited_to_basic_forms_ &&
@@ -1704,6 +1717,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   nodes.push_back(port->peer_node_name);
   nodes.push_back(port->history().referring_node_name);
   nodes.push_back(port->history().basic_self_peer_node_name);
+  nodes.push_back(port->history().basic_referrer_fed_from);
   for (const Port::Route& route : port->history().routes) {
     nodes.push_back(route.node);
     nodes.push_back(route.told_by);

@@ -2836,6 +2836,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P* d12 Q+ Q* d21 d21 Qr Q>0 d12 d21 P+ d21 d12 d20 T0 d02 Pr d11 d12 P>2 d21 "
        "d20 d12 d01 d12 d20 T1 P>0 d21 d12 d20 d02 T2 d12 d20 x2[2,0,0] d20",
        false},
+      // Q moves n2 -> n1 (the basic node) -> n0 -> n1, and n2 is lost with
+      // P's 3, sent to Q's first proxy there. Q's proxy on n0, told its
+      // last number is 3, waits on the basic proxy it left, which gets
+      // nothing more from n2 and says nothing of the loss: named by that
+      // proxy's event for the one on n2, the route sends nothing more once
+      // n2 is lost, and the pipe ends.
+      {"n3 b1 p0 q2 P* d02 d20 P* d02 d20 Q+ Q+ d00 d20 d02 Qr Q>1 d20 P* d02 d21 T0 Q>0 d20 d10 "
+       "d12 d21 T1 d01 x2[1,1,0] d20 d10 Qr Q>1",
+       false},
+      // Still open. P's port goes n2 -> n1 -> n0 (the basic node) -> n2 ->
+      // n3 behind Q, and n1 is lost: Q's pipe ends, the port closes unread
+      // on n3, and its closing goes to its other end on n2, which passes it
+      // to the proxy there that died with n1. The port's proxies on n0 and
+      // n2 wait for answers their events, finding it gone, never bring.
+      {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
+       "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
+       true},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
