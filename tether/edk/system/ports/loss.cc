@@ -1027,7 +1027,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortName> basic_self_ended;
   std::vector<PortName> announced_ends;
   std::vector<PortName> announced_instead;
-  std::vector<PipeEnd> basic_peers_ended;
   std::vector<PipeEnd> peers_of_lost_selves;
   std::vector<ObserveProxyToSend> retries;
 
@@ -1147,7 +1146,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             const bool sender_lost =
                 port->message_queue.GetGap(&parked_from, &has_before, &before) &&
                 parked_from == node_name;
-            ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+            const PipeEnd end = EndProxyInFrontOfGap(port, &unreadable_messages);
             // Re-pointed past already, it need wait no more; what waited
             // behind the gap came from the lost node, where its sender was.
             // The proxy it left on a node of the basic forms may wait for
@@ -1156,12 +1155,19 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               proxies_to_remove.push_back(PortRef(entry.first, port));
               if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
                 left_basic_proxy.push_back(entry.first);
-              // Whoever was re-pointed past it points at that peer, which
-              // passes the closing on and tells nobody behind it.
-              if (!PeerReadsExtendedEvents(port->peer_node_name))
-                basic_peers_ended.push_back(PipeEndOf(port));
-            } else if (sender_lost)
-              proxies_gone.push_back(PortRef(entry.first, port));
+              // Whoever was re-pointed past it points at a peer of the basic
+              // forms, which passes the closing on and tells nobody behind
+              // it: that peer is ended in its node's stead.
+              if (!PeerReadsExtendedEvents(port->peer_node_name) &&
+                  !IsDeadProxy(port->peer_node_name, port->peer_port_name))
+                basic_proxies.push_back(end);
+              else
+                ended.push_back(end);
+            } else {
+              ended.push_back(end);
+              if (sender_lost)
+                proxies_gone.push_back(PortRef(entry.first, port));
+            }
           }
         }
         continue;
@@ -1321,12 +1327,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
   for (const PortRef& proxy : proxies_to_remove)
     TryRemoveProxy(proxy);
-  for (const PipeEnd& peer : basic_peers_ended) {
-    if (IsDeadProxy(peer.peer_node_name, peer.peer_port_name))
-      continue;
-    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
-  }
   // The proxy left on a node of the basic forms goes, as those forms have
   // it, once its peer is announced dead.
   for (const PortName& name : left_basic_proxy)

@@ -345,9 +345,10 @@ class Node;
 //   broadcast does not reach. Such a proxy, or
 //   any a loss ends where it stands in front of such a peer, announces
 //   that peer dead after itself: a port re-pointed past the proxy at that
-//   peer, which the closing may have removed, would wait for ever. So
-//   does one re-pointed past already that a loss ends in front of its
-//   gap: that peer passes the closing on and tells nobody behind it.
+//   peer, which the closing may have removed, would wait for ever. One
+//   re-pointed past already that a loss ends in front of its gap ends that
+//   peer in its node's stead (announced dead, then told of the closing):
+//   it passes the closing on and tells nobody behind it.
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,
 //   when the peer that self has, as the events the proxy passed it left
