@@ -1027,7 +1027,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PortName> basic_self_ended;
   std::vector<PortName> announced_ends;
   std::vector<PortName> announced_instead;
-  std::vector<PipeEnd> peers_of_lost_selves;
   std::vector<ObserveProxyToSend> retries;
 
   {
@@ -1296,12 +1295,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (port->state != Port::kReceiving) {
         dead_proxies_to_broadcast.push_back(entry.first);
         port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
-        // Its new self may have moved on from the lost node to a node of
-        // the basic forms, pointing at a peer there, which that node ends
-        // alone and tells nobody.
-        if (node_lost && port->history().peer_of_self_node_name != kInvalidNodeName)
-          peers_of_lost_selves.push_back({port->history().peer_of_self_node_name,
-                                          port->history().peer_of_self_port_name, 0});
       }
     }
     for (const PortName& proxy_name : dead_proxies_to_broadcast) {
@@ -1343,12 +1336,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
-  }
-  for (const PipeEnd& peer : peers_of_lost_selves) {
-    if (IsLost(peer.peer_node_name) || IsDeadProxy(peer.peer_node_name, peer.peer_port_name))
-      continue;
-    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.

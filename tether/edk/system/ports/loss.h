@@ -308,10 +308,6 @@ class Node;
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed
 //   at the lost self it would wait on it for ever.
-// - A proxy whose new self's node is lost announces dead the peer on such
-//   a node it left that self with, or last passed it on to: the self may
-//   have moved on from there to such a node, pointing at that peer, which
-//   ends alone (at the loss or the proxy's announcement) and tells nobody.
 // - A port whose earlier self's proxy is on such a node takes the route
 //   through it as sending nothing more once the node of the proxy that one
 //   replaced, which that one's event names as it passes, is lost: it

@@ -1200,19 +1200,6 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name))
       out->check_gap = port->state == Port::kReceiving && !port->peer_closed;
   }
-  // Re-pointing the new self, from the other side, at a peer of the basic
-  // forms, or past it.
-  if (port->state != Port::kReceiving && event.flags == 0 && !limited_to_basic_forms_ &&
-      !(event.proxy_node_name == name_ && event.proxy_port_name == port_name)) {
-    if (event.proxy_to_node_name != name_ && !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
-      Port::History& history = port->mutable_history();
-      history.peer_of_self_node_name = event.proxy_to_node_name;
-      history.peer_of_self_port_name = event.proxy_to_port_name;
-    } else if (event.proxy_node_name == port->history().peer_of_self_node_name &&
-               event.proxy_port_name == port->history().peer_of_self_port_name) {
-      port->mutable_history().peer_of_self_node_name = kInvalidNodeName;
-    }
-  }
   // Re-pointing a new self of the basic forms past its peer.
   if (port->state != Port::kReceiving && event.flags == 0 &&
       event.proxy_node_name == port->history().basic_self_peer_node_name &&
@@ -1947,12 +1934,6 @@ void Node::WillSendPort(const LockedPort& port,
     Port::History& history = port->mutable_history();
     history.basic_self_peer_node_name = port->peer_node_name;
     history.basic_self_peer_port_name = port->peer_port_name;
-  }
-  if (!limited_to_basic_forms_ && port->peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
-    Port::History& history = port->mutable_history();
-    history.peer_of_self_node_name = port->peer_node_name;
-    history.peer_of_self_port_name = port->peer_port_name;
   }
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;

@@ -109,10 +109,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self alone when that peer dies.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
-    // For a proxy whose new self's peer is on a node of the basic forms:
-    // that peer, as this proxy last passed it on or left it.
-    NodeName peer_of_self_node_name;
-    PortName peer_of_self_port_name;
     // For a port whose earlier self's proxy is on a node of the basic
     // forms: the node of the proxy that one replaced, which forwarded to it.
     NodeName basic_referrer_fed_from;

@@ -2830,14 +2830,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p0 q2 P* d02 d20 d02 d20 P* d00 Q+ Q+ P+ d02 d02 P* d02 Qr Q>1 d21 d02 T0 d12 "
        "x2[0,2,0] Q>0 d10 T1 Q>1",
        false},
-      // P moves n1 -> n2 -> n0 and Q n2 -> n0, both to the basic node n0,
-      // and n2 is lost: P's proxy on n1, whose new self was there, dies,
-      // and its announcement ends Q. P's self on n0, re-pointed at Q by
-      // the event that proxy passed on, hears of the end as the proxy
-      // announces Q dead too.
-      {"n3 b0 p1 q2 P* d12 Q+ Q* d21 d21 Qr Q>0 d12 d21 P+ d21 d12 d20 T0 d02 Pr d11 d12 P>2 d21 "
-       "d20 d12 d01 d12 d20 T1 P>0 d21 d12 d20 d02 T2 d12 d20 x2[2,0,0] d20",
-       false},
       // Q moves n2 -> n1 (the basic node) -> n0 -> n1, and n2 is lost with
       // P's 3, sent to Q's first proxy there. Q's proxy on n0, told its
       // last number is 3, waits on the basic proxy it left, which gets
