@@ -115,8 +115,9 @@ class Node;
 //   answered that nothing more comes: the pipe ends after what has come,
 //   and a proxy that sent it, which no port will re-point past, goes as a
 //   dead proxy does. So is a plain one that finds gone a proxy a loss
-//   ended here: the cycle broke there, behind the ports it ended, and the
-//   proxy it names waits for an answer nobody gives.
+//   ended here, for a proxy on a node that reads these events: the cycle
+//   broke there, behind the ports it ended, and that proxy waits for an
+//   answer nobody gives.
 // - A proxy's new self that passes on the event naming it, or sends one
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it
@@ -379,7 +380,9 @@ class Node;
 //   ended by a loss), is told its pipe ended as of a closing, and
 //   announced dead in its node's stead: nobody will answer it. Otherwise
 //   the closing comes round to it through that peer, as the basic forms
-//   have it. So is one whose event finds gone a proxy a loss ended here.
+//   have it. One whose event finds gone a proxy a loss ended here is left
+//   to the closing it may have had: told again after 0, it would wait for
+//   what it forwarded already.
 // - A proxy on such a node that this node ends in its node's stead
 //   (announced dead, then told of a closing) hears the announcement
 //   straight as well, ahead of the closing: the broadcast goes round

@@ -2839,6 +2839,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p0 q2 P* d02 d20 P* d02 d20 Q+ Q+ d00 d20 d02 Qr Q>1 d20 P* d02 d21 T0 Q>0 d20 d10 "
        "d12 d21 T1 d01 x2[1,1,0] d20 d10 Qr Q>1",
        false},
+      // Q moves n0 -> n1 -> n3 (the basic node) -> n0 and P n1 -> n0, and n1
+      // is lost: the event of Q's proxy on n3 finds gone on n0 the proxy Q
+      // first left, which died with n1. That proxy, told by P that the pipe
+      // ended after 2, is not told again after 0, which would keep it
+      // waiting for what it forwarded already.
+      {"n4 b3 p1 q0 P* d10 d01 d10 P>0 Qr d01 d10 T0 Q>1 d11 P+ d01 d01 d10 d10 d00 T1 d01 Q>3 d13 "
+       "T2 x1[0,0,0,0] d13 Q>0",
+       false},
       // Still open. P's port goes n2 -> n1 -> n0 (the basic node) -> n2 ->
       // n3 behind Q, and n1 is lost: Q's pipe ends, the port closes unread
       // on n3, and its closing goes to its other end on n2, which passes it
