@@ -2387,9 +2387,11 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Q>3 d23 d23 d32 d23 d33 x2[0,0,0,0]",
        0, true},
       // P moves n0 -> n3 -> n0 and Q n1 -> n2 -> n0 -> n3 while both send
-      // ports; n1 is lost. A carried port's proxy on n0, whose event finds
-      // gone on n2 the proxy that died with n1, is told nothing more comes,
-      // and goes.
+      // ports; n1 is lost. Q's self on n2, not yet accepted on n0 and
+      // holding P's 1, is told nothing more comes and goes, dropping 1: its
+      // closing must name what it forwarded, or Q's proxy on n0 waits for 1.
+      // A carried port's proxy on n0, whose event finds gone on n2 the
+      // proxy that died with n1, is told nothing more comes too.
       {"ends crossing back and forth while carrying ports, the first node lost",
        "n4 p0 q1 Q* d10 P* d01 d10 Q>2 Pr d01 d12 d21 d01 d12 d21 T0 d12 d20 d10 d01 d01 d12 d20 "
        "P>3 d00 d03 d30 d12 d03 d32 d20 d03 T1 Q+ Q* d12 d20 P>0 Q+ Q+ d30 x1[0,0,0,0] d03 d23 d12 "
