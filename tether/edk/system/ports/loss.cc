@@ -1061,8 +1061,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           if (route.told_by == node_name)
             route.teller_lost = true;
         }
-        if (port->history().basic_referrer_fed_from == node_name)
-          SpendForwarder(port, port->history().referring_node_name);
+        if (port->history().basic_referrer_fed_from == node_name &&
+            SpendForwarder(port, port->history().referring_node_name) &&
+            port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+          retries.push_back(RetryOf(LockedPort(port), entry.first));
+        }
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
       // A proxy still waiting for its answer whose new self, on a node of

@@ -314,6 +314,8 @@ class Node;
 //   through it as sending nothing more once the node of the proxy that one
 //   replaced, which that one's event names as it passes, is lost: it
 //   forwards only what reached it from there, and says nothing of the loss.
+//   A proxy still waiting for its answer asks again then, as at a loss of
+//   a route: its answer may have gone the same way.
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it

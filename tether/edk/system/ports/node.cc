@@ -1194,8 +1194,12 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
     port->mutable_history().basic_referrer_fed_from = event.proxy_node_name;
     UpdatePortsByNode(port_name, port);
-    if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name))
+    if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name)) {
       out->check_gap = port->state == Port::kReceiving && !port->peer_closed;
+      // Still waiting for its answer, which may have gone with that node.
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message)
+        out->retries.push_back(RetryOf(LockedPort(port), port_name));
+    }
   }
   // Re-pointing a new self of the basic forms past its peer.
   if (port->state != Port::kReceiving && event.flags == 0 &&
@@ -1358,6 +1362,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     base::AutoLock ports_lock(ports_lock_);
     AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at);
   }
+  ForwardObserveProxies(out->retries);
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
   } else if (out->check_gap) {

@@ -2849,14 +2849,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q0 P* d10 d01 d10 P>0 Qr d01 d10 T0 Q>1 d11 P+ d01 d01 d10 d10 d00 T1 d01 Q>3 d13 "
        "T2 x1[0,0,0,0] d13 Q>0",
        false},
-      // Still open. P's port goes n2 -> n1 -> n0 (the basic node) -> n2 ->
-      // n3 behind Q, and n1 is lost: Q's pipe ends, the port closes unread
-      // on n3, and its closing goes to its other end on n2, which passes it
-      // to the proxy there that died with n1. The port's proxies on n0 and
-      // n2 wait for answers their events, finding it gone, never bring.
+      // P's port goes n2 -> n1 -> n0 (the basic node) -> n2 -> n3 behind Q,
+      // and n1 is lost: Q's pipe ends, the port closes unread on n3, and
+      // its closing goes to its other end on n2, which passes it to the
+      // proxy there that died with n1. The port's proxy on n2, come from
+      // the basic one, which got nothing more from n1, asks again; its
+      // retry finds the port gone, and it goes, and the basic one with it.
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
-       true},
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
