@@ -150,22 +150,28 @@ bool SpendArrivalPeerRoute(Port* port,
   }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   const Sources sources = SourcesOf(port, self);
-  for (size_t i = 0; i + 1 < routes.size(); ++i) {
-    if (!routes[i].forwarder || routes[i].node != node)
+  auto forwarder = std::find_if(routes.begin(), routes.end(), [&node](const Port::Route& route) {
+    return route.forwarder && route.node == node;
+  });
+  bool spent = false;
+  // The route taken for the peer as it came, and each one an event passed
+  // on from there named since: that self pointed at the proxy. Something
+  // came by one elsewhere: it was re-pointed here after all (from the
+  // proxy's own node, it came through the proxy). This node knows whether
+  // a port here points at the port.
+  auto came_by = [&](const NodeName& from) {
+    return from != node && ((sources.has_last && sources.last_from == from) ||
+                            (sources.parked && sources.parked_from == from));
+  };
+  for (auto it = forwarder; it != routes.end(); ++it) {
+    if (it == forwarder || it->forwarder || it->lost || it->told_by != node || it->node == self ||
+        came_by(it->node)) {
       continue;
-    Port::Route& peer = routes[i + 1];
-    // Not the route taken for the peer as it came, or something came by
-    // it: the peer there was re-pointed here after all. This node knows
-    // whether a port here points at the port.
-    if (peer.forwarder || peer.lost || peer.first_sequence_num != 0 || peer.told_by != node ||
-        peer.node == self || (sources.has_last && sources.last_from == peer.node) ||
-        (sources.parked && sources.parked_from == peer.node)) {
-      return false;
     }
-    peer.spent = true;
-    return true;
+    it->spent = true;
+    spent = true;
   }
-  return false;
+  return spent;
 }
 
 void SpendEarlierRoutesAt(Port* port, const NodeName& node) {

@@ -165,12 +165,16 @@ class Node;
 //   forwarded came before the event, and its own node sends that peer
 //   nothing more unless a port there points at it. A receiving port that
 //   came from that proxy takes its route at the node the other end was on
-//   then as sending nothing more, unless something came by it or that is
-//   its own node (a route only while a port there points at it): that end
-//   could point at the port from there only by taking the proxy's event,
-//   whose answer went with a lost node. The proxy's peer, a proxy
-//   still waiting for its own answer, asks again too: the end that
-//   answered the other may have sent its answer the same way. Its answer
+//   then, and each route an event passed on from the proxy's node named
+//   since, as sending nothing more, unless something came by it from
+//   another node than the proxy's (from there, it came through the proxy)
+//   or that is its own node (a route only while a port there points at
+//   it): that end, and a new self its event reached the port through the
+//   proxy for, pointed at the proxy, and could point at the port only by
+//   taking the proxy's event, whose answer went with a lost node. The
+//   proxy's peer, a proxy still waiting for its own answer, asks again
+//   too: the end that answered the other may have sent its answer the
+//   same way. Its answer
 //   may only have been slow, though: a proxy told the far end is gone
 //   while messages it was to forward may still come (its answer, which
 //   says how many, not come yet) tells its peer, once it knows, that the
@@ -432,9 +436,10 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
 
-// Marks the route a receiving |port| took, as it came from |proxy| on
-// |node|, for the node its peer was on then as sending nothing more, unless
-// that is |self| or a message came by it; whether it did.
+// Marks the routes a receiving |port| that came from |proxy| on |node| took
+// for the node its peer was on then, and since on events from |node|, as
+// sending nothing more, but one at |self| or one a message came by from
+// elsewhere than |node|; whether it marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,
