@@ -150,28 +150,36 @@ bool SpendArrivalPeerRoute(Port* port,
   }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   const Sources sources = SourcesOf(port, self);
-  auto forwarder = std::find_if(routes.begin(), routes.end(), [&node](const Port::Route& route) {
-    return route.forwarder && route.node == node;
-  });
-  bool spent = false;
-  // The route taken for the peer as it came, and each one an event passed
-  // on from there named since: that self pointed at the proxy. Something
-  // came by one elsewhere: it was re-pointed here after all (from the
-  // proxy's own node, it came through the proxy). This node knows whether
-  // a port here points at the port.
-  auto came_by = [&](const NodeName& from) {
-    return from != node && ((sources.has_last && sources.last_from == from) ||
-                            (sources.parked && sources.parked_from == from));
+  auto came_from = [&sources](const NodeName& from) {
+    return (sources.has_last && sources.last_from == from) ||
+           (sources.parked && sources.parked_from == from);
   };
-  for (auto it = forwarder; it != routes.end(); ++it) {
-    if (it == forwarder || it->forwarder || it->lost || it->told_by != node || it->node == self ||
-        came_by(it->node)) {
+  for (size_t i = 0; i + 1 < routes.size(); ++i) {
+    if (!routes[i].forwarder || routes[i].node != node)
       continue;
+    bool spent = false;
+    // The route taken for the peer as it came, unless something came by
+    // it: the peer there was re-pointed here after all. This node knows
+    // whether a port here points at the port.
+    Port::Route& peer = routes[i + 1];
+    const bool arrival = !peer.forwarder && peer.first_sequence_num == 0 && peer.told_by == node;
+    if (arrival && !peer.lost && peer.node != self && !came_from(peer.node))
+      peer.spent = spent = true;
+    // One an event passed on from the proxy's node named since, in front of
+    // a lost one: that self pointed at the proxy, and the lost one after it
+    // sent the proxy what it sent in front of its first number. What came
+    // from the proxy's node came through the proxy.
+    for (size_t j = arrival ? i + 2 : i + 1; j + 1 < routes.size(); ++j) {
+      Port::Route& route = routes[j];
+      if (route.forwarder || route.lost || route.told_by != node || route.node == self ||
+          !routes[j + 1].lost || (route.node != node && came_from(route.node))) {
+        continue;
+      }
+      route.spent = spent = true;
     }
-    it->spent = true;
-    spent = true;
+    return spent;
   }
-  return spent;
+  return false;
 }
 
 void SpendEarlierRoutesAt(Port* port, const NodeName& node) {

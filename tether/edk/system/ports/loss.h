@@ -165,16 +165,17 @@ class Node;
 //   forwarded came before the event, and its own node sends that peer
 //   nothing more unless a port there points at it. A receiving port that
 //   came from that proxy takes its route at the node the other end was on
-//   then, and each route an event passed on from the proxy's node named
-//   since, as sending nothing more, unless something came by it from
-//   another node than the proxy's (from there, it came through the proxy)
-//   or that is its own node (a route only while a port there points at
-//   it): that end, and a new self its event reached the port through the
-//   proxy for, pointed at the proxy, and could point at the port only by
-//   taking the proxy's event, whose answer went with a lost node. The
-//   proxy's peer, a proxy still waiting for its own answer, asks again
-//   too: the end that answered the other may have sent its answer the
-//   same way. Its answer
+//   then as sending nothing more, unless something came by it or that is
+//   its own node (a route only while a port there points at it): that end
+//   could point at the port from there only by taking the proxy's event,
+//   whose answer went with a lost node. So it takes a route that an event
+//   passed on from the proxy's node named since, in front of a lost one,
+//   unless something came by it from another node or it is its own node:
+//   that self pointed at the proxy (what came from the proxy's node came
+//   through the proxy), and the lost one after it sent the proxy what it
+//   sent in front of its first number. The proxy's peer, a proxy still
+//   waiting for its own answer, asks again too: the end that answered the
+//   other may have sent its answer the same way. Its answer
 //   may only have been slow, though: a proxy told the far end is gone
 //   while messages it was to forward may still come (its answer, which
 //   says how many, not come yet) tells its peer, once it knows, that the
@@ -436,10 +437,11 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
 
-// Marks the routes a receiving |port| that came from |proxy| on |node| took
-// for the node its peer was on then, and since on events from |node|, as
-// sending nothing more, but one at |self| or one a message came by from
-// elsewhere than |node|; whether it marked any.
+// Marks the route a receiving |port| took, as it came from |proxy| on
+// |node|, for the node its peer was on then as sending nothing more, unless
+// that is |self| or a message came by it; and each one an event from |node|
+// named since in front of a lost one, but at |self| or one a message came
+// by from elsewhere than |node|. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,

@@ -2382,9 +2382,10 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        0, false},
       // P moves n1 -> n3 and Q n2 -> n1 -> n2 -> n3; Q sends 1 from n2 to
       // P's proxy on n1, and n2 is lost with it. P took n1 as a route from
-      // 1 for Q's self there, named by the event P's proxy passed on: that
-      // self pointed at the proxy, and once the proxy's retry comes round
-      // to P, n1 sends nothing more and the pipe ends rather than wait.
+      // 1 for Q's self there, named by the event P's proxy passed on, in
+      // front of n2: that self pointed at the proxy, and once the proxy's
+      // retry comes round to P, n1 sends nothing more and the pipe ends
+      // rather than wait.
       {"both ends onto one node, the peer by way of the node then lost",
        "n4 p1 q2 P>3 Q>1 d13 d31 d21 d12 d13 d32 d21 T1 Q>2 d21 d12 d11 d21 T2 d13 Q* d32 d12 d12 "
        "Q>3 d23 d23 d32 d23 d33 x2[0,0,0,0]",
