@@ -793,7 +793,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a
-      // loss further on would reach that port no more.
+      // loss further on would reach that port no more. One that goes now
+      // drops what it still holds: the closing names what it forwarded.
+      if (last_sequence_num == kInvalidSequenceNum)
+        last_in_sequence = port->message_queue.next_sequence_num() - 1;
       if (!port->peer_closed || port->last_sequence_num_to_receive > last_in_sequence)
         port->last_sequence_num_to_receive = last_in_sequence;
       port->peer_closed = true;

@@ -114,7 +114,8 @@ class Node;
 //   event reaches first. An event that finds a port of the cycle gone is
 //   answered that nothing more comes: the pipe ends after what has come,
 //   and a proxy that sent it, which no port will re-point past, goes as a
-//   dead proxy does.
+//   dead proxy does. Its closing names what it forwarded: what it still
+//   holds (its new self not yet accepted) goes with it.
 // - A proxy's new self that passes on the event naming it, or sends one
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it

@@ -1,14 +1,18 @@
 // What the loss of a node costs a node holding many pipes: one that no port
 // names (as a peer inventing node names makes), and one that a single
-// port's peer was on.
+// port's peer was on. And what moving a pipe's end to another node and back
+// costs, proxies and their removal included.
 
 #include <stdint.h>
 
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include "benchmark/benchmark.h"
 #include "tether/edk/system/ports/node.h"
 #include "tether/edk/system/ports/node_delegate.h"
+#include "tether/edk/system/ports/ports_test_util.h"
 #include "tether/edk/system/ports_message.h"
 
 namespace tether {
@@ -72,6 +76,92 @@ void BM_LossOfANodeOnePortNames(benchmark::State& state) {
     node.ClosePort(port);
 }
 BENCHMARK(BM_LossOfANodeOnePortNames)->Arg(1000)->Arg(10000);
+
+// Two nodes delivering to each other through one queue.
+class Pair {
+ public:
+  class Delegate : public TestNodeDelegate {
+   public:
+    Delegate(Pair* pair, uint64_t id) : TestNodeDelegate(id), pair_(pair) {}
+    void ForwardMessage(const NodeName& node, ScopedMessage message) override {
+      pair_->queue_.emplace(node, std::move(message));
+    }
+    void BroadcastMessage(ScopedMessage) override {}
+
+   private:
+    Pair* pair_;
+  };
+
+  Pair()
+      : delegate_a_(this, 0xA),
+        delegate_b_(this, 0xB),
+        a_(NodeName(0xA, 1), &delegate_a_),
+        b_(NodeName(0xB, 1), &delegate_b_) {
+    a_.SetPeerReadsExtendedEvents(b_.name(), true);
+    b_.SetPeerReadsExtendedEvents(a_.name(), true);
+  }
+
+  Node& a() { return a_; }
+  Node& b() { return b_; }
+
+  // Returns how many events it delivered.
+  size_t DeliverAll() {
+    size_t delivered = 0;
+    for (; !queue_.empty(); ++delivered) {
+      auto item = std::move(queue_.front());
+      queue_.pop();
+      (item.first == a_.name() ? a_ : b_).AcceptMessage(std::move(item.second));
+    }
+    return delivered;
+  }
+
+ private:
+  Delegate delegate_a_;
+  Delegate delegate_b_;
+  Node a_;
+  Node b_;
+  std::queue<std::pair<NodeName, ScopedMessage>> queue_;
+};
+
+// One end of a local pipe carried to the other node and back each
+// iteration, over a pipe between the two; everything delivered each way,
+// so every proxy the moves leave goes.
+void BM_PortMovedThereAndBack(benchmark::State& state) {
+  Pair pair;
+  PortRef on_a, on_b, x, y;
+  pair.a().CreateUninitializedPort(&on_a);
+  pair.b().CreateUninitializedPort(&on_b);
+  pair.a().InitializePort(on_a, pair.b().name(), on_b.name());
+  pair.b().InitializePort(on_b, pair.a().name(), on_a.name());
+  pair.a().CreatePortPair(&x, &y);
+  size_t events = 0;
+  for (auto _ : state) {
+    PortRef there;
+    pair.a().SendMessage(on_a, NewUserMessage("", {y.name()}));
+    events += pair.DeliverAll();
+    if (!TakeCarriedPort(pair.b(), on_b, &there)) {
+      state.SkipWithError("the port did not arrive");
+      break;
+    }
+    pair.b().SendMessage(on_b, NewUserMessage("", {there.name()}));
+    events += pair.DeliverAll();
+    if (!TakeCarriedPort(pair.a(), on_a, &y)) {
+      state.SkipWithError("the port did not come back");
+      break;
+    }
+  }
+  state.counters["events"] = benchmark::Counter(static_cast<double>(events),
+                                                benchmark::Counter::kAvgIterations);
+  for (Node* node : {&pair.a(), &pair.b()}) {
+    for (const PortRef& port : {on_a, on_b, x, y}) {
+      PortRef ref;
+      if (node->GetPort(port.name(), &ref) == OK)
+        node->ClosePort(ref);
+    }
+  }
+  pair.DeliverAll();
+}
+BENCHMARK(BM_PortMovedThereAndBack);
 
 }  // namespace
 }  // namespace ports

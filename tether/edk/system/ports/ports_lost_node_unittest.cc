@@ -2396,13 +2396,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p1 q2 P>3 Q>1 d13 d31 d21 d12 d13 d32 d21 T1 Q+ Q>2 d21 d12 d11 d21 d13 T2 d13 Q* d32 "
        "d12 d12 Q>3 d23 d23 d32 d23 d33 x2[0,0,0,0]",
        1, false},
-      // Still open. P moves n0 -> n3 -> n0 and Q n1 -> n2 -> n0 -> n3 while
-      // both send ports; n1 is lost, and a proxy or port stays behind.
+      // P moves n0 -> n3 -> n0 and Q n1 -> n2 -> n0 -> n3 while both send
+      // ports; n1 is lost. Q's self on n2, not yet accepted on n0 and
+      // holding P's 1, is told nothing more comes and goes, dropping 1: its
+      // closing must name what it forwarded, or Q's proxy on n0 waits for 1.
       {"ends crossing back and forth while carrying ports, the first node lost",
        "n4 p0 q1 Q* d10 P* d01 d10 Q>2 Pr d01 d12 d21 d01 d12 d21 T0 d12 d20 d10 d01 d01 d12 d20 "
        "P>3 d00 d03 d30 d12 d03 d32 d20 d03 T1 Q+ Q* d12 d20 P>0 Q+ Q+ d30 x1[0,0,0,0] d03 d23 d12 "
        "Q>0 d30 d30 d20 d02 d20 d20 T3 d23 Q>3 d23 d03 d30 d03 d30 d30 d23 d23",
-       0, true},
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
