@@ -30,14 +30,14 @@ void AddRoute(Port* port,
   }
   if (!routes.empty() && routes.back().node == node && !routes.back().lost)
     return;
+  lost |= HasRoute(port, node, LostRoute);
   // Named late, it goes before the routes known to start past it.
   size_t at = routes.size();
-  for (size_t i = 0; i < routes.size(); ++i) {
-    if (at == routes.size() && first_sequence_num != 0 &&
-        routes[i].first_sequence_num > first_sequence_num) {
+  for (size_t i = 0; i < routes.size() && first_sequence_num != 0; ++i) {
+    if (routes[i].first_sequence_num > first_sequence_num) {
       at = i;
+      break;
     }
-    lost |= routes[i].lost && routes[i].node == node;
   }
   if (routes.size() == Port::kMaxRoutes) {
     routes.erase(routes.begin());
@@ -150,20 +150,34 @@ bool SpendArrivalPeerRoute(Port* port,
   }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   const Sources sources = SourcesOf(port, self);
+  auto came_from = [&sources](const NodeName& from) {
+    return (sources.has_last && sources.last_from == from) ||
+           (sources.parked && sources.parked_from == from);
+  };
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
-    Port::Route& peer = routes[i + 1];
-    // Not the route taken for the peer as it came, or something came by
+    bool spent = false;
+    // The route taken for the peer as it came, unless something came by
     // it: the peer there was re-pointed here after all. This node knows
     // whether a port here points at the port.
-    if (peer.forwarder || peer.lost || peer.first_sequence_num != 0 || peer.told_by != node ||
-        peer.node == self || (sources.has_last && sources.last_from == peer.node) ||
-        (sources.parked && sources.parked_from == peer.node)) {
-      return false;
+    Port::Route& peer = routes[i + 1];
+    const bool arrival = !peer.forwarder && peer.first_sequence_num == 0 && peer.told_by == node;
+    if (arrival && !peer.lost && peer.node != self && !came_from(peer.node))
+      peer.spent = spent = true;
+    // One an event passed on from the proxy's node named since, in front of
+    // a lost one: that self pointed at the proxy, and the lost one after it
+    // sent the proxy what it sent in front of its first number. What came
+    // from the proxy's node came through the proxy.
+    for (size_t j = arrival ? i + 2 : i + 1; j + 1 < routes.size(); ++j) {
+      Port::Route& route = routes[j];
+      if (route.forwarder || route.lost || route.told_by != node || route.node == self ||
+          !routes[j + 1].lost || (route.node != node && came_from(route.node))) {
+        continue;
+      }
+      route.spent = spent = true;
     }
-    peer.spent = true;
-    return true;
+    return spent;
   }
   return false;
 }
@@ -191,25 +205,25 @@ bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
   return false;
 }
 
-bool HasRoute(const Port* port, const NodeName& node) {
-  for (const Port::Route& route : port->history().routes) {
-    if (route.node == node)
-      return true;
-  }
-  return false;
+bool AnyRoute(const Port::Route&) {
+  return true;
+}
+bool LostRoute(const Port::Route& route) {
+  return route.lost;
+}
+bool ForwarderRoute(const Port::Route& route) {
+  return route.forwarder;
+}
+bool ForwardingRoute(const Port::Route& route) {
+  return route.forwarder && !route.spent;
+}
+bool PeerRoute(const Port::Route& route) {
+  return !route.forwarder;
 }
 
-bool HasForwarderAt(const Port* port, const NodeName& node) {
+bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   for (const Port::Route& route : port->history().routes) {
-    if (route.forwarder && route.node == node)
-      return true;
-  }
-  return false;
-}
-
-bool HasLostRoute(const Port* port, const NodeName& node) {
-  for (const Port::Route& route : port->history().routes) {
-    if (route.lost && route.node == node)
+    if (route.node == node && is(route))
       return true;
   }
   return false;
@@ -315,11 +329,8 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
     begin = std::max(begin, last_route);
   // A proxy of an earlier self forwards only what the peer sent it before
   // pointing here: past a message come straight from the peer, none sends.
-  bool came_straight = last_route < n && !routes[last_route].forwarder && last_from != self;
-  for (size_t i = 0; came_straight && i < n; ++i) {
-    if (routes[i].forwarder && routes[i].node == last_from)
-      came_straight = false;
-  }
+  const bool came_straight = last_route < n && !routes[last_route].forwarder &&
+                            last_from != self && !HasRoute(port, last_from, ForwarderRoute);
   auto can_send = [&](size_t i) {
     const Port::Route& route = routes[i];
     return !route.lost && !route.spent && (route.node != self || self_can_send) &&
@@ -486,24 +497,30 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
   // would count as sending past where the proxy knows it started. A proxy
   // of its earlier self there forwards whatever reached it, though, which
   // may come behind the answer.
-  if (answer_only && HasRoute(port, node_name) && !HasForwarderAt(port, node_name))
+  if (answer_only && HasRoute(port, node_name) && !HasRoute(port, node_name, ForwarderRoute))
     return;
   AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(proxy_name, port);
 }
 
-void Node::AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name) {
-  ports_lock_.AssertAcquired();
-  scoped_refptr<Port> port = GetPort_Locked(port_name);
-  if (!port)
+void Node::NoteRouteThrough(const PortName& port_name,
+                            Port* port,
+                            const NodeName& source,
+                            uint64_t first_sequence_num) {
+  const NodeName& via = source == kInvalidNodeName ? name_ : source;
+  if (port->state == Port::kReceiving)
     return;
-  base::AutoLock lock(port->lock);
-  if (port->state == Port::kUninitialized || port->state == Port::kClosed ||
-      port->remove_proxy_on_last_message) {
+  // With no start, put last, it would count as sending past where the
+  // proxy knows its routes start, and it holds nothing the proxy waits for
+  // once told its last number.
+  if (first_sequence_num == 0 &&
+      (port->remove_proxy_on_last_message || via == name_ || limited_to_basic_forms_ ||
+       HasRoute(port, via))) {
     return;
   }
-  AddRoute(port.get(), node_name, kInvalidNodeName, IsLost(node_name));
-  UpdatePortsByNode(port_name, port.get());
+  AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, IsLost(via),
+           first_sequence_num);
+  UpdatePortsByNode(port_name, port);
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
@@ -612,7 +629,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // it ends.
       if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
           !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
-          !PeerReadsExtendedEvents(port->peer_node_name) && HasLostRoute(port, node_name)) {
+          !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, LostRoute)) {
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         continue;
       }
@@ -620,7 +637,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // answer go with the node: it asks again.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
           port->history().referring_node_name != node_name && port->peer_node_name != node_name &&
-          HasLostRoute(port, node_name)) {
+          HasRoute(port, node_name, LostRoute)) {
         events.push_back(RetryOf(LockedPort(port), entry.first));
         continue;
       }
@@ -839,11 +856,11 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
     }
     port->has_lost_route = had_lost_route;
     const Port::History& history = port->history();
-    if (history.withheld_route_node_name != kInvalidNodeName &&
+    if (history.withheld_route.node != kInvalidNodeName &&
         history.withheld_route_forwarder_node_name == event.proxy_node_name) {
-      AddRoute(port, history.withheld_route_node_name, history.withheld_route_told_by,
-               IsLost(history.withheld_route_node_name), history.withheld_route_first_sequence_num);
-      port->mutable_history().withheld_route_node_name = kInvalidNodeName;
+      const Port::Route route = history.withheld_route;
+      port->mutable_history().withheld_route.node = kInvalidNodeName;
+      AddRoute(port, route.node, route.told_by, IsLost(route.node), route.first_sequence_num);
       UpdatePortsByNode(port_ref.name(), port);
     }
     if (!port->has_lost_route)
@@ -1120,10 +1137,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // a node its messages came from dies: its sender may have moved on
         // from there, the answer gone with a node this one never heard of.
         if (!node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-            std::any_of(port->history().routes.begin(), port->history().routes.end(),
-                        [&node_name](const Port::Route& route) {
-                          return route.node == node_name && !route.forwarder;
-                        })) {
+            HasRoute(port, node_name, PeerRoute)) {
           retries.push_back(RetryOf(LockedPort(port), entry.first));
         }
         // The dead proxy this port left forwards nothing more: its gap may
@@ -1200,7 +1214,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
                                        ? port->history().adoptable_lost_node_name
                                        : port->history().adoptable_proxy_node_name;
         owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
-                        !HasLostRoute(port, owed_from) &&
+                        !HasRoute(port, owed_from, LostRoute) &&
                         !RouteStartsAfter(port, owed_from,
                                           port->message_queue.GetLastInSequenceNum() + 1);
       }

@@ -42,6 +42,35 @@ class Node;
 // said to start at or before the missing number (a lost node's word must
 // not keep what it parked).
 //
+// Where routes come from, one rule: the node of each peer a port is given
+// (made, sent, re-pointed, gone on with a new self) is a route, from the
+// first number the event giving it says; so, for a proxy, is a node a
+// message or an event for it came through, from the first number the
+// event says that node sends from (straight from the new self it names),
+// else with no start, as its sender may have moved on unseen and what it
+// sent gone with that node: then only while it waits for its answer, never
+// this node (a route only while a port here points at it) nor one it has
+// a route at (put last, it would seem to send past where it starts). A
+// receiving port's queue keeps where what it holds came from. A proxy also
+// takes a node nothing came through yet where what it waits for may come:
+// its peer's node, when a port here passes the proxy's own event there (the
+// answer comes from there, from the end the event re-points, and from a
+// port that moved on, the proxy's sender is there now; for the answer
+// alone, from the end, a route there already serves, but a proxy of its
+// earlier self there, which forwards in no order with the answer); and,
+// from a first number no earlier, the new self's node of an event for a
+// proxy on the node of its latest route whose start it knows, or, start
+// unknown, that a live node named (where the peer was, not only where
+// something came from, maybe another port of the cycle): its sender may be
+// that proxy, moved on, sending here from its new self's node (from the
+// same number, that node sent nothing). Such an event come from where a
+// proxy of its earlier self still forwards may re-point that self, whose
+// new messages come through the proxy: that route waits until the proxy
+// there has forwarded all, then is taken (lost, if its node is) and the
+// gap looked at. The other routes so taken are a loss's: the node where an
+// event went and was lost (kObserveProxyFlagAnswerLostAt), and the one a
+// port gone on with a dead proxy's new self had its last message from.
+//
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
 // order, or the pipe ends and every live end is told (PEER_CLOSED after
@@ -127,43 +156,12 @@ class Node;
 //   new selves send on from there), but only when the peer it sent to
 //   before is lost: what it sent a live one may have gone with its own
 //   node, unsent, and the port re-pointed at it would wait on that peer.
-// - A proxy an ObserveProxy reaches first from the new self it names,
-//   which sends to it, takes that self's node as a route with its first
-//   number: no re-pointing of its own names that node. So it does when
-//   that self is on the proxy's own node, and, from a first number no
-//   earlier, when the event names a proxy on the node of its latest route
-//   whose start it knows, or that a live node named (where the peer was,
-//   not only where something came from, which may be another port of the
-//   cycle) when the event did not come from where a proxy of its earlier
-//   self still forwards (that self may be the one re-pointed, its new
-//   messages coming through the proxy): its sender may be that proxy,
-//   moved on, sending here from its new self's node; from the same number,
-//   that node sent nothing, and the new self's is the one whose loss the
-//   proxy must see. Come from where that earlier self's proxy forwards, the
-//   route is kept back until that proxy has forwarded all it will: then
-//   the event re-points nobody whose messages come through it, and the
-//   proxy takes the route (lost, if its node is) and looks at its gap.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may
 //   have moved on from there, and the answer gone with a node it never heard
-//   of. The node a message came from is one even when no event named it: the
-//   proxy's sender may have moved on unseen, the events naming its new selves
-//   going round past this proxy's new self. So is the node an ObserveProxy
-//   passed on to it came from: the port that passed it points at the proxy, and
-//   what it sent may have gone with that node. A port here that passes such a
-//   proxy's event to its peer's node makes that node a route of the proxy: the
-//   answer comes from there (the end the event re-points, a node nobody
-//   re-points the proxy at), and, when the port moved on, the proxy's sender
-//   is there now; from the end, for the answer alone, a route the proxy has
-//   there already serves (its loss finds the proxy, and that route's start
-//   says what the node sends), but a proxy of the proxy's earlier self
-//   there, which forwards whatever reached it, in no order with the answer.
-//   So too, for any proxy's event, of a new self
-//   here that it names: whoever it re-points sends to that
-//   self from there, and a proxy that self leaves asks again when that node is
-//   lost. A retry that finds a
-//   port of the cycle gone is answered the same way; one that comes round
+//   of. A retry that finds a port of the cycle gone is answered the same
+//   way; one that comes round
 //   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
 //   proxy does, and tells that peer the proxy sends nothing more: all it
 //   forwarded came before the event, and its own node sends that peer
@@ -172,9 +170,14 @@ class Node;
 //   then as sending nothing more, unless something came by it or that is
 //   its own node (a route only while a port there points at it): that end
 //   could point at the port from there only by taking the proxy's event,
-//   whose answer went with a lost node. The proxy's peer, a proxy
-//   still waiting for its own answer, asks again too: the end that
-//   answered the other may have sent its answer the same way. Its answer
+//   whose answer went with a lost node. So it takes a route that an event
+//   passed on from the proxy's node named since, in front of a lost one,
+//   unless something came by it from another node or it is its own node:
+//   that self pointed at the proxy (what came from the proxy's node came
+//   through the proxy), and the lost one after it sent the proxy what it
+//   sent in front of its first number. The proxy's peer, a proxy still
+//   waiting for its own answer, asks again too: the end that answered the
+//   other may have sent its answer the same way. Its answer
 //   may only have been slow, though: a proxy told the far end is gone
 //   while messages it was to forward may still come (its answer, which
 //   says how many, not come yet) tells its peer, once it knows, that the
@@ -453,7 +456,9 @@ bool SpendForwarder(Port* port, const NodeName& node);
 
 // Marks the route a receiving |port| took, as it came from |proxy| on
 // |node|, for the node its peer was on then as sending nothing more, unless
-// that is |self| or a message came by it; whether it did.
+// that is |self| or a message came by it; and each one an event from |node|
+// named since in front of a lost one, but at |self| or one a message came
+// by from elsewhere than |node|. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,
@@ -467,10 +472,18 @@ void SpendEarlierRoutesAt(Port* port, const NodeName& node);
 // |node| sent nothing from |number| on. False when |node| is no route.
 bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
-bool HasRoute(const Port* port, const NodeName& node);
-bool HasLostRoute(const Port* port, const NodeName& node);
-// Whether a proxy of |port|'s earlier self on |node| is among its routes.
-bool HasForwarderAt(const Port* port, const NodeName& node);
+// Kinds of route, for HasRoute: any; lost; a proxy of the port's earlier
+// self; one that still forwards (not spent); one where the peer sent from.
+bool AnyRoute(const Port::Route& route);
+bool LostRoute(const Port::Route& route);
+bool ForwarderRoute(const Port::Route& route);
+bool ForwardingRoute(const Port::Route& route);
+bool PeerRoute(const Port::Route& route);
+
+// Whether one of |port|'s routes at |node| is of the kind |is|.
+bool HasRoute(const Port* port,
+              const NodeName& node,
+              bool (*is)(const Port::Route&) = AnyRoute);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.

@@ -668,15 +668,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
-        // A proxy's sender may have moved on unseen: where a message came
-        // from is a route, so that the proxy asks again once that node is
-        // lost before its answer comes.
-        if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-            from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
-            !HasRoute(port.get(), from)) {
-          AddRoute(port.get(), from, kInvalidNodeName, IsLost(from));
-          UpdatePortsByNode(port_name, port.get());
-        }
+        NoteRouteThrough(port_name, port.get(), from, 0);
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
         const bool has_gap = port->message_queue.HasGap();
@@ -980,7 +972,7 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if (event.flags == 0 && HasLostRoute(port, event.proxy_node_name))
+  if (event.flags == 0 && HasRoute(port, event.proxy_node_name, LostRoute))
     return ObserveProxyStep::kFromLostRoute;
   if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) && receiving &&
       port->history().first_sequence_num_sent_here > 0) {
@@ -1030,7 +1022,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
                    !port->peer_closed && !limited_to_basic_forms_;
   out->peer_lost = !limited_to_basic_forms_ &&
-                   (HasLostRoute(port, event.proxy_to_node_name) ||
+                   (HasRoute(port, event.proxy_to_node_name, LostRoute) ||
                     IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
   // Its pipe ended: the new self hears of it too, else it would wait
   // on this end for ever if the pipe ended with a loss, and so does
@@ -1129,13 +1121,11 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     history.adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
   }
   // Straight from a new self to a proxy it sends to, from another node or
-  // this one: the proxy learns where those messages start, and the pipe
-  // ends at it when only lost routes could send what comes before.
+  // this one: the event says where those messages start, and the pipe
+  // ends at the proxy when only lost routes could send what comes before.
   if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
       from == event.proxy_to_node_name) {
-    AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-             event.proxy_to_first_sequence_num);
-    UpdatePortsByNode(port_name, port);
+    NoteRouteThrough(port_name, port, source, event.proxy_to_first_sequence_num);
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   } else {
@@ -1154,29 +1144,21 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         event.proxy_to_node_name != event.proxy_node_name) {
       const bool on_word = routes.back().told_by != kInvalidNodeName &&
                            !routes.back().teller_lost && !IsLost(routes.back().told_by);
-      const bool via_forwarder =
-          std::any_of(routes.begin(), routes.end(), [&from](const Port::Route& route) {
-            return route.forwarder && !route.spent && route.node == from;
-          });
-      if (routes.back().first_sequence_num != 0 || (on_word && !via_forwarder)) {
+      if (routes.back().first_sequence_num != 0 ||
+          (on_word && !HasRoute(port, from, ForwardingRoute))) {
         AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                  event.proxy_to_first_sequence_num);
         UpdatePortsByNode(port_name, port);
       } else if (on_word) {
         Port::History& history = port->mutable_history();
-        history.withheld_route_node_name = event.proxy_to_node_name;
-        history.withheld_route_told_by = source;
-        history.withheld_route_first_sequence_num = event.proxy_to_first_sequence_num;
+        history.withheld_route = {event.proxy_to_node_name, source, false, false,
+                                  event.proxy_to_first_sequence_num, false, false};
         history.withheld_route_forwarder_node_name = from;
       }
     }
-    if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
-        from != name_ && !limited_to_basic_forms_ && !HasRoute(port, from)) {
-      // Passed on by a port that points at this proxy: as for a message, its
-      // node is a route, though the messages it sent may all have been lost.
-      AddRoute(port, from, kInvalidNodeName, IsLost(from));
-      UpdatePortsByNode(port_name, port);
-    }
+    // Passed on by a port that points at this proxy: its node is a route,
+    // though the messages it sent may all have been lost.
+    NoteRouteThrough(port_name, port, source, 0);
   }
   // Sent straight by a new self of the basic forms: its peer is this port.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
@@ -1276,13 +1258,6 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     out->answer_from = port->peer_node_name;
     out->answer_only = port->state == Port::kReceiving;
   }
-  // So too for a new self here that the event names: whoever it
-  // re-points sends to that self from there.
-  if (forwarded && !limited_to_basic_forms_ && port->state != Port::kReceiving &&
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name != port_name &&
-      port->peer_node_name != name_) {
-    out->sender_at = port->peer_node_name;
-  }
   // One for a proxy elsewhere: should that node be lost, the event or the
   // answer may have gone with it, which the proxy need never have heard of.
   if (forwarded && !limited_to_basic_forms_ &&
@@ -1358,10 +1333,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
-  if (out->sender_at != kInvalidNodeName) {
-    base::AutoLock ports_lock(ports_lock_);
-    AddSenderRoute_Locked(event.proxy_to_port_name, out->sender_at);
-  }
   ForwardObserveProxies(out->retries);
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);

@@ -328,9 +328,14 @@ class Node {
   void AddAnswerRoute(const PortName& proxy_name,
                       const NodeName& node_name,
                       bool answer_only);
-  // A port here whose sender is now on |node_name| takes that node as a
-  // route.
-  void AddSenderRoute_Locked(const PortName& port_name, const NodeName& node_name);
+  // Notes the node a message or an event for |port| came through,
+  // |source| (this node when invalid), as a route of a proxy: from
+  // |first_sequence_num| when the event says where that node's messages
+  // start (told by it), else with no start.
+  void NoteRouteThrough(const PortName& port_name,
+                        Port* port,
+                        const NodeName& source,
+                        uint64_t first_sequence_num);
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,
@@ -407,8 +412,6 @@ class Node {
     NodeName answer_from = kInvalidNodeName;
     // Passed on by the end: the node is a route for the answer alone.
     bool answer_only = false;
-    // The node it passes on to an event naming a new self here.
-    NodeName sender_at = kInvalidNodeName;
     // Re-pointed at a node already lost.
     bool peer_lost = false;
     // The port, re-pointed at a new self of the basic forms after its pipe

@@ -115,10 +115,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // A new self's node an event passed on from where a proxy of this
     // port's earlier self still forwarded would have made a route: taken
     // once that proxy forwarded all, as the event then re-points nobody.
-    NodeName withheld_route_node_name;
-    NodeName withheld_route_told_by;
+    // None while its node is invalid; its loss is looked up when taken.
+    Route withheld_route = {};
     NodeName withheld_route_forwarder_node_name;
-    uint64_t withheld_route_first_sequence_num = 0;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

@@ -2380,12 +2380,22 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"a port's first proxy retrying round to it, the peer's node then never re-pointed",
        "n5 p0 q3 Q>4 d34 d43 P>1 d34 d01 T1 d40 P+ d10 d01 d01 P>2 d12 d21 d14 d40 x1[0,0,1,0,0]",
        0, false},
-      // Still open. P moves n1 -> n3 and Q n2 -> n1 -> n2 -> n3; n2 is lost,
-      // and a live side waits, never told.
+      // P moves n1 -> n3 and Q n2 -> n1 -> n2 -> n3; Q sends 1 from n2 to
+      // P's proxy on n1, and n2 is lost with it. P took n1 as a route from
+      // 1 for Q's self there, named by the event P's proxy passed on, in
+      // front of n2: that self pointed at the proxy, and once the proxy's
+      // retry comes round to P, n1 sends nothing more and the pipe ends
+      // rather than wait.
       {"both ends onto one node, the peer by way of the node then lost",
        "n4 p1 q2 P>3 Q>1 d13 d31 d21 d12 d13 d32 d21 T1 Q>2 d21 d12 d11 d21 T2 d13 Q* d32 d12 d12 "
        "Q>3 d23 d23 d32 d23 d33 x2[0,0,0,0]",
-       0, true},
+       0, false},
+      // The same with Q sending 1 from n1 too: it came to P through the
+      // proxy, which says nothing of Q's self there.
+      {"both ends onto one node, the peer sending by way of the node then lost",
+       "n4 p1 q2 P>3 Q>1 d13 d31 d21 d12 d13 d32 d21 T1 Q+ Q>2 d21 d12 d11 d21 d13 T2 d13 Q* d32 "
+       "d12 d12 Q>3 d23 d23 d32 d23 d33 x2[0,0,0,0]",
+       1, false},
       // P moves n0 -> n3 -> n0 and Q n1 -> n2 -> n0 -> n3 while both send
       // ports; n1 is lost. Q's self on n2, not yet accepted on n0 and
       // holding P's 1, is told nothing more comes and goes, dropping 1: its
