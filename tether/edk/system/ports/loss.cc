@@ -150,20 +150,34 @@ bool SpendArrivalPeerRoute(Port* port,
   }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   const Sources sources = SourcesOf(port, self);
+  auto came_from = [&sources](const NodeName& from) {
+    return (sources.has_last && sources.last_from == from) ||
+           (sources.parked && sources.parked_from == from);
+  };
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
-    Port::Route& peer = routes[i + 1];
-    // Not the route taken for the peer as it came, or something came by
+    bool spent = false;
+    // The route taken for the peer as it came, unless something came by
     // it: the peer there was re-pointed here after all. This node knows
     // whether a port here points at the port.
-    if (peer.forwarder || peer.lost || peer.first_sequence_num != 0 || peer.told_by != node ||
-        peer.node == self || (sources.has_last && sources.last_from == peer.node) ||
-        (sources.parked && sources.parked_from == peer.node)) {
-      return false;
+    Port::Route& peer = routes[i + 1];
+    const bool arrival = !peer.forwarder && peer.first_sequence_num == 0 && peer.told_by == node;
+    if (arrival && !peer.lost && peer.node != self && !came_from(peer.node))
+      peer.spent = spent = true;
+    // One an event passed on from the proxy's node named since, in front of
+    // a lost one: that self pointed at the proxy, and the lost one after it
+    // sent the proxy what it sent in front of its first number. What came
+    // from the proxy's node came through the proxy.
+    for (size_t j = arrival ? i + 2 : i + 1; j + 1 < routes.size(); ++j) {
+      Port::Route& route = routes[j];
+      if (route.forwarder || route.lost || route.told_by != node || route.node == self ||
+          !routes[j + 1].lost || (route.node != node && came_from(route.node))) {
+        continue;
+      }
+      route.spent = spent = true;
     }
-    peer.spent = true;
-    return true;
+    return spent;
   }
   return false;
 }
@@ -1074,6 +1088,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           if (route.told_by == node_name)
             route.teller_lost = true;
         }
+        if (port->history().basic_referrer_fed_from == node_name &&
+            SpendForwarder(port, port->history().referring_node_name) &&
+            port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+          retries.push_back(RetryOf(LockedPort(port), entry.first));
+        }
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
       // A proxy still waiting for its answer whose new self, on a node of
@@ -1156,7 +1175,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             const bool sender_lost =
                 port->message_queue.GetGap(&parked_from, &has_before, &before) &&
                 parked_from == node_name;
-            ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+            const PipeEnd end = EndProxyInFrontOfGap(port, &unreadable_messages);
             // Re-pointed past already, it need wait no more; what waited
             // behind the gap came from the lost node, where its sender was.
             // The proxy it left on a node of the basic forms may wait for
@@ -1165,8 +1184,19 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               proxies_to_remove.push_back(PortRef(entry.first, port));
               if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
                 left_basic_proxy.push_back(entry.first);
-            } else if (sender_lost)
-              proxies_gone.push_back(PortRef(entry.first, port));
+              // Whoever was re-pointed past it points at a peer of the basic
+              // forms, which passes the closing on and tells nobody behind
+              // it: that peer is ended in its node's stead.
+              if (!PeerReadsExtendedEvents(port->peer_node_name) &&
+                  !IsDeadProxy(port->peer_node_name, port->peer_port_name))
+                basic_proxies.push_back(end);
+              else
+                ended.push_back(end);
+            } else {
+              ended.push_back(end);
+              if (sender_lost)
+                proxies_gone.push_back(PortRef(entry.first, port));
+            }
           }
         }
         continue;
