@@ -1080,6 +1080,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           if (route.told_by == node_name)
             route.teller_lost = true;
         }
+        if (port->history().basic_referrer_fed_from == node_name &&
+            SpendForwarder(port, port->history().referring_node_name) &&
+            port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+          retries.push_back(RetryOf(LockedPort(port), entry.first));
+        }
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
       // A proxy still waiting for its answer whose new self, on a node of
@@ -1162,7 +1167,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             const bool sender_lost =
                 port->message_queue.GetGap(&parked_from, &has_before, &before) &&
                 parked_from == node_name;
-            ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+            const PipeEnd end = EndProxyInFrontOfGap(port, &unreadable_messages);
             // Re-pointed past already, it need wait no more; what waited
             // behind the gap came from the lost node, where its sender was.
             // The proxy it left on a node of the basic forms may wait for
@@ -1171,8 +1176,19 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
               proxies_to_remove.push_back(PortRef(entry.first, port));
               if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
                 left_basic_proxy.push_back(entry.first);
-            } else if (sender_lost)
-              proxies_gone.push_back(PortRef(entry.first, port));
+              // Whoever was re-pointed past it points at a peer of the basic
+              // forms, which passes the closing on and tells nobody behind
+              // it: that peer is ended in its node's stead.
+              if (!PeerReadsExtendedEvents(port->peer_node_name) &&
+                  !IsDeadProxy(port->peer_node_name, port->peer_port_name))
+                basic_proxies.push_back(end);
+              else
+                ended.push_back(end);
+            } else {
+              ended.push_back(end);
+              if (sender_lost)
+                proxies_gone.push_back(PortRef(entry.first, port));
+            }
           }
         }
         continue;

@@ -144,7 +144,10 @@ class Node;
 //   answered that nothing more comes: the pipe ends after what has come,
 //   and a proxy that sent it, which no port will re-point past, goes as a
 //   dead proxy does. Its closing names what it forwarded: what it still
-//   holds (its new self not yet accepted) goes with it.
+//   holds (its new self not yet accepted) goes with it. A plain one that
+//   finds gone a proxy a loss ended here is answered so too, for a proxy
+//   on a node that reads these events: the cycle broke there, behind the
+//   ports it ended, and that proxy waits for an answer nobody gives.
 // - A proxy's new self that passes on the event naming it, or sends one
 //   for a lost proxy, gives as its first number the first it sent its
 //   peer: the port that re-points at it had nothing straight from it
@@ -307,6 +310,16 @@ class Node;
 //   receiving port, of the closing, as it may be the other end; marked as
 //   a closing a loss made, since the peer the event would have re-pointed
 //   may point at that self unseen).
+// - A plain ObserveProxy naming a new self on a node this node knows lost
+//   stops where it would go on to such a peer, and the pipe ends there as
+//   at a flagged one: that node keeps no memory of losses, and re-pointed
+//   at the lost self it would wait on it for ever.
+// - A port whose earlier self's proxy is on such a node takes the route
+//   through it as sending nothing more once the node of the proxy that one
+//   replaced, which that one's event names as it passes, is lost: it
+//   forwards only what reached it from there, and says nothing of the loss.
+//   A proxy still waiting for its answer asks again then, as at a loss of
+//   a route: its answer may have gone the same way.
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it
@@ -336,7 +349,10 @@ class Node;
 //   broadcast does not reach. Such a proxy, or
 //   any a loss ends where it stands in front of such a peer, announces
 //   that peer dead after itself: a port re-pointed past the proxy at that
-//   peer, which the closing may have removed, would wait for ever.
+//   peer, which the closing may have removed, would wait for ever. One
+//   re-pointed past already that a loss ends in front of its gap ends that
+//   peer in its node's stead (announced dead, then told of the closing):
+//   it passes the closing on and tells nobody behind it.
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,
 //   when the peer that self has, as the events the proxy passed it left
@@ -371,7 +387,9 @@ class Node;
 //   ended by a loss), is told its pipe ended as of a closing, and
 //   announced dead in its node's stead: nobody will answer it. Otherwise
 //   the closing comes round to it through that peer, as the basic forms
-//   have it.
+//   have it. One whose event finds gone a proxy a loss ended here is left
+//   to the closing it may have had: told again after 0, it would wait for
+//   what it forwarded already.
 // - A proxy on such a node that this node ends in its node's stead
 //   (announced dead, then told of a closing) hears the announcement
 //   straight as well, ahead of the closing: the broadcast goes round

@@ -800,6 +800,11 @@ int Node::OnObserveProxy(const PortName& port_name,
       // A proxy of the basic forms whose new self here is gone, its
       // closing lost on the way, waits for an answer nobody gives.
       EndBasicProxy({source, event.proxy_port_name, 0});
+    } else if (!limited_to_basic_forms_ && event.flags == 0 &&
+               PeerReadsExtendedEvents(event.proxy_node_name) && IsDeadProxy(name_, port_name)) {
+      // The cycle broke here at a loss, behind the ports it ended: nothing
+      // more comes to the proxy, which no port will re-point past.
+      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
     }
     return OK;
   }
@@ -1161,6 +1166,23 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       !PeerReadsExtendedEvents(source)) {
     port->mutable_history().basic_self_points_here = true;
   }
+  // The event of the proxy this port left, on a node of the basic forms,
+  // names the proxy that one replaced: what that proxy had not forwarded
+  // goes with its node, and that node says nothing of it.
+  if (event.flags == 0 && !limited_to_basic_forms_ &&
+      event.proxy_to_node_name == port->history().referring_node_name &&
+      event.proxy_to_port_name == port->history().referring_port_name &&
+      event.proxy_node_name != event.proxy_to_node_name &&
+      !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+    port->mutable_history().basic_referrer_fed_from = event.proxy_node_name;
+    UpdatePortsByNode(port_name, port);
+    if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name)) {
+      out->check_gap = port->state == Port::kReceiving && !port->peer_closed;
+      // Still waiting for its answer, which may have gone with that node.
+      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message)
+        out->retries.push_back(RetryOf(LockedPort(port), port_name));
+    }
+  }
   // Re-pointing a new self of the basic forms past its peer.
   if (port->state != Port::kReceiving && event.flags == 0 &&
       event.proxy_node_name == port->history().basic_self_peer_node_name &&
@@ -1201,7 +1223,15 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // node its self moved on from.
   if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed)
     out->ended.push_back(PipeEndOf(port));
-  const bool forwarded = ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+  // A peer of the basic forms would take up a new self on a node known
+  // lost and wait on it for ever: the event stops here as a flagged one does.
+  const bool to_lost_at_basic_peer = !limited_to_basic_forms_ &&
+                                     port->peer_node_name != name_ &&
+                                     !PeerReadsExtendedEvents(port->peer_node_name) &&
+                                     IsLost(event.proxy_to_node_name);
+  const bool forwarded =
+      !to_lost_at_basic_peer &&
+      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
       RememberRetryPassed(port->peer_node_name, event, port_name)) {
     out->retry_lost_at = event.proxy_port_name;
@@ -1303,6 +1333,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
+  ForwardObserveProxies(out->retries);
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
   } else if (out->check_gap) {
@@ -1646,6 +1677,7 @@ void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   nodes.push_back(port->peer_node_name);
   nodes.push_back(port->history().referring_node_name);
   nodes.push_back(port->history().basic_self_peer_node_name);
+  nodes.push_back(port->history().basic_referrer_fed_from);
   for (const Port::Route& route : port->history().routes) {
     nodes.push_back(route.node);
     nodes.push_back(route.told_by);

@@ -390,6 +390,13 @@ class Node {
                          bool remove,
                          const std::vector<PipeEnd>& ended,
                          const std::vector<ScopedMessage>& unreadable);
+  // An ObserveProxy made under a port's lock, sent once the locks are let
+  // go.
+  struct ObserveProxyToSend {
+    NodeName node_name;
+    PortName port_name;
+    ObserveProxyEventData event;
+  };
   struct ObserveProxyOutcome {
     std::vector<PipeEnd> ended;
     // A receiving port re-pointed with a lost route: its gap may no longer
@@ -421,6 +428,8 @@ class Node {
     PortName retry_lost_at = kInvalidPortName;
     // The port that passed that retry on ended, with all it will read.
     bool retry_passer_has_all = false;
+    // A proxy here asking again.
+    std::vector<ObserveProxyToSend> retries;
   };
   // The ends a receiving port that ends its pipe here tells: its peer, and
   // a new self of the other side that named itself to it straight.
@@ -464,13 +473,6 @@ class Node {
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port,
                                           const PortName& port_name,
                                           uint32_t flags = 0);
-  // An ObserveProxy made under a port's lock, sent once the locks are let
-  // go.
-  struct ObserveProxyToSend {
-    NodeName node_name;
-    PortName port_name;
-    ObserveProxyEventData event;
-  };
   // |port| asking again for its removal (the retry flag), to its peer.
   ObserveProxyToSend RetryOf(const LockedPort& port, const PortName& port_name);
   void ForwardObserveProxies(const std::vector<ObserveProxyToSend>& events);

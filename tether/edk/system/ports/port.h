@@ -109,6 +109,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self alone when that peer dies.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
+    // For a port whose earlier self's proxy is on a node of the basic
+    // forms: the node of the proxy that one replaced, which forwarded to it.
+    NodeName basic_referrer_fed_from;
     // A new self's node an event passed on from where a proxy of this
     // port's earlier self still forwarded would have made a route: taken
     // once that proxy forwarded all, as the event then re-points nobody.

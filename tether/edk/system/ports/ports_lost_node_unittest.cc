@@ -2400,6 +2400,8 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // ports; n1 is lost. Q's self on n2, not yet accepted on n0 and
       // holding P's 1, is told nothing more comes and goes, dropping 1: its
       // closing must name what it forwarded, or Q's proxy on n0 waits for 1.
+      // A carried port's proxy on n0, whose event finds gone on n2 the
+      // proxy that died with n1, is told nothing more comes too.
       {"ends crossing back and forth while carrying ports, the first node lost",
        "n4 p0 q1 Q* d10 P* d01 d10 Q>2 Pr d01 d12 d21 d01 d12 d21 T0 d12 d20 d10 d01 d01 d12 d20 "
        "P>3 d00 d03 d30 d12 d03 d32 d20 d03 T1 Q+ Q* d12 d20 P>0 Q+ Q+ d30 x1[0,0,0,0] d03 d23 d12 "
@@ -2824,6 +2826,57 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // node, ends the pipe where it is and goes at its own closing: Q,
       // come beside it and pointing at it, ends too.
       {"n3 b2 p0 q2 P* P>2 Q>1 d02 d02 T0 P>1 d21 d12 T1 Q>2 d12 T3 Q>0 x1[0,0,0]", false},
+      // P moves n2 -> n1 -> n0, the basic node, and Q n1 -> n2 -> n0 -> n1;
+      // n1 is lost with P's 3 and Q's carrier. Q's proxy on n2, answered
+      // already and waiting for 3, ends the pipe and closes the basic
+      // proxy it forwards to, which passes the closing on to the lost node
+      // and goes: P, re-pointed past the proxy on n2 at that one, ends as
+      // it is announced dead.
+      {"n3 b0 p2 q1 P>1 d21 Q>2 d12 d12 T0 d21 d11 T1 P* d21 P+ d11 d12 d12 d12 Qr Q>0 d20 T2 d02 "
+       "Q>1 d11 d21 d01 d20 d21 d12 d20 d10 d01 d11 P* P>0 d11 d10 T4 d10 x1[0,0,0] d02 d12 d20",
+       false},
+      // P moves n1 -> n2 -> n3 and Q, on the basic node n1, -> n0 -> n1;
+      // n3 is lost. Q's proxy on n0, which knows it, is to pass Q the
+      // event re-pointing it at P's self on n3, where the basic node, which
+      // keeps no memory of losses, would leave Q waiting: the event stops
+      // there and the pipe ends.
+      {"n4 b1 p1 q1 P>2 d12 T0 P>3 d23 T1 d21 d12 d23 Q* P* d32 d31 d11 Q>0 d11 d31 d10 T2 Q+ d01 "
+       "d10 Q>1 d01 d12 d01 d23 d31 d10 x3[0,0,0,0] d30 d01 d10 d32",
+       false},
+      // P, on n0, sends a port that follows Q n2 -> n1 (the basic node) ->
+      // n0 -> n1, and n2 is lost with the port's first new self. Its other
+      // end, on n0, ends as its proxy there dies, and the events of the
+      // port's later proxies, on n1 and n0, passed on by that end, find
+      // the dead proxy gone: nothing more comes to them, and they go.
+      {"n3 b1 p0 q2 P* d02 d20 d02 d20 P* d00 Q+ Q+ P+ d02 d02 P* d02 Qr Q>1 d21 d02 T0 d12 "
+       "x2[0,2,0] Q>0 d10 T1 Q>1",
+       false},
+      // Q moves n2 -> n1 (the basic node) -> n0 -> n1, and n2 is lost with
+      // P's 3, sent to Q's first proxy there. Q's proxy on n0, told its
+      // last number is 3, waits on the basic proxy it left, which gets
+      // nothing more from n2 and says nothing of the loss: named by that
+      // proxy's event for the one on n2, the route sends nothing more once
+      // n2 is lost, and the pipe ends.
+      {"n3 b1 p0 q2 P* d02 d20 P* d02 d20 Q+ Q+ d00 d20 d02 Qr Q>1 d20 P* d02 d21 T0 Q>0 d20 d10 "
+       "d12 d21 T1 d01 x2[1,1,0] d20 d10 Qr Q>1",
+       false},
+      // Q moves n0 -> n1 -> n3 (the basic node) -> n0 and P n1 -> n0, and n1
+      // is lost: the event of Q's proxy on n3 finds gone on n0 the proxy Q
+      // first left, which died with n1. That proxy, told by P that the pipe
+      // ended after 2, is not told again after 0, which would keep it
+      // waiting for what it forwarded already.
+      {"n4 b3 p1 q0 P* d10 d01 d10 P>0 Qr d01 d10 T0 Q>1 d11 P+ d01 d01 d10 d10 d00 T1 d01 Q>3 d13 "
+       "T2 x1[0,0,0,0] d13 Q>0",
+       false},
+      // P's port goes n2 -> n1 -> n0 (the basic node) -> n2 -> n3 behind Q,
+      // and n1 is lost: Q's pipe ends, the port closes unread on n3, and
+      // its closing goes to its other end on n2, which passes it to the
+      // proxy there that died with n1. The port's proxy on n2, come from
+      // the basic one, which got nothing more from n1, asks again; its
+      // retry finds the port gone, and it goes, and the basic one with it.
+      {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
+       "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
