@@ -143,7 +143,8 @@ Sources SourcesOf(const Port* port, const NodeName& self) {
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,
-                           const NodeName& self) {
+                           const NodeName& self,
+                           bool pointed_at_from_self) {
   if (port->state != Port::kReceiving || port->history().referring_node_name != node ||
       port->history().referring_port_name != proxy) {
     return false;
@@ -159,11 +160,12 @@ bool SpendArrivalPeerRoute(Port* port,
       continue;
     bool spent = false;
     // The route taken for the peer as it came, unless something came by
-    // it: the peer there was re-pointed here after all. This node knows
-    // whether a port here points at the port.
+    // it: the peer there was re-pointed here after all. At this node, once
+    // no port here points at the port.
     Port::Route& peer = routes[i + 1];
     const bool arrival = !peer.forwarder && peer.first_sequence_num == 0 && peer.told_by == node;
-    if (arrival && !peer.lost && peer.node != self && !came_from(peer.node))
+    if (arrival && !peer.lost && (peer.node != self || !pointed_at_from_self) &&
+        !came_from(peer.node))
       peer.spent = spent = true;
     // One an event passed on from the proxy's node named since, in front of
     // a lost one: that self pointed at the proxy, and the lost one after it
@@ -1565,6 +1567,11 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
   // This node sends it nothing more once no port here points at it.
   const bool self_can_send = MaySendFromHere(port_ref);
+  bool pointed_at_from_here;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    pointed_at_from_here = LocalPeers_Locked().count(port_ref.name()) > 0;
+  }
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1583,7 +1590,8 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
       // The proxy this port came from: the peer it had then could point
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.
-      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name, name_);
+      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name, name_,
+                            pointed_at_from_here);
       remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     }
     // A proxy itself, still waiting for its own answer, asks again: that

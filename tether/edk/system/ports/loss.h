@@ -168,9 +168,10 @@ class Node;
 //   nothing more unless a port there points at it. A receiving port that
 //   came from that proxy takes its route at the node the other end was on
 //   then as sending nothing more, unless something came by it or that is
-//   its own node (a route only while a port there points at it): that end
-//   could point at the port from there only by taking the proxy's event,
-//   whose answer went with a lost node. So it takes a route that an event
+//   its own node while a port there points at it (nothing else there
+//   sends to it): that end could point at the port from there only by
+//   taking the proxy's event, whose answer went with a lost node. So it
+//   takes a route that an event
 //   passed on from the proxy's node named since, in front of a lost one,
 //   unless something came by it from another node or it is its own node:
 //   that self pointed at the proxy (what came from the proxy's node came
@@ -460,13 +461,15 @@ bool SpendForwarder(Port* port, const NodeName& node);
 
 // Marks the route a receiving |port| took, as it came from |proxy| on
 // |node|, for the node its peer was on then as sending nothing more, unless
-// that is |self| or a message came by it; and each one an event from |node|
-// named since in front of a lost one, but at |self| or one a message came
-// by from elsewhere than |node|. Whether it marked any.
+// a message came by it or that is |self| while |pointed_at_from_self|; and
+// each one an event from |node| named since in front of a lost one, but at
+// |self| or one a message came by from elsewhere than |node|. Whether it
+// marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,
-                           const NodeName& self);
+                           const NodeName& self,
+                           bool pointed_at_from_self);
 
 // Marks |port|'s routes at |node| before its latest, but forwarders, as
 // sending nothing more.

@@ -2415,6 +2415,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q1 P>0 d30 Q>0 d03 d10 d01 T1 d10 d30 Q>1 d01 d01 T2 Q+ d10 Q>2 d01 d10 d01 d03 d12 "
        "x1[0,0,2,0] d30 d12 d12 d20",
        0, false},
+      // P moves n2 -> n0 -> n4 and Q n4 -> n3 -> n1; Q sends 1-3 from n4 to
+      // P's proxy on n2, and n2 is lost with 3. P's proxy on n0 asks again
+      // before its answer comes, and its retry comes round to P on n4, which
+      // came there with Q's proxy on n4 for its peer: that proxy never
+      // pointed at P and went, and the pipe ends after 2 rather than wait.
+      {"a port come to its peer's node, the retry of the proxy it came from come round",
+       "n5 p2 q4 P>0 d20 T0 Q* P>4 d02 d20 Q* d04 Q* d40 d04 d04 Q>3 d43 d42 d20 d44 d42 d44 d43 "
+       "d20 T2 d43 x2[0,0,0,0,0] Q>1 d24 d40 d23 d03 d31 d40",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
