@@ -156,6 +156,11 @@ class Node;
 //   new selves send on from there), but only when the peer it sent to
 //   before is lost: what it sent a live one may have gone with its own
 //   node, unsent, and the port re-pointed at it would wait on that peer.
+//   That peer is the one that had its last message, not the last it was
+//   re-pointed past, to which it may have sent nothing: what went to a
+//   lost one is gone, and the port would wait on this self for it. So
+//   too when that peer is on this self's node: what went to it was not
+//   sent off this node, and its loss takes that peer with it.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may
@@ -446,6 +451,10 @@ void RememberPreviousPeer(Port* port);
 // from this node, or past what it sent the peer it was last re-pointed
 // from.
 uint64_t FirstSentToPeer(const Port* port);
+// The earlier peer |port| sent its last message before its current peer
+// to, or the one it was last re-pointed past when it sent none from here;
+// null when it has none.
+const Port::PreviousPeer* PeerSentLastBefore(const Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);

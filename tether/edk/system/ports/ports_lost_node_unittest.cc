@@ -2424,6 +2424,24 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q4 P>0 d20 T0 Q* P>4 d02 d20 Q* d04 Q* d40 d04 d04 Q>3 d43 d42 d20 d44 d42 d44 d43 "
        "d20 T2 d43 x2[0,0,0,0,0] Q>1 d24 d40 d23 d03 d31 d40",
        2, false},
+      // P moves n2 -> n1 -> n3 and Q n4 -> n3 -> n1 -> n4; Q's self on n1
+      // sends 1 to P's first proxy on n2 before it is re-pointed past it and
+      // past P's self on n1, which it sent nothing, and n2 is lost with 1.
+      // Moving on, Q's self must name itself to P from 2, not 1: P's route
+      // on n1 would wait for 1 for ever.
+      {"a self that moved on, its last message to a peer lost before the last it was re-pointed past",
+       "n5 p2 q4 P>1 Q>3 d21 d43 d34 d43 T0 d32 T1 Q>1 d21 d14 P+ d12 d31 d13 T2 d21 d13 P>3 d31 "
+       "d13 Q+ d31 d31 d13 d31 Qr d13 d33 x2[0,0,0,0,0] d31 Q>4 d23 d21 d31 d14 d41 d14 d13 d34 "
+       "d31 d14 d43 d43 d43 d13 d13 d34 d34 d43 d31",
+       0, false},
+      // The same with Q's self on n1 sending 2 to P's self there before it
+      // is re-pointed past it: 2 comes through that self, and Q's self must
+      // still name itself from 3.
+      {"a self that moved on, its last message to a peer on its own node",
+       "n5 p2 q4 P>1 Q>3 d21 d43 d34 d43 T0 d32 T1 Q>1 d21 d14 P+ d12 d31 d13 T2 d21 d13 P>3 d31 "
+       "d13 Q+ d31 d31 d13 d31 Qr d13 d33 x2[0,0,0,0,0] Q* d31 Q>4 d20 d23 d21 d31 d14 d41 d14 "
+       "d13 d31 d14 d43 d43 d43 d13 d13 d34 d34 d31",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
