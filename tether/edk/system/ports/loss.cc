@@ -521,10 +521,8 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
   if (port->state != Port::kProxying || port->remove_proxy_on_last_message)
     return;
   // Its loss finds the proxy already; put last with no start, the node
-  // would count as sending past where the proxy knows it started. A proxy
-  // of its earlier self there forwards whatever reached it, though, which
-  // may come behind the answer.
-  if (answer_only && HasRoute(port, node_name) && !HasRoute(port, node_name, ForwarderRoute))
+  // would count as sending past where the proxy knows it started.
+  if (answer_only && HasRoute(port, node_name))
     return;
   AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(proxy_name, port);
