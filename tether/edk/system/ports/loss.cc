@@ -1239,7 +1239,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
                                        ? port->history().adoptable_lost_node_name
                                        : port->history().adoptable_proxy_node_name;
         owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
-                        !HasRoute(port, owed_from, LostRoute) &&
                         !RouteStartsAfter(port, owed_from,
                                           port->message_queue.GetLastInSequenceNum() + 1);
       }
