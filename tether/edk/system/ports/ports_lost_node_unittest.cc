@@ -2442,6 +2442,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d13 Q+ d31 d31 d13 d31 Qr d13 d33 x2[0,0,0,0,0] Q* d31 Q>4 d20 d23 d21 d31 d14 d41 d14 "
        "d13 d31 d14 d43 d43 d43 d13 d13 d34 d34 d31",
        0, false},
+      // P sends 1 and 2, the second carrying a port, and moves n1 -> n2 ->
+      // n1; Q moves n3 -> n0 -> n4; n2 and n3 are lost. Q reads both, P
+      // nothing, and P is never told. Still open.
+      {"a port moved out and back, both nodes it and its peer left lost",
+       "n5 p1 q3 P>2 d12 T0 d21 P>1 d12 d21 T1 d21 d13 Q>0 d12 d21 d13 d30 x2[0,0,0,0,0] P+ T2 "
+       "d13 P* Q+ d03 d30 d30 d13 d21 Q>4 d30 d04 x3[2,0,0,0,0] d40 d30 d34",
+       0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
