@@ -152,14 +152,12 @@ class Node;
 //   peer: the port that re-points at it had nothing straight from it
 //   before, what it sent earlier going through proxies. So does one that
 //   has moved on since, with the first it sent the peer it had then (its
-//   new selves send on from there), but only when the peer it sent to
-//   before is lost: what it sent a live one may have gone with its own
-//   node, unsent, and the port re-pointed at it would wait on that peer.
-//   That peer is the one that had its last message, not the last it was
-//   re-pointed past, to which it may have sent nothing: what went to a
-//   lost one is gone, and the port would wait on this self for it. So
-//   too when that peer is on this self's node: what went to it was not
-//   sent off this node, and its loss takes that peer with it.
+//   new selves send on from there), whenever it sent an earlier peer
+//   anything, lost or not as far as it knows: what went there came by
+//   none of this self's node, that peer may be lost unseen yet, and the
+//   port re-pointed at the self would wait on its node for it. Should
+//   what went to a live one have gone with this node, unsent, that peer,
+//   a proxy waiting on this node, ends the pipe.
 // - A proxy still waiting for its answer when a node its messages came from is
 //   lost asks again (the retry flag): its answer may have gone with that node.
 //   So does one when a port on such a node is announced dead: its sender may

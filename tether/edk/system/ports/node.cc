@@ -1197,15 +1197,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   passed.hops = hops;
   // The proxy's new self passing on its own event: the port it passes
   // it to has had from it straight only what it sent from here on. Moved
-  // on since, only when the peer that had its last message before is lost
-  // (re-pointed past others since, it sent them nothing) or on this node:
-  // what went to a live one elsewhere may yet have gone with this node,
-  // unsent; one here goes with this node too.
+  // on since, too, when it sent an earlier peer anything: that peer may be
+  // lost unseen yet, and what went to it came by none of this node.
   const Port::PreviousPeer* sent_before = PeerSentLastBefore(port);
   if (event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name &&
       passed.proxy_to_first_sequence_num != 0 &&
       (port->state == Port::kReceiving ||
-       (sent_before && (IsLost(sent_before->node_name) || sent_before->node_name == name_)))) {
+       sent_before)) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
   }

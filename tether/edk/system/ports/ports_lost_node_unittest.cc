@@ -2442,13 +2442,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d13 Q+ d31 d31 d13 d31 Qr d13 d33 x2[0,0,0,0,0] Q* d31 Q>4 d20 d23 d21 d31 d14 d41 d14 "
        "d13 d31 d14 d43 d43 d43 d13 d13 d34 d34 d31",
        0, false},
-      // P sends 1 and 2, the second carrying a port, and moves n1 -> n2 ->
-      // n1; Q moves n3 -> n0 -> n4; n2 and n3 are lost. Q reads both, P
-      // nothing, and P is never told. Still open.
-      {"a port moved out and back, both nodes it and its peer left lost",
+      // P moves n1 -> n2 -> n1 and Q n3 -> n0 -> n4; n2 is lost with Q's 1,
+      // sent from n0 to P's self there, which n0 does not yet know is lost.
+      // Moved on, Q's self on n0 passes on the event naming it: it must name
+      // itself from 2, what it sent P straight, or P's port waits on n0 for 1.
+      {"a self that moved on, its last message to a peer not yet known lost",
        "n5 p1 q3 P>2 d12 T0 d21 P>1 d12 d21 T1 d21 d13 Q>0 d12 d21 d13 d30 x2[0,0,0,0,0] P+ T2 "
        "d13 P* Q+ d03 d30 d30 d13 d21 Q>4 d30 d04 x3[2,0,0,0,0] d40 d30 d34",
-       0, true},
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
