@@ -64,21 +64,6 @@ uint64_t FirstSentToPeer(const Port* port) {
   return first;
 }
 
-const Port::PreviousPeer* PeerSentLastBefore(const Port* port) {
-  const std::vector<Port::PreviousPeer>& previous_peers = port->history().previous_peers;
-  if (previous_peers.empty())
-    return nullptr;
-  const uint64_t last = previous_peers.back().last_sequence_num;
-  if (last < port->history().first_sequence_num_sent_here)
-    return &previous_peers.back();
-  // The first re-pointed past after that message went to it.
-  for (const Port::PreviousPeer& previous : previous_peers) {
-    if (previous.last_sequence_num >= last)
-      return &previous;
-  }
-  return &previous_peers.back();
-}
-
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name) {

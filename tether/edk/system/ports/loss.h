@@ -448,10 +448,6 @@ void RememberPreviousPeer(Port* port);
 // from this node, or past what it sent the peer it was last re-pointed
 // from.
 uint64_t FirstSentToPeer(const Port* port);
-// The earlier peer |port| sent its last message before its current peer
-// to, or the one it was last re-pointed past when it sent none from here;
-// null when it has none.
-const Port::PreviousPeer* PeerSentLastBefore(const Port* port);
 const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);

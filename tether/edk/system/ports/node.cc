@@ -1199,11 +1199,9 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // it to has had from it straight only what it sent from here on. Moved
   // on since, too, when it sent an earlier peer anything: that peer may be
   // lost unseen yet, and what went to it came by none of this node.
-  const Port::PreviousPeer* sent_before = PeerSentLastBefore(port);
   if (event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name &&
       passed.proxy_to_first_sequence_num != 0 &&
-      (port->state == Port::kReceiving ||
-       sent_before)) {
+      (port->state == Port::kReceiving || !port->history().previous_peers.empty())) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
   }
