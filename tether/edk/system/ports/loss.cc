@@ -91,18 +91,6 @@ bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
   return any;
 }
 
-// Marks the latest route of |port| at |node| that is no forwarder as
-// sending nothing more.
-void SpendLatestRouteOn(Port* port, const NodeName& node) {
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
-  for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
-    if (it->node == node && !it->forwarder) {
-      it->spent = true;
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
@@ -1236,8 +1224,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         RememberPreviousPeer(port);
         port->peer_node_name = port->history().adoptable_node_name;
         port->peer_port_name = port->history().adoptable_port_name;
-        // The dead proxy's node sent this port all the proxy carried.
-        SpendLatestRouteOn(port, node_name);
         // Owed from a node no event named: its loss must find this port.
         if (owed && !HasRoute(port, owed_from))
           AddRoute(port, owed_from, kInvalidNodeName, false);
