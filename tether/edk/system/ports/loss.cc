@@ -491,7 +491,7 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
     return;
   Port* port = proxy.port();
   base::AutoLock lock(port->lock);
-  if (port->state != Port::kProxying || port->remove_proxy_on_last_message)
+  if (port->state != Port::kProxying)
     return;
   // Its loss finds the proxy already; put last with no start, the node
   // would count as sending past where the proxy knows it started.

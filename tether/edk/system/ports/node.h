@@ -323,10 +323,10 @@ class Node {
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.
   void ReplaceProxiesLostWith(const NodeName& node_name);
-  // A proxy here waiting for its answer takes |node_name|, where a port
-  // passed its event on to its peer, as a route: the answer comes from
-  // there, and, from a port that moved on, its sender is there. For the
-  // answer alone (|answer_only|), a route it has there already serves.
+  // A proxy here takes |node_name|, where a port passed its event on to
+  // its peer, as a route: the answer comes from there, and, from a port
+  // that moved on, its sender is there. For the answer alone
+  // (|answer_only|), a route it has there already serves.
   void AddAnswerRoute(const PortName& proxy_name,
                       const NodeName& node_name,
                       bool answer_only);
