@@ -82,12 +82,7 @@ class Node;
 //   ends after what it can read. The proxy it left, which waits for an
 //   answer only that peer could give, is told the far end is gone
 //   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
-//   announced, so that whoever still points at it ends too. So is that
-//   proxy when the port, before it hears of the loss, is re-pointed at the
-//   lost peer's new self, by its event come straight (that self points at
-//   the port, not at the proxy), which sent straight from no later than the
-//   next number the port expects: nothing of the lost peer's is left to
-//   forward.
+//   announced, so that whoever still points at it ends too.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self) and the port has not been

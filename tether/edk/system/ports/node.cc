@@ -1029,19 +1029,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // every self after it, which the closing sent before may reach only
   // once it has gone. After a real closing it hears a repeat.
   const bool pipe_ended = port->peer_closed && !limited_to_basic_forms_;
-  // Its peer lost, the proxy it left waits for an answer that went with
-  // that node; with all the lost peer sent come, it has nothing to forward.
-  // Only when the event came straight: the new self points here, not at it.
-  if (proxy_lost && !adopt && port->state == Port::kReceiving && !limited_to_basic_forms_ &&
-      event.hops == 0 &&
-      event.proxy_to_first_sequence_num != 0 &&
-      event.proxy_to_first_sequence_num <= port->message_queue.next_sequence_num()) {
-    const PipeEnd referrer = LiveRemoteReferrerOf(port);
-    if (referrer.peer_node_name != kInvalidNodeName &&
-        PeerReadsExtendedEvents(referrer.peer_node_name)) {
-      out->referrer = referrer;
-    }
-  }
 
   ObserveProxyAckEventData ack;
   ack.last_sequence_num = port->next_sequence_num_to_send - 1;
