@@ -115,10 +115,11 @@ class Node;
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy); the peer answers with the last number it sent
 //   through the lost proxy, and the pipe ends unless all of it came (a
-//   closing a loss made, at a receiving end as at a gap). So does a port re-pointed past a proxy at its new self that it knows
-//   lost: its node is, or that self's flagged event, which the port
-//   passed on before, said so (where it went, a proxy whose peer is the
-//   lost one left the answer to this re-pointing). One whose earlier
+//   closing a loss made, at a receiving end as at a gap). So does a port
+//   re-pointed past a proxy at its new self that it knows lost, as that
+//   self's flagged event, which the port passed on before, said (where it
+//   went, a proxy whose peer is the lost one left the answer to this
+//   re-pointing). One whose earlier
 //   self was re-pointed past it answers with what came before its own
 //   first number, at the new self or where the other end passed the event
 //   on (kObserveProxyFlagPassedAnEnd); there, sending to another, it never

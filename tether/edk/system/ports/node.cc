@@ -1034,8 +1034,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   ack.last_sequence_num = port->next_sequence_num_to_send - 1;
   // The new self learns what it may have lost with the proxy; one that
   // reads only the basic forms is answered as the proxy would be.
-  if ((proxy_lost || named_lost || IsLost(event.proxy_node_name)) &&
-      PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+  if ((proxy_lost || named_lost) && PeerReadsExtendedEvents(event.proxy_to_node_name)) {
     ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                         ack.last_sequence_num);
   } else {
