@@ -262,8 +262,7 @@ class Node;
 //   at the proxy: nothing else here sends to it.
 // - A receiving port re-pointed while a route of its is lost, whose gap
 //   the new self's first number leaves to lost routes alone, ends after
-//   what came; so it does when it leaves it to those and this node, if no
-//   port here points at it: this node sends it nothing more.
+//   what came.
 // - A port re-pointed by an event straight from the new self's node takes
 //   its earlier routes there, but forwarders, as sending nothing more: the
 //   event came behind all that node sent it before, and the self sends

@@ -1327,31 +1327,16 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
 
 void Node::EndRepointedAtGap(const PortRef& port_ref) {
   // The new self's first number may leave in front of the gap only lost
-  // routes, or those and this node, which sends nothing more unless a port
-  // here points at the port.
+  // routes.
   Port* port = port_ref.port();
-  auto gap_left_to_lost = [&]() {
-    return port->state == Port::kReceiving && !port->peer_closed && MayMissMessages(port) &&
-           !GapCanBeFilled(port, name_, false);
-  };
-  bool this_node_fills;
-  {
-    base::AutoLock lock(port->lock);
-    if (!gap_left_to_lost())
-      return;
-    this_node_fills = GapCanBeFilled(port, name_, true);
-  }
-  if (this_node_fills) {
-    base::AutoLock ports_lock(ports_lock_);
-    if (LocalPeers_Locked().count(port_ref.name()) > 0)
-      return;
-  }
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable;
   {
     base::AutoLock lock(port->lock);
-    if (!gap_left_to_lost() || (!this_node_fills && GapCanBeFilled(port, name_, true)))
+    if (port->state != Port::kReceiving || port->peer_closed || !MayMissMessages(port) ||
+        GapCanBeFilled(port, name_, true)) {
       return;
+    }
     EndAfterInSequence(port, &ended, &unreadable);
   }
   for (const ScopedMessage& message : unreadable)

@@ -226,8 +226,7 @@ class Node {
                           const ObserveProxyEventData& event,
                           const NodeName& source,
                           ObserveProxyOutcome* out);
-  // Ends a port just re-pointed whose gap only lost routes and this node
-  // could fill, when no port here points at it.
+  // Ends a port just re-pointed whose gap only lost routes could fill.
   void EndRepointedAtGap(const PortRef& port_ref);
   int OnObserveProxyAck(const PortName& port_name,
                         uint64_t last_sequence_num,
