@@ -2451,12 +2451,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d13 P* Q+ d03 d30 d30 d13 d21 Q>4 d30 d04 x3[2,0,0,0,0] d40 d30 d34",
        0, false},
       // Q moves n1 -> n2 onto P's node, then on to n4; P sends 1-3 from n2,
-      // moves to n0 and sends 4; n1 and then n4 are lost with Q. P, whose
-      // other side is gone, is never told. Still open.
+      // moves to n0 and sends 4; n1 is lost with 3, and Q, ended there at
+      // the gap, tells P's proxy on n2 before it moves on. Re-pointed past
+      // that proxy, Q's self on n4 must tell it again ahead of its answer,
+      // which lets the proxy go: n4 is lost with all but what it sent n2,
+      // and P was never told.
       {"both ends on one node, one moving on to a node then lost",
        "n5 p2 q1 Q>2 P+ d12 T0 d21 P* d21 P+ d21 d12 d12 d12 x1[0,0,1,0,0] d22 d12 P>0 d12 d20 T1 "
        "P* d02 d02 Q>4 d20 d02 d20 d24 d02 d24 d42 x4[0,0,1,0,0]",
-       0, true},
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
