@@ -43,8 +43,10 @@ void AddRoute(Port* port,
     routes.erase(routes.begin());
     at = at > 0 ? at - 1 : 0;
   }
-  routes.insert(routes.begin() + at,
-                {node, told_by, lost, forwarder, first_sequence_num, false, false});
+  Port::Route route = Port::Route::Named(node, told_by, first_sequence_num);
+  route.lost = lost;
+  route.forwarder = forwarder;
+  routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
 }
 

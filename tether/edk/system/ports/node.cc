@@ -1151,8 +1151,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         UpdatePortsByNode(port_name, port);
       } else if (on_word) {
         Port::History& history = port->mutable_history();
-        history.withheld_route = {event.proxy_to_node_name, source, false, false,
-                                  event.proxy_to_first_sequence_num, false, false};
+        history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
+                                                    event.proxy_to_first_sequence_num);
         history.withheld_route_forwarder_node_name = from;
       }
     }
