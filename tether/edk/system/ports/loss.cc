@@ -78,21 +78,6 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 
 namespace {
 
-// Marks |port|'s forwarders on |node| as sending nothing more (a lost one
-// sent nothing more already); whether |counts| held for one of them.
-template <typename Counts>
-bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
-  bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (route.forwarder && route.node == node) {
-      any |= counts(route);
-      route.spent = true;
-    }
-  }
-  port->has_lost_route |= any;
-  return any;
-}
-
 // Marks the latest route of |port| at |node| that is no forwarder as
 // sending nothing more.
 void SpendLatestRouteOn(Port* port, const NodeName& node) {
@@ -110,11 +95,18 @@ void SpendLatestRouteOn(Port* port, const NodeName& node) {
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
   if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
     return false;
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.spent; });
+  const bool any = SpendRoutes(port, node, ForwardingRoute);
+  port->has_lost_route |= any;
+  return any;
 }
 
 bool SpendForwarder(Port* port, const NodeName& node) {
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
+  // A lost one sent nothing more already.
+  const bool any =
+      HasRoute(port, node, [](const Port::Route& route) { return route.forwarder && !route.lost; });
+  SpendRoutes(port, node, ForwarderRoute);
+  port->has_lost_route |= any;
+  return any;
 }
 
 namespace {
@@ -231,6 +223,15 @@ bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Rou
       return true;
   }
   return false;
+}
+
+bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
+  bool any = false;
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (route.node == node && is(route))
+      route.spent = any = true;
+  }
+  return any;
 }
 
 bool ProxyWaits(const Port* port) {
@@ -476,12 +477,8 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     if (port->remove_proxy_on_last_message) {
       // The event went by there on its way to the sender, which, answered,
       // sends nothing more: what it sent from there came ahead.
-      if (source != kInvalidNodeName && source != name_) {
-        for (Port::Route& route : port->mutable_history().routes) {
-          if (route.node == source && !route.forwarder)
-            route.spent = true;
-        }
-      }
+      if (source != kInvalidNodeName && source != name_)
+        SpendRoutes(port, source, PeerRoute);
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&

@@ -493,6 +493,11 @@ bool PeerRoute(const Port::Route& route);
 bool HasRoute(const Port* port,
               const NodeName& node,
               bool (*is)(const Port::Route&) = AnyRoute);
+// Marks |port|'s routes at |node| of the kind |is| as sending nothing
+// more; whether it had one.
+bool SpendRoutes(Port* port,
+                 const NodeName& node,
+                 bool (*is)(const Port::Route&) = AnyRoute);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.

@@ -1409,8 +1409,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     }
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes.
-    for (Port::Route& route : port->mutable_history().routes)
-      route.spent |= route.node == source;
+    SpendRoutes(port, source);
     if (ProxyWaitsInVain(port, name_, pointed_at))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
