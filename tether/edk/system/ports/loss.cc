@@ -178,10 +178,10 @@ bool SpendArrivalPeerRoute(Port* port,
   return false;
 }
 
-void SpendEarlierRoutesAt(Port* port, const NodeName& node) {
+void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
-  for (size_t i = 0; i + 1 < routes.size(); ++i) {
-    if (routes[i].node == node && !routes[i].forwarder)
+  for (size_t i = 0; i + (but_latest ? 1 : 0) < routes.size(); ++i) {
+    if (routes[i].node == node && PeerRoute(routes[i]))
       routes[i].spent = true;
   }
 }
@@ -478,7 +478,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
       // The event went by there on its way to the sender, which, answered,
       // sends nothing more: what it sent from there came ahead.
       if (source != kInvalidNodeName && source != name_)
-        SpendRoutes(port, source, PeerRoute);
+        SpendRoutesBehind(port, source);
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&

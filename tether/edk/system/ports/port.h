@@ -59,10 +59,7 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num = 0;
     // The node that named it is lost.
     bool teller_lost = false;
-    // Sends nothing more, though its node lives: a proxy of this port's
-    // earlier self that died or forwarded all it will, the answer to a
-    // proxy came from there, behind all it sent, or a forwarder whose
-    // answer went with a lost node and that nobody points at.
+    // Sends nothing more, though its node lives (loss.h says when).
     bool spent = false;
   };
   static constexpr size_t kMaxRoutes = 8;
