@@ -43,8 +43,10 @@ void AddRoute(Port* port,
     routes.erase(routes.begin());
     at = at > 0 ? at - 1 : 0;
   }
-  routes.insert(routes.begin() + at,
-                {node, told_by, lost, forwarder, first_sequence_num, false, false});
+  Port::Route route = Port::Route::Named(node, told_by, first_sequence_num);
+  route.lost = lost;
+  route.forwarder = forwarder;
+  routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
 }
 
@@ -76,21 +78,6 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 
 namespace {
 
-// Marks |port|'s forwarders on |node| as sending nothing more (a lost one
-// sent nothing more already); whether |counts| held for one of them.
-template <typename Counts>
-bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
-  bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (route.forwarder && route.node == node) {
-      any |= counts(route);
-      route.spent = true;
-    }
-  }
-  port->has_lost_route |= any;
-  return any;
-}
-
 // Marks the latest route of |port| at |node| that is no forwarder as
 // sending nothing more.
 void SpendLatestRouteOn(Port* port, const NodeName& node) {
@@ -108,7 +95,9 @@ void SpendLatestRouteOn(Port* port, const NodeName& node) {
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
   if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
     return false;
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.spent; });
+  const bool any = SpendRoutes(port, node, ForwardingRoute);
+  port->has_lost_route |= any;
+  return any;
 }
 
 bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy) {
@@ -131,7 +120,12 @@ bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& prox
 }
 
 bool SpendForwarder(Port* port, const NodeName& node) {
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
+  // A lost one sent nothing more already.
+  const bool any =
+      HasRoute(port, node, [](const Port::Route& route) { return route.forwarder && !route.lost; });
+  SpendRoutes(port, node, ForwarderRoute);
+  port->has_lost_route |= any;
+  return any;
 }
 
 namespace {
@@ -203,10 +197,10 @@ bool SpendArrivalPeerRoute(Port* port,
   return false;
 }
 
-void SpendEarlierRoutesAt(Port* port, const NodeName& node) {
+void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
-  for (size_t i = 0; i + 1 < routes.size(); ++i) {
-    if (routes[i].node == node && !routes[i].forwarder)
+  for (size_t i = 0; i + (but_latest ? 1 : 0) < routes.size(); ++i) {
+    if (routes[i].node == node && PeerRoute(routes[i]))
       routes[i].spent = true;
   }
 }
@@ -248,6 +242,15 @@ bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Rou
       return true;
   }
   return false;
+}
+
+bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
+  bool any = false;
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (route.node == node && is(route))
+      route.spent = any = true;
+  }
+  return any;
 }
 
 bool ProxyWaits(const Port* port) {
@@ -493,12 +496,8 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     if (port->remove_proxy_on_last_message) {
       // The event went by there on its way to the sender, which, answered,
       // sends nothing more: what it sent from there came ahead.
-      if (source != kInvalidNodeName && source != name_) {
-        for (Port::Route& route : port->mutable_history().routes) {
-          if (route.node == source && !route.forwarder)
-            route.spent = true;
-        }
-      }
+      if (source != kInvalidNodeName && source != name_)
+        SpendRoutesBehind(port, source);
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&
