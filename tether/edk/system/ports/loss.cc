@@ -883,20 +883,25 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
       return OK;
     }
     port->has_lost_route = had_lost_route;
-    const Port::History& history = port->history();
-    if (history.withheld_route.node != kInvalidNodeName &&
-        history.withheld_route_forwarder_node_name == event.proxy_node_name) {
-      const Port::Route route = history.withheld_route;
-      port->mutable_history().withheld_route.node = kInvalidNodeName;
-      AddRoute(port, route.node, route.told_by, IsLost(route.node), route.first_sequence_num);
-      UpdatePortsByNode(port_ref.name(), port);
-    }
+    TakeWithheldRoute(port_ref.name(), port, event.proxy_node_name);
     if (!port->has_lost_route)
       return OK;
     remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
+}
+
+void Node::TakeWithheldRoute(const PortName& port_name, Port* port, const NodeName& node_name) {
+  const Port::History& history = port->history();
+  if (history.withheld_route.node == kInvalidNodeName ||
+      history.withheld_route_forwarder_node_name != node_name) {
+    return;
+  }
+  const Port::Route route = history.withheld_route;
+  port->mutable_history().withheld_route.node = kInvalidNodeName;
+  AddRoute(port, route.node, route.told_by, IsLost(route.node), route.first_sequence_num);
+  UpdatePortsByNode(port_name, port);
 }
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
@@ -1605,6 +1610,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name)) {
+      TakeWithheldRoute(port_ref.name(), port, event.proxy_node_name);
       // The proxy this port came from: the peer it had then could point
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.

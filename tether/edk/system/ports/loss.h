@@ -64,10 +64,11 @@ class Node;
 // same number, that node sent nothing). Such an event come from where a
 // proxy of its earlier self still forwards may re-point that self, whose
 // new messages come through the proxy: that route waits until the proxy
-// there has forwarded all, then is taken (lost, if its node is) and the
-// gap looked at. The other routes so taken are a loss's: the node where an
-// event went and was lost (kObserveProxyFlagAnswerLostAt), and the one a
-// port gone on with a dead proxy's new self had its last message from.
+// there has forwarded all (its word, or its retry come round), then is
+// taken (lost, if its node is) and the gap looked at. The other routes so
+// taken are a loss's: the node where an event went and was lost
+// (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
+// proxy's new self had its last message from.
 //
 // When routes are spent, one rule: a route sends nothing more, its node
 // alive, once nothing more can come by it. An event from its node that

@@ -2469,6 +2469,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 Q>2 P+ d12 T0 d21 P* d21 P+ d21 d12 d12 d12 x1[0,0,1,0,0] d22 d12 P>0 d12 d20 T1 "
        "P* d02 d02 Q>4 d20 d02 d20 d24 d02 d24 d42 x4[0,0,1,0,0]",
        0, false},
+      // P moves n3 -> n1 -> n4 and Q n0 -> n2 -> n3; P sends 1-3 from n1
+      // to Q's proxy on n0, and n1 is lost with 3. Q's self on n2, moving
+      // on, withheld the route on n1 that the event naming P's self there
+      // gave until the proxy on n0 forwarded all; that proxy's retry, come
+      // round to it, says so too, and told 3 is the last, it must not wait
+      // on n3, where P was, for 3.
+      {"a withheld route, its forwarder's retry come round",
+       "n5 p3 q0 P>1 d31 d13 T0 P* Q>2 P+ d31 d10 d10 d02 d01 d20 d02 d02 T1 d02 Q>3 d23 P+ d31 "
+       "P>4 d23 d10 d14 d02 d41 d14 d42 x1[0,0,0,0,0] d23",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
