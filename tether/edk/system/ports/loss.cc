@@ -468,18 +468,18 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
       return OK;
     }
     AddRoute(port, lost, kInvalidNodeName, IsLost(lost));
+    // The event went by there on its way to the sender, which sends from
+    // there no more: what it sent from there came ahead.
+    if (source != kInvalidNodeName && source != name_) {
+      for (Port::Route& route : port->mutable_history().routes) {
+        if (route.node == source && !route.forwarder)
+          route.spent = true;
+      }
+    }
     UpdatePortsByNode(port_ref.name(), port);
     // Answered already, it still waits for what its sender may have sent
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
-      // The event went by there on its way to the sender, which, answered,
-      // sends nothing more: what it sent from there came ahead.
-      if (source != kInvalidNodeName && source != name_) {
-        for (Port::Route& route : port->mutable_history().routes) {
-          if (route.node == source && !route.forwarder)
-            route.spent = true;
-        }
-      }
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&

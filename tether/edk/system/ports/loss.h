@@ -207,11 +207,12 @@ class Node;
 //   somewhere it never heard of. One answered already that still waits
 //   for messages takes the node as a route too, and ends in front of its
 //   gap when only lost routes could fill it: its sender may have sent
-//   them by that node. It takes the node that passed the event on,
-//   forwarders aside, as sending nothing more: the event went by there on
-//   its way to the sender, and the sender, re-pointed since, sends the
-//   proxy nothing more (should it have sent from there after, the pipe
-//   ends early, both sides told).
+//   them by that node. Either takes the node that passed the event on,
+//   forwarders aside, as sending nothing more, answered or not: the event
+//   went by there on its way to the sender, what the sender sent from
+//   there came ahead of it, and the sender, re-pointed at the answer,
+//   sends the proxy nothing more (should it have sent from there after,
+//   the pipe ends early, both sides told).
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap.

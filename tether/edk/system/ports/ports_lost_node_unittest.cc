@@ -2460,6 +2460,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q1 Q>2 P+ d12 T0 d21 P* d21 P+ d21 d12 d12 d12 x1[0,0,1,0,0] d22 d12 P>0 d12 d20 T1 "
        "P* d02 d02 Q>4 d20 d02 d20 d24 d02 d24 d42 x4[0,0,1,0,0]",
        0, false},
+      // P moves n3 -> n1 -> n0 and Q n4 -> n2 -> n1; Q sends 1 from n2 to
+      // P's first proxy on n3 and n2 is lost with it. P's proxy on n1 hears
+      // from n4 that its event went on from there to n2 before its answer
+      // comes: n4, where Q was when that proxy came, sends it nothing more,
+      // or the proxy waits there for 1 for ever and nobody is told.
+      {"a proxy told where its event was lost before its answer, then waiting on the node that said so",
+       "n5 p3 q4 Q>2 P>1 d31 T1 P>0 d10 d42 d24 T0 d13 d42 d01 d23 d31 d31 d10 d10 d04 Q+ d42 d10 "
+       "d04 d42 Q>1 d04 d21 x2[0,0,0,0,0] d21 d11",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
