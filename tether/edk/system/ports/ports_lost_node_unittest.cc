@@ -2442,6 +2442,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d13 Q+ d31 d31 d13 d31 Qr d13 d33 x2[0,0,0,0,0] Q* d31 Q>4 d20 d23 d21 d31 d14 d41 d14 "
        "d13 d31 d14 d43 d43 d43 d13 d13 d34 d34 d31",
        0, false},
+      // P moves n4 -> n3 and Q n4 -> n2 -> n1 -> n0; Q sends 1 from n1 to
+      // P's proxy on n4, and n4 is lost with it; then n1 is lost, and Q's
+      // self on n2, its proxy now, dies with it. P took n2 as a route from 1
+      // on n4's word alone and was re-pointed past that self: announced
+      // dead, it sends nothing more, and P must not wait on n2 for 1.
+      {"a self the port was re-pointed past dying, the message before it gone with a node",
+       "n5 p4 q4 Q>2 P>3 d43 d42 d24 d34 d42 T0 Q>1 d43 d24 d34 d42 d21 T2 d43 Q+ d12 Q>0 d21 "
+       "d10 d21 d01 x4[0,0,0,0,0] d10 d41 d43 d10 d32 d10 x1[1,0,0,0,0]",
+       0, false},
       // P moves n1 -> n2 -> n1 and Q n3 -> n0 -> n4; n2 is lost with Q's 1,
       // sent from n0 to P's self there, which n0 does not yet know is lost.
       // Moved on, Q's self on n0 passes on the event naming it: it must name
