@@ -59,7 +59,9 @@ class Node;
 // from a first number no earlier, the new self's node of an event for a
 // proxy on the node of its latest route whose start it knows, or, start
 // unknown, that a live node named (where the peer was, not only where
-// something came from, maybe another port of the cycle): its sender may be
+// something came from, maybe another port of the cycle; those this node
+// named with no start are passed over, as the peer's later self may have
+// sent by one before the event came): its sender may be
 // that proxy, moved on, sending here from its new self's node (from the
 // same number, that node sent nothing). Such an event come from where a
 // proxy of its earlier self still forwards may re-point that self, whose
