@@ -72,20 +72,17 @@ class Node;
 // port gone on with a dead proxy's new self had its last message from.
 //
 // When routes are spent, one rule: a route sends nothing more, its node
-// alive, once nothing more can come by it. An event from its node that
-// comes behind all that node sends the port by it says so: a proxy's
-// answer; word from there, for a proxy answered already, that its event
-// went on to a lost node (its sender, re-pointed since, sent from there
-// before; should it send from there after, the pipe ends early, both
-// told); a new self's event straight from there, for the routes there
-// before the one it names (the self sends from its first number on).
-// Forwarders there are left aside: they forward what reached them, and say
-// themselves when they forwarded all. Nothing left to send by it says so
-// too: a forwarder whose proxy died or forwarded all, or whose retry came
-// round, nobody pointing at it, and the routes the port took from that
+// alive, once nothing more can come by it. So it is behind an event from
+// its node that comes after all that node sends the port: a proxy's
+// answer; word from there that a proxy's event, answered already, went on
+// to a lost node (should its sender send from there after, the pipe ends
+// early, both told); a new self's event straight from there, for the
+// routes there before the one it names. Forwarders there are left aside:
+// they forward what reached them, and say when they forwarded all. And so
+// it is once nothing is left to send by it: a forwarder whose proxy died,
+// or whose retry came round, and the routes the port took from that
 // proxy's node whose sender could point at it only by taking that proxy's
-// event (below); a forwarder of the basic forms once the node feeding it
-// is lost (below).
+// event; a forwarder of the basic forms once the node feeding it is lost.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
