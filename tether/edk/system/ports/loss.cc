@@ -100,6 +100,25 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) 
   return any;
 }
 
+bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy) {
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  auto it = std::find_if(previous.begin(), previous.end(), [&](const Port::PreviousPeer& peer) {
+    return peer.node_name == node && peer.port_name == proxy;
+  });
+  // A later self on that node may still send from there.
+  if (it == previous.end() || port->peer_node_name == node ||
+      std::any_of(it + 1, previous.end(),
+                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
+    return false;
+  }
+  bool any = false;
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (!route.forwarder && route.node == node && route.teller_lost && !route.lost && !route.spent)
+      route.spent = any = true;
+  }
+  return any;
+}
+
 bool SpendForwarder(Port* port, const NodeName& node) {
   // A lost one sent nothing more already.
   const bool any =
@@ -1149,10 +1168,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             HasRoute(port, node_name, PeerRoute)) {
           retries.push_back(RetryOf(LockedPort(port), entry.first));
         }
-        // The dead proxy this port left forwards nothing more: its gap may
-        // no longer fill.
-        if (!node_lost && !EndForwarderRoute(port, node_name, port_name))
+        // The dead proxy this port left forwards nothing more, nor does a
+        // dead self it was re-pointed past send from where a lost node said
+        // it might: its gap may no longer fill.
+        if (!node_lost && !EndForwarderRoute(port, node_name, port_name) &&
+            !SpendPeerRoutePassed(port, node_name, port_name)) {
           continue;
+        }
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.

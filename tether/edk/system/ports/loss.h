@@ -224,7 +224,11 @@ class Node;
 //   them by that node.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
-//   only lost routes could fill its gap.
+//   only lost routes could fill its gap. So does a port re-pointed past a
+//   self of the other side that is announced dead, no later peer on that
+//   node, with its routes there that a lost node alone named: only that
+//   word, saying they start by the missing number, kept them, and the
+//   self sends nothing more.
 // - A proxy told to go tells the port it forwarded to, behind the last it
 //   forwards, that it forwarded all it will (the ObserveProxy flag
 //   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
@@ -242,6 +246,10 @@ class Node;
 //   the port announced dead instead. A receiving one re-points itself so at
 //   a lost proxy's new self whose flagged event reaches it, its peer or
 //   not: the closing it sent may have gone to a peer further back.
+//   Re-pointed so past a live proxy, it tells that proxy too, ahead of its
+//   answer: it may have told the proxy from another node before it moved
+//   on, and the answer, which lets the proxy go, could come first, with
+//   what it tells the new self lost with this node.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, or is answered there, which may never reach
 //   the port's new self: its closing went to that proxy.
@@ -462,6 +470,11 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 // sending nothing more: the proxy died or forwarded all it will. Whether
 // there was one.
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
+
+// Marks |port|'s routes at |node| that a lost node named, but forwarders,
+// as sending nothing more when it was re-pointed past |proxy| there, a dead
+// one, and no later peer is on |node|. Whether it marked any.
+bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
