@@ -184,17 +184,16 @@ class Node;
 //   proxy does, and tells that peer the proxy sends nothing more: all it
 //   forwarded came before the event, and its own node sends that peer
 //   nothing more unless a port there points at it. A receiving port that
-//   came from that proxy takes its route at the node the other end was on
-//   then as sending nothing more, unless something came by it or that is
-//   its own node while a port there points at it (nothing else there
-//   sends to it): that end could point at the port from there only by
-//   taking the proxy's event, whose answer went with a lost node. So it
-//   takes a route that an event
-//   passed on from the proxy's node named since, in front of a lost one,
-//   unless something came by it from another node or it is its own node:
-//   that self pointed at the proxy (what came from the proxy's node came
-//   through the proxy), and the lost one after it sent the proxy what it
-//   sent in front of its first number. The proxy's peer, a proxy still
+//   came from that proxy takes as sending nothing more each route an event
+//   from the proxy's node named, the one for the node the other end was
+//   on then first, unless something came by it from another node (what
+//   came from the proxy's node came through the proxy) or it is its own
+//   node while a port there points at it (nothing else there sends to
+//   it): their senders pointed at the proxy, and could point at the port
+//   only by taking the proxy's event, whose answer went with a lost node.
+//   Past that first one, only those in front of a lost one: the answer may
+//   only have been slow, and the lost one sent the proxy what it sent in
+//   front of its first number. The proxy's peer, a proxy still
 //   waiting for its own answer, asks again too: the end that answered the
 //   other may have sent its answer the same way. Its answer
 //   may only have been slow, though: a proxy told the far end is gone
@@ -482,12 +481,11 @@ bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& prox
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
 
-// Marks the route a receiving |port| took, as it came from |proxy| on
-// |node|, for the node its peer was on then as sending nothing more, unless
-// a message came by it or that is |self| while |pointed_at_from_self|; and
-// each one an event from |node| named since in front of a lost one, but at
-// |self| or one a message came by from elsewhere than |node|. Whether it
-// marked any.
+// Marks as sending nothing more the routes of a receiving |port|, come
+// from |proxy| on |node|, that an event from |node| named: the first after
+// the proxy's when it has no start, and each other in front of a lost one;
+// but one a message came by from elsewhere than |node|, or |self| while
+// |pointed_at_from_self|. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,
