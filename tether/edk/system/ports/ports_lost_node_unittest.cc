@@ -2459,6 +2459,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q3 P>2 d12 T0 d21 P>1 d12 d21 T1 d21 d13 Q>0 d12 d21 d13 d30 x2[0,0,0,0,0] P+ T2 "
        "d13 P* Q+ d03 d30 d30 d13 d21 Q>4 d30 d04 x3[2,0,0,0,0] d40 d30 d34",
        0, false},
+      // P moves n4 -> n1 -> n2 and Q n0 -> n4; P sends 1 from n1 and 2 from
+      // n2, and n1 is lost with 1. Q's proxy on n0 has 2 by n2 before the
+      // event naming P's self on n1 from 1 comes: n1 is a route all the
+      // same, or the proxy, answered, waits for 1 for ever.
+      {"a proxy's route named after one a message came by",
+       "n5 p4 q0 P>1 d41 Q+ T0 d04 P* d14 d41 Q>4 Pr P>2 d12 T2 P+ d41 x1[0,0,3,0,0] d04 d20 d12 "
+       "d20 d12 d20 d04 d04",
+       1, false},
       // Q moves n1 -> n2 onto P's node, then on to n4; P sends 1-3 from n2,
       // moves to n0 and sends 4; n1 is lost with 3, and Q, ended there at
       // the gap, tells P's proxy on n2 before it moves on. Re-pointed past
