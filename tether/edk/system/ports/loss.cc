@@ -111,12 +111,9 @@ bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& prox
                   [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
     return false;
   }
-  bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (!route.forwarder && route.node == node && route.teller_lost && !route.lost && !route.spent)
-      route.spent = any = true;
-  }
-  return any;
+  return SpendRoutes(port, node, [](const Port::Route& route) {
+    return !route.forwarder && route.teller_lost && !route.lost && !route.spent;
+  });
 }
 
 bool SpendForwarder(Port* port, const NodeName& node) {
