@@ -100,22 +100,6 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) 
   return any;
 }
 
-bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy) {
-  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
-  auto it = std::find_if(previous.begin(), previous.end(), [&](const Port::PreviousPeer& peer) {
-    return peer.node_name == node && peer.port_name == proxy;
-  });
-  // A later self on that node may still send from there.
-  if (it == previous.end() || port->peer_node_name == node ||
-      std::any_of(it + 1, previous.end(),
-                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
-    return false;
-  }
-  return SpendRoutes(port, node, [](const Port::Route& route) {
-    return !route.forwarder && route.teller_lost && !route.lost && !route.spent;
-  });
-}
-
 bool SpendForwarder(Port* port, const NodeName& node) {
   // A lost one sent nothing more already.
   const bool any =
@@ -192,6 +176,31 @@ bool SpendArrivalPeerRoute(Port* port,
     return spent;
   }
   return false;
+}
+
+bool SpendPeerRoutePassed(Port* port,
+                          const NodeName& node,
+                          const PortName& proxy,
+                          const NodeName& self) {
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  auto it = std::find_if(previous.begin(), previous.end(), [&](const Port::PreviousPeer& peer) {
+    return peer.node_name == node && peer.port_name == proxy;
+  });
+  // A later self on that node may still send from there.
+  if (it == previous.end() || port->peer_node_name == node ||
+      std::any_of(it + 1, previous.end(),
+                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
+    return false;
+  }
+  // What came by it says the self sent from there, and more may follow.
+  const Sources sources = SourcesOf(port, self);
+  if ((sources.has_last && sources.last_from == node) ||
+      (sources.parked && sources.parked_from == node)) {
+    return false;
+  }
+  return SpendRoutes(port, node, [](const Port::Route& route) {
+    return !route.forwarder && route.teller_lost && !route.lost && !route.spent;
+  });
 }
 
 void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest) {
@@ -1169,7 +1178,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // dead self it was re-pointed past send from where a lost node said
         // it might: its gap may no longer fill.
         if (!node_lost && !EndForwarderRoute(port, node_name, port_name) &&
-            !SpendPeerRoutePassed(port, node_name, port_name)) {
+            !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
           continue;
         }
         // With every route gone that could fill its gap, what waits behind

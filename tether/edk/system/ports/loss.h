@@ -227,9 +227,10 @@ class Node;
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap. So does a port re-pointed past a
 //   self of the other side that is announced dead, no later peer on that
-//   node, with its routes there that a lost node alone named: only that
-//   word, saying they start by the missing number, kept them, and the
-//   self sends nothing more.
+//   node, with its routes there that a lost node alone named and nothing
+//   came by: only that word, saying they start by the missing number,
+//   kept them, and the self sends nothing more (should what it sent from
+//   there still be on its way, the pipe ends early, both sides told).
 // - A proxy told to go tells the port it forwarded to, behind the last it
 //   forwards, that it forwarded all it will (the ObserveProxy flag
 //   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
@@ -474,8 +475,12 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s routes at |node| that a lost node named, but forwarders,
 // as sending nothing more when it was re-pointed past |proxy| there, a dead
-// one, and no later peer is on |node|. Whether it marked any.
-bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy);
+// one, no later peer is on |node| and nothing in front of or behind its gap
+// came from there (|self| for a message sent here). Whether it marked any.
+bool SpendPeerRoutePassed(Port* port,
+                          const NodeName& node,
+                          const PortName& proxy,
+                          const NodeName& self);
 
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.

@@ -2451,6 +2451,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q4 Q>2 P>3 d43 d42 d24 d34 d42 T0 Q>1 d43 d24 d34 d42 d21 T2 d43 Q+ d12 Q>0 d21 "
        "d10 d21 d01 x4[0,0,0,0,0] d10 d41 d43 d10 d32 d10 x1[1,0,0,0,0]",
        0, false},
+      // P moves n1 -> n2 and Q n2 -> n1 -> n3; Q's 1 comes through P's proxy
+      // on n1, 2 goes straight from n1 and 3 from n3, which is lost. P is
+      // re-pointed past Q's self on n1 on n3's word, and that self dies:
+      // something came from n1, so 2 may still come, and P reads it.
+      {"a self the port was re-pointed past dying, what it sent straight on its way",
+       "n4 p1 q2 P>2 d12 d21 d12 Q* d22 d21 Q>1 d21 d21 d12 d12 T1 d12 d21 Q* d21 Q>3 d12 d21 "
+       "d13 d31 d13 d13 T2 Q+ x3[0,0,3,0] d32 d32 d31 d32 d32",
+       3, false},
       // P moves n1 -> n2 -> n1 and Q n3 -> n0 -> n4; n2 is lost with Q's 1,
       // sent from n0 to P's self there, which n0 does not yet know is lost.
       // Moved on, Q's self on n0 passes on the event naming it: it must name
