@@ -152,23 +152,21 @@ bool SpendArrivalPeerRoute(Port* port,
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
+    // The routes events passed on from the proxy's node named since: their
+    // senders pointed at the proxy, and could point here only by taking its
+    // event, whose answer went with a lost node. Not one something came by
+    // from elsewhere (what came from the proxy's node came through it), nor
+    // this node while a port here points at the port; past the one for the
+    // peer as the port came, only in front of a lost one: the answer may
+    // have been slow, and the lost one sent the proxy what came before it.
     bool spent = false;
-    // The route taken for the peer as it came, unless something came by
-    // it: the peer there was re-pointed here after all. At this node, once
-    // no port here points at the port.
-    Port::Route& peer = routes[i + 1];
-    const bool arrival = !peer.forwarder && peer.first_sequence_num == 0 && peer.told_by == node;
-    if (arrival && !peer.lost && (peer.node != self || !pointed_at_from_self) &&
-        !came_from(peer.node))
-      peer.spent = spent = true;
-    // One an event passed on from the proxy's node named since, in front of
-    // a lost one: that self pointed at the proxy, and the lost one after it
-    // sent the proxy what it sent in front of its first number. What came
-    // from the proxy's node came through the proxy.
-    for (size_t j = arrival ? i + 2 : i + 1; j + 1 < routes.size(); ++j) {
+    for (size_t j = i + 1; j < routes.size(); ++j) {
       Port::Route& route = routes[j];
-      if (route.forwarder || route.lost || route.told_by != node || route.node == self ||
-          !routes[j + 1].lost || (route.node != node && came_from(route.node))) {
+      const bool arrival = j == i + 1 && route.first_sequence_num == 0;
+      if (route.forwarder || route.lost || route.told_by != node ||
+          (route.node == self && pointed_at_from_self) ||
+          (route.node != node && came_from(route.node)) ||
+          (!arrival && (j + 1 == routes.size() || !routes[j + 1].lost))) {
         continue;
       }
       route.spent = spent = true;
@@ -496,14 +494,14 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
       return OK;
     }
     AddRoute(port, lost, kInvalidNodeName, IsLost(lost));
+    // The event went by there on its way to the sender, which sends from
+    // there no more: what it sent from there came ahead.
+    if (source != kInvalidNodeName && source != name_)
+      SpendRoutesBehind(port, source);
     UpdatePortsByNode(port_ref.name(), port);
     // Answered already, it still waits for what its sender may have sent
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
-      // The event went by there on its way to the sender, which, answered,
-      // sends nothing more: what it sent from there came ahead.
-      if (source != kInvalidNodeName && source != name_)
-        SpendRoutesBehind(port, source);
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&

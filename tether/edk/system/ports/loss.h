@@ -59,7 +59,9 @@ class Node;
 // from a first number no earlier, the new self's node of an event for a
 // proxy on the node of its latest route whose start it knows, or, start
 // unknown, that a live node named (where the peer was, not only where
-// something came from, maybe another port of the cycle): its sender may be
+// something came from, maybe another port of the cycle; those this node
+// named with no start are passed over, as the peer's later self may have
+// sent by one before the event came): its sender may be
 // that proxy, moved on, sending here from its new self's node (from the
 // same number, that node sent nothing). Such an event come from where a
 // proxy of its earlier self still forwards may re-point that self, whose
@@ -70,20 +72,19 @@ class Node;
 // port gone on with a dead proxy's new self had its last message from.
 //
 // When routes are spent, one rule: a route sends nothing more, its node
-// alive, once nothing more can come by it. An event from its node that
-// comes behind all that node sends the port by it says so: a proxy's
-// answer; word from there, for a proxy answered already, that its event
-// went on to a lost node (its sender, re-pointed since, sent from there
-// before; should it send from there after, the pipe ends early, both
-// told); a new self's event straight from there, for the routes there
-// before the one it names (the self sends from its first number on).
-// Forwarders there are left aside: they forward what reached them, and say
-// themselves when they forwarded all. Nothing left to send by it says so
-// too: a forwarder whose proxy died or forwarded all, or whose retry came
-// round, nobody pointing at it, and the routes the port took from that
-// proxy's node whose sender could point at it only by taking that proxy's
-// event (below); a forwarder of the basic forms once the node feeding it
-// is lost (below).
+// alive, once nothing more can come by it. So it is behind an event from its
+// node that comes after all that node sends the port: a proxy's answer; word
+// from there that a proxy's event, answered or not, went on to a lost node
+// (its sender sent from there before, and sends nothing more once re-pointed
+// at the answer; should it send from there after, the pipe ends early, both
+// told); a new self's event straight from there, for the routes there before
+// the one it names. Forwarders there are left aside: they forward what
+// reached them, and say when they forwarded all. And so it is once nothing
+// is left to send by it: a forwarder whose proxy died, or whose retry came
+// round, and the routes the port took from that proxy's node whose sender
+// could point at it only by taking that proxy's event; a forwarder of the
+// basic forms once the node feeding it is lost; the routes only a lost node
+// named at a dead self's node, once re-pointed past it.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -183,17 +184,16 @@ class Node;
 //   proxy does, and tells that peer the proxy sends nothing more: all it
 //   forwarded came before the event, and its own node sends that peer
 //   nothing more unless a port there points at it. A receiving port that
-//   came from that proxy takes its route at the node the other end was on
-//   then as sending nothing more, unless something came by it or that is
-//   its own node while a port there points at it (nothing else there
-//   sends to it): that end could point at the port from there only by
-//   taking the proxy's event, whose answer went with a lost node. So it
-//   takes a route that an event
-//   passed on from the proxy's node named since, in front of a lost one,
-//   unless something came by it from another node or it is its own node:
-//   that self pointed at the proxy (what came from the proxy's node came
-//   through the proxy), and the lost one after it sent the proxy what it
-//   sent in front of its first number. The proxy's peer, a proxy still
+//   came from that proxy takes as sending nothing more each route an event
+//   from the proxy's node named, the one for the node the other end was
+//   on then first, unless something came by it from another node (what
+//   came from the proxy's node came through the proxy) or it is its own
+//   node while a port there points at it (nothing else there sends to
+//   it): their senders pointed at the proxy, and could point at the port
+//   only by taking the proxy's event, whose answer went with a lost node.
+//   Past that first one, only those in front of a lost one: the answer may
+//   only have been slow, and the lost one sent the proxy what it sent in
+//   front of its first number. The proxy's peer, a proxy still
 //   waiting for its own answer, asks again too: the end that answered the
 //   other may have sent its answer the same way. Its answer
 //   may only have been slow, though: a proxy told the far end is gone
@@ -486,12 +486,11 @@ bool SpendPeerRoutePassed(Port* port,
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
 
-// Marks the route a receiving |port| took, as it came from |proxy| on
-// |node|, for the node its peer was on then as sending nothing more, unless
-// a message came by it or that is |self| while |pointed_at_from_self|; and
-// each one an event from |node| named since in front of a lost one, but at
-// |self| or one a message came by from elsewhere than |node|. Whether it
-// marked any.
+// Marks as sending nothing more the routes of a receiving |port|, come
+// from |proxy| on |node|, that an event from |node| named: the first after
+// the proxy's when it has no start, and each other in front of a lost one;
+// but one a message came by from elsewhere than |node|, or |self| while
+// |pointed_at_from_self|. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,

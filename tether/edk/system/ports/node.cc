@@ -1145,16 +1145,21 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     // sent nothing before). A route this node named is only where
     // something came from, which may be another port of the cycle; and an
     // event come from where an earlier self still forwards may re-point
-    // that self, whose new messages come through its proxy.
+    // that self, whose new messages come through its proxy. One named with
+    // no start is passed over: a later self may have sent by it first.
     const std::vector<Port::Route>& routes = port->history().routes;
+    auto latest = routes.rbegin();
+    while (latest != routes.rend() && !latest->forwarder && latest->first_sequence_num == 0 &&
+           latest->told_by == kInvalidNodeName)
+      ++latest;
     if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
-        !to_itself && !routes.empty() && !routes.back().forwarder &&
-        routes.back().node == event.proxy_node_name &&
-        event.proxy_to_first_sequence_num >= routes.back().first_sequence_num &&
+        !to_itself && latest != routes.rend() && !latest->forwarder &&
+        latest->node == event.proxy_node_name &&
+        event.proxy_to_first_sequence_num >= latest->first_sequence_num &&
         event.proxy_to_node_name != event.proxy_node_name) {
-      const bool on_word = routes.back().told_by != kInvalidNodeName &&
-                           !routes.back().teller_lost && !IsLost(routes.back().told_by);
-      if (routes.back().first_sequence_num != 0 ||
+      const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
+                           !IsLost(latest->told_by);
+      if (latest->first_sequence_num != 0 ||
           (on_word && !HasRoute(port, from, ForwardingRoute))) {
         AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                  event.proxy_to_first_sequence_num);

@@ -2467,6 +2467,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q3 P>2 d12 T0 d21 P>1 d12 d21 T1 d21 d13 Q>0 d12 d21 d13 d30 x2[0,0,0,0,0] P+ T2 "
        "d13 P* Q+ d03 d30 d30 d13 d21 Q>4 d30 d04 x3[2,0,0,0,0] d40 d30 d34",
        0, false},
+      // P moves n4 -> n1 -> n2 and Q n0 -> n4; P sends 1 from n1 and 2 from
+      // n2, and n1 is lost with 1. Q's proxy on n0 has 2 by n2 before the
+      // event naming P's self on n1 from 1 comes: n1 is a route all the
+      // same, or the proxy, answered, waits for 1 for ever.
+      {"a proxy's route named after one a message came by",
+       "n5 p4 q0 P>1 d41 Q+ T0 d04 P* d14 d41 Q>4 Pr P>2 d12 T2 P+ d41 x1[0,0,3,0,0] d04 d20 d12 "
+       "d20 d12 d20 d04 d04",
+       1, false},
       // Q moves n1 -> n2 onto P's node, then on to n4; P sends 1-3 from n2,
       // moves to n0 and sends 4; n1 is lost with 3, and Q, ended there at
       // the gap, tells P's proxy on n2 before it moves on. Re-pointed past
@@ -2476,6 +2484,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       {"both ends on one node, one moving on to a node then lost",
        "n5 p2 q1 Q>2 P+ d12 T0 d21 P* d21 P+ d21 d12 d12 d12 x1[0,0,1,0,0] d22 d12 P>0 d12 d20 T1 "
        "P* d02 d02 Q>4 d20 d02 d20 d24 d02 d24 d42 x4[0,0,1,0,0]",
+       0, false},
+      // P moves n3 -> n1 -> n0 and Q n4 -> n2 -> n1; Q sends 1 from n2 to
+      // P's first proxy on n3 and n2 is lost with it. P's proxy on n1 hears
+      // from n4 that its event went on from there to n2 before its answer
+      // comes: n4, where Q was when that proxy came, sends it nothing more,
+      // or the proxy waits there for 1 for ever and nobody is told.
+      {"a proxy told where its event was lost before its answer, then waiting on the node that said so",
+       "n5 p3 q4 Q>2 P>1 d31 T1 P>0 d10 d42 d24 T0 d13 d42 d01 d23 d31 d31 d10 d10 d04 Q+ d42 d10 "
+       "d04 d42 Q>1 d04 d21 x2[0,0,0,0,0] d21 d11",
        0, false},
   };
   for (const auto& c : kCases) {
