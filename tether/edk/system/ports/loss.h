@@ -84,7 +84,8 @@ class Node;
 // round, and the routes the port took from that proxy's node whose sender
 // could point at it only by taking that proxy's event; a forwarder of the
 // basic forms once the node feeding it is lost; the routes only a lost node
-// named at a dead self's node, once re-pointed past it.
+// named at a dead self's node, once re-pointed past it, nothing come from
+// there.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
