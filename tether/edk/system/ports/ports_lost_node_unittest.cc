@@ -2918,6 +2918,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
        false},
+      // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
+      // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
+      // front of the one Q left on n0, after the 0 it forwarded, though
+      // that one took P's 1 and 2 straight: it holds past its end. Q, which
+      // read 1 there, is announced dead as it closes, and that proxy goes.
+      {"n3 b0 p1 q2 P>0 d10 Q>1 d01 d21 d12 d10 T1 d02 d21 d11 T0 Q>0 d21 d10 d10 d10 d01 T2 d10 "
+       "d00 d01 P+ Qr x2[0,0,0] d21 P* d10 Q>1",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
