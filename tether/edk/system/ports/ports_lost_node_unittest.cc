@@ -2926,6 +2926,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P>0 d10 Q>1 d01 d21 d12 d10 T1 d02 d21 d11 T0 Q>0 d21 d10 d10 d10 d01 T2 d10 "
        "d00 d01 P+ Qr x2[0,0,0] d21 P* d10 Q>1",
        false},
+      // P moves n2 -> n4 and Q n1 -> n0, the basic node, -> n4 -> n3; n2 is
+      // lost. n0 ends Q alone after 0, its peer P's proxy on n2, and
+      // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
+      // goes as a proxy at once. The proxy on n1, whose flagged event
+      // cannot go on to n0, tells the basic proxy the pipe ended after 1,
+      // which it passes to the gone self: announced dead, that self lets
+      // it go.
+      {"n5 b0 p2 q1 P>4 d24 d42 Q>0 d24 T0 x2[0,0,0,0,0] d10 d41 d01 P+ d24 d41 T1 d41 d20 d10 "
+       "Q>4 d10 d10 d04 T2 d10 Q>3 d43 d34",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
