@@ -2943,6 +2943,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P* d12 Q+ Q* d21 d21 Qr Q>0 d12 d21 P+ d21 d12 d20 T0 d02 Pr d11 d12 P>2 d21 "
        "d20 d12 d01 d12 d20 T1 P>0 d21 d12 d20 d02 T2 d12 d20 x2[2,0,0] d20",
        false},
+      // The pipe made on n2; Q moves n2 -> n1 -> n0, the basic node, P
+      // n2 -> n3, and n1 is lost. P's proxy on n2 ends the pipe and goes,
+      // announced dead, before Q, re-pointed past it at P by an event n1
+      // sent, answers it: P is announced dead then, and Q ends. So too for
+      // Q's next self, on n4, re-pointed by the event the basic node passes
+      // on.
+      {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 d01 d10 d10 d21 d32 d21 "
+       "x1[2,0,0,0,0]",
+       false},
+      {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 Q>4 d01 d10 d10 d04 d21 d40 "
+       "d04 d32 d42 d21 d04 x1[2,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
