@@ -369,6 +369,10 @@ class Node;
 //   when the peer that self has, as the events the proxy passed it left
 //   it, is announced dead: that node ends the self alone, and the answer,
 //   which that peer would have passed on, never comes.
+//   One told the far end is gone tells such a self of the closing, after
+//   what it forwarded, as it goes: the self points past it at the dead
+//   peer, whose announcement that node may have had before it took the
+//   self up, and keeps no memory of.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy

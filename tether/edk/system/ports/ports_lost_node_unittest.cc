@@ -2955,6 +2955,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 Q>4 d01 d10 d10 d04 d21 d40 "
        "d04 d32 d42 d21 d04 x1[2,0,0,0,0]",
        false},
+      // Q moves n1 -> n2 and n1 is lost; P moves n0 -> n3, the basic node,
+      // and Q follows it there before its self on n2 is told the far end is
+      // gone: n3 had P's proxy on n0 announced dead before it took Q up, so
+      // the proxy on n2 tells Q of the closing as it goes.
+      {"n4 b3 p0 q1 Q>2 d12 x1[2,0,0,0] d12 P>3 d20 T0 d03 d03 Q>3", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
