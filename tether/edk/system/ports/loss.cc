@@ -1078,7 +1078,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PipeEnd> basic_proxies;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
-  std::vector<PipeEnd> basic_pointers;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortRef> proxies_to_remove;
@@ -1353,10 +1352,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       }
       if (port->state != Port::kReceiving) {
         dead_proxies_to_broadcast.push_back(entry.first);
-        if (port->history().basic_pointer_node_name != kInvalidNodeName) {
-          basic_pointers.push_back({port->history().basic_pointer_node_name,
-                                    port->history().basic_pointer_port_name, 0});
-        }
         port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
       }
     }
@@ -1399,14 +1394,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
-  }
-  // A self of the basic forms that points at such a proxy ends alone; the
-  // port the proxy passed its event on to, re-pointed at it, would wait.
-  for (const PipeEnd& self : basic_pointers) {
-    if (IsDeadProxy(self.peer_node_name, self.peer_port_name))
-      continue;
-    AnnounceDeadProxy(self.peer_node_name, self.peer_port_name);
-    EndPortsPointingAtDeadProxy(self.peer_node_name, self.peer_port_name);
   }
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.

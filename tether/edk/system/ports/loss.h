@@ -391,9 +391,6 @@ class Node;
 //   such a node is announced dead should its pipe end with its peer's loss
 //   before it is re-pointed at that self: the self points at it past its
 //   peer, and nobody re-points it or tells it of the end.
-//   A proxy that passes such an event on and dies with its peer announces
-//   that self dead after itself: that node ends the self alone, and the
-//   port the event re-pointed at it would wait.
 // - A port whose pipe ended with its peer's loss, or that was announced
 //   dead, that passes its earlier self's event on to such a peer tells
 //   that node of its death behind the event: re-pointed at the port, after

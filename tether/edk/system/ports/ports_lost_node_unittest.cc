@@ -2936,13 +2936,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q1 P>4 d24 d42 Q>0 d24 T0 x2[0,0,0,0,0] d10 d41 d01 P+ d24 d41 T1 d41 d20 d10 "
        "Q>4 d10 d10 d04 T2 d10 Q>3 d43 d34",
        false},
-      // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
-      // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
-      // that proxy dies with n2, and n0 ends Q, which points at it, alone.
-      // The proxy announces Q dead too, after itself, and P ends.
-      {"n3 b0 p1 q2 P* d12 Q+ Q* d21 d21 Qr Q>0 d12 d21 P+ d21 d12 d20 T0 d02 Pr d11 d12 P>2 d21 "
-       "d20 d12 d01 d12 d20 T1 P>0 d21 d12 d20 d02 T2 d12 d20 x2[2,0,0] d20",
-       false},
       // The pipe made on n2; Q moves n2 -> n1 -> n0, the basic node, P
       // n2 -> n3, and n1 is lost. P's proxy on n2 ends the pipe and goes,
       // announced dead, before Q, re-pointed past it at P by an event n1
