@@ -367,9 +367,7 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   return PipeEndedByLoss(peer.port());
 }
 
-void Node::OnAnswerAfterEnd(const PortName& port_name,
-                            uint64_t last_sequence_num,
-                            const NodeName& source) {
+void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num) {
   std::tuple<PortName, NodeName, PortName, uint64_t> entry;
   if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
     return;
@@ -381,13 +379,6 @@ void Node::OnAnswerAfterEnd(const PortName& port_name,
   // nothing more, ends after what came, and tells the other end.
   if (last_sequence_num != kInvalidSequenceNum && last_sequence_num > forwarded)
     ForwardObserveClosure(peer_node_name, peer_port_name, forwarded, kObserveClosureFlagMadeByLoss);
-  // The sender, re-pointed past the proxy at that peer after the proxy's
-  // announcement, hears of the end from nobody else.
-  if (source != kInvalidNodeName && source != name_ &&
-      !IsDeadProxy(peer_node_name, peer_port_name)) {
-    AnnounceDeadProxy(peer_node_name, peer_port_name);
-    EndPortsPointingAtDeadProxy(peer_node_name, peer_port_name);
-  }
 }
 
 bool Node::RememberRetryPassed(const NodeName& to,
@@ -852,18 +843,9 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
                         kObserveClosureFlagMadeByLoss);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
-  // past this one, and it goes as a dead proxy does. One re-pointed past it
-  // by an event a node of the basic forms passed on may answer it still.
-  if (last_sequence_num == kInvalidSequenceNum) {
-    {
-      base::AutoLock lock(port_ref.port()->lock);
-      const Port* port = port_ref.port();
-      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message)
-        Remember(&ended_unanswered_, port_ref.name(), port->peer_node_name, port->peer_port_name,
-                 port->message_queue.next_sequence_num() - 1);
-    }
+  // past this one, and it goes as a dead proxy does.
+  if (last_sequence_num == kInvalidSequenceNum)
     return EndProxyOfEndedPipe(port_ref);
-  }
   return OK;
 }
 

@@ -184,12 +184,7 @@ class Node;
 //   may only have been slow, though: a proxy told the far end is gone
 //   while messages it was to forward may still come (its answer, which
 //   says how many, not come yet) tells its peer, once it knows, that the
-//   pipe ended after what it forwarded. Such an answer, or one to a proxy
-//   gone at an answer that nothing more comes, comes from a port
-//   re-pointed past the proxy at that peer, whose pipe ended, after the
-//   proxy's announcement: that peer is announced dead, or nobody tells
-//   the port (a node of the basic forms passes on an event that re-points
-//   it with no mark of the loss).
+//   pipe ended after what it forwarded.
 //   One that begins to ask with a route lost asks so too: the closing
 //   that would tell it of a port of the cycle gone may have vanished with
 //   that node.

@@ -1382,7 +1382,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
-    OnAnswerAfterEnd(port_name, last_sequence_num, source);
+    OnAnswerAfterEnd(port_name, last_sequence_num);
     return ERROR_PORT_NOT_FOUND;
   }
 

@@ -299,12 +299,10 @@ class Node {
   // |node_name|, to |port_name| there when valid.
   std::vector<PortName> TakeProxiesClosedInto(const NodeName& node_name,
                                               const PortName& port_name);
-  // The answer of a proxy in ended_unanswered_, come after it went from
-  // |source|: its peer hears the pipe ended after what the proxy forwarded
-  // when the answer names more, and is announced dead.
-  void OnAnswerAfterEnd(const PortName& port_name,
-                        uint64_t last_sequence_num,
-                        const NodeName& source);
+  // The answer of a proxy in ended_unanswered_, come after it went: its
+  // peer hears the pipe ended after what the proxy forwarded when the
+  // answer names more.
+  void OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_num);
   // |event|, for a proxy, passed on to |to|, which may be lost before it
   // is known: then the proxy hears nothing more comes of a retry, and
   // where a plain event went.

@@ -2936,18 +2936,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q1 P>4 d24 d42 Q>0 d24 T0 x2[0,0,0,0,0] d10 d41 d01 P+ d24 d41 T1 d41 d20 d10 "
        "Q>4 d10 d10 d04 T2 d10 Q>3 d43 d34",
        false},
-      // The pipe made on n2; Q moves n2 -> n1 -> n0, the basic node, P
-      // n2 -> n3, and n1 is lost. P's proxy on n2 ends the pipe and goes,
-      // announced dead, before Q, re-pointed past it at P by an event n1
-      // sent, answers it: P is announced dead then, and Q ends. So too for
-      // Q's next self, on n4, re-pointed by the event the basic node passes
-      // on.
-      {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 d01 d10 d10 d21 d32 d21 "
-       "x1[2,0,0,0,0]",
-       false},
-      {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 Q>4 d01 d10 d10 d04 d21 d40 "
-       "d04 d32 d42 d21 d04 x1[2,0,0,0,0]",
-       false},
       // Q moves n1 -> n2 and n1 is lost; P moves n0 -> n3, the basic node,
       // and Q follows it there before its self on n2 is told the far end is
       // gone: n3 had P's proxy on n0 announced dead before it took Q up, so
