@@ -43,8 +43,10 @@ void AddRoute(Port* port,
     routes.erase(routes.begin());
     at = at > 0 ? at - 1 : 0;
   }
-  routes.insert(routes.begin() + at,
-                {node, told_by, lost, forwarder, first_sequence_num, false, false});
+  Port::Route route = Port::Route::Named(node, told_by, first_sequence_num);
+  route.lost = lost;
+  route.forwarder = forwarder;
+  routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
 }
 
@@ -76,21 +78,6 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 
 namespace {
 
-// Marks |port|'s forwarders on |node| as sending nothing more (a lost one
-// sent nothing more already); whether |counts| held for one of them.
-template <typename Counts>
-bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
-  bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (route.forwarder && route.node == node) {
-      any |= counts(route);
-      route.spent = true;
-    }
-  }
-  port->has_lost_route |= any;
-  return any;
-}
-
 // Marks the latest route of |port| at |node| that is no forwarder as
 // sending nothing more.
 void SpendLatestRouteOn(Port* port, const NodeName& node) {
@@ -108,11 +95,37 @@ void SpendLatestRouteOn(Port* port, const NodeName& node) {
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
   if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
     return false;
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.spent; });
+  const bool any = SpendRoutes(port, node, ForwardingRoute);
+  port->has_lost_route |= any;
+  return any;
+}
+
+bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy) {
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  auto it = std::find_if(previous.begin(), previous.end(), [&](const Port::PreviousPeer& peer) {
+    return peer.node_name == node && peer.port_name == proxy;
+  });
+  // A later self on that node may still send from there.
+  if (it == previous.end() || port->peer_node_name == node ||
+      std::any_of(it + 1, previous.end(),
+                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
+    return false;
+  }
+  bool any = false;
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (!route.forwarder && route.node == node && route.teller_lost && !route.lost && !route.spent)
+      route.spent = any = true;
+  }
+  return any;
 }
 
 bool SpendForwarder(Port* port, const NodeName& node) {
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
+  // A lost one sent nothing more already.
+  const bool any =
+      HasRoute(port, node, [](const Port::Route& route) { return route.forwarder && !route.lost; });
+  SpendRoutes(port, node, ForwarderRoute);
+  port->has_lost_route |= any;
+  return any;
 }
 
 namespace {
@@ -184,10 +197,10 @@ bool SpendArrivalPeerRoute(Port* port,
   return false;
 }
 
-void SpendEarlierRoutesAt(Port* port, const NodeName& node) {
+void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
-  for (size_t i = 0; i + 1 < routes.size(); ++i) {
-    if (routes[i].node == node && !routes[i].forwarder)
+  for (size_t i = 0; i + (but_latest ? 1 : 0) < routes.size(); ++i) {
+    if (routes[i].node == node && PeerRoute(routes[i]))
       routes[i].spent = true;
   }
 }
@@ -229,6 +242,15 @@ bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Rou
       return true;
   }
   return false;
+}
+
+bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
+  bool any = false;
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (route.node == node && is(route))
+      route.spent = any = true;
+  }
+  return any;
 }
 
 bool ProxyWaits(const Port* port) {
@@ -474,12 +496,8 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     if (port->remove_proxy_on_last_message) {
       // The event went by there on its way to the sender, which, answered,
       // sends nothing more: what it sent from there came ahead.
-      if (source != kInvalidNodeName && source != name_) {
-        for (Port::Route& route : port->mutable_history().routes) {
-          if (route.node == source && !route.forwarder)
-            route.spent = true;
-        }
-      }
+      if (source != kInvalidNodeName && source != name_)
+        SpendRoutesBehind(port, source);
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&
@@ -1161,10 +1179,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             HasRoute(port, node_name, PeerRoute)) {
           retries.push_back(RetryOf(LockedPort(port), entry.first));
         }
-        // The dead proxy this port left forwards nothing more: its gap may
-        // no longer fill.
-        if (!node_lost && !EndForwarderRoute(port, node_name, port_name))
+        // The dead proxy this port left forwards nothing more, nor does a
+        // dead self it was re-pointed past send from where a lost node said
+        // it might: its gap may no longer fill.
+        if (!node_lost && !EndForwarderRoute(port, node_name, port_name) &&
+            !SpendPeerRoutePassed(port, node_name, port_name)) {
           continue;
+        }
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.

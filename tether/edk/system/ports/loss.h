@@ -35,12 +35,11 @@ class Node;
 // selves, unless the last message in sequence came straight from the peer
 // (from a node none of them is on, not this one): they forward only what
 // the peer sent before it pointed here. The gap can still fill while a
-// route of the span can send: its node lives, it is not spent (a proxy of
-// the port's earlier self that died or forwarded all it will, a route an
-// answer came from), and its word is not only a lost node's: the node that
-// named it lives, or the route sent the last message in sequence or was
-// said to start at or before the missing number (a lost node's word must
-// not keep what it parked).
+// route of the span can send: its node lives, it is not spent (below),
+// and its word is not only a lost node's: the node that named it lives,
+// or the route sent the last message in sequence or was said to start at
+// or before the missing number (a lost node's word must not keep what it
+// parked).
 //
 // Where routes come from, one rule: the node of each peer a port is given
 // (made, sent, re-pointed, gone on with a new self) is a route, from the
@@ -69,6 +68,22 @@ class Node;
 // gap looked at. The other routes so taken are a loss's: the node where an
 // event went and was lost (kObserveProxyFlagAnswerLostAt), and the one a
 // port gone on with a dead proxy's new self had its last message from.
+//
+// When routes are spent, one rule: a route sends nothing more, its node
+// alive, once nothing more can come by it. An event from its node that
+// comes behind all that node sends the port by it says so: a proxy's
+// answer; word from there, for a proxy answered already, that its event
+// went on to a lost node (its sender, re-pointed since, sent from there
+// before; should it send from there after, the pipe ends early, both
+// told); a new self's event straight from there, for the routes there
+// before the one it names (the self sends from its first number on).
+// Forwarders there are left aside: they forward what reached them, and say
+// themselves when they forwarded all. Nothing left to send by it says so
+// too: a forwarder whose proxy died or forwarded all, or whose retry came
+// round, nobody pointing at it, and the routes the port took from that
+// proxy's node whose sender could point at it only by taking that proxy's
+// event (below); a forwarder of the basic forms once the node feeding it
+// is lost (below).
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -207,14 +222,14 @@ class Node;
 //   somewhere it never heard of. One answered already that still waits
 //   for messages takes the node as a route too, and ends in front of its
 //   gap when only lost routes could fill it: its sender may have sent
-//   them by that node. It takes the node that passed the event on,
-//   forwarders aside, as sending nothing more: the event went by there on
-//   its way to the sender, and the sender, re-pointed since, sends the
-//   proxy nothing more (should it have sent from there after, the pipe
-//   ends early, both sides told).
+//   them by that node.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
-//   only lost routes could fill its gap.
+//   only lost routes could fill its gap. So does a port re-pointed past a
+//   self of the other side that is announced dead, no later peer on that
+//   node, with its routes there that a lost node alone named: only that
+//   word, saying they start by the missing number, kept them, and the
+//   self sends nothing more.
 // - A proxy told to go tells the port it forwarded to, behind the last it
 //   forwards, that it forwarded all it will (the ObserveProxy flag
 //   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
@@ -232,6 +247,10 @@ class Node;
 //   the port announced dead instead. A receiving one re-points itself so at
 //   a lost proxy's new self whose flagged event reaches it, its peer or
 //   not: the closing it sent may have gone to a peer further back.
+//   Re-pointed so past a live proxy, it tells that proxy too, ahead of its
+//   answer: it may have told the proxy from another node before it moved
+//   on, and the answer, which lets the proxy go, could come first, with
+//   what it tells the new self lost with this node.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, or is answered there, which may never reach
 //   the port's new self: its closing went to that proxy.
@@ -256,10 +275,10 @@ class Node;
 //   forwards to is told, and the proxy stays until whoever sends to it is
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
 //   loss ending it took the node what waits behind the gap came from. A
-//   proxy told its last number waits on its routes only, less the one whose
-//   answer told it, which came behind all that route sent, those from the
-//   first whose first number lies past the next one it waits for on (they
-//   send only later numbers, as a receiving port's span ends there), and
+//   proxy told its last number waits on its routes only, less spent ones
+//   (those its answer came behind among them), those from the first whose
+//   first number lies past the next one it waits for on (they send only
+//   later numbers, as a receiving port's span ends there), and
 //   those a later route starting at or before that number follows (they
 //   sent only what came); with none of them left to send, the pipe ends
 //   rather than wait, when its answer comes, a loss takes a route or a
@@ -270,10 +289,6 @@ class Node;
 //   the new self's first number leaves to lost routes alone, ends after
 //   what came; so it does when it leaves it to those and this node, if no
 //   port here points at it: this node sends it nothing more.
-// - A port re-pointed by an event straight from the new self's node takes
-//   its earlier routes there, but forwarders, as sending nothing more: the
-//   event came behind all that node sent it before, and the self sends
-//   from its first number on.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.
@@ -467,6 +482,11 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 // there was one.
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 
+// Marks |port|'s routes at |node| that a lost node named, but forwarders,
+// as sending nothing more when it was re-pointed past |proxy| there, a dead
+// one, and no later peer is on |node|. Whether it marked any.
+bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy);
+
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
@@ -483,9 +503,10 @@ bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& self,
                            bool pointed_at_from_self);
 
-// Marks |port|'s routes at |node| before its latest, but forwarders, as
-// sending nothing more.
-void SpendEarlierRoutesAt(Port* port, const NodeName& node);
+// An event came from |node| behind all that node sends |port|: marks its
+// routes there, forwarders aside, but its latest route when |but_latest|,
+// as sending nothing more.
+void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest = false);
 
 // Whether a route after the last at |node| starts at or before |number|:
 // |node| sent nothing from |number| on. False when |node| is no route.
@@ -503,6 +524,11 @@ bool PeerRoute(const Port::Route& route);
 bool HasRoute(const Port* port,
               const NodeName& node,
               bool (*is)(const Port::Route&) = AnyRoute);
+// Marks |port|'s routes at |node| of the kind |is| as sending nothing
+// more; whether it had one.
+bool SpendRoutes(Port* port,
+                 const NodeName& node,
+                 bool (*is)(const Port::Route&) = AnyRoute);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.

@@ -1016,7 +1016,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const NodeName& from = source == kInvalidNodeName ? name_ : source;
   if (!adopt && event.proxy_to_first_sequence_num != 0 && from == event.proxy_to_node_name &&
       event.hops == (proxy_lost ? 0u : 1u)) {
-    SpendEarlierRoutesAt(port, from);
+    SpendRoutesBehind(port, from, /*but_latest=*/true);
   }
   UpdatePortsByNode(port_name, port);
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
@@ -1052,6 +1052,16 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                         ack.last_sequence_num);
   } else {
+    // Ended, it may have told the proxy so from another node before it
+    // moved here: the answer, which lets the proxy go, could come first.
+    // The closing goes ahead of it.
+    if (pipe_ended) {
+      ObserveClosureEventData closure;
+      closure.last_sequence_num = ack.last_sequence_num;
+      delegate_->ForwardMessage(
+          event.proxy_node_name,
+          NewInternalMessage(event.proxy_port_name, EventType::kObserveClosure, closure));
+    }
     delegate_->ForwardMessage(
         event.proxy_node_name,
         NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
@@ -1151,8 +1161,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         UpdatePortsByNode(port_name, port);
       } else if (on_word) {
         Port::History& history = port->mutable_history();
-        history.withheld_route = {event.proxy_to_node_name, source, false, false,
-                                  event.proxy_to_first_sequence_num, false, false};
+        history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
+                                                    event.proxy_to_first_sequence_num);
         history.withheld_route_forwarder_node_name = from;
       }
     }
@@ -1408,9 +1418,8 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       port->last_sequence_num_to_receive = last_sequence_num;
     }
     // The answer comes behind what its sender sent here; what is missing
-    // can come only from the other routes.
-    for (Port::Route& route : port->mutable_history().routes)
-      route.spent |= route.node == source;
+    // can come only from the other routes, and forwarders there.
+    SpendRoutesBehind(port, source);
     if (ProxyWaitsInVain(port, name_, pointed_at))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }

@@ -2442,6 +2442,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d13 Q+ d31 d31 d13 d31 Qr d13 d33 x2[0,0,0,0,0] Q* d31 Q>4 d20 d23 d21 d31 d14 d41 d14 "
        "d13 d31 d14 d43 d43 d43 d13 d13 d34 d34 d31",
        0, false},
+      // P moves n4 -> n3 and Q n4 -> n2 -> n1 -> n0; Q sends 1 from n1 to
+      // P's proxy on n4, and n4 is lost with it; then n1 is lost, and Q's
+      // self on n2, its proxy now, dies with it. P took n2 as a route from 1
+      // on n4's word alone and was re-pointed past that self: announced
+      // dead, it sends nothing more, and P must not wait on n2 for 1.
+      {"a self the port was re-pointed past dying, the message before it gone with a node",
+       "n5 p4 q4 Q>2 P>3 d43 d42 d24 d34 d42 T0 Q>1 d43 d24 d34 d42 d21 T2 d43 Q+ d12 Q>0 d21 "
+       "d10 d21 d01 x4[0,0,0,0,0] d10 d41 d43 d10 d32 d10 x1[1,0,0,0,0]",
+       0, false},
       // P moves n1 -> n2 -> n1 and Q n3 -> n0 -> n4; n2 is lost with Q's 1,
       // sent from n0 to P's self there, which n0 does not yet know is lost.
       // Moved on, Q's self on n0 passes on the event naming it: it must name
@@ -2451,12 +2460,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d13 P* Q+ d03 d30 d30 d13 d21 Q>4 d30 d04 x3[2,0,0,0,0] d40 d30 d34",
        0, false},
       // Q moves n1 -> n2 onto P's node, then on to n4; P sends 1-3 from n2,
-      // moves to n0 and sends 4; n1 and then n4 are lost with Q. P, whose
-      // other side is gone, is never told. Still open.
+      // moves to n0 and sends 4; n1 is lost with 3, and Q, ended there at
+      // the gap, tells P's proxy on n2 before it moves on. Re-pointed past
+      // that proxy, Q's self on n4 must tell it again ahead of its answer,
+      // which lets the proxy go: n4 is lost with all but what it sent n2,
+      // and P was never told.
       {"both ends on one node, one moving on to a node then lost",
        "n5 p2 q1 Q>2 P+ d12 T0 d21 P* d21 P+ d21 d12 d12 d12 x1[0,0,1,0,0] d22 d12 P>0 d12 d20 T1 "
        "P* d02 d02 Q>4 d20 d02 d20 d24 d02 d24 d42 x4[0,0,1,0,0]",
-       0, true},
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
