@@ -791,6 +791,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     return OK;
   }
   if (last_sequence_num == kLostProxyAckPeerGone) {
+    PipeEnd basic_self = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
       base::AutoLock lock(port->lock);
@@ -800,8 +801,18 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                  port->message_queue.next_sequence_num() - 1);
       }
+      // Its new self, moved on to a node of the basic forms before this
+      // came, points past it at the dead peer, which that node may have
+      // heard of before it took the self up: it hears of the closing.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        basic_self = {port->peer_node_name, port->peer_port_name,
+                      port->message_queue.next_sequence_num() - 1};
+      }
     }
     EndProxyOfEndedPipe(port_ref);
+    if (basic_self.peer_node_name != kInvalidNodeName)
+      TellPipesEnded({basic_self});
     return OK;
   }
   uint64_t last_in_sequence;
@@ -1428,12 +1439,17 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
   // waits to forward up to it, which may never come: a node of the basic
   // forms, ended alone at a loss, may have refused what was sent since,
   // and a new node's closing has then told it more than it took; a proxy
-  // such a port left on a new node, moving on, waits the same way.
-  // Announced dead, this port lets that proxy go whatever it waits for,
-  // and its death reaches the proxy it left in turn.
-  return port->peer_closed &&
-         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
-         !limited_to_basic_forms_ && LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName;
+  // such a port left on a new node, moving on, waits the same way. Or such
+  // a node's proxy told it an end below what it read: told so itself, that
+  // proxy holds past its end. Announced dead, this port lets that proxy go
+  // whatever it waits for, and its death reaches the proxy it left in turn.
+  if (!port->peer_closed || limited_to_basic_forms_)
+    return false;
+  const uint64_t last = port->message_queue.GetLastInSequenceNum();
+  return (port->last_sequence_num_to_receive > last &&
+          LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName) ||
+         (port->last_sequence_num_to_receive < last &&
+          BasicReferrerOf(port).peer_node_name != kInvalidNodeName);
 }
 
 bool Node::GoesAsDeadProxy(const Port* port) {

@@ -381,6 +381,10 @@ class Node;
 //   when the peer that self has, as the events the proxy passed it left
 //   it, is announced dead: that node ends the self alone, and the answer,
 //   which that peer would have passed on, never comes.
+//   One told the far end is gone tells such a self of the closing, after
+//   what it forwarded, as it goes: the self points past it at the dead
+//   peer, whose announcement that node may have had before it took the
+//   self up, and keeps no memory of.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
@@ -433,11 +437,17 @@ class Node;
 //   pointing at it, sends past the end too and hears of it from nobody.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
+//   Gone here already (a proxy that went at once), it is announced dead
+//   instead, once this node has seen a loss, unless it closed here (then
+//   that closing is the one expected): the proxy goes with its peer.
 //   One that closes short of its last number, which that proxy may wait
 //   for in vain (its node, ended alone at a loss, may have refused it, and
 //   a closing made up for it told it more), is announced dead; so is one
 //   whose earlier self moved on from a new node, leaving a proxy there
 //   that waits the same way: its death reaches the proxy on such a node.
+//   So is one that that proxy told a last number below what it read:
+//   told so itself by a new node making up for a loss, the proxy holds
+//   past its end and never goes.
 //   One that moves on so to such a node instead, whose new self closes
 //   unannounced, ends the pipe where it is, after what it forwarded, and
 //   is announced dead as it goes.
