@@ -100,22 +100,6 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) 
   return any;
 }
 
-bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy) {
-  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
-  auto it = std::find_if(previous.begin(), previous.end(), [&](const Port::PreviousPeer& peer) {
-    return peer.node_name == node && peer.port_name == proxy;
-  });
-  // A later self on that node may still send from there.
-  if (it == previous.end() || port->peer_node_name == node ||
-      std::any_of(it + 1, previous.end(),
-                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
-    return false;
-  }
-  return SpendRoutes(port, node, [](const Port::Route& route) {
-    return !route.forwarder && route.teller_lost && !route.lost && !route.spent;
-  });
-}
-
 bool SpendForwarder(Port* port, const NodeName& node) {
   // A lost one sent nothing more already.
   const bool any =
@@ -190,6 +174,31 @@ bool SpendArrivalPeerRoute(Port* port,
     return spent;
   }
   return false;
+}
+
+bool SpendPeerRoutePassed(Port* port,
+                          const NodeName& node,
+                          const PortName& proxy,
+                          const NodeName& self) {
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  auto it = std::find_if(previous.begin(), previous.end(), [&](const Port::PreviousPeer& peer) {
+    return peer.node_name == node && peer.port_name == proxy;
+  });
+  // A later self on that node may still send from there.
+  if (it == previous.end() || port->peer_node_name == node ||
+      std::any_of(it + 1, previous.end(),
+                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
+    return false;
+  }
+  // What came by it says the self sent from there, and more may follow.
+  const Sources sources = SourcesOf(port, self);
+  if ((sources.has_last && sources.last_from == node) ||
+      (sources.parked && sources.parked_from == node)) {
+    return false;
+  }
+  return SpendRoutes(port, node, [](const Port::Route& route) {
+    return !route.forwarder && route.teller_lost && !route.lost && !route.spent;
+  });
 }
 
 void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest) {
@@ -782,6 +791,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     return OK;
   }
   if (last_sequence_num == kLostProxyAckPeerGone) {
+    PipeEnd basic_self = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
       base::AutoLock lock(port->lock);
@@ -791,8 +801,18 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                  port->message_queue.next_sequence_num() - 1);
       }
+      // Its new self, moved on to a node of the basic forms before this
+      // came, points past it at the dead peer, which that node may have
+      // heard of before it took the self up: it hears of the closing.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        basic_self = {port->peer_node_name, port->peer_port_name,
+                      port->message_queue.next_sequence_num() - 1};
+      }
     }
     EndProxyOfEndedPipe(port_ref);
+    if (basic_self.peer_node_name != kInvalidNodeName)
+      TellPipesEnded({basic_self});
     return OK;
   }
   uint64_t last_in_sequence;
@@ -1172,7 +1192,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         // dead self it was re-pointed past send from where a lost node said
         // it might: its gap may no longer fill.
         if (!node_lost && !EndForwarderRoute(port, node_name, port_name) &&
-            !SpendPeerRoutePassed(port, node_name, port_name)) {
+            !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
           continue;
         }
         // With every route gone that could fill its gap, what waits behind
@@ -1424,12 +1444,17 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
   // waits to forward up to it, which may never come: a node of the basic
   // forms, ended alone at a loss, may have refused what was sent since,
   // and a new node's closing has then told it more than it took; a proxy
-  // such a port left on a new node, moving on, waits the same way.
-  // Announced dead, this port lets that proxy go whatever it waits for,
-  // and its death reaches the proxy it left in turn.
-  return port->peer_closed &&
-         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
-         !limited_to_basic_forms_ && LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName;
+  // such a port left on a new node, moving on, waits the same way. Or such
+  // a node's proxy told it an end below what it read: told so itself, that
+  // proxy holds past its end. Announced dead, this port lets that proxy go
+  // whatever it waits for, and its death reaches the proxy it left in turn.
+  if (!port->peer_closed || limited_to_basic_forms_)
+    return false;
+  const uint64_t last = port->message_queue.GetLastInSequenceNum();
+  return (port->last_sequence_num_to_receive > last &&
+          LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName) ||
+         (port->last_sequence_num_to_receive < last &&
+          BasicReferrerOf(port).peer_node_name != kInvalidNodeName);
 }
 
 bool Node::GoesAsDeadProxy(const Port* port) {

@@ -85,7 +85,8 @@ class Node;
 // round, and the routes the port took from that proxy's node whose sender
 // could point at it only by taking that proxy's event; a forwarder of the
 // basic forms once the node feeding it is lost; the routes only a lost node
-// named at a dead self's node, once re-pointed past it.
+// named at a dead self's node, once re-pointed past it, nothing come from
+// there.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -228,9 +229,10 @@ class Node;
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap. So does a port re-pointed past a
 //   self of the other side that is announced dead, no later peer on that
-//   node, with its routes there that a lost node alone named: only that
-//   word, saying they start by the missing number, kept them, and the
-//   self sends nothing more.
+//   node, with its routes there that a lost node alone named and nothing
+//   came by: only that word, saying they start by the missing number,
+//   kept them, and the self sends nothing more (should what it sent from
+//   there still be on its way, the pipe ends early, both sides told).
 // - A proxy told to go tells the port it forwarded to, behind the last it
 //   forwards, that it forwarded all it will (the ObserveProxy flag
 //   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
@@ -380,6 +382,10 @@ class Node;
 //   when the peer that self has, as the events the proxy passed it left
 //   it, is announced dead: that node ends the self alone, and the answer,
 //   which that peer would have passed on, never comes.
+//   One told the far end is gone tells such a self of the closing, after
+//   what it forwarded, as it goes: the self points past it at the dead
+//   peer, whose announcement that node may have had before it took the
+//   self up, and keeps no memory of.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
@@ -432,11 +438,17 @@ class Node;
 //   pointing at it, sends past the end too and hears of it from nobody.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
+//   Gone here already (a proxy that went at once), it is announced dead
+//   instead, once this node has seen a loss, unless it closed here (then
+//   that closing is the one expected): the proxy goes with its peer.
 //   One that closes short of its last number, which that proxy may wait
 //   for in vain (its node, ended alone at a loss, may have refused it, and
 //   a closing made up for it told it more), is announced dead; so is one
 //   whose earlier self moved on from a new node, leaving a proxy there
 //   that waits the same way: its death reaches the proxy on such a node.
+//   So is one that that proxy told a last number below what it read:
+//   told so itself by a new node making up for a loss, the proxy holds
+//   past its end and never goes.
 //   One that moves on so to such a node instead, whose new self closes
 //   unannounced, ends the pipe where it is, after what it forwarded, and
 //   is announced dead as it goes.
@@ -475,8 +487,12 @@ bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s routes at |node| that a lost node named, but forwarders,
 // as sending nothing more when it was re-pointed past |proxy| there, a dead
-// one, and no later peer is on |node|. Whether it marked any.
-bool SpendPeerRoutePassed(Port* port, const NodeName& node, const PortName& proxy);
+// one, no later peer is on |node| and nothing in front of or behind its gap
+// came from there (|self| for a message sent here). Whether it marked any.
+bool SpendPeerRoutePassed(Port* port,
+                          const NodeName& node,
+                          const PortName& proxy,
+                          const NodeName& self);
 
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.

@@ -2451,6 +2451,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q4 Q>2 P>3 d43 d42 d24 d34 d42 T0 Q>1 d43 d24 d34 d42 d21 T2 d43 Q+ d12 Q>0 d21 "
        "d10 d21 d01 x4[0,0,0,0,0] d10 d41 d43 d10 d32 d10 x1[1,0,0,0,0]",
        0, false},
+      // P moves n1 -> n2 and Q n2 -> n1 -> n3; Q's 1 comes through P's proxy
+      // on n1, 2 goes straight from n1 and 3 from n3, which is lost. P is
+      // re-pointed past Q's self on n1 on n3's word, and that self dies:
+      // something came from n1, so 2 may still come, and P reads it.
+      {"a self the port was re-pointed past dying, what it sent straight on its way",
+       "n4 p1 q2 P>2 d12 d21 d12 Q* d22 d21 Q>1 d21 d21 d12 d12 T1 d12 d21 Q* d21 Q>3 d12 d21 "
+       "d13 d31 d13 d13 T2 Q+ x3[0,0,3,0] d32 d32 d31 d32 d32",
+       3, false},
       // P moves n1 -> n2 -> n1 and Q n3 -> n0 -> n4; n2 is lost with Q's 1,
       // sent from n0 to P's self there, which n0 does not yet know is lost.
       // Moved on, Q's self on n0 passes on the event naming it: it must name
@@ -2957,6 +2965,29 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
        false},
+      // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
+      // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
+      // front of the one Q left on n0, after the 0 it forwarded, though
+      // that one took P's 1 and 2 straight: it holds past its end. Q, which
+      // read 1 there, is announced dead as it closes, and that proxy goes.
+      {"n3 b0 p1 q2 P>0 d10 Q>1 d01 d21 d12 d10 T1 d02 d21 d11 T0 Q>0 d21 d10 d10 d10 d01 T2 d10 "
+       "d00 d01 P+ Qr x2[0,0,0] d21 P* d10 Q>1",
+       false},
+      // P moves n2 -> n4 and Q n1 -> n0, the basic node, -> n4 -> n3; n2 is
+      // lost. n0 ends Q alone after 0, its peer P's proxy on n2, and
+      // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
+      // goes as a proxy at once. The proxy on n1, whose flagged event
+      // cannot go on to n0, tells the basic proxy the pipe ended after 1,
+      // which it passes to the gone self: announced dead, that self lets
+      // it go.
+      {"n5 b0 p2 q1 P>4 d24 d42 Q>0 d24 T0 x2[0,0,0,0,0] d10 d41 d01 P+ d24 d41 T1 d41 d20 d10 "
+       "Q>4 d10 d10 d04 T2 d10 Q>3 d43 d34",
+       false},
+      // Q moves n1 -> n2 and n1 is lost; P moves n0 -> n3, the basic node,
+      // and Q follows it there before its self on n2 is told the far end is
+      // gone: n3 had P's proxy on n0 announced dead before it took Q up, so
+      // the proxy on n2 tells Q of the closing as it goes.
+      {"n4 b3 p0 q1 Q>2 d12 x1[2,0,0,0] d12 P>3 d20 T0 d03 d03 Q>3", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
