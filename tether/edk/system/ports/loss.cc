@@ -43,8 +43,10 @@ void AddRoute(Port* port,
     routes.erase(routes.begin());
     at = at > 0 ? at - 1 : 0;
   }
-  routes.insert(routes.begin() + at,
-                {node, told_by, lost, forwarder, first_sequence_num, false, false});
+  Port::Route route = Port::Route::Named(node, told_by, first_sequence_num);
+  route.lost = lost;
+  route.forwarder = forwarder;
+  routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
 }
 
@@ -74,33 +76,21 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
   return nullptr;
 }
 
-namespace {
-
-// Marks |port|'s forwarders on |node| as sending nothing more (a lost one
-// sent nothing more already); whether |counts| held for one of them.
-template <typename Counts>
-bool SpendForwardersOn(Port* port, const NodeName& node, Counts counts) {
-  bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (route.forwarder && route.node == node) {
-      any |= counts(route);
-      route.spent = true;
-    }
-  }
+bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
+  if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
+    return false;
+  const bool any = SpendRoutes(port, node, ForwardingRoute);
   port->has_lost_route |= any;
   return any;
 }
 
-}  // namespace
-
-bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
-  if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
-    return false;
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.spent; });
-}
-
 bool SpendForwarder(Port* port, const NodeName& node) {
-  return SpendForwardersOn(port, node, [](const Port::Route& route) { return !route.lost; });
+  // A lost one sent nothing more already.
+  const bool any =
+      HasRoute(port, node, [](const Port::Route& route) { return route.forwarder && !route.lost; });
+  SpendRoutes(port, node, ForwarderRoute);
+  port->has_lost_route |= any;
+  return any;
 }
 
 namespace {
@@ -146,23 +136,21 @@ bool SpendArrivalPeerRoute(Port* port,
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
+    // The routes events passed on from the proxy's node named since: their
+    // senders pointed at the proxy, and could point here only by taking its
+    // event, whose answer went with a lost node. Not one something came by
+    // from elsewhere (what came from the proxy's node came through it), nor
+    // this node while a port here points at the port; past the one for the
+    // peer as the port came, only in front of a lost one: the answer may
+    // have been slow, and the lost one sent the proxy what came before it.
     bool spent = false;
-    // The route taken for the peer as it came, unless something came by
-    // it: the peer there was re-pointed here after all. At this node, once
-    // no port here points at the port.
-    Port::Route& peer = routes[i + 1];
-    const bool arrival = !peer.forwarder && peer.first_sequence_num == 0 && peer.told_by == node;
-    if (arrival && !peer.lost && (peer.node != self || !pointed_at_from_self) &&
-        !came_from(peer.node))
-      peer.spent = spent = true;
-    // One an event passed on from the proxy's node named since, in front of
-    // a lost one: that self pointed at the proxy, and the lost one after it
-    // sent the proxy what it sent in front of its first number. What came
-    // from the proxy's node came through the proxy.
-    for (size_t j = arrival ? i + 2 : i + 1; j + 1 < routes.size(); ++j) {
+    for (size_t j = i + 1; j < routes.size(); ++j) {
       Port::Route& route = routes[j];
-      if (route.forwarder || route.lost || route.told_by != node || route.node == self ||
-          !routes[j + 1].lost || (route.node != node && came_from(route.node))) {
+      const bool arrival = j == i + 1 && route.first_sequence_num == 0;
+      if (route.forwarder || route.lost || route.told_by != node ||
+          (route.node == self && pointed_at_from_self) ||
+          (route.node != node && came_from(route.node)) ||
+          (!arrival && (j + 1 == routes.size() || !routes[j + 1].lost))) {
         continue;
       }
       route.spent = spent = true;
@@ -172,10 +160,35 @@ bool SpendArrivalPeerRoute(Port* port,
   return false;
 }
 
-void SpendEarlierRoutesAt(Port* port, const NodeName& node) {
+bool SpendPeerRoutePassed(Port* port,
+                          const NodeName& node,
+                          const PortName& proxy,
+                          const NodeName& self) {
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  auto it = std::find_if(previous.begin(), previous.end(), [&](const Port::PreviousPeer& peer) {
+    return peer.node_name == node && peer.port_name == proxy;
+  });
+  // A later self on that node may still send from there.
+  if (it == previous.end() || port->peer_node_name == node ||
+      std::any_of(it + 1, previous.end(),
+                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
+    return false;
+  }
+  // What came by it says the self sent from there, and more may follow.
+  const Sources sources = SourcesOf(port, self);
+  if ((sources.has_last && sources.last_from == node) ||
+      (sources.parked && sources.parked_from == node)) {
+    return false;
+  }
+  return SpendRoutes(port, node, [](const Port::Route& route) {
+    return !route.forwarder && route.teller_lost && !route.lost && !route.spent;
+  });
+}
+
+void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
-  for (size_t i = 0; i + 1 < routes.size(); ++i) {
-    if (routes[i].node == node && !routes[i].forwarder)
+  for (size_t i = 0; i + (but_latest ? 1 : 0) < routes.size(); ++i) {
+    if (routes[i].node == node && PeerRoute(routes[i]))
       routes[i].spent = true;
   }
 }
@@ -217,6 +230,15 @@ bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Rou
       return true;
   }
   return false;
+}
+
+bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
+  bool any = false;
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (route.node == node && is(route))
+      route.spent = any = true;
+  }
+  return any;
 }
 
 bool ProxyWaits(const Port* port) {
@@ -456,18 +478,14 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
       return OK;
     }
     AddRoute(port, lost, kInvalidNodeName, IsLost(lost));
+    // The event went by there on its way to the sender, which sends from
+    // there no more: what it sent from there came ahead.
+    if (source != kInvalidNodeName && source != name_)
+      SpendRoutesBehind(port, source);
     UpdatePortsByNode(port_ref.name(), port);
     // Answered already, it still waits for what its sender may have sent
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
-      // The event went by there on its way to the sender, which, answered,
-      // sends nothing more: what it sent from there came ahead.
-      if (source != kInvalidNodeName && source != name_) {
-        for (Port::Route& route : port->mutable_history().routes) {
-          if (route.node == source && !route.forwarder)
-            route.spent = true;
-        }
-      }
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&
@@ -731,6 +749,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
   if (last_sequence_num == kLostProxyAckPeerGone) {
+    PipeEnd basic_self = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
       base::AutoLock lock(port->lock);
@@ -740,8 +759,18 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                  port->message_queue.next_sequence_num() - 1);
       }
+      // Its new self, moved on to a node of the basic forms before this
+      // came, points past it at the dead peer, which that node may have
+      // heard of before it took the self up: it hears of the closing.
+      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
+          port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+        basic_self = {port->peer_node_name, port->peer_port_name,
+                      port->message_queue.next_sequence_num() - 1};
+      }
     }
     EndProxyOfEndedPipe(port_ref);
+    if (basic_self.peer_node_name != kInvalidNodeName)
+      TellPipesEnded({basic_self});
     return OK;
   }
   uint64_t last_in_sequence;
@@ -827,20 +856,25 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
       return OK;
     }
     port->has_lost_route = had_lost_route;
-    const Port::History& history = port->history();
-    if (history.withheld_route.node != kInvalidNodeName &&
-        history.withheld_route_forwarder_node_name == event.proxy_node_name) {
-      const Port::Route route = history.withheld_route;
-      port->mutable_history().withheld_route.node = kInvalidNodeName;
-      AddRoute(port, route.node, route.told_by, IsLost(route.node), route.first_sequence_num);
-      UpdatePortsByNode(port_ref.name(), port);
-    }
+    TakeWithheldRoute(port_ref.name(), port, event.proxy_node_name);
     if (!port->has_lost_route)
       return OK;
     remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
+}
+
+void Node::TakeWithheldRoute(const PortName& port_name, Port* port, const NodeName& node_name) {
+  const Port::History& history = port->history();
+  if (history.withheld_route.node == kInvalidNodeName ||
+      history.withheld_route_forwarder_node_name != node_name) {
+    return;
+  }
+  const Port::Route route = history.withheld_route;
+  port->mutable_history().withheld_route.node = kInvalidNodeName;
+  AddRoute(port, route.node, route.told_by, IsLost(route.node), route.first_sequence_num);
+  UpdatePortsByNode(port_name, port);
 }
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
@@ -1112,10 +1146,13 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             HasRoute(port, node_name, PeerRoute)) {
           retries.push_back(RetryOf(LockedPort(port), entry.first));
         }
-        // The dead proxy this port left forwards nothing more: its gap may
-        // no longer fill.
-        if (!node_lost && !EndForwarderRoute(port, node_name, port_name))
+        // The dead proxy this port left forwards nothing more, nor does a
+        // dead self it was re-pointed past send from where a lost node said
+        // it might: its gap may no longer fill.
+        if (!node_lost && !EndForwarderRoute(port, node_name, port_name) &&
+            !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
           continue;
+        }
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
         // in sequence, though the peer is alive.
@@ -1351,12 +1388,17 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
   // waits to forward up to it, which may never come: a node of the basic
   // forms, ended alone at a loss, may have refused what was sent since,
   // and a new node's closing has then told it more than it took; a proxy
-  // such a port left on a new node, moving on, waits the same way.
-  // Announced dead, this port lets that proxy go whatever it waits for,
-  // and its death reaches the proxy it left in turn.
-  return port->peer_closed &&
-         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
-         !limited_to_basic_forms_ && LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName;
+  // such a port left on a new node, moving on, waits the same way. Or such
+  // a node's proxy told it an end below what it read: told so itself, that
+  // proxy holds past its end. Announced dead, this port lets that proxy go
+  // whatever it waits for, and its death reaches the proxy it left in turn.
+  if (!port->peer_closed || limited_to_basic_forms_)
+    return false;
+  const uint64_t last = port->message_queue.GetLastInSequenceNum();
+  return (port->last_sequence_num_to_receive > last &&
+          LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName) ||
+         (port->last_sequence_num_to_receive < last &&
+          BasicReferrerOf(port).peer_node_name != kInvalidNodeName);
 }
 
 bool Node::GoesAsDeadProxy(const Port* port) {
@@ -1532,6 +1574,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name)) {
+      TakeWithheldRoute(port_ref.name(), port, event.proxy_node_name);
       // The proxy this port came from: the peer it had then could point
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.

@@ -35,12 +35,11 @@ class Node;
 // selves, unless the last message in sequence came straight from the peer
 // (from a node none of them is on, not this one): they forward only what
 // the peer sent before it pointed here. The gap can still fill while a
-// route of the span can send: its node lives, it is not spent (a proxy of
-// the port's earlier self that died or forwarded all it will, a route an
-// answer came from), and its word is not only a lost node's: the node that
-// named it lives, or the route sent the last message in sequence or was
-// said to start at or before the missing number (a lost node's word must
-// not keep what it parked).
+// route of the span can send: its node lives, it is not spent (below),
+// and its word is not only a lost node's: the node that named it lives,
+// or the route sent the last message in sequence or was said to start at
+// or before the missing number (a lost node's word must not keep what it
+// parked).
 //
 // Where routes come from, one rule: the node of each peer a port is given
 // (made, sent, re-pointed, gone on with a new self) is a route, from the
@@ -56,15 +55,34 @@ class Node;
 // from a first number no earlier, the new self's node of an event for a
 // proxy on the node of its latest route whose start it knows, or, start
 // unknown, that a live node named (where the peer was, not only where
-// something came from, maybe another port of the cycle): its sender may be
+// something came from, maybe another port of the cycle; those this node
+// named with no start are passed over, as the peer's later self may have
+// sent by one before the event came): its sender may be
 // that proxy, moved on, sending here from its new self's node (from the
 // same number, that node sent nothing). Such an event come from where a
 // proxy of its earlier self still forwards may re-point that self, whose
 // new messages come through the proxy: that route waits until the proxy
-// there has forwarded all, then is taken (lost, if its node is) and the
-// gap looked at. The other routes so taken are a loss's: the node where an
-// event went and was lost (kObserveProxyFlagAnswerLostAt), and the one a
-// port gone on with a dead proxy's new self had its last message from.
+// there has forwarded all (its word, or its retry come round), then is
+// taken (lost, if its node is) and the gap looked at. The other routes so
+// taken are a loss's: the node where an event went and was lost
+// (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
+// proxy's new self had its last message from.
+//
+// When routes are spent, one rule: a route sends nothing more, its node
+// alive, once nothing more can come by it. So it is behind an event from its
+// node that comes after all that node sends the port: a proxy's answer; word
+// from there that a proxy's event, answered or not, went on to a lost node
+// (its sender sent from there before, and sends nothing more once re-pointed
+// at the answer; should it send from there after, the pipe ends early, both
+// told); a new self's event straight from there, for the routes there before
+// the one it names. Forwarders there are left aside: they forward what
+// reached them, and say when they forwarded all. And so it is once nothing
+// is left to send by it: a forwarder whose proxy died, or whose retry came
+// round, and the routes the port took from that proxy's node whose sender
+// could point at it only by taking that proxy's event; a forwarder of the
+// basic forms once the node feeding it is lost; the routes only a lost node
+// named at a dead self's node, once re-pointed past it, nothing come from
+// there.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -157,17 +175,16 @@ class Node;
 //   proxy does, and tells that peer the proxy sends nothing more: all it
 //   forwarded came before the event, and its own node sends that peer
 //   nothing more unless a port there points at it. A receiving port that
-//   came from that proxy takes its route at the node the other end was on
-//   then as sending nothing more, unless something came by it or that is
-//   its own node while a port there points at it (nothing else there
-//   sends to it): that end could point at the port from there only by
-//   taking the proxy's event, whose answer went with a lost node. So it
-//   takes a route that an event
-//   passed on from the proxy's node named since, in front of a lost one,
-//   unless something came by it from another node or it is its own node:
-//   that self pointed at the proxy (what came from the proxy's node came
-//   through the proxy), and the lost one after it sent the proxy what it
-//   sent in front of its first number. The proxy's peer, a proxy still
+//   came from that proxy takes as sending nothing more each route an event
+//   from the proxy's node named, the one for the node the other end was
+//   on then first, unless something came by it from another node (what
+//   came from the proxy's node came through the proxy) or it is its own
+//   node while a port there points at it (nothing else there sends to
+//   it): their senders pointed at the proxy, and could point at the port
+//   only by taking the proxy's event, whose answer went with a lost node.
+//   Past that first one, only those in front of a lost one: the answer may
+//   only have been slow, and the lost one sent the proxy what it sent in
+//   front of its first number. The proxy's peer, a proxy still
 //   waiting for its own answer, asks again too: the end that answered the
 //   other may have sent its answer the same way. Its answer
 //   may only have been slow, though: a proxy told the far end is gone
@@ -196,14 +213,15 @@ class Node;
 //   somewhere it never heard of. One answered already that still waits
 //   for messages takes the node as a route too, and ends in front of its
 //   gap when only lost routes could fill it: its sender may have sent
-//   them by that node. It takes the node that passed the event on,
-//   forwarders aside, as sending nothing more: the event went by there on
-//   its way to the sender, and the sender, re-pointed since, sends the
-//   proxy nothing more (should it have sent from there after, the pipe
-//   ends early, both sides told).
+//   them by that node.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
-//   only lost routes could fill its gap.
+//   only lost routes could fill its gap. So does a port re-pointed past a
+//   self of the other side that is announced dead, no later peer on that
+//   node, with its routes there that a lost node alone named and nothing
+//   came by: only that word, saying they start by the missing number,
+//   kept them, and the self sends nothing more (should what it sent from
+//   there still be on its way, the pipe ends early, both sides told).
 // - A proxy told to go tells the port it forwarded to, behind the last it
 //   forwards, that it forwarded all it will (the ObserveProxy flag
 //   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
@@ -221,6 +239,10 @@ class Node;
 //   the port announced dead instead. A receiving one re-points itself so at
 //   a lost proxy's new self whose flagged event reaches it, its peer or
 //   not: the closing it sent may have gone to a peer further back.
+//   Re-pointed so past a live proxy, it tells that proxy too, ahead of its
+//   answer: it may have told the proxy from another node before it moved
+//   on, and the answer, which lets the proxy go, could come first, with
+//   what it tells the new self lost with this node.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, or is answered there, which may never reach
 //   the port's new self: its closing went to that proxy.
@@ -245,10 +267,10 @@ class Node;
 //   forwards to is told, and the proxy stays until whoever sends to it is
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
 //   loss ending it took the node what waits behind the gap came from. A
-//   proxy told its last number waits on its routes only, less the one whose
-//   answer told it, which came behind all that route sent, those from the
-//   first whose first number lies past the next one it waits for on (they
-//   send only later numbers, as a receiving port's span ends there), and
+//   proxy told its last number waits on its routes only, less spent ones
+//   (those its answer came behind among them), those from the first whose
+//   first number lies past the next one it waits for on (they send only
+//   later numbers, as a receiving port's span ends there), and
 //   those a later route starting at or before that number follows (they
 //   sent only what came); with none of them left to send, the pipe ends
 //   rather than wait, when its answer comes, a loss takes a route or a
@@ -258,10 +280,6 @@ class Node;
 // - A receiving port re-pointed while a route of its is lost, whose gap
 //   the new self's first number leaves to lost routes alone, ends after
 //   what came.
-// - A port re-pointed by an event straight from the new self's node takes
-//   its earlier routes there, but forwarders, as sending nothing more: the
-//   event came behind all that node sent it before, and the self sends
-//   from its first number on.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.
@@ -349,6 +367,10 @@ class Node;
 //   when the peer that self has, as the events the proxy passed it left
 //   it, is announced dead: that node ends the self alone, and the answer,
 //   which that peer would have passed on, never comes.
+//   One told the far end is gone tells such a self of the closing, after
+//   what it forwarded, as it goes: the self points past it at the dead
+//   peer, whose announcement that node may have had before it took the
+//   self up, and keeps no memory of.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
@@ -401,11 +423,17 @@ class Node;
 //   pointing at it, sends past the end too and hears of it from nobody.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
+//   Gone here already (a proxy that went at once), it is announced dead
+//   instead, once this node has seen a loss, unless it closed here (then
+//   that closing is the one expected): the proxy goes with its peer.
 //   One that closes short of its last number, which that proxy may wait
 //   for in vain (its node, ended alone at a loss, may have refused it, and
 //   a closing made up for it told it more), is announced dead; so is one
 //   whose earlier self moved on from a new node, leaving a proxy there
 //   that waits the same way: its death reaches the proxy on such a node.
+//   So is one that that proxy told a last number below what it read:
+//   told so itself by a new node making up for a loss, the proxy holds
+//   past its end and never goes.
 //   One that moves on so to such a node instead, whose new self closes
 //   unannounced, ends the pipe where it is, after what it forwarded, and
 //   is announced dead as it goes.
@@ -442,25 +470,34 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
 // there was one.
 bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
 
+// Marks |port|'s routes at |node| that a lost node named, but forwarders,
+// as sending nothing more when it was re-pointed past |proxy| there, a dead
+// one, no later peer is on |node| and nothing in front of or behind its gap
+// came from there (|self| for a message sent here). Whether it marked any.
+bool SpendPeerRoutePassed(Port* port,
+                          const NodeName& node,
+                          const PortName& proxy,
+                          const NodeName& self);
+
 // Marks |port|'s forwarders on |node| as sending nothing more; whether it
 // had any.
 bool SpendForwarder(Port* port, const NodeName& node);
 
-// Marks the route a receiving |port| took, as it came from |proxy| on
-// |node|, for the node its peer was on then as sending nothing more, unless
-// a message came by it or that is |self| while |pointed_at_from_self|; and
-// each one an event from |node| named since in front of a lost one, but at
-// |self| or one a message came by from elsewhere than |node|. Whether it
-// marked any.
+// Marks as sending nothing more the routes of a receiving |port|, come
+// from |proxy| on |node|, that an event from |node| named: the first after
+// the proxy's when it has no start, and each other in front of a lost one;
+// but one a message came by from elsewhere than |node|, or |self| while
+// |pointed_at_from_self|. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,
                            const NodeName& self,
                            bool pointed_at_from_self);
 
-// Marks |port|'s routes at |node| before its latest, but forwarders, as
-// sending nothing more.
-void SpendEarlierRoutesAt(Port* port, const NodeName& node);
+// An event came from |node| behind all that node sends |port|: marks its
+// routes there, forwarders aside, but its latest route when |but_latest|,
+// as sending nothing more.
+void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest = false);
 
 // Whether a route after the last at |node| starts at or before |number|:
 // |node| sent nothing from |number| on. False when |node| is no route.
@@ -478,6 +515,11 @@ bool PeerRoute(const Port::Route& route);
 bool HasRoute(const Port* port,
               const NodeName& node,
               bool (*is)(const Port::Route&) = AnyRoute);
+// Marks |port|'s routes at |node| of the kind |is| as sending nothing
+// more; whether it had one.
+bool SpendRoutes(Port* port,
+                 const NodeName& node,
+                 bool (*is)(const Port::Route&) = AnyRoute);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.

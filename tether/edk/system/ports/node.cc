@@ -1015,7 +1015,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const NodeName& from = source == kInvalidNodeName ? name_ : source;
   if (!adopt && event.proxy_to_first_sequence_num != 0 && from == event.proxy_to_node_name &&
       event.hops == (proxy_lost ? 0u : 1u)) {
-    SpendEarlierRoutesAt(port, from);
+    SpendRoutesBehind(port, from, /*but_latest=*/true);
   }
   UpdatePortsByNode(port_name, port);
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
@@ -1037,6 +1037,16 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                         ack.last_sequence_num);
   } else {
+    // Ended, it may have told the proxy so from another node before it
+    // moved here: the answer, which lets the proxy go, could come first.
+    // The closing goes ahead of it.
+    if (pipe_ended) {
+      ObserveClosureEventData closure;
+      closure.last_sequence_num = ack.last_sequence_num;
+      delegate_->ForwardMessage(
+          event.proxy_node_name,
+          NewInternalMessage(event.proxy_port_name, EventType::kObserveClosure, closure));
+    }
     delegate_->ForwardMessage(
         event.proxy_node_name,
         NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
@@ -1123,24 +1133,29 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     // sent nothing before). A route this node named is only where
     // something came from, which may be another port of the cycle; and an
     // event come from where an earlier self still forwards may re-point
-    // that self, whose new messages come through its proxy.
+    // that self, whose new messages come through its proxy. One named with
+    // no start is passed over: a later self may have sent by it first.
     const std::vector<Port::Route>& routes = port->history().routes;
+    auto latest = routes.rbegin();
+    while (latest != routes.rend() && !latest->forwarder && latest->first_sequence_num == 0 &&
+           latest->told_by == kInvalidNodeName)
+      ++latest;
     if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
-        !to_itself && !routes.empty() && !routes.back().forwarder &&
-        routes.back().node == event.proxy_node_name &&
-        event.proxy_to_first_sequence_num >= routes.back().first_sequence_num &&
+        !to_itself && latest != routes.rend() && !latest->forwarder &&
+        latest->node == event.proxy_node_name &&
+        event.proxy_to_first_sequence_num >= latest->first_sequence_num &&
         event.proxy_to_node_name != event.proxy_node_name) {
-      const bool on_word = routes.back().told_by != kInvalidNodeName &&
-                           !routes.back().teller_lost && !IsLost(routes.back().told_by);
-      if (routes.back().first_sequence_num != 0 ||
+      const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
+                           !IsLost(latest->told_by);
+      if (latest->first_sequence_num != 0 ||
           (on_word && !HasRoute(port, from, ForwardingRoute))) {
         AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                  event.proxy_to_first_sequence_num);
         UpdatePortsByNode(port_name, port);
       } else if (on_word) {
         Port::History& history = port->mutable_history();
-        history.withheld_route = {event.proxy_to_node_name, source, false, false,
-                                  event.proxy_to_first_sequence_num, false, false};
+        history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
+                                                    event.proxy_to_first_sequence_num);
         history.withheld_route_forwarder_node_name = from;
       }
     }
@@ -1378,9 +1393,8 @@ int Node::OnObserveProxyAck(const PortName& port_name,
       port->last_sequence_num_to_receive = last_sequence_num;
     }
     // The answer comes behind what its sender sent here; what is missing
-    // can come only from the other routes.
-    for (Port::Route& route : port->mutable_history().routes)
-      route.spent |= route.node == source;
+    // can come only from the other routes, and forwarders there.
+    SpendRoutesBehind(port, source);
     if (ProxyWaitsInVain(port, name_, pointed_at))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
@@ -1400,8 +1414,20 @@ int Node::OnObserveClosure(const PortName& port_name,
     // From the proxy a port closed here left on a node of the basic forms,
     // the only port there that points at it: no event naming the port
     // comes from that proxy after this.
-    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source))
-      TakeRemembered(&closed_from_basic_, port_name);
+    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source) &&
+        !TakeRemembered(&closed_from_basic_, port_name) && !limited_to_basic_forms_ &&
+        !IsDeadProxy(name_, port_name)) {
+      // Otherwise a port gone here as a proxy left that one, told since a
+      // later end than its own by a node making up for a loss: it waits
+      // for what its node refused, ended alone, and goes with its peer.
+      bool seen_loss;
+      {
+        base::AutoLock lock(lost_nodes_lock_);
+        seen_loss = !lost_nodes_.empty();
+      }
+      if (seen_loss)
+        AnnounceDeadProxy(name_, port_name);
+    }
     return OK;
   }
 

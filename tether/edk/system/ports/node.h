@@ -235,6 +235,9 @@ class Node {
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
+  // Takes the route |port| withheld until its earlier self's proxy on
+  // |node_name| forwarded all, as it now has.
+  void TakeWithheldRoute(const PortName& port_name, Port* port, const NodeName& node_name);
   // A proxy whose event |source| passed on to the node |event| names, since
   // lost, takes it as a route and asks again once it knows of the loss.
   int OnAnswerLostAt(const PortRef& port_ref,

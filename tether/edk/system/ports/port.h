@@ -35,23 +35,32 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // are numbered below those of the routes after it. Only the latest few
   // are kept.
   struct Route {
+    // A live route at |node| that |told_by| named, from
+    // |first_sequence_num| (0 when unknown).
+    static Route Named(const NodeName& node,
+                       const NodeName& told_by,
+                       uint64_t first_sequence_num) {
+      Route route;
+      route.node = node;
+      route.told_by = told_by;
+      route.first_sequence_num = first_sequence_num;
+      return route;
+    }
+
     NodeName node;
     // The node whose event named the route; invalid when this node did.
     NodeName told_by;
-    bool lost;
+    bool lost = false;
     // A proxy of this port's earlier self, which forwards what was sent
     // to it; the other routes are where its peer sent from.
-    bool forwarder;
+    bool forwarder = false;
     // The first number the peer sent from there straight to this port, or
     // 0 when unknown.
-    uint64_t first_sequence_num;
+    uint64_t first_sequence_num = 0;
     // The node that named it is lost.
-    bool teller_lost;
-    // Sends nothing more, though its node lives: a proxy of this port's
-    // earlier self that died or forwarded all it will, the answer to a
-    // proxy came from there, behind all it sent, or a forwarder whose
-    // answer went with a lost node and that nobody points at.
-    bool spent;
+    bool teller_lost = false;
+    // Sends nothing more, though its node lives (loss.h says when).
+    bool spent = false;
   };
   static constexpr size_t kMaxRoutes = 8;
   struct PreviousPeer {

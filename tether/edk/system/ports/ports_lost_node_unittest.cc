@@ -2442,6 +2442,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d13 Q+ d31 d31 d13 d31 Qr d13 d33 x2[0,0,0,0,0] Q* d31 Q>4 d20 d23 d21 d31 d14 d41 d14 "
        "d13 d31 d14 d43 d43 d43 d13 d13 d34 d34 d31",
        0, false},
+      // P moves n4 -> n3 and Q n4 -> n2 -> n1 -> n0; Q sends 1 from n1 to
+      // P's proxy on n4, and n4 is lost with it; then n1 is lost, and Q's
+      // self on n2, its proxy now, dies with it. P took n2 as a route from 1
+      // on n4's word alone and was re-pointed past that self: announced
+      // dead, it sends nothing more, and P must not wait on n2 for 1.
+      {"a self the port was re-pointed past dying, the message before it gone with a node",
+       "n5 p4 q4 Q>2 P>3 d43 d42 d24 d34 d42 T0 Q>1 d43 d24 d34 d42 d21 T2 d43 Q+ d12 Q>0 d21 "
+       "d10 d21 d01 x4[0,0,0,0,0] d10 d41 d43 d10 d32 d10 x1[1,0,0,0,0]",
+       0, false},
+      // P moves n1 -> n2 and Q n2 -> n1 -> n3; Q's 1 comes through P's proxy
+      // on n1, 2 goes straight from n1 and 3 from n3, which is lost. P is
+      // re-pointed past Q's self on n1 on n3's word, and that self dies:
+      // something came from n1, so 2 may still come, and P reads it.
+      {"a self the port was re-pointed past dying, what it sent straight on its way",
+       "n4 p1 q2 P>2 d12 d21 d12 Q* d22 d21 Q>1 d21 d21 d12 d12 T1 d12 d21 Q* d21 Q>3 d12 d21 "
+       "d13 d31 d13 d13 T2 Q+ x3[0,0,3,0] d32 d32 d31 d32 d32",
+       3, false},
       // P moves n1 -> n2 -> n1 and Q n3 -> n0 -> n4; n2 is lost with Q's 1,
       // sent from n0 to P's self there, which n0 does not yet know is lost.
       // Moved on, Q's self on n0 passes on the event naming it: it must name
@@ -2450,13 +2467,43 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q3 P>2 d12 T0 d21 P>1 d12 d21 T1 d21 d13 Q>0 d12 d21 d13 d30 x2[0,0,0,0,0] P+ T2 "
        "d13 P* Q+ d03 d30 d30 d13 d21 Q>4 d30 d04 x3[2,0,0,0,0] d40 d30 d34",
        0, false},
+      // P moves n4 -> n1 -> n2 and Q n0 -> n4; P sends 1 from n1 and 2 from
+      // n2, and n1 is lost with 1. Q's proxy on n0 has 2 by n2 before the
+      // event naming P's self on n1 from 1 comes: n1 is a route all the
+      // same, or the proxy, answered, waits for 1 for ever.
+      {"a proxy's route named after one a message came by",
+       "n5 p4 q0 P>1 d41 Q+ T0 d04 P* d14 d41 Q>4 Pr P>2 d12 T2 P+ d41 x1[0,0,3,0,0] d04 d20 d12 "
+       "d20 d12 d20 d04 d04",
+       1, false},
       // Q moves n1 -> n2 onto P's node, then on to n4; P sends 1-3 from n2,
-      // moves to n0 and sends 4; n1 and then n4 are lost with Q. P, whose
-      // other side is gone, is never told. Still open.
+      // moves to n0 and sends 4; n1 is lost with 3, and Q, ended there at
+      // the gap, tells P's proxy on n2 before it moves on. Re-pointed past
+      // that proxy, Q's self on n4 must tell it again ahead of its answer,
+      // which lets the proxy go: n4 is lost with all but what it sent n2,
+      // and P was never told.
       {"both ends on one node, one moving on to a node then lost",
        "n5 p2 q1 Q>2 P+ d12 T0 d21 P* d21 P+ d21 d12 d12 d12 x1[0,0,1,0,0] d22 d12 P>0 d12 d20 T1 "
        "P* d02 d02 Q>4 d20 d02 d20 d24 d02 d24 d42 x4[0,0,1,0,0]",
-       0, true},
+       0, false},
+      // P moves n3 -> n1 -> n4 and Q n0 -> n2 -> n3; P sends 1-3 from n1
+      // to Q's proxy on n0, and n1 is lost with 3. Q's self on n2, moving
+      // on, withheld the route on n1 that the event naming P's self there
+      // gave until the proxy on n0 forwarded all; that proxy's retry, come
+      // round to it, says so too, and told 3 is the last, it must not wait
+      // on n3, where P was, for 3.
+      {"a withheld route, its forwarder's retry come round",
+       "n5 p3 q0 P>1 d31 d13 T0 P* Q>2 P+ d31 d10 d10 d02 d01 d20 d02 d02 T1 d02 Q>3 d23 P+ d31 "
+       "P>4 d23 d10 d14 d02 d41 d14 d42 x1[0,0,0,0,0] d23",
+       0, false},
+      // P moves n3 -> n1 -> n0 and Q n4 -> n2 -> n1; Q sends 1 from n2 to
+      // P's first proxy on n3 and n2 is lost with it. P's proxy on n1 hears
+      // from n4 that its event went on from there to n2 before its answer
+      // comes: n4, where Q was when that proxy came, sends it nothing more,
+      // or the proxy waits there for 1 for ever and nobody is told.
+      {"a proxy told where its event was lost before its answer, then waiting on the node that said so",
+       "n5 p3 q4 Q>2 P>1 d31 T1 P>0 d10 d42 d24 T0 d13 d42 d01 d23 d31 d31 d10 d10 d04 Q+ d42 d10 "
+       "d04 d42 Q>1 d04 d21 x2[0,0,0,0,0] d21 d11",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -2918,6 +2965,29 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p2 q1 P* Q>0 d10 T0 d01 d21 Q>2 d02 d20 d12 d21 T1 d02 d10 d10 d02 d01 Q>3 d02 "
        "x1[5,0,0,0] d22 d23 d20 d22 d12 d20 d03 d32 d02 d02 d32 d20 d02 d20",
        false},
+      // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n1; n2
+      // is lost. Q's proxy on n1, waiting for its answer, ends the pipe in
+      // front of the one Q left on n0, after the 0 it forwarded, though
+      // that one took P's 1 and 2 straight: it holds past its end. Q, which
+      // read 1 there, is announced dead as it closes, and that proxy goes.
+      {"n3 b0 p1 q2 P>0 d10 Q>1 d01 d21 d12 d10 T1 d02 d21 d11 T0 Q>0 d21 d10 d10 d10 d01 T2 d10 "
+       "d00 d01 P+ Qr x2[0,0,0] d21 P* d10 Q>1",
+       false},
+      // P moves n2 -> n4 and Q n1 -> n0, the basic node, -> n4 -> n3; n2 is
+      // lost. n0 ends Q alone after 0, its peer P's proxy on n2, and
+      // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
+      // goes as a proxy at once. The proxy on n1, whose flagged event
+      // cannot go on to n0, tells the basic proxy the pipe ended after 1,
+      // which it passes to the gone self: announced dead, that self lets
+      // it go.
+      {"n5 b0 p2 q1 P>4 d24 d42 Q>0 d24 T0 x2[0,0,0,0,0] d10 d41 d01 P+ d24 d41 T1 d41 d20 d10 "
+       "Q>4 d10 d10 d04 T2 d10 Q>3 d43 d34",
+       false},
+      // Q moves n1 -> n2 and n1 is lost; P moves n0 -> n3, the basic node,
+      // and Q follows it there before its self on n2 is told the far end is
+      // gone: n3 had P's proxy on n0 announced dead before it took Q up, so
+      // the proxy on n2 tells Q of the closing as it goes.
+      {"n4 b3 p0 q1 Q>2 d12 x1[2,0,0,0] d12 P>3 d20 T0 d03 d03 Q>3", false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
