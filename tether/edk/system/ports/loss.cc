@@ -1304,6 +1304,18 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
                                        port->next_sequence_num_to_send - 1);
           ended.push_back(PipeEndOf(port));
+        } else if (port->history().adoptable_node_name != kInvalidNodeName &&
+                   port->history().adoptable_proxy_node_name != kInvalidNodeName &&
+                   !(port->history().adoptable_proxy_node_name == node_name &&
+                     (node_lost || port->history().adoptable_proxy_port_name == port_name)) &&
+                   !IsLost(port->history().adoptable_proxy_node_name)) {
+          // Named straight by a new self it does not go on with: the
+          // closing goes through the proxy that self replaced, which waits
+          // on an answer that went with the peer.
+          ended.push_back({port->history().adoptable_proxy_node_name,
+                           port->history().adoptable_proxy_port_name,
+                           port->next_sequence_num_to_send - 1});
+          port->mutable_history().adoptable_node_name = kInvalidNodeName;
         }
       }
       if (port->state != Port::kReceiving) {

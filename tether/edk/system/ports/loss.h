@@ -113,8 +113,9 @@ class Node;
 //   message in sequence come from elsewhere, what followed may have come
 //   through nodes nobody named. That node, when no event named it,
 //   becomes a route: its loss must find the port. One whose missing
-//   messages cannot come ends instead, and tells a self that names itself
-//   so after the end through the proxy it replaced.
+//   messages cannot come ends instead, and tells such a self of the end
+//   through the proxy it replaced, as it does a self that names itself so
+//   after the end.
 // - A new self names itself from the first number it sent straight to the
 //   port its event goes on to: what it sent before it was re-pointed went
 //   through the peer it had then, which may be lost. So does a port for
