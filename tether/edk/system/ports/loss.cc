@@ -519,6 +519,26 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
   UpdatePortsByNode(proxy_name, port);
 }
 
+void Node::NoteRouteThrough(const PortName& port_name,
+                            Port* port,
+                            const NodeName& source,
+                            uint64_t first_sequence_num) {
+  const NodeName& via = source == kInvalidNodeName ? name_ : source;
+  if (port->state == Port::kReceiving)
+    return;
+  // With no start, put last, it would count as sending past where the
+  // proxy knows its routes start, and it holds nothing the proxy waits for
+  // once told its last number.
+  if (first_sequence_num == 0 &&
+      (port->remove_proxy_on_last_message || via == name_ || limited_to_basic_forms_ ||
+       HasRoute(port, via))) {
+    return;
+  }
+  AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, IsLost(via),
+           first_sequence_num);
+  UpdatePortsByNode(port_name, port);
+}
+
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(dead_proxies_.begin(), dead_proxies_.end(),

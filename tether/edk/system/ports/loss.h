@@ -43,11 +43,15 @@ class Node;
 //
 // Where routes come from, one rule: the node of each peer a port is given
 // (made, sent, re-pointed, gone on with a new self) is a route, from the
-// first number the event giving it says; so, for a proxy, is the node an
-// event straight from the new self it names came through, from the first
-// number the event says that node sends from. A receiving port's queue
-// keeps where what it holds came from. A proxy also takes a node nothing
-// came through yet where what it waits for may come:
+// first number the event giving it says; so, for a proxy, is a node a
+// message or an event for it came through, from the first number the
+// event says that node sends from (straight from the new self it names),
+// else with no start, as its sender may have moved on unseen and what it
+// sent gone with that node: then only while it waits for its answer, never
+// this node (a route only while a port here points at it) nor one it has
+// a route at (put last, it would seem to send past where it starts). A
+// receiving port's queue keeps where what it holds came from. A proxy also
+// takes a node nothing came through yet where what it waits for may come:
 // its peer's node, when a port here passes the proxy's own event there (the
 // answer comes from there, from the end the event re-points, and from a
 // port that moved on, the proxy's sender is there now; for the answer

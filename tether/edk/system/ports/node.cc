@@ -668,6 +668,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
+        NoteRouteThrough(port_name, port.get(), from, 0);
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         // Where what is around a gap came from is named too.
         const bool has_gap = port->message_queue.HasGap();
@@ -1120,10 +1121,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // ends at the proxy when only lost routes could send what comes before.
   if (port->state != Port::kReceiving && event.hops == (proxy_lost ? 0u : 1u) &&
       from == event.proxy_to_node_name) {
-    if (event.proxy_to_first_sequence_num != 0) {
-      AddRoute(port, from, source, IsLost(from), event.proxy_to_first_sequence_num);
-      UpdatePortsByNode(port_name, port);
-    }
+    NoteRouteThrough(port_name, port, source, event.proxy_to_first_sequence_num);
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   } else {
@@ -1159,6 +1157,9 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         history.withheld_route_forwarder_node_name = from;
       }
     }
+    // Passed on by a port that points at this proxy: its node is a route,
+    // though the messages it sent may all have been lost.
+    NoteRouteThrough(port_name, port, source, 0);
   }
   // Sent straight by a new self of the basic forms: its peer is this port.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&

@@ -332,6 +332,14 @@ class Node {
   void AddAnswerRoute(const PortName& proxy_name,
                       const NodeName& node_name,
                       bool answer_only);
+  // Notes the node a message or an event for |port| came through,
+  // |source| (this node when invalid), as a route of a proxy: from
+  // |first_sequence_num| when the event says where that node's messages
+  // start (told by it), else with no start.
+  void NoteRouteThrough(const PortName& port_name,
+                        Port* port,
+                        const NodeName& source,
+                        uint64_t first_sequence_num);
   // |source|, when known, is the node the closing came from.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,
