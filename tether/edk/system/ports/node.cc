@@ -1041,13 +1041,8 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     // Ended, it may have told the proxy so from another node before it
     // moved here: the answer, which lets the proxy go, could come first.
     // The closing goes ahead of it.
-    if (pipe_ended) {
-      ObserveClosureEventData closure;
-      closure.last_sequence_num = ack.last_sequence_num;
-      delegate_->ForwardMessage(
-          event.proxy_node_name,
-          NewInternalMessage(event.proxy_port_name, EventType::kObserveClosure, closure));
-    }
+    if (pipe_ended)
+      ForwardObserveClosure(event.proxy_node_name, event.proxy_port_name, ack.last_sequence_num);
     delegate_->ForwardMessage(
         event.proxy_node_name,
         NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
@@ -1058,11 +1053,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   if (pipe_ended && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_dead = true;
   } else if (pipe_ended) {
-    ObserveClosureEventData closure;
-    closure.last_sequence_num = ack.last_sequence_num;
-    delegate_->ForwardMessage(
-        port->peer_node_name,
-        NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, closure));
+    ForwardObserveClosure(port->peer_node_name, port->peer_port_name, ack.last_sequence_num);
   }
 }
 
