@@ -241,13 +241,13 @@ class Node;
 //   (ObserveClosure), and each self after it, which the first closing may
 //   reach only once gone. A new self that reads the basic forms only, which
 //   would wait for a last number that may have gone with the loss, hears
-//   the port announced dead instead. A receiving one re-points itself so at
-//   a lost proxy's new self whose flagged event reaches it, its peer or
-//   not: the closing it sent may have gone to a peer further back.
-//   Re-pointed so past a live proxy, it tells that proxy too, ahead of its
-//   answer: it may have told the proxy from another node before it moved
-//   on, and the answer, which lets the proxy go, could come first, with
-//   what it tells the new self lost with this node.
+//   the port announced dead instead. Re-pointed past a live proxy, the
+//   port tells that proxy too, ahead of its answer: it may have told the
+//   proxy from another node before it moved on, and the answer, which lets
+//   the proxy go, could come first, with what it tells the new self lost
+//   with this node. A receiving one re-points itself so at a lost proxy's
+//   new self whose flagged event reaches it, its peer or not: the closing
+//   it sent may have gone to a peer further back.
 //   One that has moved on since tells a lost proxy's new self whose
 //   flagged event passes it, or is answered there, which may never reach
 //   the port's new self: its closing went to that proxy.
