@@ -81,12 +81,12 @@ class Node;
 // told); a new self's event straight from there, for the routes there before
 // the one it names. Forwarders there are left aside: they forward what
 // reached them, and say when they forwarded all. And so it is once nothing
-// is left to send by it: a forwarder whose proxy died, or whose retry came
-// round, and the routes the port took from that proxy's node whose sender
-// could point at it only by taking that proxy's event; a forwarder of the
-// basic forms once the node feeding it is lost; the routes only a lost node
-// named at a dead self's node, once re-pointed past it, nothing come from
-// there.
+// is left to send by it: a forwarder whose proxy died, said it forwarded
+// all, or whose retry came round, and the routes the port took from that
+// proxy's node whose sender could point at it only by taking that proxy's
+// event; a forwarder of the basic forms once the node feeding it is lost;
+// the routes only a lost node named at a dead self's node, once re-pointed
+// past it, nothing come from there.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
