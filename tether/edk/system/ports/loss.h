@@ -428,9 +428,6 @@ class Node;
 //   pointing at it, sends past the end too and hears of it from nobody.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
-//   Gone here already (a proxy that went at once), it is announced dead
-//   instead, once this node has seen a loss, unless it closed here (then
-//   that closing is the one expected): the proxy goes with its peer.
 //   One that closes short of its last number, which that proxy may wait
 //   for in vain (its node, ended alone at a loss, may have refused it, and
 //   a closing made up for it told it more), is announced dead; so is one

@@ -1406,20 +1406,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     // From the proxy a port closed here left on a node of the basic forms,
     // the only port there that points at it: no event naming the port
     // comes from that proxy after this.
-    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source) &&
-        !TakeRemembered(&closed_from_basic_, port_name) && !limited_to_basic_forms_ &&
-        !IsDeadProxy(name_, port_name)) {
-      // Otherwise a port gone here as a proxy left that one, told since a
-      // later end than its own by a node making up for a loss: it waits
-      // for what its node refused, ended alone, and goes with its peer.
-      bool seen_loss;
-      {
-        base::AutoLock lock(lost_nodes_lock_);
-        seen_loss = !lost_nodes_.empty();
-      }
-      if (seen_loss)
-        AnnounceDeadProxy(name_, port_name);
-    }
+    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source))
+      TakeRemembered(&closed_from_basic_, port_name);
     return OK;
   }
 
