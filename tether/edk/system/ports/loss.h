@@ -295,7 +295,9 @@ class Node;
 //   ends where it is; the closing it sends behind what it forwards names
 //   all of that, which the port it forwards to may read.
 // - Local proxies that forward to a port which closes go, with what they
-//   hold and the ports it carries.
+//   hold and the ports it carries. A proxy that a closing removes ends the
+//   local ports still sending to it when it had a lost route; so does one
+//   the closing reached on its way here, removed as it begins to proxy.
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so, hop by hop between nodes that read the mark (the
 //   proxies a loss ends where they stand are announced dead instead). A

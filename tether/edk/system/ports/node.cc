@@ -1517,8 +1517,14 @@ int Node::OnObserveClosure(const PortName& port_name,
   // answer may go with that node.
   if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName)
     Remember(&closed_by_loss_, port_name, peer_node_name, peer_port_name);
-  if (try_remove_proxy)
+  if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
+    // A closing a loss made goes round proxies a live port here may still
+    // send to: gone, it would never hear of the end.
+    PortRef gone;
+    if (after_loss && !limited_to_basic_forms_ && GetPort(port_name, &gone) != OK)
+      DestroyAllPortsWithPeer(name_, port_name);
+  }
   // On to the end first: should this node be lost with what it sends
   // next, a proxy it left on a node of the basic forms goes all the same,
   // its peer here lost, but the end would never hear.
@@ -2034,6 +2040,7 @@ int Node::BeginProxying(PortRef port_ref) {
   }
 
   bool should_remove;
+  bool after_loss = false;
   bool announce_dead = false;
   NodeName peer_node_name;
   ScopedMessage closure_message;
@@ -2047,6 +2054,7 @@ int Node::BeginProxying(PortRef port_ref) {
       // Closure is known: no ObserveProxy round is needed. Told to end
       // before what it held, it has just forwarded that all the same, and
       // the port there may read it: the closing, behind it, says so.
+      after_loss = port->has_lost_route;
       peer_node_name = port->peer_node_name;
       ObserveClosureEventData data;
       data.last_sequence_num = port->last_sequence_num_to_receive;
@@ -2073,6 +2081,11 @@ int Node::BeginProxying(PortRef port_ref) {
     // Its death lets the proxy it left go.
     if (announce_dead)
       AnnounceDeadProxy(name_, port_ref.name());
+    // As when the closing removes a proxy at once: a live port here still
+    // sending to it would never hear of the end.
+    PortRef gone;
+    if (after_loss && !limited_to_basic_forms_ && GetPort(port_ref.name(), &gone) != OK)
+      DestroyAllPortsWithPeer(name_, port_ref.name());
     delegate_->ForwardMessage(peer_node_name, std::move(closure_message));
   }
   return OK;

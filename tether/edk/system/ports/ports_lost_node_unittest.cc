@@ -2504,6 +2504,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q4 Q>2 P>1 d31 T1 P>0 d10 d42 d24 T0 d13 d42 d01 d23 d31 d31 d10 d10 d04 Q+ d42 d10 "
        "d04 d42 Q>1 d04 d21 x2[0,0,0,0,0] d21 d11",
        0, false},
+      // Q moves n2 -> n0 -> n3 -> n1 and n2, then n3, is lost: a closing a
+      // loss made removes a proxy a live port beside it still sends to,
+      // which hears of the end from nobody else.
+      {"a proxy removed by a closing a loss made, a port beside it still sending to it",
+       "n4 p0 q2 Q>0 P+ d20 P+ T0 Q>3 d02 d03 T1 d02 d20 d20 d03 d02 x2[3,0,0,0] d21 Q+ Q>1 "
+       "x3[6,1,0,0] d31 d20 T2 d31 d10 d30 Q+",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
