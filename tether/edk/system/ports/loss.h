@@ -392,10 +392,12 @@ class Node;
 //   the lost node sent it. A receiving port that ends short at such an
 //   answer tells the proxy it left on such a node as of a closing after
 //   what came, which that proxy forwarded.
-// - A receiving port that passes on a new self's event sent straight from
-//   such a node is announced dead should its pipe end with its peer's loss
-//   before it is re-pointed at that self: the self points at it past its
-//   peer, and nobody re-points it or tells it of the end.
+// - A receiving port that passes on a new self's event sent from such a
+//   node, straight or through a proxy of its earlier self, is announced
+//   dead should its pipe end with its peer's loss before it is re-pointed
+//   at that self: the self points at it past its peer, or past that proxy
+//   at the proxy's own event, and nobody re-points it or tells it of the
+//   end.
 // - A port whose pipe ended with its peer's loss, or that was announced
 //   dead, that passes its earlier self's event on to such a peer tells
 //   that node of its death behind the event: re-pointed at the port, after

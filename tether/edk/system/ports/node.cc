@@ -1152,10 +1152,11 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     // though the messages it sent may all have been lost.
     NoteRouteThrough(port_name, port, source, 0);
   }
-  // Sent straight by a new self of the basic forms: its peer is this port.
+  // Sent by a new self of the basic forms, straight or through a proxy of
+  // this port's earlier self: its peer is this port, or that proxy, whose
+  // own event re-points it here.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
-      source != kInvalidNodeName && source == event.proxy_to_node_name &&
-      !PeerReadsExtendedEvents(source)) {
+      source != kInvalidNodeName && !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
     port->mutable_history().basic_self_points_here = true;
   }
   // The event of the proxy this port left, on a node of the basic forms,

@@ -83,8 +83,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // The pipe ended with the loss of a peer: its node, or a proxy that
     // died. Each new self the port is re-pointed at after it hears so.
     bool peer_lost = false;
-    // A new self of the basic forms sent this port its event straight,
-    // which this port passed on: that self points at it past its peer.
+    // A new self of the basic forms sent this port its event, straight or
+    // through a proxy of its earlier self, which this port passed on: that
+    // self points at it past its peer, or past that proxy.
     bool basic_self_points_here = false;
     // For a port that arrived from elsewhere: the proxy it left there and
     // the number it went on sending from. When that proxy's node is lost,

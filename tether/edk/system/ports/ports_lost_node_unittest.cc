@@ -2998,17 +2998,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the proxy on n2 tells Q of the closing as it goes.
       {"n4 b3 p0 q1 Q>2 d12 x1[2,0,0,0] d12 P>3 d20 T0 d03 d03 Q>3", false},
       // The pipe made on n2; Q moves n2 -> n1 -> n0, the basic node, P
-      // n2 -> n3, and n1 is lost. P's proxy on n2 ends the pipe and goes,
-      // announced dead, before Q, re-pointed past it at P by an event n1
-      // sent, answers it; nobody tells Q, nor, in the second, Q's next
-      // self on n4. Still open: announcing P dead at that answer ended
-      // pipes among new nodes alone that lost nothing they needed.
+      // n2 -> n3, and n1 is lost. Q's basic self's event reaches P through
+      // P's proxy on n2, whose own event, passed on by n1, re-points Q past
+      // it at P; P's pipe ends with its peer's loss, and the proxy goes
+      // before Q answers it. P, which passed on that self's event, is
+      // announced dead as it ends: Q ends, and so does, in the second, Q's
+      // next self on n4.
       {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 d01 d10 d10 d21 d32 d21 "
        "x1[2,0,0,0,0]",
-       true},
+       false},
       {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 Q>4 d01 d10 d10 d04 d21 d40 "
        "d04 d32 d42 d21 d04 x1[2,0,0,0,0]",
-       true},
+       false},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone,
