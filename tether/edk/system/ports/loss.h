@@ -296,8 +296,11 @@ class Node;
 //   all of that, which the port it forwards to may read.
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries. A proxy that a closing removes ends the
-//   local ports still sending to it when it had a lost route; so does one
-//   the closing reached on its way here, removed as it begins to proxy.
+//   local ports still sending to it when it had a lost route, or the
+//   closing is one a loss made (a port re-pointed past the proxy that made
+//   it, at this one, hears of it from nobody else); so does one the closing
+//   reached on its way here, removed as it begins to proxy, with a lost
+//   route.
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so, hop by hop between nodes that read the mark (the
 //   proxies a loss ends where they stand are announced dead instead). A

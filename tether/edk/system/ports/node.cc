@@ -1523,7 +1523,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     // A closing a loss made goes round proxies a live port here may still
     // send to: gone, it would never hear of the end.
     PortRef gone;
-    if (after_loss && !limited_to_basic_forms_ && GetPort(port_name, &gone) != OK)
+    if ((after_loss || made_by_loss) && !limited_to_basic_forms_ &&
+        GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
   // On to the end first: should this node be lost with what it sends

@@ -2511,6 +2511,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q2 Q>0 P+ d20 P+ T0 Q>3 d02 d03 T1 d02 d20 d20 d03 d02 x2[3,0,0,0] d21 Q+ Q>1 "
        "x3[6,1,0,0] d31 d20 T2 d31 d10 d30 Q+",
        0, false},
+      // Q moves n2 -> n0 -> n3 -> n1 and P n2 -> n1 -> n0; n3 is lost. Q,
+      // re-pointed past P's proxy on n2 at P on n1, answers it only after
+      // that proxy has gone at an answer that nothing more comes; its
+      // closing removes P's self on n1, which had no lost route, and Q,
+      // beside it and still sending to it, hears of the end from nobody.
+      {"a proxy a loss's closing removes, no route of its lost, a port beside it sending to it",
+       "n4 p2 q2 Q>0 d20 P+ d02 T0 d20 Q>3 d03 d20 T1 d30 P>1 d21 d12 d21 d12 d20 d03 T2 d03 Q>1 "
+       "d03 d32 d03 d31 P+ d13 d21 d31 d31 d12 d31 x3[0,0,0,0] d31 d11 d32 d21 d10 d10 P>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
