@@ -76,12 +76,9 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
   return nullptr;
 }
 
-bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
-  if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
-    return false;
-  const bool any = SpendRoutes(port, node, ForwardingRoute);
-  port->has_lost_route |= any;
-  return any;
+bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy) {
+  return port->history().referring_node_name == node &&
+         port->history().referring_port_name == proxy;
 }
 
 bool SpendForwarder(Port* port, const NodeName& node) {
@@ -123,10 +120,8 @@ bool SpendArrivalPeerRoute(Port* port,
                            const PortName& proxy,
                            const NodeName& self,
                            bool pointed_at_from_self) {
-  if (port->state != Port::kReceiving || port->history().referring_node_name != node ||
-      port->history().referring_port_name != proxy) {
+  if (port->state != Port::kReceiving || !CameFrom(port, node, proxy))
     return false;
-  }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   const Sources sources = SourcesOf(port, self);
   auto came_from = [&sources](const NodeName& from) {
@@ -185,14 +180,6 @@ bool SpendPeerRoutePassed(Port* port,
   });
 }
 
-void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest) {
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
-  for (size_t i = 0; i + (but_latest ? 1 : 0) < routes.size(); ++i) {
-    if (routes[i].node == node && PeerRoute(routes[i]))
-      routes[i].spent = true;
-  }
-}
-
 bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
   const std::vector<Port::Route>& routes = port->history().routes;
   // A source that is no route yet may come after every route there is.
@@ -232,11 +219,15 @@ bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Rou
   return false;
 }
 
-bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
+bool SpendRoutes(Port* port,
+                 const NodeName& node,
+                 bool (*is)(const Port::Route&),
+                 size_t before) {
+  std::vector<Port::Route>& routes = port->mutable_history().routes;
   bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (route.node == node && is(route))
-      route.spent = any = true;
+  for (size_t i = 0; i < routes.size() && i < before; ++i) {
+    if (routes[i].node == node && is(routes[i]))
+      routes[i].spent = any = true;
   }
   return any;
 }
@@ -481,7 +472,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     // The event went by there on its way to the sender, which sends from
     // there no more: what it sent from there came ahead.
     if (source != kInvalidNodeName && source != name_)
-      SpendRoutesBehind(port, source);
+      SpendRoutes(port, source, PeerRoute);
     UpdatePortsByNode(port_ref.name(), port);
     // Answered already, it still waits for what its sender may have sent
     // by that node: known lost, that may have been all it waited on.
@@ -869,14 +860,13 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
-    // Only a loss makes a port look at its gaps.
-    const bool had_lost_route = port->has_lost_route;
     if (port->state == Port::kClosed || port->state == Port::kUninitialized ||
-        !EndForwarderRoute(port, event.proxy_node_name, event.proxy_port_name)) {
+        !CameFrom(port, event.proxy_node_name, event.proxy_port_name) ||
+        !SpendRoutes(port, event.proxy_node_name, ForwardingRoute)) {
       return OK;
     }
-    port->has_lost_route = had_lost_route;
     TakeWithheldRoute(port_ref.name(), port, event.proxy_node_name);
+    // Only a loss makes a port look at its gaps.
     if (!port->has_lost_route)
       return OK;
     remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
@@ -1166,12 +1156,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             HasRoute(port, node_name, PeerRoute)) {
           retries.push_back(RetryOf(LockedPort(port), entry.first));
         }
-        // The dead proxy this port left forwards nothing more, nor does a
-        // dead self it was re-pointed past send from where a lost node said
-        // it might: its gap may no longer fill.
-        if (!node_lost && !EndForwarderRoute(port, node_name, port_name) &&
-            !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
-          continue;
+        // The dead proxy this port left forwards nothing more, what it held
+        // lost, nor does a dead self it was re-pointed past send from where
+        // a lost node said it might: its gap may no longer fill.
+        if (!node_lost) {
+          if (CameFrom(port, node_name, port_name) &&
+              SpendRoutes(port, node_name, ForwardingRoute)) {
+            port->has_lost_route = true;
+          } else if (!SpendPeerRoutePassed(port, node_name, port_name, name_)) {
+            continue;
+          }
         }
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message

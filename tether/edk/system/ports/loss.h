@@ -86,7 +86,12 @@ class Node;
 // proxy's node whose sender could point at it only by taking that proxy's
 // event; a forwarder of the basic forms once the node feeding it is lost;
 // the routes only a lost node named at a dead self's node, once re-pointed
-// past it, nothing come from there.
+// past it, nothing come from there. Each is spent in one place: routes of a
+// kind, as HasRoute finds them, by SpendRoutes (behind an event, the peer's
+// routes there; the forwarder the proxy that died or said so left); by
+// SpendForwarder a forwarder whose retry came round or whose node of the
+// basic forms lost what fed it; by SpendArrivalPeerRoute the routes taken
+// from that proxy's node; by SpendPeerRoutePassed a dead self's.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -469,10 +474,9 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);
 
-// Marks the route through |proxy| on |node|, the proxy |port| left, as
-// sending nothing more: the proxy died or forwarded all it will. Whether
-// there was one.
-bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
+// Whether |port| came from |proxy| on |node|: its forwarder there is that
+// proxy.
+bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s routes at |node| that a lost node named, but forwarders,
 // as sending nothing more when it was re-pointed past |proxy| there, a dead
@@ -483,8 +487,8 @@ bool SpendPeerRoutePassed(Port* port,
                           const PortName& proxy,
                           const NodeName& self);
 
-// Marks |port|'s forwarders on |node| as sending nothing more; whether it
-// had any.
+// Marks |port|'s forwarders on |node| as sending nothing more, what they
+// had not forwarded lost; whether one was not lost already.
 bool SpendForwarder(Port* port, const NodeName& node);
 
 // Marks as sending nothing more the routes of a receiving |port|, come
@@ -497,11 +501,6 @@ bool SpendArrivalPeerRoute(Port* port,
                            const PortName& proxy,
                            const NodeName& self,
                            bool pointed_at_from_self);
-
-// An event came from |node| behind all that node sends |port|: marks its
-// routes there, forwarders aside, but its latest route when |but_latest|,
-// as sending nothing more.
-void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest = false);
 
 // Whether a route after the last at |node| starts at or before |number|:
 // |node| sent nothing from |number| on. False when |node| is no route.
@@ -519,11 +518,12 @@ bool PeerRoute(const Port::Route& route);
 bool HasRoute(const Port* port,
               const NodeName& node,
               bool (*is)(const Port::Route&) = AnyRoute);
-// Marks |port|'s routes at |node| of the kind |is| as sending nothing
-// more; whether it had one.
+// Marks |port|'s routes at |node| of the kind |is|, among its first
+// |before|, as sending nothing more; whether it had one.
 bool SpendRoutes(Port* port,
                  const NodeName& node,
-                 bool (*is)(const Port::Route&) = AnyRoute);
+                 bool (*is)(const Port::Route&) = AnyRoute,
+                 size_t before = SIZE_MAX);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.

@@ -1016,7 +1016,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   const NodeName& from = source == kInvalidNodeName ? name_ : source;
   if (!adopt && event.proxy_to_first_sequence_num != 0 && from == event.proxy_to_node_name &&
       event.hops == (proxy_lost ? 0u : 1u)) {
-    SpendRoutesBehind(port, from, /*but_latest=*/true);
+    SpendRoutes(port, from, PeerRoute, port->history().routes.size() - 1);
   }
   UpdatePortsByNode(port_name, port);
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
@@ -1386,7 +1386,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     }
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes, and forwarders there.
-    SpendRoutesBehind(port, source);
+    SpendRoutes(port, source, PeerRoute);
     if (ProxyWaitsInVain(port, name_, pointed_at))
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
   }
