@@ -15,12 +15,12 @@ namespace tether {
 namespace edk {
 namespace ports {
 
-void AddRoute(Port* port,
-              const NodeName& node,
-              const NodeName& told_by,
-              bool lost,
-              uint64_t first_sequence_num,
-              bool forwarder) {
+size_t AddRoute(Port* port,
+                const NodeName& node,
+                const NodeName& told_by,
+                bool lost,
+                uint64_t first_sequence_num,
+                bool forwarder) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   // One named with no first number gives way to the same route with one.
   if (!routes.empty() && routes.back().node == node && !routes.back().lost &&
@@ -29,7 +29,7 @@ void AddRoute(Port* port,
     routes.pop_back();
   }
   if (!routes.empty() && routes.back().node == node && !routes.back().lost)
-    return;
+    return routes.size() - 1;
   lost |= HasRoute(port, node, LostRoute);
   // Named late, it goes before the routes known to start past it.
   size_t at = routes.size();
@@ -48,6 +48,7 @@ void AddRoute(Port* port,
   route.forwarder = forwarder;
   routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
+  return at;
 }
 
 void RememberPreviousPeer(Port* port) {

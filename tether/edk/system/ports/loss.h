@@ -455,13 +455,14 @@ class Node;
 // with no first number: then the one named with a first number takes its
 // place, and its teller with it. |told_by| is the node whose event named
 // it, invalid when this node did. One whose first number is below one
-// known goes before the routes known to start past it.
-void AddRoute(Port* port,
-              const NodeName& node,
-              const NodeName& told_by,
-              bool lost,
-              uint64_t first_sequence_num = 0,
-              bool forwarder = false);
+// known goes before the routes known to start past it. Where the route is
+// among the port's routes.
+size_t AddRoute(Port* port,
+                const NodeName& node,
+                const NodeName& told_by,
+                bool lost,
+                uint64_t first_sequence_num = 0,
+                bool forwarder = false);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
