@@ -1157,16 +1157,17 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
             HasRoute(port, node_name, PeerRoute)) {
           retries.push_back(RetryOf(LockedPort(port), entry.first));
         }
-        // The dead proxy this port left forwards nothing more, what it held
-        // lost, nor does a dead self it was re-pointed past send from where
-        // a lost node said it might: its gap may no longer fill.
+        // The dead proxy this port left forwards nothing more, nor does a
+        // dead self it was re-pointed past send from where a lost node said
+        // it might: what they would have sent is lost, and its gap may no
+        // longer fill.
         if (!node_lost) {
-          if (CameFrom(port, node_name, port_name) &&
-              SpendRoutes(port, node_name, ForwardingRoute)) {
-            port->has_lost_route = true;
-          } else if (!SpendPeerRoutePassed(port, node_name, port_name, name_)) {
+          if (!(CameFrom(port, node_name, port_name) &&
+                SpendRoutes(port, node_name, ForwardingRoute)) &&
+              !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
             continue;
           }
+          port->has_lost_route = true;
         }
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message

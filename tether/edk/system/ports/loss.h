@@ -232,6 +232,8 @@ class Node;
 //   came by: only that word, saying they start by the missing number,
 //   kept them, and the self sends nothing more (should what it sent from
 //   there still be on its way, the pipe ends early, both sides told).
+//   Either way the port counts a route lost: it looks at its gap as
+//   messages come, and a proxy waits on its other routes alone.
 // - A proxy told to go tells the port it forwarded to, behind the last it
 //   forwards, that it forwarded all it will (the ObserveProxy flag
 //   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
