@@ -1416,10 +1416,11 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
   // waits to forward up to it, which may never come: a node of the basic
   // forms, ended alone at a loss, may have refused what was sent since,
   // and a new node's closing has then told it more than it took; a proxy
-  // such a port left on a new node, moving on, waits the same way. Or such
-  // a node's proxy told it an end below what it read: told so itself, that
-  // proxy holds past its end. Announced dead, this port lets that proxy go
-  // whatever it waits for, and its death reaches the proxy it left in turn.
+  // such a port left on a new node, moving on, waits the same way. Or it
+  // was told an end below what it read, whoever told it, with such a
+  // node's proxy left: told so too, that proxy holds past its end.
+  // Announced dead, this port lets that proxy go whatever it waits for,
+  // and its death reaches the proxy it left in turn.
   if (!port->peer_closed || limited_to_basic_forms_)
     return false;
   const uint64_t last = port->message_queue.GetLastInSequenceNum();

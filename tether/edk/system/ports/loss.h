@@ -442,9 +442,10 @@ class Node;
 //   a closing made up for it told it more), is announced dead; so is one
 //   whose earlier self moved on from a new node, leaving a proxy there
 //   that waits the same way: its death reaches the proxy on such a node.
-//   So is one that that proxy told a last number below what it read:
-//   told so itself by a new node making up for a loss, the proxy holds
-//   past its end and never goes.
+//   So is one told a last number below what it read, whoever told it,
+//   while that proxy is there: that proxy may have been told so too, by a
+//   new node making up for a loss, and then holds past its end and never
+//   goes.
 //   One that moves on so to such a node instead, whose new self closes
 //   unannounced, ends the pipe where it is, after what it forwarded, and
 //   is announced dead as it goes.
