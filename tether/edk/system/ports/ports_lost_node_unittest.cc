@@ -2985,13 +2985,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
       // goes as a proxy at once. The proxy on n1, whose flagged event
       // cannot go on to n0, tells the basic proxy the pipe ended after 1,
-      // which it passes to the gone self, ended unannounced: the basic
-      // proxy waits for what its node refused. Still open: telling
-      // that self apart from a port closed here needs a memory of
-      // ports gone as proxies.
+      // which it passes to the gone self: n4, remembering that self's end,
+      // tells the basic proxy it, and that one goes.
       {"n5 b0 p2 q1 P>4 d24 d42 Q>0 d24 T0 x2[0,0,0,0,0] d10 d41 d01 P+ d24 d41 T1 d41 d20 d10 "
        "Q>4 d10 d10 d04 T2 d10 Q>3 d43 d34",
-       true},
+       false},
       // Q moves n1 -> n2 and n1 is lost; P moves n0 -> n3, the basic node,
       // and Q follows it there before its self on n2 is told the far end is
       // gone: n3 had P's proxy on n0 announced dead before it took Q up, so
