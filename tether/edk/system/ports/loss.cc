@@ -1065,7 +1065,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PipeEnd> basic_proxies;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
-  std::vector<PipeEnd> basic_pointers;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortRef> proxies_to_remove;
@@ -1271,10 +1270,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // and so can what waits behind a gap another route can still fill. A
       // closure seen before may have promised more than can now come.
       port->mutable_history().peer_lost = true;
-      // A peer of the basic forms a new node announced dead in its node's
-      // stead may still be there, waiting: it hears of the closing.
-      const bool basic_peer_announced = !node_lost && !limited_to_basic_forms_ &&
-                                        !PeerReadsExtendedEvents(node_name) && !IsLost(node_name);
       const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
                                 ? port->message_queue.GetLastQueuedNum()
                                 : port->message_queue.GetLastInSequenceNum();
@@ -1284,8 +1279,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         port->peer_closed = true;
         if (port->state == Port::kReceiving)
           ports_to_notify.push_back(PortRef(entry.first, port));
-        if (port->state == Port::kReceiving && basic_peer_announced)
-          ended.push_back(PipeEndOf(port));
         // Such a self hears of the end from nobody: announced dead, the
         // port ends it after what it took.
         if (port->state == Port::kReceiving && port->history().basic_self_points_here)
@@ -1347,14 +1340,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       }
       if (port->state != Port::kReceiving) {
         dead_proxies_to_broadcast.push_back(entry.first);
-        if (basic_peer_announced) {
-          ended.push_back({port->peer_node_name, port->peer_port_name,
-                           port->message_queue.next_sequence_num() - 1});
-        }
-        if (port->history().basic_pointer_node_name != kInvalidNodeName) {
-          basic_pointers.push_back({port->history().basic_pointer_node_name,
-                                    port->history().basic_pointer_port_name, 0});
-        }
         port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
       }
     }
@@ -1397,14 +1382,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
-  }
-  // A self of the basic forms that points at such a proxy ends alone; the
-  // port the proxy passed its event on to, re-pointed at it, would wait.
-  for (const PipeEnd& self : basic_pointers) {
-    if (IsDeadProxy(self.peer_node_name, self.peer_port_name))
-      continue;
-    AnnounceDeadProxy(self.peer_node_name, self.peer_port_name);
-    EndPortsPointingAtDeadProxy(self.peer_node_name, self.peer_port_name);
   }
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.

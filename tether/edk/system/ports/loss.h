@@ -396,14 +396,6 @@ class Node;
 //   such a node is announced dead should its pipe end with its peer's loss
 //   before it is re-pointed at that self: the self points at it past its
 //   peer, and nobody re-points it or tells it of the end.
-//   A proxy that passes such an event on and dies with its peer announces
-//   that self dead after itself: the self points at it, or past it at
-//   that peer, and ends there alone, while the port the event re-points at
-//   it hears of the end from nobody else.
-// - A port whose peer on such a node is announced dead, not lost, tells
-//   that peer of the closing as it ends, after what it sent or forwarded:
-//   a new node may announce it in its node's stead, and it may still be
-//   there, waiting.
 // - A port whose pipe ended with its peer's loss, or that was announced
 //   dead, that passes its earlier self's event on to such a peer tells
 //   that node of its death behind the event: re-pointed at the port, after

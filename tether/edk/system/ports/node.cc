@@ -1153,14 +1153,10 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     NoteRouteThrough(port_name, port, source, 0);
   }
   // Sent straight by a new self of the basic forms: its peer is this port.
-  if (!limited_to_basic_forms_ && !to_itself && source != kInvalidNodeName &&
-      source == event.proxy_to_node_name && !PeerReadsExtendedEvents(source)) {
-    if (port->state == Port::kReceiving) {
-      port->mutable_history().basic_self_points_here = true;
-    } else {
-      port->mutable_history().basic_pointer_node_name = event.proxy_to_node_name;
-      port->mutable_history().basic_pointer_port_name = event.proxy_to_port_name;
-    }
+  if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
+      source != kInvalidNodeName && source == event.proxy_to_node_name &&
+      !PeerReadsExtendedEvents(source)) {
+    port->mutable_history().basic_self_points_here = true;
   }
   // The event of the proxy this port left, on a node of the basic forms,
   // names the proxy that one replaced: what that proxy had not forwarded
