@@ -303,9 +303,10 @@ class Node;
 //   proxies a loss ends where they stand are announced dead instead). A
 //   proxy it reaches, which whoever sends to it may still point at, goes as
 //   usual, but is announced dead if the node it passed the closing on to
-//   is lost: that node may never have told the other end. So too when the
-//   proxy it passed the closing to is announced dead (the closing may have
-//   vanished there).
+//   is lost: that node may never have told the other end. So too when,
+//   gone, it is told the far end is gone (the port it left ended alone),
+//   or the proxy it passed the closing to is announced dead (the closing
+//   may have vanished there).
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.

@@ -2511,6 +2511,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q2 Q>0 P+ d20 P+ T0 Q>3 d02 d03 T1 d02 d20 d20 d03 d02 x2[3,0,0,0] d21 Q+ Q>1 "
        "x3[6,1,0,0] d31 d20 T2 d31 d10 d30 Q+",
        0, false},
+      // Q moves n2 -> n3 -> n1 -> n0 and P n3 -> n2 -> n1; P sends 1-2 from
+      // n2, which is lost with 2. P's self on n1 names itself to Q's self
+      // there, which passes the event to P's proxy on n3 and moves on; that
+      // proxy ends the pipe, and its closing removes Q's proxy on n1, which
+      // P points at. Told the far end is gone after that, the proxy must be
+      // announced dead, or P hears of the end from nobody.
+      {"a proxy gone at a closing a loss made, then told the far end is gone",
+       "n5 p3 q2 Q>3 d23 d32 T0 Q>1 d23 d31 d31 P>2 T1 d32 d13 T2 d31 P* P+ d13 d32 P>1 d21 d13 "
+       "d12 d32 d21 d21 x2[0,0,0,2,0] d21 d11 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
