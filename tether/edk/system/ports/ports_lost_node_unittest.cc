@@ -3005,13 +3005,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
       // goes as a proxy at once. The proxy on n1, whose flagged event
       // cannot go on to n0, tells the basic proxy the pipe ended after 1,
-      // which it passes to the gone self, ended unannounced: the basic
-      // proxy waits for what its node refused. Still open: telling
-      // that self apart from a port closed here needs a memory of
-      // ports gone as proxies.
+      // which it passes to the gone self: n4, remembering that self's end,
+      // tells the basic proxy it, and that one goes.
       {"n5 b0 p2 q1 P>4 d24 d42 Q>0 d24 T0 x2[0,0,0,0,0] d10 d41 d01 P+ d24 d41 T1 d41 d20 d10 "
        "Q>4 d10 d10 d04 T2 d10 Q>3 d43 d34",
-       true},
+       false},
       // Q moves n1 -> n2 and n1 is lost; P moves n0 -> n3, the basic node,
       // and Q follows it there before its self on n2 is told the far end is
       // gone: n3 had P's proxy on n0 announced dead before it took Q up, so
@@ -3032,9 +3030,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone,
-      // so P waits. Still open: announcing Q dead tells P, but marks Q dead
-      // everywhere, and the nodes that end such a self in its node's stead
-      // then skip the closing they owe.
+      // so P waits. Still open: that proxy announcing Q dead as it dies
+      // tells P, and the ports that announcement ends can tell Q of the
+      // closing, but when n0 has re-pointed Q past the proxy at a peer on a
+      // node it knew lost, it ends the pipe's other end beside Q, and Q
+      // hears of the end from nobody.
       {"n3 b0 p1 q2 P* d12 Q+ Q* d21 d21 Qr Q>0 d12 d21 P+ d21 d12 d20 T0 d02 Pr d11 d12 P>2 d21 "
        "d20 d12 d01 d12 d20 T1 P>0 d21 d12 d20 d02 T2 d12 d20 x2[2,0,0] d20",
        true},
