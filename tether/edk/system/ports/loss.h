@@ -86,7 +86,12 @@ class Node;
 // proxy's node whose sender could point at it only by taking that proxy's
 // event; a forwarder of the basic forms once the node feeding it is lost;
 // the routes only a lost node named at a dead self's node, once re-pointed
-// past it, nothing come from there.
+// past it, nothing come from there. Each is spent in one place: routes of a
+// kind, as HasRoute finds them, by SpendRoutes (behind an event, the peer's
+// routes there; the forwarder the proxy that died or said so left); by
+// SpendForwarder a forwarder whose retry came round or whose node of the
+// basic forms lost what fed it; by SpendArrivalPeerRoute the routes taken
+// from that proxy's node; by SpendPeerRoutePassed a dead self's.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -227,6 +232,8 @@ class Node;
 //   came by: only that word, saying they start by the missing number,
 //   kept them, and the self sends nothing more (should what it sent from
 //   there still be on its way, the pipe ends early, both sides told).
+//   Either way the port counts a route lost: it looks at its gap as
+//   messages come, and a proxy waits on its other routes alone.
 // - A proxy told to go tells the port it forwarded to, behind the last it
 //   forwards, that it forwarded all it will (the ObserveProxy flag
 //   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
@@ -306,9 +313,10 @@ class Node;
 //   proxies a loss ends where they stand are announced dead instead). A
 //   proxy it reaches, which whoever sends to it may still point at, goes as
 //   usual, but is announced dead if the node it passed the closing on to
-//   is lost: that node may never have told the other end. So too when the
-//   proxy it passed the closing to is announced dead (the closing may have
-//   vanished there).
+//   is lost: that node may never have told the other end. So too when,
+//   gone, it is told the far end is gone (the port it left ended alone),
+//   or the proxy it passed the closing to is announced dead (the closing
+//   may have vanished there).
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
@@ -435,14 +443,17 @@ class Node;
 //   pointing at it, sends past the end too and hears of it from nobody.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
+//   So does one come ended from it that went on as a proxy before that
+//   proxy's closing came: its node keeps its end until then.
 //   One that closes short of its last number, which that proxy may wait
 //   for in vain (its node, ended alone at a loss, may have refused it, and
 //   a closing made up for it told it more), is announced dead; so is one
 //   whose earlier self moved on from a new node, leaving a proxy there
 //   that waits the same way: its death reaches the proxy on such a node.
-//   So is one that that proxy told a last number below what it read:
-//   told so itself by a new node making up for a loss, the proxy holds
-//   past its end and never goes.
+//   So is one told a last number below what it read, whoever told it,
+//   while that proxy is there: that proxy may have been told so too, by a
+//   new node making up for a loss, and then holds past its end and never
+//   goes.
 //   One that moves on so to such a node instead, whose new self closes
 //   unannounced, ends the pipe where it is, after what it forwarded, and
 //   is announced dead as it goes.
@@ -455,13 +466,14 @@ class Node;
 // with no first number: then the one named with a first number takes its
 // place, and its teller with it. |told_by| is the node whose event named
 // it, invalid when this node did. One whose first number is below one
-// known goes before the routes known to start past it.
-void AddRoute(Port* port,
-              const NodeName& node,
-              const NodeName& told_by,
-              bool lost,
-              uint64_t first_sequence_num = 0,
-              bool forwarder = false);
+// known goes before the routes known to start past it. Where the route is
+// among the port's routes.
+size_t AddRoute(Port* port,
+                const NodeName& node,
+                const NodeName& told_by,
+                bool lost,
+                uint64_t first_sequence_num = 0,
+                bool forwarder = false);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
@@ -474,10 +486,9 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);
 
-// Marks the route through |proxy| on |node|, the proxy |port| left, as
-// sending nothing more: the proxy died or forwarded all it will. Whether
-// there was one.
-bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
+// Whether |port| came from |proxy| on |node|: its forwarder there is that
+// proxy.
+bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s routes at |node| that a lost node named, but forwarders,
 // as sending nothing more when it was re-pointed past |proxy| there, a dead
@@ -488,8 +499,8 @@ bool SpendPeerRoutePassed(Port* port,
                           const PortName& proxy,
                           const NodeName& self);
 
-// Marks |port|'s forwarders on |node| as sending nothing more; whether it
-// had any.
+// Marks |port|'s forwarders on |node| as sending nothing more, what they
+// had not forwarded lost; whether one was not lost already.
 bool SpendForwarder(Port* port, const NodeName& node);
 
 // Marks as sending nothing more the routes of a receiving |port|, come
@@ -502,11 +513,6 @@ bool SpendArrivalPeerRoute(Port* port,
                            const PortName& proxy,
                            const NodeName& self,
                            bool pointed_at_from_self);
-
-// An event came from |node| behind all that node sends |port|: marks its
-// routes there, forwarders aside, but its latest route when |but_latest|,
-// as sending nothing more.
-void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest = false);
 
 // Whether a route after the last at |node| starts at or before |number|:
 // |node| sent nothing from |number| on. False when |node| is no route.
@@ -524,11 +530,12 @@ bool PeerRoute(const Port::Route& route);
 bool HasRoute(const Port* port,
               const NodeName& node,
               bool (*is)(const Port::Route&) = AnyRoute);
-// Marks |port|'s routes at |node| of the kind |is| as sending nothing
-// more; whether it had one.
+// Marks |port|'s routes at |node| of the kind |is|, among its first
+// |before|, as sending nothing more; whether it had one.
 bool SpendRoutes(Port* port,
                  const NodeName& node,
-                 bool (*is)(const Port::Route&) = AnyRoute);
+                 bool (*is)(const Port::Route&) = AnyRoute,
+                 size_t before = SIZE_MAX);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.
