@@ -2511,6 +2511,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q2 Q>0 P+ d20 P+ T0 Q>3 d02 d03 T1 d02 d20 d20 d03 d02 x2[3,0,0,0] d21 Q+ Q>1 "
        "x3[6,1,0,0] d31 d20 T2 d31 d10 d30 Q+",
        0, false},
+      // P moves n3 -> n0 and Q n2 -> n0 -> n1 -> n3; Q sends 1 from n2, 2
+      // from n0 and 3 from n1, and n2 is lost with 1. P's proxy on n3 has 3
+      // by n1 before the event naming Q's self on n0 from 2 comes: that
+      // route goes in front of n1's, or the proxy, answered, waits on n1
+      // for 1 for ever and nobody is told.
+      {"a proxy's route named behind one a later self sent by first",
+       "n4 p3 q2 P* d32 Q+ Q>0 d20 T0 P>0 d30 Q+ Q>1 d01 T2 d02 d20 d03 Q+ d20 x2[0,0,0,0] d01 d13 "
+       "Q>3 d13 d30",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
