@@ -15,13 +15,13 @@ namespace tether {
 namespace edk {
 namespace ports {
 
-void AddRoute(Port* port,
-              const NodeName& node,
-              const NodeName& told_by,
-              bool lost,
-              uint64_t first_sequence_num,
-              bool forwarder,
-              size_t before) {
+size_t AddRoute(Port* port,
+                const NodeName& node,
+                const NodeName& told_by,
+                bool lost,
+                uint64_t first_sequence_num,
+                bool forwarder,
+                size_t before) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   size_t at = std::min(before, routes.size());
   // One named with no first number gives way to the same route with one.
@@ -31,7 +31,7 @@ void AddRoute(Port* port,
     routes.erase(routes.begin() + --at);
   }
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
-    return;
+    return at - 1;
   lost |= HasRoute(port, node, LostRoute);
   // Named late, it goes before the routes known to start past it.
   for (size_t i = 0; i < at && first_sequence_num != 0; ++i) {
@@ -49,6 +49,7 @@ void AddRoute(Port* port,
   route.forwarder = forwarder;
   routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
+  return at;
 }
 
 void RememberPreviousPeer(Port* port) {
@@ -77,12 +78,9 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
   return nullptr;
 }
 
-bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy) {
-  if (port->history().referring_node_name != node || port->history().referring_port_name != proxy)
-    return false;
-  const bool any = SpendRoutes(port, node, ForwardingRoute);
-  port->has_lost_route |= any;
-  return any;
+bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy) {
+  return port->history().referring_node_name == node &&
+         port->history().referring_port_name == proxy;
 }
 
 bool SpendForwarder(Port* port, const NodeName& node) {
@@ -124,10 +122,8 @@ bool SpendArrivalPeerRoute(Port* port,
                            const PortName& proxy,
                            const NodeName& self,
                            bool pointed_at_from_self) {
-  if (port->state != Port::kReceiving || port->history().referring_node_name != node ||
-      port->history().referring_port_name != proxy) {
+  if (port->state != Port::kReceiving || !CameFrom(port, node, proxy))
     return false;
-  }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   const Sources sources = SourcesOf(port, self);
   auto came_from = [&sources](const NodeName& from) {
@@ -186,14 +182,6 @@ bool SpendPeerRoutePassed(Port* port,
   });
 }
 
-void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest) {
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
-  for (size_t i = 0; i + (but_latest ? 1 : 0) < routes.size(); ++i) {
-    if (routes[i].node == node && PeerRoute(routes[i]))
-      routes[i].spent = true;
-  }
-}
-
 bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
   const std::vector<Port::Route>& routes = port->history().routes;
   // A source that is no route yet may come after every route there is.
@@ -233,11 +221,15 @@ bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Rou
   return false;
 }
 
-bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
+bool SpendRoutes(Port* port,
+                 const NodeName& node,
+                 bool (*is)(const Port::Route&),
+                 size_t before) {
+  std::vector<Port::Route>& routes = port->mutable_history().routes;
   bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (route.node == node && is(route))
-      route.spent = any = true;
+  for (size_t i = 0; i < routes.size() && i < before; ++i) {
+    if (routes[i].node == node && is(routes[i]))
+      routes[i].spent = any = true;
   }
   return any;
 }
@@ -482,7 +474,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     // The event went by there on its way to the sender, which sends from
     // there no more: what it sent from there came ahead.
     if (source != kInvalidNodeName && source != name_)
-      SpendRoutesBehind(port, source);
+      SpendRoutes(port, source, PeerRoute);
     UpdatePortsByNode(port_ref.name(), port);
     // Answered already, it still waits for what its sender may have sent
     // by that node: known lost, that may have been all it waited on.
@@ -870,14 +862,13 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
-    // Only a loss makes a port look at its gaps.
-    const bool had_lost_route = port->has_lost_route;
     if (port->state == Port::kClosed || port->state == Port::kUninitialized ||
-        !EndForwarderRoute(port, event.proxy_node_name, event.proxy_port_name)) {
+        !CameFrom(port, event.proxy_node_name, event.proxy_port_name) ||
+        !SpendRoutes(port, event.proxy_node_name, ForwardingRoute)) {
       return OK;
     }
-    port->has_lost_route = had_lost_route;
     TakeWithheldRoute(port_ref.name(), port, event.proxy_node_name);
+    // Only a loss makes a port look at its gaps.
     if (!port->has_lost_route)
       return OK;
     remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
@@ -1169,10 +1160,15 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         }
         // The dead proxy this port left forwards nothing more, nor does a
         // dead self it was re-pointed past send from where a lost node said
-        // it might: its gap may no longer fill.
-        if (!node_lost && !EndForwarderRoute(port, node_name, port_name) &&
-            !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
-          continue;
+        // it might: what they would have sent is lost, and its gap may no
+        // longer fill.
+        if (!node_lost) {
+          if (!(CameFrom(port, node_name, port_name) &&
+                SpendRoutes(port, node_name, ForwardingRoute)) &&
+              !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
+            continue;
+          }
+          port->has_lost_route = true;
         }
         // With every route gone that could fill its gap, what waits behind
         // it goes, and a receiving port's pipe ends after the last message
@@ -1421,10 +1417,11 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
   // waits to forward up to it, which may never come: a node of the basic
   // forms, ended alone at a loss, may have refused what was sent since,
   // and a new node's closing has then told it more than it took; a proxy
-  // such a port left on a new node, moving on, waits the same way. Or such
-  // a node's proxy told it an end below what it read: told so itself, that
-  // proxy holds past its end. Announced dead, this port lets that proxy go
-  // whatever it waits for, and its death reaches the proxy it left in turn.
+  // such a port left on a new node, moving on, waits the same way. Or it
+  // was told an end below what it read, whoever told it, with such a
+  // node's proxy left: told so too, that proxy holds past its end.
+  // Announced dead, this port lets that proxy go whatever it waits for,
+  // and its death reaches the proxy it left in turn.
   if (!port->peer_closed || limited_to_basic_forms_)
     return false;
   const uint64_t last = port->message_queue.GetLastInSequenceNum();

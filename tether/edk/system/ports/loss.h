@@ -87,7 +87,12 @@ class Node;
 // proxy's node whose sender could point at it only by taking that proxy's
 // event; a forwarder of the basic forms once the node feeding it is lost;
 // the routes only a lost node named at a dead self's node, once re-pointed
-// past it, nothing come from there.
+// past it, nothing come from there. Each is spent in one place: routes of a
+// kind, as HasRoute finds them, by SpendRoutes (behind an event, the peer's
+// routes there; the forwarder the proxy that died or said so left); by
+// SpendForwarder a forwarder whose retry came round or whose node of the
+// basic forms lost what fed it; by SpendArrivalPeerRoute the routes taken
+// from that proxy's node; by SpendPeerRoutePassed a dead self's.
 //
 // The invariant, for every pipe with an end on a live node, after any
 // losses in any order: either each live end reads all the other sent, in
@@ -228,6 +233,8 @@ class Node;
 //   came by: only that word, saying they start by the missing number,
 //   kept them, and the self sends nothing more (should what it sent from
 //   there still be on its way, the pipe ends early, both sides told).
+//   Either way the port counts a route lost: it looks at its gap as
+//   messages come, and a proxy waits on its other routes alone.
 // - A proxy told to go tells the port it forwarded to, behind the last it
 //   forwards, that it forwarded all it will (the ObserveProxy flag
 //   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
@@ -436,9 +443,10 @@ class Node;
 //   a closing made up for it told it more), is announced dead; so is one
 //   whose earlier self moved on from a new node, leaving a proxy there
 //   that waits the same way: its death reaches the proxy on such a node.
-//   So is one that that proxy told a last number below what it read:
-//   told so itself by a new node making up for a loss, the proxy holds
-//   past its end and never goes.
+//   So is one told a last number below what it read, whoever told it,
+//   while that proxy is there: that proxy may have been told so too, by a
+//   new node making up for a loss, and then holds past its end and never
+//   goes.
 //   One that moves on so to such a node instead, whose new self closes
 //   unannounced, ends the pipe where it is, after what it forwarded, and
 //   is announced dead as it goes.
@@ -452,14 +460,15 @@ class Node;
 // place, and its teller with it. |told_by| is the node whose event named
 // it, invalid when this node did. One whose first number is below one
 // known goes before the routes known to start past it, and in front of
-// the one at |before|, when given.
-void AddRoute(Port* port,
-              const NodeName& node,
-              const NodeName& told_by,
-              bool lost,
-              uint64_t first_sequence_num = 0,
-              bool forwarder = false,
-              size_t before = SIZE_MAX);
+// the one at |before|, when given. Where the route is among the port's
+// routes.
+size_t AddRoute(Port* port,
+                const NodeName& node,
+                const NodeName& told_by,
+                bool lost,
+                uint64_t first_sequence_num = 0,
+                bool forwarder = false,
+                size_t before = SIZE_MAX);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
@@ -472,10 +481,9 @@ const Port::PreviousPeer* FindPreviousPeer(const Port* port,
                                            const NodeName& node,
                                            const PortName& port_name);
 
-// Marks the route through |proxy| on |node|, the proxy |port| left, as
-// sending nothing more: the proxy died or forwarded all it will. Whether
-// there was one.
-bool EndForwarderRoute(Port* port, const NodeName& node, const PortName& proxy);
+// Whether |port| came from |proxy| on |node|: its forwarder there is that
+// proxy.
+bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s routes at |node| that a lost node named, but forwarders,
 // as sending nothing more when it was re-pointed past |proxy| there, a dead
@@ -486,8 +494,8 @@ bool SpendPeerRoutePassed(Port* port,
                           const PortName& proxy,
                           const NodeName& self);
 
-// Marks |port|'s forwarders on |node| as sending nothing more; whether it
-// had any.
+// Marks |port|'s forwarders on |node| as sending nothing more, what they
+// had not forwarded lost; whether one was not lost already.
 bool SpendForwarder(Port* port, const NodeName& node);
 
 // Marks as sending nothing more the routes of a receiving |port|, come
@@ -500,11 +508,6 @@ bool SpendArrivalPeerRoute(Port* port,
                            const PortName& proxy,
                            const NodeName& self,
                            bool pointed_at_from_self);
-
-// An event came from |node| behind all that node sends |port|: marks its
-// routes there, forwarders aside, but its latest route when |but_latest|,
-// as sending nothing more.
-void SpendRoutesBehind(Port* port, const NodeName& node, bool but_latest = false);
 
 // Whether a route after the last at |node| starts at or before |number|:
 // |node| sent nothing from |number| on. False when |node| is no route.
@@ -522,11 +525,12 @@ bool PeerRoute(const Port::Route& route);
 bool HasRoute(const Port* port,
               const NodeName& node,
               bool (*is)(const Port::Route&) = AnyRoute);
-// Marks |port|'s routes at |node| of the kind |is| as sending nothing
-// more; whether it had one.
+// Marks |port|'s routes at |node| of the kind |is|, among its first
+// |before|, as sending nothing more; whether it had one.
 bool SpendRoutes(Port* port,
                  const NodeName& node,
-                 bool (*is)(const Port::Route&) = AnyRoute);
+                 bool (*is)(const Port::Route&) = AnyRoute,
+                 size_t before = SIZE_MAX);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.

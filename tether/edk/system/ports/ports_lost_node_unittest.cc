@@ -2520,6 +2520,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p3 q2 P* d32 Q+ Q>0 d20 T0 P>0 d30 Q+ Q>1 d01 T2 d02 d20 d03 Q+ d20 x2[0,0,0,0] d01 d13 "
        "Q>3 d13 d30",
        0, false},
+      // Q moves n3 -> n1 -> n4 and n3 is lost; Q sends 1-3 from n4 and
+      // moves on to n0. The straight event of Q's self on n4 reaches P
+      // behind the route that of its self on n0 named, which starts past
+      // it: the route on n4 goes in front, and must not be spent while 3
+      // is on its way from there.
+      {"a new self's straight event named in front of a later self's route",
+       "n5 p1 q3 P* d13 Q>1 d31 d13 d31 P+ d13 d31 d11 d31 d31 x3[0,0,0,0,0] T0 Qr Q>4 d11 d14 d30 "
+       "d41 d14 d41 T1 d32 Q* d31 Q* d11 d14 d14 d11 Q+ d41 Q>0 d40 d14 d04 d40 d01 d11 d14 "
+       "x4[9,9,9,9,9]",
+       3, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
