@@ -311,9 +311,10 @@ class Node;
 //   proxies a loss ends where they stand are announced dead instead). A
 //   proxy it reaches, which whoever sends to it may still point at, goes as
 //   usual, but is announced dead if the node it passed the closing on to
-//   is lost: that node may never have told the other end. So too when the
-//   proxy it passed the closing to is announced dead (the closing may have
-//   vanished there).
+//   is lost: that node may never have told the other end. So too when,
+//   gone, it is told the far end is gone (the port it left ended alone),
+//   or the proxy it passed the closing to is announced dead (the closing
+//   may have vanished there).
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
@@ -438,6 +439,8 @@ class Node;
 //   pointing at it, sends past the end too and hears of it from nobody.
 //   One that hears from that proxy a later end than its own tells it its
 //   own: ended there, the proxy refused what came after and would wait.
+//   So does one come ended from it that went on as a proxy before that
+//   proxy's closing came: its node keeps its end until then.
 //   One that closes short of its last number, which that proxy may wait
 //   for in vain (its node, ended alone at a loss, may have refused it, and
 //   a closing made up for it told it more), is announced dead; so is one

@@ -1409,8 +1409,16 @@ int Node::OnObserveClosure(const PortName& port_name,
     // From the proxy a port closed here left on a node of the basic forms,
     // the only port there that points at it: no event naming the port
     // comes from that proxy after this.
-    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source))
+    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source)) {
       TakeRemembered(&closed_from_basic_, port_name);
+      // Gone on from here after it came ended from that proxy, the port
+      // would tell it its own end, as below.
+      std::tuple<PortName, NodeName, PortName, uint64_t> gone;
+      if (TakeRemembered(&gone_from_basic_, port_name, &gone) && std::get<1>(gone) == source &&
+          std::get<3>(gone) < last_sequence_num) {
+        TellPipesEnded({{source, std::get<2>(gone), std::get<3>(gone)}});
+      }
+    }
     return OK;
   }
 
@@ -1429,6 +1437,11 @@ int Node::OnObserveClosure(const PortName& port_name,
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
 
+    if (port->history().awaits_basic_referrer_closing &&
+        source == port->history().referring_node_name) {
+      port->mutable_history().awaits_basic_referrer_closing = false;
+      TakeRemembered(&gone_from_basic_, port_name);
+    }
     // A path hears of a closure once: a repeat would only go round again,
     // and between two ports that are both alive, for ever.
     if (port->peer_closed && (port->state == Port::kReceiving ||
@@ -1691,7 +1704,7 @@ size_t Node::GetPortsVisitedByLossesForTesting() {
 size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
   return dead_proxies_.size() + closed_by_loss_.size() + closed_from_basic_.size() +
-         ended_unanswered_.size();
+         gone_from_basic_.size() + ended_unanswered_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {
@@ -1921,6 +1934,10 @@ int Node::AcceptPort(const PortName& port_name,
   history.referring_node_name = port_descriptor.referring_node_name;
   history.referring_port_name = port_descriptor.referring_port_name;
   history.first_sequence_num_sent_here = port_descriptor.next_sequence_num_to_send;
+  history.awaits_basic_referrer_closing =
+      port_descriptor.peer_closed && !limited_to_basic_forms_ &&
+      port_descriptor.referring_node_name != name_ &&
+      !PeerReadsExtendedEvents(port_descriptor.referring_node_name);
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
@@ -2045,6 +2062,7 @@ int Node::BeginProxying(PortRef port_ref) {
   bool should_remove;
   bool after_loss = false;
   bool announce_dead = false;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   NodeName peer_node_name;
   ScopedMessage closure_message;
   {
@@ -2073,6 +2091,10 @@ int Node::BeginProxying(PortRef port_ref) {
         data.last_sequence_num = port->last_sequence_num_to_receive;
         announce_dead = true;
       }
+      if (port->history().awaits_basic_referrer_closing) {
+        basic_referrer = BasicReferrerOf(port);
+        basic_referrer.last_sequence_num_sent = port->last_sequence_num_to_receive;
+      }
       closure_message = NewInternalMessage(port->peer_port_name, EventType::kObserveClosure, data);
     } else {
       InitiateProxyRemoval(LockedPort(port), port_ref.name());
@@ -2080,6 +2102,11 @@ int Node::BeginProxying(PortRef port_ref) {
   }
 
   if (should_remove) {
+    // Kept until that proxy's closing comes, here or once gone.
+    if (basic_referrer.peer_node_name != kInvalidNodeName) {
+      Remember(&gone_from_basic_, port_ref.name(), basic_referrer.peer_node_name,
+               basic_referrer.peer_port_name, basic_referrer.last_sequence_num_sent);
+    }
     TryRemoveProxy(port_ref);
     // Its death lets the proxy it left go.
     if (announce_dead)

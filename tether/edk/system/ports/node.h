@@ -552,6 +552,10 @@ class Node {
   // A port closed here that came from a node of the basic forms, and its
   // peer then: the proxy it left hears of the closing from that peer.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
+  // A port come ended from a node of the basic forms that went on as a
+  // proxy before the closing of the proxy it left there came, that proxy,
+  // and the end the port had.
+  std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> gone_from_basic_;
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;

@@ -95,6 +95,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num_sent_here = 0;
     // That proxy's own event, which names this port, came: it comes once.
     bool referrer_event_came = false;
+    // Come ended from a proxy on a node of the basic forms, whose closing,
+    // sent as it begins to forward, has not come yet.
+    bool awaits_basic_referrer_closing = false;
     // The proxies this port last re-pointed past, oldest first, and the
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.

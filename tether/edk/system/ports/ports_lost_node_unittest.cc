@@ -2530,6 +2530,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d41 d14 d41 T1 d32 Q* d31 Q* d11 d14 d14 d11 Q+ d41 Q>0 d40 d14 d04 d40 d01 d11 d14 "
        "x4[9,9,9,9,9]",
        3, false},
+      // Q moves n2 -> n3 -> n1 -> n0 and P n3 -> n2 -> n1; P sends 1-2 from
+      // n2, which is lost with 2. P's self on n1 names itself to Q's self
+      // there, which passes the event to P's proxy on n3 and moves on; that
+      // proxy ends the pipe, and its closing removes Q's proxy on n1, which
+      // P points at. Told the far end is gone after that, the proxy must be
+      // announced dead, or P hears of the end from nobody.
+      {"a proxy gone at a closing a loss made, then told the far end is gone",
+       "n5 p3 q2 Q>3 d23 d32 T0 Q>1 d23 d31 d31 P>2 T1 d32 d13 T2 d31 P* P+ d13 d32 P>1 d21 d13 "
+       "d12 d32 d21 d21 x2[0,0,0,2,0] d21 d11 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -3004,13 +3014,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // refuses P's 1 from Q's proxy on n1; Q's self on n4, ended so,
       // goes as a proxy at once. The proxy on n1, whose flagged event
       // cannot go on to n0, tells the basic proxy the pipe ended after 1,
-      // which it passes to the gone self, ended unannounced: the basic
-      // proxy waits for what its node refused. Still open: telling
-      // that self apart from a port closed here needs a memory of
-      // ports gone as proxies.
+      // which it passes to the gone self: n4, remembering that self's end,
+      // tells the basic proxy it, and that one goes.
       {"n5 b0 p2 q1 P>4 d24 d42 Q>0 d24 T0 x2[0,0,0,0,0] d10 d41 d01 P+ d24 d41 T1 d41 d20 d10 "
        "Q>4 d10 d10 d04 T2 d10 Q>3 d43 d34",
-       true},
+       false},
       // Q moves n1 -> n2 and n1 is lost; P moves n0 -> n3, the basic node,
       // and Q follows it there before its self on n2 is told the far end is
       // gone: n3 had P's proxy on n0 announced dead before it took Q up, so
@@ -3031,9 +3039,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone,
-      // so P waits. Still open: announcing Q dead tells P, but marks Q dead
-      // everywhere, and the nodes that end such a self in its node's stead
-      // then skip the closing they owe.
+      // so P waits. Still open: that proxy announcing Q dead as it dies
+      // tells P, and the ports that announcement ends can tell Q of the
+      // closing, but when n0 has re-pointed Q past the proxy at a peer on a
+      // node it knew lost, it ends the pipe's other end beside Q, and Q
+      // hears of the end from nobody.
       {"n3 b0 p1 q2 P* d12 Q+ Q* d21 d21 Qr Q>0 d12 d21 P+ d21 d12 d20 T0 d02 Pr d11 d12 P>2 d21 "
        "d20 d12 d01 d12 d20 T1 P>0 d21 d12 d20 d02 T2 d12 d20 x2[2,0,0] d20",
        true},
