@@ -20,20 +20,21 @@ size_t AddRoute(Port* port,
                 const NodeName& told_by,
                 bool lost,
                 uint64_t first_sequence_num,
-                bool forwarder) {
+                bool forwarder,
+                size_t before) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
+  size_t at = std::min(before, routes.size());
   // One named with no first number gives way to the same route with one.
-  if (!routes.empty() && routes.back().node == node && !routes.back().lost &&
-      !routes.back().forwarder && routes.back().first_sequence_num == 0 &&
+  if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost &&
+      !routes[at - 1].forwarder && routes[at - 1].first_sequence_num == 0 &&
       first_sequence_num != 0 && !forwarder) {
-    routes.pop_back();
+    routes.erase(routes.begin() + --at);
   }
-  if (!routes.empty() && routes.back().node == node && !routes.back().lost)
-    return routes.size() - 1;
+  if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
+    return at - 1;
   lost |= HasRoute(port, node, LostRoute);
   // Named late, it goes before the routes known to start past it.
-  size_t at = routes.size();
-  for (size_t i = 0; i < routes.size() && first_sequence_num != 0; ++i) {
+  for (size_t i = 0; i < at && first_sequence_num != 0; ++i) {
     if (routes[i].first_sequence_num > first_sequence_num) {
       at = i;
       break;

@@ -60,8 +60,9 @@ class Node;
 // proxy on the node of its latest route whose start it knows, or, start
 // unknown, that a live node named (where the peer was, not only where
 // something came from, maybe another port of the cycle; those this node
-// named with no start are passed over, as the peer's later self may have
-// sent by one before the event came): its sender may be
+// named with no start are passed over, and the route goes in front of
+// them, as the peer's later self may have sent by one before the event
+// came): its sender may be
 // that proxy, moved on, sending here from its new self's node (from the
 // same number, that node sent nothing). Such an event come from where a
 // proxy of its earlier self still forwards may re-point that self, whose
@@ -466,14 +467,16 @@ class Node;
 // with no first number: then the one named with a first number takes its
 // place, and its teller with it. |told_by| is the node whose event named
 // it, invalid when this node did. One whose first number is below one
-// known goes before the routes known to start past it. Where the route is
-// among the port's routes.
+// known goes before the routes known to start past it, and in front of
+// the one at |before|, when given. Where the route is among the port's
+// routes.
 size_t AddRoute(Port* port,
                 const NodeName& node,
                 const NodeName& told_by,
                 bool lost,
                 uint64_t first_sequence_num = 0,
-                bool forwarder = false);
+                bool forwarder = false,
+                size_t before = SIZE_MAX);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.

@@ -1124,7 +1124,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     // something came from, which may be another port of the cycle; and an
     // event come from where an earlier self still forwards may re-point
     // that self, whose new messages come through its proxy. One named with
-    // no start is passed over: a later self may have sent by it first.
+    // no start is passed over, and the new route goes in front of it: a
+    // later self may have sent by it first.
     const std::vector<Port::Route>& routes = port->history().routes;
     auto latest = routes.rbegin();
     while (latest != routes.rend() && !latest->forwarder && latest->first_sequence_num == 0 &&
@@ -1140,7 +1141,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       if (latest->first_sequence_num != 0 ||
           (on_word && !HasRoute(port, from, ForwardingRoute))) {
         AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-                 event.proxy_to_first_sequence_num);
+                 event.proxy_to_first_sequence_num, false,
+                 static_cast<size_t>(latest.base() - routes.begin()));
         UpdatePortsByNode(port_name, port);
       } else if (on_word) {
         Port::History& history = port->mutable_history();

@@ -2520,6 +2520,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p2 q2 Q>0 d20 P+ d02 T0 d20 Q>3 d03 d20 T1 d30 P>1 d21 d12 d21 d12 d20 d03 T2 d03 Q>1 "
        "d03 d32 d03 d31 P+ d13 d21 d31 d31 d12 d31 x3[0,0,0,0] d31 d11 d32 d21 d10 d10 P>0",
        0, false},
+      // P moves n3 -> n0 and Q n2 -> n0 -> n1 -> n3; Q sends 1 from n2, 2
+      // from n0 and 3 from n1, and n2 is lost with 1. P's proxy on n3 has 3
+      // by n1 before the event naming Q's self on n0 from 2 comes: that
+      // route goes in front of n1's, or the proxy, answered, waits on n1
+      // for 1 for ever and nobody is told.
+      {"a proxy's route named behind one a later self sent by first",
+       "n4 p3 q2 P* d32 Q+ Q>0 d20 T0 P>0 d30 Q+ Q>1 d01 T2 d02 d20 d03 Q+ d20 x2[0,0,0,0] d01 d13 "
+       "Q>3 d13 d30",
+       0, false},
       // Q moves n3 -> n1 -> n4 and n3 is lost; Q sends 1-3 from n4 and
       // moves on to n0. The straight event of Q's self on n4 reaches P
       // behind the route that of its self on n0 named, which starts past
