@@ -1159,7 +1159,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // this port's earlier self: its peer is this port, or that proxy, whose
   // own event re-points it here.
   if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
-      source != kInvalidNodeName && !PeerReadsExtendedEvents(event.proxy_to_node_name)) {
+      source != kInvalidNodeName && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
+      (source == event.proxy_to_node_name || HasRoute(port, source, ForwarderRoute))) {
     port->mutable_history().basic_self_points_here = true;
   }
   // The event of the proxy this port left, on a node of the basic forms,
