@@ -465,16 +465,16 @@ class Node;
 // peer is on this node when a gap it touched may no longer fill; only past
 // the bound on what lost nodes parked does it look at every port.
 
-// Records that |port|'s messages may come from |node| from here on. A
-// route that is already the latest is not added again, unless it was named
-// with no first number: then the one named with a first number takes its
-// place, and its teller with it; so too when only routes this node named
-// with no start follow it (they say where something came from, not that
-// the sender went there in between). |told_by| is the node whose event named
-// it, invalid when this node did. One whose first number is below one
-// known goes before the routes known to start past it, and in front of
-// the one at |before|, when given. Where the route is among the port's
-// routes.
+// Records that |port|'s messages may come from |node| from here on, in
+// front of the route at |before| when given. A route that is already the
+// latest there is not added again, unless it was named with no first
+// number: then the one named with a first number takes its place, and its
+// teller with it; so too when only routes this node named with no start
+// follow it (they say where something came from, not that the sender went
+// there in between). |told_by| is the node whose event named it, invalid
+// when this node did. One whose first number is below one known goes
+// before the routes known to start past it. Where the route is among the
+// port's routes.
 size_t AddRoute(Port* port,
                 const NodeName& node,
                 const NodeName& told_by,
