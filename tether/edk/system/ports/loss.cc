@@ -24,11 +24,18 @@ size_t AddRoute(Port* port,
                 size_t before) {
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   size_t at = std::min(before, routes.size());
-  // One named with no first number gives way to the same route with one.
-  if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost &&
-      !routes[at - 1].forwarder && routes[at - 1].first_sequence_num == 0 &&
-      first_sequence_num != 0 && !forwarder) {
-    routes.erase(routes.begin() + --at);
+  // One named with no first number gives way to the same route with one,
+  // in its place: those this node named with no start after it say only
+  // where something came from, not that the sender was there in between.
+  for (size_t i = at; i > 0 && first_sequence_num != 0 && !forwarder; --i) {
+    const Port::Route& route = routes[i - 1];
+    if (route.node == node && !route.lost && !route.forwarder && route.first_sequence_num == 0) {
+      routes.erase(routes.begin() + (i - 1));
+      at = i - 1;
+      break;
+    }
+    if (route.forwarder || route.first_sequence_num != 0 || route.told_by != kInvalidNodeName)
+      break;
   }
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
     return at - 1;

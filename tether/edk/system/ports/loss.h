@@ -49,7 +49,10 @@ class Node;
 // else with no start, as its sender may have moved on unseen and what it
 // sent gone with that node: then only while it waits for its answer, never
 // this node (a route only while a port here points at it) nor one it has
-// a route at (put last, it would seem to send past where it starts). A
+// a route at (put last, it would seem to send past where it starts). Such
+// a route gives way to one at its node with a start, named later, past
+// any others this node named with no start: kept in front of it, it
+// would seem to send below that start, what earlier routes sent. A
 // receiving port's queue keeps where what it holds came from. A proxy also
 // takes a node nothing came through yet where what it waits for may come:
 // its peer's node, when a port here passes the proxy's own event there (the
@@ -466,10 +469,12 @@ class Node;
 // front of the route at |before| when given. A route that is already the
 // latest there is not added again, unless it was named with no first
 // number: then the one named with a first number takes its place, and its
-// teller with it. |told_by| is the node whose event named it, invalid when
-// this node did. One whose first number is below one known goes before the
-// routes known to start past it. Where the route is among the port's
-// routes.
+// teller with it; so too when only routes this node named with no start
+// follow it (they say where something came from, not that the sender went
+// there in between). |told_by| is the node whose event named it, invalid
+// when this node did. One whose first number is below one known goes
+// before the routes known to start past it. Where the route is among the
+// port's routes.
 size_t AddRoute(Port* port,
                 const NodeName& node,
                 const NodeName& told_by,

@@ -2549,6 +2549,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q2 Q>3 d23 d32 T0 Q>1 d23 d31 d31 P>2 T1 d32 d13 T2 d31 P* P+ d13 d32 P>1 d21 d13 "
        "d12 d32 d21 d21 x2[0,0,0,2,0] d21 d11 Q>0",
        0, false},
+      // P moves n0 -> n4 and Q n0 -> n1 -> n3 -> n4; Q sends 1 from n1,
+      // which is lost with it. Q's self on n3 passes an event to P's proxy
+      // on n0, then names itself there from 2, behind the route where the
+      // proxy's own event went: answered, the proxy must not wait on n3
+      // for 1.
+      {"a route with a start named behind the proxy's answer route",
+       "n5 p0 q0 Q>1 d01 T0 Q+ P>4 Q>3 d10 d01 d13 T2 d13 d31 d04 d40 d13 d30 d04 d40 Q>4 d30 "
+       "x1[0,0,0,2,0]",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
