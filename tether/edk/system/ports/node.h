@@ -546,8 +546,8 @@ class Node {
   // Proxies announced dead, here or by a broadcast, so that a port
   // re-pointed at one by an event that was on its way ends too.
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
-  // A proxy here that a closing a loss made reached, and the port it
-  // forwards to.
+  // A proxy here that a closing a loss made reached, or any closing when it
+  // left a proxy on a node of the basic forms, and the port it forwards to.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
   // A port closed here that came from a node of the basic forms, and its
   // peer then: the proxy it left hears of the closing from that peer.
