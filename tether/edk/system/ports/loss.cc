@@ -34,7 +34,7 @@ size_t AddRoute(Port* port,
       at = i - 1;
       break;
     }
-    if (route.forwarder || route.first_sequence_num != 0 || route.told_by != kInvalidNodeName)
+    if (!NamedHereWithNoStart(route))
       break;
   }
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
@@ -218,6 +218,10 @@ bool ForwardingRoute(const Port::Route& route) {
 }
 bool PeerRoute(const Port::Route& route) {
   return !route.forwarder;
+}
+
+bool NamedHereWithNoStart(const Port::Route& route) {
+  return !route.forwarder && route.first_sequence_num == 0 && route.told_by == kInvalidNodeName;
 }
 
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {

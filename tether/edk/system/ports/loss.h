@@ -533,6 +533,9 @@ bool LostRoute(const Port::Route& route);
 bool ForwarderRoute(const Port::Route& route);
 bool ForwardingRoute(const Port::Route& route);
 bool PeerRoute(const Port::Route& route);
+// A peer route this node named with no start: it says only where something
+// came from.
+bool NamedHereWithNoStart(const Port::Route& route);
 
 // Whether one of |port|'s routes at |node| is of the kind |is|.
 bool HasRoute(const Port* port,

@@ -1128,8 +1128,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     // later self may have sent by it first.
     const std::vector<Port::Route>& routes = port->history().routes;
     auto latest = routes.rbegin();
-    while (latest != routes.rend() && !latest->forwarder && latest->first_sequence_num == 0 &&
-           latest->told_by == kInvalidNodeName)
+    while (latest != routes.rend() && NamedHereWithNoStart(*latest))
       ++latest;
     if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
         !to_itself && latest != routes.rend() && !latest->forwarder &&
