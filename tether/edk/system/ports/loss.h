@@ -16,95 +16,121 @@ namespace ports {
 class Node;
 
 // How a node handles the loss of another, in one place (loss.cc); every
-// event handler in node.cc keeps to what is written here.
+// event handler in node.cc keeps to what is written here: the invariant,
+// the route model, then by event what its handlers do and why, and last, by
+// the same events, what this node does toward a peer of the basic forms. A
+// rule two handlers act on stands under the one that decides it, with a
+// "see" under the other.
 //
-// What a receiving port knows of its pipe is its routes (Port::routes): the
-// nodes its messages can come from, in the order their numbers run (where
-// it was sent from, proxies of its earlier self, then each place its peer
-// sent from). Messages over one route come in order, and every number a
-// route sends is below every number of the routes after it; a route's
-// first number is known when the event that named it said so, and one
-// named after a route known to start past it goes before that route (the
-// events naming routes come by different nodes, in any order). So the
+// The invariant. What a receiving port knows of its pipe is its routes
+// (Port::routes): the nodes its messages can come from, in the order their
+// numbers run (where it was sent from, proxies of its earlier self, then
+// each place its peer sent from). Messages over one route come in order,
+// and every number a route sends is below every number of the routes after
+// it; a route's first number is known when the event that named it said so,
+// and one named after a route known to start past it goes before that route
+// (the events naming routes come by different nodes, in any order). So the
 // first missing number can come only from a span of routes: from the last
 // known to start at or before it, or the route of the last message in
 // sequence when that is later, up to the first known to start past it or
-// the route of the first parked message, which sends in order (past what
-// is missing, even when the last message came by it too); and from proxies
-// of the port's earlier selves, which forward whatever reached those
-// selves, unless the last message in sequence came straight from the peer
-// (from a node none of them is on, not this one): they forward only what
-// the peer sent before it pointed here. The gap can still fill while a
-// route of the span can send: its node lives, it is not spent (below),
-// and its word is not only a lost node's: the node that named it lives,
-// or the route sent the last message in sequence or was said to start at
-// or before the missing number (a lost node's word must not keep what it
-// parked).
+// the route of the first parked message, which sends in order (past what is
+// missing, even when the last message came by it too); and from proxies of
+// the port's earlier selves, which forward whatever reached those selves,
+// unless the last message in sequence came straight from the peer (from a
+// node none of them is on, not this one): they forward only what the peer
+// sent before it pointed here. The gap can still fill (GapCanBeFilled)
+// while a route of the span can send: its node lives, it is not spent
+// (below), and its word is not only a lost node's: the node that named it
+// lives, or the route sent the last message in sequence or was said to
+// start at or before the missing number (a lost node's word must not keep
+// what it parked).
+//
+// For every pipe with an end on a live node, after any losses in any order:
+// either each live end reads all the other sent, in order, or the pipe ends
+// and every live end is told (PEER_CLOSED after what it can read in
+// sequence). A pipe may end rather than wait, never at one end alone, and
+// what an ended pipe held (ports, proxies, parked messages and the ports
+// they carry) goes from every live node. Each rule below keeps one side
+// from waiting on what cannot come, and tells the other side when it ends a
+// pipe.
 //
 // Where routes come from, one rule: the node of each peer a port is given
 // (made, sent, re-pointed, gone on with a new self) is a route, from the
 // first number the event giving it says; so, for a proxy, is a node a
-// message or an event for it came through, from the first number the
-// event says that node sends from (straight from the new self it names),
-// else with no start, as its sender may have moved on unseen and what it
-// sent gone with that node: then only while it waits for its answer, never
-// this node (a route only while a port here points at it) nor one it has
-// a route at (put last, it would seem to send past where it starts). Such
-// a route gives way to one at its node with a start, named later, past
-// any others this node named with no start: kept in front of it, it
-// would seem to send below that start, what earlier routes sent. A
-// receiving port's queue keeps where what it holds came from. A proxy also
-// takes a node nothing came through yet where what it waits for may come:
-// its peer's node, when a port here passes the proxy's own event there (the
-// answer comes from there, from the end the event re-points, and from a
-// port that moved on, the proxy's sender is there now; for the answer
-// alone, from the end, a route there already serves); and,
-// from a first number no earlier, the new self's node of an event for a
-// proxy on the node of its latest route whose start it knows, or, start
-// unknown, that a live node named (where the peer was, not only where
-// something came from, maybe another port of the cycle; those this node
-// named with no start are passed over, and the route goes in front of
+// message or an event for it came through (NoteRouteThrough), from the
+// first number the event says that node sends from (straight from the new
+// self it names), else with no start, as its sender may have moved on
+// unseen and what it sent gone with that node: then only while it waits for
+// its answer, never this node (a route only while a port here points at it)
+// nor one it has a route at (put last, it would seem to send past where it
+// starts). Such a route gives way to one at its node with a start, named
+// later, past any others this node named with no start (AddRoute): kept in
+// front of it, it would seem to send below that start, what earlier routes
+// sent. A receiving port's queue keeps where what it holds came from. A
+// proxy also takes a node nothing came through yet where what it waits for
+// may come: its peer's node, when a port here passes the proxy's own event
+// there (AddAnswerRoute: the answer comes from there, from the end the
+// event re-points, and from a port that moved on, the proxy's sender is
+// there now; for the answer alone, from the end, a route there already
+// serves); and, from a first number no earlier, the new self's node of an
+// event for a proxy on the node of its latest route whose start it knows,
+// or, start unknown, that a live node named (where the peer was, not only
+// where something came from, maybe another port of the cycle; those this
+// node named with no start are passed over, and the route goes in front of
 // them, as the peer's later self may have sent by one before the event
-// came): its sender may be
-// that proxy, moved on, sending here from its new self's node (from the
-// same number, that node sent nothing). Such an event come from where a
-// proxy of its earlier self still forwards may re-point that self, whose
-// new messages come through the proxy: that route waits until the proxy
-// there has forwarded all (its word, or its retry come round), then is
-// taken (lost, if its node is) and the gap looked at. The other routes so
-// taken are a loss's: the node where an event went and was lost
-// (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
-// proxy's new self had its last message from.
+// came): its sender may be that proxy, moved on, sending here from its new
+// self's node (from the same number, that node sent nothing). Such an event
+// come from where a proxy of its earlier self still forwards may re-point
+// that self, whose new messages come through the proxy: that route waits
+// until the proxy there has forwarded all (its word, or its retry come
+// round), then is taken (TakeWithheldRoute; lost, if its node is) and the
+// gap looked at. The other routes so taken are a loss's: the node where an
+// event went and was lost (kObserveProxyFlagAnswerLostAt), and the one a
+// port gone on with a dead proxy's new self had its last message from.
 //
 // When routes are spent, one rule: a route sends nothing more, its node
-// alive, once nothing more can come by it. So it is behind an event from its
-// node that comes after all that node sends the port: a proxy's answer; word
-// from there that a proxy's event, answered or not, went on to a lost node
-// (its sender sent from there before, and sends nothing more once re-pointed
-// at the answer; should it send from there after, the pipe ends early, both
-// told); a new self's event straight from there, for the routes there before
-// the one it names. Forwarders there are left aside: they forward what
-// reached them, and say when they forwarded all. And so it is once nothing
-// is left to send by it: a forwarder whose proxy died, said it forwarded
-// all, or whose retry came round, and the routes the port took from that
-// proxy's node whose sender could point at it only by taking that proxy's
-// event; a forwarder of the basic forms once the node feeding it is lost;
-// the routes only a lost node named at a dead self's node, once re-pointed
-// past it, nothing come from there. Each is spent in one place: routes of a
-// kind, as HasRoute finds them, by SpendRoutes (behind an event, the peer's
-// routes there; the forwarder the proxy that died or said so left); by
-// SpendForwarder a forwarder whose retry came round or whose node of the
-// basic forms lost what fed it; by SpendArrivalPeerRoute the routes taken
-// from that proxy's node; by SpendPeerRoutePassed a dead self's.
+// alive, once nothing more can come by it. So it is behind an event from
+// its node that comes after all that node sends the port: a proxy's answer;
+// word from there that a proxy's event, answered or not, went on to a lost
+// node (its sender sent from there before, and sends nothing more once
+// re-pointed at the answer; should it send from there after, the pipe ends
+// early, both told); a new self's event straight from there, for the routes
+// there before the one it names. Forwarders there are left aside: they
+// forward what reached them, and say when they forwarded all. And so it is
+// once nothing is left to send by it: a forwarder whose proxy died, said it
+// forwarded all, or whose retry came round, and the routes the port took
+// from that proxy's node whose sender could point at it only by taking that
+// proxy's event; a forwarder of the basic forms once the node feeding it is
+// lost; the routes only a lost node named at a dead self's node, once
+// re-pointed past it, nothing come from there. Each is spent in one place:
+// routes of a kind, as HasRoute finds them, by SpendRoutes (behind an
+// event, the peer's routes there; the forwarder the proxy that died or said
+// so left); by SpendForwarder a forwarder whose retry came round or whose
+// node of the basic forms lost what fed it; by SpendArrivalPeerRoute the
+// routes taken from that proxy's node; by SpendPeerRoutePassed a dead
+// self's.
 //
-// The invariant, for every pipe with an end on a live node, after any
-// losses in any order: either each live end reads all the other sent, in
-// order, or the pipe ends and every live end is told (PEER_CLOSED after
-// what it can read in sequence). A pipe may end rather than wait, never at
-// one end alone, and what an ended pipe held (ports, proxies, parked
-// messages and the ports they carry) goes from every live node. The rules,
-// each keeping one side from waiting on what cannot come and telling the
-// other side when it ends a pipe:
+// When a gap ends a pipe, one rule (EndAfterInSequence,
+// EndProxyInFrontOfGap, EndAtGapOnlyLostRoutesFill): a gap that only lost
+// routes could fill ends the pipe there, and the live peer is told; a
+// receiving port asks so at the loss and again at each message it takes,
+// parked or in sequence: what came may leave next a number only a lost
+// route owed, in front of a route starting past it. A new self of the other
+// side that named itself to a receiving port straight is told too
+// (AddPipeEnds): it may point at that port past its peer. At a proxy, the
+// port it forwards to is told, and the proxy stays until whoever sends to
+// it is re-pointed past it, or closes. A proxy told its last number waits
+// on its routes only (ProxyWaitsInVain), less spent ones (those its answer
+// came behind among them), those from the first whose first number lies
+// past the next one it waits for on (they send only later numbers, as a
+// receiving port's span ends there), and those a later route starting at or
+// before that number follows (they sent only what came); with none of them
+// left to send, the pipe ends rather than wait, when its answer comes, a
+// loss takes a route or a route is spent (a forwarder that forwarded all it
+// will, or whose retry came round). This node is such a route only while a
+// port here points at the proxy: nothing else here sends to it.
+//
+// The rules:
 // - A receiving port whose peer is lost (its node, or a proxy that died)
 //   ends after what it can read. The proxy it left, which waits for an
 //   answer only that peer could give, is told the far end is gone
@@ -272,27 +298,11 @@ class Node;
 //   re-points nobody at a loss; a proxy on such a node may forward past
 //   the end it was told). A port here pointing at it ends then too: the
 //   broker hears nothing of its own broadcast.
-// - A gap that only lost routes could fill ends the pipe there, and the
-//   live peer is told; a receiving port asks so at the loss and again at
-//   each message it takes, parked or in sequence: what came may leave next
-//   a number only a lost route owed, in front of a route starting past it.
-//   A new self of the other side that named itself to a receiving port
-//   straight is told too: it may point at that port past its peer (so too
-//   when a closing a loss made reaches that port: passed on to the peer,
-//   it never reaches that self); at a proxy, the port it
-//   forwards to is told, and the proxy stays until whoever sends to it is
-//   re-pointed past it, or closes; at once, as a dead proxy does, when the
-//   loss ending it took the node what waits behind the gap came from. A
-//   proxy told its last number waits on its routes only, less spent ones
-//   (those its answer came behind among them), those from the first whose
-//   first number lies past the next one it waits for on (they send only
-//   later numbers, as a receiving port's span ends there), and
-//   those a later route starting at or before that number follows (they
-//   sent only what came); with none of them left to send, the pipe ends
-//   rather than wait, when its answer comes, a loss takes a route or a
-//   route is spent (a forwarder that forwarded all it will, or whose retry
-//   came round). This node is such a route only while a port here points
-//   at the proxy: nothing else here sends to it.
+// - A new self of the other side that named itself to a receiving port
+//   straight is told too when a closing a loss made reaches that port:
+//   passed on to the peer, it never reaches that self. A proxy that a loss
+//   ends in front of its gap goes at once, as a dead proxy does, when the
+//   loss took the node what waits behind the gap came from.
 // - A receiving port re-pointed while a route of its is lost, whose gap
 //   the new self's first number leaves to lost routes alone, ends after
 //   what came.
@@ -594,3 +604,4 @@ std::ostream& operator<<(std::ostream& stream, const PortAt& p);
 }  // namespace tether
 
 #endif  // TETHER_EDK_SYSTEM_PORTS_LOSS_H_
+
