@@ -130,7 +130,98 @@ class Node;
 // will, or whose retry came round). This node is such a route only while a
 // port here points at the proxy: nothing else here sends to it.
 //
-// The rules:
+// At a message (OnUserMessage):
+// - A proxy takes the node it came through as a route, and a receiving port
+//   with a lost route looks at its gap: see the route and gap rules above.
+// At ObserveProxy (OnObserveProxy; steps: ObserveProxyStepAt,
+// RePointAtProxyTarget, PassObserveProxyOn, FinishObserveProxy,
+// EndRepointedAtGap):
+// - The peer that a lost proxy's flagged event (kObserveProxyFlagProxyLost)
+//   re-points answers with the last number it sent through the lost proxy
+//   (LostProxyAck; kPassedAlready when it was re-pointed past it already;
+//   see At LostProxyAck). So does a port re-pointed past a proxy at its new
+//   self that it knows lost, as that self's flagged event, which the port
+//   passed on before, said (where it went, a proxy whose peer is the lost
+//   one left the answer to this re-pointing).
+// - One whose earlier self was re-pointed past it answers with what came
+//   before its own first number, at the new self (kEarlierSelfKeptIt) or
+//   where the other end passed the event on (kObserveProxyFlagPassedAnEnd,
+//   kPassedAnEnd); there, sending to another, it never re-points past the
+//   new self, and answers that nothing more comes.
+// - A port whose pipe ended (with its peer's loss, or at a gap) and is then
+//   re-pointed at a new self (RePointAtProxyTarget) tells that new self the
+//   pipe ended (ObserveClosure), and each self after it, which the first
+//   closing may reach only once gone. Re-pointed past a live proxy, the
+//   port tells that proxy too, ahead of its answer: it may have told the
+//   proxy from another node before it moved on, and the answer, which lets
+//   the proxy go, could come first, with what it tells the new self lost
+//   with this node. A receiving one re-points itself so at a lost proxy's
+//   new self whose flagged event reaches it, its peer or not (the adopt of
+//   ObserveProxyStepAt; one whose event came while the peer lived is taken
+//   up at the peer's loss, DestroyAllPortsWithPeer): the closing it sent
+//   may have gone to a peer further back.
+// - A lost proxy's new self that has moved on marks its flagged event
+//   (kObserveProxyFlagFromMovedSelf, ReplaceProxiesLostWith): it reaches
+//   that self's own end before it passes an end, and that end never takes
+//   the self up. Nor does a port keep (PassObserveProxyOn), in place of the
+//   self such an event named, the self that one replaced: its event, come
+//   later, is older; nor a self it was re-pointed past already, which has
+//   moved on since it sent its event. Its own end that such an event
+//   reaches first, its pipe ended already, tells the peer again: its
+//   closing may have gone with the node the self moved on from.
+// - One that has moved on since tells a lost proxy's new self whose flagged
+//   event passes it, or is answered there, which may never reach the port's
+//   new self: its closing went to that proxy. That closing is one a loss
+//   made: the self, a proxy that may itself have ended the pipe in front of
+//   a gap, goes at it, and whoever sends to it hears of the end only when
+//   it is announced dead.
+// - A receiving port re-pointed while a route of its is lost, whose gap the
+//   new self's first number leaves to lost routes alone, ends after what
+//   came (EndRepointedAtGap).
+// - A receiving port keeps a new self that names itself to it straight, to
+//   go on with should a dead proxy be its peer, and tells one that does so
+//   after its pipe ended with its peer's loss of the end through the proxy
+//   it replaced: see At a dead proxy's announcement.
+// - A proxy's new self that passes on the event naming it, or sends one for
+//   a lost proxy (ReplaceProxiesLostWith), gives as its first number the
+//   first it sent straight to its peer (FirstSentToPeer): what it sent
+//   before it was re-pointed went through the peer it had then, which may
+//   be lost; the port that re-points at it had nothing straight from it
+//   before. So does one that has moved on since, with the first it sent the
+//   peer it had then (its new selves send on from there), whenever it sent
+//   an earlier peer anything, lost or not as far as it knows: what went
+//   there came by none of this self's node, that peer may be lost unseen
+//   yet, and the port re-pointed at the self would wait on its node for it.
+//   Should what went to a live one have gone with this node, unsent, that
+//   peer, a proxy waiting on this node, ends the pipe. So does a port for
+//   the proxy it left, passing on that one's event: what it sent its
+//   earlier peers came by none of that proxy's node.
+// - A lost proxy's flagged event that finds a port of the cycle gone (no
+//   port here) is answered that nothing more comes (LostProxyAck,
+//   kInvalidSequenceNum), and so is a retry: see At LostProxyAck. A plain
+//   one that finds gone a proxy a loss ended here is answered so too, for a
+//   proxy on a node that reads these events: the cycle broke there, behind
+//   the ports it ended, and that proxy waits for an answer nobody gives.
+// - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
+//   passed on as far as that goes to the proxy's peer, as one come round
+//   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
+//   at the proxy.
+// - A node that passed a retry on to another (RememberRetryPassed), which
+//   it then learns is lost (LostConnectionToNode), tells the proxy asking
+//   that nothing more comes: the retry may have vanished there, the proxy
+//   that passed it gone on its own answer. One that passes a retry to a
+//   node it knows lost already tells a proxy on another node so at once:
+//   that node is not lost here again; and a proxy here too
+//   (AnswerRetryLostAt), once none of its routes can still send to it, or
+//   at once when the port that passed it on is the end, its pipe ended with
+//   all it will read come: the answer would only say how much the proxy
+//   forwards, which that end no longer takes. One that passed another
+//   node's proxy's plain event on to a node it then learns is lost, or knew
+//   lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
+//   TellAnswerLostAt; the port named there the proxy itself: a node drops a
+//   peer whose event for a port names none): see At the flags.
+//
+// The other rules:
 // - A receiving port whose peer is lost (its node, or a proxy that died)
 //   ends after what it can read. The proxy it left, which waits for an
 //   answer only that peer could give, is told the far end is gone
@@ -155,105 +246,55 @@ class Node;
 //   messages cannot come ends instead, and tells such a self of the end
 //   through the proxy it replaced, as it does a self that names itself so
 //   after the end.
-// - A new self names itself from the first number it sent straight to the
-//   port its event goes on to: what it sent before it was re-pointed went
-//   through the peer it had then, which may be lost. So does a port for
-//   the proxy it left, passing on that one's event: what it sent its
-//   earlier peers came by none of that proxy's node.
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once; so does one whose peer this node told
 //   the far end is gone (LostProxyAck): that proxy goes as a dead one
 //   does, and the port, moved on to a node of the basic forms, which
 //   keeps no memory of dead proxies, would hear of it from nobody.
 // - A port that came from a lost node re-points its peer itself (the
-//   flagged ObserveProxy); the peer answers with the last number it sent
-//   through the lost proxy, and the pipe ends unless all of it came (a
-//   closing a loss made, at a receiving end as at a gap). So does a port
-//   re-pointed past a proxy at its new self that it knows lost, as that
-//   self's flagged event, which the port passed on before, said (where it
-//   went, a proxy whose peer is the lost one left the answer to this
-//   re-pointing). One whose earlier
-//   self was re-pointed past it answers with what came before its own
-//   first number, at the new self or where the other end passed the event
-//   on (kObserveProxyFlagPassedAnEnd); there, sending to another, it never
-//   re-points past the new self, and answers that nothing more comes. A
-//   new self that has moved on marks its event so
-//   (kObserveProxyFlagFromMovedSelf): it reaches that self's own end
-//   before it passes an end, and that end never takes the self up. Nor
-//   does a port keep, in place of the self such an event named, the self
-//   that one replaced: its event, come later, is older; nor a self it was
-//   re-pointed past already, which has moved on since it sent its event.
-//   One
-//   whose pipe ended already tells the peer again: its closing may have
-//   gone with that node; so does, for one that moved on, its own end the
-//   event reaches first. An event that finds a port of the cycle gone is
-//   answered that nothing more comes: the pipe ends after what has come,
-//   and a proxy that sent it, which no port will re-point past, goes as a
-//   dead proxy does. Its closing names what it forwarded: what it still
-//   holds (its new self not yet accepted) goes with it. A plain one that
-//   finds gone a proxy a loss ended here is answered so too, for a proxy
-//   on a node that reads these events: the cycle broke there, behind the
-//   ports it ended, and that proxy waits for an answer nobody gives.
-// - A proxy's new self that passes on the event naming it, or sends one
-//   for a lost proxy, gives as its first number the first it sent its
-//   peer: the port that re-points at it had nothing straight from it
-//   before, what it sent earlier going through proxies. So does one that
-//   has moved on since, with the first it sent the peer it had then (its
-//   new selves send on from there), whenever it sent an earlier peer
-//   anything, lost or not as far as it knows: what went there came by
-//   none of this self's node, that peer may be lost unseen yet, and the
-//   port re-pointed at the self would wait on its node for it. Should
-//   what went to a live one have gone with this node, unsent, that peer,
-//   a proxy waiting on this node, ends the pipe.
-// - A proxy still waiting for its answer when a node its messages came from is
-//   lost asks again (the retry flag): its answer may have gone with that node.
-//   So does one when a port on such a node is announced dead: its sender may
-//   have moved on from there, and the answer gone with a node it never heard
-//   of. A retry that finds a port of the cycle gone is answered the same
-//   way; one that comes round
-//   to the proxy's peer, nobody pointing at the proxy, lets it go as a dead
-//   proxy does, and tells that peer the proxy sends nothing more: all it
-//   forwarded came before the event, and its own node sends that peer
-//   nothing more unless a port there points at it. A receiving port that
-//   came from that proxy takes as sending nothing more each route an event
-//   from the proxy's node named, the one for the node the other end was
-//   on then first, unless something came by it from another node (what
-//   came from the proxy's node came through the proxy) or it is its own
-//   node while a port there points at it (nothing else there sends to
-//   it): their senders pointed at the proxy, and could point at the port
-//   only by taking the proxy's event, whose answer went with a lost node.
-//   Past that first one, only those in front of a lost one: the answer may
-//   only have been slow, and the lost one sent the proxy what it sent in
-//   front of its first number. The proxy's peer, a proxy still
-//   waiting for its own answer, asks again too: the end that answered the
-//   other may have sent its answer the same way. Its answer
-//   may only have been slow, though: a proxy told the far end is gone
-//   while messages it was to forward may still come (its answer, which
+//   flagged ObserveProxy; its answer: see At ObserveProxy), and the pipe
+//   ends unless all that went through the lost proxy came (a closing a loss
+//   made, at a receiving end as at a gap). One whose pipe ended already
+//   tells the peer again: its closing may have gone with that node. An
+//   event that finds a port of the cycle gone is answered that nothing more
+//   comes (see At ObserveProxy): the pipe ends after what has come, and a
+//   proxy that sent it, which no port will re-point past, goes as a dead
+//   proxy does. Its closing names what it forwarded: what it still holds
+//   (its new self not yet accepted) goes with it.
+// - A proxy still waiting for its answer when a node its messages came from
+//   is lost asks again (the retry flag): its answer may have gone with that
+//   node. So does one when a port on such a node is announced dead: its
+//   sender may have moved on from there, and the answer gone with a node it
+//   never heard of. A retry that comes round to the proxy's peer, nobody
+//   pointing at the proxy, lets it go as a dead proxy does, and tells that
+//   peer the proxy sends nothing more: all it forwarded came before the
+//   event, and its own node sends that peer nothing more unless a port
+//   there points at it. A receiving port that came from that proxy takes as
+//   sending nothing more each route an event from the proxy's node named,
+//   the one for the node the other end was on then first, unless something
+//   came by it from another node (what came from the proxy's node came
+//   through the proxy) or it is its own node while a port there points at
+//   it (nothing else there sends to it): their senders pointed at the
+//   proxy, and could point at the port only by taking the proxy's event,
+//   whose answer went with a lost node. Past that first one, only those in
+//   front of a lost one: the answer may only have been slow, and the lost
+//   one sent the proxy what it sent in front of its first number. The
+//   proxy's peer, a proxy still waiting for its own answer, asks again too:
+//   the end that answered the other may have sent its answer the same way.
+//   Its answer may only have been slow, though: a proxy told the far end is
+//   gone while messages it was to forward may still come (its answer, which
 //   says how many, not come yet) tells its peer, once it knows, that the
-//   pipe ended after what it forwarded.
-//   One that begins to ask with a route lost asks so too: the closing
-//   that would tell it of a port of the cycle gone may have vanished with
-//   that node.
-//   A node that passed a retry on to another, which it then learns is lost,
-//   tells the proxy asking that nothing more comes: the retry may have
-//   vanished there, the proxy that passed it gone on its own answer. One
-//   that passes a retry to a node it knows lost already tells a proxy on
-//   another node so at once: that node is not lost here again; and a
-//   proxy here too, once none of its routes can still send to it, or at
-//   once when the port that passed it on is the end, its pipe ended with
-//   all it will read come: the answer would only say how much the proxy
-//   forwards, which that end no longer takes.
-//   One that passed another node's proxy's plain event on to a node it
-//   then learns is lost, or knew lost, tells that proxy which node
-//   (kObserveProxyFlagAnswerLostAt, the port named there the proxy
-//   itself: a node drops a peer whose event for a port names none): the
+//   pipe ended after what it forwarded. One that begins to ask with a route
+//   lost asks so too: the closing that would tell it of a port of the cycle
+//   gone may have vanished with that node. Told where its event went and
+//   was lost (kObserveProxyFlagAnswerLostAt; see At ObserveProxy), the
 //   proxy, still waiting for its answer, which may have gone there, takes
-//   the node as a route and asks again once it knows of the loss itself,
-//   as what the node sent it before may still come. Its sender may be
-//   somewhere it never heard of. One answered already that still waits
-//   for messages takes the node as a route too, and ends in front of its
-//   gap when only lost routes could fill it: its sender may have sent
-//   them by that node.
+//   the node as a route and asks again once it knows of the loss itself, as
+//   what the node sent it before may still come. Its sender may be
+//   somewhere it never heard of. One answered already that still waits for
+//   messages takes the node as a route too, and ends in front of its gap
+//   when only lost routes could fill it: its sender may have sent them by
+//   that node.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap. So does a port re-pointed past a
@@ -273,48 +314,27 @@ class Node;
 //   send to the earlier one; re-pointed past the gap by a lost node's
 //   port, it would wait on the proxy for ever. Only the proxy knows how
 //   much it forwards, and it may go before any loss is seen.
-// - A port whose pipe ended (with its peer's loss, or at a gap) and is then
-//   re-pointed at a new self tells that new self the pipe ended
-//   (ObserveClosure), and each self after it, which the first closing may
-//   reach only once gone. A new self that reads the basic forms only, which
-//   would wait for a last number that may have gone with the loss, hears
-//   the port announced dead instead. Re-pointed past a live proxy, the
-//   port tells that proxy too, ahead of its answer: it may have told the
-//   proxy from another node before it moved on, and the answer, which lets
-//   the proxy go, could come first, with what it tells the new self lost
-//   with this node. A receiving one re-points itself so at a lost proxy's
-//   new self whose flagged event reaches it, its peer or not: the closing
-//   it sent may have gone to a peer further back.
-//   One that has moved on since tells a lost proxy's new self whose
-//   flagged event passes it, or is answered there, which may never reach
-//   the port's new self: its closing went to that proxy.
-//   That closing is one a loss made: the self, a proxy that may itself
-//   have ended the pipe in front of a gap, goes at it, and whoever sends to
-//   it hears of the end only when it is announced dead.
-//   The proxy such a port leaves when it moves on after its pipe ended
-//   with its peer's loss is announced dead when it goes: the closing went
-//   with the peer, and whoever still points at the proxy may hear of the
-//   end from nobody else (a new self on a node of the basic forms
-//   re-points nobody at a loss; a proxy on such a node may forward past
-//   the end it was told). A port here pointing at it ends then too: the
-//   broker hears nothing of its own broadcast.
+// - A port whose pipe ended, re-pointed at a new self that reads the basic
+//   forms only, which would wait for a last number that may have gone with
+//   the loss, is announced dead instead of telling it
+//   (RePointAtProxyTarget). The proxy such a port leaves when it moves on
+//   after its pipe ended with its peer's loss is announced dead when it
+//   goes: the closing went with the peer, and whoever still points at the
+//   proxy may hear of the end from nobody else (a new self on a node of the
+//   basic forms re-points nobody at a loss; a proxy on such a node may
+//   forward past the end it was told). A port here pointing at it ends then
+//   too: the broker hears nothing of its own broadcast.
 // - A new self of the other side that named itself to a receiving port
 //   straight is told too when a closing a loss made reaches that port:
 //   passed on to the peer, it never reaches that self. A proxy that a loss
 //   ends in front of its gap goes at once, as a dead proxy does, when the
 //   loss took the node what waits behind the gap came from.
-// - A receiving port re-pointed while a route of its is lost, whose gap
-//   the new self's first number leaves to lost routes alone, ends after
-//   what came.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no
 //   route still there can send them on the word of a live node.
-// - Every ObserveProxy is bounded in hops; a retry passed on as far as
-//   that goes to the proxy's peer, as one come round: passed between the
-//   ends, it found nobody pointing at the proxy. A proxy told to end
-//   before what it has forwarded, or forwards later from what it held,
-//   ends where it is; the closing it sends behind what it forwards names
-//   all of that, which the port it forwards to may read.
+// - A proxy told to end before what it has forwarded, or forwards later
+//   from what it held, ends where it is; the closing it sends behind what
+//   it forwards names all of that, which the port it forwards to may read.
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries. A proxy that a closing removes ends the
 //   local ports still sending to it when it had a lost route, or the
