@@ -220,6 +220,53 @@ class Node;
 //   lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
 //   TellAnswerLostAt; the port named there the proxy itself: a node drops a
 //   peer whose event for a port names none): see At the flags.
+// At ObserveProxyAck (OnObserveProxyAck):
+// - The answer spends the proxy's routes at its node, and the proxy ends in
+//   front of its gap when nothing else can fill it: see the spent and gap
+//   rules above. An answer that comes once the proxy went, told the far end
+//   is gone: see At LostProxyAck.
+// At LostProxyAck (OnLostProxyAck):
+// - Told the last number sent through a lost proxy, the pipe ends unless
+//   all of it came (a closing a loss made, at a receiving end as at a gap).
+// - Told that nothing more comes (kInvalidSequenceNum), as an event that
+//   found a port of the cycle gone is: the pipe ends after what has come,
+//   and a proxy that sent it, which no port will re-point past, goes as a
+//   dead proxy does. Its closing names what it forwarded: what it still
+//   holds (its new self not yet accepted) goes with it.
+// - Told the far end is gone (kLostProxyAckPeerGone), a proxy goes as a
+//   dead proxy does (EndProxyOfEndedPipe): announced, so that whoever still
+//   points at it ends too. Its answer may only have been slow, though: a
+//   proxy told the far end is gone while messages it was to forward may
+//   still come (its answer, which says how many, not come yet) tells its
+//   peer, once it knows (OnAnswerAfterEnd), that the pipe ended after what
+//   it forwarded. One gone already at a closing: see At ObserveClosure.
+// At ObserveClosure (OnObserveClosure):
+// - A proxy told to end before what it has forwarded, or forwards later
+//   from what it held (BeginProxying), ends where it is; the closing it
+//   sends behind what it forwards names all of that, which the port it
+//   forwards to may read.
+// - A port or proxy told its last number, waiting with nothing parked for
+//   messages whose route no start names, ends after what came when no route
+//   still there can send them on the word of a live node.
+// - A new self of the other side that named itself to a receiving port
+//   straight is told too when a closing a loss made reaches that port:
+//   passed on to the peer, it never reaches that self.
+// - A proxy that a closing removes ends the local ports still sending to it
+//   when it had a lost route, or the closing is one a loss made (a port
+//   re-pointed past the proxy that made it, at this one, hears of it from
+//   nobody else); so does one the closing reached on its way here, removed
+//   as it begins to proxy (BeginProxying), with a lost route.
+// - A closing a proxy in front of a gap sends when a loss ends the pipe
+//   there is marked so (kObserveClosureFlagMadeByLoss), hop by hop between
+//   nodes that read the mark (the proxies a loss ends where they stand are
+//   announced dead instead). A proxy it reaches, which whoever sends to it
+//   may still point at, goes as usual, but is remembered (closed_by_loss_)
+//   and announced dead if the node it passed the closing on to is lost
+//   (LostConnectionToNode): that node may never have told the other end. So
+//   too when, gone, it is told the far end is gone (OnLostProxyAck; the
+//   port it left ended alone), or the proxy it passed the closing to is
+//   announced dead (EndProxiesClosedInto; the closing may have vanished
+//   there).
 //
 // The other rules:
 // - A receiving port whose peer is lost (its node, or a proxy that died)
@@ -252,15 +299,9 @@ class Node;
 //   does, and the port, moved on to a node of the basic forms, which
 //   keeps no memory of dead proxies, would hear of it from nobody.
 // - A port that came from a lost node re-points its peer itself (the
-//   flagged ObserveProxy; its answer: see At ObserveProxy), and the pipe
-//   ends unless all that went through the lost proxy came (a closing a loss
-//   made, at a receiving end as at a gap). One whose pipe ended already
-//   tells the peer again: its closing may have gone with that node. An
-//   event that finds a port of the cycle gone is answered that nothing more
-//   comes (see At ObserveProxy): the pipe ends after what has come, and a
-//   proxy that sent it, which no port will re-point past, goes as a dead
-//   proxy does. Its closing names what it forwarded: what it still holds
-//   (its new self not yet accepted) goes with it.
+//   flagged ObserveProxy; see At ObserveProxy and At LostProxyAck). One
+//   whose pipe ended already tells the peer again: its closing may have
+//   gone with that node.
 // - A proxy still waiting for its answer when a node its messages came from
 //   is lost asks again (the retry flag): its answer may have gone with that
 //   node. So does one when a port on such a node is announced dead: its
@@ -281,20 +322,16 @@ class Node;
 //   one sent the proxy what it sent in front of its first number. The
 //   proxy's peer, a proxy still waiting for its own answer, asks again too:
 //   the end that answered the other may have sent its answer the same way.
-//   Its answer may only have been slow, though: a proxy told the far end is
-//   gone while messages it was to forward may still come (its answer, which
-//   says how many, not come yet) tells its peer, once it knows, that the
-//   pipe ended after what it forwarded. One that begins to ask with a route
-//   lost asks so too: the closing that would tell it of a port of the cycle
-//   gone may have vanished with that node. Told where its event went and
-//   was lost (kObserveProxyFlagAnswerLostAt; see At ObserveProxy), the
-//   proxy, still waiting for its answer, which may have gone there, takes
-//   the node as a route and asks again once it knows of the loss itself, as
-//   what the node sent it before may still come. Its sender may be
-//   somewhere it never heard of. One answered already that still waits for
-//   messages takes the node as a route too, and ends in front of its gap
-//   when only lost routes could fill it: its sender may have sent them by
-//   that node.
+//   One that begins to ask with a route lost asks so too: the closing that
+//   would tell it of a port of the cycle gone may have vanished with that
+//   node. Told where its event went and was lost
+//   (kObserveProxyFlagAnswerLostAt; see At ObserveProxy), the proxy, still
+//   waiting for its answer, which may have gone there, takes the node as a
+//   route and asks again once it knows of the loss itself, as what the node
+//   sent it before may still come. Its sender may be somewhere it never
+//   heard of. One answered already that still waits for messages takes the
+//   node as a route too, and ends in front of its gap when only lost routes
+//   could fill it: its sender may have sent them by that node.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap. So does a port re-pointed past a
@@ -324,33 +361,11 @@ class Node;
 //   basic forms re-points nobody at a loss; a proxy on such a node may
 //   forward past the end it was told). A port here pointing at it ends then
 //   too: the broker hears nothing of its own broadcast.
-// - A new self of the other side that named itself to a receiving port
-//   straight is told too when a closing a loss made reaches that port:
-//   passed on to the peer, it never reaches that self. A proxy that a loss
-//   ends in front of its gap goes at once, as a dead proxy does, when the
-//   loss took the node what waits behind the gap came from.
-// - A port or proxy told its last number, waiting with nothing parked for
-//   messages whose route no start names, ends after what came when no
-//   route still there can send them on the word of a live node.
-// - A proxy told to end before what it has forwarded, or forwards later
-//   from what it held, ends where it is; the closing it sends behind what
-//   it forwards names all of that, which the port it forwards to may read.
+// - A proxy that a loss ends in front of its gap goes at once, as a dead
+//   proxy does, when the loss took the node what waits behind the gap came
+//   from.
 // - Local proxies that forward to a port which closes go, with what they
-//   hold and the ports it carries. A proxy that a closing removes ends the
-//   local ports still sending to it when it had a lost route, or the
-//   closing is one a loss made (a port re-pointed past the proxy that made
-//   it, at this one, hears of it from nobody else); so does one the closing
-//   reached on its way here, removed as it begins to proxy, with a lost
-//   route.
-// - A closing a proxy in front of a gap sends when a loss ends the pipe
-//   there is marked so, hop by hop between nodes that read the mark (the
-//   proxies a loss ends where they stand are announced dead instead). A
-//   proxy it reaches, which whoever sends to it may still point at, goes as
-//   usual, but is announced dead if the node it passed the closing on to
-//   is lost: that node may never have told the other end. So too when,
-//   gone, it is told the far end is gone (the port it left ended alone),
-//   or the proxy it passed the closing to is announced dead (the closing
-//   may have vanished there).
+//   hold and the ports it carries.
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
