@@ -267,6 +267,40 @@ class Node;
 //   port it left ended alone), or the proxy it passed the closing to is
 //   announced dead (EndProxiesClosedInto; the closing may have vanished
 //   there).
+// At a port's arrival (AcceptPort):
+// - A port that arrives with its peer on a node known lost, or on a proxy
+//   announced dead, ends at once, as if that peer were lost now; so does
+//   one whose peer this node told the far end is gone (LostProxyAck, which
+//   remembers it as dead): that proxy goes as a dead one does, and the
+//   port, moved on to a node of the basic forms, which keeps no memory of
+//   dead proxies, would hear of it from nobody.
+// At a port's closing (ClosePort):
+// - Local proxies that forward to a port which closes go, with what they
+//   hold and the ports it carries (EraseLocalForwarders_Locked).
+// When a proxy goes (BeginProxying, InitiateProxyRemoval,
+// MaybeRemoveProxy_Locked, TryRemoveProxy):
+// - One that begins to ask for its removal with a route lost asks as a
+//   retry (InitiateProxyRemoval): the closing that would tell it of a port
+//   of the cycle gone may have vanished with that node.
+// - A proxy told to go tells the port it forwarded to, behind the last it
+//   forwards, that it forwarded all it will (TellForwardedAll, the flag
+//   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
+//   told or goes as it forwards the last: that port takes nothing more
+//   through it, as at its death, whether the loss came before or after
+//   (OnProxyForwardedAll). A port counts such a proxy at any gap, since a
+//   peer's later self may still send to the earlier one; re-pointed past
+//   the gap by a lost node's port, it would wait on the proxy for ever.
+//   Only the proxy knows how much it forwards, and it may go before any
+//   loss is seen.
+// - The proxy a port leaves when it moves on after its pipe ended with its
+//   peer's loss is announced dead when it goes (GoesAsDeadProxy): the
+//   closing went with the peer, and whoever still points at the proxy may
+//   hear of the end from nobody else (a new self on a node of the basic
+//   forms re-points nobody at a loss; a proxy on such a node may forward
+//   past the end it was told). A port here pointing at it ends then too:
+//   the broker hears nothing of its own broadcast.
+// - What one forwards from what it held, and one removed as it begins to
+//   proxy with a lost route: see At ObserveClosure.
 //
 // The other rules:
 // - A receiving port whose peer is lost (its node, or a proxy that died)
@@ -293,11 +327,6 @@ class Node;
 //   messages cannot come ends instead, and tells such a self of the end
 //   through the proxy it replaced, as it does a self that names itself so
 //   after the end.
-// - A port that arrives with its peer on a node known lost, or on a proxy
-//   announced dead, ends at once; so does one whose peer this node told
-//   the far end is gone (LostProxyAck): that proxy goes as a dead one
-//   does, and the port, moved on to a node of the basic forms, which
-//   keeps no memory of dead proxies, would hear of it from nobody.
 // - A port that came from a lost node re-points its peer itself (the
 //   flagged ObserveProxy; see At ObserveProxy and At LostProxyAck). One
 //   whose pipe ended already tells the peer again: its closing may have
@@ -322,16 +351,14 @@ class Node;
 //   one sent the proxy what it sent in front of its first number. The
 //   proxy's peer, a proxy still waiting for its own answer, asks again too:
 //   the end that answered the other may have sent its answer the same way.
-//   One that begins to ask with a route lost asks so too: the closing that
-//   would tell it of a port of the cycle gone may have vanished with that
-//   node. Told where its event went and was lost
-//   (kObserveProxyFlagAnswerLostAt; see At ObserveProxy), the proxy, still
-//   waiting for its answer, which may have gone there, takes the node as a
-//   route and asks again once it knows of the loss itself, as what the node
-//   sent it before may still come. Its sender may be somewhere it never
-//   heard of. One answered already that still waits for messages takes the
-//   node as a route too, and ends in front of its gap when only lost routes
-//   could fill it: its sender may have sent them by that node.
+//   Told where its event went and was lost (kObserveProxyFlagAnswerLostAt;
+//   see At ObserveProxy), the proxy, still waiting for its answer, which
+//   may have gone there, takes the node as a route and asks again once it
+//   knows of the loss itself, as what the node sent it before may still
+//   come. Its sender may be somewhere it never heard of. One answered
+//   already that still waits for messages takes the node as a route too,
+//   and ends in front of its gap when only lost routes could fill it: its
+//   sender may have sent them by that node.
 // - A port whose earlier self's proxy dies (announced, here or by its
 //   node) takes nothing more through it, and ends after what came when
 //   only lost routes could fill its gap. So does a port re-pointed past a
@@ -342,30 +369,13 @@ class Node;
 //   there still be on its way, the pipe ends early, both sides told).
 //   Either way the port counts a route lost: it looks at its gap as
 //   messages come, and a proxy waits on its other routes alone.
-// - A proxy told to go tells the port it forwarded to, behind the last it
-//   forwards, that it forwarded all it will (the ObserveProxy flag
-//   kObserveProxyFlagForwardedAll), whether it had forwarded it all when
-//   told or goes as it forwards the last: that port takes nothing more
-//   through it, as above, whether the loss came before or after. A port
-//   counts such a proxy at any gap, since a peer's later self may still
-//   send to the earlier one; re-pointed past the gap by a lost node's
-//   port, it would wait on the proxy for ever. Only the proxy knows how
-//   much it forwards, and it may go before any loss is seen.
 // - A port whose pipe ended, re-pointed at a new self that reads the basic
 //   forms only, which would wait for a last number that may have gone with
 //   the loss, is announced dead instead of telling it
-//   (RePointAtProxyTarget). The proxy such a port leaves when it moves on
-//   after its pipe ended with its peer's loss is announced dead when it
-//   goes: the closing went with the peer, and whoever still points at the
-//   proxy may hear of the end from nobody else (a new self on a node of the
-//   basic forms re-points nobody at a loss; a proxy on such a node may
-//   forward past the end it was told). A port here pointing at it ends then
-//   too: the broker hears nothing of its own broadcast.
+//   (RePointAtProxyTarget).
 // - A proxy that a loss ends in front of its gap goes at once, as a dead
 //   proxy does, when the loss took the node what waits behind the gap came
 //   from.
-// - Local proxies that forward to a port which closes go, with what they
-//   hold and the ports it carries.
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps.
