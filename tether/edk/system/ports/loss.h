@@ -301,87 +301,106 @@ class Node;
 //   the broker hears nothing of its own broadcast.
 // - What one forwards from what it held, and one removed as it begins to
 //   proxy with a lost route: see At ObserveClosure.
-//
-// The other rules:
-// - A receiving port whose peer is lost (its node, or a proxy that died)
-//   ends after what it can read. The proxy it left, which waits for an
-//   answer only that peer could give, is told the far end is gone
-//   (LostProxyAck, kLostProxyAckPeerGone) and goes as a dead proxy does:
-//   announced, so that whoever still points at it ends too.
-// - A dead proxy carried only what its peer port sent. That port, when a
-//   new self on the other side named itself to it straight (an event from
-//   that node, first hop from that self) and the port has not been
-//   re-pointed since, goes on with that self instead, telling it the last
-//   number sent (LostProxyAck), as long as what the new self did not send
-//   can still come: from where the last message in sequence came, a route
-//   from then on, unless that is the dead proxy's own node (the other side
-//   sent from there before it moved on, and what it sent after may have
-//   gone anywhere) or a later route starts at or before the first missing
-//   number (that node sent no more), nor any node but that of the self
-//   the new one replaced (the lost proxy it named itself for, or the proxy
-//   its event named): the other side went from there straight to the new
-//   self, and what it sent in between, if anything, from there; the last
-//   message in sequence come from elsewhere, what followed may have come
-//   through nodes nobody named. That node, when no event named it,
-//   becomes a route: its loss must find the port. One whose missing
-//   messages cannot come ends instead, and tells such a self of the end
-//   through the proxy it replaced, as it does a self that names itself so
-//   after the end.
+// At a node's loss (LostConnectionToNode; DestroyAllPortsWithPeer,
+// ReplaceProxiesLostWith, EndPipesHoldingParkedFrom):
+// - A loss looks at the ports that name its node, and at the ports whose
+//   peer is on this node when a gap it touched may no longer fill; only
+//   past the bound on what lost nodes parked does it look at every port.
+// - A receiving port whose peer is lost (its node, or a proxy that died;
+//   also one re-pointed at a peer already lost, EndRepointedAtLost) ends
+//   after what it can read. The proxy it left, which waits for an answer
+//   only that peer could give, is told the far end is gone (LostProxyAck,
+//   kLostProxyAckPeerGone) and goes as a dead proxy does (see At
+//   LostProxyAck). One that had passed on a lost proxy's flagged event
+//   takes up its new self: see At ObserveProxy.
 // - A port that came from a lost node re-points its peer itself (the
-//   flagged ObserveProxy; see At ObserveProxy and At LostProxyAck). One
-//   whose pipe ended already tells the peer again: its closing may have
-//   gone with that node.
+//   flagged ObserveProxy; see At ObserveProxy). One whose pipe ended
+//   already tells the peer again: its closing may have gone with that node.
 // - A proxy still waiting for its answer when a node its messages came from
 //   is lost asks again (the retry flag): its answer may have gone with that
-//   node. So does one when a port on such a node is announced dead: its
-//   sender may have moved on from there, and the answer gone with a node it
-//   never heard of. A retry that comes round to the proxy's peer, nobody
-//   pointing at the proxy, lets it go as a dead proxy does, and tells that
-//   peer the proxy sends nothing more: all it forwarded came before the
-//   event, and its own node sends that peer nothing more unless a port
-//   there points at it. A receiving port that came from that proxy takes as
-//   sending nothing more each route an event from the proxy's node named,
-//   the one for the node the other end was on then first, unless something
-//   came by it from another node (what came from the proxy's node came
-//   through the proxy) or it is its own node while a port there points at
-//   it (nothing else there sends to it): their senders pointed at the
-//   proxy, and could point at the port only by taking the proxy's event,
-//   whose answer went with a lost node. Past that first one, only those in
-//   front of a lost one: the answer may only have been slow, and the lost
-//   one sent the proxy what it sent in front of its first number. The
-//   proxy's peer, a proxy still waiting for its own answer, asks again too:
-//   the end that answered the other may have sent its answer the same way.
-//   Told where its event went and was lost (kObserveProxyFlagAnswerLostAt;
-//   see At ObserveProxy), the proxy, still waiting for its answer, which
-//   may have gone there, takes the node as a route and asks again once it
-//   knows of the loss itself, as what the node sent it before may still
-//   come. Its sender may be somewhere it never heard of. One answered
-//   already that still waits for messages takes the node as a route too,
-//   and ends in front of its gap when only lost routes could fill it: its
-//   sender may have sent them by that node.
-// - A port whose earlier self's proxy dies (announced, here or by its
-//   node) takes nothing more through it, and ends after what came when
-//   only lost routes could fill its gap. So does a port re-pointed past a
-//   self of the other side that is announced dead, no later peer on that
-//   node, with its routes there that a lost node alone named and nothing
-//   came by: only that word, saying they start by the missing number,
-//   kept them, and the self sends nothing more (should what it sent from
-//   there still be on its way, the pipe ends early, both sides told).
-//   Either way the port counts a route lost: it looks at its gap as
-//   messages come, and a proxy waits on its other routes alone.
-// - A port whose pipe ended, re-pointed at a new self that reads the basic
-//   forms only, which would wait for a last number that may have gone with
-//   the loss, is announced dead instead of telling it
-//   (RePointAtProxyTarget).
+//   node.
 // - A proxy that a loss ends in front of its gap goes at once, as a dead
 //   proxy does, when the loss took the node what waits behind the gap came
 //   from.
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
-//   of their gaps.
+//   of their gaps (EndPipesHoldingParkedFrom).
+// - The retries and plain events passed on to the node: see At
+//   ObserveProxy; the proxies a closing reached that passed it on to the
+//   node: see At ObserveClosure.
+// At a dead proxy's announcement (OnObserveProxy with no port;
+// EndPortsPointingAtDeadProxy, EndProxiesClosedInto,
+// DestroyAllPortsWithPeer):
+// - A receiving port whose peer it is ends: see At a node's loss.
+// - A dead proxy carried only what its peer port sent. That port, when a
+//   new self on the other side named itself to it straight (an event from
+//   that node, first hop from that self; kept by PassObserveProxyOn) and
+//   the port has not been re-pointed since, goes on with that self instead,
+//   telling it the last number sent (LostProxyAck), as long as what the new
+//   self did not send can still come: from where the last message in
+//   sequence came, a route from then on, unless that is the dead proxy's
+//   own node (the other side sent from there before it moved on, and what
+//   it sent after may have gone anywhere) or a later route starts at or
+//   before the first missing number (that node sent no more), nor any node
+//   but that of the self the new one replaced (the lost proxy it named
+//   itself for, or the proxy its event named): the other side went from
+//   there straight to the new self, and what it sent in between, if
+//   anything, from there; the last message in sequence come from elsewhere,
+//   what followed may have come through nodes nobody named. That node, when
+//   no event named it, becomes a route: its loss must find the port. One
+//   whose missing messages cannot come ends instead, and tells such a self
+//   of the end through the proxy it replaced, as it does a self that names
+//   itself so after the end (PassObserveProxyOn).
+// - So too, a proxy still waiting for its answer asks again when a port on
+//   a node its messages came from is announced dead: its sender may have
+//   moved on from there, and the answer gone with a node it never heard of.
+// - A port whose earlier self's proxy dies (announced, here or by its node)
+//   takes nothing more through it, and ends after what came when only lost
+//   routes could fill its gap. So does a port re-pointed past a self of the
+//   other side that is announced dead, no later peer on that node, with its
+//   routes there that a lost node alone named and nothing came by: only
+//   that word, saying they start by the missing number, kept them, and the
+//   self sends nothing more (should what it sent from there still be on its
+//   way, the pipe ends early, both sides told). Either way the port counts
+//   a route lost: it looks at its gap as messages come, and a proxy waits
+//   on its other routes alone.
+// - The proxies a closing reached that passed it on to the dead proxy: see
+//   At ObserveClosure.
+// At the retry, ForwardedAll and AnswerLostAt flags (OnRetryComeRound,
+// OnProxyForwardedAll, OnAnswerLostAt):
+// - A retry that comes round to the proxy's peer, nobody pointing at the
+//   proxy, lets it go as a dead proxy does, and tells that peer the proxy
+//   sends nothing more: all it forwarded came before the event, and its own
+//   node sends that peer nothing more unless a port there points at it. A
+//   receiving port that came from that proxy takes as sending nothing more
+//   each route an event from the proxy's node named, the one for the node
+//   the other end was on then first, unless something came by it from
+//   another node (what came from the proxy's node came through the proxy)
+//   or it is its own node while a port there points at it (nothing else
+//   there sends to it): their senders pointed at the proxy, and could point
+//   at the port only by taking the proxy's event, whose answer went with a
+//   lost node. Past that first one, only those in front of a lost one: the
+//   answer may only have been slow, and the lost one sent the proxy what it
+//   sent in front of its first number. The proxy's peer, a proxy still
+//   waiting for its own answer, asks again too: the end that answered the
+//   other may have sent its answer the same way.
+// - ForwardedAll: see When a proxy goes.
+// - Told where its event went and was lost (kObserveProxyFlagAnswerLostAt),
+//   the proxy, still waiting for its answer, which may have gone there,
+//   takes the node as a route and asks again once it knows of the loss
+//   itself, as what the node sent it before may still come. Its sender may
+//   be somewhere it never heard of. One answered already that still waits
+//   for messages takes the node as a route too, and ends in front of its
+//   gap when only lost routes could fill it: its sender may have sent them
+//   by that node.
+//
 // The extended events these use go only to peers marked as reading them.
 // Toward a peer that reads the basic forms only, which ends a port alone at
 // a loss, this node makes up for it:
+// - A port whose pipe ended, re-pointed at a new self that reads the basic
+//   forms only, which would wait for a last number that may have gone with
+//   the loss, is announced dead instead of telling it
+//   (RePointAtProxyTarget).
 // - A port that came from the lost node ends as if closed where it is,
 //   telling that peer (a proxy ends as below: its messages came from that
 //   node), and a proxy it left, when its peer is lost, hears a closing
@@ -516,9 +535,6 @@ class Node;
 //   One that moves on so to such a node instead, whose new self closes
 //   unannounced, ends the pipe where it is, after what it forwarded, and
 //   is announced dead as it goes.
-// A loss looks at the ports that name its node, and at the ports whose
-// peer is on this node when a gap it touched may no longer fill; only past
-// the bound on what lost nodes parked does it look at every port.
 
 // Records that |port|'s messages may come from |node| from here on, in
 // front of the route at |before| when given. A route that is already the
