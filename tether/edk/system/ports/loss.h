@@ -396,11 +396,115 @@ class Node;
 //
 // The extended events these use go only to peers marked as reading them.
 // Toward a peer that reads the basic forms only, which ends a port alone at
-// a loss, this node makes up for it:
+// a loss, this node makes up for it, as below. A proxy on such a node that
+// this node tells its pipe ended is also announced dead in its node's
+// stead, once (EndBasicProxy; the basic broadcast, acted on here too), so
+// that whoever points at it ends too; announced before it is told, as the
+// closing lets it go unannounced should this node be lost with the
+// announcement alone; and its node hears the announcement straight as well,
+// ahead of the closing: the broadcast goes round through the broker, and
+// should this node be lost before it goes, a port beside that proxy,
+// pointing at it, would hear of the end from nobody.
+//
+// Toward such a peer, at a message (OnUserMessage):
+// - A port whose pipe ended that refuses a message from the proxy it left
+//   on such a node tells it again, with that message's number as the last,
+//   the first time announcing it dead ahead: a port beside that proxy,
+//   pointing at it, sends past the end too and hears of it from nobody.
+// At ObserveProxy:
 // - A port whose pipe ended, re-pointed at a new self that reads the basic
 //   forms only, which would wait for a last number that may have gone with
 //   the loss, is announced dead instead of telling it
 //   (RePointAtProxyTarget).
+// - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
+//   where it stops, as if closed there (a proxy also goes as a dead one
+//   does; a receiving port tells the proxy it left the far end is gone),
+//   and the lost proxy's new self is told the far end is gone (and, from a
+//   receiving port, of the closing, as it may be the other end; marked as a
+//   closing a loss made, since the peer the event would have re-pointed may
+//   point at that self unseen).
+// - A plain ObserveProxy naming a new self on a node this node knows lost
+//   stops where it would go on to such a peer, and the pipe ends there as
+//   at a flagged one: that node keeps no memory of losses, and re-pointed
+//   at the lost self it would wait on it for ever.
+// - A port whose earlier self's proxy is on such a node takes the route
+//   through it as sending nothing more once the node of the proxy that one
+//   replaced, which that one's event names as it passes, is lost (here, or
+//   at the loss): it forwards only what reached it from there, and says
+//   nothing of the loss. A proxy still waiting for its answer asks again
+//   then, as at a loss of a route: its answer may have gone the same way.
+// - A port re-pointed by such a node at a peer already lost ends and is
+//   announced dead (EndRepointedAtLost): the port that came from there, on
+//   that node, never re-points it past the lost peer nor hears of the end,
+//   and points at it unseen.
+// - A receiving port that passes on a new self's event sent from such a
+//   node, straight or through a proxy of its earlier self, is announced
+//   dead should its pipe end with its peer's loss before it is re-pointed
+//   at that self: the self points at it past its peer, or past that proxy
+//   at the proxy's own event, and nobody re-points it or tells it of the
+//   end.
+// - The end a port whose pipe ended with its peer's loss tells through the
+//   proxy a new self replaced (PassObserveProxyOn; see At a dead proxy's
+//   announcement) is one a loss made: that proxy may have left one on such
+//   a node waiting, whose event will find it gone.
+// - A port whose pipe ended with its peer's loss, or that was announced
+//   dead, that passes its earlier self's event on to such a peer tells that
+//   node of its death behind the event: re-pointed at the port, after any
+//   broadcast, the peer hears of the end from nobody else.
+// - A proxy on such a node whose own ObserveProxy finds the new self it
+//   names gone here (closed, as ClosePort remembers), when that self's
+//   closing may not reach it (this node has seen a node lost, which may
+//   have held a proxy the closing comes round through, or the self's peer
+//   is here with its pipe ended by a loss), is told its pipe ended as of a
+//   closing, and announced dead in its node's stead: nobody will answer it.
+//   Otherwise the closing comes round to it through that peer, as the basic
+//   forms have it. One whose event finds gone a proxy a loss ended here is
+//   left to the closing it may have had: told again after 0, it would wait
+//   for what it forwarded already.
+// At LostProxyAck:
+// - A proxy told the far end is gone whose new self moved on to such a node
+//   tells that self of the closing, after what it forwarded, as it goes:
+//   the self points past it at the dead peer, whose announcement that node
+//   may have had before it took the self up, and keeps no memory of.
+// - A receiving port that ends short at such an answer tells the proxy it
+//   left on such a node as of a closing after what came, which that proxy
+//   forwarded.
+// At ObserveClosure:
+// - A proxy that ends (here, or as a dead one does, EndProxyOfEndedPipe)
+//   tells the proxy it left on such a node as of a closing after what came
+//   from it, since that one would wait for an acknowledgement for ever (at
+//   a closing, only one a loss made or with a route lost: otherwise that
+//   proxy had its answer, or the closing passed it); after it has passed
+//   the closing on to the end: should this node be lost with what it sends
+//   next, that proxy, its peer here lost, goes all the same, but the end
+//   would never hear. Told or not, a proxy a closing removes is announced
+//   dead should the node it passed the closing on to be lost: the answer
+//   that one waits for may have gone with that node.
+// - A proxy told by such a node it forwards to that the pipe ended, after a
+//   loss that took one of its routes, waits for nothing more: the pipe
+//   ended there, where a new node would have said the far end is gone.
+// - A port whose pipe ended that hears from the proxy it left on such a
+//   node a later end than its own tells it its own: ended there, the proxy
+//   refused what came after and would wait. So does one come ended from it
+//   that went on as a proxy before that proxy's closing came (AcceptPort
+//   marks it, BeginProxying remembers it): its node keeps its end until
+//   then.
+// At a port's closing (ClosePort):
+// - One that closes short of its last number, which the proxy it left on
+//   such a node may wait for in vain (its node, ended alone at a loss, may
+//   have refused it, and a closing made up for it told it more), is
+//   announced dead (LeavesReferrerWaiting); so is one whose earlier self
+//   moved on from a new node, leaving a proxy there that waits the same
+//   way: its death reaches the proxy on such a node. So is one told a last
+//   number below what it read, whoever told it, while that proxy is there:
+//   that proxy may have been told so too, by a new node making up for a
+//   loss, and then holds past its end and never goes.
+// When a proxy goes (BeginProxying):
+// - One that would be announced so as it closes (LeavesReferrerWaiting) but
+//   moves on to such a node instead, whose new self closes unannounced,
+//   ends the pipe where it is, after what it forwarded, and is announced
+//   dead as it goes.
+// At a node's loss:
 // - A port that came from the lost node ends as if closed where it is,
 //   telling that peer (a proxy ends as below: its messages came from that
 //   node), and a proxy it left, when its peer is lost, hears a closing
@@ -408,133 +512,45 @@ class Node;
 //   since that proxy may forward more than the closing said, which the
 //   port, moved on or closed, no longer refuses: the proxy goes once its
 //   peer is announced dead.
-// - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
-//   where it stops, as if closed there (a proxy also goes as a dead one
-//   does; a receiving port tells the proxy it left the far end is gone),
-//   and the lost proxy's new self is told the far end is gone (and, from a
-//   receiving port, of the closing, as it may be the other end; marked as
-//   a closing a loss made, since the peer the event would have re-pointed
-//   may point at that self unseen).
-// - A plain ObserveProxy naming a new self on a node this node knows lost
-//   stops where it would go on to such a peer, and the pipe ends there as
-//   at a flagged one: that node keeps no memory of losses, and re-pointed
-//   at the lost self it would wait on it for ever.
-// - A port whose earlier self's proxy is on such a node takes the route
-//   through it as sending nothing more once the node of the proxy that one
-//   replaced, which that one's event names as it passes, is lost: it
-//   forwards only what reached it from there, and says nothing of the loss.
-//   A proxy still waiting for its answer asks again then, as at a loss of
-//   a route: its answer may have gone the same way.
-// - A port re-pointed by such a node at a peer already lost ends and is
-//   announced dead: the port that came from there, on that node, never
-//   re-points it past the lost peer nor hears of the end, and points at it
-//   unseen.
-// - A proxy re-pointed past already that a loss ends in front of a gap,
-//   and which came from such a node, is announced dead as it goes: the
-//   proxy it left there may wait for an answer that went with the loss,
-//   and goes, as those forms have it, once its peer is announced dead.
-// - A proxy that ends tells the proxy it left on such a node as of a
-//   closing after what came from it, since that one would wait for an
-//   acknowledgement for ever (at a closing, only one a loss made or with a
-//   route lost: otherwise that proxy had its answer, or the closing
-//   passed it); after it has passed the closing on to the
-//   end: should this node be lost with what it sends next, that proxy,
-//   its peer here lost, goes all the same, but the end would never hear.
-//   Told or not, a proxy a closing removes is announced dead should the
-//   node it passed the closing on to be lost: the answer that one waits
-//   for may have gone with that node.
-//   The end a port whose pipe ended with its peer's loss tells through
-//   the proxy a new self replaced is one a loss made: that proxy may have
-//   left one on such a node waiting, whose event will find it gone.
+// - A proxy re-pointed past already that a loss ends in front of a gap, and
+//   which came from such a node, is announced dead as it goes: the proxy it
+//   left there may wait for an answer that went with the loss, and goes, as
+//   those forms have it, once its peer is announced dead.
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
-//   as if closed there, and goes as a dead one does: it cannot ask that
-//   peer again, which may have ended alone at the loss. Gone at that
-//   closing already, it still ends a port here pointing at it, which its
-//   broadcast does not reach. Such a proxy, or
-//   any a loss ends where it stands in front of such a peer, announces
-//   that peer dead after itself: a port re-pointed past the proxy at that
-//   peer, which the closing may have removed, would wait for ever. One
-//   re-pointed past already that a loss ends in front of its gap ends that
-//   peer in its node's stead (announced dead, then told of the closing):
-//   it passes the closing on and tells nobody behind it.
-// - A proxy waiting for its answer whose new self is on such a node ends
-//   the pipe where it is, as if closed there, and goes as a dead one does,
-//   when the peer that self has, as the events the proxy passed it left
-//   it, is announced dead: that node ends the self alone, and the answer,
-//   which that peer would have passed on, never comes.
-//   One told the far end is gone tells such a self of the closing, after
-//   what it forwarded, as it goes: the self points past it at the dead
-//   peer, whose announcement that node may have had before it took the
-//   self up, and keeps no memory of.
+//   as if closed there, and goes as a dead one does (EndPipeAtProxy): it
+//   cannot ask that peer again, which may have ended alone at the loss.
+//   Gone at that closing already, it still ends a port here pointing at it,
+//   which its broadcast does not reach. Such a proxy, or any a loss ends
+//   where it stands in front of such a peer, announces that peer dead after
+//   itself: a port re-pointed past the proxy at that peer, which the
+//   closing may have removed, would wait for ever. One re-pointed past
+//   already that a loss ends in front of its gap ends that peer in its
+//   node's stead (announced dead, then told of the closing): it passes the
+//   closing on and tells nobody behind it.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
-//   itself, passes the closing on without telling the port. Should it
-//   have sent that proxy anything, which may have gone with it, the peer
-//   hears the port announced dead in place of the closing (told the last
-//   number, it would wait for it), and so does a port here pointing at it.
-// - A port re-pointed past a proxy on a node then lost at such a peer,
-//   and past that one too with nothing sent it straight, tells its peer,
-//   on a new node, the last number it sent through the lost one, as of a
-//   lost proxy: that peer's proxy on such a node gets nothing more than
-//   the lost node sent it. A receiving port that ends short at such an
-//   answer tells the proxy it left on such a node as of a closing after
-//   what came, which that proxy forwarded.
-// - A receiving port that passes on a new self's event sent from such a
-//   node, straight or through a proxy of its earlier self, is announced
-//   dead should its pipe end with its peer's loss before it is re-pointed
-//   at that self: the self points at it past its peer, or past that proxy
-//   at the proxy's own event, and nobody re-points it or tells it of the
-//   end.
-// - A port whose pipe ended with its peer's loss, or that was announced
-//   dead, that passes its earlier self's event on to such a peer tells
-//   that node of its death behind the event: re-pointed at the port, after
-//   any broadcast, the peer hears of the end from nobody else.
-// - A proxy on such a node whose own ObserveProxy finds the new self it
-//   names gone here (closed), when that self's closing may not reach it
-//   (this node has seen a node lost, which may have held a proxy the
-//   closing comes round through, or the self's peer is here with its pipe
-//   ended by a loss), is told its pipe ended as of a closing, and
-//   announced dead in its node's stead: nobody will answer it. Otherwise
-//   the closing comes round to it through that peer, as the basic forms
-//   have it. One whose event finds gone a proxy a loss ended here is left
-//   to the closing it may have had: told again after 0, it would wait for
-//   what it forwarded already.
-// - A proxy on such a node that this node ends in its node's stead
-//   (announced dead, then told of a closing) hears the announcement
-//   straight as well, ahead of the closing: the broadcast goes round
-//   through the broker, and should this node be lost before it goes, a
-//   port beside that proxy, pointing at it, would hear of the end from
-//   nobody.
-// - A proxy told by such a node it forwards to that the pipe ended, after
-//   a loss that took one of its routes, waits for nothing more: the pipe
-//   ended there, where a new node would have said the far end is gone.
-// - A proxy on such a node told its pipe ended is also announced dead in
-//   its node's stead, once (the basic broadcast, acted on here too), so
-//   that whoever points at it ends too; announced before it is told, as
-//   the closing lets it go unannounced should this node be lost with the
-//   announcement alone.
-//   A port whose pipe ended that refuses a message from the proxy it left
-//   on such a node tells it again, with that message's number as the last,
-//   the first time announcing it dead ahead: a port beside that proxy,
-//   pointing at it, sends past the end too and hears of it from nobody.
-//   One that hears from that proxy a later end than its own tells it its
-//   own: ended there, the proxy refused what came after and would wait.
-//   So does one come ended from it that went on as a proxy before that
-//   proxy's closing came: its node keeps its end until then.
-//   One that closes short of its last number, which that proxy may wait
-//   for in vain (its node, ended alone at a loss, may have refused it, and
-//   a closing made up for it told it more), is announced dead; so is one
-//   whose earlier self moved on from a new node, leaving a proxy there
-//   that waits the same way: its death reaches the proxy on such a node.
-//   So is one told a last number below what it read, whoever told it,
-//   while that proxy is there: that proxy may have been told so too, by a
-//   new node making up for a loss, and then holds past its end and never
-//   goes.
-//   One that moves on so to such a node instead, whose new self closes
-//   unannounced, ends the pipe where it is, after what it forwarded, and
-//   is announced dead as it goes.
+//   itself, passes the closing on without telling the port. Should it have
+//   sent that proxy anything, which may have gone with it, the peer hears
+//   the port announced dead in place of the closing (told the last number,
+//   it would wait for it), and so does a port here pointing at it.
+// - A port re-pointed past a proxy on a node then lost at such a peer, and
+//   past that one too with nothing sent it straight, tells its peer, on a
+//   new node, the last number it sent through the lost one, as of a lost
+//   proxy: that peer's proxy on such a node gets nothing more than the lost
+//   node sent it.
+// - A port whose earlier self's proxy on such a node lost what fed it, and
+//   one a new self of such a node points at: see At ObserveProxy.
+// At a dead proxy's announcement:
+// - A proxy waiting for its answer whose new self is on such a node ends
+//   the pipe where it is, as if closed there, and goes as a dead one does,
+//   when the peer that self has, as the events the proxy passed it left it
+//   (WillSendPort, PassObserveProxyOn), is announced dead: that node ends
+//   the self alone, and the answer, which that peer would have passed on,
+//   never comes.
+// - A port re-pointed past such a proxy at such a peer, last: see At a
+//   node's loss.
 
 // Records that |port|'s messages may come from |node| from here on, in
 // front of the route at |before| when given. A route that is already the
