@@ -17,10 +17,9 @@ class Node;
 
 // How a node handles the loss of another, in one place (loss.cc); every
 // event handler in node.cc keeps to what is written here: the invariant,
-// the route model, then by event what its handlers do and why, and last, by
-// the same events, what this node does toward a peer of the basic forms. A
-// rule two handlers act on stands under the one that decides it, with a
-// "see" under the other.
+// the route model, by event what its handlers do and why, then the same
+// toward a peer of the basic forms. A rule two handlers act on stands under
+// the one that decides it, with a "see" under the other.
 //
 // The invariant. What a receiving port knows of its pipe is its routes
 // (Port::routes): the nodes its messages can come from, in the order their
@@ -178,10 +177,8 @@ class Node;
 // - A receiving port re-pointed while a route of its is lost, whose gap the
 //   new self's first number leaves to lost routes alone, ends after what
 //   came (EndRepointedAtGap).
-// - A receiving port keeps a new self that names itself to it straight, to
-//   go on with should a dead proxy be its peer, and tells one that does so
-//   after its pipe ended with its peer's loss of the end through the proxy
-//   it replaced: see At a dead proxy's announcement.
+// - A new self that names itself to a receiving port straight, before or
+//   after its pipe ended: see At a dead proxy's announcement.
 // - A proxy's new self that passes on the event naming it, or sends one for
 //   a lost proxy (ReplaceProxiesLostWith), gives as its first number the
 //   first it sent straight to its peer (FirstSentToPeer): what it sent
@@ -221,10 +218,9 @@ class Node;
 //   TellAnswerLostAt; the port named there the proxy itself: a node drops a
 //   peer whose event for a port names none): see At the flags.
 // At ObserveProxyAck (OnObserveProxyAck):
-// - The answer spends the proxy's routes at its node, and the proxy ends in
-//   front of its gap when nothing else can fill it: see the spent and gap
-//   rules above. An answer that comes once the proxy went, told the far end
-//   is gone: see At LostProxyAck.
+// - The answer spends the routes at its node, and may leave the proxy to
+//   end at its gap: see the spent and gap rules. One come after the proxy
+//   went, told the far end is gone: see At LostProxyAck.
 // At LostProxyAck (OnLostProxyAck):
 // - Told the last number sent through a lost proxy, the pipe ends unless
 //   all of it came (a closing a loss made, at a receiving end as at a gap).
