@@ -439,6 +439,8 @@ class Node;
 //   at that self: the self points at it past its peer, or past that proxy
 //   at the proxy's own event, and nobody re-points it or tells it of the
 //   end.
+// - A proxy that passes such an event on, sent straight, and dies with its
+//   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the
 //   proxy a new self replaced (PassObserveProxyOn; see At a dead proxy's
 //   announcement) is one a loss made: that proxy may have left one on such
@@ -536,6 +538,17 @@ class Node;
 //   new node, the last number it sent through the lost one, as of a lost
 //   proxy: that peer's proxy on such a node gets nothing more than the lost
 //   node sent it.
+// - A proxy that passes on a new self's event sent straight from such a
+//   node (from the self's node, and not back there: a port beside the self
+//   passed that one on; PassObserveProxyOn keeps the self), and dies with
+//   its peer tells that self's node, straight, that the peer, the proxy and
+//   the self are dead, in that order: the self ends alone where it points
+//   at the proxy, or past it at the peer, re-pointed there by a node that
+//   keeps no memory of losses; the port the event re-pointed at the self
+//   beside it hears of the end from nobody else, and after the self. Not
+//   broadcast: a port elsewhere re-pointed at the self ends as the proxy is
+//   announced dead, and a new node that took the self for dead would skip
+//   the closing it may owe it.
 // - A port whose earlier self's proxy on such a node lost what fed it, and
 //   one a new self of such a node points at: see At ObserveProxy.
 // At a dead proxy's announcement:
