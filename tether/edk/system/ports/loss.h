@@ -282,7 +282,11 @@ class Node;
 //   it never reaches that self); at a proxy, the port it
 //   forwards to is told, and the proxy stays until whoever sends to it is
 //   re-pointed past it, or closes; at once, as a dead proxy does, when the
-//   loss ending it took the node what waits behind the gap came from. A
+//   loss ending it took the node what waits behind the gap came from. That
+//   node, alive, stays a route, as for a message come through it: its
+//   sender points at the proxy, and should it be lost, no closing comes
+//   from there, so the proxy asks again (its own event may have found the
+//   port it forwards to gone since the closing it sent). A
 //   proxy told its last number waits on its routes only, less spent ones
 //   (those its answer came behind among them), those from the first whose
 //   first number lies past the next one it waits for on (they send only

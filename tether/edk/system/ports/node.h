@@ -465,7 +465,7 @@ class Node {
   void AnnounceDeadIfGone(const PortName& proxy_name);
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
-  static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
+  PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
   // Ends a receiving port, whose lock the caller holds, after what came in
   // sequence (or less, if it was told so): its peer is told unless it was
   // already closed.

@@ -2558,6 +2558,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 Q>1 d01 T0 Q+ P>4 Q>3 d10 d01 d13 T2 d13 d31 d04 d40 d13 d30 d04 d40 Q>4 d30 "
        "x1[0,0,0,2,0]",
        0, false},
+      // P moves n0 -> n3 -> n4 and sends 1-2 from n3 and 3 from n4 straight
+      // to Q on n0; n3 is lost with 2, then n4; Q moves n0 -> n2 -> n1, 3
+      // still parked on n0. At n3's loss Q's proxy on n0 ends the pipe in
+      // front of its gap; its new self, told, moves on and goes before the
+      // proxy's event reaches n2: at the loss of n4, where 3 came from, the
+      // proxy must ask again, or it waits for ever.
+      {"a proxy ended in front of its gap, its sender's node lost later",
+       "n5 p0 q0 P>3 d03 T0 P+ d30 P* P>4 d34 T1 x3[1,0,0,0,0] d30 P* Qr x4[1,0,0,0,0] d40 Q>2 "
+       "d30 d02 T2 d02 Q>1",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
