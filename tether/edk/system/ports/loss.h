@@ -375,7 +375,12 @@ class Node;
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
-//   peer again, which may have ended alone at the loss. Gone at that
+//   peer again, which may have ended alone at the loss. A port come from
+//   a lost node, its proxy there not said to have forwarded all, ends its
+//   pipe so as it moves on to such a peer, its new self going ended (its
+//   peer told as of a closing): should this node be lost before the peer
+//   is re-pointed past it, that self, which no new node re-points at a
+//   loss, would point at the peer unseen. Gone at that
 //   closing already, it still ends a port here pointing at it, which its
 //   broadcast does not reach. Such a proxy, or
 //   any a loss ends where it stands in front of such a peer, announces

@@ -1735,6 +1735,8 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
   NodeName peer_node_name;
   PortName peer_port_name;
   scoped_refptr<Port> local_peer;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable;
   {
     // Carried ports are looked up and converted under the node lock; a
     // message without any needs only its own port's lock.
@@ -1747,7 +1749,7 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
       return ERROR_PORT_STATE_UNEXPECTED;
     if (port->peer_closed)
       return ERROR_PORT_PEER_CLOSED;
-    int rv = WillSendMessage_Locked(LockedPort(port), port_ref.name(), m);
+    int rv = WillSendMessage_Locked(LockedPort(port), port_ref.name(), m, &ended, &unreadable);
     if (rv != OK)
       return rv;
     peer_node_name = port->peer_node_name;
@@ -1758,6 +1760,9 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
 
   if (peer_node_name != name_) {
     delegate_->ForwardMessage(peer_node_name, std::move(*message));
+    TellPipesEnded(ended);
+    for (const ScopedMessage& dropped : unreadable)
+      ClosePortsNamed(this, dropped->ports(), dropped->num_ports());
     return OK;
   }
   if (!local_peer) {
@@ -1966,7 +1971,9 @@ int Node::AcceptPort(const PortName& port_name,
 
 int Node::WillSendMessage_Locked(const LockedPort& port,
                                  const PortName& port_name,
-                                 Message* message) {
+                                 Message* message,
+                                 std::vector<PipeEnd>* ended,
+                                 std::vector<ScopedMessage>* unreadable) {
   CHECK(message);
   // The node lock guards the carried ports' lookup and conversion.
   if (message->num_ports() > 0)
@@ -2009,6 +2016,18 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
 
     PortDescriptor* descriptors = GetMutablePortDescriptors(event);
     for (size_t i = 0; i < message->num_ports(); ++i) {
+      // Come from a lost node whose proxy there had not said it forwarded
+      // all, it goes on ended to a node of the basic forms, which re-points
+      // nobody at a loss: should this node be lost before the peer is
+      // re-pointed past it, that node would point at the peer unseen.
+      if (ended && !limited_to_basic_forms_ && port->peer_node_name != name_ &&
+          !PeerReadsExtendedEvents(port->peer_node_name) && !ports[i]->peer_closed &&
+          std::any_of(ports[i]->history().routes.begin(), ports[i]->history().routes.end(),
+                      [](const Port::Route& route) {
+                        return route.forwarder && route.lost && !route.spent;
+                      })) {
+        EndAfterInSequence(ports[i], ended, unreadable);
+      }
       WillSendPort(LockedPort(ports[i]), port->peer_node_name, message->mutable_ports() + i,
                    descriptors + i);
     }

@@ -3055,6 +3055,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 Q>4 d01 d10 d10 d04 d21 d40 "
        "d04 d32 d42 d21 d04 x1[2,0,0,0,0]",
        false},
+      // Q moves n3, the basic node, -> n1 -> n4 -> n3; n1 is lost before n4
+      // takes Q up, and n4 with all but Q's carrier. Q, come from the lost
+      // node, goes on from n4 ended: on n3, re-pointed by nobody, it would
+      // point at P, whose pipe ends as Q's first proxy dies, unseen. So too
+      // in the second with the pipe made on n0, Q moving n0 -> n2 -> n3 ->
+      // n4, the basic node, and P's peer a proxy beside it.
+      {"n5 b3 p0 q3 Q>1 d31 T0 Q>4 x1[0,0,0,0,1] d14 d14 T1 Q>3 x4[0,0,0,1,0] d43 T2", false},
+      {"n5 b4 p0 q0 Q>2 d02 T0 Q>3 x2[1,0,0,1,0] d23 d23 T1 Q>4 d34 T2 x3[0,0,0,0,0]", false},
+      // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
+      // the broker; n2 is lost. Still open: n0 takes Q up with its peer on
+      // n2, which it knows lost, and sends there a message carrying a port
+      // before the closing from n1 comes. The basic forms keep that port's
+      // proxy, forwarding to n2, until n2 is lost, which the broker has
+      // seen already; no new node learns the port's name.
+      {"n3 b0 p2 q0 Q>1 P>1 d01 d21 T1 d12 P>0 x2[0,1,0] d20 d21 T0 Q>0 d21 d10 d10 d10 d00 d01 "
+       "d01 d10 T3 d10 d10 d01 d10 Q*",
+       true},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone,
