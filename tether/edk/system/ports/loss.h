@@ -354,7 +354,10 @@ class Node;
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it
-//   unseen.
+//   unseen. So does one re-pointed by the proxy of its earlier self there
+//   once the node that fed that proxy is lost: the self the event names
+//   may have had the lost proxy on that node for its peer, and ended alone
+//   at the loss, telling only that node.
 // - A proxy re-pointed past already that a loss ends in front of a gap,
 //   and which came from such a node, is announced dead as it goes: the
 //   proxy it left there may wait for an answer that went with the loss,

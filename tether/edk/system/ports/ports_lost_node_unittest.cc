@@ -3072,6 +3072,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
        "x3[1,0,0,0,0]",
        false},
+      // Q, on n3, sends P a port and moves to n0; P moves n1 -> n2, the
+      // basic node, -> n4, and n1 is lost with all but two events P's proxy
+      // there passed on to the basic one. The second re-points P, on n4,
+      // at Q, whose peer was that lost proxy and who ended alone at the
+      // loss: P ends too, and the basic proxy goes.
+      {"n5 b2 p1 q3 Q* Q>0 d31 Pr d30 d03 P>2 d12 d30 T1 P>4 d21 d01 x1[0,0,2,1,0] d14 d13 d13",
+       false},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone,
