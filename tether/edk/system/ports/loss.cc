@@ -1105,12 +1105,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // An uninitialised port has no peer yet.
       if (port->state == Port::kUninitialized)
         continue;
-      // What a loss at another node took before this one.
-      const std::vector<Port::Route>& routes = port->history().routes;
-      const bool lost_elsewhere =
-          std::any_of(routes.begin(), routes.end(), [&node_name](const Port::Route& route) {
-            return route.lost && route.node != node_name;
-          });
       if (node_lost) {
         for (Port::Route& route : port->mutable_history().routes) {
           if (route.node == node_name) {
@@ -1119,13 +1113,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           }
           if (route.told_by == node_name)
             route.teller_lost = true;
-        }
-        // Ended with its peer's loss before this one touched it: a self of
-        // the other side may point at it unseen, as below.
-        if (port->state == Port::kReceiving && port->history().peer_lost &&
-            port->peer_node_name != node_name && HasRoute(port, node_name) &&
-            !IsDeadProxy(name_, entry.first)) {
-          announced_ends.push_back(entry.first);
         }
         if (port->history().basic_referrer_fed_from == node_name &&
             SpendForwarder(port, port->history().referring_node_name) &&
@@ -1308,15 +1295,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         if (port->state == Port::kReceiving)
           ports_to_notify.push_back(PortRef(entry.first, port));
         // Such a self hears of the end from nobody: announced dead, the
-        // port ends it after what it took. So may a self of the other side
-        // gone on past lost nodes to a node of the basic forms, which
-        // re-points nobody at a loss: after a loss at another node, or
-        // past a proxy such a node announced dead at its new self's loss.
-        if (port->state == Port::kReceiving &&
-            (port->history().basic_self_points_here || lost_elsewhere ||
-             (!node_lost && !PeerReadsExtendedEvents(node_name)))) {
+        // port ends it after what it took.
+        if (port->state == Port::kReceiving && port->history().basic_self_points_here)
           announced_ends.push_back(entry.first);
-        }
       }
       if (port->state == Port::kReceiving) {
         port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,

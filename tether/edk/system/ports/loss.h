@@ -415,12 +415,7 @@ class Node;
 //   dead should its pipe end with its peer's loss before it is re-pointed
 //   at that self: the self points at it past its peer, or past that proxy
 //   at the proxy's own event, and nobody re-points it or tells it of the
-//   end. So is one whose pipe ends with its peer's loss and a loss at
-//   another node that took one of its routes, in either order, or with a
-//   proxy on such a node that its node announced dead: a self of the other
-//   side may have gone on past the lost nodes to such a node, unseen (its
-//   events went with them, or that node's announcement says nothing of
-//   it), and points at the port.
+//   end.
 // - A port whose pipe ended with its peer's loss, or that was announced
 //   dead, that passes its earlier self's event on to such a peer tells
 //   that node of its death behind the event: re-pointed at the port, after

@@ -3055,23 +3055,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 Q>4 d01 d10 d10 d04 d21 d40 "
        "d04 d32 d42 d21 d04 x1[2,0,0,0,0]",
        false},
-      // Q moves n3 -> n2 -> n0, the basic node, and n3 is lost, then n2:
-      // Q's self on n2, come from the lost node, re-points P, on n1, at
-      // itself, and goes on before its own event goes out. P ends with n2
-      // after n3 and is announced dead, so that Q, pointing at it, ends.
-      {"n4 b0 p1 q3 Q>2 d32 x3[0,0,0,0] d32 T0 Q>0 d20 T1 x2[0,1,0,0]", false},
-      // Q moves from n0, the basic node, n0 -> n2 -> n1 -> n0, and n2 is
-      // lost, then n1 with all but Q's carrier: n0 announces dead the proxy
-      // Q left there first, and P, on n4, pointing at it, ends and is
-      // announced dead in turn, so that Q, back on n0, ends too.
-      {"n5 b0 p4 q0 Q>2 d02 T0 Q>1 x2[0,1,0,0,3] d21 d21 T1 Q>0 x1[1,0,0,0,0] d10 T2", false},
-      // The pipe made on n3; Q moves n3 -> n1 -> n2 and P to n4, the basic
-      // node, once re-pointed at Q; n1 is lost, then n3. Q ends with P's
-      // old self on n3 before it hears of n1, and is announced dead when it
-      // does, so that P, pointing at it, ends.
-      {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
-       "x3[1,0,0,0,0]",
-       false},
       // Q, on n3, sends P a port and moves to n0; P moves n1 -> n2, the
       // basic node, -> n4, and n1 is lost with all but two events P's proxy
       // there passed on to the basic one. The second re-points P, on n4,
