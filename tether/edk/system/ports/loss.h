@@ -333,7 +333,12 @@ class Node;
 //   instead of LostProxyAck; the port is announced dead besides, once,
 //   since that proxy may forward more than the closing said, which the
 //   port, moved on or closed, no longer refuses: the proxy goes once its
-//   peer is announced dead.
+//   peer is announced dead. One come from a lost node that goes on to
+//   such a node ends so as it goes (its new self comes ended): that node
+//   re-points nobody at the next loss, and the other end, ending then,
+//   could not tell it. The proxy it leaves goes as one whose pipe ended
+//   with its peer's loss: the closing may stop at proxies still waiting on
+//   that loss.
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),

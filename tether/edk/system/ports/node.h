@@ -356,17 +356,24 @@ class Node {
 
   int SendMessageInternal(const PortRef& port_ref, ScopedMessage* message);
   int MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref);
+  struct PipeEnd;
+  // A pipe the port ends as it goes leaves in |ended| and |unreadable|, when
+  // given, what to tell and close once the locks are let go.
   void WillSendPort(const LockedPort& port,
                     const NodeName& to_node_name,
                     PortName* port_name,
-                    PortDescriptor* port_descriptor);
+                    PortDescriptor* port_descriptor,
+                    std::vector<PipeEnd>* ended = nullptr,
+                    std::vector<ScopedMessage>* unreadable = nullptr);
   int AcceptPort(const PortName& port_name,
                  const PortDescriptor& port_descriptor,
                  const NodeName& source);
 
   int WillSendMessage_Locked(const LockedPort& port,
                              const PortName& port_name,
-                             Message* message);
+                             Message* message,
+                             std::vector<PipeEnd>* ended = nullptr,
+                             std::vector<ScopedMessage>* unreadable = nullptr);
   int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
   int BeginProxying(PortRef port_ref);
   int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);

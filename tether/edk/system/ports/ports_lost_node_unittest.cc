@@ -3055,6 +3055,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 Q>4 d01 d10 d10 d04 d21 d40 "
        "d04 d32 d42 d21 d04 x1[2,0,0,0,0]",
        false},
+      // Q moves n3 -> n2 -> n0, the basic node, and n3 is lost, then n2;
+      // and, in the second, from n0 to n2 -> n1 -> n0, n2 and then n1
+      // lost. Q's self come from the lost node goes on to n0, which would
+      // re-point nobody at the next loss, nor hear of P's end at it: the
+      // pipe ends as Q goes, and Q comes to n0 ended.
+      {"n4 b0 p1 q3 Q>2 d32 x3[0,0,0,0] d32 T0 Q>0 d20 T1 x2[0,1,0,0]", false},
+      {"n5 b0 p4 q0 Q>2 d02 T0 Q>1 x2[0,1,0,0,3] d21 d21 T1 Q>0 x1[1,0,0,0,0] d10 T2", false},
       // Q, on n3, sends P a port and moves to n0; P moves n1 -> n2, the
       // basic node, -> n4, and n1 is lost with all but two events P's proxy
       // there passed on to the basic one. The second re-points P, on n4,
