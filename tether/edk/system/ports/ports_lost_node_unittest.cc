@@ -3069,6 +3069,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss: P ends too, and the basic proxy goes.
       {"n5 b2 p1 q3 Q* Q>0 d31 Pr d30 d03 P>2 d12 d30 T1 P>4 d21 d01 x1[0,0,2,1,0] d14 d13 d13",
        false},
+      // The pipe made on n3; Q moves n3 -> n1 -> n2 and P, re-pointed at Q,
+      // to n4, the basic node; n1 is lost, then n3. Still open: Q ends with
+      // P's old self on n3 before it hears of n1, and P, whose self's event
+      // naming it went with n3, hears of the end from nobody. Announcing a
+      // port whose pipe ends with its peer's loss and another loss, in
+      // either order, tells P, but fires among new nodes too, where it ends
+      // a self of the other side before what the port sent reaches it.
+      {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
+       "x3[1,0,0,0,0]",
+       true},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone,
