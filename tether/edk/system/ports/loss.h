@@ -333,7 +333,12 @@ class Node;
 //   instead of LostProxyAck; the port is announced dead besides, once,
 //   since that proxy may forward more than the closing said, which the
 //   port, moved on or closed, no longer refuses: the proxy goes once its
-//   peer is announced dead.
+//   peer is announced dead. One come from a lost node that goes on to
+//   such a node ends so as it goes (its new self comes ended): that node
+//   re-points nobody at the next loss, and the other end, ending then,
+//   could not tell it. The proxy it leaves goes as one whose pipe ended
+//   with its peer's loss: the closing may stop at proxies still waiting on
+//   that loss.
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
@@ -354,7 +359,10 @@ class Node;
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it
-//   unseen.
+//   unseen. So does one re-pointed by the proxy of its earlier self there
+//   once the node that fed that proxy is lost: the self the event names
+//   may have had the lost proxy on that node for its peer, and ended alone
+//   at the loss, telling only that node.
 // - A proxy re-pointed past already that a loss ends in front of a gap,
 //   and which came from such a node, is announced dead as it goes: the
 //   proxy it left there may wait for an answer that went with the loss,
@@ -375,12 +383,7 @@ class Node;
 // - A proxy that forwards to such a peer and still waits for its answer
 //   when a node its messages came from is lost ends the pipe where it is,
 //   as if closed there, and goes as a dead one does: it cannot ask that
-//   peer again, which may have ended alone at the loss. A port come from
-//   a lost node, its proxy there not said to have forwarded all, ends its
-//   pipe so as it moves on to such a peer, its new self going ended (its
-//   peer told as of a closing): should this node be lost before the peer
-//   is re-pointed past it, that self, which no new node re-points at a
-//   loss, would point at the peer unseen. Gone at that
+//   peer again, which may have ended alone at the loss. Gone at that
 //   closing already, it still ends a port here pointing at it, which its
 //   broadcast does not reach. Such a proxy, or
 //   any a loss ends where it stands in front of such a peer, announces
@@ -418,6 +421,16 @@ class Node;
 //   at that self: the self points at it past its peer, or past that proxy
 //   at the proxy's own event, and nobody re-points it or tells it of the
 //   end.
+//   A proxy that passes such an event on, sent straight (from the self's
+//   node, and not back there: a port beside the self passed that one on),
+//   and dies with its peer tells that self's node, straight, that the
+//   peer, the proxy and the self are dead, in that order: the self ends
+//   alone where it points at the proxy, or past it at the peer, re-pointed
+//   there by a node that keeps no memory of losses; the port the event
+//   re-pointed at the self beside it hears of the end from nobody else,
+//   and after the self. Not broadcast: a port elsewhere re-pointed at the
+//   self ends as the proxy is announced dead, and a new node that took the
+//   self for dead would skip the closing it may owe it.
 // - A port whose pipe ended with its peer's loss, or that was announced
 //   dead, that passes its earlier self's event on to such a peer tells
 //   that node of its death behind the event: re-pointed at the port, after

@@ -356,10 +356,15 @@ class Node {
 
   int SendMessageInternal(const PortRef& port_ref, ScopedMessage* message);
   int MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref);
+  struct PipeEnd;
+  // A pipe the port ends as it goes leaves in |ended| and |unreadable|, when
+  // given, what to tell and close once the locks are let go.
   void WillSendPort(const LockedPort& port,
                     const NodeName& to_node_name,
                     PortName* port_name,
-                    PortDescriptor* port_descriptor);
+                    PortDescriptor* port_descriptor,
+                    std::vector<PipeEnd>* ended = nullptr,
+                    std::vector<ScopedMessage>* unreadable = nullptr);
   int AcceptPort(const PortName& port_name,
                  const PortDescriptor& port_descriptor,
                  const NodeName& source);
@@ -373,8 +378,6 @@ class Node {
     uint64_t last_sequence_num_sent;
     uint32_t closure_flags = 0;
   };
-  // With |ended|, a carried port that ends its pipe as it goes adds the
-  // ends to tell there, and what it can no longer read to |unreadable|.
   int WillSendMessage_Locked(const LockedPort& port,
                              const PortName& port_name,
                              Message* message,

@@ -3072,17 +3072,53 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q0 Q>1 P>1 d01 d21 T1 d12 P>0 x2[0,1,0] d20 d21 T0 Q>0 d21 d10 d10 d10 d00 d01 "
        "d01 d10 T3 d10 d10 d01 d10 Q*",
        true},
+      // Q moves n3 -> n2 -> n0, the basic node, and n3 is lost, then n2;
+      // and, in the second, from n0 to n2 -> n1 -> n0, n2 and then n1
+      // lost. Q's self come from the lost node goes on to n0, which would
+      // re-point nobody at the next loss, nor hear of P's end at it: the
+      // pipe ends as Q goes, and Q comes to n0 ended.
+      {"n4 b0 p1 q3 Q>2 d32 x3[0,0,0,0] d32 T0 Q>0 d20 T1 x2[0,1,0,0]", false},
+      {"n5 b0 p4 q0 Q>2 d02 T0 Q>1 x2[0,1,0,0,3] d21 d21 T1 Q>0 x1[1,0,0,0,0] d10 T2", false},
+      // Q, on n3, sends P a port and moves to n0; P moves n1 -> n2, the
+      // basic node, -> n4, and n1 is lost with all but two events P's proxy
+      // there passed on to the basic one. The second re-points P, on n4,
+      // at Q, whose peer was that lost proxy and who ended alone at the
+      // loss: P ends too, and the basic proxy goes.
+      {"n5 b2 p1 q3 Q* Q>0 d31 Pr d30 d03 P>2 d12 d30 T1 P>4 d21 d01 x1[0,0,2,1,0] d14 d13 d13",
+       false},
+      // The pipe made on n3; Q moves n3 -> n1 -> n2 and P, re-pointed at Q,
+      // to n4, the basic node; n1 is lost, then n3. Still open: Q ends with
+      // P's old self on n3 before it hears of n1, and P, whose self's event
+      // naming it went with n3, hears of the end from nobody. Announcing a
+      // port whose pipe ends with its peer's loss and another loss, in
+      // either order, tells P, but fires among new nodes too, where it ends
+      // a self of the other side before what the port sent reaches it.
+      {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
+       "x3[1,0,0,0,0]",
+       true},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
-      // that proxy dies with n2, and n0 ends Q, which points at it, alone,
-      // so P waits. Still open: that proxy announcing Q dead as it dies
-      // tells P, and the ports that announcement ends can tell Q of the
-      // closing, but when n0 has re-pointed Q past the proxy at a peer on a
-      // node it knew lost, it ends the pipe's other end beside Q, and Q
-      // hears of the end from nobody.
+      // that proxy dies with n2, and n0 ends Q, which points at it, alone:
+      // the proxy tells n0 that Q is dead too, which ends P.
       {"n3 b0 p1 q2 P* d12 Q+ Q* d21 d21 Qr Q>0 d12 d21 P+ d21 d12 d20 T0 d02 Pr d11 d12 P>2 d21 "
        "d20 d12 d01 d12 d20 T1 P>0 d21 d12 d20 d02 T2 d12 d20 x2[2,0,0] d20",
-       true},
+       false},
+      // P moves n2 -> n1 and Q n2 -> n0, the basic node, whose event goes
+      // straight to P's proxy on n2; n1 is lost. The proxy's own event,
+      // passed on by n1 before, re-points Q past it at P on n1, which n0
+      // knew lost. The proxy, dying with P, tells n0 that P is dead: Q
+      // ends, ahead of n2's loss.
+      {"n3 b0 p2 q2 Q>0 P>1 d20 d21 T1 d12 P* d21 T0 Q* d02 P* d02 d20 d20 x1[0,0,3] d02 d10 d02 "
+       "Q* d12 d20 d12 d20 d12 d02 d12 d02 d20 d20 x2[3,0,0]",
+       false},
+      // P on n0, the basic node; Q moves n3 -> n0 -> n1 -> n0, and n1 is
+      // lost. The event of Q's proxy on n1, naming Q's self on n0, comes to
+      // Q's first proxy, on n3, from P, beside that self, and goes back to
+      // n0: not the self's own, so that proxy, dying with its peer, does
+      // not tell n0 the self is dead, which would end P alone.
+      {"n5 b0 p0 q3 Q>0 P+ d30 T0 d03 d03 Q>1 d01 d10 T1 Q>0 d10 d30 d01 d30 d01 T2 d01 d01 Q* "
+       "d10 d00 d10 d10 d00 x1[1,0,0,0,0] d14 d03",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
