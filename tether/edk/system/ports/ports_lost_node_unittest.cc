@@ -3063,6 +3063,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n4, the basic node, and P's peer a proxy beside it.
       {"n5 b3 p0 q3 Q>1 d31 T0 Q>4 x1[0,0,0,0,1] d14 d14 T1 Q>3 x4[0,0,0,1,0] d43 T2", false},
       {"n5 b4 p0 q0 Q>2 d02 T0 Q>3 x2[1,0,0,1,0] d23 d23 T1 Q>4 d34 T2 x3[0,0,0,0,0]", false},
+      // Q moves n1 -> n2 -> n0, the basic node, where P is, and n2 is lost
+      // once n0 has taken Q up. Still open: n0 ends P alone, its peer being
+      // Q's proxy on n2, and Q beside it, pointing at P, hears of it from
+      // nobody: the event that would have re-pointed P at Q went with n2,
+      // and no new node is left on Q's way to tell it.
+      {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
+       true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. Still open: n0 takes Q up with its peer on
       // n2, which it knows lost, and sends there a message carrying a port
