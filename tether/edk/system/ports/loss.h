@@ -337,7 +337,12 @@ class Node;
 //   instead of LostProxyAck; the port is announced dead besides, once,
 //   since that proxy may forward more than the closing said, which the
 //   port, moved on or closed, no longer refuses: the proxy goes once its
-//   peer is announced dead.
+//   peer is announced dead. One come from a lost node that goes on to
+//   such a node ends so as it goes (its new self comes ended): that node
+//   re-points nobody at the next loss, and the other end, ending then,
+//   could not tell it. The proxy it leaves goes as one whose pipe ended
+//   with its peer's loss: the closing may stop at proxies still waiting on
+//   that loss.
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
@@ -358,7 +363,10 @@ class Node;
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead: the port that came from there, on that node, never
 //   re-points it past the lost peer nor hears of the end, and points at it
-//   unseen.
+//   unseen. So does one re-pointed by the proxy of its earlier self there
+//   once the node that fed that proxy is lost: the self the event names
+//   may have had the lost proxy on that node for its peer, and ended alone
+//   at the loss, telling only that node.
 // - A proxy re-pointed past already that a loss ends in front of a gap,
 //   and which came from such a node, is announced dead as it goes: the
 //   proxy it left there may wait for an answer that went with the loss,
