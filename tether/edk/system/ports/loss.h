@@ -118,16 +118,21 @@ class Node;
 // side that named itself to a receiving port straight is told too
 // (AddPipeEnds): it may point at that port past its peer. At a proxy, the
 // port it forwards to is told, and the proxy stays until whoever sends to
-// it is re-pointed past it, or closes. A proxy told its last number waits
-// on its routes only (ProxyWaitsInVain), less spent ones (those its answer
-// came behind among them), those from the first whose first number lies
-// past the next one it waits for on (they send only later numbers, as a
-// receiving port's span ends there), and those a later route starting at or
-// before that number follows (they sent only what came); with none of them
-// left to send, the pipe ends rather than wait, when its answer comes, a
-// loss takes a route or a route is spent (a forwarder that forwarded all it
-// will, or whose retry came round). This node is such a route only while a
-// port here points at the proxy: nothing else here sends to it.
+// it is re-pointed past it, or closes. The node what waits behind its gap
+// came from, alive, stays a route (EndProxyInFrontOfGap), as for a message
+// come through it: its sender points at the proxy, and should it be lost,
+// no closing comes from there, so the proxy asks again (its own event may
+// have found the port it forwards to gone since the closing it sent). A
+// proxy told its last number waits on its routes only (ProxyWaitsInVain),
+// less spent ones (those its answer came behind among them), those from the
+// first whose first number lies past the next one it waits for on (they
+// send only later numbers, as a receiving port's span ends there), and
+// those a later route starting at or before that number follows (they sent
+// only what came); with none of them left to send, the pipe ends rather
+// than wait, when its answer comes, a loss takes a route or a route is
+// spent (a forwarder that forwarded all it will, or whose retry came
+// round). This node is such a route only while a port here points at the
+// proxy: nothing else here sends to it.
 //
 // At a message (OnUserMessage):
 // - A proxy takes the node it came through as a route, and a receiving port
@@ -432,7 +437,10 @@ class Node;
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead (EndRepointedAtLost): the port that came from there, on
 //   that node, never re-points it past the lost peer nor hears of the end,
-//   and points at it unseen.
+//   and points at it unseen. So does one re-pointed by the proxy of its
+//   earlier self there once the node that fed that proxy is lost: the self
+//   the event names may have had the lost proxy on that node for its peer,
+//   and ended alone at the loss, telling only that node.
 // - A receiving port that passes on a new self's event sent from such a
 //   node, straight or through a proxy of its earlier self, is announced
 //   dead should its pipe end with its peer's loss before it is re-pointed
@@ -497,7 +505,13 @@ class Node;
 //   number below what it read, whoever told it, while that proxy is there:
 //   that proxy may have been told so too, by a new node making up for a
 //   loss, and then holds past its end and never goes.
-// When a proxy goes (BeginProxying):
+// When a port moves on, and its proxy goes (WillSendPort, BeginProxying):
+// - A port come from a lost node that goes on to such a node ends its pipe
+//   as it goes, as if closed where it is (its new self comes ended): that
+//   node re-points nobody at the next loss, and the other end, ending then,
+//   could not tell it. The proxy it leaves goes as one whose pipe ended
+//   with its peer's loss: the closing may stop at proxies still waiting on
+//   that loss.
 // - One that would be announced so as it closes (LeavesReferrerWaiting) but
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced
@@ -690,4 +704,3 @@ std::ostream& operator<<(std::ostream& stream, const PortAt& p);
 }  // namespace tether
 
 #endif  // TETHER_EDK_SYSTEM_PORTS_LOSS_H_
-

@@ -1022,9 +1022,18 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   UpdatePortsByNode(port_name, port);
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
                    !port->peer_closed && !limited_to_basic_forms_;
+  // Passed on by the proxy of its earlier self on a node of the basic
+  // forms after the node feeding that proxy was lost: the self it names may
+  // have had the lost proxy there for its peer, and ended alone at the loss.
+  const NodeName& fed_from = port->history().basic_referrer_fed_from;
+  const bool past_lost_feeder = port->state == Port::kReceiving && source != kInvalidNodeName &&
+                                source == port->history().referring_node_name &&
+                                !PeerReadsExtendedEvents(source) &&
+                                fed_from != kInvalidNodeName && IsLost(fed_from);
   out->peer_lost = !limited_to_basic_forms_ &&
                    (HasRoute(port, event.proxy_to_node_name, LostRoute) ||
-                    IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
+                    IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name) ||
+                    past_lost_feeder);
   // Its pipe ended: the new self hears of it too, else it would wait
   // on this end for ever if the pipe ended with a loss, and so does
   // every self after it, which the closing sent before may reach only
@@ -1744,6 +1753,8 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
   NodeName peer_node_name;
   PortName peer_port_name;
   scoped_refptr<Port> local_peer;
+  std::vector<PipeEnd> ended;
+  std::vector<ScopedMessage> unreadable;
   {
     // Carried ports are looked up and converted under the node lock; a
     // message without any needs only its own port's lock.
@@ -1756,7 +1767,7 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
       return ERROR_PORT_STATE_UNEXPECTED;
     if (port->peer_closed)
       return ERROR_PORT_PEER_CLOSED;
-    int rv = WillSendMessage_Locked(LockedPort(port), port_ref.name(), m);
+    int rv = WillSendMessage_Locked(LockedPort(port), port_ref.name(), m, &ended, &unreadable);
     if (rv != OK)
       return rv;
     peer_node_name = port->peer_node_name;
@@ -1764,6 +1775,9 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
     if (port->local_peer && port->local_peer_name == peer_port_name)
       local_peer = port->local_peer;
   }
+  TellPipesEnded(ended);
+  for (const ScopedMessage& dropped : unreadable)
+    ClosePortsNamed(this, dropped->ports(), dropped->num_ports());
 
   if (peer_node_name != name_) {
     delegate_->ForwardMessage(peer_node_name, std::move(*message));
@@ -1877,7 +1891,9 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
 void Node::WillSendPort(const LockedPort& port,
                         const NodeName& to_node_name,
                         PortName* port_name,
-                        PortDescriptor* port_descriptor) {
+                        PortDescriptor* port_descriptor,
+                        std::vector<PipeEnd>* ended,
+                        std::vector<ScopedMessage>* unreadable) {
   ports_lock_.AssertAcquired();
   PortName local_port_name = *port_name;
 
@@ -1885,6 +1901,17 @@ void Node::WillSendPort(const LockedPort& port,
   delegate_->GenerateRandomPortName(&new_port_name);
 
   CHECK(port->state == Port::kReceiving);
+  // Come from a lost node, going on to one of the basic forms, which
+  // re-points nobody at a loss: the pipe ends here after what came, as if
+  // with its peer's loss.
+  const std::vector<Port::Route>& routes = port->history().routes;
+  if (ended && !limited_to_basic_forms_ && !port->peer_closed && to_node_name != name_ &&
+      !PeerReadsExtendedEvents(to_node_name) &&
+      std::any_of(routes.begin(), routes.end(),
+                  [](const Port::Route& route) { return route.forwarder && route.lost; })) {
+    EndAfterInSequence(port.get(), ended, unreadable);
+    port->mutable_history().peer_lost = true;
+  }
   port->state = Port::kBuffering;
   port->local_peer = nullptr;
   // A port whose peer is already closed is removable once it has forwarded
@@ -1975,7 +2002,9 @@ int Node::AcceptPort(const PortName& port_name,
 
 int Node::WillSendMessage_Locked(const LockedPort& port,
                                  const PortName& port_name,
-                                 Message* message) {
+                                 Message* message,
+                                 std::vector<PipeEnd>* ended,
+                                 std::vector<ScopedMessage>* unreadable) {
   CHECK(message);
   // The node lock guards the carried ports' lookup and conversion.
   if (message->num_ports() > 0)
@@ -2019,7 +2048,7 @@ int Node::WillSendMessage_Locked(const LockedPort& port,
     PortDescriptor* descriptors = GetMutablePortDescriptors(event);
     for (size_t i = 0; i < message->num_ports(); ++i) {
       WillSendPort(LockedPort(ports[i]), port->peer_node_name, message->mutable_ports() + i,
-                   descriptors + i);
+                   descriptors + i, ended, unreadable);
     }
     for (size_t i = 0; i < message->num_ports(); ++i)
       ports[i]->lock.Release();

@@ -356,20 +356,19 @@ class Node {
 
   int SendMessageInternal(const PortRef& port_ref, ScopedMessage* message);
   int MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref);
+  struct PipeEnd;
+  // A pipe the port ends as it goes leaves in |ended| and |unreadable|, when
+  // given, what to tell and close once the locks are let go.
   void WillSendPort(const LockedPort& port,
                     const NodeName& to_node_name,
                     PortName* port_name,
-                    PortDescriptor* port_descriptor);
+                    PortDescriptor* port_descriptor,
+                    std::vector<PipeEnd>* ended = nullptr,
+                    std::vector<ScopedMessage>* unreadable = nullptr);
   int AcceptPort(const PortName& port_name,
                  const PortDescriptor& port_descriptor,
                  const NodeName& source);
 
-  int WillSendMessage_Locked(const LockedPort& port,
-                             const PortName& port_name,
-                             Message* message);
-  int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
-  int BeginProxying(PortRef port_ref);
-  int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
   // A receiving port's pipe that ended here though its peer lives: the
   // peer hears of it as of a closing, else it could wait on it for ever
   // once this node is lost too.
@@ -379,6 +378,14 @@ class Node {
     uint64_t last_sequence_num_sent;
     uint32_t closure_flags = 0;
   };
+  int WillSendMessage_Locked(const LockedPort& port,
+                             const PortName& port_name,
+                             Message* message,
+                             std::vector<PipeEnd>* ended = nullptr,
+                             std::vector<ScopedMessage>* unreadable = nullptr);
+  int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
+  int BeginProxying(PortRef port_ref);
+  int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
   static PipeEnd PipeEndOf(const Port* port);
   // Under |port|'s lock, once a route of it is spent: a port or proxy that
   // only lost routes could fill in front of its gap ends there. This node
@@ -465,7 +472,7 @@ class Node {
   void AnnounceDeadIfGone(const PortName& proxy_name);
   // Ends the pipe at a proxy in front of a gap no route left can fill;
   // what it held past that goes to |*unreadable|.
-  static PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
+  PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
   // Ends a receiving port, whose lock the caller holds, after what came in
   // sequence (or less, if it was told so): its peer is told unless it was
   // already closed.

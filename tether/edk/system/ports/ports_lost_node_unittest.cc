@@ -2558,6 +2558,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 Q>1 d01 T0 Q+ P>4 Q>3 d10 d01 d13 T2 d13 d31 d04 d40 d13 d30 d04 d40 Q>4 d30 "
        "x1[0,0,0,2,0]",
        0, false},
+      // P moves n0 -> n3 -> n4 and sends 1-2 from n3 and 3 from n4 straight
+      // to Q on n0; n3 is lost with 2, then n4; Q moves n0 -> n2 -> n1, 3
+      // still parked on n0. At n3's loss Q's proxy on n0 ends the pipe in
+      // front of its gap; its new self, told, moves on and goes before the
+      // proxy's event reaches n2: at the loss of n4, where 3 came from, the
+      // proxy must ask again, or it waits for ever.
+      {"a proxy ended in front of its gap, its sender's node lost later",
+       "n5 p0 q0 P>3 d03 T0 P+ d30 P* P>4 d34 T1 x3[1,0,0,0,0] d30 P* Qr x4[1,0,0,0,0] d40 Q>2 "
+       "d30 d02 T2 d02 Q>1",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -3055,6 +3065,54 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q2 Q>1 d21 P+ P>3 T0 d12 d21 d23 Q>0 d32 d10 T2 d23 Q>4 d01 d10 d10 d04 d21 d40 "
        "d04 d32 d42 d21 d04 x1[2,0,0,0,0]",
        false},
+      // Q moves n3, the basic node, -> n1 -> n4 -> n3; n1 is lost before n4
+      // takes Q up, and n4 with all but Q's carrier. Q, come from the lost
+      // node, goes on from n4 ended: on n3, re-pointed by nobody, it would
+      // point at P, whose pipe ends as Q's first proxy dies, unseen. So too
+      // in the second with the pipe made on n0, Q moving n0 -> n2 -> n3 ->
+      // n4, the basic node, and P's peer a proxy beside it.
+      {"n5 b3 p0 q3 Q>1 d31 T0 Q>4 x1[0,0,0,0,1] d14 d14 T1 Q>3 x4[0,0,0,1,0] d43 T2", false},
+      {"n5 b4 p0 q0 Q>2 d02 T0 Q>3 x2[1,0,0,1,0] d23 d23 T1 Q>4 d34 T2 x3[0,0,0,0,0]", false},
+      // Q moves n1 -> n2 -> n0, the basic node, where P is, and n2 is lost
+      // once n0 has taken Q up. Still open: n0 ends P alone, its peer being
+      // Q's proxy on n2, and Q beside it, pointing at P, hears of it from
+      // nobody: the event that would have re-pointed P at Q went with n2,
+      // and no new node is left on Q's way to tell it.
+      {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
+       true},
+      // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
+      // the broker; n2 is lost. Still open: n0 takes Q up with its peer on
+      // n2, which it knows lost, and sends there a message carrying a port
+      // before the closing from n1 comes. The basic forms keep that port's
+      // proxy, forwarding to n2, until n2 is lost, which the broker has
+      // seen already; no new node learns the port's name.
+      {"n3 b0 p2 q0 Q>1 P>1 d01 d21 T1 d12 P>0 x2[0,1,0] d20 d21 T0 Q>0 d21 d10 d10 d10 d00 d01 "
+       "d01 d10 T3 d10 d10 d01 d10 Q*",
+       true},
+      // Q moves n3 -> n2 -> n0, the basic node, and n3 is lost, then n2;
+      // and, in the second, from n0 to n2 -> n1 -> n0, n2 and then n1
+      // lost. Q's self come from the lost node goes on to n0, which would
+      // re-point nobody at the next loss, nor hear of P's end at it: the
+      // pipe ends as Q goes, and Q comes to n0 ended.
+      {"n4 b0 p1 q3 Q>2 d32 x3[0,0,0,0] d32 T0 Q>0 d20 T1 x2[0,1,0,0]", false},
+      {"n5 b0 p4 q0 Q>2 d02 T0 Q>1 x2[0,1,0,0,3] d21 d21 T1 Q>0 x1[1,0,0,0,0] d10 T2", false},
+      // Q, on n3, sends P a port and moves to n0; P moves n1 -> n2, the
+      // basic node, -> n4, and n1 is lost with all but two events P's proxy
+      // there passed on to the basic one. The second re-points P, on n4,
+      // at Q, whose peer was that lost proxy and who ended alone at the
+      // loss: P ends too, and the basic proxy goes.
+      {"n5 b2 p1 q3 Q* Q>0 d31 Pr d30 d03 P>2 d12 d30 T1 P>4 d21 d01 x1[0,0,2,1,0] d14 d13 d13",
+       false},
+      // The pipe made on n3; Q moves n3 -> n1 -> n2 and P, re-pointed at Q,
+      // to n4, the basic node; n1 is lost, then n3. Still open: Q ends with
+      // P's old self on n3 before it hears of n1, and P, whose self's event
+      // naming it went with n3, hears of the end from nobody. Announcing a
+      // port whose pipe ends with its peer's loss and another loss, in
+      // either order, tells P, but fires among new nodes too, where it ends
+      // a self of the other side before what the port sent reaches it.
+      {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
+       "x3[1,0,0,0,0]",
+       true},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone:
