@@ -71,7 +71,11 @@ class Node;
 // proxy of its earlier self still forwards may re-point that self, whose
 // new messages come through the proxy: that route waits until the proxy
 // there has forwarded all (its word, or its retry come round), then is
-// taken (lost, if its node is) and the gap looked at. The other routes so
+// taken (lost, if its node is) and the gap looked at. While it waits it
+// follows its sender as the latest route would: an event for a proxy on
+// its node, from a first number no earlier, puts the new self's node in
+// its place from that number (taken as it was, it would seem to send
+// what went by the new self, maybe lost). The other routes so
 // taken are a loss's: the node where an event went and was lost
 // (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
 // proxy's new self had its last message from.
