@@ -83,9 +83,13 @@ class Node;
 // that self, whose new messages come through the proxy: that route waits
 // until the proxy there has forwarded all (its word, or its retry come
 // round), then is taken (TakeWithheldRoute; lost, if its node is) and the
-// gap looked at. The other routes so taken are a loss's: the node where an
-// event went and was lost (kObserveProxyFlagAnswerLostAt), and the one a
-// port gone on with a dead proxy's new self had its last message from.
+// gap looked at. While it waits it follows its sender as the latest route
+// would: an event for a proxy on its node, from a first number no earlier,
+// puts the new self's node in its place from that number (taken as it was,
+// it would seem to send what went by the new self, maybe lost). The other
+// routes so taken are a loss's: the node where an event went and was lost
+// (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
+// proxy's new self had its last message from.
 //
 // When routes are spent, one rule: a route sends nothing more, its node
 // alive, once nothing more can come by it. So it is behind an event from

@@ -1159,6 +1159,18 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         history.withheld_route_forwarder_node_name = from;
       }
     }
+    // The withheld route's sender moved on, as a latest route's may: its
+    // new self's node takes its place, from that self's first number
+    // (should the node it left have sent below it straight, the pipe may
+    // end early, both sides told).
+    const Port::Route& withheld = port->history().withheld_route;
+    if (!proxy_lost && !limited_to_basic_forms_ && !to_itself &&
+        withheld.node != kInvalidNodeName && withheld.node == event.proxy_node_name &&
+        event.proxy_to_node_name != event.proxy_node_name &&
+        event.proxy_to_first_sequence_num >= withheld.first_sequence_num) {
+      port->mutable_history().withheld_route = Port::Route::Named(
+          event.proxy_to_node_name, source, event.proxy_to_first_sequence_num);
+    }
     // Passed on by a port that points at this proxy: its node is a route,
     // though the messages it sent may all have been lost.
     NoteRouteThrough(port_name, port, source, 0);

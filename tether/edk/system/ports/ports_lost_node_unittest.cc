@@ -2568,6 +2568,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 P>3 d03 T0 P+ d30 P* P>4 d34 T1 x3[1,0,0,0,0] d30 P* Qr x4[1,0,0,0,0] d40 Q>2 "
        "d30 d02 T2 d02 Q>1",
        0, false},
+      // P moves n1 -> n0 -> n1 and Q n0 -> n1 -> n2 -> n0; Q sends 1-2 from
+      // n2 to P's first proxy on n1, and n2 is lost with 2. P's proxy on n0
+      // withheld the route on n1 that named Q's self there, then heard that
+      // self went on to n2 from the same number: taken unchanged when the
+      // retry of the proxy on n1 came round, it seemed to send 2, and the
+      // proxy, answered, waited for it for ever.
+      {"a withheld route whose sender moved on before it was taken",
+       "n3 p1 q0 Q>1 P>0 d01 d10 d10 d01 T0 d01 T1 P>1 d10 d11 Q>2 d12 d21 d12 d01 d01 T3 d10 "
+       "d10 d21 d10 d01 Q* d01 d01 Q+ d11 d12 Q>0 d20 d02 d20 x2[0,1,0] d10 d20 d10",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
