@@ -717,21 +717,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   ForwardObserveProxies(events);
 }
 
-std::vector<PortName> Node::GetPortsWithPeer(const NodeName& node_name,
-                                             const PortName& port_name) {
-  std::vector<PortName> names;
-  base::AutoLock ports_lock(ports_lock_);
-  for (auto& entry : PortsNaming_Locked(node_name)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kUninitialized && port->peer_node_name == node_name &&
-        (port_name == kInvalidPortName || port->peer_port_name == port_name)) {
-      names.push_back(entry.first);
-    }
-  }
-  return names;
-}
-
 void Node::EraseLocalForwarders_Locked(
     const PortName& target,
     const std::vector<PortName>& forwarders,

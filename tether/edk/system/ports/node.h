@@ -506,9 +506,6 @@ class Node {
   // ports with that peer end after what came in sequence, proxies among
   // them go and are announced dead.
   void DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name, const PortName& port_name);
-  // The ports whose peer is on |node_name| and, unless it is invalid, is
-  // |port_name|.
-  std::vector<PortName> GetPortsWithPeer(const NodeName& node_name, const PortName& port_name);
   // The ports here that a port here has for its peer: they can still get
   // messages from this node.
   std::unordered_set<PortName> LocalPeers_Locked();
