@@ -2558,6 +2558,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p0 q0 Q>1 d01 T0 Q+ P>4 Q>3 d10 d01 d13 T2 d13 d31 d04 d40 d13 d30 d04 d40 Q>4 d30 "
        "x1[0,0,0,2,0]",
        0, false},
+      // P moves n0 -> n2 -> n0 and Q n4 -> n3 -> n1; Q sends 1-5 from n3,
+      // and n4, then n3, is lost, 5 with it. Q on n1 answers P's proxy on
+      // n0 with 5; the proxy's retry then comes round to P on n0, which
+      // passes it to Q on n1: taken as a route for the answer after the
+      // answer, n1 keeps the proxy waiting for 5 for ever.
+      {"a proxy's answer route taken after its answer",
+       "n5 p0 q4 P* d04 P>2 Q>3 d02 T0 d40 d43 d04 d34 d20 T1 d43 d34 P* d24 d02 d43 Q+ d30 d02 "
+       "d24 d43 P>0 x4[0,0,0,3,0] Q+ Qr Q* Q+ Q+ Q>1 d31 d43 d20 d43 d31 x3[5,0,0,0,0] d31 d32 "
+       "d12",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
