@@ -1076,6 +1076,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   std::vector<PipeEnd> basic_proxies;
   std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
   std::vector<PortName> dead_proxies_to_broadcast;
+  // A self of the basic forms, the proxy it sent its event to, that
+  // proxy's peer.
+  struct BasicPointer {
+    NodeName node;
+    PortName self;
+    PortName proxy;
+    NodeName peer_node;
+    PortName peer;
+  };
+  std::vector<BasicPointer> basic_pointers;
   std::deque<PortName> referenced_port_names;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<PortRef> proxies_to_remove;
@@ -1356,6 +1366,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       }
       if (port->state != Port::kReceiving) {
         dead_proxies_to_broadcast.push_back(entry.first);
+        if (port->history().basic_pointer_node_name != kInvalidNodeName &&
+            !IsLost(port->history().basic_pointer_node_name)) {
+          basic_pointers.push_back({port->history().basic_pointer_node_name,
+                                    port->history().basic_pointer_port_name, entry.first,
+                                    port->peer_node_name, port->peer_port_name});
+        }
         port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
       }
     }
@@ -1394,6 +1410,16 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     EndProxyOfEndedPipe(proxy);
   ForwardObserveProxies(retries);
 
+  // A self of the basic forms that sent such a proxy its event ends alone
+  // where it points at the proxy, or past it at the dead peer, re-pointed
+  // there by a node that keeps no memory of losses; the port the proxy
+  // passed the event on to, re-pointed at the self beside it, would wait.
+  // Straight, in that order: the self ends before whoever points at it.
+  for (const BasicPointer& pointer : basic_pointers) {
+    delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
+    delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
+    delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
+  }
   for (const PortName& proxy_name : dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.

@@ -414,6 +414,16 @@ class Node;
 //   at that self: the self points at it past its peer, or past that proxy
 //   at the proxy's own event, and nobody re-points it or tells it of the
 //   end.
+//   A proxy that passes such an event on, sent straight (from the self's
+//   node, and not back there: a port beside the self passed that one on),
+//   and dies with its peer tells that self's node, straight, that the
+//   peer, the proxy and the self are dead, in that order: the self ends
+//   alone where it points at the proxy, or past it at the peer, re-pointed
+//   there by a node that keeps no memory of losses; the port the event
+//   re-pointed at the self beside it hears of the end from nobody else,
+//   and after the self. Not broadcast: a port elsewhere re-pointed at the
+//   self ends as the proxy is announced dead, and a new node that took the
+//   self for dead would skip the closing it may owe it.
 // - A port whose pipe ended with its peer's loss, or that was announced
 //   dead, that passes its earlier self's event on to such a peer tells
 //   that node of its death behind the event: re-pointed at the port, after

@@ -1162,6 +1162,15 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       (source == event.proxy_to_node_name || HasRoute(port, source, ForwarderRoute))) {
     port->mutable_history().basic_self_points_here = true;
   }
+  // Sent straight to a proxy by such a self: it points at the proxy, or
+  // past it at the proxy's peer. Passed back there, it came from a port
+  // beside the self, which may point at that one.
+  if (port->state != Port::kReceiving && !limited_to_basic_forms_ && !to_itself &&
+      source != kInvalidNodeName && source == event.proxy_to_node_name &&
+      source != port->peer_node_name && !PeerReadsExtendedEvents(source)) {
+    port->mutable_history().basic_pointer_node_name = event.proxy_to_node_name;
+    port->mutable_history().basic_pointer_port_name = event.proxy_to_port_name;
+  }
   // The event of the proxy this port left, on a node of the basic forms,
   // names the proxy that one replaced: what that proxy had not forwarded
   // goes with its node, and that node says nothing of it.

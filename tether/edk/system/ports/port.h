@@ -87,6 +87,11 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // through a proxy of its earlier self, which this port passed on: that
     // self points at it past its peer, or past that proxy.
     bool basic_self_points_here = false;
+    // For a proxy, such a self that sent it its event straight: it points
+    // at the proxy, or past it at the proxy's peer, and the port the proxy
+    // passed the event on to may be re-pointed at it.
+    NodeName basic_pointer_node_name;
+    PortName basic_pointer_port_name;
     // For a port that arrived from elsewhere: the proxy it left there and
     // the number it went on sending from. When that proxy's node is lost,
     // the peer may still point at it, and this port re-points the peer

@@ -3067,15 +3067,27 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        false},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
-      // that proxy dies with n2, and n0 ends Q, which points at it, alone,
-      // so P waits. Still open: that proxy announcing Q dead as it dies
-      // tells P, and the ports that announcement ends can tell Q of the
-      // closing, but when n0 has re-pointed Q past the proxy at a peer on a
-      // node it knew lost, it ends the pipe's other end beside Q, and Q
-      // hears of the end from nobody.
+      // that proxy dies with n2, and n0 ends Q, which points at it, alone:
+      // the proxy tells n0 that Q is dead too, which ends P.
       {"n3 b0 p1 q2 P* d12 Q+ Q* d21 d21 Qr Q>0 d12 d21 P+ d21 d12 d20 T0 d02 Pr d11 d12 P>2 d21 "
        "d20 d12 d01 d12 d20 T1 P>0 d21 d12 d20 d02 T2 d12 d20 x2[2,0,0] d20",
-       true},
+       false},
+      // P moves n2 -> n1 and Q n2 -> n0, the basic node, whose event goes
+      // straight to P's proxy on n2; n1 is lost. The proxy's own event,
+      // passed on by n1 before, re-points Q past it at P on n1, which n0
+      // knew lost. The proxy, dying with P, tells n0 that P is dead: Q
+      // ends, ahead of n2's loss.
+      {"n3 b0 p2 q2 Q>0 P>1 d20 d21 T1 d12 P* d21 T0 Q* d02 P* d02 d20 d20 x1[0,0,3] d02 d10 d02 "
+       "Q* d12 d20 d12 d20 d12 d02 d12 d02 d20 d20 x2[3,0,0]",
+       false},
+      // P on n0, the basic node; Q moves n3 -> n0 -> n1 -> n0, and n1 is
+      // lost. The event of Q's proxy on n1, naming Q's self on n0, comes to
+      // Q's first proxy, on n3, from P, beside that self, and goes back to
+      // n0: not the self's own, so that proxy, dying with its peer, does
+      // not tell n0 the self is dead, which would end P alone.
+      {"n5 b0 p0 q3 Q>0 P+ d30 T0 d03 d03 Q>1 d01 d10 T1 Q>0 d10 d30 d01 d30 d01 T2 d01 d01 Q* "
+       "d10 d00 d10 d10 d00 x1[1,0,0,0,0] d14 d03",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
