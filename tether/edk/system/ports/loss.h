@@ -58,7 +58,8 @@ class Node;
 // its peer's node, when a port here passes the proxy's own event there (the
 // answer comes from there, from the end the event re-points, and from a
 // port that moved on, the proxy's sender is there now; for the answer
-// alone, from the end, a route there already serves); and,
+// alone, from the end, a route there already serves, and none does once
+// the answer came); and,
 // from a first number no earlier, the new self's node of an event for a
 // proxy on the node of its latest route whose start it knows, or, start
 // unknown, that a live node named (where the peer was, not only where
