@@ -516,8 +516,9 @@ void Node::AddAnswerRoute(const PortName& proxy_name,
   if (port->state != Port::kProxying)
     return;
   // Its loss finds the proxy already; put last with no start, the node
-  // would count as sending past where the proxy knows it started.
-  if (answer_only && HasRoute(port, node_name))
+  // would count as sending past where the proxy knows it started. Once
+  // answered, it waits on that route for nothing: the answer came.
+  if (answer_only && (HasRoute(port, node_name) || port->remove_proxy_on_last_message))
     return;
   AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(proxy_name, port);

@@ -71,23 +71,24 @@ class Node;
 // there (AddAnswerRoute: the answer comes from there, from the end the
 // event re-points, and from a port that moved on, the proxy's sender is
 // there now; for the answer alone, from the end, a route there already
-// serves); and, from a first number no earlier, the new self's node of an
-// event for a proxy on the node of its latest route whose start it knows,
-// or, start unknown, that a live node named (where the peer was, not only
-// where something came from, maybe another port of the cycle; those this
-// node named with no start are passed over, and the route goes in front of
-// them, as the peer's later self may have sent by one before the event
-// came): its sender may be that proxy, moved on, sending here from its new
-// self's node (from the same number, that node sent nothing). Such an event
-// come from where a proxy of its earlier self still forwards may re-point
-// that self, whose new messages come through the proxy: that route waits
-// until the proxy there has forwarded all (its word, or its retry come
-// round), then is taken (TakeWithheldRoute; lost, if its node is) and the
-// gap looked at. While it waits it follows its sender as the latest route
-// would: an event for a proxy on its node, from a first number no earlier,
-// puts the new self's node in its place from that number (taken as it was,
-// it would seem to send what went by the new self, maybe lost). The other
-// routes so taken are a loss's: the node where an event went and was lost
+// serves, and none does once the answer came); and, from a first number no
+// earlier, the new self's node of an event for a proxy on the node of its
+// latest route whose start it knows, or, start unknown, that a live node
+// named (where the peer was, not only where something came from, maybe
+// another port of the cycle; those this node named with no start are passed
+// over, and the route goes in front of them, as the peer's later self may
+// have sent by one before the event came): its sender may be that proxy,
+// moved on, sending here from its new self's node (from the same number,
+// that node sent nothing). Such an event come from where a proxy of its
+// earlier self still forwards may re-point that self, whose new messages
+// come through the proxy: that route waits until the proxy there has
+// forwarded all (its word, or its retry come round), then is taken
+// (TakeWithheldRoute; lost, if its node is) and the gap looked at. While it
+// waits it follows its sender as the latest route would: an event for a
+// proxy on its node, from a first number no earlier, puts the new self's
+// node in its place from that number (taken as it was, it would seem to
+// send what went by the new self, maybe lost). The other routes so taken
+// are a loss's: the node where an event went and was lost
 // (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
 // proxy's new self had its last message from.
 //

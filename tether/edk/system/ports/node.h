@@ -328,7 +328,8 @@ class Node {
   // A proxy here takes |node_name|, where a port passed its event on to
   // its peer, as a route: the answer comes from there, and, from a port
   // that moved on, its sender is there. For the answer alone
-  // (|answer_only|), a route it has there already serves.
+  // (|answer_only|), a route it has there already serves, and none does
+  // once the proxy has its answer.
   void AddAnswerRoute(const PortName& proxy_name,
                       const NodeName& node_name,
                       bool answer_only);

@@ -2578,6 +2578,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n3 p1 q0 Q>1 P>0 d01 d10 d10 d01 T0 d01 T1 P>1 d10 d11 Q>2 d12 d21 d12 d01 d01 T3 d10 "
        "d10 d21 d10 d01 Q* d01 d01 Q+ d11 d12 Q>0 d20 d02 d20 x2[0,1,0] d10 d20 d10",
        1, false},
+      // P moves n0 -> n2 -> n0 and Q n4 -> n3 -> n1; Q sends 1-5 from n3,
+      // and n4, then n3, is lost, 5 with it. Q on n1 answers P's proxy on
+      // n0 with 5; the proxy's retry then comes round to P on n0, which
+      // passes it to Q on n1: taken as a route for the answer after the
+      // answer, n1 keeps the proxy waiting for 5 for ever.
+      {"a proxy's answer route taken after its answer",
+       "n5 p0 q4 P* d04 P>2 Q>3 d02 T0 d40 d43 d04 d34 d20 T1 d43 d34 P* d24 d02 d43 Q+ d30 d02 "
+       "d24 d43 P>0 x4[0,0,0,3,0] Q+ Qr Q* Q+ Q+ Q>1 d31 d43 d20 d43 d31 x3[5,0,0,0,0] d31 d32 "
+       "d12",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
