@@ -157,10 +157,11 @@ class Node;
 //   where the other end passed the event on (kObserveProxyFlagPassedAnEnd,
 //   kPassedAnEnd); there, sending to another, it never re-points past the
 //   new self, and answers that nothing more comes.
-// - A port whose pipe ended (with its peer's loss, or at a gap) and is then
-//   re-pointed at a new self (RePointAtProxyTarget) tells that new self the
-//   pipe ended (ObserveClosure), and each self after it, which the first
-//   closing may reach only once gone. Re-pointed past a live proxy, the
+// - A port whose pipe ended (by any closing, a real one too, whose repeat
+//   costs nothing, else a loss's or a gap's) and is then re-pointed at a
+//   new self (RePointAtProxyTarget) tells that new self the pipe ended
+//   (ObserveClosure), and each self after it, which the first closing may
+//   reach only once gone. Re-pointed past a live proxy, the
 //   port tells that proxy too, ahead of its answer: it may have told the
 //   proxy from another node before it moved on, and the answer, which lets
 //   the proxy go, could come first, with what it tells the new self lost
@@ -206,9 +207,11 @@ class Node;
 // - A lost proxy's flagged event that finds a port of the cycle gone (no
 //   port here) is answered that nothing more comes (LostProxyAck,
 //   kInvalidSequenceNum), and so is a retry: see At LostProxyAck. A plain
-//   one that finds gone a proxy a loss ended here is answered so too, for a
-//   proxy on a node that reads these events: the cycle broke there, behind
-//   the ports it ended, and that proxy waits for an answer nobody gives.
+//   one that finds gone a port this node remembers dead (a loss's, one
+//   announced as it closed or for a new self of the basic forms, or a proxy
+//   told the far end is gone) is answered so too, for a proxy on a node
+//   that reads these events: the cycle broke there, and that proxy waits
+//   for an answer nobody gives.
 // - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
 //   passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
@@ -354,9 +357,11 @@ class Node;
 //   anything, from there; the last message in sequence come from elsewhere,
 //   what followed may have come through nodes nobody named. That node, when
 //   no event named it, becomes a route: its loss must find the port. One
-//   whose missing messages cannot come ends instead, and tells such a self
-//   of the end through the proxy it replaced, as it does a self that names
-//   itself so after the end (PassObserveProxyOn).
+//   whose missing messages cannot come ends instead. Whenever its pipe ends
+//   with its peer's loss (here, or at a node's loss; re-pointed at another
+//   self since, it still keeps the one named), it tells such a self of the
+//   end through the proxy it replaced, as it does a self that names itself
+//   so after the end (PassObserveProxyOn).
 // - So too, a proxy still waiting for its answer asks again when a port on
 //   a node its messages came from is announced dead: its sender may have
 //   moved on from there, and the answer gone with a node it never heard of.
@@ -418,9 +423,9 @@ class Node;
 //   the first time announcing it dead ahead: a port beside that proxy,
 //   pointing at it, sends past the end too and hears of it from nobody.
 // At ObserveProxy:
-// - A port whose pipe ended, re-pointed at a new self that reads the basic
-//   forms only, which would wait for a last number that may have gone with
-//   the loss, is announced dead instead of telling it
+// - A port whose pipe ended by any closing, re-pointed at a new self that
+//   reads the basic forms only, which would wait for a last number that may
+//   have gone with a loss, is announced dead instead of telling it
 //   (RePointAtProxyTarget).
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
@@ -455,9 +460,10 @@ class Node;
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the
-//   proxy a new self replaced (PassObserveProxyOn; see At a dead proxy's
-//   announcement) is one a loss made: that proxy may have left one on such
-//   a node waiting, whose event will find it gone.
+//   proxy a new self replaced after the end (PassObserveProxyOn) is one a
+//   loss made: that proxy may have left one on such a node waiting, whose
+//   event will find it gone. The one it tells so at the loss itself (see At
+//   a dead proxy's announcement) goes unmarked.
 // - A port whose pipe ended with its peer's loss, or that was announced
 //   dead, that passes its earlier self's event on to such a peer tells that
 //   node of its death behind the event: re-pointed at the port, after any
@@ -469,9 +475,9 @@ class Node;
 //   is here with its pipe ended by a loss), is told its pipe ended as of a
 //   closing, and announced dead in its node's stead: nobody will answer it.
 //   Otherwise the closing comes round to it through that peer, as the basic
-//   forms have it. One whose event finds gone a proxy a loss ended here is
-//   left to the closing it may have had: told again after 0, it would wait
-//   for what it forwarded already.
+//   forms have it. One whose event finds gone a port this node remembers
+//   dead is left to the closing it may have had: told again after 0, it
+//   would wait for what it forwarded already.
 // At LostProxyAck:
 // - A proxy told the far end is gone whose new self moved on to such a node
 //   tells that self of the closing, after what it forwarded, as it goes:

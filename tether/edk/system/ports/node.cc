@@ -802,8 +802,8 @@ int Node::OnObserveProxy(const PortName& port_name,
       EndBasicProxy({source, event.proxy_port_name, 0});
     } else if (!limited_to_basic_forms_ && event.flags == 0 &&
                PeerReadsExtendedEvents(event.proxy_node_name) && IsDeadProxy(name_, port_name)) {
-      // The cycle broke here at a loss, behind the ports it ended: nothing
-      // more comes to the proxy, which no port will re-point past.
+      // The cycle broke here at a port remembered dead: nothing more
+      // comes to the proxy, which no port will re-point past.
       ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
     }
     return OK;
