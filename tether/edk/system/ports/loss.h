@@ -453,10 +453,10 @@ class Node;
 //   and ended alone at the loss, telling only that node.
 // - A receiving port that passes on a new self's event sent from such a
 //   node, straight or through a proxy of its earlier self, is announced
-//   dead should its pipe end with its peer's loss before it is re-pointed
-//   at that self: the self points at it past its peer, or past that proxy
-//   at the proxy's own event, and nobody re-points it or tells it of the
-//   end.
+//   dead should its pipe end with its peer's loss before it is next
+//   re-pointed, at that self or any: the self points at it past its peer,
+//   or past that proxy at the proxy's own event, and nobody re-points it or
+//   tells it of the end.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the
@@ -497,9 +497,10 @@ class Node;
 //   would never hear. Told or not, a proxy a closing removes is announced
 //   dead should the node it passed the closing on to be lost: the answer
 //   that one waits for may have gone with that node.
-// - A proxy told by such a node it forwards to that the pipe ended, after a
-//   loss that took one of its routes, waits for nothing more: the pipe
-//   ended there, where a new node would have said the far end is gone.
+// - A proxy told by such a node it forwards to, other than the node that
+//   refers to it, that the pipe ended, after a loss that took one of its
+//   routes, waits for nothing more: the pipe ended there, where a new node
+//   would have said the far end is gone.
 // - A port whose pipe ended that hears from the proxy it left on such a
 //   node a later end than its own tells it its own: ended there, the proxy
 //   refused what came after and would wait. So does one come ended from it
@@ -546,20 +547,22 @@ class Node;
 //   as if closed there, and goes as a dead one does (EndPipeAtProxy): it
 //   cannot ask that peer again, which may have ended alone at the loss.
 //   Gone at that closing already, it still ends a port here pointing at it,
-//   which its broadcast does not reach. Such a proxy, or any a loss ends
-//   where it stands in front of such a peer, announces that peer dead after
-//   itself: a port re-pointed past the proxy at that peer, which the
-//   closing may have removed, would wait for ever. One re-pointed past
-//   already that a loss ends in front of its gap ends that peer in its
-//   node's stead (announced dead, then told of the closing): it passes the
-//   closing on and tells nobody behind it.
+//   which its broadcast does not reach. Such a proxy announces that peer
+//   dead after itself (ReplaceProxiesLostWith; not one a loss ends in front
+//   of such a peer otherwise, at a self of the basic forms ended alone or
+//   where a flagged event stops): a port re-pointed past the proxy at that
+//   peer, which the closing may have removed, would wait for ever. One
+//   re-pointed past already that a loss ends in front of its gap ends that
+//   peer in its node's stead (announced dead, then told of the closing): it
+//   passes the closing on and tells nobody behind it.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
 //   itself, passes the closing on without telling the port. Should it have
-//   sent that proxy anything, which may have gone with it, the peer hears
-//   the port announced dead in place of the closing (told the last number,
-//   it would wait for it), and so does a port here pointing at it.
+//   sent anything by the time it was re-pointed past that proxy (through it
+//   or the peers it had before), which may have gone with it, the peer
+//   hears the port announced dead in place of the closing (told the last
+//   number, it would wait for it), and so does a port here pointing at it.
 // - A port re-pointed past a proxy on a node then lost at such a peer, and
 //   past that one too with nothing sent it straight, tells its peer, on a
 //   new node, the last number it sent through the lost one, as of a lost
