@@ -79,16 +79,17 @@ class Node;
 // over, and the route goes in front of them, as the peer's later self may
 // have sent by one before the event came): its sender may be that proxy,
 // moved on, sending here from its new self's node (from the same number,
-// that node sent nothing). Such an event come from where a proxy of its
-// earlier self still forwards may re-point that self, whose new messages
-// come through the proxy: that route waits until the proxy there has
-// forwarded all (its word, or its retry come round), then is taken
-// (TakeWithheldRoute; lost, if its node is) and the gap looked at. While it
-// waits it follows its sender as the latest route would: an event for a
-// proxy on its node, from a first number no earlier, puts the new self's
-// node in its place from that number (taken as it was, it would seem to
-// send what went by the new self, maybe lost). The other routes so taken
-// are a loss's: the node where an event went and was lost
+// that node sent nothing). Such an event, the latest route's start
+// unknown, come from where a proxy of its earlier self still forwards, may
+// re-point that self, whose new messages come through the proxy: that
+// route waits until the proxy there has forwarded all (its word, or its
+// retry come round), then is taken (TakeWithheldRoute; lost, if its node
+// is) and the gap looked at; with that start known, it is taken at once.
+// While it waits it follows its sender as the latest route would: an
+// event for a proxy on its node, from a first number no earlier, puts the
+// new self's node in its place from that number (taken as it was, it would
+// seem to send what went by the new self, maybe lost). The other routes
+// so taken are a loss's: the node where an event went and was lost
 // (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
 // proxy's new self had its last message from.
 //
@@ -212,6 +213,10 @@ class Node;
 //   told the far end is gone) is answered so too, for a proxy on a node
 //   that reads these events: the cycle broke there, and that proxy waits
 //   for an answer nobody gives.
+// - A plain one for a proxy on a node the port has a lost route to is
+//   dropped (kFromLostRoute): that proxy's new self has re-pointed whoever
+//   pointed at it, and passed on, the event would find nobody and go round
+//   for ever.
 // - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
 //   passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
@@ -222,18 +227,22 @@ class Node;
 //   that passed it gone on its own answer. One that passes a retry to a
 //   node it knows lost already tells a proxy on another node so at once:
 //   that node is not lost here again; and a proxy here too
-//   (AnswerRetryLostAt), once none of its routes can still send to it, or
-//   at once when the port that passed it on is the end, its pipe ended with
-//   all it will read come: the answer would only say how much the proxy
-//   forwards, which that end no longer takes. One that passed another
-//   node's proxy's plain event on to a node it then learns is lost, or knew
-//   lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
-//   TellAnswerLostAt; the port named there the proxy itself: a node drops a
-//   peer whose event for a port names none): see At the flags.
+//   (AnswerRetryLostAt) when none of its routes can still send to it as the
+//   retry is passed on (looked at then only: a route that can may yet bring
+//   the answer), or at once when the port that passed it on is the end, its
+//   pipe ended with all it will read come: the answer would only say how
+//   much the proxy forwards, which that end no longer takes. One that
+//   passed another node's proxy's plain event on to a node it then learns
+//   is lost, or knew lost, tells that proxy which node
+//   (kObserveProxyFlagAnswerLostAt, TellAnswerLostAt; the port named there
+//   the proxy itself: a node drops a peer whose event for a port names
+//   none): see At the flags.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy
 //   went, told the far end is gone: see At LostProxyAck.
+// - A proxy whose pipe ended already keeps its end when the answer names a
+//   later one: ended by a loss, more may have been sent than can come.
 // At LostProxyAck (OnLostProxyAck):
 // - Told the last number sent through a lost proxy, the pipe ends unless
 //   all of it came (a closing a loss made, at a receiving end as at a gap).
@@ -250,6 +259,9 @@ class Node;
 //   peer, once it knows (OnAnswerAfterEnd), that the pipe ended after what
 //   it forwarded. One gone already at a closing: see At ObserveClosure.
 // At ObserveClosure (OnObserveClosure):
+// - A pipe ended already keeps its end against a later closing, at its
+//   receiver and at a proxy on its way: ended by a loss, more may have been
+//   sent than can come.
 // - A proxy told to end before what it has forwarded, or forwards later
 //   from what it held (BeginProxying), ends where it is; the closing it
 //   sends behind what it forwards names all of that, which the port it
@@ -330,7 +342,8 @@ class Node;
 //   node.
 // - A proxy that a loss ends in front of its gap goes at once, as a dead
 //   proxy does, when the loss took the node what waits behind the gap came
-//   from.
+//   from; so too at a dead proxy's announcement, when it came from that
+//   proxy's node, alive: its sender there is gone.
 // - What lost nodes parked is held together to one node's backlog limits;
 //   past them the pipes holding what the node lost last parked end in front
 //   of their gaps (EndPipesHoldingParkedFrom).
@@ -344,16 +357,16 @@ class Node;
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self; kept by PassObserveProxyOn) and
-//   the port has not been re-pointed since, goes on with that self instead,
-//   telling it the last number sent (LostProxyAck), as long as what the new
-//   self did not send can still come: from where the last message in
-//   sequence came, a route from then on, unless that is the dead proxy's
-//   own node (the other side sent from there before it moved on, and what
-//   it sent after may have gone anywhere) or a later route starts at or
-//   before the first missing number (that node sent no more), nor any node
-//   but that of the self the new one replaced (the lost proxy it named
-//   itself for, or the proxy its event named): the other side went from
-//   there straight to the new self, and what it sent in between, if
+//   the port has not been re-pointed since nor its pipe ended, goes on with
+//   that self instead, telling it the last number sent (LostProxyAck), as
+//   long as what the new self did not send can still come: from where the
+//   last message in sequence came, a route from then on, unless that is the
+//   dead proxy's own node (the other side sent from there before it moved
+//   on, and what it sent after may have gone anywhere) or a later route
+//   starts at or before the first missing number (that node sent no more),
+//   nor any node but that of the self the new one replaced (the lost proxy
+//   it named itself for, or the proxy its event named): the other side went
+//   from there straight to the new self, and what it sent in between, if
 //   anything, from there; the last message in sequence come from elsewhere,
 //   what followed may have come through nodes nobody named. That node, when
 //   no event named it, becomes a route: its loss must find the port. One
