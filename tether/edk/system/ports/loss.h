@@ -158,12 +158,12 @@ class Node;
 //   where the other end passed the event on (kObserveProxyFlagPassedAnEnd,
 //   kPassedAnEnd); there, sending to another, it never re-points past the
 //   new self, and answers that nothing more comes.
-// - A port whose pipe ended (by any closing, a real one too, whose repeat
-//   costs nothing, else a loss's or a gap's) and is then re-pointed at a
-//   new self (RePointAtProxyTarget) tells that new self the pipe ended
+// - A port whose pipe ended (by any closing: after a real one, the self
+//   hears a repeat) and is then re-pointed at a new self
+//   (RePointAtProxyTarget) tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
-//   reach only once gone. Re-pointed past a live proxy, the
-//   port tells that proxy too, ahead of its answer: it may have told the
+//   reach only once gone. Re-pointed past a live proxy, the port tells
+//   that proxy too, ahead of its answer: it may have told the
 //   proxy from another node before it moved on, and the answer, which lets
 //   the proxy go, could come first, with what it tells the new self lost
 //   with this node. A receiving one re-points itself so at a lost proxy's
