@@ -511,12 +511,12 @@ class Node;
 //   that proxy may have been told so too, by a new node making up for a
 //   loss, and then holds past its end and never goes.
 // When a port moves on, and its proxy goes (WillSendPort, BeginProxying):
-// - A port come from a lost node, its proxy there not known to have sent
-//   all it will (not spent: still pointed at, maybe), that a message sent
-//   from here carries on to such a node ends its pipe as it goes, as if
-//   closed where it is (its new self comes ended): that node re-points
-//   nobody at the next loss, and the other end, ending then, could not tell
-//   it. Carried on by a proxy or a merge, it goes on as it is. The proxy it
+// - A port come from a lost node that a message sent from here carries on
+//   to such a node ends its pipe as it goes, as if closed where it is (its
+//   new self comes ended): that node re-points nobody at the next loss, and
+//   the other end, ending then, could not tell it; so even when its proxy
+//   there had forwarded all (kept to the others, a pipe was found waiting).
+//   Carried on by a proxy or a merge, it goes on as it is. The proxy it
 //   leaves goes as one whose pipe ended with its peer's loss: the closing
 //   may stop at proxies still waiting on that loss.
 // - One that would be announced so as it closes (LeavesReferrerWaiting) but

@@ -1913,15 +1913,13 @@ void Node::WillSendPort(const LockedPort& port,
   delegate_->GenerateRandomPortName(&new_port_name);
 
   CHECK(port->state == Port::kReceiving);
-  // Come from a lost node whose proxy may still be pointed at, going on to
-  // one of the basic forms, which re-points nobody at a loss: the pipe ends
-  // here after what came, as if with its peer's loss.
+  // Come from a lost node, going on to one of the basic forms, which
+  // re-points nobody at a loss: the pipe ends here after what came, as if
+  // with its peer's loss.
   const std::vector<Port::Route>& routes = port->history().routes;
   if (ended && !limited_to_basic_forms_ && !port->peer_closed && to_node_name != name_ &&
       std::any_of(routes.begin(), routes.end(),
-                  [](const Port::Route& route) {
-                    return route.forwarder && route.lost && !route.spent;
-                  }) &&
+                  [](const Port::Route& route) { return route.forwarder && route.lost; }) &&
       !PeerReadsExtendedEvents(to_node_name)) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
