@@ -303,7 +303,7 @@ void NodeController::AddPeer(const ports::NodeName& name,
 
   channel->SetRemoteNodeName(name);
 
-  OutgoingMessageQueue pending_messages;
+  PeerQueue pending;
   {
     base::AutoLock lock(peer_table_lock_);
     if (peer_channels_.find(name) != peer_channels_.end()) {
@@ -317,7 +317,11 @@ void NodeController::AddPeer(const ports::NodeName& name,
     DVLOG(2) << "Accepting new peer " << name << " on node " << node_name_;
     RecordPeerCount(peer_channels_.size());
 
-    pending_messages = std::move(TakeQueuedMessages_Locked(name).messages);
+    pending = TakeQueuedMessages_Locked(name);
+    // Sends for |name| queue behind these until they are all out: one
+    // order per pair of nodes.
+    if (!pending.messages.empty())
+      flushing_peers_.insert(name);
   }
   // Before anything new is sent there: what was queued is in the basic
   // form, which every node reads.
@@ -327,9 +331,21 @@ void NodeController::AddPeer(const ports::NodeName& name,
   if (start)
     channel->Start();
 
-  while (!pending_messages.empty()) {
-    channel->PortsMessage(std::move(pending_messages.front()));
-    pending_messages.pop();
+  if (!pending.messages.empty() && before_flush_for_testing_)
+    before_flush_for_testing_.Run();
+
+  while (!pending.messages.empty()) {
+    while (!pending.messages.empty()) {
+      channel->PortsMessage(std::move(pending.messages.front()));
+      pending.messages.pop();
+    }
+    base::AutoLock lock(peer_table_lock_);
+    // Dropped meanwhile: what is queued now waits for a new introduction.
+    if (!flushing_peers_.count(name))
+      break;
+    pending = TakeQueuedMessages_Locked(name);
+    if (pending.messages.empty())
+      flushing_peers_.erase(name);
   }
 }
 
@@ -344,6 +360,7 @@ void NodeController::DropPeer(const ports::NodeName& name, NodeChannel* channel)
       peer_channels_.erase(it);
     }
     TakeQueuedMessages_Locked(name);
+    flushing_peers_.erase(name);
     pending_children_.erase(name);
     RecordPeerCount(peer_channels_.size());
     RecordPendingChildCount(pending_children_.size());
@@ -460,6 +477,19 @@ NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports:
   return queue;
 }
 
+void NodeController::QueueBehindFlush_Locked(const ports::NodeName& name,
+                                             Channel::MessagePtr message) {
+  peer_table_lock_.AssertAcquired();
+  auto it = queued_peer_messages_.find(name);
+  // Not bounded: the node is there, and AddPeer sends the queue on at once.
+  const size_t cost = message->MemoryFootprint() + sizeof(Channel::MessagePtr) +
+                      (it == queued_peer_messages_.end() ? kPeerQueueOverhead : 0);
+  PeerQueue& queue = queued_peer_messages_[name];
+  queue.messages.emplace(std::move(message));
+  queue.cost += cost;
+  queued_peer_messages_cost_ += cost;
+}
+
 uint32_t NodeController::CapabilitiesOf(const ports::NodeName& name) {
   uint32_t capabilities = 0;
   if (ports_node_->PeerReadsExtendedEvents(name))
@@ -480,7 +510,18 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   // them, and nothing local makes one.
   DCHECK(!message->has_mach_ports());
 
-  scoped_refptr<NodeChannel> peer = GetPeerChannel(name);
+  scoped_refptr<NodeChannel> peer;
+  {
+    base::AutoLock lock(peer_table_lock_);
+    auto it = peer_channels_.find(name);
+    if (it != peer_channels_.end()) {
+      if (!flushing_peers_.empty() && flushing_peers_.count(name)) {
+        QueueBehindFlush_Locked(name, std::move(message));
+        return;
+      }
+      peer = it->second;
+    }
+  }
   if (peer) {
     peer->PortsMessage(std::move(message));
     return;
@@ -503,8 +544,11 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
     base::AutoLock lock(peer_table_lock_);
     auto peer_it = peer_channels_.find(name);
     if (peer_it != peer_channels_.end()) {
-      // Added meanwhile, its queue already sent.
-      peer = peer_it->second;
+      // Added meanwhile: behind its queue while that is still being sent.
+      if (flushing_peers_.count(name))
+        QueueBehindFlush_Locked(name, std::move(message));
+      else
+        peer = peer_it->second;
     } else {
       auto it = queued_peer_messages_.find(name);
       const size_t cost = message->MemoryFootprint() + sizeof(Channel::MessagePtr) +
@@ -631,6 +675,7 @@ void NodeController::DropAllPeers() {
     pending_children_.clear();
     queued_peer_messages_.clear();
     queued_peer_messages_cost_ = 0;
+    flushing_peers_.clear();
   }
   for (auto& connection : peer_connections_by_name_) {
     if (connection.second.peer_channel)

@@ -182,6 +182,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void LoseUnreachableNodes();
   // Takes the queue of |name| out of |queued_peer_messages_|.
   PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
+  // Appends |message| to the queue of |name|, whose queue AddPeer is sending.
+  void QueueBehindFlush_Locked(const ports::NodeName& name, Channel::MessagePtr message);
   void SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message);
   void ProcessIncomingMessages();
   // Before a peer's MergePort for the port of its connection: closes that
@@ -266,6 +268,8 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   NodeMap peer_channels_;
   std::unordered_map<ports::NodeName, PeerQueue> queued_peer_messages_;
   size_t queued_peer_messages_cost_ = 0;
+  // Peers whose introduction's queue AddPeer is still sending.
+  std::unordered_set<ports::NodeName> flushing_peers_;
 
   base::Lock unreachable_lock_;
   std::unordered_set<ports::NodeName> unreachable_nodes_;
@@ -312,6 +316,9 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   std::atomic<uint32_t> capabilities_{NodeChannel::kCapabilityExtendedPortsEvents};
 
   bool self_owned_on_io_shutdown_ = false;
+
+  // Run by AddPeer between taking a peer's queue and sending it.
+  base::Closure before_flush_for_testing_;
 };
 
 }  // namespace edk

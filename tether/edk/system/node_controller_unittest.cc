@@ -186,6 +186,24 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     return controller_.reserved_ports_by_token_.count(token) > 0;
   }
   NodeChannel::Delegate* handlers() { return &controller_; }
+  // An event whose port name carries |n|, sent to |name| as the ports
+  // node's would be.
+  void SendNumbered(const ports::NodeName& name, uint64_t n) {
+    controller_.SendPeerMessage(
+        name, test::PortsEventMessage(ports::EventType::kPortAccepted, ports::PortName(9, n),
+                                      nullptr, 0));
+  }
+  // The number SendNumbered gave the next message on |remote|, 0 for none.
+  uint64_t NextNumber(const ScopedPlatformHandle& remote) {
+    const std::string payload = NextPayload(remote);
+    if (payload.size() < 8 + sizeof(ports::EventHeader))
+      return 0;
+    ports::EventHeader header;
+    memcpy(&header, payload.data() + 8, sizeof(header));
+    return header.port_name.v2;
+  }
+  void SetBeforeFlush(const base::Closure& hook) { controller_.before_flush_for_testing_ = hook; }
+  bool Flushing(const ports::NodeName& name) { return controller_.flushing_peers_.count(name) > 0; }
   // The temporary name of the one connection still waiting for its peer.
   ports::NodeName PendingConnectionName() {
     for (const auto& entry : controller_.peer_connections_by_name_) {
@@ -435,6 +453,57 @@ TEST_F(NodeControllerHandlerTest, FailedIntroductionDiscardsQueuedMessages) {
 
   handlers()->OnIntroduce(broker, unknown, ScopedPlatformHandle(), 0);
   EXPECT_EQ(0u, queued_for(unknown));
+}
+
+// What is sent to a node while its queue from before the introduction is
+// still being sent goes behind that queue, whichever thread sends it.
+TEST_F(NodeControllerHandlerTest, SendsDuringAnIntroductionKeepTheirOrder) {
+  ScopedPlatformHandle broker_remote, remote;
+  const ports::NodeName broker(2, 2), introduced(6, 6);
+  AddPeer(broker, NewChannel(&broker_remote));
+  SetBroker(broker);
+  SendNumbered(introduced, 1);
+  SendNumbered(introduced, 2);
+  EXPECT_EQ(7, NextMessageType(broker_remote));
+
+  // Another thread sends as the queue is taken.
+  SetBeforeFlush(base::Bind([this, introduced] {
+    SendNumbered(introduced, 3);
+    SendNumbered(introduced, 4);
+  }));
+  AddPeer(introduced, NewChannel(&remote));
+  SendNumbered(introduced, 5);
+
+  for (uint64_t n = 1; n <= 5; ++n)
+    EXPECT_EQ(n, NextNumber(remote));
+  EXPECT_EQ(0u, NextNumber(remote));
+  EXPECT_FALSE(Flushing(introduced));
+  EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
+}
+
+// A node lost while its queue is being sent keeps nothing of that: what
+// is sent to it afterwards waits for a new introduction.
+TEST_F(NodeControllerHandlerTest, ANodeLostDuringItsIntroductionKeepsNothing) {
+  ScopedPlatformHandle broker_remote, remote;
+  const ports::NodeName broker(2, 2), introduced(6, 6);
+  AddPeer(broker, NewChannel(&broker_remote));
+  SetBroker(broker);
+  SendNumbered(introduced, 1);
+  EXPECT_EQ(7, NextMessageType(broker_remote));
+
+  SetBeforeFlush(base::Bind([this, introduced] {
+    SendNumbered(introduced, 2);
+    handlers()->OnChannelError(introduced, nullptr);
+    SendNumbered(introduced, 3);
+  }));
+  AddPeer(introduced, NewChannel(&remote));
+
+  EXPECT_FALSE(IsPeer(introduced));
+  EXPECT_FALSE(Flushing(introduced));
+  EXPECT_EQ(1u, queued_for(introduced));
+  EXPECT_EQ(7, NextMessageType(broker_remote));
+  EXPECT_EQ(1u, NextNumber(remote));
+  EXPECT_EQ(0u, NextNumber(remote));
 }
 
 // With no broker, nothing can introduce a node this one has no channel
