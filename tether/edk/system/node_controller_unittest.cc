@@ -202,7 +202,24 @@ class NodeControllerHandlerTest : public NodeControllerTest {
     memcpy(&header, payload.data() + 8, sizeof(header));
     return header.port_name.v2;
   }
-  void SetBeforeFlush(const base::Closure& hook) { controller_.before_flush_for_testing_ = hook; }
+  // The node introduced to this one after messages 1..|queued| for it were
+  // queued behind one introduction the broker is asked for; |during| runs
+  // between taking its queue and sending it, as another thread could.
+  const ports::NodeName introduced_{6, 6};
+  struct Introduction {
+    ScopedPlatformHandle broker_remote;
+    ScopedPlatformHandle remote;
+  };
+  void Introduce(Introduction* intro, uint64_t queued, const base::Closure& during) {
+    const ports::NodeName broker(2, 2);
+    AddPeer(broker, NewChannel(&intro->broker_remote));
+    SetBroker(broker);
+    for (uint64_t n = 1; n <= queued; ++n)
+      SendNumbered(introduced_, n);
+    EXPECT_EQ(7, NextMessageType(intro->broker_remote));
+    controller_.before_flush_for_testing_ = during;
+    AddPeer(introduced_, NewChannel(&intro->remote));
+  }
   bool Flushing(const ports::NodeName& name) { return controller_.flushing_peers_.count(name) > 0; }
   // The temporary name of the one connection still waiting for its peer.
   ports::NodeName PendingConnectionName() {
@@ -458,52 +475,36 @@ TEST_F(NodeControllerHandlerTest, FailedIntroductionDiscardsQueuedMessages) {
 // What is sent to a node while its queue from before the introduction is
 // still being sent goes behind that queue, whichever thread sends it.
 TEST_F(NodeControllerHandlerTest, SendsDuringAnIntroductionKeepTheirOrder) {
-  ScopedPlatformHandle broker_remote, remote;
-  const ports::NodeName broker(2, 2), introduced(6, 6);
-  AddPeer(broker, NewChannel(&broker_remote));
-  SetBroker(broker);
-  SendNumbered(introduced, 1);
-  SendNumbered(introduced, 2);
-  EXPECT_EQ(7, NextMessageType(broker_remote));
-
-  // Another thread sends as the queue is taken.
-  SetBeforeFlush(base::Bind([this, introduced] {
-    SendNumbered(introduced, 3);
-    SendNumbered(introduced, 4);
+  Introduction intro;
+  Introduce(&intro, 2, base::Bind([this] {
+    SendNumbered(introduced_, 3);
+    SendNumbered(introduced_, 4);
   }));
-  AddPeer(introduced, NewChannel(&remote));
-  SendNumbered(introduced, 5);
+  SendNumbered(introduced_, 5);
 
   for (uint64_t n = 1; n <= 5; ++n)
-    EXPECT_EQ(n, NextNumber(remote));
-  EXPECT_EQ(0u, NextNumber(remote));
-  EXPECT_FALSE(Flushing(introduced));
+    EXPECT_EQ(n, NextNumber(intro.remote));
+  EXPECT_EQ(0u, NextNumber(intro.remote));
+  EXPECT_FALSE(Flushing(introduced_));
   EXPECT_EQ(0u, controller_.GetQueuedPeerMessageCount());
 }
 
 // A node lost while its queue is being sent keeps nothing of that: what
 // is sent to it afterwards waits for a new introduction.
 TEST_F(NodeControllerHandlerTest, ANodeLostDuringItsIntroductionKeepsNothing) {
-  ScopedPlatformHandle broker_remote, remote;
-  const ports::NodeName broker(2, 2), introduced(6, 6);
-  AddPeer(broker, NewChannel(&broker_remote));
-  SetBroker(broker);
-  SendNumbered(introduced, 1);
-  EXPECT_EQ(7, NextMessageType(broker_remote));
-
-  SetBeforeFlush(base::Bind([this, introduced] {
-    SendNumbered(introduced, 2);
-    handlers()->OnChannelError(introduced, nullptr);
-    SendNumbered(introduced, 3);
+  Introduction intro;
+  Introduce(&intro, 1, base::Bind([this] {
+    SendNumbered(introduced_, 2);
+    handlers()->OnChannelError(introduced_, nullptr);
+    SendNumbered(introduced_, 3);
   }));
-  AddPeer(introduced, NewChannel(&remote));
 
-  EXPECT_FALSE(IsPeer(introduced));
-  EXPECT_FALSE(Flushing(introduced));
-  EXPECT_EQ(1u, queued_for(introduced));
-  EXPECT_EQ(7, NextMessageType(broker_remote));
-  EXPECT_EQ(1u, NextNumber(remote));
-  EXPECT_EQ(0u, NextNumber(remote));
+  EXPECT_FALSE(IsPeer(introduced_));
+  EXPECT_FALSE(Flushing(introduced_));
+  EXPECT_EQ(1u, queued_for(introduced_));
+  EXPECT_EQ(7, NextMessageType(intro.broker_remote));
+  EXPECT_EQ(1u, NextNumber(intro.remote));
+  EXPECT_EQ(0u, NextNumber(intro.remote));
 }
 
 // With no broker, nothing can introduce a node this one has no channel
