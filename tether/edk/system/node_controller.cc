@@ -477,17 +477,37 @@ NodeController::PeerQueue NodeController::TakeQueuedMessages_Locked(const ports:
   return queue;
 }
 
-void NodeController::QueueBehindFlush_Locked(const ports::NodeName& name,
-                                             Channel::MessagePtr message) {
+size_t NodeController::QueueCost_Locked(const ports::NodeName& name,
+                                        const Channel::Message& message) {
+  return message.MemoryFootprint() + sizeof(Channel::MessagePtr) +
+         (queued_peer_messages_.count(name) ? 0 : kPeerQueueOverhead);
+}
+
+bool NodeController::Queue_Locked(const ports::NodeName& name,
+                                  Channel::MessagePtr message,
+                                  size_t cost) {
   peer_table_lock_.AssertAcquired();
-  auto it = queued_peer_messages_.find(name);
-  // Not bounded: the node is there, and AddPeer sends the queue on at once.
-  const size_t cost = message->MemoryFootprint() + sizeof(Channel::MessagePtr) +
-                      (it == queued_peer_messages_.end() ? kPeerQueueOverhead : 0);
   PeerQueue& queue = queued_peer_messages_[name];
+  const bool first = queue.messages.empty();
   queue.messages.emplace(std::move(message));
   queue.cost += cost;
   queued_peer_messages_cost_ += cost;
+  return first;
+}
+
+scoped_refptr<NodeChannel> NodeController::PeerInOrder_Locked(const ports::NodeName& name,
+                                                              Channel::MessagePtr* message) {
+  peer_table_lock_.AssertAcquired();
+  auto it = peer_channels_.find(name);
+  if (it == peer_channels_.end())
+    return nullptr;
+  if (!flushing_peers_.empty() && flushing_peers_.count(name)) {
+    // Not bounded: the node is there, and AddPeer sends the queue on at once.
+    const size_t cost = QueueCost_Locked(name, **message);
+    Queue_Locked(name, std::move(*message), cost);
+    return nullptr;
+  }
+  return it->second;
 }
 
 uint32_t NodeController::CapabilitiesOf(const ports::NodeName& name) {
@@ -513,15 +533,10 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   scoped_refptr<NodeChannel> peer;
   {
     base::AutoLock lock(peer_table_lock_);
-    auto it = peer_channels_.find(name);
-    if (it != peer_channels_.end()) {
-      if (!flushing_peers_.empty() && flushing_peers_.count(name)) {
-        QueueBehindFlush_Locked(name, std::move(message));
-        return;
-      }
-      peer = it->second;
-    }
+    peer = PeerInOrder_Locked(name, &message);
   }
+  if (!message)
+    return;
   if (peer) {
     peer->PortsMessage(std::move(message));
     return;
@@ -542,26 +557,16 @@ void NodeController::SendPeerMessage(const ports::NodeName& name, Channel::Messa
   PeerQueue dropped;
   {
     base::AutoLock lock(peer_table_lock_);
-    auto peer_it = peer_channels_.find(name);
-    if (peer_it != peer_channels_.end()) {
-      // Added meanwhile: behind its queue while that is still being sent.
-      if (flushing_peers_.count(name))
-        QueueBehindFlush_Locked(name, std::move(message));
-      else
-        peer = peer_it->second;
-    } else {
-      auto it = queued_peer_messages_.find(name);
-      const size_t cost = message->MemoryFootprint() + sizeof(Channel::MessagePtr) +
-                          (it == queued_peer_messages_.end() ? kPeerQueueOverhead : 0);
+    // Added meanwhile: sent to, or behind its queue while that is still
+    // being sent.
+    peer = PeerInOrder_Locked(name, &message);
+    if (!peer && message) {
+      const size_t cost = QueueCost_Locked(name, *message);
       if (queued_peer_messages_cost_ + cost > kMaxQueuedForIntroduction) {
         over_limit = true;
         dropped = TakeQueuedMessages_Locked(name);
       } else {
-        PeerQueue& queue = queued_peer_messages_[name];
-        needs_introduction = queue.messages.empty();
-        queue.messages.emplace(std::move(message));
-        queue.cost += cost;
-        queued_peer_messages_cost_ += cost;
+        needs_introduction = Queue_Locked(name, std::move(message), cost);
       }
     }
   }

@@ -182,8 +182,15 @@ class NodeController : public ports::NodeDelegate, public NodeChannel::Delegate 
   void LoseUnreachableNodes();
   // Takes the queue of |name| out of |queued_peer_messages_|.
   PeerQueue TakeQueuedMessages_Locked(const ports::NodeName& name);
-  // Appends |message| to the queue of |name|, whose queue AddPeer is sending.
-  void QueueBehindFlush_Locked(const ports::NodeName& name, Channel::MessagePtr message);
+  // What |message| adds to the queued cost when queued for |name|.
+  size_t QueueCost_Locked(const ports::NodeName& name, const Channel::Message& message);
+  // Appends |message| to the queue of |name|; whether it is the first.
+  bool Queue_Locked(const ports::NodeName& name, Channel::MessagePtr message, size_t cost);
+  // The channel to |name|, or null. While AddPeer still sends the queue from
+  // before its introduction, |*message| joins that queue instead and is
+  // taken: one order per pair of nodes.
+  scoped_refptr<NodeChannel> PeerInOrder_Locked(const ports::NodeName& name,
+                                                Channel::MessagePtr* message);
   void SendPeerMessage(const ports::NodeName& name, Channel::MessagePtr message);
   void ProcessIncomingMessages();
   // Before a peer's MergePort for the port of its connection: closes that

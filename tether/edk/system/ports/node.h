@@ -370,6 +370,14 @@ class Node {
                  const PortDescriptor& port_descriptor,
                  const NodeName& source);
 
+  int WillSendMessage_Locked(const LockedPort& port,
+                             const PortName& port_name,
+                             Message* message,
+                             std::vector<PipeEnd>* ended = nullptr,
+                             std::vector<ScopedMessage>* unreadable = nullptr);
+  int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
+  int BeginProxying(PortRef port_ref);
+  int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
   // A receiving port's pipe that ended here though its peer lives: the
   // peer hears of it as of a closing, else it could wait on it for ever
   // once this node is lost too.
@@ -379,14 +387,6 @@ class Node {
     uint64_t last_sequence_num_sent;
     uint32_t closure_flags = 0;
   };
-  int WillSendMessage_Locked(const LockedPort& port,
-                             const PortName& port_name,
-                             Message* message,
-                             std::vector<PipeEnd>* ended = nullptr,
-                             std::vector<ScopedMessage>* unreadable = nullptr);
-  int BeginProxying_Locked(const LockedPort& port, const PortName& port_name);
-  int BeginProxying(PortRef port_ref);
-  int ForwardMessages_Locked(const LockedPort& port, const PortName& port_name);
   static PipeEnd PipeEndOf(const Port* port);
   // Under |port|'s lock, once a route of it is spent: a port or proxy that
   // only lost routes could fill in front of its gap ends there. This node
