@@ -1056,36 +1056,12 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
   }
-  std::vector<PortRef> ports_to_notify;
-  std::vector<PipeEnd> ended;
-  std::vector<PipeEnd> basic_proxies;
-  std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
-  std::vector<PortName> dead_proxies_to_broadcast;
-  // A self of the basic forms, the proxy it sent its event to, that
-  // proxy's peer.
-  struct BasicPointer {
-    NodeName node;
-    PortName self;
-    PortName proxy;
-    NodeName peer_node;
-    PortName peer;
-  };
-  std::vector<BasicPointer> basic_pointers;
-  std::deque<PortName> referenced_port_names;
-  std::vector<ScopedMessage> unreadable_messages;
-  std::vector<PortRef> proxies_to_remove;
-  std::vector<PortRef> proxies_gone;
-  std::vector<PortName> left_basic_proxy;
-  std::vector<PortName> basic_self_ended;
-  std::vector<PortName> announced_ends;
-  std::vector<PortName> announced_instead;
-  std::vector<ObserveProxyToSend> retries;
+  PeerLoss out;
 
   {
     base::AutoLock ports_lock(ports_lock_);
     const bool node_lost = port_name == kInvalidPortName;
-    const std::vector<std::pair<PortName, scoped_refptr<Port>>> naming =
-        PortsNaming_Locked(node_name);
+    const std::vector<NamedPort> naming = PortsNaming_Locked(node_name);
     // Ports that a port here points at can still get messages from here;
     // that counts only for a gap.
     bool has_gap = false;
@@ -1102,317 +1078,448 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (port->state == Port::kUninitialized)
         continue;
       if (node_lost) {
-        for (Port::Route& route : port->mutable_history().routes) {
-          if (route.node == node_name) {
-            route.lost = true;
-            port->has_lost_route = true;
-          }
-          if (route.told_by == node_name)
-            route.teller_lost = true;
-        }
-        if (port->history().basic_referrer_fed_from == node_name &&
-            SpendForwarder(port, port->history().referring_node_name) &&
-            port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
-          retries.push_back(RetryOf(LockedPort(port), entry.first));
-        }
+        TakeRoutesOfLostNode(node_name, port);
+        SpendBasicForwarderFedFromLost(node_name, entry, &out);
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
-      // A proxy still waiting for its answer whose new self, on a node of
-      // the basic forms, has the dead one for its peer: that node ends the
-      // self alone, and the answer, which that peer would pass on, never
-      // comes.
-      if (!node_lost && !port->remove_proxy_on_last_message &&
-          (port->state == Port::kProxying || port->state == Port::kBuffering) &&
-          port->history().basic_self_peer_node_name == node_name &&
-          port->history().basic_self_peer_port_name == port_name) {
-        basic_self_ended.push_back(entry.first);
+      if (EndProxyAtBasicSelfsDeadPeer(node_name, port_name, entry, &out))
         continue;
-      }
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
-        // Re-pointed past the dead proxy last, or one on the lost node, at a
-        // peer of the basic forms: the proxy may have ended the pipe there,
-        // and that peer, moved on, passes the closing on without telling
-        // this port; the announcement may have gone with the node.
-        if (port->state == Port::kReceiving && !port->peer_closed &&
-            !port->history().previous_peers.empty() &&
-            port->history().previous_peers.back().node_name == node_name &&
-            (node_lost || port->history().previous_peers.back().port_name == port_name) &&
-            !PeerReadsExtendedEvents(port->peer_node_name)) {
-          std::vector<PipeEnd> own;
-          EndAfterInSequence(port, &own, &unreadable_messages);
-          // That peer would wait for the last number sent, and what went
-          // through the proxy may have gone with it: it hears this port
-          // announced dead instead, ending after what it took.
-          if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
-            own.erase(own.begin());
-            announced_instead.push_back(entry.first);
-          }
-          ended.insert(ended.end(), own.begin(), own.end());
-          ports_to_notify.push_back(PortRef(entry.first, port));
+        if (EndRepointedPastAtBasicPeer(node_name, port_name, entry, &out))
           continue;
-        }
-        // Re-pointed past one on the lost node at a peer of the basic
-        // forms, then past that one too, sending it nothing straight: that
-        // peer, a proxy now, gets nothing more than the lost node sent it,
-        // and waits for the rest. The peer hears what went through the
-        // lost one, as of a lost proxy, and ends short of it.
-        const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
-        if (node_lost && port->state == Port::kReceiving && !port->peer_closed &&
-            previous.size() >= 2 && previous[previous.size() - 2].node_name == node_name &&
-            !PeerReadsExtendedEvents(previous.back().node_name) &&
-            previous.back().last_sequence_num == previous[previous.size() - 2].last_sequence_num &&
-            PeerReadsExtendedEvents(port->peer_node_name)) {
-          lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
-                                       previous.back().last_sequence_num);
-        }
-        // A proxy still waiting for its answer asks again when a port on
-        // a node its messages came from dies: its sender may have moved on
-        // from there, the answer gone with a node this one never heard of.
-        if (!node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-            HasRoute(port, node_name, PeerRoute)) {
-          retries.push_back(RetryOf(LockedPort(port), entry.first));
-        }
-        // The dead proxy this port left forwards nothing more, nor does a
-        // dead self it was re-pointed past send from where a lost node said
-        // it might: what they would have sent is lost, and its gap may no
-        // longer fill.
-        if (!node_lost) {
-          if (!(CameFrom(port, node_name, port_name) &&
-                SpendRoutes(port, node_name, ForwardingRoute)) &&
-              !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
-            continue;
-          }
-          port->has_lost_route = true;
-        }
-        // With every route gone that could fill its gap, what waits behind
-        // it goes, and a receiving port's pipe ends after the last message
-        // in sequence, though the peer is alive.
-        if (!GapCanBeFilled(port, name_, self_can_send) ||
-            ProxyWaitsInVain(port, name_, self_can_send)) {
-          uint64_t last = port->message_queue.GetLastInSequenceNum();
-          if (port->state == Port::kReceiving) {
-            if (port->peer_closed && port->last_sequence_num_to_receive < last)
-              last = port->last_sequence_num_to_receive;
-            port->last_sequence_num_to_receive = last;
-            if (!port->peer_closed)
-              AddPipeEnds(port, &ended);
-            port->peer_closed = true;
-            ports_to_notify.push_back(PortRef(entry.first, port));
-            port->message_queue.TakeMessagesAfter(last, &unreadable_messages);
-          } else {
-            NodeName parked_from, before;
-            bool has_before;
-            const bool sender_lost =
-                port->message_queue.GetGap(&parked_from, &has_before, &before) &&
-                parked_from == node_name;
-            const PipeEnd end = EndProxyInFrontOfGap(port, &unreadable_messages);
-            // Re-pointed past already, it need wait no more; what waited
-            // behind the gap came from the lost node, where its sender was.
-            // The proxy it left on a node of the basic forms may wait for
-            // an answer that went with the loss too.
-            if (port->state == Port::kProxying && port->remove_proxy_on_last_message) {
-              proxies_to_remove.push_back(PortRef(entry.first, port));
-              if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
-                left_basic_proxy.push_back(entry.first);
-              // Whoever was re-pointed past it points at a peer of the basic
-              // forms, which passes the closing on and tells nobody behind
-              // it: that peer is ended in its node's stead.
-              if (!PeerReadsExtendedEvents(port->peer_node_name) &&
-                  !IsDeadProxy(port->peer_node_name, port->peer_port_name))
-                basic_proxies.push_back(end);
-              else
-                ended.push_back(end);
-            } else {
-              ended.push_back(end);
-              if (sender_lost)
-                proxies_gone.push_back(PortRef(entry.first, port));
-            }
-          }
-        }
+        TellBasicPeerWhatWentThroughLost(node_name, port_name, entry, &out);
+        AskAgainAtDeadPort(node_name, port_name, entry, &out);
+        if (!node_lost && !SpendRoutesOfDeadPort(node_name, port_name, port))
+          continue;
+        EndAtGapNoRouteFills(node_name, entry, self_can_send, &out);
         continue;
       }
-      // A dead proxy carried only what this port sent. Where the peer's
-      // new self named itself, the port is re-pointed there, as the
-      // proxy's own event would have done, and that self learns what went;
-      // what it did not send comes from where the last message in sequence
-      // came from, while that node lives.
-      const uint64_t first = port->history().adoptable_first_sequence_num;
-      NodeName owed_from;
-      const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
-      // Not from the dead proxy's own node: the peer sent from there as
-      // the proxy's earlier self, and what it sent after it left may have
-      // gone anywhere.
-      bool owed_can_come = !owed;
-      if (owed && port->message_queue.GetLastInSequenceSource(&owed_from)) {
-        // A message sent here names no source.
-        if (owed_from == kInvalidNodeName)
-          owed_from = name_;
-        // The other side went from the node of the self the new one
-        // replaced straight to it: only from there if it sent from there;
-        // from elsewhere, it went on through nodes nobody named.
-        const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
-                                       ? port->history().adoptable_lost_node_name
-                                       : port->history().adoptable_proxy_node_name;
-        owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
-                        !RouteStartsAfter(port, owed_from,
-                                          port->message_queue.GetLastInSequenceNum() + 1);
-      }
-      if (!node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
-          !port->peer_closed && owed_can_come &&
-          port->history().adoptable_node_name != kInvalidNodeName &&
-          port->history().adoptable_node_name != node_name &&
-          !IsLost(port->history().adoptable_node_name) &&
-          !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
-        RememberPreviousPeer(port);
-        port->peer_node_name = port->history().adoptable_node_name;
-        port->peer_port_name = port->history().adoptable_port_name;
-        // Owed from a node no event named: its loss must find this port.
-        if (owed && !HasRoute(port, owed_from))
-          AddRoute(port, owed_from, kInvalidNodeName, false);
-        AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
-        UpdatePortsByNode(entry.first, port);
-        port->mutable_history().adoptable_node_name = kInvalidNodeName;
-        lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
-                                     port->next_sequence_num_to_send - 1);
+      if (GoOnWithNamedSelf(node_name, port_name, entry, &out))
         continue;
-      }
-      // Treat the loss as an immediate closure: what has not arrived from
-      // the peer is lost, but what is queued in sequence can still be read,
-      // and so can what waits behind a gap another route can still fill. A
-      // closure seen before may have promised more than can now come.
-      port->mutable_history().peer_lost = true;
-      const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
-                                ? port->message_queue.GetLastQueuedNum()
-                                : port->message_queue.GetLastInSequenceNum();
-      if (!port->peer_closed || port->last_sequence_num_to_receive > last)
-        port->last_sequence_num_to_receive = last;
-      if (!port->peer_closed) {
-        port->peer_closed = true;
-        if (port->state == Port::kReceiving)
-          ports_to_notify.push_back(PortRef(entry.first, port));
-        // Such a self hears of the end from nobody: announced dead, the
-        // port ends it after what it took.
-        if (port->state == Port::kReceiving && port->history().basic_self_points_here)
-          announced_ends.push_back(entry.first);
-      }
+      EndWithLostPeer(entry, self_can_send, &out);
       if (port->state == Port::kReceiving) {
-        port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
-                                              &unreadable_messages);
-        // The proxy this port left, waiting for an answer the lost peer
-        // would have given, goes once it has forwarded what it holds.
-        // A proxy on a node that reads the basic forms only hears it as
-        // a closing after what this port reads.
-        const PipeEnd referrer = LiveRemoteReferrerOf(port);
-        if (referrer.peer_node_name != kInvalidNodeName) {
-          if (PeerReadsExtendedEvents(referrer.peer_node_name)) {
-            lost_proxy_acks.emplace_back(referrer.peer_node_name, referrer.peer_port_name,
-                                         kLostProxyAckPeerGone);
-          } else {
-            basic_proxies.push_back({referrer.peer_node_name, referrer.peer_port_name,
-                                     port->last_sequence_num_to_receive});
-            // It may forward more than it is told is the last, which this
-            // port, once moved on or closed, no longer refuses. Once: the
-            // ports the announcement ends may end this one again.
-            if (!IsDeadProxy(name_, entry.first))
-              left_basic_proxy.push_back(entry.first);
-          }
-        }
-        // Named as the new self of the proxy the peer forwarded to, and
-        // not gone with it (a dead proxy's node is not lost): the pipe's
-        // closing goes there, and it learns what it may have lost with the
-        // peer.
-        if (port->history().adoptable_node_name != kInvalidNodeName &&
-            port->history().adoptable_proxy_node_name == kInvalidNodeName &&
-            !(port->history().adoptable_node_name == node_name &&
-              (node_lost || port->history().adoptable_port_name == port_name)) &&
-            !IsLost(port->history().adoptable_node_name)) {
-          RememberPreviousPeer(port);
-          port->peer_node_name = port->history().adoptable_node_name;
-          port->peer_port_name = port->history().adoptable_port_name;
-          AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false);
-          UpdatePortsByNode(entry.first, port);
-          port->mutable_history().adoptable_node_name = kInvalidNodeName;
-          lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
-                                       port->next_sequence_num_to_send - 1);
-          ended.push_back(PipeEndOf(port));
-        } else if (port->history().adoptable_node_name != kInvalidNodeName &&
-                   port->history().adoptable_proxy_node_name != kInvalidNodeName &&
-                   !(port->history().adoptable_proxy_node_name == node_name &&
-                     (node_lost || port->history().adoptable_proxy_port_name == port_name)) &&
-                   !IsLost(port->history().adoptable_proxy_node_name)) {
-          // Named straight by a new self it does not go on with: the
-          // closing goes through the proxy that self replaced, which waits
-          // on an answer that went with the peer.
-          ended.push_back({port->history().adoptable_proxy_node_name,
-                           port->history().adoptable_proxy_port_name,
-                           port->next_sequence_num_to_send - 1});
-          port->mutable_history().adoptable_node_name = kInvalidNodeName;
-        }
-      }
-      if (port->state != Port::kReceiving) {
-        dead_proxies_to_broadcast.push_back(entry.first);
-        if (port->history().basic_pointer_node_name != kInvalidNodeName &&
-            !IsLost(port->history().basic_pointer_node_name)) {
-          basic_pointers.push_back({port->history().basic_pointer_node_name,
-                                    port->history().basic_pointer_port_name, entry.first,
-                                    port->peer_node_name, port->peer_port_name});
-        }
-        port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
+        TellReferrerPeerGone(entry, &out);
+        TellNamedSelfOfEnd(node_name, port_name, entry, &out);
+      } else {
+        EndProxyWithLostPeer(entry, &out);
       }
     }
-    for (const PortName& proxy_name : dead_proxies_to_broadcast) {
+    for (const PortName& proxy_name : out.dead_proxies_to_broadcast) {
       ErasePort_Locked(proxy_name);
       DVLOG(2) << "Forcibly deleted port " << PortAt{proxy_name, name_};
     }
   }
 
-  for (const ScopedMessage& message : unreadable_messages) {
+  FinishPeerLoss(&out);
+}
+
+// The invariant, "The gap can still fill": a route at the lost node no
+// longer can, nor one that node alone named.
+void Node::TakeRoutesOfLostNode(const NodeName& node_name, Port* port) {
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (route.node == node_name) {
+      route.lost = true;
+      port->has_lost_route = true;
+    }
+    if (route.told_by == node_name)
+      route.teller_lost = true;
+  }
+}
+
+// Basic forms, At ObserveProxy, "A port whose earlier self's proxy is on
+// such a node": the route through it is spent, a proxy asks again.
+void Node::SpendBasicForwarderFedFromLost(const NodeName& node_name,
+                                          const NamedPort& entry,
+                                          PeerLoss* out) {
+  Port* port = entry.second.get();
+  if (port->history().basic_referrer_fed_from == node_name &&
+      SpendForwarder(port, port->history().referring_node_name) &&
+      port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+    out->retries.push_back(RetryOf(LockedPort(port), entry.first));
+  }
+}
+
+// Basic forms, At a dead proxy's announcement, "A proxy waiting for its
+// answer whose new self is on such a node". True when it did.
+bool Node::EndProxyAtBasicSelfsDeadPeer(const NodeName& node_name,
+                                        const PortName& port_name,
+                                        const NamedPort& entry,
+                                        PeerLoss* out) {
+  Port* port = entry.second.get();
+  const bool node_lost = port_name == kInvalidPortName;
+  // A proxy still waiting for its answer whose new self, on a node of the
+  // basic forms, has the dead one for its peer: that node ends the self
+  // alone, and the answer, which that peer would pass on, never comes.
+  if (!node_lost && !port->remove_proxy_on_last_message &&
+      (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+      port->history().basic_self_peer_node_name == node_name &&
+      port->history().basic_self_peer_port_name == port_name) {
+    out->basic_self_ended.push_back(entry.first);
+    return true;
+  }
+  return false;
+}
+
+// Basic forms, At a node's loss, "A port re-pointed past a proxy at such a
+// peer, last". True when it ended.
+bool Node::EndRepointedPastAtBasicPeer(const NodeName& node_name,
+                                       const PortName& port_name,
+                                       const NamedPort& entry,
+                                       PeerLoss* out) {
+  Port* port = entry.second.get();
+  const bool node_lost = port_name == kInvalidPortName;
+  // Re-pointed past the dead proxy last, or one on the lost node, at a
+  // peer of the basic forms: the proxy may have ended the pipe there,
+  // and that peer, moved on, passes the closing on without telling
+  // this port; the announcement may have gone with the node.
+  if (port->state == Port::kReceiving && !port->peer_closed &&
+      !port->history().previous_peers.empty() &&
+      port->history().previous_peers.back().node_name == node_name &&
+      (node_lost || port->history().previous_peers.back().port_name == port_name) &&
+      !PeerReadsExtendedEvents(port->peer_node_name)) {
+    std::vector<PipeEnd> own;
+    EndAfterInSequence(port, &own, &out->unreadable_messages);
+    // That peer would wait for the last number sent, and what went
+    // through the proxy may have gone with it: it hears this port
+    // announced dead instead, ending after what it took.
+    if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
+      own.erase(own.begin());
+      out->announced_instead.push_back(entry.first);
+    }
+    out->ended.insert(out->ended.end(), own.begin(), own.end());
+    out->ports_to_notify.push_back(PortRef(entry.first, port));
+    return true;
+  }
+  return false;
+}
+
+// Basic forms, At a node's loss, "A port re-pointed past a proxy on a node
+// then lost at such a peer, and past that one too".
+void Node::TellBasicPeerWhatWentThroughLost(const NodeName& node_name,
+                                            const PortName& port_name,
+                                            const NamedPort& entry,
+                                            PeerLoss* out) {
+  Port* port = entry.second.get();
+  const bool node_lost = port_name == kInvalidPortName;
+  // Re-pointed past one on the lost node at a peer of the basic
+  // forms, then past that one too, sending it nothing straight: that
+  // peer, a proxy now, gets nothing more than the lost node sent it,
+  // and waits for the rest. The peer hears what went through the
+  // lost one, as of a lost proxy, and ends short of it.
+  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
+  if (node_lost && port->state == Port::kReceiving && !port->peer_closed &&
+      previous.size() >= 2 && previous[previous.size() - 2].node_name == node_name &&
+      !PeerReadsExtendedEvents(previous.back().node_name) &&
+      previous.back().last_sequence_num == previous[previous.size() - 2].last_sequence_num &&
+      PeerReadsExtendedEvents(port->peer_node_name)) {
+    out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                      previous.back().last_sequence_num);
+  }
+}
+
+// At a dead proxy's announcement, "So too, a proxy still waiting for its
+// answer asks again".
+void Node::AskAgainAtDeadPort(const NodeName& node_name,
+                              const PortName& port_name,
+                              const NamedPort& entry,
+                              PeerLoss* out) {
+  Port* port = entry.second.get();
+  const bool node_lost = port_name == kInvalidPortName;
+  // A proxy still waiting for its answer asks again when a port on
+  // a node its messages came from dies: its sender may have moved on
+  // from there, the answer gone with a node this one never heard of.
+  if (!node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+      HasRoute(port, node_name, PeerRoute)) {
+    out->retries.push_back(RetryOf(LockedPort(port), entry.first));
+  }
+}
+
+// At a dead proxy's announcement, "A port whose earlier self's proxy dies":
+// true when it spent a route, and then counts one lost.
+bool Node::SpendRoutesOfDeadPort(const NodeName& node_name,
+                                 const PortName& port_name,
+                                 Port* port) {
+  // The dead proxy this port left forwards nothing more, nor does a
+  // dead self it was re-pointed past send from where a lost node said
+  // it might: what they would have sent is lost, and its gap may no
+  // longer fill.
+  if (!(CameFrom(port, node_name, port_name) &&
+        SpendRoutes(port, node_name, ForwardingRoute)) &&
+      !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
+    return false;
+  }
+  port->has_lost_route = true;
+  return true;
+}
+
+// When a gap ends a pipe; At a node's loss, "A proxy that a loss ends in
+// front of its gap", and, basic forms, its "A proxy re-pointed past already".
+void Node::EndAtGapNoRouteFills(const NodeName& node_name,
+                                const NamedPort& entry,
+                                bool self_can_send,
+                                PeerLoss* out) {
+  Port* port = entry.second.get();
+  // With every route gone that could fill its gap, what waits behind
+  // it goes, and a receiving port's pipe ends after the last message
+  // in sequence, though the peer is alive.
+  if (!GapCanBeFilled(port, name_, self_can_send) ||
+      ProxyWaitsInVain(port, name_, self_can_send)) {
+    uint64_t last = port->message_queue.GetLastInSequenceNum();
+    if (port->state == Port::kReceiving) {
+      if (port->peer_closed && port->last_sequence_num_to_receive < last)
+        last = port->last_sequence_num_to_receive;
+      port->last_sequence_num_to_receive = last;
+      if (!port->peer_closed)
+        AddPipeEnds(port, &out->ended);
+      port->peer_closed = true;
+      out->ports_to_notify.push_back(PortRef(entry.first, port));
+      port->message_queue.TakeMessagesAfter(last, &out->unreadable_messages);
+    } else {
+      NodeName parked_from, before;
+      bool has_before;
+      const bool sender_lost =
+          port->message_queue.GetGap(&parked_from, &has_before, &before) &&
+          parked_from == node_name;
+      const PipeEnd end = EndProxyInFrontOfGap(port, &out->unreadable_messages);
+      // Re-pointed past already, it need wait no more; what waited
+      // behind the gap came from the lost node, where its sender was.
+      // The proxy it left on a node of the basic forms may wait for
+      // an answer that went with the loss too.
+      if (port->state == Port::kProxying && port->remove_proxy_on_last_message) {
+        out->proxies_to_remove.push_back(PortRef(entry.first, port));
+        if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
+          out->left_basic_proxy.push_back(entry.first);
+        // Whoever was re-pointed past it points at a peer of the basic
+        // forms, which passes the closing on and tells nobody behind
+        // it: that peer is ended in its node's stead.
+        if (!PeerReadsExtendedEvents(port->peer_node_name) &&
+            !IsDeadProxy(port->peer_node_name, port->peer_port_name))
+          out->basic_proxies.push_back(end);
+        else
+          out->ended.push_back(end);
+      } else {
+        out->ended.push_back(end);
+        if (sender_lost)
+          out->proxies_gone.push_back(PortRef(entry.first, port));
+      }
+    }
+  }
+}
+
+// At a dead proxy's announcement, "A dead proxy carried only what its peer
+// port sent": true when the port went on with the self named.
+bool Node::GoOnWithNamedSelf(const NodeName& node_name,
+                             const PortName& port_name,
+                             const NamedPort& entry,
+                             PeerLoss* out) {
+  Port* port = entry.second.get();
+  const bool node_lost = port_name == kInvalidPortName;
+  // A dead proxy carried only what this port sent. Where the peer's
+  // new self named itself, the port is re-pointed there, as the
+  // proxy's own event would have done, and that self learns what went;
+  // what it did not send comes from where the last message in sequence
+  // came from, while that node lives.
+  const uint64_t first = port->history().adoptable_first_sequence_num;
+  NodeName owed_from;
+  const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
+  // Not from the dead proxy's own node: the peer sent from there as
+  // the proxy's earlier self, and what it sent after it left may have
+  // gone anywhere.
+  bool owed_can_come = !owed;
+  if (owed && port->message_queue.GetLastInSequenceSource(&owed_from)) {
+    // A message sent here names no source.
+    if (owed_from == kInvalidNodeName)
+      owed_from = name_;
+    // The other side went from the node of the self the new one
+    // replaced straight to it: only from there if it sent from there;
+    // from elsewhere, it went on through nodes nobody named.
+    const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
+                                   ? port->history().adoptable_lost_node_name
+                                   : port->history().adoptable_proxy_node_name;
+    owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
+                    !RouteStartsAfter(port, owed_from,
+                                      port->message_queue.GetLastInSequenceNum() + 1);
+  }
+  if (!node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
+      !port->peer_closed && owed_can_come &&
+      port->history().adoptable_node_name != kInvalidNodeName &&
+      port->history().adoptable_node_name != node_name &&
+      !IsLost(port->history().adoptable_node_name) &&
+      !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
+    RememberPreviousPeer(port);
+    port->peer_node_name = port->history().adoptable_node_name;
+    port->peer_port_name = port->history().adoptable_port_name;
+    // Owed from a node no event named: its loss must find this port.
+    if (owed && !HasRoute(port, owed_from))
+      AddRoute(port, owed_from, kInvalidNodeName, false);
+    AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
+    UpdatePortsByNode(entry.first, port);
+    port->mutable_history().adoptable_node_name = kInvalidNodeName;
+    out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                      port->next_sequence_num_to_send - 1);
+    return true;
+  }
+  return false;
+}
+
+// At a node's loss, "A receiving port whose peer is lost"; basic forms, At
+// ObserveProxy, "A receiving port that passes on a new self's event".
+void Node::EndWithLostPeer(const NamedPort& entry, bool self_can_send, PeerLoss* out) {
+  Port* port = entry.second.get();
+  // Treat the loss as an immediate closure: what has not arrived from
+  // the peer is lost, but what is queued in sequence can still be read,
+  // and so can what waits behind a gap another route can still fill. A
+  // closure seen before may have promised more than can now come.
+  port->mutable_history().peer_lost = true;
+  const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
+                            ? port->message_queue.GetLastQueuedNum()
+                            : port->message_queue.GetLastInSequenceNum();
+  if (!port->peer_closed || port->last_sequence_num_to_receive > last)
+    port->last_sequence_num_to_receive = last;
+  if (!port->peer_closed) {
+    port->peer_closed = true;
+    if (port->state == Port::kReceiving)
+      out->ports_to_notify.push_back(PortRef(entry.first, port));
+    // Such a self hears of the end from nobody: announced dead, the
+    // port ends it after what it took.
+    if (port->state == Port::kReceiving && port->history().basic_self_points_here)
+      out->announced_ends.push_back(entry.first);
+  }
+  if (port->state == Port::kReceiving) {
+    port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
+                                          &out->unreadable_messages);
+  }
+}
+
+// At a node's loss, "A receiving port whose peer is lost", the proxy it
+// left; basic forms, At a node's loss, "A port that came from the lost node".
+void Node::TellReferrerPeerGone(const NamedPort& entry, PeerLoss* out) {
+  Port* port = entry.second.get();
+  // The proxy this port left, waiting for an answer the lost peer
+  // would have given, goes once it has forwarded what it holds.
+  // A proxy on a node that reads the basic forms only hears it as
+  // a closing after what this port reads.
+  const PipeEnd referrer = LiveRemoteReferrerOf(port);
+  if (referrer.peer_node_name != kInvalidNodeName) {
+    if (PeerReadsExtendedEvents(referrer.peer_node_name)) {
+      out->lost_proxy_acks.emplace_back(referrer.peer_node_name, referrer.peer_port_name,
+                                        kLostProxyAckPeerGone);
+    } else {
+      out->basic_proxies.push_back({referrer.peer_node_name, referrer.peer_port_name,
+                                    port->last_sequence_num_to_receive});
+      // It may forward more than it is told is the last, which this
+      // port, once moved on or closed, no longer refuses. Once: the
+      // ports the announcement ends may end this one again.
+      if (!IsDeadProxy(name_, entry.first))
+        out->left_basic_proxy.push_back(entry.first);
+    }
+  }
+}
+
+// At ObserveProxy, "A port whose pipe ended (by any closing", taken up at
+// the loss; at a dead proxy's announcement, "A dead proxy", its last words.
+void Node::TellNamedSelfOfEnd(const NodeName& node_name,
+                              const PortName& port_name,
+                              const NamedPort& entry,
+                              PeerLoss* out) {
+  Port* port = entry.second.get();
+  const bool node_lost = port_name == kInvalidPortName;
+  // Named as the new self of the proxy the peer forwarded to, and
+  // not gone with it (a dead proxy's node is not lost): the pipe's
+  // closing goes there, and it learns what it may have lost with the
+  // peer.
+  if (port->history().adoptable_node_name != kInvalidNodeName &&
+      port->history().adoptable_proxy_node_name == kInvalidNodeName &&
+      !(port->history().adoptable_node_name == node_name &&
+        (node_lost || port->history().adoptable_port_name == port_name)) &&
+      !IsLost(port->history().adoptable_node_name)) {
+    RememberPreviousPeer(port);
+    port->peer_node_name = port->history().adoptable_node_name;
+    port->peer_port_name = port->history().adoptable_port_name;
+    AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false);
+    UpdatePortsByNode(entry.first, port);
+    port->mutable_history().adoptable_node_name = kInvalidNodeName;
+    out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                      port->next_sequence_num_to_send - 1);
+    out->ended.push_back(PipeEndOf(port));
+  } else if (port->history().adoptable_node_name != kInvalidNodeName &&
+             port->history().adoptable_proxy_node_name != kInvalidNodeName &&
+             !(port->history().adoptable_proxy_node_name == node_name &&
+               (node_lost || port->history().adoptable_proxy_port_name == port_name)) &&
+             !IsLost(port->history().adoptable_proxy_node_name)) {
+    // Named straight by a new self it does not go on with: the
+    // closing goes through the proxy that self replaced, which waits
+    // on an answer that went with the peer.
+    out->ended.push_back({port->history().adoptable_proxy_node_name,
+                          port->history().adoptable_proxy_port_name,
+                          port->next_sequence_num_to_send - 1});
+    port->mutable_history().adoptable_node_name = kInvalidNodeName;
+  }
+}
+
+// A proxy whose peer is lost dies, as the basic forms have it; basic
+// forms, At a node's loss, "A proxy that passes on a new self's event".
+void Node::EndProxyWithLostPeer(const NamedPort& entry, PeerLoss* out) {
+  Port* port = entry.second.get();
+  out->dead_proxies_to_broadcast.push_back(entry.first);
+  if (port->history().basic_pointer_node_name != kInvalidNodeName &&
+      !IsLost(port->history().basic_pointer_node_name)) {
+    out->basic_pointers.push_back({port->history().basic_pointer_node_name,
+                                   port->history().basic_pointer_port_name, entry.first,
+                                   port->peer_node_name, port->peer_port_name});
+  }
+  port->message_queue.TakeMessagesAfter(0, &out->unreadable_messages);
+}
+
+void Node::FinishPeerLoss(PeerLoss* out) {
+  std::deque<PortName> referenced_port_names;
+  for (const ScopedMessage& message : out->unreadable_messages) {
     for (size_t i = 0; i < message->num_ports(); ++i)
       referenced_port_names.push_back(message->ports()[i]);
   }
-  unreadable_messages.clear();
+  out->unreadable_messages.clear();
 
-  for (const PortRef& port_ref : ports_to_notify)
+  for (const PortRef& port_ref : out->ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
-  TellPipesEnded(ended);
-  for (const PortName& name : announced_ends)
+  TellPipesEnded(out->ended);
+  for (const PortName& name : out->announced_ends)
     AnnounceDeadProxy(name_, name);
-  for (const PipeEnd& proxy : basic_proxies)
+  for (const PipeEnd& proxy : out->basic_proxies)
     EndBasicProxy(proxy);
-  for (const auto& ack : lost_proxy_acks)
+  for (const auto& ack : out->lost_proxy_acks)
     ForwardLostProxyAck(std::get<0>(ack), std::get<1>(ack), std::get<2>(ack));
-  for (const PortRef& proxy : proxies_to_remove)
+  for (const PortRef& proxy : out->proxies_to_remove)
     TryRemoveProxy(proxy);
   // The proxy left on a node of the basic forms goes, as those forms have
   // it, once its peer is announced dead.
-  for (const PortName& name : left_basic_proxy)
+  for (const PortName& name : out->left_basic_proxy)
     AnnounceDeadProxy(name_, name);
-  for (const PortName& name : announced_instead) {
+  for (const PortName& name : out->announced_instead) {
     AnnounceDeadProxy(name_, name);
     EndPortsPointingAtDeadProxy(name_, name);
   }
-  for (const PortRef& proxy : proxies_gone)
+  for (const PortRef& proxy : out->proxies_gone)
     EndProxyOfEndedPipe(proxy);
-  ForwardObserveProxies(retries);
+  ForwardObserveProxies(out->retries);
 
   // A self of the basic forms that sent such a proxy its event ends alone
   // where it points at the proxy, or past it at the dead peer, re-pointed
   // there by a node that keeps no memory of losses; the port the proxy
   // passed the event on to, re-pointed at the self beside it, would wait.
   // Straight, in that order: the self ends before whoever points at it.
-  for (const BasicPointer& pointer : basic_pointers) {
+  for (const PeerLoss::BasicPointer& pointer : out->basic_pointers) {
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
   }
-  for (const PortName& proxy_name : dead_proxies_to_broadcast) {
+  for (const PortName& proxy_name : out->dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
   }
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.
-  for (const PortName& proxy_name : basic_self_ended)
+  for (const PortName& proxy_name : out->basic_self_ended)
     EndPipeAtProxy(proxy_name);
 
   for (const PortName& name : referenced_port_names) {

@@ -161,10 +161,11 @@ class Node {
   // Lists the port, whose lock the caller holds, under the nodes it names
   // now.
   void UpdatePortsByNode(const PortName& port_name, Port* port);
+  // A port here and its name.
+  using NamedPort = std::pair<PortName, scoped_refptr<Port>>;
   // The ports here that name |node_name|, each looked up; counted as
   // visited.
-  std::vector<std::pair<PortName, scoped_refptr<Port>>> PortsNaming_Locked(
-      const NodeName& node_name);
+  std::vector<NamedPort> PortsNaming_Locked(const NodeName& node_name);
 
   // A port whose lock the caller holds.
   class LockedPort {
@@ -496,6 +497,77 @@ class Node {
                                std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
   void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // What a peer's loss leaves to do once the locks are let go.
+  struct PeerLoss {
+    std::vector<PortRef> ports_to_notify;
+    std::vector<PipeEnd> ended;
+    std::vector<PipeEnd> basic_proxies;
+    std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
+    std::vector<PortName> dead_proxies_to_broadcast;
+    // A self of the basic forms, the proxy it sent its event to, that
+    // proxy's peer.
+    struct BasicPointer {
+      NodeName node;
+      PortName self;
+      PortName proxy;
+      NodeName peer_node;
+      PortName peer;
+    };
+    std::vector<BasicPointer> basic_pointers;
+    std::vector<ScopedMessage> unreadable_messages;
+    std::vector<PortRef> proxies_to_remove;
+    std::vector<PortRef> proxies_gone;
+    std::vector<PortName> left_basic_proxy;
+    std::vector<PortName> basic_self_ended;
+    std::vector<PortName> announced_ends;
+    std::vector<PortName> announced_instead;
+    std::vector<ObserveProxyToSend> retries;
+  };
+  // The steps of DestroyAllPortsWithPeer, in the order they run, for a
+  // port naming the lost peer (|node_name|, or the dead proxy |port_name|
+  // there when valid), under its lock. A step that returns true is done
+  // with the port, but SpendRoutesOfDeadPort, which says whether its gap
+  // is to be looked at.
+  void TakeRoutesOfLostNode(const NodeName& node_name, Port* port);
+  void SpendBasicForwarderFedFromLost(const NodeName& node_name,
+                                      const NamedPort& entry,
+                                      PeerLoss* out);
+  bool EndProxyAtBasicSelfsDeadPeer(const NodeName& node_name,
+                                    const PortName& port_name,
+                                    const NamedPort& entry,
+                                    PeerLoss* out);
+  // A port whose peer is not the lost one.
+  bool EndRepointedPastAtBasicPeer(const NodeName& node_name,
+                                   const PortName& port_name,
+                                   const NamedPort& entry,
+                                   PeerLoss* out);
+  void TellBasicPeerWhatWentThroughLost(const NodeName& node_name,
+                                        const PortName& port_name,
+                                        const NamedPort& entry,
+                                        PeerLoss* out);
+  void AskAgainAtDeadPort(const NodeName& node_name,
+                          const PortName& port_name,
+                          const NamedPort& entry,
+                          PeerLoss* out);
+  bool SpendRoutesOfDeadPort(const NodeName& node_name, const PortName& port_name, Port* port);
+  void EndAtGapNoRouteFills(const NodeName& node_name,
+                            const NamedPort& entry,
+                            bool self_can_send,
+                            PeerLoss* out);
+  // A port whose peer is the lost one.
+  bool GoOnWithNamedSelf(const NodeName& node_name,
+                         const PortName& port_name,
+                         const NamedPort& entry,
+                         PeerLoss* out);
+  void EndWithLostPeer(const NamedPort& entry, bool self_can_send, PeerLoss* out);
+  void TellReferrerPeerGone(const NamedPort& entry, PeerLoss* out);
+  void TellNamedSelfOfEnd(const NodeName& node_name,
+                          const PortName& port_name,
+                          const NamedPort& entry,
+                          PeerLoss* out);
+  void EndProxyWithLostPeer(const NamedPort& entry, PeerLoss* out);
+  // What the steps left, once the locks are let go.
+  void FinishPeerLoss(PeerLoss* out);
   // |port_ref|, re-pointed at |port_name| on |node_name|, a node already
   // lost or a proxy announced dead, by an event from |source|: as if that
   // peer were lost now.
