@@ -1073,27 +1073,75 @@ void Node::PassObserveProxyOn(const PortName& port_name,
                               const NodeName& source,
                               uint32_t hops,
                               ObserveProxyOutcome* out) {
+  const bool from_new_self = ComesFromNewSelf(port, event, source);
+  TellNewSelfOfEndByLoss(port, event, from_new_self, out);
+  KeepNamedSelf(port, event, source, from_new_self);
+  NoteRouteOfEvent(port_name, port, event, source, out);
+  NoteBasicSelfPointsHere(port_name, port, event, source);
+  NoteBasicSelfPointsAtProxy(port_name, port, event, source);
+  NoteBasicReferrerFedFrom(port_name, port, event, out);
+  FollowBasicSelfsPeer(port_name, port, event);
+  const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops);
+  TellPeerAgainAtOwnEnd(port, event, out);
+  // A peer of the basic forms would take up a new self on a node known
+  // lost and wait on it for ever: the event stops here as a flagged one does.
+  const bool to_lost_at_basic_peer = !limited_to_basic_forms_ &&
+                                     port->peer_node_name != name_ &&
+                                     !PeerReadsExtendedEvents(port->peer_node_name) &&
+                                     IsLost(event.proxy_to_node_name);
+  const bool forwarded =
+      !to_lost_at_basic_peer &&
+      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
+  if (forwarded) {
+    NoteRetryPassedOn(port_name, port, event, out);
+    AnnounceDeathBehindEvent(port_name, port, event, out);
+    TakePeerNodeAsAnswerRoute(port_name, port, event, out);
+    NotePlainEventPassedOn(port_name, port, event);
+  }
+  if (forwarded || limited_to_basic_forms_)
+    return;
+  EndWhereStoppedAtBasicPeer(port_name, port, event, out);
+}
+
+bool Node::ComesFromNewSelf(const Port* port,
+                            const ObserveProxyEventData& event,
+                            const NodeName& source) {
   const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
   // Straight from the new self, whose peer is this port, the event
   // names the other side further on: were the peer to die, the pipe
   // goes on with that self. The self this port left is no peer.
   const NodeName& from = source == kInvalidNodeName ? name_ : source;
-  const bool from_new_self =
-      !limited_to_basic_forms_ && port->state == Port::kReceiving &&
-      from == event.proxy_to_node_name && event.hops == (proxy_lost ? 0u : 1u) &&
-      PeerReadsExtendedEvents(from) &&
-      !(event.proxy_to_node_name == port->peer_node_name &&
-        event.proxy_to_port_name == port->peer_port_name) &&
-      !(event.proxy_to_node_name == port->history().referring_node_name &&
-        event.proxy_to_port_name == port->history().referring_port_name);
+  return !limited_to_basic_forms_ && port->state == Port::kReceiving &&
+         from == event.proxy_to_node_name && event.hops == (proxy_lost ? 0u : 1u) &&
+         PeerReadsExtendedEvents(from) &&
+         !(event.proxy_to_node_name == port->peer_node_name &&
+           event.proxy_to_port_name == port->peer_port_name) &&
+         !(event.proxy_to_node_name == port->history().referring_node_name &&
+           event.proxy_to_port_name == port->history().referring_port_name);
+}
+
+// At a dead proxy's announcement, "A dead proxy carried only", its last
+// words: a self that names itself after the end.
+void Node::TellNewSelfOfEndByLoss(const Port* port,
+                                  const ObserveProxyEventData& event,
+                                  bool from_new_self,
+                                  ObserveProxyOutcome* out) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
   // Ended already with its peer's death, which that self does not
   // know of: the end goes to it through the proxy it replaced.
   if (from_new_self && !proxy_lost && port->history().peer_lost && port->peer_closed) {
     out->ended.push_back({event.proxy_node_name, event.proxy_port_name,
                           port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
   }
+}
+
+// At ObserveProxy, "A lost proxy's new self that has moved on marks" (nor
+// does a port keep...); at a dead proxy's announcement, "A dead proxy".
+void Node::KeepNamedSelf(Port* port,
+                         const ObserveProxyEventData& event,
+                         const NodeName& source,
+                         bool from_new_self) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
   // A lost proxy's new self is also where the pipe's closing goes.
   const bool keeps_lost = !proxy_lost && port->history().adoptable_node_name != kInvalidNodeName &&
                           port->history().adoptable_proxy_node_name == kInvalidNodeName;
@@ -1117,6 +1165,17 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     history.adoptable_proxy_port_name = event.proxy_port_name;
     history.adoptable_lost_node_name = proxy_lost ? event.proxy_node_name : kInvalidNodeName;
   }
+}
+
+// Where routes come from (NoteRouteThrough, and the new self's node of an
+// event for a proxy on its latest route's node); when a gap ends a pipe.
+void Node::NoteRouteOfEvent(const PortName& port_name,
+                            Port* port,
+                            const ObserveProxyEventData& event,
+                            const NodeName& source,
+                            ObserveProxyOutcome* out) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const NodeName& from = source == kInvalidNodeName ? name_ : source;
   // Straight from a new self to a proxy it sends to, from another node or
   // this one: the event says where those messages start, and the pipe
   // ends at the proxy when only lost routes could send what comes before.
@@ -1126,55 +1185,89 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     if (port->has_lost_route && !GapCanBeFilled(port, name_, true))
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   } else {
-    // For a proxy on the node this one's peer last sent from straight, from
-    // a known start or on a live node's word: that sender may have moved
-    // on, its new self sending here from there (from the same number: it
-    // sent nothing before). A route this node named is only where
-    // something came from, which may be another port of the cycle; and an
-    // event come from where an earlier self still forwards may re-point
-    // that self, whose new messages come through its proxy. One named with
-    // no start is passed over, and the new route goes in front of it: a
-    // later self may have sent by it first.
-    const std::vector<Port::Route>& routes = port->history().routes;
-    auto latest = routes.rbegin();
-    while (latest != routes.rend() && NamedHereWithNoStart(*latest))
-      ++latest;
-    if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
-        !to_itself && latest != routes.rend() && !latest->forwarder &&
-        latest->node == event.proxy_node_name &&
-        event.proxy_to_first_sequence_num >= latest->first_sequence_num &&
-        event.proxy_to_node_name != event.proxy_node_name) {
-      const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
-                           !IsLost(latest->told_by);
-      if (latest->first_sequence_num != 0 ||
-          (on_word && !HasRoute(port, from, ForwardingRoute))) {
-        AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-                 event.proxy_to_first_sequence_num, false,
-                 static_cast<size_t>(latest.base() - routes.begin()));
-        UpdatePortsByNode(port_name, port);
-      } else if (on_word) {
-        Port::History& history = port->mutable_history();
-        history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
-                                                    event.proxy_to_first_sequence_num);
-        history.withheld_route_forwarder_node_name = from;
-      }
-    }
-    // The withheld route's sender moved on, as a latest route's may: its
-    // new self's node takes its place, from that self's first number
-    // (should the node it left have sent below it straight, the pipe may
-    // end early, both sides told).
-    const Port::Route& withheld = port->history().withheld_route;
-    if (!proxy_lost && !limited_to_basic_forms_ && !to_itself &&
-        withheld.node != kInvalidNodeName && withheld.node == event.proxy_node_name &&
-        event.proxy_to_node_name != event.proxy_node_name &&
-        event.proxy_to_first_sequence_num >= withheld.first_sequence_num) {
-      port->mutable_history().withheld_route = Port::Route::Named(
-          event.proxy_to_node_name, source, event.proxy_to_first_sequence_num);
-    }
+    FollowLatestRoute(port_name, port, event, source);
+    FollowWithheldRoute(port_name, port, event, source);
     // Passed on by a port that points at this proxy: its node is a route,
     // though the messages it sent may all have been lost.
     NoteRouteThrough(port_name, port, source, 0);
   }
+}
+
+// Where routes come from, "and, from a first number no earlier, the new
+// self's node": so taken, or withheld (TakeWithheldRoute).
+void Node::FollowLatestRoute(const PortName& port_name,
+                             Port* port,
+                             const ObserveProxyEventData& event,
+                             const NodeName& source) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const NodeName& from = source == kInvalidNodeName ? name_ : source;
+  // For a proxy on the node this one's peer last sent from straight, from
+  // a known start or on a live node's word: that sender may have moved
+  // on, its new self sending here from there (from the same number: it
+  // sent nothing before). A route this node named is only where
+  // something came from, which may be another port of the cycle; and an
+  // event come from where an earlier self still forwards may re-point
+  // that self, whose new messages come through its proxy. One named with
+  // no start is passed over, and the new route goes in front of it: a
+  // later self may have sent by it first.
+  const std::vector<Port::Route>& routes = port->history().routes;
+  auto latest = routes.rbegin();
+  while (latest != routes.rend() && NamedHereWithNoStart(*latest))
+    ++latest;
+  if (port->state != Port::kReceiving && !proxy_lost && !limited_to_basic_forms_ &&
+      !to_itself && latest != routes.rend() && !latest->forwarder &&
+      latest->node == event.proxy_node_name &&
+      event.proxy_to_first_sequence_num >= latest->first_sequence_num &&
+      event.proxy_to_node_name != event.proxy_node_name) {
+    const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
+                         !IsLost(latest->told_by);
+    if (latest->first_sequence_num != 0 ||
+        (on_word && !HasRoute(port, from, ForwardingRoute))) {
+      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+               event.proxy_to_first_sequence_num, false,
+               static_cast<size_t>(latest.base() - routes.begin()));
+      UpdatePortsByNode(port_name, port);
+    } else if (on_word) {
+      Port::History& history = port->mutable_history();
+      history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
+                                                  event.proxy_to_first_sequence_num);
+      history.withheld_route_forwarder_node_name = from;
+    }
+  }
+}
+
+// Where routes come from, "While it waits it follows its sender".
+void Node::FollowWithheldRoute(const PortName& port_name,
+                               Port* port,
+                               const ObserveProxyEventData& event,
+                               const NodeName& source) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  // The withheld route's sender moved on, as a latest route's may: its
+  // new self's node takes its place, from that self's first number
+  // (should the node it left have sent below it straight, the pipe may
+  // end early, both sides told).
+  const Port::Route& withheld = port->history().withheld_route;
+  if (!proxy_lost && !limited_to_basic_forms_ && !to_itself &&
+      withheld.node != kInvalidNodeName && withheld.node == event.proxy_node_name &&
+      event.proxy_to_node_name != event.proxy_node_name &&
+      event.proxy_to_first_sequence_num >= withheld.first_sequence_num) {
+    port->mutable_history().withheld_route = Port::Route::Named(
+        event.proxy_to_node_name, source, event.proxy_to_first_sequence_num);
+  }
+}
+
+// Basic forms, At ObserveProxy, "A receiving port that passes on a new
+// self's event sent from such a node".
+void Node::NoteBasicSelfPointsHere(const PortName& port_name,
+                                   Port* port,
+                                   const ObserveProxyEventData& event,
+                                   const NodeName& source) {
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
   // Sent by a new self of the basic forms, straight or through a proxy of
   // this port's earlier self: its peer is this port, or that proxy, whose
   // own event re-points it here.
@@ -1183,6 +1276,16 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       (source == event.proxy_to_node_name || HasRoute(port, source, ForwarderRoute))) {
     port->mutable_history().basic_self_points_here = true;
   }
+}
+
+// Basic forms, At a node's loss, "A proxy that passes on a new self's event
+// sent straight from such a node".
+void Node::NoteBasicSelfPointsAtProxy(const PortName& port_name,
+                                      Port* port,
+                                      const ObserveProxyEventData& event,
+                                      const NodeName& source) {
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
   // Sent straight to a proxy by such a self: it points at the proxy, or
   // past it at the proxy's peer. Passed back there, it came from a port
   // beside the self, which may point at that one.
@@ -1192,6 +1295,14 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     port->mutable_history().basic_pointer_node_name = event.proxy_to_node_name;
     port->mutable_history().basic_pointer_port_name = event.proxy_to_port_name;
   }
+}
+
+// Basic forms, At ObserveProxy, "A port whose earlier self's proxy is on
+// such a node".
+void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
+                                    Port* port,
+                                    const ObserveProxyEventData& event,
+                                    ObserveProxyOutcome* out) {
   // The event of the proxy this port left, on a node of the basic forms,
   // names the proxy that one replaced: what that proxy had not forwarded
   // goes with its node, and that node says nothing of it.
@@ -1209,6 +1320,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         out->retries.push_back(RetryOf(LockedPort(port), port_name));
     }
   }
+}
+
+// Basic forms, At a dead proxy's announcement, "A proxy waiting for its
+// answer whose new self is on such a node": the peer that self has.
+void Node::FollowBasicSelfsPeer(const PortName& port_name,
+                                Port* port,
+                                const ObserveProxyEventData& event) {
   // Re-pointing a new self of the basic forms past its peer.
   if (port->state != Port::kReceiving && event.flags == 0 &&
       event.proxy_node_name == port->history().basic_self_peer_node_name &&
@@ -1218,6 +1336,15 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     history.basic_self_peer_port_name = event.proxy_to_port_name;
     UpdatePortsByNode(port_name, port);
   }
+}
+
+// At ObserveProxy, "A proxy's new self that passes on the event naming
+// it", and "One whose earlier self" (kObserveProxyFlagPassedAnEnd).
+ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
+                                          const Port* port,
+                                          const ObserveProxyEventData& event,
+                                          uint32_t hops) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
   // Pass it on around the cycle.
   ObserveProxyEventData passed = event;
   passed.hops = hops;
@@ -1243,20 +1370,26 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   }
   if (proxy_lost && port->state == Port::kReceiving)
     passed.flags |= kObserveProxyFlagPassedAnEnd;
+  return passed;
+}
+
+// At ObserveProxy, "A lost proxy's new self that has moved on marks": its
+// own end, reached first.
+void Node::TellPeerAgainAtOwnEnd(const Port* port,
+                                 const ObserveProxyEventData& event,
+                                 ObserveProxyOutcome* out) {
   // Its own end, ended already: the closing it sent may have gone with the
   // node its self moved on from.
   if (FromMovedSelfsOwnEnd(event) && port->state == Port::kReceiving && port->peer_closed)
     out->ended.push_back(PipeEndOf(port));
-  // A peer of the basic forms would take up a new self on a node known
-  // lost and wait on it for ever: the event stops here as a flagged one does.
-  const bool to_lost_at_basic_peer = !limited_to_basic_forms_ &&
-                                     port->peer_node_name != name_ &&
-                                     !PeerReadsExtendedEvents(port->peer_node_name) &&
-                                     IsLost(event.proxy_to_node_name);
-  const bool forwarded =
-      !to_lost_at_basic_peer &&
-      ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
-  if (forwarded && (event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
+}
+
+// At ObserveProxy, "A node that passed a retry on to another".
+void Node::NoteRetryPassedOn(const PortName& port_name,
+                             const Port* port,
+                             const ObserveProxyEventData& event,
+                             ObserveProxyOutcome* out) {
+  if ((event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
       RememberRetryPassed(port->peer_node_name, event, port_name)) {
     out->retry_lost_at = event.proxy_port_name;
     // An end that has all it will read takes nothing the proxy forwards.
@@ -1264,32 +1397,66 @@ void Node::PassObserveProxyOn(const PortName& port_name,
         port->state == Port::kReceiving && port->peer_closed &&
         port->message_queue.GetLastInSequenceNum() >= port->last_sequence_num_to_receive;
   }
+}
+
+// Basic forms, At ObserveProxy, "A port whose pipe ended with its peer's
+// loss, or that was announced dead".
+void Node::AnnounceDeathBehindEvent(const PortName& port_name,
+                                    const Port* port,
+                                    const ObserveProxyEventData& event,
+                                    ObserveProxyOutcome* out) {
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
   // Its earlier self's event, passed on after its pipe ended with its
   // peer's loss, or announced dead, to a peer of the basic forms, which,
   // re-pointed at it, hears of the end from nobody.
-  if (forwarded && !limited_to_basic_forms_ && port->state == Port::kReceiving &&
+  if (!limited_to_basic_forms_ && port->state == Port::kReceiving &&
       port->peer_closed && (port->history().peer_lost || IsDeadProxy(name_, port_name)) &&
       to_itself &&
       port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
+}
+
+// Where routes come from, "its peer's node, when a port here passes the
+// proxy's own event there" (AddAnswerRoute).
+void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
+                                     const Port* port,
+                                     const ObserveProxyEventData& event,
+                                     ObserveProxyOutcome* out) {
   // A local proxy's event that this port passes to its peer's node: the
   // answer comes from there (and, for a port that moved on, the proxy's
   // sender is there now).
-  if (forwarded && !limited_to_basic_forms_ &&
+  if (!limited_to_basic_forms_ &&
       event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
     out->answer_only = port->state == Port::kReceiving;
   }
+}
+
+// At ObserveProxy, "A node that passed a retry on to another": "One that
+// passed another node's proxy's plain event on".
+void Node::NotePlainEventPassedOn(const PortName& port_name,
+                                  const Port* port,
+                                  const ObserveProxyEventData& event) {
   // One for a proxy elsewhere: should that node be lost, the event or the
   // answer may have gone with it, which the proxy need never have heard of.
-  if (forwarded && !limited_to_basic_forms_ &&
+  if (!limited_to_basic_forms_ &&
       event.flags == 0 && event.proxy_node_name != name_ && port->peer_node_name != name_) {
     RememberRetryPassed(port->peer_node_name, event, port_name);
   }
-  if (forwarded || limited_to_basic_forms_)
-    return;
+}
+
+// Basic forms, At ObserveProxy, "A flagged ObserveProxy that cannot go on
+// to such a peer" and "A plain ObserveProxy naming a new self on a node".
+void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
+                                      Port* port,
+                                      const ObserveProxyEventData& event,
+                                      ObserveProxyOutcome* out) {
+  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
   // A flagged event that cannot go on to a peer reading the basic forms
   // only: that peer ends alone at the loss, so the pipe ends here too, a
   // receiving port after what it can read, a proxy where it is.

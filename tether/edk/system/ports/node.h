@@ -222,6 +222,78 @@ class Node {
                           const NodeName& source,
                           uint32_t hops,
                           ObserveProxyOutcome* out);
+  // The steps of passing it on, in the order they run, each under the
+  // port's lock.
+  // Whether |event| comes straight from a new self of the other side that
+  // names itself to the receiving |port|.
+  bool ComesFromNewSelf(const Port* port,
+                        const ObserveProxyEventData& event,
+                        const NodeName& source);
+  void TellNewSelfOfEndByLoss(const Port* port,
+                              const ObserveProxyEventData& event,
+                              bool from_new_self,
+                              ObserveProxyOutcome* out);
+  void KeepNamedSelf(Port* port,
+                     const ObserveProxyEventData& event,
+                     const NodeName& source,
+                     bool from_new_self);
+  void NoteRouteOfEvent(const PortName& port_name,
+                        Port* port,
+                        const ObserveProxyEventData& event,
+                        const NodeName& source,
+                        ObserveProxyOutcome* out);
+  void FollowLatestRoute(const PortName& port_name,
+                         Port* port,
+                         const ObserveProxyEventData& event,
+                         const NodeName& source);
+  void FollowWithheldRoute(const PortName& port_name,
+                           Port* port,
+                           const ObserveProxyEventData& event,
+                           const NodeName& source);
+  void NoteBasicSelfPointsHere(const PortName& port_name,
+                               Port* port,
+                               const ObserveProxyEventData& event,
+                               const NodeName& source);
+  void NoteBasicSelfPointsAtProxy(const PortName& port_name,
+                                  Port* port,
+                                  const ObserveProxyEventData& event,
+                                  const NodeName& source);
+  void NoteBasicReferrerFedFrom(const PortName& port_name,
+                                Port* port,
+                                const ObserveProxyEventData& event,
+                                ObserveProxyOutcome* out);
+  void FollowBasicSelfsPeer(const PortName& port_name,
+                            Port* port,
+                            const ObserveProxyEventData& event);
+  // |event| as this port passes it on, |hops| made.
+  ObserveProxyEventData EventToPassOn(const PortName& port_name,
+                                      const Port* port,
+                                      const ObserveProxyEventData& event,
+                                      uint32_t hops);
+  void TellPeerAgainAtOwnEnd(const Port* port,
+                             const ObserveProxyEventData& event,
+                             ObserveProxyOutcome* out);
+  // Once the event went on to the port's peer.
+  void NoteRetryPassedOn(const PortName& port_name,
+                         const Port* port,
+                         const ObserveProxyEventData& event,
+                         ObserveProxyOutcome* out);
+  void AnnounceDeathBehindEvent(const PortName& port_name,
+                                const Port* port,
+                                const ObserveProxyEventData& event,
+                                ObserveProxyOutcome* out);
+  void TakePeerNodeAsAnswerRoute(const PortName& port_name,
+                                 const Port* port,
+                                 const ObserveProxyEventData& event,
+                                 ObserveProxyOutcome* out);
+  void NotePlainEventPassedOn(const PortName& port_name,
+                              const Port* port,
+                              const ObserveProxyEventData& event);
+  // Once it could not go on to a peer of the basic forms.
+  void EndWhereStoppedAtBasicPeer(const PortName& port_name,
+                                  Port* port,
+                                  const ObserveProxyEventData& event,
+                                  ObserveProxyOutcome* out);
   void FinishObserveProxy(const PortRef& port_ref,
                           const PortName& port_name,
                           const ObserveProxyEventData& event,
