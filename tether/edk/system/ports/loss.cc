@@ -1057,7 +1057,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
     return;
   }
   PeerLoss out;
-
   {
     base::AutoLock ports_lock(ports_lock_);
     const bool node_lost = port_name == kInvalidPortName;
@@ -1084,6 +1083,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       const bool self_can_send = pointed_at.count(entry.first) > 0;
       if (EndProxyAtBasicSelfsDeadPeer(node_name, port_name, entry, &out))
         continue;
+      // Its peer is another: a route of it may be gone.
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
         if (EndRepointedPastAtBasicPeer(node_name, port_name, entry, &out))
           continue;
@@ -1094,6 +1094,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         EndAtGapNoRouteFills(node_name, entry, self_can_send, &out);
         continue;
       }
+      // Its peer is the one lost.
       if (GoOnWithNamedSelf(node_name, port_name, entry, &out))
         continue;
       EndWithLostPeer(entry, self_can_send, &out);
