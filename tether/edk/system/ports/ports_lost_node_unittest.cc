@@ -449,6 +449,11 @@ struct Outcome {
   // basic: the basic forms' own handling of a loss leaves it, counted apart
   // from the faults.
   bool left_by_basic_forms = false;
+  // Every never-told side, and every port left behind, is in a state the
+  // basic node it is on reaches by its own handling of a loss, whatever
+  // the other nodes do (BasicNodeAloneLeavesWaiting, BasicNodeAloneLeaves).
+  bool never_told_by_basic_node_alone = false;
+  bool left_by_basic_node_alone = false;
   // Bit i: a side never told waits on node i; node i keeps something.
   uint32_t never_told_on = 0;
   uint32_t left_on = 0;
@@ -520,6 +525,68 @@ class PipeWorld {
 
   bool CanAct(const Side& side) const {
     return side.state == Side::kHere && !network_.lost(side.node);
+  }
+
+  // Whether |side|, waiting on a basic node, is left there as that node's
+  // own handling of a loss leaves it: it came from a node since lost, the
+  // only one whose events named it, and its peer, on a live node, ended
+  // when its own peer's node was lost, a loss at which a receiving port
+  // tells nobody in those forms.
+  bool BasicNodeAloneLeavesWaiting(const Side& side) {
+    if (!network_.basic(side.node))
+      return false;
+    NodeName peer_node, referrer;
+    PortName peer_port;
+    {
+      Port* port = side.port.port();
+      base::AutoLock lock(port->lock);
+      peer_node = port->peer_node_name;
+      peer_port = port->peer_port_name;
+      referrer = port->history().referring_node_name;
+    }
+    const int from = IndexOf(referrer);
+    const int at = IndexOf(peer_node);
+    if (from < 0 || from >= network_.size() || !network_.lost(from) || at < 0 ||
+        at >= network_.size() || network_.lost(at)) {
+      return false;
+    }
+    PortRef peer;
+    if (network_.node(at).GetPort(peer_port, &peer) != OK)
+      return false;
+    base::AutoLock lock(peer.port()->lock);
+    // Named to that peer straight, the side is for its node to tell.
+    if (peer.port()->history().adoptable_node_name == NodeNameOf(side.node) &&
+        peer.port()->history().adoptable_port_name == side.port.name()) {
+      return false;
+    }
+    const int beyond = IndexOf(peer.port()->peer_node_name);
+    return peer.port()->state == Port::kReceiving && peer.port()->peer_closed && beyond >= 0 &&
+           beyond < network_.size() && network_.lost(beyond);
+  }
+
+  // Whether all that basic node |i| keeps after everything closed is ports
+  // it sent to a node it had seen lost, each waiting for an acceptance
+  // that never comes: had it seen the loss after, its handling of it would
+  // have let them go.
+  bool BasicNodeAloneLeaves(int i) {
+    if (!network_.basic(i))
+      return false;
+    size_t explained = 0;
+    for (int from = 0; from < network_.size(); ++from) {
+      for (uint64_t n = 1; n < 64; ++n) {
+        PortRef ref;
+        if (network_.node(i).GetPort(PortName(from + 1, n), &ref) != OK)
+          continue;
+        base::AutoLock lock(ref.port()->lock);
+        const int peer = IndexOf(ref.port()->peer_node_name);
+        if (ref.port()->state != Port::kBuffering || peer < 0 || peer >= network_.size() ||
+            !network_.lost(peer)) {
+          return false;
+        }
+        ++explained;
+      }
+    }
+    return explained == network_.node(i).GetPortCount();
   }
 
   // Sends the side's next message from where it is; with |carry|, it
@@ -743,6 +810,9 @@ class PipeWorld {
         detail << side.tag << " " << side.misread << "; ";
       }
       if (!closed && (sender.state == Side::kGone || sender_ended || read < sender.sent)) {
+        outcome.never_told_by_basic_node_alone =
+            (!outcome.never_told || outcome.never_told_by_basic_node_alone) &&
+            BasicNodeAloneLeavesWaiting(side);
         outcome.never_told = true;
         outcome.never_told_on |= 1u << side.node;
       }
@@ -781,6 +851,9 @@ class PipeWorld {
       const size_t ports = network_.node(i).GetPortCount();
       const size_t parked = network_.node(i).GetTotalOutOfOrderBacklog().messages;
       if (ports || parked) {
+        outcome.left_by_basic_node_alone =
+            (!outcome.left_behind || outcome.left_by_basic_node_alone) && !parked &&
+            BasicNodeAloneLeaves(i);
         outcome.left_behind = true;
         outcome.left_on |= 1u << i;
         detail << "n" << i << " keeps " << ports << " ports (";
@@ -1082,8 +1155,10 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
 // |script| with one node limited to the basic forms, are what those forms
 // leave by themselves: replayed with every node limited to them, where no
 // node makes up for another, the script shows the same faults, on the same
-// nodes or more. (ORBELLE_PORTS_SCHEDULE_BASIC_ALONE=1 asks besides that
-// they lie on the basic node alone.)
+// nodes or more; or, the script showing them, each lies on the basic node
+// in a state its own handling of a loss leaves whatever the new nodes do.
+// (ORBELLE_PORTS_SCHEDULE_BASIC_ALONE=1 asks besides that they lie on the
+// basic node alone.)
 bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& outcome) {
   int basic_node = -1;
   std::vector<std::string> all_basic = script;
@@ -1101,6 +1176,12 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
   if (replayed.never_told != outcome.never_told || replayed.left_behind != outcome.left_behind ||
       replayed.never_told_on != outcome.never_told_on || replayed.left_on != outcome.left_on) {
     return false;
+  }
+  // A replay with every node basic may not reach that state at all: the
+  // new nodes' own events shift what each delivery step brings.
+  if ((!replayed.never_told || replayed.never_told_by_basic_node_alone) &&
+      (!replayed.left_behind || replayed.left_by_basic_node_alone)) {
+    return true;
   }
   const char* alone = getenv("ORBELLE_PORTS_SCHEDULE_BASIC_ALONE");
   const uint32_t on_basic = 1u << basic_node;
@@ -3097,7 +3178,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // once n0 has taken Q up. Still open: n0 ends P alone, its peer being
       // Q's proxy on n2, and Q beside it, pointing at P, hears of it from
       // nobody: the event that would have re-pointed P at Q went with n2,
-      // and no new node is left on Q's way to tell it.
+      // and no new node is left on Q's way to tell it. None can make up
+      // for it: n1 last saw P re-pointed at Q's self on n2, which it cannot
+      // tell from P re-pointed past n2 at Q on n0, a live pipe, by that
+      // same event; announced dead from there, P would end such a pipe at
+      // Q alone. n0 would have to tell the ports pointing at a receiving
+      // port it ends at a loss, which those forms never do. The sweep
+      // counts it as left by them.
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
        true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
@@ -3105,7 +3192,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n2, which it knows lost, and sends there a message carrying a port
       // before the closing from n1 comes. The basic forms keep that port's
       // proxy, forwarding to n2, until n2 is lost, which the broker has
-      // seen already; no new node learns the port's name.
+      // seen already; no new node learns the port's name. None can make up
+      // for it: n0 named the carried port's new self in the message that
+      // went to n2 alone; what n1 tells Q comes behind the carrier, and Q
+      // may send in between; and the one event that has a node drop every
+      // port pointing at a lost node, a death announced for that node with
+      // no port, is malformed to our parser, so a basic node would drop
+      // its sender. n0 would have to refuse a port whose peer is on a node
+      // it has seen lost, or drop what it sends there. The sweep counts it
+      // as left by the basic forms.
       {"n3 b0 p2 q0 Q>1 P>1 d01 d21 T1 d12 P>0 x2[0,1,0] d20 d21 T0 Q>0 d21 d10 d10 d10 d00 d01 "
        "d01 d10 T3 d10 d10 d01 d10 Q*",
        true},
@@ -3130,6 +3225,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // port whose pipe ends with its peer's loss and another loss, in
       // either order, tells P, but fires among new nodes too, where it ends
       // a self of the other side before what the port sent reaches it.
+      // Only n3 and n4 had P's name there; n2 knows no list of basic nodes
+      // and can reach n4 only by that broadcast, which new nodes read as a
+      // proxy's death, the same 88 bytes. P alone would have to re-point
+      // its peer itself once the node it came from is lost, as a new node's
+      // port does by the flagged event, which those forms have no room for.
+      // The sweep counts it as left by them.
       {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
        "x3[1,0,0,0,0]",
        true},
@@ -3157,8 +3258,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d10 d00 d10 d10 d00 x1[1,0,0,0,0] d14 d03",
        false},
   };
-  for (const auto& s : kScripts)
+  for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
+    // What stays open here, the sweep sets apart as the basic forms' own.
+    if (s.open) {
+      EXPECT_TRUE(LeftByBasicForms(Tokens(s.script), RunScript(Tokens(s.script), nullptr)))
+          << s.script;
+    }
+  }
 }
 
 // Merges between a node limited to the basic forms and a new one, both
