@@ -767,6 +767,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   }
   if (last_sequence_num == kLostProxyAckPeerGone) {
     PipeEnd basic_self = {kInvalidNodeName, kInvalidPortName, 0};
+    PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
       base::AutoLock lock(port->lock);
@@ -775,6 +776,14 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                  port->message_queue.next_sequence_num() - 1);
+      }
+      // Told its last number already, it goes short of it: the peer, which
+      // counts on nothing more from it, ends after what it forwarded, as at
+      // an answer that comes after.
+      if (port->state == Port::kProxying && port->remove_proxy_on_last_message &&
+          port->last_sequence_num_to_receive > port->message_queue.next_sequence_num() - 1) {
+        owed = {port->peer_node_name, port->peer_port_name,
+                port->message_queue.next_sequence_num() - 1, kObserveClosureFlagMadeByLoss};
       }
       // Its new self, moved on to a node of the basic forms before this
       // came, points past it at the dead peer, which that node may have
@@ -785,6 +794,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
                       port->message_queue.next_sequence_num() - 1};
       }
     }
+    if (owed.peer_node_name != kInvalidNodeName && basic_self.peer_node_name == kInvalidNodeName)
+      TellPipesEnded({owed});
     EndProxyOfEndedPipe(port_ref);
     if (basic_self.peer_node_name != kInvalidNodeName)
       TellPipesEnded({basic_self});

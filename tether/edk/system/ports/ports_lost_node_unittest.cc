@@ -2669,6 +2669,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d24 d43 P>0 x4[0,0,0,3,0] Q+ Qr Q* Q+ Q+ Q>1 d31 d43 d20 d43 d31 x3[5,0,0,0,0] d31 d32 "
        "d12",
        0, false},
+      // P moves n4 -> n3 -> n1 and Q n3 -> n2 -> n0 -> n4. P sends 1 from
+      // n3 to Q's proxy on n2, which is lost with it, then 2-3 to Q's proxy
+      // on n0, which parks them behind 1. That proxy's retry comes round to
+      // Q on n4 ahead of 2-3, and Q tells it the far end is gone after its
+      // answer, 3, came: it must tell Q the pipe ended after 0, or Q waits
+      // for 1-3 for ever.
+      {"a proxy told the far end is gone after its answer, short of it",
+       "n5 p4 q3 P>3 Q>2 d32 d23 d43 T1 d32 Q+ d24 Q+ d34 Q>0 d20 d02 d24 d43 d24 T2 d20 Q>4 d33 "
+       "d32 d04 d43 d04 d40 d43 d32 d43 d20 d04 d44 T0 P+ d04 x2[0,0,0,0,0] d43 d44 d21 P+ d20 P+ "
+       "d43 Pr P>1 d31 d30 d24 d04 d13 d31 d14",
+       2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
