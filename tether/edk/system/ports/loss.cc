@@ -1088,7 +1088,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (port->state == Port::kUninitialized)
         continue;
       if (node_lost) {
-        TakeRoutesOfLostNode(node_name, port);
+        MarkRoutesLostWithNode(node_name, port);
         SpendBasicForwarderFedFromLost(node_name, entry, &out);
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
@@ -1098,11 +1098,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
         if (EndRepointedPastAtBasicPeer(node_name, port_name, entry, &out))
           continue;
-        TellBasicPeerWhatWentThroughLost(node_name, port_name, entry, &out);
+        TellNewPeerWhatWentThroughLost(node_name, port_name, entry, &out);
         AskAgainAtDeadPort(node_name, port_name, entry, &out);
         if (!node_lost && !SpendRoutesOfDeadPort(node_name, port_name, port))
           continue;
-        EndAtGapNoRouteFills(node_name, entry, self_can_send, &out);
+        EndAtGapLeftByLoss(node_name, entry, self_can_send, &out);
         continue;
       }
       // Its peer is the one lost.
@@ -1125,9 +1125,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   FinishPeerLoss(&out);
 }
 
-// The invariant, "The gap can still fill": a route at the lost node no
-// longer can, nor one that node alone named.
-void Node::TakeRoutesOfLostNode(const NodeName& node_name, Port* port) {
+// The invariant, "The gap can still fill": a route at the lost node can
+// send no more, and one the node named now has only a lost node's word.
+void Node::MarkRoutesLostWithNode(const NodeName& node_name, Port* port) {
   for (Port::Route& route : port->mutable_history().routes) {
     if (route.node == node_name) {
       route.lost = true;
@@ -1152,7 +1152,8 @@ void Node::SpendBasicForwarderFedFromLost(const NodeName& node_name,
 }
 
 // Basic forms, At a dead proxy's announcement, "A proxy waiting for its
-// answer whose new self is on such a node". True when it did.
+// answer whose new self is on such a node". True when the pipe is to end
+// at it (EndPipeAtProxy, once the locks are let go).
 bool Node::EndProxyAtBasicSelfsDeadPeer(const NodeName& node_name,
                                         const PortName& port_name,
                                         const NamedPort& entry,
@@ -1207,10 +1208,10 @@ bool Node::EndRepointedPastAtBasicPeer(const NodeName& node_name,
 
 // Basic forms, At a node's loss, "A port re-pointed past a proxy on a node
 // then lost at such a peer, and past that one too".
-void Node::TellBasicPeerWhatWentThroughLost(const NodeName& node_name,
-                                            const PortName& port_name,
-                                            const NamedPort& entry,
-                                            PeerLoss* out) {
+void Node::TellNewPeerWhatWentThroughLost(const NodeName& node_name,
+                                          const PortName& port_name,
+                                          const NamedPort& entry,
+                                          PeerLoss* out) {
   Port* port = entry.second.get();
   const bool node_lost = port_name == kInvalidPortName;
   // Re-pointed past one on the lost node at a peer of the basic
@@ -1264,12 +1265,15 @@ bool Node::SpendRoutesOfDeadPort(const NodeName& node_name,
   return true;
 }
 
-// When a gap ends a pipe; At a node's loss, "A proxy that a loss ends in
-// front of its gap", and, basic forms, its "A proxy re-pointed past already".
-void Node::EndAtGapNoRouteFills(const NodeName& node_name,
-                                const NamedPort& entry,
-                                bool self_can_send,
-                                PeerLoss* out) {
+// When a gap ends a pipe, at a receiving port or a proxy; At a node's
+// loss, "A proxy that a loss ends in front of its gap"; basic forms, At a
+// node's loss, "A proxy re-pointed past already", and of "A proxy that
+// forwards to such a peer" the last words: one re-pointed past already
+// ends that peer in its node's stead.
+void Node::EndAtGapLeftByLoss(const NodeName& node_name,
+                              const NamedPort& entry,
+                              bool self_can_send,
+                              PeerLoss* out) {
   Port* port = entry.second.get();
   // With every route gone that could fill its gap, what waits behind
   // it goes, and a receiving port's pipe ends after the last message
@@ -1374,8 +1378,10 @@ bool Node::GoOnWithNamedSelf(const NodeName& node_name,
   return false;
 }
 
-// At a node's loss, "A receiving port whose peer is lost"; basic forms, At
-// ObserveProxy, "A receiving port that passes on a new self's event".
+// At a node's loss, "A receiving port whose peer is lost", and a proxy
+// whose peer is lost, which then goes (EndProxyWithLostPeer): either ends
+// after what it can read; basic forms, At ObserveProxy, "A receiving port
+// that passes on a new self's event".
 void Node::EndWithLostPeer(const NamedPort& entry, bool self_can_send, PeerLoss* out) {
   Port* port = entry.second.get();
   // Treat the loss as an immediate closure: what has not arrived from
@@ -1428,8 +1434,12 @@ void Node::TellReferrerPeerGone(const NamedPort& entry, PeerLoss* out) {
   }
 }
 
-// At ObserveProxy, "A port whose pipe ended (by any closing", taken up at
-// the loss; at a dead proxy's announcement, "A dead proxy", its last words.
+// At ObserveProxy, "A port whose pipe ended": a lost proxy's new self kept
+// (KeepNamedSelf), taken up at the loss; at a dead proxy's announcement, "A
+// dead proxy carried only what its peer port sent", its last sentence: a
+// self named straight that the port does not go on with hears of the end
+// through the proxy it replaced, unmarked (basic forms, At ObserveProxy,
+// "The end a port whose pipe ended with its peer's loss tells").
 void Node::TellNamedSelfOfEnd(const NodeName& node_name,
                               const PortName& port_name,
                               const NamedPort& entry,
@@ -1469,8 +1479,9 @@ void Node::TellNamedSelfOfEnd(const NodeName& node_name,
   }
 }
 
-// A proxy whose peer is lost dies, as the basic forms have it; basic
-// forms, At a node's loss, "A proxy that passes on a new self's event".
+// A proxy whose peer is lost goes as a dead one does, as the basic forms
+// have it; basic forms, At a node's loss, "A proxy that passes on a new
+// self's event".
 void Node::EndProxyWithLostPeer(const NamedPort& entry, PeerLoss* out) {
   Port* port = entry.second.get();
   out->dead_proxies_to_broadcast.push_back(entry.first);

@@ -1074,7 +1074,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
                               uint32_t hops,
                               ObserveProxyOutcome* out) {
   const bool from_new_self = ComesFromNewSelf(port, event, source);
-  TellNewSelfOfEndByLoss(port, event, from_new_self, out);
+  TellSelfNamedAfterEnd(port, event, from_new_self, out);
   KeepNamedSelf(port, event, source, from_new_self);
   NoteRouteOfEvent(port_name, port, event, source, out);
   NoteBasicSelfPointsHere(port_name, port, event, source);
@@ -1103,6 +1103,9 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   EndWhereStoppedAtBasicPeer(port_name, port, event, out);
 }
 
+// At a dead proxy's announcement, "A dead proxy carried only what its peer
+// port sent": named straight, an event from that node, first hop from that
+// self.
 bool Node::ComesFromNewSelf(const Port* port,
                             const ObserveProxyEventData& event,
                             const NodeName& source) {
@@ -1120,12 +1123,15 @@ bool Node::ComesFromNewSelf(const Port* port,
            event.proxy_to_port_name == port->history().referring_port_name);
 }
 
-// At a dead proxy's announcement, "A dead proxy carried only", its last
-// words: a self that names itself after the end.
-void Node::TellNewSelfOfEndByLoss(const Port* port,
-                                  const ObserveProxyEventData& event,
-                                  bool from_new_self,
-                                  ObserveProxyOutcome* out) {
+// At a dead proxy's announcement, "A dead proxy carried only what its peer
+// port sent", its last sentence: a self that names itself so after the end
+// hears of it through the proxy it replaced; basic forms, At ObserveProxy,
+// "The end a port whose pipe ended with its peer's loss tells": marked as
+// one a loss made.
+void Node::TellSelfNamedAfterEnd(const Port* port,
+                                 const ObserveProxyEventData& event,
+                                 bool from_new_self,
+                                 ObserveProxyOutcome* out) {
   const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
   // Ended already with its peer's death, which that self does not
   // know of: the end goes to it through the proxy it replaced.
@@ -1135,8 +1141,13 @@ void Node::TellNewSelfOfEndByLoss(const Port* port,
   }
 }
 
-// At ObserveProxy, "A lost proxy's new self that has moved on marks" (nor
-// does a port keep...); at a dead proxy's announcement, "A dead proxy".
+// At ObserveProxy, "A port whose pipe ended": a lost proxy's new self
+// whose flagged event reaches a receiving port, kept to be taken up at the
+// peer's loss; at a dead proxy's announcement, "A dead proxy carried only
+// what its peer port sent": a new self named straight; but (At
+// ObserveProxy, "A lost proxy's new self that has moved on marks") not
+// that self at its own end, the self the kept one replaced, nor one the
+// port was re-pointed past.
 void Node::KeepNamedSelf(Port* port,
                          const ObserveProxyEventData& event,
                          const NodeName& source,
@@ -1457,8 +1468,9 @@ void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
   const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
   const bool to_itself =
       event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
-  // A flagged event that cannot go on to a peer reading the basic forms
-  // only: that peer ends alone at the loss, so the pipe ends here too, a
+  // An event that cannot go on to a peer reading the basic forms only,
+  // flagged (that peer ends alone at the loss) or naming a self on a node
+  // known lost (that peer would wait on it for ever): the pipe ends here, a
   // receiving port after what it can read, a proxy where it is.
   out->stopped_at_basic_peer = true;
   out->stopped_at_proxy = port->state != Port::kReceiving;

@@ -229,10 +229,10 @@ class Node {
   bool ComesFromNewSelf(const Port* port,
                         const ObserveProxyEventData& event,
                         const NodeName& source);
-  void TellNewSelfOfEndByLoss(const Port* port,
-                              const ObserveProxyEventData& event,
-                              bool from_new_self,
-                              ObserveProxyOutcome* out);
+  void TellSelfNamedAfterEnd(const Port* port,
+                             const ObserveProxyEventData& event,
+                             bool from_new_self,
+                             ObserveProxyOutcome* out);
   void KeepNamedSelf(Port* port,
                      const ObserveProxyEventData& event,
                      const NodeName& source,
@@ -571,10 +571,17 @@ class Node {
   void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
+    // Receiving ports whose pipe ended.
     std::vector<PortRef> ports_to_notify;
+    // Closings to send.
     std::vector<PipeEnd> ended;
+    // Proxies on nodes of the basic forms ended in their node's stead
+    // (EndBasicProxy).
     std::vector<PipeEnd> basic_proxies;
+    // To a port on a node: the last number sent, or kLostProxyAckPeerGone.
     std::vector<std::tuple<NodeName, PortName, uint64_t>> lost_proxy_acks;
+    // Proxies here that die with their peer: erased under the lock,
+    // announced after.
     std::vector<PortName> dead_proxies_to_broadcast;
     // A self of the basic forms, the proxy it sent its event to, that
     // proxy's peer.
@@ -586,13 +593,26 @@ class Node {
       PortName peer;
     };
     std::vector<BasicPointer> basic_pointers;
+    // Taken from the ports; the ports they carry are closed.
     std::vector<ScopedMessage> unreadable_messages;
+    // Proxies re-pointed past already, ended in front of their gap.
     std::vector<PortRef> proxies_to_remove;
+    // Proxies ended in front of a gap, what waits behind it come from the
+    // lost node: they go as a dead one does (EndProxyOfEndedPipe).
     std::vector<PortRef> proxies_gone;
+    // Ports here announced dead for the proxy they left on a node of the
+    // basic forms.
     std::vector<PortName> left_basic_proxy;
+    // Proxies here at which the pipe ends as if closed there
+    // (EndPipeAtProxy).
     std::vector<PortName> basic_self_ended;
+    // Receiving ports announced dead for a self of the basic forms that
+    // points at them.
     std::vector<PortName> announced_ends;
+    // Receiving ports announced dead to their peer in place of the
+    // closing; the ports here pointing at them end too.
     std::vector<PortName> announced_instead;
+    // Proxies here asking again.
     std::vector<ObserveProxyToSend> retries;
   };
   // The steps of DestroyAllPortsWithPeer, in the order they run, for a
@@ -600,7 +620,7 @@ class Node {
   // there when valid), under its lock. A step that returns true is done
   // with the port, but SpendRoutesOfDeadPort, which says whether its gap
   // is to be looked at.
-  void TakeRoutesOfLostNode(const NodeName& node_name, Port* port);
+  void MarkRoutesLostWithNode(const NodeName& node_name, Port* port);
   void SpendBasicForwarderFedFromLost(const NodeName& node_name,
                                       const NamedPort& entry,
                                       PeerLoss* out);
@@ -613,19 +633,19 @@ class Node {
                                    const PortName& port_name,
                                    const NamedPort& entry,
                                    PeerLoss* out);
-  void TellBasicPeerWhatWentThroughLost(const NodeName& node_name,
-                                        const PortName& port_name,
-                                        const NamedPort& entry,
-                                        PeerLoss* out);
+  void TellNewPeerWhatWentThroughLost(const NodeName& node_name,
+                                      const PortName& port_name,
+                                      const NamedPort& entry,
+                                      PeerLoss* out);
   void AskAgainAtDeadPort(const NodeName& node_name,
                           const PortName& port_name,
                           const NamedPort& entry,
                           PeerLoss* out);
   bool SpendRoutesOfDeadPort(const NodeName& node_name, const PortName& port_name, Port* port);
-  void EndAtGapNoRouteFills(const NodeName& node_name,
-                            const NamedPort& entry,
-                            bool self_can_send,
-                            PeerLoss* out);
+  void EndAtGapLeftByLoss(const NodeName& node_name,
+                          const NamedPort& entry,
+                          bool self_can_send,
+                          PeerLoss* out);
   // A port whose peer is the lost one.
   bool GoOnWithNamedSelf(const NodeName& node_name,
                          const PortName& port_name,
