@@ -3156,6 +3156,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 Q>0 P+ d30 T0 d03 d03 Q>1 d01 d10 T1 Q>0 d10 d30 d01 d30 d01 T2 d01 d01 Q* "
        "d10 d00 d10 d10 d00 x1[1,0,0,0,0] d14 d03",
        false},
+      // P on n0; Q moves n1 -> n0 -> n1 -> n3, the basic node, whose self
+      // sends P two events: P passes on the first, for the proxy on n1, and
+      // the second re-points it at that proxy, which n1's loss takes. P
+      // ends, and is announced dead: Q, which passed the second, points at
+      // it past the lost one.
+      {"n4 b3 p0 q1 P* d01 d10 d01 d10 Q>0 d10 d01 d00 T0 d10 d10 d00 Qr d01 Q>1 d01 d10 d01 d10 "
+       "d01 T1 Q>3 d13 d31 d10 T2 d01 d13 d13 d30 d30 x1[0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
