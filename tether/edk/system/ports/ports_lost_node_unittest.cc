@@ -3164,6 +3164,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p0 q1 P* d01 d10 d01 d10 Q>0 d10 d01 d00 T0 d10 d10 d00 Qr d01 Q>1 d01 d10 d01 d10 "
        "d01 T1 Q>3 d13 d31 d10 T2 d01 d13 d13 d30 d30 x1[0,0,0,0]",
        false},
+      // P moves n1 -> n2, the basic node; Q sends 1 and moves n1 -> n0, is
+      // re-pointed at P, and n1 is lost. Q, ended where its flagged event
+      // stops, is announced dead before an event from n1 re-points P at
+      // it: Q tells P of the closing too, as after 0, since 1 went by n1.
+      {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
