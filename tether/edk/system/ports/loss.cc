@@ -1469,7 +1469,14 @@ bool Node::GoesAsDeadProxy(const Port* port) {
   // port left on such a node may forward past the end it was told, which
   // nothing here refuses for it any more: whoever still points at the
   // proxy hears of the end from nobody else.
-  return port->history().peer_lost;
+  if (port->history().peer_lost)
+    return true;
+  // The proxy it left on such a node, ended and announced dead in its
+  // node's stead, still stands there, and may hold past the end it was
+  // told: it goes once its peer is announced dead.
+  const PipeEnd referrer = BasicReferrerOf(port);
+  return referrer.peer_node_name != kInvalidNodeName &&
+         IsDeadProxy(referrer.peer_node_name, referrer.peer_port_name);
 }
 
 Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {

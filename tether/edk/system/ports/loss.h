@@ -546,6 +546,11 @@ class Node;
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced
 //   dead as it goes.
+// - A proxy that came from one on such a node which this node announced
+//   dead in its node's stead (EndBasicProxy) is announced dead as it goes
+//   (GoesAsDeadProxy): that one still stands there, maybe holding past the
+//   end it was told (its sender re-pointed past the proxy that ended the
+//   pipe, sending it straight), and goes once its peer is announced dead.
 // At a node's loss:
 // - A port that came from the lost node ends as if closed where it is,
 //   telling that peer (a proxy ends as below: its messages came from that

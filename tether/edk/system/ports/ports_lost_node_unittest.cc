@@ -3170,6 +3170,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it: Q tells P of the closing too, as after 0, since 1 went by n1.
       {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
        false},
+      // P moves n1 -> n0, the basic node, and Q n2 -> n0 -> n2 -> n3; n1 is
+      // lost. Q's proxy on n2, waiting for its answer, ends the pipe after
+      // P's 1, though P, re-pointed past it, sent 2 straight to Q's self on
+      // n0: that self, a proxy by then, holds past its end. Q's next self,
+      // on n2, is announced dead as it goes, and that proxy goes.
+      {"n5 b0 p1 q2 P+ d12 Q>0 d20 P>0 d02 d20 T0 d10 d20 T1 d01 d01 d10 d10 P+ d02 Qr "
+       "x1[0,0,0,0,0] d10 P* d12 d20 Q>2 d02 d02 T2 Q>3",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
