@@ -673,6 +673,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // what came in sequence, and the peer is told as of a closing.
       if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
         EndAfterInSequence(port, &ended, &unreadable_messages);
+        // As with the peer's loss: the other side may point here unseen,
+        // and the closing, sent the way that peer was, not reach it.
+        port->mutable_history().peer_lost = true;
         ports_to_notify.push_back(PortRef(entry.first, port));
         continue;
       }

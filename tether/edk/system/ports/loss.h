@@ -558,7 +558,11 @@ class Node;
 //   instead of LostProxyAck; the port is announced dead besides, once,
 //   since that proxy may forward more than the closing said, which the
 //   port, moved on or closed, no longer refuses: the proxy goes once its
-//   peer is announced dead.
+//   peer is announced dead. It ends as with its peer's loss, so the proxy
+//   it leaves as it moves on is announced dead when it goes: the other
+//   side may point at it unseen, re-pointed by an event the closing, sent
+//   the way that peer was, never meets, and its new self on such a node
+//   hears of the end from nobody else.
 // - A proxy re-pointed past already that a loss ends in front of a gap, and
 //   which came from such a node, is announced dead as it goes: the proxy it
 //   left there may wait for an answer that went with the loss, and goes, as

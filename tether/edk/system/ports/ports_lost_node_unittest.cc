@@ -3178,6 +3178,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p1 q2 P+ d12 Q>0 d20 P>0 d02 d20 T0 d10 d20 T1 d01 d01 d10 d10 P+ d02 Qr "
        "x1[0,0,0,0,0] d10 P* d12 d20 Q>2 d02 d02 T2 Q>3",
        false},
+      // P moves n2 -> n0 and Q n3, the basic node, -> n0, where it is
+      // re-pointed at P, then on to n1; n2 is lost, and P, whose peer is
+      // Q's first proxy on n3, ends and moves to n1 too. Q goes on to n3,
+      // pointing at the proxy P left on n0, and n1 is lost: that proxy,
+      // ended as with its peer's loss, is announced dead as it goes.
+      {"n4 b3 p2 q3 P>0 d20 T0 Q>0 d02 d20 d30 T1 d03 d30 Q>1 x2[0,0,0,0] d20 P>1 d01 T2 Q>3 d10 "
+       "d01 d10 d13 T4 x1[0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
