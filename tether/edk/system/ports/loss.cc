@@ -1144,12 +1144,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           std::vector<PipeEnd> own;
           EndAfterInSequence(port, &own, &unreadable_messages);
           // That peer would wait for the last number sent, and what went
-          // through the proxy may have gone with it: it hears of the
-          // closing as after 0, ending after what it took, and this port
-          // announced dead; the announcement alone may come before an event
-          // from the lost node re-points it here.
+          // through the proxy may have gone with it: it hears this port
+          // announced dead instead, ending after what it took.
           if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
-            own.front().last_sequence_num_sent = 0;
+            own.erase(own.begin());
             announced_instead.push_back(entry.first);
           }
           ended.insert(ended.end(), own.begin(), own.end());

@@ -586,10 +586,8 @@ class Node;
 //   itself, passes the closing on without telling the port. Should it have
 //   sent anything by the time it was re-pointed past that proxy (through it
 //   or the peers it had before), which may have gone with it, the peer
-//   hears of the closing as after 0 (told the last number, it would wait
-//   for it), and the port announced dead, and so does a port here pointing
-//   at it: the announcement alone may come before an event from the lost
-//   node re-points that peer at the port.
+//   hears the port announced dead in place of the closing (told the last
+//   number, it would wait for it), and so does a port here pointing at it.
 // - A port re-pointed past a proxy on a node then lost at such a peer, and
 //   past that one too with nothing sent it straight, tells its peer, on a
 //   new node, the last number it sent through the lost one, as of a lost

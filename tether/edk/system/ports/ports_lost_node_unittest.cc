@@ -3164,12 +3164,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p0 q1 P* d01 d10 d01 d10 Q>0 d10 d01 d00 T0 d10 d10 d00 Qr d01 Q>1 d01 d10 d01 d10 "
        "d01 T1 Q>3 d13 d31 d10 T2 d01 d13 d13 d30 d30 x1[0,0,0,0]",
        false},
-      // P moves n1 -> n2, the basic node; Q sends 1 and moves n1 -> n0, is
-      // re-pointed at P, and n1 is lost. Q, ended where its flagged event
-      // stops, is announced dead before an event from n1 re-points P at
-      // it: Q tells P of the closing too, as after 0, since 1 went by n1.
-      {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
-       false},
       // P moves n1 -> n0, the basic node, and Q n2 -> n0 -> n2 -> n3; n1 is
       // lost. Q's proxy on n2, waiting for its answer, ends the pipe after
       // P's 1, though P, re-pointed past it, sent 2 straight to Q's self on
@@ -3186,6 +3180,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q3 P>0 d20 T0 Q>0 d02 d20 d30 T1 d03 d30 Q>1 x2[0,0,0,0] d20 P>1 d01 T2 Q>3 d10 "
        "d01 d10 d13 T4 x1[0,0,0,0]",
        false},
+      // P moves n1 -> n2, the basic node; Q sends 1 and moves n1 -> n0, is
+      // re-pointed at P, and n1 is lost. Still open: Q, ended where its
+      // flagged event stops, is announced dead before an event from n1
+      // re-points P at it, and n2 keeps no memory of the dead. Told of the
+      // closing instead, after any number, P either waits for what went by
+      // n1 or, a proxy holding more, never goes.
+      {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
+       true},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
