@@ -673,6 +673,9 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       // what came in sequence, and the peer is told as of a closing.
       if (port->state == Port::kReceiving && !PeerReadsExtendedEvents(port->peer_node_name)) {
         EndAfterInSequence(port, &ended, &unreadable_messages);
+        // As with the peer's loss: the other side may point here unseen,
+        // and the closing, sent the way that peer was, not reach it.
+        port->mutable_history().peer_lost = true;
         ports_to_notify.push_back(PortRef(entry.first, port));
         continue;
       }
@@ -1597,7 +1600,14 @@ bool Node::GoesAsDeadProxy(const Port* port) {
   // port left on such a node may forward past the end it was told, which
   // nothing here refuses for it any more: whoever still points at the
   // proxy hears of the end from nobody else.
-  return port->history().peer_lost;
+  if (port->history().peer_lost)
+    return true;
+  // The proxy it left on such a node, ended and announced dead in its
+  // node's stead, still stands there, and may hold past the end it was
+  // told: it goes once its peer is announced dead.
+  const PipeEnd referrer = BasicReferrerOf(port);
+  return referrer.peer_node_name != kInvalidNodeName &&
+         IsDeadProxy(referrer.peer_node_name, referrer.peer_port_name);
 }
 
 Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {

@@ -473,7 +473,10 @@ class Node;
 //   dead should its pipe end with its peer's loss before it is next
 //   re-pointed, at that self or any: the self points at it past its peer,
 //   or past that proxy at the proxy's own event, and nobody re-points it or
-//   tells it of the end.
+//   tells it of the end. So is one re-pointed by an event that a port on
+//   such a node passed on, from a node other than the new self's: that
+//   port, a later self of the new one, points at it past that self, which
+//   the loss may take (RePointAtProxyTarget).
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the
@@ -547,6 +550,11 @@ class Node;
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced
 //   dead as it goes.
+// - A proxy that came from one on such a node which this node announced
+//   dead in its node's stead (EndBasicProxy) is announced dead as it goes
+//   (GoesAsDeadProxy): that one still stands there, maybe holding past the
+//   end it was told (its sender re-pointed past the proxy that ended the
+//   pipe, sending it straight), and goes once its peer is announced dead.
 // At a node's loss:
 // - A port that came from the lost node ends as if closed where it is,
 //   telling that peer (a proxy ends as below: its messages came from that
@@ -554,7 +562,11 @@ class Node;
 //   instead of LostProxyAck; the port is announced dead besides, once,
 //   since that proxy may forward more than the closing said, which the
 //   port, moved on or closed, no longer refuses: the proxy goes once its
-//   peer is announced dead.
+//   peer is announced dead. It ends as with its peer's loss, so the proxy
+//   it leaves as it moves on is announced dead when it goes: the other
+//   side may point at it unseen, re-pointed by an event the closing, sent
+//   the way that peer was, never meets, and its new self on such a node
+//   hears of the end from nobody else.
 // - A proxy re-pointed past already that a loss ends in front of a gap, and
 //   which came from such a node, is announced dead as it goes: the proxy it
 //   left there may wait for an answer that went with the loss, and goes, as

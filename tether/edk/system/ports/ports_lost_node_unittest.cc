@@ -3268,6 +3268,38 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 Q>0 P+ d30 T0 d03 d03 Q>1 d01 d10 T1 Q>0 d10 d30 d01 d30 d01 T2 d01 d01 Q* "
        "d10 d00 d10 d10 d00 x1[1,0,0,0,0] d14 d03",
        false},
+      // P on n0; Q moves n1 -> n0 -> n1 -> n3, the basic node, whose self
+      // sends P two events: P passes on the first, for the proxy on n1, and
+      // the second re-points it at that proxy, which n1's loss takes. P
+      // ends, and is announced dead: Q, which passed the second, points at
+      // it past the lost one.
+      {"n4 b3 p0 q1 P* d01 d10 d01 d10 Q>0 d10 d01 d00 T0 d10 d10 d00 Qr d01 Q>1 d01 d10 d01 d10 "
+       "d01 T1 Q>3 d13 d31 d10 T2 d01 d13 d13 d30 d30 x1[0,0,0,0]",
+       false},
+      // P moves n1 -> n0, the basic node, and Q n2 -> n0 -> n2 -> n3; n1 is
+      // lost. Q's proxy on n2, waiting for its answer, ends the pipe after
+      // P's 1, though P, re-pointed past it, sent 2 straight to Q's self on
+      // n0: that self, a proxy by then, holds past its end. Q's next self,
+      // on n2, is announced dead as it goes, and that proxy goes.
+      {"n5 b0 p1 q2 P+ d12 Q>0 d20 P>0 d02 d20 T0 d10 d20 T1 d01 d01 d10 d10 P+ d02 Qr "
+       "x1[0,0,0,0,0] d10 P* d12 d20 Q>2 d02 d02 T2 Q>3",
+       false},
+      // P moves n2 -> n0 and Q n3, the basic node, -> n0, where it is
+      // re-pointed at P, then on to n1; n2 is lost, and P, whose peer is
+      // Q's first proxy on n3, ends and moves to n1 too. Q goes on to n3,
+      // pointing at the proxy P left on n0, and n1 is lost: that proxy,
+      // ended as with its peer's loss, is announced dead as it goes.
+      {"n4 b3 p2 q3 P>0 d20 T0 Q>0 d02 d20 d30 T1 d03 d30 Q>1 x2[0,0,0,0] d20 P>1 d01 T2 Q>3 d10 "
+       "d01 d10 d13 T4 x1[0,0,0,0]",
+       false},
+      // P moves n1 -> n2, the basic node; Q sends 1 and moves n1 -> n0, is
+      // re-pointed at P, and n1 is lost. Still open: Q, ended where its
+      // flagged event stops, is announced dead before an event from n1
+      // re-points P at it, and n2 keeps no memory of the dead. Told of the
+      // closing instead, after any number, P either waits for what went by
+      // n1 or, a proxy holding more, never goes.
+      {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
