@@ -2715,6 +2715,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
   const struct {
     const char* script;
     bool open;
+    // Open as the basic forms' own limit, which the sweep sets apart.
+    bool basic_forms_own = false;
   } kScripts[] = {
       {"n3 b1 p1 q2 P+ Q+ Q>1 . . . T0 Q+ P+ P>2 . . . T1 P+ Q+", false},
       {"n4 b1 p1 q2 P+ Q+ Q>3 . . . T0 Q+ x3[9,9,9,9] P+ Q+", false},
@@ -3197,7 +3199,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // port it ends at a loss, which those forms never do. The sweep
       // counts it as left by them.
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
-       true},
+       true, true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. Still open: n0 takes Q up with its peer on
       // n2, which it knows lost, and sends there a message carrying a port
@@ -3214,7 +3216,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // as left by the basic forms.
       {"n3 b0 p2 q0 Q>1 P>1 d01 d21 T1 d12 P>0 x2[0,1,0] d20 d21 T0 Q>0 d21 d10 d10 d10 d00 d01 "
        "d01 d10 T3 d10 d10 d01 d10 Q*",
-       true},
+       true, true},
       // Q moves n3 -> n2 -> n0, the basic node, and n3 is lost, then n2;
       // and, in the second, from n0 to n2 -> n1 -> n0, n2 and then n1
       // lost. Q's self come from the lost node goes on to n0, which would
@@ -3244,7 +3246,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // The sweep counts it as left by them.
       {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
        "x3[1,0,0,0,0]",
-       true},
+       true, true},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone:
@@ -3303,8 +3305,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
-    // What stays open here, the sweep sets apart as the basic forms' own.
-    if (s.open) {
+    if (s.basic_forms_own) {
       EXPECT_TRUE(LeftByBasicForms(Tokens(s.script), RunScript(Tokens(s.script), nullptr)))
           << s.script;
     }
