@@ -3156,6 +3156,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 Q>0 P+ d30 T0 d03 d03 Q>1 d01 d10 T1 Q>0 d10 d30 d01 d30 d01 T2 d01 d01 Q* "
        "d10 d00 d10 d10 d00 x1[1,0,0,0,0] d14 d03",
        false},
+      // P on n2, the basic node; Q moves n3 -> n1 -> n2 -> n0 and n3 is
+      // lost. The proxy on n1, P's peer, is announced dead, which ends P
+      // alone; its event, which Q on n0 passes on, would re-point P past it
+      // at Q's self on n2, and so at Q, which P would tell nothing: the
+      // event stops at Q, and the pipe ends there.
+      {"n5 b2 p2 q3 Q>1 d31 d13 T0 d31 d12 Q>2 d12 T1 d21 x3[0,0,0,0,0] Q>0 d12 d31 d10 d20 d20 "
+       "d02 d02 d20 d02 d02 d22",
+       false},
   };
   for (const auto& s : kScripts)
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
