@@ -454,7 +454,12 @@ class Node;
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed
-//   at the lost self it would wait on it for ever.
+//   at the lost self it would wait on it for ever. So does one for a proxy
+//   this node knows dead that names a self other than the port it reaches:
+//   that peer, pointing at the proxy, ended alone at its announcement, and
+//   re-pointed past it tells that self nothing (should the event reach it
+//   first, the pipe ends early, both told). Re-pointed at the port itself,
+//   the peer points at one that tells it, and its node's loss ends it.
 // - A port whose earlier self's proxy is on such a node takes the route
 //   through it as sending nothing more once the node of the proxy that one
 //   replaced, which that one's event names as it passes, is lost (here, or

@@ -1092,10 +1092,16 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   TellPeerAgainAtOwnEnd(port, event, out);
   // A peer of the basic forms would take up a new self on a node known
   // lost and wait on it for ever: the event stops here as a flagged one does.
-  const bool to_lost_at_basic_peer = !limited_to_basic_forms_ &&
-                                     port->peer_node_name != name_ &&
-                                     !PeerReadsExtendedEvents(port->peer_node_name) &&
-                                     IsLost(event.proxy_to_node_name);
+  // So for a proxy announced dead, naming another self: that peer, pointing
+  // at it, ended alone at the announcement, and re-pointed past it tells
+  // that self nothing. Re-pointed here, it points at a port that tells it.
+  const bool to_itself =
+      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool to_lost_at_basic_peer =
+      !limited_to_basic_forms_ && port->peer_node_name != name_ &&
+      !PeerReadsExtendedEvents(port->peer_node_name) &&
+      (IsLost(event.proxy_to_node_name) ||
+       (!to_itself && IsDeadProxy(event.proxy_node_name, event.proxy_port_name)));
   const bool forwarded =
       !to_lost_at_basic_peer &&
       ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);

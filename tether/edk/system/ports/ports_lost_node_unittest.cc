@@ -3302,6 +3302,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // n1 or, a proxy holding more, never goes.
       {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
        true},
+      // P on n2, the basic node; Q moves n3 -> n1 -> n2 -> n0 and n3 is
+      // lost. The proxy on n1, P's peer, is announced dead, which ends P
+      // alone; its event, which Q on n0 passes on, would re-point P past it
+      // at Q's self on n2, and so at Q, which P would tell nothing: the
+      // event stops at Q, and the pipe ends there.
+      {"n5 b2 p2 q3 Q>1 d31 d13 T0 d31 d12 Q>2 d12 T1 d21 x3[0,0,0,0,0] Q>0 d12 d31 d10 d20 d20 "
+       "d02 d02 d20 d02 d02 d22",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
