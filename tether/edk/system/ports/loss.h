@@ -542,7 +542,10 @@ class Node;
 // - One that would be announced so as it closes (LeavesReferrerWaiting) but
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced
-//   dead as it goes.
+//   dead as it goes. So is one told an end below what it read that moves
+//   on to any node: it goes at once, having forwarded all, and its new
+//   self, whose referrer is this node, never announces it, while the proxy
+//   it left, told that end too, holds past it.
 // At a node's loss:
 // - A port that came from the lost node ends as if closed where it is,
 //   telling that peer (a proxy ends as below: its messages came from that

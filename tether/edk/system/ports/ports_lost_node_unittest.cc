@@ -3257,6 +3257,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q3 Q>0 P+ d30 T0 d03 d03 Q>1 d01 d10 T1 Q>0 d10 d30 d01 d30 d01 T2 d01 d01 Q* "
        "d10 d00 d10 d10 d00 x1[1,0,0,0,0] d14 d03",
        false},
+      // P moves n1 -> n3, the basic node, and Q n2 -> n3 -> n0 -> n2; n1
+      // is lost. Q's first proxy, on n2, ends the pipe after P's 1, though
+      // Q on n3 read P's 2, sent it straight; Q's self on n0, told an end
+      // below what it read, goes at once as Q moves on, announced dead, and
+      // so the proxy Q left on n3, holding past that end, goes too.
+      {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
+       "Qr P+ d23 Q>0 d30 d03 d30 T2 Q>2",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
