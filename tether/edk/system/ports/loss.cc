@@ -1575,7 +1575,11 @@ bool Node::GoesAsDeadProxy(const Port* port) {
   // port left on such a node may forward past the end it was told, which
   // nothing here refuses for it any more: whoever still points at the
   // proxy hears of the end from nobody else.
-  return port->history().peer_lost;
+  if (port->history().peer_lost)
+    return true;
+  // The proxy it left on such a node, which told it an end below what it
+  // forwarded, holds past that end: its new self never announces it.
+  return port->history().basic_referrer_told_short;
 }
 
 Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {

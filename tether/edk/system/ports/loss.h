@@ -545,7 +545,9 @@ class Node;
 //   dead as it goes. So is one told an end below what it read that moves
 //   on to any node: it goes at once, having forwarded all, and its new
 //   self, whose referrer is this node, never announces it, while the proxy
-//   it left, told that end too, holds past it.
+//   it left, told that end too, holds past it. So is one that hears that
+//   end from that proxy only once it is a proxy itself, below what it
+//   forwarded (GoesAsDeadProxy, as it goes).
 // At a node's loss:
 // - A port that came from the lost node ends as if closed where it is,
 //   telling that peer (a proxy ends as below: its messages came from that

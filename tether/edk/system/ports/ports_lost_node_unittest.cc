@@ -3265,6 +3265,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 Q>0 d30 d03 d30 T2 Q>2",
        false},
+      // So too when Q's self on n0 hears of that end only once it has moved
+      // on, as a proxy that forwarded P's 2: it goes announced dead.
+      {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
+       "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
