@@ -3310,6 +3310,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p2 q3 Q>1 d31 d13 T0 d31 d12 Q>2 d12 T1 d21 x3[0,0,0,0,0] Q>0 d12 d31 d10 d20 d20 "
        "d02 d02 d20 d02 d02 d22",
        false},
+      // P moves n1 -> n3, the basic node, and Q n2 -> n3 -> n0 -> n2; n1
+      // is lost. Q's first proxy, on n2, ends the pipe after P's 1, though
+      // Q on n3 read P's 2, sent it straight; Q's self on n0, told an end
+      // below what it read, goes at once as Q moves on, announced dead, and
+      // so the proxy Q left on n3, holding past that end, goes too.
+      {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
+       "Qr P+ d23 Q>0 d30 d03 d30 T2 Q>2",
+       false},
+      // So too when Q's self on n0 hears of that end only once it has moved
+      // on, as a proxy that forwarded P's 2: it goes announced dead.
+      {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
+       "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
