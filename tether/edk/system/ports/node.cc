@@ -752,6 +752,19 @@ int Node::OnPortAccepted(const PortName& port_name) {
 
 namespace {
 
+// Whether |event| is a lost proxy's flagged one.
+bool ProxyLost(const ObserveProxyEventData& event) {
+  return (event.flags & kObserveProxyFlagProxyLost) != 0;
+}
+
+// Whether |event| names as the new self the port it reaches, |port_name|
+// on |self|.
+bool NamesItself(const ObserveProxyEventData& event,
+                 const NodeName& self,
+                 const PortName& port_name) {
+  return event.proxy_to_node_name == self && event.proxy_to_port_name == port_name;
+}
+
 // Sent by a new self that moved on, and no end passed it yet: the port it
 // reaches is that self's own end.
 bool FromMovedSelfsOwnEnd(const ObserveProxyEventData& event) {
@@ -826,7 +839,7 @@ int Node::OnObserveProxy(const PortName& port_name,
            << PortAt{event.proxy_port_name, event.proxy_node_name} << " pointing to "
            << PortAt{event.proxy_to_port_name, event.proxy_to_node_name};
 
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool proxy_lost = ProxyLost(event);
   if (proxy_lost && event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
     // Round the cycle and back to the port that sent it: nobody still
     // points at the lost proxy.
@@ -946,7 +959,7 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
                                                 const ObserveProxyEventData& event,
                                                 uint32_t* hops,
                                                 const Port::PreviousPeer** previous) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool proxy_lost = ProxyLost(event);
   const bool receiving = port->state == Port::kReceiving;
   const bool is_peer = port->peer_node_name == event.proxy_node_name &&
                        port->peer_port_name == event.proxy_port_name;
@@ -957,8 +970,7 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
                      !FromMovedSelfsOwnEnd(event);
   // A port made its own peer would never hear that its real peer went;
   // no honest event re-points a port at itself.
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool to_itself = NamesItself(event, name_, port_name);
   if ((is_peer || adopt) && receiving)
     return to_itself ? ObserveProxyStep::kDropToItself : ObserveProxyStep::kRePoint;
   if (is_peer)
@@ -990,7 +1002,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                                 const ObserveProxyEventData& event,
                                 const NodeName& source,
                                 ObserveProxyOutcome* out) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool proxy_lost = ProxyLost(event);
   // Taken up by a pipe that ended with its peer's loss, not its peer.
   const bool adopt = !(port->peer_node_name == event.proxy_node_name &&
                        port->peer_port_name == event.proxy_port_name);
@@ -1095,8 +1107,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   // So for a proxy announced dead, naming another self: that peer, pointing
   // at it, ended alone at the announcement, and re-pointed past it tells
   // that self nothing. Re-pointed here, it points at a port that tells it.
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
@@ -1122,7 +1133,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
 bool Node::ComesFromNewSelf(const Port* port,
                             const ObserveProxyEventData& event,
                             const NodeName& source) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool proxy_lost = ProxyLost(event);
   // Straight from the new self, whose peer is this port, the event
   // names the other side further on: were the peer to die, the pipe
   // goes on with that self. The self this port left is no peer.
@@ -1145,7 +1156,7 @@ void Node::TellSelfNamedAfterEnd(const Port* port,
                                  const ObserveProxyEventData& event,
                                  bool from_new_self,
                                  ObserveProxyOutcome* out) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool proxy_lost = ProxyLost(event);
   // Ended already with its peer's death, which that self does not
   // know of: the end goes to it through the proxy it replaced.
   if (from_new_self && !proxy_lost && port->history().peer_lost && port->peer_closed) {
@@ -1165,7 +1176,7 @@ void Node::KeepNamedSelf(Port* port,
                          const ObserveProxyEventData& event,
                          const NodeName& source,
                          bool from_new_self) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool proxy_lost = ProxyLost(event);
   // A lost proxy's new self is also where the pipe's closing goes.
   const bool keeps_lost = !proxy_lost && port->history().adoptable_node_name != kInvalidNodeName &&
                           port->history().adoptable_proxy_node_name == kInvalidNodeName;
@@ -1198,7 +1209,7 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
                             const ObserveProxyEventData& event,
                             const NodeName& source,
                             ObserveProxyOutcome* out) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool proxy_lost = ProxyLost(event);
   const NodeName& from = source == kInvalidNodeName ? name_ : source;
   // Straight from a new self to a proxy it sends to, from another node or
   // this one: the event says where those messages start, and the pipe
@@ -1223,9 +1234,8 @@ void Node::FollowLatestRoute(const PortName& port_name,
                              Port* port,
                              const ObserveProxyEventData& event,
                              const NodeName& source) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool proxy_lost = ProxyLost(event);
+  const bool to_itself = NamesItself(event, name_, port_name);
   const NodeName& from = source == kInvalidNodeName ? name_ : source;
   // For a proxy on the node this one's peer last sent from straight, from
   // a known start or on a live node's word: that sender may have moved
@@ -1267,9 +1277,8 @@ void Node::FollowWithheldRoute(const PortName& port_name,
                                Port* port,
                                const ObserveProxyEventData& event,
                                const NodeName& source) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool proxy_lost = ProxyLost(event);
+  const bool to_itself = NamesItself(event, name_, port_name);
   // The withheld route's sender moved on, as a latest route's may: its
   // new self's node takes its place, from that self's first number
   // (should the node it left have sent below it straight, the pipe may
@@ -1290,8 +1299,7 @@ void Node::NoteBasicSelfPointsHere(const PortName& port_name,
                                    Port* port,
                                    const ObserveProxyEventData& event,
                                    const NodeName& source) {
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool to_itself = NamesItself(event, name_, port_name);
   // Sent by a new self of the basic forms, straight or through a proxy of
   // this port's earlier self: its peer is this port, or that proxy, whose
   // own event re-points it here.
@@ -1308,8 +1316,7 @@ void Node::NoteBasicSelfPointsAtProxy(const PortName& port_name,
                                       Port* port,
                                       const ObserveProxyEventData& event,
                                       const NodeName& source) {
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool to_itself = NamesItself(event, name_, port_name);
   // Sent straight to a proxy by such a self: it points at the proxy, or
   // past it at the proxy's peer. Passed back there, it came from a port
   // beside the self, which may point at that one.
@@ -1368,7 +1375,7 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
                                           const Port* port,
                                           const ObserveProxyEventData& event,
                                           uint32_t hops) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
+  const bool proxy_lost = ProxyLost(event);
   // Pass it on around the cycle.
   ObserveProxyEventData passed = event;
   passed.hops = hops;
@@ -1429,8 +1436,7 @@ void Node::AnnounceDeathBehindEvent(const PortName& port_name,
                                     const Port* port,
                                     const ObserveProxyEventData& event,
                                     ObserveProxyOutcome* out) {
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool to_itself = NamesItself(event, name_, port_name);
   // Its earlier self's event, passed on after its pipe ended with its
   // peer's loss, or announced dead, to a peer of the basic forms, which,
   // re-pointed at it, hears of the end from nobody.
@@ -1478,9 +1484,8 @@ void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
                                       Port* port,
                                       const ObserveProxyEventData& event,
                                       ObserveProxyOutcome* out) {
-  const bool proxy_lost = (event.flags & kObserveProxyFlagProxyLost) != 0;
-  const bool to_itself =
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name;
+  const bool proxy_lost = ProxyLost(event);
+  const bool to_itself = NamesItself(event, name_, port_name);
   // An event that cannot go on to a peer reading the basic forms only,
   // flagged (that peer ends alone at the loss) or naming a self on a node
   // known lost (that peer would wait on it for ever): the pipe ends here, a
