@@ -478,10 +478,7 @@ class Node;
 //   dead should its pipe end with its peer's loss before it is next
 //   re-pointed, at that self or any: the self points at it past its peer,
 //   or past that proxy at the proxy's own event, and nobody re-points it or
-//   tells it of the end. So is one re-pointed by an event that a port on
-//   such a node passed on, from a node other than the new self's: that
-//   port, a later self of the new one, points at it past that self, which
-//   the loss may take (RePointAtProxyTarget).
+//   tells it of the end.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the

@@ -1020,13 +1020,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     port->mutable_history().adoptable_node_name = kInvalidNodeName;
   }
   port->mutable_history().adoptable_goes_on = false;
-  // Passed on by a port of the basic forms beside neither end: that port,
-  // a later self of the new one, points here past it.
-  if (port->state == Port::kReceiving && !limited_to_basic_forms_ && !adopt &&
-      source != kInvalidNodeName && source != event.proxy_to_node_name &&
-      !PeerReadsExtendedEvents(source)) {
-    port->mutable_history().basic_self_points_here = true;
-  }
   // The event may have been on its way when that node was lost.
   const size_t named =
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),

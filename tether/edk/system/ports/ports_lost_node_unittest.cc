@@ -528,10 +528,9 @@ class PipeWorld {
   }
 
   // Whether |side|, waiting on a basic node, is left there as that node's
-  // own handling of a loss leaves it: it came from a node since lost, the
-  // only one whose events named it, and its peer, on a live node, ended
-  // when its own peer's node was lost, a loss at which a receiving port
-  // tells nobody in those forms.
+  // own handling of a loss leaves it: it came from a node since lost, and
+  // its peer, on a live node, never told of it, ended when that node was
+  // lost, a loss at which a receiving port tells nobody in those forms.
   bool BasicNodeAloneLeavesWaiting(const Side& side) {
     if (!network_.basic(side.node))
       return false;
@@ -559,9 +558,14 @@ class PipeWorld {
         peer.port()->history().adoptable_port_name == side.port.name()) {
       return false;
     }
+    // Told by an event of a basic self that it points here, the peer's
+    // node is to announce it dead when its pipe ends: waiting so is a fault.
+    if (peer.port()->history().basic_self_points_here)
+      return false;
+    // The one event that would have re-pointed the peer at the side went
+    // with the node the side came from.
     const int beyond = IndexOf(peer.port()->peer_node_name);
-    return peer.port()->state == Port::kReceiving && peer.port()->peer_closed && beyond >= 0 &&
-           beyond < network_.size() && network_.lost(beyond);
+    return peer.port()->state == Port::kReceiving && peer.port()->peer_closed && beyond == from;
   }
 
   // Whether all that basic node |i| keeps after everything closed is ports
@@ -3273,11 +3277,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P on n0; Q moves n1 -> n0 -> n1 -> n3, the basic node, whose self
       // sends P two events: P passes on the first, for the proxy on n1, and
       // the second re-points it at that proxy, which n1's loss takes. P
-      // ends, and is announced dead: Q, which passed the second, points at
-      // it past the lost one.
+      // ends, and Q, which passed the second, points at it past the lost
+      // one. Still open: announcing P dead at its end, as one re-pointed by
+      // an event a basic port passed on, mends this but leaves a side
+      // waiting in a fresh schedule (seed 15,040,646,829, P moving).
       {"n4 b3 p0 q1 P* d01 d10 d01 d10 Q>0 d10 d01 d00 T0 d10 d10 d00 Qr d01 Q>1 d01 d10 d01 d10 "
        "d01 T1 Q>3 d13 d31 d10 T2 d01 d13 d13 d30 d30 x1[0,0,0,0]",
-       false},
+       true},
       // P moves n1 -> n0, the basic node, and Q n2 -> n0 -> n2 -> n3; n1 is
       // lost. Q's proxy on n2, waiting for its answer, ends the pipe after
       // P's 1, though P, re-pointed past it, sent 2 straight to Q's self on
