@@ -1669,6 +1669,11 @@ int Node::OnObserveClosure(const PortName& port_name,
                               port->last_sequence_num_to_receive == last_sequence_num)) {
       pass_on = false;
     }
+    // From the node of the proxy this port left on a node of the basic
+    // forms.
+    const bool from_basic_referrer = source != kInvalidNodeName && source != name_ &&
+                                     source == port->history().referring_node_name &&
+                                     !PeerReadsExtendedEvents(source);
     // A pipe already ended by a loss keeps its end, at its receiver and at
     // a proxy on its way: more may have been sent than can come.
     if (port->peer_closed && port->last_sequence_num_to_receive < last_sequence_num &&
@@ -1676,8 +1681,7 @@ int Node::OnObserveClosure(const PortName& port_name,
       // The proxy this port left on a node of the basic forms, which
       // ended there and passes on a later number it was told, would wait
       // for messages past its end that it refused: it hears its end again.
-      if (source != kInvalidNodeName && source != name_ &&
-          source == port->history().referring_node_name && !PeerReadsExtendedEvents(source)) {
+      if (from_basic_referrer) {
         basic_end_again = {source, port->history().referring_port_name,
                            port->last_sequence_num_to_receive};
       }
@@ -1685,13 +1689,11 @@ int Node::OnObserveClosure(const PortName& port_name,
     }
     // A proxy told to end before what it has forwarded ends where it is.
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
-    if (port->state != Port::kReceiving && last_sequence_num < passed &&
-        !limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
-        source == port->history().referring_node_name && !PeerReadsExtendedEvents(source)) {
-      port->mutable_history().basic_referrer_told_short = true;
-    }
-    if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)
+    if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_) {
+      if (from_basic_referrer)
+        port->mutable_history().basic_referrer_told_short = true;
       last_sequence_num = passed;
+    }
     // A closing from a basic node it forwards to, not along its path,
     // after a loss: the pipe ended there, where a new node would have said
     // the far end is gone. The proxy waits for nothing more.
