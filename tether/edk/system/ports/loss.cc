@@ -1606,13 +1606,8 @@ bool Node::GoesAsDeadProxy(const Port* port) {
   // node's stead, still stands there, and may hold past the end it was
   // told: it goes once its peer is announced dead.
   const PipeEnd referrer = BasicReferrerOf(port);
-  if (referrer.peer_node_name != kInvalidNodeName &&
-      IsDeadProxy(referrer.peer_node_name, referrer.peer_port_name)) {
-    return true;
-  }
-  // The proxy it left on such a node, which told it an end below what it
-  // forwarded, holds past that end: its new self never announces it.
-  return port->history().basic_referrer_told_short;
+  return referrer.peer_node_name != kInvalidNodeName &&
+         IsDeadProxy(referrer.peer_node_name, referrer.peer_port_name);
 }
 
 Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable) {

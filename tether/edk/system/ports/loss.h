@@ -554,9 +554,7 @@ class Node;
 //   dead as it goes. So is one told an end below what it read that moves
 //   on to any node: it goes at once, having forwarded all, and its new
 //   self, whose referrer is this node, never announces it, while the proxy
-//   it left, told that end too, holds past it. So is one that hears that
-//   end from that proxy only once it is a proxy itself, below what it
-//   forwarded (GoesAsDeadProxy, as it goes).
+//   it left, told that end too, holds past it.
 // - A proxy that came from one on such a node which this node announced
 //   dead in its node's stead (EndBasicProxy) is announced dead as it goes
 //   (GoesAsDeadProxy): that one still stands there, maybe holding past the

@@ -1689,11 +1689,8 @@ int Node::OnObserveClosure(const PortName& port_name,
     }
     // A proxy told to end before what it has forwarded ends where it is.
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
-    if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_) {
-      if (from_basic_referrer)
-        port->mutable_history().basic_referrer_told_short = true;
+    if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)
       last_sequence_num = passed;
-    }
     // A closing from a basic node it forwards to, not along its path,
     // after a loss: the pipe ended there, where a new node would have said
     // the far end is gone. The proxy waits for nothing more.

@@ -104,9 +104,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // Come ended from a proxy on a node of the basic forms, whose closing,
     // sent as it begins to forward, has not come yet.
     bool awaits_basic_referrer_closing = false;
-    // As a proxy, told by that proxy an end below what it forwarded: the
-    // proxy, told so too, holds past that end.
-    bool basic_referrer_told_short = false;
     // The proxies this port last re-pointed past, oldest first, and the
     // last number it sent each, for a new self of a lost proxy that asks
     // again: the port may have moved on past the new self before it asks.
