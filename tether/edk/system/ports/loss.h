@@ -551,10 +551,7 @@ class Node;
 // - One that would be announced so as it closes (LeavesReferrerWaiting) but
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced
-//   dead as it goes. So is one told an end below what it read that moves
-//   on to any node: it goes at once, having forwarded all, and its new
-//   self, whose referrer is this node, never announces it, while the proxy
-//   it left, told that end too, holds past it.
+//   dead as it goes.
 // - A proxy that came from one on such a node which this node announced
 //   dead in its node's stead (EndBasicProxy) is announced dead as it goes
 //   (GoesAsDeadProxy): that one still stands there, maybe holding past the

@@ -2331,18 +2331,11 @@ int Node::BeginProxying(PortRef port_ref) {
       // Short of its last number, with the proxy it left on a node of the
       // basic forms waiting for it, and gone on to such a node, whose new
       // self closes unannounced: it ends here after what it forwarded.
-      // Told an end below what it read instead, it goes here at once, and
-      // its new self, wherever it is, never announces it: that proxy holds
-      // past its end. Either way it is announced dead as it goes.
-      if (!limited_to_basic_forms_ && LeavesReferrerWaiting(port)) {
-        if (!PeerReadsExtendedEvents(peer_node_name)) {
-          port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
-          data.last_sequence_num = port->last_sequence_num_to_receive;
-          announce_dead = true;
-        } else if (port->last_sequence_num_to_receive <
-                   port->message_queue.GetLastInSequenceNum()) {
-          announce_dead = true;
-        }
+      if (!limited_to_basic_forms_ && LeavesReferrerWaiting(port) &&
+          !PeerReadsExtendedEvents(peer_node_name)) {
+        port->last_sequence_num_to_receive = port->message_queue.next_sequence_num() - 1;
+        data.last_sequence_num = port->last_sequence_num_to_receive;
+        announce_dead = true;
       }
       if (port->history().awaits_basic_referrer_closing) {
         basic_referrer = BasicReferrerOf(port);
