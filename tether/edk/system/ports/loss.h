@@ -556,7 +556,10 @@ class Node;
 //   dead in its node's stead (EndBasicProxy) is announced dead as it goes
 //   (GoesAsDeadProxy): that one still stands there, maybe holding past the
 //   end it was told (its sender re-pointed past the proxy that ended the
-//   pipe, sending it straight), and goes once its peer is announced dead.
+//   pipe, sending it straight, or told, as this port was, an end below what
+//   it forwarded), and goes once its peer is announced dead.
+// - One come ended from such a proxy that goes on before that proxy's
+//   closing came: see At ObserveClosure.
 // At a node's loss:
 // - A port that came from the lost node ends as if closed where it is,
 //   telling that peer (a proxy ends as below: its messages came from that
