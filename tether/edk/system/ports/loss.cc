@@ -1090,33 +1090,33 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       // An uninitialised port has no peer yet.
       if (port->state == Port::kUninitialized)
         continue;
+      const LossAt loss = {node_name, port_name, node_lost, pointed_at.count(entry.first) > 0};
       if (node_lost) {
-        MarkRoutesLostWithNode(node_name, port);
-        SpendBasicForwarderFedFromLost(node_name, entry, &out);
+        MarkRoutesLostWithNode(loss, entry, &out);
+        SpendBasicForwarderFedFromLost(loss, entry, &out);
       }
-      const bool self_can_send = pointed_at.count(entry.first) > 0;
-      if (EndProxyAtBasicSelfsDeadPeer(node_name, port_name, entry, &out))
+      if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
       // Its peer is another: a route of it may be gone.
       if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
-        if (EndRepointedPastAtBasicPeer(node_name, port_name, entry, &out))
+        if (EndRepointedPastAtBasicPeer(loss, entry, &out))
           continue;
-        TellNewPeerWhatWentThroughLost(node_name, port_name, entry, &out);
-        AskAgainAtDeadPort(node_name, port_name, entry, &out);
-        if (!node_lost && !SpendRoutesOfDeadPort(node_name, port_name, port))
+        TellNewPeerWhatWentThroughLost(loss, entry, &out);
+        AskAgainAtDeadPort(loss, entry, &out);
+        if (!node_lost && !SpendRoutesOfDeadPort(loss, entry, &out))
           continue;
-        EndAtGapLeftByLoss(node_name, entry, self_can_send, &out);
+        EndAtGapLeftByLoss(loss, entry, &out);
         continue;
       }
       // Its peer is the one lost.
-      if (GoOnWithNamedSelf(node_name, port_name, entry, &out))
+      if (GoOnWithNamedSelf(loss, entry, &out))
         continue;
-      EndWithLostPeer(entry, self_can_send, &out);
+      EndWithLostPeer(loss, entry, &out);
       if (port->state == Port::kReceiving) {
-        TellReferrerPeerGone(entry, &out);
-        TellNamedSelfOfEnd(node_name, port_name, entry, &out);
+        TellReferrerPeerGone(loss, entry, &out);
+        TellNamedSelfOfEnd(loss, entry, &out);
       } else {
-        EndProxyWithLostPeer(entry, &out);
+        EndProxyWithLostPeer(loss, entry, &out);
       }
     }
     for (const PortName& proxy_name : out.dead_proxies_to_broadcast) {
@@ -1130,24 +1130,27 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
 
 // The invariant, "The gap can still fill": a route at the lost node can
 // send no more, and one the node named now has only a lost node's word.
-void Node::MarkRoutesLostWithNode(const NodeName& node_name, Port* port) {
+void Node::MarkRoutesLostWithNode(const LossAt& loss,
+                                  const NamedPort& entry,
+                                  PeerLoss*) {
+  Port* port = entry.second.get();
   for (Port::Route& route : port->mutable_history().routes) {
-    if (route.node == node_name) {
+    if (route.node == loss.node_name) {
       route.lost = true;
       port->has_lost_route = true;
     }
-    if (route.told_by == node_name)
+    if (route.told_by == loss.node_name)
       route.teller_lost = true;
   }
 }
 
 // Basic forms, At ObserveProxy, "A port whose earlier self's proxy is on
 // such a node": the route through it is spent, a proxy asks again.
-void Node::SpendBasicForwarderFedFromLost(const NodeName& node_name,
+void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
                                           const NamedPort& entry,
                                           PeerLoss* out) {
   Port* port = entry.second.get();
-  if (port->history().basic_referrer_fed_from == node_name &&
+  if (port->history().basic_referrer_fed_from == loss.node_name &&
       SpendForwarder(port, port->history().referring_node_name) &&
       port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));
@@ -1157,19 +1160,17 @@ void Node::SpendBasicForwarderFedFromLost(const NodeName& node_name,
 // Basic forms, At a dead proxy's announcement, "A proxy waiting for its
 // answer whose new self is on such a node". True when the pipe is to end
 // at it (EndPipeAtProxy, once the locks are let go).
-bool Node::EndProxyAtBasicSelfsDeadPeer(const NodeName& node_name,
-                                        const PortName& port_name,
+bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
                                         const NamedPort& entry,
                                         PeerLoss* out) {
   Port* port = entry.second.get();
-  const bool node_lost = port_name == kInvalidPortName;
   // A proxy still waiting for its answer whose new self, on a node of the
   // basic forms, has the dead one for its peer: that node ends the self
   // alone, and the answer, which that peer would pass on, never comes.
-  if (!node_lost && !port->remove_proxy_on_last_message &&
+  if (!loss.node_lost && !port->remove_proxy_on_last_message &&
       (port->state == Port::kProxying || port->state == Port::kBuffering) &&
-      port->history().basic_self_peer_node_name == node_name &&
-      port->history().basic_self_peer_port_name == port_name) {
+      port->history().basic_self_peer_node_name == loss.node_name &&
+      port->history().basic_self_peer_port_name == loss.port_name) {
     out->basic_self_ended.push_back(entry.first);
     return true;
   }
@@ -1178,20 +1179,18 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const NodeName& node_name,
 
 // Basic forms, At a node's loss, "A port re-pointed past a proxy at such a
 // peer, last". True when it ended.
-bool Node::EndRepointedPastAtBasicPeer(const NodeName& node_name,
-                                       const PortName& port_name,
+bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
                                        const NamedPort& entry,
                                        PeerLoss* out) {
   Port* port = entry.second.get();
-  const bool node_lost = port_name == kInvalidPortName;
   // Re-pointed past the dead proxy last, or one on the lost node, at a
   // peer of the basic forms: the proxy may have ended the pipe there,
   // and that peer, moved on, passes the closing on without telling
   // this port; the announcement may have gone with the node.
   if (port->state == Port::kReceiving && !port->peer_closed &&
       !port->history().previous_peers.empty() &&
-      port->history().previous_peers.back().node_name == node_name &&
-      (node_lost || port->history().previous_peers.back().port_name == port_name) &&
+      port->history().previous_peers.back().node_name == loss.node_name &&
+      (loss.node_lost || port->history().previous_peers.back().port_name == loss.port_name) &&
       !PeerReadsExtendedEvents(port->peer_node_name)) {
     std::vector<PipeEnd> own;
     EndAfterInSequence(port, &own, &out->unreadable_messages);
@@ -1211,20 +1210,18 @@ bool Node::EndRepointedPastAtBasicPeer(const NodeName& node_name,
 
 // Basic forms, At a node's loss, "A port re-pointed past a proxy on a node
 // then lost at such a peer, and past that one too".
-void Node::TellNewPeerWhatWentThroughLost(const NodeName& node_name,
-                                          const PortName& port_name,
+void Node::TellNewPeerWhatWentThroughLost(const LossAt& loss,
                                           const NamedPort& entry,
                                           PeerLoss* out) {
   Port* port = entry.second.get();
-  const bool node_lost = port_name == kInvalidPortName;
   // Re-pointed past one on the lost node at a peer of the basic
   // forms, then past that one too, sending it nothing straight: that
   // peer, a proxy now, gets nothing more than the lost node sent it,
   // and waits for the rest. The peer hears what went through the
   // lost one, as of a lost proxy, and ends short of it.
   const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
-  if (node_lost && port->state == Port::kReceiving && !port->peer_closed &&
-      previous.size() >= 2 && previous[previous.size() - 2].node_name == node_name &&
+  if (loss.node_lost && port->state == Port::kReceiving && !port->peer_closed &&
+      previous.size() >= 2 && previous[previous.size() - 2].node_name == loss.node_name &&
       !PeerReadsExtendedEvents(previous.back().node_name) &&
       previous.back().last_sequence_num == previous[previous.size() - 2].last_sequence_num &&
       PeerReadsExtendedEvents(port->peer_node_name)) {
@@ -1235,33 +1232,32 @@ void Node::TellNewPeerWhatWentThroughLost(const NodeName& node_name,
 
 // At a dead proxy's announcement, "So too, a proxy still waiting for its
 // answer asks again".
-void Node::AskAgainAtDeadPort(const NodeName& node_name,
-                              const PortName& port_name,
+void Node::AskAgainAtDeadPort(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
   Port* port = entry.second.get();
-  const bool node_lost = port_name == kInvalidPortName;
   // A proxy still waiting for its answer asks again when a port on
   // a node its messages came from dies: its sender may have moved on
   // from there, the answer gone with a node this one never heard of.
-  if (!node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-      HasRoute(port, node_name, PeerRoute)) {
+  if (!loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+      HasRoute(port, loss.node_name, PeerRoute)) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));
   }
 }
 
 // At a dead proxy's announcement, "A port whose earlier self's proxy dies":
 // true when it spent a route, and then counts one lost.
-bool Node::SpendRoutesOfDeadPort(const NodeName& node_name,
-                                 const PortName& port_name,
-                                 Port* port) {
+bool Node::SpendRoutesOfDeadPort(const LossAt& loss,
+                                 const NamedPort& entry,
+                                 PeerLoss*) {
+  Port* port = entry.second.get();
   // The dead proxy this port left forwards nothing more, nor does a
   // dead self it was re-pointed past send from where a lost node said
   // it might: what they would have sent is lost, and its gap may no
   // longer fill.
-  if (!(CameFrom(port, node_name, port_name) &&
-        SpendRoutes(port, node_name, ForwardingRoute)) &&
-      !SpendPeerRoutePassed(port, node_name, port_name, name_)) {
+  if (!(CameFrom(port, loss.node_name, loss.port_name) &&
+        SpendRoutes(port, loss.node_name, ForwardingRoute)) &&
+      !SpendPeerRoutePassed(port, loss.node_name, loss.port_name, name_)) {
     return false;
   }
   port->has_lost_route = true;
@@ -1273,16 +1269,15 @@ bool Node::SpendRoutesOfDeadPort(const NodeName& node_name,
 // node's loss, "A proxy re-pointed past already", and of "A proxy that
 // forwards to such a peer" the last words: one re-pointed past already
 // ends that peer in its node's stead.
-void Node::EndAtGapLeftByLoss(const NodeName& node_name,
+void Node::EndAtGapLeftByLoss(const LossAt& loss,
                               const NamedPort& entry,
-                              bool self_can_send,
                               PeerLoss* out) {
   Port* port = entry.second.get();
   // With every route gone that could fill its gap, what waits behind
   // it goes, and a receiving port's pipe ends after the last message
   // in sequence, though the peer is alive.
-  if (!GapCanBeFilled(port, name_, self_can_send) ||
-      ProxyWaitsInVain(port, name_, self_can_send)) {
+  if (!GapCanBeFilled(port, name_, loss.self_can_send) ||
+      ProxyWaitsInVain(port, name_, loss.self_can_send)) {
     uint64_t last = port->message_queue.GetLastInSequenceNum();
     if (port->state == Port::kReceiving) {
       if (port->peer_closed && port->last_sequence_num_to_receive < last)
@@ -1298,7 +1293,7 @@ void Node::EndAtGapLeftByLoss(const NodeName& node_name,
       bool has_before;
       const bool sender_lost =
           port->message_queue.GetGap(&parked_from, &has_before, &before) &&
-          parked_from == node_name;
+          parked_from == loss.node_name;
       const PipeEnd end = EndProxyInFrontOfGap(port, &out->unreadable_messages);
       // Re-pointed past already, it need wait no more; what waited
       // behind the gap came from the lost node, where its sender was.
@@ -1327,12 +1322,10 @@ void Node::EndAtGapLeftByLoss(const NodeName& node_name,
 
 // At a dead proxy's announcement, "A dead proxy carried only what its peer
 // port sent": true when the port went on with the self named.
-bool Node::GoOnWithNamedSelf(const NodeName& node_name,
-                             const PortName& port_name,
+bool Node::GoOnWithNamedSelf(const LossAt& loss,
                              const NamedPort& entry,
                              PeerLoss* out) {
   Port* port = entry.second.get();
-  const bool node_lost = port_name == kInvalidPortName;
   // A dead proxy carried only what this port sent. Where the peer's
   // new self named itself, the port is re-pointed there, as the
   // proxy's own event would have done, and that self learns what went;
@@ -1355,14 +1348,14 @@ bool Node::GoOnWithNamedSelf(const NodeName& node_name,
     const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
                                    ? port->history().adoptable_lost_node_name
                                    : port->history().adoptable_proxy_node_name;
-    owed_can_come = owed_from != node_name && !IsLost(owed_from) && owed_from == replaced &&
+    owed_can_come = owed_from != loss.node_name && !IsLost(owed_from) && owed_from == replaced &&
                     !RouteStartsAfter(port, owed_from,
                                       port->message_queue.GetLastInSequenceNum() + 1);
   }
-  if (!node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
+  if (!loss.node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
       !port->peer_closed && owed_can_come &&
       port->history().adoptable_node_name != kInvalidNodeName &&
-      port->history().adoptable_node_name != node_name &&
+      port->history().adoptable_node_name != loss.node_name &&
       !IsLost(port->history().adoptable_node_name) &&
       !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
     RememberPreviousPeer(port);
@@ -1385,14 +1378,16 @@ bool Node::GoOnWithNamedSelf(const NodeName& node_name,
 // whose peer is lost, which then goes (EndProxyWithLostPeer): either ends
 // after what it can read; basic forms, At ObserveProxy, "A receiving port
 // that passes on a new self's event".
-void Node::EndWithLostPeer(const NamedPort& entry, bool self_can_send, PeerLoss* out) {
+void Node::EndWithLostPeer(const LossAt& loss,
+                           const NamedPort& entry,
+                           PeerLoss* out) {
   Port* port = entry.second.get();
   // Treat the loss as an immediate closure: what has not arrived from
   // the peer is lost, but what is queued in sequence can still be read,
   // and so can what waits behind a gap another route can still fill. A
   // closure seen before may have promised more than can now come.
   port->mutable_history().peer_lost = true;
-  const uint64_t last = GapCanBeFilled(port, name_, self_can_send)
+  const uint64_t last = GapCanBeFilled(port, name_, loss.self_can_send)
                             ? port->message_queue.GetLastQueuedNum()
                             : port->message_queue.GetLastInSequenceNum();
   if (!port->peer_closed || port->last_sequence_num_to_receive > last)
@@ -1414,7 +1409,9 @@ void Node::EndWithLostPeer(const NamedPort& entry, bool self_can_send, PeerLoss*
 
 // At a node's loss, "A receiving port whose peer is lost", the proxy it
 // left; basic forms, At a node's loss, "A port that came from the lost node".
-void Node::TellReferrerPeerGone(const NamedPort& entry, PeerLoss* out) {
+void Node::TellReferrerPeerGone(const LossAt&,
+                                const NamedPort& entry,
+                                PeerLoss* out) {
   Port* port = entry.second.get();
   // The proxy this port left, waiting for an answer the lost peer
   // would have given, goes once it has forwarded what it holds.
@@ -1443,20 +1440,18 @@ void Node::TellReferrerPeerGone(const NamedPort& entry, PeerLoss* out) {
 // self named straight that the port does not go on with hears of the end
 // through the proxy it replaced, unmarked (basic forms, At ObserveProxy,
 // "The end a port whose pipe ended with its peer's loss tells").
-void Node::TellNamedSelfOfEnd(const NodeName& node_name,
-                              const PortName& port_name,
+void Node::TellNamedSelfOfEnd(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
   Port* port = entry.second.get();
-  const bool node_lost = port_name == kInvalidPortName;
   // Named as the new self of the proxy the peer forwarded to, and
   // not gone with it (a dead proxy's node is not lost): the pipe's
   // closing goes there, and it learns what it may have lost with the
   // peer.
   if (port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_proxy_node_name == kInvalidNodeName &&
-      !(port->history().adoptable_node_name == node_name &&
-        (node_lost || port->history().adoptable_port_name == port_name)) &&
+      !(port->history().adoptable_node_name == loss.node_name &&
+        (loss.node_lost || port->history().adoptable_port_name == loss.port_name)) &&
       !IsLost(port->history().adoptable_node_name)) {
     RememberPreviousPeer(port);
     port->peer_node_name = port->history().adoptable_node_name;
@@ -1469,8 +1464,8 @@ void Node::TellNamedSelfOfEnd(const NodeName& node_name,
     out->ended.push_back(PipeEndOf(port));
   } else if (port->history().adoptable_node_name != kInvalidNodeName &&
              port->history().adoptable_proxy_node_name != kInvalidNodeName &&
-             !(port->history().adoptable_proxy_node_name == node_name &&
-               (node_lost || port->history().adoptable_proxy_port_name == port_name)) &&
+             !(port->history().adoptable_proxy_node_name == loss.node_name &&
+               (loss.node_lost || port->history().adoptable_proxy_port_name == loss.port_name)) &&
              !IsLost(port->history().adoptable_proxy_node_name)) {
     // Named straight by a new self it does not go on with: the
     // closing goes through the proxy that self replaced, which waits
@@ -1485,7 +1480,9 @@ void Node::TellNamedSelfOfEnd(const NodeName& node_name,
 // A proxy whose peer is lost goes as a dead one does, as the basic forms
 // have it; basic forms, At a node's loss, "A proxy that passes on a new
 // self's event".
-void Node::EndProxyWithLostPeer(const NamedPort& entry, PeerLoss* out) {
+void Node::EndProxyWithLostPeer(const LossAt&,
+                                const NamedPort& entry,
+                                PeerLoss* out) {
   Port* port = entry.second.get();
   out->dead_proxies_to_broadcast.push_back(entry.first);
   if (port->history().basic_pointer_node_name != kInvalidNodeName &&

@@ -615,49 +615,34 @@ class Node {
     // Proxies here asking again.
     std::vector<ObserveProxyToSend> retries;
   };
-  // The steps of DestroyAllPortsWithPeer, in the order they run, for a
-  // port naming the lost peer (|node_name|, or the dead proxy |port_name|
-  // there when valid), under its lock. A step that returns true is done
-  // with the port, but SpendRoutesOfDeadPort, which says whether its gap
-  // is to be looked at.
-  void MarkRoutesLostWithNode(const NodeName& node_name, Port* port);
-  void SpendBasicForwarderFedFromLost(const NodeName& node_name,
-                                      const NamedPort& entry,
-                                      PeerLoss* out);
-  bool EndProxyAtBasicSelfsDeadPeer(const NodeName& node_name,
-                                    const PortName& port_name,
-                                    const NamedPort& entry,
-                                    PeerLoss* out);
+  // The loss as each step of DestroyAllPortsWithPeer sees it for one port:
+  // the lost peer (|node_name|, or the dead proxy |port_name| there when
+  // valid), and whether a port here points at the port, which can then
+  // still get messages from here.
+  struct LossAt {
+    const NodeName& node_name;
+    const PortName& port_name;
+    bool node_lost;
+    bool self_can_send;
+  };
+  // The steps, in the order they run, for a port naming the lost peer,
+  // under its lock. A step that returns true is done with the port, but
+  // SpendRoutesOfDeadPort, which says whether its gap is to be looked at.
+  void MarkRoutesLostWithNode(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is not the lost one.
-  bool EndRepointedPastAtBasicPeer(const NodeName& node_name,
-                                   const PortName& port_name,
-                                   const NamedPort& entry,
-                                   PeerLoss* out);
-  void TellNewPeerWhatWentThroughLost(const NodeName& node_name,
-                                      const PortName& port_name,
-                                      const NamedPort& entry,
-                                      PeerLoss* out);
-  void AskAgainAtDeadPort(const NodeName& node_name,
-                          const PortName& port_name,
-                          const NamedPort& entry,
-                          PeerLoss* out);
-  bool SpendRoutesOfDeadPort(const NodeName& node_name, const PortName& port_name, Port* port);
-  void EndAtGapLeftByLoss(const NodeName& node_name,
-                          const NamedPort& entry,
-                          bool self_can_send,
-                          PeerLoss* out);
+  bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void TellNewPeerWhatWentThroughLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void AskAgainAtDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  bool SpendRoutesOfDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void EndAtGapLeftByLoss(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is the lost one.
-  bool GoOnWithNamedSelf(const NodeName& node_name,
-                         const PortName& port_name,
-                         const NamedPort& entry,
-                         PeerLoss* out);
-  void EndWithLostPeer(const NamedPort& entry, bool self_can_send, PeerLoss* out);
-  void TellReferrerPeerGone(const NamedPort& entry, PeerLoss* out);
-  void TellNamedSelfOfEnd(const NodeName& node_name,
-                          const PortName& port_name,
-                          const NamedPort& entry,
-                          PeerLoss* out);
-  void EndProxyWithLostPeer(const NamedPort& entry, PeerLoss* out);
+  bool GoOnWithNamedSelf(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void EndWithLostPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void TellReferrerPeerGone(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void TellNamedSelfOfEnd(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void EndProxyWithLostPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // What the steps left, once the locks are let go.
   void FinishPeerLoss(PeerLoss* out);
   // |port_ref|, re-pointed at |port_name| on |node_name|, a node already
