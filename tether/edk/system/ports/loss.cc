@@ -1093,6 +1093,15 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (node_lost) {
         MarkRoutesLostWithNode(node_name, port);
         SpendBasicForwarderFedFromLost(node_name, entry, &out);
+        // Basic forms, At a node's loss, "A proxy that forwards to such a
+        // peer": one not yet taken up there hears the closing first
+        // (ReplaceProxiesLostWith ends the proxy).
+        if (port->state == Port::kBuffering && !port->remove_proxy_on_last_message &&
+            port->peer_node_name != node_name && !PeerReadsExtendedEvents(port->peer_node_name) &&
+            HasRoute(port, node_name, LostRoute)) {
+          out.ended.insert(out.ended.begin(), {port->peer_node_name, port->peer_port_name,
+                                               port->message_queue.next_sequence_num() - 1});
+        }
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;
       if (EndProxyAtBasicSelfsDeadPeer(node_name, port_name, entry, &out))
