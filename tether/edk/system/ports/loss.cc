@@ -1094,6 +1094,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (node_lost) {
         MarkRoutesLostWithNode(loss, entry, &out);
         SpendBasicForwarderFedFromLost(loss, entry, &out);
+        TellBasicSelfFirstAtLoss(loss, entry, &out);
       }
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
@@ -1154,6 +1155,20 @@ void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
       SpendForwarder(port, port->history().referring_node_name) &&
       port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));
+  }
+}
+
+// Basic forms, At a node's loss, "A proxy that forwards to such a peer":
+// one whose self there is not yet taken up hears the closing first, ahead
+// of what the loss sends for other pipes (ReplaceProxiesLostWith ends the
+// proxy).
+void Node::TellBasicSelfFirstAtLoss(const LossAt& loss, const NamedPort& entry, PeerLoss* out) {
+  Port* port = entry.second.get();
+  if (port->state == Port::kBuffering && !port->remove_proxy_on_last_message &&
+      port->peer_node_name != loss.node_name && !PeerReadsExtendedEvents(port->peer_node_name) &&
+      HasRoute(port, loss.node_name, LostRoute)) {
+    out->ended.insert(out->ended.begin(), {port->peer_node_name, port->peer_port_name,
+                                           port->message_queue.next_sequence_num() - 1});
   }
 }
 

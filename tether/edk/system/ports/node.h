@@ -630,6 +630,7 @@ class Node {
   // SpendRoutesOfDeadPort, which says whether its gap is to be looked at.
   void MarkRoutesLostWithNode(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void TellBasicSelfFirstAtLoss(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is not the lost one.
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);

@@ -3205,22 +3205,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
        true, true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
-      // the broker; n2 is lost. Still open: n0 takes Q up with its peer on
-      // n2, which it knows lost, and sends there a message carrying a port
-      // before the closing from n1 comes. The basic forms keep that port's
-      // proxy, forwarding to n2, until n2 is lost, which the broker has
-      // seen already; no new node learns the port's name. None can make up
-      // for it: n0 named the carried port's new self in the message that
-      // went to n2 alone; what n1 tells Q comes behind the carrier, and Q
-      // may send in between; and the one event that has a node drop every
-      // port pointing at a lost node, a death announced for that node with
-      // no port, is malformed to our parser, so a basic node would drop
-      // its sender. n0 would have to refuse a port whose peer is on a node
-      // it has seen lost, or drop what it sends there. The sweep counts it
-      // as left by the basic forms.
+      // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
+      // knows lost, and never ends it alone; n1, where Q's proxy is not yet
+      // accepted, tells Q of the closing first as it learns of the loss, so
+      // Q sends nothing to n2, where the basic forms would keep the port it
+      // carried.
       {"n3 b0 p2 q0 Q>1 P>1 d01 d21 T1 d12 P>0 x2[0,1,0] d20 d21 T0 Q>0 d21 d10 d10 d10 d00 d01 "
        "d01 d10 T3 d10 d10 d01 d10 Q*",
-       true, true},
+       false},
       // Q moves n3 -> n2 -> n0, the basic node, and n3 is lost, then n2;
       // and, in the second, from n0 to n2 -> n1 -> n0, n2 and then n1
       // lost. Q's self come from the lost node goes on to n0, which would
@@ -3328,6 +3320,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on, as a proxy that forwarded P's 2: it goes announced dead.
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
+       false},
+      // Q moves n0 -> n2 -> n0, the basic node, as P's message carrying a
+      // port reaches Q on n2; P's n1 is lost, and n0 takes Q up after it
+      // saw the loss, so that it never ends Q alone. n2, ending the pipe at
+      // Q's proxy there, tells Q first, ahead of the carried port's end,
+      // and is lost right behind.
+      {"n3 b0 p1 q0 Q>2 d02 T0 d20 P* d02 d10 d02 Q>0 x1[0,0,0] d10 d20 d12 d20 T1 d02 d02 d20 "
+       "d20 x2[1,0,0]",
        false},
   };
   for (const auto& s : kScripts) {
