@@ -3305,7 +3305,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // flagged event stops, is announced dead before an event from n1
       // re-points P at it, and n2 keeps no memory of the dead. Told of the
       // closing instead, after any number, P either waits for what went by
-      // n1 or, a proxy holding more, never goes.
+      // n1 or, a proxy holding more, never goes. n0 cannot tell which: it
+      // hears nothing from n2 until P sends, and n2 learns of n1's loss
+      // unseen. With every node basic the pipe lives on, so the sweep does
+      // not count it as left by those forms.
       {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
        true},
       // P on n2, the basic node; Q moves n3 -> n1 -> n2 -> n0 and n3 is
