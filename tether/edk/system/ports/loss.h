@@ -478,7 +478,11 @@ class Node;
 //   dead should its pipe end with its peer's loss before it is next
 //   re-pointed, at that self or any: the self points at it past its peer,
 //   or past that proxy at the proxy's own event, and nobody re-points it or
-//   tells it of the end.
+//   tells it of the end. Re-pointed by a later event that such a node
+//   passed on, at a self on another node, it stays so
+//   (RePointAtProxyTarget): the self's event, passed on first, went the
+//   wrong way, and the self points at it past the one it is re-pointed at,
+//   which a loss may take.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the

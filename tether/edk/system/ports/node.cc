@@ -1006,7 +1006,15 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // Taken up by a pipe that ended with its peer's loss, not its peer.
   const bool adopt = !(port->peer_node_name == event.proxy_node_name &&
                        port->peer_port_name == event.proxy_port_name);
+  // Re-pointed by a later event from the node of a basic self whose own
+  // event it passed on: that one went the wrong way, and the self points
+  // here still, past the proxy this port now has for its peer.
+  const bool basic_self_still_points =
+      port->history().basic_self_points_here && port->state == Port::kReceiving &&
+      !limited_to_basic_forms_ && !adopt && source != kInvalidNodeName &&
+      source != event.proxy_to_node_name && !PeerReadsExtendedEvents(source);
   RememberPreviousPeer(port);
+  port->mutable_history().basic_self_points_here = basic_self_still_points;
   port->peer_node_name = event.proxy_to_node_name;
   port->peer_port_name = event.proxy_to_port_name;
   // Reached it: past it, it would only be a port that moved on. A self

@@ -3270,12 +3270,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // sends P two events: P passes on the first, for the proxy on n1, and
       // the second re-points it at that proxy, which n1's loss takes. P
       // ends, and Q, which passed the second, points at it past the lost
-      // one. Still open: announcing P dead at its end, as one re-pointed by
-      // an event a basic port passed on, mends this but leaves a side
-      // waiting in a fresh schedule (seed 15,040,646,829, P moving).
+      // one. P, told by the first that Q's self there points at it, is
+      // announced dead as it ends: the first event went the wrong way.
       {"n4 b3 p0 q1 P* d01 d10 d01 d10 Q>0 d10 d01 d00 T0 d10 d10 d00 Qr d01 Q>1 d01 d10 d01 d10 "
        "d01 T1 Q>3 d13 d31 d10 T2 d01 d13 d13 d30 d30 x1[0,0,0,0]",
-       true},
+       false},
       // P moves n1 -> n0, the basic node, and Q n2 -> n0 -> n2 -> n3; n1 is
       // lost. Q's proxy on n2, waiting for its answer, ends the pipe after
       // P's 1, though P, re-pointed past it, sent 2 straight to Q's self on
@@ -3297,7 +3296,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // flagged event stops, is announced dead before an event from n1
       // re-points P at it, and n2 keeps no memory of the dead. Told of the
       // closing instead, after any number, P either waits for what went by
-      // n1 or, a proxy holding more, never goes.
+      // n1 or, a proxy holding more, never goes. n0 cannot tell which: it
+      // hears nothing from n2 until P sends, and n2 learns of n1's loss
+      // unseen. With every node basic the pipe lives on, so the sweep does
+      // not count it as left by those forms.
       {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
        true},
       // P on n2, the basic node; Q moves n3 -> n1 -> n2 -> n0 and n3 is
