@@ -3329,6 +3329,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
        false},
+      // P on n3, the basic node; Q moves n2 -> n1 -> n3 -> n2, and the
+      // event of Q's proxy on n1 re-points P at Q's self on n3, a proxy by
+      // then; n2 is lost, then n1. The proxy on n1, waiting for its answer,
+      // ends the pipe, and its closing removes the proxy P points at: n1
+      // tells n3 straight that this one is dead, ahead of the closing, as
+      // the broadcast goes with n1.
+      {"n4 b3 p3 q2 Q>1 d21 T0 d12 d21 d13 d32 Q>3 d13 d31 T1 Q>2 d32 d13 d32 d23 d23 x2[0,0,0,1] "
+       "d21 d13 x1[1,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
