@@ -639,9 +639,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
-  // Of those, the ones that sent their own event: a port taking it may
-  // point past them at their peer.
-  std::vector<bool> sent_own_event;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
@@ -655,7 +652,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
           !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
           !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, LostRoute)) {
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
-        sent_own_event.push_back(port->state == Port::kProxying);
         continue;
       }
       // A proxy whose peer pointed at it from there may have had its
@@ -710,25 +706,14 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
   // Whoever points at such a proxy, maybe the other end, ends too.
-  for (size_t i = 0; i < ended_proxies.size(); ++i) {
-    const auto& ended_proxy = ended_proxies[i];
+  for (const auto& ended_proxy : ended_proxies) {
+    EndPipeAtProxy(ended_proxy.first);
     // A port re-pointed past the proxy at a peer of the basic forms, which
     // the closing may have removed as a proxy, would wait on it for ever:
-    // that peer is announced dead too, after this one. When the proxy sent
-    // its own event, which may have re-pointed such a port, to the peer's
-    // node straight as well, ahead of the closing: the broadcast may go
-    // with this node once the closing has removed the proxy there. Not
-    // otherwise: no port points past the proxy, and the peer, maybe the
-    // end, hears of the pipe's end from the closing alone.
+    // that peer is announced dead too, after this one.
     const PipeEnd& peer = ended_proxy.second;
-    const bool announce_peer = !PeerReadsExtendedEvents(peer.peer_node_name) &&
-                               !IsDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    if (announce_peer && sent_own_event[i]) {
-      delegate_->ForwardMessage(peer.peer_node_name,
-                                NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
-    }
-    EndPipeAtProxy(ended_proxy.first);
-    if (announce_peer && !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+    if (!PeerReadsExtendedEvents(peer.peer_node_name) &&
+        !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
       AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
       EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
     }

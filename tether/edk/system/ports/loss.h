@@ -587,12 +587,7 @@ class Node;
 //   dead after itself (ReplaceProxiesLostWith; not one a loss ends in front
 //   of such a peer otherwise, at a self of the basic forms ended alone or
 //   where a flagged event stops): a port re-pointed past the proxy at that
-//   peer, which the closing may have removed, would wait for ever. Having
-//   sent its own event (a port that takes it points past the proxy at that
-//   peer), it tells the peer's node so straight as well, ahead of the
-//   closing: the broadcast goes round through the broker, and may go with
-//   this node once the closing has gone. Before that event nobody points
-//   past it, and the peer, maybe the end, hears only the closing. One
+//   peer, which the closing may have removed, would wait for ever. One
 //   re-pointed past already that a loss ends in front of its gap ends that
 //   peer in its node's stead (announced dead, then told of the closing): it
 //   passes the closing on and tells nobody behind it.
