@@ -3331,6 +3331,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q0 Q>2 d02 T0 d20 P* d02 d10 d02 Q>0 x1[0,0,0] d10 d20 d12 d20 T1 d02 d02 d20 "
        "d20 x2[1,0,0]",
        false},
+      // P on n3, the basic node; Q moves n2 -> n1 -> n3 -> n2, and the
+      // event of Q's proxy on n1 re-points P at Q's self on n3, a proxy by
+      // then; n2 is lost, then n1. Still open: the proxy on n1, waiting for
+      // its answer, ends the pipe, its closing removes the proxy P points
+      // at, and the broadcast naming that one dead goes with n1. Telling n3
+      // straight, ahead of the closing, mends this, but may come before the
+      // event that re-points P past that proxy: n3 then ends P alone and
+      // the other end waits (seed 16,100,357,492, P fixed; two more fresh
+      // seeds fail with it, 16,100,052,458, P fixed, and 16,100,817,608, P
+      // moving). Sent behind the closing, it is cut off here with it.
+      {"n4 b3 p3 q2 Q>1 d21 T0 d12 d21 d13 d32 Q>3 d13 d31 T1 Q>2 d32 d13 d32 d23 d23 x2[0,0,0,1] "
+       "d21 d13 x1[1,0,0,0]",
+       true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
