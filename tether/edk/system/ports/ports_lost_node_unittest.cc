@@ -572,6 +572,10 @@ class PipeWorld {
   // it sent to a node it had seen lost, each waiting for an acceptance
   // that never comes: had it seen the loss after, its handling of it would
   // have let them go.
+  // Which came first needs no test: at a loss those forms erase every port
+  // but a receiving one whose peer is on the lost node, a sent port points
+  // at its new self there until that self is accepted, and every live node
+  // hears of every loss before the pipe is checked.
   bool BasicNodeAloneLeaves(int i) {
     if (!network_.basic(i))
       return false;
