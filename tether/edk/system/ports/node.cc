@@ -1095,6 +1095,8 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   FollowBasicSelfsPeer(port_name, port, event);
   const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops);
   TellPeerAgainAtOwnEnd(port, event, out);
+  AnnounceDeathToBasicSelf(port_name, port, event, source, out);
+  AnswerAtLostPeer(port_name, port, event, source, out);
   // A peer of the basic forms would take up a new self on a node known
   // lost and wait on it for ever: the event stops here as a flagged one does.
   // So for a proxy announced dead, naming another self: that peer, pointing
@@ -1408,6 +1410,46 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
     out->ended.push_back(PipeEndOf(port));
 }
 
+// Basic forms, At ObserveProxy, "A receiving port whose pipe ended with its
+// peer's loss that passes on an event from such a node".
+void Node::AnnounceDeathToBasicSelf(const PortName& port_name,
+                                    const Port* port,
+                                    const ObserveProxyEventData& event,
+                                    const NodeName& source,
+                                    ObserveProxyOutcome* out) {
+  // The self that event names, there, may point at this port, re-pointed
+  // past a proxy by an event that went on before it died: it hears of the
+  // end from nobody else.
+  if (!limited_to_basic_forms_ && port->state == Port::kReceiving && port->peer_closed &&
+      (port->history().peer_lost || IsDeadProxy(name_, port_name)) &&
+      source != kInvalidNodeName && source != name_ && source == event.proxy_to_node_name &&
+      !PeerReadsExtendedEvents(source) && !NamesItself(event, name_, port_name)) {
+    out->announce_to = source;
+  }
+}
+
+// Basic forms, At ObserveProxy, "So does one that passes on an event from
+// such a node", its last sentence.
+void Node::AnswerAtLostPeer(const PortName& port_name,
+                            const Port* port,
+                            const ObserveProxyEventData& event,
+                            const NodeName& source,
+                            ObserveProxyOutcome* out) {
+  if (limited_to_basic_forms_ || port->state != Port::kReceiving || !port->peer_closed ||
+      !port->history().peer_lost || event.flags != 0 || event.proxy_node_name == name_ ||
+      source == kInvalidNodeName || source == name_ || PeerReadsExtendedEvents(source) ||
+      NamesItself(event, name_, port_name) || !IsLost(port->peer_node_name)) {
+    return;
+  }
+  // Passed on to its lost peer, the event vanishes: nobody answers that
+  // proxy.
+  if (PeerReadsExtendedEvents(event.proxy_node_name))
+    out->nothing_more = {event.proxy_node_name, event.proxy_port_name, 0};
+  else if (out->basic_proxy.peer_node_name == kInvalidNodeName)
+    out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
+                        port->next_sequence_num_to_send - 1};
+}
+
 // At ObserveProxy, "A node that passed a retry on to another".
 void Node::NoteRetryPassedOn(const PortName& port_name,
                              const Port* port,
@@ -1526,6 +1568,10 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   if (out->referrer.peer_node_name != kInvalidNodeName) {
     ForwardLostProxyAck(out->referrer.peer_node_name, out->referrer.peer_port_name,
                         kLostProxyAckPeerGone);
+  }
+  if (out->nothing_more.peer_node_name != kInvalidNodeName) {
+    ForwardLostProxyAck(out->nothing_more.peer_node_name, out->nothing_more.peer_port_name,
+                        kInvalidSequenceNum);
   }
   if (out->stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come.

@@ -3329,6 +3329,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
        false},
+      // P moves n0 -> n3 and Q n1 -> n2, the basic node, -> n0 -> n2; n1 is
+      // lost. P, whose peer was Q's proxy on n1, ends, and its proxy on n0,
+      // told the far end is gone, dies after its event went on and
+      // re-pointed Q past it at P. Q's next event reaches P from n2, which
+      // P tells it is dead: Q ends.
+      {"n4 b2 p0 q1 Q>2 d12 d21 P>3 T0 d03 d30 Q>0 d20 T2 Q* d03 d31 d12 Q>2 d12 x1[0,0,2,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
