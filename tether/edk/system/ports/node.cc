@@ -1095,7 +1095,6 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   FollowBasicSelfsPeer(port_name, port, event);
   const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops);
   TellPeerAgainAtOwnEnd(port, event, out);
-  AnnounceDeathToBasicSelf(port_name, port, event, source, out);
   AnswerAtLostPeer(port_name, port, event, source, out);
   // A peer of the basic forms would take up a new self on a node known
   // lost and wait on it for ever: the event stops here as a flagged one does.
@@ -1411,25 +1410,7 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
 }
 
 // Basic forms, At ObserveProxy, "A receiving port whose pipe ended with its
-// peer's loss that passes on an event from such a node".
-void Node::AnnounceDeathToBasicSelf(const PortName& port_name,
-                                    const Port* port,
-                                    const ObserveProxyEventData& event,
-                                    const NodeName& source,
-                                    ObserveProxyOutcome* out) {
-  // The self that event names, there, may point at this port, re-pointed
-  // past a proxy by an event that went on before it died: it hears of the
-  // end from nobody else.
-  if (!limited_to_basic_forms_ && port->state == Port::kReceiving && port->peer_closed &&
-      (port->history().peer_lost || IsDeadProxy(name_, port_name)) &&
-      source != kInvalidNodeName && source != name_ && source == event.proxy_to_node_name &&
-      !PeerReadsExtendedEvents(source) && !NamesItself(event, name_, port_name)) {
-    out->announce_to = source;
-  }
-}
-
-// Basic forms, At ObserveProxy, "So does one that passes on an event from
-// such a node", its last sentence.
+// peer's loss, its peer on a node known lost".
 void Node::AnswerAtLostPeer(const PortName& port_name,
                             const Port* port,
                             const ObserveProxyEventData& event,

@@ -273,11 +273,6 @@ class Node {
   void TellPeerAgainAtOwnEnd(const Port* port,
                              const ObserveProxyEventData& event,
                              ObserveProxyOutcome* out);
-  void AnnounceDeathToBasicSelf(const PortName& port_name,
-                                const Port* port,
-                                const ObserveProxyEventData& event,
-                                const NodeName& source,
-                                ObserveProxyOutcome* out);
   void AnswerAtLostPeer(const PortName& port_name,
                         const Port* port,
                         const ObserveProxyEventData& event,

@@ -3332,8 +3332,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P moves n0 -> n3 and Q n1 -> n2, the basic node, -> n0 -> n2; n1 is
       // lost. P, whose peer was Q's proxy on n1, ends, and its proxy on n0,
       // told the far end is gone, dies after its event went on and
-      // re-pointed Q past it at P. Q's next event reaches P from n2, which
-      // P tells it is dead: Q ends.
+      // re-pointed Q past it at P. The events of Q's proxies on n2 and n0
+      // reach P from n2; P, its peer on lost n1, answers them rather than
+      // pass them there: the proxies end the pipe and go, and Q ends.
       {"n4 b2 p0 q1 Q>2 d12 d21 P>3 T0 d03 d30 Q>0 d20 T2 Q* d03 d31 d12 Q>2 d12 x1[0,0,2,0]",
        false},
   };
