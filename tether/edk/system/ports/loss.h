@@ -494,6 +494,13 @@ class Node;
 //   dead, that passes its earlier self's event on to such a peer tells that
 //   node of its death behind the event: re-pointed at the port, after any
 //   broadcast, the peer hears of the end from nobody else.
+// - A receiving port whose pipe ended with its peer's loss, its peer on a
+//   node known lost, answers a plain event from such a node for a proxy
+//   elsewhere (AnswerAtLostPeer), which would vanish there: nothing more
+//   comes to a proxy that reads more, and one of the basic forms is ended
+//   in its node's stead (EndBasicProxy). Both wait for an answer nobody
+//   gives, and a self there re-pointed at the port, past a proxy whose
+//   event went on before it died, hears of the end from them.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
 //   names gone here (closed, as ClosePort remembers), when that self's
 //   closing may not reach it (this node has seen a node lost, which may

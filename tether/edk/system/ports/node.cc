@@ -1103,6 +1103,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   FollowBasicSelfsPeer(port_name, port, event);
   const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops);
   TellPeerAgainAtOwnEnd(port, event, out);
+  AnswerAtLostPeer(port_name, port, event, source, out);
   // A peer of the basic forms would take up a new self on a node known
   // lost and wait on it for ever: the event stops here as a flagged one does.
   // So for a proxy announced dead, naming another self: that peer, pointing
@@ -1416,6 +1417,28 @@ void Node::TellPeerAgainAtOwnEnd(const Port* port,
     out->ended.push_back(PipeEndOf(port));
 }
 
+// Basic forms, At ObserveProxy, "A receiving port whose pipe ended with its
+// peer's loss, its peer on a node known lost".
+void Node::AnswerAtLostPeer(const PortName& port_name,
+                            const Port* port,
+                            const ObserveProxyEventData& event,
+                            const NodeName& source,
+                            ObserveProxyOutcome* out) {
+  if (limited_to_basic_forms_ || port->state != Port::kReceiving || !port->peer_closed ||
+      !port->history().peer_lost || event.flags != 0 || event.proxy_node_name == name_ ||
+      source == kInvalidNodeName || source == name_ || PeerReadsExtendedEvents(source) ||
+      NamesItself(event, name_, port_name) || !IsLost(port->peer_node_name)) {
+    return;
+  }
+  // Passed on to its lost peer, the event vanishes: nobody answers that
+  // proxy.
+  if (PeerReadsExtendedEvents(event.proxy_node_name))
+    out->nothing_more = {event.proxy_node_name, event.proxy_port_name, 0};
+  else if (out->basic_proxy.peer_node_name == kInvalidNodeName)
+    out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
+                        port->next_sequence_num_to_send - 1};
+}
+
 // At ObserveProxy, "A node that passed a retry on to another".
 void Node::NoteRetryPassedOn(const PortName& port_name,
                              const Port* port,
@@ -1534,6 +1557,10 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   if (out->referrer.peer_node_name != kInvalidNodeName) {
     ForwardLostProxyAck(out->referrer.peer_node_name, out->referrer.peer_port_name,
                         kLostProxyAckPeerGone);
+  }
+  if (out->nothing_more.peer_node_name != kInvalidNodeName) {
+    ForwardLostProxyAck(out->nothing_more.peer_node_name, out->nothing_more.peer_port_name,
+                        kInvalidSequenceNum);
   }
   if (out->stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come.

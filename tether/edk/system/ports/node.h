@@ -273,6 +273,11 @@ class Node {
   void TellPeerAgainAtOwnEnd(const Port* port,
                              const ObserveProxyEventData& event,
                              ObserveProxyOutcome* out);
+  void AnswerAtLostPeer(const PortName& port_name,
+                        const Port* port,
+                        const ObserveProxyEventData& event,
+                        const NodeName& source,
+                        ObserveProxyOutcome* out);
   // Once the event went on to the port's peer.
   void NoteRetryPassedOn(const PortName& port_name,
                          const Port* port,
@@ -493,6 +498,8 @@ class Node {
     PipeEnd basic_proxy = {kInvalidNodeName, kInvalidPortName, 0};
     // A proxy on a node that reads more, told the far end is gone.
     PipeEnd referrer = {kInvalidNodeName, kInvalidPortName, 0};
+    // A proxy on a node that reads more, told nothing more comes.
+    PipeEnd nothing_more = {kInvalidNodeName, kInvalidPortName, 0};
     // The node a port here passes a local proxy's own event on to.
     NodeName answer_from = kInvalidNodeName;
     // Passed on by the end: the node is a route for the answer alone.

@@ -3348,6 +3348,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p3 q2 Q>1 d21 T0 d12 d21 d13 d32 Q>3 d13 d31 T1 Q>2 d32 d13 d32 d23 d23 x2[0,0,0,1] "
        "d21 d13 x1[1,0,0,0]",
        true},
+      // P moves n0 -> n3 and Q n1 -> n2, the basic node, -> n0 -> n2; n1 is
+      // lost. P, whose peer was Q's proxy on n1, ends, and its proxy on n0,
+      // told the far end is gone, dies after its event went on and
+      // re-pointed Q past it at P. The events of Q's proxies on n2 and n0
+      // reach P from n2; P, its peer on lost n1, answers them rather than
+      // pass them there: the proxies end the pipe and go, and Q ends.
+      {"n4 b2 p0 q1 Q>2 d12 d21 P>3 T0 d03 d30 Q>0 d20 T2 Q* d03 d31 d12 Q>2 d12 x1[0,0,2,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
