@@ -1529,9 +1529,12 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   for (const PortRef& proxy : out->proxies_to_remove)
     TryRemoveProxy(proxy);
   // The proxy left on a node of the basic forms goes, as those forms have
-  // it, once its peer is announced dead.
-  for (const PortName& name : out->left_basic_proxy)
+  // it, once its peer is announced dead. A port here pointing at the peer
+  // ends too: the broker hears nothing of its own broadcast.
+  for (const PortName& name : out->left_basic_proxy) {
     AnnounceDeadProxy(name_, name);
+    EndPortsPointingAtDeadProxy(name_, name);
+  }
   for (const PortName& name : out->announced_instead) {
     AnnounceDeadProxy(name_, name);
     EndPortsPointingAtDeadProxy(name_, name);

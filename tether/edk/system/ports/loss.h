@@ -578,8 +578,11 @@ class Node;
 //   instead of LostProxyAck; the port is announced dead besides, once,
 //   since that proxy may forward more than the closing said, which the
 //   port, moved on or closed, no longer refuses: the proxy goes once its
-//   peer is announced dead. It ends as with its peer's loss, so the proxy
-//   it leaves as it moves on is announced dead when it goes: the other
+//   peer is announced dead. A port here pointing at the port ends then
+//   too, as at any port announced dead for the proxy it left on such a node
+//   (so too below): the broker hears nothing of its own broadcast. It ends
+//   as with its peer's loss, so the proxy it leaves as it moves on is
+//   announced dead when it goes: the other
 //   side may point at it unseen, re-pointed by an event the closing, sent
 //   the way that peer was, never meets, and its new self on such a node
 //   hears of the end from nobody else.

@@ -3356,6 +3356,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // pass them there: the proxies end the pipe and go, and Q ends.
       {"n4 b2 p0 q1 Q>2 d12 d21 P>3 T0 d03 d30 Q>0 d20 T2 Q* d03 d31 d12 Q>2 d12 x1[0,0,2,0]",
        false},
+      // P moves n2 -> n1, the basic node, -> n0, the broker; Q moves n0 ->
+      // n1 -> n0 and is re-pointed at P's self on n0; n2 is lost. P's self
+      // ends with its peer's loss and is announced dead, so that the proxy
+      // it left on n1 goes; Q's self beside it, pointing at it, hears
+      // nothing of the broker's own broadcast, and ends then too.
+      {"n3 b1 p2 q0 P>1 d21 Q>1 T0 P>0 d12 d10 d01 d01 d10 d01 d12 d10 d21 d21 d00 d10 d00 d01 "
+       "d01 T1 d12 d12 Q>0 x2[0,1,0] d21",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
