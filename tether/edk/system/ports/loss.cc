@@ -1218,18 +1218,17 @@ void Node::TellNewPeerWhatWentThroughLost(const NodeName& node_name,
   Port* port = entry.second.get();
   const bool node_lost = port_name == kInvalidPortName;
   // Re-pointed past one on the lost node at a peer of the basic
-  // forms, then past that one too, sending it nothing straight: that
-  // peer, a proxy now, gets nothing more than the lost node sent it,
-  // and waits for the rest. The peer hears what went through the
-  // lost one, as of a lost proxy, and ends short of it.
+  // forms, then past that one too: that peer, a proxy now, gets nothing
+  // more than the lost node sent it, and waits for the rest, holding
+  // what this port sent it straight behind. The peer hears what went
+  // through the lost one, as of a lost proxy, and ends short of it.
   const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
   if (node_lost && port->state == Port::kReceiving && !port->peer_closed &&
       previous.size() >= 2 && previous[previous.size() - 2].node_name == node_name &&
       !PeerReadsExtendedEvents(previous.back().node_name) &&
-      previous.back().last_sequence_num == previous[previous.size() - 2].last_sequence_num &&
       PeerReadsExtendedEvents(port->peer_node_name)) {
     out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
-                                      previous.back().last_sequence_num);
+                                      previous[previous.size() - 2].last_sequence_num);
   }
 }
 

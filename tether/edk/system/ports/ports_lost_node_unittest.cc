@@ -3329,6 +3329,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q2 Q>3 d23 d32 d23 P>3 d13 T1 d31 P+ d13 d31 x1[0,0,0,1] d13 d32 T0 P* d23 d12 "
        "Qr P+ d23 d23 d33 Q>0 d30 T2 Q>2",
        false},
+      // Q moves n1 -> n2 -> n0, the basic node, -> n1; P, re-pointed past
+      // Q's proxy on n2 at its self on n0, sends that one 4 straight, 3
+      // having gone to n2, and is re-pointed past it at Q; n2 is lost. The
+      // proxy on n0 holds 4 waiting for 3: P tells Q what went through n2,
+      // as of a lost proxy, and Q ends short of it, ending that proxy.
+      {"n3 b0 p1 q1 Q>2 d12 T0 d21 d12 Q>0 d21 d20 d02 P* T1 P* d11 Q>1 d01 d20 d01 P* d12 d11 "
+       "d12 d12 d20 P* d20 x2[1,1,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
