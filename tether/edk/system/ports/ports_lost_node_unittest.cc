@@ -3337,6 +3337,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>2 d12 T0 d21 d12 Q>0 d21 d20 d02 P* T1 P* d11 Q>1 d01 d20 d01 P* d12 d11 "
        "d12 d12 d20 P* d20 x2[1,1,0]",
        false},
+      // P moves n4 -> n1, the basic node, and Q n1 -> n0 -> n3, where P
+      // follows; n4 is lost, then n3. Q, re-pointed past P's proxy on n4 at
+      // P on n1, ends at the loss, and its proxy on n0 goes as it moves on,
+      // before the event of Q's first proxy, on n1, comes: that one hears
+      // of the end as of a closing.
+      {"n5 b1 p4 q1 Q>0 d10 P>1 d41 d14 d41 T0 d11 T1 d10 x4[0,0,0,0,0] d40 Q>3 d03 P>3 d30 "
+       "x3[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
