@@ -1218,6 +1218,19 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     }
     out->ended.insert(out->ended.end(), own.begin(), own.end());
     out->ports_to_notify.push_back(PortRef(entry.first, port));
+    // The proxy it left on such a node hears of the end as with the
+    // peer's loss: moved on, this port's proxy goes once it has forwarded
+    // all, and the event that one sends finds nobody to answer it. Once
+    // announced dead, whichever way.
+    const PipeEnd referrer = LiveRemoteReferrerOf(port);
+    if (referrer.peer_node_name != kInvalidNodeName &&
+        !PeerReadsExtendedEvents(referrer.peer_node_name)) {
+      TellReferrerPeerGone(entry, out);
+      if (!out->announced_instead.empty() && out->announced_instead.back() == entry.first &&
+          !out->left_basic_proxy.empty() && out->left_basic_proxy.back() == entry.first) {
+        out->left_basic_proxy.pop_back();
+      }
+    }
     return true;
   }
   return false;
@@ -1230,18 +1243,17 @@ void Node::TellNewPeerWhatWentThroughLost(const LossAt& loss,
                                           PeerLoss* out) {
   Port* port = entry.second.get();
   // Re-pointed past one on the lost node at a peer of the basic
-  // forms, then past that one too, sending it nothing straight: that
-  // peer, a proxy now, gets nothing more than the lost node sent it,
-  // and waits for the rest. The peer hears what went through the
-  // lost one, as of a lost proxy, and ends short of it.
+  // forms, then past that one too: that peer, a proxy now, gets nothing
+  // more than the lost node sent it, and waits for the rest, holding
+  // what this port sent it straight behind. The peer hears what went
+  // through the lost one, as of a lost proxy, and ends short of it.
   const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
   if (loss.node_lost && port->state == Port::kReceiving && !port->peer_closed &&
       previous.size() >= 2 && previous[previous.size() - 2].node_name == loss.node_name &&
       !PeerReadsExtendedEvents(previous.back().node_name) &&
-      previous.back().last_sequence_num == previous[previous.size() - 2].last_sequence_num &&
       PeerReadsExtendedEvents(port->peer_node_name)) {
     out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
-                                      previous.back().last_sequence_num);
+                                      previous[previous.size() - 2].last_sequence_num);
   }
 }
 

@@ -616,11 +616,14 @@ class Node;
 //   or the peers it had before), which may have gone with it, the peer
 //   hears the port announced dead in place of the closing (told the last
 //   number, it would wait for it), and so does a port here pointing at it.
+//   The proxy it left on such a node hears of the end as with its peer's
+//   loss: should the port move on, its proxy goes once it has forwarded
+//   all, and the event that one sends finds nobody to answer it.
 // - A port re-pointed past a proxy on a node then lost at such a peer, and
-//   past that one too with nothing sent it straight, tells its peer, on a
-//   new node, the last number it sent through the lost one, as of a lost
-//   proxy: that peer's proxy on such a node gets nothing more than the lost
-//   node sent it.
+//   past that one too, tells its peer, on a new node, the last number it
+//   sent through the lost one, as of a lost proxy: that peer's proxy on
+//   such a node gets nothing more than the lost node sent it, and holds
+//   what the port sent it straight behind what went with that node.
 // - A proxy that passes on a new self's event sent straight from such a
 //   node (from the self's node, and not back there: a port beside the self
 //   passed that one on; PassObserveProxyOn keeps the self), and dies with

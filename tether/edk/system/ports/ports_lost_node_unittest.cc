@@ -3364,6 +3364,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b1 p2 q0 P>1 d21 Q>1 T0 P>0 d12 d10 d01 d01 d10 d01 d12 d10 d21 d21 d00 d10 d00 d01 "
        "d01 T1 d12 d12 Q>0 x2[0,1,0] d21",
        false},
+      // Q moves n1 -> n2 -> n0, the basic node, -> n1; P, re-pointed past
+      // Q's proxy on n2 at its self on n0, sends that one 4 straight, 3
+      // having gone to n2, and is re-pointed past it at Q; n2 is lost. The
+      // proxy on n0 holds 4 waiting for 3: P tells Q what went through n2,
+      // as of a lost proxy, and Q ends short of it, ending that proxy.
+      {"n3 b0 p1 q1 Q>2 d12 T0 d21 d12 Q>0 d21 d20 d02 P* T1 P* d11 Q>1 d01 d20 d01 P* d12 d11 "
+       "d12 d12 d20 P* d20 x2[1,1,0]",
+       false},
+      // P moves n4 -> n1, the basic node, and Q n1 -> n0 -> n3, where P
+      // follows; n4 is lost, then n3. Q, re-pointed past P's proxy on n4 at
+      // P on n1, ends at the loss, and its proxy on n0 goes as it moves on,
+      // before the event of Q's first proxy, on n1, comes: that one hears
+      // of the end as of a closing.
+      {"n5 b1 p4 q1 Q>0 d10 P>1 d41 d14 d41 T0 d11 T1 d10 x4[0,0,0,0,0] d40 Q>3 d03 P>3 d30 "
+       "x3[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
