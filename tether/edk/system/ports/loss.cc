@@ -1225,7 +1225,7 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     const PipeEnd referrer = LiveRemoteReferrerOf(port);
     if (referrer.peer_node_name != kInvalidNodeName &&
         !PeerReadsExtendedEvents(referrer.peer_node_name)) {
-      TellReferrerPeerGone(entry, out);
+      TellReferrerPeerGone(loss, entry, out);
       if (!out->announced_instead.empty() && out->announced_instead.back() == entry.first &&
           !out->left_basic_proxy.empty() && out->left_basic_proxy.back() == entry.first) {
         out->left_basic_proxy.pop_back();

@@ -572,42 +572,40 @@ class Node;
 // - One come ended from such a proxy that goes on before that proxy's
 //   closing came: see At ObserveClosure.
 // At a node's loss:
-// - A port that came from the lost node ends as if closed where it is,
-//   telling that peer (a proxy ends as below: its messages came from that
-//   node), and a proxy it left, when its peer is lost, hears a closing
-//   instead of LostProxyAck; the port is announced dead besides, once,
-//   since that proxy may forward more than the closing said, which the
-//   port, moved on or closed, no longer refuses: the proxy goes once its
-//   peer is announced dead. A port here pointing at the port ends then
-//   too, as at any port announced dead for the proxy it left on such a node
-//   (so too below): the broker hears nothing of its own broadcast. It ends
-//   as with its peer's loss, so the proxy it leaves as it moves on is
-//   announced dead when it goes: the other
-//   side may point at it unseen, re-pointed by an event the closing, sent
-//   the way that peer was, never meets, and its new self on such a node
-//   hears of the end from nobody else.
+// - A port that came from the lost node ends as if closed where it is, telling
+//   that peer (a proxy ends as below: its messages came from that node), and a
+//   proxy it left, when its peer is lost, hears a closing instead of
+//   LostProxyAck; the port is announced dead besides, once, since that proxy
+//   may forward more than the closing said, which the port, moved on or closed,
+//   no longer refuses: the proxy goes once its peer is announced dead. A port
+//   here pointing at the port ends then too, as at any port announced dead for
+//   the proxy it left on such a node (so too below): the broker hears nothing
+//   of its own broadcast. It ends as with its peer's loss, so the proxy it
+//   leaves as it moves on is announced dead when it goes: the other side may
+//   point at it unseen, re-pointed by an event the closing, sent the way that
+//   peer was, never meets, and its new self on such a node hears of the end
+//   from nobody else.
 // - A proxy re-pointed past already that a loss ends in front of a gap, and
 //   which came from such a node, is announced dead as it goes: the proxy it
 //   left there may wait for an answer that went with the loss, and goes, as
 //   those forms have it, once its peer is announced dead.
-// - A proxy that forwards to such a peer and still waits for its answer
-//   when a node its messages came from is lost ends the pipe where it is,
-//   as if closed there, and goes as a dead one does (EndPipeAtProxy): it
-//   cannot ask that peer again, which may have ended alone at the loss.
-//   Gone at that closing already, it still ends a port here pointing at it,
-//   which its broadcast does not reach. That peer, not yet accepted there,
-//   hears the closing first, ahead of all this node sends at the loss:
-//   should this node be lost with what it sends, such a node ends the
-//   ports there that point here, but that peer points elsewhere, and taken
-//   up after that node saw its peer's node lost, it hears of the end from
-//   nobody. Such a proxy announces
-//   that peer dead after itself (ReplaceProxiesLostWith; not one a loss
-//   ends in front of such a peer otherwise, at a self of the basic forms
-//   ended alone or where a flagged event stops): a port re-pointed past the
-//   proxy at that peer, which the closing may have removed, would wait for
-//   ever. One re-pointed past already that a loss ends in front of its gap
-//   ends that peer in its node's stead (announced dead, then told of the
-//   closing): it passes the closing on and tells nobody behind it.
+// - A proxy that forwards to such a peer and still waits for its answer when a
+//   node its messages came from is lost ends the pipe where it is, as if closed
+//   there, and goes as a dead one does (EndPipeAtProxy): it cannot ask that
+//   peer again, which may have ended alone at the loss. Gone at that closing
+//   already, it still ends a port here pointing at it, which its broadcast does
+//   not reach. That peer, not yet accepted there, hears the closing first
+//   (TellBasicSelfFirstAtLoss), ahead of all this node sends at the loss:
+//   should this node be lost with what it sends, such a node ends the ports
+//   there that point here, but that peer points elsewhere, and taken up after
+//   that node saw its peer's node lost, it hears of the end from nobody. Such a
+//   proxy announces that peer dead after itself (ReplaceProxiesLostWith; not
+//   one a loss ends in front of such a peer otherwise, at a self of the basic
+//   forms ended alone or where a flagged event stops): a port re-pointed past
+//   the proxy at that peer, which the closing may have removed, would wait for
+//   ever. One re-pointed past already that a loss ends in front of its gap ends
+//   that peer in its node's stead (announced dead, then told of the closing):
+//   it passes the closing on and tells nobody behind it.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
