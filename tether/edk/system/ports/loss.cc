@@ -1099,8 +1099,9 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
         if (port->state == Port::kBuffering && !port->remove_proxy_on_last_message &&
             port->peer_node_name != node_name && !PeerReadsExtendedEvents(port->peer_node_name) &&
             HasRoute(port, node_name, LostRoute)) {
-          out.ended.insert(out.ended.begin(), {port->peer_node_name, port->peer_port_name,
-                                               port->message_queue.next_sequence_num() - 1});
+          const uint64_t last = port->message_queue.next_sequence_num() - 1;
+          out.ended.insert(out.ended.begin(), {port->peer_node_name, port->peer_port_name, last});
+          Remember(&closing_sent_ahead_, entry.first, last);
         }
       }
       const bool self_can_send = pointed_at.count(entry.first) > 0;

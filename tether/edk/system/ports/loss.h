@@ -588,10 +588,12 @@ class Node;
 //   should this node be lost with what it sends, such a node ends the
 //   ports there that point here, but that peer points elsewhere, and taken
 //   up after that node saw its peer's node lost, it hears of the end from
-//   nobody. Such a proxy announces
-//   that peer dead after itself (ReplaceProxiesLostWith; not one a loss
-//   ends in front of such a peer otherwise, at a self of the basic forms
-//   ended alone or where a flagged event stops): a port re-pointed past the
+//   nobody. It hears it once: the closing the proxy passes on as it ends,
+//   the same, would only push back what the loss sends behind it, and
+//   that node may be lost in between. Such a proxy announces that peer
+//   dead after itself (ReplaceProxiesLostWith; not one a loss ends in
+//   front of such a peer otherwise, at a self of the basic forms ended
+//   alone or where a flagged event stops): a port re-pointed past the
 //   proxy at that peer, which the closing may have removed, would wait for
 //   ever. One re-pointed past already that a loss ends in front of its gap
 //   ends that peer in its node's stead (announced dead, then told of the

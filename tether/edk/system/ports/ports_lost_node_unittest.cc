@@ -3329,6 +3329,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q0 Q>2 d02 T0 d20 P* d02 d10 d02 Q>0 x1[0,0,0] d10 d20 d12 d20 T1 d02 d02 d20 "
        "d20 x2[1,0,0]",
        false},
+      // Q moves n0 -> n2 -> n1 -> n0, the basic node, and P n0 -> n1 -> n0;
+      // n2 is lost, then n1. n1, at n2's loss, tells Q's new self, not yet
+      // taken up, of the closing once: a repeat would hold back the one for
+      // P's new self, which n0 takes up, behind it as n1 is lost.
+      {"n3 b0 p0 q0 Q>2 P>1 d02 d01 T1 d10 T0 Q>1 d01 d21 d10 T2 Q+ x2[0,0,0] Q>0 P>0 d20 d21 "
+       "d10 d10 d10 d01 d10 d10 T4 d10 d10 x1[0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
