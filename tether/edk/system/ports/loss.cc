@@ -1167,8 +1167,9 @@ void Node::TellBasicSelfFirstAtLoss(const LossAt& loss, const NamedPort& entry, 
   if (port->state == Port::kBuffering && !port->remove_proxy_on_last_message &&
       port->peer_node_name != loss.node_name && !PeerReadsExtendedEvents(port->peer_node_name) &&
       HasRoute(port, loss.node_name, LostRoute)) {
-    out->ended.insert(out->ended.begin(), {port->peer_node_name, port->peer_port_name,
-                                           port->message_queue.next_sequence_num() - 1});
+    const uint64_t last = port->message_queue.next_sequence_num() - 1;
+    out->ended.insert(out->ended.begin(), {port->peer_node_name, port->peer_port_name, last});
+    Remember(&closing_sent_ahead_, entry.first, last);
   }
 }
 

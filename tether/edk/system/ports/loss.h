@@ -598,14 +598,17 @@ class Node;
 //   (TellBasicSelfFirstAtLoss), ahead of all this node sends at the loss:
 //   should this node be lost with what it sends, such a node ends the ports
 //   there that point here, but that peer points elsewhere, and taken up after
-//   that node saw its peer's node lost, it hears of the end from nobody. Such a
-//   proxy announces that peer dead after itself (ReplaceProxiesLostWith; not
-//   one a loss ends in front of such a peer otherwise, at a self of the basic
-//   forms ended alone or where a flagged event stops): a port re-pointed past
-//   the proxy at that peer, which the closing may have removed, would wait for
-//   ever. One re-pointed past already that a loss ends in front of its gap ends
-//   that peer in its node's stead (announced dead, then told of the closing):
-//   it passes the closing on and tells nobody behind it.
+//   that node saw its peer's node lost, it hears of the end from nobody. It
+//   hears it once: the closing the proxy passes on as it ends, the same, would
+//   only push back what the loss sends behind it, and that node may be lost in
+//   between. Such a proxy announces that peer dead after itself
+//   (ReplaceProxiesLostWith; not one a loss ends in front of such a peer
+//   otherwise, at a self of the basic forms ended alone or where a flagged
+//   event stops): a port re-pointed past the proxy at that peer, which the
+//   closing may have removed, would wait for ever. One re-pointed past already
+//   that a loss ends in front of its gap ends that peer in its node's stead
+//   (announced dead, then told of the closing): it passes the closing on and
+//   tells nobody behind it.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy

@@ -721,6 +721,9 @@ class Node {
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
+  // A proxy whose closing a loss sent ahead to the port it forwards to, and
+  // the last number it said: the closing it passes on next would repeat it.
+  std::deque<std::tuple<PortName, uint64_t>> closing_sent_ahead_;
   // An event for a proxy passed on to another node, kept until one of the
   // two is lost: nothing here tells when its answer came.
   struct EventPassedOn {

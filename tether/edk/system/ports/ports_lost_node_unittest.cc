@@ -3380,6 +3380,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p4 q1 Q>0 d10 P>1 d41 d14 d41 T0 d11 T1 d10 x4[0,0,0,0,0] d40 Q>3 d03 P>3 d30 "
        "x3[0,0,0,0,0]",
        false},
+      // Q moves n0 -> n2 -> n1 -> n0, the basic node, and P n0 -> n1 -> n0;
+      // n2 is lost, then n1. n1, at n2's loss, tells Q's new self, not yet
+      // taken up, of the closing once: a repeat would hold back the one for
+      // P's new self, which n0 takes up, behind it as n1 is lost.
+      {"n3 b0 p0 q0 Q>2 P>1 d02 d01 T1 d10 T0 Q>1 d01 d21 d10 T2 Q+ x2[0,0,0] Q>0 P>0 d20 d21 "
+       "d10 d10 d10 d01 d10 d10 T4 d10 d10 x1[0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
