@@ -3387,6 +3387,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q0 Q>2 P>1 d02 d01 T1 d10 T0 Q>1 d01 d21 d10 T2 Q+ x2[0,0,0] Q>0 P>0 d20 d21 "
        "d10 d10 d10 d01 d10 d10 T4 d10 d10 x1[0,0,0]",
        false},
+      // Q moves n1 -> n0, the basic node, -> n2 -> n0, and P, on n1, sends
+      // it a port; P's n1 is lost before n0 takes Q up, then n2. n0, which
+      // saw the loss first, never ends Q: n2, where Q's proxy waits, tells
+      // Q's self on n0 of the end ahead of the carried port's, and is lost
+      // right behind.
+      {"n3 b0 p1 q1 Q>0 P* d10 T0 P+ Q>2 d01 d10 d02 d10 T1 d20 Q>0 x1[0,0,0] d02 d10 d12 d20 "
+       "d02 T2 d02 x2[3,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
