@@ -482,7 +482,8 @@ class Node;
 //   passed on, at a self on another node, it stays so
 //   (RePointAtProxyTarget): the self's event, passed on first, went the
 //   wrong way, and the self points at it past the one it is re-pointed at,
-//   which a loss may take.
+//   which a loss may take. Not once its pipe has ended: no later loss
+//   announces it, and the mark would only claim one will.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the

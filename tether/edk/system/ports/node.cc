@@ -1008,9 +1008,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                        port->peer_port_name == event.proxy_port_name);
   // Re-pointed by a later event from the node of a basic self whose own
   // event it passed on: that one went the wrong way, and the self points
-  // here still, past the proxy this port now has for its peer.
+  // here still, past the proxy this port now has for its peer. A pipe
+  // already ended is announced at no later loss: nothing to keep it for.
   const bool basic_self_still_points =
       port->history().basic_self_points_here && port->state == Port::kReceiving &&
+      !port->peer_closed &&
       !limited_to_basic_forms_ && !adopt && source != kInvalidNodeName &&
       source != event.proxy_to_node_name && !PeerReadsExtendedEvents(source);
   RememberPreviousPeer(port);

@@ -2688,6 +2688,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "d32 d04 d43 d04 d40 d43 d32 d43 d20 d04 d44 T0 P+ d04 x2[0,0,0,0,0] d43 d44 d21 P+ d20 P+ "
        "d43 Pr P>1 d31 d30 d24 d04 d13 d31 d14",
        2, false},
+      // P moves n4 -> n2 and Q n1 -> n3 -> n0, the basic node; n4 is lost,
+      // then n3. P's pipe ends with n4's loss before n0 passes on the
+      // events that re-point P: an end already seen is announced at no
+      // later loss, so P must not stay marked as one Q's self points at,
+      // and Q waits only as the basic forms leave it.
+      {"a port re-pointed past a basic self after its pipe ended",
+       "n5 b0 p4 q1 Q+ Pr P* P+ P>2 Qr Q+ d42 x4[0,2,0,0,0] d42 Q* Qr d21 Q>3 d13 d40 d43 T1 d12 "
+       "Q>0 T0 d41 P+ d31 Pr d30 T2 Pr P* d41 d03 d22 d21 d13 P* d30 d41 d22 P+ d30 d10 Q+ d02 "
+       "Qr d13 d03 d02 d03 d21 d01 d30 d13 d22 d30 d22 d31 Pr Pr Pr Pr Pr d01 Pr d02 d02 Pr Pr "
+       "d21 d21 Qr x3[2,0,0,0,0] d32 d30 Qr d31 Pr Pr d02 Pr d10 d02 d01 d30 d30 Pr Qr",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
