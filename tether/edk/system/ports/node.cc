@@ -768,8 +768,7 @@ bool NamesItself(const ObserveProxyEventData& event,
 // Sent by a new self that moved on, and no end passed it yet: the port it
 // reaches is that self's own end.
 bool FromMovedSelfsOwnEnd(const ObserveProxyEventData& event) {
-  return (event.flags & kObserveProxyFlagProxyLost) &&
-         (event.flags & kObserveProxyFlagFromMovedSelf) &&
+  return ProxyLost(event) && (event.flags & kObserveProxyFlagFromMovedSelf) &&
          !(event.flags & kObserveProxyFlagPassedAnEnd);
 }
 
@@ -799,7 +798,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     DVLOG(1) << "ObserveProxy: " << PortAt{port_name, name_} << " not found";
     // The cycle is broken here too: nothing more comes to the lost proxy's
     // new self.
-    if (event.flags & kObserveProxyFlagProxyLost) {
+    if (ProxyLost(event)) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kInvalidSequenceNum);
     } else if (event.flags & kObserveProxyFlagRetry) {
@@ -840,13 +839,13 @@ int Node::OnObserveProxy(const PortName& port_name,
            << PortAt{event.proxy_to_port_name, event.proxy_to_node_name};
 
   const bool proxy_lost = ProxyLost(event);
-  if (proxy_lost && event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name) {
+  const bool to_itself = NamesItself(event, name_, port_name);
+  if (proxy_lost && to_itself) {
     // Round the cycle and back to the port that sent it: nobody still
     // points at the lost proxy.
     return OK;
   }
-  if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 &&
-      event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name &&
+  if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 && to_itself &&
       OnRetryComeRound(port_ref, event)) {
     return OK;
   }
@@ -1387,8 +1386,7 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
   // it to has had from it straight only what it sent from here on. Moved
   // on since, too, when it sent an earlier peer anything: that peer may be
   // lost unseen yet, and what went to it came by none of this node.
-  if (event.proxy_to_node_name == name_ && event.proxy_to_port_name == port_name &&
-      passed.proxy_to_first_sequence_num != 0 &&
+  if (NamesItself(event, name_, port_name) && passed.proxy_to_first_sequence_num != 0 &&
       (port->state == Port::kReceiving || !port->history().previous_peers.empty())) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
@@ -1566,7 +1564,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->stopped_at_basic_peer) {
     // The lost proxy's new self waits for an answer that cannot come.
-    if (event.flags & kObserveProxyFlagProxyLost) {
+    if (ProxyLost(event)) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                           kLostProxyAckPeerGone);
     }
