@@ -652,6 +652,26 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
           !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
           !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, LostRoute)) {
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
+        // Come from there: the event that re-points the other side past
+        // the lost proxy goes straight to the peer its self there has,
+        // which that self cannot pass it on to; never told its gap was
+        // sent from the lost node, that peer would wait on a route that
+        // sends nothing more.
+        const Port::History& history = port->history();
+        if (history.referring_node_name == node_name &&
+            history.basic_self_peer_node_name != kInvalidNodeName &&
+            PeerReadsExtendedEvents(history.basic_self_peer_node_name) &&
+            !IsLost(history.basic_self_peer_node_name)) {
+          ObserveProxyEventData data = {};
+          data.proxy_node_name = node_name;
+          data.proxy_port_name = history.referring_port_name;
+          data.proxy_to_node_name = name_;
+          data.proxy_to_port_name = entry.first;
+          data.proxy_to_first_sequence_num = FirstSentToPeer(port);
+          data.flags = kObserveProxyFlagProxyLost | kObserveProxyFlagFromMovedSelf;
+          events.push_back(
+              {history.basic_self_peer_node_name, history.basic_self_peer_port_name, data});
+        }
         continue;
       }
       // A proxy whose peer pointed at it from there may have had its

@@ -609,7 +609,12 @@ class Node;
 //   closing may have removed, would wait for ever. One re-pointed past already
 //   that a loss ends in front of its gap ends that peer in its node's stead
 //   (announced dead, then told of the closing): it passes the closing on and
-//   tells nobody behind it.
+//   tells nobody behind it. One that came from the lost node sends the event
+//   the lost proxy would have sent (see At a node's loss) straight to the
+//   peer its new self had, as it passed it on, when that one reads it: the
+//   self passes no such event on, and the other side, never told that what
+//   it misses was sent from the lost node, would wait on a route that sends
+//   nothing more.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy

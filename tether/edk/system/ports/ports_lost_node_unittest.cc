@@ -3406,6 +3406,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>0 P* d10 T0 P+ Q>2 d01 d10 d02 d10 T1 d20 Q>0 x1[0,0,0] d02 d10 d12 d20 "
        "d02 T2 d02 x2[3,0,0]",
        false},
+      // Q moves n3 -> n1 -> n4 -> n0, the basic node, and n1 is lost with
+      // Q's 1; Q's 2 comes straight from n4. P, its peer Q's first proxy,
+      // announced dead, waits for 1 on that proxy's node, and moving on to
+      // n0 it leaves a proxy holding 2. Q's proxy on n4 ends the pipe at the
+      // loss and sends P the event the lost proxy would have sent, which
+      // Q's self on n0 cannot pass on: P's proxy learns that 1 came from n1,
+      // and goes.
+      {"n5 b0 p2 q3 Q>1 d31 T0 Q+ Q>4 d14 T1 x1[0,0,0,0,0] d13 Q+ Q>0 d42 d30 d02 P>0", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
