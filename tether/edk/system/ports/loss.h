@@ -517,9 +517,10 @@ class Node;
 //   tells that self of the closing, after what it forwarded, as it goes:
 //   the self points past it at the dead peer, whose announcement that node
 //   may have had before it took the self up, and keeps no memory of.
-// - A receiving port that ends short at such an answer tells the proxy it
-//   left on such a node as of a closing after what came, which that proxy
-//   forwarded.
+// - A port that ends short at such an answer, receiving or moved on, tells
+//   the proxy it left on such a node as of a closing after what came, which
+//   that proxy forwarded: that proxy was answered for what went with the
+//   lost one, and would wait for it.
 // At ObserveClosure:
 // - A proxy that ends (here, or as a dead one does, EndProxyOfEndedPipe)
 //   tells the proxy it left on such a node as of a closing after what came

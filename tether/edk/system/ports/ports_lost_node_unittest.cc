@@ -3406,6 +3406,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>0 P* d10 T0 P+ Q>2 d01 d10 d02 d10 T1 d20 Q>0 x1[0,0,0] d02 d10 d12 d20 "
        "d02 T2 d02 x2[3,0,0]",
        false},
+      // Q moves n4 -> n2, the basic node, -> n0, where P is, -> n1; P's 1
+      // went to n4, lost, then n1. P, re-pointed past Q's proxy on n2,
+      // answered it 1, and tells Q's self on n0, moved on by then, that 1
+      // went through the lost proxy: that self ends short and tells the
+      // proxy on n2 as of a closing after what came, or it would wait for 1.
+      {"n5 b2 p0 q4 Q>2 d42 T0 d24 Q>0 P+ d20 d42 d20 d00 T1 d02 d20 x4[0,0,0,0,0] d00 P+ d40 Q>1 "
+       "d01 x1[1,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
