@@ -1319,6 +1319,14 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       port->peer_closed = true;
       out->ports_to_notify.push_back(PortRef(entry.first, port));
       port->message_queue.TakeMessagesAfter(last, &out->unreadable_messages);
+      // The dead one is the proxy it left on a node of the basic forms,
+      // announced in that node's stead, which does not act on it: told a
+      // later end, that proxy would wait. It hears this one.
+      if (!loss.node_lost && loss.node_name != name_ &&
+          !PeerReadsExtendedEvents(loss.node_name) &&
+          CameFrom(port, loss.node_name, loss.port_name)) {
+        out->ended.push_back({loss.node_name, loss.port_name, last});
+      }
     } else {
       NodeName parked_from, before;
       bool has_before;
