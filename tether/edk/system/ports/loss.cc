@@ -840,11 +840,12 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     // both ends learn it.
     if (last_in_sequence >= last_sequence_num)
       return OK;
+    // The proxy it left on a node of the basic forms, which forwarded what
+    // came in sequence, would wait for what went with the lost one, moved
+    // on or not.
+    basic_referrer = BasicReferrerOf(port);
     if (port->state == Port::kReceiving) {
       peer_node_name = kInvalidNodeName;
-      // The proxy it left on a node of the basic forms, which forwarded
-      // what came in sequence, would wait for what went with the lost one.
-      basic_referrer = BasicReferrerOf(port);
     } else {
       // A port that has moved on ends the pipe further on, but stays until
       // the port that sent this is re-pointed past it: were it gone, a
@@ -873,6 +874,8 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     TryRemoveProxy(port_ref);
   ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
                         kObserveClosureFlagMadeByLoss);
+  if (basic_referrer.peer_node_name != kInvalidNodeName)
+    EndBasicProxy({basic_referrer.peer_node_name, basic_referrer.peer_port_name, last_in_sequence});
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.
   if (last_sequence_num == kInvalidSequenceNum)
@@ -1336,6 +1339,14 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       port->peer_closed = true;
       out->ports_to_notify.push_back(PortRef(entry.first, port));
       port->message_queue.TakeMessagesAfter(last, &out->unreadable_messages);
+      // The dead one is the proxy it left on a node of the basic forms,
+      // announced in that node's stead, which does not act on it: told a
+      // later end, that proxy would wait. It hears this one.
+      if (!loss.node_lost && loss.node_name != name_ &&
+          !PeerReadsExtendedEvents(loss.node_name) &&
+          CameFrom(port, loss.node_name, loss.port_name)) {
+        out->ended.push_back({loss.node_name, loss.port_name, last});
+      }
     } else {
       NodeName parked_from, before;
       bool has_before;

@@ -517,9 +517,10 @@ class Node;
 //   tells that self of the closing, after what it forwarded, as it goes:
 //   the self points past it at the dead peer, whose announcement that node
 //   may have had before it took the self up, and keeps no memory of.
-// - A receiving port that ends short at such an answer tells the proxy it
-//   left on such a node as of a closing after what came, which that proxy
-//   forwarded.
+// - A port that ends short at such an answer, receiving or moved on, tells
+//   the proxy it left on such a node as of a closing after what came, which
+//   that proxy forwarded: that proxy was answered for what went with the
+//   lost one, and would wait for it.
 // At ObserveClosure:
 // - A proxy that ends (here, or as a dead one does, EndProxyOfEndedPipe)
 //   tells the proxy it left on such a node as of a closing after what came
@@ -653,6 +654,11 @@ class Node;
 //   never comes.
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
+// - A receiving port whose earlier self's proxy on such a node is announced
+//   dead, and which ends then after what came, tells that proxy as of a
+//   closing after what came: announced in its node's stead, it still stands
+//   there, as that node does not act on its own port's announcement, and
+//   told a later end, which it may have refused at a loss, it would wait.
 
 // Records that |port|'s messages may come from |node| from here on, in
 // front of the route at |before| when given. A route that is already the

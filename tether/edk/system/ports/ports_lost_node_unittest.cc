@@ -3414,6 +3414,22 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's self on n0 cannot pass on: P's proxy learns that 1 came from n1,
       // and goes.
       {"n5 b0 p2 q3 Q>1 d31 T0 Q+ Q>4 d14 T1 x1[0,0,0,0,0] d13 Q+ Q>0 d42 d30 d02 P>0", false},
+      // Q moves n4 -> n2, the basic node, -> n0, where P is, -> n1; P's 1
+      // went to n4, lost, then n1. P, re-pointed past Q's proxy on n2,
+      // answered it 1, and tells Q's self on n0, moved on by then, that 1
+      // went through the lost proxy: that self ends short and tells the
+      // proxy on n2 as of a closing after what came, or it would wait for 1.
+      {"n5 b2 p0 q4 Q>2 d42 T0 d24 Q>0 P+ d20 d42 d20 d00 T1 d02 d20 x4[0,0,0,0,0] d00 P+ d40 Q>1 "
+       "d01 x1[1,0,0,0,0]",
+       false},
+      // Q moves n0 -> n2, the basic node, -> n4 and P n1 -> n2; n1 is lost.
+      // n2 ends Q alone at the loss and refuses P's 1, which Q's first
+      // proxy, on n0, forwards; that proxy ends the pipe after 1, and Q,
+      // moved on, waits for it. Q's self on n4 ends at 0 as Q there is
+      // announced dead in n2's stead, and tells it so.
+      {"n5 b2 p1 q0 P* Q>2 P>2 d10 d02 d12 d21 d12 d20 d20 x1[0,0,0,0,0] T0 d12 d02 d02 d02 d14 "
+       "d10 d02 d02 d02 d02 Q>4",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
