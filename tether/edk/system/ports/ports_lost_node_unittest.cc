@@ -3406,6 +3406,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>0 P* d10 T0 P+ Q>2 d01 d10 d02 d10 T1 d20 Q>0 x1[0,0,0] d02 d10 d12 d20 "
        "d02 T2 d02 x2[3,0,0]",
        false},
+      // Q moves n1 -> n0, the basic node, -> n1 -> n0, and P, on n2, is
+      // re-pointed past Q's first proxy at its self on n0, a proxy by then;
+      // n1 is lost. n0 announces that proxy dead and P ends; Q's last self,
+      // on n0, come from n1, points at P straight and nobody re-points it:
+      // P is announced dead as it ends.
+      {"n3 b0 p2 q1 Q>0 P* d21 d12 P+ d21 d21 d10 d12 d22 P* d21 d01 P+ T0 d21 d10 Qr Q>1 d10 "
+       "d01 d10 d01 T1 P* d01 d12 d10 d21 d21 Q>0 d12 d10 d02 d10 d10 d10 x1[2,0,0] d10 T2 d10 "
+       "d02 d02",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
