@@ -1216,6 +1216,14 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
       own.erase(own.begin());
       out->announced_instead.push_back(entry.first);
+      // Come from the lost node, that peer may point at the proxy this
+      // port left there, re-pointed there after its node saw the loss, or
+      // past it here only after the broadcast came: its node hears
+      // straight, ahead of the broadcast, that the proxy is dead.
+      if (loss.node_lost && port->history().referring_node_name == loss.node_name) {
+        out->deaths_told_straight.push_back(
+            {port->peer_node_name, loss.node_name, port->history().referring_port_name});
+      }
     }
     out->ended.insert(out->ended.end(), own.begin(), own.end());
     out->ports_to_notify.push_back(PortRef(entry.first, port));
@@ -1552,6 +1560,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     AnnounceDeadProxy(name_, name);
     EndPortsPointingAtDeadProxy(name_, name);
   }
+  for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
+    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
   for (const PortName& name : out->announced_instead) {
     AnnounceDeadProxy(name_, name);
     EndPortsPointingAtDeadProxy(name_, name);

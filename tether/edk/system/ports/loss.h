@@ -618,6 +618,11 @@ class Node;
 //   or the peers it had before), which may have gone with it, the peer
 //   hears the port announced dead in place of the closing (told the last
 //   number, it would wait for it), and so does a port here pointing at it.
+//   Come from that lost node, the port tells that peer's node straight,
+//   ahead of the broadcast, that the proxy it left there is dead: the peer
+//   may be re-pointed at that proxy after its node saw the loss (such a
+//   node keeps no memory of it), or past it at the port, by that proxy's
+//   event, only after the broadcast came.
 //   The proxy it left on such a node hears of the end as with its peer's
 //   loss: should the port move on, its proxy goes once it has forwarded
 //   all, and the event that one sends finds nobody to answer it.

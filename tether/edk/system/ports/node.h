@@ -619,6 +619,14 @@ class Node {
     // Receiving ports announced dead to their peer in place of the
     // closing; the ports here pointing at them end too.
     std::vector<PortName> announced_instead;
+    // Deaths told straight to a node of the basic forms, ahead of the
+    // broadcasts: |port| on |node| is dead, told to |to|.
+    struct DeathToTell {
+      NodeName to;
+      NodeName node;
+      PortName port;
+    };
+    std::vector<DeathToTell> deaths_told_straight;
     // Proxies here asking again.
     std::vector<ObserveProxyToSend> retries;
   };
