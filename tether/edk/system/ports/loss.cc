@@ -550,6 +550,12 @@ bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
                    std::make_pair(node_name, port_name)) != dead_proxies_.end();
 }
 
+bool Node::IsBasicSelfToldDead(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::find(basic_selves_told_dead_.begin(), basic_selves_told_dead_.end(),
+                   std::make_pair(node_name, port_name)) != basic_selves_told_dead_.end();
+}
+
 bool Node::IsLost(const NodeName& node_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name) != lost_nodes_.end();
@@ -1088,7 +1094,9 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
   AnnounceDeadProxy(name_, port_ref.name());
 }
 
-void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
+void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
+                                   const PortName& port_name,
+                                   bool receiving_only) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -1111,8 +1119,10 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // An uninitialised port has no peer yet.
-      if (port->state == Port::kUninitialized)
+      if (port->state == Port::kUninitialized ||
+          (receiving_only && port->state != Port::kReceiving)) {
         continue;
+      }
       const LossAt loss = {node_name, port_name, node_lost, pointed_at.count(entry.first) > 0};
       if (node_lost) {
         MarkRoutesLostWithNode(loss, entry, &out);
@@ -1239,6 +1249,14 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
       own.erase(own.begin());
       out->announced_instead.push_back(entry.first);
+      // Come from the lost node, that peer may point at the proxy this
+      // port left there, re-pointed there after its node saw the loss, or
+      // past it here only after the broadcast came: its node hears
+      // straight, ahead of the broadcast, that the proxy is dead.
+      if (loss.node_lost && port->history().referring_node_name == loss.node_name) {
+        out->deaths_told_straight.push_back(
+            {port->peer_node_name, loss.node_name, port->history().referring_port_name});
+      }
     }
     out->ended.insert(out->ended.end(), own.begin(), own.end());
     out->ports_to_notify.push_back(PortRef(entry.first, port));
@@ -1456,9 +1474,13 @@ void Node::EndWithLostPeer(const LossAt& loss,
     if (port->state == Port::kReceiving)
       out->ports_to_notify.push_back(PortRef(entry.first, port));
     // Such a self hears of the end from nobody: announced dead, the
-    // port ends it after what it took.
-    if (port->state == Port::kReceiving && port->history().basic_self_points_here)
+    // port ends it after what it took. So do the later selves of a dead
+    // proxy of the basic forms: they point here, and nobody re-points them.
+    if (port->state == Port::kReceiving &&
+        (port->history().basic_self_points_here ||
+         (!loss.node_lost && !PeerReadsExtendedEvents(loss.node_name)))) {
       out->announced_ends.push_back(entry.first);
+    }
   }
   if (port->state == Port::kReceiving) {
     port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
@@ -1579,6 +1601,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     AnnounceDeadProxy(name_, name);
     EndPortsPointingAtDeadProxy(name_, name);
   }
+  for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
+    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
   for (const PortName& name : out->announced_instead) {
     AnnounceDeadProxy(name_, name);
     EndPortsPointingAtDeadProxy(name_, name);
@@ -1596,6 +1620,13 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
+  }
+  // A port here pointing at such a self, a later self of the other side
+  // come from beside it, hears of its end from nobody else. A proxy here
+  // forwarding to the self, which may live on, passes the closing on.
+  for (const PeerLoss::BasicPointer& pointer : out->basic_pointers) {
+    Remember(&basic_selves_told_dead_, pointer.node, pointer.self);
+    DestroyAllPortsWithPeer(pointer.node, pointer.self, true);
   }
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);

@@ -299,6 +299,8 @@ class Node;
 //   remembers it as dead): that proxy goes as a dead one does, and the
 //   port, moved on to a node of the basic forms, which keeps no memory of
 //   dead proxies, would hear of it from nobody.
+// - A receiving one whose peer is a self of the basic forms whose node this
+//   node told it is dead: see the basic forms, At a node's loss.
 // At a port's closing (ClosePort):
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries (EraseLocalForwarders_Locked).
@@ -440,6 +442,11 @@ class Node;
 //   the first time announcing it dead ahead: a port beside that proxy,
 //   pointing at it, sends past the end too and hears of it from nobody.
 // At ObserveProxy:
+// - A new self, still receiving, that passes on the event of its proxy on
+//   such a node, which names no first number, gives the first it sent
+//   straight to its peer (FirstSentToPeer): what came before went by that
+//   proxy's node or earlier ones, and the port re-pointed at the self,
+//   knowing where the self starts, need not wait on those for later ones.
 // - A port whose pipe ended by any closing, re-pointed at a new self that
 //   reads the basic forms only, which would wait for a last number that may
 //   have gone with a loss, is announced dead instead of telling it
@@ -624,6 +631,11 @@ class Node;
 //   or the peers it had before), which may have gone with it, the peer
 //   hears the port announced dead in place of the closing (told the last
 //   number, it would wait for it), and so does a port here pointing at it.
+//   Come from that lost node, the port tells that peer's node straight,
+//   ahead of the broadcast, that the proxy it left there is dead: the peer
+//   may be re-pointed at that proxy after its node saw the loss (such a
+//   node keeps no memory of it), or past it at the port, by that proxy's
+//   event, only after the broadcast came.
 //   The proxy it left on such a node hears of the end as with its peer's
 //   loss: should the port move on, its proxy goes once it has forwarded
 //   all, and the event that one sends finds nobody to answer it.
@@ -642,10 +654,19 @@ class Node;
 //   beside it hears of the end from nobody else, and after the self. Not
 //   broadcast: a port elsewhere re-pointed at the self ends as the proxy is
 //   announced dead, and a new node that took the self for dead would skip
-//   the closing it may owe it.
+//   the closing it may owe it. A receiving port here pointing at the self,
+//   a later self of the other side come from beside it, ends then as with
+//   its peer's loss: it hears of the self's end from nobody else; so does
+//   one that arrives pointing at the self later (AcceptPort). A proxy
+//   here forwarding to the self stays: the self may live on, and the
+//   closing the proxy passes on reaches the later selves.
 // - A port whose earlier self's proxy on such a node lost what fed it, and
 //   one a new self of such a node points at: see At ObserveProxy.
 // At a dead proxy's announcement:
+// - A receiving port whose peer, a proxy on such a node, is announced dead
+//   is announced dead as it ends: that proxy's later selves point at the
+//   port straight, and one on such a node, come from the node the proxy
+//   forwarded to, is re-pointed by nobody nor told of the end.
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,
 //   when the peer that self has, as the events the proxy passed it left it

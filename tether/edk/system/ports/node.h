@@ -396,6 +396,7 @@ class Node {
   // passed it on, the end of the pipe, may still read what it forwards.
   void AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
+  bool IsBasicSelfToldDead(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
@@ -575,7 +576,10 @@ class Node {
                                const PortName& port_name,
                                std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
-  void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
+  // With |receiving_only|, proxies that forward to that peer are left be.
+  void DestroyAllPortsWithPeer(const NodeName& node_name,
+                               const PortName& port_name,
+                               bool receiving_only = false);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.
@@ -619,6 +623,14 @@ class Node {
     // Receiving ports announced dead to their peer in place of the
     // closing; the ports here pointing at them end too.
     std::vector<PortName> announced_instead;
+    // Deaths told straight to a node of the basic forms, ahead of the
+    // broadcasts: |port| on |node| is dead, told to |to|.
+    struct DeathToTell {
+      NodeName to;
+      NodeName node;
+      PortName port;
+    };
+    std::vector<DeathToTell> deaths_told_straight;
     // Proxies here asking again.
     std::vector<ObserveProxyToSend> retries;
   };
@@ -708,6 +720,10 @@ class Node {
   // Proxies announced dead, here or by a broadcast, so that a port
   // re-pointed at one by an event that was on its way ends too.
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+  // Selves of the basic forms whose node this node told straight that they
+  // are dead, not broadcast: a receiving port that arrives pointing at one
+  // ends as one here did then.
+  std::deque<std::pair<NodeName, PortName>> basic_selves_told_dead_;
   // A proxy here that a closing a loss made reached, or any closing when it
   // left a proxy on a node of the basic forms, and the port it forwards to.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;

@@ -3307,16 +3307,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d01 d10 d13 T4 x1[0,0,0,0]",
        false},
       // P moves n1 -> n2, the basic node; Q sends 1 and moves n1 -> n0, is
-      // re-pointed at P, and n1 is lost. Still open: Q, ended where its
-      // flagged event stops, is announced dead before an event from n1
-      // re-points P at it, and n2 keeps no memory of the dead. Told of the
-      // closing instead, after any number, P either waits for what went by
-      // n1 or, a proxy holding more, never goes. n0 cannot tell which: it
-      // hears nothing from n2 until P sends, and n2 learns of n1's loss
-      // unseen. With every node basic the pipe lives on, so the sweep does
-      // not count it as left by those forms.
+      // re-pointed at P, and n1 is lost. Q is announced dead before an
+      // event from n1 re-points P at it, and n2 keeps no memory of the
+      // dead: n0 tells n2 straight, ahead of the broadcast, that the proxy
+      // Q left on n1 is dead, which ends P while it still points there.
       {"n4 b2 p1 q1 P>2 d12 d21 Q+ Q>0 T0 d12 d10 d01 T1 d21 d10 d12 d10 d01 x1[0,0,1,0] d10 d02",
-       true},
+       false},
       // P on n2, the basic node; Q moves n3 -> n1 -> n2 -> n0 and n3 is
       // lost. The proxy on n1, P's peer, is announced dead, which ends P
       // alone; its event, which Q on n0 passes on, would re-point P past it
@@ -3430,6 +3426,42 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q0 P* Q>2 P>2 d10 d02 d12 d21 d12 d20 d20 x1[0,0,0,0,0] T0 d12 d02 d02 d02 d14 "
        "d10 d02 d02 d02 d02 Q>4",
        false},
+      // Q moves n1 -> n0, the basic node, -> n1 -> n0, and P, on n2, is
+      // re-pointed past Q's first proxy at its self on n0, a proxy by then;
+      // n1 is lost. n0 announces that proxy dead and P ends; Q's last self,
+      // on n0, come from n1, points at P straight and nobody re-points it:
+      // P is announced dead as it ends.
+      {"n3 b0 p2 q1 Q>0 P* d21 d12 P+ d21 d21 d10 d12 d22 P* d21 d01 P+ T0 d21 d10 Qr Q>1 d10 "
+       "d01 d10 d01 T1 P* d01 d12 d10 d21 d21 Q>0 d12 d10 d02 d10 d10 d10 x1[2,0,0] d10 T2 d10 "
+       "d02 d02",
+       false},
+      // P moves n2 -> n0, the basic node, and Q n1 -> n2 -> n1; n2 is lost.
+      // Q, re-pointed past P's proxy on n2 at P, is announced dead in place
+      // of the closing, but P, re-pointed by an event Q passed on, points
+      // at the proxy Q left on n2, which n0 knew lost by then: n1 tells n0
+      // straight that that proxy is dead.
+      {"n3 b0 p2 q1 Q* P+ d12 Pr P* P>0 Q>2 d20 T0 d02 d12 P+ d20 d01 d21 d01 T1 d21 d21 Q>1 d21 "
+       "d12 d21 d12 d12 d12 d12 d12 d12 d12 x2[0,7,0] T2",
+       false},
+      // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n2; n1 is
+      // lost. Q's first proxy, on n2, to which P's self on n0 passed the
+      // event of P's proxy on n1 straight, dies with its peer and tells n0
+      // that its peer, it and P are dead: P ends alone. Q's last self,
+      // beside that proxy and pointing at P, ends too; the proxy Q left on
+      // n0 hears of it. So too in the second, where that self arrives on n2
+      // only after n2 told n0.
+      {"n3 b0 p1 q2 P>0 d10 T0 Q>1 d01 d21 P+ d02 T1 Q>0 d10 d02 d12 d10 d21 d21 T2 d10 d01 d21 "
+       "d10 d10 d10 x1[0,0,0] d10 Q>2",
+       false},
+      {"n3 b0 p1 q2 P>0 d10 T0 Q>1 d01 d21 P+ d02 T1 Q>0 d10 d02 d12 d10 d21 d21 T2 d10 d01 d21 "
+       "d10 d10 d10 x1[0,0,0] d10 d00 Q>2",
+       false},
+      // P on n4; Q moves n2 -> n1, the basic node, -> n2 -> n3, sends 1 from
+      // n2, and n2 is lost with it. Q's self on n2 passes on the event of
+      // Q's proxy on n1, which names no first number, saying it sends from
+      // 1: P knows that only the lost node could send 1, and ends rather
+      // than wait on n1.
+      {"n5 b1 p4 q2 Q>1 d21 d12 d21 T0 d14 Q>2 d12 d21 d12 T1 d24 Q+ Q>3 d23 x2[0,0,0,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
