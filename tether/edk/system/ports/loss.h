@@ -499,7 +499,10 @@ class Node;
 //   node known lost, answers a plain event from such a node for a proxy
 //   elsewhere (AnswerAtLostPeer), which would vanish there: nothing more
 //   comes to a proxy that reads more, and one of the basic forms is ended
-//   in its node's stead (EndBasicProxy). Both wait for an answer nobody
+//   in its node's stead (EndBasicProxy), after what the port sent before
+//   that lost peer: what went to the peer may have gone with it, and told
+//   a number that never comes, the proxy, and the new selves it passes the
+//   closing on to, would wait for it. Both wait for an answer nobody
 //   gives, and a self there re-pointed at the port, past a proxy whose
 //   event went on before it died, hears of the end from them.
 // - A proxy on such a node whose own ObserveProxy finds the new self it

@@ -3406,6 +3406,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>0 P* d10 T0 P+ Q>2 d01 d10 d02 d10 T1 d20 Q>0 x1[0,0,0] d02 d10 d12 d20 "
        "d02 T2 d02 x2[3,0,0]",
        false},
+      // Q moves n2 -> n1, the basic node, -> n0 -> n1, and n2 is lost as P
+      // sends it 1. P, on n0, ends with its peer, and answers the event of
+      // Q's proxy on n1 rather than pass it to n2: it ends that proxy after
+      // what it sent before its peer on n2, whose messages reached the
+      // proxy only through n2. Told 1, the proxy, and the one on n0 it
+      // tells, would wait for it.
+      {"n3 b1 p0 q2 Q+ d20 Q>1 d21 T0 x2[0,0,0] P+ d20 Q* d10 d01 d10 d01 d11 Q>0 d10 T1 Q>1",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
