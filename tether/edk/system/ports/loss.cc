@@ -1306,16 +1306,9 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   // in sequence, though the peer is alive.
   if (!GapCanBeFilled(port, name_, loss.self_can_send) ||
       ProxyWaitsInVain(port, name_, loss.self_can_send)) {
-    uint64_t last = port->message_queue.GetLastInSequenceNum();
     if (port->state == Port::kReceiving) {
-      if (port->peer_closed && port->last_sequence_num_to_receive < last)
-        last = port->last_sequence_num_to_receive;
-      port->last_sequence_num_to_receive = last;
-      if (!port->peer_closed)
-        AddPipeEnds(port, &out->ended);
-      port->peer_closed = true;
+      EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
       out->ports_to_notify.push_back(PortRef(entry.first, port));
-      port->message_queue.TakeMessagesAfter(last, &out->unreadable_messages);
     } else {
       NodeName parked_from, before;
       bool has_before;
@@ -1719,7 +1712,6 @@ void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName
   DestroyAllPortsWithPeer(node_name, port_name);
 }
 
-// static
 void Node::EndAfterInSequence(Port* port,
                               std::vector<PipeEnd>* ended,
                               std::vector<ScopedMessage>* unreadable) {
@@ -1728,6 +1720,14 @@ void Node::EndAfterInSequence(Port* port,
     last = port->last_sequence_num_to_receive;
   if (!port->peer_closed)
     AddPipeEnds(port, ended);
+  // Ended short of an end the proxy it left on a node of the basic forms
+  // may have been told too: that proxy, which may have refused what it was
+  // to forward, ended alone at a loss, would wait for it.
+  if (port->peer_closed && port->last_sequence_num_to_receive > last) {
+    const PipeEnd referrer = BasicReferrerOf(port);
+    if (referrer.peer_node_name != kInvalidNodeName)
+      ended->push_back({referrer.peer_node_name, referrer.peer_port_name, last});
+  }
   port->peer_closed = true;
   port->last_sequence_num_to_receive = last;
   port->message_queue.TakeMessagesAfter(last, unreadable);
