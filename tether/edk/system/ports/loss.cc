@@ -1347,23 +1347,23 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   // in sequence, though the peer is alive.
   if (!GapCanBeFilled(port, name_, loss.self_can_send) ||
       ProxyWaitsInVain(port, name_, loss.self_can_send)) {
-    uint64_t last = port->message_queue.GetLastInSequenceNum();
     if (port->state == Port::kReceiving) {
-      if (port->peer_closed && port->last_sequence_num_to_receive < last)
-        last = port->last_sequence_num_to_receive;
-      port->last_sequence_num_to_receive = last;
-      if (!port->peer_closed)
-        AddPipeEnds(port, &out->ended);
-      port->peer_closed = true;
+      EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
       out->ports_to_notify.push_back(PortRef(entry.first, port));
-      port->message_queue.TakeMessagesAfter(last, &out->unreadable_messages);
       // The dead one is the proxy it left on a node of the basic forms,
       // announced in that node's stead, which does not act on it: told a
-      // later end, that proxy would wait. It hears this one.
+      // later end, that proxy would wait. It hears this one (once: an end
+      // short of an earlier one told it already).
+      const PipeEnd dead{loss.node_name, loss.port_name,
+                         port->last_sequence_num_to_receive};
       if (!loss.node_lost && loss.node_name != name_ &&
           !PeerReadsExtendedEvents(loss.node_name) &&
-          CameFrom(port, loss.node_name, loss.port_name)) {
-        out->ended.push_back({loss.node_name, loss.port_name, last});
+          CameFrom(port, loss.node_name, loss.port_name) &&
+          std::none_of(out->ended.begin(), out->ended.end(), [&](const PipeEnd& e) {
+            return e.peer_node_name == dead.peer_node_name &&
+                   e.peer_port_name == dead.peer_port_name;
+          })) {
+        out->ended.push_back(dead);
       }
     } else {
       NodeName parked_from, before;
@@ -1781,7 +1781,6 @@ void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName
   DestroyAllPortsWithPeer(node_name, port_name);
 }
 
-// static
 void Node::EndAfterInSequence(Port* port,
                               std::vector<PipeEnd>* ended,
                               std::vector<ScopedMessage>* unreadable) {
@@ -1790,6 +1789,14 @@ void Node::EndAfterInSequence(Port* port,
     last = port->last_sequence_num_to_receive;
   if (!port->peer_closed)
     AddPipeEnds(port, ended);
+  // Ended short of an end the proxy it left on a node of the basic forms
+  // may have been told too: that proxy, which may have refused what it was
+  // to forward, ended alone at a loss, would wait for it.
+  if (port->peer_closed && port->last_sequence_num_to_receive > last) {
+    const PipeEnd referrer = BasicReferrerOf(port);
+    if (referrer.peer_node_name != kInvalidNodeName)
+      ended->push_back({referrer.peer_node_name, referrer.peer_port_name, last});
+  }
   port->peer_closed = true;
   port->last_sequence_num_to_receive = last;
   port->message_queue.TakeMessagesAfter(last, unreadable);

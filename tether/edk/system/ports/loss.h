@@ -506,7 +506,10 @@ class Node;
 //   node known lost, answers a plain event from such a node for a proxy
 //   elsewhere (AnswerAtLostPeer), which would vanish there: nothing more
 //   comes to a proxy that reads more, and one of the basic forms is ended
-//   in its node's stead (EndBasicProxy). Both wait for an answer nobody
+//   in its node's stead (EndBasicProxy), after what the port sent before
+//   that lost peer: what went to the peer may have gone with it, and told
+//   a number that never comes, the proxy, and the new selves it passes the
+//   closing on to, would wait for it. Both wait for an answer nobody
 //   gives, and a self there re-pointed at the port, past a proxy whose
 //   event went on before it died, hears of the end from them.
 // - A proxy on such a node whose own ObserveProxy finds the new self it
@@ -545,10 +548,12 @@ class Node;
 //   would have said the far end is gone.
 // - A port whose pipe ended that hears from the proxy it left on such a
 //   node a later end than its own tells it its own: ended there, the proxy
-//   refused what came after and would wait. So does one come ended from it
-//   that went on as a proxy before that proxy's closing came (AcceptPort
-//   marks it, BeginProxying remembers it): its node keeps its end until
-//   then.
+//   refused what came after and would wait. So does one that ends after
+//   what came short of an end it had (EndAfterInSequence): that proxy may
+//   have been told the end, and passed it on, first. So does one come
+//   ended from it that went on as a proxy before that proxy's closing came
+//   (AcceptPort marks it, BeginProxying remembers it): its node keeps its
+//   end until then.
 // At a port's closing (ClosePort):
 // - One that closes short of its last number, which the proxy it left on
 //   such a node may wait for in vain (its node, ended alone at a loss, may

@@ -1442,9 +1442,11 @@ void Node::AnswerAtLostPeer(const PortName& port_name,
   // proxy.
   if (PeerReadsExtendedEvents(event.proxy_node_name))
     out->nothing_more = {event.proxy_node_name, event.proxy_port_name, 0};
+  // What went to the lost peer may have gone with it: told more, a proxy of
+  // the basic forms would wait for it.
   else if (out->basic_proxy.peer_node_name == kInvalidNodeName)
     out->basic_proxy = {event.proxy_node_name, event.proxy_port_name,
-                        port->next_sequence_num_to_send - 1};
+                        std::max<uint64_t>(FirstSentToPeer(port), 1) - 1};
 }
 
 // At ObserveProxy, "A node that passed a retry on to another".

@@ -557,10 +557,11 @@ class Node {
   PipeEnd EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>* unreadable);
   // Ends a receiving port, whose lock the caller holds, after what came in
   // sequence (or less, if it was told so): its peer is told unless it was
-  // already closed.
-  static void EndAfterInSequence(Port* port,
-                                 std::vector<PipeEnd>* ended,
-                                 std::vector<ScopedMessage>* unreadable);
+  // already closed, and the proxy it left on a node of the basic forms
+  // when it ends short of an end it had.
+  void EndAfterInSequence(Port* port,
+                          std::vector<PipeEnd>* ended,
+                          std::vector<ScopedMessage>* unreadable);
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
   // The event with which |port| asks for its removal, marked |flags|.
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port,

@@ -3462,6 +3462,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // 1: P knows that only the lost node could send 1, and ends rather
       // than wait on n1.
       {"n5 b1 p4 q2 Q>1 d21 d12 d21 T0 d14 Q>2 d12 d21 d12 T1 d24 Q+ Q>3 d23 x2[0,0,0,0,0]", false},
+      // Q moves n2 -> n1, the basic node, -> n0 -> n1, and n2 is lost as P
+      // sends it 1. P, on n0, ends with its peer, and answers the event of
+      // Q's proxy on n1 rather than pass it to n2: it ends that proxy after
+      // what it sent before its peer on n2, whose messages reached the
+      // proxy only through n2. Told 1, the proxy, and the one on n0 it
+      // tells, would wait for it.
+      {"n3 b1 p0 q2 Q+ d20 Q>1 d21 T0 x2[0,0,0] P+ d20 Q* d10 d01 d10 d01 d11 Q>0 d10 T1 Q>1",
+       false},
+      // P moves n1 -> n2 -> n1, the basic node, and Q n2 -> n4 -> n1 -> n4;
+      // n2 is lost. Q's self on n1, ended alone at the loss, refuses P's 1,
+      // which Q's proxy on n4 forwarded, then hears from that proxy that
+      // the pipe ended after 1, and moves on. Its new self on n4 ends after
+      // what came as the proxy's death is announced, and tells the basic
+      // proxy its end: that one would wait for the 1 it refused.
+      {"n5 b1 p1 q2 P>2 d12 T0 d21 d12 d22 d21 Q>4 d24 P>1 d21 d12 T2 T1 d42 P+ d24 d12 Q>1 d24 "
+       "d41 d21 d14 d12 x2[0,0,0,0,1] d21 d41 T3 d24 d41 d24 d41 d41 Q>4",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
