@@ -1802,13 +1802,6 @@ int Node::OnObserveClosure(const PortName& port_name,
         GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
   }
-  // Told already, ahead of the rest of a loss: once more would only push
-  // back what that loss sends behind it.
-  std::tuple<PortName, uint64_t> sent_ahead;
-  if (pass_on && TakeRemembered(&closing_sent_ahead_, port_name, &sent_ahead) &&
-      std::get<1>(sent_ahead) == last_sequence_num) {
-    pass_on = false;
-  }
   // On to the end first: should this node be lost with what it sends
   // next, a proxy it left on a node of the basic forms goes all the same,
   // its peer here lost, but the end would never hear.
