@@ -444,6 +444,10 @@ class Node;
 //   reads the basic forms only, which would wait for a last number that may
 //   have gone with a loss, is announced dead instead of telling it
 //   (RePointAtProxyTarget).
+// - One re-pointed past a proxy on such a node at a new self that reads
+//   more tells that self of the end as of a closing a loss made: its answer
+//   to that proxy, and the closing ahead of it, may go with this node, and
+//   the self, which that proxy left, tells it (see At ObserveClosure).
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),

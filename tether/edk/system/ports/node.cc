@@ -1084,7 +1084,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   if (pipe_ended && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_dead = true;
   } else if (pipe_ended) {
-    ForwardObserveClosure(port->peer_node_name, port->peer_port_name, ack.last_sequence_num);
+    // Past a proxy on a node of the basic forms, which waits on this node
+    // for its answer: the self it left tells it of the end should that go
+    // with this node.
+    ForwardObserveClosure(port->peer_node_name, port->peer_port_name, ack.last_sequence_num,
+                          PeerReadsExtendedEvents(event.proxy_node_name)
+                              ? 0
+                              : kObserveClosureFlagMadeByLoss);
   }
 }
 
