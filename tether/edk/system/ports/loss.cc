@@ -577,6 +577,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       lost_nodes_.pop_front();
     lost_nodes_.push_back(node_name);
   }
+  const std::vector<std::pair<PortName, PipeEnd>> closed_ahead =
+      CloseProxiesInFrontOfBasicSelves(node_name);
   const std::vector<PortName> gone_proxies = TakeProxiesClosedInto(node_name, kInvalidPortName);
   std::vector<EventPassedOn> vanished_retries;
   {
@@ -609,7 +611,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // sends to the proxy ends too.
   for (const PortName& proxy_name : gone_proxies)
     AnnounceDeadIfGone(proxy_name);
-  ReplaceProxiesLostWith(node_name);
+  ReplaceProxiesLostWith(node_name, closed_ahead);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
   return OK;
@@ -639,7 +641,8 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
     OnObserveClosure(end.first, end.second, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
 }
 
-void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
+void Node::ReplaceProxiesLostWith(const NodeName& node_name,
+                                  const std::vector<std::pair<PortName, PipeEnd>>& closed_ahead) {
   std::vector<ObserveProxyToSend> events;
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
@@ -650,13 +653,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
-      // A proxy that forwards to a peer of the basic forms cannot ask that
-      // peer again, and the peer may have ended alone at the loss: the pipe
-      // ends at the proxy as if closed where it is, and whoever points at
-      // it ends.
-      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
-          !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
-          !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, LostRoute)) {
+      if (EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
@@ -731,9 +728,55 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
+  EndPipesAtProxies(closed_ahead, true);
+  EndPipesAtProxies(ended_proxies, false);
+  ForwardObserveProxies(events);
+}
+
+bool Node::EndsInFrontOfBasicPeer(const Port* port,
+                                  const NodeName& node_name,
+                                  bool (*route)(const Port::Route&)) {
+  // A proxy that forwards to a peer of the basic forms cannot ask that
+  // peer again, and the peer may have ended alone at the loss: the pipe
+  // ends at the proxy as if closed where it is, and whoever points at it
+  // ends.
+  return (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+         !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
+         !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, route);
+}
+
+std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasicSelves(
+    const NodeName& node_name) {
+  std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
+  {
+    base::AutoLock ports_lock(ports_lock_);
+    for (auto& entry : PortsNaming_Locked(node_name)) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      // Its new self not yet taken up there: once that node has seen the
+      // loss of a node this one is lost with, it ends only the ports
+      // pointing here, and the self points elsewhere.
+      if (port->state == Port::kBuffering && EndsInFrontOfBasicPeer(port, node_name, AnyRoute)) {
+        MarkRoutesLostWithNode({node_name, kInvalidPortName, true, false}, entry, nullptr);
+        ended_proxies.emplace_back(entry.first, PipeEndOf(port));
+      }
+    }
+  }
+  // Should this node be lost with what it sends, the selves hear of the
+  // end all the same.
+  for (const auto& ended_proxy : ended_proxies)
+    OnObserveClosure(ended_proxy.first, 0);
+  return ended_proxies;
+}
+
+void Node::EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
+                             bool closed_already) {
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& ended_proxy : ended_proxies) {
-    EndPipeAtProxy(ended_proxy.first);
+    if (closed_already)
+      EndProxyAtItsClosing(ended_proxy.first);
+    else
+      EndPipeAtProxy(ended_proxy.first);
     // A port re-pointed past the proxy at a peer of the basic forms, which
     // the closing may have removed as a proxy, would wait on it for ever:
     // that peer is announced dead too, after this one.
@@ -744,7 +787,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
     }
   }
-  ForwardObserveProxies(events);
 }
 
 void Node::EraseLocalForwarders_Locked(
@@ -938,6 +980,10 @@ void Node::TakeWithheldRoute(const PortName& port_name, Port* port, const NodeNa
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
   OnObserveClosure(proxy_name, 0);
+  EndProxyAtItsClosing(proxy_name);
+}
+
+void Node::EndProxyAtItsClosing(const PortName& proxy_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
@@ -1127,7 +1173,6 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       if (node_lost) {
         MarkRoutesLostWithNode(loss, entry, &out);
         SpendBasicForwarderFedFromLost(loss, entry, &out);
-        TellBasicSelfFirstAtLoss(loss, entry, &out);
       }
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
@@ -1188,21 +1233,6 @@ void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
       SpendForwarder(port, port->history().referring_node_name) &&
       port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));
-  }
-}
-
-// Basic forms, At a node's loss, "A proxy that forwards to such a peer":
-// one whose self there is not yet taken up hears the closing first, ahead
-// of what the loss sends for other pipes (ReplaceProxiesLostWith ends the
-// proxy).
-void Node::TellBasicSelfFirstAtLoss(const LossAt& loss, const NamedPort& entry, PeerLoss* out) {
-  Port* port = entry.second.get();
-  if (port->state == Port::kBuffering && !port->remove_proxy_on_last_message &&
-      port->peer_node_name != loss.node_name && !PeerReadsExtendedEvents(port->peer_node_name) &&
-      HasRoute(port, loss.node_name, LostRoute)) {
-    const uint64_t last = port->message_queue.next_sequence_num() - 1;
-    out->ended.insert(out->ended.begin(), {port->peer_node_name, port->peer_port_name, last});
-    Remember(&closing_sent_ahead_, entry.first, last);
   }
 }
 

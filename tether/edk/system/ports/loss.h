@@ -451,6 +451,10 @@ class Node;
 //   reads the basic forms only, which would wait for a last number that may
 //   have gone with a loss, is announced dead instead of telling it
 //   (RePointAtProxyTarget).
+// - One re-pointed past a proxy on such a node at a new self that reads
+//   more tells that self of the end as of a closing a loss made: its answer
+//   to that proxy, and the closing ahead of it, may go with this node, and
+//   the self, which that proxy left, tells it (see At ObserveClosure).
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
@@ -608,26 +612,24 @@ class Node;
 //   there, and goes as a dead one does (EndPipeAtProxy): it cannot ask that
 //   peer again, which may have ended alone at the loss. Gone at that closing
 //   already, it still ends a port here pointing at it, which its broadcast does
-//   not reach. That peer, not yet accepted there, hears the closing first
-//   (TellBasicSelfFirstAtLoss), ahead of all this node sends at the loss:
-//   should this node be lost with what it sends, such a node ends the ports
-//   there that point here, but that peer points elsewhere, and taken up after
-//   that node saw its peer's node lost, it hears of the end from nobody. It
-//   hears it once: the closing the proxy passes on as it ends, the same, would
-//   only push back what the loss sends behind it, and that node may be lost in
-//   between. Such a proxy announces that peer dead after itself
-//   (ReplaceProxiesLostWith; not one a loss ends in front of such a peer
-//   otherwise, at a self of the basic forms ended alone or where a flagged
-//   event stops): a port re-pointed past the proxy at that peer, which the
-//   closing may have removed, would wait for ever. One re-pointed past already
-//   that a loss ends in front of its gap ends that peer in its node's stead
-//   (announced dead, then told of the closing): it passes the closing on and
-//   tells nobody behind it. One that came from the lost node sends the event
-//   the lost proxy would have sent (see At a node's loss) straight to the
-//   peer its new self had, as it passed it on, when that one reads it: the
-//   self passes no such event on, and the other side, never told that what
-//   it misses was sent from the lost node, would wait on a route that sends
-//   nothing more.
+//   not reach. One whose peer is not yet accepted there has its closing ahead
+//   of all else this node does at the loss (CloseProxiesInFrontOfBasicSelves),
+//   and goes with the others (ReplaceProxiesLostWith): should this node be
+//   lost with what it sends, such a node ends the ports there that point
+//   here, but that peer points elsewhere, and taken up after that node saw
+//   its peer's node lost, it hears of the end from nobody. Such a proxy
+//   announces that peer dead after itself (ReplaceProxiesLostWith; not one a
+//   loss ends in front of such a peer otherwise, at a self of the basic forms
+//   ended alone or where a flagged event stops): a port re-pointed past the
+//   proxy at that peer, which the closing may have removed, would wait for
+//   ever. One re-pointed past already that a loss ends in front of its gap
+//   ends that peer in its node's stead (announced dead, then told of the
+//   closing): it passes the closing on and tells nobody behind it. One that
+//   came from the lost node sends the event the lost proxy would have sent
+//   (see At a node's loss) straight to the peer its new self had, as it
+//   passed it on, when that one reads it: the self passes no such event on,
+//   and the other side, never told that what it misses was sent from the
+//   lost node, would wait on a route that sends nothing more.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy

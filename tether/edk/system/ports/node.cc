@@ -1084,7 +1084,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   if (pipe_ended && !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_dead = true;
   } else if (pipe_ended) {
-    ForwardObserveClosure(port->peer_node_name, port->peer_port_name, ack.last_sequence_num);
+    // Past a proxy on a node of the basic forms, which waits on this node
+    // for its answer: the self it left tells it of the end should that go
+    // with this node.
+    ForwardObserveClosure(port->peer_node_name, port->peer_port_name, ack.last_sequence_num,
+                          PeerReadsExtendedEvents(event.proxy_node_name)
+                              ? 0
+                              : kObserveClosureFlagMadeByLoss);
   }
 }
 
@@ -1811,13 +1817,6 @@ int Node::OnObserveClosure(const PortName& port_name,
     if ((after_loss || made_by_loss) && !limited_to_basic_forms_ &&
         GetPort(port_name, &gone) != OK)
       DestroyAllPortsWithPeer(name_, port_name);
-  }
-  // Told already, ahead of the rest of a loss: once more would only push
-  // back what that loss sends behind it.
-  std::tuple<PortName, uint64_t> sent_ahead;
-  if (pass_on && TakeRemembered(&closing_sent_ahead_, port_name, &sent_ahead) &&
-      std::get<1>(sent_ahead) == last_sequence_num) {
-    pass_on = false;
   }
   // On to the end first: should this node be lost with what it sends
   // next, a proxy it left on a node of the basic forms goes all the same,

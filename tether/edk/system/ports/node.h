@@ -333,6 +333,8 @@ class Node {
   // it goes as a dead proxy does, so that whoever points at it ends; one
   // gone already is announced dead.
   void EndPipeAtProxy(const PortName& proxy_name);
+  // The second half of that, once the closing has gone.
+  void EndProxyAtItsClosing(const PortName& proxy_name);
   // The hops |event| will have made once passed on to |to|, or 0 when it
   // has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
@@ -400,10 +402,6 @@ class Node {
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
-  // Ports that came from |node_name| and whose peer may still point at the
-  // proxy they left there re-point it themselves; a proxy among them asks
-  // again for its own removal, as what it sent may have gone that way.
-  void ReplaceProxiesLostWith(const NodeName& node_name);
   // A proxy here takes |node_name|, where a port passed its event on to
   // its peer, as a route: the answer comes from there, and, from a port
   // that moved on, its sender is there. For the answer alone
@@ -563,6 +561,27 @@ class Node {
                           std::vector<PipeEnd>* ended,
                           std::vector<ScopedMessage>* unreadable);
   void TellPipesEnded(const std::vector<PipeEnd>& ended);
+  // Whether a loss of |node_name|, where |port| has a route of the kind
+  // |route|, ends the pipe at it, a proxy forwarding to a peer of the basic
+  // forms.
+  bool EndsInFrontOfBasicPeer(const Port* port,
+                              const NodeName& node_name,
+                              bool (*route)(const Port::Route&));
+  // Closes so, ahead of all else at the loss of |node_name|, the proxies
+  // whose new self there is not yet taken up, and returns them with their
+  // peers: they end as the loss replaces lost proxies.
+  std::vector<std::pair<PortName, PipeEnd>> CloseProxiesInFrontOfBasicSelves(
+      const NodeName& node_name);
+  // Ends the pipe at each proxy, |closed_already| or not, and announces its
+  // peer of the basic forms dead after it.
+  void EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
+                         bool closed_already);
+  // Ports that came from |node_name| and whose peer may still point at the
+  // proxy they left there re-point it themselves; a proxy among them asks
+  // again for its own removal, as what it sent may have gone that way.
+  // Those |closed_ahead| at the loss, ahead of all else, end here too.
+  void ReplaceProxiesLostWith(const NodeName& node_name,
+                              const std::vector<std::pair<PortName, PipeEnd>>& closed_ahead);
   // The event with which |port| asks for its removal, marked |flags|.
   ObserveProxyEventData ProxyRemovalEvent(const LockedPort& port,
                                           const PortName& port_name,
@@ -650,7 +669,6 @@ class Node {
   // SpendRoutesOfDeadPort, which says whether its gap is to be looked at.
   void MarkRoutesLostWithNode(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
-  void TellBasicSelfFirstAtLoss(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is not the lost one.
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
@@ -738,9 +756,6 @@ class Node {
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
-  // A proxy whose closing a loss sent ahead to the port it forwards to, and
-  // the last number it said: the closing it passes on next would repeat it.
-  std::deque<std::tuple<PortName, uint64_t>> closing_sent_ahead_;
   // An event for a proxy passed on to another node, kept until one of the
   // two is lost: nothing here tells when its answer came.
   struct EventPassedOn {

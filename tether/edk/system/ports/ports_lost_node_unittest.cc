@@ -3479,6 +3479,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p1 q2 P>2 d12 T0 d21 d12 d22 d21 Q>4 d24 P>1 d21 d12 T2 T1 d42 P+ d24 d12 Q>1 d24 "
        "d41 d21 d14 d12 x2[0,0,0,0,1] d21 d41 T3 d24 d41 d24 d41 d41 Q>4",
        false},
+      // P on n3; Q moves n2 -> n0, the basic node, -> n1 -> n0, and P sends
+      // 1 and is re-pointed past Q's proxy on n2 at Q's self on n0; n2 is
+      // lost, then n3. P ends at n2's loss and is re-pointed past the self
+      // on n0 at Q on n1: its answer to that proxy goes with n3, and Q,
+      // told of the end as of a closing a loss made, tells the proxy, which
+      // would stay for ever.
+      {"n4 b0 p3 q2 Q>0 d20 d02 T0 P+ d32 d20 d03 d20 Qr Q>1 d01 d10 T1 x2[0,0,0,0] d01 d23 Q>0 "
+       "d13 d30 d31 x3[0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
