@@ -653,8 +653,13 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
     for (auto& entry : PortsNaming_Locked(node_name)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
-      if (EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
-        ended_proxies.emplace_back(entry.first, PipeEndOf(port));
+      // One closed ahead goes as the others do, below.
+      const bool closed = std::any_of(
+          closed_ahead.begin(), closed_ahead.end(),
+          [&](const std::pair<PortName, PipeEnd>& proxy) { return proxy.first == entry.first; });
+      if (closed || EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
+        if (!closed)
+          ended_proxies.emplace_back(entry.first, PipeEndOf(port));
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
         // which that self cannot pass it on to; never told its gap was
