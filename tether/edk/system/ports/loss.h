@@ -207,12 +207,13 @@ class Node;
 //   earlier peers came by none of that proxy's node.
 // - A lost proxy's flagged event that finds a port of the cycle gone (no
 //   port here) is answered that nothing more comes (LostProxyAck,
-//   kInvalidSequenceNum), and so is a retry: see At LostProxyAck. A plain
-//   one that finds gone a port this node remembers dead (a loss's, one
-//   announced as it closed or for a new self of the basic forms, or a proxy
-//   told the far end is gone) is answered so too, for a proxy on a node
-//   that reads these events: the cycle broke there, and that proxy waits
-//   for an answer nobody gives.
+//   kInvalidSequenceNum), and so is a retry: see At LostProxyAck (for the
+//   ports here pointing at that proxy, see toward such a peer, At
+//   ObserveProxy). A plain one that finds gone a port this node remembers
+//   dead (a loss's, one announced as it closed or for a new self of the
+//   basic forms, or a proxy told the far end is gone) is answered so too,
+//   for a proxy on a node that reads these events: the cycle broke there,
+//   and that proxy waits for an answer nobody gives.
 // - A plain one for a proxy on a node the port has a lost route to is
 //   dropped (kFromLostRoute): that proxy's new self has re-pointed whoever
 //   pointed at it, and passed on, the event would find nobody and go round
@@ -466,6 +467,10 @@ class Node;
 //   at the loss): it forwards only what reached it from there, and says
 //   nothing of the loss. A proxy still waiting for its answer asks again
 //   then, as at a loss of a route: its answer may have gone the same way.
+// - A retry answered that nothing more comes, its port gone here, ends the
+//   ports here pointing at that proxy, as the proxy's announcement will:
+//   one may move on to such a node first, which may hear that announcement
+//   before it takes the port up, and keeps no memory of it.
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead (EndRepointedAtLost): the port that came from there, on
 //   that node, never re-points it past the lost peer nor hears of the end,

@@ -3406,6 +3406,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>0 P* d10 T0 P+ Q>2 d01 d10 d02 d10 T1 d20 Q>0 x1[0,0,0] d02 d10 d12 d20 "
        "d02 T2 d02 x2[3,0,0]",
        false},
+      // P moves n0 -> n1 -> n2 and Q n3, the basic node, -> n1 -> n3; n2 is
+      // lost, then n1. n1, answering the retry of P's first proxy, on n0,
+      // that nothing more comes, ends Q there, which points at that proxy:
+      // Q moves on to n3, which hears the proxy's announcement before it
+      // takes Q up, and would keep Q pointing at it.
+      {"n5 b3 p0 q3 P>1 d01 Q+ T0 d30 d10 P>2 d01 Q>1 d31 d01 x2[0,0,0,0,0] d13 d20 d31 d21 d10 "
+       "d01 d10 d10 T2 d03 d01 d01 d03 Q>3 d13 d13 d13 x1[3,0,0,0,0] T3",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
