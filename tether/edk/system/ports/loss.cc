@@ -638,7 +638,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
+  std::vector<PortName> ended_proxies;
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
@@ -651,7 +651,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
       if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
           !port->remove_proxy_on_last_message && port->peer_node_name != node_name &&
           !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, LostRoute)) {
-        ended_proxies.emplace_back(entry.first, PipeEndOf(port));
+        ended_proxies.push_back(entry.first);
         continue;
       }
       // A proxy whose peer pointed at it from there may have had its
@@ -706,18 +706,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name) {
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
   // Whoever points at such a proxy, maybe the other end, ends too.
-  for (const auto& ended_proxy : ended_proxies) {
-    EndPipeAtProxy(ended_proxy.first);
-    // A port re-pointed past the proxy at a peer of the basic forms, which
-    // the closing may have removed as a proxy, would wait on it for ever:
-    // that peer is announced dead too, after this one.
-    const PipeEnd& peer = ended_proxy.second;
-    if (!PeerReadsExtendedEvents(peer.peer_node_name) &&
-        !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
-      AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-      EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    }
-  }
+  for (const PortName& proxy_name : ended_proxies)
+    EndPipeAtProxy(proxy_name);
   ForwardObserveProxies(events);
 }
 
@@ -908,8 +898,13 @@ void Node::TakeWithheldRoute(const PortName& port_name, Port* port, const NodeNa
 }
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
-  OnObserveClosure(proxy_name, 0);
   PortRef proxy;
+  PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
+  if (GetPort(proxy_name, &proxy) == OK) {
+    base::AutoLock lock(proxy.port()->lock);
+    peer = PipeEndOf(proxy.port());
+  }
+  OnObserveClosure(proxy_name, 0);
   if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
   } else {
@@ -917,6 +912,14 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
     // of the broadcast either.
     AnnounceDeadProxy(name_, proxy_name);
     EndPortsPointingAtDeadProxy(name_, proxy_name);
+  }
+  // A port re-pointed past the proxy at its peer, which the closing may
+  // have removed as a proxy there, would wait on it for ever: that peer is
+  // announced dead too, after this one.
+  if (peer.peer_node_name != kInvalidNodeName && !PeerReadsExtendedEvents(peer.peer_node_name) &&
+      !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }
 }
 

@@ -608,9 +608,9 @@ class Node;
 //   hears it once: the closing the proxy passes on as it ends, the same, would
 //   only push back what the loss sends behind it, and that node may be lost in
 //   between. Such a proxy announces that peer dead after itself
-//   (ReplaceProxiesLostWith; not one a loss ends in front of such a peer
-//   otherwise, at a self of the basic forms ended alone or where a flagged
-//   event stops): a port re-pointed past the proxy at that peer, which the
+//   (EndPipeAtProxy; so too one ended at a dead proxy's announcement, below;
+//   not one a loss ends in front of such a peer where a flagged event
+//   stops): a port re-pointed past the proxy at that peer, which the
 //   closing may have removed, would wait for ever. One re-pointed past already
 //   that a loss ends in front of its gap ends that peer in its node's stead
 //   (announced dead, then told of the closing): it passes the closing on and
@@ -650,7 +650,8 @@ class Node;
 //   when the peer that self has, as the events the proxy passed it left it
 //   (WillSendPort, PassObserveProxyOn), is announced dead: that node ends
 //   the self alone, and the answer, which that peer would have passed on,
-//   never comes.
+//   never comes. The self may have moved on unseen, a proxy the closing
+//   removes: it is announced dead after the proxy, as at a node's loss.
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
 

@@ -3414,6 +3414,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p0 q3 P>1 d01 Q+ T0 d30 d10 P>2 d01 Q>1 d31 d01 x2[0,0,0,0,0] d13 d20 d31 d21 d10 "
        "d01 d10 d10 T2 d03 d01 d01 d03 Q>3 d13 d13 d13 x1[3,0,0,0,0] T3",
        false},
+      // P moves n1 -> n3, the basic node, -> n2, and Q n0 -> n2 -> n3; n2 is
+      // lost. Q's first proxy, on n0, is announced dead, and P's first
+      // proxy, on n1, whose new self on n3 had it for its peer, ends the
+      // pipe as that node would end the self alone; but the self moved on,
+      // a proxy the closing removes, and Q, re-pointed past the proxy on n1
+      // at it, would wait: the self is announced dead after the proxy.
+      {"n4 b3 p1 q0 P>3 Q+ d13 d01 d31 T0 Q>2 d13 P>2 d13 d02 d32 d23 T1 d32 Q>3 d20 d20 d02 d23 "
+       "T3 d02 x2[1,0,0,4] d20 d01",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
