@@ -1722,6 +1722,26 @@ void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName
   DestroyAllPortsWithPeer(node_name, port_name);
 }
 
+bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : PortsNaming_Locked(node_name)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving || port->peer_node_name != node_name ||
+        port->peer_port_name != port_name) {
+      continue;
+    }
+    // A lost node is marked as reading none of these events once gone.
+    for (const Port::Route& route : port->history().routes) {
+      if (route.node != kInvalidNodeName && !route.lost && !IsLost(route.node) &&
+          !PeerReadsExtendedEvents(route.node)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // static
 void Node::EndAfterInSequence(Port* port,
                               std::vector<PipeEnd>* ended,

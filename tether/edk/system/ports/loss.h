@@ -468,9 +468,11 @@ class Node;
 //   nothing of the loss. A proxy still waiting for its answer asks again
 //   then, as at a loss of a route: its answer may have gone the same way.
 // - A retry answered that nothing more comes, its port gone here, ends the
-//   ports here pointing at that proxy, as the proxy's announcement will:
-//   one may move on to such a node first, which may hear that announcement
-//   before it takes the port up, and keeps no memory of it.
+//   ports here pointing at that proxy, as the proxy's announcement will,
+//   when one of them has a route through such a node: it may move on to
+//   one first, which may hear that announcement before it takes the port
+//   up, and keeps no memory of it. Among new nodes the announcement ends
+//   them, and earlier would end pipes sooner than needed.
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead (EndRepointedAtLost): the port that came from there, on
 //   that node, never re-points it past the lost peer nor hears of the end,

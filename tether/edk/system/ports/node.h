@@ -548,6 +548,9 @@ class Node {
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // Whether a port here pointing at that proxy has a route through a live
+  // node of the basic forms.
+  bool PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name);
   // A proxy of this node's that is gone already is announced dead, and the
   // ports here pointing at it end; one still here goes its own way.
   void AnnounceDeadIfGone(const PortName& proxy_name);
