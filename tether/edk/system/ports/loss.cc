@@ -779,18 +779,9 @@ void Node::EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& en
   // Whoever points at such a proxy, maybe the other end, ends too.
   for (const auto& ended_proxy : ended_proxies) {
     if (closed_already)
-      EndProxyAtItsClosing(ended_proxy.first);
+      EndProxyAtItsClosing(ended_proxy.first, ended_proxy.second);
     else
       EndPipeAtProxy(ended_proxy.first);
-    // A port re-pointed past the proxy at a peer of the basic forms, which
-    // the closing may have removed as a proxy, would wait on it for ever:
-    // that peer is announced dead too, after this one.
-    const PipeEnd& peer = ended_proxy.second;
-    if (!PeerReadsExtendedEvents(peer.peer_node_name) &&
-        !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
-      AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-      EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    }
   }
 }
 
@@ -984,11 +975,17 @@ void Node::TakeWithheldRoute(const PortName& port_name, Port* port, const NodeNa
 }
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
+  PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
+  PortRef proxy;
+  if (GetPort(proxy_name, &proxy) == OK) {
+    base::AutoLock lock(proxy.port()->lock);
+    peer = PipeEndOf(proxy.port());
+  }
   OnObserveClosure(proxy_name, 0);
-  EndProxyAtItsClosing(proxy_name);
+  EndProxyAtItsClosing(proxy_name, peer);
 }
 
-void Node::EndProxyAtItsClosing(const PortName& proxy_name) {
+void Node::EndProxyAtItsClosing(const PortName& proxy_name, const PipeEnd& peer) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
@@ -997,6 +994,14 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name) {
     // of the broadcast either.
     AnnounceDeadProxy(name_, proxy_name);
     EndPortsPointingAtDeadProxy(name_, proxy_name);
+  }
+  // A port re-pointed past the proxy at its peer, which the closing may
+  // have removed as a proxy there, would wait on it for ever: that peer is
+  // announced dead too, after this one.
+  if (peer.peer_node_name != kInvalidNodeName && !PeerReadsExtendedEvents(peer.peer_node_name) &&
+      !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }
 }
 
@@ -1814,6 +1819,26 @@ void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {
   DestroyAllPortsWithPeer(node_name, port_name);
+}
+
+bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : PortsNaming_Locked(node_name)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kReceiving || port->peer_node_name != node_name ||
+        port->peer_port_name != port_name) {
+      continue;
+    }
+    // A lost node is marked as reading none of these events once gone.
+    for (const Port::Route& route : port->history().routes) {
+      if (route.node != kInvalidNodeName && !route.lost && !IsLost(route.node) &&
+          !PeerReadsExtendedEvents(route.node)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void Node::EndAfterInSequence(Port* port,

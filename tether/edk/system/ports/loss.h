@@ -207,12 +207,13 @@ class Node;
 //   earlier peers came by none of that proxy's node.
 // - A lost proxy's flagged event that finds a port of the cycle gone (no
 //   port here) is answered that nothing more comes (LostProxyAck,
-//   kInvalidSequenceNum), and so is a retry: see At LostProxyAck. A plain
-//   one that finds gone a port this node remembers dead (a loss's, one
-//   announced as it closed or for a new self of the basic forms, or a proxy
-//   told the far end is gone) is answered so too, for a proxy on a node
-//   that reads these events: the cycle broke there, and that proxy waits
-//   for an answer nobody gives.
+//   kInvalidSequenceNum), and so is a retry: see At LostProxyAck (for the
+//   ports here pointing at that proxy, see toward such a peer, At
+//   ObserveProxy). A plain one that finds gone a port this node remembers
+//   dead (a loss's, one announced as it closed or for a new self of the
+//   basic forms, or a proxy told the far end is gone) is answered so too,
+//   for a proxy on a node that reads these events: the cycle broke there,
+//   and that proxy waits for an answer nobody gives.
 // - A plain one for a proxy on a node the port has a lost route to is
 //   dropped (kFromLostRoute): that proxy's new self has re-pointed whoever
 //   pointed at it, and passed on, the event would find nobody and go round
@@ -477,6 +478,12 @@ class Node;
 //   at the loss): it forwards only what reached it from there, and says
 //   nothing of the loss. A proxy still waiting for its answer asks again
 //   then, as at a loss of a route: its answer may have gone the same way.
+// - A retry answered that nothing more comes, its port gone here, ends the
+//   ports here pointing at that proxy, as the proxy's announcement will,
+//   when one of them has a route through such a node: it may move on to
+//   one first, which may hear that announcement before it takes the port
+//   up, and keeps no memory of it. Among new nodes the announcement ends
+//   them, and earlier would end pipes sooner than needed.
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead (EndRepointedAtLost): the port that came from there, on
 //   that node, never re-points it past the lost peer nor hears of the end,
@@ -618,9 +625,9 @@ class Node;
 //   lost with what it sends, such a node ends the ports there that point
 //   here, but that peer points elsewhere, and taken up after that node saw
 //   its peer's node lost, it hears of the end from nobody. Such a proxy
-//   announces that peer dead after itself (ReplaceProxiesLostWith; not one a
-//   loss ends in front of such a peer otherwise, at a self of the basic forms
-//   ended alone or where a flagged event stops): a port re-pointed past the
+//   announces that peer dead after itself (EndPipeAtProxy; so too one ended
+//   at a dead proxy's announcement, below; not one a loss ends in front of
+//   such a peer where a flagged event stops): a port re-pointed past the
 //   proxy at that peer, which the closing may have removed, would wait for
 //   ever. One re-pointed past already that a loss ends in front of its gap
 //   ends that peer in its node's stead (announced dead, then told of the
@@ -679,7 +686,8 @@ class Node;
 //   when the peer that self has, as the events the proxy passed it left it
 //   (WillSendPort, PassObserveProxyOn), is announced dead: that node ends
 //   the self alone, and the answer, which that peer would have passed on,
-//   never comes.
+//   never comes. The self may have moved on unseen, a proxy the closing
+//   removes: it is announced dead after the proxy, as at a node's loss.
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
 // - A receiving port whose earlier self's proxy on such a node is announced

@@ -803,8 +803,14 @@ int Node::OnObserveProxy(const PortName& port_name,
                           kInvalidSequenceNum);
     } else if (event.flags & kObserveProxyFlagRetry) {
       // The cycle is broken here: nothing more comes to the proxy, which
-      // ends the pipe after what it forwarded.
-      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
+      // ends the pipe after what it forwarded. A port here pointing at it
+      // that came by a node of the basic forms ends now, as at its
+      // announcement, which that node may hear before it takes the port up
+      // again; among new nodes the announcement ends it soon enough.
+      if (ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum) &&
+          PointedAtByPortFromBasicPeer(event.proxy_node_name, event.proxy_port_name)) {
+        EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
+      }
     } else if (!limited_to_basic_forms_ && source != kInvalidNodeName && source != name_ &&
                event.proxy_node_name == source && event.proxy_to_node_name == name_ &&
                event.proxy_to_port_name == port_name && !PeerReadsExtendedEvents(source) &&

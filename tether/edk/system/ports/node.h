@@ -331,10 +331,9 @@ class Node {
   int EndProxyOfEndedPipe(const PortRef& port_ref);
   // Ends the pipe at the proxy |proxy_name| here as if closed where it is:
   // it goes as a dead proxy does, so that whoever points at it ends; one
-  // gone already is announced dead.
+  // gone already is announced dead, and its peer of the basic forms after
+  // it.
   void EndPipeAtProxy(const PortName& proxy_name);
-  // The second half of that, once the closing has gone.
-  void EndProxyAtItsClosing(const PortName& proxy_name);
   // The hops |event| will have made once passed on to |to|, or 0 when it
   // has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
@@ -547,6 +546,9 @@ class Node {
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // Whether a port here pointing at that proxy has a route through a live
+  // node of the basic forms.
+  bool PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name);
   // A proxy of this node's that is gone already is announced dead, and the
   // ports here pointing at it end; one still here goes its own way.
   void AnnounceDeadIfGone(const PortName& proxy_name);
@@ -576,6 +578,9 @@ class Node {
   // peer of the basic forms dead after it.
   void EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
                          bool closed_already);
+  // The second half of EndPipeAtProxy, once the closing has gone; |peer|
+  // is the one the proxy had.
+  void EndProxyAtItsClosing(const PortName& proxy_name, const PipeEnd& peer);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.

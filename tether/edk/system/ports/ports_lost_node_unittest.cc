@@ -3488,6 +3488,23 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p3 q2 Q>0 d20 d02 T0 P+ d32 d20 d03 d20 Qr Q>1 d01 d10 T1 x2[0,0,0,0] d01 d23 Q>0 "
        "d13 d30 d31 x3[0,0,0,0]",
        false},
+      // P moves n0 -> n1 -> n2 and Q n3, the basic node, -> n1 -> n3; n2 is
+      // lost, then n1. n1, answering the retry of P's first proxy, on n0,
+      // that nothing more comes, ends Q there, which points at that proxy:
+      // Q moves on to n3, which hears the proxy's announcement before it
+      // takes Q up, and would keep Q pointing at it.
+      {"n5 b3 p0 q3 P>1 d01 Q+ T0 d30 d10 P>2 d01 Q>1 d31 d01 x2[0,0,0,0,0] d13 d20 d31 d21 d10 "
+       "d01 d10 d10 T2 d03 d01 d01 d03 Q>3 d13 d13 d13 x1[3,0,0,0,0] T3",
+       false},
+      // P moves n1 -> n3, the basic node, -> n2, and Q n0 -> n2 -> n3; n2 is
+      // lost. Q's first proxy, on n0, is announced dead, and P's first
+      // proxy, on n1, whose new self on n3 had it for its peer, ends the
+      // pipe as that node would end the self alone; but the self moved on,
+      // a proxy the closing removes, and Q, re-pointed past the proxy on n1
+      // at it, would wait: the self is announced dead after the proxy.
+      {"n4 b3 p1 q0 P>3 Q+ d13 d01 d31 T0 Q>2 d13 P>2 d13 d02 d32 d23 T1 d32 Q>3 d20 d20 d02 d23 "
+       "T3 d02 x2[1,0,0,4] d20 d01",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
