@@ -279,8 +279,7 @@ class Node;
 // - A proxy that a closing removes ends the local ports still sending to it
 //   when it had a lost route, or the closing is one a loss made (a port
 //   re-pointed past the proxy that made it, at this one, hears of it from
-//   nobody else); so does one the closing reached on its way here, removed
-//   as it begins to proxy (BeginProxying), with a lost route.
+//   nobody else).
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so (kObserveClosureFlagMadeByLoss), hop by hop between
 //   nodes that read the mark (the proxies a loss ends where they stand are
@@ -324,8 +323,7 @@ class Node;
 //   forms re-points nobody at a loss; a proxy on such a node may forward
 //   past the end it was told). A port here pointing at it ends then too:
 //   the broker hears nothing of its own broadcast.
-// - What one forwards from what it held, and one removed as it begins to
-//   proxy with a lost route: see At ObserveClosure.
+// - What one forwards from what it held: see At ObserveClosure.
 // At a node's loss (LostConnectionToNode; DestroyAllPortsWithPeer,
 // ReplaceProxiesLostWith, EndPipesHoldingParkedFrom):
 // - A loss looks at the ports that name its node, and at the ports whose

@@ -2348,7 +2348,6 @@ int Node::BeginProxying(PortRef port_ref) {
   }
 
   bool should_remove;
-  bool after_loss = false;
   bool announce_dead = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   NodeName peer_node_name;
@@ -2363,7 +2362,6 @@ int Node::BeginProxying(PortRef port_ref) {
       // Closure is known: no ObserveProxy round is needed. Told to end
       // before what it held, it has just forwarded that all the same, and
       // the port there may read it: the closing, behind it, says so.
-      after_loss = port->has_lost_route;
       peer_node_name = port->peer_node_name;
       ObserveClosureEventData data;
       data.last_sequence_num = port->last_sequence_num_to_receive;
@@ -2399,11 +2397,6 @@ int Node::BeginProxying(PortRef port_ref) {
     // Its death lets the proxy it left go.
     if (announce_dead)
       AnnounceDeadProxy(name_, port_ref.name());
-    // As when the closing removes a proxy at once: a live port here still
-    // sending to it would never hear of the end.
-    PortRef gone;
-    if (after_loss && !limited_to_basic_forms_ && GetPort(port_ref.name(), &gone) != OK)
-      DestroyAllPortsWithPeer(name_, port_ref.name());
     delegate_->ForwardMessage(peer_node_name, std::move(closure_message));
   }
   return OK;
