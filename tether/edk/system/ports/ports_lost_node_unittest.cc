@@ -3406,6 +3406,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>0 P* d10 T0 P+ Q>2 d01 d10 d02 d10 T1 d20 Q>0 x1[0,0,0] d02 d10 d12 d20 "
        "d02 T2 d02 x2[3,0,0]",
        false},
+      // Q moves n4 -> n2, the basic node where P is, -> n0 -> n3, and n4 is
+      // lost. Q's proxy on n2 forwards only what reached it from n4 and says
+      // nothing of the loss: Q's proxy on n0, come from it, takes that route
+      // as sending nothing more and asks again, or it waits for an answer
+      // nobody gives and Q is never told.
+      {"n5 b2 p2 q4 Q>2 d42 T0 Q>0 d20 d24 d02 T1 d42 x4[0,0,0,0,0] Q>3 d03", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
