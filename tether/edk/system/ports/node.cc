@@ -1180,9 +1180,6 @@ void Node::KeepNamedSelf(Port* port,
                          const NodeName& source,
                          bool from_new_self) {
   const bool proxy_lost = ProxyLost(event);
-  // A lost proxy's new self is also where the pipe's closing goes.
-  const bool keeps_lost = !proxy_lost && port->history().adoptable_node_name != kInvalidNodeName &&
-                          port->history().adoptable_proxy_node_name == kInvalidNodeName;
   // Never one that the self kept replaced: it moved on, its event late.
   const bool replaced = port->history().adoptable_node_name != kInvalidNodeName &&
                         port->history().adoptable_proxy_port_name == event.proxy_to_port_name;
@@ -1191,7 +1188,7 @@ void Node::KeepNamedSelf(Port* port,
   const bool passed_by =
       FindPreviousPeer(port, event.proxy_to_node_name, event.proxy_to_port_name) != nullptr;
   if (((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
-       (from_new_self && !keeps_lost)) &&
+       from_new_self) &&
       !replaced && !passed_by) {
     Port::History& history = port->mutable_history();
     history.adoptable_goes_on = from_new_self;
