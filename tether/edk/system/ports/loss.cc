@@ -769,7 +769,6 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     return OK;
   }
   if (last_sequence_num == kLostProxyAckPeerGone) {
-    PipeEnd basic_self = {kInvalidNodeName, kInvalidPortName, 0};
     PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
@@ -788,20 +787,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         owed = {port->peer_node_name, port->peer_port_name,
                 port->message_queue.next_sequence_num() - 1, kObserveClosureFlagMadeByLoss};
       }
-      // Its new self, moved on to a node of the basic forms before this
-      // came, points past it at the dead peer, which that node may have
-      // heard of before it took the self up: it hears of the closing.
-      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
-          port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        basic_self = {port->peer_node_name, port->peer_port_name,
-                      port->message_queue.next_sequence_num() - 1};
-      }
     }
-    if (owed.peer_node_name != kInvalidNodeName && basic_self.peer_node_name == kInvalidNodeName)
+    if (owed.peer_node_name != kInvalidNodeName)
       TellPipesEnded({owed});
     EndProxyOfEndedPipe(port_ref);
-    if (basic_self.peer_node_name != kInvalidNodeName)
-      TellPipesEnded({basic_self});
     return OK;
   }
   uint64_t last_in_sequence;

@@ -511,10 +511,6 @@ class Node;
 //   dead is left to the closing it may have had: told again after 0, it
 //   would wait for what it forwarded already.
 // At LostProxyAck:
-// - A proxy told the far end is gone whose new self moved on to such a node
-//   tells that self of the closing, after what it forwarded, as it goes:
-//   the self points past it at the dead peer, whose announcement that node
-//   may have had before it took the self up, and keeps no memory of.
 // - A receiving port that ends short at such an answer tells the proxy it
 //   left on such a node as of a closing after what came, which that proxy
 //   forwarded.
