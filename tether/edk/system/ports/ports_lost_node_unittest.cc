@@ -3412,6 +3412,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // as sending nothing more and asks again, or it waits for an answer
       // nobody gives and Q is never told.
       {"n5 b2 p2 q4 Q>2 d42 T0 Q>0 d20 d24 d02 T1 d42 x4[0,0,0,0,0] Q>3 d03", false},
+      // Q moves n2 -> n0, the basic node, -> n1, beside P, and n2 is lost.
+      // Q's self on n1 passes P the event of its proxy on n0, naming itself:
+      // P, ending at the loss, sends its closing through that proxy, which
+      // waits for an answer that went with n2, or the proxy stays and Q is
+      // never told.
+      {"n5 b0 p1 q2 Q>0 d20 T0 Q>1 d01 d10 x2[0,0,0,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
