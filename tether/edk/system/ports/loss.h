@@ -82,9 +82,10 @@ class Node;
 // that node sent nothing). Such an event, the latest route's start
 // unknown, come from where a proxy of its earlier self still forwards, may
 // re-point that self, whose new messages come through the proxy: that
-// route waits until the proxy there has forwarded all (its word, or its
-// retry come round), then is taken (TakeWithheldRoute; lost, if its node
-// is) and the gap looked at; with that start known, it is taken at once.
+// route waits until a proxy of its earlier self has forwarded all (its
+// word, or its retry come round), then is taken (TakeWithheldRoute; lost,
+// if its node is) and the gap looked at; with that start known, it is
+// taken at once.
 // While it waits it follows its sender as the latest route would: an
 // event for a proxy on its node, from a first number no earlier, puts the
 // new self's node in its place from that number (taken as it was, it would

@@ -1267,7 +1267,6 @@ void Node::FollowLatestRoute(const PortName& port_name,
       Port::History& history = port->mutable_history();
       history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
                                                   event.proxy_to_first_sequence_num);
-      history.withheld_route_forwarder_node_name = from;
     }
   }
 }
