@@ -3418,6 +3418,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // waits for an answer that went with n2, or the proxy stays and Q is
       // never told.
       {"n5 b0 p1 q2 Q>0 d20 T0 Q>1 d01 d10 x2[0,0,0,0,0]", false},
+      // P sends 1-2 from n3; Q moves n1 -> n2, the basic node, -> n3 -> n0,
+      // and n1 is lost with 2. Q's proxy on n3, re-pointed past already, ends
+      // in front of its gap at the loss and is announced dead as it goes, or
+      // Q's proxy on n2, waiting for an answer that went with the loss, stays.
+      {"n4 b2 p3 q1 Q>2 d12 T0 P+ d31 d21 P+ x1[0,0,3,2] d13 Q>3 d23 d32 T1 d23 d33 d32 d23 Q>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
