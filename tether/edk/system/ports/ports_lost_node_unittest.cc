@@ -3424,6 +3424,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // Q's proxy on n2, waiting for an answer that went with the loss, stays.
       {"n4 b2 p3 q1 Q>2 d12 T0 P+ d31 d21 P+ x1[0,0,3,2] d13 Q>3 d23 d32 T1 d23 d33 d32 d23 Q>0",
        false},
+      // P moves n4 -> n0, the basic node, -> n3 and Q n2 -> n0; n3 is lost.
+      // Q's proxy on n2 passes P's first proxy's event on to Q's self on n0
+      // and follows that self's peer to P's self there: when n0 announces
+      // that one dead, the proxy ends the pipe where it is, or it waits for
+      // an answer nobody gives and stays.
+      {"n5 b0 p4 q2 P>0 d40 T0 d04 Q>0 d40 P>3 d20 x3[0,0,0,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
