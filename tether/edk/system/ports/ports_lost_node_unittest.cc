@@ -3430,6 +3430,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that one dead, the proxy ends the pipe where it is, or it waits for
       // an answer nobody gives and stays.
       {"n5 b0 p4 q2 P>0 d40 T0 d04 Q>0 d40 P>3 d20 x3[0,0,0,0,0]", false},
+      // Q moves n3, the basic node, -> n0; P sends 1-2 from n2 straight to Q
+      // there, moves on to n1, and n2 is lost with 2. Past 1, come straight
+      // from P, Q's proxy on n3 forwards nothing: Q ends after 1, or it waits
+      // on that proxy, which never says it forwarded all, and P is never
+      // told.
+      {"n4 b3 p2 q3 Q>0 d30 d03 d30 d02 P* P+ d23 P>1 d21 x2[1,0,0,0] d21", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
