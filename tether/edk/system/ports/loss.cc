@@ -833,7 +833,6 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
     return OK;
   }
   if (last_sequence_num == kLostProxyAckPeerGone) {
-    PipeEnd basic_self = {kInvalidNodeName, kInvalidPortName, 0};
     PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
@@ -852,20 +851,10 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         owed = {port->peer_node_name, port->peer_port_name,
                 port->message_queue.next_sequence_num() - 1, kObserveClosureFlagMadeByLoss};
       }
-      // Its new self, moved on to a node of the basic forms before this
-      // came, points past it at the dead peer, which that node may have
-      // heard of before it took the self up: it hears of the closing.
-      if ((port->state == Port::kProxying || port->state == Port::kBuffering) &&
-          port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
-        basic_self = {port->peer_node_name, port->peer_port_name,
-                      port->message_queue.next_sequence_num() - 1};
-      }
     }
-    if (owed.peer_node_name != kInvalidNodeName && basic_self.peer_node_name == kInvalidNodeName)
+    if (owed.peer_node_name != kInvalidNodeName)
       TellPipesEnded({owed});
     EndProxyOfEndedPipe(port_ref);
-    if (basic_self.peer_node_name != kInvalidNodeName)
-      TellPipesEnded({basic_self});
     return OK;
   }
   uint64_t last_in_sequence;
@@ -952,7 +941,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
         !SpendRoutes(port, event.proxy_node_name, ForwardingRoute)) {
       return OK;
     }
-    TakeWithheldRoute(port_ref.name(), port, event.proxy_node_name);
+    TakeWithheldRoute(port_ref.name(), port);
     // Only a loss makes a port look at its gaps.
     if (!port->has_lost_route)
       return OK;
@@ -962,12 +951,10 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   return OK;
 }
 
-void Node::TakeWithheldRoute(const PortName& port_name, Port* port, const NodeName& node_name) {
+void Node::TakeWithheldRoute(const PortName& port_name, Port* port) {
   const Port::History& history = port->history();
-  if (history.withheld_route.node == kInvalidNodeName ||
-      history.withheld_route_forwarder_node_name != node_name) {
+  if (history.withheld_route.node == kInvalidNodeName)
     return;
-  }
   const Port::Route route = history.withheld_route;
   port->mutable_history().withheld_route.node = kInvalidNodeName;
   AddRoute(port, route.node, route.told_by, IsLost(route.node), route.first_sequence_num);
@@ -1939,7 +1926,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name)) {
-      TakeWithheldRoute(port_ref.name(), port, event.proxy_node_name);
+      TakeWithheldRoute(port_ref.name(), port);
       // The proxy this port came from: the peer it had then could point
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.

@@ -82,9 +82,10 @@ class Node;
 // that node sent nothing). Such an event, the latest route's start
 // unknown, come from where a proxy of its earlier self still forwards, may
 // re-point that self, whose new messages come through the proxy: that
-// route waits until the proxy there has forwarded all (its word, or its
-// retry come round), then is taken (TakeWithheldRoute; lost, if its node
-// is) and the gap looked at; with that start known, it is taken at once.
+// route waits until a proxy of its earlier self has forwarded all (its
+// word, or its retry come round), then is taken (TakeWithheldRoute; lost,
+// if its node is) and the gap looked at; with that start known, it is
+// taken at once.
 // While it waits it follows its sender as the latest route would: an
 // event for a proxy on its node, from a first number no earlier, puts the
 // new self's node in its place from that number (taken as it was, it would
@@ -280,8 +281,7 @@ class Node;
 // - A proxy that a closing removes ends the local ports still sending to it
 //   when it had a lost route, or the closing is one a loss made (a port
 //   re-pointed past the proxy that made it, at this one, hears of it from
-//   nobody else); so does one the closing reached on its way here, removed
-//   as it begins to proxy (BeginProxying), with a lost route.
+//   nobody else).
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so (kObserveClosureFlagMadeByLoss), hop by hop between
 //   nodes that read the mark (the proxies a loss ends where they stand are
@@ -327,8 +327,7 @@ class Node;
 //   forms re-points nobody at a loss; a proxy on such a node may forward
 //   past the end it was told). A port here pointing at it ends then too:
 //   the broker hears nothing of its own broadcast.
-// - What one forwards from what it held, and one removed as it begins to
-//   proxy with a lost route: see At ObserveClosure.
+// - What one forwards from what it held: see At ObserveClosure.
 // At a node's loss (LostConnectionToNode; DestroyAllPortsWithPeer,
 // ReplaceProxiesLostWith, EndPipesHoldingParkedFrom):
 // - A loss looks at the ports that name its node, and at the ports whose
@@ -534,10 +533,6 @@ class Node;
 //   dead is left to the closing it may have had: told again after 0, it
 //   would wait for what it forwarded already.
 // At LostProxyAck:
-// - A proxy told the far end is gone whose new self moved on to such a node
-//   tells that self of the closing, after what it forwarded, as it goes:
-//   the self points past it at the dead peer, whose announcement that node
-//   may have had before it took the self up, and keeps no memory of.
 // - A port that ends short at such an answer, receiving or moved on, tells
 //   the proxy it left on such a node as of a closing after what came, which
 //   that proxy forwarded: that proxy was answered for what went with the
@@ -553,10 +548,6 @@ class Node;
 //   would never hear. Told or not, a proxy a closing removes is announced
 //   dead should the node it passed the closing on to be lost: the answer
 //   that one waits for may have gone with that node.
-// - A proxy told by such a node it forwards to, other than the node that
-//   refers to it, that the pipe ended, after a loss that took one of its
-//   routes, waits for nothing more: the pipe ended there, where a new node
-//   would have said the far end is gone.
 // - A port whose pipe ended that hears from the proxy it left on such a
 //   node a later end than its own tells it its own: ended there, the proxy
 //   refused what came after and would wait. So does one that ends after

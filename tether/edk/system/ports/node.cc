@@ -1192,9 +1192,6 @@ void Node::KeepNamedSelf(Port* port,
                          const NodeName& source,
                          bool from_new_self) {
   const bool proxy_lost = ProxyLost(event);
-  // A lost proxy's new self is also where the pipe's closing goes.
-  const bool keeps_lost = !proxy_lost && port->history().adoptable_node_name != kInvalidNodeName &&
-                          port->history().adoptable_proxy_node_name == kInvalidNodeName;
   // Never one that the self kept replaced: it moved on, its event late.
   const bool replaced = port->history().adoptable_node_name != kInvalidNodeName &&
                         port->history().adoptable_proxy_port_name == event.proxy_to_port_name;
@@ -1203,7 +1200,7 @@ void Node::KeepNamedSelf(Port* port,
   const bool passed_by =
       FindPreviousPeer(port, event.proxy_to_node_name, event.proxy_to_port_name) != nullptr;
   if (((proxy_lost && port->state == Port::kReceiving && !FromMovedSelfsOwnEnd(event)) ||
-       (from_new_self && !keeps_lost)) &&
+       from_new_self) &&
       !replaced && !passed_by) {
     Port::History& history = port->mutable_history();
     history.adoptable_goes_on = from_new_self;
@@ -1282,7 +1279,6 @@ void Node::FollowLatestRoute(const PortName& port_name,
       Port::History& history = port->mutable_history();
       history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
                                                   event.proxy_to_first_sequence_num);
-      history.withheld_route_forwarder_node_name = from;
     }
   }
 }
@@ -1747,15 +1743,6 @@ int Node::OnObserveClosure(const PortName& port_name,
     // A proxy told to end before what it has forwarded ends where it is.
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
     if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)
-      last_sequence_num = passed;
-    // A closing from a basic node it forwards to, not along its path,
-    // after a loss: the pipe ended there, where a new node would have said
-    // the far end is gone. The proxy waits for nothing more.
-    const bool ended_ahead = port->state != Port::kReceiving && source != kInvalidNodeName &&
-                             source == port->peer_node_name &&
-                             source != port->history().referring_node_name &&
-                             !PeerReadsExtendedEvents(source) && !limited_to_basic_forms_;
-    if (ended_ahead && port->has_lost_route)
       last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
@@ -2369,7 +2356,6 @@ int Node::BeginProxying(PortRef port_ref) {
   }
 
   bool should_remove;
-  bool after_loss = false;
   bool announce_dead = false;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   NodeName peer_node_name;
@@ -2384,7 +2370,6 @@ int Node::BeginProxying(PortRef port_ref) {
       // Closure is known: no ObserveProxy round is needed. Told to end
       // before what it held, it has just forwarded that all the same, and
       // the port there may read it: the closing, behind it, says so.
-      after_loss = port->has_lost_route;
       peer_node_name = port->peer_node_name;
       ObserveClosureEventData data;
       data.last_sequence_num = port->last_sequence_num_to_receive;
@@ -2420,11 +2405,6 @@ int Node::BeginProxying(PortRef port_ref) {
     // Its death lets the proxy it left go.
     if (announce_dead)
       AnnounceDeadProxy(name_, port_ref.name());
-    // As when the closing removes a proxy at once: a live port here still
-    // sending to it would never hear of the end.
-    PortRef gone;
-    if (after_loss && !limited_to_basic_forms_ && GetPort(port_ref.name(), &gone) != OK)
-      DestroyAllPortsWithPeer(name_, port_ref.name());
     delegate_->ForwardMessage(peer_node_name, std::move(closure_message));
   }
   return OK;

@@ -135,7 +135,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // once that proxy forwarded all, as the event then re-points nobody.
     // None while its node is invalid; its loss is looked up when taken.
     Route withheld_route = {};
-    NodeName withheld_route_forwarder_node_name;
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);

@@ -3505,6 +3505,36 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q0 P>3 Q+ d13 d01 d31 T0 Q>2 d13 P>2 d13 d02 d32 d23 T1 d32 Q>3 d20 d20 d02 d23 "
        "T3 d02 x2[1,0,0,4] d20 d01",
        false},
+      // Q moves n4 -> n2, the basic node where P is, -> n0 -> n3, and n4 is
+      // lost. Q's proxy on n2 forwards only what reached it from n4 and says
+      // nothing of the loss: Q's proxy on n0, come from it, takes that route
+      // as sending nothing more and asks again, or it waits for an answer
+      // nobody gives and Q is never told.
+      {"n5 b2 p2 q4 Q>2 d42 T0 Q>0 d20 d24 d02 T1 d42 x4[0,0,0,0,0] Q>3 d03", false},
+      // Q moves n2 -> n0, the basic node, -> n1, beside P, and n2 is lost.
+      // Q's self on n1 passes P the event of its proxy on n0, naming itself:
+      // P, ending at the loss, sends its closing through that proxy, which
+      // waits for an answer that went with n2, or the proxy stays and Q is
+      // never told.
+      {"n5 b0 p1 q2 Q>0 d20 T0 Q>1 d01 d10 x2[0,0,0,0,0]", false},
+      // P sends 1-2 from n3; Q moves n1 -> n2, the basic node, -> n3 -> n0,
+      // and n1 is lost with 2. Q's proxy on n3, re-pointed past already, ends
+      // in front of its gap at the loss and is announced dead as it goes, or
+      // Q's proxy on n2, waiting for an answer that went with the loss, stays.
+      {"n4 b2 p3 q1 Q>2 d12 T0 P+ d31 d21 P+ x1[0,0,3,2] d13 Q>3 d23 d32 T1 d23 d33 d32 d23 Q>0",
+       false},
+      // P moves n4 -> n0, the basic node, -> n3 and Q n2 -> n0; n3 is lost.
+      // Q's proxy on n2 passes P's first proxy's event on to Q's self on n0
+      // and follows that self's peer to P's self there: when n0 announces
+      // that one dead, the proxy ends the pipe where it is, or it waits for
+      // an answer nobody gives and stays.
+      {"n5 b0 p4 q2 P>0 d40 T0 d04 Q>0 d40 P>3 d20 x3[0,0,0,0,0]", false},
+      // Q moves n3, the basic node, -> n0; P sends 1-2 from n2 straight to Q
+      // there, moves on to n1, and n2 is lost with 2. Past 1, come straight
+      // from P, Q's proxy on n3 forwards nothing: Q ends after 1, or it waits
+      // on that proxy, which never says it forwarded all, and P is never
+      // told.
+      {"n4 b3 p2 q3 Q>0 d30 d03 d30 d02 P* P+ d23 P>1 d21 x2[1,0,0,0] d21", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
