@@ -550,12 +550,6 @@ bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
                    std::make_pair(node_name, port_name)) != dead_proxies_.end();
 }
 
-bool Node::IsBasicSelfToldDead(const NodeName& node_name, const PortName& port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  return std::find(basic_selves_told_dead_.begin(), basic_selves_told_dead_.end(),
-                   std::make_pair(node_name, port_name)) != basic_selves_told_dead_.end();
-}
-
 bool Node::IsLost(const NodeName& node_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name) != lost_nodes_.end();
@@ -1651,10 +1645,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // A port here pointing at such a self, a later self of the other side
   // come from beside it, hears of its end from nobody else. A proxy here
   // forwarding to the self, which may live on, passes the closing on.
-  for (const PeerLoss::BasicPointer& pointer : out->basic_pointers) {
-    Remember(&basic_selves_told_dead_, pointer.node, pointer.self);
+  for (const PeerLoss::BasicPointer& pointer : out->basic_pointers)
     DestroyAllPortsWithPeer(pointer.node, pointer.self, true);
-  }
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.

@@ -300,8 +300,6 @@ class Node;
 //   remembers it as dead): that proxy goes as a dead one does, and the
 //   port, moved on to a node of the basic forms, which keeps no memory of
 //   dead proxies, would hear of it from nobody.
-// - A receiving one whose peer is a self of the basic forms whose node this
-//   node told it is dead: see the basic forms, At a node's loss.
 // At a port's closing (ClosePort):
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries (EraseLocalForwarders_Locked).
@@ -661,8 +659,7 @@ class Node;
 //   announced dead, and a new node that took the self for dead would skip
 //   the closing it may owe it. A receiving port here pointing at the self,
 //   a later self of the other side come from beside it, ends then as with
-//   its peer's loss: it hears of the self's end from nobody else; so does
-//   one that arrives pointing at the self later (AcceptPort). A proxy
+//   its peer's loss: it hears of the self's end from nobody else. A proxy
 //   here forwarding to the self stays: the self may live on, and the
 //   closing the proxy passes on reaches the later selves.
 // - A port whose earlier self's proxy on such a node lost what fed it, and

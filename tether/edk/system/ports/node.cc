@@ -2244,15 +2244,9 @@ int Node::AcceptPort(const PortName& port_name,
   delegate_->ForwardMessage(
       port_descriptor.referring_node_name,
       NewEvent(port_descriptor.referring_port_name, EventType::kPortAccepted, 0));
-  // Its peer went before it came: as if lost now. So too a self of the
-  // basic forms this node told its node is dead, for the receiving ports.
-  if (peer_gone) {
+  // Its peer went before it came: as if lost now.
+  if (peer_gone)
     DestroyAllPortsWithPeer(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
-  } else if (IsBasicSelfToldDead(port_descriptor.peer_node_name,
-                                 port_descriptor.peer_port_name)) {
-    DestroyAllPortsWithPeer(port_descriptor.peer_node_name, port_descriptor.peer_port_name,
-                            true);
-  }
   return OK;
 }
 

@@ -397,7 +397,6 @@ class Node {
   // passed it on, the end of the pipe, may still read what it forwards.
   void AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
-  bool IsBasicSelfToldDead(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
@@ -744,10 +743,6 @@ class Node {
   // Proxies announced dead, here or by a broadcast, so that a port
   // re-pointed at one by an event that was on its way ends too.
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
-  // Selves of the basic forms whose node this node told straight that they
-  // are dead, not broadcast: a receiving port that arrives pointing at one
-  // ends as one here did then.
-  std::deque<std::pair<NodeName, PortName>> basic_selves_told_dead_;
   // A proxy here that a closing a loss made reached, or any closing when it
   // left a proxy on a node of the basic forms, and the port it forwards to.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;

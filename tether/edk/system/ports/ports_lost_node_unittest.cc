@@ -3448,13 +3448,9 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // event of P's proxy on n1 straight, dies with its peer and tells n0
       // that its peer, it and P are dead: P ends alone. Q's last self,
       // beside that proxy and pointing at P, ends too; the proxy Q left on
-      // n0 hears of it. So too in the second, where that self arrives on n2
-      // only after n2 told n0.
+      // n0 hears of it.
       {"n3 b0 p1 q2 P>0 d10 T0 Q>1 d01 d21 P+ d02 T1 Q>0 d10 d02 d12 d10 d21 d21 T2 d10 d01 d21 "
        "d10 d10 d10 x1[0,0,0] d10 Q>2",
-       false},
-      {"n3 b0 p1 q2 P>0 d10 T0 Q>1 d01 d21 P+ d02 T1 Q>0 d10 d02 d12 d10 d21 d21 T2 d10 d01 d21 "
-       "d10 d10 d10 x1[0,0,0] d10 d00 Q>2",
        false},
       // P on n4; Q moves n2 -> n1, the basic node, -> n2 -> n3, sends 1 from
       // n2, and n2 is lost with it. Q's self on n2 passes on the event of
