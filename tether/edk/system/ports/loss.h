@@ -440,11 +440,6 @@ class Node;
 //   the first time announcing it dead ahead: a port beside that proxy,
 //   pointing at it, sends past the end too and hears of it from nobody.
 // At ObserveProxy:
-// - A new self, still receiving, that passes on the event of its proxy on
-//   such a node, which names no first number, gives the first it sent
-//   straight to its peer (FirstSentToPeer): what came before went by that
-//   proxy's node or earlier ones, and the port re-pointed at the self,
-//   knowing where the self starts, need not wait on those for later ones.
 // - A port whose pipe ended by any closing, re-pointed at a new self that
 //   reads the basic forms only, which would wait for a last number that may
 //   have gone with a loss, is announced dead instead of telling it

@@ -1399,14 +1399,6 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
   }
-  // A proxy of the basic forms names no first number: its new self, still
-  // receiving, says where it began sending straight. What came before went
-  // by that proxy's node or earlier ones, which then send nothing past it.
-  if (NamesItself(event, name_, port_name) && passed.proxy_to_first_sequence_num == 0 &&
-      !proxy_lost && port->state == Port::kReceiving && !limited_to_basic_forms_ &&
-      !PeerReadsExtendedEvents(event.proxy_node_name)) {
-    passed.proxy_to_first_sequence_num = FirstSentToPeer(port);
-  }
   // So for the event of the proxy it left, its earlier self: what it sent
   // its earlier peers went through them, not from that self's node.
   if (port->state == Port::kReceiving && passed.proxy_to_first_sequence_num != 0 &&

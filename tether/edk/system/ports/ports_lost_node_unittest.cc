@@ -3452,12 +3452,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q2 P>0 d10 T0 Q>1 d01 d21 P+ d02 T1 Q>0 d10 d02 d12 d10 d21 d21 T2 d10 d01 d21 "
        "d10 d10 d10 x1[0,0,0] d10 Q>2",
        false},
-      // P on n4; Q moves n2 -> n1, the basic node, -> n2 -> n3, sends 1 from
-      // n2, and n2 is lost with it. Q's self on n2 passes on the event of
-      // Q's proxy on n1, which names no first number, saying it sends from
-      // 1: P knows that only the lost node could send 1, and ends rather
-      // than wait on n1.
-      {"n5 b1 p4 q2 Q>1 d21 d12 d21 T0 d14 Q>2 d12 d21 d12 T1 d24 Q+ Q>3 d23 x2[0,0,0,0,0]", false},
       // Q moves n2 -> n1, the basic node, -> n0 -> n1, and n2 is lost as P
       // sends it 1. P, on n0, ends with its peer, and answers the event of
       // Q's proxy on n1 rather than pass it to n2: it ends that proxy after
