@@ -1131,9 +1131,7 @@ void Node::EndRepointedAtLost(const PortRef& port_ref,
   AnnounceDeadProxy(name_, port_ref.name());
 }
 
-void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
-                                   const PortName& port_name,
-                                   bool receiving_only) {
+void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name) {
   if (limited_to_basic_forms_) {
     DestroyAllPortsWithPeerInBasicForms(node_name, port_name);
     return;
@@ -1156,10 +1154,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name,
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       // An uninitialised port has no peer yet.
-      if (port->state == Port::kUninitialized ||
-          (receiving_only && port->state != Port::kReceiving)) {
+      if (port->state == Port::kUninitialized)
         continue;
-      }
       const LossAt loss = {node_name, port_name, node_lost, pointed_at.count(entry.first) > 0};
       if (node_lost) {
         MarkRoutesLostWithNode(loss, entry, &out);
@@ -1642,11 +1638,6 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
   }
-  // A port here pointing at such a self, a later self of the other side
-  // come from beside it, hears of its end from nobody else. A proxy here
-  // forwarding to the self, which may live on, passes the closing on.
-  for (const PeerLoss::BasicPointer& pointer : out->basic_pointers)
-    DestroyAllPortsWithPeer(pointer.node, pointer.self, true);
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast) {
     AnnounceDeadProxy(name_, proxy_name);
     // A local port may point at the dead proxy too.

@@ -652,11 +652,7 @@ class Node;
 //   beside it hears of the end from nobody else, and after the self. Not
 //   broadcast: a port elsewhere re-pointed at the self ends as the proxy is
 //   announced dead, and a new node that took the self for dead would skip
-//   the closing it may owe it. A receiving port here pointing at the self,
-//   a later self of the other side come from beside it, ends then as with
-//   its peer's loss: it hears of the self's end from nobody else. A proxy
-//   here forwarding to the self stays: the self may live on, and the
-//   closing the proxy passes on reaches the later selves.
+//   the closing it may owe it.
 // - A port whose earlier self's proxy on such a node lost what fed it, and
 //   one a new self of such a node points at: see At ObserveProxy.
 // At a dead proxy's announcement:

@@ -600,10 +600,7 @@ class Node {
                                const PortName& port_name,
                                std::vector<ScopedMessage>* leftover = nullptr);
   void TryRemoveProxy(PortRef port_ref);
-  // With |receiving_only|, proxies that forward to that peer are left be.
-  void DestroyAllPortsWithPeer(const NodeName& node_name,
-                               const PortName& port_name,
-                               bool receiving_only = false);
+  void DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& port_name);
   // What a peer's loss leaves to do once the locks are let go.
   struct PeerLoss {
     // Receiving ports whose pipe ended.

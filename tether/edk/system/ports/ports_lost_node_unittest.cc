@@ -3443,15 +3443,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p2 q1 Q* P+ d12 Pr P* P>0 Q>2 d20 T0 d02 d12 P+ d20 d01 d21 d01 T1 d21 d21 Q>1 d21 "
        "d12 d21 d12 d12 d12 d12 d12 d12 d12 x2[0,7,0] T2",
        false},
-      // P moves n1 -> n0, the basic node, and Q n2 -> n1 -> n0 -> n2; n1 is
-      // lost. Q's first proxy, on n2, to which P's self on n0 passed the
-      // event of P's proxy on n1 straight, dies with its peer and tells n0
-      // that its peer, it and P are dead: P ends alone. Q's last self,
-      // beside that proxy and pointing at P, ends too; the proxy Q left on
-      // n0 hears of it.
-      {"n3 b0 p1 q2 P>0 d10 T0 Q>1 d01 d21 P+ d02 T1 Q>0 d10 d02 d12 d10 d21 d21 T2 d10 d01 d21 "
-       "d10 d10 d10 x1[0,0,0] d10 Q>2",
-       false},
       // Q moves n2 -> n1, the basic node, -> n0 -> n1, and n2 is lost as P
       // sends it 1. P, on n0, ends with its peer, and answers the event of
       // Q's proxy on n1 rather than pass it to n2: it ends that proxy after
