@@ -541,6 +541,10 @@ class Node;
 //   would never hear. Told or not, a proxy a closing removes is announced
 //   dead should the node it passed the closing on to be lost: the answer
 //   that one waits for may have gone with that node.
+// - A proxy told by such a node it forwards to, other than the node that
+//   refers to it, that the pipe ended, after a loss that took one of its
+//   routes, waits for nothing more: the pipe ended there, where a new node
+//   would have said the far end is gone.
 // - A port whose pipe ended that hears from the proxy it left on such a
 //   node a later end than its own tells it its own: ended there, the proxy
 //   refused what came after and would wait. So does one that ends after

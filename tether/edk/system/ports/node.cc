@@ -1736,6 +1736,15 @@ int Node::OnObserveClosure(const PortName& port_name,
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
     if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)
       last_sequence_num = passed;
+    // A closing from a basic node it forwards to, not along its path,
+    // after a loss: the pipe ended there, where a new node would have said
+    // the far end is gone. The proxy waits for nothing more.
+    const bool ended_ahead = port->state != Port::kReceiving && source != kInvalidNodeName &&
+                             source == port->peer_node_name &&
+                             source != port->history().referring_node_name &&
+                             !PeerReadsExtendedEvents(source) && !limited_to_basic_forms_;
+    if (ended_ahead && port->has_lost_route)
+      last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
     // What it still waits for may only lost routes have been able to send:
