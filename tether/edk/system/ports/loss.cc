@@ -1491,13 +1491,9 @@ void Node::EndWithLostPeer(const LossAt& loss,
     if (port->state == Port::kReceiving)
       out->ports_to_notify.push_back(PortRef(entry.first, port));
     // Such a self hears of the end from nobody: announced dead, the
-    // port ends it after what it took. So do the later selves of a dead
-    // proxy of the basic forms: they point here, and nobody re-points them.
-    if (port->state == Port::kReceiving &&
-        (port->history().basic_self_points_here ||
-         (!loss.node_lost && !PeerReadsExtendedEvents(loss.node_name)))) {
+    // port ends it after what it took.
+    if (port->state == Port::kReceiving && port->history().basic_self_points_here)
       out->announced_ends.push_back(entry.first);
-    }
   }
   if (port->state == Port::kReceiving) {
     port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,

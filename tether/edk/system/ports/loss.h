@@ -660,10 +660,6 @@ class Node;
 // - A port whose earlier self's proxy on such a node lost what fed it, and
 //   one a new self of such a node points at: see At ObserveProxy.
 // At a dead proxy's announcement:
-// - A receiving port whose peer, a proxy on such a node, is announced dead
-//   is announced dead as it ends: that proxy's later selves point at the
-//   port straight, and one on such a node, come from the node the proxy
-//   forwarded to, is re-pointed by nobody nor told of the end.
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,
 //   when the peer that self has, as the events the proxy passed it left it

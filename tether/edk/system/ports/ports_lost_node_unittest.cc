@@ -3426,15 +3426,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p1 q0 P* Q>2 P>2 d10 d02 d12 d21 d12 d20 d20 x1[0,0,0,0,0] T0 d12 d02 d02 d02 d14 "
        "d10 d02 d02 d02 d02 Q>4",
        false},
-      // Q moves n1 -> n0, the basic node, -> n1 -> n0, and P, on n2, is
-      // re-pointed past Q's first proxy at its self on n0, a proxy by then;
-      // n1 is lost. n0 announces that proxy dead and P ends; Q's last self,
-      // on n0, come from n1, points at P straight and nobody re-points it:
-      // P is announced dead as it ends.
-      {"n3 b0 p2 q1 Q>0 P* d21 d12 P+ d21 d21 d10 d12 d22 P* d21 d01 P+ T0 d21 d10 Qr Q>1 d10 "
-       "d01 d10 d01 T1 P* d01 d12 d10 d21 d21 Q>0 d12 d10 d02 d10 d10 d10 x1[2,0,0] d10 T2 d10 "
-       "d02 d02",
-       false},
       // P moves n2 -> n0, the basic node, and Q n1 -> n2 -> n1; n2 is lost.
       // Q, re-pointed past P's proxy on n2 at P, is announced dead in place
       // of the closing, but P, re-pointed by an event Q passed on, points
