@@ -3507,6 +3507,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // on that proxy, which never says it forwarded all, and P is never
       // told.
       {"n4 b3 p2 q3 Q>0 d30 d03 d30 d02 P* P+ d23 P>1 d21 x2[1,0,0,0] d21", false},
+      // Q moves n3 -> n1 -> n2, the basic node where P is, -> n0, and P
+      // sends 1-3; n3 is lost, then n1. Q's proxy on n1, its route from n3
+      // lost, hears P's closing from n2, which it forwards to, not along
+      // its path: the pipe ended there, and it tells its self on n2 that it
+      // ended after what it passed, or that proxy, told more, stays.
+      {"n4 b2 p2 q3 Q>1 d31 d13 P+ d31 d23 d12 d31 P+ P+ T0 x3[0,0,0,0] d31 Q>2 d12 d12 d21 T1 "
+       "d21 d21 d12 d21 x1[1,0,3,0] Q>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
