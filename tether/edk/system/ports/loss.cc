@@ -642,6 +642,18 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
+  // The event the proxy |port| left on the lost node would have sent.
+  const auto lost_proxy_event = [&](const Port* port, const PortName& port_name,
+                                    bool from_moved_self) {
+    ObserveProxyEventData data = {};
+    data.proxy_node_name = node_name;
+    data.proxy_port_name = port->history().referring_port_name;
+    data.proxy_to_node_name = name_;
+    data.proxy_to_port_name = port_name;
+    data.proxy_to_first_sequence_num = FirstSentToPeer(port);
+    data.flags = kObserveProxyFlagProxyLost | (from_moved_self ? kObserveProxyFlagFromMovedSelf : 0);
+    return data;
+  };
   {
     base::AutoLock ports_lock(ports_lock_);
     for (auto& entry : PortsNaming_Locked(node_name)) {
@@ -664,15 +676,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
             history.basic_self_peer_node_name != kInvalidNodeName &&
             PeerReadsExtendedEvents(history.basic_self_peer_node_name) &&
             !IsLost(history.basic_self_peer_node_name)) {
-          ObserveProxyEventData data = {};
-          data.proxy_node_name = node_name;
-          data.proxy_port_name = history.referring_port_name;
-          data.proxy_to_node_name = name_;
-          data.proxy_to_port_name = entry.first;
-          data.proxy_to_first_sequence_num = FirstSentToPeer(port);
-          data.flags = kObserveProxyFlagProxyLost | kObserveProxyFlagFromMovedSelf;
-          events.push_back(
-              {history.basic_self_peer_node_name, history.basic_self_peer_port_name, data});
+          events.push_back({history.basic_self_peer_node_name, history.basic_self_peer_port_name,
+                            lost_proxy_event(port, entry.first, true)});
         }
         continue;
       }
@@ -707,15 +712,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         ended.push_back(PipeEndOf(port));
       // The event the lost proxy would have sent: it goes round the cycle
       // from here to the port whose peer the proxy was.
-      ObserveProxyEventData data = {};
-      data.proxy_node_name = node_name;
-      data.proxy_port_name = port->history().referring_port_name;
-      data.proxy_to_node_name = name_;
-      data.proxy_to_port_name = entry.first;
-      data.proxy_to_first_sequence_num = FirstSentToPeer(port);
-      data.flags = kObserveProxyFlagProxyLost |
-                   (port->state == Port::kReceiving ? 0 : kObserveProxyFlagFromMovedSelf);
-      events.push_back({port->peer_node_name, port->peer_port_name, data});
+      events.push_back({port->peer_node_name, port->peer_port_name,
+                        lost_proxy_event(port, entry.first, port->state != Port::kReceiving)});
       // Behind it, so that it finds the peer re-pointed at this proxy.
       if (port->state == Port::kProxying && !port->remove_proxy_on_last_message)
         events.push_back(RetryOf(LockedPort(port), entry.first));
