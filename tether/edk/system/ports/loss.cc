@@ -472,6 +472,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
+  bool end_here = false;
   const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
@@ -493,15 +494,20 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
       if (IsLost(lost))
         remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&
-               port->history().referring_node_name != lost &&
-               PeerReadsExtendedEvents(port->peer_node_name)) {
+               port->history().referring_node_name != lost) {
       // Known lost here already, all it sent this node has come; the loss
-      // itself asks again otherwise.
-      again.push_back(RetryOf(LockedPort(port), port_ref.name()));
+      // itself asks again otherwise. A peer of the basic forms cannot be
+      // asked again: the pipe ends here, as at the loss of a route.
+      if (PeerReadsExtendedEvents(port->peer_node_name))
+        again.push_back(RetryOf(LockedPort(port), port_ref.name()));
+      else
+        end_here = true;
     }
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   ForwardObserveProxies(again);
+  if (end_here)
+    EndPipeAtProxy(port_ref.name());
   return OK;
 }
 

@@ -417,10 +417,11 @@ class Node;
 //   the proxy, still waiting for its answer, which may have gone there,
 //   takes the node as a route and asks again once it knows of the loss
 //   itself, as what the node sent it before may still come. Its sender may
-//   be somewhere it never heard of. One answered already that still waits
-//   for messages takes the node as a route too, and ends in front of its
-//   gap when only lost routes could fill it: its sender may have sent them
-//   by that node.
+//   be somewhere it never heard of (one whose peer reads the basic forms
+//   only ends the pipe instead: see At a node's loss, below). One answered
+//   already that still waits for messages takes the node as a route too,
+//   and ends in front of its gap when only lost routes could fill it: its
+//   sender may have sent them by that node.
 //
 // The extended events these use go only to peers marked as reading them.
 // Toward a peer that reads the basic forms only, which ends a port alone at
@@ -605,10 +606,13 @@ class Node;
 // - A proxy that forwards to such a peer and still waits for its answer when a
 //   node its messages came from is lost ends the pipe where it is, as if closed
 //   there, and goes as a dead one does (EndPipeAtProxy): it cannot ask that
-//   peer again, which may have ended alone at the loss. Gone at that closing
-//   already, it still ends a port here pointing at it, which its broadcast does
-//   not reach. One whose peer is not yet accepted there has its closing ahead
-//   of all else this node does at the loss (CloseProxiesInFrontOfBasicSelves),
+//   peer again, which may have ended alone at the loss. So does one told
+//   that its event went to a node this node knows lost already and was lost
+//   there (OnAnswerLostAt): it takes that route only then, past the loss,
+//   and would ask again. Gone at that closing already, it still ends a port
+//   here pointing at it, which its broadcast does not reach. One whose peer
+//   is not yet accepted there has its closing ahead of all else this node
+//   does at the loss (CloseProxiesInFrontOfBasicSelves),
 //   and goes with the others (ReplaceProxiesLostWith): should this node be
 //   lost with what it sends, such a node ends the ports there that point
 //   here, but that peer points elsewhere, and taken up after that node saw

@@ -3515,6 +3515,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p2 q3 Q>1 d31 d13 P+ d31 d23 d12 d31 P+ P+ T0 x3[0,0,0,0] d31 Q>2 d12 d12 d21 T1 "
        "d21 d21 d12 d21 x1[1,0,3,0] Q>0",
        false},
+      // P sends 1-4 as it moves n2 -> n1 -> n4, the basic node, and Q moves
+      // n0 -> n4; n1 is lost. Q ends alone as n2 announces P's lost proxy
+      // dead, and the event of Q's proxy on n0, which n2 passed on to n1,
+      // is said to have gone there only once n0 knows n1 lost: that proxy,
+      // unable to ask Q's self again, ends the pipe where it is, or P,
+      // pointing at it, is never told.
+      {"n5 b4 p2 q0 P+ P>1 d20 d21 d12 T0 P>4 d21 d14 Q>4 d04 d40 T1 P* P+ d41 P+ d14 d04 d40 d14 "
+       "d40 d04 d40 d40 d04 d42 d40 d04 x1[0,0,0,0,0] d04 d12 d40 d04 d04 d24",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
