@@ -124,7 +124,7 @@ class Port : public base::RefCountedThreadSafe<Port> {
     NodeName adoptable_lost_node_name;
     // For a proxy whose new self is on a node of the basic forms: that
     // self's peer, as this proxy last passed it on. Such a node ends the
-    // self alone when that peer dies.
+    // self alone when that peer dies or its node is lost.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
     // For a port whose earlier self's proxy is on a node of the basic

@@ -3501,6 +3501,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // that one dead, the proxy ends the pipe where it is, or it waits for
       // an answer nobody gives and stays.
       {"n5 b0 p4 q2 P>0 d40 T0 d04 Q>0 d40 P>3 d20 x3[0,0,0,0,0]", false},
+      // P moves n0, the basic node, -> n1 -> n0 and Q n0 -> n2; n2 is lost,
+      // then n1. P's proxy on n1, not yet accepted, passes P's self on n0
+      // the event that re-points it at Q's self on n2, and only then hears
+      // of the loss; n0, which saw it first, would keep P waiting on n2.
+      // The proxy, following that self's peer, ends the pipe where it is.
+      {"n4 b0 p0 q0 P>1 Q>2 d02 d01 T0 T1 Q* d20 P>0 d02 d20 d20 x2[0,0,0,0] d01 d21 d20 d01 "
+       "d10 d10 d01 d10 d10 x1[5,0,0,0] d10 T2 d10 d10 d10 d10",
+       false},
       // Q moves n3, the basic node, -> n0; P sends 1-2 from n2 straight to Q
       // there, moves on to n1, and n2 is lost with 2. Past 1, come straight
       // from P, Q's proxy on n3 forwards nothing: Q ends after 1, or it waits
