@@ -748,6 +748,14 @@ bool Node::EndsInFrontOfBasicPeer(const Port* port,
          !PeerReadsExtendedEvents(port->peer_node_name) && HasRoute(port, node_name, route);
 }
 
+bool Node::WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name) {
+  // Its answer would come through the peer its new self on a node of the
+  // basic forms has, as the events this proxy passed it left it.
+  return (port->state == Port::kProxying || port->state == Port::kBuffering) &&
+         !port->remove_proxy_on_last_message &&
+         port->history().basic_self_peer_node_name == node_name;
+}
+
 std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasicSelves(
     const NodeName& node_name) {
   std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
@@ -758,8 +766,11 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
       base::AutoLock lock(port->lock);
       // Its new self not yet taken up there: once that node has seen the
       // loss of a node this one is lost with, it ends only the ports
-      // pointing here, and the self points elsewhere.
-      if (port->state == Port::kBuffering && EndsInFrontOfBasicPeer(port, node_name, AnyRoute)) {
+      // pointing here, and the self points elsewhere; so too when the
+      // self's peer is on the lost node.
+      if (port->state == Port::kBuffering &&
+          (EndsInFrontOfBasicPeer(port, node_name, AnyRoute) ||
+           WaitsOnBasicSelfsPeer(port, node_name))) {
         MarkRoutesLostWithNode({node_name, kInvalidPortName, true, false}, entry, nullptr);
         ended_proxies.emplace_back(entry.first, PipeEndOf(port));
       }
@@ -1239,10 +1250,8 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // basic forms, has the dead one, or one on the lost node, for its peer:
   // that node ends the self alone, or, re-pointing it there after it saw
   // the loss, leaves it waiting; the answer, which that peer would pass
-  // on, never comes.
-  if (!port->remove_proxy_on_last_message &&
-      (port->state == Port::kProxying || port->state == Port::kBuffering) &&
-      port->history().basic_self_peer_node_name == loss.node_name &&
+  // on, never comes. One whose self is not yet taken up was closed ahead.
+  if (WaitsOnBasicSelfsPeer(port, loss.node_name) &&
       (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) {
     out->basic_self_ended.push_back(entry.first);
     return true;

@@ -665,7 +665,11 @@ class Node;
 //   one a new self of such a node points at: see At ObserveProxy.
 // - A proxy waiting for its answer whose new self is on such a node, the
 //   node of the peer that self has lost: see At a dead proxy's
-//   announcement.
+//   announcement. One whose self is not yet accepted there has its closing
+//   ahead of all else this node does at the loss
+//   (CloseProxiesInFrontOfBasicSelves), as above: should this node be lost
+//   with what it sends, the self, pointing at the lost node, hears of the
+//   end from nobody.
 // At a dead proxy's announcement:
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,

@@ -568,9 +568,13 @@ class Node {
   bool EndsInFrontOfBasicPeer(const Port* port,
                               const NodeName& node_name,
                               bool (*route)(const Port::Route&));
+  // Whether |port|, a proxy still waiting for its answer, has a new self on
+  // a node of the basic forms whose peer is on |node_name|.
+  bool WaitsOnBasicSelfsPeer(const Port* port, const NodeName& node_name);
   // Closes so, ahead of all else at the loss of |node_name|, the proxies
-  // whose new self there is not yet taken up, and returns them with their
-  // peers: they end as the loss replaces lost proxies.
+  // whose new self there is not yet taken up (a route at |node_name|, or
+  // that self's peer there), and returns them with their peers: they end
+  // as the loss replaces lost proxies.
   std::vector<std::pair<PortName, PipeEnd>> CloseProxiesInFrontOfBasicSelves(
       const NodeName& node_name);
   // Ends the pipe at each proxy, |closed_already| or not, and announces its

@@ -3506,8 +3506,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // the event that re-points it at Q's self on n2, and only then hears
       // of the loss; n0, which saw it first, would keep P waiting on n2.
       // The proxy, following that self's peer, ends the pipe where it is.
+      // So too in the second, where n1 is lost with all but five events it
+      // sent n0: the proxy's closing goes ahead of the rest it sends at the
+      // loss.
       {"n4 b0 p0 q0 P>1 Q>2 d02 d01 T0 T1 Q* d20 P>0 d02 d20 d20 x2[0,0,0,0] d01 d21 d20 d01 "
        "d10 d10 d01 d10 d10 x1[5,0,0,0] d10 T2 d10 d10 d10 d10",
+       false},
+      {"n4 b0 p0 q0 P>1 d01 Q>2 d02 d10 d01 T0 T1 Q* d20 d20 P+ d01 P>0 d02 d02 d20 d20 d01 "
+       "x2[0,0,0,0] d01 d21 d20 d10 d10 d10 d10 x1[5,0,0,0] d10 d10 T2 d10 d10 d10 d10",
        false},
       // Q moves n3, the basic node, -> n0; P sends 1-2 from n2 straight to Q
       // there, moves on to n1, and n2 is lost with 2. Past 1, come straight
