@@ -3515,6 +3515,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b0 p0 q0 P>1 d01 Q>2 d02 d10 d01 T0 T1 Q* d20 d20 P+ d01 P>0 d02 d02 d20 d20 d01 "
        "x2[0,0,0,0] d01 d21 d20 d10 d10 d10 d10 x1[5,0,0,0] d10 d10 T2 d10 d10 d10 d10",
        false},
+      // P moves n2, the basic node, -> n3 and Q n1 -> n0 -> n2; n3 is lost.
+      // Q's proxy on n0, accepted and waiting for its answer, passed Q's
+      // self on n2 the event that re-points it at P on n3: n2 ends that
+      // self alone at the loss, and the answer never comes. The proxy ends
+      // the pipe where it is and goes, or it stays.
+      {"n4 b2 p2 q1 Qr Pr P>3 d23 d32 d23 Qr Q>0 d10 d01 T1 Q>2 d02 d31 T2 Q+ d10 d02 Q+ T0 d22 "
+       "d10 Q+ Pr Qr Pr Pr d02 Qr d20 Qr d23 d02 d23 d23 Qr x3[0,1,0,0] d32 d20 d31 d01 Qr Qr "
+       "d30 d22 d02 d31 d10 Qr",
+       false},
       // Q moves n3, the basic node, -> n0; P sends 1-2 from n2 straight to Q
       // there, moves on to n1, and n2 is lost with 2. Past 1, come straight
       // from P, Q's proxy on n3 forwards nothing: Q ends after 1, or it waits
