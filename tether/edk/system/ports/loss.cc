@@ -970,6 +970,16 @@ void Node::TakeWithheldRoute(const PortName& port_name, Port* port) {
   UpdatePortsByNode(port_name, port);
 }
 
+bool Node::HoldsSelfOf(const NodeName& node_name, const PortName& proxy_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : PortsNaming_Locked(node_name)) {
+    base::AutoLock lock(entry.second->lock);
+    if (CameFrom(entry.second.get(), node_name, proxy_name))
+      return true;
+  }
+  return false;
+}
+
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
@@ -977,7 +987,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
   }
-  OnObserveClosure(proxy_name, 0);
+  OnObserveClosure(proxy_name, 0, kInvalidNodeName, 0, true);
   EndProxyAtItsClosing(proxy_name, peer);
 }
 

@@ -1669,7 +1669,8 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 int Node::OnObserveClosure(const PortName& port_name,
                            uint64_t last_sequence_num,
                            const NodeName& source,
-                           uint32_t flags) {
+                           uint32_t flags,
+                           bool tell_basic_peer_dead) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     // From the proxy a port closed here left on a node of the basic forms,
@@ -1693,6 +1694,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   bool after_loss = false;
   bool pass_on = true;
   bool made_by_loss = false;
+  bool passed_on = false;
   NodeName peer_node_name;
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
@@ -1783,6 +1785,7 @@ int Node::OnObserveClosure(const PortName& port_name,
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);
+      passed_on = port->state == Port::kProxying;
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -1818,6 +1821,20 @@ int Node::OnObserveClosure(const PortName& port_name,
   if (pass_on) {
     ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
                           made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
+  }
+  // A port re-pointed past the proxy at that peer, which the closing
+  // removes, hears of the end from the peer's announcement alone, which
+  // goes round through the broker after what follows: should this node be
+  // lost first, the closing would come alone. Only where the peer's new
+  // self is here, which passed the proxy's event on ahead of this: passed
+  // on elsewhere, that event may come behind the notice, which would then
+  // only take the place of the proxy's own announcement. Ahead of the
+  // closing, the notice could end that port before the event re-points
+  // it, and the peer, let go by its answer, drop the closing.
+  if (pass_on && tell_basic_peer_dead && passed_on && peer_node_name != name_ &&
+      !PeerReadsExtendedEvents(peer_node_name) && !IsDeadProxy(peer_node_name, peer_port_name) &&
+      HoldsSelfOf(peer_node_name, peer_port_name)) {
+    delegate_->ForwardMessage(peer_node_name, NewDeadProxyEvent(peer_node_name, peer_port_name));
   }
   // Only a loss leaves that proxy waiting: without one its answer came,
   // or the closing passed it on its way here.

@@ -334,6 +334,8 @@ class Node {
   // gone already is announced dead, and its peer of the basic forms after
   // it.
   void EndPipeAtProxy(const PortName& proxy_name);
+  // Whether a port here came from |proxy_name| on |node_name|.
+  bool HoldsSelfOf(const NodeName& node_name, const PortName& proxy_name);
   // The hops |event| will have made once passed on to |to|, or 0 when it
   // has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
@@ -417,10 +419,13 @@ class Node {
                         const NodeName& source,
                         uint64_t first_sequence_num);
   // |source|, when known, is the node the closing came from.
+  // |tell_basic_peer_dead|: the proxy that ends the pipe here tells its
+  // peer's node, right behind the closing, that the peer is dead.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,
                        const NodeName& source = kInvalidNodeName,
-                       uint32_t flags = 0);
+                       uint32_t flags = 0,
+                       bool tell_basic_peer_dead = false);
   int OnMergePort(const PortName& port_name,
                   const MergePortEventData& event,
                   const NodeName& source);

@@ -3342,6 +3342,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q0 Q>2 d02 T0 d20 P* d02 d10 d02 Q>0 x1[0,0,0] d10 d20 d12 d20 T1 d02 d02 d20 "
        "d20 x2[1,0,0]",
        false},
+      // Q moves n0 -> n2 -> n0 -> n2 and P n3 -> n0, n0 the basic node and
+      // the broker; n3 is lost, then n2. Q's proxy on n2, waiting for its
+      // answer with P's message come from n3, ends the pipe there; its
+      // closing removes Q's proxy on n0, at which its own event, passed on
+      // by Q, has re-pointed P, and n2 is lost before the announcement
+      // naming that one dead leaves it. Told so straight, right behind the
+      // closing, by the node where Q passed that event on, n0 ends P.
+      {"n4 b0 p3 q0 Q>2 d02 d20 d02 d23 d30 P+ d32 P>0 d30 d03 T1 T0 d30 d02 Q>0 d20 d02 T2 Q>2 "
+       "d20 d20 d02 d02 x3[1,0,0,0] d32 x2[7,0,0,0]",
+       false},
       // P on n3, the basic node; Q moves n2 -> n1 -> n3 -> n2, and the
       // event of Q's proxy on n1 re-points P at Q's self on n3, a proxy by
       // then; n2 is lost, then n1. Still open: the proxy on n1, waiting for
