@@ -445,6 +445,12 @@ class Node;
 //   reads the basic forms only, which would wait for a last number that may
 //   have gone with a loss, is announced dead instead of telling it
 //   (RePointAtProxyTarget).
+// - A receiving port whose pipe ended with its peer's loss, re-pointed at a
+//   lost proxy's new self, is announced dead besides telling it
+//   (RePointAtProxyTarget): the self may have moved on since it sent its
+//   event, and the closing follows it to a node that may be lost too; a
+//   later self on such a node, pointing at the port, hears of the end from
+//   nobody else.
 // - One re-pointed past a proxy on such a node at a new self that reads
 //   more tells that self of the end as of a closing a loss made: its answer
 //   to that proxy, and the closing ahead of it, may go with this node, and

@@ -1084,6 +1084,13 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
         event.proxy_node_name,
         NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
   }
+  // Ended with its peer's loss, re-pointed at the new self of a lost
+  // proxy: that self may have moved on since it sent its event, the
+  // closing following it to a node that may be lost too, and a later self
+  // on a node of the basic forms, pointing here, hears of the end only
+  // from this port's announcement.
+  if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost)
+    out->announce_dead = true;
   // A new self of the basic forms would wait for the last number
   // this port sent, which may have gone with the peer's loss: it hears
   // this port announced dead instead, ending after what it took.

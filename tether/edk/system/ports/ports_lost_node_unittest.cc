@@ -3557,6 +3557,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p2 q0 P+ P>1 d20 d21 d12 T0 P>4 d21 d14 Q>4 d04 d40 T1 P* P+ d41 P+ d14 d04 d40 d14 "
        "d40 d04 d40 d40 d04 d42 d40 d04 x1[0,0,0,0,0] d04 d12 d40 d04 d04 d24",
        false},
+      // Q moves n2 -> n0, beside P, -> n4 -> n1, the basic node; n2 is
+      // lost, then n4. P ends at n2's loss and is re-pointed at Q's self on
+      // n0, which has moved on: the closing it tells that self goes to n4,
+      // and Q on n1, pointing at P, is never told unless P is announced
+      // dead.
+      {"n5 b1 p0 q2 Q>0 d20 x2[0,0,0,0,0] d20 T0 Q>4 d04 T1 Q>1 d41 T2 x4[0,0,0,0,0]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
