@@ -432,7 +432,10 @@ class Node;
 // announcement alone; and its node hears the announcement straight as well,
 // ahead of the closing: the broadcast goes round through the broker, and
 // should this node be lost before it goes, a port beside that proxy,
-// pointing at it, would hear of the end from nobody.
+// pointing at it, would hear of the end from nobody. One announced dead
+// already by another node is told all the same, once, unannounced: that
+// node may have been lost with the closing it sent, and the proxy would
+// wait for an answer nobody gives.
 //
 // Toward such a peer, at a message (OnUserMessage):
 // - A port whose pipe ended that refuses a message from the proxy it left

@@ -3515,6 +3515,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p2 q3 Q>1 d31 d13 P+ d31 d23 d12 d31 P+ P+ T0 x3[0,0,0,0] d31 Q>2 d12 d12 d21 T1 "
        "d21 d21 d12 d21 x1[1,0,3,0] Q>0",
        false},
+      // Q moves n4 -> n1 -> n2, the basic node where P is, -> n3 as P sends
+      // 1-4; n4 is lost, then n1. n1 ends the pipe at Q's proxy there and
+      // announces the one on n2 dead after it, and the closing it sent that
+      // one goes with n1. Q on n3, ending where the event of its dead proxy
+      // on n1 stops, tells the proxy on n2 of the end all the same: another
+      // node's announcement says nothing of its closing, and that proxy
+      // would wait for an answer nobody gives.
+      {"n5 b2 p2 q4 P+ d24 P+ Q>1 P+ d41 d24 d14 d24 d41 d41 d41 T0 Q>2 d12 d41 P+ d12 d21 "
+       "x4[0,0,0,0,0] d21 d41 T1 d10 d12 d10 x1[0,0,4,0,0] Q>3",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
