@@ -989,7 +989,8 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if (event.flags == 0 && HasRoute(port, event.proxy_node_name, LostRoute))
+  if (event.flags == 0 && HasRoute(port, event.proxy_node_name, LostRoute) &&
+      PeerReadsExtendedEvents(event.proxy_to_node_name))
     return ObserveProxyStep::kFromLostRoute;
   if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) && receiving &&
       port->history().first_sequence_num_sent_here > 0) {

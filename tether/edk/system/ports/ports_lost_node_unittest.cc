@@ -3525,6 +3525,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p2 q4 P+ d24 P+ Q>1 P+ d41 d24 d14 d24 d41 d41 d41 T0 Q>2 d12 d41 P+ d12 d21 "
        "x4[0,0,0,0,0] d21 d41 T1 d10 d12 d10 x1[0,0,4,0,0] Q>3",
        false},
+      // P moves n4 -> n2, the basic node, -> n0 and Q n0 -> n3 -> n0; n4 is
+      // lost. Q points at P's proxy on n4 and ends alone: the new self that
+      // proxy left on n2 sends no event for it. Q's proxy on n3, its route
+      // from n4 lost, passes that proxy's plain event on all the same, as
+      // that self re-points nobody: it re-points Q at the self, then at P,
+      // which hears of the end, or P waits and the proxy on n2 stays.
+      {"n5 b2 p4 q0 P+ d40 Q>3 d03 d30 T0 d03 Q>0 d30 d03 d30 d04 d03 P>2 d42 d30 d30 T2 P>0 d24 "
+       "d20 d42 d02 d04 d42 x4[0,0,1,0,0] d43",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
