@@ -3534,6 +3534,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p4 q0 P+ d40 Q>3 d03 d30 T0 d03 Q>0 d30 d03 d30 d04 d03 P>2 d42 d30 d30 T2 P>0 d24 "
        "d20 d42 d02 d04 d42 x4[0,0,1,0,0] d43",
        false},
+      // P moves n4 -> n2, the basic node, and Q n0 -> n3 -> n0 -> n2; n4 is
+      // lost. Q on n0, re-pointed past P's proxy on n4 at P, ends at the
+      // loss, is announced dead and moves on to n2. The event of Q's proxy
+      // on n3, naming Q on n0, comes after: passed on to Q's new self on n2
+      // and from there to P, it would re-point P at the dead self after the
+      // broadcast, and P would never be told. It goes no further, and P
+      // hears of the end as that proxy, whose peer Q was, is announced dead.
+      {"n5 b2 p4 q0 Q+ P* P>2 Q>3 d42 d03 T1 d24 d04 d42 Q>0 d40 d20 d30 d03 d30 T2 T0 d03 d42 "
+       "d30 x4[0,0,0,0,0] d40 Q>2 d03",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
