@@ -1222,19 +1222,21 @@ void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
 }
 
 // Basic forms, At a dead proxy's announcement, "A proxy waiting for its
-// answer whose new self is on such a node". True when the pipe is to end
-// at it (EndPipeAtProxy, once the locks are let go).
+// answer whose new self is on such a node", at that peer's announcement or
+// its node's loss. True when the pipe is to end at it (EndPipeAtProxy,
+// once the locks are let go).
 bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
                                         const NamedPort& entry,
                                         PeerLoss* out) {
   Port* port = entry.second.get();
   // A proxy still waiting for its answer whose new self, on a node of the
-  // basic forms, has the dead one for its peer: that node ends the self
-  // alone, and the answer, which that peer would pass on, never comes.
-  if (!loss.node_lost && !port->remove_proxy_on_last_message &&
+  // basic forms, has the dead one, or one on the lost node, for its peer:
+  // that node ends the self alone, and the answer, which that peer would
+  // pass on, never comes.
+  if (!port->remove_proxy_on_last_message &&
       (port->state == Port::kProxying || port->state == Port::kBuffering) &&
       port->history().basic_self_peer_node_name == loss.node_name &&
-      port->history().basic_self_peer_port_name == loss.port_name) {
+      (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) {
     out->basic_self_ended.push_back(entry.first);
     return true;
   }

@@ -669,14 +669,17 @@ class Node;
 //   the closing it may owe it.
 // - A port whose earlier self's proxy on such a node lost what fed it, and
 //   one a new self of such a node points at: see At ObserveProxy.
+// - A proxy waiting for its answer whose new self on such a node has its
+//   peer on the lost node: see At a dead proxy's announcement.
 // At a dead proxy's announcement:
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,
 //   when the peer that self has, as the events the proxy passed it left it
-//   (WillSendPort, PassObserveProxyOn), is announced dead: that node ends
-//   the self alone, and the answer, which that peer would have passed on,
-//   never comes. The self may have moved on unseen, a proxy the closing
-//   removes: it is announced dead after the proxy, as at a node's loss.
+//   (WillSendPort, PassObserveProxyOn), is announced dead, or its node is
+//   lost: that node ends the self alone, and the answer, which that peer
+//   would have passed on, never comes. The self may have moved on unseen,
+//   a proxy the closing removes: it is announced dead after the proxy, as
+//   at a node's loss.
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
 // - A receiving port whose earlier self's proxy on such a node is announced

@@ -3544,6 +3544,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b2 p4 q0 Q+ P* P>2 Q>3 d42 d03 T1 d24 d04 d42 Q>0 d40 d20 d30 d03 d30 T2 T0 d03 d42 "
        "d30 x4[0,0,0,0,0] d40 Q>2 d03",
        false},
+      // P moves n4 -> n2 -> n4, its carrier lost, and Q n2 -> n4 -> n0 -> n1,
+      // the basic node; n2 is lost. Q's proxy on n0 passes on the event that
+      // re-points Q at P's self on n2, then sends its own, which Q passes to
+      // that self, lost. Nobody answers the proxy on n0: once n0 sees n2
+      // lost, it ends the pipe where it is, or it waits for ever.
+      {"n5 b1 p4 q2 P>2 Q>4 d42 d24 d24 d42 d42 T1 d24 Q>0 T0 d40 T2 d04 d44 d22 d42 d40 Q>1 P+ "
+       "P+ d04 d24 d22 d42 P>4 d24 d24 d24 d24 d40 x2[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
