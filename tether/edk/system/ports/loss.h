@@ -475,6 +475,9 @@ class Node;
 //   at the loss): it forwards only what reached it from there, and says
 //   nothing of the loss. A proxy still waiting for its answer asks again
 //   then, as at a loss of a route: its answer may have gone the same way.
+//   One that learns so as the event passes, in front of such a peer, which
+//   it cannot ask again and which may have ended alone, ends the pipe where
+//   it is instead, as if closed there (EndPipeAtProxy).
 // - A retry answered that nothing more comes, its port gone here, ends the
 //   ports here pointing at that proxy, as the proxy's announcement will,
 //   when one of them has a route through such a node: it may move on to

@@ -1367,8 +1367,14 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
     if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name)) {
       out->check_gap = port->state == Port::kReceiving && !port->peer_closed;
       // Still waiting for its answer, which may have gone with that node.
-      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message)
+      // In front of a peer of the basic forms, which it cannot ask again
+      // and which may have ended alone, it ends the pipe where it is.
+      if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+          !PeerReadsExtendedEvents(port->peer_node_name)) {
+        out->end_at_proxy = true;
+      } else if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         out->retries.push_back(RetryOf(LockedPort(port), port_name));
+      }
     }
   }
 }
@@ -1602,6 +1608,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   ForwardObserveProxies(out->retries);
+  if (out->end_at_proxy)
+    EndPipeAtProxy(port_name);
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
   } else if (out->check_gap) {

@@ -519,6 +519,9 @@ class Node {
     bool retry_passer_has_all = false;
     // A proxy here asking again.
     std::vector<ObserveProxyToSend> retries;
+    // The port, a proxy in front of a peer of the basic forms that it cannot
+    // ask again, ends the pipe where it is (EndPipeAtProxy).
+    bool end_at_proxy = false;
   };
   // The ends a receiving port that ends its pipe here tells: its peer, and
   // a new self of the other side that named itself to it straight.

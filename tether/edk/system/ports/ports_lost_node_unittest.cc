@@ -3552,6 +3552,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p4 q2 P>2 Q>4 d42 d24 d24 d42 d42 T1 d24 Q>0 T0 d40 T2 d04 d44 d22 d42 d40 Q>1 P+ "
        "P+ d04 d24 d22 d42 P>4 d24 d24 d24 d24 d40 x2[0,0,0,0,0]",
        false},
+      // P on n0 sends Q a port, whose far end stays on n0; Q moves n2 -> n1,
+      // the basic node, -> n0 -> n1 with it, and n2 is lost. The carried
+      // port's proxy on n0, come from its proxy on n1 after n0 saw n2 lost,
+      // learns from that one's event that what fed it went with n2; it
+      // cannot ask again the port it forwards to on n1, which closes as Q,
+      // ended, refuses the message carrying it. It ends the pipe where it
+      // is, and the proxy on n1 goes with it, or both wait for ever.
+      {"n3 b1 p0 q2 P* d02 Q>1 P+ d21 d20 d02 d12 T0 d02 d21 d21 Q>0 d10 d12 T1 d21 d01 d10 d21 "
+       "Q>1 x2[0,2,0] d20 d01",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
