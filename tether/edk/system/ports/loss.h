@@ -512,12 +512,12 @@ class Node;
 // - A port whose pipe ended with its peer's loss that passes its earlier
 //   self's event on to such a peer tells that node of its death behind the
 //   event: re-pointed at the port, after any broadcast, the peer hears of
-//   the end from nobody else. One announced dead here passes it on no
-//   further: the peer, re-pointed at it after the broadcast (maybe through
-//   a port beside it there, behind what this node sends it straight),
-//   would hear of the end from nobody, and the proxy the event is for,
-//   whose peer the port is, goes at that broadcast, which ends whoever
-//   points at it.
+//   the end from nobody else. One announced dead here passes a plain one
+//   on no further (a flagged one stops as any does): the peer, re-pointed
+//   at it after the broadcast (maybe through a port beside it there,
+//   behind what this node sends it straight), would hear of the end from
+//   nobody, and the proxy the event is for, whose peer the port is, goes
+//   at that broadcast, which ends whoever points at it.
 // - A receiving port whose pipe ended with its peer's loss, its peer on a
 //   node known lost, answers a plain event from such a node for a proxy
 //   elsewhere (AnswerAtLostPeer), which would vanish there: nothing more

@@ -1129,12 +1129,13 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       !PeerReadsExtendedEvents(port->peer_node_name) &&
       (IsLost(event.proxy_to_node_name) ||
        (!to_itself && IsDeadProxy(event.proxy_node_name, event.proxy_port_name)));
-  // Announced dead here, this port, once that peer is re-pointed at it
-  // after the broadcast, would leave it told of the end by nobody: the
-  // event goes no further. The proxy it is for, whose peer this port is,
-  // goes at that broadcast, which ends whoever points at it.
-  if (!limited_to_basic_forms_ && to_itself && port->peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(port->peer_node_name) && IsDeadProxy(name_, port_name)) {
+  // Announced dead here: that peer, re-pointed at this port after the
+  // broadcast, would hear of the end from nobody, so a plain event goes no
+  // further (a flagged one stops below). The proxy it is for, whose peer
+  // this port is, goes at that broadcast, which ends whoever points at it.
+  if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
+      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+      IsDeadProxy(name_, port_name)) {
     return;
   }
   const bool forwarded =
@@ -1489,10 +1490,9 @@ void Node::AnnounceDeathBehindEvent(const PortName& port_name,
   // Its earlier self's event, passed on after its pipe ended with its
   // peer's loss, to a peer of the basic forms, which, re-pointed at it,
   // hears of the end from nobody.
-  if (!limited_to_basic_forms_ && port->state == Port::kReceiving &&
-      port->peer_closed && port->history().peer_lost &&
-      to_itself &&
-      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+  if (!limited_to_basic_forms_ && port->state == Port::kReceiving && port->peer_closed &&
+      port->history().peer_lost && to_itself && port->peer_node_name != name_ &&
+      !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
 }
