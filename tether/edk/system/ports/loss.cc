@@ -1756,10 +1756,24 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
-  // Once: the announcement comes back round, and the ports it ends here
-  // would end the proxy again.
-  if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name))
+  // Once here: the announcement comes back round, and the ports it ends
+  // here would end the proxy again.
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    const auto entry = std::make_pair(proxy.peer_node_name, proxy.peer_port_name);
+    if (std::find(basic_proxies_ended_.begin(), basic_proxies_ended_.end(), entry) !=
+        basic_proxies_ended_.end()) {
+      return;
+    }
+    RememberBounded_Locked(&basic_proxies_ended_, entry);
+  }
+  // Announced dead by another node, which ended it so: that node may have
+  // been lost with its closing, and the proxy would wait. It is told here
+  // too; the announcement has gone round already.
+  if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name)) {
+    TellPipesEnded({proxy});
     return;
+  }
   // Its node would not announce it: whoever still points at it ends too.
   // First, so that the closing, which lets it go, comes to it no sooner;
   // and to its node straight as well, ahead of the closing: the broadcast

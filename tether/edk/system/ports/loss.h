@@ -218,7 +218,9 @@ class Node;
 // - A plain one for a proxy on a node the port has a lost route to is
 //   dropped (kFromLostRoute): that proxy's new self has re-pointed whoever
 //   pointed at it, and passed on, the event would find nobody and go round
-//   for ever.
+//   for ever. Not when that self is on a node of the basic forms, which
+//   re-points nobody at a loss: whoever pointed at the proxy may still
+//   point at it, ended alone, and only this event re-points it past.
 // - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
 //   passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
@@ -433,7 +435,10 @@ class Node;
 // announcement alone; and its node hears the announcement straight as well,
 // ahead of the closing: the broadcast goes round through the broker, and
 // should this node be lost before it goes, a port beside that proxy,
-// pointing at it, would hear of the end from nobody.
+// pointing at it, would hear of the end from nobody. One announced dead
+// already by another node is told all the same, once, unannounced: that
+// node may have been lost with the closing it sent, and the proxy would
+// wait for an answer nobody gives.
 //
 // Toward such a peer, at a message (OnUserMessage):
 // - A port whose pipe ended that refuses a message from the proxy it left
@@ -477,6 +482,9 @@ class Node;
 //   at the loss): it forwards only what reached it from there, and says
 //   nothing of the loss. A proxy still waiting for its answer asks again
 //   then, as at a loss of a route: its answer may have gone the same way.
+//   One that learns so as the event passes, in front of such a peer, which
+//   it cannot ask again and which may have ended alone, ends the pipe where
+//   it is instead, as if closed there (EndPipeAtProxy).
 // - A retry answered that nothing more comes, its port gone here, ends the
 //   ports here pointing at that proxy, as the proxy's announcement will,
 //   when one of them has a route through such a node: it may move on to
@@ -508,10 +516,15 @@ class Node;
 //   loss made: that proxy may have left one on such a node waiting, whose
 //   event will find it gone. The one it tells so at the loss itself (see At
 //   a dead proxy's announcement) goes unmarked.
-// - A port whose pipe ended with its peer's loss, or that was announced
-//   dead, that passes its earlier self's event on to such a peer tells that
-//   node of its death behind the event: re-pointed at the port, after any
-//   broadcast, the peer hears of the end from nobody else.
+// - A port whose pipe ended with its peer's loss that passes its earlier
+//   self's event on to such a peer tells that node of its death behind the
+//   event: re-pointed at the port, after any broadcast, the peer hears of
+//   the end from nobody else. One announced dead here passes a plain one
+//   on no further (a flagged one stops as any does): the peer, re-pointed
+//   at it after the broadcast (maybe through a port beside it there,
+//   behind what this node sends it straight), would hear of the end from
+//   nobody, and the proxy the event is for, whose peer the port is, goes
+//   at that broadcast, which ends whoever points at it.
 // - A receiving port whose pipe ended with its peer's loss, its peer on a
 //   node known lost, answers a plain event from such a node for a proxy
 //   elsewhere (AnswerAtLostPeer), which would vanish there: nothing more

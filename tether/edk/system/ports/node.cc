@@ -989,7 +989,8 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->peer_port_name == event.proxy_to_port_name) {
     return ObserveProxyStep::kEarlierSelfKeptIt;
   }
-  if (event.flags == 0 && HasRoute(port, event.proxy_node_name, LostRoute))
+  if (event.flags == 0 && HasRoute(port, event.proxy_node_name, LostRoute) &&
+      PeerReadsExtendedEvents(event.proxy_to_node_name))
     return ObserveProxyStep::kFromLostRoute;
   if (proxy_lost && (event.flags & kObserveProxyFlagPassedAnEnd) && receiving &&
       port->history().first_sequence_num_sent_here > 0) {
@@ -1135,6 +1136,15 @@ void Node::PassObserveProxyOn(const PortName& port_name,
       !PeerReadsExtendedEvents(port->peer_node_name) &&
       (IsLost(event.proxy_to_node_name) ||
        (!to_itself && IsDeadProxy(event.proxy_node_name, event.proxy_port_name)));
+  // Announced dead here: that peer, re-pointed at this port after the
+  // broadcast, would hear of the end from nobody, so a plain event goes no
+  // further (a flagged one stops below). The proxy it is for, whose peer
+  // this port is, goes at that broadcast, which ends whoever points at it.
+  if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
+      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
+      IsDeadProxy(name_, port_name)) {
+    return;
+  }
   const bool forwarded =
       !to_lost_at_basic_peer &&
       ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
@@ -1365,8 +1375,14 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
     if (IsLost(event.proxy_node_name) && SpendForwarder(port, event.proxy_to_node_name)) {
       out->check_gap = port->state == Port::kReceiving && !port->peer_closed;
       // Still waiting for its answer, which may have gone with that node.
-      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message)
+      // In front of a peer of the basic forms, which it cannot ask again
+      // and which may have ended alone, it ends the pipe where it is.
+      if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
+          !PeerReadsExtendedEvents(port->peer_node_name)) {
+        out->end_at_proxy = true;
+      } else if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         out->retries.push_back(RetryOf(LockedPort(port), port_name));
+      }
     }
   }
 }
@@ -1479,12 +1495,11 @@ void Node::AnnounceDeathBehindEvent(const PortName& port_name,
                                     ObserveProxyOutcome* out) {
   const bool to_itself = NamesItself(event, name_, port_name);
   // Its earlier self's event, passed on after its pipe ended with its
-  // peer's loss, or announced dead, to a peer of the basic forms, which,
-  // re-pointed at it, hears of the end from nobody.
-  if (!limited_to_basic_forms_ && port->state == Port::kReceiving &&
-      port->peer_closed && (port->history().peer_lost || IsDeadProxy(name_, port_name)) &&
-      to_itself &&
-      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+  // peer's loss, to a peer of the basic forms, which, re-pointed at it,
+  // hears of the end from nobody.
+  if (!limited_to_basic_forms_ && port->state == Port::kReceiving && port->peer_closed &&
+      port->history().peer_lost && to_itself && port->peer_node_name != name_ &&
+      !PeerReadsExtendedEvents(port->peer_node_name)) {
     out->announce_to = port->peer_node_name;
   }
 }
@@ -1600,6 +1615,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   ForwardObserveProxies(out->retries);
+  if (out->end_at_proxy)
+    EndPipeAtProxy(port_name);
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
   } else if (out->check_gap) {
@@ -1998,8 +2015,8 @@ size_t Node::GetPortsVisitedByLossesForTesting() {
 
 size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
-  return dead_proxies_.size() + closed_by_loss_.size() + closed_from_basic_.size() +
-         gone_from_basic_.size() + ended_unanswered_.size();
+  return dead_proxies_.size() + basic_proxies_ended_.size() + closed_by_loss_.size() +
+         closed_from_basic_.size() + gone_from_basic_.size() + ended_unanswered_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {

@@ -524,6 +524,9 @@ class Node {
     bool retry_passer_has_all = false;
     // A proxy here asking again.
     std::vector<ObserveProxyToSend> retries;
+    // The port, a proxy in front of a peer of the basic forms that it cannot
+    // ask again, ends the pipe where it is (EndPipeAtProxy).
+    bool end_at_proxy = false;
   };
   // The ends a receiving port that ends its pipe here tells: its peer, and
   // a new self of the other side that named itself to it straight.
@@ -749,6 +752,9 @@ class Node {
   // Proxies announced dead, here or by a broadcast, so that a port
   // re-pointed at one by an event that was on its way ends too.
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+  // Proxies on nodes of the basic forms this node ended in their nodes'
+  // stead (EndBasicProxy), each once.
+  std::deque<std::pair<NodeName, PortName>> basic_proxies_ended_;
   // A proxy here that a closing a loss made reached, or any closing when it
   // left a proxy on a node of the basic forms, and the port it forwards to.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;

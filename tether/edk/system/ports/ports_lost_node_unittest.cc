@@ -3563,6 +3563,53 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // and Q on n1, pointing at P, is never told unless P is announced
       // dead.
       {"n5 b1 p0 q2 Q>0 d20 x2[0,0,0,0,0] d20 T0 Q>4 d04 T1 Q>1 d41 T2 x4[0,0,0,0,0]", false},
+      // Q moves n4 -> n1 -> n2, the basic node where P is, -> n3 as P sends
+      // 1-4; n4 is lost, then n1. n1 ends the pipe at Q's proxy there and
+      // announces the one on n2 dead after it, and the closing it sent that
+      // one goes with n1. Q on n3, ending where the event of its dead proxy
+      // on n1 stops, tells the proxy on n2 of the end all the same: another
+      // node's announcement says nothing of its closing, and that proxy
+      // would wait for an answer nobody gives.
+      {"n5 b2 p2 q4 P+ d24 P+ Q>1 P+ d41 d24 d14 d24 d41 d41 d41 T0 Q>2 d12 d41 P+ d12 d21 "
+       "x4[0,0,0,0,0] d21 d41 T1 d10 d12 d10 x1[0,0,4,0,0] Q>3",
+       false},
+      // P moves n4 -> n2, the basic node, -> n0 and Q n0 -> n3 -> n0; n4 is
+      // lost. Q points at P's proxy on n4 and ends alone: the new self that
+      // proxy left on n2 sends no event for it. Q's proxy on n3, its route
+      // from n4 lost, passes that proxy's plain event on all the same, as
+      // that self re-points nobody: it re-points Q at the self, then at P,
+      // which hears of the end, or P waits and the proxy on n2 stays.
+      {"n5 b2 p4 q0 P+ d40 Q>3 d03 d30 T0 d03 Q>0 d30 d03 d30 d04 d03 P>2 d42 d30 d30 T2 P>0 d24 "
+       "d20 d42 d02 d04 d42 x4[0,0,1,0,0] d43",
+       false},
+      // P moves n4 -> n2, the basic node, and Q n0 -> n3 -> n0 -> n2; n4 is
+      // lost. Q on n0, re-pointed past P's proxy on n4 at P, ends at the
+      // loss, is announced dead and moves on to n2. The event of Q's proxy
+      // on n3, naming Q on n0, comes after: passed on to Q's new self on n2
+      // and from there to P, it would re-point P at the dead self after the
+      // broadcast, and P would never be told. It goes no further, and P
+      // hears of the end as that proxy, whose peer Q was, is announced dead.
+      {"n5 b2 p4 q0 Q+ P* P>2 Q>3 d42 d03 T1 d24 d04 d42 Q>0 d40 d20 d30 d03 d30 T2 T0 d03 d42 "
+       "d30 x4[0,0,0,0,0] d40 Q>2 d03",
+       false},
+      // P moves n4 -> n2 -> n4, its carrier lost, and Q n2 -> n4 -> n0 -> n1,
+      // the basic node; n2 is lost. Q's proxy on n0 passes on the event that
+      // re-points Q at P's self on n2, then sends its own, which Q passes to
+      // that self, lost. Nobody answers the proxy on n0: once n0 sees n2
+      // lost, it ends the pipe where it is, or it waits for ever.
+      {"n5 b1 p4 q2 P>2 Q>4 d42 d24 d24 d42 d42 T1 d24 Q>0 T0 d40 T2 d04 d44 d22 d42 d40 Q>1 P+ "
+       "P+ d04 d24 d22 d42 P>4 d24 d24 d24 d24 d40 x2[0,0,0,0,0]",
+       false},
+      // P on n0 sends Q a port, whose far end stays on n0; Q moves n2 -> n1,
+      // the basic node, -> n0 -> n1 with it, and n2 is lost. The carried
+      // port's proxy on n0, come from its proxy on n1 after n0 saw n2 lost,
+      // learns from that one's event that what fed it went with n2; it
+      // cannot ask again the port it forwards to on n1, which closes as Q,
+      // ended, refuses the message carrying it. It ends the pipe where it
+      // is, and the proxy on n1 goes with it, or both wait for ever.
+      {"n3 b1 p0 q2 P* d02 Q>1 P+ d21 d20 d02 d12 T0 d02 d21 d21 Q>0 d10 d12 T1 d21 d01 d10 d21 "
+       "Q>1 x2[0,2,0] d20 d01",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
