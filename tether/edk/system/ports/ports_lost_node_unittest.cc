@@ -2699,6 +2699,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Qr d13 d03 d02 d03 d21 d01 d30 d13 d22 d30 d22 d31 Pr Pr Pr Pr Pr d01 Pr d02 d02 Pr Pr "
        "d21 d21 Qr x3[2,0,0,0,0] d32 d30 Qr d31 Pr Pr d02 Pr d10 d02 d01 d30 d30 Pr Qr",
        0, false},
+      // P moves n2 -> n1 -> n3 and Q n0 -> n3 -> n2; P sends 1-2 from n1
+      // to Q's proxy on n0, and n1 is lost with 2. That proxy's retry comes
+      // round to Q's proxy on n3, which P then tells its last number, 2:
+      // P sent nothing from n2, where it pointed at the proxy on n0, so the
+      // proxy on n3 must end the pipe after 1 rather than wait on n2.
+      {"a proxy kept waiting by the route it came with, its earlier self's retry come round",
+       "n4 p2 q0 Q>3 d03 d30 T0 P>1 d03 d21 T1 P+ d32 P* d12 d21 d21 d13 P>3 d10 d13 d31 Q>2 d03 "
+       "d13 d33 x1[0,0,0,0] d10 d13",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
