@@ -222,7 +222,12 @@ class Node;
 // - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
 //   passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
-//   at the proxy.
+//   at the proxy. So at once does one that reaches a port past that peer,
+//   the new self it names: re-pointed past it (FindPreviousPeer), or its
+//   later self reached other than from it, more than a hop on (CameFrom).
+//   Whoever pointed at the proxy was re-pointed past it, nobody does now,
+//   and the ends, pointing at each other past both, would pass it between
+//   them until that bound.
 // - A node that passed a retry on to another (RememberRetryPassed), which
 //   it then learns is lost (LostConnectionToNode), tells the proxy asking
 //   that nothing more comes: the retry may have vanished there, the proxy
