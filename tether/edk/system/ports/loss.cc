@@ -129,8 +129,10 @@ bool SpendArrivalPeerRoute(Port* port,
                            const PortName& proxy,
                            const NodeName& self,
                            bool pointed_at_from_self) {
-  if (port->state != Port::kReceiving || !CameFrom(port, node, proxy))
+  if ((port->state != Port::kReceiving && port->state != Port::kProxying) ||
+      !CameFrom(port, node, proxy)) {
     return false;
+  }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
   const Sources sources = SourcesOf(port, self);
   auto came_from = [&sources](const NodeName& from) {

@@ -224,7 +224,12 @@ class Node;
 // - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
 //   passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
-//   at the proxy.
+//   at the proxy. So at once does one that reaches a port past that peer,
+//   the new self it names: re-pointed past it (FindPreviousPeer), or its
+//   later self reached other than from it, more than a hop on (CameFrom).
+//   Whoever pointed at the proxy was re-pointed past it, nobody does now,
+//   and the ends, pointing at each other past both, would pass it between
+//   them until that bound.
 // - A node that passed a retry on to another (RememberRetryPassed), which
 //   it then learns is lost (LostConnectionToNode), tells the proxy asking
 //   that nothing more comes: the retry may have vanished there, the proxy
@@ -402,18 +407,19 @@ class Node;
 //   proxy, lets it go as a dead proxy does, and tells that peer the proxy
 //   sends nothing more: all it forwarded came before the event, and its own
 //   node sends that peer nothing more unless a port there points at it. A
-//   receiving port that came from that proxy takes as sending nothing more
-//   each route an event from the proxy's node named, the one for the node
-//   the other end was on then first, unless something came by it from
-//   another node (what came from the proxy's node came through the proxy)
-//   or it is its own node while a port there points at it (nothing else
-//   there sends to it): their senders pointed at the proxy, and could point
-//   at the port only by taking the proxy's event, whose answer went with a
-//   lost node. Past that first one, only those in front of a lost one: the
-//   answer may only have been slow, and the lost one sent the proxy what it
-//   sent in front of its first number. The proxy's peer, a proxy still
-//   waiting for its own answer, asks again too: the end that answered the
-//   other may have sent its answer the same way.
+//   port that came from that proxy, receiving or moved on since (a proxy
+//   told its last number waits on the same routes), takes as sending
+//   nothing more each route an event from the proxy's node named, the one
+//   for the node the other end was on then first, unless something came by
+//   it from another node (what came from the proxy's node came through the
+//   proxy) or it is its own node while a port there points at it (nothing
+//   else there sends to it): their senders pointed at the proxy, and could
+//   point at the port only by taking the proxy's event, whose answer went
+//   with a lost node. Past that first one, only those in front of a lost
+//   one: the answer may only have been slow, and the lost one sent the
+//   proxy what it sent in front of its first number. The proxy's peer, a
+//   proxy still waiting for its own answer, asks again too: the end that
+//   answered the other may have sent its answer the same way.
 // - ForwardedAll: see When a proxy goes.
 // - Told where its event went and was lost (kObserveProxyFlagAnswerLostAt),
 //   the proxy, still waiting for its answer, which may have gone there,
@@ -762,11 +768,11 @@ bool SpendPeerRoutePassed(Port* port,
 // had not forwarded lost; whether one was not lost already.
 bool SpendForwarder(Port* port, const NodeName& node);
 
-// Marks as sending nothing more the routes of a receiving |port|, come
-// from |proxy| on |node|, that an event from |node| named: the first after
-// the proxy's when it has no start, and each other in front of a lost one;
-// but one a message came by from elsewhere than |node|, or |self| while
-// |pointed_at_from_self|. Whether it marked any.
+// Marks as sending nothing more the routes of |port|, receiving or a proxy,
+// come from |proxy| on |node|, that an event from |node| named: the first
+// after the proxy's when it has no start, and each other in front of a lost
+// one; but one a message came by from elsewhere than |node|, or |self|
+// while |pointed_at_from_self|. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,

@@ -933,8 +933,9 @@ int Node::OnObserveProxy(const PortName& port_name,
         PassObserveProxyOn(port_name, port, event, source, hops, &out);
         break;
       case ObserveProxyStep::kRetryToProxyPeer:
-        // Passed on as far as any goes, nobody pointing at the proxy: its
-        // peer hears of it as of one come round.
+        // Passed on as far as any goes, or past the proxy's peer already,
+        // nobody pointing at the proxy: that peer hears of it as of one
+        // come round.
         ForwardObserveProxy(event.proxy_to_node_name, event.proxy_to_port_name, event);
         break;
       case ObserveProxyStep::kDrop:
@@ -983,6 +984,17 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   if (event.flags != 0 &&
       (*previous = FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name))) {
     return ObserveProxyStep::kPassedAlready;
+  }
+  // Past the new self a retry names, re-pointed past it or its later self
+  // reached other than from it, more than a hop on: the port that pointed
+  // at the proxy was re-pointed past it, and nobody does now. Passed on,
+  // the retry would go between the ends until its bound; it goes to that
+  // self as one come round.
+  if ((event.flags & kObserveProxyFlagRetry) && !proxy_lost && !to_itself &&
+      (FindPreviousPeer(port, event.proxy_to_node_name, event.proxy_to_port_name) ||
+       (event.hops > 1 &&
+        CameFrom(port, event.proxy_to_node_name, event.proxy_to_port_name)))) {
+    return ObserveProxyStep::kRetryToProxyPeer;
   }
   if (proxy_lost && receiving && port->history().first_sequence_num_sent_here > 0 &&
       port->peer_node_name == event.proxy_to_node_name &&

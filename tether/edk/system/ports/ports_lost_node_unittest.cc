@@ -183,6 +183,8 @@ class ModelNetwork {
   size_t delivered() const { return delivered_; }
   bool storm() const { return delivered_ >= kMaxEvents; }
   int extended_to_basic() const { return extended_to_basic_; }
+  // The most hops an ObserveProxy delivered had made.
+  uint32_t most_hops() const { return most_hops_; }
   void Note(const std::string& line) {
     if (trace_)
       trace_->push_back(line);
@@ -304,6 +306,13 @@ class ModelNetwork {
         Note(prefix + Describe(*item.message));
         if (GetEventHeader(*item.message)->type == EventType::kUser)
           where_[PayloadText(*item.message)] = to;
+        if (GetEventHeader(*item.message)->type == EventType::kObserveProxy &&
+            item.message->num_header_bytes() > kBasicObserveProxySize) {
+          ObserveProxyEventData event = {};
+          memcpy(&event, GetEventData<ObserveProxyEventData>(*item.message),
+                 std::min(sizeof(event), item.message->num_header_bytes() - sizeof(EventHeader)));
+          most_hops_ = std::max(most_hops_, event.hops);
+        }
         if (basic(to) && from != to && !IsBasicEvent(*item.message)) {
           ++extended_to_basic_;
           Note("  ^ not a basic form: a node limited to them drops its sender");
@@ -417,6 +426,7 @@ class ModelNetwork {
   std::map<std::string, int> where_;
   size_t delivered_ = 0;
   int extended_to_basic_ = 0;
+  uint32_t most_hops_ = 0;
 };
 
 void ModelNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
@@ -458,6 +468,8 @@ struct Outcome {
   uint32_t never_told_on = 0;
   uint32_t left_on = 0;
   size_t events = 0;
+  // The most hops an ObserveProxy delivered had made.
+  uint32_t most_hops = 0;
   // How many of the other's messages P and Q read.
   int read[2] = {0, 0};
   std::string detail;
@@ -894,6 +906,7 @@ class PipeWorld {
       outcome.detail = "an event reached a node that cannot read it";
     }
     outcome.events = network_.delivered();
+    outcome.most_hops = network_.most_hops();
     return outcome;
   }
 
@@ -1427,6 +1440,46 @@ void ExpectScriptEndsWell(const std::string& script, int p_reads = 0, int q_read
       << script << "\n"
       << outcome.detail << (read_enough ? "" : "too few read; ") << "\n"
       << TraceText(trace);
+}
+
+// A retry that reaches a port past the new self it names, the ends
+// pointing at each other past both, goes to that self as one come round,
+// short of the bound on hops.
+TEST(PortsScheduleTest, RetryPastTheNewSelfItNamesComesRoundAtOnce) {
+  QuietLogs quiet;
+  const struct {
+    const char* what;
+    const char* script;
+  } kCases[] = {
+      // Q moves n0 -> n3 -> n2 and P n2 -> n1 -> n3; n1 is lost. The
+      // second retry of Q's proxy on n0 names Q's proxy on n3, which P on
+      // n3 was re-pointed past, and whose later self is Q on n2.
+      {"past the new self at both ends",
+       "n4 p2 q0 Q>3 d03 d30 T0 P>1 d03 d21 T1 P+ d32 P* d12 d21 d21 d13 P>3 d10 d13 d31 Q>2 d03 "
+       "d13 d33 x1[0,0,0,0] d10 d13"},
+      // Q moves n1 -> n0 -> n1 -> n0 and P n2 -> n1 -> n0; n2 is lost. The
+      // retry of Q's proxy on n1 names Q's proxy on n0, which P on n0 was
+      // re-pointed past; Q on n0 came from the one on n1 since.
+      {"at a port re-pointed past the new self",
+       "n3 p2 q1 Q>0 d10 d01 P>1 d10 T0 d21 d12 T1 d21 d11 Q>1 d01 T2 Q* d02 d10 d01 Q>0 P* d21 "
+       "d10 P>0 d10 d01 d01 x2[0,1,0] d21"},
+      // The pipe on n0; Q moves to n4 and back, P to n2 and on to n1; n2 is
+      // lost. The retry of Q's proxy on n0 names Q's proxy on n4, whose
+      // later self, Q on n0, has it back from P on n1; P was re-pointed
+      // past the proxy on n4 on n2, before it moved.
+      {"at the new self's later self, back from the other end",
+       "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 Q>0 d40 d02 d20 d04 d40 T1 d40 d04 d40 d02 "
+       "P>1 d21 x2[0,0,0,0,0] d23 d24"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(c.script), &trace);
+    EXPECT_TRUE(!outcome.Failed() && outcome.most_hops < kMaxFlaggedObserveProxyHops)
+        << c.script << "\n"
+        << outcome.detail << "most hops " << outcome.most_hops << "\n"
+        << TraceText(trace);
+  }
 }
 
 // Schedules the random test found, shrunk, and the sequences they stand
@@ -2698,6 +2751,15 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "Q>0 T0 d41 P+ d31 Pr d30 T2 Pr P* d41 d03 d22 d21 d13 P* d30 d41 d22 P+ d30 d10 Q+ d02 "
        "Qr d13 d03 d02 d03 d21 d01 d30 d13 d22 d30 d22 d31 Pr Pr Pr Pr Pr d01 Pr d02 d02 Pr Pr "
        "d21 d21 Qr x3[2,0,0,0,0] d32 d30 Qr d31 Pr Pr d02 Pr d10 d02 d01 d30 d30 Pr Qr",
+       0, false},
+      // P moves n2 -> n1 -> n3 and Q n0 -> n3 -> n2; P sends 1-2 from n1
+      // to Q's proxy on n0, and n1 is lost with 2. That proxy's retry comes
+      // round to Q's proxy on n3, which P then tells its last number, 2:
+      // P sent nothing from n2, where it pointed at the proxy on n0, so the
+      // proxy on n3 must end the pipe after 1 rather than wait on n2.
+      {"a proxy kept waiting by the route it came with, its earlier self's retry come round",
+       "n4 p2 q0 Q>3 d03 d30 T0 P>1 d03 d21 T1 P+ d32 P* d12 d21 d21 d13 P>3 d10 d13 d31 Q>2 d03 "
+       "d13 d33 x1[0,0,0,0] d10 d13",
        0, false},
   };
   for (const auto& c : kCases) {
