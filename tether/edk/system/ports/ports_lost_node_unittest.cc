@@ -197,6 +197,12 @@ class ModelNetwork {
     auto it = where_.find(tag);
     return it == where_.end() ? kRead : it->second;
   }
+  // The ports a user message carried, named as where it was last delivered.
+  bool Carried(const std::string& tag, const PortName& port) const {
+    auto it = carried_.find(tag);
+    return it != carried_.end() &&
+           std::find(it->second.begin(), it->second.end(), port) != it->second.end();
+  }
 
   void Hold(int from, int to, bool hold) { held_[from][to] = hold; }
 
@@ -302,8 +308,11 @@ class ModelNetwork {
     switch (item.kind) {
       case Item::kEvent: {
         Note(prefix + Describe(*item.message));
-        if (GetEventHeader(*item.message)->type == EventType::kUser)
+        if (GetEventHeader(*item.message)->type == EventType::kUser) {
           where_[PayloadText(*item.message)] = to;
+          carried_[PayloadText(*item.message)].assign(
+              item.message->ports(), item.message->ports() + item.message->num_ports());
+        }
         if (basic(to) && from != to && !IsBasicEvent(*item.message)) {
           ++extended_to_basic_;
           Note("  ^ not a basic form: a node limited to them drops its sender");
@@ -415,6 +424,7 @@ class ModelNetwork {
   std::vector<std::vector<std::deque<Item>>> channels_;
   std::vector<std::vector<bool>> held_;
   std::map<std::string, int> where_;
+  std::map<std::string, std::vector<PortName>> carried_;
   size_t delivered_ = 0;
   int extended_to_basic_ = 0;
 };
@@ -449,9 +459,9 @@ struct Outcome {
   // basic: the basic forms' own handling of a loss leaves it, counted apart
   // from the faults.
   bool left_by_basic_forms = false;
-  // Every never-told side, and every port left behind, is in a state the
-  // basic node it is on reaches by its own handling of a loss, whatever
-  // the other nodes do (BasicNodeAloneLeavesWaiting, BasicNodeAloneLeaves).
+  // Every never-told side, and every port left behind, is in a state a
+  // basic node's own handling of a loss leaves it in, whatever the other
+  // nodes do (BasicNodeAloneLeavesWaiting, BasicNodeAloneLeaves).
   bool never_told_by_basic_node_alone = false;
   bool left_by_basic_node_alone = false;
   // Bit i: a side never told waits on node i; node i keeps something.
@@ -527,28 +537,56 @@ class PipeWorld {
     return side.state == Side::kHere && !network_.lost(side.node);
   }
 
-  // Whether |side|, waiting on a basic node, is left there as that node's
-  // own handling of a loss leaves it: it came from a node since lost, and
-  // its peer, on a live node, never told of it, ended when that node was
-  // lost, a loss at which a receiving port tells nobody in those forms.
+  // Whether |side| is left waiting as a basic node's own handling of a loss
+  // leaves it. Either its peer lives on such a node unread (StrandedUnread);
+  // or the side, waiting there or come on from there to a new node, came
+  // from a node since lost, and its peer, on a live node, never told of it,
+  // ended when that node was lost, a loss at which a receiving port tells
+  // nobody in those forms.
   bool BasicNodeAloneLeavesWaiting(const Side& side) {
-    if (!network_.basic(side.node))
-      return false;
     NodeName peer_node, referrer;
-    PortName peer_port;
+    PortName peer_port, referring_port;
     {
       Port* port = side.port.port();
       base::AutoLock lock(port->lock);
       peer_node = port->peer_node_name;
       peer_port = port->peer_port_name;
       referrer = port->history().referring_node_name;
+      referring_port = port->history().referring_port_name;
     }
-    const int from = IndexOf(referrer);
     const int at = IndexOf(peer_node);
-    if (from < 0 || from >= network_.size() || !network_.lost(from) || at < 0 ||
-        at >= network_.size() || network_.lost(at)) {
+    if (at < 0 || at >= network_.size() || network_.lost(at))
       return false;
+    if (StrandedUnread(at, peer_port))
+      return true;
+    int from = IndexOf(referrer);
+    // The port the side had on the node since lost, and the proxy it left
+    // on the basic node when it came on from there.
+    PortName lost_self;
+    PortName waiting_proxy;
+    if (!network_.basic(side.node)) {
+      // Come on to a new node from the basic node where its peer is: its
+      // proxy there, itself come from the lost node, still waits for the
+      // answer to its event, which passed the peer on towards that node.
+      // The new node heard of the side in the basic forms only, from a node
+      // that says nothing of its loss: it stands as that proxy would.
+      if (from != at || !network_.basic(at))
+        return false;
+      PortRef proxy;
+      if (network_.node(at).GetPort(referring_port, &proxy) != OK)
+        return false;
+      base::AutoLock lock(proxy.port()->lock);
+      if (proxy.port()->state != Port::kProxying ||
+          proxy.port()->peer_node_name != NodeNameOf(side.node) ||
+          proxy.port()->peer_port_name != side.port.name()) {
+        return false;
+      }
+      from = IndexOf(proxy.port()->history().referring_node_name);
+      lost_self = proxy.port()->history().referring_port_name;
+      waiting_proxy = referring_port;
     }
+    if (from < 0 || from >= network_.size() || !network_.lost(from))
+      return false;
     PortRef peer;
     if (network_.node(at).GetPort(peer_port, &peer) != OK)
       return false;
@@ -563,15 +601,56 @@ class PipeWorld {
     if (peer.port()->history().basic_self_points_here)
       return false;
     // The one event that would have re-pointed the peer at the side went
-    // with the node the side came from.
+    // with the node the side came from; or it came after the peer ended,
+    // on a basic node, which re-points an ended port without a word.
     const int beyond = IndexOf(peer.port()->peer_node_name);
-    return peer.port()->state == Port::kReceiving && peer.port()->peer_closed && beyond == from;
+    const bool repointed_ended = network_.basic(at) && waiting_proxy == kInvalidPortName &&
+                                 peer.port()->peer_node_name == NodeNameOf(side.node) &&
+                                 peer.port()->peer_port_name == side.port.name();
+    if (peer.port()->state != Port::kReceiving || !peer.port()->peer_closed ||
+        (beyond != from && !repointed_ended)) {
+      return false;
+    }
+    if (waiting_proxy == kInvalidPortName)
+      return true;
+    // Its peer there was that self.
+    if (peer.port()->peer_port_name != lost_self)
+      return false;
+    proxies_left_waiting_.emplace_back(at, waiting_proxy);
+    return true;
+  }
+
+  // Whether |port|, on basic node |at|, is in a message that a carrier
+  // there can no longer read: those forms end a port at the loss of its
+  // peer's node after what its reader took, so the port lives on unread
+  // until the carrier closes, and whoever points at it hears nothing.
+  bool StrandedUnread(int at, const PortName& port) {
+    if (!network_.basic(at))
+      return false;
+    for (size_t c = 0; c < carriers_.size(); ++c) {
+      const Carrier& carrier = carriers_[c];
+      if (carrier.to != at || !network_.Carried("C" + std::to_string(c), port))
+        continue;
+      PortRef end;
+      if (network_.node(at).GetPort(carrier.to_end.name(), &end) != OK)
+        continue;
+      base::AutoLock lock(end.port()->lock);
+      const Port* p = end.port();
+      const int peer = IndexOf(p->peer_node_name);
+      if (p->state == Port::kReceiving && p->peer_closed && peer >= 0 &&
+          peer < network_.size() && network_.lost(peer) && p->message_queue.size() > 0 &&
+          p->last_sequence_num_to_receive < p->message_queue.next_sequence_num()) {
+        return true;
+      }
+    }
+    return false;
   }
 
   // Whether all that basic node |i| keeps after everything closed is ports
   // it sent to a node it had seen lost, each waiting for an acceptance
   // that never comes: had it seen the loss after, its handling of it would
-  // have let them go.
+  // have let them go; or proxies a side come on from there was found
+  // waiting as (BasicNodeAloneLeavesWaiting).
   // Which came first needs no test: at a loss those forms erase every port
   // but a receiving one whose peer is on the lost node, a sent port points
   // at its new self there until that self is accepted, and every live node
@@ -587,8 +666,12 @@ class PipeWorld {
           continue;
         base::AutoLock lock(ref.port()->lock);
         const int peer = IndexOf(ref.port()->peer_node_name);
-        if (ref.port()->state != Port::kBuffering || peer < 0 || peer >= network_.size() ||
-            !network_.lost(peer)) {
+        const bool left_waiting =
+            ref.port()->state == Port::kProxying &&
+            std::find(proxies_left_waiting_.begin(), proxies_left_waiting_.end(),
+                      std::make_pair(i, ref.name())) != proxies_left_waiting_.end();
+        if (!left_waiting && (ref.port()->state != Port::kBuffering || peer < 0 ||
+                              peer >= network_.size() || !network_.lost(peer))) {
           return false;
         }
         ++explained;
@@ -938,6 +1021,9 @@ class PipeWorld {
   // Ports made for messages to carry, and those that messages read brought.
   std::vector<std::pair<int, PortRef>> extra_ports_;
   std::set<int> involved_;
+  // Proxies on a basic node that a side, come on from there, was found
+  // waiting as, for the answer those forms never give them.
+  std::vector<std::pair<int, PortName>> proxies_left_waiting_;
   int losses_ = 0;
 };
 
@@ -1163,8 +1249,9 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
 // |script| with one node limited to the basic forms, are what those forms
 // leave by themselves: replayed with every node limited to them, where no
 // node makes up for another, the script shows the same faults, on the same
-// nodes or more; or, the script showing them, each lies on the basic node
-// in a state its own handling of a loss leaves whatever the new nodes do.
+// nodes or more; or, the script showing them, each lies in a state the
+// basic node's own handling of a loss leaves whatever the new nodes do (on
+// that node, or on a new one it sent a side to in those forms).
 // (ORBELLE_PORTS_SCHEDULE_BASIC_ALONE=1 asks besides that they lie on the
 // basic node alone.)
 bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& outcome) {
@@ -3218,6 +3305,32 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // port it ends at a loss, which those forms never do. The sweep
       // counts it as left by them.
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
+       true, true},
+      // The pipe made on n1; Q moves to n0, the basic node, and P after it
+      // and on to n2; n1 is lost before P's proxy there re-points Q. Still
+      // open: n0 ends Q alone, its peer being that proxy, and passes the
+      // event of P's proxy on n0 on to n1, where it vanishes: P, on n2,
+      // hears of the end from nobody, and that proxy waits. n2 had P from
+      // n0 in the basic forms, which say nothing of where P was before, and
+      // sees the same had Q been re-pointed in time: only n0 knows Q ended,
+      // and it tells nobody. The sweep counts it as left by them.
+      {"n3 b0 p1 q1 Q* d11 Q>0 d10 d11 T0 Q* d11 d01 P* d11 d10 d11 P+ d11 d01 d01 P>0 d10 d10 "
+       "d10 d10 T1 P>2 x1[1,0,0]",
+       true, true},
+      // Q moves n1 -> n0, the basic node where P is, -> n2 -> n0; n1 is
+      // lost, then n2, and no new node is left. Still open: in the first,
+      // n0 ends P alone at n2's loss, its peer being Q's self there, and the
+      // event from there, come after, re-points P at Q on n0, which those
+      // forms do without a word to Q. In the second, the message carrying Q
+      // came to n0 unread: n0 ends the carrier's end after what its reader
+      // took, as those forms do, and Q's self, at which P is re-pointed,
+      // lives on there unread until the carrier closes; P hears of nothing
+      // before. The sweep counts both as left by them.
+      {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
+       "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20 d20 d20 d00 d20 T2 d20",
+       true, true},
+      {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
+       "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20",
        true, true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
