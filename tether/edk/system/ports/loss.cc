@@ -960,11 +960,39 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
   }
+  // A peer of the basic forms that has moved on to this node since, a
+  // proxy there that the closing removes, is announced dead ahead of it, and
+  // to its node straight: should this node be lost before the broadcast
+  // goes, a port there re-pointed past this proxy at that one would hear of
+  // the end from nobody. Its new self goes with this node. One still an end
+  // is told first: it hears of the end from the closing alone.
+  const bool basic_peer = peer.peer_node_name != kInvalidNodeName &&
+                          !PeerReadsExtendedEvents(peer.peer_node_name) &&
+                          !IsDeadProxy(peer.peer_node_name, peer.peer_port_name) &&
+                          HasPortFrom(peer.peer_node_name, peer.peer_port_name);
+  if (basic_peer) {
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    delegate_->ForwardMessage(peer.peer_node_name,
+                              NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+  }
   OnObserveClosure(proxy_name, 0);
-  EndProxyAtItsClosing(proxy_name, peer);
+  EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
-void Node::EndProxyAtItsClosing(const PortName& proxy_name, const PipeEnd& peer) {
+bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : ports_) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kClosed && CameFrom(port, node_name, port_name))
+      return true;
+  }
+  return false;
+}
+
+void Node::EndProxyAtItsClosing(const PortName& proxy_name,
+                                const PipeEnd& peer,
+                                bool peer_announced) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
@@ -976,9 +1004,12 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name, const PipeEnd& peer)
   }
   // A port re-pointed past the proxy at its peer, which the closing may
   // have removed as a proxy there, would wait on it for ever: that peer is
-  // announced dead too, after this one.
-  if (peer.peer_node_name != kInvalidNodeName && !PeerReadsExtendedEvents(peer.peer_node_name) &&
-      !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+  // announced dead too, here after this one, which points at it.
+  if (peer_announced) {
+    EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
+  } else if (peer.peer_node_name != kInvalidNodeName &&
+             !PeerReadsExtendedEvents(peer.peer_node_name) &&
+             !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }

@@ -617,7 +617,12 @@ class Node;
 //   at a dead proxy's announcement, below; not one a loss ends in front of
 //   such a peer where a flagged event stops): a port re-pointed past the
 //   proxy at that peer, which the closing may have removed, would wait for
-//   ever. One re-pointed past already that a loss ends in front of its gap
+//   ever. A peer that has moved on to this node since (a port here came
+//   from it), a proxy there that the closing removes, is announced ahead of
+//   the closing instead, and to its node straight: should this node be lost
+//   in between, that port would hear of the end from nobody, and the peer's
+//   new self goes with this node. One still an end hears of the end from
+//   the closing alone, which goes first. One re-pointed past already that a loss ends in front of its gap
 //   ends that peer in its node's stead (announced dead, then told of the
 //   closing): it passes the closing on and tells nobody behind it. One that
 //   came from the lost node sends the event the lost proxy would have sent

@@ -577,9 +577,14 @@ class Node {
   // peer of the basic forms dead after it.
   void EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
                          bool closed_already);
+  // Whether a port here came from the proxy |port_name| on |node_name|.
+  bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
-  // is the one the proxy had.
-  void EndProxyAtItsClosing(const PortName& proxy_name, const PipeEnd& peer);
+  // is the one the proxy had, announced dead already when
+  // |peer_announced|.
+  void EndProxyAtItsClosing(const PortName& proxy_name,
+                            const PipeEnd& peer,
+                            bool peer_announced = false);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.

@@ -3628,6 +3628,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p2 q3 Q>1 d31 d13 P+ d31 d23 d12 d31 P+ P+ T0 x3[0,0,0,0] d31 Q>2 d12 d12 d21 T1 "
        "d21 d21 d12 d21 x1[1,0,3,0] Q>0",
        false},
+      // Q moves n2 -> n1 -> n0, the basic node where P is, -> n1; n2 is
+      // lost, then n1, of what it had on its way to n0 only the first event
+      // coming. Q's proxy on n1,
+      // still waiting for its answer as n2 goes, ends the pipe where it is
+      // and announces its peer, Q's proxy on n0, whose new self it holds,
+      // dead ahead of the closing that removes that proxy: P, re-pointed at
+      // it, ends, or it points at a port gone unannounced.
+      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 T1 d01 d10 Q>1 d01 P+ x2[0,0,0] d21 d10 "
+       "x1[1,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
