@@ -460,8 +460,9 @@ struct Outcome {
   // from the faults.
   bool left_by_basic_forms = false;
   // Every never-told side, and every port left behind, is in a state a
-  // basic node's own handling of a loss leaves it in, whatever the other
-  // nodes do (BasicNodeAloneLeavesWaiting, BasicNodeAloneLeaves).
+  // basic node's own handling of a loss leaves it in, which no new node can
+  // see: on that node, or for a side, on a new one it came to from there in
+  // those forms (BasicNodeAloneLeavesWaiting, BasicNodeAloneLeaves).
   bool never_told_by_basic_node_alone = false;
   bool left_by_basic_node_alone = false;
   // Bit i: a side never told waits on node i; node i keeps something.
@@ -538,14 +539,15 @@ class PipeWorld {
   }
 
   // Whether |side| is left waiting as a basic node's own handling of a loss
-  // leaves it. Either its peer lives on such a node unread (StrandedUnread);
-  // or the side, waiting there or come on from there to a new node, came
-  // from a node since lost, and its peer, on a live node, never told of it,
-  // ended when that node was lost, a loss at which a receiving port tells
-  // nobody in those forms.
+  // leaves it. Either it waits on such a node whose peer lives there unread
+  // (StrandedUnread); or the side, waiting there or come on from there to a
+  // new node, came from a node since lost, and its peer, on a live node,
+  // never told of it, ended when that node was lost, a loss at which a
+  // receiving port tells nobody in those forms.
   bool BasicNodeAloneLeavesWaiting(const Side& side) {
     NodeName peer_node, referrer;
     PortName peer_port, referring_port;
+    bool referrer_event_came;
     {
       Port* port = side.port.port();
       base::AutoLock lock(port->lock);
@@ -553,11 +555,12 @@ class PipeWorld {
       peer_port = port->peer_port_name;
       referrer = port->history().referring_node_name;
       referring_port = port->history().referring_port_name;
+      referrer_event_came = port->history().referrer_event_came;
     }
     const int at = IndexOf(peer_node);
     if (at < 0 || at >= network_.size() || network_.lost(at))
       return false;
-    if (StrandedUnread(at, peer_port))
+    if (network_.basic(side.node) && StrandedUnread(at, peer_port))
       return true;
     int from = IndexOf(referrer);
     // The port the side had on the node since lost, and the proxy it left
@@ -569,14 +572,15 @@ class PipeWorld {
       // proxy there, itself come from the lost node, still waits for the
       // answer to its event, which passed the peer on towards that node.
       // The new node heard of the side in the basic forms only, from a node
-      // that says nothing of its loss: it stands as that proxy would.
-      if (from != at || !network_.basic(at))
+      // that says nothing of its loss: it stands as that proxy would. The
+      // proxy, left waiting, is not theirs: the side, closing, can end it.
+      if (from != at || !network_.basic(at) || !referrer_event_came)
         return false;
       PortRef proxy;
       if (network_.node(at).GetPort(referring_port, &proxy) != OK)
         return false;
       base::AutoLock lock(proxy.port()->lock);
-      if (proxy.port()->state != Port::kProxying ||
+      if (proxy.port()->state != Port::kProxying || proxy.port()->remove_proxy_on_last_message ||
           proxy.port()->peer_node_name != NodeNameOf(side.node) ||
           proxy.port()->peer_port_name != side.port.name()) {
         return false;
@@ -611,13 +615,8 @@ class PipeWorld {
         (beyond != from && !repointed_ended)) {
       return false;
     }
-    if (waiting_proxy == kInvalidPortName)
-      return true;
-    // Its peer there was that self.
-    if (peer.port()->peer_port_name != lost_self)
-      return false;
-    proxies_left_waiting_.emplace_back(at, waiting_proxy);
-    return true;
+    // Come on to a new node: its peer there was that self.
+    return waiting_proxy == kInvalidPortName || peer.port()->peer_port_name == lost_self;
   }
 
   // Whether |port|, on basic node |at|, is in a message that a carrier
@@ -649,8 +648,7 @@ class PipeWorld {
   // Whether all that basic node |i| keeps after everything closed is ports
   // it sent to a node it had seen lost, each waiting for an acceptance
   // that never comes: had it seen the loss after, its handling of it would
-  // have let them go; or proxies a side come on from there was found
-  // waiting as (BasicNodeAloneLeavesWaiting).
+  // have let them go.
   // Which came first needs no test: at a loss those forms erase every port
   // but a receiving one whose peer is on the lost node, a sent port points
   // at its new self there until that self is accepted, and every live node
@@ -666,12 +664,8 @@ class PipeWorld {
           continue;
         base::AutoLock lock(ref.port()->lock);
         const int peer = IndexOf(ref.port()->peer_node_name);
-        const bool left_waiting =
-            ref.port()->state == Port::kProxying &&
-            std::find(proxies_left_waiting_.begin(), proxies_left_waiting_.end(),
-                      std::make_pair(i, ref.name())) != proxies_left_waiting_.end();
-        if (!left_waiting && (ref.port()->state != Port::kBuffering || peer < 0 ||
-                              peer >= network_.size() || !network_.lost(peer))) {
+        if (ref.port()->state != Port::kBuffering || peer < 0 || peer >= network_.size() ||
+            !network_.lost(peer)) {
           return false;
         }
         ++explained;
@@ -1021,9 +1015,6 @@ class PipeWorld {
   // Ports made for messages to carry, and those that messages read brought.
   std::vector<std::pair<int, PortRef>> extra_ports_;
   std::set<int> involved_;
-  // Proxies on a basic node that a side, come on from there, was found
-  // waiting as, for the answer those forms never give them.
-  std::vector<std::pair<int, PortName>> proxies_left_waiting_;
   int losses_ = 0;
 };
 
@@ -1272,18 +1263,18 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
       replayed.never_told_on != outcome.never_told_on || replayed.left_on != outcome.left_on) {
     return false;
   }
-  // A replay with every node basic may not reach that state at all: the
-  // new nodes' own events shift what each delivery step brings.
-  if ((!replayed.never_told || replayed.never_told_by_basic_node_alone) &&
-      (!replayed.left_behind || replayed.left_by_basic_node_alone)) {
-    return true;
-  }
   const char* alone = getenv("ORBELLE_PORTS_SCHEDULE_BASIC_ALONE");
   const uint32_t on_basic = 1u << basic_node;
   if (alone && std::string(alone) != "0" &&
       ((outcome.never_told && outcome.never_told_on != on_basic) ||
        (outcome.left_behind && outcome.left_on != on_basic))) {
     return false;
+  }
+  // A replay with every node basic may not reach that state at all: the
+  // new nodes' own events shift what each delivery step brings.
+  if ((!replayed.never_told || replayed.never_told_by_basic_node_alone) &&
+      (!replayed.left_behind || replayed.left_by_basic_node_alone)) {
+    return true;
   }
   const Outcome basic = RunScript(all_basic, nullptr);
   return (!outcome.never_told ||
@@ -3306,17 +3297,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counts it as left by them.
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
        true, true},
-      // The pipe made on n1; Q moves to n0, the basic node, and P after it
-      // and on to n2; n1 is lost before P's proxy there re-points Q. Still
-      // open: n0 ends Q alone, its peer being that proxy, and passes the
-      // event of P's proxy on n0 on to n1, where it vanishes: P, on n2,
-      // hears of the end from nobody, and that proxy waits. n2 had P from
-      // n0 in the basic forms, which say nothing of where P was before, and
-      // sees the same had Q been re-pointed in time: only n0 knows Q ended,
-      // and it tells nobody. The sweep counts it as left by them.
-      {"n3 b0 p1 q1 Q* d11 Q>0 d10 d11 T0 Q* d11 d01 P* d11 d10 d11 P+ d11 d01 d01 P>0 d10 d10 "
-       "d10 d10 T1 P>2 x1[1,0,0]",
-       true, true},
       // Q moves n1 -> n0, the basic node where P is, -> n2 -> n0; n1 is
       // lost, then n2, and no new node is left. Still open: in the first,
       // n0 ends P alone at n2's loss, its peer being Q's self there, and the
@@ -3331,6 +3311,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        true, true},
       {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
        "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20",
+       true, true},
+      // The pipe made on n2; Q moves to n0, the basic node, and P follows
+      // in a message n0 takes in, which re-points Q at P's self there; n2,
+      // the only other node the pipe touched, is lost before the message is
+      // read. Still open: n0 ends the carrier with it unread and keeps P's
+      // self, at which Q points, until the carrier closes; no node could
+      // hand the message out. The sweep counts it as left by those forms.
+      {"n3 b0 p2 q2 P* P+ d22 d22 d22 Q>0 d22 P* d20 T0 P+ d22 P* d02 P+ d22 d20 d22 d20 P>0 "
+       "d20 d20 d22 d20 d20 d02 d02 d20 d20 d02 d20 d20 d20 d02 d02 x2[4,0,0] d20 d20 d20",
        true, true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
