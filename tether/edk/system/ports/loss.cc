@@ -1719,6 +1719,22 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
           BasicReferrerOf(port).peer_node_name != kInvalidNodeName);
 }
 
+bool Node::LeavesBasicReferrerUnanswered(const Port* port) {
+  // The event went on to a node of those forms, which may have ended the
+  // port it was for alone at a loss and passed it on to the lost node: no
+  // answer comes, and the proxy, told nothing else, stays. This port's
+  // closing goes the other way; the proxy hears it as of a closing after
+  // what came from it, which lets it go.
+  const NodeName& passed_to = port->history().referrer_event_passed_to;
+  if (limited_to_basic_forms_ || !port->history().referrer_event_came ||
+      passed_to == kInvalidNodeName || passed_to == name_ ||
+      PeerReadsExtendedEvents(passed_to)) {
+    return false;
+  }
+  base::AutoLock lock(lost_nodes_lock_);
+  return !lost_nodes_.empty();
+}
+
 bool Node::GoesAsDeadProxy(const Port* port) {
   // Its closing went with the peer. A new self of the peer that reads the
   // basic forms only never re-points anyone at a loss, and the proxy this

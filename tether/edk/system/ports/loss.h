@@ -563,6 +563,13 @@ class Node;
 //   number below what it read, whoever told it, while that proxy is there:
 //   that proxy may have been told so too, by a new node making up for a
 //   loss, and then holds past its end and never goes.
+// - One not told of an end, whose proxy left on such a node named it in its
+//   event, which the port passed on to such a node, tells that proxy as of
+//   a closing after what came from it once this node has seen a loss
+//   (LeavesBasicReferrerUnanswered): that node may have ended the port the
+//   event was for alone and passed it on to the lost node, and the proxy,
+//   waiting for the answer, would stay. Answered already, the proxy has
+//   gone, or goes as at any closing: the port it forwards to is closed.
 // When a port moves on, and its proxy goes (WillSendPort, BeginProxying):
 // - A port come from a lost node that a message sent from here carries on
 //   to such a node ends its pipe as it goes, as if closed where it is (its

@@ -242,6 +242,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   bool was_initialized = true;
   bool announce_dead = false;
   bool from_basic = false;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   // Let go of after the locks.
   scoped_refptr<Port> local_peer;
   std::vector<PortName> forwarders;
@@ -265,6 +266,8 @@ int Node::ClosePort(const PortRef& port_ref) {
         // Only while the proxy it left may still find it gone.
         from_basic = !port->history().referrer_event_came &&
                      BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
+        if (!port->peer_closed && LeavesBasicReferrerUnanswered(port))
+          basic_referrer = BasicReferrerOf(port);
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
@@ -305,6 +308,10 @@ int Node::ClosePort(const PortRef& port_ref) {
       if (GetPort(name, &ref) == OK)
         ClosePort(ref);
     }
+  }
+  if (basic_referrer.peer_node_name != kInvalidNodeName) {
+    ForwardObserveClosure(basic_referrer.peer_node_name, basic_referrer.peer_port_name,
+                          basic_referrer.last_sequence_num_sent, 0);
   }
   if (announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
@@ -862,6 +869,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     base::AutoLock lock(port->lock);
     uint32_t hops = 0;
     const Port::PreviousPeer* previous = nullptr;
+    bool from_referrer = false;
     // The proxy it left names it so once: closed after this, the port need
     // not be remembered for that proxy.
     if (event.flags == 0 && event.proxy_to_node_name == name_ &&
@@ -870,6 +878,7 @@ int Node::OnObserveProxy(const PortName& port_name,
         event.proxy_node_name == port->history().referring_node_name &&
         event.proxy_port_name == port->history().referring_port_name) {
       port->mutable_history().referrer_event_came = true;
+      from_referrer = true;
     }
     switch (ObserveProxyStepAt(port_name, port, event, &hops, &previous)) {
       case ObserveProxyStep::kDropToItself:
@@ -930,6 +939,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
+        if (from_referrer)
+          port->mutable_history().referrer_event_passed_to = port->peer_node_name;
         PassObserveProxyOn(port_name, port, event, source, hops, &out);
         break;
       case ObserveProxyStep::kRetryToProxyPeer:

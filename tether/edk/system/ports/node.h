@@ -537,6 +537,9 @@ class Node {
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);
+  // Whether the proxy |port| left on a node of the basic forms may wait for
+  // ever for the answer to its event, which |port| passed on.
+  bool LeavesBasicReferrerUnanswered(const Port* port);
   // Whether the proxy |port|, going once it forwarded its last number, is
   // announced dead: its pipe ended with its peer's loss before it moved on.
   bool GoesAsDeadProxy(const Port* port);

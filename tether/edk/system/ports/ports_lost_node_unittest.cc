@@ -573,7 +573,7 @@ class PipeWorld {
       // answer to its event, which passed the peer on towards that node.
       // The new node heard of the side in the basic forms only, from a node
       // that says nothing of its loss: it stands as that proxy would. The
-      // proxy, left waiting, is not theirs: the side, closing, can end it.
+      // proxy, left waiting, is not theirs: the side, closing, ends it.
       if (from != at || !network_.basic(at) || !referrer_event_came)
         return false;
       PortRef proxy;
@@ -3296,6 +3296,18 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // port it ends at a loss, which those forms never do. The sweep
       // counts it as left by them.
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
+       true, true},
+      // The pipe made on n1; Q moves to n0, the basic node, and P after it
+      // and on to n2; n1 is lost before P's proxy there re-points Q. Still
+      // open: n0 ends Q alone, its peer being that proxy, and passes the
+      // event of P's proxy on n0 on to n1, where it vanishes: P, on n2,
+      // hears of the end from nobody. n2 had P from n0 in the basic forms,
+      // which say nothing of where P was before, and sees the same had Q
+      // been re-pointed in time: only n0 knows Q ended, and it tells nobody.
+      // The sweep counts it as left by them. P, closing, tells that proxy
+      // its pipe ended after what came from it, or the proxy waits.
+      {"n3 b0 p1 q1 Q* d11 Q>0 d10 d11 T0 Q* d11 d01 P* d11 d10 d11 P+ d11 d01 d01 P>0 d10 d10 "
+       "d10 d10 T1 P>2 x1[1,0,0]",
        true, true},
       // Q moves n1 -> n0, the basic node where P is, -> n2 -> n0; n1 is
       // lost, then n2, and no new node is left. Still open: in the first,
