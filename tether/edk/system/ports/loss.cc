@@ -972,16 +972,6 @@ void Node::TakeWithheldRoute(const PortName& port_name, Port* port) {
   UpdatePortsByNode(port_name, port);
 }
 
-bool Node::HoldsSelfOf(const NodeName& node_name, const PortName& proxy_name) {
-  base::AutoLock ports_lock(ports_lock_);
-  for (const auto& entry : PortsNaming_Locked(node_name)) {
-    base::AutoLock lock(entry.second->lock);
-    if (CameFrom(entry.second.get(), node_name, proxy_name))
-      return true;
-  }
-  return false;
-}
-
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
   PortRef proxy;
@@ -989,11 +979,39 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
   }
-  OnObserveClosure(proxy_name, 0, kInvalidNodeName, 0, true);
-  EndProxyAtItsClosing(proxy_name, peer);
+  // A peer of the basic forms that has moved on to this node since, a
+  // proxy there that the closing removes, is announced dead ahead of it, and
+  // to its node straight: should this node be lost before the broadcast
+  // goes, a port there re-pointed past this proxy at that one would hear of
+  // the end from nobody. Its new self goes with this node. One still an end
+  // is told first: it hears of the end from the closing alone.
+  const bool basic_peer = peer.peer_node_name != kInvalidNodeName &&
+                          !PeerReadsExtendedEvents(peer.peer_node_name) &&
+                          !IsDeadProxy(peer.peer_node_name, peer.peer_port_name) &&
+                          HasPortFrom(peer.peer_node_name, peer.peer_port_name);
+  if (basic_peer) {
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    delegate_->ForwardMessage(peer.peer_node_name,
+                              NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
+  }
+  OnObserveClosure(proxy_name, 0);
+  EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
-void Node::EndProxyAtItsClosing(const PortName& proxy_name, const PipeEnd& peer) {
+bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock ports_lock(ports_lock_);
+  for (const auto& entry : ports_) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kClosed && CameFrom(port, node_name, port_name))
+      return true;
+  }
+  return false;
+}
+
+void Node::EndProxyAtItsClosing(const PortName& proxy_name,
+                                const PipeEnd& peer,
+                                bool peer_announced) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     EndProxyOfEndedPipe(proxy);
@@ -1005,9 +1023,12 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name, const PipeEnd& peer)
   }
   // A port re-pointed past the proxy at its peer, which the closing may
   // have removed as a proxy there, would wait on it for ever: that peer is
-  // announced dead too, after this one.
-  if (peer.peer_node_name != kInvalidNodeName && !PeerReadsExtendedEvents(peer.peer_node_name) &&
-      !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+  // announced dead too, here after this one, which points at it.
+  if (peer_announced) {
+    EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
+  } else if (peer.peer_node_name != kInvalidNodeName &&
+             !PeerReadsExtendedEvents(peer.peer_node_name) &&
+             !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }
@@ -1716,6 +1737,22 @@ bool Node::LeavesReferrerWaiting(const Port* port) {
           LiveRemoteReferrerOf(port).peer_node_name != kInvalidNodeName) ||
          (port->last_sequence_num_to_receive < last &&
           BasicReferrerOf(port).peer_node_name != kInvalidNodeName);
+}
+
+bool Node::LeavesBasicReferrerUnanswered(const Port* port) {
+  // The event went on to a node of those forms, which may have ended the
+  // port it was for alone at a loss and passed it on to the lost node: no
+  // answer comes, and the proxy, told nothing else, stays. This port's
+  // closing goes the other way; the proxy hears it as of a closing after
+  // what came from it, which lets it go.
+  const NodeName& passed_to = port->history().referrer_event_passed_to;
+  if (limited_to_basic_forms_ || !port->history().referrer_event_came ||
+      passed_to == kInvalidNodeName || passed_to == name_ ||
+      PeerReadsExtendedEvents(passed_to)) {
+    return false;
+  }
+  base::AutoLock lock(lost_nodes_lock_);
+  return !lost_nodes_.empty();
 }
 
 bool Node::GoesAsDeadProxy(const Port* port) {

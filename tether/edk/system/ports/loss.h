@@ -589,6 +589,13 @@ class Node;
 //   number below what it read, whoever told it, while that proxy is there:
 //   that proxy may have been told so too, by a new node making up for a
 //   loss, and then holds past its end and never goes.
+// - One not told of an end, whose proxy left on such a node named it in its
+//   event, which the port passed on to such a node, tells that proxy as of
+//   a closing after what came from it once this node has seen a loss
+//   (LeavesBasicReferrerUnanswered): that node may have ended the port the
+//   event was for alone and passed it on to the lost node, and the proxy,
+//   waiting for the answer, would stay. Answered already, the proxy has
+//   gone, or goes as at any closing: the port it forwards to is closed.
 // When a port moves on, and its proxy goes (WillSendPort, BeginProxying):
 // - A port come from a lost node that a message sent from here carries on
 //   to such a node ends its pipe as it goes, as if closed where it is (its
@@ -646,23 +653,20 @@ class Node;
 //   at a dead proxy's announcement, below; not one a loss ends in front of
 //   such a peer where a flagged event stops): a port re-pointed past the
 //   proxy at that peer, which the closing may have removed, would wait for
-//   ever. Once it has asked to be passed, with the peer's new self here,
-//   which passed its event on ahead, it tells that peer's node so straight
-//   too, right behind the closing: the broadcast goes round through the
-//   broker behind what follows, and should this node be lost first, the
-//   closing would come alone. Its event passed on from elsewhere may come
-//   behind the notice, which would then only take the place of the proxy's
-//   own announcement; ahead of the closing, the notice could end such a
-//   port before the event re-points it, and the peer, let go by its answer,
-//   drop the closing. One re-pointed past already that a loss ends
-//   in front of its gap ends that peer in its node's stead (announced dead,
-//   then told of the closing): it passes the closing on and tells nobody
-//   behind it. One that came from the lost node sends the event the lost
-//   proxy would have sent (see At a node's loss) straight to the peer its
-//   new self had, as it passed it on, when that one reads it: the self
-//   passes no such event on, and the other side, never told that what it
-//   misses was sent from the lost node, would wait on a route that sends
-//   nothing more.
+//   ever. A peer that has moved on to this node since (a port here came
+//   from it), a proxy there that the closing removes, is announced ahead of
+//   the closing instead, and to its node straight: should this node be lost
+//   in between, that port would hear of the end from nobody, and the peer's
+//   new self goes with this node. One still an end hears of the end from
+//   the closing alone, which goes first. One re-pointed past already that
+//   a loss ends in front of its gap ends that peer in its node's stead
+//   (announced dead, then told of the closing): it passes the closing on
+//   and tells nobody behind it. One that came from the lost node sends the
+//   event the lost proxy would have sent (see At a node's loss) straight to
+//   the peer its new self had, as it passed it on, when that one reads it:
+//   the self passes no such event on, and the other side, never told that
+//   what it misses was sent from the lost node, would wait on a route that
+//   sends nothing more.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy

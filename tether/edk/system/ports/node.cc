@@ -242,6 +242,7 @@ int Node::ClosePort(const PortRef& port_ref) {
   bool was_initialized = true;
   bool announce_dead = false;
   bool from_basic = false;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   // Let go of after the locks.
   scoped_refptr<Port> local_peer;
   std::vector<PortName> forwarders;
@@ -265,6 +266,8 @@ int Node::ClosePort(const PortRef& port_ref) {
         // Only while the proxy it left may still find it gone.
         from_basic = !port->history().referrer_event_came &&
                      BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
+        if (!port->peer_closed && LeavesBasicReferrerUnanswered(port))
+          basic_referrer = BasicReferrerOf(port);
         // Unread messages go now, not with the last reference to the port,
         // and the ports they carry would otherwise be stranded.
         port->message_queue.TakeMessagesAfter(0, &unread_messages);
@@ -305,6 +308,10 @@ int Node::ClosePort(const PortRef& port_ref) {
       if (GetPort(name, &ref) == OK)
         ClosePort(ref);
     }
+  }
+  if (basic_referrer.peer_node_name != kInvalidNodeName) {
+    ForwardObserveClosure(basic_referrer.peer_node_name, basic_referrer.peer_port_name,
+                          basic_referrer.last_sequence_num_sent, 0);
   }
   if (announce_dead)
     AnnounceDeadProxy(name_, port_ref.name());
@@ -862,6 +869,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     base::AutoLock lock(port->lock);
     uint32_t hops = 0;
     const Port::PreviousPeer* previous = nullptr;
+    bool from_referrer = false;
     // The proxy it left names it so once: closed after this, the port need
     // not be remembered for that proxy.
     if (event.flags == 0 && event.proxy_to_node_name == name_ &&
@@ -870,6 +878,7 @@ int Node::OnObserveProxy(const PortName& port_name,
         event.proxy_node_name == port->history().referring_node_name &&
         event.proxy_port_name == port->history().referring_port_name) {
       port->mutable_history().referrer_event_came = true;
+      from_referrer = true;
     }
     switch (ObserveProxyStepAt(port_name, port, event, &hops, &previous)) {
       case ObserveProxyStep::kDropToItself:
@@ -930,6 +939,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
+        if (from_referrer)
+          port->mutable_history().referrer_event_passed_to = port->peer_node_name;
         PassObserveProxyOn(port_name, port, event, source, hops, &out);
         break;
       case ObserveProxyStep::kRetryToProxyPeer:
@@ -1705,8 +1716,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 int Node::OnObserveClosure(const PortName& port_name,
                            uint64_t last_sequence_num,
                            const NodeName& source,
-                           uint32_t flags,
-                           bool tell_basic_peer_dead) {
+                           uint32_t flags) {
   PortRef port_ref;
   if (GetPort(port_name, &port_ref) != OK) {
     // From the proxy a port closed here left on a node of the basic forms,
@@ -1730,7 +1740,6 @@ int Node::OnObserveClosure(const PortName& port_name,
   bool after_loss = false;
   bool pass_on = true;
   bool made_by_loss = false;
-  bool passed_on = false;
   NodeName peer_node_name;
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
@@ -1821,7 +1830,6 @@ int Node::OnObserveClosure(const PortName& port_name,
       after_loss = port->has_lost_route;
       made_by_loss = (flags & kObserveClosureFlagMadeByLoss) != 0;
       basic_referrer = BasicReferrerOf(port);
-      passed_on = port->state == Port::kProxying;
     }
 
     DVLOG(2) << "Forwarding ObserveClosure from " << PortAt{port_name, name_} << " to peer "
@@ -1857,20 +1865,6 @@ int Node::OnObserveClosure(const PortName& port_name,
   if (pass_on) {
     ForwardObserveClosure(peer_node_name, peer_port_name, last_sequence_num,
                           made_by_loss ? kObserveClosureFlagMadeByLoss : 0);
-  }
-  // A port re-pointed past the proxy at that peer, which the closing
-  // removes, hears of the end from the peer's announcement alone, which
-  // goes round through the broker after what follows: should this node be
-  // lost first, the closing would come alone. Only where the peer's new
-  // self is here, which passed the proxy's event on ahead of this: passed
-  // on elsewhere, that event may come behind the notice, which would then
-  // only take the place of the proxy's own announcement. Ahead of the
-  // closing, the notice could end that port before the event re-points
-  // it, and the peer, let go by its answer, drop the closing.
-  if (pass_on && tell_basic_peer_dead && passed_on && peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(peer_node_name) && !IsDeadProxy(peer_node_name, peer_port_name) &&
-      HoldsSelfOf(peer_node_name, peer_port_name)) {
-    delegate_->ForwardMessage(peer_node_name, NewDeadProxyEvent(peer_node_name, peer_port_name));
   }
   // Only a loss leaves that proxy waiting: without one its answer came,
   // or the closing passed it on its way here.

@@ -334,8 +334,6 @@ class Node {
   // gone already is announced dead, and its peer of the basic forms after
   // it.
   void EndPipeAtProxy(const PortName& proxy_name);
-  // Whether a port here came from |proxy_name| on |node_name|.
-  bool HoldsSelfOf(const NodeName& node_name, const PortName& proxy_name);
   // The hops |event| will have made once passed on to |to|, or 0 when it
   // has made too many.
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
@@ -419,13 +417,10 @@ class Node {
                         const NodeName& source,
                         uint64_t first_sequence_num);
   // |source|, when known, is the node the closing came from.
-  // |tell_basic_peer_dead|: the proxy that ends the pipe here tells its
-  // peer's node, right behind the closing, that the peer is dead.
   int OnObserveClosure(const PortName& port_name,
                        uint64_t last_sequence_num,
                        const NodeName& source = kInvalidNodeName,
-                       uint32_t flags = 0,
-                       bool tell_basic_peer_dead = false);
+                       uint32_t flags = 0);
   int OnMergePort(const PortName& port_name,
                   const MergePortEventData& event,
                   const NodeName& source);
@@ -545,6 +540,9 @@ class Node {
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);
+  // Whether the proxy |port| left on a node of the basic forms may wait for
+  // ever for the answer to its event, which |port| passed on.
+  bool LeavesBasicReferrerUnanswered(const Port* port);
   // Whether the proxy |port|, going once it forwarded its last number, is
   // announced dead: its pipe ended with its peer's loss before it moved on.
   bool GoesAsDeadProxy(const Port* port);
@@ -589,9 +587,14 @@ class Node {
   // peer of the basic forms dead after it.
   void EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
                          bool closed_already);
+  // Whether a port here came from the proxy |port_name| on |node_name|.
+  bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
-  // is the one the proxy had.
-  void EndProxyAtItsClosing(const PortName& proxy_name, const PipeEnd& peer);
+  // is the one the proxy had, announced dead already when
+  // |peer_announced|.
+  void EndProxyAtItsClosing(const PortName& proxy_name,
+                            const PipeEnd& peer,
+                            bool peer_announced = false);
   // Ports that came from |node_name| and whose peer may still point at the
   // proxy they left there re-point it themselves; a proxy among them asks
   // again for its own removal, as what it sent may have gone that way.

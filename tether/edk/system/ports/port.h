@@ -101,6 +101,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     uint64_t first_sequence_num_sent_here = 0;
     // That proxy's own event, which names this port, came: it comes once.
     bool referrer_event_came = false;
+    // The node this port passed that event on to, when not answering it
+    // itself.
+    NodeName referrer_event_passed_to;
     // Come ended from a proxy on a node of the basic forms, whose closing,
     // sent as it begins to forward, has not come yet.
     bool awaits_basic_referrer_closing = false;

@@ -199,6 +199,12 @@ class ModelNetwork {
     auto it = where_.find(tag);
     return it == where_.end() ? kRead : it->second;
   }
+  // The ports a user message carried, named as where it was last delivered.
+  bool Carried(const std::string& tag, const PortName& port) const {
+    auto it = carried_.find(tag);
+    return it != carried_.end() &&
+           std::find(it->second.begin(), it->second.end(), port) != it->second.end();
+  }
 
   void Hold(int from, int to, bool hold) { held_[from][to] = hold; }
 
@@ -304,8 +310,11 @@ class ModelNetwork {
     switch (item.kind) {
       case Item::kEvent: {
         Note(prefix + Describe(*item.message));
-        if (GetEventHeader(*item.message)->type == EventType::kUser)
+        if (GetEventHeader(*item.message)->type == EventType::kUser) {
           where_[PayloadText(*item.message)] = to;
+          carried_[PayloadText(*item.message)].assign(
+              item.message->ports(), item.message->ports() + item.message->num_ports());
+        }
         if (GetEventHeader(*item.message)->type == EventType::kObserveProxy &&
             item.message->num_header_bytes() > kBasicObserveProxySize) {
           ObserveProxyEventData event = {};
@@ -424,6 +433,7 @@ class ModelNetwork {
   std::vector<std::vector<std::deque<Item>>> channels_;
   std::vector<std::vector<bool>> held_;
   std::map<std::string, int> where_;
+  std::map<std::string, std::vector<PortName>> carried_;
   size_t delivered_ = 0;
   int extended_to_basic_ = 0;
   uint32_t most_hops_ = 0;
@@ -459,9 +469,10 @@ struct Outcome {
   // basic: the basic forms' own handling of a loss leaves it, counted apart
   // from the faults.
   bool left_by_basic_forms = false;
-  // Every never-told side, and every port left behind, is in a state the
-  // basic node it is on reaches by its own handling of a loss, whatever
-  // the other nodes do (BasicNodeAloneLeavesWaiting, BasicNodeAloneLeaves).
+  // Every never-told side, and every port left behind, is in a state a
+  // basic node's own handling of a loss leaves it in, which no new node can
+  // see: on that node, or for a side, on a new one it came to from there in
+  // those forms (BasicNodeAloneLeavesWaiting, BasicNodeAloneLeaves).
   bool never_told_by_basic_node_alone = false;
   bool left_by_basic_node_alone = false;
   // Bit i: a side never told waits on node i; node i keeps something.
@@ -539,28 +550,59 @@ class PipeWorld {
     return side.state == Side::kHere && !network_.lost(side.node);
   }
 
-  // Whether |side|, waiting on a basic node, is left there as that node's
-  // own handling of a loss leaves it: it came from a node since lost, and
-  // its peer, on a live node, never told of it, ended when that node was
-  // lost, a loss at which a receiving port tells nobody in those forms.
+  // Whether |side| is left waiting as a basic node's own handling of a loss
+  // leaves it. Either it waits on such a node whose peer lives there unread
+  // (StrandedUnread); or the side, waiting there or come on from there to a
+  // new node, came from a node since lost, and its peer, on a live node,
+  // never told of it, ended when that node was lost, a loss at which a
+  // receiving port tells nobody in those forms.
   bool BasicNodeAloneLeavesWaiting(const Side& side) {
-    if (!network_.basic(side.node))
-      return false;
     NodeName peer_node, referrer;
-    PortName peer_port;
+    PortName peer_port, referring_port;
+    bool referrer_event_came;
     {
       Port* port = side.port.port();
       base::AutoLock lock(port->lock);
       peer_node = port->peer_node_name;
       peer_port = port->peer_port_name;
       referrer = port->history().referring_node_name;
+      referring_port = port->history().referring_port_name;
+      referrer_event_came = port->history().referrer_event_came;
     }
-    const int from = IndexOf(referrer);
     const int at = IndexOf(peer_node);
-    if (from < 0 || from >= network_.size() || !network_.lost(from) || at < 0 ||
-        at >= network_.size() || network_.lost(at)) {
+    if (at < 0 || at >= network_.size() || network_.lost(at))
       return false;
+    if (network_.basic(side.node) && StrandedUnread(at, peer_port))
+      return true;
+    int from = IndexOf(referrer);
+    // The port the side had on the node since lost, and the proxy it left
+    // on the basic node when it came on from there.
+    PortName lost_self;
+    PortName waiting_proxy;
+    if (!network_.basic(side.node)) {
+      // Come on to a new node from the basic node where its peer is: its
+      // proxy there, itself come from the lost node, still waits for the
+      // answer to its event, which passed the peer on towards that node.
+      // The new node heard of the side in the basic forms only, from a node
+      // that says nothing of its loss: it stands as that proxy would. The
+      // proxy, left waiting, is not theirs: the side, closing, ends it.
+      if (from != at || !network_.basic(at) || !referrer_event_came)
+        return false;
+      PortRef proxy;
+      if (network_.node(at).GetPort(referring_port, &proxy) != OK)
+        return false;
+      base::AutoLock lock(proxy.port()->lock);
+      if (proxy.port()->state != Port::kProxying || proxy.port()->remove_proxy_on_last_message ||
+          proxy.port()->peer_node_name != NodeNameOf(side.node) ||
+          proxy.port()->peer_port_name != side.port.name()) {
+        return false;
+      }
+      from = IndexOf(proxy.port()->history().referring_node_name);
+      lost_self = proxy.port()->history().referring_port_name;
+      waiting_proxy = referring_port;
     }
+    if (from < 0 || from >= network_.size() || !network_.lost(from))
+      return false;
     PortRef peer;
     if (network_.node(at).GetPort(peer_port, &peer) != OK)
       return false;
@@ -575,9 +617,44 @@ class PipeWorld {
     if (peer.port()->history().basic_self_points_here)
       return false;
     // The one event that would have re-pointed the peer at the side went
-    // with the node the side came from.
+    // with the node the side came from; or it came after the peer ended,
+    // on a basic node, which re-points an ended port without a word.
     const int beyond = IndexOf(peer.port()->peer_node_name);
-    return peer.port()->state == Port::kReceiving && peer.port()->peer_closed && beyond == from;
+    const bool repointed_ended = network_.basic(at) && waiting_proxy == kInvalidPortName &&
+                                 peer.port()->peer_node_name == NodeNameOf(side.node) &&
+                                 peer.port()->peer_port_name == side.port.name();
+    if (peer.port()->state != Port::kReceiving || !peer.port()->peer_closed ||
+        (beyond != from && !repointed_ended)) {
+      return false;
+    }
+    // Come on to a new node: its peer there was that self.
+    return waiting_proxy == kInvalidPortName || peer.port()->peer_port_name == lost_self;
+  }
+
+  // Whether |port|, on basic node |at|, is in a message that a carrier
+  // there can no longer read: those forms end a port at the loss of its
+  // peer's node after what its reader took, so the port lives on unread
+  // until the carrier closes, and whoever points at it hears nothing.
+  bool StrandedUnread(int at, const PortName& port) {
+    if (!network_.basic(at))
+      return false;
+    for (size_t c = 0; c < carriers_.size(); ++c) {
+      const Carrier& carrier = carriers_[c];
+      if (carrier.to != at || !network_.Carried("C" + std::to_string(c), port))
+        continue;
+      PortRef end;
+      if (network_.node(at).GetPort(carrier.to_end.name(), &end) != OK)
+        continue;
+      base::AutoLock lock(end.port()->lock);
+      const Port* p = end.port();
+      const int peer = IndexOf(p->peer_node_name);
+      if (p->state == Port::kReceiving && p->peer_closed && peer >= 0 &&
+          peer < network_.size() && network_.lost(peer) && p->message_queue.size() > 0 &&
+          p->last_sequence_num_to_receive < p->message_queue.next_sequence_num()) {
+        return true;
+      }
+    }
+    return false;
   }
 
   // Whether all that basic node |i| keeps after everything closed is ports
@@ -1176,8 +1253,9 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
 // |script| with one node limited to the basic forms, are what those forms
 // leave by themselves: replayed with every node limited to them, where no
 // node makes up for another, the script shows the same faults, on the same
-// nodes or more; or, the script showing them, each lies on the basic node
-// in a state its own handling of a loss leaves whatever the new nodes do.
+// nodes or more; or, the script showing them, each lies in a state the
+// basic node's own handling of a loss leaves whatever the new nodes do (on
+// that node, or on a new one it sent a side to in those forms).
 // (ORBELLE_PORTS_SCHEDULE_BASIC_ALONE=1 asks besides that they lie on the
 // basic node alone.)
 bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& outcome) {
@@ -1198,18 +1276,18 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
       replayed.never_told_on != outcome.never_told_on || replayed.left_on != outcome.left_on) {
     return false;
   }
-  // A replay with every node basic may not reach that state at all: the
-  // new nodes' own events shift what each delivery step brings.
-  if ((!replayed.never_told || replayed.never_told_by_basic_node_alone) &&
-      (!replayed.left_behind || replayed.left_by_basic_node_alone)) {
-    return true;
-  }
   const char* alone = getenv("ORBELLE_PORTS_SCHEDULE_BASIC_ALONE");
   const uint32_t on_basic = 1u << basic_node;
   if (alone && std::string(alone) != "0" &&
       ((outcome.never_told && outcome.never_told_on != on_basic) ||
        (outcome.left_behind && outcome.left_on != on_basic))) {
     return false;
+  }
+  // A replay with every node basic may not reach that state at all: the
+  // new nodes' own events shift what each delivery step brings.
+  if ((!replayed.never_told || replayed.never_told_by_basic_node_alone) &&
+      (!replayed.left_behind || replayed.left_by_basic_node_alone)) {
+    return true;
   }
   const Outcome basic = RunScript(all_basic, nullptr);
   return (!outcome.never_told ||
@@ -3281,6 +3359,42 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // counts it as left by them.
       {"n3 b0 p0 q1 Q>2 d12 d21 d12 P* d01 d20 d01 T0 Q* d10 d01 d12 d12 Q>0 d20 d20 x2[1,0,0] T1",
        true, true},
+      // The pipe made on n1; Q moves to n0, the basic node, and P after it
+      // and on to n2; n1 is lost before P's proxy there re-points Q. Still
+      // open: n0 ends Q alone, its peer being that proxy, and passes the
+      // event of P's proxy on n0 on to n1, where it vanishes: P, on n2,
+      // hears of the end from nobody. n2 had P from n0 in the basic forms,
+      // which say nothing of where P was before, and sees the same had Q
+      // been re-pointed in time: only n0 knows Q ended, and it tells nobody.
+      // The sweep counts it as left by them. P, closing, tells that proxy
+      // its pipe ended after what came from it, or the proxy waits.
+      {"n3 b0 p1 q1 Q* d11 Q>0 d10 d11 T0 Q* d11 d01 P* d11 d10 d11 P+ d11 d01 d01 P>0 d10 d10 "
+       "d10 d10 T1 P>2 x1[1,0,0]",
+       true, true},
+      // Q moves n1 -> n0, the basic node where P is, -> n2 -> n0; n1 is
+      // lost, then n2, and no new node is left. Still open: in the first,
+      // n0 ends P alone at n2's loss, its peer being Q's self there, and the
+      // event from there, come after, re-points P at Q on n0, which those
+      // forms do without a word to Q. In the second, the message carrying Q
+      // came to n0 unread: n0 ends the carrier's end after what its reader
+      // took, as those forms do, and Q's self, at which P is re-pointed,
+      // lives on there unread until the carrier closes; P hears of nothing
+      // before. The sweep counts both as left by them.
+      {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
+       "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20 d20 d20 d00 d20 T2 d20",
+       true, true},
+      {"n3 b0 p0 q1 Q>0 d10 T0 P* d01 d01 d10 d10 d01 Q>2 d10 d02 T1 d20 x1[1,0,0] Q>0 d12 d02 "
+       "d10 d02 d02 d20 d02 x2[9,0,0] d20 d20 d20",
+       true, true},
+      // The pipe made on n2; Q moves to n0, the basic node, and P follows
+      // in a message n0 takes in, which re-points Q at P's self there; n2,
+      // the only other node the pipe touched, is lost before the message is
+      // read. Still open: n0 ends the carrier with it unread and keeps P's
+      // self, at which Q points, until the carrier closes; no node could
+      // hand the message out. The sweep counts it as left by those forms.
+      {"n3 b0 p2 q2 P* P+ d22 d22 d22 Q>0 d22 P* d20 T0 P+ d22 P* d02 P+ d22 d20 d22 d20 P>0 "
+       "d20 d20 d22 d20 d20 d02 d02 d20 d20 d02 d20 d20 d20 d02 d02 x2[4,0,0] d20 d20 d20",
+       true, true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
       // knows lost, and never ends it alone; n1, where Q's proxy is not yet
@@ -3671,6 +3785,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // is, and the proxy on n1 goes with it, or both wait for ever.
       {"n3 b1 p0 q2 P* d02 Q>1 P+ d21 d20 d02 d12 T0 d02 d21 d21 Q>0 d10 d12 T1 d21 d01 d10 d21 "
        "Q>1 x2[0,2,0] d20 d01",
+       false},
+      // Q moves n2 -> n1 -> n0, the basic node where P is, -> n1; n2 is
+      // lost, then n1, of what it had on its way to n0 only the first event
+      // coming. Q's proxy on n1, still waiting for its answer as n2 goes,
+      // ends the pipe where it is and announces its peer, Q's proxy on n0,
+      // whose new self it holds, dead ahead of the closing that removes that
+      // proxy: P, re-pointed at it, ends, or it points at a port gone
+      // unannounced.
+      {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 T1 d01 d10 Q>1 d01 P+ x2[0,0,0] d21 d10 "
+       "x1[1,0,0]",
        false},
   };
   for (const auto& s : kScripts) {
