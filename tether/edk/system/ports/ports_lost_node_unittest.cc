@@ -158,6 +158,7 @@ class ModelNetwork {
     lost_.assign(num_nodes, false);
     knows_lost_.assign(num_nodes, std::vector<bool>(num_nodes, false));
     asking_.assign(num_nodes, std::vector<bool>(num_nodes, false));
+    saw_a_loss_.assign(num_nodes, false);
     channels_.resize(num_nodes);
     for (auto& row : channels_)
       row.resize(num_nodes);
@@ -185,6 +186,8 @@ class ModelNetwork {
   int extended_to_basic() const { return extended_to_basic_; }
   // The most hops an ObserveProxy delivered had made.
   uint32_t most_hops() const { return most_hops_; }
+  // Whether node |i| had heard of a loss, by the time it was lost if it was.
+  bool SawALoss(int i) const { return saw_a_loss_[i]; }
   void Note(const std::string& line) {
     if (trace_)
       trace_->push_back(line);
@@ -315,12 +318,16 @@ class ModelNetwork {
           carried_[PayloadText(*item.message)].assign(
               item.message->ports(), item.message->ports() + item.message->num_ports());
         }
-        if (GetEventHeader(*item.message)->type == EventType::kObserveProxy &&
-            item.message->num_header_bytes() > kBasicObserveProxySize) {
+        if (GetEventHeader(*item.message)->type == EventType::kObserveProxy) {
           ObserveProxyEventData event = {};
           memcpy(&event, GetEventData<ObserveProxyEventData>(*item.message),
                  std::min(sizeof(event), item.message->num_header_bytes() - sizeof(EventHeader)));
-          most_hops_ = std::max(most_hops_, event.hops);
+          if (item.message->num_header_bytes() > kBasicObserveProxySize)
+            most_hops_ = std::max(most_hops_, event.hops);
+          // A dead port's announcement comes from a node that saw a loss,
+          // and may reach this one ahead of its own word of it.
+          if (event.proxy_to_node_name == kInvalidNodeName)
+            saw_a_loss_[to] = true;
         }
         if (basic(to) && from != to && !IsBasicEvent(*item.message)) {
           ++extended_to_basic_;
@@ -341,6 +348,7 @@ class ModelNetwork {
       }
       case Item::kBroadcast: {
         Note(prefix + "broadcast " + Describe(*item.message));
+        saw_a_loss_[0] = true;
         Relay(*item.message);
         item.message->set_source_node(NodeNameOf(from));
         node(0).AcceptMessage(std::move(item.message));
@@ -350,6 +358,7 @@ class ModelNetwork {
         Note(prefix + "n" + std::to_string(to) + " learns n" + std::to_string(item.about) +
              " is lost");
         knows_lost_[to][item.about] = true;
+        saw_a_loss_[to] = true;
         asking_[to][item.about] = false;
         node(to).LostConnectionToNode(NodeNameOf(item.about));
         if (to == 0) {
@@ -370,6 +379,7 @@ class ModelNetwork {
         Note(prefix + "n" + std::to_string(to) + " is told n" + std::to_string(item.about) +
              " cannot be reached");
         asking_[to][item.about] = false;
+        saw_a_loss_[to] = true;
         node(to).LostConnectionToNode(NodeNameOf(item.about));
         break;
     }
@@ -429,6 +439,7 @@ class ModelNetwork {
   std::vector<std::vector<bool>> knows_lost_;
   // [a][b]: a asked the broker for b and has had no answer.
   std::vector<std::vector<bool>> asking_;
+  std::vector<bool> saw_a_loss_;
   std::set<int> broker_owes_retelling_;
   std::vector<std::vector<std::deque<Item>>> channels_;
   std::vector<std::vector<bool>> held_;
@@ -570,6 +581,16 @@ class PipeWorld {
       referrer_event_came = port->history().referrer_event_came;
     }
     const int at = IndexOf(peer_node);
+    // Pointed at a port on a node it had seen lost, by an event sent
+    // before any loss was seen: those forms end a receiving port at its
+    // peer's loss only, and every other node that held part of the pipe
+    // went before it heard of a loss, doing only what those forms do.
+    if (network_.basic(side.node) && at >= 0 && at < network_.size() && network_.lost(at) &&
+        std::all_of(involved_.begin(), involved_.end(), [&](int i) {
+          return i == side.node || (network_.lost(i) && !network_.SawALoss(i));
+        })) {
+      return true;
+    }
     if (at < 0 || at >= network_.size() || network_.lost(at))
       return false;
     if (network_.basic(side.node) && StrandedUnread(at, peer_port))
@@ -3394,6 +3415,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // hand the message out. The sweep counts it as left by those forms.
       {"n3 b0 p2 q2 P* P+ d22 d22 d22 Q>0 d22 P* d20 T0 P+ d22 P* d02 P+ d22 d20 d22 d20 P>0 "
        "d20 d20 d22 d20 d20 d02 d02 d20 d20 d02 d20 d20 d20 d02 d02 x2[4,0,0] d20 d20 d20",
+       true, true},
+      // P on n0, the basic node and the broker; Q moves n2 -> n1 -> n2 ->
+      // n1, and n1 and n2 are lost before either hears of a loss. n0 hears
+      // of n2's, then takes the event n1 sent before it, which re-points P
+      // at Q's self on n2, a proxy by then, and then hears of n1's. Still
+      // open: P points at a port on a node n0 saw lost, which those forms
+      // never look at again, and no new node that saw a loss is left to
+      // make up for it. The sweep counts it as left by them.
+      {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
+       "x1[3,0,3] x2[0,0,0] d20",
        true, true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
