@@ -1622,12 +1622,23 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
 
 // A proxy whose peer is lost goes as a dead one does, as the basic forms
 // have it; basic forms, At a node's loss, "A proxy that passes on a new
-// self's event".
-void Node::EndProxyWithLostPeer(const LossAt&,
+// self's event", and At a dead proxy's announcement, "A proxy still
+// waiting for its answer whose peer on such a node is announced dead".
+void Node::EndProxyWithLostPeer(const LossAt& loss,
                                 const NamedPort& entry,
                                 PeerLoss* out) {
   Port* port = entry.second.get();
   out->dead_proxies_to_broadcast.push_back(entry.first);
+  // A peer of the basic forms this node ended in its node's stead still
+  // stands there, passing the closing on; this proxy's event, passed on by
+  // it ahead of the announcement, may re-point the proxy's sender at it
+  // after the announcement came, and that node ends the sender only at one
+  // that comes after (this proxy's own misses it, re-pointed past).
+  if (!loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
+      !PeerReadsExtendedEvents(port->peer_node_name) &&
+      EndedBasicProxy(port->peer_node_name, port->peer_port_name)) {
+    out->basic_peers_announced_after.push_back(PipeEndOf(port));
+  }
   if (port->history().basic_pointer_node_name != kInvalidNodeName &&
       !IsLost(port->history().basic_pointer_node_name)) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,
@@ -1688,6 +1699,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
   }
+  for (const PipeEnd& peer : out->basic_peers_announced_after)
+    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.
   for (const PortName& proxy_name : out->basic_self_ended)
@@ -1792,6 +1805,12 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   port->peer_closed = true;
   port->message_queue.TakeMessagesAfter(last, unreadable);
   return {port->peer_node_name, port->peer_port_name, last, kObserveClosureFlagMadeByLoss};
+}
+
+bool Node::EndedBasicProxy(const NodeName& node_name, const PortName& port_name) {
+  base::AutoLock lock(lost_nodes_lock_);
+  return std::find(basic_proxies_ended_.begin(), basic_proxies_ended_.end(),
+                   std::make_pair(node_name, port_name)) != basic_proxies_ended_.end();
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {

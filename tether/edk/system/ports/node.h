@@ -537,6 +537,8 @@ class Node {
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead.
   void EndBasicProxy(const PipeEnd& proxy);
+  // Whether this node ended that proxy so (EndBasicProxy).
+  bool EndedBasicProxy(const NodeName& node_name, const PortName& port_name);
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);
@@ -630,6 +632,10 @@ class Node {
     // Proxies here that die with their peer: erased under the lock,
     // announced after.
     std::vector<PortName> dead_proxies_to_broadcast;
+    // The peers of the basic forms, ended here in their node's stead, of
+    // such proxies still waiting for their answer: announced again after
+    // them.
+    std::vector<PipeEnd> basic_peers_announced_after;
     // A self of the basic forms, the proxy it sent its event to, that
     // proxy's peer.
     struct BasicPointer {

@@ -3827,6 +3827,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 T1 d01 d10 Q>1 d01 P+ x2[0,0,0] d21 d10 "
        "x1[1,0,0]",
        false},
+      // P moves n1 -> n0, the basic node, -> n1 and Q n1 -> n2 -> n0; n2,
+      // then n1, is lost. P's self on n1, not yet taken up, ends with its
+      // peer's loss, and P's proxy on n0 is announced dead; P's proxy on
+      // n1, whose peer that is, goes. Its event, passed on by the proxy on
+      // n0 before, re-points Q at that proxy after the announcement came:
+      // the proxy on n0 is announced dead again after the one on n1, or Q
+      // waits for ever.
+      {"n3 b0 p1 q1 Q>2 d12 d21 T0 P>0 d12 d10 Q>0 d21 T1 d10 P+ d20 T2 d01 d01 d02 d02 d10 P>1 "
+       "d02 d01 x2[3,0,0] d20 d21 x1[11,0,0] d10",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
