@@ -3827,6 +3827,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 T0 d12 d21 d10 Q>0 d10 T1 d01 d10 Q>1 d01 P+ x2[0,0,0] d21 d10 "
        "x1[1,0,0]",
        false},
+      // P on n0, the basic node and the broker; Q moves n1 -> n2 -> n0 ->
+      // n2, and n1 is lost, then n2 with only the first of what it sends n0
+      // come. Q's proxy on n2, waiting for its answer with what came from
+      // n1, ends the pipe there; P, re-pointed at Q's proxy on n0 by the
+      // event Q passed on there, hears of the end only from that proxy's
+      // announcement, which n2 sends ahead of the closing.
+      {"n3 b0 p0 q1 Q>2 d12 d21 T0 Q>0 d12 d20 d02 T1 d20 d20 Q>2 d02 d20 x1[0,0,0] d12 x2[1,0,0]",
+       false},
       // P moves n1 -> n0, the basic node, -> n1 and Q n1 -> n2 -> n0; n2,
       // then n1, is lost. P's self on n1, not yet taken up, ends with its
       // peer's loss, and P's proxy on n0 is announced dead; P's proxy on
