@@ -1023,7 +1023,8 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   }
   // A port re-pointed past the proxy at its peer, which the closing may
   // have removed as a proxy there, would wait on it for ever: that peer is
-  // announced dead too, here after this one, which points at it.
+  // announced dead too, after this one (or, moved on here, ahead of the
+  // closing: EndPipeAtProxy), and ports here pointing at it end.
   if (peer_announced) {
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
   } else if (peer.peer_node_name != kInvalidNodeName &&
@@ -1283,7 +1284,8 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
   // basic forms, has the dead one, or one on the lost node, for its peer:
   // that node ends the self alone, or, re-pointing it there after it saw
   // the loss, leaves it waiting; the answer, which that peer would pass
-  // on, never comes. One whose self is not yet taken up was closed ahead.
+  // on, never comes. At a node's loss, one whose self is not yet taken up
+  // was closed ahead.
   if (WaitsOnBasicSelfsPeer(port, loss.node_name) &&
       (loss.node_lost || port->history().basic_self_peer_port_name == loss.port_name)) {
     out->basic_self_ended.push_back(entry.first);
@@ -1825,9 +1827,9 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
     }
     RememberBounded_Locked(&basic_proxies_ended_, entry);
   }
-  // Announced dead by another node, which ended it so: that node may have
-  // been lost with its closing, and the proxy would wait. It is told here
-  // too; the announcement has gone round already.
+  // Announced dead already, maybe by another node that ended it so: that
+  // node may have been lost with its closing, and the proxy would wait. It
+  // is told here too; the announcement has gone round already.
   if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name)) {
     TellPipesEnded({proxy});
     return;

@@ -224,12 +224,12 @@ class Node;
 // - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
 //   passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
-//   at the proxy. So at once does one that reaches a port past that peer,
-//   the new self it names: re-pointed past it (FindPreviousPeer), or its
-//   later self reached other than from it, more than a hop on (CameFrom).
-//   Whoever pointed at the proxy was re-pointed past it, nobody does now,
-//   and the ends, pointing at each other past both, would pass it between
-//   them until that bound.
+//   at the proxy. So at once does one for a proxy not lost that reaches a
+//   port past that peer, the new self it names: re-pointed past it
+//   (FindPreviousPeer), or its later self reached other than from it, more
+//   than a hop on (CameFrom). Whoever pointed at the proxy was re-pointed
+//   past it, nobody does now, and the ends, pointing at each other past
+//   both, would pass it between them until that bound.
 // - A node that passed a retry on to another (RememberRetryPassed), which
 //   it then learns is lost (LostConnectionToNode), tells the proxy asking
 //   that nothing more comes: the retry may have vanished there, the proxy
@@ -407,19 +407,19 @@ class Node;
 //   proxy, lets it go as a dead proxy does, and tells that peer the proxy
 //   sends nothing more: all it forwarded came before the event, and its own
 //   node sends that peer nothing more unless a port there points at it. A
-//   port that came from that proxy, receiving or moved on since (a proxy
-//   told its last number waits on the same routes), takes as sending
-//   nothing more each route an event from the proxy's node named, the one
-//   for the node the other end was on then first, unless something came by
-//   it from another node (what came from the proxy's node came through the
-//   proxy) or it is its own node while a port there points at it (nothing
-//   else there sends to it): their senders pointed at the proxy, and could
-//   point at the port only by taking the proxy's event, whose answer went
-//   with a lost node. Past that first one, only those in front of a lost
-//   one: the answer may only have been slow, and the lost one sent the
-//   proxy what it sent in front of its first number. The proxy's peer, a
-//   proxy still waiting for its own answer, asks again too: the end that
-//   answered the other may have sent its answer the same way.
+//   port that came from that proxy, receiving or a proxy since (a proxy
+//   waits on the same routes), takes as sending nothing more each route an
+//   event from the proxy's node named, the one for the node the other end
+//   was on then first, unless something came by it from another node (what
+//   came from the proxy's node came through the proxy) or it is its own
+//   node while a port there points at it (nothing else there sends to it):
+//   their senders pointed at the proxy, and could point at the port only by
+//   taking the proxy's event, whose answer went with a lost node. Past that
+//   first one, only those in front of a lost one: the answer may only have
+//   been slow, and the lost one sent the proxy what it sent in front of its
+//   first number. The proxy's peer, a proxy still waiting for its own
+//   answer, asks again too: the end that answered the other may have sent
+//   its answer the same way.
 // - ForwardedAll: see When a proxy goes.
 // - Told where its event went and was lost (kObserveProxyFlagAnswerLostAt),
 //   the proxy, still waiting for its answer, which may have gone there,
@@ -442,9 +442,9 @@ class Node;
 // ahead of the closing: the broadcast goes round through the broker, and
 // should this node be lost before it goes, a port beside that proxy,
 // pointing at it, would hear of the end from nobody. One announced dead
-// already by another node is told all the same, once, unannounced: that
-// node may have been lost with the closing it sent, and the proxy would
-// wait for an answer nobody gives.
+// already (by another node, or here without being told) is told all the
+// same, once, unannounced: a node that ended it so may have been lost with
+// the closing it sent, and the proxy would wait for an answer nobody gives.
 //
 // Toward such a peer, at a message (OnUserMessage):
 // - A port whose pipe ended that refuses a message from the proxy it left

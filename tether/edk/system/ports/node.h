@@ -586,7 +586,8 @@ class Node {
   std::vector<std::pair<PortName, PipeEnd>> CloseProxiesInFrontOfBasicSelves(
       const NodeName& node_name);
   // Ends the pipe at each proxy, |closed_already| or not, and announces its
-  // peer of the basic forms dead after it.
+  // peer of the basic forms dead after it, or ahead of the closing when
+  // that peer has moved on here (EndPipeAtProxy).
   void EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
                          bool closed_already);
   // Whether a port here came from the proxy |port_name| on |node_name|.

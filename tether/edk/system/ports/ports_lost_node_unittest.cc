@@ -3554,7 +3554,7 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // answer with P's message come from n3, ends the pipe there; its
       // closing removes Q's proxy on n0, at which its own event, passed on
       // by Q, has re-pointed P, and n2 is lost before the announcement
-      // naming that one dead leaves it. Told so straight, right behind the
+      // naming that one dead leaves it. Told so straight, ahead of the
       // closing, by the node where Q passed that event on, n0 ends P.
       {"n4 b0 p3 q0 Q>2 d02 d20 d02 d23 d30 P+ d32 P>0 d30 d03 T1 T0 d30 d02 Q>0 d20 d02 T2 Q>2 "
        "d20 d20 d02 d02 x3[1,0,0,0] d32 x2[7,0,0,0]",
