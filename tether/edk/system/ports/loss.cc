@@ -553,9 +553,7 @@ void Node::NoteRouteThrough(const PortName& port_name,
 }
 
 bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  return std::find(dead_proxies_.begin(), dead_proxies_.end(),
-                   std::make_pair(node_name, port_name)) != dead_proxies_.end();
+  return Recalls(dead_proxies_, std::make_pair(node_name, port_name));
 }
 
 bool Node::IsLost(const NodeName& node_name) {
@@ -1810,22 +1808,15 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
 }
 
 bool Node::EndedBasicProxy(const NodeName& node_name, const PortName& port_name) {
-  base::AutoLock lock(lost_nodes_lock_);
-  return std::find(basic_proxies_ended_.begin(), basic_proxies_ended_.end(),
-                   std::make_pair(node_name, port_name)) != basic_proxies_ended_.end();
+  return Recalls(basic_proxies_ended_, std::make_pair(node_name, port_name));
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
   // Once here: the announcement comes back round, and the ports it ends
   // here would end the proxy again.
-  {
-    base::AutoLock lock(lost_nodes_lock_);
-    const auto entry = std::make_pair(proxy.peer_node_name, proxy.peer_port_name);
-    if (std::find(basic_proxies_ended_.begin(), basic_proxies_ended_.end(), entry) !=
-        basic_proxies_ended_.end()) {
-      return;
-    }
-    RememberBounded_Locked(&basic_proxies_ended_, entry);
+  if (!RememberOnce(&basic_proxies_ended_,
+                    std::make_pair(proxy.peer_node_name, proxy.peer_port_name))) {
+    return;
   }
   // Announced dead already, maybe by another node that ended it so: that
   // node may have been lost with its closing, and the proxy would wait. It

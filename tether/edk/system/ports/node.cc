@@ -939,9 +939,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
-        if (from_referrer)
+        if (PassObserveProxyOn(port_name, port, event, source, hops, &out) && from_referrer)
           port->mutable_history().referrer_event_passed_to = port->peer_node_name;
-        PassObserveProxyOn(port_name, port, event, source, hops, &out);
         break;
       case ObserveProxyStep::kRetryToProxyPeer:
         // Passed on as far as any goes, or past the proxy's peer already,
@@ -1131,7 +1130,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   }
 }
 
-void Node::PassObserveProxyOn(const PortName& port_name,
+bool Node::PassObserveProxyOn(const PortName& port_name,
                               Port* port,
                               const ObserveProxyEventData& event,
                               const NodeName& source,
@@ -1166,7 +1165,7 @@ void Node::PassObserveProxyOn(const PortName& port_name,
   if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
       port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
       IsDeadProxy(name_, port_name)) {
-    return;
+    return false;
   }
   const bool forwarded =
       !to_lost_at_basic_peer &&
@@ -1178,8 +1177,9 @@ void Node::PassObserveProxyOn(const PortName& port_name,
     NotePlainEventPassedOn(port_name, port, event);
   }
   if (forwarded || limited_to_basic_forms_)
-    return;
+    return forwarded;
   EndWhereStoppedAtBasicPeer(port_name, port, event, out);
+  return false;
 }
 
 // At a dead proxy's announcement, "A dead proxy carried only what its peer

@@ -216,7 +216,8 @@ class Node {
                             const ObserveProxyEventData& event,
                             const NodeName& source,
                             ObserveProxyOutcome* out);
-  void PassObserveProxyOn(const PortName& port_name,
+  // Whether it went on to the port's peer.
+  bool PassObserveProxyOn(const PortName& port_name,
                           Port* port,
                           const ObserveProxyEventData& event,
                           const NodeName& source,
@@ -351,6 +352,22 @@ class Node {
     if (memory->size() == kMaxRememberedLostNodes)
       memory->pop_front();
     memory->emplace_back(std::forward<Fields>(fields)...);
+  }
+  // Whether such a memory holds |entry|.
+  template <typename Entry>
+  bool Recalls(const std::deque<Entry>& memory, const Entry& entry) {
+    base::AutoLock lock(lost_nodes_lock_);
+    return std::find(memory.begin(), memory.end(), entry) != memory.end();
+  }
+  // Keeps |entry| in such a memory unless it holds it already; whether it
+  // was new.
+  template <typename Entry>
+  bool RememberOnce(std::deque<Entry>* memory, const Entry& entry) {
+    base::AutoLock lock(lost_nodes_lock_);
+    if (std::find(memory->begin(), memory->end(), entry) != memory->end())
+      return false;
+    RememberBounded_Locked(memory, entry);
+    return true;
   }
   // Takes out of such a memory the entry kept for |port_name|, into |entry|
   // when given; false when none.
