@@ -1688,10 +1688,11 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // where it points at the proxy, or past it at the dead peer, re-pointed
   // there by a node that keeps no memory of losses; the port the proxy
   // passed the event on to, re-pointed at the self beside it, would wait.
-  // Straight, in that order: the self ends before whoever points at it.
+  // Straight, in that order: the self ends before whoever points at it,
+  // and at the peer, should the proxy's event re-point it there in between.
   for (const PeerLoss::BasicPointer& pointer : out->basic_pointers) {
-    delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
+    delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
   }
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast) {

@@ -3845,6 +3845,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>2 d12 d21 T0 P>0 d12 d10 Q>0 d21 T1 d10 P+ d20 T2 d01 d01 d02 d02 d10 P>1 "
        "d02 d01 x2[3,0,0] d20 d21 x1[11,0,0] d10",
        false},
+      // P moves n1 -> n0, the basic node, and Q n2 -> n3; n3 is lost. Q's
+      // proxy on n2 passed on P's event, sent straight from n0, and dies
+      // with its peer: it tells n0 straight that it is dead, then that its
+      // peer on n3 is. Its own event, come round through P's proxy on n1,
+      // re-points P at that peer between the two: told of the peer first,
+      // P would point at it unseen and wait for ever.
+      {"n5 b0 p1 q2 P>0 d10 Q>3 d23 d32 d01 d10 d23 d02 d23 d31 x3[0,1,0,0,0] d30 d32 d20", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
