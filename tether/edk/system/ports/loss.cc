@@ -1844,6 +1844,7 @@ void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_nam
   delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.
   EndProxiesClosedInto(node_name, port_name);
+  TellSelfDeadWherePassed(node_name, port_name);
 }
 
 std::vector<PortName> Node::TakeProxiesClosedInto(const NodeName& node_name,
@@ -1865,6 +1866,28 @@ std::vector<PortName> Node::TakeProxiesClosedInto(const NodeName& node_name,
 void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name) {
   for (const PortName& proxy_name : TakeProxiesClosedInto(node_name, port_name))
     AnnounceDeadIfGone(proxy_name);
+}
+
+void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& port_name) {
+  std::vector<NodeName> told;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    for (auto it = selves_passed_to_basic_.begin(); it != selves_passed_to_basic_.end();) {
+      if (std::get<1>(*it) == node_name && std::get<2>(*it) == port_name) {
+        if (std::find(told.begin(), told.end(), std::get<0>(*it)) == told.end())
+          told.push_back(std::get<0>(*it));
+        it = selves_passed_to_basic_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // Behind the event passed on, which may have re-pointed a port there at
+  // the self after the broadcast came.
+  for (const NodeName& to : told) {
+    if (!IsLost(to))
+      delegate_->ForwardMessage(to, NewDeadProxyEvent(node_name, port_name));
+  }
 }
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {

@@ -482,6 +482,12 @@ class Node;
 //   re-pointed past it tells that self nothing (should the event reach it
 //   first, the pipe ends early, both told). Re-pointed at the port itself,
 //   the peer points at one that tells it, and its node's loss ends it.
+//   One that goes on, naming a self elsewhere, is remembered: should this
+//   node learn after of that self's death (announced here or elsewhere),
+//   it tells that peer's node straight (TellSelfDeadWherePassed), behind
+//   the event. The broadcast may have come there first, and a peer the
+//   event re-points at the self then, keeping no memory of it, would wait
+//   on it for ever.
 // - A port whose earlier self's proxy is on such a node takes the route
 //   through it as sending nothing more once the node of the proxy that one
 //   replaced, which that one's event names as it passes, is lost (here, or

@@ -797,6 +797,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     Remember(&dead_proxies_, event.proxy_node_name, event.proxy_port_name);
     EndPortsPointingAtDeadProxy(event.proxy_node_name, event.proxy_port_name);
     EndProxiesClosedInto(event.proxy_node_name, event.proxy_port_name);
+    TellSelfDeadWherePassed(event.proxy_node_name, event.proxy_port_name);
     return OK;
   }
 
@@ -1171,6 +1172,13 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       !to_lost_at_basic_peer &&
       ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded) {
+    // That peer, re-pointed at the self, may have heard of its death
+    // before the event came, and keeps no memory of it.
+    if (!limited_to_basic_forms_ && event.flags == 0 && !to_itself &&
+        port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      Remember(&selves_passed_to_basic_, port->peer_node_name, event.proxy_to_node_name,
+               event.proxy_to_port_name);
+    }
     NoteRetryPassedOn(port_name, port, event, out);
     AnnounceDeathBehindEvent(port_name, port, event, out);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
@@ -2022,7 +2030,8 @@ size_t Node::GetPortsVisitedByLossesForTesting() {
 size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
   return dead_proxies_.size() + basic_proxies_ended_.size() + closed_by_loss_.size() +
-         closed_from_basic_.size() + gone_from_basic_.size() + ended_unanswered_.size();
+         closed_from_basic_.size() + gone_from_basic_.size() + ended_unanswered_.size() +
+         selves_passed_to_basic_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {

@@ -393,6 +393,9 @@ class Node {
   // the proxy |node_name|:|port_name|, announced dead, where it may have
   // vanished: they are announced dead in turn.
   void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
+  // Tells each node of the basic forms that was passed a plain event naming
+  // the self |node_name|:|port_name|, now dead, of its death, straight.
+  void TellSelfDeadWherePassed(const NodeName& node_name, const PortName& port_name);
   // Takes out of closed_by_loss_ the proxies that passed the closing to
   // |node_name|, to |port_name| there when valid.
   std::vector<PortName> TakeProxiesClosedInto(const NodeName& node_name,
@@ -795,6 +798,9 @@ class Node {
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
+  // A node of the basic forms passed a plain event from here, and the new
+  // self elsewhere it names.
+  std::deque<std::tuple<NodeName, NodeName, PortName>> selves_passed_to_basic_;
   // An event for a proxy passed on to another node, kept until one of the
   // two is lost: nothing here tells when its answer came.
   struct EventPassedOn {

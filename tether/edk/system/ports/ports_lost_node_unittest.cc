@@ -3852,6 +3852,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // re-points P at that peer between the two: told of the peer first,
       // P would point at it unseen and wait for ever.
       {"n5 b0 p1 q2 P>0 d10 Q>3 d23 d32 d01 d10 d23 d02 d23 d31 x3[0,1,0,0,0] d30 d32 d20", false},
+      // P moves n1 -> n4 -> n0, the basic node, and Q n2 -> n3 -> n2 -> n0;
+      // n4 is lost. The event of Q's first proxy, on n2, naming Q's self on
+      // n3, goes round through that self and Q's later proxy, also on n2, to
+      // Q on n0, which passes it on to P; the self on n3 is announced dead
+      // before it gets there. P,
+      // re-pointed at that self after the broadcast, would wait for ever:
+      // n2, told of the death after it passed the event on, tells n0 so
+      // straight, behind the event, and P ends.
+      {"n5 b0 p1 q2 Q+ d21 Pr P>4 d14 T0 d41 d14 Q>3 P>0 d40 T2 d04 d42 d40 P+ d23 T1 d23 Q>2 "
+       "d02 d23 d32 d32 T3 d32 x4[0,0,0,0,0] Q* d42 Q>0 d23 d20 d32 d20",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
