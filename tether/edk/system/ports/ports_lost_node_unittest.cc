@@ -1619,6 +1619,39 @@ TEST(PortsScheduleTest, RetryPastTheNewSelfItNamesComesRoundAtOnce) {
   }
 }
 
+// A plain event for a dead proxy that reaches the port once pointing at
+// it, re-pointed past it since, stops there, short of the bound on hops:
+// nobody points at the proxy, and the ends would pass it between them.
+TEST(PortsScheduleTest, PlainEventForADeadProxyStopsAtThePortPastIt) {
+  QuietLogs quiet;
+  const struct {
+    const char* what;
+    const char* script;
+  } kCases[] = {
+      // Q moves n2 -> n4, sends 1-3 to P on n0 and moves on to n3; n4 is
+      // lost. P goes on with Q's self on n3 as Q's proxy on n2 dies; that
+      // proxy's event, from n4, reaches P after.
+      {"at the end gone on with the dead proxy's new self",
+       "n5 p0 q2 Q>4 d24 d42 T0 Q+ d40 Q+ d24 Q+ Q>3 d43 x4[2,0,0,0,0] d43 d30 d02 d42"},
+      // P on n4 sends Q a pipe's end, which Q's proxy on n2 forwards on to
+      // n3; n2 is lost. The end kept on n4, re-pointed past the carried end's
+      // proxies on n4 and n2 at its self on n3, has the event of the proxy
+      // on n4, dead, come round after.
+      {"at the end beside the dead proxy",
+       "n5 p4 q2 Q>3 d23 P* d32 P>3 d42 d43 T1 T0 d23 d24 Q* d23 d32 d34 d23 d43 d32 Qr Q>2 d32 "
+       "T2 d23 d23 Q+ d42 d34 d34 d34 d32 Q>0 d20 d23 d32 d43 d43 d20 x2[0,0,0,0,0] d03"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(c.script), &trace);
+    EXPECT_TRUE(!outcome.Failed() && outcome.most_hops < kMaxFlaggedObserveProxyHops)
+        << c.script << "\n"
+        << outcome.detail << "most hops " << outcome.most_hops << "\n"
+        << TraceText(trace);
+  }
+}
+
 // Schedules the random test found, shrunk, and the sequences they stand
 // for. Pn is a node of P's, Qn one of Q's.
 TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
