@@ -122,6 +122,10 @@ class Node {
   // How many events passed on are remembered, of those |passer| passed
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
+  // Whether this node remembers that proxy announced dead.
+  bool IsDeadProxyForTesting(const NodeName& node_name, const PortName& port_name) {
+    return IsDeadProxy(node_name, port_name);
+  }
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent

@@ -572,6 +572,7 @@ class PipeWorld {
     int referrer = -1;
     PortName referring_port;
     bool referrer_event_came = false;
+    bool never_repointed = false;
   };
   SideView ViewOf(const Side& side) {
     Port* port = side.port.port();
@@ -582,6 +583,7 @@ class PipeWorld {
     view.referrer = IndexOf(port->history().referring_node_name);
     view.referring_port = port->history().referring_port_name;
     view.referrer_event_came = port->history().referrer_event_came;
+    view.never_repointed = port->history().previous_peers.empty();
     return view;
   }
 
@@ -594,7 +596,7 @@ class PipeWorld {
     if (!InNetwork(view.peer) || network_.lost(view.peer))
       return false;
     return StrandedOnBasicNode(side, view) || CameFromLostToBasic(side, view) ||
-           CameOnFromBasicPeerNode(side, view);
+           CameOnFromBasicPeerNode(side, view) || CameAfterItsPeersDeath(side, view);
   }
 
   // Those forms end a receiving port at its peer's loss only: pointed, on
@@ -651,6 +653,21 @@ class PipeWorld {
       lost_self = proxy.port()->history().referring_port_name;
     }
     return PeerEndedUntold(side, view, from, lost_self, view.referring_port);
+  }
+
+  // Those forms keep no memory of dead proxies: on a basic node, come from
+  // a node since lost, the side points, as it came pointing, at a proxy on
+  // a live node that was announced dead before the side came there
+  // (announced after, the basic node would have ended it), and only the
+  // lost node knew where it went.
+  bool CameAfterItsPeersDeath(const Side& side, const SideView& view) {
+    if (!network_.basic(side.node) || !view.never_repointed || !InNetwork(view.referrer) ||
+        !network_.lost(view.referrer)) {
+      return false;
+    }
+    PortRef peer;
+    return network_.node(view.peer).GetPort(view.peer_port, &peer) != OK &&
+           network_.node(view.peer).IsDeadProxyForTesting(NodeNameOf(view.peer), view.peer_port);
   }
 
   // Whether the side's live peer, a receiving port, ended at the loss of
@@ -3496,6 +3513,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // make up for it. The sweep counts it as left by them.
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
        "x1[3,0,3] x2[0,0,0] d20",
+       true, true},
+      // P moves n0, the basic node and the broker, -> n1 -> n0, and Q n4
+      // -> n0 -> n1; n1 is lost while P's self is on its way back to n0.
+      // Q's proxy on n4, its self not yet accepted and re-pointed at the
+      // lost node, ends the pipe at the loss and is announced dead before P
+      // comes to n0 pointing at it. Still open: n0 keeps no memory of dead
+      // proxies and takes P up pointing at a proxy gone, and only n1 knew
+      // where P went. Every node basic, that proxy dies only after n0 saw
+      // the loss; but a port come from a lost node to any basic node after
+      // its peer's announcement waits the same. The sweep counts it as left
+      // by those forms.
+      {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
+       "d40 d10 T3",
        true, true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
