@@ -221,6 +221,11 @@ class Node;
 //   for ever. Not when that self is on a node of the basic forms, which
 //   re-points nobody at a loss: whoever pointed at the proxy may still
 //   point at it, ended alone, and only this event re-points it past.
+// - A plain one for a proxy this node knows dead that reaches a receiving
+//   port re-pointed past that proxy is dropped (kPastDeadProxy): that port
+//   was the one pointing at it, nobody does now, the proxy waits for no
+//   answer, and passed on, the event would go between the ends until its
+//   bound.
 // - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
 //   passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
@@ -729,15 +734,16 @@ class Node;
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
 // - A proxy still waiting for its answer whose peer on such a node this
-//   node announced dead in its node's stead (EndBasicProxy), and which
-//   goes as a dead one does, announces that peer dead again after itself
-//   (EndProxyWithLostPeer): the peer still stands there, passing the
-//   closing on; the proxy's event, passed on by it ahead of the first
-//   announcement, may re-point the proxy's sender at it only after that
-//   came, and that node ends the sender only at one that comes after. Not
-//   one its own node announced: gone there, it passes no closing on, and
-//   a port re-pointed at it may be the other end's peer straight, which
-//   would end alone.
+//   node announced dead in its node's stead (EndBasicProxy; not one it only
+//   told, announced dead already), and which goes as a dead one does,
+//   announces that peer dead again after itself (EndProxyWithLostPeer): the
+//   peer still stands there, passing the closing on; the proxy's event,
+//   passed on by it ahead of the first announcement, may re-point the
+//   proxy's sender at it only after that came, and that node ends the
+//   sender only at one that comes after. Not one its own node, or another,
+//   announced before (so this node remembers apart those it announced):
+//   gone there, it passes no closing on, and a port re-pointed at it may be
+//   the other end's peer straight, which would end alone.
 // - A receiving port whose earlier self's proxy on such a node is announced
 //   dead, and which ends then after what came, tells that proxy as of a
 //   closing after what came: announced in its node's stead, it still stands

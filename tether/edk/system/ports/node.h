@@ -122,6 +122,10 @@ class Node {
   // How many events passed on are remembered, of those |passer| passed
   // when valid.
   size_t GetEventsPassedOnForTesting(const PortName& passer);
+  // Whether this node remembers that proxy announced dead.
+  bool IsDeadProxyForTesting(const NodeName& node_name, const PortName& port_name) {
+    return IsDeadProxy(node_name, port_name);
+  }
 
   // Whether |node_name| said it reads the event forms beyond the basic ones
   // (the longer ObserveProxy, LostProxyAck). A node nothing marked is sent
@@ -195,6 +199,7 @@ class Node {
     kPassedAlready,      // a proxy the port was re-pointed past
     kEarlierSelfKeptIt,  // a lost proxy an earlier self was re-pointed past
     kFromLostRoute,      // a proxy on a node the port lost a route to
+    kPastDeadProxy,      // a dead proxy the port was re-pointed past
     kPassedAnEnd,        // a lost proxy's event the other end passed on
     kPassOn,             // on round the cycle
     kRetryToProxyPeer,   // a retry passed on as far as any goes
@@ -557,8 +562,9 @@ class Node {
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead.
   void EndBasicProxy(const PipeEnd& proxy);
-  // Whether this node ended that proxy so (EndBasicProxy).
-  bool EndedBasicProxy(const NodeName& node_name, const PortName& port_name);
+  // Whether this node ended that proxy so (EndBasicProxy) and announced it
+  // dead as it did.
+  bool AnnouncedBasicProxy(const NodeName& node_name, const PortName& port_name);
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);
@@ -785,6 +791,9 @@ class Node {
   // Proxies on nodes of the basic forms this node ended in their nodes'
   // stead (EndBasicProxy), each once.
   std::deque<std::pair<NodeName, PortName>> basic_proxies_ended_;
+  // Those of them this node announced dead itself: not announced dead
+  // already when it ended them.
+  std::deque<std::pair<NodeName, PortName>> basic_proxies_announced_;
   // A proxy here that a closing a loss made reached, or any closing when it
   // left a proxy on a node of the basic forms, and the port it forwards to.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;

@@ -561,57 +561,88 @@ class PipeWorld {
     return side.state == Side::kHere && !network_.lost(side.node);
   }
 
+  // Whether |i| names one of the model's nodes, as a name a port holds may
+  // not.
+  bool InNetwork(int i) const { return i >= 0 && i < network_.size(); }
+
+  // What |side|'s port says of its peer and of the port it came from.
+  struct SideView {
+    int peer = -1;
+    PortName peer_port;
+    int referrer = -1;
+    PortName referring_port;
+    bool referrer_event_came = false;
+    bool never_repointed = false;
+  };
+  SideView ViewOf(const Side& side) {
+    Port* port = side.port.port();
+    base::AutoLock lock(port->lock);
+    SideView view;
+    view.peer = IndexOf(port->peer_node_name);
+    view.peer_port = port->peer_port_name;
+    view.referrer = IndexOf(port->history().referring_node_name);
+    view.referring_port = port->history().referring_port_name;
+    view.referrer_event_came = port->history().referrer_event_came;
+    view.never_repointed = port->history().previous_peers.empty();
+    return view;
+  }
+
   // Whether |side| is left waiting as a basic node's own handling of a loss
-  // leaves it. Either it waits on such a node whose peer lives there unread
-  // (StrandedUnread); or the side, waiting there or come on from there to a
-  // new node, came from a node since lost, and its peer, on a live node,
-  // never told of it, ended when that node was lost, a loss at which a
-  // receiving port tells nobody in those forms.
+  // leaves it: one of the cases below.
   bool BasicNodeAloneLeavesWaiting(const Side& side) {
-    NodeName peer_node, referrer;
-    PortName peer_port, referring_port;
-    bool referrer_event_came;
-    {
-      Port* port = side.port.port();
-      base::AutoLock lock(port->lock);
-      peer_node = port->peer_node_name;
-      peer_port = port->peer_port_name;
-      referrer = port->history().referring_node_name;
-      referring_port = port->history().referring_port_name;
-      referrer_event_came = port->history().referrer_event_came;
-    }
-    const int at = IndexOf(peer_node);
-    // Pointed at a port on a node it had seen lost, by an event sent
-    // before any loss was seen: those forms end a receiving port at its
-    // peer's loss only, and every other node that held part of the pipe
-    // went before it heard of a loss, doing only what those forms do.
-    if (network_.basic(side.node) && at >= 0 && at < network_.size() && network_.lost(at) &&
-        std::all_of(involved_.begin(), involved_.end(), [&](int i) {
-          return i == side.node || (network_.lost(i) && !network_.SawALoss(i));
-        })) {
+    const SideView view = ViewOf(side);
+    if (PointedAtLostBeforeAnyLossSeen(side, view))
       return true;
-    }
-    if (at < 0 || at >= network_.size() || network_.lost(at))
+    if (!InNetwork(view.peer) || network_.lost(view.peer))
       return false;
-    if (network_.basic(side.node) && StrandedUnread(at, peer_port))
-      return true;
-    int from = IndexOf(referrer);
-    // The port the side had on the node since lost, and the proxy it left
-    // on the basic node when it came on from there.
+    return StrandedOnBasicNode(side, view) || CameFromLostToBasic(side, view) ||
+           CameOnFromBasicPeerNode(side, view) || CameAfterItsPeersDeath(side, view);
+  }
+
+  // Those forms end a receiving port at its peer's loss only: pointed, on
+  // a basic node, at a port on a node it had seen lost, by an event sent
+  // before any loss was seen, every other node that held part of the pipe
+  // gone before it heard of a loss, doing only what those forms do.
+  bool PointedAtLostBeforeAnyLossSeen(const Side& side, const SideView& view) {
+    return network_.basic(side.node) && InNetwork(view.peer) && network_.lost(view.peer) &&
+           std::all_of(involved_.begin(), involved_.end(), [&](int i) {
+             return i == side.node || (network_.lost(i) && !network_.SawALoss(i));
+           });
+  }
+
+  // Those forms leave a port unread in a message its carrier no longer
+  // reads: on a basic node, the side's peer lives there so (StrandedUnread).
+  bool StrandedOnBasicNode(const Side& side, const SideView& view) {
+    return network_.basic(side.node) && StrandedUnread(view.peer, view.peer_port);
+  }
+
+  // Those forms tell nobody at a loss that ends a receiving port: on a
+  // basic node, come from a node since lost, the side's peer, live, ended
+  // when that node was lost without a word to it.
+  bool CameFromLostToBasic(const Side& side, const SideView& view) {
+    return network_.basic(side.node) &&
+           PeerEndedUntold(side, view, view.referrer, kInvalidPortName, kInvalidPortName);
+  }
+
+  // Those forms leave a proxy waiting for the answer to its event: come on
+  // to a new node from the basic node where its peer is, from a proxy
+  // there, itself come from a node since lost, that still waits for the
+  // answer to its event, which passed the peer on towards that node. The
+  // new node heard of the side in the basic forms only, from a node that
+  // says nothing of its loss: it stands as that proxy would, and the peer
+  // ended untold at that loss as above. The proxy, left waiting, is not
+  // theirs: the side, closing, ends it.
+  bool CameOnFromBasicPeerNode(const Side& side, const SideView& view) {
+    if (network_.basic(side.node) || view.referrer != view.peer || !network_.basic(view.peer) ||
+        !view.referrer_event_came) {
+      return false;
+    }
+    PortRef proxy;
+    if (network_.node(view.peer).GetPort(view.referring_port, &proxy) != OK)
+      return false;
+    int from;
     PortName lost_self;
-    PortName waiting_proxy;
-    if (!network_.basic(side.node)) {
-      // Come on to a new node from the basic node where its peer is: its
-      // proxy there, itself come from the lost node, still waits for the
-      // answer to its event, which passed the peer on towards that node.
-      // The new node heard of the side in the basic forms only, from a node
-      // that says nothing of its loss: it stands as that proxy would. The
-      // proxy, left waiting, is not theirs: the side, closing, ends it.
-      if (from != at || !network_.basic(at) || !referrer_event_came)
-        return false;
-      PortRef proxy;
-      if (network_.node(at).GetPort(referring_port, &proxy) != OK)
-        return false;
+    {
       base::AutoLock lock(proxy.port()->lock);
       if (proxy.port()->state != Port::kProxying || proxy.port()->remove_proxy_on_last_message ||
           proxy.port()->peer_node_name != NodeNameOf(side.node) ||
@@ -620,12 +651,39 @@ class PipeWorld {
       }
       from = IndexOf(proxy.port()->history().referring_node_name);
       lost_self = proxy.port()->history().referring_port_name;
-      waiting_proxy = referring_port;
     }
-    if (from < 0 || from >= network_.size() || !network_.lost(from))
+    return PeerEndedUntold(side, view, from, lost_self, view.referring_port);
+  }
+
+  // Those forms keep no memory of dead proxies: on a basic node, come from
+  // a node since lost, the side points, as it came pointing, at a proxy on
+  // a live node that was announced dead before the side came there
+  // (announced after, the basic node would have ended it), and only the
+  // lost node knew where it went.
+  bool CameAfterItsPeersDeath(const Side& side, const SideView& view) {
+    if (!network_.basic(side.node) || !view.never_repointed || !InNetwork(view.referrer) ||
+        !network_.lost(view.referrer)) {
+      return false;
+    }
+    PortRef peer;
+    return network_.node(view.peer).GetPort(view.peer_port, &peer) != OK &&
+           network_.node(view.peer).IsDeadProxyForTesting(NodeNameOf(view.peer), view.peer_port);
+  }
+
+  // Whether the side's live peer, a receiving port, ended at the loss of
+  // node |from| without a word to the side: the one event that would have
+  // re-pointed it at the side went with that node, or came after it ended,
+  // on a basic node, which re-points an ended port without a word. Come on
+  // through |waiting_proxy| (valid), the peer's own peer was |lost_self|.
+  bool PeerEndedUntold(const Side& side,
+                       const SideView& view,
+                       int from,
+                       const PortName& lost_self,
+                       const PortName& waiting_proxy) {
+    if (!InNetwork(from) || !network_.lost(from))
       return false;
     PortRef peer;
-    if (network_.node(at).GetPort(peer_port, &peer) != OK)
+    if (network_.node(view.peer).GetPort(view.peer_port, &peer) != OK)
       return false;
     base::AutoLock lock(peer.port()->lock);
     // Named to that peer straight, the side is for its node to tell.
@@ -637,11 +695,9 @@ class PipeWorld {
     // node is to announce it dead when its pipe ends: waiting so is a fault.
     if (peer.port()->history().basic_self_points_here)
       return false;
-    // The one event that would have re-pointed the peer at the side went
-    // with the node the side came from; or it came after the peer ended,
-    // on a basic node, which re-points an ended port without a word.
     const int beyond = IndexOf(peer.port()->peer_node_name);
-    const bool repointed_ended = network_.basic(at) && waiting_proxy == kInvalidPortName &&
+    const bool repointed_ended = network_.basic(view.peer) &&
+                                 waiting_proxy == kInvalidPortName &&
                                  peer.port()->peer_node_name == NodeNameOf(side.node) &&
                                  peer.port()->peer_port_name == side.port.name();
     if (peer.port()->state != Port::kReceiving || !peer.port()->peer_closed ||
@@ -669,8 +725,8 @@ class PipeWorld {
       base::AutoLock lock(end.port()->lock);
       const Port* p = end.port();
       const int peer = IndexOf(p->peer_node_name);
-      if (p->state == Port::kReceiving && p->peer_closed && peer >= 0 &&
-          peer < network_.size() && network_.lost(peer) && p->message_queue.size() > 0 &&
+      if (p->state == Port::kReceiving && p->peer_closed && InNetwork(peer) &&
+          network_.lost(peer) && p->message_queue.size() > 0 &&
           p->last_sequence_num_to_receive < p->message_queue.next_sequence_num()) {
         return true;
       }
@@ -697,8 +753,7 @@ class PipeWorld {
           continue;
         base::AutoLock lock(ref.port()->lock);
         const int peer = IndexOf(ref.port()->peer_node_name);
-        if (ref.port()->state != Port::kBuffering || peer < 0 || peer >= network_.size() ||
-            !network_.lost(peer)) {
+        if (ref.port()->state != Port::kBuffering || !InNetwork(peer) || !network_.lost(peer)) {
           return false;
         }
         ++explained;
@@ -1569,6 +1624,39 @@ TEST(PortsScheduleTest, RetryPastTheNewSelfItNamesComesRoundAtOnce) {
       {"at the new self's later self, back from the other end",
        "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 Q>0 d40 d02 d20 d04 d40 T1 d40 d04 d40 d02 "
        "P>1 d21 x2[0,0,0,0,0] d23 d24"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(c.script), &trace);
+    EXPECT_TRUE(!outcome.Failed() && outcome.most_hops < kMaxFlaggedObserveProxyHops)
+        << c.script << "\n"
+        << outcome.detail << "most hops " << outcome.most_hops << "\n"
+        << TraceText(trace);
+  }
+}
+
+// A plain event for a dead proxy that reaches the port once pointing at
+// it, re-pointed past it since, stops there, short of the bound on hops:
+// nobody points at the proxy, and the ends would pass it between them.
+TEST(PortsScheduleTest, PlainEventForADeadProxyStopsAtThePortPastIt) {
+  QuietLogs quiet;
+  const struct {
+    const char* what;
+    const char* script;
+  } kCases[] = {
+      // Q moves n2 -> n4, sends 1-3 to P on n0 and moves on to n3; n4 is
+      // lost. P goes on with Q's self on n3 as Q's proxy on n2 dies; that
+      // proxy's event, from n4, reaches P after.
+      {"at the end gone on with the dead proxy's new self",
+       "n5 p0 q2 Q>4 d24 d42 T0 Q+ d40 Q+ d24 Q+ Q>3 d43 x4[2,0,0,0,0] d43 d30 d02 d42"},
+      // P on n4 sends Q a pipe's end, which Q's proxy on n2 forwards on to
+      // n3; n2 is lost. The end kept on n4, re-pointed past the carried end's
+      // proxies on n4 and n2 at its self on n3, has the event of the proxy
+      // on n4, dead, come round after.
+      {"at the end beside the dead proxy",
+       "n5 p4 q2 Q>3 d23 P* d32 P>3 d42 d43 T1 T0 d23 d24 Q* d23 d32 d34 d23 d43 d32 Qr Q>2 d32 "
+       "T2 d23 d23 Q+ d42 d34 d34 d34 d32 Q>0 d20 d23 d32 d43 d43 d20 x2[0,0,0,0,0] d03"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -3425,6 +3513,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // make up for it. The sweep counts it as left by them.
       {"n3 b0 p0 q2 Q>1 d21 d12 T0 d21 d10 d02 Q>2 d12 d21 P+ d01 T1 d21 d12 Q>1 d21 T2 d12 Q+ d21 "
        "x1[3,0,3] x2[0,0,0] d20",
+       true, true},
+      // P moves n0, the basic node and the broker, -> n1 -> n0, and Q n4
+      // -> n0 -> n1; n1 is lost while P's self is on its way back to n0.
+      // Q's proxy on n4, its self not yet accepted and re-pointed at the
+      // lost node, ends the pipe at the loss and is announced dead before P
+      // comes to n0 pointing at it. Still open: n0 keeps no memory of dead
+      // proxies and takes P up pointing at a proxy gone, and only n1 knew
+      // where P went. Every node basic, that proxy dies only after n0 saw
+      // the loss; but a port come from a lost node to any basic node after
+      // its peer's announcement waits the same. The sweep counts it as left
+      // by those forms.
+      {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
+       "d40 d10 T3",
        true, true},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
