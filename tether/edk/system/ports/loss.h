@@ -513,7 +513,10 @@ class Node;
 //   passed on, at a self on another node, it stays so
 //   (RePointAtProxyTarget): the self's event, passed on first, went the
 //   wrong way, and the self points at it past the one it is re-pointed at,
-//   which a loss may take. Not once its pipe has ended: no later loss
+//   which a loss may take. So is one re-pointed at such a self by an event
+//   from neither that self's node nor a proxy of its earlier self: its
+//   later self passed it on, and, the self dying with a loss, points at
+//   the port past it. Not once its pipe has ended: no later loss
 //   announces it, and the mark would only claim one will.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.

@@ -1043,8 +1043,18 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       !port->peer_closed &&
       !limited_to_basic_forms_ && !adopt && source != kInvalidNodeName &&
       source != event.proxy_to_node_name && !PeerReadsExtendedEvents(source);
+  // Re-pointed at a basic self by an event that its later self passed on,
+  // not that self nor a proxy of this port's earlier self: the self has
+  // moved on, and should it die with a loss, a later self of the basic
+  // forms past it points here and hears of the end from nobody.
+  const NodeName& came_from = source == kInvalidNodeName ? name_ : source;
+  const bool basic_self_moved_on =
+      port->state == Port::kReceiving && !port->peer_closed && !limited_to_basic_forms_ &&
+      !adopt && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
+      came_from != event.proxy_to_node_name && !HasRoute(port, came_from, ForwarderRoute);
   RememberPreviousPeer(port);
-  port->mutable_history().basic_self_points_here = basic_self_still_points;
+  port->mutable_history().basic_self_points_here =
+      basic_self_still_points || basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
   port->peer_port_name = event.proxy_to_port_name;
   // Reached it: past it, it would only be a port that moved on. A self

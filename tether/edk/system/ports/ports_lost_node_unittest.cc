@@ -3845,6 +3845,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>2 d12 d21 T0 P>0 d12 d10 Q>0 d21 T1 d10 P+ d20 T2 d01 d01 d02 d02 d10 P>1 "
        "d02 d01 x2[3,0,0] d20 d21 x1[11,0,0] d10",
        false},
+      // Q moves n1 -> n3, the basic node, -> n1 -> n3, and n1 is lost. P is
+      // re-pointed at Q's proxy on n3 by the event Q's self on n1 passed on,
+      // and ends as n3 announces that proxy dead; Q's last self, on n3,
+      // points at P and hears of the end only from P's announcement.
+      {"n4 b3 p2 q1 P* d21 d12 d21 Qr d12 d22 Q>3 d13 d31 T0 Q>1 P+ d31 P* d13 d31 d13 d21 T1 Q>3 "
+       "d13 d21 d21 T2 d13 x1[0,0,1,1] d13",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
