@@ -472,7 +472,11 @@ class Node;
 //   and the lost proxy's new self is told the far end is gone (and, from a
 //   receiving port, of the closing, as it may be the other end; marked as a
 //   closing a loss made, since the peer the event would have re-pointed may
-//   point at that self unseen).
+//   point at that self unseen). From a proxy it is told instead that
+//   nothing more comes (see At LostProxyAck): re-pointed past the proxy by
+//   that one's own event, it, or the self it moved on to, points at the
+//   peer ended here, which tells nobody, and waiting for its answer from
+//   there it would wait for ever.
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed

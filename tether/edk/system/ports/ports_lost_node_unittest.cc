@@ -3852,6 +3852,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p2 q1 P* d21 d12 d21 Qr d12 d22 Q>3 d13 d31 T0 Q>1 P+ d31 P* d13 d31 d13 d21 T1 Q>3 "
        "d13 d21 d21 T2 d13 x1[0,0,1,1] d13",
        false},
+      // P moves n1 -> n0 -> n2 and Q n1 -> n4 -> n3, the basic node; n1 is
+      // lost. P's self on n0 sends its flagged event to Q's proxy on n4,
+      // which cannot pass it on to Q and ends the pipe there. P, re-pointed
+      // past that proxy at Q by the proxy's own event, moves on to n2 and
+      // points at Q, ended alone: told that nothing more comes, P's proxy
+      // on n0 ends the pipe after what it forwarded, or P waits for ever.
+      {"n5 b3 p1 q1 P>0 d10 d01 d10 d01 Q>4 T0 d14 d41 T1 d14 d40 Q>3 d43 d34 x1[0,0,0,0,0] d13 "
+       "d10 d43 d30 d04 d12 P>2 d14 d04",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
