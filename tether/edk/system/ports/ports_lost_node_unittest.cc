@@ -3861,6 +3861,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p1 q1 P>0 d10 d01 d10 d01 Q>4 T0 d14 d41 T1 d14 d40 Q>3 d43 d34 x1[0,0,0,0,0] d13 "
        "d10 d43 d30 d04 d12 P>2 d14 d04",
        false},
+      // Q moves n3 -> n4, the basic node, and P n1 -> n2; n3 is lost. P,
+      // re-pointed past Q's proxy on n3 at Q after it sent through it, ends
+      // and is announced dead in place of its closing, having passed its
+      // own proxy's event on to Q before. The broadcast overtakes that
+      // event, which re-points Q at P after n4 heard P is dead: n4 hears it
+      // straight as well, behind the event, or Q waits for ever.
+      {"n5 b4 p1 q3 Q>4 d34 T0 d43 Q+ Q+ d34 P>2 d41 d41 d41 d12 d21 T1 P+ d12 d23 d34 d12 d12 P+ "
+       "d12 x3[0,0,0,0,0] d32 d24 d20",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
