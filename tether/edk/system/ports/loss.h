@@ -484,8 +484,11 @@ class Node;
 //   this node knows dead that names a self other than the port it reaches:
 //   that peer, pointing at the proxy, ended alone at its announcement, and
 //   re-pointed past it tells that self nothing (should the event reach it
-//   first, the pipe ends early, both told). Re-pointed at the port itself,
-//   the peer points at one that tells it, and its node's loss ends it.
+//   first, the pipe ends early, both told). So does one naming a self
+//   other than that port which this node knows dead: re-pointed at it after
+//   its announcement, the peer would wait on it for ever, as on a lost one.
+//   Re-pointed at the port itself, the peer points at one that tells it,
+//   and its node's loss ends it.
 // - A port whose earlier self's proxy is on such a node takes the route
 //   through it as sending nothing more once the node of the proxy that one
 //   replaced, which that one's event names as it passes, is lost (here, or

@@ -3870,6 +3870,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p1 q3 Q>4 d34 T0 d43 Q+ Q+ d34 P>2 d41 d41 d41 d12 d21 T1 P+ d12 d23 d34 d12 d12 P+ "
        "d12 x3[0,0,0,0,0] d32 d24 d20",
        false},
+      // Q moves n4 -> n3, the basic node, -> n1 -> n3 and P n2 -> n1; n4 is
+      // lost. P, re-pointed past Q's proxy on n4 at the one on n3, ends and
+      // is announced dead. P's first proxy's event, naming P, reaches Q's
+      // proxy on n1 after that: passed on, it would re-point Q, on n3, at
+      // P after the broadcast, and Q would wait for ever. It stops there,
+      // and the pipe ends at that proxy, Q told.
+      {"n5 b3 p2 q4 Q>3 d43 P+ d34 T0 P>1 d21 Q>1 d24 d12 d31 d21 T2 d14 d43 d13 d43 d31 d12 d43 "
+       "d21 x4[0,0,0,0,0] Q>3 d41 d31 d10 d01",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
