@@ -411,8 +411,7 @@ bool Node::RememberRetryPassed(const NodeName& to,
         retries_passed_.erase(done != retries_passed_.end() ? done : retries_passed_.begin());
       }
       retries_passed_.push_back({event.proxy_node_name, event.proxy_port_name, to,
-                                 (event.flags & kObserveProxyFlagRetry) != 0, passer, false,
-                                 event.proxy_to_node_name, event.proxy_to_port_name});
+                                 (event.flags & kObserveProxyFlagRetry) != 0, passer, false});
       return false;
     }
   }
@@ -582,12 +581,9 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       CloseProxiesInFrontOfBasicSelves(node_name);
   const std::vector<PortName> gone_proxies = TakeProxiesClosedInto(node_name, kInvalidPortName);
   std::vector<EventPassedOn> vanished_retries;
-  std::vector<EventPassedOn> naming_lost;
   {
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = retries_passed_.begin(); it != retries_passed_.end();) {
-      if (it->proxy_to_node_name == node_name && !it->retry)
-        naming_lost.push_back(*it);
       // A proxy on the lost node itself hears nothing.
       if (it->proxy_node_name == node_name) {
         it = retries_passed_.erase(it);
@@ -608,14 +604,6 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
       ForwardLostProxyAck(proxy.proxy_node_name, proxy.proxy_port_name, kInvalidSequenceNum);
     else
       TellAnswerLostAt(proxy.proxy_node_name, proxy.proxy_port_name, node_name);
-  }
-  // A plain event passed on to a node of the basic forms, naming a self on
-  // the lost node, may re-point a port there at that self after its node
-  // saw the loss: it hears straight, behind the event, that the self is
-  // dead.
-  for (const EventPassedOn& passed : naming_lost) {
-    if (passed.to != node_name && !PeerReadsExtendedEvents(passed.to))
-      delegate_->ForwardMessage(passed.to, NewDeadProxyEvent(node_name, passed.proxy_to_port_name));
   }
   DestroyAllPortsWithPeer(node_name, kInvalidPortName);
   // A proxy a closing a loss made has removed forwarded it on to this

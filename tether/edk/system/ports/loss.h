@@ -488,12 +488,7 @@ class Node;
 //   other than that port which this node knows dead: re-pointed at it after
 //   its announcement, the peer would wait on it for ever, as on a lost one.
 //   Re-pointed at the port itself, the peer points at one that tells it,
-//   and its node's loss ends it. One passed on to such a peer, for a proxy
-//   elsewhere, before this node learned the node of the self it names lost
-//   (as RememberRetryPassed keeps it) is followed at that loss by word to
-//   the peer's node straight, behind the event, that the self is dead:
-//   taken after that node saw the loss, the event re-points the peer at
-//   the lost self.
+//   and its node's loss ends it.
 // - A port whose earlier self's proxy is on such a node takes the route
 //   through it as sending nothing more once the node of the proxy that one
 //   replaced, which that one's event names as it passes, is lost (here, or

@@ -796,8 +796,7 @@ class Node {
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
   // An event for a proxy passed on to another node, kept until one of the
-  // two is lost: nothing here tells when its answer came. The loss of the
-  // node of the new self it names is looked at too.
+  // two is lost: nothing here tells when its answer came.
   struct EventPassedOn {
     NodeName proxy_node_name;
     PortName proxy_port_name;
@@ -806,9 +805,6 @@ class Node {
     // The port here that passed it on, and whether that port has gone.
     PortName passer;
     bool passer_gone;
-    // The new self it names.
-    NodeName proxy_to_node_name;
-    PortName proxy_to_port_name;
   };
   std::deque<EventPassedOn> retries_passed_;
 

@@ -3879,14 +3879,6 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q>3 d43 P+ d34 T0 P>1 d21 Q>1 d24 d12 d31 d21 T2 d14 d43 d13 d43 d31 d12 d43 "
        "d21 x4[0,0,0,0,0] Q>3 d41 d31 d10 d01",
        false},
-      // Q moves n4 -> n3 -> n4 -> n1, the basic node, and P n3 -> n2; n2 is
-      // lost. Q's proxy on n4 passes the event of P's proxy on n3, naming P
-      // on n2, on to Q before n4 learns n2 is lost; n1 takes it after it saw
-      // the loss, and Q, re-pointed at P on the lost node, would wait for
-      // ever: n4 tells n1 straight, behind the event, that P is dead.
-      {"n5 b1 p3 q4 Q>3 d43 T0 d34 Q>4 d34 T1 d43 Q+ P>2 d32 d23 Q+ d43 d34 d32 T2 d34 d43 d43 d32 "
-       "d24 d43 P* d32 d43 Q+ Q>1 d32 d41 d14 d41 d13 d24 d32 d24 d32 d24 d43 d34 x2[0,0,0,1,0]",
-       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
