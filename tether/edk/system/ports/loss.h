@@ -477,7 +477,11 @@ class Node;
 //   and the lost proxy's new self is told the far end is gone (and, from a
 //   receiving port, of the closing, as it may be the other end; marked as a
 //   closing a loss made, since the peer the event would have re-pointed may
-//   point at that self unseen).
+//   point at that self unseen). From a proxy it is told instead that
+//   nothing more comes (see At LostProxyAck): re-pointed past the proxy by
+//   that one's own event, it, or the self it moved on to, points at the
+//   peer ended here, which tells nobody, and waiting for its answer from
+//   there it would wait for ever.
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed
@@ -485,14 +489,16 @@ class Node;
 //   this node knows dead that names a self other than the port it reaches:
 //   that peer, pointing at the proxy, ended alone at its announcement, and
 //   re-pointed past it tells that self nothing (should the event reach it
-//   first, the pipe ends early, both told). Re-pointed at the port itself,
-//   the peer points at one that tells it, and its node's loss ends it.
-//   One that goes on, naming a self elsewhere, is remembered: should this
-//   node learn after of that self's death (announced here or elsewhere),
-//   it tells that peer's node straight (TellSelfDeadWherePassed), behind
-//   the event. The broadcast may have come there first, and a peer the
-//   event re-points at the self then, keeping no memory of it, would wait
-//   on it for ever.
+//   first, the pipe ends early, both told). So does one naming a self
+//   other than that port which this node knows dead: re-pointed at it after
+//   its announcement, the peer would wait on it for ever, as on a lost one.
+//   Re-pointed at the port itself, the peer points at one that tells it,
+//   and its node's loss ends it. One that goes on, naming a self elsewhere,
+//   is remembered: should this node learn after of that self's death
+//   (announced here or elsewhere), it tells that peer's node straight
+//   (TellSelfDeadWherePassed), behind the event. The broadcast may have
+//   come there first, and a peer the event re-points at the self then,
+//   keeping no memory of it, would wait on it for ever.
 // - A port whose earlier self's proxy is on such a node takes the route
 //   through it as sending nothing more once the node of the proxy that one
 //   replaced, which that one's event names as it passes, is lost (here, or
@@ -524,7 +530,10 @@ class Node;
 //   passed on, at a self on another node, it stays so
 //   (RePointAtProxyTarget): the self's event, passed on first, went the
 //   wrong way, and the self points at it past the one it is re-pointed at,
-//   which a loss may take. Not once its pipe has ended: no later loss
+//   which a loss may take. So is one re-pointed at such a self by an event
+//   from neither that self's node nor a proxy of its earlier self: its
+//   later self passed it on, and, the self dying with a loss, points at
+//   the port past it. Not once its pipe has ended: no later loss
 //   announces it, and the mark would only claim one will.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
@@ -690,7 +699,11 @@ class Node;
 //   ahead of the broadcast, that the proxy it left there is dead: the peer
 //   may be re-pointed at that proxy after its node saw the loss (such a
 //   node keeps no memory of it), or past it at the port, by that proxy's
-//   event, only after the broadcast came.
+//   event, only after the broadcast came. Having passed on to such a node
+//   before the event of the proxy its earlier self left, from any node,
+//   the port tells that node straight of its own death as well, behind
+//   the event, which may re-point the peer there at the port after the
+//   broadcast came.
 //   The proxy it left on such a node hears of the end as with its peer's
 //   loss: should the port move on, its proxy goes once it has forwarded
 //   all, and the event that one sends finds nobody to answer it.

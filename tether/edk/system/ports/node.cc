@@ -1055,8 +1055,18 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       !port->peer_closed &&
       !limited_to_basic_forms_ && !adopt && source != kInvalidNodeName &&
       source != event.proxy_to_node_name && !PeerReadsExtendedEvents(source);
+  // Re-pointed at a basic self by an event that its later self passed on,
+  // not that self nor a proxy of this port's earlier self: the self has
+  // moved on, and should it die with a loss, a later self of the basic
+  // forms past it points here and hears of the end from nobody.
+  const NodeName& came_from = source == kInvalidNodeName ? name_ : source;
+  const bool basic_self_moved_on =
+      port->state == Port::kReceiving && !port->peer_closed && !limited_to_basic_forms_ &&
+      !adopt && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
+      came_from != event.proxy_to_node_name && !HasRoute(port, came_from, ForwarderRoute);
   RememberPreviousPeer(port);
-  port->mutable_history().basic_self_points_here = basic_self_still_points;
+  port->mutable_history().basic_self_points_here =
+      basic_self_still_points || basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
   port->peer_port_name = event.proxy_to_port_name;
   // Reached it: past it, it would only be a port that moved on. A self
@@ -1163,13 +1173,16 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // lost and wait on it for ever: the event stops here as a flagged one does.
   // So for a proxy announced dead, naming another self: that peer, pointing
   // at it, ended alone at the announcement, and re-pointed past it tells
-  // that self nothing. Re-pointed here, it points at a port that tells it.
+  // that self nothing. So for one naming a self announced dead: re-pointed
+  // at it after the broadcast, that peer would wait on it as on a lost one.
+  // Re-pointed here, it points at a port that tells it.
   const bool to_itself = NamesItself(event, name_, port_name);
   const bool to_lost_at_basic_peer =
       !limited_to_basic_forms_ && port->peer_node_name != name_ &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
       (IsLost(event.proxy_to_node_name) ||
-       (!to_itself && IsDeadProxy(event.proxy_node_name, event.proxy_port_name)));
+       (!to_itself && (IsDeadProxy(event.proxy_node_name, event.proxy_port_name) ||
+                       IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name))));
   // Announced dead here: that peer, re-pointed at this port after the
   // broadcast, would hear of the end from nobody, so a plain event goes no
   // further (a flagged one stops below). The proxy it is for, whose peer
@@ -1637,10 +1650,12 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
                         kInvalidSequenceNum);
   }
   if (out->stopped_at_basic_peer) {
-    // The lost proxy's new self waits for an answer that cannot come.
+    // The lost proxy's new self waits for an answer that cannot come. In
+    // front of a proxy, it may point past it at the peer ended here, by
+    // the proxy's own event: it ends after what came.
     if (ProxyLost(event)) {
       ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                          kLostProxyAckPeerGone);
+                          out->stopped_at_proxy ? kInvalidSequenceNum : kLostProxyAckPeerGone);
     }
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);

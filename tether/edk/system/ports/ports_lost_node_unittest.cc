@@ -3964,6 +3964,40 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p1 q2 Q+ d21 Pr P>4 d14 T0 d41 d14 Q>3 P>0 d40 T2 d04 d42 d40 P+ d23 T1 d23 Q>2 "
        "d02 d23 d32 d32 T3 d32 x4[0,0,0,0,0] Q* d42 Q>0 d23 d20 d32 d20",
        false},
+      // Q moves n1 -> n3, the basic node, -> n1 -> n3, and n1 is lost. P is
+      // re-pointed at Q's proxy on n3 by the event Q's self on n1 passed on,
+      // and ends as n3 announces that proxy dead; Q's last self, on n3,
+      // points at P and hears of the end only from P's announcement.
+      {"n4 b3 p2 q1 P* d21 d12 d21 Qr d12 d22 Q>3 d13 d31 T0 Q>1 P+ d31 P* d13 d31 d13 d21 T1 Q>3 "
+       "d13 d21 d21 T2 d13 x1[0,0,1,1] d13",
+       false},
+      // P moves n1 -> n0 -> n2 and Q n1 -> n4 -> n3, the basic node; n1 is
+      // lost. P's self on n0 sends its flagged event to Q's proxy on n4,
+      // which cannot pass it on to Q and ends the pipe there. P, re-pointed
+      // past that proxy at Q by the proxy's own event, moves on to n2 and
+      // points at Q, ended alone: told that nothing more comes, P's proxy
+      // on n0 ends the pipe after what it forwarded, or P waits for ever.
+      {"n5 b3 p1 q1 P>0 d10 d01 d10 d01 Q>4 T0 d14 d41 T1 d14 d40 Q>3 d43 d34 x1[0,0,0,0,0] d13 "
+       "d10 d43 d30 d04 d12 P>2 d14 d04",
+       false},
+      // Q moves n3 -> n4, the basic node, and P n1 -> n2; n3 is lost. P,
+      // re-pointed past Q's proxy on n3 at Q after it sent through it, ends
+      // and is announced dead in place of its closing, having passed its
+      // own proxy's event on to Q before. The broadcast overtakes that
+      // event, which re-points Q at P after n4 heard P is dead: n4 hears it
+      // straight as well, behind the event, or Q waits for ever.
+      {"n5 b4 p1 q3 Q>4 d34 T0 d43 Q+ Q+ d34 P>2 d41 d41 d41 d12 d21 T1 P+ d12 d23 d34 d12 d12 P+ "
+       "d12 x3[0,0,0,0,0] d32 d24 d20",
+       false},
+      // Q moves n4 -> n3, the basic node, -> n1 -> n3 and P n2 -> n1; n4 is
+      // lost. P, re-pointed past Q's proxy on n4 at the one on n3, ends and
+      // is announced dead. P's first proxy's event, naming P, reaches Q's
+      // proxy on n1 after that: passed on, it would re-point Q, on n3, at
+      // P after the broadcast, and Q would wait for ever. It stops there,
+      // and the pipe ends at that proxy, Q told.
+      {"n5 b3 p2 q4 Q>3 d43 P+ d34 T0 P>1 d21 Q>1 d24 d12 d31 d21 T2 d14 d43 d13 d43 d31 d12 d43 "
+       "d21 x4[0,0,0,0,0] Q>3 d41 d31 d10 d01",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
