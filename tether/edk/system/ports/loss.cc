@@ -972,39 +972,48 @@ void Node::TakeWithheldRoute(const PortName& port_name, Port* port) {
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
+  uint64_t forwarded = 0;
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
+    forwarded = proxy.port()->message_queue.next_sequence_num() - 1;
   }
   // A peer of the basic forms that has moved on to this node since, a
   // proxy there that the closing removes, is announced dead ahead of it, and
   // to its node straight: should this node be lost before the broadcast
   // goes, a port there re-pointed past this proxy at that one would hear of
-  // the end from nobody. Its new self goes with this node. One still an end
-  // is told first: it hears of the end from the closing alone.
-  const bool basic_peer = peer.peer_node_name != kInvalidNodeName &&
-                          !PeerReadsExtendedEvents(peer.peer_node_name) &&
-                          !IsDeadProxy(peer.peer_node_name, peer.peer_port_name) &&
-                          HasPortFrom(peer.peer_node_name, peer.peer_port_name);
+  // the end from nobody. Its new self goes with this node, and hears of the
+  // closing straight: that proxy, answered by a port the announcement
+  // ended, may go before the closing reaches it. One still an end is told
+  // first: it hears of the end from the closing alone.
+  std::vector<PortName> from_peer;
+  if (peer.peer_node_name != kInvalidNodeName && !PeerReadsExtendedEvents(peer.peer_node_name) &&
+      !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
+    from_peer = PortsFrom(peer.peer_node_name, peer.peer_port_name);
+  }
+  const bool basic_peer = !from_peer.empty();
   if (basic_peer) {
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
     delegate_->ForwardMessage(peer.peer_node_name,
                               NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
   }
   OnObserveClosure(proxy_name, 0);
+  for (const PortName& self : from_peer)
+    OnObserveClosure(self, forwarded, peer.peer_node_name);
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
-bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
+std::vector<PortName> Node::PortsFrom(const NodeName& node_name, const PortName& port_name) {
+  std::vector<PortName> names;
   base::AutoLock ports_lock(ports_lock_);
   for (const auto& entry : ports_) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kClosed && CameFrom(port, node_name, port_name))
-      return true;
+      names.push_back(entry.first);
   }
-  return false;
+  return names;
 }
 
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,

@@ -657,7 +657,9 @@ class Node;
 //   from it), a proxy there that the closing removes, is announced ahead of
 //   the closing instead, and to its node straight: should this node be lost
 //   in between, that port would hear of the end from nobody, and the peer's
-//   new self goes with this node. One still an end hears of the end from
+//   new self goes with this node. That self hears of the closing straight:
+//   the peer, answered by the port the announcement ends, may go before the
+//   closing reaches it. One still an end hears of the end from
 //   the closing alone, which goes first. One re-pointed past already that
 //   a loss ends in front of its gap ends that peer in its node's stead
 //   (announced dead, then told of the closing): it passes the closing on

@@ -3845,6 +3845,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p1 q1 Q>2 d12 d21 T0 P>0 d12 d10 Q>0 d21 T1 d10 P+ d20 T2 d01 d01 d02 d02 d10 P>1 "
        "d02 d01 x2[3,0,0] d20 d21 x1[11,0,0] d10",
        false},
+      // P on n2, the basic node; Q moves n1 -> n3 -> n2 -> n3 and n1 is
+      // lost. Q's proxy on n3, still waiting for its answer, ends the pipe
+      // there and announces Q's proxy on n2, whose new self is on n3, dead
+      // ahead of the closing. P, which the announcement ends, answers that
+      // proxy's event first, and it goes before the closing reaches it: Q
+      // on n3 hears of the closing straight, or it waits for ever.
+      {"n4 b2 p2 q1 Q>3 d13 d31 T0 d13 d32 Q>2 d32 d23 d32 T1 x1[0,0,0,0] Q>3 d23 d32 T2 Q+ d22 "
+       "Q+ d23 d13",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
