@@ -1648,6 +1648,16 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
       EndedBasicProxy(port->peer_node_name, port->peer_port_name)) {
     out->basic_peers_announced_after.push_back(PipeEndOf(port));
   }
+  // Its new self, lost with the node, may have moved on unseen to a node of
+  // the basic forms with the peer it was given, announced dead since: that
+  // node, which keeps no memory of it, ends the self only at a later
+  // announcement.
+  const Port::History& history = port->history();
+  if (loss.node_lost && history.self_given_peer_node_name != kInvalidNodeName &&
+      IsDeadProxy(history.self_given_peer_node_name, history.self_given_peer_port_name)) {
+    out->basic_peers_announced_after.push_back(
+        {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
+  }
   if (port->history().basic_pointer_node_name != kInvalidNodeName &&
       !IsLost(port->history().basic_pointer_node_name)) {
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,

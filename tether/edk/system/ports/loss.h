@@ -710,6 +710,11 @@ class Node;
 //   (CloseProxiesInFrontOfBasicSelves), as above: should this node be lost
 //   with what it sends, the self, pointing at the lost node, hears of the
 //   end from nobody.
+// - A proxy whose new self is on the lost node, sent with a peer on such a
+//   node that is announced dead since, announces that peer dead again after
+//   itself: the self may have moved on unseen to such a node, taken up
+//   there after the announcement, which that node keeps no memory of; it
+//   ends the self only at a later one.
 // At a dead proxy's announcement:
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,

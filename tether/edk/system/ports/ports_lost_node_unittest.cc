@@ -3854,6 +3854,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p2 q1 Q>3 d13 d31 T0 d13 d32 Q>2 d32 d23 d32 T1 x1[0,0,0,0] Q>3 d23 d32 T2 Q+ d22 "
        "Q+ d23 d13",
        false},
+      // Q moves n1, the basic node, -> n3 -> n0 -> n2 and P n0 -> n2 -> n1;
+      // n3 is lost, then n2. Q's proxy on n1 dies with n3 and is announced
+      // dead after P's self on n2 was sent with it for its peer; that self
+      // moves on to n1, which took the announcement first and keeps no
+      // memory of it. P's proxy on n0, its self lost with n2, announces
+      // that peer dead again, or P on n1 waits for ever.
+      {"n4 b1 p0 q1 Q>3 d13 T0 Q>0 d30 P>2 x3[0,0,0,0] d30 T1 d02 d31 T2 d10 Q>2 P>1 d01 d21 T4 "
+       "x2[0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
