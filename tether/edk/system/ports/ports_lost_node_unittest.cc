@@ -3863,6 +3863,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b1 p0 q1 Q>3 d13 T0 Q>0 d30 P>2 x3[0,0,0,0] d30 T1 d02 d31 T2 d10 Q>2 P>1 d01 d21 T4 "
        "x2[0,0,0,0]",
        false},
+      // P on n3, the basic node; Q moves n0 -> n2 -> n3 -> n0 and n2 is
+      // lost. P, pointing at Q's proxy on n2, ends alone at the loss; the
+      // event of that proxy, passed on through Q's proxy on n3 and Q, then
+      // re-points P past it. Q, passing it on to P after n0 saw n2 lost,
+      // ends after what came, or it waits for ever.
+      {"n4 b3 p3 q0 Q>2 d02 d20 P* d02 d30 P+ T0 d23 d30 d30 d02 d20 d02 d03 Qr d02 Q>3 d23 T1 "
+       "d32 x2[0,0,0,1] Q>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
