@@ -1324,6 +1324,10 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
       own.erase(own.begin());
       out->announced_instead.push_back(entry.first);
+      // And to its node straight, behind the events this port passed on
+      // to it: one of them may re-point that peer here only after the
+      // broadcast came.
+      out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
       // Come from the lost node, that peer may point at the proxy this
       // port left there, re-pointed there after its node saw the loss, or
       // past it here only after the broadcast came: its node hears

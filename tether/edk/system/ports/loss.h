@@ -680,7 +680,9 @@ class Node;
 //   or the peers it had before), which may have gone with it, the peer
 //   hears the port announced dead in place of the closing (told the last
 //   number, it would wait for it), and so does a port here pointing at it.
-//   Come from that lost node, the port tells that peer's node straight,
+//   That peer's node hears it straight too, behind the events the port
+//   passed on there: one may re-point that peer at the port only after the
+//   broadcast came. Come from that lost node, the port tells that peer's node straight,
 //   ahead of the broadcast, that the proxy it left there is dead: the peer
 //   may be re-pointed at that proxy after its node saw the loss (such a
 //   node keeps no memory of it), or past it at the port, by that proxy's

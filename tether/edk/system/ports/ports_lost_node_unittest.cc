@@ -3871,6 +3871,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p3 q0 Q>2 d02 d20 P* d02 d30 P+ T0 d23 d30 d30 d02 d20 d02 d03 Qr d02 Q>3 d23 T1 "
        "d32 x2[0,0,0,1] Q>0",
        false},
+      // P moves n1 -> n3, the basic node, and Q n3 -> n2 -> n0 -> n2 after
+      // sending; n1 is lost. Q on n2, re-pointed past P's proxy on n1 at P
+      // after sending through it, ends at the loss and is announced dead in
+      // place of the closing. The events Q passed on to n3 before, one of
+      // which re-points P at Q, come there after the broadcast: n3 hears of
+      // Q's death straight, behind them, or P waits for ever.
+      {"n4 b3 p1 q3 Q+ Q>2 P>3 d32 d13 d23 d31 T0 d31 d13 d13 T1 Q>0 d33 d32 d32 d20 d02 T2 Q>2 "
+       "d02 d20 d02 d21 d13 d20 d20 d20 x1[0,0,0,0] d02 d02",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
