@@ -554,6 +554,11 @@ class Node;
 //   forms have it. One whose event finds gone a port this node remembers
 //   dead is left to the closing it may have had: told again after 0, it
 //   would wait for what it forwarded already.
+// At ObserveProxyAck:
+// - A proxy that its answer leaves to end in front of its gap, and which
+//   left a proxy on such a node, is announced dead as it goes: that proxy,
+//   answered, may wait for what went with the loss, and goes, as those
+//   forms have it, once its peer is announced dead.
 // At LostProxyAck:
 // - A port that ends short at such an answer, receiving or moved on, tells
 //   the proxy it left on such a node as of a closing after what came, which

@@ -1690,6 +1690,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
+  bool announce_dead = false;
   // An answer from this node comes behind all a port here sent.
   const bool pointed_at = source == name_ || MaySendFromHere(port_ref);
   {
@@ -1712,13 +1713,22 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
-    if (ProxyWaitsInVain(port, name_, pointed_at))
+    if (ProxyWaitsInVain(port, name_, pointed_at)) {
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+      // The proxy it left on a node of the basic forms, answered, may
+      // wait for what went with the loss too: it goes, as those forms
+      // have it, once its peer is announced dead.
+      announce_dead = BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
+    }
   }
   TryRemoveProxy(port_ref);
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
   TellPipesEnded(ended);
+  if (announce_dead) {
+    AnnounceDeadProxy(name_, port_name);
+    EndPortsPointingAtDeadProxy(name_, port_name);
+  }
   return OK;
 }
 

@@ -3880,6 +3880,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b3 p1 q3 Q+ Q>2 P>3 d32 d13 d23 d31 T0 d31 d13 d13 T1 Q>0 d33 d32 d32 d20 d02 T2 Q>2 "
        "d02 d20 d02 d21 d13 d20 d20 d20 x1[0,0,0,0] d02 d02",
        false},
+      // P on n3, the basic node, sends 1-3; Q moves n1 -> n3 -> n0 -> n4
+      // and n1 is lost with 3, then n4. Q's proxy on n0, answered, ends in
+      // front of its gap and goes; the proxy Q left on n3, answered too,
+      // waits for 3 until that one is announced dead, or it stays.
+      {"n5 b3 p3 q1 P+ Q>3 P+ d13 d31 d31 d31 d13 T0 P* d13 Qr Q>0 d13 d30 d03 x1[0,0,0,1,0] d30 "
+       "T1 d30 d03 Q>4 d04 d40 d04 d03 d10 d43 x4[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
