@@ -972,48 +972,39 @@ void Node::TakeWithheldRoute(const PortName& port_name, Port* port) {
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
   PipeEnd peer = {kInvalidNodeName, kInvalidPortName, 0};
-  uint64_t forwarded = 0;
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) == OK) {
     base::AutoLock lock(proxy.port()->lock);
     peer = PipeEndOf(proxy.port());
-    forwarded = proxy.port()->message_queue.next_sequence_num() - 1;
   }
   // A peer of the basic forms that has moved on to this node since, a
   // proxy there that the closing removes, is announced dead ahead of it, and
   // to its node straight: should this node be lost before the broadcast
   // goes, a port there re-pointed past this proxy at that one would hear of
-  // the end from nobody. Its new self goes with this node, and hears of the
-  // closing straight: that proxy, answered by a port the announcement
-  // ended, may go before the closing reaches it. One still an end is told
-  // first: it hears of the end from the closing alone.
-  std::vector<PortName> from_peer;
-  if (peer.peer_node_name != kInvalidNodeName && !PeerReadsExtendedEvents(peer.peer_node_name) &&
-      !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
-    from_peer = PortsFrom(peer.peer_node_name, peer.peer_port_name);
-  }
-  const bool basic_peer = !from_peer.empty();
+  // the end from nobody. Its new self goes with this node. One still an end
+  // is told first: it hears of the end from the closing alone.
+  const bool basic_peer = peer.peer_node_name != kInvalidNodeName &&
+                          !PeerReadsExtendedEvents(peer.peer_node_name) &&
+                          !IsDeadProxy(peer.peer_node_name, peer.peer_port_name) &&
+                          HasPortFrom(peer.peer_node_name, peer.peer_port_name);
   if (basic_peer) {
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
     delegate_->ForwardMessage(peer.peer_node_name,
                               NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
   }
   OnObserveClosure(proxy_name, 0);
-  for (const PortName& self : from_peer)
-    OnObserveClosure(self, forwarded, peer.peer_node_name);
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
 
-std::vector<PortName> Node::PortsFrom(const NodeName& node_name, const PortName& port_name) {
-  std::vector<PortName> names;
+bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
   for (const auto& entry : ports_) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kClosed && CameFrom(port, node_name, port_name))
-      names.push_back(entry.first);
+      return true;
   }
-  return names;
+  return false;
 }
 
 void Node::EndProxyAtItsClosing(const PortName& proxy_name,
@@ -1421,10 +1412,19 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
   Port* port = entry.second.get();
+  // The dead one is the proxy this receiving port left on a node of the
+  // basic forms, and its peer is on such a node: pointing at that proxy,
+  // the peer may have ended alone at the announcement, and re-pointed past
+  // it here it tells this port nothing. The pipe ends after what came.
+  const bool basic_sender_may_have_ended =
+      port->state == Port::kReceiving && !port->peer_closed && !loss.node_lost &&
+      loss.node_name != name_ && !PeerReadsExtendedEvents(loss.node_name) &&
+      CameFrom(port, loss.node_name, loss.port_name) &&
+      !PeerReadsExtendedEvents(port->peer_node_name);
   // With every route gone that could fill its gap, what waits behind
   // it goes, and a receiving port's pipe ends after the last message
   // in sequence, though the peer is alive.
-  if (!GapCanBeFilled(port, name_, loss.self_can_send) ||
+  if (basic_sender_may_have_ended || !GapCanBeFilled(port, name_, loss.self_can_send) ||
       ProxyWaitsInVain(port, name_, loss.self_can_send)) {
     if (port->state == Port::kReceiving) {
       EndAfterInSequence(port, &out->ended, &out->unreadable_messages);

@@ -665,9 +665,7 @@ class Node;
 //   from it), a proxy there that the closing removes, is announced ahead of
 //   the closing instead, and to its node straight: should this node be lost
 //   in between, that port would hear of the end from nobody, and the peer's
-//   new self goes with this node. That self hears of the closing straight:
-//   the peer, answered by the port the announcement ends, may go before the
-//   closing reaches it. One still an end hears of the end from
+//   new self goes with this node. One still an end hears of the end from
 //   the closing alone, which goes first. One re-pointed past already that
 //   a loss ends in front of its gap ends that peer in its node's stead
 //   (announced dead, then told of the closing): it passes the closing on
@@ -747,6 +745,10 @@ class Node;
 //   one its own node announced: gone there, it passes no closing on, and
 //   a port re-pointed at it may be the other end's peer straight, which
 //   would end alone.
+// - A receiving port whose earlier self's proxy on such a node is announced
+//   dead, its peer on such a node too, ends then after what came: that
+//   peer, pointing at the proxy, may have ended alone at the announcement,
+//   and re-pointed past it at the port tells it nothing.
 // - A receiving port whose earlier self's proxy on such a node is announced
 //   dead, and which ends then after what came, tells that proxy as of a
 //   closing after what came: announced in its node's stead, it still stands

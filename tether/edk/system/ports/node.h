@@ -609,8 +609,8 @@ class Node {
   // that peer has moved on here (EndPipeAtProxy).
   void EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
                          bool closed_already);
-  // The ports here that came from the proxy |port_name| on |node_name|.
-  std::vector<PortName> PortsFrom(const NodeName& node_name, const PortName& port_name);
+  // Whether a port here came from the proxy |port_name| on |node_name|.
+  bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
   // is the one the proxy had, announced dead already when
   // |peer_announced|.

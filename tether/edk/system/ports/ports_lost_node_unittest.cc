@@ -3850,7 +3850,8 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // there and announces Q's proxy on n2, whose new self is on n3, dead
       // ahead of the closing. P, which the announcement ends, answers that
       // proxy's event first, and it goes before the closing reaches it: Q
-      // on n3 hears of the closing straight, or it waits for ever.
+      // on n3, its earlier self's proxy announced dead, ends after what
+      // came, or it waits for ever.
       {"n4 b2 p2 q1 Q>3 d13 d31 T0 d13 d32 Q>2 d32 d23 d32 T1 x1[0,0,0,0] Q>3 d23 d32 T2 Q+ d22 "
        "Q+ d23 d13",
        false},
@@ -3886,6 +3887,17 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // waits for 3 until that one is announced dead, or it stays.
       {"n5 b3 p3 q1 P+ Q>3 P+ d13 d31 d31 d31 d13 T0 P* d13 Qr Q>0 d13 d30 d03 x1[0,0,0,1,0] d30 "
        "T1 d30 d03 Q>4 d04 d40 d04 d03 d10 d43 x4[0,0,0,0,0]",
+       false},
+      // P on n2, the basic node, sends 1-6; Q moves n1 -> n3 -> n2 -> n0
+      // and n1 is lost. Q's proxy on n3, still waiting for its answer, ends
+      // the pipe there and announces the one on n2 dead after it. P,
+      // re-pointed at that one, ends alone at the announcement, then
+      // answers its event, and it goes before the closing reaches it: Q on
+      // n0, its earlier self's proxy announced dead, ends after what came,
+      // or it waits for ever.
+      {"n5 b2 p2 q1 P* P+ P+ P* d21 d12 d21 d21 d21 Q>3 P+ P+ d21 d12 d13 d31 d13 d13 T0 d13 d13 "
+       "d13 d21 d13 Qr d32 d21 Q>2 d32 d13 d23 T1 d32 Q>0 d32 d21 x1[0,0,0,1,0] d20 d20 d13 d13 "
+       "d02 d30 d20 d30 d02 d03 d03",
        false},
   };
   for (const auto& s : kScripts) {
