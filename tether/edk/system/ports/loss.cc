@@ -1289,6 +1289,14 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
     out->basic_self_ended.push_back(entry.first);
     return true;
   }
+  // Ended before it moved on, it told that peer of the end, and the
+  // closing may have gone with the node, the peer moved on unseen to such
+  // a node, pointing here: it goes as a dead proxy does.
+  if (loss.node_lost && (port->state == Port::kBuffering || port->state == Port::kProxying) &&
+      port->peer_closed && port->remove_proxy_on_last_message &&
+      port->history().basic_self_peer_node_name == loss.node_name) {
+    port->mutable_history().peer_lost = true;
+  }
   return false;
 }
 

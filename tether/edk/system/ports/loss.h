@@ -723,6 +723,10 @@ class Node;
 //   itself: the self may have moved on unseen to such a node, taken up
 //   there after the announcement, which that node keeps no memory of; it
 //   ends the self only at a later one.
+// - A proxy whose pipe ended before it moved on to a new self on such a
+//   node, the node of the peer it had then lost, goes as a dead one does:
+//   the closing it sent that peer may have gone with the node, the peer
+//   moved on unseen to such a node, pointing at the proxy.
 // At a dead proxy's announcement:
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,

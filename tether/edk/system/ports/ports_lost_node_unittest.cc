@@ -3899,6 +3899,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d13 d21 d13 Qr d32 d21 Q>2 d32 d13 d23 T1 d32 Q>0 d32 d21 x1[0,0,0,1,0] d20 d20 d13 d13 "
        "d02 d30 d20 d30 d02 d03 d03",
        false},
+      // P moves n2 -> n4 -> n3, the basic node, and Q n1 -> n3 after
+      // sending 1; n2 is lost with 1, then n1. P on n4 ends, told 1 went
+      // through its lost proxy, and tells Q on n1, which has moved on to
+      // n3 pointing at P; the closing goes with n1. P's proxy on n4, ended
+      // before it moved on, goes as a dead one does, or Q waits for ever.
+      {"n5 b3 p2 q1 Q+ P>4 d24 x2[0,1,0,0,0] T0 d24 d41 P+ d14 P>3 Q>3 d13 T2 x1[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
