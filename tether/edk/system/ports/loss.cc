@@ -1289,6 +1289,14 @@ bool Node::EndProxyAtBasicSelfsDeadPeer(const LossAt& loss,
     out->basic_self_ended.push_back(entry.first);
     return true;
   }
+  // Ended before it moved on, it told that peer of the end, and the
+  // closing may have gone with the node, the peer moved on unseen to such
+  // a node, pointing here: it goes as a dead proxy does.
+  if (loss.node_lost && (port->state == Port::kBuffering || port->state == Port::kProxying) &&
+      port->peer_closed && port->remove_proxy_on_last_message &&
+      port->history().basic_self_peer_node_name == loss.node_name) {
+    port->mutable_history().peer_lost = true;
+  }
   return false;
 }
 
@@ -1315,6 +1323,10 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
       own.erase(own.begin());
       out->announced_instead.push_back(entry.first);
+      // And to its node straight, behind the events this port passed on
+      // to it: one of them may re-point that peer here only after the
+      // broadcast came.
+      out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
       // Come from the lost node, that peer may point at the proxy this
       // port left there, re-pointed there after its node saw the loss, or
       // past it here only after the broadcast came: its node hears
@@ -1416,10 +1428,19 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
   Port* port = entry.second.get();
+  // The dead one is the proxy this receiving port left on a node of the
+  // basic forms, and its peer is on such a node: pointing at that proxy,
+  // the peer may have ended alone at the announcement, and re-pointed past
+  // it here it tells this port nothing. The pipe ends after what came.
+  const bool basic_sender_may_have_ended =
+      port->state == Port::kReceiving && !port->peer_closed && !loss.node_lost &&
+      loss.node_name != name_ && !PeerReadsExtendedEvents(loss.node_name) &&
+      CameFrom(port, loss.node_name, loss.port_name) &&
+      !PeerReadsExtendedEvents(port->peer_node_name);
   // With every route gone that could fill its gap, what waits behind
   // it goes, and a receiving port's pipe ends after the last message
   // in sequence, though the peer is alive.
-  if (!GapCanBeFilled(port, name_, loss.self_can_send) ||
+  if (basic_sender_may_have_ended || !GapCanBeFilled(port, name_, loss.self_can_send) ||
       ProxyWaitsInVain(port, name_, loss.self_can_send)) {
     if (port->state == Port::kReceiving) {
       EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
@@ -1647,6 +1668,16 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
       !PeerReadsExtendedEvents(port->peer_node_name) &&
       AnnouncedBasicProxy(port->peer_node_name, port->peer_port_name)) {
     out->basic_peers_announced_after.push_back(PipeEndOf(port));
+  }
+  // Its new self, lost with the node, may have moved on unseen to a node of
+  // the basic forms with the peer it was given, announced dead since: that
+  // node, which keeps no memory of it, ends the self only at a later
+  // announcement.
+  const Port::History& history = port->history();
+  if (loss.node_lost && history.self_given_peer_node_name != kInvalidNodeName &&
+      IsDeadProxy(history.self_given_peer_node_name, history.self_given_peer_port_name)) {
+    out->basic_peers_announced_after.push_back(
+        {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
   if (port->history().basic_pointer_node_name != kInvalidNodeName &&
       !IsLost(port->history().basic_pointer_node_name)) {

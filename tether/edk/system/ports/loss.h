@@ -507,7 +507,10 @@ class Node;
 //   then, as at a loss of a route: its answer may have gone the same way.
 //   One that learns so as the event passes, in front of such a peer, which
 //   it cannot ask again and which may have ended alone, ends the pipe where
-//   it is instead, as if closed there (EndPipeAtProxy).
+//   it is instead, as if closed there (EndPipeAtProxy). A receiving one
+//   that passes the event on to such a peer ends after what came: that
+//   peer pointed at the lost proxy and may have ended alone at the loss,
+//   and re-pointed here it tells this port nothing.
 // - A retry answered that nothing more comes, its port gone here, ends the
 //   ports here pointing at that proxy, as the proxy's announcement will,
 //   when one of them has a route through such a node: it may move on to
@@ -571,6 +574,11 @@ class Node;
 //   forms have it. One whose event finds gone a port this node remembers
 //   dead is left to the closing it may have had: told again after 0, it
 //   would wait for what it forwarded already.
+// At ObserveProxyAck:
+// - A proxy that its answer leaves to end in front of its gap, and which
+//   left a proxy on such a node, is announced dead as it goes: that proxy,
+//   answered, may wait for what went with the loss, and goes, as those
+//   forms have it, once its peer is announced dead.
 // At LostProxyAck:
 // - A port that ends short at such an answer, receiving or moved on, tells
 //   the proxy it left on such a node as of a closing after what came, which
@@ -695,7 +703,9 @@ class Node;
 //   or the peers it had before), which may have gone with it, the peer
 //   hears the port announced dead in place of the closing (told the last
 //   number, it would wait for it), and so does a port here pointing at it.
-//   Come from that lost node, the port tells that peer's node straight,
+//   That peer's node hears it straight too, behind the events the port
+//   passed on there: one may re-point that peer at the port only after the
+//   broadcast came. Come from that lost node, the port tells that peer's node straight,
 //   ahead of the broadcast, that the proxy it left there is dead: the peer
 //   may be re-pointed at that proxy after its node saw the loss (such a
 //   node keeps no memory of it), or past it at the port, by that proxy's
@@ -734,6 +744,15 @@ class Node;
 //   (CloseProxiesInFrontOfBasicSelves), as above: should this node be lost
 //   with what it sends, the self, pointing at the lost node, hears of the
 //   end from nobody.
+// - A proxy whose new self is on the lost node, sent with a peer on such a
+//   node that is announced dead since, announces that peer dead again after
+//   itself: the self may have moved on unseen to such a node, taken up
+//   there after the announcement, which that node keeps no memory of; it
+//   ends the self only at a later one.
+// - A proxy whose pipe ended before it moved on to a new self on such a
+//   node, the node of the peer it had then lost, goes as a dead one does:
+//   the closing it sent that peer may have gone with the node, the peer
+//   moved on unseen to such a node, pointing at the proxy.
 // At a dead proxy's announcement:
 // - A proxy waiting for its answer whose new self is on such a node ends
 //   the pipe where it is, as if closed there, and goes as a dead one does,
@@ -757,6 +776,10 @@ class Node;
 //   announced before (so this node remembers apart those it announced):
 //   gone there, it passes no closing on, and a port re-pointed at it may be
 //   the other end's peer straight, which would end alone.
+// - A receiving port whose earlier self's proxy on such a node is announced
+//   dead, its peer on such a node too, ends then after what came: that
+//   peer, pointing at the proxy, may have ended alone at the announcement,
+//   and re-pointed past it at the port tells it nothing.
 // - A receiving port whose earlier self's proxy on such a node is announced
 //   dead, and which ends then after what came, tells that proxy as of a
 //   closing after what came: announced in its node's stead, it still stands

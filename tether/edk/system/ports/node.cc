@@ -1437,6 +1437,13 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
         out->end_at_proxy = true;
       } else if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         out->retries.push_back(RetryOf(LockedPort(port), port_name));
+      } else if (port->state == Port::kReceiving && !port->peer_closed &&
+                 !PeerReadsExtendedEvents(port->peer_node_name)) {
+        // Passed on to a peer of the basic forms, which pointed at the lost
+        // proxy and may have ended alone at the loss: re-pointed here, it
+        // tells this port nothing. The pipe ends after what came.
+        EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+        out->ended_here = true;
       }
     }
   }
@@ -1662,6 +1669,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     else
       delegate_->PortStatusChanged(port_ref);
   }
+  if (out->ended_here)
+    delegate_->PortStatusChanged(port_ref);
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_name);
   // Behind the event on its way: a broadcast may come before it.
@@ -1715,6 +1724,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
 
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
+  bool announce_dead = false;
   // An answer from this node comes behind all a port here sent.
   const bool pointed_at = source == name_ || MaySendFromHere(port_ref);
   {
@@ -1737,13 +1747,22 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
-    if (ProxyWaitsInVain(port, name_, pointed_at))
+    if (ProxyWaitsInVain(port, name_, pointed_at)) {
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
+      // The proxy it left on a node of the basic forms, answered, may
+      // wait for what went with the loss too: it goes, as those forms
+      // have it, once its peer is announced dead.
+      announce_dead = BasicReferrerOf(port).peer_node_name != kInvalidNodeName;
+    }
   }
   TryRemoveProxy(port_ref);
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
   TellPipesEnded(ended);
+  if (announce_dead) {
+    AnnounceDeadProxy(name_, port_name);
+    EndPortsPointingAtDeadProxy(name_, port_name);
+  }
   return OK;
 }
 
@@ -2268,6 +2287,12 @@ void Node::WillSendPort(const LockedPort& port,
     Port::History& history = port->mutable_history();
     history.basic_self_peer_node_name = port->peer_node_name;
     history.basic_self_peer_port_name = port->peer_port_name;
+  }
+  if (!limited_to_basic_forms_ && to_node_name != name_ && !port->peer_closed &&
+      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+    Port::History& history = port->mutable_history();
+    history.self_given_peer_node_name = port->peer_node_name;
+    history.self_given_peer_port_name = port->peer_port_name;
   }
   // The local port now forwards to its new self.
   port->peer_node_name = to_node_name;

@@ -3998,6 +3998,67 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b3 p2 q4 Q>3 d43 P+ d34 T0 P>1 d21 Q>1 d24 d12 d31 d21 T2 d14 d43 d13 d43 d31 d12 d43 "
        "d21 x4[0,0,0,0,0] Q>3 d41 d31 d10 d01",
        false},
+      // P on n2, the basic node; Q moves n1 -> n3 -> n2 -> n3 and n1 is
+      // lost. Q's proxy on n3, still waiting for its answer, ends the pipe
+      // there and announces Q's proxy on n2, whose new self is on n3, dead
+      // ahead of the closing. P, which the announcement ends, answers that
+      // proxy's event first, and it goes before the closing reaches it: Q
+      // on n3, its earlier self's proxy announced dead, ends after what
+      // came, or it waits for ever.
+      {"n4 b2 p2 q1 Q>3 d13 d31 T0 d13 d32 Q>2 d32 d23 d32 T1 x1[0,0,0,0] Q>3 d23 d32 T2 Q+ d22 "
+       "Q+ d23 d13",
+       false},
+      // Q moves n1, the basic node, -> n3 -> n0 -> n2 and P n0 -> n2 -> n1;
+      // n3 is lost, then n2. Q's proxy on n1 dies with n3 and is announced
+      // dead after P's self on n2 was sent with it for its peer; that self
+      // moves on to n1, which took the announcement first and keeps no
+      // memory of it. P's proxy on n0, its self lost with n2, announces
+      // that peer dead again, or P on n1 waits for ever.
+      {"n4 b1 p0 q1 Q>3 d13 T0 Q>0 d30 P>2 x3[0,0,0,0] d30 T1 d02 d31 T2 d10 Q>2 P>1 d01 d21 T4 "
+       "x2[0,0,0,0]",
+       false},
+      // P on n3, the basic node; Q moves n0 -> n2 -> n3 -> n0 and n2 is
+      // lost. P, pointing at Q's proxy on n2, ends alone at the loss; the
+      // event of that proxy, passed on through Q's proxy on n3 and Q, then
+      // re-points P past it. Q, passing it on to P after n0 saw n2 lost,
+      // ends after what came, or it waits for ever.
+      {"n4 b3 p3 q0 Q>2 d02 d20 P* d02 d30 P+ T0 d23 d30 d30 d02 d20 d02 d03 Qr d02 Q>3 d23 T1 "
+       "d32 x2[0,0,0,1] Q>0",
+       false},
+      // P moves n1 -> n3, the basic node, and Q n3 -> n2 -> n0 -> n2 after
+      // sending; n1 is lost. Q on n2, re-pointed past P's proxy on n1 at P
+      // after sending through it, ends at the loss and is announced dead in
+      // place of the closing. The events Q passed on to n3 before, one of
+      // which re-points P at Q, come there after the broadcast: n3 hears of
+      // Q's death straight, behind them, or P waits for ever.
+      {"n4 b3 p1 q3 Q+ Q>2 P>3 d32 d13 d23 d31 T0 d31 d13 d13 T1 Q>0 d33 d32 d32 d20 d02 T2 Q>2 "
+       "d02 d20 d02 d21 d13 d20 d20 d20 x1[0,0,0,0] d02 d02",
+       false},
+      // P on n3, the basic node, sends 1-3; Q moves n1 -> n3 -> n0 -> n4
+      // and n1 is lost with 3, then n4. Q's proxy on n0, answered, ends in
+      // front of its gap and goes; the proxy Q left on n3, answered too,
+      // waits for 3 until that one is announced dead, or it stays.
+      {"n5 b3 p3 q1 P+ Q>3 P+ d13 d31 d31 d31 d13 T0 P* d13 Qr Q>0 d13 d30 d03 x1[0,0,0,1,0] d30 "
+       "T1 d30 d03 Q>4 d04 d40 d04 d03 d10 d43 x4[0,0,0,0,0]",
+       false},
+      // P on n2, the basic node, sends 1-6; Q moves n1 -> n3 -> n2 -> n0
+      // and n1 is lost. Q's proxy on n3, still waiting for its answer, ends
+      // the pipe there and announces the one on n2 dead after it. P,
+      // re-pointed at that one, ends alone at the announcement, then
+      // answers its event, and it goes before the closing reaches it: Q on
+      // n0, its earlier self's proxy announced dead, ends after what came,
+      // or it waits for ever.
+      {"n5 b2 p2 q1 P* P+ P+ P* d21 d12 d21 d21 d21 Q>3 P+ P+ d21 d12 d13 d31 d13 d13 T0 d13 d13 "
+       "d13 d21 d13 Qr d32 d21 Q>2 d32 d13 d23 T1 d32 Q>0 d32 d21 x1[0,0,0,1,0] d20 d20 d13 d13 "
+       "d02 d30 d20 d30 d02 d03 d03",
+       false},
+      // P moves n2 -> n4 -> n3, the basic node, and Q n1 -> n3 after
+      // sending 1; n2 is lost with 1, then n1. P on n4 ends, told 1 went
+      // through its lost proxy, and tells Q on n1, which has moved on to
+      // n3 pointing at P; the closing goes with n1. P's proxy on n4, ended
+      // before it moved on, goes as a dead one does, or Q waits for ever.
+      {"n5 b3 p2 q1 Q+ P>4 d24 x2[0,1,0,0,0] T0 d24 d41 P+ d14 P>3 Q>3 d13 T2 x1[0,0,0,0,0]",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
