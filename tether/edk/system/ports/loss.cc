@@ -1729,8 +1729,9 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // there by a node that keeps no memory of losses; the port the proxy
   // passed the event on to, re-pointed at the self beside it, would wait.
   // Straight, in that order: the self ends before whoever points at it,
-  // and at the peer, should the proxy's event re-point it there in between.
+  // and at the peer whenever the proxy's event re-points it there.
   for (const PeerLoss::BasicPointer& pointer : out->basic_pointers) {
+    delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));

@@ -725,12 +725,13 @@ class Node;
 // - A proxy that passes on a new self's event sent straight from such a
 //   node (from the self's node, and not back there: a port beside the self
 //   passed that one on; PassObserveProxyOn keeps the self), and dies with
-//   its peer tells that self's node, straight, that the proxy, the peer and
-//   the self are dead, in that order: the self ends alone where it points
-//   at the proxy, or past it at the peer, re-pointed there by a node that
-//   keeps no memory of losses (the proxy's own event, come round another
-//   way, may re-point it at any moment: told of the peer first, it would
-//   point at that dead one unseen); the port the event re-pointed at the
+//   its peer tells that self's node, straight, that the peer, the proxy,
+//   the peer again and the self are dead, in that order: the self ends
+//   alone where it points at the proxy, or past it at the peer, re-pointed
+//   there by a node that keeps no memory of losses (the proxy's own event,
+//   come round another way, may re-point it at any moment: told of the
+//   peer only before the proxy, it would point at that dead one unseen);
+//   the port the event re-pointed at the
 //   self beside it hears of the end from nobody else, and after the self. Not
 //   broadcast: a port elsewhere re-pointed at the self ends as the proxy is
 //   announced dead, and a new node that took the self for dead would skip
