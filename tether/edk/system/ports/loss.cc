@@ -421,7 +421,7 @@ bool Node::RememberRetryPassed(const NodeName& to,
   return false;
 }
 
-void Node::AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all) {
+void Node::AnswerRetryLostAt(const PortName& proxy_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
@@ -431,13 +431,10 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all) {
     base::AutoLock lock(port->lock);
     if (port->state != Port::kProxying)
       return;
-    // A route still there may yet bring its answer, which matters only
-    // while the end may read what the proxy forwards.
+    // A route still there may yet bring its answer.
     for (const Port::Route& route : port->history().routes) {
-      if (!passer_has_all && !route.lost && !route.spent &&
-          (route.node != name_ || self_can_send)) {
+      if (!route.lost && !route.spent && (route.node != name_ || self_can_send))
         return;
-      }
     }
   }
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);

@@ -229,22 +229,18 @@ class Node;
 //   than a hop on (CameFrom). Whoever pointed at the proxy was re-pointed
 //   past it, nobody does now, and the ends, pointing at each other past
 //   both, would pass it between them until that bound.
-// - A node that passed a retry on to another (RememberRetryPassed), which
-//   it then learns is lost (LostConnectionToNode), tells the proxy asking
-//   that nothing more comes: the retry may have vanished there, the proxy
-//   that passed it gone on its own answer. One that passes a retry to a
-//   node it knows lost already tells a proxy on another node so at once:
-//   that node is not lost here again; and a proxy here too
-//   (AnswerRetryLostAt) when none of its routes can still send to it as the
-//   retry is passed on (looked at then only: a route that can may yet bring
-//   the answer), or at once when the port that passed it on is the end, its
-//   pipe ended with all it will read come: the answer would only say how
-//   much the proxy forwards, which that end no longer takes. One that
-//   passed another node's proxy's plain event on to a node it then learns
-//   is lost, or knew lost, tells that proxy which node
-//   (kObserveProxyFlagAnswerLostAt, TellAnswerLostAt; the port named there
-//   the proxy itself: a node drops a peer whose event for a port names
-//   none): see At the flags.
+// - A node that passed a retry on to another (RememberRetryPassed), which it
+//   then learns is lost (LostConnectionToNode), tells the proxy asking that
+//   nothing more comes: the retry may have vanished there, the proxy that
+//   passed it gone on its own answer. One that passes a retry to a node it
+//   knows lost already tells a proxy on another node so at once: that node is
+//   not lost here again; and a proxy here too (AnswerRetryLostAt) when none
+//   of its routes can still send to it as the retry is passed on (looked at
+//   then only: a route that can may yet bring the answer). One that passed
+//   another node's proxy's plain event on to a node it then learns is lost,
+//   or knew lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
+//   TellAnswerLostAt; the port named there the proxy itself: a node drops a
+//   peer whose event for a port names none): see At the flags.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy

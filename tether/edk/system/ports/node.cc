@@ -1503,10 +1503,6 @@ void Node::NoteRetryPassedOn(const PortName& port_name,
   if ((event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
       RememberRetryPassed(port->peer_node_name, event, port_name)) {
     out->retry_lost_at = event.proxy_port_name;
-    // An end that has all it will read takes nothing the proxy forwards.
-    out->retry_passer_has_all =
-        port->state == Port::kReceiving && port->peer_closed &&
-        port->message_queue.GetLastInSequenceNum() >= port->last_sequence_num_to_receive;
   }
 }
 
@@ -1606,7 +1602,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   out->unreadable_messages.clear();
   TellPipesEnded(out->ended);
   if (out->retry_lost_at != kInvalidPortName)
-    AnswerRetryLostAt(out->retry_lost_at, out->retry_passer_has_all);
+    AnswerRetryLostAt(out->retry_lost_at);
   if (out->basic_proxy.peer_node_name != kInvalidNodeName)
     EndBasicProxy(out->basic_proxy);
   if (out->referrer.peer_node_name != kInvalidNodeName) {

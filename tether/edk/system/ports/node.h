@@ -410,9 +410,8 @@ class Node {
                            const ObserveProxyEventData& event,
                            const PortName& passer);
   // Tells a proxy here whose retry went to a node known lost that nothing
-  // more comes, unless a route of it can still send and the port that
-  // passed it on, the end of the pipe, may still read what it forwards.
-  void AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all);
+  // more comes, unless a route of it can still send.
+  void AnswerRetryLostAt(const PortName& proxy_name);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
@@ -532,8 +531,6 @@ class Node {
     bool stopped_at_proxy = false;
     // A proxy here whose retry went on to a node known lost.
     PortName retry_lost_at = kInvalidPortName;
-    // The port that passed that retry on ended, with all it will read.
-    bool retry_passer_has_all = false;
     // A proxy here asking again.
     std::vector<ObserveProxyToSend> retries;
     // The port, a proxy in front of a peer of the basic forms that it cannot
