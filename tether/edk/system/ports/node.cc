@@ -1529,14 +1529,12 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                      const Port* port,
                                      const ObserveProxyEventData& event,
                                      ObserveProxyOutcome* out) {
-  // A local proxy's event that this port passes to its peer's node: the
-  // answer comes from there (and, for a port that moved on, the proxy's
-  // sender is there now).
-  if (!limited_to_basic_forms_ &&
+  // A local proxy's event that this port, moved on, passes to its peer's
+  // node: the proxy's sender is there now, and the answer comes from there.
+  if (!limited_to_basic_forms_ && port->state != Port::kReceiving &&
       event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
-    out->answer_only = port->state == Port::kReceiving;
   }
 }
 
@@ -1632,7 +1630,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
   }
   if (out->answer_from != kInvalidNodeName)
-    AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
+    AddAnswerRoute(event.proxy_port_name, out->answer_from);
   ForwardObserveProxies(out->retries);
   if (out->end_at_proxy)
     EndPipeAtProxy(port_name);
