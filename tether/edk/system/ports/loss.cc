@@ -814,15 +814,8 @@ void Node::EraseLocalForwarders_Locked(
 
 int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
   PortRef port_ref;
-  if (GetPort(port_name, &port_ref) != OK) {
-    // Gone already at a closing a loss made (or at any closing, having
-    // left a proxy on a node of the basic forms), it is told the port it
-    // left ended alone: whoever still sends to it hears of the end from
-    // nobody else.
-    if (last_sequence_num == kLostProxyAckPeerGone && TakeRemembered(&closed_by_loss_, port_name))
-      AnnounceDeadIfGone(port_name);
+  if (GetPort(port_name, &port_ref) != OK)
     return OK;
-  }
   if (last_sequence_num == kLostProxyAckPeerGone) {
     PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {

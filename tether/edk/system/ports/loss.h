@@ -262,8 +262,7 @@ class Node;
 //   it forwarded. So does one told its last number already, at once, when
 //   it forwarded less: the peer may have told it the far end is gone at its
 //   retry come round, ahead of what came to the proxy after, and counts on
-//   nothing more from it. One gone already at a closing: see At
-//   ObserveClosure.
+//   nothing more from it.
 // At ObserveClosure (OnObserveClosure):
 // - A pipe ended already keeps its end against a later closing, at its
 //   receiver and at a proxy on its way: ended by a loss, more may have been
@@ -289,10 +288,8 @@ class Node;
 //   may still point at, goes as usual, but is remembered (closed_by_loss_)
 //   and announced dead if the node it passed the closing on to is lost
 //   (LostConnectionToNode): that node may never have told the other end. So
-//   too when, gone, it is told the far end is gone (OnLostProxyAck; the
-//   port it left ended alone), or the proxy it passed the closing to is
-//   announced dead (EndProxiesClosedInto; the closing may have vanished
-//   there).
+//   too when the proxy it passed the closing to is announced dead
+//   (EndProxiesClosedInto; the closing may have vanished there).
 // At a port's arrival (AcceptPort):
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once, as if that peer were lost now; so does
