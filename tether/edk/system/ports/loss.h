@@ -207,11 +207,7 @@ class Node;
 //   port here) is answered that nothing more comes (LostProxyAck,
 //   kInvalidSequenceNum), and so is a retry: see At LostProxyAck (for the
 //   ports here pointing at that proxy, see toward such a peer, At
-//   ObserveProxy). A plain one that finds gone a port this node remembers
-//   dead (a loss's, one announced as it closed or for a new self of the
-//   basic forms, or a proxy told the far end is gone) is answered so too,
-//   for a proxy on a node that reads these events: the cycle broke there,
-//   and that proxy waits for an answer nobody gives.
+//   ObserveProxy).
 // - A plain one for a proxy on a node the port has a lost route to is
 //   dropped (kFromLostRoute): that proxy's new self has re-pointed whoever
 //   pointed at it, and passed on, the event would find nobody and go round

@@ -825,11 +825,6 @@ int Node::OnObserveProxy(const PortName& port_name,
       // A proxy of the basic forms whose new self here is gone, its
       // closing lost on the way, waits for an answer nobody gives.
       EndBasicProxy({source, event.proxy_port_name, 0});
-    } else if (!limited_to_basic_forms_ && event.flags == 0 &&
-               PeerReadsExtendedEvents(event.proxy_node_name) && IsDeadProxy(name_, port_name)) {
-      // The cycle broke here at a port remembered dead: nothing more
-      // comes to the proxy, which no port will re-point past.
-      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
     }
     return OK;
   }
