@@ -56,9 +56,9 @@ class Node;
 // Where routes come from, one rule: the node of each peer a port is given
 // (made, sent, re-pointed, gone on with a new self) is a route, from the
 // first number the event giving it says; so, for a proxy, is a node a
-// message or an event for it came through (NoteRouteThrough), from the
-// first number the event says that node sends from (straight from the new
-// self it names), else with no start, as its sender may have moved on
+// message, or an event straight from the new self it names, came through
+// (NoteRouteThrough), from the first number the event says that node sends
+// from, else with no start, as its sender may have moved on
 // unseen and what it sent gone with that node: then only while it waits for
 // its answer, never this node (a route only while a port here points at it)
 // nor one it has a route at (put last, it would seem to send past where it

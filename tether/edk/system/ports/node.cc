@@ -1252,9 +1252,6 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
   } else {
     FollowLatestRoute(port_name, port, event, source);
     FollowWithheldRoute(port_name, port, event, source);
-    // Passed on by a port that points at this proxy: its node is a route,
-    // though the messages it sent may all have been lost.
-    NoteRouteThrough(port_name, port, source, 0);
   }
 }
 

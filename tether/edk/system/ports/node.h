@@ -419,10 +419,10 @@ class Node {
   // event on to its peer, as a route: its sender is there, and the answer
   // comes from there.
   void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
-  // Notes the node a message or an event for |port| came through,
-  // |source| (this node when invalid), as a route of a proxy: from
-  // |first_sequence_num| when the event says where that node's messages
-  // start (told by it), else with no start.
+  // Notes the node a message, or an event straight from the new self it
+  // names, for |port| came through, |source| (this node when invalid), as
+  // a route of a proxy: from |first_sequence_num| when the event says where
+  // that node's messages start (told by it), else with no start.
   void NoteRouteThrough(const PortName& port_name,
                         Port* port,
                         const NodeName& source,
