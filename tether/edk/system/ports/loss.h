@@ -77,18 +77,7 @@ class Node;
 // over, and the route goes in front of them, as the peer's later self may
 // have sent by one before the event came): its sender may be that proxy,
 // moved on, sending here from its new self's node (from the same number,
-// that node sent nothing). Such an event, the latest route's start
-// unknown, come from where a proxy of its earlier self still forwards, may
-// re-point that self, whose new messages come through the proxy: that
-// route waits until a proxy of its earlier self has forwarded all (its
-// word, or its retry come round), then is taken (TakeWithheldRoute; lost,
-// if its node is) and the gap looked at; with that start known, it is
-// taken at once.
-// While it waits it follows its sender as the latest route would: an
-// event for a proxy on its node, from a first number no earlier, puts the
-// new self's node in its place from that number (taken as it was, it would
-// seem to send what went by the new self, maybe lost). The other routes
-// so taken are a loss's: the node where an event went and was lost
+// that node sent nothing). The other routes so taken are a loss's: the node where an event went and was lost
 // (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
 // proxy's new self had its last message from.
 //

@@ -1251,27 +1251,23 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   } else {
     FollowLatestRoute(port_name, port, event, source);
-    FollowWithheldRoute(port_name, port, event, source);
   }
 }
 
 // Where routes come from, "and, from a first number no earlier, the new
-// self's node": so taken, or withheld (TakeWithheldRoute).
+// self's node".
 void Node::FollowLatestRoute(const PortName& port_name,
                              Port* port,
                              const ObserveProxyEventData& event,
                              const NodeName& source) {
   const bool proxy_lost = ProxyLost(event);
   const bool to_itself = NamesItself(event, name_, port_name);
-  const NodeName& from = source == kInvalidNodeName ? name_ : source;
   // For a proxy on the node this one's peer last sent from straight, from
   // a known start or on a live node's word: that sender may have moved
   // on, its new self sending here from there (from the same number: it
   // sent nothing before). A route this node named is only where
-  // something came from, which may be another port of the cycle; and an
-  // event come from where an earlier self still forwards may re-point
-  // that self, whose new messages come through its proxy. One named with
-  // no start is passed over, and the new route goes in front of it: a
+  // something came from, which may be another port of the cycle. One named
+  // with no start is passed over, and the new route goes in front of it: a
   // later self may have sent by it first.
   const std::vector<Port::Route>& routes = port->history().routes;
   auto latest = routes.rbegin();
@@ -1284,38 +1280,12 @@ void Node::FollowLatestRoute(const PortName& port_name,
       event.proxy_to_node_name != event.proxy_node_name) {
     const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
                          !IsLost(latest->told_by);
-    if (latest->first_sequence_num != 0 ||
-        (on_word && !HasRoute(port, from, ForwardingRoute))) {
+    if (latest->first_sequence_num != 0 || on_word) {
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                event.proxy_to_first_sequence_num, false,
                static_cast<size_t>(latest.base() - routes.begin()));
       UpdatePortsByNode(port_name, port);
-    } else if (on_word) {
-      Port::History& history = port->mutable_history();
-      history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
-                                                  event.proxy_to_first_sequence_num);
     }
-  }
-}
-
-// Where routes come from, "While it waits it follows its sender".
-void Node::FollowWithheldRoute(const PortName& port_name,
-                               Port* port,
-                               const ObserveProxyEventData& event,
-                               const NodeName& source) {
-  const bool proxy_lost = ProxyLost(event);
-  const bool to_itself = NamesItself(event, name_, port_name);
-  // The withheld route's sender moved on, as a latest route's may: its
-  // new self's node takes its place, from that self's first number
-  // (should the node it left have sent below it straight, the pipe may
-  // end early, both sides told).
-  const Port::Route& withheld = port->history().withheld_route;
-  if (!proxy_lost && !limited_to_basic_forms_ && !to_itself &&
-      withheld.node != kInvalidNodeName && withheld.node == event.proxy_node_name &&
-      event.proxy_to_node_name != event.proxy_node_name &&
-      event.proxy_to_first_sequence_num >= withheld.first_sequence_num) {
-    port->mutable_history().withheld_route = Port::Route::Named(
-        event.proxy_to_node_name, source, event.proxy_to_first_sequence_num);
   }
 }
 

@@ -246,10 +246,6 @@ class Node {
                          Port* port,
                          const ObserveProxyEventData& event,
                          const NodeName& source);
-  void FollowWithheldRoute(const PortName& port_name,
-                           Port* port,
-                           const ObserveProxyEventData& event,
-                           const NodeName& source);
   void NoteBasicSelfPointsHere(const PortName& port_name,
                                Port* port,
                                const ObserveProxyEventData& event,
