@@ -925,7 +925,6 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
         !SpendRoutes(port, event.proxy_node_name, ForwardingRoute)) {
       return OK;
     }
-    TakeWithheldRoute(port_ref.name(), port);
     // Only a loss makes a port look at its gaps.
     if (!port->has_lost_route)
       return OK;
@@ -933,16 +932,6 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
-}
-
-void Node::TakeWithheldRoute(const PortName& port_name, Port* port) {
-  const Port::History& history = port->history();
-  if (history.withheld_route.node == kInvalidNodeName)
-    return;
-  const Port::Route route = history.withheld_route;
-  port->mutable_history().withheld_route.node = kInvalidNodeName;
-  AddRoute(port, route.node, route.told_by, IsLost(route.node), route.first_sequence_num);
-  UpdatePortsByNode(port_name, port);
 }
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
@@ -1967,7 +1956,6 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name)) {
-      TakeWithheldRoute(port_ref.name(), port);
       // The proxy this port came from: the peer it had then could point
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.

@@ -309,9 +309,6 @@ class Node {
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
-  // Takes the route |port| withheld until its earlier self's proxy
-  // forwarded all, as one now has.
-  void TakeWithheldRoute(const PortName& port_name, Port* port);
   // A proxy whose event |source| passed on to the node |event| names, since
   // lost, takes it as a route and asks again once it knows of the loss.
   int OnAnswerLostAt(const PortRef& port_ref,
