@@ -134,28 +134,21 @@ bool SpendArrivalPeerRoute(Port* port,
     return false;
   }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
-  const Sources sources = SourcesOf(port, self);
-  auto came_from = [&sources](const NodeName& from) {
-    return (sources.has_last && sources.last_from == from) ||
-           (sources.parked && sources.parked_from == from);
-  };
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
     // The routes events passed on from the proxy's node named since: their
     // senders pointed at the proxy, and could point here only by taking its
-    // event, whose answer went with a lost node. Not one something came by
-    // from elsewhere (what came from the proxy's node came through it), nor
-    // this node while a port here points at the port; past the one for the
-    // peer as the port came, only in front of a lost one: the answer may
-    // have been slow, and the lost one sent the proxy what came before it.
+    // event, whose answer went with a lost node. Not this node while a port
+    // here points at the port; past the one for the peer as the port came,
+    // only in front of a lost one: the answer may have been slow, and the
+    // lost one sent the proxy what came before it.
     bool spent = false;
     for (size_t j = i + 1; j < routes.size(); ++j) {
       Port::Route& route = routes[j];
       const bool arrival = j == i + 1 && route.first_sequence_num == 0;
       if (route.forwarder || route.lost || route.told_by != node ||
           (route.node == self && pointed_at_from_self) ||
-          (route.node != node && came_from(route.node)) ||
           (!arrival && (j + 1 == routes.size() || !routes[j + 1].lost))) {
         continue;
       }

@@ -376,19 +376,17 @@ class Node;
 //   proxy, lets it go as a dead proxy does, and tells that peer the proxy
 //   sends nothing more: all it forwarded came before the event, and its own
 //   node sends that peer nothing more unless a port there points at it. A
-//   port that came from that proxy, receiving or a proxy since (a proxy
-//   waits on the same routes), takes as sending nothing more each route an
-//   event from the proxy's node named, the one for the node the other end
-//   was on then first, unless something came by it from another node (what
-//   came from the proxy's node came through the proxy) or it is its own
-//   node while a port there points at it (nothing else there sends to it):
-//   their senders pointed at the proxy, and could point at the port only by
-//   taking the proxy's event, whose answer went with a lost node. Past that
-//   first one, only those in front of a lost one: the answer may only have
-//   been slow, and the lost one sent the proxy what it sent in front of its
-//   first number. The proxy's peer, a proxy still waiting for its own
-//   answer, asks again too: the end that answered the other may have sent
-//   its answer the same way.
+//   port that came from that proxy, receiving or a proxy since (a proxy waits
+//   on the same routes), takes as sending nothing more each route an event
+//   from the proxy's node named, the one for the node the other end was on
+//   then first, unless it is its own node while a port there points at it
+//   (nothing else there sends to it): their senders pointed at the proxy, and
+//   could point at the port only by taking the proxy's event, whose answer
+//   went with a lost node. Past that first one, only those in front of a lost
+//   one: the answer may only have been slow, and the lost one sent the proxy
+//   what it sent in front of its first number. The proxy's peer, a proxy
+//   still waiting for its own answer, asks again too: the end that answered
+//   the other may have sent its answer the same way.
 // - ForwardedAll: see When a proxy goes.
 // - Told where its event went and was lost (kObserveProxyFlagAnswerLostAt),
 //   the proxy, still waiting for its answer, which may have gone there,
@@ -750,8 +748,7 @@ bool SpendForwarder(Port* port, const NodeName& node);
 // Marks as sending nothing more the routes of |port|, receiving or a proxy,
 // come from |proxy| on |node|, that an event from |node| named: the first
 // after the proxy's when it has no start, and each other in front of a lost
-// one; but one a message came by from elsewhere than |node|, or |self|
-// while |pointed_at_from_self|. Whether it marked any.
+// one; but not |self| while |pointed_at_from_self|. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port,
                            const NodeName& node,
                            const PortName& proxy,
