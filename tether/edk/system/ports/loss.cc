@@ -124,11 +124,7 @@ Sources SourcesOf(const Port* port, const NodeName& self) {
 
 }  // namespace
 
-bool SpendArrivalPeerRoute(Port* port,
-                           const NodeName& node,
-                           const PortName& proxy,
-                           const NodeName& self,
-                           bool pointed_at_from_self) {
+bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy) {
   if ((port->state != Port::kReceiving && port->state != Port::kProxying) ||
       !CameFrom(port, node, proxy)) {
     return false;
@@ -139,16 +135,14 @@ bool SpendArrivalPeerRoute(Port* port,
       continue;
     // The routes events passed on from the proxy's node named since: their
     // senders pointed at the proxy, and could point here only by taking its
-    // event, whose answer went with a lost node. Not this node while a port
-    // here points at the port; past the one for the peer as the port came,
-    // only in front of a lost one: the answer may have been slow, and the
-    // lost one sent the proxy what came before it.
+    // event, whose answer went with a lost node. Past the one for the peer
+    // as the port came, only in front of a lost one: the answer may have
+    // been slow, and the lost one sent the proxy what came before it.
     bool spent = false;
     for (size_t j = i + 1; j < routes.size(); ++j) {
       Port::Route& route = routes[j];
       const bool arrival = j == i + 1 && route.first_sequence_num == 0;
       if (route.forwarder || route.lost || route.told_by != node ||
-          (route.node == self && pointed_at_from_self) ||
           (!arrival && (j + 1 == routes.size() || !routes[j + 1].lost))) {
         continue;
       }
@@ -1929,11 +1923,6 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
   // This node sends it nothing more once no port here points at it.
   const bool self_can_send = MaySendFromHere(port_ref);
-  bool pointed_at_from_here;
-  {
-    base::AutoLock ports_lock(ports_lock_);
-    pointed_at_from_here = LocalPeers_Locked().count(port_ref.name()) > 0;
-  }
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1952,8 +1941,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
       // The proxy this port came from: the peer it had then could point
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.
-      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name, name_,
-                            pointed_at_from_here);
+      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name);
       remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     }
     // A proxy itself, still waiting for its own answer, asks again: that

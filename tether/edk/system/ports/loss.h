@@ -379,14 +379,13 @@ class Node;
 //   port that came from that proxy, receiving or a proxy since (a proxy waits
 //   on the same routes), takes as sending nothing more each route an event
 //   from the proxy's node named, the one for the node the other end was on
-//   then first, unless it is its own node while a port there points at it
-//   (nothing else there sends to it): their senders pointed at the proxy, and
-//   could point at the port only by taking the proxy's event, whose answer
-//   went with a lost node. Past that first one, only those in front of a lost
-//   one: the answer may only have been slow, and the lost one sent the proxy
-//   what it sent in front of its first number. The proxy's peer, a proxy
-//   still waiting for its own answer, asks again too: the end that answered
-//   the other may have sent its answer the same way.
+//   then first: their senders pointed at the proxy, and could point at the
+//   port only by taking the proxy's event, whose answer went with a lost
+//   node. Past that first one, only those in front of a lost one: the answer
+//   may only have been slow, and the lost one sent the proxy what it sent in
+//   front of its first number. The proxy's peer, a proxy still waiting for
+//   its own answer, asks again too: the end that answered the other may have
+//   sent its answer the same way.
 // - ForwardedAll: see When a proxy goes.
 // - Told where its event went and was lost (kObserveProxyFlagAnswerLostAt),
 //   the proxy, still waiting for its answer, which may have gone there,
@@ -748,12 +747,8 @@ bool SpendForwarder(Port* port, const NodeName& node);
 // Marks as sending nothing more the routes of |port|, receiving or a proxy,
 // come from |proxy| on |node|, that an event from |node| named: the first
 // after the proxy's when it has no start, and each other in front of a lost
-// one; but not |self| while |pointed_at_from_self|. Whether it marked any.
-bool SpendArrivalPeerRoute(Port* port,
-                           const NodeName& node,
-                           const PortName& proxy,
-                           const NodeName& self,
-                           bool pointed_at_from_self);
+// one. Whether it marked any.
+bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Whether a route after the last at |node| starts at or before |number|:
 // |node| sent nothing from |number| on. False when |node| is no route.
