@@ -485,14 +485,11 @@ class Node;
 //   loss made: that proxy may have left one on such a node waiting, whose
 //   event will find it gone. The one it tells so at the loss itself (see At
 //   a dead proxy's announcement) goes unmarked.
-// - A port whose pipe ended with its peer's loss that passes its earlier
-//   self's event on to such a peer tells that node of its death behind the
-//   event: re-pointed at the port, after any broadcast, the peer hears of
-//   the end from nobody else. One announced dead here passes a plain one
-//   on no further (a flagged one stops as any does): the peer, re-pointed
-//   at it after the broadcast (maybe through a port beside it there,
-//   behind what this node sends it straight), would hear of the end from
-//   nobody, and the proxy the event is for, whose peer the port is, goes
+// - A port announced dead here passes its earlier self's plain event on to
+//   such a peer no further (a flagged one stops as any does): the peer,
+//   re-pointed at it after the broadcast (maybe through a port beside it
+//   there, behind what this node sends it straight), would hear of the end
+//   from nobody, and the proxy the event is for, whose peer the port is, goes
 //   at that broadcast, which ends whoever points at it.
 // - A receiving port whose pipe ended with its peer's loss, its peer on a
 //   node known lost, answers a plain event from such a node for a proxy

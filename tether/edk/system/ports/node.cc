@@ -1150,7 +1150,6 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
       ForwardObserveProxy(port->peer_node_name, port->peer_port_name, passed);
   if (forwarded) {
     NoteRetryPassedOn(port_name, port, event, out);
-    AnnounceDeathBehindEvent(port_name, port, event, out);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
     NotePlainEventPassedOn(port_name, port, event);
   }
@@ -1451,23 +1450,6 @@ void Node::NoteRetryPassedOn(const PortName& port_name,
   }
 }
 
-// Basic forms, At ObserveProxy, "A port whose pipe ended with its peer's
-// loss, or that was announced dead".
-void Node::AnnounceDeathBehindEvent(const PortName& port_name,
-                                    const Port* port,
-                                    const ObserveProxyEventData& event,
-                                    ObserveProxyOutcome* out) {
-  const bool to_itself = NamesItself(event, name_, port_name);
-  // Its earlier self's event, passed on after its pipe ended with its
-  // peer's loss, to a peer of the basic forms, which, re-pointed at it,
-  // hears of the end from nobody.
-  if (!limited_to_basic_forms_ && port->state == Port::kReceiving && port->peer_closed &&
-      port->history().peer_lost && to_itself && port->peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
-    out->announce_to = port->peer_node_name;
-  }
-}
-
 // Where routes come from, "its peer's node, when a port here passes the
 // proxy's own event there" (AddAnswerRoute).
 void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
@@ -1569,11 +1551,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   }
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_name);
-  // Behind the event on its way: a broadcast may come before it.
-  if (out->announce_to != kInvalidNodeName) {
-    Remember(&dead_proxies_, name_, port_name);
-    delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
-  }
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from);
   ForwardObserveProxies(out->retries);

@@ -279,10 +279,6 @@ class Node {
                          const Port* port,
                          const ObserveProxyEventData& event,
                          ObserveProxyOutcome* out);
-  void AnnounceDeathBehindEvent(const PortName& port_name,
-                                const Port* port,
-                                const ObserveProxyEventData& event,
-                                ObserveProxyOutcome* out);
   void TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                  const Port* port,
                                  const ObserveProxyEventData& event,
@@ -508,9 +504,6 @@ class Node {
     // The port, re-pointed at a new self of the basic forms after its pipe
     // ended, is announced dead.
     bool announce_dead = false;
-    // A node of the basic forms the port, ended, passed its earlier self's
-    // event on to, which is told of its death behind that event.
-    NodeName announce_to = kInvalidNodeName;
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;
