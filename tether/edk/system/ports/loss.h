@@ -435,10 +435,7 @@ class Node;
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
-//   and the lost proxy's new self is told the far end is gone (and, from a
-//   receiving port, of the closing, as it may be the other end; marked as a
-//   closing a loss made, since the peer the event would have re-pointed may
-//   point at that self unseen).
+//   and the lost proxy's new self is told the far end is gone.
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed

@@ -1155,7 +1155,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;
-  EndWhereStoppedAtBasicPeer(port_name, port, event, out);
+  EndWhereStoppedAtBasicPeer(port, out);
   return false;
 }
 
@@ -1480,12 +1480,7 @@ void Node::NotePlainEventPassedOn(const PortName& port_name,
 
 // Basic forms, At ObserveProxy, "A flagged ObserveProxy that cannot go on
 // to such a peer" and "A plain ObserveProxy naming a new self on a node".
-void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
-                                      Port* port,
-                                      const ObserveProxyEventData& event,
-                                      ObserveProxyOutcome* out) {
-  const bool proxy_lost = ProxyLost(event);
-  const bool to_itself = NamesItself(event, name_, port_name);
+void Node::EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out) {
   // An event that cannot go on to a peer reading the basic forms only,
   // flagged (that peer ends alone at the loss) or naming a self on a node
   // known lost (that peer would wait on it for ever): the pipe ends here, a
@@ -1498,13 +1493,6 @@ void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
     return;
   }
   EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
-  // The lost proxy's new self, maybe the other end itself, hears of
-  // the closing, as one a loss made: the peer this event would have
-  // re-pointed may point at it unseen, were it to move on.
-  if (proxy_lost && !to_itself) {
-    out->ended.push_back({event.proxy_to_node_name, event.proxy_to_port_name,
-                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
-  }
   // The proxy it left waits for an answer from that peer.
   const PipeEnd referrer = LiveRemoteReferrerOf(port);
   if (referrer.peer_node_name != kInvalidNodeName) {

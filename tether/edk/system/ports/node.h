@@ -287,10 +287,7 @@ class Node {
                               const Port* port,
                               const ObserveProxyEventData& event);
   // Once it could not go on to a peer of the basic forms.
-  void EndWhereStoppedAtBasicPeer(const PortName& port_name,
-                                  Port* port,
-                                  const ObserveProxyEventData& event,
-                                  ObserveProxyOutcome* out);
+  void EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out);
   void FinishObserveProxy(const PortRef& port_ref,
                           const PortName& port_name,
                           const ObserveProxyEventData& event,
