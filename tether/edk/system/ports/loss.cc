@@ -998,8 +998,6 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     port->state = Port::kClosed;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
-    if (port->history().referring_node_name != kInvalidNodeName)
-      port->mutable_history().referring_node_name = kInvalidNodeName;
     ErasePort_Locked(port_ref.name());
   }
   if (owed)
