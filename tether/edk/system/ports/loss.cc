@@ -987,6 +987,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
 int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   std::vector<ScopedMessage> unreadable_messages;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> owed;
+  PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   {
     base::AutoLock ports_lock(ports_lock_);
     Port* port = port_ref.port();
@@ -998,12 +999,17 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     port->state = Port::kClosed;
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
+    basic_referrer = BasicReferrerOf(port);
+    if (port->history().referring_node_name != kInvalidNodeName)
+      port->mutable_history().referring_node_name = kInvalidNodeName;
     ErasePort_Locked(port_ref.name());
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
   AnnounceDeadProxy(name_, port_ref.name());
   DestroyAllPortsWithPeer(name_, port_ref.name());
+  if (basic_referrer.peer_node_name != kInvalidNodeName)
+    EndBasicProxy(basic_referrer);
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
   return OK;

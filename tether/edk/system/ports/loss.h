@@ -520,15 +520,16 @@ class Node;
 //   that proxy forwarded: that proxy was answered for what went with the
 //   lost one, and would wait for it.
 // At ObserveClosure:
-// - A proxy that ends here tells the proxy it left on such a node as of a
-//   closing after what came from it, since that one would wait for an
-//   acknowledgement for ever (at a closing, only one a loss made or with a
-//   route lost: otherwise that proxy had its answer, or the closing passed
-//   it); after it has passed the closing on to the end: should this node be
-//   lost with what it sends next, that proxy, its peer here lost, goes all
-//   the same, but the end would never hear. Told or not, a proxy a closing
-//   removes is announced dead should the node it passed the closing on to be
-//   lost: the answer that one waits for may have gone with that node.
+// - A proxy that ends (here, or as a dead one does, EndProxyOfEndedPipe)
+//   tells the proxy it left on such a node as of a closing after what came
+//   from it, since that one would wait for an acknowledgement for ever (at
+//   a closing, only one a loss made or with a route lost: otherwise that
+//   proxy had its answer, or the closing passed it); after it has passed
+//   the closing on to the end: should this node be lost with what it sends
+//   next, that proxy, its peer here lost, goes all the same, but the end
+//   would never hear. Told or not, a proxy a closing removes is announced
+//   dead should the node it passed the closing on to be lost: the answer
+//   that one waits for may have gone with that node.
 // - A proxy told by such a node it forwards to, other than the node that
 //   refers to it, that the pipe ended, after a loss that took one of its
 //   routes, waits for nothing more: the pipe ended there, where a new node
