@@ -124,38 +124,25 @@ Sources SourcesOf(const Port* port, const NodeName& self) {
 
 }  // namespace
 
-bool SpendArrivalPeerRoute(Port* port,
-                           const NodeName& node,
-                           const PortName& proxy,
-                           const NodeName& self,
-                           bool pointed_at_from_self) {
+bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy) {
   if ((port->state != Port::kReceiving && port->state != Port::kProxying) ||
       !CameFrom(port, node, proxy)) {
     return false;
   }
   std::vector<Port::Route>& routes = port->mutable_history().routes;
-  const Sources sources = SourcesOf(port, self);
-  auto came_from = [&sources](const NodeName& from) {
-    return (sources.has_last && sources.last_from == from) ||
-           (sources.parked && sources.parked_from == from);
-  };
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
     // The routes events passed on from the proxy's node named since: their
     // senders pointed at the proxy, and could point here only by taking its
-    // event, whose answer went with a lost node. Not one something came by
-    // from elsewhere (what came from the proxy's node came through it), nor
-    // this node while a port here points at the port; past the one for the
-    // peer as the port came, only in front of a lost one: the answer may
-    // have been slow, and the lost one sent the proxy what came before it.
+    // event, whose answer went with a lost node. Past the one for the peer
+    // as the port came, only in front of a lost one: the answer may have
+    // been slow, and the lost one sent the proxy what came before it.
     bool spent = false;
     for (size_t j = i + 1; j < routes.size(); ++j) {
       Port::Route& route = routes[j];
       const bool arrival = j == i + 1 && route.first_sequence_num == 0;
       if (route.forwarder || route.lost || route.told_by != node ||
-          (route.node == self && pointed_at_from_self) ||
-          (route.node != node && came_from(route.node)) ||
           (!arrival && (j + 1 == routes.size() || !routes[j + 1].lost))) {
         continue;
       }
@@ -256,23 +243,14 @@ bool ProxyWaits(const Port* port) {
 bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (!ProxyWaits(port))
     return false;
-  const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   const std::vector<Port::Route>& routes = port->history().routes;
   // The routes from the first that starts past the next number send only
   // later ones.
   const size_t past = FirstRoutePastNext(port);
   for (size_t i = 0; i < past; ++i) {
     const Port::Route& route = routes[i];
-    if (route.lost || route.spent || (route.node == self && !self_can_send)) {
-      continue;
-    }
-    // A later route that starts at or before the next number: this one
-    // sent only what came already.
-    if (std::none_of(routes.begin() + i + 1, routes.end(), [&](const Port::Route& later) {
-          return later.first_sequence_num != 0 && later.first_sequence_num <= next;
-        })) {
+    if (!route.lost && !route.spent && (route.node != self || self_can_send))
       return false;
-    }
   }
   return true;
 }
@@ -430,7 +408,7 @@ bool Node::RememberRetryPassed(const NodeName& to,
   return false;
 }
 
-void Node::AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all) {
+void Node::AnswerRetryLostAt(const PortName& proxy_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
@@ -440,13 +418,10 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all) {
     base::AutoLock lock(port->lock);
     if (port->state != Port::kProxying)
       return;
-    // A route still there may yet bring its answer, which matters only
-    // while the end may read what the proxy forwards.
+    // A route still there may yet bring its answer.
     for (const Port::Route& route : port->history().routes) {
-      if (!passer_has_all && !route.lost && !route.spent &&
-          (route.node != name_ || self_can_send)) {
+      if (!route.lost && !route.spent && (route.node != name_ || self_can_send))
         return;
-      }
     }
   }
   ForwardLostProxyAck(name_, proxy_name, kInvalidSequenceNum);
@@ -514,19 +489,13 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
 }
 
 void Node::AddAnswerRoute(const PortName& proxy_name,
-                          const NodeName& node_name,
-                          bool answer_only) {
+                          const NodeName& node_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
   Port* port = proxy.port();
   base::AutoLock lock(port->lock);
   if (port->state != Port::kProxying)
-    return;
-  // Its loss finds the proxy already; put last with no start, the node
-  // would count as sending past where the proxy knows it started. Once
-  // answered, it waits on that route for nothing: the answer came.
-  if (answer_only && (HasRoute(port, node_name) || port->remove_proxy_on_last_message))
     return;
   AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(proxy_name, port);
@@ -832,15 +801,8 @@ void Node::EraseLocalForwarders_Locked(
 
 int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) {
   PortRef port_ref;
-  if (GetPort(port_name, &port_ref) != OK) {
-    // Gone already at a closing a loss made (or at any closing, having
-    // left a proxy on a node of the basic forms), it is told the port it
-    // left ended alone: whoever still sends to it hears of the end from
-    // nobody else.
-    if (last_sequence_num == kLostProxyAckPeerGone && TakeRemembered(&closed_by_loss_, port_name))
-      AnnounceDeadIfGone(port_name);
+  if (GetPort(port_name, &port_ref) != OK)
     return OK;
-  }
   if (last_sequence_num == kLostProxyAckPeerGone) {
     PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {
@@ -950,7 +912,6 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
         !SpendRoutes(port, event.proxy_node_name, ForwardingRoute)) {
       return OK;
     }
-    TakeWithheldRoute(port_ref.name(), port);
     // Only a loss makes a port look at its gaps.
     if (!port->has_lost_route)
       return OK;
@@ -958,16 +919,6 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
-}
-
-void Node::TakeWithheldRoute(const PortName& port_name, Port* port) {
-  const Port::History& history = port->history();
-  if (history.withheld_route.node == kInvalidNodeName)
-    return;
-  const Port::Route route = history.withheld_route;
-  port->mutable_history().withheld_route.node = kInvalidNodeName;
-  AddRoute(port, route.node, route.told_by, IsLost(route.node), route.first_sequence_num);
-  UpdatePortsByNode(port_name, port);
 }
 
 void Node::EndPipeAtProxy(const PortName& proxy_name) {
@@ -2042,11 +1993,6 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
   // This node sends it nothing more once no port here points at it.
   const bool self_can_send = MaySendFromHere(port_ref);
-  bool pointed_at_from_here;
-  {
-    base::AutoLock ports_lock(ports_lock_);
-    pointed_at_from_here = LocalPeers_Locked().count(port_ref.name()) > 0;
-  }
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -2062,12 +2008,10 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // the proxy, whose answer went with a lost node. What it forwarded
     // came before the event, and it forwards nothing more.
     if (SpendForwarder(port, event.proxy_node_name)) {
-      TakeWithheldRoute(port_ref.name(), port);
       // The proxy this port came from: the peer it had then could point
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.
-      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name, name_,
-                            pointed_at_from_here);
+      SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name);
       remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
     }
     // A proxy itself, still waiting for its own answer, asks again: that

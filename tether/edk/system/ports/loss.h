@@ -56,9 +56,9 @@ class Node;
 // Where routes come from, one rule: the node of each peer a port is given
 // (made, sent, re-pointed, gone on with a new self) is a route, from the
 // first number the event giving it says; so, for a proxy, is a node a
-// message or an event for it came through (NoteRouteThrough), from the
-// first number the event says that node sends from (straight from the new
-// self it names), else with no start, as its sender may have moved on
+// message, or an event straight from the new self it names, came through
+// (NoteRouteThrough), from the first number the event says that node sends
+// from, else with no start, as its sender may have moved on
 // unseen and what it sent gone with that node: then only while it waits for
 // its answer, never this node (a route only while a port here points at it)
 // nor one it has a route at (put last, it would seem to send past where it
@@ -67,11 +67,9 @@ class Node;
 // front of it, it would seem to send below that start, what earlier routes
 // sent. A receiving port's queue keeps where what it holds came from. A
 // proxy also takes a node nothing came through yet where what it waits for
-// may come: its peer's node, when a port here passes the proxy's own event
-// there (AddAnswerRoute: the answer comes from there, from the end the
-// event re-points, and from a port that moved on, the proxy's sender is
-// there now; for the answer alone, from the end, a route there already
-// serves, and none does once the answer came); and, from a first number no
+// may come: its peer's node, when a port here that moved on passes the
+// proxy's own event there (AddAnswerRoute: the proxy's sender is there now,
+// and the answer comes from there); and, from a first number no
 // earlier, the new self's node of an event for a proxy on the node of its
 // latest route whose start it knows, or, start unknown, that a live node
 // named (where the peer was, not only where something came from, maybe
@@ -79,18 +77,7 @@ class Node;
 // over, and the route goes in front of them, as the peer's later self may
 // have sent by one before the event came): its sender may be that proxy,
 // moved on, sending here from its new self's node (from the same number,
-// that node sent nothing). Such an event, the latest route's start
-// unknown, come from where a proxy of its earlier self still forwards, may
-// re-point that self, whose new messages come through the proxy: that
-// route waits until a proxy of its earlier self has forwarded all (its
-// word, or its retry come round), then is taken (TakeWithheldRoute; lost,
-// if its node is) and the gap looked at; with that start known, it is
-// taken at once.
-// While it waits it follows its sender as the latest route would: an
-// event for a proxy on its node, from a first number no earlier, puts the
-// new self's node in its place from that number (taken as it was, it would
-// seem to send what went by the new self, maybe lost). The other routes
-// so taken are a loss's: the node where an event went and was lost
+// that node sent nothing). The other routes so taken are a loss's: the node where an event went and was lost
 // (kObserveProxyFlagAnswerLostAt), and the one a port gone on with a dead
 // proxy's new self had its last message from.
 //
@@ -131,11 +118,10 @@ class Node;
 // no closing comes from there, so the proxy asks again (its own event may
 // have found the port it forwards to gone since the closing it sent). A
 // proxy told its last number waits on its routes only (ProxyWaitsInVain),
-// less spent ones (those its answer came behind among them), those from the
-// first whose first number lies past the next one it waits for on (they
-// send only later numbers, as a receiving port's span ends there), and
-// those a later route starting at or before that number follows (they sent
-// only what came); with none of them left to send, the pipe ends rather
+// less spent ones (those its answer came behind among them) and those from
+// the first whose first number lies past the next one it waits for on (they
+// send only later numbers, as a receiving port's span ends there); with
+// none of them left to send, the pipe ends rather
 // than wait, when its answer comes, a loss takes a route or a route is
 // spent (a forwarder that forwarded all it will, or whose retry came
 // round). This node is such a route only while a port here points at the
@@ -210,11 +196,7 @@ class Node;
 //   port here) is answered that nothing more comes (LostProxyAck,
 //   kInvalidSequenceNum), and so is a retry: see At LostProxyAck (for the
 //   ports here pointing at that proxy, see toward such a peer, At
-//   ObserveProxy). A plain one that finds gone a port this node remembers
-//   dead (a loss's, one announced as it closed or for a new self of the
-//   basic forms, or a proxy told the far end is gone) is answered so too,
-//   for a proxy on a node that reads these events: the cycle broke there,
-//   and that proxy waits for an answer nobody gives.
+//   ObserveProxy).
 // - A plain one for a proxy on a node the port has a lost route to is
 //   dropped (kFromLostRoute): that proxy's new self has re-pointed whoever
 //   pointed at it, and passed on, the event would find nobody and go round
@@ -235,22 +217,18 @@ class Node;
 //   than a hop on (CameFrom). Whoever pointed at the proxy was re-pointed
 //   past it, nobody does now, and the ends, pointing at each other past
 //   both, would pass it between them until that bound.
-// - A node that passed a retry on to another (RememberRetryPassed), which
-//   it then learns is lost (LostConnectionToNode), tells the proxy asking
-//   that nothing more comes: the retry may have vanished there, the proxy
-//   that passed it gone on its own answer. One that passes a retry to a
-//   node it knows lost already tells a proxy on another node so at once:
-//   that node is not lost here again; and a proxy here too
-//   (AnswerRetryLostAt) when none of its routes can still send to it as the
-//   retry is passed on (looked at then only: a route that can may yet bring
-//   the answer), or at once when the port that passed it on is the end, its
-//   pipe ended with all it will read come: the answer would only say how
-//   much the proxy forwards, which that end no longer takes. One that
-//   passed another node's proxy's plain event on to a node it then learns
-//   is lost, or knew lost, tells that proxy which node
-//   (kObserveProxyFlagAnswerLostAt, TellAnswerLostAt; the port named there
-//   the proxy itself: a node drops a peer whose event for a port names
-//   none): see At the flags.
+// - A node that passed a retry on to another (RememberRetryPassed), which it
+//   then learns is lost (LostConnectionToNode), tells the proxy asking that
+//   nothing more comes: the retry may have vanished there, the proxy that
+//   passed it gone on its own answer. One that passes a retry to a node it
+//   knows lost already tells a proxy on another node so at once: that node is
+//   not lost here again; and a proxy here too (AnswerRetryLostAt) when none
+//   of its routes can still send to it as the retry is passed on (looked at
+//   then only: a route that can may yet bring the answer). One that passed
+//   another node's proxy's plain event on to a node it then learns is lost,
+//   or knew lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
+//   TellAnswerLostAt; the port named there the proxy itself: a node drops a
+//   peer whose event for a port names none): see At the flags.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy
@@ -274,8 +252,7 @@ class Node;
 //   it forwarded. So does one told its last number already, at once, when
 //   it forwarded less: the peer may have told it the far end is gone at its
 //   retry come round, ahead of what came to the proxy after, and counts on
-//   nothing more from it. One gone already at a closing: see At
-//   ObserveClosure.
+//   nothing more from it.
 // At ObserveClosure (OnObserveClosure):
 // - A pipe ended already keeps its end against a later closing, at its
 //   receiver and at a proxy on its way: ended by a loss, more may have been
@@ -301,10 +278,8 @@ class Node;
 //   may still point at, goes as usual, but is remembered (closed_by_loss_)
 //   and announced dead if the node it passed the closing on to is lost
 //   (LostConnectionToNode): that node may never have told the other end. So
-//   too when, gone, it is told the far end is gone (OnLostProxyAck; the
-//   port it left ended alone), or the proxy it passed the closing to is
-//   announced dead (EndProxiesClosedInto; the closing may have vanished
-//   there).
+//   too when the proxy it passed the closing to is announced dead
+//   (EndProxiesClosedInto; the closing may have vanished there).
 // At a port's arrival (AcceptPort):
 // - A port that arrives with its peer on a node known lost, or on a proxy
 //   announced dead, ends at once, as if that peer were lost now; so does
@@ -412,19 +387,16 @@ class Node;
 //   proxy, lets it go as a dead proxy does, and tells that peer the proxy
 //   sends nothing more: all it forwarded came before the event, and its own
 //   node sends that peer nothing more unless a port there points at it. A
-//   port that came from that proxy, receiving or a proxy since (a proxy
-//   waits on the same routes), takes as sending nothing more each route an
-//   event from the proxy's node named, the one for the node the other end
-//   was on then first, unless something came by it from another node (what
-//   came from the proxy's node came through the proxy) or it is its own
-//   node while a port there points at it (nothing else there sends to it):
-//   their senders pointed at the proxy, and could point at the port only by
-//   taking the proxy's event, whose answer went with a lost node. Past that
-//   first one, only those in front of a lost one: the answer may only have
-//   been slow, and the lost one sent the proxy what it sent in front of its
-//   first number. The proxy's peer, a proxy still waiting for its own
-//   answer, asks again too: the end that answered the other may have sent
-//   its answer the same way.
+//   port that came from that proxy, receiving or a proxy since (a proxy waits
+//   on the same routes), takes as sending nothing more each route an event
+//   from the proxy's node named, the one for the node the other end was on
+//   then first: their senders pointed at the proxy, and could point at the
+//   port only by taking the proxy's event, whose answer went with a lost
+//   node. Past that first one, only those in front of a lost one: the answer
+//   may only have been slow, and the lost one sent the proxy what it sent in
+//   front of its first number. The proxy's peer, a proxy still waiting for
+//   its own answer, asks again too: the end that answered the other may have
+//   sent its answer the same way.
 // - ForwardedAll: see When a proxy goes.
 // - Told where its event went and was lost (kObserveProxyFlagAnswerLostAt),
 //   the proxy, still waiting for its answer, which may have gone there,
@@ -474,14 +446,11 @@ class Node;
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
-//   and the lost proxy's new self is told the far end is gone (and, from a
-//   receiving port, of the closing, as it may be the other end; marked as a
-//   closing a loss made, since the peer the event would have re-pointed may
-//   point at that self unseen). From a proxy it is told instead that
-//   nothing more comes (see At LostProxyAck): re-pointed past the proxy by
-//   that one's own event, it, or the self it moved on to, points at the
-//   peer ended here, which tells nobody, and waiting for its answer from
-//   there it would wait for ever.
+//   and the lost proxy's new self is told the far end is gone. From a
+//   proxy it is told instead that nothing more comes (see At LostProxyAck):
+//   re-pointed past the proxy by that one's own event, it, or the self it
+//   moved on to, points at the peer ended here, which tells nobody, and
+//   waiting for its answer from there it would wait for ever.
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed
@@ -520,10 +489,7 @@ class Node;
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead (EndRepointedAtLost): the port that came from there, on
 //   that node, never re-points it past the lost peer nor hears of the end,
-//   and points at it unseen. So does one re-pointed by the proxy of its
-//   earlier self there once the node that fed that proxy is lost: the self
-//   the event names may have had the lost proxy on that node for its peer,
-//   and ended alone at the loss, telling only that node.
+//   and points at it unseen.
 // - A receiving port that passes on a new self's event sent from such a
 //   node, straight or through a proxy of its earlier self, is announced
 //   dead should its pipe end with its peer's loss before it is next
@@ -545,14 +511,11 @@ class Node;
 //   loss made: that proxy may have left one on such a node waiting, whose
 //   event will find it gone. The one it tells so at the loss itself (see At
 //   a dead proxy's announcement) goes unmarked.
-// - A port whose pipe ended with its peer's loss that passes its earlier
-//   self's event on to such a peer tells that node of its death behind the
-//   event: re-pointed at the port, after any broadcast, the peer hears of
-//   the end from nobody else. One announced dead here passes a plain one
-//   on no further (a flagged one stops as any does): the peer, re-pointed
-//   at it after the broadcast (maybe through a port beside it there,
-//   behind what this node sends it straight), would hear of the end from
-//   nobody, and the proxy the event is for, whose peer the port is, goes
+// - A port announced dead here passes its earlier self's plain event on to
+//   such a peer no further (a flagged one stops as any does): the peer,
+//   re-pointed at it after the broadcast (maybe through a port beside it
+//   there, behind what this node sends it straight), would hear of the end
+//   from nobody, and the proxy the event is for, whose peer the port is, goes
 //   at that broadcast, which ends whoever points at it.
 // - A receiving port whose pipe ended with its peer's loss, its peer on a
 //   node known lost, answers a plain event from such a node for a proxy
@@ -836,13 +799,8 @@ bool SpendForwarder(Port* port, const NodeName& node);
 // Marks as sending nothing more the routes of |port|, receiving or a proxy,
 // come from |proxy| on |node|, that an event from |node| named: the first
 // after the proxy's when it has no start, and each other in front of a lost
-// one; but one a message came by from elsewhere than |node|, or |self|
-// while |pointed_at_from_self|. Whether it marked any.
-bool SpendArrivalPeerRoute(Port* port,
-                           const NodeName& node,
-                           const PortName& proxy,
-                           const NodeName& self,
-                           bool pointed_at_from_self);
+// one. Whether it marked any.
+bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Whether a route after the last at |node| starts at or before |number|:
 // |node| sent nothing from |number| on. False when |node| is no route.

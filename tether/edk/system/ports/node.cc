@@ -826,11 +826,6 @@ int Node::OnObserveProxy(const PortName& port_name,
       // A proxy of the basic forms whose new self here is gone, its
       // closing lost on the way, waits for an answer nobody gives.
       EndBasicProxy({source, event.proxy_port_name, 0});
-    } else if (!limited_to_basic_forms_ && event.flags == 0 &&
-               PeerReadsExtendedEvents(event.proxy_node_name) && IsDeadProxy(name_, port_name)) {
-      // The cycle broke here at a port remembered dead: nothing more
-      // comes to the proxy, which no port will re-point past.
-      ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
     }
     return OK;
   }
@@ -1094,18 +1089,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   UpdatePortsByNode(port_name, port);
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
                    !port->peer_closed && !limited_to_basic_forms_;
-  // Passed on by the proxy of its earlier self on a node of the basic
-  // forms after the node feeding that proxy was lost: the self it names may
-  // have had the lost proxy there for its peer, and ended alone at the loss.
-  const NodeName& fed_from = port->history().basic_referrer_fed_from;
-  const bool past_lost_feeder = port->state == Port::kReceiving && source != kInvalidNodeName &&
-                                source == port->history().referring_node_name &&
-                                !PeerReadsExtendedEvents(source) &&
-                                fed_from != kInvalidNodeName && IsLost(fed_from);
   out->peer_lost = !limited_to_basic_forms_ &&
                    (HasRoute(port, event.proxy_to_node_name, LostRoute) ||
-                    IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name) ||
-                    past_lost_feeder);
+                    IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
   // Its pipe ended: the new self hears of it too, else it would wait
   // on this end for ever if the pipe ended with a loss, and so does
   // every self after it, which the closing sent before may reach only
@@ -1204,13 +1190,12 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
                event.proxy_to_port_name);
     }
     NoteRetryPassedOn(port_name, port, event, out);
-    AnnounceDeathBehindEvent(port_name, port, event, out);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);
     NotePlainEventPassedOn(port_name, port, event);
   }
   if (forwarded || limited_to_basic_forms_)
     return forwarded;
-  EndWhereStoppedAtBasicPeer(port_name, port, event, out);
+  EndWhereStoppedAtBasicPeer(port, out);
   return false;
 }
 
@@ -1305,30 +1290,23 @@ void Node::NoteRouteOfEvent(const PortName& port_name,
       out->ended.push_back(EndProxyInFrontOfGap(port, &out->unreadable_messages));
   } else {
     FollowLatestRoute(port_name, port, event, source);
-    FollowWithheldRoute(port_name, port, event, source);
-    // Passed on by a port that points at this proxy: its node is a route,
-    // though the messages it sent may all have been lost.
-    NoteRouteThrough(port_name, port, source, 0);
   }
 }
 
 // Where routes come from, "and, from a first number no earlier, the new
-// self's node": so taken, or withheld (TakeWithheldRoute).
+// self's node".
 void Node::FollowLatestRoute(const PortName& port_name,
                              Port* port,
                              const ObserveProxyEventData& event,
                              const NodeName& source) {
   const bool proxy_lost = ProxyLost(event);
   const bool to_itself = NamesItself(event, name_, port_name);
-  const NodeName& from = source == kInvalidNodeName ? name_ : source;
   // For a proxy on the node this one's peer last sent from straight, from
   // a known start or on a live node's word: that sender may have moved
   // on, its new self sending here from there (from the same number: it
   // sent nothing before). A route this node named is only where
-  // something came from, which may be another port of the cycle; and an
-  // event come from where an earlier self still forwards may re-point
-  // that self, whose new messages come through its proxy. One named with
-  // no start is passed over, and the new route goes in front of it: a
+  // something came from, which may be another port of the cycle. One named
+  // with no start is passed over, and the new route goes in front of it: a
   // later self may have sent by it first.
   const std::vector<Port::Route>& routes = port->history().routes;
   auto latest = routes.rbegin();
@@ -1341,38 +1319,12 @@ void Node::FollowLatestRoute(const PortName& port_name,
       event.proxy_to_node_name != event.proxy_node_name) {
     const bool on_word = latest->told_by != kInvalidNodeName && !latest->teller_lost &&
                          !IsLost(latest->told_by);
-    if (latest->first_sequence_num != 0 ||
-        (on_word && !HasRoute(port, from, ForwardingRoute))) {
+    if (latest->first_sequence_num != 0 || on_word) {
       AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
                event.proxy_to_first_sequence_num, false,
                static_cast<size_t>(latest.base() - routes.begin()));
       UpdatePortsByNode(port_name, port);
-    } else if (on_word) {
-      Port::History& history = port->mutable_history();
-      history.withheld_route = Port::Route::Named(event.proxy_to_node_name, source,
-                                                  event.proxy_to_first_sequence_num);
     }
-  }
-}
-
-// Where routes come from, "While it waits it follows its sender".
-void Node::FollowWithheldRoute(const PortName& port_name,
-                               Port* port,
-                               const ObserveProxyEventData& event,
-                               const NodeName& source) {
-  const bool proxy_lost = ProxyLost(event);
-  const bool to_itself = NamesItself(event, name_, port_name);
-  // The withheld route's sender moved on, as a latest route's may: its
-  // new self's node takes its place, from that self's first number
-  // (should the node it left have sent below it straight, the pipe may
-  // end early, both sides told).
-  const Port::Route& withheld = port->history().withheld_route;
-  if (!proxy_lost && !limited_to_basic_forms_ && !to_itself &&
-      withheld.node != kInvalidNodeName && withheld.node == event.proxy_node_name &&
-      event.proxy_to_node_name != event.proxy_node_name &&
-      event.proxy_to_first_sequence_num >= withheld.first_sequence_num) {
-    port->mutable_history().withheld_route = Port::Route::Named(
-        event.proxy_to_node_name, source, event.proxy_to_first_sequence_num);
   }
 }
 
@@ -1542,27 +1494,6 @@ void Node::NoteRetryPassedOn(const PortName& port_name,
   if ((event.flags & kObserveProxyFlagRetry) && port->peer_node_name != name_ &&
       RememberRetryPassed(port->peer_node_name, event, port_name)) {
     out->retry_lost_at = event.proxy_port_name;
-    // An end that has all it will read takes nothing the proxy forwards.
-    out->retry_passer_has_all =
-        port->state == Port::kReceiving && port->peer_closed &&
-        port->message_queue.GetLastInSequenceNum() >= port->last_sequence_num_to_receive;
-  }
-}
-
-// Basic forms, At ObserveProxy, "A port whose pipe ended with its peer's
-// loss, or that was announced dead".
-void Node::AnnounceDeathBehindEvent(const PortName& port_name,
-                                    const Port* port,
-                                    const ObserveProxyEventData& event,
-                                    ObserveProxyOutcome* out) {
-  const bool to_itself = NamesItself(event, name_, port_name);
-  // Its earlier self's event, passed on after its pipe ended with its
-  // peer's loss, to a peer of the basic forms, which, re-pointed at it,
-  // hears of the end from nobody.
-  if (!limited_to_basic_forms_ && port->state == Port::kReceiving && port->peer_closed &&
-      port->history().peer_lost && to_itself && port->peer_node_name != name_ &&
-      !PeerReadsExtendedEvents(port->peer_node_name)) {
-    out->announce_to = port->peer_node_name;
   }
 }
 
@@ -1572,14 +1503,12 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                      const Port* port,
                                      const ObserveProxyEventData& event,
                                      ObserveProxyOutcome* out) {
-  // A local proxy's event that this port passes to its peer's node: the
-  // answer comes from there (and, for a port that moved on, the proxy's
-  // sender is there now).
-  if (!limited_to_basic_forms_ &&
+  // A local proxy's event that this port, moved on, passes to its peer's
+  // node: the proxy's sender is there now, and the answer comes from there.
+  if (!limited_to_basic_forms_ && port->state != Port::kReceiving &&
       event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
-    out->answer_only = port->state == Port::kReceiving;
   }
 }
 
@@ -1598,12 +1527,7 @@ void Node::NotePlainEventPassedOn(const PortName& port_name,
 
 // Basic forms, At ObserveProxy, "A flagged ObserveProxy that cannot go on
 // to such a peer" and "A plain ObserveProxy naming a new self on a node".
-void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
-                                      Port* port,
-                                      const ObserveProxyEventData& event,
-                                      ObserveProxyOutcome* out) {
-  const bool proxy_lost = ProxyLost(event);
-  const bool to_itself = NamesItself(event, name_, port_name);
+void Node::EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out) {
   // An event that cannot go on to a peer reading the basic forms only,
   // flagged (that peer ends alone at the loss) or naming a self on a node
   // known lost (that peer would wait on it for ever): the pipe ends here, a
@@ -1616,13 +1540,6 @@ void Node::EndWhereStoppedAtBasicPeer(const PortName& port_name,
     return;
   }
   EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
-  // The lost proxy's new self, maybe the other end itself, hears of
-  // the closing, as one a loss made: the peer this event would have
-  // re-pointed may point at it unseen, were it to move on.
-  if (proxy_lost && !to_itself) {
-    out->ended.push_back({event.proxy_to_node_name, event.proxy_to_port_name,
-                          port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss});
-  }
   // The proxy it left waits for an answer from that peer.
   const PipeEnd referrer = LiveRemoteReferrerOf(port);
   if (referrer.peer_node_name != kInvalidNodeName) {
@@ -1645,7 +1562,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   out->unreadable_messages.clear();
   TellPipesEnded(out->ended);
   if (out->retry_lost_at != kInvalidPortName)
-    AnswerRetryLostAt(out->retry_lost_at, out->retry_passer_has_all);
+    AnswerRetryLostAt(out->retry_lost_at);
   if (out->basic_proxy.peer_node_name != kInvalidNodeName)
     EndBasicProxy(out->basic_proxy);
   if (out->referrer.peer_node_name != kInvalidNodeName) {
@@ -1673,13 +1590,8 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     delegate_->PortStatusChanged(port_ref);
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_name);
-  // Behind the event on its way: a broadcast may come before it.
-  if (out->announce_to != kInvalidNodeName) {
-    Remember(&dead_proxies_, name_, port_name);
-    delegate_->ForwardMessage(out->announce_to, NewDeadProxyEvent(name_, port_name));
-  }
   if (out->answer_from != kInvalidNodeName)
-    AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
+    AddAnswerRoute(event.proxy_port_name, out->answer_from);
   ForwardObserveProxies(out->retries);
   if (out->end_at_proxy)
     EndPipeAtProxy(port_name);

@@ -252,10 +252,6 @@ class Node {
                          Port* port,
                          const ObserveProxyEventData& event,
                          const NodeName& source);
-  void FollowWithheldRoute(const PortName& port_name,
-                           Port* port,
-                           const ObserveProxyEventData& event,
-                           const NodeName& source);
   void NoteBasicSelfPointsHere(const PortName& port_name,
                                Port* port,
                                const ObserveProxyEventData& event,
@@ -289,10 +285,6 @@ class Node {
                          const Port* port,
                          const ObserveProxyEventData& event,
                          ObserveProxyOutcome* out);
-  void AnnounceDeathBehindEvent(const PortName& port_name,
-                                const Port* port,
-                                const ObserveProxyEventData& event,
-                                ObserveProxyOutcome* out);
   void TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                  const Port* port,
                                  const ObserveProxyEventData& event,
@@ -301,10 +293,7 @@ class Node {
                               const Port* port,
                               const ObserveProxyEventData& event);
   // Once it could not go on to a peer of the basic forms.
-  void EndWhereStoppedAtBasicPeer(const PortName& port_name,
-                                  Port* port,
-                                  const ObserveProxyEventData& event,
-                                  ObserveProxyOutcome* out);
+  void EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out);
   void FinishObserveProxy(const PortRef& port_ref,
                           const PortName& port_name,
                           const ObserveProxyEventData& event,
@@ -319,9 +308,6 @@ class Node {
   // The proxy |event| names, an earlier self of |port_ref|'s, forwards
   // nothing more.
   int OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventData& event);
-  // Takes the route |port| withheld until its earlier self's proxy
-  // forwarded all, as one now has.
-  void TakeWithheldRoute(const PortName& port_name, Port* port);
   // A proxy whose event |source| passed on to the node |event| names, since
   // lost, takes it as a route and asks again once it knows of the loss.
   int OnAnswerLostAt(const PortRef& port_ref,
@@ -418,25 +404,20 @@ class Node {
                            const ObserveProxyEventData& event,
                            const PortName& passer);
   // Tells a proxy here whose retry went to a node known lost that nothing
-  // more comes, unless a route of it can still send and the port that
-  // passed it on, the end of the pipe, may still read what it forwards.
-  void AnswerRetryLostAt(const PortName& proxy_name, bool passer_has_all);
+  // more comes, unless a route of it can still send.
+  void AnswerRetryLostAt(const PortName& proxy_name);
   bool IsDeadProxy(const NodeName& node_name, const PortName& port_name);
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
-  // A proxy here takes |node_name|, where a port passed its event on to
-  // its peer, as a route: the answer comes from there, and, from a port
-  // that moved on, its sender is there. For the answer alone
-  // (|answer_only|), a route it has there already serves, and none does
-  // once the proxy has its answer.
-  void AddAnswerRoute(const PortName& proxy_name,
-                      const NodeName& node_name,
-                      bool answer_only);
-  // Notes the node a message or an event for |port| came through,
-  // |source| (this node when invalid), as a route of a proxy: from
-  // |first_sequence_num| when the event says where that node's messages
-  // start (told by it), else with no start.
+  // A proxy here takes |node_name|, where a port that moved on passed its
+  // event on to its peer, as a route: its sender is there, and the answer
+  // comes from there.
+  void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
+  // Notes the node a message, or an event straight from the new self it
+  // names, for |port| came through, |source| (this node when invalid), as
+  // a route of a proxy: from |first_sequence_num| when the event says where
+  // that node's messages start (told by it), else with no start.
   void NoteRouteThrough(const PortName& port_name,
                         Port* port,
                         const NodeName& source,
@@ -524,24 +505,17 @@ class Node {
     PipeEnd nothing_more = {kInvalidNodeName, kInvalidPortName, 0};
     // The node a port here passes a local proxy's own event on to.
     NodeName answer_from = kInvalidNodeName;
-    // Passed on by the end: the node is a route for the answer alone.
-    bool answer_only = false;
     // Re-pointed at a node already lost.
     bool peer_lost = false;
     // The port, re-pointed at a new self of the basic forms after its pipe
     // ended, is announced dead.
     bool announce_dead = false;
-    // A node of the basic forms the port, ended, passed its earlier self's
-    // event on to, which is told of its death behind that event.
-    NodeName announce_to = kInvalidNodeName;
     // A flagged event that could not go on to a basic peer, and whether it
     // stopped at a proxy rather than a receiving port.
     bool stopped_at_basic_peer = false;
     bool stopped_at_proxy = false;
     // A proxy here whose retry went on to a node known lost.
     PortName retry_lost_at = kInvalidPortName;
-    // The port that passed that retry on ended, with all it will read.
-    bool retry_passer_has_all = false;
     // A proxy here asking again.
     std::vector<ObserveProxyToSend> retries;
     // The port, a proxy in front of a peer of the basic forms that it cannot

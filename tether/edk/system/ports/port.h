@@ -139,11 +139,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // For a port whose earlier self's proxy is on a node of the basic
     // forms: the node of the proxy that one replaced, which forwarded to it.
     NodeName basic_referrer_fed_from;
-    // A new self's node an event passed on from where a proxy of this
-    // port's earlier self still forwarded would have made a route: taken
-    // once that proxy forwarded all, as the event then re-points nobody.
-    // None while its node is invalid; its loss is looked up when taken.
-    Route withheld_route = {};
   };
 
   Port(uint64_t next_sequence_num_to_send, uint64_t next_sequence_num_to_receive);
