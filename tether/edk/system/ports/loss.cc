@@ -1209,16 +1209,13 @@ void Node::MarkRoutesLostWithNode(const LossAt& loss,
 }
 
 // Basic forms, At ObserveProxy, "A port whose earlier self's proxy is on
-// such a node": the route through it is spent, a proxy asks again.
+// such a node": the route through it is spent.
 void Node::SpendBasicForwarderFedFromLost(const LossAt& loss,
                                           const NamedPort& entry,
-                                          PeerLoss* out) {
+                                          PeerLoss*) {
   Port* port = entry.second.get();
-  if (port->history().basic_referrer_fed_from == loss.node_name &&
-      SpendForwarder(port, port->history().referring_node_name) &&
-      port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
-    out->retries.push_back(RetryOf(LockedPort(port), entry.first));
-  }
+  if (port->history().basic_referrer_fed_from == loss.node_name)
+    SpendForwarder(port, port->history().referring_node_name);
 }
 
 // Basic forms, At a dead proxy's announcement, "A proxy waiting for its

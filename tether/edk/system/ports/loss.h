@@ -472,14 +472,14 @@ class Node;
 //   through it as sending nothing more once the node of the proxy that one
 //   replaced, which that one's event names as it passes, is lost (here, or
 //   at the loss): it forwards only what reached it from there, and says
-//   nothing of the loss. A proxy still waiting for its answer asks again
-//   then, as at a loss of a route: its answer may have gone the same way.
-//   One that learns so as the event passes, in front of such a peer, which
-//   it cannot ask again and which may have ended alone, ends the pipe where
-//   it is instead, as if closed there (EndPipeAtProxy). A receiving one
-//   that passes the event on to such a peer ends after what came: that
-//   peer pointed at the lost proxy and may have ended alone at the loss,
-//   and re-pointed here it tells this port nothing.
+//   nothing of the loss. A proxy still waiting for its answer that learns
+//   so as the event passes asks again, as at a loss of a route: its answer
+//   may have gone the same way; in front of such a peer, which it cannot
+//   ask again and which may have ended alone, it ends the pipe where it is
+//   instead, as if closed there (EndPipeAtProxy). A receiving one that
+//   passes the event on to such a peer ends after what came: that peer
+//   pointed at the lost proxy and may have ended alone at the loss, and
+//   re-pointed here it tells this port nothing.
 // - A retry answered that nothing more comes, its port gone here, ends the
 //   ports here pointing at that proxy, as the proxy's announcement will,
 //   when one of them has a route through such a node: it may move on to
