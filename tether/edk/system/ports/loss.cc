@@ -1478,20 +1478,25 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
       port->history().adoptable_node_name != loss.node_name &&
       !IsLost(port->history().adoptable_node_name) &&
       !IsDeadProxy(port->history().adoptable_node_name, port->history().adoptable_port_name)) {
-    RememberPreviousPeer(port);
-    port->peer_node_name = port->history().adoptable_node_name;
-    port->peer_port_name = port->history().adoptable_port_name;
     // Owed from a node no event named: its loss must find this port.
     if (owed && !HasRoute(port, owed_from))
       AddRoute(port, owed_from, kInvalidNodeName, false);
-    AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
-    UpdatePortsByNode(entry.first, port);
-    port->mutable_history().adoptable_node_name = kInvalidNodeName;
-    out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
-                                      port->next_sequence_num_to_send - 1);
+    RePointAtNamedSelf(entry, first, out);
     return true;
   }
   return false;
+}
+
+void Node::RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out) {
+  Port* port = entry.second.get();
+  RememberPreviousPeer(port);
+  port->peer_node_name = port->history().adoptable_node_name;
+  port->peer_port_name = port->history().adoptable_port_name;
+  AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false, first);
+  UpdatePortsByNode(entry.first, port);
+  port->mutable_history().adoptable_node_name = kInvalidNodeName;
+  out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
+                                    port->next_sequence_num_to_send - 1);
 }
 
 // At a node's loss, "A receiving port whose peer is lost", and a proxy
@@ -1573,14 +1578,7 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
       !(port->history().adoptable_node_name == loss.node_name &&
         (loss.node_lost || port->history().adoptable_port_name == loss.port_name)) &&
       !IsLost(port->history().adoptable_node_name)) {
-    RememberPreviousPeer(port);
-    port->peer_node_name = port->history().adoptable_node_name;
-    port->peer_port_name = port->history().adoptable_port_name;
-    AddRoute(port, port->peer_node_name, port->history().adoptable_told_by, false);
-    UpdatePortsByNode(entry.first, port);
-    port->mutable_history().adoptable_node_name = kInvalidNodeName;
-    out->lost_proxy_acks.emplace_back(port->peer_node_name, port->peer_port_name,
-                                      port->next_sequence_num_to_send - 1);
+    RePointAtNamedSelf(entry, 0, out);
     out->ended.push_back(PipeEndOf(port));
   } else if (port->history().adoptable_node_name != kInvalidNodeName &&
              port->history().adoptable_proxy_node_name != kInvalidNodeName &&

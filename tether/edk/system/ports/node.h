@@ -707,6 +707,9 @@ class Node {
   void TellReferrerPeerGone(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNamedSelfOfEnd(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void EndProxyWithLostPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  // Re-points the port at the new self that named itself to it, from
+  // |first|, telling that self the last number sent.
+  void RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* out);
   // What the steps left, once the locks are let go.
   void FinishPeerLoss(PeerLoss* out);
   // |port_ref|, re-pointed at |port_name| on |node_name|, a node already
