@@ -1604,15 +1604,14 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                                 PeerLoss* out) {
   Port* port = entry.second.get();
   out->dead_proxies_to_broadcast.push_back(entry.first);
-  // A peer of the basic forms this node announced dead in its node's stead
-  // (not one it only told, announced already) still stands there, passing
-  // the closing on; this proxy's event, passed on by it ahead of the
-  // announcement, may re-point the proxy's sender at it after the
-  // announcement came, and that node ends the sender only at one that comes
-  // after (this proxy's own misses it, re-pointed past).
+  // A peer of the basic forms this node ended in its node's stead still
+  // stands there, passing the closing on; this proxy's event, passed on by
+  // it ahead of the announcement, may re-point the proxy's sender at it
+  // after the announcement came, and that node ends the sender only at one
+  // that comes after (this proxy's own misses it, re-pointed past).
   if (!loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
-      AnnouncedBasicProxy(port->peer_node_name, port->peer_port_name)) {
+      EndedBasicProxy(port->peer_node_name, port->peer_port_name)) {
     out->basic_peers_announced_after.push_back(PipeEndOf(port));
   }
   // Its new self, lost with the node, may have moved on unseen to a node of
@@ -1795,8 +1794,8 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   return {port->peer_node_name, port->peer_port_name, last, kObserveClosureFlagMadeByLoss};
 }
 
-bool Node::AnnouncedBasicProxy(const NodeName& node_name, const PortName& port_name) {
-  return Recalls(basic_proxies_announced_, std::make_pair(node_name, port_name));
+bool Node::EndedBasicProxy(const NodeName& node_name, const PortName& port_name) {
+  return Recalls(basic_proxies_ended_, std::make_pair(node_name, port_name));
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
@@ -1818,7 +1817,6 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
   // and to its node straight as well, ahead of the closing: the broadcast
   // goes round through the broker, and should this node be lost first, a
   // port beside the proxy would hear of the end from nobody.
-  Remember(&basic_proxies_announced_, proxy.peer_node_name, proxy.peer_port_name);
   AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
   delegate_->ForwardMessage(proxy.peer_node_name,
                             NewDeadProxyEvent(proxy.peer_node_name, proxy.peer_port_name));

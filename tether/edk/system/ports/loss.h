@@ -730,16 +730,15 @@ class Node;
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
 // - A proxy still waiting for its answer whose peer on such a node this
-//   node announced dead in its node's stead (EndBasicProxy; not one it only
-//   told, announced dead already), and which goes as a dead one does,
-//   announces that peer dead again after itself (EndProxyWithLostPeer): the
-//   peer still stands there, passing the closing on; the proxy's event,
-//   passed on by it ahead of the first announcement, may re-point the
-//   proxy's sender at it only after that came, and that node ends the
-//   sender only at one that comes after. Not one its own node, or another,
-//   announced before (so this node remembers apart those it announced):
-//   gone there, it passes no closing on, and a port re-pointed at it may be
-//   the other end's peer straight, which would end alone.
+//   node announced dead in its node's stead (EndBasicProxy), and which
+//   goes as a dead one does, announces that peer dead again after itself
+//   (EndProxyWithLostPeer): the peer still stands there, passing the
+//   closing on; the proxy's event, passed on by it ahead of the first
+//   announcement, may re-point the proxy's sender at it only after that
+//   came, and that node ends the sender only at one that comes after. Not
+//   one its own node announced: gone there, it passes no closing on, and
+//   a port re-pointed at it may be the other end's peer straight, which
+//   would end alone.
 // - A receiving port whose earlier self's proxy on such a node is announced
 //   dead, its peer on such a node too, ends then after what came: that
 //   peer, pointing at the proxy, may have ended alone at the announcement,

@@ -1986,9 +1986,9 @@ size_t Node::GetPortsVisitedByLossesForTesting() {
 
 size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
-  return dead_proxies_.size() + basic_proxies_ended_.size() + basic_proxies_announced_.size() +
-         closed_by_loss_.size() + closed_from_basic_.size() + gone_from_basic_.size() +
-         ended_unanswered_.size() + selves_passed_to_basic_.size();
+  return dead_proxies_.size() + basic_proxies_ended_.size() + closed_by_loss_.size() +
+         closed_from_basic_.size() + gone_from_basic_.size() + ended_unanswered_.size() +
+         selves_passed_to_basic_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {

@@ -538,9 +538,8 @@ class Node {
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead.
   void EndBasicProxy(const PipeEnd& proxy);
-  // Whether this node ended that proxy so (EndBasicProxy) and announced it
-  // dead as it did.
-  bool AnnouncedBasicProxy(const NodeName& node_name, const PortName& port_name);
+  // Whether this node ended that proxy so (EndBasicProxy).
+  bool EndedBasicProxy(const NodeName& node_name, const PortName& port_name);
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);
@@ -770,9 +769,6 @@ class Node {
   // Proxies on nodes of the basic forms this node ended in their nodes'
   // stead (EndBasicProxy), each once.
   std::deque<std::pair<NodeName, PortName>> basic_proxies_ended_;
-  // Those of them this node announced dead itself: not announced dead
-  // already when it ended them.
-  std::deque<std::pair<NodeName, PortName>> basic_proxies_announced_;
   // A proxy here that a closing a loss made reached, or any closing when it
   // left a proxy on a node of the basic forms, and the port it forwards to.
   std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
