@@ -428,6 +428,10 @@ class Node;
 //   on such a node tells it again, with that message's number as the last,
 //   the first time announcing it dead ahead: a port beside that proxy,
 //   pointing at it, sends past the end too and hears of it from nobody.
+// - A message from such a node for a port gone here that this node
+//   remembers dead tells that node so straight: its sender may have come
+//   there, pointing at the port, after the broadcast, which that node keeps
+//   no memory of, and would wait for ever.
 // At ObserveProxy:
 // - A port whose pipe ended by any closing, re-pointed at a new self that
 //   reads the basic forms only, which would wait for a last number that may

@@ -730,6 +730,13 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
   if (!message_accepted) {
     DVLOG(2) << "Message not accepted!\n";
+    // For a port announced dead before its sender came to a node that
+    // keeps no memory of it: that sender hears of it from nobody else.
+    const NodeName& from = message->source_node();
+    if (!port && from != kInvalidNodeName && from != name_ && !limited_to_basic_forms_ &&
+        !PeerReadsExtendedEvents(from) && IsDeadProxy(name_, port_name)) {
+      delegate_->ForwardMessage(from, NewDeadProxyEvent(name_, port_name));
+    }
     // The carried ports have nowhere to go.
     ClosePortsNamed(this, message->ports(), message->num_ports());
   } else if (has_next_message) {

@@ -573,6 +573,7 @@ class PipeWorld {
     PortName referring_port;
     bool referrer_event_came = false;
     bool never_repointed = false;
+    bool sent_since_came = false;
   };
   SideView ViewOf(const Side& side) {
     Port* port = side.port.port();
@@ -584,6 +585,8 @@ class PipeWorld {
     view.referring_port = port->history().referring_port_name;
     view.referrer_event_came = port->history().referrer_event_came;
     view.never_repointed = port->history().previous_peers.empty();
+    view.sent_since_came =
+        port->next_sequence_num_to_send != port->history().first_sequence_num_sent_here;
     return view;
   }
 
@@ -659,10 +662,11 @@ class PipeWorld {
   // a node since lost, the side points, as it came pointing, at a proxy on
   // a live node that was announced dead before the side came there
   // (announced after, the basic node would have ended it), and only the
-  // lost node knew where it went.
+  // lost node knew where it went. Not once it sent: what it sends reaches
+  // that proxy's node, which can tell it.
   bool CameAfterItsPeersDeath(const Side& side, const SideView& view) {
-    if (!network_.basic(side.node) || !view.never_repointed || !InNetwork(view.referrer) ||
-        !network_.lost(view.referrer)) {
+    if (!network_.basic(side.node) || !view.never_repointed || view.sent_since_came ||
+        !InNetwork(view.referrer) || !network_.lost(view.referrer)) {
       return false;
     }
     PortRef peer;
@@ -3527,6 +3531,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
        "d40 d10 T3",
        true, true},
+      // The same, P sending once taken up: its message reaches Q's proxy's
+      // node, n4, which remembers that proxy dead and tells n0 so straight.
+      {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
+       "d40 d10 T3 P+",
+       false},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
       // knows lost, and never ends it alone; n1, where Q's proxy is not yet
