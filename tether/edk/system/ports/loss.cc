@@ -489,13 +489,19 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
 }
 
 void Node::AddAnswerRoute(const PortName& proxy_name,
-                          const NodeName& node_name) {
+                          const NodeName& node_name,
+                          bool answer_only) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
   Port* port = proxy.port();
   base::AutoLock lock(port->lock);
   if (port->state != Port::kProxying)
+    return;
+  // Its loss finds the proxy already; put last with no start, the node
+  // would count as sending past where the proxy knows it started. Once
+  // answered, it waits on that route for nothing: the answer came.
+  if (answer_only && (HasRoute(port, node_name) || port->remove_proxy_on_last_message))
     return;
   AddRoute(port, node_name, kInvalidNodeName, IsLost(node_name));
   UpdatePortsByNode(proxy_name, port);

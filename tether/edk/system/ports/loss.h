@@ -67,9 +67,11 @@ class Node;
 // front of it, it would seem to send below that start, what earlier routes
 // sent. A receiving port's queue keeps where what it holds came from. A
 // proxy also takes a node nothing came through yet where what it waits for
-// may come: its peer's node, when a port here that moved on passes the
-// proxy's own event there (AddAnswerRoute: the proxy's sender is there now,
-// and the answer comes from there); and, from a first number no
+// may come: its peer's node, when a port here passes the proxy's own event
+// there (AddAnswerRoute: the answer comes from there, from the end the
+// event re-points, and from a port that moved on, the proxy's sender is
+// there now; for the answer alone, from the end, a route there already
+// serves, and none does once the answer came); and, from a first number no
 // earlier, the new self's node of an event for a proxy on the node of its
 // latest route whose start it knows, or, start unknown, that a live node
 // named (where the peer was, not only where something came from, maybe

@@ -1510,12 +1510,14 @@ void Node::TakePeerNodeAsAnswerRoute(const PortName& port_name,
                                      const Port* port,
                                      const ObserveProxyEventData& event,
                                      ObserveProxyOutcome* out) {
-  // A local proxy's event that this port, moved on, passes to its peer's
-  // node: the proxy's sender is there now, and the answer comes from there.
-  if (!limited_to_basic_forms_ && port->state != Port::kReceiving &&
+  // A local proxy's event that this port passes to its peer's node: the
+  // answer comes from there (and, for a port that moved on, the proxy's
+  // sender is there now).
+  if (!limited_to_basic_forms_ &&
       event.proxy_node_name == name_ && event.proxy_port_name != port_name &&
       port->peer_node_name != name_) {
     out->answer_from = port->peer_node_name;
+    out->answer_only = port->state == Port::kReceiving;
   }
 }
 
@@ -1598,7 +1600,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_name);
   if (out->answer_from != kInvalidNodeName)
-    AddAnswerRoute(event.proxy_port_name, out->answer_from);
+    AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   ForwardObserveProxies(out->retries);
   if (out->end_at_proxy)
     EndPipeAtProxy(port_name);

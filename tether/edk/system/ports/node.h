@@ -410,10 +410,14 @@ class Node {
   // Ends, after their last message in sequence, the pipes of the ports
   // holding what |node_name| parked, and drops what waits behind their gap.
   void EndPipesHoldingParkedFrom(const NodeName& node_name);
-  // A proxy here takes |node_name|, where a port that moved on passed its
-  // event on to its peer, as a route: its sender is there, and the answer
-  // comes from there.
-  void AddAnswerRoute(const PortName& proxy_name, const NodeName& node_name);
+  // A proxy here takes |node_name|, where a port passed its event on to
+  // its peer, as a route: the answer comes from there, and, from a port
+  // that moved on, its sender is there. For the answer alone
+  // (|answer_only|), a route it has there already serves, and none does
+  // once the proxy has its answer.
+  void AddAnswerRoute(const PortName& proxy_name,
+                      const NodeName& node_name,
+                      bool answer_only);
   // Notes the node a message, or an event straight from the new self it
   // names, for |port| came through, |source| (this node when invalid), as
   // a route of a proxy: from |first_sequence_num| when the event says where
@@ -505,6 +509,8 @@ class Node {
     PipeEnd nothing_more = {kInvalidNodeName, kInvalidPortName, 0};
     // The node a port here passes a local proxy's own event on to.
     NodeName answer_from = kInvalidNodeName;
+    // Passed on by the end: the node is a route for the answer alone.
+    bool answer_only = false;
     // Re-pointed at a node already lost.
     bool peer_lost = false;
     // The port, re-pointed at a new self of the basic forms after its pipe
