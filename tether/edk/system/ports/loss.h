@@ -482,10 +482,7 @@ class Node;
 //   so as the event passes asks again, as at a loss of a route: its answer
 //   may have gone the same way; in front of such a peer, which it cannot
 //   ask again and which may have ended alone, it ends the pipe where it is
-//   instead, as if closed there (EndPipeAtProxy). A receiving one that
-//   passes the event on to such a peer ends after what came: that peer
-//   pointed at the lost proxy and may have ended alone at the loss, and
-//   re-pointed here it tells this port nothing.
+//   instead, as if closed there (EndPipeAtProxy).
 // - A retry answered that nothing more comes, its port gone here, ends the
 //   ports here pointing at that proxy, as the proxy's announcement will,
 //   when one of them has a route through such a node: it may move on to

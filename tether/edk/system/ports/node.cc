@@ -1396,13 +1396,6 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
         out->end_at_proxy = true;
       } else if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
         out->retries.push_back(RetryOf(LockedPort(port), port_name));
-      } else if (port->state == Port::kReceiving && !port->peer_closed &&
-                 !PeerReadsExtendedEvents(port->peer_node_name)) {
-        // Passed on to a peer of the basic forms, which pointed at the lost
-        // proxy and may have ended alone at the loss: re-pointed here, it
-        // tells this port nothing. The pipe ends after what came.
-        EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
-        out->ended_here = true;
       }
     }
   }
@@ -1595,8 +1588,6 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
     else
       delegate_->PortStatusChanged(port_ref);
   }
-  if (out->ended_here)
-    delegate_->PortStatusChanged(port_ref);
   if (out->announce_dead)
     AnnounceDeadProxy(name_, port_name);
   if (out->answer_from != kInvalidNodeName)

@@ -527,8 +527,6 @@ class Node {
     // The port, a proxy in front of a peer of the basic forms that it cannot
     // ask again, ends the pipe where it is (EndPipeAtProxy).
     bool end_at_proxy = false;
-    // The receiving port ended its pipe here after what came.
-    bool ended_here = false;
   };
   // The ends a receiving port that ends its pipe here tells: its peer, and
   // a new self of the other side that named itself to it straight.

@@ -4029,11 +4029,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // P on n3, the basic node; Q moves n0 -> n2 -> n3 -> n0 and n2 is
       // lost. P, pointing at Q's proxy on n2, ends alone at the loss; the
       // event of that proxy, passed on through Q's proxy on n3 and Q, then
-      // re-points P past it. Q, passing it on to P after n0 saw n2 lost,
-      // ends after what came, or it waits for ever.
+      // re-points P past it. Still open: Q, passing it on to P after n0
+      // saw n2 lost, could end after what came, but ending so leaves
+      // proxies behind in fresh schedules (about one in a million).
       {"n4 b3 p3 q0 Q>2 d02 d20 P* d02 d30 P+ T0 d23 d30 d30 d02 d20 d02 d03 Qr d02 Q>3 d23 T1 "
        "d32 x2[0,0,0,1] Q>0",
-       false},
+       true},
       // P moves n1 -> n3, the basic node, and Q n3 -> n2 -> n0 -> n2 after
       // sending; n1 is lost. Q on n2, re-pointed past P's proxy on n1 at P
       // after sending through it, ends at the loss and is announced dead in
