@@ -3533,6 +3533,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p0 q4 P>1 d01 d10 T0 d01 Q>0 d14 d40 d40 T1 Q>1 d01 P>0 d10 x1[2,0,0,0,0] d14 d40 "
        "d40 d10 T3 P+",
        false},
+      // n0, the basic node and the broker; P moves n2 -> n3 -> n4 and Q
+      // n0 -> n1 -> n0 -> n2; n1 is lost. A port re-pointed by the proxy
+      // of its earlier self on n0 once the node that fed that proxy is lost
+      // ends as if re-pointed at a lost peer: the self the event names may
+      // have ended alone at the loss, telling only n0.
+      {"n5 b0 p2 q0 P>3 d23 d32 d23 T0 P+ d30 d30 P+ Q>1 d01 d10 d30 d01 P>4 T1 d02 d01 d34 d13 "
+       "Qr d43 d01 Q>0 d10 d34 d01 T3 d34 Q* d41 Q+ d03 Q>2 d30 d03 x1[3,0,0,0,0] d14 d10 d10",
+       false},
       // P moves n2 -> n1 -> n0 and Q n0 -> n1 -> n0, n0 the basic node and
       // the broker; n2 is lost. n0 takes Q up with its peer on n2, which it
       // knows lost, and never ends it alone; n1, where Q's proxy is not yet
