@@ -243,14 +243,23 @@ bool ProxyWaits(const Port* port) {
 bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
   if (!ProxyWaits(port))
     return false;
+  const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   const std::vector<Port::Route>& routes = port->history().routes;
   // The routes from the first that starts past the next number send only
   // later ones.
   const size_t past = FirstRoutePastNext(port);
   for (size_t i = 0; i < past; ++i) {
     const Port::Route& route = routes[i];
-    if (!route.lost && !route.spent && (route.node != self || self_can_send))
+    if (route.lost || route.spent || (route.node == self && !self_can_send)) {
+      continue;
+    }
+    // A later route that starts at or before the next number: this one
+    // sent only what came already.
+    if (std::none_of(routes.begin() + i + 1, routes.end(), [&](const Port::Route& later) {
+          return later.first_sequence_num != 0 && later.first_sequence_num <= next;
+        })) {
       return false;
+    }
   }
   return true;
 }

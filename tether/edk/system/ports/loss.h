@@ -120,10 +120,11 @@ class Node;
 // no closing comes from there, so the proxy asks again (its own event may
 // have found the port it forwards to gone since the closing it sent). A
 // proxy told its last number waits on its routes only (ProxyWaitsInVain),
-// less spent ones (those its answer came behind among them) and those from
-// the first whose first number lies past the next one it waits for on (they
-// send only later numbers, as a receiving port's span ends there); with
-// none of them left to send, the pipe ends rather
+// less spent ones (those its answer came behind among them), those from the
+// first whose first number lies past the next one it waits for on (they
+// send only later numbers, as a receiving port's span ends there), and
+// those a later route starting at or before that number follows (they sent
+// only what came); with none of them left to send, the pipe ends rather
 // than wait, when its answer comes, a loss takes a route or a route is
 // spent (a forwarder that forwarded all it will, or whose retry came
 // round). This node is such a route only while a port here points at the
