@@ -2949,6 +2949,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p2 q0 Q>3 d03 d30 T0 P>1 d03 d21 T1 P+ d32 P* d12 d21 d21 d13 P>3 d10 d13 d31 Q>2 d03 "
        "d13 d33 x1[0,0,0,0] d10 d13",
        0, false},
+      // P moves n3 -> n1 -> n4 and Q n2 -> n1 -> n0; n3 is lost. A proxy on
+      // n1 told its last number waits only on routes that can still send:
+      // one that a later route, starting at or before the next number it
+      // waits for, follows sent only what came, or the proxy stays.
+      {"a proxy told its last number, a later route following one it has",
+       "n5 p3 q2 Q>1 d21 P>1 d31 T1 d13 d12 d21 P* d31 P>4 d12 d12 d14 d21 d41 d14 T2 d13 P+ T0 "
+       "d31 d14 P+ P+ d21 d41 x3[0,0,0,0,0] d31 P* d41 d21 d11 Q>0 d10 d01",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
