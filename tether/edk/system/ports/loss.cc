@@ -1875,8 +1875,7 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
     base::AutoLock lock(lost_nodes_lock_);
     for (auto it = selves_passed_to_basic_.begin(); it != selves_passed_to_basic_.end();) {
       if (std::get<1>(*it) == node_name && std::get<2>(*it) == port_name) {
-        if (std::find(told.begin(), told.end(), std::get<0>(*it)) == told.end())
-          told.push_back(std::get<0>(*it));
+        told.push_back(std::get<0>(*it));
         it = selves_passed_to_basic_.erase(it);
       } else {
         ++it;

@@ -787,7 +787,7 @@ class Node {
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
   // A node of the basic forms passed a plain event from here, and the new
-  // self elsewhere it names.
+  // self elsewhere it names, once each.
   std::deque<std::tuple<NodeName, NodeName, PortName>> selves_passed_to_basic_;
   // An event for a proxy passed on to another node, kept until one of the
   // two is lost: nothing here tells when its answer came.

@@ -1600,26 +1600,17 @@ void ExpectScriptEndsWell(const std::string& script, int p_reads = 0, int q_read
       << TraceText(trace);
 }
 
-// Runs |script|, which must end well with no event near the bound on hops.
-void ExpectEndsWellShortOfHopBound(const char* what, const char* script) {
-  SCOPED_TRACE(what);
-  std::vector<std::string> trace;
-  const Outcome outcome = RunScript(Tokens(script), &trace);
-  EXPECT_TRUE(!outcome.Failed() && outcome.most_hops < kMaxFlaggedObserveProxyHops)
-      << script << "\n"
-      << outcome.detail << "most hops " << outcome.most_hops << "\n"
-      << TraceText(trace);
-}
-
-// A retry that reaches a port past the new self it names, the ends
-// pointing at each other past both, goes to that self as one come round,
-// short of the bound on hops.
-TEST(PortsScheduleTest, RetryPastTheNewSelfItNamesComesRoundAtOnce) {
+// Events for a proxy that the ends were re-pointed past stop short of the
+// bound on hops: passed on, they would go between the ends until it.
+TEST(PortsScheduleTest, EventsPastTheirProxyStopShortOfTheHopBound) {
   QuietLogs quiet;
   const struct {
     const char* what;
     const char* script;
   } kCases[] = {
+      // A retry that reaches a port past the new self it names, the ends
+      // pointing at each other past both, goes to that self as one come
+      // round.
       // Q moves n0 -> n3 -> n2 and P n2 -> n1 -> n3; n1 is lost. The
       // second retry of Q's proxy on n0 names Q's proxy on n3, which P on
       // n3 was re-pointed past, and whose later self is Q on n2.
@@ -1639,20 +1630,9 @@ TEST(PortsScheduleTest, RetryPastTheNewSelfItNamesComesRoundAtOnce) {
       {"at the new self's later self, back from the other end",
        "n5 p0 q0 Q>4 d04 d40 d04 P>2 T0 d02 d20 d02 Q>0 d40 d02 d20 d04 d40 T1 d40 d04 d40 d02 "
        "P>1 d21 x2[0,0,0,0,0] d23 d24"},
-  };
-  for (const auto& c : kCases)
-    ExpectEndsWellShortOfHopBound(c.what, c.script);
-}
-
-// A plain event for a dead proxy that reaches the port once pointing at
-// it, re-pointed past it since, stops there, short of the bound on hops:
-// nobody points at the proxy, and the ends would pass it between them.
-TEST(PortsScheduleTest, PlainEventForADeadProxyStopsAtThePortPastIt) {
-  QuietLogs quiet;
-  const struct {
-    const char* what;
-    const char* script;
-  } kCases[] = {
+      // A plain event for a dead proxy that reaches the port once pointing
+      // at it, re-pointed past it since, stops there: nobody points at the
+      // proxy.
       // Q moves n2 -> n4, sends 1-3 to P on n0 and moves on to n3; n4 is
       // lost. P goes on with Q's self on n3 as Q's proxy on n2 dies; that
       // proxy's event, from n4, reaches P after.
@@ -1666,8 +1646,15 @@ TEST(PortsScheduleTest, PlainEventForADeadProxyStopsAtThePortPastIt) {
        "n5 p4 q2 Q>3 d23 P* d32 P>3 d42 d43 T1 T0 d23 d24 Q* d23 d32 d34 d23 d43 d32 Qr Q>2 d32 "
        "T2 d23 d23 Q+ d42 d34 d34 d34 d32 Q>0 d20 d23 d32 d43 d43 d20 x2[0,0,0,0,0] d03"},
   };
-  for (const auto& c : kCases)
-    ExpectEndsWellShortOfHopBound(c.what, c.script);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(c.script), &trace);
+    EXPECT_TRUE(!outcome.Failed() && outcome.most_hops < kMaxFlaggedObserveProxyHops)
+        << c.script << "\n"
+        << outcome.detail << "most hops " << outcome.most_hops << "\n"
+        << TraceText(trace);
+  }
 }
 
 // Schedules the random test found, shrunk, and the sequences they stand
