@@ -944,20 +944,16 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
     peer = PipeEndOf(proxy.port());
   }
   // A peer of the basic forms that has moved on to this node since, a
-  // proxy there that the closing removes, is announced dead ahead of it, and
-  // to its node straight: should this node be lost before the broadcast
-  // goes, a port there re-pointed past this proxy at that one would hear of
-  // the end from nobody. Its new self goes with this node. One still an end
-  // is told first: it hears of the end from the closing alone.
+  // proxy there that the closing removes, is announced dead ahead of it, to
+  // its node straight too: a port there may be re-pointed past this proxy
+  // at that one. Its new self goes with this node. One still an end is told
+  // first: it hears of the end from the closing alone.
   const bool basic_peer = peer.peer_node_name != kInvalidNodeName &&
                           !PeerReadsExtendedEvents(peer.peer_node_name) &&
                           !IsDeadProxy(peer.peer_node_name, peer.peer_port_name) &&
                           HasPortFrom(peer.peer_node_name, peer.peer_port_name);
-  if (basic_peer) {
-    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    delegate_->ForwardMessage(peer.peer_node_name,
-                              NewDeadProxyEvent(peer.peer_node_name, peer.peer_port_name));
-  }
+  if (basic_peer)
+    AnnounceDeadTellingItsNode(peer.peer_node_name, peer.peer_port_name);
   OnObserveClosure(proxy_name, 0);
   EndProxyAtItsClosing(proxy_name, peer, basic_peer);
 }
@@ -982,8 +978,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   } else {
     // Gone at the closing: a port here still pointing at it hears nothing
     // of the broadcast either.
-    AnnounceDeadProxy(name_, proxy_name);
-    EndPortsPointingAtDeadProxy(name_, proxy_name);
+    AnnounceDeadAndEndHere(name_, proxy_name);
   }
   // A port re-pointed past the proxy at its peer, which the closing may
   // have removed as a proxy there, would wait on it for ever: that peer is
@@ -994,8 +989,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   } else if (peer.peer_node_name != kInvalidNodeName &&
              !PeerReadsExtendedEvents(peer.peer_node_name) &&
              !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
-    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
-    EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    AnnounceDeadAndEndHere(peer.peer_node_name, peer.peer_port_name);
   }
 }
 
@@ -1021,8 +1015,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   }
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
-  AnnounceDeadProxy(name_, port_ref.name());
-  DestroyAllPortsWithPeer(name_, port_ref.name());
+  AnnounceDeadAndEndHere(name_, port_ref.name());
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
   for (const ScopedMessage& message : unreadable_messages)
@@ -1670,16 +1663,12 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // The proxy left on a node of the basic forms goes, as those forms have
   // it, once its peer is announced dead. A port here pointing at the peer
   // ends too: the broker hears nothing of its own broadcast.
-  for (const PortName& name : out->left_basic_proxy) {
-    AnnounceDeadProxy(name_, name);
-    EndPortsPointingAtDeadProxy(name_, name);
-  }
+  for (const PortName& name : out->left_basic_proxy)
+    AnnounceDeadAndEndHere(name_, name);
   for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
     delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
-  for (const PortName& name : out->announced_instead) {
-    AnnounceDeadProxy(name_, name);
-    EndPortsPointingAtDeadProxy(name_, name);
-  }
+  for (const PortName& name : out->announced_instead)
+    AnnounceDeadAndEndHere(name_, name);
   for (const PortRef& proxy : out->proxies_gone)
     EndProxyOfEndedPipe(proxy);
   ForwardObserveProxies(out->retries);
@@ -1696,11 +1685,9 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
   }
-  for (const PortName& proxy_name : out->dead_proxies_to_broadcast) {
-    AnnounceDeadProxy(name_, proxy_name);
-    // A local port may point at the dead proxy too.
-    DestroyAllPortsWithPeer(name_, proxy_name);
-  }
+  // A local port may point at the dead proxy too.
+  for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
+    AnnounceDeadAndEndHere(name_, proxy_name);
   for (const PipeEnd& peer : out->basic_peers_announced_after)
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   // The pipe ends at such a proxy as if closed where it is, and whoever
@@ -1828,13 +1815,9 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
     return;
   }
   // Its node would not announce it: whoever still points at it ends too.
-  // First, so that the closing, which lets it go, comes to it no sooner;
-  // and to its node straight as well, ahead of the closing: the broadcast
-  // goes round through the broker, and should this node be lost first, a
-  // port beside the proxy would hear of the end from nobody.
-  AnnounceDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
-  delegate_->ForwardMessage(proxy.peer_node_name,
-                            NewDeadProxyEvent(proxy.peer_node_name, proxy.peer_port_name));
+  // First, so that the closing, which lets it go, comes to it no sooner, at
+  // its node straight too.
+  AnnounceDeadTellingItsNode(proxy.peer_node_name, proxy.peer_port_name);
   TellPipesEnded({proxy});
   // The broadcast is not acted on where it starts.
   EndPortsPointingAtDeadProxy(proxy.peer_node_name, proxy.peer_port_name);
@@ -1846,6 +1829,16 @@ void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_nam
   // Acted on here too: the broker hears nothing of its own broadcast.
   EndProxiesClosedInto(node_name, port_name);
   TellSelfDeadWherePassed(node_name, port_name);
+}
+
+void Node::AnnounceDeadAndEndHere(const NodeName& node_name, const PortName& port_name) {
+  AnnounceDeadProxy(node_name, port_name);
+  EndPortsPointingAtDeadProxy(node_name, port_name);
+}
+
+void Node::AnnounceDeadTellingItsNode(const NodeName& node_name, const PortName& port_name) {
+  AnnounceDeadProxy(node_name, port_name);
+  delegate_->ForwardMessage(node_name, NewDeadProxyEvent(node_name, port_name));
 }
 
 std::vector<PortName> Node::TakeProxiesClosedInto(const NodeName& node_name,
@@ -1892,10 +1885,8 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
 
 void Node::AnnounceDeadIfGone(const PortName& proxy_name) {
   PortRef proxy;
-  if (GetPort(proxy_name, &proxy) == OK)
-    return;
-  AnnounceDeadProxy(name_, proxy_name);
-  EndPortsPointingAtDeadProxy(name_, proxy_name);
+  if (GetPort(proxy_name, &proxy) != OK)
+    AnnounceDeadAndEndHere(name_, proxy_name);
 }
 
 void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name) {

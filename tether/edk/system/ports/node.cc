@@ -1681,10 +1681,8 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   for (const ScopedMessage& message : unreadable_messages)
     ClosePortsNamed(this, message->ports(), message->num_ports());
   TellPipesEnded(ended);
-  if (announce_dead) {
-    AnnounceDeadProxy(name_, port_name);
-    EndPortsPointingAtDeadProxy(name_, port_name);
-  }
+  if (announce_dead)
+    AnnounceDeadAndEndHere(name_, port_name);
   return OK;
 }
 
@@ -2549,11 +2547,9 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   for (const ScopedMessage& message : leftover)
     ClosePortsNamed(this, message->ports(), message->num_ports());
-  if (announce_dead) {
-    AnnounceDeadProxy(name_, port_ref.name());
-    // A port here may point at it too.
-    EndPortsPointingAtDeadProxy(name_, port_ref.name());
-  }
+  // A port here may point at it too.
+  if (announce_dead)
+    AnnounceDeadAndEndHere(name_, port_ref.name());
 }
 
 ScopedMessage Node::NewEvent(const PortName& port_name, EventType type, size_t data_size) {

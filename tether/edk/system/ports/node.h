@@ -555,6 +555,13 @@ class Node {
   bool GoesAsDeadProxy(const Port* port);
   // Tells every node that a proxy died, in the basic form, and remembers it.
   void AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name);
+  // Announces it, and ends the ports here that point at it: the broker hears
+  // nothing of its own broadcast.
+  void AnnounceDeadAndEndHere(const NodeName& node_name, const PortName& port_name);
+  // Announces it, and tells its node straight as well: the broadcast goes
+  // round through the broker, and should this node be lost first, a port
+  // beside the proxy, pointing at it, would hear of the end from nobody.
+  void AnnounceDeadTellingItsNode(const NodeName& node_name, const PortName& port_name);
   // What a dead proxy's announcement does where it arrives: the ports here
   // that point at it end.
   void EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName& port_name);
