@@ -1862,6 +1862,20 @@ void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_
     AnnounceDeadIfGone(proxy_name);
 }
 
+void Node::RememberSelfPassed(const NodeName& to,
+                              const NodeName& node_name,
+                              const PortName& port_name) {
+  const SelfPassed entry(to, node_name, port_name);
+  base::AutoLock lock(lost_nodes_lock_);
+  if (!selves_passed_set_.insert(entry).second)
+    return;
+  if (selves_passed_to_basic_.size() == kMaxRememberedLostNodes) {
+    selves_passed_set_.erase(selves_passed_to_basic_.front());
+    selves_passed_to_basic_.pop_front();
+  }
+  selves_passed_to_basic_.push_back(entry);
+}
+
 void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& port_name) {
   std::vector<NodeName> told;
   {
@@ -1869,6 +1883,7 @@ void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& po
     for (auto it = selves_passed_to_basic_.begin(); it != selves_passed_to_basic_.end();) {
       if (std::get<1>(*it) == node_name && std::get<2>(*it) == port_name) {
         told.push_back(std::get<0>(*it));
+        selves_passed_set_.erase(*it);
         it = selves_passed_to_basic_.erase(it);
       } else {
         ++it;

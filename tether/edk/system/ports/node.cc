@@ -1202,9 +1202,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
     // before the event came, and keeps no memory of it.
     if (!limited_to_basic_forms_ && event.flags == 0 && !to_itself &&
         port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
-      RememberOnce(&selves_passed_to_basic_,
-                   std::make_tuple(port->peer_node_name, event.proxy_to_node_name,
-                                   event.proxy_to_port_name));
+      RememberSelfPassed(port->peer_node_name, event.proxy_to_node_name, event.proxy_to_port_name);
     }
     NoteRetryPassedOn(port_name, port, event, out);
     TakePeerNodeAsAnswerRoute(port_name, port, event, out);

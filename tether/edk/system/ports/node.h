@@ -384,6 +384,9 @@ class Node {
   // the proxy |node_name|:|port_name|, announced dead, where it may have
   // vanished: they are announced dead in turn.
   void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
+  // Keeps, once, that |to|, a node of the basic forms, was passed a plain
+  // event naming the self |node_name|:|port_name|.
+  void RememberSelfPassed(const NodeName& to, const NodeName& node_name, const PortName& port_name);
   // Tells each node of the basic forms that was passed a plain event naming
   // the self |node_name|:|port_name|, now dead, of its death, straight.
   void TellSelfDeadWherePassed(const NodeName& node_name, const PortName& port_name);
@@ -794,8 +797,18 @@ class Node {
   // its peer and the last number it forwarded.
   std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
   // A node of the basic forms passed a plain event from here, and the new
-  // self elsewhere it names, once each.
-  std::deque<std::tuple<NodeName, NodeName, PortName>> selves_passed_to_basic_;
+  // self elsewhere it names, once each. Kept with no loss seen, as the
+  // self's death may be announced later: the set beside the bounded order
+  // makes keeping one a look-up.
+  using SelfPassed = std::tuple<NodeName, NodeName, PortName>;
+  struct SelfPassedHash {
+    size_t operator()(const SelfPassed& e) const {
+      return (HashName(std::get<0>(e)) * 31 + HashName(std::get<1>(e))) * 31 +
+             HashName(std::get<2>(e));
+    }
+  };
+  std::deque<SelfPassed> selves_passed_to_basic_;
+  std::unordered_set<SelfPassed, SelfPassedHash> selves_passed_set_;
   // An event for a proxy passed on to another node, kept until one of the
   // two is lost: nothing here tells when its answer came.
   struct EventPassedOn {

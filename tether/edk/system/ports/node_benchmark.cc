@@ -1,7 +1,8 @@
 // What the loss of a node costs a node holding many pipes: one that no port
 // names (as a peer inventing node names makes), and one that a single
 // port's peer was on. And what moving a pipe's end to another node and back
-// costs, proxies and their removal included.
+// costs, proxies and their removal included, and moving both ends at once
+// to a node of the basic forms, whose proxies' events pass each other on.
 
 #include <stdint.h>
 
@@ -92,13 +93,16 @@ class Pair {
     Pair* pair_;
   };
 
-  Pair()
+  // |b_basic|: b reads and sends the basic forms only.
+  explicit Pair(bool b_basic = false)
       : delegate_a_(this, 0xA),
         delegate_b_(this, 0xB),
         a_(NodeName(0xA, 1), &delegate_a_),
         b_(NodeName(0xB, 1), &delegate_b_) {
-    a_.SetPeerReadsExtendedEvents(b_.name(), true);
-    b_.SetPeerReadsExtendedEvents(a_.name(), true);
+    a_.SetPeerReadsExtendedEvents(b_.name(), !b_basic);
+    b_.SetPeerReadsExtendedEvents(a_.name(), !b_basic);
+    if (b_basic)
+      b_.SetLimitedToBasicFormsForTesting();
   }
 
   Node& a() { return a_; }
@@ -162,6 +166,43 @@ void BM_PortMovedThereAndBack(benchmark::State& state) {
   pair.DeliverAll();
 }
 BENCHMARK(BM_PortMovedThereAndBack);
+
+// Both ends of a new local pipe carried to a node of the basic forms each
+// iteration, then closed there: each proxy's event reaches the other proxy,
+// which passes it on to that node, as no loss ever comes.
+void BM_BothEndsMovedToBasicNode(benchmark::State& state) {
+  Pair pair(true);
+  PortRef on_a, on_b;
+  pair.a().CreateUninitializedPort(&on_a);
+  pair.b().CreateUninitializedPort(&on_b);
+  pair.a().InitializePort(on_a, pair.b().name(), on_b.name());
+  pair.b().InitializePort(on_b, pair.a().name(), on_a.name());
+  size_t events = 0;
+  for (auto _ : state) {
+    PortRef x, y;
+    pair.a().CreatePortPair(&x, &y);
+    pair.a().SendMessage(on_a, NewUserMessage("", {x.name()}));
+    pair.a().SendMessage(on_a, NewUserMessage("", {y.name()}));
+    events += pair.DeliverAll();
+    PortRef there_x, there_y;
+    if (!TakeCarriedPort(pair.b(), on_b, &there_x) || !TakeCarriedPort(pair.b(), on_b, &there_y)) {
+      state.SkipWithError("the ports did not arrive");
+      break;
+    }
+    pair.b().ClosePort(there_x);
+    pair.b().ClosePort(there_y);
+    events += pair.DeliverAll();
+  }
+  state.counters["events"] = benchmark::Counter(static_cast<double>(events),
+                                                benchmark::Counter::kAvgIterations);
+  state.counters["loss_memory"] = static_cast<double>(pair.a().GetLossMemoryEntriesForTesting());
+  state.counters["ports_left"] =
+      static_cast<double>(pair.a().GetPortCount() + pair.b().GetPortCount());
+  pair.a().ClosePort(on_a);
+  pair.b().ClosePort(on_b);
+  pair.DeliverAll();
+}
+BENCHMARK(BM_BothEndsMovedToBasicNode);
 
 }  // namespace
 }  // namespace ports
