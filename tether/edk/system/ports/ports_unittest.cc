@@ -2279,6 +2279,55 @@ TEST(PortsLostNodeTest, MovesAndClosesWithNoLossLeaveTheLossMemoriesEmpty) {
     EXPECT_EQ(0u, node->node().GetLossMemoryEntriesForTesting()) << node->name();
 }
 
+// Both ends of many local pipes move to a node of the basic forms, each
+// proxy passing the other's event on there, naming the new self, with no
+// loss: far more selves than the memory holds. It stays bounded, and the
+// death of the newest, announced after, is still told to that node
+// straight, which ends the port there pointing at it.
+TEST(PortsLostNodeTest, SelvesPassedToABasicNodeAreRememberedBoundedNewestFirst) {
+  ChannelNetwork network;
+  ChannelNode* x = network.AddNode(0x1);
+  ChannelNode* b = network.AddNode(0x2, /*basic=*/true);
+  ChannelNode* z = network.AddNode(0x3);
+  b->node().SetLimitedToBasicFormsForTesting();
+  PortRef xb, bx;
+  RemotePair(x, &xb, b, &bx);
+  std::vector<std::pair<PortRef, PortRef>> moved(40);
+  for (auto& pipe : moved) {
+    PortRef c, d;
+    ASSERT_EQ(OK, x->node().CreatePortPair(&c, &d));
+    ASSERT_EQ(OK, x->node().SendMessage(xb, NewUserMessage("c", {c.name()})));
+    ASSERT_EQ(OK, x->node().SendMessage(xb, NewUserMessage("d", {d.name()})));
+    network.DeliverAll();
+    ASSERT_TRUE(TakeCarriedPort(b->node(), bx, &pipe.first));
+    ASSERT_TRUE(TakeCarriedPort(b->node(), bx, &pipe.second));
+  }
+  const size_t entries = x->node().GetLossMemoryEntriesForTesting();
+  EXPECT_GT(entries, 0u);
+  EXPECT_LE(entries, 64u);
+
+  // Another node announces the newest self dead.
+  ObserveProxyEventData dead = {};
+  dead.proxy_node_name = b->name();
+  dead.proxy_port_name = moved.back().first.name();
+  ASSERT_EQ(OK, x->node().AcceptMessage(ObserveProxyFrom(z->name(), kInvalidPortName, dead,
+                                                         kShortObserveProxyEventDataSize)));
+  network.DeliverAll();
+  PortStatus status;
+  ASSERT_EQ(OK, b->node().GetStatus(moved.back().second, &status));
+  EXPECT_TRUE(status.peer_closed);
+
+  for (const auto& pipe : moved) {
+    EXPECT_EQ(OK, b->node().ClosePort(pipe.first));
+    EXPECT_EQ(OK, b->node().ClosePort(pipe.second));
+  }
+  EXPECT_EQ(OK, x->node().ClosePort(xb));
+  EXPECT_EQ(OK, b->node().ClosePort(bx));
+  network.DeliverAll();
+  EXPECT_EQ(0u, x->node().GetPortCount());
+  EXPECT_EQ(0u, b->node().GetPortCount());
+}
+
 // A port that moved on passes its earlier self's event on to its peer's
 // node, which is remembered while that port is there, however many pipes
 // move and close on its node after it.
