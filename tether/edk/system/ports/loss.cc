@@ -960,7 +960,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
 
 bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
-  for (const auto& entry : ports_) {
+  // Such a port names the node it came from.
+  for (const auto& entry : PortsNaming_Locked(node_name)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kClosed && CameFrom(port, node_name, port_name))
