@@ -234,15 +234,12 @@ bool SpendRoutes(Port* port,
   return any;
 }
 
-bool ProxyWaits(const Port* port) {
-  return port->state != Port::kReceiving && port->remove_proxy_on_last_message &&
-         port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum() &&
-         port->has_lost_route;
-}
-
 bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
-  if (!ProxyWaits(port))
+  if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
+      port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
+      !port->has_lost_route) {
     return false;
+  }
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
   const std::vector<Port::Route>& routes = port->history().routes;
   // The routes from the first that starts past the next number send only
@@ -631,7 +628,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   std::vector<PortRef> ports_to_notify;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
-  std::vector<std::pair<PortName, PipeEnd>> ended_proxies;
+  std::vector<PortName> ended_proxies;
   // The event the proxy |port| left on the lost node would have sent.
   const auto lost_proxy_event = [&](const Port* port, const PortName& port_name,
                                     bool from_moved_self) {
@@ -655,7 +652,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
           [&](const std::pair<PortName, PipeEnd>& proxy) { return proxy.first == entry.first; });
       if (closed || EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
         if (!closed)
-          ended_proxies.emplace_back(entry.first, PipeEndOf(port));
+          ended_proxies.push_back(entry.first);
         // Come from there: the event that re-points the other side past
         // the lost proxy goes straight to the peer its self there has,
         // which that self cannot pass it on to; never told its gap was
@@ -715,8 +712,11 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
   TellPipesEnded(ended);
-  EndPipesAtProxies(closed_ahead, true);
-  EndPipesAtProxies(ended_proxies, false);
+  // Whoever points at such a proxy, maybe the other end, ends too.
+  for (const auto& proxy : closed_ahead)
+    EndProxyAtItsClosing(proxy.first, proxy.second);
+  for (const PortName& proxy_name : ended_proxies)
+    EndPipeAtProxy(proxy_name);
   ForwardObserveProxies(events);
 }
 
@@ -765,17 +765,6 @@ std::vector<std::pair<PortName, Node::PipeEnd>> Node::CloseProxiesInFrontOfBasic
   for (const auto& ended_proxy : ended_proxies)
     OnObserveClosure(ended_proxy.first, 0);
   return ended_proxies;
-}
-
-void Node::EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
-                             bool closed_already) {
-  // Whoever points at such a proxy, maybe the other end, ends too.
-  for (const auto& ended_proxy : ended_proxies) {
-    if (closed_already)
-      EndProxyAtItsClosing(ended_proxy.first, ended_proxy.second);
-    else
-      EndPipeAtProxy(ended_proxy.first);
-  }
 }
 
 void Node::EraseLocalForwarders_Locked(
@@ -1385,14 +1374,15 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
                               const NamedPort& entry,
                               PeerLoss* out) {
   Port* port = entry.second.get();
-  // The dead one is the proxy this receiving port left on a node of the
-  // basic forms, and its peer is on such a node: pointing at that proxy,
-  // the peer may have ended alone at the announcement, and re-pointed past
-  // it here it tells this port nothing. The pipe ends after what came.
+  // The dead one is the proxy this port left on a node of the basic forms.
+  const bool dead_basic_referrer = !loss.node_lost && loss.node_name != name_ &&
+                                   !PeerReadsExtendedEvents(loss.node_name) &&
+                                   CameFrom(port, loss.node_name, loss.port_name);
+  // Receiving, its peer on such a node: pointing at that proxy, the peer
+  // may have ended alone at the announcement, and re-pointed past it here
+  // it tells this port nothing. The pipe ends after what came.
   const bool basic_sender_may_have_ended =
-      port->state == Port::kReceiving && !port->peer_closed && !loss.node_lost &&
-      loss.node_name != name_ && !PeerReadsExtendedEvents(loss.node_name) &&
-      CameFrom(port, loss.node_name, loss.port_name) &&
+      port->state == Port::kReceiving && !port->peer_closed && dead_basic_referrer &&
       !PeerReadsExtendedEvents(port->peer_node_name);
   // With every route gone that could fill its gap, what waits behind
   // it goes, and a receiving port's pipe ends after the last message
@@ -1402,15 +1392,12 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
     if (port->state == Port::kReceiving) {
       EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
       out->ports_to_notify.push_back(PortRef(entry.first, port));
-      // The dead one is the proxy it left on a node of the basic forms,
-      // announced in that node's stead, which does not act on it: told a
-      // later end, that proxy would wait. It hears this one (once: an end
-      // short of an earlier one told it already).
+      // That proxy, announced in its node's stead, which does not act on
+      // it: told a later end, it would wait. It hears this one (once: an
+      // end short of an earlier one told it already).
       const PipeEnd dead{loss.node_name, loss.port_name,
                          port->last_sequence_num_to_receive};
-      if (!loss.node_lost && loss.node_name != name_ &&
-          !PeerReadsExtendedEvents(loss.node_name) &&
-          CameFrom(port, loss.node_name, loss.port_name) &&
+      if (dead_basic_referrer &&
           std::none_of(out->ended.begin(), out->ended.end(), [&](const PipeEnd& e) {
             return e.peer_node_name == dead.peer_node_name &&
                    e.peer_port_name == dead.peer_port_name;
@@ -1620,7 +1607,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // that comes after (this proxy's own misses it, re-pointed past).
   if (!loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
       !PeerReadsExtendedEvents(port->peer_node_name) &&
-      EndedBasicProxy(port->peer_node_name, port->peer_port_name)) {
+      Recalls(basic_proxies_ended_, std::make_pair(port->peer_node_name, port->peer_port_name))) {
     out->basic_peers_announced_after.push_back(PipeEndOf(port));
   }
   // Its new self, lost with the node, may have moved on unseen to a node of
@@ -1795,10 +1782,6 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
   port->peer_closed = true;
   port->message_queue.TakeMessagesAfter(last, unreadable);
   return {port->peer_node_name, port->peer_port_name, last, kObserveClosureFlagMadeByLoss};
-}
-
-bool Node::EndedBasicProxy(const NodeName& node_name, const PortName& port_name) {
-  return Recalls(basic_proxies_ended_, std::make_pair(node_name, port_name));
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {

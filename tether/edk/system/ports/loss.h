@@ -834,13 +834,9 @@ bool SpendRoutes(Port* port,
                  bool (*is)(const Port::Route&) = AnyRoute,
                  size_t before = SIZE_MAX);
 
-// Whether a proxy told its last number still misses messages in front of
-// it, with a route lost.
-bool ProxyWaits(const Port* port);
-
-// Whether such a proxy waits for what none of its routes still there, and
-// not spent, can send any more. This node is a route while
-// |self_can_send|.
+// Whether a proxy told its last number, with a route lost, waits for
+// messages in front of it that none of its routes still there, and not
+// spent, can send any more. This node is a route while |self_can_send|.
 bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send);
 
 // The first of |port|'s routes whose first number is known to lie past the

@@ -545,8 +545,6 @@ class Node {
   // Tells a proxy on a node that reads the basic forms only that its pipe
   // ended, as of a closing, and announces it dead in its node's stead.
   void EndBasicProxy(const PipeEnd& proxy);
-  // Whether this node ended that proxy so (EndBasicProxy).
-  bool EndedBasicProxy(const NodeName& node_name, const PortName& port_name);
   // Whether |port|, closing, is announced dead for the proxy it left,
   // which waits to forward messages that may never come.
   bool LeavesReferrerWaiting(const Port* port);
@@ -600,11 +598,6 @@ class Node {
   // as the loss replaces lost proxies.
   std::vector<std::pair<PortName, PipeEnd>> CloseProxiesInFrontOfBasicSelves(
       const NodeName& node_name);
-  // Ends the pipe at each proxy, |closed_already| or not, and announces its
-  // peer of the basic forms dead after it, or ahead of the closing when
-  // that peer has moved on here (EndPipeAtProxy).
-  void EndPipesAtProxies(const std::vector<std::pair<PortName, PipeEnd>>& ended_proxies,
-                         bool closed_already);
   // Whether a port here came from the proxy |port_name| on |node_name|.
   bool HasPortFrom(const NodeName& node_name, const PortName& port_name);
   // The second half of EndPipeAtProxy, once the closing has gone; |peer|
