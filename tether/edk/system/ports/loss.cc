@@ -613,8 +613,7 @@ void Node::EndPipesHoldingParkedFrom(const NodeName& node_name) {
       ends.emplace_back(entry.first, last);
     }
   }
-  for (const ScopedMessage& message : dropped)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, dropped);
   dropped.clear();
   // As if closed after the last message in sequence: the port's reader or
   // the port a proxy forwards to, and the sending end, hear of it.
@@ -706,8 +705,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
         events.push_back(RetryOf(LockedPort(port), entry.first));
     }
   }
-  for (const ScopedMessage& message : unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, unreadable_messages);
   unreadable_messages.clear();
   for (const PortRef& port_ref : ports_to_notify)
     delegate_->PortStatusChanged(port_ref);
@@ -1008,8 +1006,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   AnnounceDeadAndEndHere(name_, port_ref.name());
   if (basic_referrer.peer_node_name != kInvalidNodeName)
     EndBasicProxy(basic_referrer);
-  for (const ScopedMessage& message : unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, unreadable_messages);
   return OK;
 }
 
@@ -1102,8 +1099,7 @@ void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
     delegate_->BroadcastMessage(NewDeadProxyEvent(name_, proxy_name));
     DestroyAllPortsWithPeerInBasicForms(name_, proxy_name);
   }
-  for (const ScopedMessage& message : unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, unreadable_messages);
 }
 
 void Node::EndRepointedAtLost(const PortRef& port_ref,
@@ -1978,8 +1974,7 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
                              bool remove,
                              const std::vector<PipeEnd>& ended,
                              const std::vector<ScopedMessage>& unreadable) {
-  for (const ScopedMessage& message : unreadable)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, unreadable);
   TellPipesEnded(ended);
   if (remove)
     TryRemoveProxy(port_ref);

@@ -5,7 +5,9 @@
 #include <stdint.h>
 
 #include <ostream>
+#include <vector>
 
+#include "tether/edk/system/ports/message.h"
 #include "tether/edk/system/ports/name.h"
 #include "tether/edk/system/ports/port.h"
 
@@ -863,6 +865,8 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send);
 
 // Closes the ports a dropped message carried, where they are on |node|.
 void ClosePortsNamed(Node* node, const PortName* names, size_t num_names);
+// The same for each of |messages|.
+void ClosePortsCarried(Node* node, const std::vector<ScopedMessage>& messages);
 
 // "port@node" in log lines.
 struct PortAt {

@@ -108,6 +108,11 @@ void ClosePortsNamed(Node* node, const PortName* names, size_t num_names) {
   }
 }
 
+void ClosePortsCarried(Node* node, const std::vector<ScopedMessage>& messages) {
+  for (const ScopedMessage& message : messages)
+    ClosePortsNamed(node, message->ports(), message->num_ports());
+}
+
 
 Node::Node(const NodeName& name, NodeDelegate* delegate)
     : name_(name), delegate_(delegate), backlog_(new Backlog) {
@@ -712,8 +717,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
   if (__builtin_expect(endings != nullptr, 0)) {
     pipe_broken = endings->pipe_broken;
     if (pipe_broken) {
-      for (const ScopedMessage& unreadable : endings->unreadable_messages)
-        ClosePortsNamed(this, unreadable->ports(), unreadable->num_ports());
+      ClosePortsCarried(this, endings->unreadable_messages);
       endings->unreadable_messages.clear();
     }
     if (!endings->ended.empty())
@@ -1567,8 +1571,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
                               const ObserveProxyEventData& event,
                               const NodeName& source,
                               ObserveProxyOutcome* out) {
-  for (const ScopedMessage& message : out->unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, out->unreadable_messages);
   out->unreadable_messages.clear();
   TellPipesEnded(out->ended);
   if (out->retry_lost_at != kInvalidPortName)
@@ -1624,8 +1627,7 @@ void Node::EndRepointedAtGap(const PortRef& port_ref) {
     }
     EndAfterInSequence(port, &ended, &unreadable);
   }
-  for (const ScopedMessage& message : unreadable)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, unreadable);
   TellPipesEnded(ended);
   delegate_->PortStatusChanged(port_ref);
 }
@@ -1676,8 +1678,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     }
   }
   TryRemoveProxy(port_ref);
-  for (const ScopedMessage& message : unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, unreadable_messages);
   TellPipesEnded(ended);
   if (announce_dead)
     AnnounceDeadAndEndHere(name_, port_name);
@@ -1811,8 +1812,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     peer_port_name = port->peer_port_name;
   }
 
-  for (const ScopedMessage& message : unreadable_messages)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, unreadable_messages);
   unreadable_messages.clear();
 
   // Whoever sends to the proxy may still point at it: should the node it
@@ -2046,8 +2046,7 @@ int Node::SendMessageInternal(const PortRef& port_ref, ScopedMessage* message) {
       local_peer = port->local_peer;
   }
   TellPipesEnded(ended);
-  for (const ScopedMessage& dropped : unreadable)
-    ClosePortsNamed(this, dropped->ports(), dropped->num_ports());
+  ClosePortsCarried(this, unreadable);
 
   if (peer_node_name != name_) {
     delegate_->ForwardMessage(peer_node_name, std::move(*message));
@@ -2543,8 +2542,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
     ErasePort(port_ref.name());
   if (removal_message)
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
-  for (const ScopedMessage& message : leftover)
-    ClosePortsNamed(this, message->ports(), message->num_ports());
+  ClosePortsCarried(this, leftover);
   // A port here may point at it too.
   if (announce_dead)
     AnnounceDeadAndEndHere(name_, port_ref.name());
