@@ -275,6 +275,14 @@ bool WaitsForMore(const Port* port) {
          port->last_sequence_num_to_receive > port->message_queue.GetLastInSequenceNum();
 }
 
+bool WaitsForAnswer(const Port* port) {
+  return port->state == Port::kProxying && !port->remove_proxy_on_last_message;
+}
+
+bool RePointedPast(const Port* port) {
+  return port->state == Port::kProxying && port->remove_proxy_on_last_message;
+}
+
 bool MayMissMessages(const Port* port) {
   return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->history().routes.size() ||
          WaitsForMore(port);
@@ -669,9 +677,8 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       }
       // A proxy whose peer pointed at it from there may have had its
       // answer go with the node: it asks again.
-      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-          port->history().referring_node_name != node_name && port->peer_node_name != node_name &&
-          HasRoute(port, node_name, LostRoute)) {
+      if (WaitsForAnswer(port) && port->history().referring_node_name != node_name &&
+          port->peer_node_name != node_name && HasRoute(port, node_name, LostRoute)) {
         events.push_back(RetryOf(LockedPort(port), entry.first));
         continue;
       }
@@ -701,7 +708,7 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       events.push_back({port->peer_node_name, port->peer_port_name,
                         lost_proxy_event(port, entry.first, port->state != Port::kReceiving)});
       // Behind it, so that it finds the peer re-pointed at this proxy.
-      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message)
+      if (WaitsForAnswer(port))
         events.push_back(RetryOf(LockedPort(port), entry.first));
     }
   }
@@ -812,14 +819,14 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       base::AutoLock lock(port->lock);
       // What it was still to forward goes with it, and its answer, which
       // says how much that is, may be still to come.
-      if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+      if (WaitsForAnswer(port)) {
         Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                  port->message_queue.next_sequence_num() - 1);
       }
       // Told its last number already, it goes short of it: the peer, which
       // counts on nothing more from it, ends after what it forwarded, as at
       // an answer that comes after.
-      if (port->state == Port::kProxying && port->remove_proxy_on_last_message &&
+      if (RePointedPast(port) &&
           port->last_sequence_num_to_receive > port->message_queue.next_sequence_num() - 1) {
         owed = {port->peer_node_name, port->peer_port_name,
                 port->message_queue.next_sequence_num() - 1, kObserveClosureFlagMadeByLoss};
@@ -865,7 +872,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       peer_node_name = port->peer_node_name;
       peer_port_name = port->peer_port_name;
       // Re-pointed past already, it need not wait for what cannot come.
-      try_remove_proxy = port->state == Port::kProxying && port->remove_proxy_on_last_message;
+      try_remove_proxy = RePointedPast(port);
     }
   }
   if (peer_node_name == kInvalidNodeName) {
@@ -1336,8 +1343,7 @@ void Node::AskAgainAtDeadPort(const LossAt& loss,
   // A proxy still waiting for its answer asks again when a port on
   // a node its messages came from dies: its sender may have moved on
   // from there, the answer gone with a node this one never heard of.
-  if (!loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-      HasRoute(port, loss.node_name, PeerRoute)) {
+  if (!loss.node_lost && WaitsForAnswer(port) && HasRoute(port, loss.node_name, PeerRoute)) {
     out->retries.push_back(RetryOf(LockedPort(port), entry.first));
   }
 }
@@ -1411,7 +1417,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
       // behind the gap came from the lost node, where its sender was.
       // The proxy it left on a node of the basic forms may wait for
       // an answer that went with the loss too.
-      if (port->state == Port::kProxying && port->remove_proxy_on_last_message) {
+      if (RePointedPast(port)) {
         out->proxies_to_remove.push_back(PortRef(entry.first, port));
         if (BasicReferrerOf(port).peer_node_name != kInvalidNodeName)
           out->left_basic_proxy.push_back(entry.first);
@@ -1601,8 +1607,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // it ahead of the announcement, may re-point the proxy's sender at it
   // after the announcement came, and that node ends the sender only at one
   // that comes after (this proxy's own misses it, re-pointed past).
-  if (!loss.node_lost && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-      !PeerReadsExtendedEvents(port->peer_node_name) &&
+  if (!loss.node_lost && WaitsForAnswer(port) && !PeerReadsExtendedEvents(port->peer_node_name) &&
       Recalls(basic_proxies_ended_, std::make_pair(port->peer_node_name, port->peer_port_name))) {
     out->basic_peers_announced_after.push_back(PipeEndOf(port));
   }
@@ -1967,7 +1972,7 @@ bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
     return false;
   ended->push_back(EndProxyInFrontOfGap(port, unreadable));
   // Re-pointed past already, it need wait no more.
-  return port->state == Port::kProxying && port->remove_proxy_on_last_message;
+  return RePointedPast(port);
 }
 
 void Node::FinishEndingAtGap(const PortRef& port_ref,
@@ -2009,8 +2014,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
     // A proxy itself, still waiting for its own answer, asks again: that
     // answer, from the end that would have answered the other, may have
     // gone the same way.
-    if (!remove && port->state == Port::kProxying && !port->remove_proxy_on_last_message &&
-        PeerReadsExtendedEvents(port->peer_node_name)) {
+    if (!remove && WaitsForAnswer(port) && PeerReadsExtendedEvents(port->peer_node_name)) {
       again.push_back(RetryOf(LockedPort(port), port_ref.name()));
     }
   }

@@ -850,6 +850,11 @@ size_t FirstRoutePastNext(const Port* port);
 // of it.
 bool WaitsForMore(const Port* port);
 
+// Whether |port| is a proxy still waiting for its answer; re-pointed past
+// already, once it has it.
+bool WaitsForAnswer(const Port* port);
+bool RePointedPast(const Port* port);
+
 // Whether |port| waits for messages in front of a later one: parked behind
 // a gap, or in front of a route that starts past them.
 bool MayMissMessages(const Port* port);

@@ -1406,7 +1406,7 @@ void Node::NoteBasicReferrerFedFrom(const PortName& port_name,
       if (port->state != Port::kReceiving && !port->remove_proxy_on_last_message &&
           !PeerReadsExtendedEvents(port->peer_node_name)) {
         out->end_at_proxy = true;
-      } else if (port->state == Port::kProxying && !port->remove_proxy_on_last_message) {
+      } else if (WaitsForAnswer(port)) {
         out->retries.push_back(RetryOf(LockedPort(port), port_name));
       }
     }
