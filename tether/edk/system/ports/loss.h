@@ -421,12 +421,13 @@ class Node;
 // that whoever points at it ends too; announced before it is told, as the
 // closing lets it go unannounced should this node be lost with the
 // announcement alone; and its node hears the announcement straight as well,
-// ahead of the closing: the broadcast goes round through the broker, and
-// should this node be lost before it goes, a port beside that proxy,
-// pointing at it, would hear of the end from nobody. One announced dead
-// already (by another node, or here without being told) is told all the
-// same, once, unannounced: a node that ended it so may have been lost with
-// the closing it sent, and the proxy would wait for an answer nobody gives.
+// ahead of the closing (AnnounceDeadTellingItsNode): the broadcast goes round
+// through the broker, and should this node be lost before it goes, a port
+// beside that proxy, pointing at it, would hear of the end from nobody. One
+// announced dead already (by another node, or here without being told) is
+// told all the same, once, unannounced: a node that ended it so may have
+// been lost with the closing it sent, and the proxy would wait for an answer
+// nobody gives.
 //
 // Toward such a peer, at a message (OnUserMessage):
 // - A port whose pipe ended that refuses a message from the proxy it left
@@ -644,11 +645,11 @@ class Node;
 //   and would ask again. Gone at that closing already, it still ends a port
 //   here pointing at it, which its broadcast does not reach. One whose peer
 //   is not yet accepted there has its closing ahead of all else this node
-//   does at the loss (CloseProxiesInFrontOfBasicSelves),
-//   and goes with the others (ReplaceProxiesLostWith): should this node be
-//   lost with what it sends, such a node ends the ports there that point
-//   here, but that peer points elsewhere, and taken up after that node saw
-//   its peer's node lost, it hears of the end from nobody. Such a proxy
+//   does at the loss (CloseProxiesInFrontOfBasicSelves), and goes with the
+//   others (ReplaceProxiesLostWith): should this node be lost with what it
+//   sends, such a node ends the ports there that point here, but that peer
+//   points elsewhere, and taken up after that node saw its peer's node
+//   lost, it hears of the end from nobody. Such a proxy
 //   announces that peer dead after itself (EndPipeAtProxy; so too one ended
 //   at a dead proxy's announcement, below; not one a loss ends in front of
 //   such a peer where a flagged event stops): a port re-pointed past the
@@ -677,8 +678,9 @@ class Node;
 //   number, it would wait for it), and so does a port here pointing at it.
 //   That peer's node hears it straight too, behind the events the port
 //   passed on there: one may re-point that peer at the port only after the
-//   broadcast came. Come from that lost node, the port tells that peer's node straight,
-//   ahead of the broadcast, that the proxy it left there is dead: the peer
+//   broadcast came. Come from that lost node, the port tells that peer's
+//   node straight, ahead of the broadcast, that the proxy it left there is
+//   dead: the peer
 //   may be re-pointed at that proxy after its node saw the loss (such a
 //   node keeps no memory of it), or past it at the port, by that proxy's
 //   event, only after the broadcast came. Having passed on to such a node
@@ -703,8 +705,8 @@ class Node;
 //   there by a node that keeps no memory of losses (the proxy's own event,
 //   come round another way, may re-point it at any moment: told of the
 //   peer only before the proxy, it would point at that dead one unseen);
-//   the port the event re-pointed at the
-//   self beside it hears of the end from nobody else, and after the self. Not
+//   the port the event re-pointed at the self beside it hears of the end
+//   from nobody else, and after the self. Not
 //   broadcast: a port elsewhere re-pointed at the self ends as the proxy is
 //   announced dead, and a new node that took the self for dead would skip
 //   the closing it may owe it.
@@ -712,11 +714,9 @@ class Node;
 //   one a new self of such a node points at: see At ObserveProxy.
 // - A proxy waiting for its answer whose new self is on such a node, the
 //   node of the peer that self has lost: see At a dead proxy's
-//   announcement. One whose self is not yet accepted there has its closing
-//   ahead of all else this node does at the loss
-//   (CloseProxiesInFrontOfBasicSelves), as above: should this node be lost
-//   with what it sends, the self, pointing at the lost node, hears of the
-//   end from nobody.
+//   announcement. One whose self is not yet accepted there is closed ahead
+//   of all else, as above: the self, pointing at the lost node, would hear
+//   of the end from nobody.
 // - A proxy whose new self is on the lost node, sent with a peer on such a
 //   node that is announced dead since, announces that peer dead again after
 //   itself: the self may have moved on unseen to such a node, taken up
