@@ -874,13 +874,13 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
       // Re-pointed past already, it need not wait for what cannot come.
       try_remove_proxy = RePointedPast(port);
     }
+    basic_referrer.last_sequence_num_sent = last_in_sequence;
   }
   if (peer_node_name == kInvalidNodeName) {
     // A closing a loss made: a new self that named itself straight hears it.
     OnObserveClosure(port_name, last_in_sequence, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
     if (basic_referrer.peer_node_name != kInvalidNodeName)
-      EndBasicProxy({basic_referrer.peer_node_name, basic_referrer.peer_port_name,
-                     last_in_sequence});
+      EndBasicProxy(basic_referrer);
     return OK;
   }
   if (try_remove_proxy)
@@ -888,7 +888,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
                         kObserveClosureFlagMadeByLoss);
   if (basic_referrer.peer_node_name != kInvalidNodeName)
-    EndBasicProxy({basic_referrer.peer_node_name, basic_referrer.peer_port_name, last_in_sequence});
+    EndBasicProxy(basic_referrer);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.
   if (last_sequence_num == kInvalidSequenceNum)

@@ -1065,11 +1065,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // not that self nor a proxy of this port's earlier self: the self has
   // moved on, and should it die with a loss, a later self of the basic
   // forms past it points here and hears of the end from nobody.
-  const NodeName& came_from = source == kInvalidNodeName ? name_ : source;
+  const NodeName& from = source == kInvalidNodeName ? name_ : source;
   const bool basic_self_moved_on =
       port->state == Port::kReceiving && !port->peer_closed && !limited_to_basic_forms_ &&
       !adopt && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
-      came_from != event.proxy_to_node_name && !HasRoute(port, came_from, ForwarderRoute);
+      from != event.proxy_to_node_name && !HasRoute(port, from, ForwarderRoute);
   RememberPreviousPeer(port);
   port->mutable_history().basic_self_points_here =
       basic_self_still_points || basic_self_moved_on;
@@ -1092,7 +1092,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
                adopt ? 0 : event.proxy_to_first_sequence_num);
   // Straight from the new self's node, the event came behind all that node
   // sent here before, and the self sends from its first number on.
-  const NodeName& from = source == kInvalidNodeName ? name_ : source;
   if (!adopt && event.proxy_to_first_sequence_num != 0 && from == event.proxy_to_node_name &&
       event.hops == (proxy_lost ? 0u : 1u)) {
     SpendRoutes(port, from, PeerRoute, named);
@@ -1627,9 +1626,7 @@ void Node::EndRepointedAtGap(const PortRef& port_ref) {
     }
     EndAfterInSequence(port, &ended, &unreadable);
   }
-  ClosePortsCarried(this, unreadable);
-  TellPipesEnded(ended);
-  delegate_->PortStatusChanged(port_ref);
+  FinishEndingAtGap(port_ref, false, ended, unreadable);
 }
 
 int Node::OnObserveProxyAck(const PortName& port_name,
