@@ -1586,13 +1586,10 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
                         kInvalidSequenceNum);
   }
   if (out->stopped_at_basic_peer) {
-    // The lost proxy's new self waits for an answer that cannot come. In
-    // front of a proxy, it may point past it at the peer ended here, by
-    // the proxy's own event: it ends after what came.
-    if (ProxyLost(event)) {
-      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                          out->stopped_at_proxy ? kInvalidSequenceNum : kLostProxyAckPeerGone);
-    }
+    // The lost proxy's new self waits for an answer that cannot come, and
+    // hears of the end from nobody else: it ends after what came.
+    if (ProxyLost(event))
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
     else

@@ -4069,6 +4069,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // before it moved on, goes as a dead one does, or Q waits for ever.
       {"n5 b3 p2 q1 Q+ P>4 d24 x2[0,1,0,0,0] T0 d24 d41 P+ d14 P>3 Q>3 d13 T2 x1[0,0,0,0,0]",
        false},
+      // Q moves n1, the basic node, -> n3 -> n2 -> n3, and n2 is lost with
+      // Q's proxy there. P, its peer still Q's first proxy on n1, cannot
+      // pass Q's flagged event from n3 on to n1: it tells Q nothing more
+      // comes, or Q waits, as P's closing goes round through n1 to Q's dead
+      // proxy on n3.
+      {"n4 b1 p0 q1 Q>3 d13 T0 Q>2 d32 T1 Q>3 d23 d23 d32 x2[0,0,0,1]", false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
