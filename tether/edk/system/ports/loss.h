@@ -186,9 +186,12 @@ class Node;
 //   first it sent straight to its peer (FirstSentToPeer): what it sent
 //   before it was re-pointed went through the peer it had then, which may
 //   be lost; the port that re-points at it had nothing straight from it
-//   before. So does one that has moved on since, with the first it sent the
-//   peer it had then (its new selves send on from there), whenever it sent
-//   an earlier peer anything, lost or not as far as it knows: what went
+//   before. Come from that proxy after it sent there, it does so too where
+//   the proxy, of the basic forms, gives none: that port would wait on the
+//   proxy's node for what the self sent. So does one that has moved on
+//   since, with the first it sent the peer it had then (its new selves
+//   send on from there), whenever it sent an earlier peer anything, lost
+//   or not as far as it knows: what went
 //   there came by none of this self's node, that peer may be lost unseen
 //   yet, and the port re-pointed at the self would wait on its node for it.
 //   Should what went to a live one have gone with this node, unsent, that

@@ -1440,8 +1440,13 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
   // The proxy's new self passing on its own event: the port it passes
   // it to has had from it straight only what it sent from here on. Moved
   // on since, too, when it sent an earlier peer anything: that peer may be
-  // lost unseen yet, and what went to it came by none of this node.
-  if (NamesItself(event, name_, port_name) && passed.proxy_to_first_sequence_num != 0 &&
+  // lost unseen yet, and what went to it came by none of this node. Come
+  // from that proxy after sending there, it knows where it began even when
+  // the event, from a node of the basic forms, does not say.
+  if (NamesItself(event, name_, port_name) &&
+      (passed.proxy_to_first_sequence_num != 0 ||
+       (CameFrom(port, event.proxy_node_name, event.proxy_port_name) &&
+        FirstSentToPeer(port) > kInitialSequenceNum)) &&
       (port->state == Port::kReceiving || !port->history().previous_peers.empty())) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));

@@ -4075,6 +4075,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // comes, or Q waits, as P's closing goes round through n1 to Q's dead
       // proxy on n3.
       {"n4 b1 p0 q1 Q>3 d13 T0 Q>2 d32 T1 Q>3 d23 d23 d32 x2[0,0,0,1]", false},
+      // P moves n1 -> n2; Q, made on n0, the basic node, sends 1, moves to
+      // n3, sends 2 there and moves on to n1, and n3 is lost with 2. Q's
+      // self on n3 passes the event of its proxy on n0 on to P saying it
+      // began at 2, which that proxy cannot: P ends, or waits on n0 for 2.
+      {"n4 b0 p1 q0 P>2 d12 d21 Q+ d12 d20 Q>3 d03 d30 T1 d03 d32 Q+ Q>1 d31 x3[0,0,0,0] d31",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
