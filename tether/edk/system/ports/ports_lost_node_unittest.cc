@@ -661,17 +661,21 @@ class PipeWorld {
   // Those forms keep no memory of dead proxies: on a basic node, come from
   // a node since lost, the side points, as it came pointing, at a proxy on
   // a live node that was announced dead before the side came there
-  // (announced after, the basic node would have ended it), and only the
-  // lost node knew where it went. Not once it sent: what it sends reaches
-  // that proxy's node, which can tell it.
+  // (announced after, the basic node would have ended it), or at one gone
+  // from the side's own node, and only the lost node knew where it went.
+  // Not once it sent to another node: what it sends reaches that proxy's
+  // node, which can tell it.
   bool CameAfterItsPeersDeath(const Side& side, const SideView& view) {
-    if (!network_.basic(side.node) || !view.never_repointed || view.sent_since_came ||
-        !InNetwork(view.referrer) || !network_.lost(view.referrer)) {
+    const bool own_node = view.peer == side.node;
+    if (!network_.basic(side.node) || !view.never_repointed ||
+        (view.sent_since_came && !own_node) || !InNetwork(view.referrer) ||
+        !network_.lost(view.referrer)) {
       return false;
     }
     PortRef peer;
     return network_.node(view.peer).GetPort(view.peer_port, &peer) != OK &&
-           network_.node(view.peer).IsDeadProxyForTesting(NodeNameOf(view.peer), view.peer_port);
+           (own_node ||
+            network_.node(view.peer).IsDeadProxyForTesting(NodeNameOf(view.peer), view.peer_port));
   }
 
   // Whether the side's live peer, a receiving port, ended at the loss of
@@ -4081,6 +4085,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // began at 2, which that proxy cannot: P ends, or waits on n0 for 2.
       {"n4 b0 p1 q0 P>2 d12 d21 Q+ d12 d20 Q>3 d03 d30 T1 d03 d32 Q+ Q>1 d31 x3[0,0,0,0] d31",
        false},
+      // P moves n2 -> n0, the basic node where Q is, and n2 is lost with
+      // P on its way; Q moves on to n1, which ends Q at that loss and
+      // closes Q's proxy on n0, and is lost too. Still open: P, come to n0
+      // after that proxy went, points at it and hears of the end from
+      // nobody: n0 keeps no memory of it, and no new node knows where P
+      // went. The sweep counts it as left by those forms.
+      {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
