@@ -188,9 +188,12 @@ class Node;
 //   first it sent straight to its peer (FirstSentToPeer): what it sent
 //   before it was re-pointed went through the peer it had then, which may
 //   be lost; the port that re-points at it had nothing straight from it
-//   before. So does one that has moved on since, with the first it sent the
-//   peer it had then (its new selves send on from there), whenever it sent
-//   an earlier peer anything, lost or not as far as it knows: what went
+//   before. Come from that proxy after it sent there, it does so too where
+//   the proxy, of the basic forms, gives none: that port would wait on the
+//   proxy's node for what the self sent. So does one that has moved on
+//   since, with the first it sent the peer it had then (its new selves
+//   send on from there), whenever it sent an earlier peer anything, lost
+//   or not as far as it knows: what went
 //   there came by none of this self's node, that peer may be lost unseen
 //   yet, and the port re-pointed at the self would wait on its node for it.
 //   Should what went to a live one have gone with this node, unsent, that
@@ -456,11 +459,10 @@ class Node;
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one
 //   does; a receiving port tells the proxy it left the far end is gone),
-//   and the lost proxy's new self is told the far end is gone. From a
-//   proxy it is told instead that nothing more comes (see At LostProxyAck):
-//   re-pointed past the proxy by that one's own event, it, or the self it
-//   moved on to, points at the peer ended here, which tells nobody, and
-//   waiting for its answer from there it would wait for ever.
+//   and the lost proxy's new self is told that nothing more comes (see At
+//   LostProxyAck): the closing goes the way the peer was, and from a
+//   proxy, re-pointed past it by that one's own event, the self, or the
+//   one it moved on to, points at the peer ended here, which tells nobody.
 // - A plain ObserveProxy naming a new self on a node this node knows lost
 //   stops where it would go on to such a peer, and the pipe ends there as
 //   at a flagged one: that node keeps no memory of losses, and re-pointed

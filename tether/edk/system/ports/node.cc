@@ -1441,8 +1441,13 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
   // The proxy's new self passing on its own event: the port it passes
   // it to has had from it straight only what it sent from here on. Moved
   // on since, too, when it sent an earlier peer anything: that peer may be
-  // lost unseen yet, and what went to it came by none of this node.
-  if (NamesItself(event, name_, port_name) && passed.proxy_to_first_sequence_num != 0 &&
+  // lost unseen yet, and what went to it came by none of this node. Come
+  // from that proxy after sending there, it knows where it began even when
+  // the event, from a node of the basic forms, does not say.
+  if (NamesItself(event, name_, port_name) &&
+      (passed.proxy_to_first_sequence_num != 0 ||
+       (CameFrom(port, event.proxy_node_name, event.proxy_port_name) &&
+        FirstSentToPeer(port) > kInitialSequenceNum)) &&
       (port->state == Port::kReceiving || !port->history().previous_peers.empty())) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
@@ -1586,13 +1591,10 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
                         kInvalidSequenceNum);
   }
   if (out->stopped_at_basic_peer) {
-    // The lost proxy's new self waits for an answer that cannot come. In
-    // front of a proxy, it may point past it at the peer ended here, by
-    // the proxy's own event: it ends after what came.
-    if (ProxyLost(event)) {
-      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
-                          out->stopped_at_proxy ? kInvalidSequenceNum : kLostProxyAckPeerGone);
-    }
+    // The lost proxy's new self waits for an answer that cannot come, and
+    // hears of the end from nobody else: it ends after what came.
+    if (ProxyLost(event))
+      ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name, kInvalidSequenceNum);
     if (out->stopped_at_proxy)
       EndProxyOfEndedPipe(port_ref);
     else

@@ -661,17 +661,21 @@ class PipeWorld {
   // Those forms keep no memory of dead proxies: on a basic node, come from
   // a node since lost, the side points, as it came pointing, at a proxy on
   // a live node that was announced dead before the side came there
-  // (announced after, the basic node would have ended it), and only the
-  // lost node knew where it went. Not once it sent: what it sends reaches
-  // that proxy's node, which can tell it.
+  // (announced after, the basic node would have ended it), or at one gone
+  // from the side's own node, and only the lost node knew where it went.
+  // Not once it sent to another node: what it sends reaches that proxy's
+  // node, which can tell it.
   bool CameAfterItsPeersDeath(const Side& side, const SideView& view) {
-    if (!network_.basic(side.node) || !view.never_repointed || view.sent_since_came ||
-        !InNetwork(view.referrer) || !network_.lost(view.referrer)) {
+    const bool own_node = view.peer == side.node;
+    if (!network_.basic(side.node) || !view.never_repointed ||
+        (view.sent_since_came && !own_node) || !InNetwork(view.referrer) ||
+        !network_.lost(view.referrer)) {
       return false;
     }
     PortRef peer;
     return network_.node(view.peer).GetPort(view.peer_port, &peer) != OK &&
-           network_.node(view.peer).IsDeadProxyForTesting(NodeNameOf(view.peer), view.peer_port);
+           (own_node ||
+            network_.node(view.peer).IsDeadProxyForTesting(NodeNameOf(view.peer), view.peer_port));
   }
 
   // Whether the side's live peer, a receiving port, ended at the loss of
@@ -4069,6 +4073,25 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // before it moved on, goes as a dead one does, or Q waits for ever.
       {"n5 b3 p2 q1 Q+ P>4 d24 x2[0,1,0,0,0] T0 d24 d41 P+ d14 P>3 Q>3 d13 T2 x1[0,0,0,0,0]",
        false},
+      // Q moves n1, the basic node, -> n3 -> n2 -> n3, and n2 is lost with
+      // Q's proxy there. P, its peer still Q's first proxy on n1, cannot
+      // pass Q's flagged event from n3 on to n1: it tells Q nothing more
+      // comes, or Q waits, as P's closing goes round through n1 to Q's dead
+      // proxy on n3.
+      {"n4 b1 p0 q1 Q>3 d13 T0 Q>2 d32 T1 Q>3 d23 d23 d32 x2[0,0,0,1]", false},
+      // P moves n1 -> n2; Q, made on n0, the basic node, sends 1, moves to
+      // n3, sends 2 there and moves on to n1, and n3 is lost with 2. Q's
+      // self on n3 passes the event of its proxy on n0 on to P saying it
+      // began at 2, which that proxy cannot: P ends, or waits on n0 for 2.
+      {"n4 b0 p1 q0 P>2 d12 d21 Q+ d12 d20 Q>3 d03 d30 T1 d03 d32 Q+ Q>1 d31 x3[0,0,0,0] d31",
+       false},
+      // P moves n2 -> n0, the basic node where Q is, and n2 is lost with
+      // P on its way; Q moves on to n1, which ends Q at that loss and
+      // closes Q's proxy on n0, and is lost too. Still open: P, come to n0
+      // after that proxy went, points at it and hears of the end from
+      // nobody: n0 keeps no memory of it, and no new node knows where P
+      // went. The sweep counts it as left by those forms.
+      {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
