@@ -675,7 +675,11 @@ class Node;
 //   number, it would wait for it), and so does a port here pointing at it.
 //   That peer's node hears it straight too, behind the events the port
 //   passed on there: one may re-point that peer at the port only after the
-//   broadcast came. Come from that lost node, the port tells that peer's node straight,
+//   broadcast came. The peer hears the closing as well when the port passed
+//   the event of the proxy its earlier self left on to the lost node: come
+//   on from there, by a channel nothing from here comes behind, it may
+//   re-point the peer at the port after the announcement.
+//   Come from that lost node, the port tells that peer's node straight,
 //   ahead of the broadcast, that the proxy it left there is dead: the peer
 //   may be re-pointed at that proxy after its node saw the loss (such a
 //   node keeps no memory of it), or past it at the port, by that proxy's

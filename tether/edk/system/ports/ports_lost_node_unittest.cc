@@ -4069,6 +4069,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // before it moved on, goes as a dead one does, or Q waits for ever.
       {"n5 b3 p2 q1 Q+ P>4 d24 x2[0,1,0,0,0] T0 d24 d41 P+ d14 P>3 Q>3 d13 T2 x1[0,0,0,0,0]",
        false},
+      // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
+      // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
+      // Q after sending through it, ends and is announced dead. P's proxy's
+      // event, which P passed on to n3, comes to n2 by n3's channel after
+      // the announcement and re-points Q at P: Q hears P's closing too, or
+      // it waits for ever.
+      {"n4 b2 p3 q2 Q>1 d21 d12 d21 T0 d13 Q>3 d13 T1 d32 P+ P>1 d31 d13 Q+ d33 d31 d13 d31 Qr d31 "
+       "d13 Q>2 d32 d31 d23 T2 d32 T3 d31 d23 d13 x3[0,1,1,0] d31 d31 d12",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
