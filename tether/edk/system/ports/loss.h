@@ -753,7 +753,9 @@ class Node;
 // - A receiving port whose earlier self's proxy on such a node is announced
 //   dead, its peer on such a node too, ends then after what came: that
 //   peer, pointing at the proxy, may have ended alone at the announcement,
-//   and re-pointed past it at the port tells it nothing.
+//   and re-pointed past it at the port tells it nothing. One come from
+//   such a proxy after its announcement takes it as come then (AcceptPort):
+//   that node does not act on its own port's announcement.
 // - A receiving port whose earlier self's proxy on such a node is announced
 //   dead, and which ends then after what came, tells that proxy as of a
 //   closing after what came: announced in its node's stead, it still stands

@@ -2243,6 +2243,12 @@ int Node::AcceptPort(const PortName& port_name,
   const bool peer_gone =
       peer_node_lost ||
       IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
+  // Come from a proxy on a node of the basic forms announced dead already,
+  // which that node does not act on: as if announced now.
+  const bool referrer_gone =
+      !peer_gone && port_descriptor.referring_node_name != name_ &&
+      !PeerReadsExtendedEvents(port_descriptor.referring_node_name) &&
+      IsDeadProxy(port_descriptor.referring_node_name, port_descriptor.referring_port_name);
 
   DVLOG(2) << "Accepting port " << port_name
            << " [peer_closed=" << port->peer_closed
@@ -2277,6 +2283,9 @@ int Node::AcceptPort(const PortName& port_name,
   // Its peer went before it came: as if lost now.
   if (peer_gone)
     DestroyAllPortsWithPeer(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
+  else if (referrer_gone)
+    DestroyAllPortsWithPeer(port_descriptor.referring_node_name,
+                            port_descriptor.referring_port_name);
   return OK;
 }
 

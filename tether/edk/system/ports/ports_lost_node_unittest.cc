@@ -4078,6 +4078,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n4 b2 p3 q2 Q>1 d21 d12 d21 T0 d13 Q>3 d13 T1 d32 P+ P>1 d31 d13 Q+ d33 d31 d13 d31 Qr d31 "
        "d13 Q>2 d32 d31 d23 T2 d32 T3 d31 d23 d13 x3[0,1,1,0] d31 d31 d12",
        false},
+      // P moves n4 -> n2, the basic node, and Q n1 -> n2 -> n3; n4 is lost,
+      // then n1. Q's proxy on n1, still waiting for its answer, ends the
+      // pipe there and announces Q's self on n2 dead after it; the closing
+      // goes with n1. P, pointing at that self, ends alone, and re-pointed
+      // past it at Q tells it nothing. Q comes to n3 after the
+      // announcement, from the self announced dead: it ends as if the
+      // announcement came after it, or it waits for ever.
+      {"n5 b2 p4 q1 P>2 d42 T0 d24 d42 d21 P* Q+ Q>2 d12 d12 P* d21 d21 x4[0,0,0,0,0] d21 d12 T1 "
+       "d41 d12 d12 x1[2,0,2,0,0] d10 d10 d13 Q>3",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
