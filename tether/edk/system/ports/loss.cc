@@ -1634,12 +1634,14 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_peers_announced_after.push_back(PipeEndOf(port));
   }
   // Its new self, lost with the node, may have moved on unseen to a node of
-  // the basic forms with the peer it was given, announced dead since: that
-  // node, which keeps no memory of it, ends the self only at a later
+  // the basic forms with the peer it was given, announced dead since, or
+  // a receiving port here ending now (checked once this proxy is gone):
+  // that node, which keeps no memory of it, ends the self only at a later
   // announcement.
   const Port::History& history = port->history();
   if (loss.node_lost && history.self_given_peer_node_name != kInvalidNodeName &&
-      IsDeadProxy(history.self_given_peer_node_name, history.self_given_peer_port_name)) {
+      (history.self_given_peer_node_name == name_ ||
+       IsDeadProxy(history.self_given_peer_node_name, history.self_given_peer_port_name))) {
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
@@ -1705,8 +1707,18 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     // A local port may point at the dead proxy too.
     DestroyAllPortsWithPeer(name_, proxy_name);
   }
-  for (const PipeEnd& peer : out->basic_peers_announced_after)
+  for (const PipeEnd& peer : out->basic_peers_announced_after) {
+    // One here is a receiving port that ends with the proxy.
+    PortRef here;
+    if (peer.peer_node_name == name_) {
+      if (GetPort(peer.peer_port_name, &here) != OK)
+        continue;
+      base::AutoLock lock(here.port()->lock);
+      if (here.port()->state != Port::kReceiving || !here.port()->peer_closed)
+        continue;
+    }
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+  }
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.
   for (const PortName& proxy_name : out->basic_self_ended)

@@ -720,10 +720,12 @@ class Node;
 //   with what it sends, the self, pointing at the lost node, hears of the
 //   end from nobody.
 // - A proxy whose new self is on the lost node, sent with a peer on such a
-//   node that is announced dead since, announces that peer dead again after
-//   itself: the self may have moved on unseen to such a node, taken up
-//   there after the announcement, which that node keeps no memory of; it
-//   ends the self only at a later one.
+//   node that is announced dead since, or with a receiving port here that
+//   ends with the proxy, announces that peer dead (again) after itself: the
+//   self may have moved on unseen to such a node, taken up there after the
+//   announcement, or pointing at the port here, which tells it nothing;
+//   that node keeps no memory of losses and ends the self only at a later
+//   announcement.
 // - A proxy whose pipe ended before it moved on to a new self on such a
 //   node, the node of the peer it had then lost, goes as a dead one does:
 //   the closing it sent that peer may have gone with the node, the peer

@@ -2211,7 +2211,7 @@ void Node::WillSendPort(const LockedPort& port,
     history.basic_self_peer_port_name = port->peer_port_name;
   }
   if (!limited_to_basic_forms_ && to_node_name != name_ && !port->peer_closed &&
-      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      (port->peer_node_name == name_ || !PeerReadsExtendedEvents(port->peer_node_name))) {
     Port::History& history = port->mutable_history();
     history.self_given_peer_node_name = port->peer_node_name;
     history.self_given_peer_port_name = port->peer_port_name;

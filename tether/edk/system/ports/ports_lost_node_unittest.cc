@@ -2944,6 +2944,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q2 Q>1 d21 P>1 d31 T1 d13 d12 d21 P* d31 P>4 d12 d12 d14 d21 d41 d14 T2 d13 P+ T0 "
        "d31 d14 P+ P+ d21 d41 x3[0,0,0,0,0] d31 P* d41 d21 d11 Q>0 d10 d01",
        0, false},
+      // P moves n1 -> n3 and Q n1 -> n4 -> n2 -> n0; n3 is lost. P's proxy
+      // on n1 dies with n3, where its new self went with Q's proxy on n1
+      // for its peer: only a receiving port there that ends with it is
+      // announced dead, or Q's proxy on n4 stays.
+      {"a proxy here given to a self lost with its node, not announced dead",
+       "n5 p1 q1 Q>4 d14 d41 T0 d14 P>3 d41 d13 T1 d31 P+ Q+ d13 P+ d34 Q* x3[0,2,0,0,0] d31 Q>2 "
+       "d42 T2 d24 Q>0 d31 d31 d34 d10 d10 d04",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -4087,6 +4095,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // announcement came after it, or it waits for ever.
       {"n5 b2 p4 q1 P>2 d42 T0 d24 d42 d21 P* Q+ Q>2 d12 d12 P* d21 d21 x4[0,0,0,0,0] d21 d12 T1 "
        "d41 d12 d12 x1[2,0,2,0,0] d10 d10 d13 Q>3",
+       false},
+      // P on n0; Q moves n3 -> n0 -> n4 -> n2, the basic node, and n3 is
+      // lost, then n4. Q's proxy on n0 dies with n4, where its new self went
+      // with P for its peer, and P ends; Q on n2, pointing at P, is told
+      // by nobody unless P is announced dead after that proxy.
+      {"n5 b2 p0 q3 Q>0 d30 d03 d30 d00 x3[0,0,0,0,0] d30 T0 Q>4 d04 T1 Q>2 d42 T2 x4[1,0,0,0,0]",
        false},
   };
   for (const auto& s : kScripts) {
