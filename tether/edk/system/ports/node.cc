@@ -2186,6 +2186,14 @@ void Node::WillSendPort(const LockedPort& port,
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
   }
+  // Ended with what waits behind a gap, going on to such a node: nothing
+  // there looks at the gap again, and the proxy left here would wait for
+  // it. It ends after what came in sequence.
+  if (ended && !limited_to_basic_forms_ && port->peer_closed && to_node_name != name_ &&
+      port->message_queue.HasGap() && !PeerReadsExtendedEvents(to_node_name)) {
+    port->last_sequence_num_to_receive = port->message_queue.GetLastInSequenceNum();
+    port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
+  }
   port->state = Port::kBuffering;
   port->local_peer = nullptr;
   // A port whose peer is already closed is removable once it has forwarded
