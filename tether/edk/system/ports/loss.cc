@@ -1270,7 +1270,11 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     // through the proxy may have gone with it: it hears this port
     // announced dead instead, ending after what it took.
     if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
-      own.erase(own.begin());
+      // Unless its earlier self's proxy's event, passed on to the lost
+      // node, may re-point that peer here by that node's channel, which
+      // nothing from here comes behind: it hears the closing too.
+      if (!loss.node_lost || port->history().referrer_event_passed_to != loss.node_name)
+        own.erase(own.begin());
       out->announced_instead.push_back(entry.first);
       // And to its node straight, behind the events this port passed on
       // to it: one of them may re-point that peer here only after the
@@ -1612,12 +1616,14 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_peers_announced_after.push_back(PipeEndOf(port));
   }
   // Its new self, lost with the node, may have moved on unseen to a node of
-  // the basic forms with the peer it was given, announced dead since: that
-  // node, which keeps no memory of it, ends the self only at a later
+  // the basic forms with the peer it was given, announced dead since, or
+  // a receiving port here ending now (checked once this proxy is gone):
+  // that node, which keeps no memory of it, ends the self only at a later
   // announcement.
   const Port::History& history = port->history();
   if (loss.node_lost && history.self_given_peer_node_name != kInvalidNodeName &&
-      IsDeadProxy(history.self_given_peer_node_name, history.self_given_peer_port_name)) {
+      (history.self_given_peer_node_name == name_ ||
+       IsDeadProxy(history.self_given_peer_node_name, history.self_given_peer_port_name))) {
     out->basic_peers_announced_after.push_back(
         {history.self_given_peer_node_name, history.self_given_peer_port_name, 0});
   }
@@ -1677,8 +1683,18 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // A local port may point at the dead proxy too.
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast)
     AnnounceDeadAndEndHere(name_, proxy_name);
-  for (const PipeEnd& peer : out->basic_peers_announced_after)
+  for (const PipeEnd& peer : out->basic_peers_announced_after) {
+    // One here is a receiving port that ends with the proxy.
+    PortRef here;
+    if (peer.peer_node_name == name_) {
+      if (GetPort(peer.peer_port_name, &here) != OK)
+        continue;
+      base::AutoLock lock(here.port()->lock);
+      if (here.port()->state != Port::kReceiving || !here.port()->peer_closed)
+        continue;
+    }
     AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+  }
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.
   for (const PortName& proxy_name : out->basic_self_ended)

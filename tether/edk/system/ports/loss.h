@@ -607,7 +607,12 @@ class Node;
 //   there had forwarded all (kept to the others, a pipe was found waiting).
 //   Carried on by a proxy or a merge, it goes on as it is. The proxy it
 //   leaves goes as one whose pipe ended with its peer's loss: the closing
-//   may stop at proxies still waiting on that loss.
+//   may stop at proxies still waiting on that loss. One whose pipe ended
+//   already, with messages parked behind a gap, ends after what came in
+//   sequence as it goes there: the proxy it leaves would wait on the gap,
+//   which no later loss need look at again (what is missing may have come
+//   from a node it never had for a route, whose self there sends no word
+//   of that loss).
 // - One that would be announced so as it closes (LeavesReferrerWaiting) but
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced
@@ -680,9 +685,12 @@ class Node;
 //   number, it would wait for it), and so does a port here pointing at it.
 //   That peer's node hears it straight too, behind the events the port
 //   passed on there: one may re-point that peer at the port only after the
-//   broadcast came. Come from that lost node, the port tells that peer's
-//   node straight, ahead of the broadcast, that the proxy it left there is
-//   dead: the peer
+//   broadcast came. The peer hears the closing as well when the port passed
+//   the event of the proxy its earlier self left on to the lost node: come
+//   on from there, by a channel nothing from here comes behind, it may
+//   re-point the peer at the port after the announcement.
+//   Come from that lost node, the port tells that peer's node straight,
+//   ahead of the broadcast, that the proxy it left there is dead: the peer
 //   may be re-pointed at that proxy after its node saw the loss (such a
 //   node keeps no memory of it), or past it at the port, by that proxy's
 //   event, only after the broadcast came. Having passed on to such a node
@@ -720,10 +728,12 @@ class Node;
 //   of all else, as above: the self, pointing at the lost node, would hear
 //   of the end from nobody.
 // - A proxy whose new self is on the lost node, sent with a peer on such a
-//   node that is announced dead since, announces that peer dead again after
-//   itself: the self may have moved on unseen to such a node, taken up
-//   there after the announcement, which that node keeps no memory of; it
-//   ends the self only at a later one.
+//   node that is announced dead since, or with a receiving port here that
+//   ends with the proxy, announces that peer dead (again) after itself: the
+//   self may have moved on unseen to such a node, taken up there after the
+//   announcement, or pointing at the port here, which tells it nothing;
+//   that node keeps no memory of losses and ends the self only at a later
+//   announcement.
 // - A proxy whose pipe ended before it moved on to a new self on such a
 //   node, the node of the peer it had then lost, goes as a dead one does:
 //   the closing it sent that peer may have gone with the node, the peer
@@ -753,7 +763,9 @@ class Node;
 // - A receiving port whose earlier self's proxy on such a node is announced
 //   dead, its peer on such a node too, ends then after what came: that
 //   peer, pointing at the proxy, may have ended alone at the announcement,
-//   and re-pointed past it at the port tells it nothing.
+//   and re-pointed past it at the port tells it nothing. One come from
+//   such a proxy after its announcement takes it as come then (AcceptPort):
+//   that node does not act on its own port's announcement.
 // - A receiving port whose earlier self's proxy on such a node is announced
 //   dead, and which ends then after what came, tells that proxy as of a
 //   closing after what came: announced in its node's stead, it still stands

@@ -2180,6 +2180,14 @@ void Node::WillSendPort(const LockedPort& port,
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
   }
+  // Ended with what waits behind a gap, going on to such a node: nothing
+  // there looks at the gap again, and the proxy left here would wait for
+  // it. It ends after what came in sequence.
+  if (ended && !limited_to_basic_forms_ && port->peer_closed && to_node_name != name_ &&
+      port->message_queue.HasGap() && !PeerReadsExtendedEvents(to_node_name)) {
+    port->last_sequence_num_to_receive = port->message_queue.GetLastInSequenceNum();
+    port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
+  }
   port->state = Port::kBuffering;
   port->local_peer = nullptr;
   // A port whose peer is already closed is removable once it has forwarded
@@ -2205,7 +2213,7 @@ void Node::WillSendPort(const LockedPort& port,
     history.basic_self_peer_port_name = port->peer_port_name;
   }
   if (!limited_to_basic_forms_ && to_node_name != name_ && !port->peer_closed &&
-      port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name)) {
+      (port->peer_node_name == name_ || !PeerReadsExtendedEvents(port->peer_node_name))) {
     Port::History& history = port->mutable_history();
     history.self_given_peer_node_name = port->peer_node_name;
     history.self_given_peer_port_name = port->peer_port_name;
@@ -2237,6 +2245,12 @@ int Node::AcceptPort(const PortName& port_name,
   const bool peer_gone =
       peer_node_lost ||
       IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
+  // Come from a proxy on a node of the basic forms announced dead already,
+  // which that node does not act on: as if announced now.
+  const bool referrer_gone =
+      !peer_gone && port_descriptor.referring_node_name != name_ &&
+      !PeerReadsExtendedEvents(port_descriptor.referring_node_name) &&
+      IsDeadProxy(port_descriptor.referring_node_name, port_descriptor.referring_port_name);
 
   DVLOG(2) << "Accepting port " << port_name
            << " [peer_closed=" << port->peer_closed
@@ -2271,6 +2285,9 @@ int Node::AcceptPort(const PortName& port_name,
   // Its peer went before it came: as if lost now.
   if (peer_gone)
     DestroyAllPortsWithPeer(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
+  else if (referrer_gone)
+    DestroyAllPortsWithPeer(port_descriptor.referring_node_name,
+                            port_descriptor.referring_port_name);
   return OK;
 }
 

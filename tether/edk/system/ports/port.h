@@ -131,9 +131,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // self alone when that peer dies or its node is lost.
     NodeName basic_self_peer_node_name;
     PortName basic_self_peer_port_name;
-    // For a proxy, the peer on a node of the basic forms its new self was
-    // given, the pipe not ended then: lost with the self's node, the self
-    // may have moved on unseen with it.
+    // For a proxy, the peer on a node of the basic forms, or here, its new
+    // self was given, the pipe not ended then: lost with the self's node,
+    // the self may have moved on unseen with it.
     NodeName self_given_peer_node_name;
     PortName self_given_peer_port_name;
     // For a port whose earlier self's proxy is on a node of the basic

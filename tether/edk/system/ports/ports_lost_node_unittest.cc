@@ -2948,6 +2948,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q2 Q>1 d21 P>1 d31 T1 d13 d12 d21 P* d31 P>4 d12 d12 d14 d21 d41 d14 T2 d13 P+ T0 "
        "d31 d14 P+ P+ d21 d41 x3[0,0,0,0,0] d31 P* d41 d21 d11 Q>0 d10 d01",
        0, false},
+      // P moves n1 -> n3 and Q n1 -> n4 -> n2 -> n0; n3 is lost. P's proxy
+      // on n1 dies with n3, where its new self went with Q's proxy on n1
+      // for its peer: only a receiving port there that ends with it is
+      // announced dead, or Q's proxy on n4 stays.
+      {"a proxy here given to a self lost with its node, not announced dead",
+       "n5 p1 q1 Q>4 d14 d41 T0 d14 P>3 d41 d13 T1 d31 P+ Q+ d13 P+ d34 Q* x3[0,2,0,0,0] d31 Q>2 "
+       "d42 T2 d24 Q>0 d31 d31 d34 d10 d10 d04",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -4092,6 +4100,38 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // nobody: n0 keeps no memory of it, and no new node knows where P
       // went. The sweep counts it as left by those forms.
       {"n4 b0 p2 q0 P>0 x2[1,0,0,0] Q>1 d01 d21 d10 d10 d10 d20 T0 d10 x1[0,0,0,0]", true, true},
+      // P moves n3 -> n1 after sending 1; Q moves n2, the basic node, -> n1
+      // -> n3 -> n2 and n3 is lost. P, re-pointed past Q's proxy on n3 at
+      // Q after sending through it, ends and is announced dead. P's proxy's
+      // event, which P passed on to n3, comes to n2 by n3's channel after
+      // the announcement and re-points Q at P: Q hears P's closing too, or
+      // it waits for ever.
+      {"n4 b2 p3 q2 Q>1 d21 d12 d21 T0 d13 Q>3 d13 T1 d32 P+ P>1 d31 d13 Q+ d33 d31 d13 d31 Qr d31 "
+       "d13 Q>2 d32 d31 d23 T2 d32 T3 d31 d23 d13 x3[0,1,1,0] d31 d31 d12",
+       false},
+      // P moves n4 -> n2, the basic node, and Q n1 -> n2 -> n3; n4 is lost,
+      // then n1. Q's proxy on n1, still waiting for its answer, ends the
+      // pipe there and announces Q's self on n2 dead after it; the closing
+      // goes with n1. P, pointing at that self, ends alone, and re-pointed
+      // past it at Q tells it nothing. Q comes to n3 after the
+      // announcement, from the self announced dead: it ends as if the
+      // announcement came after it, or it waits for ever.
+      {"n5 b2 p4 q1 P>2 d42 T0 d24 d42 d21 P* Q+ Q>2 d12 d12 P* d21 d21 x4[0,0,0,0,0] d21 d12 T1 "
+       "d41 d12 d12 x1[2,0,2,0,0] d10 d10 d13 Q>3",
+       false},
+      // P on n0; Q moves n3 -> n0 -> n4 -> n2, the basic node, and n3 is
+      // lost, then n4. Q's proxy on n0 dies with n4, where its new self went
+      // with P for its peer, and P ends; Q on n2, pointing at P, is told
+      // by nobody unless P is announced dead after that proxy.
+      {"n5 b2 p0 q3 Q>0 d30 d03 d30 d00 x3[0,0,0,0,0] d30 T0 Q>4 d04 T1 Q>2 d42 T2 x4[1,0,0,0,0]",
+       false},
+      // The pipe on n2; Q sends 1 from n1, then 2 from n4, and comes back
+      // to n2; n1 is lost with 1. P ends at the death of Q's first proxy,
+      // keeping 2 behind the gap, which Q's self on n2 seems to fill, and
+      // moves on to n0, the basic node: P's proxy on n2 would wait for 1
+      // for ever, or it ends after what came as P goes.
+      {"n5 b0 p2 q2 Q>1 d21 T0 Q+ Q>4 d14 x1[0,0,0,0,0] T1 Q+ Q>2 d42 d42 d12 d24 d42 d22 d24 P>0",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
