@@ -1487,8 +1487,12 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
                     !RouteStartsAfter(port, owed_from,
                                       port->message_queue.GetLastInSequenceNum() + 1);
   }
+  // A proxy of the basic forms that the event named waits on an answer
+  // that went with the dead one, and cannot ask again.
+  const NodeName& named_proxy = port->history().adoptable_proxy_node_name;
   if (!loss.node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
       !port->peer_closed && owed_can_come &&
+      (named_proxy == kInvalidNodeName || PeerReadsExtendedEvents(named_proxy)) &&
       port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_node_name != loss.node_name &&
       !IsLost(port->history().adoptable_node_name) &&

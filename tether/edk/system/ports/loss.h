@@ -183,7 +183,8 @@ class Node;
 //   after its pipe ended: see At a dead proxy's announcement.
 // - A proxy's new self that passes on the event naming it, or sends one for
 //   a lost proxy (ReplaceProxiesLostWith), gives as its first number the
-//   first it sent straight to its peer (FirstSentToPeer): what it sent
+//   first it sent straight to its peer (FirstSentToPeer), even where the
+//   event, from a proxy of the basic forms, gave none: what it sent
 //   before it was re-pointed went through the peer it had then, which may
 //   be lost; the port that re-points at it had nothing straight from it
 //   before. So does one that has moved on since, with the first it sent the
@@ -736,6 +737,10 @@ class Node;
 //   removes: it is announced dead after the proxy, as at a node's loss.
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
+// - A port whose dead peer passed on a new self's event for a proxy on such
+//   a node never goes on with that self (GoOnWithNamedSelf): the proxy
+//   waits for the answer, gone with the dead one, and cannot ask again. The
+//   pipe ends, and the proxy is told (TellNamedSelfOfEnd).
 // - A proxy still waiting for its answer whose peer on such a node this
 //   node announced dead in its node's stead (EndBasicProxy), and which
 //   goes as a dead one does, announces that peer dead again after itself

@@ -1440,8 +1440,9 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
   // The proxy's new self passing on its own event: the port it passes
   // it to has had from it straight only what it sent from here on. Moved
   // on since, too, when it sent an earlier peer anything: that peer may be
-  // lost unseen yet, and what went to it came by none of this node.
-  if (NamesItself(event, name_, port_name) && passed.proxy_to_first_sequence_num != 0 &&
+  // lost unseen yet, and what went to it came by none of this node. An
+  // event from a proxy of the basic forms names no first number.
+  if (NamesItself(event, name_, port_name) &&
       (port->state == Port::kReceiving || !port->history().previous_peers.empty())) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
