@@ -1649,6 +1649,14 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
                                    port->history().basic_pointer_port_name, entry.first,
                                    port->peer_node_name, port->peer_port_name});
   }
+  // The proxy it came from, on a node of the basic forms, goes at its
+  // announcement; that node, keeping no memory of it, would take up a port
+  // sent there pointing at it after: see WillSendPort.
+  const PipeEnd referrer = LiveRemoteReferrerOf(port);
+  if (referrer.peer_node_name != kInvalidNodeName &&
+      !PeerReadsExtendedEvents(referrer.peer_node_name)) {
+    Remember(&basic_referrers_going_, referrer.peer_node_name, referrer.peer_port_name);
+  }
   port->message_queue.TakeMessagesAfter(0, &out->unreadable_messages);
 }
 

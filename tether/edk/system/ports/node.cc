@@ -2178,11 +2178,13 @@ void Node::WillSendPort(const LockedPort& port,
   CHECK(port->state == Port::kReceiving);
   // Come from a lost node, going on to one of the basic forms, which
   // re-points nobody at a loss: the pipe ends here after what came, as if
-  // with its peer's loss.
+  // with its peer's loss. So when its peer goes there unseen by that node.
   const std::vector<Port::Route>& routes = port->history().routes;
   if (ended && !limited_to_basic_forms_ && !port->peer_closed && to_node_name != name_ &&
-      std::any_of(routes.begin(), routes.end(),
-                  [](const Port::Route& route) { return route.forwarder && route.lost; }) &&
+      (std::any_of(routes.begin(), routes.end(),
+                   [](const Port::Route& route) { return route.forwarder && route.lost; }) ||
+       Recalls(basic_referrers_going_,
+               std::make_pair(port->peer_node_name, port->peer_port_name))) &&
       !PeerReadsExtendedEvents(to_node_name)) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;

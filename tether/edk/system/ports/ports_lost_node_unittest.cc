@@ -4086,6 +4086,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b4 p1 q1 P>0 Q+ d10 T0 Q+ Q* d01 P* Q>4 d14 d41 T1 d01 Q>2 d42 d14 P+ d42 d01 d24 d14 "
        "x1[3,0,0,0,1] d42 d42",
        false},
+      // The pipe made on n0, the basic node and the broker; P moves to n1
+      // and on to n2, Q to n1 and, once n1 has seen n2 lost, back to n0; n1
+      // is lost too. P's self on n1 dies with its peer, and the proxy P left
+      // on n0 goes at that announcement, before n0 takes Q up pointing at
+      // it: Q goes there ended, or it waits for ever.
+      {"n3 b0 p0 q0 P>1 Q>1 d01 d01 T0 P>2 T1 d10 Q* d10 d10 d01 x2[1,0,0] Q+ d21 Q>0 d10 d01 "
+       "d01 d01 x1[6,0,0] d10 d10 d10 d10 d10 d10 T3",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
