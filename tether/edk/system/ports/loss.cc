@@ -1474,8 +1474,12 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
                     !RouteStartsAfter(port, owed_from,
                                       port->message_queue.GetLastInSequenceNum() + 1);
   }
+  // A proxy of the basic forms that the event named waits on an answer
+  // that went with the dead one, and cannot ask again.
+  const NodeName& named_proxy = port->history().adoptable_proxy_node_name;
   if (!loss.node_lost && port->state == Port::kReceiving && port->history().adoptable_goes_on &&
       !port->peer_closed && owed_can_come &&
+      (named_proxy == kInvalidNodeName || PeerReadsExtendedEvents(named_proxy)) &&
       port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_node_name != loss.node_name &&
       !IsLost(port->history().adoptable_node_name) &&
@@ -1632,6 +1636,14 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
     out->basic_pointers.push_back({port->history().basic_pointer_node_name,
                                    port->history().basic_pointer_port_name, entry.first,
                                    port->peer_node_name, port->peer_port_name});
+  }
+  // The proxy it came from, on a node of the basic forms, goes at its
+  // announcement; that node, keeping no memory of it, would take up a port
+  // sent there pointing at it after: see WillSendPort.
+  const PipeEnd referrer = LiveRemoteReferrerOf(port);
+  if (referrer.peer_node_name != kInvalidNodeName &&
+      !PeerReadsExtendedEvents(referrer.peer_node_name)) {
+    Remember(&basic_referrers_going_, referrer.peer_node_name, referrer.peer_port_name);
   }
   port->message_queue.TakeMessagesAfter(0, &out->unreadable_messages);
 }

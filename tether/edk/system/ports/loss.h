@@ -185,15 +185,13 @@ class Node;
 //   after its pipe ended: see At a dead proxy's announcement.
 // - A proxy's new self that passes on the event naming it, or sends one for
 //   a lost proxy (ReplaceProxiesLostWith), gives as its first number the
-//   first it sent straight to its peer (FirstSentToPeer): what it sent
+//   first it sent straight to its peer (FirstSentToPeer), even where the
+//   event, from a proxy of the basic forms, gave none: what it sent
 //   before it was re-pointed went through the peer it had then, which may
 //   be lost; the port that re-points at it had nothing straight from it
-//   before. Come from that proxy after it sent there, it does so too where
-//   the proxy, of the basic forms, gives none: that port would wait on the
-//   proxy's node for what the self sent. So does one that has moved on
-//   since, with the first it sent the peer it had then (its new selves
-//   send on from there), whenever it sent an earlier peer anything, lost
-//   or not as far as it knows: what went
+//   before. So does one that has moved on since, with the first it sent the
+//   peer it had then (its new selves send on from there), whenever it sent
+//   an earlier peer anything, lost or not as far as it knows: what went
 //   there came by none of this self's node, that peer may be lost unseen
 //   yet, and the port re-pointed at the self would wait on its node for it.
 //   Should what went to a live one have gone with this node, unsent, that
@@ -612,7 +610,10 @@ class Node;
 //   sequence as it goes there: the proxy it leaves would wait on the gap,
 //   which no later loss need look at again (what is missing may have come
 //   from a node it never had for a route, whose self there sends no word
-//   of that loss).
+//   of that loss). The proxy left by one whose peer is a proxy on such a
+//   node that a proxy here, dead with its peer, came from goes so too:
+//   that proxy goes at the announcement, and a node of those forms, keeping
+//   no memory of it, would take the port up pointing at it.
 // - One that would be announced so as it closes (LeavesReferrerWaiting) but
 //   moves on to such a node instead, whose new self closes unannounced,
 //   ends the pipe where it is, after what it forwarded, and is announced
@@ -750,6 +751,10 @@ class Node;
 //   removes: it is announced dead after the proxy, as at a node's loss.
 // - A port re-pointed past such a proxy at such a peer, last: see At a
 //   node's loss.
+// - A port whose dead peer passed on a new self's event for a proxy on such
+//   a node never goes on with that self (GoOnWithNamedSelf): the proxy
+//   waits for the answer, gone with the dead one, and cannot ask again. The
+//   pipe ends, and the proxy is told (TellNamedSelfOfEnd).
 // - A proxy still waiting for its answer whose peer on such a node this
 //   node announced dead in its node's stead (EndBasicProxy), and which
 //   goes as a dead one does, announces that peer dead again after itself

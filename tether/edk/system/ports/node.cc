@@ -1441,13 +1441,9 @@ ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
   // The proxy's new self passing on its own event: the port it passes
   // it to has had from it straight only what it sent from here on. Moved
   // on since, too, when it sent an earlier peer anything: that peer may be
-  // lost unseen yet, and what went to it came by none of this node. Come
-  // from that proxy after sending there, it knows where it began even when
-  // the event, from a node of the basic forms, does not say.
+  // lost unseen yet, and what went to it came by none of this node. An
+  // event from a proxy of the basic forms names no first number.
   if (NamesItself(event, name_, port_name) &&
-      (passed.proxy_to_first_sequence_num != 0 ||
-       (CameFrom(port, event.proxy_node_name, event.proxy_port_name) &&
-        FirstSentToPeer(port) > kInitialSequenceNum)) &&
       (port->state == Port::kReceiving || !port->history().previous_peers.empty())) {
     passed.proxy_to_first_sequence_num =
         std::max(passed.proxy_to_first_sequence_num, FirstSentToPeer(port));
@@ -2171,11 +2167,13 @@ void Node::WillSendPort(const LockedPort& port,
   CHECK(port->state == Port::kReceiving);
   // Come from a lost node, going on to one of the basic forms, which
   // re-points nobody at a loss: the pipe ends here after what came, as if
-  // with its peer's loss.
+  // with its peer's loss. So when its peer goes there unseen by that node.
   const std::vector<Port::Route>& routes = port->history().routes;
   if (ended && !limited_to_basic_forms_ && !port->peer_closed && to_node_name != name_ &&
-      std::any_of(routes.begin(), routes.end(),
-                  [](const Port::Route& route) { return route.forwarder && route.lost; }) &&
+      (std::any_of(routes.begin(), routes.end(),
+                   [](const Port::Route& route) { return route.forwarder && route.lost; }) ||
+       Recalls(basic_referrers_going_,
+               std::make_pair(port->peer_node_name, port->peer_port_name))) &&
       !PeerReadsExtendedEvents(to_node_name)) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;

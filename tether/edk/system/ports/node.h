@@ -773,6 +773,9 @@ class Node {
   // Proxies announced dead, here or by a broadcast, so that a port
   // re-pointed at one by an event that was on its way ends too.
   std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+  // Proxies on nodes of the basic forms that a proxy here dead with its
+  // peer came from: they go at its announcement.
+  std::deque<std::pair<NodeName, PortName>> basic_referrers_going_;
   // Proxies on nodes of the basic forms this node ended in their nodes'
   // stead (EndBasicProxy), each once.
   std::deque<std::pair<NodeName, PortName>> basic_proxies_ended_;

@@ -4132,6 +4132,31 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // for ever, or it ends after what came as P goes.
       {"n5 b0 p2 q2 Q>1 d21 T0 Q+ Q>4 d14 x1[0,0,0,0,0] T1 Q+ Q>2 d42 d42 d12 d24 d42 d22 d24 P>0",
        false},
+      // P on n0; Q moves n2 -> n4, the basic node, sends 1, then n4 -> n1,
+      // sends 2 and moves on to n2; n1 is lost with 2. Q's self on n1 names
+      // itself to P from 2, though the event of its proxy on n4 named no
+      // first number: P, whose route at n4 still looks open, would wait for
+      // 2 from there for ever; from 2 on, only lost n1 sends it.
+      {"n5 b4 p0 q2 Q>4 d24 d42 d24 d40 d02 T0 Q* Q>1 d41 d14 T1 d40 d41 Q+ Q>2 "
+       "x1[1,0,1,0,0] d13 d12 d10 d04",
+       false},
+      // P, on n1, moves to n0 and sends a port to Q, which moves n1 -> n4,
+      // the basic node, -> n2; n1 is lost with the port's proxy there. The
+      // port's other end, on n0, whose peer that proxy was, ends rather
+      // than go on with the self on n2 that named itself from 1: the
+      // event it passed on to the lost proxy was that of the port's proxy
+      // on n4, which waits on the answer and cannot ask again.
+      {"n5 b4 p1 q1 P>0 Q+ d10 T0 Q+ Q* d01 P* Q>4 d14 d41 T1 d01 Q>2 d42 d14 P+ d42 d01 d24 d14 "
+       "x1[3,0,0,0,1] d42 d42",
+       false},
+      // The pipe made on n0, the basic node and the broker; P moves to n1
+      // and on to n2, Q to n1 and, once n1 has seen n2 lost, back to n0; n1
+      // is lost too. P's self on n1 dies with its peer, and the proxy P left
+      // on n0 goes at that announcement, before n0 takes Q up pointing at
+      // it: Q goes there ended, or it waits for ever.
+      {"n3 b0 p0 q0 P>1 Q>1 d01 d01 T0 P>2 T1 d10 Q* d10 d10 d01 x2[1,0,0] Q+ d21 Q>0 d10 d01 "
+       "d01 d01 x1[6,0,0] d10 d10 d10 d10 d10 d10 T3",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
