@@ -89,8 +89,9 @@ class Node;
 // word from there that a proxy's event, answered or not, went on to a lost
 // node (its sender sent from there before, and sends nothing more once
 // re-pointed at the answer; should it send from there after, the pipe ends
-// early, both told). Forwarders there are left aside: they forward what
-// reached them, and say when they forwarded all. And so it is
+// early, both told); a new self's event straight from there, for the routes
+// there before the one it names. Forwarders there are left aside: they
+// forward what reached them, and say when they forwarded all. And so it is
 // once nothing is left to send by it: a forwarder whose proxy died, said it
 // forwarded all, or whose retry came round, and the routes the port took
 // from that proxy's node whose sender could point at it only by taking that
@@ -760,14 +761,15 @@ class Node;
 // follow it (they say where something came from, not that the sender went
 // there in between). |told_by| is the node whose event named it, invalid
 // when this node did. One whose first number is below one known goes
-// before the routes known to start past it.
-void AddRoute(Port* port,
-              const NodeName& node,
-              const NodeName& told_by,
-              bool lost,
-              uint64_t first_sequence_num = 0,
-              bool forwarder = false,
-              size_t before = SIZE_MAX);
+// before the routes known to start past it. Where the route is among the
+// port's routes.
+size_t AddRoute(Port* port,
+                const NodeName& node,
+                const NodeName& told_by,
+                bool lost,
+                uint64_t first_sequence_num = 0,
+                bool forwarder = false,
+                size_t before = SIZE_MAX);
 
 // Keeps |port|'s current peer, and the last number sent it, among those it
 // was re-pointed past.
@@ -822,11 +824,12 @@ bool NamedHereWithNoStart(const Port::Route& route);
 bool HasRoute(const Port* port,
               const NodeName& node,
               bool (*is)(const Port::Route&) = AnyRoute);
-// Marks |port|'s routes at |node| of the kind |is| as sending nothing
-// more; whether it had one.
+// Marks |port|'s routes at |node| of the kind |is|, among its first
+// |before|, as sending nothing more; whether it had one.
 bool SpendRoutes(Port* port,
                  const NodeName& node,
-                 bool (*is)(const Port::Route&) = AnyRoute);
+                 bool (*is)(const Port::Route&) = AnyRoute,
+                 size_t before = SIZE_MAX);
 
 // Whether a proxy told its last number still misses messages in front of
 // it, with a route lost.
