@@ -2944,6 +2944,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p3 q2 Q>1 d21 P>1 d31 T1 d13 d12 d21 P* d31 P>4 d12 d12 d14 d21 d41 d14 T2 d13 P+ T0 "
        "d31 d14 P+ P+ d21 d41 x3[0,0,0,0,0] d31 P* d41 d21 d11 Q>0 d10 d01",
        0, false},
+      // P moves n4 -> n0 -> n1 and Q n3 -> n2; P sends 1 from n4, which is
+      // lost with it, and 2 from n0 to Q's proxy on n3, which parks it
+      // behind 1. That proxy takes n0 as a route with no start for 2, then
+      // n1 from 3 and n0 from 2 from the events of P's new selves; the
+      // latter goes in front of n1, and the one with no start must give
+      // way to it there, or the proxy, told its last number, waits on n0
+      // for 1 for ever.
+      {"a route with no start in front of where its node is named late",
+       "n5 p4 q3 Q>2 d32 T0 Q+ P+ d24 P>0 d40 d04 d40 T1 Pr P+ d40 P>1 d03 d01 d10 d01 d13 d03 "
+       "d32 x4[0,0,0,0,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
