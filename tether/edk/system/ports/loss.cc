@@ -824,6 +824,7 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   if (GetPort(port_name, &port_ref) != OK)
     return OK;
   if (last_sequence_num == kLostProxyAckPeerGone) {
+    PipeEnd owed = {kInvalidNodeName, kInvalidPortName, 0};
     {
       Port* port = port_ref.port();
       base::AutoLock lock(port->lock);
@@ -833,7 +834,17 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
         Remember(&ended_unanswered_, port_name, port->peer_node_name, port->peer_port_name,
                  port->message_queue.next_sequence_num() - 1);
       }
+      // Told its last number already, it goes short of it: the peer, which
+      // counts on nothing more from it, ends after what it forwarded, as at
+      // an answer that comes after.
+      if (port->state == Port::kProxying && port->remove_proxy_on_last_message &&
+          port->last_sequence_num_to_receive > port->message_queue.next_sequence_num() - 1) {
+        owed = {port->peer_node_name, port->peer_port_name,
+                port->message_queue.next_sequence_num() - 1, kObserveClosureFlagMadeByLoss};
+      }
     }
+    if (owed.peer_node_name != kInvalidNodeName)
+      TellPipesEnded({owed});
     EndProxyOfEndedPipe(port_ref);
     return OK;
   }

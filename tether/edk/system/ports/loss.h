@@ -254,7 +254,10 @@ class Node;
 //   proxy told the far end is gone while messages it was to forward may
 //   still come (its answer, which says how many, not come yet) tells its
 //   peer, once it knows (OnAnswerAfterEnd), that the pipe ended after what
-//   it forwarded.
+//   it forwarded. So does one told its last number already, at once, when
+//   it forwarded less: the peer may have told it the far end is gone at its
+//   retry come round, ahead of what came to the proxy after, and counts on
+//   nothing more from it.
 // At ObserveClosure (OnObserveClosure):
 // - A pipe ended already keeps its end against a later closing, at its
 //   receiver and at a proxy on its way: ended by a loss, more may have been

@@ -4080,6 +4080,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // before it moved on, goes as a dead one does, or Q waits for ever.
       {"n5 b3 p2 q1 Q+ P>4 d24 x2[0,1,0,0,0] T0 d24 d41 P+ d14 P>3 Q>3 d13 T2 x1[0,0,0,0,0]",
        false},
+      // Q moves n1, the basic node, -> n3 -> n0 -> n3 and P n2 -> n4 -> n3;
+      // Q sends 1-3 from n0 and n1 is lost. P's proxy on n2, told 3 is its
+      // last, has forwarded 1-2 when its peer, P's proxy on n4, still
+      // waiting for its own answer, tells it at its retry come round that
+      // the far end is gone: it tells that one the pipe ended after 2, or
+      // that proxy, told 3 later, waits for 3 for ever, and P with it.
+      {"n5 b1 p2 q1 Q>3 P+ d13 T0 d31 d21 P+ Q>0 P+ d21 P>4 d21 d13 d30 d24 d42 d13 d13 d13 d03 "
+       "d30 d24 d30 d41 T1 d02 Q+ d30 T2 d30 d24 d02 d13 Q+ Q+ Q>3 d30 d03 d03 x1[0,0,0,0,0] P>3 "
+       "d32 d30 d03 d24 d24 d12 d43 d32 d24 d34 d43 d43 d34",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
