@@ -27,23 +27,28 @@ size_t AddRoute(Port* port,
   // One named with no first number gives way to the same route with one,
   // in its place: those this node named with no start after it say only
   // where something came from, not that the sender was there in between.
-  for (size_t i = at; i > 0 && first_sequence_num != 0 && !forwarder; --i) {
-    const Port::Route& route = routes[i - 1];
-    if (route.node == node && !route.lost && !route.forwarder && route.first_sequence_num == 0) {
-      routes.erase(routes.begin() + (i - 1));
-      at = i - 1;
-      break;
+  const auto give_way = [&]() {
+    for (size_t i = at; i > 0 && first_sequence_num != 0 && !forwarder; --i) {
+      const Port::Route& route = routes[i - 1];
+      if (route.node == node && !route.lost && !route.forwarder && route.first_sequence_num == 0) {
+        routes.erase(routes.begin() + (i - 1));
+        at = i - 1;
+        return;
+      }
+      if (!NamedHereWithNoStart(route))
+        return;
     }
-    if (!NamedHereWithNoStart(route))
-      break;
-  }
+  };
+  give_way();
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
     return at - 1;
   lost |= HasRoute(port, node, LostRoute);
-  // Named late, it goes before the routes known to start past it.
+  // Named late, it goes before the routes known to start past it, and
+  // there too one in front of it with no start gives way.
   for (size_t i = 0; i < at && first_sequence_num != 0; ++i) {
     if (routes[i].first_sequence_num > first_sequence_num) {
       at = i;
+      give_way();
       break;
     }
   }

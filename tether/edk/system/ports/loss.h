@@ -65,13 +65,15 @@ class Node;
 // its answer, never this node (a route only while a port here points at it)
 // nor one it has a route at (put last, it would seem to send past where it
 // starts). Such a route gives way to one at its node with a start, named
-// later, past any others this node named with no start (AddRoute): kept in
-// front of it, it would seem to send below that start, what earlier routes
-// sent. A receiving port's queue keeps where what it holds came from. A
-// proxy also takes a node nothing came through yet where what it waits for
-// may come: its peer's node, when a port here passes the proxy's own event
-// there (AddAnswerRoute: the answer comes from there, from the end the
-// event re-points, and from a port that moved on, the proxy's sender is
+// later, past any others this node named with no start, there or where the
+// later one, starting below a route known to start past it, goes in front
+// of that route (AddRoute): kept in front of it, it would seem to send
+// below that start, what earlier routes sent. A receiving port's queue
+// keeps where what it holds came from. A proxy also takes a node nothing
+// came through yet where what it waits for may come: its peer's node, when
+// a port here passes the proxy's own event there (AddAnswerRoute: the
+// answer comes from there, from the end the event re-points, and from a
+// port that moved on, the proxy's sender is
 // there now; for the answer alone, from the end, a route there already
 // serves, and none does once the answer came); and, from a first number no
 // earlier, the new self's node of an event for a proxy on the node of its
@@ -785,8 +787,9 @@ class Node;
 // follow it (they say where something came from, not that the sender went
 // there in between). |told_by| is the node whose event named it, invalid
 // when this node did. One whose first number is below one known goes
-// before the routes known to start past it. Where the route is among the
-// port's routes.
+// before the routes known to start past it, and one named there with no
+// first number, just in front, gives way to it the same way. Where the
+// route is among the port's routes.
 size_t AddRoute(Port* port,
                 const NodeName& node,
                 const NodeName& told_by,

@@ -2956,6 +2956,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p1 q1 Q>4 d14 d41 T0 d14 P>3 d41 d13 T1 d31 P+ Q+ d13 P+ d34 Q* x3[0,2,0,0,0] d31 Q>2 "
        "d42 T2 d24 Q>0 d31 d31 d34 d10 d10 d04",
        0, false},
+      // P moves n4 -> n0 -> n1 and Q n3 -> n2; P sends 1 from n4, which is
+      // lost with it, and 2 from n0 to Q's proxy on n3, which parks it
+      // behind 1. That proxy takes n0 as a route with no start for 2, then
+      // n1 from 3 and n0 from 2 from the events of P's new selves; the
+      // latter goes in front of n1, and the one with no start must give
+      // way to it there, or the proxy, told its last number, waits on n0
+      // for 1 for ever.
+      {"a route with no start in front of where its node is named late",
+       "n5 p4 q3 Q>2 d32 T0 Q+ P+ d24 P>0 d40 d04 d40 T1 Pr P+ d40 P>1 d03 d01 d10 d01 d13 d03 "
+       "d32 x4[0,0,0,0,0]",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -4156,6 +4167,16 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // it: Q goes there ended, or it waits for ever.
       {"n3 b0 p0 q0 P>1 Q>1 d01 d01 T0 P>2 T1 d10 Q* d10 d10 d01 x2[1,0,0] Q+ d21 Q>0 d10 d01 "
        "d01 d01 x1[6,0,0] d10 d10 d10 d10 d10 d10 T3",
+       false},
+      // Q moves n1, the basic node, -> n3 -> n0 -> n3 and P n2 -> n4 -> n3;
+      // Q sends 1-3 from n0 and n1 is lost. P's proxy on n2, told 3 is its
+      // last, has forwarded 1-2 when its peer, P's proxy on n4, still
+      // waiting for its own answer, tells it at its retry come round that
+      // the far end is gone: it tells that one the pipe ended after 2, or
+      // that proxy, told 3 later, waits for 3 for ever, and P with it.
+      {"n5 b1 p2 q1 Q>3 P+ d13 T0 d31 d21 P+ Q>0 P+ d21 P>4 d21 d13 d30 d24 d42 d13 d13 d13 d03 "
+       "d30 d24 d30 d41 T1 d02 Q+ d30 T2 d30 d24 d02 d13 Q+ Q+ Q>3 d30 d03 d03 x1[0,0,0,0,0] P>3 "
+       "d32 d30 d03 d24 d24 d12 d43 d32 d24 d34 d43 d43 d34",
        false},
   };
   for (const auto& s : kScripts) {
