@@ -594,7 +594,7 @@ class PipeWorld {
   // leaves it: one of the cases below.
   bool BasicNodeAloneLeavesWaiting(const Side& side) {
     const SideView view = ViewOf(side);
-    if (PointedAtLostBeforeAnyLossSeen(side, view))
+    if (NoOtherSawALoss(side))
       return true;
     if (!InNetwork(view.peer) || network_.lost(view.peer))
       return false;
@@ -602,12 +602,12 @@ class PipeWorld {
            CameOnFromBasicPeerNode(side, view) || CameAfterItsPeersDeath(side, view);
   }
 
-  // Those forms end a receiving port at its peer's loss only: pointed, on
-  // a basic node, at a port on a node it had seen lost, by an event sent
-  // before any loss was seen, every other node that held part of the pipe
-  // gone before it heard of a loss, doing only what those forms do.
-  bool PointedAtLostBeforeAnyLossSeen(const Side& side, const SideView& view) {
-    return network_.basic(side.node) && InNetwork(view.peer) && network_.lost(view.peer) &&
+  // Only those forms handled a loss: on a basic node, every other node
+  // that held part of the pipe gone before it heard of one, doing only what
+  // those forms do (pointing the side, say, at a port on a node it had seen
+  // lost, or at an ended one beside it).
+  bool NoOtherSawALoss(const Side& side) {
+    return network_.basic(side.node) &&
            std::all_of(involved_.begin(), involved_.end(), [&](int i) {
              return i == side.node || (network_.lost(i) && !network_.SawALoss(i));
            });
@@ -4178,6 +4178,14 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d30 d24 d30 d41 T1 d02 Q+ d30 T2 d30 d24 d02 d13 Q+ Q+ Q>3 d30 d03 d03 x1[0,0,0,0,0] P>3 "
        "d32 d30 d03 d24 d24 d12 d43 d32 d24 d34 d43 d43 d34",
        false},
+      // Q moves n2 -> n1 -> n0, the basic node where P is; n2 is lost, then
+      // n1 before it hears of it, and P's message goes to Q's proxy on n1
+      // after. Still open: that proxy's event re-points P at Q beside it,
+      // and Q waits for the message, gone with n1; no new node saw a loss,
+      // only n0 handled one. The sweep counts it as left by those forms.
+      {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 d02 x2[0,1,0] d21 T0 Q* d10 Q>0 d10 T1 d01 d01 d10 "
+       "x1[1,0,0] P+ d10",
+       true, true},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
