@@ -663,13 +663,12 @@ class PipeWorld {
   // a live node that was announced dead before the side came there
   // (announced after, the basic node would have ended it), or at one gone
   // from the side's own node, and only the lost node knew where it went.
-  // Not once it sent to another node: what it sends reaches that proxy's
-  // node, which can tell it.
+  // Not once it sent: what it sends reaches that proxy's node, which can
+  // tell it, or a new node that holds its peer may know it went there.
   bool CameAfterItsPeersDeath(const Side& side, const SideView& view) {
     const bool own_node = view.peer == side.node;
-    if (!network_.basic(side.node) || !view.never_repointed ||
-        (view.sent_since_came && !own_node) || !InNetwork(view.referrer) ||
-        !network_.lost(view.referrer)) {
+    if (!network_.basic(side.node) || !view.never_repointed || view.sent_since_came ||
+        !InNetwork(view.referrer) || !network_.lost(view.referrer)) {
       return false;
     }
     PortRef peer;
