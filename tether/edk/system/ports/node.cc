@@ -1989,7 +1989,7 @@ size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
   return dead_proxies_.size() + basic_proxies_ended_.size() + closed_by_loss_.size() +
          closed_from_basic_.size() + gone_from_basic_.size() + ended_unanswered_.size() +
-         selves_passed_to_basic_.size();
+         selves_passed_to_basic_.size() + basic_referrers_going_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {
@@ -2170,11 +2170,11 @@ void Node::WillSendPort(const LockedPort& port,
   // with its peer's loss. So when its peer goes there unseen by that node.
   const std::vector<Port::Route>& routes = port->history().routes;
   if (ended && !limited_to_basic_forms_ && !port->peer_closed && to_node_name != name_ &&
+      !PeerReadsExtendedEvents(to_node_name) &&
       (std::any_of(routes.begin(), routes.end(),
                    [](const Port::Route& route) { return route.forwarder && route.lost; }) ||
        Recalls(basic_referrers_going_,
-               std::make_pair(port->peer_node_name, port->peer_port_name))) &&
-      !PeerReadsExtendedEvents(to_node_name)) {
+               std::make_pair(port->peer_node_name, port->peer_port_name)))) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
   }
