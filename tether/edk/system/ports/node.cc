@@ -2165,26 +2165,23 @@ void Node::WillSendPort(const LockedPort& port,
   delegate_->GenerateRandomPortName(&new_port_name);
 
   CHECK(port->state == Port::kReceiving);
-  // Come from a lost node, going on to one of the basic forms, which
-  // re-points nobody at a loss: the pipe ends here after what came, as if
-  // with its peer's loss. So when its peer goes there unseen by that node.
+  // Going on to a node of the basic forms, which re-points nobody at a
+  // loss and looks at no gap again, the pipe ends here after what came:
+  // come from a lost node, or with its peer going there unseen by that
+  // node, as if with its peer's loss; ended already with what waits behind
+  // a gap, which the proxy left here would wait for.
   const std::vector<Port::Route>& routes = port->history().routes;
-  if (ended && !limited_to_basic_forms_ && !port->peer_closed && to_node_name != name_ &&
-      !PeerReadsExtendedEvents(to_node_name) &&
+  const bool to_basic = ended && !limited_to_basic_forms_ && to_node_name != name_ &&
+                        !PeerReadsExtendedEvents(to_node_name);
+  if (to_basic && !port->peer_closed &&
       (std::any_of(routes.begin(), routes.end(),
                    [](const Port::Route& route) { return route.forwarder && route.lost; }) ||
        Recalls(basic_referrers_going_,
                std::make_pair(port->peer_node_name, port->peer_port_name)))) {
     EndAfterInSequence(port.get(), ended, unreadable);
     port->mutable_history().peer_lost = true;
-  }
-  // Ended with what waits behind a gap, going on to such a node: nothing
-  // there looks at the gap again, and the proxy left here would wait for
-  // it. It ends after what came in sequence.
-  if (ended && !limited_to_basic_forms_ && port->peer_closed && to_node_name != name_ &&
-      port->message_queue.HasGap() && !PeerReadsExtendedEvents(to_node_name)) {
-    port->last_sequence_num_to_receive = port->message_queue.GetLastInSequenceNum();
-    port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive, unreadable);
+  } else if (to_basic && port->peer_closed && port->message_queue.HasGap()) {
+    EndAfterInSequence(port.get(), ended, unreadable);
   }
   port->state = Port::kBuffering;
   port->local_peer = nullptr;
