@@ -399,16 +399,13 @@ bool Node::RememberRetryPassed(const NodeName& to,
                                const PortName& passer) {
   {
     base::AutoLock lock(lost_nodes_lock_);
-    if (std::find(lost_nodes_.begin(), lost_nodes_.end(), to) == lost_nodes_.end()) {
+    if (!lost_nodes_.Has(to)) {
       // Full, one whose port here has gone makes room first: its pipe may
       // be done, where one still passing events goes on.
-      if (retries_passed_.size() == kMaxRememberedLostNodes) {
-        auto done = std::find_if(retries_passed_.begin(), retries_passed_.end(),
-                                 [](const EventPassedOn& e) { return e.passer_gone; });
-        retries_passed_.erase(done != retries_passed_.end() ? done : retries_passed_.begin());
-      }
-      retries_passed_.push_back({event.proxy_node_name, event.proxy_port_name, to,
-                                 (event.flags & kObserveProxyFlagRetry) != 0, passer, false});
+      retries_passed_.MakeRoom([](const EventPassedOn& e) { return e.passer_gone; });
+      retries_passed_.Remember(EventPassedOn{event.proxy_node_name, event.proxy_port_name, to,
+                                             (event.flags & kObserveProxyFlagRetry) != 0, passer,
+                                             false});
       return false;
     }
   }
@@ -552,7 +549,7 @@ bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
 
 bool Node::IsLost(const NodeName& node_name) {
   base::AutoLock lock(lost_nodes_lock_);
-  return std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name) != lost_nodes_.end();
+  return lost_nodes_.Has(node_name);
 }
 
 int Node::LostConnectionToNode(const NodeName& node_name) {
@@ -564,12 +561,8 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   {
     base::AutoLock lock(lost_nodes_lock_);
     // Once each: a node lost again must not push others out of memory.
-    auto known = std::find(lost_nodes_.begin(), lost_nodes_.end(), node_name);
-    if (known != lost_nodes_.end())
-      lost_nodes_.erase(known);
-    else if (lost_nodes_.size() == kMaxRememberedLostNodes)
-      lost_nodes_.pop_front();
-    lost_nodes_.push_back(node_name);
+    lost_nodes_.Take([&node_name](const NodeName& known) { return known == node_name; });
+    lost_nodes_.Remember(node_name);
   }
   const std::vector<std::pair<PortName, PipeEnd>> closed_ahead =
       CloseProxiesInFrontOfBasicSelves(node_name);
@@ -577,17 +570,11 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   std::vector<EventPassedOn> vanished_retries;
   {
     base::AutoLock lock(lost_nodes_lock_);
-    for (auto it = retries_passed_.begin(); it != retries_passed_.end();) {
-      // A proxy on the lost node itself hears nothing.
-      if (it->proxy_node_name == node_name) {
-        it = retries_passed_.erase(it);
-      } else if (it->to == node_name) {
-        vanished_retries.push_back(*it);
-        it = retries_passed_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    // A proxy on the lost node itself hears nothing.
+    retries_passed_.TakeAll(
+        [&node_name](const EventPassedOn& e) { return e.proxy_node_name == node_name; });
+    vanished_retries =
+        retries_passed_.TakeAll([&node_name](const EventPassedOn& e) { return e.to == node_name; });
   }
   // A retry passed on to the node may have vanished with it, the proxy
   // that passed it gone already: the proxy asking hears nothing more comes.
@@ -1863,14 +1850,11 @@ std::vector<PortName> Node::TakeProxiesClosedInto(const NodeName& node_name,
                                                  const PortName& port_name) {
   std::vector<PortName> closed_into;
   base::AutoLock lock(lost_nodes_lock_);
-  for (auto it = closed_by_loss_.begin(); it != closed_by_loss_.end();) {
-    if (std::get<1>(*it) == node_name &&
-        (port_name == kInvalidPortName || std::get<2>(*it) == port_name)) {
-      closed_into.push_back(std::get<0>(*it));
-      it = closed_by_loss_.erase(it);
-    } else {
-      ++it;
-    }
+  for (const auto& entry : closed_by_loss_.TakeAll([&](const auto& e) {
+         return std::get<1>(e) == node_name &&
+                (port_name == kInvalidPortName || std::get<2>(e) == port_name);
+       })) {
+    closed_into.push_back(std::get<0>(entry));
   }
   return closed_into;
 }
@@ -1883,36 +1867,23 @@ void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_
 void Node::RememberSelfPassed(const NodeName& to,
                               const NodeName& node_name,
                               const PortName& port_name) {
-  const SelfPassed entry(to, node_name, port_name);
   base::AutoLock lock(lost_nodes_lock_);
-  if (!selves_passed_set_.insert(entry).second)
-    return;
-  if (selves_passed_to_basic_.size() == kMaxRememberedLostNodes) {
-    selves_passed_set_.erase(selves_passed_to_basic_.front());
-    selves_passed_to_basic_.pop_front();
-  }
-  selves_passed_to_basic_.push_back(entry);
+  selves_passed_to_basic_.Remember(SelfPassed(to, node_name, port_name));
 }
 
 void Node::TellSelfDeadWherePassed(const NodeName& node_name, const PortName& port_name) {
-  std::vector<NodeName> told;
+  std::vector<SelfPassed> told;
   {
     base::AutoLock lock(lost_nodes_lock_);
-    for (auto it = selves_passed_to_basic_.begin(); it != selves_passed_to_basic_.end();) {
-      if (std::get<1>(*it) == node_name && std::get<2>(*it) == port_name) {
-        told.push_back(std::get<0>(*it));
-        selves_passed_set_.erase(*it);
-        it = selves_passed_to_basic_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    told = selves_passed_to_basic_.TakeAll([&](const SelfPassed& e) {
+      return std::get<1>(e) == node_name && std::get<2>(e) == port_name;
+    });
   }
   // Behind the event passed on, which may have re-pointed a port there at
   // the self after the broadcast came.
-  for (const NodeName& to : told) {
-    if (!IsLost(to))
-      delegate_->ForwardMessage(to, NewDeadProxyEvent(node_name, port_name));
+  for (const SelfPassed& passed : told) {
+    if (!IsLost(std::get<0>(passed)))
+      delegate_->ForwardMessage(std::get<0>(passed), NewDeadProxyEvent(node_name, port_name));
   }
 }
 

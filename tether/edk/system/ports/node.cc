@@ -551,25 +551,13 @@ uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event, const No
   const std::pair<NodeName, PortName> proxy(event.proxy_node_name, event.proxy_port_name);
   const bool to_basic_peer = to != name_ && !PeerReadsExtendedEvents(to);
   base::AutoLock lock(hops_lock_);
-  uint32_t hops = event.hops;
-  auto it = hops_to_basic_peers_.find(proxy);
-  if (it != hops_to_basic_peers_.end())
-    hops = std::max(hops, it->second);
+  uint32_t* known = hops_to_basic_peers_.Find(proxy);
+  uint32_t hops = std::max(event.hops, known ? *known : 0u);
   if (hops >= max_hops)
     return 0;
   ++hops;
-  if (to_basic_peer) {
-    if (it != hops_to_basic_peers_.end()) {
-      it->second = hops;
-    } else {
-      if (hops_order_.size() == kMaxRememberedHops) {
-        hops_to_basic_peers_.erase(hops_order_.front());
-        hops_order_.pop_front();
-      }
-      hops_to_basic_peers_.emplace(proxy, hops);
-      hops_order_.push_back(proxy);
-    }
-  }
+  if (to_basic_peer && !hops_to_basic_peers_.Remember(proxy, hops))
+    *known = hops;
   return hops;
 }
 

@@ -45,6 +45,94 @@ struct PortStatus {
   bool peer_closed;
 };
 
+// A memory of losses, bounded whatever peers do: full, the oldest makes
+// room. Guarded by the lock of the node that keeps it.
+template <typename T, size_t kBound = 64>
+class LossMemory {
+ public:
+  using Entry = T;
+
+  template <typename... Fields>
+  void Remember(Fields&&... fields) {
+    if (entries_.size() == kBound)
+      entries_.pop_front();
+    entries_.emplace_back(std::forward<Fields>(fields)...);
+  }
+  // Full, the oldest entry |match| picks makes room, or else the oldest.
+  template <typename Match>
+  void MakeRoom(Match match) {
+    if (entries_.size() < kBound)
+      return;
+    auto it = std::find_if(entries_.begin(), entries_.end(), match);
+    entries_.erase(it != entries_.end() ? it : entries_.begin());
+  }
+  bool Has(const Entry& entry) const {
+    return std::find(entries_.begin(), entries_.end(), entry) != entries_.end();
+  }
+  // Takes out the oldest entry |match| picks, into |entry| when given;
+  // false when none.
+  template <typename Match>
+  bool Take(Match match, Entry* entry = nullptr) {
+    auto it = std::find_if(entries_.begin(), entries_.end(), match);
+    if (it == entries_.end())
+      return false;
+    if (entry)
+      *entry = *it;
+    entries_.erase(it);
+    return true;
+  }
+  // Takes out every entry |match| picks, oldest first.
+  template <typename Match>
+  std::vector<Entry> TakeAll(Match match) {
+    auto kept_end = std::stable_partition(entries_.begin(), entries_.end(),
+                                          [&match](const Entry& e) { return !match(e); });
+    std::vector<Entry> taken(kept_end, entries_.end());
+    entries_.erase(kept_end, entries_.end());
+    return taken;
+  }
+  bool empty() const { return entries_.empty(); }
+  size_t size() const { return entries_.size(); }
+  typename std::deque<Entry>::iterator begin() { return entries_.begin(); }
+  typename std::deque<Entry>::iterator end() { return entries_.end(); }
+
+ private:
+  std::deque<Entry> entries_;
+};
+
+// The same, each key once, with an index for a memory kept with no loss
+// seen: keeping or finding one is a look-up.
+template <typename Key, typename Value, typename Hash, size_t kBound>
+class IndexedLossMemory {
+ public:
+  Value* Find(const Key& key) {
+    auto it = index_.find(key);
+    return it != index_.end() ? &it->second : nullptr;
+  }
+  // Keeps |key| with |value| unless it holds it already; whether it was new.
+  bool Remember(const Key& key, Value value = Value()) {
+    if (index_.count(key))
+      return false;
+    if (order_.size() == kBound)
+      index_.erase(*order_.begin());
+    order_.Remember(key);
+    index_.emplace(key, std::move(value));
+    return true;
+  }
+  // Takes out every key |match| picks, oldest first.
+  template <typename Match>
+  std::vector<Key> TakeAll(Match match) {
+    std::vector<Key> taken = order_.TakeAll(match);
+    for (const Key& key : taken)
+      index_.erase(key);
+    return taken;
+  }
+  size_t size() const { return order_.size(); }
+
+ private:
+  std::unordered_map<Key, Value, Hash> index_;
+  LossMemory<Key, kBound> order_;
+};
+
 // Owns every port of one process and runs the ports protocol. It never
 // touches a socket: what leaves goes through the delegate, what arrives is
 // handed to AcceptMessage. Any thread may call it.
@@ -331,50 +419,35 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
-  // Keeps an entry in one of the memories of losses below, bounded whatever
-  // peers do: the oldest makes room.
-  template <typename Entry, typename... Fields>
-  void Remember(std::deque<Entry>* memory, Fields&&... fields) {
+  // The memories of losses below, under their lock: keeps an entry; whether
+  // one holds |entry|; keeps |entry| unless held already, whether it was
+  // new; takes out the entry kept for |port_name|, into |entry| when given.
+  template <typename Memory, typename... Fields>
+  void Remember(Memory* memory, Fields&&... fields) {
     base::AutoLock lock(lost_nodes_lock_);
-    RememberBounded_Locked(memory, std::forward<Fields>(fields)...);
+    memory->Remember(std::forward<Fields>(fields)...);
   }
-  template <typename Entry, typename... Fields>
-  static void RememberBounded_Locked(std::deque<Entry>* memory, Fields&&... fields) {
-    if (memory->size() == kMaxRememberedLostNodes)
-      memory->pop_front();
-    memory->emplace_back(std::forward<Fields>(fields)...);
-  }
-  // Whether such a memory holds |entry|.
-  template <typename Entry>
-  bool Recalls(const std::deque<Entry>& memory, const Entry& entry) {
+  template <typename Memory>
+  bool Recalls(const Memory& memory, const typename Memory::Entry& entry) {
     base::AutoLock lock(lost_nodes_lock_);
-    return std::find(memory.begin(), memory.end(), entry) != memory.end();
+    return memory.Has(entry);
   }
-  // Keeps |entry| in such a memory unless it holds it already; whether it
-  // was new.
-  template <typename Entry>
-  bool RememberOnce(std::deque<Entry>* memory, const Entry& entry) {
+  template <typename Memory>
+  bool RememberOnce(Memory* memory, const typename Memory::Entry& entry) {
     base::AutoLock lock(lost_nodes_lock_);
-    if (std::find(memory->begin(), memory->end(), entry) != memory->end())
+    if (memory->Has(entry))
       return false;
-    RememberBounded_Locked(memory, entry);
+    memory->Remember(entry);
     return true;
   }
-  // Takes out of such a memory the entry kept for |port_name|, into |entry|
-  // when given; false when none.
-  template <typename Entry>
-  bool TakeRemembered(std::deque<Entry>* memory,
+  template <typename Memory>
+  bool TakeRemembered(Memory* memory,
                       const PortName& port_name,
-                      Entry* entry = nullptr) {
+                      typename Memory::Entry* entry = nullptr) {
     base::AutoLock lock(lost_nodes_lock_);
-    auto it = std::find_if(memory->begin(), memory->end(),
-                           [&port_name](const Entry& e) { return std::get<0>(e) == port_name; });
-    if (it == memory->end())
-      return false;
-    if (entry)
-      *entry = *it;
-    memory->erase(it);
-    return true;
+    return memory->Take(
+        [&port_name](const typename Memory::Entry& e) { return std::get<0>(e) == port_name; },
+        entry);
   }
   // Whether the closing of a port in closed_from_basic_ may never reach the
   // proxy it left: a node lost here may have held a proxy on its way round,
@@ -767,35 +840,33 @@ class Node {
 
   // The nodes lost most recently, so that a route named after its node was
   // lost is known lost. Taken after any other lock, and alone.
-  static constexpr size_t kMaxRememberedLostNodes = 64;
   base::Lock lost_nodes_lock_;
-  std::deque<NodeName> lost_nodes_;
+  LossMemory<NodeName> lost_nodes_;
   // Proxies announced dead, here or by a broadcast, so that a port
   // re-pointed at one by an event that was on its way ends too.
-  std::deque<std::pair<NodeName, PortName>> dead_proxies_;
+  LossMemory<std::pair<NodeName, PortName>> dead_proxies_;
   // Proxies on nodes of the basic forms that a proxy here dead with its
   // peer came from: they go at its announcement.
-  std::deque<std::pair<NodeName, PortName>> basic_referrers_going_;
+  LossMemory<std::pair<NodeName, PortName>> basic_referrers_going_;
   // Proxies on nodes of the basic forms this node ended in their nodes'
   // stead (EndBasicProxy), each once.
-  std::deque<std::pair<NodeName, PortName>> basic_proxies_ended_;
+  LossMemory<std::pair<NodeName, PortName>> basic_proxies_ended_;
   // A proxy here that a closing a loss made reached, or any closing when it
   // left a proxy on a node of the basic forms, and the port it forwards to.
-  std::deque<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
+  LossMemory<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
   // A port closed here that came from a node of the basic forms, and its
   // peer then: the proxy it left hears of the closing from that peer.
-  std::deque<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
+  LossMemory<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;
   // A port come ended from a node of the basic forms that went on as a
   // proxy before the closing of the proxy it left there came, that proxy,
   // and the end the port had.
-  std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> gone_from_basic_;
+  LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> gone_from_basic_;
   // A proxy here told the far end is gone while it waited for its answer:
   // its peer and the last number it forwarded.
-  std::deque<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
+  LossMemory<std::tuple<PortName, NodeName, PortName, uint64_t>> ended_unanswered_;
   // A node of the basic forms passed a plain event from here, and the new
   // self elsewhere it names, once each. Kept with no loss seen, as the
-  // self's death may be announced later: the set beside the bounded order
-  // makes keeping one a look-up.
+  // self's death may be announced later.
   using SelfPassed = std::tuple<NodeName, NodeName, PortName>;
   struct SelfPassedHash {
     size_t operator()(const SelfPassed& e) const {
@@ -803,8 +874,7 @@ class Node {
              HashName(std::get<2>(e));
     }
   };
-  std::deque<SelfPassed> selves_passed_to_basic_;
-  std::unordered_set<SelfPassed, SelfPassedHash> selves_passed_set_;
+  IndexedLossMemory<SelfPassed, bool, SelfPassedHash, 64> selves_passed_to_basic_;
   // An event for a proxy passed on to another node, kept until one of the
   // two is lost: nothing here tells when its answer came.
   struct EventPassedOn {
@@ -816,7 +886,7 @@ class Node {
     PortName passer;
     bool passer_gone;
   };
-  std::deque<EventPassedOn> retries_passed_;
+  LossMemory<EventPassedOn> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
 
@@ -837,10 +907,8 @@ class Node {
       return HashName(proxy.first) * 31 + HashName(proxy.second);
     }
   };
-  static constexpr size_t kMaxRememberedHops = 1024;
   base::Lock hops_lock_;
-  std::unordered_map<std::pair<NodeName, PortName>, uint32_t, ProxyHash> hops_to_basic_peers_;
-  std::deque<std::pair<NodeName, PortName>> hops_order_;
+  IndexedLossMemory<std::pair<NodeName, PortName>, uint32_t, ProxyHash, 1024> hops_to_basic_peers_;
 
   // The node lock.
   base::Lock ports_lock_;
