@@ -363,9 +363,6 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
   std::tuple<PortName, NodeName, PortName> entry;
   if (!TakeRemembered(&closed_from_basic_, port_name, &entry))
     return false;
-  NodeName peer_node_name;
-  PortName peer_port_name;
-  std::tie(std::ignore, peer_node_name, peer_port_name) = entry;
   {
     // The closing comes round through the peer and the proxies between,
     // which a node lost here may have held.
@@ -374,7 +371,7 @@ bool Node::ClosingMayNotReachBasicProxy(const PortName& port_name) {
       return true;
   }
   PortRef peer;
-  if (peer_node_name != name_ || GetPort(peer_port_name, &peer) != OK)
+  if (std::get<1>(entry) != name_ || GetPort(std::get<2>(entry), &peer) != OK)
     return false;
   base::AutoLock lock(peer.port()->lock);
   return PipeEndedByLoss(peer.port());
@@ -384,14 +381,13 @@ void Node::OnAnswerAfterEnd(const PortName& port_name, uint64_t last_sequence_nu
   std::tuple<PortName, NodeName, PortName, uint64_t> entry;
   if (!TakeRemembered(&ended_unanswered_, port_name, &entry))
     return;
-  NodeName peer_node_name;
-  PortName peer_port_name;
-  uint64_t forwarded = 0;
-  std::tie(std::ignore, peer_node_name, peer_port_name, forwarded) = entry;
   // What it never forwarded went with it: the peer, which counted on
   // nothing more, ends after what came, and tells the other end.
-  if (last_sequence_num != kInvalidSequenceNum && last_sequence_num > forwarded)
-    ForwardObserveClosure(peer_node_name, peer_port_name, forwarded, kObserveClosureFlagMadeByLoss);
+  const uint64_t forwarded = std::get<3>(entry);
+  if (last_sequence_num != kInvalidSequenceNum && last_sequence_num > forwarded) {
+    ForwardObserveClosure(std::get<1>(entry), std::get<2>(entry), forwarded,
+                          kObserveClosureFlagMadeByLoss);
+  }
 }
 
 bool Node::RememberRetryPassed(const NodeName& to,
