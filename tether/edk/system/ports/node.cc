@@ -964,7 +964,7 @@ int Node::OnObserveProxy(const PortName& port_name,
                             port->next_sequence_num_to_send - 1, kObserveClosureFlagMadeByLoss);
     }
   }
-  FinishObserveProxy(port_ref, port_name, event, source, &out);
+  FinishObserveProxy(port_ref, event, source, &out);
   return OK;
 }
 
@@ -1555,7 +1555,6 @@ void Node::EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out) {
 }
 
 void Node::FinishObserveProxy(const PortRef& port_ref,
-                              const PortName& port_name,
                               const ObserveProxyEventData& event,
                               const NodeName& source,
                               ObserveProxyOutcome* out) {
@@ -1585,12 +1584,12 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
       delegate_->PortStatusChanged(port_ref);
   }
   if (out->announce_dead)
-    AnnounceDeadProxy(name_, port_name);
+    AnnounceDeadProxy(name_, port_ref.name());
   if (out->answer_from != kInvalidNodeName)
     AddAnswerRoute(event.proxy_port_name, out->answer_from, out->answer_only);
   ForwardObserveProxies(out->retries);
   if (out->end_at_proxy)
-    EndPipeAtProxy(port_name);
+    EndPipeAtProxy(port_ref.name());
   if (out->peer_lost) {
     EndRepointedAtLost(port_ref, event.proxy_to_node_name, event.proxy_to_port_name, source);
   } else if (out->check_gap) {

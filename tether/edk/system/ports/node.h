@@ -383,7 +383,6 @@ class Node {
   // Once it could not go on to a peer of the basic forms.
   void EndWhereStoppedAtBasicPeer(Port* port, ObserveProxyOutcome* out);
   void FinishObserveProxy(const PortRef& port_ref,
-                          const PortName& port_name,
                           const ObserveProxyEventData& event,
                           const NodeName& source,
                           ObserveProxyOutcome* out);
