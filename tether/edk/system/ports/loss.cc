@@ -930,8 +930,7 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
   // its node straight too: a port there may be re-pointed past this proxy
   // at that one. Its new self goes with this node. One still an end is told
   // first: it hears of the end from the closing alone.
-  const bool basic_peer = peer.peer_node_name != kInvalidNodeName &&
-                          !PeerReadsExtendedEvents(peer.peer_node_name) &&
+  const bool basic_peer = IsBasicPeer(peer.peer_node_name) &&
                           !IsDeadProxy(peer.peer_node_name, peer.peer_port_name) &&
                           HasPortFrom(peer.peer_node_name, peer.peer_port_name);
   if (basic_peer)
@@ -969,8 +968,7 @@ void Node::EndProxyAtItsClosing(const PortName& proxy_name,
   // closing: EndPipeAtProxy), and ports here pointing at it end.
   if (peer_announced) {
     EndPortsPointingAtDeadProxy(peer.peer_node_name, peer.peer_port_name);
-  } else if (peer.peer_node_name != kInvalidNodeName &&
-             !PeerReadsExtendedEvents(peer.peer_node_name) &&
+  } else if (IsBasicPeer(peer.peer_node_name) &&
              !IsDeadProxy(peer.peer_node_name, peer.peer_port_name)) {
     AnnounceDeadAndEndHere(peer.peer_node_name, peer.peer_port_name);
   }
@@ -1280,8 +1278,7 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
       // may re-point the peer there at this port after the broadcast came:
       // that node hears of the death behind the event too.
       const NodeName& passed_to = port->history().referrer_event_passed_to;
-      if (passed_to != kInvalidNodeName && passed_to != name_ &&
-          !PeerReadsExtendedEvents(passed_to)) {
+      if (IsBasicPeer(passed_to)) {
         out->deaths_told_straight.push_back({passed_to, name_, entry.first});
       }
     }
@@ -1292,8 +1289,7 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
     // all, and the event that one sends finds nobody to answer it. Once
     // announced dead, whichever way.
     const PipeEnd referrer = LiveRemoteReferrerOf(port);
-    if (referrer.peer_node_name != kInvalidNodeName &&
-        !PeerReadsExtendedEvents(referrer.peer_node_name)) {
+    if (IsBasicPeer(referrer.peer_node_name)) {
       TellReferrerPeerGone(loss, entry, out);
       if (!out->announced_instead.empty() && out->announced_instead.back() == entry.first &&
           !out->left_basic_proxy.empty() && out->left_basic_proxy.back() == entry.first) {
@@ -1629,8 +1625,7 @@ void Node::EndProxyWithLostPeer(const LossAt& loss,
   // announcement; that node, keeping no memory of it, would take up a port
   // sent there pointing at it after: see WillSendPort.
   const PipeEnd referrer = LiveRemoteReferrerOf(port);
-  if (referrer.peer_node_name != kInvalidNodeName &&
-      !PeerReadsExtendedEvents(referrer.peer_node_name)) {
+  if (IsBasicPeer(referrer.peer_node_name)) {
     Remember(&basic_referrers_going_, referrer.peer_node_name, referrer.peer_port_name);
   }
   port->message_queue.TakeMessagesAfter(0, &out->unreadable_messages);
@@ -1753,9 +1748,7 @@ bool Node::LeavesBasicReferrerUnanswered(const Port* port) {
   // closing goes the other way; the proxy hears it as of a closing after
   // what came from it, which lets it go.
   const NodeName& passed_to = port->history().referrer_event_passed_to;
-  if (limited_to_basic_forms_ || !port->history().referrer_event_came ||
-      passed_to == kInvalidNodeName || passed_to == name_ ||
-      PeerReadsExtendedEvents(passed_to)) {
+  if (limited_to_basic_forms_ || !port->history().referrer_event_came || !IsBasicPeer(passed_to)) {
     return false;
   }
   base::AutoLock lock(lost_nodes_lock_);

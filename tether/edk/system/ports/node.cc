@@ -1471,8 +1471,8 @@ void Node::AnswerAtLostPeer(const PortName& port_name,
                             ObserveProxyOutcome* out) {
   if (limited_to_basic_forms_ || port->state != Port::kReceiving || !port->peer_closed ||
       !port->history().peer_lost || event.flags != 0 || event.proxy_node_name == name_ ||
-      source == kInvalidNodeName || source == name_ || PeerReadsExtendedEvents(source) ||
-      NamesItself(event, name_, port_name) || !IsLost(port->peer_node_name)) {
+      !IsBasicPeer(source) || NamesItself(event, name_, port_name) ||
+      !IsLost(port->peer_node_name)) {
     return;
   }
   // Passed on to its lost peer, the event vanishes: nobody answers that
@@ -1676,7 +1676,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     // From the proxy a port closed here left on a node of the basic forms,
     // the only port there that points at it: no event naming the port
     // comes from that proxy after this.
-    if (source != kInvalidNodeName && source != name_ && !PeerReadsExtendedEvents(source)) {
+    if (IsBasicPeer(source)) {
       TakeRemembered(&closed_from_basic_, port_name);
       // Gone on from here after it came ended from that proxy, the port
       // would tell it its own end, as below.

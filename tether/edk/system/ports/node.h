@@ -418,6 +418,11 @@ class Node {
   uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
+  // Whether |node_name| names another node, one that reads the basic forms
+  // only.
+  bool IsBasicPeer(const NodeName& node_name) {
+    return node_name != kInvalidNodeName && !PeerReadsExtendedEvents(node_name);
+  }
   // The memories of losses below, under their lock: keeps an entry; whether
   // one holds |entry|; keeps |entry| unless held already, whether it was
   // new; takes out the entry kept for |port_name|, into |entry| when given.
