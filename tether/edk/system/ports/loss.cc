@@ -867,16 +867,14 @@ int Node::OnLostProxyAck(const PortName& port_name, uint64_t last_sequence_num) 
   if (peer_node_name == kInvalidNodeName) {
     // A closing a loss made: a new self that named itself straight hears it.
     OnObserveClosure(port_name, last_in_sequence, kInvalidNodeName, kObserveClosureFlagMadeByLoss);
-    if (basic_referrer.peer_node_name != kInvalidNodeName)
-      EndBasicProxy(basic_referrer);
+    EndBasicProxy(basic_referrer);
     return OK;
   }
   if (try_remove_proxy)
     TryRemoveProxy(port_ref);
   ForwardObserveClosure(peer_node_name, peer_port_name, last_in_sequence,
                         kObserveClosureFlagMadeByLoss);
-  if (basic_referrer.peer_node_name != kInvalidNodeName)
-    EndBasicProxy(basic_referrer);
+  EndBasicProxy(basic_referrer);
   // Nobody round the cycle pointed at the lost proxy: no port will re-point
   // past this one, and it goes as a dead proxy does.
   if (last_sequence_num == kInvalidSequenceNum)
@@ -997,8 +995,7 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   if (owed)
     delegate_->ForwardMessage(owed->first, std::move(owed->second));
   AnnounceDeadAndEndHere(name_, port_ref.name());
-  if (basic_referrer.peer_node_name != kInvalidNodeName)
-    EndBasicProxy(basic_referrer);
+  EndBasicProxy(basic_referrer);
   ClosePortsCarried(this, unreadable_messages);
   return OK;
 }
@@ -1795,6 +1792,8 @@ Node::PipeEnd Node::EndProxyInFrontOfGap(Port* port, std::vector<ScopedMessage>*
 }
 
 void Node::EndBasicProxy(const PipeEnd& proxy) {
+  if (proxy.peer_node_name == kInvalidNodeName)
+    return;
   // Once here: the announcement comes back round, and the ports it ends
   // here would end the proxy again.
   if (!RememberOnce(&basic_proxies_ended_,

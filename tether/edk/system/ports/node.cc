@@ -1563,8 +1563,7 @@ void Node::FinishObserveProxy(const PortRef& port_ref,
   TellPipesEnded(out->ended);
   if (out->retry_lost_at != kInvalidPortName)
     AnswerRetryLostAt(out->retry_lost_at);
-  if (out->basic_proxy.peer_node_name != kInvalidNodeName)
-    EndBasicProxy(out->basic_proxy);
+  EndBasicProxy(out->basic_proxy);
   if (out->referrer.peer_node_name != kInvalidNodeName) {
     ForwardLostProxyAck(out->referrer.peer_node_name, out->referrer.peer_port_name,
                         kLostProxyAckPeerGone);
