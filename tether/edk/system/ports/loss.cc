@@ -1146,7 +1146,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       if (EndProxyAtBasicSelfsDeadPeer(loss, entry, &out))
         continue;
       // Its peer is another: a route of it may be gone.
-      if (port->peer_node_name != node_name || (!node_lost && port->peer_port_name != port_name)) {
+      if (!loss.Takes(port->peer_node_name, port->peer_port_name)) {
         if (EndRepointedPastAtBasicPeer(loss, entry, &out))
           continue;
         TellNewPeerWhatWentThroughLost(loss, entry, &out);
@@ -1244,8 +1244,8 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
   // this port; the announcement may have gone with the node.
   if (port->state == Port::kReceiving && !port->peer_closed &&
       !port->history().previous_peers.empty() &&
-      port->history().previous_peers.back().node_name == loss.node_name &&
-      (loss.node_lost || port->history().previous_peers.back().port_name == loss.port_name) &&
+      loss.Takes(port->history().previous_peers.back().node_name,
+                 port->history().previous_peers.back().port_name) &&
       !PeerReadsExtendedEvents(port->peer_node_name)) {
     std::vector<PipeEnd> own;
     EndAfterInSequence(port, &own, &out->unreadable_messages);
@@ -1562,15 +1562,14 @@ void Node::TellNamedSelfOfEnd(const LossAt& loss,
   // peer.
   if (port->history().adoptable_node_name != kInvalidNodeName &&
       port->history().adoptable_proxy_node_name == kInvalidNodeName &&
-      !(port->history().adoptable_node_name == loss.node_name &&
-        (loss.node_lost || port->history().adoptable_port_name == loss.port_name)) &&
+      !loss.Takes(port->history().adoptable_node_name, port->history().adoptable_port_name) &&
       !IsLost(port->history().adoptable_node_name)) {
     RePointAtNamedSelf(entry, 0, out);
     out->ended.push_back(PipeEndOf(port));
   } else if (port->history().adoptable_node_name != kInvalidNodeName &&
              port->history().adoptable_proxy_node_name != kInvalidNodeName &&
-             !(port->history().adoptable_proxy_node_name == loss.node_name &&
-               (loss.node_lost || port->history().adoptable_proxy_port_name == loss.port_name)) &&
+             !loss.Takes(port->history().adoptable_proxy_node_name,
+                         port->history().adoptable_proxy_port_name) &&
              !IsLost(port->history().adoptable_proxy_node_name)) {
     // Named straight by a new self it does not go on with: the
     // closing goes through the proxy that self replaced, which waits

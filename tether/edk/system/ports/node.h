@@ -768,6 +768,11 @@ class Node {
   // valid), and whether a port here points at the port, which can then
   // still get messages from here.
   struct LossAt {
+    // Whether it takes |port| on |node|: the node lost, or that port the
+    // dead proxy.
+    bool Takes(const NodeName& node, const PortName& port) const {
+      return node == node_name && (node_lost || port == port_name);
+    }
     const NodeName& node_name;
     const PortName& port_name;
     bool node_lost;
