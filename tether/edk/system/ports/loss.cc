@@ -163,12 +163,10 @@ bool SpendPeerRoutePassed(Port* port,
                           const PortName& proxy,
                           const NodeName& self) {
   const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
-  auto it = std::find_if(previous.begin(), previous.end(), [&](const Port::PreviousPeer& peer) {
-    return peer.node_name == node && peer.port_name == proxy;
-  });
+  const Port::PreviousPeer* passed = FindPreviousPeer(port, node, proxy);
   // A later self on that node may still send from there.
-  if (it == previous.end() || port->peer_node_name == node ||
-      std::any_of(it + 1, previous.end(),
+  if (!passed || port->peer_node_name == node ||
+      std::any_of(passed + 1, previous.data() + previous.size(),
                   [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
     return false;
   }
