@@ -1926,6 +1926,11 @@ void Node::EndAfterInSequence(Port* port,
 // static
 void Node::AddPipeEnds(const Port* port, std::vector<PipeEnd>* ended) {
   ended->push_back(PipeEndOf(port));
+  AddNamedSelfEnd(port, ended);
+}
+
+// static
+void Node::AddNamedSelfEnd(const Port* port, std::vector<PipeEnd>* ended) {
   // A new self of the other side that named itself straight may point at
   // this port past its peer, and would not hear of the end from there.
   if (port->history().adoptable_goes_on &&

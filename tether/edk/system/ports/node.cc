@@ -1697,7 +1697,7 @@ int Node::OnObserveClosure(const PortName& port_name,
   PortName peer_port_name;
   PipeEnd basic_referrer = {kInvalidNodeName, kInvalidPortName, 0};
   PipeEnd basic_end_again = {kInvalidNodeName, kInvalidPortName, 0};
-  PipeEnd new_self = {kInvalidNodeName, kInvalidPortName, 0};
+  std::vector<PipeEnd> new_self;
   std::vector<ScopedMessage> unreadable_messages;
   {
     Port* port = port_ref.port();
@@ -1764,13 +1764,8 @@ int Node::OnObserveClosure(const PortName& port_name,
       // A closing a loss made, passed on to the peer, never reaches a new
       // self of the other side that named itself straight: it may point
       // at this port past that peer.
-      if (pass_on && (flags & kObserveClosureFlagMadeByLoss) && port->history().adoptable_goes_on &&
-          port->history().adoptable_node_name != kInvalidNodeName &&
-          (port->history().adoptable_node_name != port->peer_node_name ||
-           port->history().adoptable_port_name != port->peer_port_name)) {
-        new_self = {port->history().adoptable_node_name, port->history().adoptable_port_name,
-                    port->next_sequence_num_to_send - 1};
-      }
+      if (pass_on && (flags & kObserveClosureFlagMadeByLoss))
+        AddNamedSelfEnd(port, &new_self);
       // Nothing numbered after the last can be read; what is parked there
       // goes now rather than with the port.
       port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
@@ -1824,8 +1819,7 @@ int Node::OnObserveClosure(const PortName& port_name,
     EndBasicProxy(basic_referrer);
   if (basic_end_again.peer_node_name != kInvalidNodeName)
     TellPipesEnded({basic_end_again});
-  if (new_self.peer_node_name != kInvalidNodeName)
-    TellPipesEnded({new_self});
+  TellPipesEnded(new_self);
 
   if (notify_delegate)
     delegate_->PortStatusChanged(port_ref);

@@ -609,8 +609,10 @@ class Node {
     bool end_at_proxy = false;
   };
   // The ends a receiving port that ends its pipe here tells: its peer, and
-  // a new self of the other side that named itself to it straight.
+  // a new self of the other side that named itself to it straight
+  // (AddNamedSelfEnd).
   static void AddPipeEnds(const Port* port, std::vector<PipeEnd>* ended);
+  static void AddNamedSelfEnd(const Port* port, std::vector<PipeEnd>* ended);
   // The proxy a proxy ending here left on a node that reads the basic forms
   // only: it waits for an acknowledgement that may never come, and hears of
   // the end as of a closing after what it forwarded here. Invalid names
