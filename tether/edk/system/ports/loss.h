@@ -726,7 +726,13 @@ class Node;
 //   from nobody else, and after the self. Not
 //   broadcast: a port elsewhere re-pointed at the self ends as the proxy is
 //   announced dead, and a new node that took the self for dead would skip
-//   the closing it may owe it.
+//   the closing it may owe it. This node takes it for dead all the same:
+//   re-pointed past the peer by that one's own event, at a later self of
+//   it beside it, the self may point at that one, which its announcement
+//   ended alone; come here ended, pointing at the self, that one ends as
+//   if the self were lost (see At a port's arrival), and the proxy it
+//   left there, at which the self points, is announced dead in its node's
+//   stead.
 // - A port whose earlier self's proxy on such a node lost what fed it, and
 //   one a new self of such a node points at: see At ObserveProxy.
 // - A proxy waiting for its answer whose new self is on such a node, the

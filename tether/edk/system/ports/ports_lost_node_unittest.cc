@@ -4187,6 +4187,19 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b0 p2 q1 P* d21 d12 d21 d12 d22 Q>2 d12 d21 P>4 d24 T0 d42 d24 Q>0 d20 d41 T2 d12 "
        "x2[2,0,0,0,0]",
        false},
+      // P moves n2 -> n1 -> n0, the basic node, and Q n1 -> n2 -> n0 -> n1;
+      // n2 is lost with P's second message, which Q's first proxy, on n1,
+      // forwarded there. That proxy, sent P's event straight by P, dies
+      // with its peer and announces P dead in n0's stead, which ends Q
+      // there, re-pointed at P; but P, re-pointed at Q beside it by the
+      // event of Q's proxy on n2, ends at none of it. Q comes to n1 ended,
+      // pointing at P, which n1 takes for dead: it ends as if P were lost,
+      // announcing the proxy it left on n0 dead in its node's stead, or P
+      // waits for ever.
+      {"n3 b0 p2 q1 P>1 d21 Q+ Q+ d12 d12 T0 d21 Q>2 P>0 d10 d01 T2 d11 P+ d01 d21 d10 d12 d12 "
+       "d21 d01 d21 d10 P+ T1 d01 d10 d12 Q>0 d12 d12 d20 d12 d02 d20 d20 d01 x2[2,0,0] d00 d20 "
+       "d20 d21 d00 T3 d10 d10 Qr d10 d10 Q>1",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
