@@ -1668,6 +1668,9 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(name_, pointer.proxy));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.peer_node, pointer.peer));
     delegate_->ForwardMessage(pointer.node, NewDeadProxyEvent(pointer.node, pointer.self));
+    // Taken for dead here, though it stands there: whoever comes here
+    // pointing at it, ended by that announcement, ends as if it were lost.
+    Remember(&dead_proxies_, pointer.node, pointer.self);
   }
   // A local port may point at the dead proxy too.
   for (const PortName& proxy_name : out->dead_proxies_to_broadcast)

@@ -514,8 +514,12 @@ class Node;
 //   which a loss may take. So is one re-pointed at such a self by an event
 //   from neither that self's node nor a proxy of its earlier self: its
 //   later self passed it on, and, the self dying with a loss, points at
-//   the port past it. Not once its pipe has ended: no later loss
-//   announces it, and the mark would only claim one will.
+//   the port past it. So is one that passes its earlier self's proxy's own
+//   event on: past its peer, it may re-point a later self of the other
+//   side on such a node at the port, that self's answer going to the
+//   proxy, and the port, ending at its peer's loss, would tell only the
+//   peer it knows. Not once its pipe has ended: no later loss announces
+//   it, and the mark would only claim one will.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the
@@ -722,7 +726,13 @@ class Node;
 //   from nobody else, and after the self. Not
 //   broadcast: a port elsewhere re-pointed at the self ends as the proxy is
 //   announced dead, and a new node that took the self for dead would skip
-//   the closing it may owe it.
+//   the closing it may owe it. This node takes it for dead all the same:
+//   re-pointed past the peer by that one's own event, at a later self of
+//   it beside it, the self may point at that one, which its announcement
+//   ended alone; come here ended, pointing at the self, that one ends as
+//   if the self were lost (see At a port's arrival), and the proxy it
+//   left there, at which the self points, is announced dead in its node's
+//   stead.
 // - A port whose earlier self's proxy on such a node lost what fed it, and
 //   one a new self of such a node points at: see At ObserveProxy.
 // - A proxy waiting for its answer whose new self is on such a node, the

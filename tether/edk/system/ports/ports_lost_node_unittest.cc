@@ -3581,22 +3581,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss: P ends too, and the basic proxy goes.
       {"n5 b2 p1 q3 Q* Q>0 d31 Pr d30 d03 P>2 d12 d30 T1 P>4 d21 d01 x1[0,0,2,1,0] d14 d13 d13",
        false},
-      // The pipe made on n3; Q moves n3 -> n1 -> n2 and P, re-pointed at Q,
-      // to n4, the basic node; n1 is lost, then n3. Still open: Q ends with
-      // P's old self on n3 before it hears of n1, and P, whose self's event
-      // naming it went with n3, hears of the end from nobody. Announcing a
-      // port whose pipe ends with its peer's loss and another loss, in
-      // either order, tells P, but fires among new nodes too, where it ends
-      // a self of the other side before what the port sent reaches it.
-      // Only n3 and n4 had P's name there; n2 knows no list of basic nodes
-      // and can reach n4 only by that broadcast, which new nodes read as a
-      // proxy's death, the same 88 bytes. P alone would have to re-point
-      // its peer itself once the node it came from is lost, as a new node's
-      // port does by the flagged event, which those forms have no room for.
-      // The sweep counts it as left by them.
+      // The pipe made on n3; Q moves n3 -> n1 -> n2 and P, re-pointed at Q
+      // by the event of Q's proxy on n1, which Q passed on to it, to n4,
+      // the basic node; n1 is lost, then n3. Q ends with P's old self on n3
+      // before it hears of n1, and P, whose self's event naming it went
+      // with n3, points at Q: Q is announced dead as it ends, or P hears of
+      // the end from nobody.
       {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
        "x3[1,0,0,0,0]",
-       true, true},
+       false},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
       // that proxy dies with n2, and n0 ends Q, which points at it, alone:
@@ -4185,6 +4178,28 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n3 b0 p0 q2 Q>1 d21 d12 d21 d10 d02 x2[0,1,0] d21 T0 Q* d10 Q>0 d10 T1 d01 d01 d10 "
        "x1[1,0,0] P+ d10",
        true, true},
+      // P, on n2, sends Q a port; Q moves n1 -> n2 -> n0, the basic node,
+      // and P n2 -> n4; n2 is lost. The event of P's proxy on n2, which P
+      // passed on to Q's first proxy on n1, goes on through n2 and
+      // re-points Q on n0 at P, its answer lost with n2; P ends at the
+      // death of that first proxy, its peer as far as it knows: P is
+      // announced dead as it ends, or Q waits for ever.
+      {"n5 b0 p2 q1 P* d21 d12 d21 d12 d22 Q>2 d12 d21 P>4 d24 T0 d42 d24 Q>0 d20 d41 T2 d12 "
+       "x2[2,0,0,0,0]",
+       false},
+      // P moves n2 -> n1 -> n0, the basic node, and Q n1 -> n2 -> n0 -> n1;
+      // n2 is lost with P's second message, which Q's first proxy, on n1,
+      // forwarded there. That proxy, sent P's event straight by P, dies
+      // with its peer and announces P dead in n0's stead, which ends Q
+      // there, re-pointed at P; but P, re-pointed at Q beside it by the
+      // event of Q's proxy on n2, ends at none of it. Q comes to n1 ended,
+      // pointing at P, which n1 takes for dead: it ends as if P were lost,
+      // announcing the proxy it left on n0 dead in its node's stead, or P
+      // waits for ever.
+      {"n3 b0 p2 q1 P>1 d21 Q+ Q+ d12 d12 T0 d21 Q>2 P>0 d10 d01 T2 d11 P+ d01 d21 d10 d12 d12 "
+       "d21 d01 d21 d10 P+ T1 d01 d10 d12 Q>0 d12 d12 d20 d12 d02 d20 d20 d01 x2[2,0,0] d00 d20 "
+       "d20 d21 d00 T3 d10 d10 Qr d10 d10 Q>1",
+       false},
   };
   for (const auto& s : kScripts) {
     ExpectScriptEndsWell(s.script, 0, 0, s.open);
