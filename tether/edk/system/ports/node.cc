@@ -1776,9 +1776,10 @@ int Node::OnObserveClosure(const PortName& port_name,
     if (port->state == Port::kReceiving) {
       notify_delegate = true;
       // A closing a loss made, passed on to the peer, never reaches a new
-      // self of the other side that named itself straight: it may point
-      // at this port past that peer.
-      if (pass_on && (flags & kObserveClosureFlagMadeByLoss) && port->history().adoptable_goes_on &&
+      // self of the other side that named itself straight, nor a lost
+      // proxy's new self that named itself in its flagged event: either
+      // may point this way past that peer, which the event passed by.
+      if (pass_on && (flags & kObserveClosureFlagMadeByLoss) &&
           port->history().adoptable_node_name != kInvalidNodeName &&
           (port->history().adoptable_node_name != port->peer_node_name ||
            port->history().adoptable_port_name != port->peer_port_name)) {

@@ -2966,6 +2966,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 Q>2 d32 T0 Q+ P+ d24 P>0 d40 d04 d40 T1 Pr P+ d40 P>1 d03 d01 d10 d01 d13 d03 "
        "d32 x4[0,0,0,0,0]",
        1, false},
+      // P moves n2 -> n4 -> n3 and Q n0 -> n3 -> n1; P sends 1-4 from n4,
+      // which is lost with 4. P's self on n3, pointing at Q's proxy there,
+      // names itself in its flagged event, which that proxy passes on to Q
+      // and Q to its peer, P's proxy on n2, pointing at the lost one, where
+      // it stops. Q's proxy on n0 ends the pipe after 3 in front of its gap:
+      // Q, told, tells P's self too, or only that peer, forwarding to n4.
+      {"a lost proxy's new self named to a port a closing a loss made reaches",
+       "n5 p2 q0 P>4 d24 Q+ Q>3 d02 T0 P+ P+ d42 P+ d03 d30 d03 T1 d32 P+ d24 d24 d40 Pr d40 P>3 "
+       "d03 d24 d43 d40 Q>1 d43 d30 d03 x4[0,0,0,0,0] d40 d03 d43 d33 d03 d31 d31 d12",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
