@@ -605,6 +605,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // sends to the proxy ends too.
   for (const PortName& proxy_name : gone_proxies)
     AnnounceDeadIfGone(proxy_name);
+  AnnouncePeersGivenToLost(node_name);
   ReplaceProxiesLostWith(node_name, closed_ahead);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
@@ -1878,6 +1879,35 @@ std::vector<PortName> Node::TakeProxiesClosedInto(const NodeName& node_name,
 void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name) {
   for (const PortName& proxy_name : TakeProxiesClosedInto(node_name, port_name))
     AnnounceDeadIfGone(proxy_name);
+}
+
+void Node::AnnouncePeersGivenToLost(const NodeName& node_name) {
+  std::vector<std::pair<NodeName, PortName>> peers;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    for (auto it = given_peers_closed_into_.begin(); it != given_peers_closed_into_.end();) {
+      if (std::get<0>(*it) == node_name) {
+        peers.emplace_back(std::get<1>(*it), std::get<2>(*it));
+        it = given_peers_closed_into_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const auto& peer : peers) {
+    if (GivenPeerEnded(peer.first, peer.second))
+      AnnounceDeadProxy(peer.first, peer.second);
+  }
+}
+
+bool Node::GivenPeerEnded(const NodeName& node_name, const PortName& port_name) {
+  if (node_name != name_)
+    return IsDeadProxy(node_name, port_name);
+  PortRef here;
+  if (GetPort(port_name, &here) != OK)
+    return false;
+  base::AutoLock lock(here.port()->lock);
+  return here.port()->state == Port::kReceiving && here.port()->peer_closed;
 }
 
 void Node::RememberSelfPassed(const NodeName& to,

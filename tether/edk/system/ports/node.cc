@@ -1989,8 +1989,9 @@ size_t Node::GetPortsVisitedByLossesForTesting() {
 size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
   return dead_proxies_.size() + basic_proxies_ended_.size() + closed_by_loss_.size() +
-         closed_from_basic_.size() + gone_from_basic_.size() + ended_unanswered_.size() +
-         selves_passed_to_basic_.size() + basic_referrers_going_.size();
+         given_peers_closed_into_.size() + closed_from_basic_.size() + gone_from_basic_.size() +
+         ended_unanswered_.size() + selves_passed_to_basic_.size() +
+         basic_referrers_going_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {
@@ -2526,6 +2527,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
   Port* port = port_ref.port();
   bool should_erase = false;
   bool announce_dead = false;
+  std::tuple<NodeName, NodeName, PortName> given_peer;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
   std::vector<ScopedMessage> leftover;
   {
@@ -2539,6 +2541,15 @@ void Node::TryRemoveProxy(PortRef port_ref) {
       if (!CanAcceptMoreMessagesLocked(port, limited_to_basic_forms_)) {
         should_erase = true;
         announce_dead = GoesAsDeadProxy(port);
+        // Its new self may have moved on unseen with that peer, the closing
+        // vanishing with the self's node: see At a node's loss.
+        const Port::History& history = port->history();
+        if (!limited_to_basic_forms_ && port->peer_closed &&
+            history.self_given_peer_node_name != kInvalidNodeName &&
+            !IsLost(port->peer_node_name)) {
+          given_peer = std::make_tuple(port->peer_node_name, history.self_given_peer_node_name,
+                                       history.self_given_peer_port_name);
+        }
         TellForwardedAll(LockedPort(port), port_ref.name());
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
@@ -2552,6 +2563,10 @@ void Node::TryRemoveProxy(PortRef port_ref) {
 
   if (should_erase)
     ErasePort(port_ref.name());
+  if (std::get<0>(given_peer) != kInvalidNodeName &&
+      GivenPeerEnded(std::get<1>(given_peer), std::get<2>(given_peer)))
+    Remember(&given_peers_closed_into_, std::get<0>(given_peer), std::get<1>(given_peer),
+             std::get<2>(given_peer));
   if (removal_message)
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   ClosePortsCarried(this, leftover);

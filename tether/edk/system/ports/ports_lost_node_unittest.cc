@@ -4187,6 +4187,15 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
        "d30 d24 d30 d41 T1 d02 Q+ d30 T2 d30 d24 d02 d13 Q+ Q+ Q>3 d30 d03 d03 x1[0,0,0,0,0] P>3 "
        "d32 d30 d03 d24 d24 d12 d43 d32 d24 d34 d43 d43 d34",
        false},
+      // P on n0; Q moves n1 -> n0 -> n2 -> n4, the basic node, and n1 is
+      // lost with P's message: P ends, is announced dead and tells Q's proxy
+      // on n0, which passes the closing on to n2 and goes. n2 is lost, the
+      // closing with it, once Q has gone on to n4, taken up there after the
+      // announcement, pointing at P: P is announced dead again at that
+      // loss, or Q waits.
+      {"n5 b4 p0 q1 Q>0 d10 x1[0,0,0,0,0] P* d10 T0 Q>2 d02 d04 d02 d00 d04 d04 d00 d02 d20 T1 "
+       "Q>4 d24 x2[0,0,0,0,0] T2",
+       false},
       // Q moves n2 -> n1 -> n0, the basic node where P is; n2 is lost, then
       // n1 before it hears of it, and P's message goes to Q's proxy on n1
       // after. Still open: that proxy's event re-points P at Q beside it,
