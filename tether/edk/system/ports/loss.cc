@@ -586,6 +586,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   // sends to the proxy ends too.
   for (const PortName& proxy_name : gone_proxies)
     AnnounceDeadIfGone(proxy_name);
+  AnnouncePeersGivenToLost(node_name);
   ReplaceProxiesLostWith(node_name, closed_ahead);
   if (!backlog_->KeepParkedOfLost(node_name))
     EndPipesHoldingParkedFrom(node_name);
@@ -1852,6 +1853,29 @@ void Node::EndProxiesClosedInto(const NodeName& node_name, const PortName& port_
     AnnounceDeadIfGone(proxy_name);
 }
 
+void Node::AnnouncePeersGivenToLost(const NodeName& node_name) {
+  std::vector<std::tuple<NodeName, NodeName, PortName>> given;
+  {
+    base::AutoLock lock(lost_nodes_lock_);
+    given = given_peers_closed_into_.TakeAll(
+        [&node_name](const auto& entry) { return std::get<0>(entry) == node_name; });
+  }
+  for (const auto& entry : given) {
+    if (GivenPeerEnded(std::get<1>(entry), std::get<2>(entry)))
+      AnnounceDeadProxy(std::get<1>(entry), std::get<2>(entry));
+  }
+}
+
+bool Node::GivenPeerEnded(const NodeName& node_name, const PortName& port_name) {
+  if (node_name != name_)
+    return IsDeadProxy(node_name, port_name);
+  PortRef here;
+  if (GetPort(port_name, &here) != OK)
+    return false;
+  base::AutoLock lock(here.port()->lock);
+  return here.port()->state == Port::kReceiving && here.port()->peer_closed;
+}
+
 void Node::RememberSelfPassed(const NodeName& to,
                               const NodeName& node_name,
                               const PortName& port_name) {
@@ -1929,14 +1953,14 @@ void Node::EndAfterInSequence(Port* port,
 // static
 void Node::AddPipeEnds(const Port* port, std::vector<PipeEnd>* ended) {
   ended->push_back(PipeEndOf(port));
-  AddNamedSelfEnd(port, ended);
+  AddNamedSelfEnd(port, /*straight_only=*/true, ended);
 }
 
 // static
-void Node::AddNamedSelfEnd(const Port* port, std::vector<PipeEnd>* ended) {
+void Node::AddNamedSelfEnd(const Port* port, bool straight_only, std::vector<PipeEnd>* ended) {
   // A new self of the other side that named itself straight may point at
   // this port past its peer, and would not hear of the end from there.
-  if (port->history().adoptable_goes_on &&
+  if ((port->history().adoptable_goes_on || !straight_only) &&
       port->history().adoptable_node_name != kInvalidNodeName &&
       (port->history().adoptable_node_name != port->peer_node_name ||
        port->history().adoptable_port_name != port->peer_port_name)) {

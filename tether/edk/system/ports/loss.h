@@ -274,7 +274,11 @@ class Node;
 //   still there can send them on the word of a live node.
 // - A new self of the other side that named itself to a receiving port
 //   straight is told too when a closing a loss made reaches that port:
-//   passed on to the peer, it never reaches that self.
+//   passed on to the peer, it never reaches that self. So is a lost
+//   proxy's new self whose flagged event the port kept (KeepNamedSelf),
+//   come by any way: passed on to a peer that points at the lost proxy,
+//   that event re-points nobody, and the self may point at the port, or
+//   at a proxy of its earlier self, past that peer.
 // - A proxy that a closing removes ends the local ports still sending to it
 //   when it had a lost route, or the closing is one a loss made (a port
 //   re-pointed past the proxy that made it, at this one, hears of it from
@@ -746,7 +750,11 @@ class Node;
 //   self may have moved on unseen to such a node, taken up there after the
 //   announcement, or pointing at the port here, which tells it nothing;
 //   that node keeps no memory of losses and ends the self only at a later
-//   announcement.
+//   announcement. So too one gone already with its pipe ended, that peer
+//   announced dead already or a receiving port here whose pipe ended:
+//   remembered as it goes (TryRemoveProxy), as the closing it passed on to
+//   the self may have vanished with that node, the peer is announced again
+//   at the loss, still so (AnnouncePeersGivenToLost).
 // - A proxy whose pipe ended before it moved on to a new self on such a
 //   node, the node of the peer it had then lost, goes as a dead one does:
 //   the closing it sent that peer may have gone with the node, the peer

@@ -1768,10 +1768,11 @@ int Node::OnObserveClosure(const PortName& port_name,
     if (port->state == Port::kReceiving) {
       notify_delegate = true;
       // A closing a loss made, passed on to the peer, never reaches a new
-      // self of the other side that named itself straight: it may point
-      // at this port past that peer.
+      // self of the other side that named itself straight, nor a lost
+      // proxy's new self that named itself in its flagged event: either
+      // may point this way past that peer, which the event passed by.
       if (pass_on && (flags & kObserveClosureFlagMadeByLoss))
-        AddNamedSelfEnd(port, &new_self);
+        AddNamedSelfEnd(port, /*straight_only=*/false, &new_self);
       // Nothing numbered after the last can be read; what is parked there
       // goes now rather than with the port.
       port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);
@@ -1974,8 +1975,9 @@ size_t Node::GetPortsVisitedByLossesForTesting() {
 size_t Node::GetLossMemoryEntriesForTesting() {
   base::AutoLock lock(lost_nodes_lock_);
   return dead_proxies_.size() + basic_proxies_ended_.size() + closed_by_loss_.size() +
-         closed_from_basic_.size() + gone_from_basic_.size() + ended_unanswered_.size() +
-         selves_passed_to_basic_.size() + basic_referrers_going_.size();
+         given_peers_closed_into_.size() + closed_from_basic_.size() + gone_from_basic_.size() +
+         ended_unanswered_.size() + selves_passed_to_basic_.size() +
+         basic_referrers_going_.size();
 }
 
 size_t Node::GetEventsPassedOnForTesting(const PortName& passer) {
@@ -2511,6 +2513,7 @@ void Node::TryRemoveProxy(PortRef port_ref) {
   Port* port = port_ref.port();
   bool should_erase = false;
   bool announce_dead = false;
+  std::tuple<NodeName, NodeName, PortName> given_peer;
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> removal_message;
   std::vector<ScopedMessage> leftover;
   {
@@ -2524,6 +2527,15 @@ void Node::TryRemoveProxy(PortRef port_ref) {
       if (!CanAcceptMoreMessagesLocked(port, limited_to_basic_forms_)) {
         should_erase = true;
         announce_dead = GoesAsDeadProxy(port);
+        // Its new self may have moved on unseen with that peer, the closing
+        // vanishing with the self's node: see At a node's loss.
+        const Port::History& history = port->history();
+        if (!limited_to_basic_forms_ && port->peer_closed &&
+            history.self_given_peer_node_name != kInvalidNodeName &&
+            !IsLost(port->peer_node_name)) {
+          given_peer = std::make_tuple(port->peer_node_name, history.self_given_peer_node_name,
+                                       history.self_given_peer_port_name);
+        }
         TellForwardedAll(LockedPort(port), port_ref.name());
         removal_message = std::move(port->send_on_proxy_removal);
         // What it still holds is past the pipe's end: its ports go with it.
@@ -2537,6 +2549,10 @@ void Node::TryRemoveProxy(PortRef port_ref) {
 
   if (should_erase)
     ErasePort(port_ref.name());
+  if (std::get<0>(given_peer) != kInvalidNodeName &&
+      GivenPeerEnded(std::get<1>(given_peer), std::get<2>(given_peer)))
+    Remember(&given_peers_closed_into_, std::get<0>(given_peer), std::get<1>(given_peer),
+             std::get<2>(given_peer));
   if (removal_message)
     delegate_->ForwardMessage(removal_message->first, std::move(removal_message->second));
   ClosePortsCarried(this, leftover);

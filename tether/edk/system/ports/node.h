@@ -461,6 +461,13 @@ class Node {
   // the proxy |node_name|:|port_name|, announced dead, where it may have
   // vanished: they are announced dead in turn.
   void EndProxiesClosedInto(const NodeName& node_name, const PortName& port_name);
+  // Announces dead again the peers in given_peers_closed_into_ that a self
+  // on |node_name|, now lost, was given, each a receiving port here whose
+  // pipe ended or a proxy announced dead; they are forgotten.
+  void AnnouncePeersGivenToLost(const NodeName& node_name);
+  // Whether such a peer is a receiving port here whose pipe ended, or a
+  // proxy announced dead.
+  bool GivenPeerEnded(const NodeName& node_name, const PortName& port_name);
   // Keeps, once, that |to|, a node of the basic forms, was passed a plain
   // event naming the self |node_name|:|port_name|.
   void RememberSelfPassed(const NodeName& to, const NodeName& node_name, const PortName& port_name);
@@ -610,9 +617,10 @@ class Node {
   };
   // The ends a receiving port that ends its pipe here tells: its peer, and
   // a new self of the other side that named itself to it straight
-  // (AddNamedSelfEnd).
+  // (AddNamedSelfEnd; with |straight_only| false, also a lost proxy's new
+  // self that named itself in its flagged event).
   static void AddPipeEnds(const Port* port, std::vector<PipeEnd>* ended);
-  static void AddNamedSelfEnd(const Port* port, std::vector<PipeEnd>* ended);
+  static void AddNamedSelfEnd(const Port* port, bool straight_only, std::vector<PipeEnd>* ended);
   // The proxy a proxy ending here left on a node that reads the basic forms
   // only: it waits for an acknowledgement that may never come, and hears of
   // the end as of a closing after what it forwarded here. Invalid names
@@ -866,6 +874,10 @@ class Node {
   // A proxy here that a closing a loss made reached, or any closing when it
   // left a proxy on a node of the basic forms, and the port it forwards to.
   LossMemory<std::tuple<PortName, NodeName, PortName>> closed_by_loss_;
+  // A proxy here gone with its pipe ended, whose new self was given a peer
+  // here or on a node of the basic forms that has ended since (as
+  // GivenPeerEnded has it): the self's node and that peer.
+  LossMemory<std::tuple<NodeName, NodeName, PortName>> given_peers_closed_into_;
   // A port closed here that came from a node of the basic forms, and its
   // peer then: the proxy it left hears of the closing from that peer.
   LossMemory<std::tuple<PortName, NodeName, PortName>> closed_from_basic_;

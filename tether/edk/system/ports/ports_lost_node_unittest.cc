@@ -2966,6 +2966,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p4 q3 Q>2 d32 T0 Q+ P+ d24 P>0 d40 d04 d40 T1 Pr P+ d40 P>1 d03 d01 d10 d01 d13 d03 "
        "d32 x4[0,0,0,0,0]",
        1, false},
+      // P moves n2 -> n4 -> n3 and Q n0 -> n3 -> n1; P sends 1-4 from n4,
+      // which is lost with 4. P's self on n3, pointing at Q's proxy there,
+      // names itself in its flagged event, which that proxy passes on to Q
+      // and Q to its peer, P's proxy on n2, pointing at the lost one, where
+      // it stops. Q's proxy on n0 ends the pipe after 3 in front of its gap:
+      // Q, told, tells P's self too, or only that peer, forwarding to n4.
+      {"a lost proxy's new self named to a port a closing a loss made reaches",
+       "n5 p2 q0 P>4 d24 Q+ Q>3 d02 T0 P+ P+ d42 P+ d03 d30 d03 T1 d32 P+ d24 d24 d40 Pr d40 P>3 "
+       "d03 d24 d43 d40 Q>1 d43 d30 d03 x4[0,0,0,0,0] d40 d03 d43 d33 d03 d31 d31 d12",
+       1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -4169,6 +4179,24 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       {"n5 b1 p2 q1 Q>3 P+ d13 T0 d31 d21 P+ Q>0 P+ d21 P>4 d21 d13 d30 d24 d42 d13 d13 d13 d03 "
        "d30 d24 d30 d41 T1 d02 Q+ d30 T2 d30 d24 d02 d13 Q+ Q+ Q>3 d30 d03 d03 x1[0,0,0,0,0] P>3 "
        "d32 d30 d03 d24 d24 d12 d43 d32 d24 d34 d43 d43 d34",
+       false},
+      // P on n0; Q moves n1 -> n0 -> n2 -> n4, the basic node, and n1 is
+      // lost with P's message: P ends, is announced dead and tells Q's proxy
+      // on n0, which passes the closing on to n2 and goes. n2 is lost, the
+      // closing with it, once Q has gone on to n4, taken up there after the
+      // announcement, pointing at P: P is announced dead again at that
+      // loss, or Q waits.
+      {"n5 b4 p0 q1 Q>0 d10 x1[0,0,0,0,0] P* d10 T0 Q>2 d02 d04 d02 d00 d04 d04 d00 d02 d20 T1 "
+       "Q>4 d24 x2[0,0,0,0,0] T2",
+       false},
+      // P moves n1 -> n2, the basic node, -> n0; Q n0 -> n1 -> n2, beside
+      // P; n1 is lost. Q's first proxy, on n0, which passed on the event P's
+      // self on n2 sent from there, dies with its peer and tells n2
+      // straight that self is dead: Q, pointing at it, ends alone. P, come
+      // on to n0 from that self after, ends as n0 takes the self for dead,
+      // or waits on Q for ever.
+      {"n3 b2 p1 q0 P* d10 P>2 Qr Q>1 d01 d12 d21 d01 d12 d20 T1 T0 d01 d10 d10 d01 Q>2 d01 "
+       "d12 T2 d21 d12 d12 x1[0,0,0] d22 d10 d22 P>0",
        false},
       // Q moves n2 -> n1 -> n0, the basic node where P is; n2 is lost, then
       // n1 before it hears of it, and P's message goes to Q's proxy on n1
