@@ -518,12 +518,8 @@ class Node;
 //   which a loss may take. So is one re-pointed at such a self by an event
 //   from neither that self's node nor a proxy of its earlier self: its
 //   later self passed it on, and, the self dying with a loss, points at
-//   the port past it. So is one that passes its earlier self's proxy's own
-//   event on: past its peer, it may re-point a later self of the other
-//   side on such a node at the port, that self's answer going to the
-//   proxy, and the port, ending at its peer's loss, would tell only the
-//   peer it knows. Not once its pipe has ended: no later loss announces
-//   it, and the mark would only claim one will.
+//   the port past it. Not once its pipe has ended: no later loss
+//   announces it, and the mark would only claim one will.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the

@@ -937,14 +937,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
-        if (PassObserveProxyOn(port_name, port, event, source, hops, &out) && from_referrer) {
+        if (PassObserveProxyOn(port_name, port, event, source, hops, &out) && from_referrer)
           port->mutable_history().referrer_event_passed_to = port->peer_node_name;
-          // Past the peer, it may re-point a later self of the basic forms
-          // here, whose answer goes to the proxy: should the pipe end with
-          // that peer's loss, that self hears of it from nobody else.
-          if (port->state == Port::kReceiving && !port->peer_closed && !limited_to_basic_forms_)
-            port->mutable_history().basic_self_points_here = true;
-        }
         break;
       case ObserveProxyStep::kRetryToProxyPeer:
         // Passed on as far as any goes, or past the proxy's peer already,

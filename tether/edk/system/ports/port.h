@@ -86,9 +86,7 @@ class Port : public base::RefCountedThreadSafe<Port> {
     // A new self of the basic forms sent this port its event, straight or
     // through a proxy of its earlier self, which this port passed on: that
     // self points at it past its peer, or past that proxy. Or this port was
-    // re-pointed at such a self by its later self: that one points here. Or
-    // it passed its earlier self's proxy's own event on, which may re-point
-    // such a self here past its peer.
+    // re-pointed at such a self by its later self: that one points here.
     bool basic_self_points_here = false;
     // For a proxy, such a self that sent it its event straight: it points
     // at the proxy, or past it at the proxy's peer, and the port the proxy
