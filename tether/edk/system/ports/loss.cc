@@ -1488,7 +1488,8 @@ void Node::RePointAtNamedSelf(const NamedPort& entry, uint64_t first, PeerLoss* 
 // At a node's loss, "A receiving port whose peer is lost", and a proxy
 // whose peer is lost, which then goes (EndProxyWithLostPeer): either ends
 // after what it can read; basic forms, At ObserveProxy, "A receiving port
-// that passes on a new self's event".
+// that passes on a new self's event" and "So is one that passed on the
+// event of the proxy it left".
 void Node::EndWithLostPeer(const LossAt& loss,
                            const NamedPort& entry,
                            PeerLoss* out) {
@@ -1508,9 +1509,13 @@ void Node::EndWithLostPeer(const LossAt& loss,
     if (port->state == Port::kReceiving)
       out->ports_to_notify.push_back(PortRef(entry.first, port));
     // Such a self hears of the end from nobody: announced dead, the
-    // port ends it after what it took.
+    // port ends it after what it took. So may the other end, re-pointed
+    // here by the event of the proxy this port left, which it passed on.
     if (port->state == Port::kReceiving && port->history().basic_self_points_here)
       out->announced_ends.push_back(entry.first);
+    else if (port->state == Port::kReceiving &&
+             port->history().referrer_event_passed_to != kInvalidNodeName)
+      out->announced_for_other_end.push_back(entry.first);
   }
   if (port->state == Port::kReceiving) {
     port->message_queue.TakeMessagesAfter(port->last_sequence_num_to_receive,
@@ -1650,6 +1655,13 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // ends too: the broker hears nothing of its own broadcast.
   for (const PortName& name : out->left_basic_proxy)
     AnnounceDeadAndEndHere(name_, name);
+  // Announced ahead of that, the port would have such a node drop the
+  // proxy it left there and announce it itself, sooner, ahead of a port
+  // still on its way there pointing at that proxy.
+  for (const PortName& name : out->announced_for_other_end) {
+    if (!IsDeadProxy(name_, name))
+      AnnounceDeadProxy(name_, name);
+  }
   for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
     delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
   for (const PortName& name : out->announced_instead)

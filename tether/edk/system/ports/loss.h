@@ -520,6 +520,14 @@ class Node;
 //   later self passed it on, and, the self dying with a loss, points at
 //   the port past it. Not once its pipe has ended: no later loss
 //   announces it, and the mark would only claim one will.
+// - So is one that passed on the event of the proxy it left, which names
+//   it, whenever its pipe ends with its peer's loss: that event may have
+//   re-pointed the other end here on such a node, past a node lost since
+//   that alone knew where it went, and the closing goes the way the dead
+//   peer was. Announced once, after that proxy, on such a node, is ended
+//   in its node's stead: announced first, it would have that node drop the
+//   proxy and announce it itself sooner, ahead of a port still on its way
+//   there pointing at it.
 // - A proxy that passes such an event on, sent straight, and dies with its
 //   peer: see At a node's loss.
 // - The end a port whose pipe ended with its peer's loss tells through the

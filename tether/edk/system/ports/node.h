@@ -759,6 +759,10 @@ class Node {
     // Receiving ports announced dead for a self of the basic forms that
     // points at them.
     std::vector<PortName> announced_ends;
+    // Receiving ports announced dead for the other end, which the event of
+    // the proxy they left may have re-pointed at them: once, after the
+    // proxies on nodes of the basic forms are ended.
+    std::vector<PortName> announced_for_other_end;
     // Receiving ports announced dead to their peer in place of the
     // closing; the ports here pointing at them end too.
     std::vector<PortName> announced_instead;

@@ -3591,14 +3591,30 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
       // loss: P ends too, and the basic proxy goes.
       {"n5 b2 p1 q3 Q* Q>0 d31 Pr d30 d03 P>2 d12 d30 T1 P>4 d21 d01 x1[0,0,2,1,0] d14 d13 d13",
        false},
-      // The pipe made on n3; Q moves n3 -> n1 -> n2 and P, re-pointed at Q
-      // by the event of Q's proxy on n1, which Q passed on to it, to n4,
-      // the basic node; n1 is lost, then n3. Q ends with P's old self on n3
-      // before it hears of n1, and P, whose self's event naming it went
-      // with n3, points at Q: Q is announced dead as it ends, or P hears of
-      // the end from nobody.
+      // The pipe made on n3; Q moves n3 -> n1 -> n2 and P, re-pointed at Q,
+      // to n4, the basic node; n1 is lost, then n3. Q ends with P's old
+      // self on n3 before it hears of n1, and P, whose self's event naming
+      // it went with n3, hears of the end from nobody else: Q, which passed
+      // on the event of its proxy on n1, naming it, is announced dead.
       {"n5 b4 p3 q3 Q>1 d31 d13 T0 Q>2 d12 d21 d12 x1[0,0,1,0,0] d23 d13 P>4 d34 T2 "
        "x3[1,0,0,0,0]",
+       false},
+      // The pipe made on n2; P moves to n1 and Q n2 -> n1 -> n2 -> n0, the
+      // basic node; n2 is lost. The event of P's proxy on n2, which P passes
+      // on through Q's proxy on n1 and Q's self on n2, re-points Q past it
+      // at P; that proxy on n1, P's peer, dies with n2, and P ends. P is
+      // announced dead as it ends, or Q, pointing at it, waits for ever:
+      // the closing goes the way that proxy was.
+      {"n3 b0 p2 q2 Q>1 d21 d12 d21 T0 d12 P* d21 P>1 d12 d21 d22 Q>2 d21 d12 d12 d12 d21 d21 "
+       "d11 T2 Q>0 d12 d20 x2[1,2,0] T3",
+       false},
+      // Q, on n4, the basic node, sends two ports and moves to n3, and P
+      // moves n1 -> n4; n1 is lost, then n3. Q, which passed on its proxy's
+      // event to n1, ends and is announced dead only after that proxy is
+      // ended in n4's stead: announced first, it has n4 drop the proxy and
+      // announce it sooner, and P, come to n4 after, pointing at it, waits.
+      {"n5 b4 p1 q4 Q* Q* Q>3 d43 d41 d41 P+ P>4 d34 d14 d14 d43 x1[0,0,0,0,3] d13 d30 d04 d40 "
+       "d04 d30 d14 d04 d14 x3[0,0,0,0,0] T1 P+",
        false},
       // P moves n1 -> n2 -> n0, the basic node, and Q n2 -> n0; n2 is lost.
       // Q's event, passed on by P's first proxy, on n1, re-points P at Q;
