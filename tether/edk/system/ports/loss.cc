@@ -1270,13 +1270,6 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
         out->deaths_told_straight.push_back(
             {port->peer_node_name, loss.node_name, port->history().referring_port_name});
       }
-      // Its earlier self's proxy's event, passed on to such a node before,
-      // may re-point the peer there at this port after the broadcast came:
-      // that node hears of the death behind the event too.
-      const NodeName& passed_to = port->history().referrer_event_passed_to;
-      if (IsBasicPeer(passed_to)) {
-        out->deaths_told_straight.push_back({passed_to, name_, entry.first});
-      }
     }
     out->ended.insert(out->ended.end(), own.begin(), own.end());
     out->ports_to_notify.push_back(PortRef(entry.first, port));

@@ -709,11 +709,7 @@ class Node;
 //   ahead of the broadcast, that the proxy it left there is dead: the peer
 //   may be re-pointed at that proxy after its node saw the loss (such a
 //   node keeps no memory of it), or past it at the port, by that proxy's
-//   event, only after the broadcast came. Having passed on to such a node
-//   before the event of the proxy its earlier self left, from any node,
-//   the port tells that node straight of its own death as well, behind
-//   the event, which may re-point the peer there at the port after the
-//   broadcast came.
+//   event, only after the broadcast came.
 //   The proxy it left on such a node hears of the end as with its peer's
 //   loss: should the port move on, its proxy goes once it has forwarded
 //   all, and the event that one sends finds nobody to answer it.
