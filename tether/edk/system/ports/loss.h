@@ -279,7 +279,10 @@ class Node;
 //   come by any way: passed on to a peer that points at the lost proxy,
 //   that event re-points nobody, and the self may point at the port, or
 //   at a proxy of its earlier self, past that peer. Either is told while
-//   the port keeps it (AddNamedSelfEnd), re-pointed since or not.
+//   the port keeps it (AddNamedSelfEnd), re-pointed since or not, and
+//   moved on since or not: the closing then reaches the proxy the port
+//   left, whose new self never heard of that self, which may point at the
+//   proxy.
 // - A proxy that a closing removes ends the local ports still sending to it
 //   when it had a lost route, or the closing is one a loss made (a port
 //   re-pointed past the proxy that made it, at this one, hears of it from

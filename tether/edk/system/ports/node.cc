@@ -1759,14 +1759,15 @@ int Node::OnObserveClosure(const PortName& port_name,
              << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}
              << " (last_sequence_num=" << last_sequence_num << ")";
 
+    // A closing a loss made, passed on to the peer, never reaches a new
+    // self of the other side that named itself straight, nor a lost
+    // proxy's new self that named itself in its flagged event: either may
+    // point this way past that peer, which the event passed by. So too
+    // once this port has moved on: its new self never heard of them.
+    if (pass_on && (flags & kObserveClosureFlagMadeByLoss))
+      AddNamedSelfEnd(port, /*straight_only=*/false, &new_self);
     if (port->state == Port::kReceiving) {
       notify_delegate = true;
-      // A closing a loss made, passed on to the peer, never reaches a new
-      // self of the other side that named itself straight, nor a lost
-      // proxy's new self that named itself in its flagged event: either
-      // may point this way past that peer, which the event passed by.
-      if (pass_on && (flags & kObserveClosureFlagMadeByLoss))
-        AddNamedSelfEnd(port, /*straight_only=*/false, &new_self);
       // Nothing numbered after the last can be read; what is parked there
       // goes now rather than with the port.
       port->message_queue.TakeMessagesAfter(last_sequence_num, &unreadable_messages);

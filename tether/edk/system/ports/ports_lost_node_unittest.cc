@@ -2976,6 +2976,17 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n5 p2 q0 P>4 d24 Q+ Q>3 d02 T0 P+ P+ d42 P+ d03 d30 d03 T1 d32 P+ d24 d24 d40 Pr d40 P>3 "
        "d03 d24 d43 d40 Q>1 d43 d30 d03 x4[0,0,0,0,0] d40 d03 d43 d33 d03 d31 d31 d12",
        1, false},
+      // P moves n0 -> n1 -> n2 and Q n0 -> n3 -> n0; P sends 1-2 from n1,
+      // which is lost with both. P's self on n2 names itself in its flagged
+      // event to Q on n3, which passes it on, then moves on to n0. Q's proxy
+      // on n0, answered with 2, ends the pipe in front of its gap; its
+      // closing reaches Q's proxy on n3, at which P's self points, after Q
+      // moved on: that proxy tells P's self, as Q's new self never heard of
+      // it.
+      {"a lost proxy's new self named to a port that moves on before a closing a loss made",
+       "n4 p0 q0 P>1 d01 T0 P+ P+ Q>3 d03 d30 d03 P>2 d30 d01 d12 d12 x1[0,0,0,0] T1 d13 d12 d23 "
+       "d30 Q>0",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
