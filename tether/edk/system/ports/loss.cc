@@ -1354,8 +1354,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
                               PeerLoss* out) {
   Port* port = entry.second.get();
   // The dead one is the proxy this port left on a node of the basic forms.
-  const bool dead_basic_referrer = !loss.node_lost && loss.node_name != name_ &&
-                                   !PeerReadsExtendedEvents(loss.node_name) &&
+  const bool dead_basic_referrer = !loss.node_lost && IsBasicPeer(loss.node_name) &&
                                    CameFrom(port, loss.node_name, loss.port_name);
   // Receiving, its peer on such a node: pointing at that proxy, the peer
   // may have ended alone at the announcement, and re-pointed past it here
@@ -1683,15 +1682,8 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     AnnounceDeadAndEndHere(name_, proxy_name);
   for (const PipeEnd& peer : out->basic_peers_announced_after) {
     // One here is a receiving port that ends with the proxy.
-    PortRef here;
-    if (peer.peer_node_name == name_) {
-      if (GetPort(peer.peer_port_name, &here) != OK)
-        continue;
-      base::AutoLock lock(here.port()->lock);
-      if (here.port()->state != Port::kReceiving || !here.port()->peer_closed)
-        continue;
-    }
-    AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
+    if (peer.peer_node_name != name_ || GivenPeerEnded(name_, peer.peer_port_name))
+      AnnounceDeadProxy(peer.peer_node_name, peer.peer_port_name);
   }
   // The pipe ends at such a proxy as if closed where it is, and whoever
   // points at it ends.

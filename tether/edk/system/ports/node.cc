@@ -2154,8 +2154,8 @@ void Node::WillSendPort(const LockedPort& port,
   // node, as if with its peer's loss; ended already with what waits behind
   // a gap, which the proxy left here would wait for.
   const std::vector<Port::Route>& routes = port->history().routes;
-  const bool to_basic = ended && !limited_to_basic_forms_ && to_node_name != name_ &&
-                        !PeerReadsExtendedEvents(to_node_name);
+  const bool to_basic_node = !limited_to_basic_forms_ && IsBasicPeer(to_node_name);
+  const bool to_basic = ended && to_basic_node;
   if (to_basic && !port->peer_closed &&
       (std::any_of(routes.begin(), routes.end(),
                    [](const Port::Route& route) { return route.forwarder && route.lost; }) ||
@@ -2185,7 +2185,7 @@ void Node::WillSendPort(const LockedPort& port,
   port_descriptor->last_sequence_num_to_receive = port->last_sequence_num_to_receive;
   port_descriptor->peer_closed = port->peer_closed;
 
-  if (!limited_to_basic_forms_ && to_node_name != name_ && !PeerReadsExtendedEvents(to_node_name)) {
+  if (to_basic_node) {
     Port::History& history = port->mutable_history();
     history.basic_self_peer_node_name = port->peer_node_name;
     history.basic_self_peer_port_name = port->peer_port_name;
@@ -2226,8 +2226,7 @@ int Node::AcceptPort(const PortName& port_name,
   // Come from a proxy on a node of the basic forms announced dead already,
   // which that node does not act on: as if announced now.
   const bool referrer_gone =
-      !peer_gone && port_descriptor.referring_node_name != name_ &&
-      !PeerReadsExtendedEvents(port_descriptor.referring_node_name) &&
+      !peer_gone && IsBasicPeer(port_descriptor.referring_node_name) &&
       IsDeadProxy(port_descriptor.referring_node_name, port_descriptor.referring_port_name);
 
   DVLOG(2) << "Accepting port " << port_name
