@@ -848,11 +848,6 @@ int Node::OnObserveProxy(const PortName& port_name,
 
   const bool proxy_lost = ProxyLost(event);
   const bool to_itself = NamesItself(event, name_, port_name);
-  if (proxy_lost && to_itself) {
-    // Round the cycle and back to the port that sent it: nobody still
-    // points at the lost proxy.
-    return OK;
-  }
   if ((event.flags & kObserveProxyFlagRetry) && event.hops > 0 && to_itself &&
       OnRetryComeRound(port_ref, event)) {
     return OK;
