@@ -509,15 +509,12 @@ class Node;
 //   dead should its pipe end with its peer's loss before it is next
 //   re-pointed, at that self or any: the self points at it past its peer,
 //   or past that proxy at the proxy's own event, and nobody re-points it or
-//   tells it of the end. Re-pointed by a later event that such a node
-//   passed on, at a self on another node, it stays so
-//   (RePointAtProxyTarget): the self's event, passed on first, went the
-//   wrong way, and the self points at it past the one it is re-pointed at,
-//   which a loss may take. So is one re-pointed at such a self by an event
-//   from neither that self's node nor a proxy of its earlier self: its
-//   later self passed it on, and, the self dying with a loss, points at
-//   the port past it. Not once its pipe has ended: no later loss
-//   announces it, and the mark would only claim one will.
+//   tells it of the end. So is one re-pointed at such a self
+//   (RePointAtProxyTarget) by an event from neither that self's node nor a
+//   proxy of its earlier self: its later self passed it on, and, the self
+//   dying with a loss, points at the port past it. Not once its pipe has
+//   ended: no later loss announces it, and the mark would only claim one
+//   will.
 // - So is one that passed on the event of the proxy it left, which names
 //   it, whenever its pipe ends with its peer's loss: that event may have
 //   re-pointed the other end here on such a node, past a node lost since

@@ -1027,15 +1027,6 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // Taken up by a pipe that ended with its peer's loss, not its peer.
   const bool adopt = !(port->peer_node_name == event.proxy_node_name &&
                        port->peer_port_name == event.proxy_port_name);
-  // Re-pointed by a later event from the node of a basic self whose own
-  // event it passed on: that one went the wrong way, and the self points
-  // here still, past the proxy this port now has for its peer. A pipe
-  // already ended is announced at no later loss: nothing to keep it for.
-  const bool basic_self_still_points =
-      port->history().basic_self_points_here && port->state == Port::kReceiving &&
-      !port->peer_closed &&
-      !limited_to_basic_forms_ && !adopt && source != kInvalidNodeName &&
-      source != event.proxy_to_node_name && !PeerReadsExtendedEvents(source);
   // Re-pointed at a basic self by an event that its later self passed on,
   // not that self nor a proxy of this port's earlier self: the self has
   // moved on, and should it die with a loss, a later self of the basic
@@ -1046,8 +1037,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
       !adopt && !PeerReadsExtendedEvents(event.proxy_to_node_name) &&
       from != event.proxy_to_node_name && !HasRoute(port, from, ForwarderRoute);
   RememberPreviousPeer(port);
-  port->mutable_history().basic_self_points_here =
-      basic_self_still_points || basic_self_moved_on;
+  port->mutable_history().basic_self_points_here = basic_self_moved_on;
   port->peer_node_name = event.proxy_to_node_name;
   port->peer_port_name = event.proxy_to_port_name;
   // Reached it: past it, it would only be a port that moved on. A self
