@@ -15,7 +15,7 @@ namespace tether {
 namespace edk {
 namespace ports {
 
-size_t AddRoute(Port* port,
+void AddRoute(Port* port,
                 const NodeName& node,
                 const NodeName& told_by,
                 bool lost,
@@ -41,7 +41,7 @@ size_t AddRoute(Port* port,
   };
   give_way();
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
-    return at - 1;
+    return;
   lost |= HasRoute(port, node, LostRoute);
   // Named late, it goes before the routes known to start past it, and
   // there too one in front of it with no start gives way.
@@ -61,7 +61,6 @@ size_t AddRoute(Port* port,
   route.forwarder = forwarder;
   routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
-  return at;
 }
 
 void RememberPreviousPeer(Port* port) {
@@ -224,15 +223,11 @@ bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Rou
   return false;
 }
 
-bool SpendRoutes(Port* port,
-                 const NodeName& node,
-                 bool (*is)(const Port::Route&),
-                 size_t before) {
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
+bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
   bool any = false;
-  for (size_t i = 0; i < routes.size() && i < before; ++i) {
-    if (routes[i].node == node && is(routes[i]))
-      routes[i].spent = any = true;
+  for (Port::Route& route : port->mutable_history().routes) {
+    if (route.node == node && is(route))
+      route.spent = any = true;
   }
   return any;
 }
