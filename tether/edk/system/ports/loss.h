@@ -499,10 +499,7 @@ class Node;
 // - A port re-pointed by such a node at a peer already lost ends and is
 //   announced dead (EndRepointedAtLost): the port that came from there, on
 //   that node, never re-points it past the lost peer nor hears of the end,
-//   and points at it unseen. So does one re-pointed by the proxy of its
-//   earlier self there once the node that fed that proxy is lost: the self
-//   the event names may have had the lost proxy on that node for its peer,
-//   and ended alone at the loss, telling only that node.
+//   and points at it unseen.
 // - A receiving port that passes on a new self's event sent from such a
 //   node, straight or through a proxy of its earlier self, is announced
 //   dead should its pipe end with its peer's loss before it is next

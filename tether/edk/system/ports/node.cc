@@ -1057,18 +1057,9 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   UpdatePortsByNode(port_name, port);
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
                    !port->peer_closed && !limited_to_basic_forms_;
-  // Passed on by the proxy of its earlier self on a node of the basic
-  // forms after the node feeding that proxy was lost: the self it names may
-  // have had the lost proxy there for its peer, and ended alone at the loss.
-  const NodeName& fed_from = port->history().basic_referrer_fed_from;
-  const bool past_lost_feeder = port->state == Port::kReceiving && source != kInvalidNodeName &&
-                                source == port->history().referring_node_name &&
-                                !PeerReadsExtendedEvents(source) &&
-                                fed_from != kInvalidNodeName && IsLost(fed_from);
   out->peer_lost = !limited_to_basic_forms_ &&
                    (HasRoute(port, event.proxy_to_node_name, LostRoute) ||
-                    IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name) ||
-                    past_lost_feeder);
+                    IsDeadProxy(event.proxy_to_node_name, event.proxy_to_port_name));
   // Its pipe ended: the new self hears of it too, else it would wait
   // on this end for ever if the pipe ended with a loss, and so does
   // every self after it, which the closing sent before may reach only
