@@ -439,10 +439,6 @@ class Node;
 //   there, pointing at the port, after the broadcast, which that node keeps
 //   no memory of, and would wait for ever.
 // At ObserveProxy:
-// - A port whose pipe ended by any closing, re-pointed at a new self that
-//   reads the basic forms only, which would wait for a last number that may
-//   have gone with a loss, is announced dead instead of telling it
-//   (RePointAtProxyTarget).
 // - A receiving port whose pipe ended with its peer's loss, re-pointed at a
 //   lost proxy's new self, is announced dead besides telling it
 //   (RePointAtProxyTarget): the self may have moved on since it sent its
@@ -451,7 +447,7 @@ class Node;
 //   nobody else.
 // - One re-pointed past a proxy on such a node at a new self that reads
 //   more tells that self of the end as of a closing a loss made: its answer
-//   to that proxy, and the closing ahead of it, may go with this node, and
+//   to that proxy may go with this node, and
 //   the self, which that proxy left, tells it (see At ObserveClosure).
 // - A flagged ObserveProxy that cannot go on to such a peer ends the pipe
 //   where it stops, as if closed there (a proxy also goes as a dead one

@@ -1085,12 +1085,7 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   // from this port's announcement.
   if (pipe_ended && port->state == Port::kReceiving && port->history().peer_lost && proxy_lost)
     out->announce_dead = true;
-  // A new self of the basic forms would wait for the last number
-  // this port sent, which may have gone with the peer's loss: it hears
-  // this port announced dead instead, ending after what it took.
-  if (pipe_ended && !PeerReadsExtendedEvents(port->peer_node_name)) {
-    out->announce_dead = true;
-  } else if (pipe_ended) {
+  if (pipe_ended) {
     // Past a proxy on a node of the basic forms, which waits on this node
     // for its answer: the self it left tells it of the end should that go
     // with this node.
