@@ -132,7 +132,7 @@ class Node;
 // than wait, when its answer comes, a loss takes a route or a route is
 // spent (a forwarder that forwarded all it will, or whose retry came
 // round). This node is such a route only while a port here points at the
-// proxy: nothing else here sends to it.
+// proxy (nothing else here sends to it), and not when its answer comes.
 //
 // At a message (OnUserMessage):
 // - A proxy takes the node it came through as a route, and a receiving port
