@@ -57,8 +57,8 @@ class Node;
 //
 // Where routes come from, one rule: the node of each peer a port is given
 // (made, sent, re-pointed, gone on with a new self) is a route, from the
-// first number the event giving it says; so, for a proxy, is a node a
-// message, or an event straight from the new self it names, came through
+// first number the event giving it says; so, for a proxy, is a node an
+// event straight from the new self it names came through
 // (NoteRouteThrough), from the first number the event says that node sends
 // from, else with no start, as its sender may have moved on
 // unseen and what it sent gone with that node: then only while it waits for
@@ -118,10 +118,10 @@ class Node;
 // (AddPipeEnds): it may point at that port past its peer. At a proxy, the
 // port it forwards to is told, and the proxy stays until whoever sends to
 // it is re-pointed past it, or closes. The node what waits behind its gap
-// came from, alive, stays a route (EndProxyInFrontOfGap), as for a message
-// come through it: its sender points at the proxy, and should it be lost,
-// no closing comes from there, so the proxy asks again (its own event may
-// have found the port it forwards to gone since the closing it sent). A
+// came from, alive, stays a route (EndProxyInFrontOfGap): its sender
+// points at the proxy, and should it be lost, no closing comes from there,
+// so the proxy asks again (its own event may have found the port it
+// forwards to gone since the closing it sent). A
 // proxy told its last number waits on its routes only (ProxyWaitsInVain),
 // less spent ones (those its answer came behind among them), those from the
 // first whose first number lies past the next one it waits for on (they
@@ -131,11 +131,11 @@ class Node;
 // than wait, when its answer comes, a loss takes a route or a route is
 // spent (a forwarder that forwarded all it will, or whose retry came
 // round). This node is such a route only while a port here points at the
-// proxy: nothing else here sends to it.
+// proxy (nothing else here sends to it), and not when its answer comes.
 //
 // At a message (OnUserMessage):
-// - A proxy takes the node it came through as a route, and a receiving port
-//   with a lost route looks at its gap: see the route and gap rules above.
+// - A receiving port with a lost route looks at its gap: see the gap rule
+//   above.
 // At ObserveProxy (OnObserveProxy; steps: ObserveProxyStepAt,
 // RePointAtProxyTarget, PassObserveProxyOn, FinishObserveProxy,
 // EndRepointedAtGap):
@@ -258,9 +258,6 @@ class Node;
 //   from what it held (BeginProxying), ends where it is; the closing it
 //   sends behind what it forwards names all of that, which the port it
 //   forwards to may read.
-// - A port or proxy told its last number, waiting with nothing parked for
-//   messages whose route no start names, ends after what came when no route
-//   still there can send them on the word of a live node.
 // - A new self of the other side that named itself to a receiving port
 //   straight is told too when a closing a loss made reaches that port:
 //   passed on to the peer, it never reaches that self. So is a lost
@@ -272,10 +269,6 @@ class Node;
 //   moved on since or not: the closing then reaches the proxy the port
 //   left, whose new self never heard of that self, which may point at the
 //   proxy.
-// - A proxy that a closing removes ends the local ports still sending to it
-//   when it had a lost route, or the closing is one a loss made (a port
-//   re-pointed past the proxy that made it, at this one, hears of it from
-//   nobody else).
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so (kObserveClosureFlagMadeByLoss), hop by hop between
 //   nodes that read the mark (the proxies a loss ends where they stand are

@@ -668,13 +668,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
-        NoteRouteThrough(port_name, port.get(), from, 0);
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
-        // Where what is around a gap came from is named too.
-        const bool has_gap = port->message_queue.HasGap();
-        if (has_gap)
-          UpdatePortsByNode(port_name, port.get());
-
         if (port->state == Port::kBuffering) {
           has_next_message = false;
         } else if (port->state == Port::kProxying) {
@@ -1579,8 +1573,6 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool announce_dead = false;
-  // An answer from this node comes behind all a port here sent.
-  const bool pointed_at = source == name_ || MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1601,7 +1593,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
-    if (ProxyWaitsInVain(port, name_, pointed_at)) {
+    if (ProxyWaitsInVain(port, name_, /*self_can_send=*/false)) {
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       // The proxy it left on a node of the basic forms, answered, may
       // wait for what went with the loss too: it goes, as those forms
@@ -1698,13 +1690,6 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
-    // What it still waits for may only lost routes have been able to send:
-    // the pipe ends after what came.
-    if (port->has_lost_route && !port->message_queue.HasGap() && WaitsForMore(port) &&
-        !GapCanBeFilled(port, name_, true)) {
-      last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
-      port->last_sequence_num_to_receive = last_sequence_num;
-    }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
              << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}
@@ -1750,15 +1735,8 @@ int Node::OnObserveClosure(const PortName& port_name,
   // answer may go with that node.
   if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName)
     Remember(&closed_by_loss_, port_name, peer_node_name, peer_port_name);
-  if (try_remove_proxy) {
+  if (try_remove_proxy)
     TryRemoveProxy(port_ref);
-    // A closing a loss made goes round proxies a live port here may still
-    // send to: gone, it would never hear of the end.
-    PortRef gone;
-    if ((after_loss || made_by_loss) && !limited_to_basic_forms_ &&
-        GetPort(port_name, &gone) != OK)
-      DestroyAllPortsWithPeer(name_, port_name);
-  }
   // On to the end first: should this node be lost with what it sends
   // next, a proxy it left on a node of the basic forms goes all the same,
   // its peer here lost, but the end would never hear.
