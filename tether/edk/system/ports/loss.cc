@@ -1798,13 +1798,6 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
                     std::make_pair(proxy.peer_node_name, proxy.peer_port_name))) {
     return;
   }
-  // Announced dead already, maybe by another node that ended it so: that
-  // node may have been lost with its closing, and the proxy would wait. It
-  // is told here too; the announcement has gone round already.
-  if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name)) {
-    TellPipesEnded({proxy});
-    return;
-  }
   // Its node would not announce it: whoever still points at it ends too.
   // First, so that the closing, which lets it go, comes to it no sooner, at
   // its node straight too.

@@ -436,7 +436,7 @@ class Node;
 // through the broker, and should this node be lost before it goes, a port
 // beside that proxy, pointing at it, would hear of the end from nobody. One
 // announced dead already (by another node, or here without being told) is
-// told all the same, once, unannounced: a node that ended it so may have
+// announced and told all the same, once: a node that ended it so may have
 // been lost with the closing it sent, and the proxy would wait for an answer
 // nobody gives.
 //
