@@ -1793,13 +1793,6 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
                     std::make_pair(proxy.peer_node_name, proxy.peer_port_name))) {
     return;
   }
-  // Announced dead already, maybe by another node that ended it so: that
-  // node may have been lost with its closing, and the proxy would wait. It
-  // is told here too; the announcement has gone round already.
-  if (IsDeadProxy(proxy.peer_node_name, proxy.peer_port_name)) {
-    TellPipesEnded({proxy});
-    return;
-  }
   // Its node would not announce it: whoever still points at it ends too.
   // First, so that the closing, which lets it go, comes to it no sooner, at
   // its node straight too.
@@ -1929,14 +1922,6 @@ void Node::EndAfterInSequence(Port* port,
     last = port->last_sequence_num_to_receive;
   if (!port->peer_closed)
     AddPipeEnds(port, ended);
-  // Ended short of an end the proxy it left on a node of the basic forms
-  // may have been told too: that proxy, which may have refused what it was
-  // to forward, ended alone at a loss, would wait for it.
-  if (port->peer_closed && port->last_sequence_num_to_receive > last) {
-    const PipeEnd referrer = BasicReferrerOf(port);
-    if (referrer.peer_node_name != kInvalidNodeName)
-      ended->push_back({referrer.peer_node_name, referrer.peer_port_name, last});
-  }
   port->peer_closed = true;
   port->last_sequence_num_to_receive = last;
   port->message_queue.TakeMessagesAfter(last, unreadable);

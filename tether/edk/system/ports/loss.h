@@ -418,7 +418,7 @@ class Node;
 // through the broker, and should this node be lost before it goes, a port
 // beside that proxy, pointing at it, would hear of the end from nobody. One
 // announced dead already (by another node, or here without being told) is
-// told all the same, once, unannounced: a node that ended it so may have
+// announced and told all the same, once: a node that ended it so may have
 // been lost with the closing it sent, and the proxy would wait for an answer
 // nobody gives.
 //
@@ -564,9 +564,7 @@ class Node;
 //   would have said the far end is gone.
 // - A port whose pipe ended that hears from the proxy it left on such a
 //   node a later end than its own tells it its own: ended there, the proxy
-//   refused what came after and would wait. So does one that ends after
-//   what came short of an end it had (EndAfterInSequence): that proxy may
-//   have been told the end, and passed it on, first. So does one come
+//   refused what came after and would wait. So does one come
 //   ended from it that went on as a proxy before that proxy's closing came
 //   (AcceptPort marks it, BeginProxying remembers it): its node keeps its
 //   end until then.
