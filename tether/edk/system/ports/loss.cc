@@ -1338,18 +1338,6 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
     if (port->state == Port::kReceiving) {
       EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
       out->ports_to_notify.push_back(PortRef(entry.first, port));
-      // That proxy, announced in its node's stead, which does not act on
-      // it: told a later end, it would wait. It hears this one (once: an
-      // end short of an earlier one told it already).
-      const PipeEnd dead{loss.node_name, loss.port_name,
-                         port->last_sequence_num_to_receive};
-      if (dead_basic_referrer &&
-          std::none_of(out->ended.begin(), out->ended.end(), [&](const PipeEnd& e) {
-            return e.peer_node_name == dead.peer_node_name &&
-                   e.peer_port_name == dead.peer_port_name;
-          })) {
-        out->ended.push_back(dead);
-      }
     } else {
       NodeName parked_from, before;
       bool has_before;

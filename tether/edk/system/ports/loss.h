@@ -781,11 +781,6 @@ class Node;
 //   and re-pointed past it at the port tells it nothing. One come from
 //   such a proxy after its announcement takes it as come then (AcceptPort):
 //   that node does not act on its own port's announcement.
-// - A receiving port whose earlier self's proxy on such a node is announced
-//   dead, and which ends then after what came, tells that proxy as of a
-//   closing after what came: announced in its node's stead, it still stands
-//   there, as that node does not act on its own port's announcement, and
-//   told a later end, which it may have refused at a loss, it would wait.
 
 // Records that |port|'s messages may come from |node| from here on, in
 // front of the route at |before| when given. A route that is already the
