@@ -181,21 +181,6 @@ bool SpendPeerRoutePassed(Port* port,
   });
 }
 
-bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
-  const std::vector<Port::Route>& routes = port->history().routes;
-  // A source that is no route yet may come after every route there is.
-  size_t after = routes.size();
-  for (size_t i = 0; i < routes.size(); ++i) {
-    if (routes[i].node == node)
-      after = i + 1;
-  }
-  for (size_t i = after; i < routes.size(); ++i) {
-    if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number)
-      return true;
-  }
-  return false;
-}
-
 bool AnyRoute(const Port::Route&) {
   return true;
 }
@@ -1396,9 +1381,7 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
                                    ? port->history().adoptable_lost_node_name
                                    : port->history().adoptable_proxy_node_name;
-    owed_can_come = owed_from != loss.node_name && !IsLost(owed_from) && owed_from == replaced &&
-                    !RouteStartsAfter(port, owed_from,
-                                      port->message_queue.GetLastInSequenceNum() + 1);
+    owed_can_come = owed_from != loss.node_name && !IsLost(owed_from) && owed_from == replaced;
   }
   // A proxy of the basic forms that the event named waits on an answer
   // that went with the dead one, and cannot ask again.

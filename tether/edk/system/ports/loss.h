@@ -369,9 +369,8 @@ class Node;
 //   long as what the new self did not send can still come: from where the
 //   last message in sequence came, a route from then on, unless that is the
 //   dead proxy's own node (the other side sent from there before it moved
-//   on, and what it sent after may have gone anywhere) or a later route
-//   starts at or before the first missing number (that node sent no more),
-//   nor any node but that of the self the new one replaced (the lost proxy
+//   on, and what it sent after may have gone anywhere), nor any node but
+//   that of the self the new one replaced (the lost proxy
 //   it named itself for, or the proxy its event named): the other side went
 //   from there straight to the new self, and what it sent in between, if
 //   anything, from there; the last message in sequence come from elsewhere,
@@ -834,10 +833,6 @@ bool SpendForwarder(Port* port, const NodeName& node);
 // after the proxy's when it has no start, and each other in front of a lost
 // one. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
-
-// Whether a route after the last at |node| starts at or before |number|:
-// |node| sent nothing from |number| on. False when |node| is no route.
-bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
 // Kinds of route, for HasRoute: any; lost; a proxy of the port's earlier
 // self; one that still forwards (not spent); one where the peer sent from.
