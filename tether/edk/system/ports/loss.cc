@@ -1367,9 +1367,6 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
   const uint64_t first = port->history().adoptable_first_sequence_num;
   NodeName owed_from;
   const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
-  // Not from the dead proxy's own node: the peer sent from there as
-  // the proxy's earlier self, and what it sent after it left may have
-  // gone anywhere.
   bool owed_can_come = !owed;
   if (owed && port->message_queue.GetLastInSequenceSource(&owed_from)) {
     // A message sent here names no source.
@@ -1381,7 +1378,7 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
                                    ? port->history().adoptable_lost_node_name
                                    : port->history().adoptable_proxy_node_name;
-    owed_can_come = owed_from != loss.node_name && !IsLost(owed_from) && owed_from == replaced;
+    owed_can_come = !IsLost(owed_from) && owed_from == replaced;
   }
   // A proxy of the basic forms that the event named waits on an answer
   // that went with the dead one, and cannot ask again.

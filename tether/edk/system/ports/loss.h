@@ -367,9 +367,7 @@ class Node;
 //   the port has not been re-pointed since nor its pipe ended, goes on with
 //   that self instead, telling it the last number sent (LostProxyAck), as
 //   long as what the new self did not send can still come: from where the
-//   last message in sequence came, a route from then on, unless that is the
-//   dead proxy's own node (the other side sent from there before it moved
-//   on, and what it sent after may have gone anywhere), nor any node but
+//   last message in sequence came, a route from then on, nor any node but
 //   that of the self the new one replaced (the lost proxy
 //   it named itself for, or the proxy its event named): the other side went
 //   from there straight to the new self, and what it sent in between, if
