@@ -180,21 +180,6 @@ bool SpendPeerRoutePassed(Port* port,
   });
 }
 
-bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number) {
-  const std::vector<Port::Route>& routes = port->history().routes;
-  // A source that is no route yet may come after every route there is.
-  size_t after = routes.size();
-  for (size_t i = 0; i < routes.size(); ++i) {
-    if (routes[i].node == node)
-      after = i + 1;
-  }
-  for (size_t i = after; i < routes.size(); ++i) {
-    if (routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number)
-      return true;
-  }
-  return false;
-}
-
 bool AnyRoute(const Port::Route&) {
   return true;
 }
@@ -1145,8 +1130,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           continue;
         TellNewPeerWhatWentThroughLost(loss, entry, &out);
         AskAgainAtDeadPort(loss, entry, &out);
-        if (!node_lost && !SpendRoutesOfDeadPort(loss, entry, &out))
-          continue;
+        if (!node_lost)
+          SpendRoutesOfDeadPort(loss, entry, &out);
         EndAtGapLeftByLoss(loss, entry, &out);
         continue;
       }
@@ -1241,45 +1226,13 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
       loss.Takes(port->history().previous_peers.back().node_name,
                  port->history().previous_peers.back().port_name) &&
       !PeerReadsExtendedEvents(port->peer_node_name)) {
-    std::vector<PipeEnd> own;
-    EndAfterInSequence(port, &own, &out->unreadable_messages);
-    // That peer would wait for the last number sent, and what went
-    // through the proxy may have gone with it: it hears this port
-    // announced dead instead, ending after what it took.
-    if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
-      // Unless its earlier self's proxy's event, passed on to the lost
-      // node, may re-point that peer here by that node's channel, which
-      // nothing from here comes behind: it hears the closing too.
-      if (!loss.node_lost || port->history().referrer_event_passed_to != loss.node_name)
-        own.erase(own.begin());
-      out->announced_instead.push_back(entry.first);
-      // And to its node straight, behind the events this port passed on
-      // to it: one of them may re-point that peer here only after the
-      // broadcast came.
-      out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
-      // Come from the lost node, that peer may point at the proxy this
-      // port left there, re-pointed there after its node saw the loss, or
-      // past it here only after the broadcast came: its node hears
-      // straight, ahead of the broadcast, that the proxy is dead.
-      if (loss.node_lost && port->history().referring_node_name == loss.node_name) {
-        out->deaths_told_straight.push_back(
-            {port->peer_node_name, loss.node_name, port->history().referring_port_name});
-      }
-    }
-    out->ended.insert(out->ended.end(), own.begin(), own.end());
+    EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
     out->ports_to_notify.push_back(PortRef(entry.first, port));
     // The proxy it left on such a node hears of the end as with the
     // peer's loss: moved on, this port's proxy goes once it has forwarded
-    // all, and the event that one sends finds nobody to answer it. Once
-    // announced dead, whichever way.
-    const PipeEnd referrer = LiveRemoteReferrerOf(port);
-    if (IsBasicPeer(referrer.peer_node_name)) {
+    // all, and the event that one sends finds nobody to answer it.
+    if (IsBasicPeer(LiveRemoteReferrerOf(port).peer_node_name))
       TellReferrerPeerGone(loss, entry, out);
-      if (!out->announced_instead.empty() && out->announced_instead.back() == entry.first &&
-          !out->left_basic_proxy.empty() && out->left_basic_proxy.back() == entry.first) {
-        out->left_basic_proxy.pop_back();
-      }
-    }
     return true;
   }
   return false;
@@ -1321,8 +1274,8 @@ void Node::AskAgainAtDeadPort(const LossAt& loss,
 }
 
 // At a dead proxy's announcement, "A port whose earlier self's proxy dies":
-// true when it spent a route, and then counts one lost.
-bool Node::SpendRoutesOfDeadPort(const LossAt& loss,
+// a route it spends counts as lost.
+void Node::SpendRoutesOfDeadPort(const LossAt& loss,
                                  const NamedPort& entry,
                                  PeerLoss*) {
   Port* port = entry.second.get();
@@ -1330,13 +1283,11 @@ bool Node::SpendRoutesOfDeadPort(const LossAt& loss,
   // dead self it was re-pointed past send from where a lost node said
   // it might: what they would have sent is lost, and its gap may no
   // longer fill.
-  if (!(CameFrom(port, loss.node_name, loss.port_name) &&
-        SpendRoutes(port, loss.node_name, ForwardingRoute)) &&
-      !SpendPeerRoutePassed(port, loss.node_name, loss.port_name, name_)) {
-    return false;
+  if ((CameFrom(port, loss.node_name, loss.port_name) &&
+       SpendRoutes(port, loss.node_name, ForwardingRoute)) ||
+      SpendPeerRoutePassed(port, loss.node_name, loss.port_name, name_)) {
+    port->has_lost_route = true;
   }
-  port->has_lost_route = true;
-  return true;
 }
 
 // When a gap ends a pipe, at a receiving port or a proxy; At a node's
@@ -1365,18 +1316,6 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
     if (port->state == Port::kReceiving) {
       EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
       out->ports_to_notify.push_back(PortRef(entry.first, port));
-      // That proxy, announced in its node's stead, which does not act on
-      // it: told a later end, it would wait. It hears this one (once: an
-      // end short of an earlier one told it already).
-      const PipeEnd dead{loss.node_name, loss.port_name,
-                         port->last_sequence_num_to_receive};
-      if (dead_basic_referrer &&
-          std::none_of(out->ended.begin(), out->ended.end(), [&](const PipeEnd& e) {
-            return e.peer_node_name == dead.peer_node_name &&
-                   e.peer_port_name == dead.peer_port_name;
-          })) {
-        out->ended.push_back(dead);
-      }
     } else {
       NodeName parked_from, before;
       bool has_before;
@@ -1423,9 +1362,6 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
   const uint64_t first = port->history().adoptable_first_sequence_num;
   NodeName owed_from;
   const bool owed = first == 0 || first > port->message_queue.GetLastInSequenceNum() + 1;
-  // Not from the dead proxy's own node: the peer sent from there as
-  // the proxy's earlier self, and what it sent after it left may have
-  // gone anywhere.
   bool owed_can_come = !owed;
   if (owed && port->message_queue.GetLastInSequenceSource(&owed_from)) {
     // A message sent here names no source.
@@ -1437,9 +1373,7 @@ bool Node::GoOnWithNamedSelf(const LossAt& loss,
     const NodeName& replaced = port->history().adoptable_lost_node_name != kInvalidNodeName
                                    ? port->history().adoptable_lost_node_name
                                    : port->history().adoptable_proxy_node_name;
-    owed_can_come = owed_from != loss.node_name && !IsLost(owed_from) && owed_from == replaced &&
-                    !RouteStartsAfter(port, owed_from,
-                                      port->message_queue.GetLastInSequenceNum() + 1);
+    owed_can_come = !IsLost(owed_from) && owed_from == replaced;
   }
   // A proxy of the basic forms that the event named waits on an answer
   // that went with the dead one, and cannot ask again.
@@ -1649,10 +1583,6 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     if (!IsDeadProxy(name_, name))
       AnnounceDeadProxy(name_, name);
   }
-  for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
-    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
-  for (const PortName& name : out->announced_instead)
-    AnnounceDeadAndEndHere(name_, name);
   for (const PortRef& proxy : out->proxies_gone)
     EndProxyOfEndedPipe(proxy);
   ForwardObserveProxies(out->retries);

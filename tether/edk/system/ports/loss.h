@@ -349,11 +349,8 @@ class Node;
 //   the port has not been re-pointed since nor its pipe ended, goes on with
 //   that self instead, telling it the last number sent (LostProxyAck), as
 //   long as what the new self did not send can still come: from where the
-//   last message in sequence came, a route from then on, unless that is the
-//   dead proxy's own node (the other side sent from there before it moved
-//   on, and what it sent after may have gone anywhere) or a later route
-//   starts at or before the first missing number (that node sent no more),
-//   nor any node but that of the self the new one replaced (the lost proxy
+//   last message in sequence came, a route from then on, nor any node but
+//   that of the self the new one replaced (the lost proxy
 //   it named itself for, or the proxy its event named): the other side went
 //   from there straight to the new self, and what it sent in between, if
 //   anything, from there; the last message in sequence come from elsewhere,
@@ -667,25 +664,11 @@ class Node;
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
-//   itself, passes the closing on without telling the port. Should it have
-//   sent anything by the time it was re-pointed past that proxy (through it
-//   or the peers it had before), which may have gone with it, the peer
-//   hears the port announced dead in place of the closing (told the last
-//   number, it would wait for it), and so does a port here pointing at it.
-//   That peer's node hears it straight too, behind the events the port
-//   passed on there: one may re-point that peer at the port only after the
-//   broadcast came. The peer hears the closing as well when the port passed
-//   the event of the proxy its earlier self left on to the lost node: come
-//   on from there, by a channel nothing from here comes behind, it may
-//   re-point the peer at the port after the announcement.
-//   Come from that lost node, the port tells that peer's node straight,
-//   ahead of the broadcast, that the proxy it left there is dead: the peer
-//   may be re-pointed at that proxy after its node saw the loss (such a
-//   node keeps no memory of it), or past it at the port, by that proxy's
-//   event, only after the broadcast came.
-//   The proxy it left on such a node hears of the end as with its peer's
-//   loss: should the port move on, its proxy goes once it has forwarded
-//   all, and the event that one sends finds nobody to answer it.
+//   itself, passes the closing on without telling the port. The peer hears
+//   the closing after what came. The proxy it left on such a node hears of
+//   the end as with its peer's loss: should the port move on, its proxy
+//   goes once it has forwarded all, and the event that one sends finds
+//   nobody to answer it.
 // - A port re-pointed past a proxy on a node then lost at such a peer, and
 //   past that one too, tells its peer, on a new node, the last number it
 //   sent through the lost one, as of a lost proxy: that peer's proxy on
@@ -765,11 +748,6 @@ class Node;
 //   and re-pointed past it at the port tells it nothing. One come from
 //   such a proxy after its announcement takes it as come then (AcceptPort):
 //   that node does not act on its own port's announcement.
-// - A receiving port whose earlier self's proxy on such a node is announced
-//   dead, and which ends then after what came, tells that proxy as of a
-//   closing after what came: announced in its node's stead, it still stands
-//   there, as that node does not act on its own port's announcement, and
-//   told a later end, which it may have refused at a loss, it would wait.
 
 // Records that |port|'s messages may come from |node| from here on, in
 // front of the route at |before| when given. A route that is already the
@@ -822,10 +800,6 @@ bool SpendForwarder(Port* port, const NodeName& node);
 // after the proxy's when it has no start, and each other in front of a lost
 // one. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
-
-// Whether a route after the last at |node| starts at or before |number|:
-// |node| sent nothing from |number| on. False when |node| is no route.
-bool RouteStartsAfter(const Port* port, const NodeName& node, uint64_t number);
 
 // Kinds of route, for HasRoute: any; lost; a proxy of the port's earlier
 // self; one that still forwards (not spent); one where the peer sent from.

@@ -762,17 +762,6 @@ class Node {
     // the proxy they left may have re-pointed at them: once, after the
     // proxies on nodes of the basic forms are ended.
     std::vector<PortName> announced_for_other_end;
-    // Receiving ports announced dead to their peer in place of the
-    // closing; the ports here pointing at them end too.
-    std::vector<PortName> announced_instead;
-    // Deaths told straight to a node of the basic forms, ahead of the
-    // broadcasts: |port| on |node| is dead, told to |to|.
-    struct DeathToTell {
-      NodeName to;
-      NodeName node;
-      PortName port;
-    };
-    std::vector<DeathToTell> deaths_told_straight;
     // Proxies here asking again.
     std::vector<ObserveProxyToSend> retries;
   };
@@ -792,8 +781,7 @@ class Node {
     bool self_can_send;
   };
   // The steps, in the order they run, for a port naming the lost peer,
-  // under its lock. A step that returns true is done with the port, but
-  // SpendRoutesOfDeadPort, which says whether its gap is to be looked at.
+  // under its lock. A step that returns true is done with the port.
   void MarkRoutesLostWithNode(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
@@ -801,7 +789,7 @@ class Node {
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNewPeerWhatWentThroughLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void AskAgainAtDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
-  bool SpendRoutesOfDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  void SpendRoutesOfDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void EndAtGapLeftByLoss(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is the lost one.
   bool GoOnWithNamedSelf(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
