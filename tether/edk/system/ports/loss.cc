@@ -1852,6 +1852,14 @@ void Node::EndAfterInSequence(Port* port,
     last = port->last_sequence_num_to_receive;
   if (!port->peer_closed)
     AddPipeEnds(port, ended);
+  // Ended short of an end the proxy it left on a node of the basic forms
+  // may have been told too: that proxy, which may have refused what it was
+  // to forward, ended alone at a loss, would wait for it.
+  if (port->peer_closed && port->last_sequence_num_to_receive > last) {
+    const PipeEnd referrer = BasicReferrerOf(port);
+    if (referrer.peer_node_name != kInvalidNodeName)
+      ended->push_back({referrer.peer_node_name, referrer.peer_port_name, last});
+  }
   port->peer_closed = true;
   port->last_sequence_num_to_receive = last;
   port->message_queue.TakeMessagesAfter(last, unreadable);

@@ -561,7 +561,9 @@ class Node;
 //   would have said the far end is gone.
 // - A port whose pipe ended that hears from the proxy it left on such a
 //   node a later end than its own tells it its own: ended there, the proxy
-//   refused what came after and would wait. So does one come
+//   refused what came after and would wait. So does one that ends after
+//   what came short of an end it had (EndAfterInSequence): that proxy may
+//   have been told the end, and passed it on, first. So does one come
 //   ended from it that went on as a proxy before that proxy's closing came
 //   (AcceptPort marks it, BeginProxying remembers it): its node keeps its
 //   end until then.
