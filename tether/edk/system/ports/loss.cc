@@ -300,13 +300,8 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
     return true;
   const std::vector<Port::Route>& routes = port->history().routes;
   const size_t n = routes.size();
-  const uint64_t last = port->message_queue.GetLastInSequenceNum();
-  const uint64_t missing = last + 1;
+  const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
   const Sources sources = SourcesOf(port, self);
-  const bool has_last = sources.has_last;
-  const bool parked = sources.parked;
-  const NodeName& last_from = sources.last_from;
-  const NodeName& parked_from = sources.parked_from;
   auto starts_by = [&routes](size_t i, uint64_t number) {
     return routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number;
   };
@@ -314,45 +309,36 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   // the missing number up to the first known to start past it, ...
   size_t end = FirstRoutePastNext(port);
   size_t begin = 0;
-  size_t last_begin = 0;
   for (size_t i = 0; i < end; ++i) {
     if (starts_by(i, missing))
       begin = i;
-    if (starts_by(i, last))
-      last_begin = i;
   }
   // ... or up to the route of the first parked message (its node's routes
   // all before the span, it came by one not named yet) ...
-  for (size_t i = n; parked && i-- > begin;) {
-    if (routes[i].node == parked_from) {
+  for (size_t i = n; sources.parked && i-- > begin;) {
+    if (routes[i].node == sources.parked_from) {
       end = std::min(end, i);
       break;
     }
   }
-  // ... and from the route of the last message in sequence when later: the
-  // first at its node from the last known to start at or before it.
-  size_t last_route = n;
-  for (size_t i = last_begin; has_last && i < n && (i < end || (parked && i == end)); ++i) {
-    if (routes[i].node == last_from) {
-      last_route = i;
+  // ... and from the route of the last message in sequence when later.
+  bool last_in_span = false;
+  for (size_t i = begin; sources.has_last && i < end; ++i) {
+    if (routes[i].node == sources.last_from) {
+      begin = i;
+      last_in_span = true;
       break;
     }
   }
-  if (last_route < n)
-    begin = std::max(begin, last_route);
   // A proxy of an earlier self forwards only what the peer sent it before
-  // pointing here: past a message come straight from the peer, none sends.
-  const bool came_straight = last_route < n && !routes[last_route].forwarder &&
-                            last_from != self && !HasRoute(port, last_from, ForwarderRoute);
-  auto can_send = [&](size_t i) {
-    const Port::Route& route = routes[i];
-    return !route.lost && !route.spent && (route.node != self || self_can_send) &&
-           (!route.teller_lost || (has_last && route.node == last_from) ||
-            starts_by(i, missing));
-  };
+  // pointing here: past a message come by a route of the span, none sends.
   for (size_t i = 0; i < end; ++i) {
-    if ((i >= begin || (routes[i].forwarder && !came_straight)) && can_send(i))
+    const Port::Route& route = routes[i];
+    if ((i >= begin || (route.forwarder && !last_in_span)) && !route.lost && !route.spent &&
+        (route.node != self || self_can_send) &&
+        (!route.teller_lost || starts_by(i, missing))) {
       return true;
+    }
   }
   return false;
 }

@@ -37,14 +37,13 @@ class Node;
 // the route of the first parked message, which sends in order (past what is
 // missing, even when the last message came by it too); and from proxies of
 // the port's earlier selves, which forward whatever reached those selves,
-// unless the last message in sequence came straight from the peer (from a
-// node none of them is on, not this one): they forward only what the peer
-// sent before it pointed here. The gap can still fill (GapCanBeFilled)
-// while a route of the span can send: its node lives, it is not spent
-// (below), and its word is not only a lost node's: the node that named it
-// lives, or the route sent the last message in sequence or was said to
-// start at or before the missing number (a lost node's word must not keep
-// what it parked).
+// unless the last message in sequence came by a route of the span: they
+// forward only what the peer sent before it pointed here.
+// The gap can still fill (GapCanBeFilled) while a route of the span can
+// send: its node lives, it is not spent (below), and its word is not only a
+// lost node's: the node that named it lives, or the route was said to start
+// at or before the missing number (a lost node's word must not keep what it
+// parked).
 //
 // For every pipe with an end on a live node, after any losses in any order:
 // either each live end reads all the other sent, in order, or the pipe ends
