@@ -237,7 +237,7 @@ bool SpendRoutes(Port* port,
   return any;
 }
 
-bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
+bool ProxyWaitsInVain(const Port* port) {
   if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
       port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
       !port->has_lost_route) {
@@ -250,9 +250,8 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
   const size_t past = FirstRoutePastNext(port);
   for (size_t i = 0; i < past; ++i) {
     const Port::Route& route = routes[i];
-    if (route.lost || route.spent || (route.node == self && !self_can_send)) {
+    if (route.lost || route.spent)
       continue;
-    }
     // A later route that starts at or before the next number: this one
     // sent only what came already.
     if (std::none_of(routes.begin() + i + 1, routes.end(), [&](const Port::Route& later) {
@@ -335,8 +334,7 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   for (size_t i = 0; i < end; ++i) {
     const Port::Route& route = routes[i];
     if ((i >= begin || (route.forwarder && !last_in_span)) && !route.lost && !route.spent &&
-        (route.node != self || self_can_send) &&
-        (!route.teller_lost || starts_by(i, missing))) {
+        (route.node != self || self_can_send) && (!route.teller_lost || starts_by(i, missing))) {
       return true;
     }
   }
@@ -408,7 +406,6 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
-  const bool self_can_send = MaySendFromHere(proxy);
   {
     Port* port = proxy.port();
     base::AutoLock lock(port->lock);
@@ -416,7 +413,7 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
       return;
     // A route still there may yet bring its answer.
     for (const Port::Route& route : port->history().routes) {
-      if (!route.lost && !route.spent && (route.node != name_ || self_can_send))
+      if (!route.lost && !route.spent)
         return;
     }
   }
@@ -446,7 +443,6 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
   bool end_here = false;
-  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -465,7 +461,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
       if (IsLost(lost))
-        remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
+        remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&
                port->history().referring_node_name != lost) {
       // Known lost here already, all it sent this node has come; the loss
@@ -883,7 +879,6 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
-  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -895,7 +890,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
     // Only a loss makes a port look at its gaps.
     if (!port->has_lost_route)
       return OK;
-    remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
+    remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
@@ -985,6 +980,17 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   return OK;
 }
 
+std::unordered_set<PortName> Node::LocalPeers_Locked() {
+  std::unordered_set<PortName> peers;
+  for (auto& entry : PortsNaming_Locked(name_)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
+      peers.insert(port->peer_port_name);
+  }
+  return peers;
+}
+
 bool Node::IsLocalCycleWithoutPeer(const PortName& start,
                                    const NodeName& peer_node_name,
                                    const PortName& peer_port_name) {
@@ -1009,32 +1015,6 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
       return true;
   }
   return false;
-}
-
-std::unordered_set<PortName> Node::LocalPeers_Locked() {
-  std::unordered_set<PortName> peers;
-  for (auto& entry : PortsNaming_Locked(name_)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
-      peers.insert(port->peer_port_name);
-  }
-  return peers;
-}
-
-bool Node::MaySendFromHere(const PortRef& port_ref) {
-  {
-    Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
-    if (port->state == Port::kReceiving || !port->has_lost_route ||
-        std::none_of(
-            port->history().routes.begin(), port->history().routes.end(),
-            [&](const Port::Route& route) { return route.node == name_ && !route.lost; })) {
-      return true;
-    }
-  }
-  base::AutoLock ports_lock(ports_lock_);
-  return LocalPeers_Locked().count(port_ref.name()) > 0;
 }
 
 void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
@@ -1352,7 +1332,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   // it goes, and a receiving port's pipe ends after the last message
   // in sequence, though the peer is alive.
   if (basic_sender_may_have_ended || !GapCanBeFilled(port, name_, loss.self_can_send) ||
-      ProxyWaitsInVain(port, name_, loss.self_can_send)) {
+      ProxyWaitsInVain(port)) {
     if (port->state == Port::kReceiving) {
       EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
       out->ports_to_notify.push_back(PortRef(entry.first, port));
@@ -1964,15 +1944,14 @@ void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
 }
 
 bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
-                                      bool self_can_send,
                                       std::vector<PipeEnd>* ended,
                                       std::vector<ScopedMessage>* unreadable) {
   if (port->state == Port::kReceiving) {
-    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, self_can_send))
+    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
       EndAfterInSequence(port, ended, unreadable);
     return false;
   }
-  if (!ProxyWaitsInVain(port, name_, self_can_send))
+  if (!ProxyWaitsInVain(port))
     return false;
   ended->push_back(EndProxyInFrontOfGap(port, unreadable));
   // Re-pointed past already, it need wait no more.
@@ -1992,8 +1971,6 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 }
 
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
-  // This node sends it nothing more once no port here points at it.
-  const bool self_can_send = MaySendFromHere(port_ref);
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -2013,7 +1990,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.
       SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name);
-      remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
+      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
     }
     // A proxy itself, still waiting for its own answer, asks again: that
     // answer, from the end that would have answered the other, may have

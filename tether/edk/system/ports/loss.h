@@ -61,9 +61,8 @@ class Node;
 // (NoteRouteThrough), from the first number the event says that node sends
 // from, else with no start, as its sender may have moved on
 // unseen and what it sent gone with that node: then only while it waits for
-// its answer, never this node (a route only while a port here points at it)
-// nor one it has a route at (put last, it would seem to send past where it
-// starts). Such a route gives way to one at its node with a start, named
+// its answer, never this node nor one it has a route at (put last, it would
+// seem to send past where it starts). Such a route gives way to one at its node with a start, named
 // later, past any others this node named with no start, there or where the
 // later one, starting below a route known to start past it, goes in front
 // of that route (AddRoute): kept in front of it, it would seem to send
@@ -130,8 +129,7 @@ class Node;
 // only what came); with none of them left to send, the pipe ends rather
 // than wait, when its answer comes, a loss takes a route or a route is
 // spent (a forwarder that forwarded all it will, or whose retry came
-// round). This node is such a route only while a port here points at the
-// proxy: nothing else here sends to it.
+// round).
 //
 // At a message (OnUserMessage):
 // - A proxy takes the node it came through as a route, and a receiving port
@@ -881,8 +879,8 @@ bool SpendRoutes(Port* port,
 
 // Whether a proxy told its last number, with a route lost, waits for
 // messages in front of it that none of its routes still there, and not
-// spent, can send any more. This node is a route while |self_can_send|.
-bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send);
+// spent, can send any more.
+bool ProxyWaitsInVain(const Port* port);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

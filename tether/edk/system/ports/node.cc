@@ -1628,8 +1628,6 @@ int Node::OnObserveProxyAck(const PortName& port_name,
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool announce_dead = false;
-  // An answer from this node comes behind all a port here sent.
-  const bool pointed_at = source == name_ || MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -1650,7 +1648,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
-    if (ProxyWaitsInVain(port, name_, pointed_at)) {
+    if (ProxyWaitsInVain(port)) {
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       // The proxy it left on a node of the basic forms, answered, may
       // wait for what went with the loss too: it goes, as those forms
