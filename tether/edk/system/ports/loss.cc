@@ -42,7 +42,6 @@ size_t AddRoute(Port* port,
   give_way();
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
     return at - 1;
-  lost |= HasRoute(port, node, LostRoute);
   // Named late, it goes before the routes known to start past it, and
   // there too one in front of it with no start gives way.
   for (size_t i = 0; i < at && first_sequence_num != 0; ++i) {
@@ -507,13 +506,9 @@ void Node::NoteRouteThrough(const PortName& port_name,
   if (port->state == Port::kReceiving)
     return;
   // With no start, put last, it would count as sending past where the
-  // proxy knows its routes start, and it holds nothing the proxy waits for
-  // once told its last number.
-  if (first_sequence_num == 0 &&
-      (port->remove_proxy_on_last_message || via == name_ || limited_to_basic_forms_ ||
-       HasRoute(port, via))) {
+  // proxy knows its routes start.
+  if (first_sequence_num == 0 && (via == name_ || limited_to_basic_forms_ || HasRoute(port, via)))
     return;
-  }
   AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, IsLost(via),
            first_sequence_num);
   UpdatePortsByNode(port_name, port);

@@ -59,14 +59,14 @@ class Node;
 // first number the event giving it says; so, for a proxy, is a node a
 // message, or an event straight from the new self it names, came through
 // (NoteRouteThrough), from the first number the event says that node sends
-// from, else with no start, as its sender may have moved on
-// unseen and what it sent gone with that node: then only while it waits for
-// its answer, never this node nor one it has a route at (put last, it would
-// seem to send past where it starts). Such a route gives way to one at its node with a start, named
-// later, past any others this node named with no start, there or where the
-// later one, starting below a route known to start past it, goes in front
-// of that route (AddRoute): kept in front of it, it would seem to send
-// below that start, what earlier routes sent. A receiving port's queue
+// from, else with no start, as its sender may have moved on unseen and
+// what it sent gone with that node: never this node nor one it has a route
+// at (put last, it would seem to send past where it starts). Such a route
+// gives way to one at its node with a start, named later, past any others
+// this node named with no start, there or where the later one, starting
+// below a route known to start past it, goes in front of that route
+// (AddRoute): kept in front of it, it would seem to send below that start,
+// what earlier routes sent. A receiving port's queue
 // keeps where what it holds came from. A proxy also takes a node nothing
 // came through yet where what it waits for may come: its peer's node, when
 // a port here passes the proxy's own event there (AddAnswerRoute: the
