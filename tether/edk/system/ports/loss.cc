@@ -139,17 +139,14 @@ bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& pro
       continue;
     // The routes events passed on from the proxy's node named since: their
     // senders pointed at the proxy, and could point here only by taking its
-    // event, whose answer went with a lost node. Past the one for the peer
-    // as the port came, only in front of a lost one: the answer may have
-    // been slow, and the lost one sent the proxy what came before it.
+    // event, whose answer went with a lost node; only in front of a lost
+    // one: the answer may have been slow, and the lost one sent the proxy
+    // what came before it.
     bool spent = false;
-    for (size_t j = i + 1; j < routes.size(); ++j) {
+    for (size_t j = i + 1; j + 1 < routes.size(); ++j) {
       Port::Route& route = routes[j];
-      const bool arrival = j == i + 1 && route.first_sequence_num == 0;
-      if (route.forwarder || route.lost || route.told_by != node ||
-          (!arrival && (j + 1 == routes.size() || !routes[j + 1].lost))) {
+      if (route.forwarder || route.lost || route.told_by != node || !routes[j + 1].lost)
         continue;
-      }
       route.spent = spent = true;
     }
     return spent;
@@ -161,14 +158,9 @@ bool SpendPeerRoutePassed(Port* port,
                           const NodeName& node,
                           const PortName& proxy,
                           const NodeName& self) {
-  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
-  const Port::PreviousPeer* passed = FindPreviousPeer(port, node, proxy);
-  // A later self on that node may still send from there.
-  if (!passed || port->peer_node_name == node ||
-      std::any_of(passed + 1, previous.data() + previous.size(),
-                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
+  // The peer there now may still send from there.
+  if (!FindPreviousPeer(port, node, proxy) || port->peer_node_name == node)
     return false;
-  }
   // What came by it says the self sent from there, and more may follow.
   const Sources sources = SourcesOf(port, self);
   if ((sources.has_last && sources.last_from == node) ||

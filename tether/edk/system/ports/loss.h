@@ -385,7 +385,7 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its node)
 //   takes nothing more through it, and ends after what came when only lost
 //   routes could fill its gap. So does a port re-pointed past a self of the
-//   other side that is announced dead, no later peer on that node, with its
+//   other side that is announced dead, its peer not on that node, with its
 //   routes there that a lost node alone named and nothing came by: only
 //   that word, saying they start by the missing number, kept them, and the
 //   self sends nothing more (should what it sent from there still be on its
@@ -834,7 +834,7 @@ bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s routes at |node| that a lost node named, but forwarders,
 // as sending nothing more when it was re-pointed past |proxy| there, a dead
-// one, no later peer is on |node| and nothing in front of or behind its gap
+// one, its peer is not on |node| and nothing in front of or behind its gap
 // came from there (|self| for a message sent here). Whether it marked any.
 bool SpendPeerRoutePassed(Port* port,
                           const NodeName& node,
@@ -846,9 +846,8 @@ bool SpendPeerRoutePassed(Port* port,
 bool SpendForwarder(Port* port, const NodeName& node);
 
 // Marks as sending nothing more the routes of |port|, receiving or a proxy,
-// come from |proxy| on |node|, that an event from |node| named: the first
-// after the proxy's when it has no start, and each other in front of a lost
-// one. Whether it marked any.
+// come from |proxy| on |node|, that an event from |node| named, each in
+// front of a lost one. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Whether a route after the last at |node| starts at or before |number|:
