@@ -42,7 +42,6 @@ void AddRoute(Port* port,
   give_way();
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
     return;
-  lost |= HasRoute(port, node, LostRoute);
   // Named late, it goes before the routes known to start past it, and
   // there too one in front of it with no start gives way.
   for (size_t i = 0; i < at && first_sequence_num != 0; ++i) {
@@ -139,17 +138,14 @@ bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& pro
       continue;
     // The routes events passed on from the proxy's node named since: their
     // senders pointed at the proxy, and could point here only by taking its
-    // event, whose answer went with a lost node. Past the one for the peer
-    // as the port came, only in front of a lost one: the answer may have
-    // been slow, and the lost one sent the proxy what came before it.
+    // event, whose answer went with a lost node; only in front of a lost
+    // one: the answer may have been slow, and the lost one sent the proxy
+    // what came before it.
     bool spent = false;
-    for (size_t j = i + 1; j < routes.size(); ++j) {
+    for (size_t j = i + 1; j + 1 < routes.size(); ++j) {
       Port::Route& route = routes[j];
-      const bool arrival = j == i + 1 && route.first_sequence_num == 0;
-      if (route.forwarder || route.lost || route.told_by != node ||
-          (!arrival && (j + 1 == routes.size() || !routes[j + 1].lost))) {
+      if (route.forwarder || route.lost || route.told_by != node || !routes[j + 1].lost)
         continue;
-      }
       route.spent = spent = true;
     }
     return spent;
@@ -161,14 +157,9 @@ bool SpendPeerRoutePassed(Port* port,
                           const NodeName& node,
                           const PortName& proxy,
                           const NodeName& self) {
-  const std::vector<Port::PreviousPeer>& previous = port->history().previous_peers;
-  const Port::PreviousPeer* passed = FindPreviousPeer(port, node, proxy);
-  // A later self on that node may still send from there.
-  if (!passed || port->peer_node_name == node ||
-      std::any_of(passed + 1, previous.data() + previous.size(),
-                  [&node](const Port::PreviousPeer& peer) { return peer.node_name == node; })) {
+  // The peer there now may still send from there.
+  if (!FindPreviousPeer(port, node, proxy) || port->peer_node_name == node)
     return false;
-  }
   // What came by it says the self sent from there, and more may follow.
   const Sources sources = SourcesOf(port, self);
   if ((sources.has_last && sources.last_from == node) ||
@@ -217,7 +208,7 @@ bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&
   return any;
 }
 
-bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send) {
+bool ProxyWaitsInVain(const Port* port) {
   if (port->state == Port::kReceiving || !port->remove_proxy_on_last_message ||
       port->last_sequence_num_to_receive <= port->message_queue.GetLastInSequenceNum() ||
       !port->has_lost_route) {
@@ -230,9 +221,8 @@ bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send
   const size_t past = FirstRoutePastNext(port);
   for (size_t i = 0; i < past; ++i) {
     const Port::Route& route = routes[i];
-    if (route.lost || route.spent || (route.node == self && !self_can_send)) {
+    if (route.lost || route.spent)
       continue;
-    }
     // A later route that starts at or before the next number: this one
     // sent only what came already.
     if (std::none_of(routes.begin() + i + 1, routes.end(), [&](const Port::Route& later) {
@@ -280,13 +270,8 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
     return true;
   const std::vector<Port::Route>& routes = port->history().routes;
   const size_t n = routes.size();
-  const uint64_t last = port->message_queue.GetLastInSequenceNum();
-  const uint64_t missing = last + 1;
+  const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
   const Sources sources = SourcesOf(port, self);
-  const bool has_last = sources.has_last;
-  const bool parked = sources.parked;
-  const NodeName& last_from = sources.last_from;
-  const NodeName& parked_from = sources.parked_from;
   auto starts_by = [&routes](size_t i, uint64_t number) {
     return routes[i].first_sequence_num != 0 && routes[i].first_sequence_num <= number;
   };
@@ -294,45 +279,35 @@ bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) 
   // the missing number up to the first known to start past it, ...
   size_t end = FirstRoutePastNext(port);
   size_t begin = 0;
-  size_t last_begin = 0;
   for (size_t i = 0; i < end; ++i) {
     if (starts_by(i, missing))
       begin = i;
-    if (starts_by(i, last))
-      last_begin = i;
   }
   // ... or up to the route of the first parked message (its node's routes
   // all before the span, it came by one not named yet) ...
-  for (size_t i = n; parked && i-- > begin;) {
-    if (routes[i].node == parked_from) {
+  for (size_t i = n; sources.parked && i-- > begin;) {
+    if (routes[i].node == sources.parked_from) {
       end = std::min(end, i);
       break;
     }
   }
-  // ... and from the route of the last message in sequence when later: the
-  // first at its node from the last known to start at or before it.
-  size_t last_route = n;
-  for (size_t i = last_begin; has_last && i < n && (i < end || (parked && i == end)); ++i) {
-    if (routes[i].node == last_from) {
-      last_route = i;
+  // ... and from the route of the last message in sequence when later.
+  bool last_in_span = false;
+  for (size_t i = begin; sources.has_last && i < end; ++i) {
+    if (routes[i].node == sources.last_from) {
+      begin = i;
+      last_in_span = true;
       break;
     }
   }
-  if (last_route < n)
-    begin = std::max(begin, last_route);
   // A proxy of an earlier self forwards only what the peer sent it before
-  // pointing here: past a message come straight from the peer, none sends.
-  const bool came_straight = last_route < n && !routes[last_route].forwarder &&
-                            last_from != self && !HasRoute(port, last_from, ForwarderRoute);
-  auto can_send = [&](size_t i) {
-    const Port::Route& route = routes[i];
-    return !route.lost && !route.spent && (route.node != self || self_can_send) &&
-           (!route.teller_lost || (has_last && route.node == last_from) ||
-            starts_by(i, missing));
-  };
+  // pointing here: past a message come by a route of the span, none sends.
   for (size_t i = 0; i < end; ++i) {
-    if ((i >= begin || (routes[i].forwarder && !came_straight)) && can_send(i))
+    const Port::Route& route = routes[i];
+    if ((i >= begin || (route.forwarder && !last_in_span)) && !route.lost && !route.spent &&
+        (route.node != self || self_can_send) && (!route.teller_lost || starts_by(i, missing))) {
       return true;
+    }
   }
   return false;
 }
@@ -387,11 +362,8 @@ bool Node::RememberRetryPassed(const NodeName& to,
   // elsewhere would wait on it for ever.
   if (event.proxy_node_name == to)
     return false;
-  if (!(event.flags & kObserveProxyFlagRetry)) {
-    if (event.proxy_node_name != name_)
-      TellAnswerLostAt(event.proxy_node_name, event.proxy_port_name, to);
+  if (!(event.flags & kObserveProxyFlagRetry))
     return false;
-  }
   if (event.proxy_node_name == name_)
     return true;
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
@@ -402,7 +374,6 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
   PortRef proxy;
   if (GetPort(proxy_name, &proxy) != OK)
     return;
-  const bool self_can_send = MaySendFromHere(proxy);
   {
     Port* port = proxy.port();
     base::AutoLock lock(port->lock);
@@ -410,7 +381,7 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
       return;
     // A route still there may yet bring its answer.
     for (const Port::Route& route : port->history().routes) {
-      if (!route.lost && !route.spent && (route.node != name_ || self_can_send))
+      if (!route.lost && !route.spent)
         return;
     }
   }
@@ -440,7 +411,6 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
   bool end_here = false;
-  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -459,7 +429,7 @@ int Node::OnAnswerLostAt(const PortRef& port_ref,
     // by that node: known lost, that may have been all it waited on.
     if (port->remove_proxy_on_last_message) {
       if (IsLost(lost))
-        remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
+        remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
     } else if (IsLost(lost) && port->peer_node_name != lost &&
                port->history().referring_node_name != lost) {
       // Known lost here already, all it sent this node has come; the loss
@@ -505,13 +475,9 @@ void Node::NoteRouteThrough(const PortName& port_name,
   if (port->state == Port::kReceiving)
     return;
   // With no start, put last, it would count as sending past where the
-  // proxy knows its routes start, and it holds nothing the proxy waits for
-  // once told its last number.
-  if (first_sequence_num == 0 &&
-      (port->remove_proxy_on_last_message || via == name_ || limited_to_basic_forms_ ||
-       HasRoute(port, via))) {
+  // proxy knows its routes start.
+  if (first_sequence_num == 0 && (via == name_ || limited_to_basic_forms_ || HasRoute(port, via)))
     return;
-  }
   AddRoute(port, via, first_sequence_num != 0 ? source : kInvalidNodeName, IsLost(via),
            first_sequence_num);
   UpdatePortsByNode(port_name, port);
@@ -627,19 +593,6 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       if (closed || EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
         if (!closed)
           ended_proxies.push_back(entry.first);
-        // Come from there: the event that re-points the other side past
-        // the lost proxy goes straight to the peer its self there has,
-        // which that self cannot pass it on to; never told its gap was
-        // sent from the lost node, that peer would wait on a route that
-        // sends nothing more.
-        const Port::History& history = port->history();
-        if (history.referring_node_name == node_name &&
-            history.basic_self_peer_node_name != kInvalidNodeName &&
-            PeerReadsExtendedEvents(history.basic_self_peer_node_name) &&
-            !IsLost(history.basic_self_peer_node_name)) {
-          events.push_back({history.basic_self_peer_node_name, history.basic_self_peer_port_name,
-                            lost_proxy_event(port, entry.first, true)});
-        }
         continue;
       }
       // A proxy whose peer pointed at it from there may have had its
@@ -877,7 +830,6 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
   bool remove = false;
-  const bool self_can_send = MaySendFromHere(port_ref);
   {
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
@@ -889,7 +841,7 @@ int Node::OnProxyForwardedAll(const PortRef& port_ref, const ObserveProxyEventDa
     // Only a loss makes a port look at its gaps.
     if (!port->has_lost_route)
       return OK;
-    remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
+    remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
   }
   FinishEndingAtGap(port_ref, remove, ended, unreadable_messages);
   return OK;
@@ -967,8 +919,6 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     basic_referrer = BasicReferrerOf(port);
-    if (port->history().referring_node_name != kInvalidNodeName)
-      port->mutable_history().referring_node_name = kInvalidNodeName;
     ErasePort_Locked(port_ref.name());
   }
   if (owed)
@@ -977,6 +927,17 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   EndBasicProxy(basic_referrer);
   ClosePortsCarried(this, unreadable_messages);
   return OK;
+}
+
+std::unordered_set<PortName> Node::LocalPeers_Locked() {
+  std::unordered_set<PortName> peers;
+  for (auto& entry : PortsNaming_Locked(name_)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
+      peers.insert(port->peer_port_name);
+  }
+  return peers;
 }
 
 bool Node::IsLocalCycleWithoutPeer(const PortName& start,
@@ -1003,32 +964,6 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
       return true;
   }
   return false;
-}
-
-std::unordered_set<PortName> Node::LocalPeers_Locked() {
-  std::unordered_set<PortName> peers;
-  for (auto& entry : PortsNaming_Locked(name_)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
-      peers.insert(port->peer_port_name);
-  }
-  return peers;
-}
-
-bool Node::MaySendFromHere(const PortRef& port_ref) {
-  {
-    Port* port = port_ref.port();
-    base::AutoLock lock(port->lock);
-    if (port->state == Port::kReceiving || !port->has_lost_route ||
-        std::none_of(
-            port->history().routes.begin(), port->history().routes.end(),
-            [&](const Port::Route& route) { return route.node == name_ && !route.lost; })) {
-      return true;
-    }
-  }
-  base::AutoLock ports_lock(ports_lock_);
-  return LocalPeers_Locked().count(port_ref.name()) > 0;
 }
 
 void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
@@ -1312,7 +1247,7 @@ void Node::EndAtGapLeftByLoss(const LossAt& loss,
   // it goes, and a receiving port's pipe ends after the last message
   // in sequence, though the peer is alive.
   if (basic_sender_may_have_ended || !GapCanBeFilled(port, name_, loss.self_can_send) ||
-      ProxyWaitsInVain(port, name_, loss.self_can_send)) {
+      ProxyWaitsInVain(port)) {
     if (port->state == Port::kReceiving) {
       EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
       out->ports_to_notify.push_back(PortRef(entry.first, port));
@@ -1896,15 +1831,14 @@ void Node::TellPipesEnded(const std::vector<PipeEnd>& ended) {
 }
 
 bool Node::EndAtGapOnlyLostRoutesFill(Port* port,
-                                      bool self_can_send,
                                       std::vector<PipeEnd>* ended,
                                       std::vector<ScopedMessage>* unreadable) {
   if (port->state == Port::kReceiving) {
-    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, self_can_send))
+    if (MayMissMessages(port) && !GapCanBeFilled(port, name_, true))
       EndAfterInSequence(port, ended, unreadable);
     return false;
   }
-  if (!ProxyWaitsInVain(port, name_, self_can_send))
+  if (!ProxyWaitsInVain(port))
     return false;
   ended->push_back(EndProxyInFrontOfGap(port, unreadable));
   // Re-pointed past already, it need wait no more.
@@ -1924,8 +1858,6 @@ void Node::FinishEndingAtGap(const PortRef& port_ref,
 }
 
 bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event) {
-  // This node sends it nothing more once no port here points at it.
-  const bool self_can_send = MaySendFromHere(port_ref);
   bool remove = false;
   std::vector<PipeEnd> ended;
   std::vector<ScopedMessage> unreadable_messages;
@@ -1945,7 +1877,7 @@ bool Node::OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData
       // here only by taking that proxy's event, whose answer went with a
       // lost node, not from there.
       SpendArrivalPeerRoute(port, event.proxy_node_name, event.proxy_port_name);
-      remove = EndAtGapOnlyLostRoutesFill(port, self_can_send, &ended, &unreadable_messages);
+      remove = EndAtGapOnlyLostRoutesFill(port, &ended, &unreadable_messages);
     }
     // A proxy itself, still waiting for its own answer, asks again: that
     // answer, from the end that would have answered the other, may have

@@ -37,14 +37,13 @@ class Node;
 // the route of the first parked message, which sends in order (past what is
 // missing, even when the last message came by it too); and from proxies of
 // the port's earlier selves, which forward whatever reached those selves,
-// unless the last message in sequence came straight from the peer (from a
-// node none of them is on, not this one): they forward only what the peer
-// sent before it pointed here. The gap can still fill (GapCanBeFilled)
-// while a route of the span can send: its node lives, it is not spent
-// (below), and its word is not only a lost node's: the node that named it
-// lives, or the route sent the last message in sequence or was said to
-// start at or before the missing number (a lost node's word must not keep
-// what it parked).
+// unless the last message in sequence came by a route of the span: they
+// forward only what the peer sent before it pointed here.
+// The gap can still fill (GapCanBeFilled) while a route of the span can
+// send: its node lives, it is not spent (below), and its word is not only a
+// lost node's: the node that named it lives, or the route was said to start
+// at or before the missing number (a lost node's word must not keep what it
+// parked).
 //
 // For every pipe with an end on a live node, after any losses in any order:
 // either each live end reads all the other sent, in order, or the pipe ends
@@ -60,15 +59,14 @@ class Node;
 // first number the event giving it says; so, for a proxy, is a node an
 // event straight from the new self it names came through
 // (NoteRouteThrough), from the first number the event says that node sends
-// from, else with no start, as its sender may have moved on
-// unseen and what it sent gone with that node: then only while it waits for
-// its answer, never this node (a route only while a port here points at it)
-// nor one it has a route at (put last, it would seem to send past where it
-// starts). Such a route gives way to one at its node with a start, named
-// later, past any others this node named with no start, there or where the
-// later one, starting below a route known to start past it, goes in front
-// of that route (AddRoute): kept in front of it, it would seem to send
-// below that start, what earlier routes sent. A receiving port's queue
+// from, else with no start, as its sender may have moved on unseen and
+// what it sent gone with that node: never this node nor one it has a route
+// at (put last, it would seem to send past where it starts). Such a route
+// gives way to one at its node with a start, named later, past any others
+// this node named with no start, there or where the later one, starting
+// below a route known to start past it, goes in front of that route
+// (AddRoute): kept in front of it, it would seem to send below that start,
+// what earlier routes sent. A receiving port's queue
 // keeps where what it holds came from. A proxy also takes a node nothing
 // came through yet where what it waits for may come: its peer's node, when
 // a port here passes the proxy's own event there (AddAnswerRoute: the
@@ -130,8 +128,7 @@ class Node;
 // only what came); with none of them left to send, the pipe ends rather
 // than wait, when its answer comes, a loss takes a route or a route is
 // spent (a forwarder that forwarded all it will, or whose retry came
-// round). This node is such a route only while a port here points at the
-// proxy (nothing else here sends to it), and not when its answer comes.
+// round).
 //
 // At a message (OnUserMessage):
 // - A receiving port with a lost route looks at its gap: see the gap rule
@@ -222,8 +219,8 @@ class Node;
 //   not lost here again; and a proxy here too (AnswerRetryLostAt) when none
 //   of its routes can still send to it as the retry is passed on (looked at
 //   then only: a route that can may yet bring the answer). One that passed
-//   another node's proxy's plain event on to a node it then learns is lost,
-//   or knew lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
+//   another node's proxy's plain event on to a node it then learns is lost
+//   tells that proxy which node (kObserveProxyFlagAnswerLostAt,
 //   TellAnswerLostAt; the port named there the proxy itself: a node drops a
 //   peer whose event for a port names none): see At the flags.
 // At ObserveProxyAck (OnObserveProxyAck):
@@ -367,7 +364,7 @@ class Node;
 // - A port whose earlier self's proxy dies (announced, here or by its node)
 //   takes nothing more through it, and ends after what came when only lost
 //   routes could fill its gap. So does a port re-pointed past a self of the
-//   other side that is announced dead, no later peer on that node, with its
+//   other side that is announced dead, its peer not on that node, with its
 //   routes there that a lost node alone named and nothing came by: only
 //   that word, saying they start by the missing number, kept them, and the
 //   self sends nothing more (should what it sent from there still be on its
@@ -657,12 +654,7 @@ class Node;
 //   the closing alone, which goes first. One re-pointed past already that
 //   a loss ends in front of its gap ends that peer in its node's stead
 //   (announced dead, then told of the closing): it passes the closing on
-//   and tells nobody behind it. One that came from the lost node sends the
-//   event the lost proxy would have sent (see At a node's loss) straight to
-//   the peer its new self had, as it passed it on, when that one reads it:
-//   the self passes no such event on, and the other side, never told that
-//   what it misses was sent from the lost node, would wait on a route that
-//   sends nothing more.
+//   and tells nobody behind it.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
@@ -786,7 +778,7 @@ bool CameFrom(const Port* port, const NodeName& node, const PortName& proxy);
 
 // Marks |port|'s routes at |node| that a lost node named, but forwarders,
 // as sending nothing more when it was re-pointed past |proxy| there, a dead
-// one, no later peer is on |node| and nothing in front of or behind its gap
+// one, its peer is not on |node| and nothing in front of or behind its gap
 // came from there (|self| for a message sent here). Whether it marked any.
 bool SpendPeerRoutePassed(Port* port,
                           const NodeName& node,
@@ -798,9 +790,8 @@ bool SpendPeerRoutePassed(Port* port,
 bool SpendForwarder(Port* port, const NodeName& node);
 
 // Marks as sending nothing more the routes of |port|, receiving or a proxy,
-// come from |proxy| on |node|, that an event from |node| named: the first
-// after the proxy's when it has no start, and each other in front of a lost
-// one. Whether it marked any.
+// come from |proxy| on |node|, that an event from |node| named, each in
+// front of a lost one. Whether it marked any.
 bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& proxy);
 
 // Kinds of route, for HasRoute: any; lost; a proxy of the port's earlier
@@ -824,8 +815,8 @@ bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&
 
 // Whether a proxy told its last number, with a route lost, waits for
 // messages in front of it that none of its routes still there, and not
-// spent, can send any more. This node is a route while |self_can_send|.
-bool ProxyWaitsInVain(const Port* port, const NodeName& self, bool self_can_send);
+// spent, can send any more.
+bool ProxyWaitsInVain(const Port* port);
 
 // The first of |port|'s routes whose first number is known to lie past the
 // next one it expects, or the number of its routes when none does: the

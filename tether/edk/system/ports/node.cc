@@ -1593,7 +1593,7 @@ int Node::OnObserveProxyAck(const PortName& port_name,
     // The answer comes behind what its sender sent here; what is missing
     // can come only from the other routes, and forwarders there.
     SpendRoutes(port, source, PeerRoute);
-    if (ProxyWaitsInVain(port, name_, /*self_can_send=*/false)) {
+    if (ProxyWaitsInVain(port)) {
       ended.push_back(EndProxyInFrontOfGap(port, &unreadable_messages));
       // The proxy it left on a node of the basic forms, answered, may
       // wait for what went with the loss too: it goes, as those forms

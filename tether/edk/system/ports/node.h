@@ -560,11 +560,9 @@ class Node {
   };
   static PipeEnd PipeEndOf(const Port* port);
   // Under |port|'s lock, once a route of it is spent: a port or proxy that
-  // only lost routes could fill in front of its gap ends there. This node
-  // is a route while |self_can_send| (MaySendFromHere, asked before the
-  // lock). True when the proxy may go at once.
+  // only lost routes could fill in front of its gap ends there. True when
+  // the proxy may go at once.
   bool EndAtGapOnlyLostRoutesFill(Port* port,
-                                  bool self_can_send,
                                   std::vector<PipeEnd>* ended,
                                   std::vector<ScopedMessage>* unreadable);
   // What is left once the lock is let go: the carried ports of what it
@@ -816,10 +814,6 @@ class Node {
   // The ports here that a port here has for its peer: they can still get
   // messages from this node.
   std::unordered_set<PortName> LocalPeers_Locked();
-  // Whether a port on this node may still send to the proxy |port_ref|:
-  // looked up only where a loss may leave the proxy waiting with this node
-  // among its live routes, where the answer matters; true otherwise.
-  bool MaySendFromHere(const PortRef& port_ref);
   // Erases the proxies named in |forwarders| that still forward to
   // |target|, and those that forward to them in turn, handing over the
   // messages they held and the acknowledgements they owed.
