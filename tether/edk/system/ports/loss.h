@@ -152,7 +152,11 @@ class Node;
 //   hears a repeat) and is then re-pointed at a new self
 //   (RePointAtProxyTarget) tells that new self the pipe ended
 //   (ObserveClosure), and each self after it, which the first closing may
-//   reach only once gone. A receiving one re-points itself so at a lost proxy's
+//   reach only once gone. Re-pointed past a live proxy, the port tells
+//   that proxy too, ahead of its answer: it may have told the
+//   proxy from another node before it moved on, and the answer, which lets
+//   the proxy go, could come first, with what it tells the new self lost
+//   with this node. A receiving one re-points itself so at a lost proxy's
 //   new self whose flagged event reaches it, its peer or not (the adopt of
 //   ObserveProxyStepAt; one whose event came while the peer lived is taken
 //   up at the peer's loss, DestroyAllPortsWithPeer): the closing it sent

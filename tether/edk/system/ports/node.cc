@@ -1068,6 +1068,11 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
     ForwardLostProxyAck(event.proxy_to_node_name, event.proxy_to_port_name,
                         ack.last_sequence_num);
   } else {
+    // Ended, it may have told the proxy so from another node before it
+    // moved here: the answer, which lets the proxy go, could come first.
+    // The closing goes ahead of it.
+    if (pipe_ended)
+      ForwardObserveClosure(event.proxy_node_name, event.proxy_port_name, ack.last_sequence_num);
     delegate_->ForwardMessage(
         event.proxy_node_name,
         NewInternalMessage(event.proxy_port_name, EventType::kObserveProxyAck, ack));
