@@ -1161,13 +1161,45 @@ bool Node::EndRepointedPastAtBasicPeer(const LossAt& loss,
       loss.Takes(port->history().previous_peers.back().node_name,
                  port->history().previous_peers.back().port_name) &&
       !PeerReadsExtendedEvents(port->peer_node_name)) {
-    EndAfterInSequence(port, &out->ended, &out->unreadable_messages);
+    std::vector<PipeEnd> own;
+    EndAfterInSequence(port, &own, &out->unreadable_messages);
+    // That peer would wait for the last number sent, and what went
+    // through the proxy may have gone with it: it hears this port
+    // announced dead instead, ending after what it took.
+    if (port->history().previous_peers.back().last_sequence_num > 0 && !own.empty()) {
+      // Unless its earlier self's proxy's event, passed on to the lost
+      // node, may re-point that peer here by that node's channel, which
+      // nothing from here comes behind: it hears the closing too.
+      if (!loss.node_lost || port->history().referrer_event_passed_to != loss.node_name)
+        own.erase(own.begin());
+      out->announced_instead.push_back(entry.first);
+      // And to its node straight, behind the events this port passed on
+      // to it: one of them may re-point that peer here only after the
+      // broadcast came.
+      out->deaths_told_straight.push_back({port->peer_node_name, name_, entry.first});
+      // Come from the lost node, that peer may point at the proxy this
+      // port left there, re-pointed there after its node saw the loss, or
+      // past it here only after the broadcast came: its node hears
+      // straight, ahead of the broadcast, that the proxy is dead.
+      if (loss.node_lost && port->history().referring_node_name == loss.node_name) {
+        out->deaths_told_straight.push_back(
+            {port->peer_node_name, loss.node_name, port->history().referring_port_name});
+      }
+    }
+    out->ended.insert(out->ended.end(), own.begin(), own.end());
     out->ports_to_notify.push_back(PortRef(entry.first, port));
     // The proxy it left on such a node hears of the end as with the
     // peer's loss: moved on, this port's proxy goes once it has forwarded
-    // all, and the event that one sends finds nobody to answer it.
-    if (IsBasicPeer(LiveRemoteReferrerOf(port).peer_node_name))
+    // all, and the event that one sends finds nobody to answer it. Once
+    // announced dead, whichever way.
+    const PipeEnd referrer = LiveRemoteReferrerOf(port);
+    if (IsBasicPeer(referrer.peer_node_name)) {
       TellReferrerPeerGone(loss, entry, out);
+      if (!out->announced_instead.empty() && out->announced_instead.back() == entry.first &&
+          !out->left_basic_proxy.empty() && out->left_basic_proxy.back() == entry.first) {
+        out->left_basic_proxy.pop_back();
+      }
+    }
     return true;
   }
   return false;
@@ -1518,6 +1550,10 @@ void Node::FinishPeerLoss(PeerLoss* out) {
     if (!IsDeadProxy(name_, name))
       AnnounceDeadProxy(name_, name);
   }
+  for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)
+    delegate_->ForwardMessage(death.to, NewDeadProxyEvent(death.node, death.port));
+  for (const PortName& name : out->announced_instead)
+    AnnounceDeadAndEndHere(name_, name);
   for (const PortRef& proxy : out->proxies_gone)
     EndProxyOfEndedPipe(proxy);
   ForwardObserveProxies(out->retries);

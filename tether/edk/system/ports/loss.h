@@ -662,11 +662,25 @@ class Node;
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
-//   itself, passes the closing on without telling the port. The peer hears
-//   the closing after what came. The proxy it left on such a node hears of
-//   the end as with its peer's loss: should the port move on, its proxy
-//   goes once it has forwarded all, and the event that one sends finds
-//   nobody to answer it.
+//   itself, passes the closing on without telling the port. Should it have
+//   sent anything by the time it was re-pointed past that proxy (through it
+//   or the peers it had before), which may have gone with it, the peer
+//   hears the port announced dead in place of the closing (told the last
+//   number, it would wait for it), and so does a port here pointing at it.
+//   That peer's node hears it straight too, behind the events the port
+//   passed on there: one may re-point that peer at the port only after the
+//   broadcast came. The peer hears the closing as well when the port passed
+//   the event of the proxy its earlier self left on to the lost node: come
+//   on from there, by a channel nothing from here comes behind, it may
+//   re-point the peer at the port after the announcement.
+//   Come from that lost node, the port tells that peer's node straight,
+//   ahead of the broadcast, that the proxy it left there is dead: the peer
+//   may be re-pointed at that proxy after its node saw the loss (such a
+//   node keeps no memory of it), or past it at the port, by that proxy's
+//   event, only after the broadcast came.
+//   The proxy it left on such a node hears of the end as with its peer's
+//   loss: should the port move on, its proxy goes once it has forwarded
+//   all, and the event that one sends finds nobody to answer it.
 // - A port re-pointed past a proxy on a node then lost at such a peer, and
 //   past that one too, tells its peer, on a new node, the last number it
 //   sent through the lost one, as of a lost proxy: that peer's proxy on

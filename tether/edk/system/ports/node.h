@@ -760,6 +760,17 @@ class Node {
     // the proxy they left may have re-pointed at them: once, after the
     // proxies on nodes of the basic forms are ended.
     std::vector<PortName> announced_for_other_end;
+    // Receiving ports announced dead to their peer in place of the
+    // closing; the ports here pointing at them end too.
+    std::vector<PortName> announced_instead;
+    // Deaths told straight to a node of the basic forms, ahead of the
+    // broadcasts: |port| on |node| is dead, told to |to|.
+    struct DeathToTell {
+      NodeName to;
+      NodeName node;
+      PortName port;
+    };
+    std::vector<DeathToTell> deaths_told_straight;
     // Proxies here asking again.
     std::vector<ObserveProxyToSend> retries;
   };
