@@ -56,8 +56,8 @@ class Node;
 //
 // Where routes come from, one rule: the node of each peer a port is given
 // (made, sent, re-pointed, gone on with a new self) is a route, from the
-// first number the event giving it says; so, for a proxy, is a node an
-// event straight from the new self it names came through
+// first number the event giving it says; so, for a proxy, is a node a
+// message, or an event straight from the new self it names, came through
 // (NoteRouteThrough), from the first number the event says that node sends
 // from, else with no start, as its sender may have moved on unseen and
 // what it sent gone with that node: never this node nor one it has a route
@@ -116,10 +116,10 @@ class Node;
 // (AddPipeEnds): it may point at that port past its peer. At a proxy, the
 // port it forwards to is told, and the proxy stays until whoever sends to
 // it is re-pointed past it, or closes. The node what waits behind its gap
-// came from, alive, stays a route (EndProxyInFrontOfGap): its sender
-// points at the proxy, and should it be lost, no closing comes from there,
-// so the proxy asks again (its own event may have found the port it
-// forwards to gone since the closing it sent). A
+// came from, alive, stays a route (EndProxyInFrontOfGap), as for a message
+// come through it: its sender points at the proxy, and should it be lost,
+// no closing comes from there, so the proxy asks again (its own event may
+// have found the port it forwards to gone since the closing it sent). A
 // proxy told its last number waits on its routes only (ProxyWaitsInVain),
 // less spent ones (those its answer came behind among them), those from the
 // first whose first number lies past the next one it waits for on (they
@@ -131,8 +131,8 @@ class Node;
 // round).
 //
 // At a message (OnUserMessage):
-// - A receiving port with a lost route looks at its gap: see the gap rule
-//   above.
+// - A proxy takes the node it came through as a route, and a receiving port
+//   with a lost route looks at its gap: see the route and gap rules above.
 // At ObserveProxy (OnObserveProxy; steps: ObserveProxyStepAt,
 // RePointAtProxyTarget, PassObserveProxyOn, FinishObserveProxy,
 // EndRepointedAtGap):

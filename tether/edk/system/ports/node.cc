@@ -668,6 +668,7 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
 
       if (can_accept) {
         message_accepted = true;
+        NoteRouteThrough(port_name, port.get(), from, 0);
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
         if (port->state == Port::kBuffering) {
           has_next_message = false;
