@@ -670,6 +670,11 @@ int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
         message_accepted = true;
         NoteRouteThrough(port_name, port.get(), from, 0);
         port->message_queue.AcceptMessage(std::move(message), &has_next_message);
+        // Where what is around a gap came from is named too.
+        const bool has_gap = port->message_queue.HasGap();
+        if (has_gap)
+          UpdatePortsByNode(port_name, port.get());
+
         if (port->state == Port::kBuffering) {
           has_next_message = false;
         } else if (port->state == Port::kProxying) {
