@@ -42,6 +42,9 @@ void AddRoute(Port* port,
   give_way();
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
     return;
+  // The node may have left the bounded list of lost ones; its lost route
+  // here still says it sends nothing.
+  lost |= HasRoute(port, node, LostRoute);
   // Named late, it goes before the routes known to start past it, and
   // there too one in front of it with no start gives way.
   for (size_t i = 0; i < at && first_sequence_num != 0; ++i) {

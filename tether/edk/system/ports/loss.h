@@ -391,12 +391,12 @@ class Node;
 //   node sends that peer nothing more unless a port there points at it. A
 //   port that came from that proxy, receiving or a proxy since (a proxy waits
 //   on the same routes), takes as sending nothing more each route an event
-//   from the proxy's node named, the one for the node the other end was on
-//   then first: their senders pointed at the proxy, and could point at the
-//   port only by taking the proxy's event, whose answer went with a lost
-//   node. Past that first one, only those in front of a lost one: the answer
-//   may only have been slow, and the lost one sent the proxy what it sent in
-//   front of its first number. The proxy's peer, a proxy still waiting for
+//   from the proxy's node named that stands in front of a lost one: their
+//   senders pointed at the proxy, and could point at the port only by
+//   taking the proxy's event, whose answer went with a lost node; only in
+//   front of a lost one, as the answer may only have been slow, and the
+//   lost one sent the proxy what it sent in front of its first number. The
+//   proxy's peer, a proxy still waiting for
 //   its own answer, asks again too: the end that answered the other may have
 //   sent its answer the same way.
 // - ForwardedAll: see When a proxy goes.

@@ -2987,6 +2987,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q0 P>1 d01 T0 P+ P+ Q>3 d03 d30 d03 P>2 d30 d01 d12 d12 x1[0,0,0,0] T1 d13 d12 d23 "
        "d30 Q>0",
        0, false},
+      // Q moves n2 -> n1 -> n0 -> n3 with ports carried both ways; n2 is
+      // lost. A port whose pipe ended, re-pointed past a live proxy, tells
+      // that proxy of the end ahead of its answer: else a proxy is left.
+      {"a port whose pipe ended re-pointed past a live proxy",
+       "n4 p0 q2 P* d02 d20 Q>1 d21 d12 d21 T0 d12 Q* Q* d10 P+ d10 d01 Q* d21 d10 d10 d01 d02 Q+ "
+       "d10 Q>0 d21 P+ d21 x2[0,0,0,0] d21 d20 d23 d10 d03 d10 d01 d10 T1 d10 d00 Q>3 d03 d01 d10",
+       0, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -3026,6 +3033,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
     bool basic_forms_own = false;
   } kScripts[] = {
       {"n3 b1 p1 q2 P+ Q+ Q>1 . . . T0 Q+ P+ P>2 . . . T1 P+ Q+", false},
+      // P on n4 sends ports through a port re-pointed past a dead proxy at
+      // the basic peer (n0): that peer hears the port announced dead, as a
+      // closing would give it a last number that went with the lost node.
+      {"n5 b0 p4 q2 Q>0 d20 P* T0 d42 d24 d42 d24 Q>2 d02 d44 d02 d20 P+ T1 P* d42 P+ d20 d02 d02 "
+       "d42 d42 Q>0 d42 d20 x2[5,0,0,0,2] d20 d20 d20 d20 T2",
+       false},
       {"n4 b1 p1 q2 P+ Q+ Q>3 . . . T0 Q+ x3[9,9,9,9] P+ Q+", false},
       {"n4 b1 p1 q2 Q>3 . . . T0 P+ Q+ . . x1[9,9,9,9]", false},
       {"n4 b1 p2 q3 P>1 . . . T0 Q>0 . . . T1 P+ Q+ x2[0,0,0,0] x3[0,0,0,0]", false},
