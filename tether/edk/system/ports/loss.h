@@ -276,6 +276,10 @@ class Node;
 //   moved on since or not: the closing then reaches the proxy the port
 //   left, whose new self never heard of that self, which may point at the
 //   proxy.
+// - A proxy that a closing removes ends the local ports still sending to it
+//   when it had a lost route, or the closing is one a loss made (a port
+//   re-pointed past the proxy that made it, at this one, hears of it from
+//   nobody else).
 // - A closing a proxy in front of a gap sends when a loss ends the pipe
 //   there is marked so (kObserveClosureFlagMadeByLoss), hop by hop between
 //   nodes that read the mark (the proxies a loss ends where they stand are

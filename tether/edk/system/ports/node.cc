@@ -1754,8 +1754,15 @@ int Node::OnObserveClosure(const PortName& port_name,
   // answer may go with that node.
   if (made_by_loss || basic_referrer.peer_node_name != kInvalidNodeName)
     Remember(&closed_by_loss_, port_name, peer_node_name, peer_port_name);
-  if (try_remove_proxy)
+  if (try_remove_proxy) {
     TryRemoveProxy(port_ref);
+    // A closing a loss made goes round proxies a live port here may still
+    // send to: gone, it would never hear of the end.
+    PortRef gone;
+    if ((after_loss || made_by_loss) && !limited_to_basic_forms_ &&
+        GetPort(port_name, &gone) != OK)
+      DestroyAllPortsWithPeer(name_, port_name);
+  }
   // On to the end first: should this node be lost with what it sends
   // next, a proxy it left on a node of the basic forms goes all the same,
   // its peer here lost, but the end would never hear.
