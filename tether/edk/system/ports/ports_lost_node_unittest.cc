@@ -3033,6 +3033,13 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
     bool basic_forms_own = false;
   } kScripts[] = {
       {"n3 b1 p1 q2 P+ Q+ Q>1 . . . T0 Q+ P+ P>2 . . . T1 P+ Q+", false},
+      // P and Q move n1 -> n0, P sends a port, n1 is lost; Q moves on to n2,
+      // lost too, and P to the basic node (n3): a proxy a closing removes
+      // ends the local ports still sending to it, else the carried port
+      // stays on n0.
+      {"n4 b3 p1 q1 Q>0 P>0 d10 d10 d01 T1 d10 P* T0 d01 d01 d10 x1[1,0,0,0] Q+ Q>2 d02 d20 "
+       "x2[0,0,0,0] d10 d10 d00 d00 d00 d20 P>3",
+       false},
       // P on n4 sends ports through a port re-pointed past a dead proxy at
       // the basic peer (n0): that peer hears the port announced dead, as a
       // closing would give it a last number that went with the lost node.
