@@ -95,6 +95,13 @@ class MeddlingObserver : public TraceLog::EnabledStateObserver {
 
 class TraceLogTest : public testing::Test {
  protected:
+  // The log is one per process: what a test of another suite left in it
+  // (the metadata a disable adds, say) goes before this one looks.
+  void SetUp() override {
+    TraceLog::GetInstance()->SetDisabled(TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
+    Flush();
+  }
+
   void TearDown() override {
     TraceLog* log = TraceLog::GetInstance();
     log->SetDisabled(TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
