@@ -15,7 +15,7 @@ namespace tether {
 namespace edk {
 namespace ports {
 
-void AddRoute(Port* port,
+size_t AddRoute(Port* port,
                 const NodeName& node,
                 const NodeName& told_by,
                 bool lost,
@@ -41,7 +41,7 @@ void AddRoute(Port* port,
   };
   give_way();
   if (at > 0 && routes[at - 1].node == node && !routes[at - 1].lost)
-    return;
+    return at - 1;
   // The node may have left the bounded list of lost ones; its lost route
   // here still says it sends nothing.
   lost |= HasRoute(port, node, LostRoute);
@@ -63,6 +63,7 @@ void AddRoute(Port* port,
   route.forwarder = forwarder;
   routes.insert(routes.begin() + at, route);
   port->has_lost_route |= lost;
+  return at;
 }
 
 void RememberPreviousPeer(Port* port) {
@@ -202,11 +203,15 @@ bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Rou
   return false;
 }
 
-bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
+bool SpendRoutes(Port* port,
+                 const NodeName& node,
+                 bool (*is)(const Port::Route&),
+                 size_t before) {
+  std::vector<Port::Route>& routes = port->mutable_history().routes;
   bool any = false;
-  for (Port::Route& route : port->mutable_history().routes) {
-    if (route.node == node && is(route))
-      route.spent = any = true;
+  for (size_t i = 0; i < routes.size() && i < before; ++i) {
+    if (routes[i].node == node && is(routes[i]))
+      routes[i].spent = any = true;
   }
   return any;
 }

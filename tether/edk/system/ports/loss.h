@@ -91,7 +91,8 @@ class Node;
 // word from there that a proxy's event, answered or not, went on to a lost
 // node (its sender sent from there before, and sends nothing more once
 // re-pointed at the answer; should it send from there after, the pipe ends
-// early, both told). Forwarders there are left aside: they
+// early, both told); a new self's event straight from there, for the routes
+// there before the one it names. Forwarders there are left aside: they
 // forward what reached them, and say when they forwarded all. And so it is
 // once nothing is left to send by it: a forwarder whose proxy died, said it
 // forwarded all, or whose retry came round, and the routes the port took
@@ -780,8 +781,9 @@ class Node;
 // there in between). |told_by| is the node whose event named it, invalid
 // when this node did. One whose first number is below one known goes
 // before the routes known to start past it, and one named there with no
-// first number, just in front, gives way to it the same way.
-void AddRoute(Port* port,
+// first number, just in front, gives way to it the same way. Where the
+// route is among the port's routes.
+size_t AddRoute(Port* port,
                 const NodeName& node,
                 const NodeName& told_by,
                 bool lost,
@@ -837,9 +839,12 @@ bool NamedHereWithNoStart(const Port::Route& route);
 bool HasRoute(const Port* port,
               const NodeName& node,
               bool (*is)(const Port::Route&) = AnyRoute);
-// Marks |port|'s routes at |node| of the kind |is| as sending nothing
-// more; whether it had one.
-bool SpendRoutes(Port* port, const NodeName& node, bool (*is)(const Port::Route&) = AnyRoute);
+// Marks |port|'s routes at |node| of the kind |is|, among its first
+// |before|, as sending nothing more; whether it had one.
+bool SpendRoutes(Port* port,
+                 const NodeName& node,
+                 bool (*is)(const Port::Route&) = AnyRoute,
+                 size_t before = SIZE_MAX);
 
 // Whether a proxy told its last number, with a route lost, waits for
 // messages in front of it that none of its routes still there, and not

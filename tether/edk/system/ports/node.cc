@@ -1060,8 +1060,15 @@ void Node::RePointAtProxyTarget(const PortName& port_name,
   }
   port->mutable_history().adoptable_goes_on = false;
   // The event may have been on its way when that node was lost.
-  AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
-           adopt ? 0 : event.proxy_to_first_sequence_num);
+  const size_t named =
+      AddRoute(port, event.proxy_to_node_name, source, IsLost(event.proxy_to_node_name),
+               adopt ? 0 : event.proxy_to_first_sequence_num);
+  // Straight from the new self's node, the event came behind all that node
+  // sent here before, and the self sends from its first number on.
+  if (!adopt && event.proxy_to_first_sequence_num != 0 && from == event.proxy_to_node_name &&
+      event.hops == (proxy_lost ? 0u : 1u)) {
+    SpendRoutes(port, from, PeerRoute, named);
+  }
   UpdatePortsByNode(port_name, port);
   out->check_gap = port->state == Port::kReceiving && port->has_lost_route &&
                    !port->peer_closed && !limited_to_basic_forms_;

@@ -3033,6 +3033,11 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
     bool basic_forms_own = false;
   } kScripts[] = {
       {"n3 b1 p1 q2 P+ Q+ Q>1 . . . T0 Q+ P+ P>2 . . . T1 P+ Q+", false},
+      // Q moves n3 -> n0 -> the basic node (n2) -> n0, sending from n2,
+      // which is lost: re-pointed by the event of Q's new self straight from
+      // its node, P takes the routes there before it as sending nothing more.
+      {"n4 b2 p1 q3 Q>0 d30 d03 T0 d30 Q>2 d01 d02 T1 d20 d02 Q+ d21 d10 Q>0 d20 x2[0,0,0,0] d20",
+       false},
       // P and Q move n1 -> n0, P sends a port, n1 is lost; Q moves on to n2,
       // lost too, and P to the basic node (n3): a proxy a closing removes
       // ends the local ports still sending to it, else the carried port
