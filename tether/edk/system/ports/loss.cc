@@ -370,8 +370,11 @@ bool Node::RememberRetryPassed(const NodeName& to,
   // elsewhere would wait on it for ever.
   if (event.proxy_node_name == to)
     return false;
-  if (!(event.flags & kObserveProxyFlagRetry))
+  if (!(event.flags & kObserveProxyFlagRetry)) {
+    if (event.proxy_node_name != name_)
+      TellAnswerLostAt(event.proxy_node_name, event.proxy_port_name, to);
     return false;
+  }
   if (event.proxy_node_name == name_)
     return true;
   ForwardLostProxyAck(event.proxy_node_name, event.proxy_port_name, kInvalidSequenceNum);
@@ -601,6 +604,19 @@ void Node::ReplaceProxiesLostWith(const NodeName& node_name,
       if (closed || EndsInFrontOfBasicPeer(port, node_name, LostRoute)) {
         if (!closed)
           ended_proxies.push_back(entry.first);
+        // Come from there: the event that re-points the other side past
+        // the lost proxy goes straight to the peer its self there has,
+        // which that self cannot pass it on to; never told its gap was
+        // sent from the lost node, that peer would wait on a route that
+        // sends nothing more.
+        const Port::History& history = port->history();
+        if (history.referring_node_name == node_name &&
+            history.basic_self_peer_node_name != kInvalidNodeName &&
+            PeerReadsExtendedEvents(history.basic_self_peer_node_name) &&
+            !IsLost(history.basic_self_peer_node_name)) {
+          events.push_back({history.basic_self_peer_node_name, history.basic_self_peer_port_name,
+                            lost_proxy_event(port, entry.first, true)});
+        }
         continue;
       }
       // A proxy whose peer pointed at it from there may have had its
@@ -927,6 +943,8 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
     port->message_queue.TakeMessagesAfter(0, &unreadable_messages);
     owed = std::move(port->send_on_proxy_removal);
     basic_referrer = BasicReferrerOf(port);
+    if (port->history().referring_node_name != kInvalidNodeName)
+      port->mutable_history().referring_node_name = kInvalidNodeName;
     ErasePort_Locked(port_ref.name());
   }
   if (owed)

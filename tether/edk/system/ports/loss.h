@@ -230,8 +230,8 @@ class Node;
 //   not lost here again; and a proxy here too (AnswerRetryLostAt) when none
 //   of its routes can still send to it as the retry is passed on (looked at
 //   then only: a route that can may yet bring the answer). One that passed
-//   another node's proxy's plain event on to a node it then learns is lost
-//   tells that proxy which node (kObserveProxyFlagAnswerLostAt,
+//   another node's proxy's plain event on to a node it then learns is lost,
+//   or knew lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
 //   TellAnswerLostAt; the port named there the proxy itself: a node drops a
 //   peer whose event for a port names none): see At the flags.
 // At ObserveProxyAck (OnObserveProxyAck):
@@ -669,7 +669,12 @@ class Node;
 //   the closing alone, which goes first. One re-pointed past already that
 //   a loss ends in front of its gap ends that peer in its node's stead
 //   (announced dead, then told of the closing): it passes the closing on
-//   and tells nobody behind it.
+//   and tells nobody behind it. One that came from the lost node sends the
+//   event the lost proxy would have sent (see At a node's loss) straight to
+//   the peer its new self had, as it passed it on, when that one reads it:
+//   the self passes no such event on, and the other side, never told that
+//   what it misses was sent from the lost node, would wait on a route that
+//   sends nothing more.
 // - A port re-pointed past a proxy at such a peer, last, ends when that
 //   proxy is announced dead, or its node is lost, which the announcement
 //   may go with: it may have ended the pipe there, and that peer, a proxy
