@@ -3033,6 +3033,12 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
     bool basic_forms_own = false;
   } kScripts[] = {
       {"n3 b1 p1 q2 P+ Q+ Q>1 . . . T0 Q+ P+ P>2 . . . T1 P+ Q+", false},
+      // P sends while Q moves n1 -> the basic node (n4) -> n3 -> n0, and n1
+      // is lost with Q's first proxy: the notices of that loss let every
+      // proxy go.
+      {"n5 b4 p2 q1 P+ d21 P+ Q>4 d14 d21 d41 T0 Q>3 d43 d14 d14 d34 d14 x1[0,0,0,0,0] T1 d12 Q+ "
+       "Q>0 d10",
+       false},
       // Q moves n3 -> n0 -> the basic node (n2) -> n0, sending from n2,
       // which is lost: re-pointed by the event of Q's new self straight from
       // its node, P takes the routes there before it as sending nothing more.
