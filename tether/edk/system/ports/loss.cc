@@ -1091,8 +1091,8 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
           continue;
         TellNewPeerWhatWentThroughLost(loss, entry, &out);
         AskAgainAtDeadPort(loss, entry, &out);
-        if (!node_lost)
-          SpendRoutesOfDeadPort(loss, entry, &out);
+        if (!node_lost && !SpendRoutesOfDeadPort(loss, entry, &out))
+          continue;
         EndAtGapLeftByLoss(loss, entry, &out);
         continue;
       }
@@ -1267,8 +1267,8 @@ void Node::AskAgainAtDeadPort(const LossAt& loss,
 }
 
 // At a dead proxy's announcement, "A port whose earlier self's proxy dies":
-// a route it spends counts as lost.
-void Node::SpendRoutesOfDeadPort(const LossAt& loss,
+// true when it spent a route, and then counts one lost.
+bool Node::SpendRoutesOfDeadPort(const LossAt& loss,
                                  const NamedPort& entry,
                                  PeerLoss*) {
   Port* port = entry.second.get();
@@ -1276,11 +1276,13 @@ void Node::SpendRoutesOfDeadPort(const LossAt& loss,
   // dead self it was re-pointed past send from where a lost node said
   // it might: what they would have sent is lost, and its gap may no
   // longer fill.
-  if ((CameFrom(port, loss.node_name, loss.port_name) &&
-       SpendRoutes(port, loss.node_name, ForwardingRoute)) ||
-      SpendPeerRoutePassed(port, loss.node_name, loss.port_name, name_)) {
-    port->has_lost_route = true;
+  if (!(CameFrom(port, loss.node_name, loss.port_name) &&
+        SpendRoutes(port, loss.node_name, ForwardingRoute)) &&
+      !SpendPeerRoutePassed(port, loss.node_name, loss.port_name, name_)) {
+    return false;
   }
+  port->has_lost_route = true;
+  return true;
 }
 
 // When a gap ends a pipe, at a receiving port or a proxy; At a node's

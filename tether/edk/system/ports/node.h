@@ -791,7 +791,8 @@ class Node {
     bool self_can_send;
   };
   // The steps, in the order they run, for a port naming the lost peer,
-  // under its lock. A step that returns true is done with the port.
+  // under its lock. A step that returns true is done with the port, but
+  // SpendRoutesOfDeadPort, which says whether its gap is to be looked at.
   void MarkRoutesLostWithNode(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void SpendBasicForwarderFedFromLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   bool EndProxyAtBasicSelfsDeadPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
@@ -799,7 +800,7 @@ class Node {
   bool EndRepointedPastAtBasicPeer(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void TellNewPeerWhatWentThroughLost(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void AskAgainAtDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
-  void SpendRoutesOfDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
+  bool SpendRoutesOfDeadPort(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   void EndAtGapLeftByLoss(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
   // A port whose peer is the lost one.
   bool GoOnWithNamedSelf(const LossAt& loss, const NamedPort& entry, PeerLoss* out);
