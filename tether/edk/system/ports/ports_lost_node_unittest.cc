@@ -2990,6 +2990,14 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // Q moves n2 -> n1 -> n0 -> n3 with ports carried both ways; n2 is
       // lost. A port whose pipe ended, re-pointed past a live proxy, tells
       // that proxy of the end ahead of its answer: else a proxy is left.
+      // Q sends a port and moves n1 -> n3 -> n0 -> n2 while P sends; n1 is
+      // lost. A dead proxy's announcement looks at the gap of the ports that
+      // spent a route at it, not of every port naming its node: else a
+      // proxy is left.
+      {"a dead proxy's announcement and the gaps it looks at",
+       "n5 p0 q1 Q* d10 d01 d10 P+ d01 d01 Qr P+ Q>3 d13 d31 P+ d13 T0 d30 P+ d01 x1[0,0,0,2,0] d10 "
+       "d14 Q>0 d13 d02 d30 T1 Q>2 d12 d02 d20",
+       0, false},
       {"a port whose pipe ended re-pointed past a live proxy",
        "n4 p0 q2 P* d02 d20 Q>1 d21 d12 d21 T0 d12 Q* Q* d10 P+ d10 d01 Q* d21 d10 d10 d01 d02 Q+ "
        "d10 Q>0 d21 P+ d21 x2[0,0,0,0] d21 d20 d23 d10 d03 d10 d01 d10 T1 d10 d00 Q>3 d03 d01 d10",
