@@ -266,6 +266,9 @@ class Node;
 //   from what it held (BeginProxying), ends where it is; the closing it
 //   sends behind what it forwards names all of that, which the port it
 //   forwards to may read.
+// - A port or proxy told its last number, waiting with nothing parked for
+//   messages whose route no start names, ends after what came when no route
+//   still there can send them on the word of a live node.
 // - A new self of the other side that named itself to a receiving port
 //   straight is told too when a closing a loss made reaches that port:
 //   passed on to the peer, it never reaches that self. So is a lost

@@ -1716,6 +1716,13 @@ int Node::OnObserveClosure(const PortName& port_name,
       last_sequence_num = passed;
     port->peer_closed = true;
     port->last_sequence_num_to_receive = last_sequence_num;
+    // What it still waits for may only lost routes have been able to send:
+    // the pipe ends after what came.
+    if (port->has_lost_route && !port->message_queue.HasGap() && WaitsForMore(port) &&
+        !GapCanBeFilled(port, name_, true)) {
+      last_sequence_num = std::max(port->message_queue.GetLastInSequenceNum(), passed);
+      port->last_sequence_num_to_receive = last_sequence_num;
+    }
 
     DVLOG(2) << "ObserveClosure at " << PortAt{port_name, name_} << " (state=" << port->state
              << ") pointing to " << PortAt{port->peer_port_name, port->peer_node_name}
