@@ -3041,6 +3041,10 @@ TEST(PortsScheduleTest, ANodeLimitedToTheBasicFormsWorksWithNewOnes) {
     bool basic_forms_own = false;
   } kScripts[] = {
       {"n3 b1 p1 q2 P+ Q+ Q>1 . . . T0 Q+ P+ P>2 . . . T1 P+ Q+", false},
+      // Q's node n4 is lost as Q moves to n0, and n3 as P moves there from
+      // n1 beside the basic node (n2): a closing ends, after what came, a
+      // port waiting with nothing parked on routes no live node vouches for.
+      {"n5 b2 p1 q4 Q>0 d40 x4[0,0,0,0,0] P+ d41 P>3 d40 d01 x3[0,1,0,0,0] d10 T0 Q>2", false},
       // P sends while Q moves n1 -> the basic node (n4) -> n3 -> n0, and n1
       // is lost with Q's first proxy: the notices of that loss let every
       // proxy go.
