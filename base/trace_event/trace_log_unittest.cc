@@ -97,14 +97,11 @@ class TraceLogTest : public testing::Test {
  protected:
   // The log is one per process: what a test of another suite left in it
   // (the metadata a disable adds, say) goes before this one looks.
-  void SetUp() override {
-    TraceLog::GetInstance()->SetDisabled(TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
-    Flush();
-  }
+  void SetUp() override { DisableAndDrop(); }
+  void TearDown() override { DisableAndDrop(); }
 
-  void TearDown() override {
-    TraceLog* log = TraceLog::GetInstance();
-    log->SetDisabled(TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
+  void DisableAndDrop() {
+    TraceLog::GetInstance()->SetDisabled(TraceLog::RECORDING_MODE | TraceLog::FILTERING_MODE);
     Flush();
   }
 

@@ -955,17 +955,6 @@ int Node::EndProxyOfEndedPipe(const PortRef& port_ref) {
   return OK;
 }
 
-std::unordered_set<PortName> Node::LocalPeers_Locked() {
-  std::unordered_set<PortName> peers;
-  for (auto& entry : PortsNaming_Locked(name_)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
-      peers.insert(port->peer_port_name);
-  }
-  return peers;
-}
-
 bool Node::IsLocalCycleWithoutPeer(const PortName& start,
                                    const NodeName& peer_node_name,
                                    const PortName& peer_port_name) {
@@ -990,6 +979,17 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
       return true;
   }
   return false;
+}
+
+std::unordered_set<PortName> Node::LocalPeers_Locked() {
+  std::unordered_set<PortName> peers;
+  for (auto& entry : PortsNaming_Locked(name_)) {
+    Port* port = entry.second.get();
+    base::AutoLock lock(port->lock);
+    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
+      peers.insert(port->peer_port_name);
+  }
+  return peers;
 }
 
 void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
