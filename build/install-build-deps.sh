@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev python3
   libavcodec-dev libavformat-dev libavutil-dev ffmpeg
-  # mkvmerge, a muxer media/test/data/generate.sh remuxes with.
-  mkvtoolnix
+  # mkvmerge, a muxer media/test/data/generate.sh remuxes with, and
+  # GStreamer, whose WebM muxer it writes a file with.
+  mkvtoolnix gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libvpx-dev libopus-dev libyuv-dev
   libicu-dev libssl-dev libprotobuf-dev protobuf-compiler
   libxml2-dev libevent-dev libharfbuzz-dev
@@ -28,8 +29,7 @@ if [[ "${1:-}" == "--benchmarks" ]]; then
   packages+=(libspeexdsp-dev libsamplerate0-dev libsoxr-dev libsoundtouch-dev
              librubberband-dev)
   # Peers of the whole-file playback benchmark.
-  packages+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-             gstreamer1.0-libav)
+  packages+=(gstreamer1.0-libav)
 fi
 
 missing=()

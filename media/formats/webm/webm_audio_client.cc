@@ -14,6 +14,10 @@ namespace {
 // Opus decodes at 48 kHz whatever rate the track gives.
 const int kOpusSampleRate = 48000;
 
+// Matroska's defaults of Channels and SamplingFrequency.
+const int kDefaultChannels = 1;
+const double kDefaultSamplingFrequency = 8000.0;
+
 }  // namespace
 
 WebMAudioClient::WebMAudioClient(const scoped_refptr<MediaLog>& media_log)
@@ -48,21 +52,18 @@ bool WebMAudioClient::InitializeConfig(const std::string& codec_id,
     return false;
   }
 
-  if (samples_per_second_ <= 0)
-    return false;
-
-  // Channels defaults to one.
-  if (channels_ == -1)
-    channels_ = 1;
-
-  ChannelLayout channel_layout = GuessChannelLayout(channels_);
+  // An element left out takes its Matroska default: muxers such as
+  // GStreamer's write neither for 8 kHz mono.
+  const int channels = channels_ != -1 ? channels_ : kDefaultChannels;
+  ChannelLayout channel_layout = GuessChannelLayout(channels);
 
   if (channel_layout == CHANNEL_LAYOUT_UNSUPPORTED) {
-    MEDIA_LOG(ERROR, media_log_) << "Unsupported channel count " << channels_;
+    MEDIA_LOG(ERROR, media_log_) << "Unsupported channel count " << channels;
     return false;
   }
 
-  double samples_per_second = samples_per_second_;
+  double samples_per_second =
+      samples_per_second_ != -1 ? samples_per_second_ : kDefaultSamplingFrequency;
   if (output_samples_per_second_ > 0)
     samples_per_second = output_samples_per_second_;
   if (!(samples_per_second >= limits::kMinSampleRate &&
