@@ -89,6 +89,15 @@ const char* const kKitFiles[] = {
     "bear-opus-end-trimming_enc-a.webm", "vp9-vorbis-48k-clusters_enc-a.webm",
     "vp9-vorbis-48k-clusters_enc-av.webm", "vp9-vorbis-48k-keyclusters.webm",
     "vp9-vorbis-48k-keyclusters_enc-a.webm",
+    // Blocks whose duration nobody wrote, clear and encrypted, and a track
+    // without SamplingFrequency or Channels.
+    "mkvmerge-vorbis-1block-clusters.webm", "mkvmerge-vp8-vorbis-1block-clusters.webm",
+    "opus-10ms-clusters.webm", "opus-10ms-clusters_enc-a.webm",
+    "opus-60ms-frames-10ms-clusters.webm", "opus-60ms-frames-10ms-clusters_enc-a.webm",
+    "vorbis-44k-stereo-q10-30ms-clusters.webm", "vorbis-44k-stereo-q10-30ms-clusters_enc-a.webm",
+    "vp8-vorbis-32k-10ms-clusters.webm", "vp8-vorbis-32k-10ms-clusters_enc-a.webm",
+    "vorbis-96k-30ms-clusters.webm", "vorbis-96k-30ms-clusters_enc-a.webm",
+    "vorbis-11k-30ms-clusters.webm", "gstreamer-vorbis-8k-mono.webm",
 };
 
 // An encrypted kit file and the clear file it was made from.
@@ -101,6 +110,11 @@ const ClearTwin kClearTwins[] = {
     {"vp9-vorbis-48k-clusters_enc-a.webm", "vp9-vorbis-48k-clusters.webm"},
     {"vp9-vorbis-48k-clusters_enc-av.webm", "vp9-vorbis-48k-clusters.webm"},
     {"vp9-vorbis-48k-keyclusters_enc-a.webm", "vp9-vorbis-48k-keyclusters.webm"},
+    {"opus-10ms-clusters_enc-a.webm", "opus-10ms-clusters.webm"},
+    {"opus-60ms-frames-10ms-clusters_enc-a.webm", "opus-60ms-frames-10ms-clusters.webm"},
+    {"vorbis-44k-stereo-q10-30ms-clusters_enc-a.webm", "vorbis-44k-stereo-q10-30ms-clusters.webm"},
+    {"vp8-vorbis-32k-10ms-clusters_enc-a.webm", "vp8-vorbis-32k-10ms-clusters.webm"},
+    {"vorbis-96k-30ms-clusters_enc-a.webm", "vorbis-96k-30ms-clusters.webm"},
 };
 
 // The file whose record |file| is held to.
@@ -133,7 +147,8 @@ const std::vector<Difference> kPending = {
 // do not move it. FFmpeg stamps its first frame after them instead: after
 // an MP3 encoder delay of 1105 samples (25057 us at 44.1 kHz), and after the
 // first Vorbis packet, which yields no samples (128 samples, 2902 us, in
-// Ogg; 3 ms in the 44.1 kHz WebM files, 4 ms in the 32 kHz one). The
+// Ogg; 3 ms in the 44.1 kHz WebM files, 4 ms in the 32 kHz ones, 23 ms at
+// 11.025 kHz, and 1451 us, 64 samples, where mkvmerge stamped it). The
 // samples themselves are equal.
 const char kOutputClock[] =
     "audio output starts at the first packet's time; front samples dropped by the decoder do "
@@ -153,6 +168,12 @@ const std::vector<Difference> kByDesign = {
     {"vp9-vorbis-48k-clusters_enc-av.webm", "audio.first_time", "0", kOutputClock},
     {"vorbis-30ms-clusters.webm", "audio.first_time", "0", kOutputClock},
     {"vp8-vorbis-30ms-clusters.webm", "audio.first_time", "0", kOutputClock},
+    {"mkvmerge-vorbis-1block-clusters.webm", "audio.first_time", "0", kOutputClock},
+    {"vorbis-44k-stereo-q10-30ms-clusters.webm", "audio.first_time", "0", kOutputClock},
+    {"vorbis-44k-stereo-q10-30ms-clusters_enc-a.webm", "audio.first_time", "0", kOutputClock},
+    {"vp8-vorbis-32k-10ms-clusters.webm", "audio.first_time", "0", kOutputClock},
+    {"vp8-vorbis-32k-10ms-clusters_enc-a.webm", "audio.first_time", "0", kOutputClock},
+    {"vorbis-11k-30ms-clusters.webm", "audio.first_time", "0", kOutputClock},
 };
 
 const Difference* FindDifference(const std::string& file, const std::string& field) {
@@ -783,7 +804,21 @@ INSTANTIATE_TEST_SUITE_P(WebM, FFmpegReferenceAppendTest,
                                          "vp8-vorbis-30ms-clusters.webm",
                                          "mkvmerge-vp9-vorbis.webm",
                                          "vp9-vorbis-48k-keyclusters.webm",
-                                         "vp9-vorbis-48k-keyclusters_enc-a.webm"));
+                                         "vp9-vorbis-48k-keyclusters_enc-a.webm",
+                                         "mkvmerge-vorbis-1block-clusters.webm",
+                                         "mkvmerge-vp8-vorbis-1block-clusters.webm",
+                                         "opus-10ms-clusters.webm",
+                                         "opus-10ms-clusters_enc-a.webm",
+                                         "opus-60ms-frames-10ms-clusters.webm",
+                                         "opus-60ms-frames-10ms-clusters_enc-a.webm",
+                                         "vorbis-44k-stereo-q10-30ms-clusters.webm",
+                                         "vorbis-44k-stereo-q10-30ms-clusters_enc-a.webm",
+                                         "vp8-vorbis-32k-10ms-clusters.webm",
+                                         "vp8-vorbis-32k-10ms-clusters_enc-a.webm",
+                                         "vorbis-96k-30ms-clusters.webm",
+                                         "vorbis-96k-30ms-clusters_enc-a.webm",
+                                         "vorbis-11k-30ms-clusters.webm",
+                                         "gstreamer-vorbis-8k-mono.webm"));
 
 // Behind an append window that starts with a Cluster, or inside the last
 // Vorbis block of the Cluster before, encrypted Vorbis decodes to exactly
@@ -859,6 +894,66 @@ TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisBeforeKeyFrameClusterMatch
       EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
       EXPECT_TRUE(clear_video == video.frame_hashes);
       Close();
+    }
+  }
+}
+
+// Behind an append window inside the file, Vorbis keeps the window's length
+// at its rate, within a tick at each edge, where its packets are no whole
+// number of milliseconds (96 kHz) or long ones (11.025 kHz); encrypted, it
+// decodes to what its clear twin does through the same window. The clear
+// windows start inside the first block of a Cluster, so the preroll is the
+// last block of the Cluster before; the encrypted one starts and ends inside
+// a Cluster's last block, whose duration only the next block's timestamp
+// tells.
+TEST_F(FFmpegReferenceMediaSourceTest, VorbisThroughAppendWindowKeepsItsLength) {
+  struct Window {
+    const char* file;
+    int start_ms, end_ms;
+  };
+  const Window kWindows[] = {
+      {"vorbis-96k-30ms-clusters.webm", 1012, 2246},
+      {"vorbis-11k-30ms-clusters.webm", 1050, 2284},
+      {"vorbis-96k-30ms-clusters_enc-a.webm", 1003, 2237},
+  };
+  const int64_t kTickUs = 1000;
+  for (const Window& w : kWindows) {
+    const std::string clear = RecordedFile(w.file);
+    const int64_t rate = GetTestFileInt(clear, "sample_rate");
+    const base::TimeDelta start = base::TimeDelta::FromMilliseconds(w.start_ms);
+    const base::TimeDelta end = base::TimeDelta::FromMilliseconds(w.end_ms);
+    std::string clear_md5;
+    int clear_samples = 0;
+    std::vector<std::string> files = {clear};
+    if (clear != w.file)
+      files.push_back(w.file);
+    for (const std::string& file : files) {
+      for (const int piece : {0, 1, -1}) {
+        SCOPED_TRACE(file + " through [" + std::to_string(w.start_ms) + ", " +
+                     std::to_string(w.end_ms) + ") ms in pieces of " + std::to_string(piece));
+        ASSERT_NO_FATAL_FAILURE(Append(file, piece, start, end));
+        WaitableMessageLoopEvent seek;
+        demuxer_->StartWaitingForSeek(start);
+        demuxer_->Seek(start, seek.GetPipelineStatusCB());
+        seek.RunAndWaitForStatus(PIPELINE_OK);
+        StreamResult result;
+        PlayAudio(AppendedStream(DemuxerStream::AUDIO), &result, true);
+        EXPECT_TRUE(result.decode_ok);
+        // The preroll frame, decoded and dropped.
+        EXPECT_EQ(1, result.discarded);
+        EXPECT_NEAR(start.InMicroseconds(), result.first_time_us, kTickUs);
+        EXPECT_NEAR(end.InMicroseconds(),
+                    result.first_time_us + int64_t{result.frames} * 1000000 / rate, kTickUs);
+        base::MD5Digest digest;
+        base::MD5Final(&digest, &result.samples_md5);
+        if (clear_md5.empty()) {
+          clear_md5 = base::MD5DigestToBase16(digest);
+          clear_samples = result.frames;
+        }
+        EXPECT_EQ(clear_samples, result.frames);
+        EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
+        Close();
+      }
     }
   }
 }

@@ -2595,9 +2595,10 @@ gen_vp9_vorbis_48k_clusters_webm() {
 gen_vp9_vorbis_48k_clusters_enc_av_webm() {
   webm_encrypted vp9-vorbis-48k-clusters.webm vp9-vorbis-48k-clusters_enc-av.webm
 }
-# The video track stays as it was: no ContentEncodings, no signal bytes.
-gen_vp9_vorbis_48k_clusters_enc_a_webm() {
-  local clear=vp9-vorbis-48k-clusters.webm f=vp9-vorbis-48k-clusters_enc-a.webm
+# A twin of a clip with video whose audio track alone is encrypted: the
+# video track stays as it was, no ContentEncodings, no signal bytes.
+webm_audio_encrypted() {
+  local clear="$1" f="$2"
   webm_writer remux "$clear" "$f" --encrypt=audio
   check_webm_decrypts "$f" "$clear" a
   # Probing tries to read the encrypted Vorbis headers: keep its complaints
@@ -2609,6 +2610,9 @@ gen_vp9_vorbis_48k_clusters_enc_a_webm() {
   fi
   FFPROBE_LOGLEVEL=fatal record_webm "$f" a v
   value "$f" key_id_hex G "$TEST_KEY_ID_HEX"
+}
+gen_vp9_vorbis_48k_clusters_enc_a_webm() {
+  webm_audio_encrypted vp9-vorbis-48k-clusters.webm vp9-vorbis-48k-clusters_enc-a.webm
 }
 gen_vorbis_30ms_clusters_webm() {
   local f=vorbis-30ms-clusters.webm
@@ -2661,12 +2665,164 @@ gen_vp9_vorbis_48k_keyclusters_webm() {
   value "$f" audio_after_cluster_1_pts_ms R "${around#* }"
 }
 gen_vp9_vorbis_48k_keyclusters_enc_a_webm() {
-  local clear=vp9-vorbis-48k-keyclusters.webm f=vp9-vorbis-48k-keyclusters_enc-a.webm
-  webm_writer remux "$clear" "$f" --encrypt=audio
-  check_webm_decrypts "$f" "$clear" a
-  FFPROBE_LOGLEVEL=fatal record_webm "$f" a v
-  value "$f" key_id_hex G "$TEST_KEY_ID_HEX"
+  webm_audio_encrypted vp9-vorbis-48k-keyclusters.webm vp9-vorbis-48k-keyclusters_enc-a.webm
 }
 ALL+=(vp9-vorbis-48k-keyclusters.webm vp9-vorbis-48k-keyclusters_enc-a.webm)
+
+# --- Blocks whose duration nobody wrote --------------------------------------
+# Shapes where a block's duration is neither written nor readable from its
+# packet until the next block's timestamp: one or two blocks in the first
+# Clusters, encrypted packets, rates whose packets are not whole
+# milliseconds, and a muxer that leaves default-valued elements out. Each
+# file's ffref/ record holds ffprobe's packets and ffmpeg's decoded samples
+# (an encrypted twin is held to its clear twin's).
+#
+# mkvmerge's one-block Clusters (--cluster-length 1) of 44.1 kHz Vorbis from
+# ffmpeg: mkvmerge stamps the second packet 64 samples after the first
+# (ffmpeg 128). Alone for a second, and beside VP8 for two.
+mkvmerge_one_block_clusters() {
+  local f="$1" src; shift
+  src=$(mktemp --suffix=.webm)
+  ffmpeg_quiet "$@" "${BITEXACT[@]}" "$src"
+  mkvmerge --quiet --webm --no-date --deterministic 1 --disable-lacing --cluster-length 1 \
+    -o "$f" "$src"
+  rm -f "$src"
+  expect_sample_rate "$f" 44100
+}
+gen_mkvmerge_vorbis_1block_clusters_webm() {
+  local f=mkvmerge-vorbis-1block-clusters.webm
+  mkvmerge_one_block_clusters "$f" -f lavfi -i "sine=f=600:r=44100:d=1" -c:a libvorbis
+  record_webm "$f" a
+}
+gen_mkvmerge_vp8_vorbis_1block_clusters_webm() {
+  local f=mkvmerge-vp8-vorbis-1block-clusters.webm
+  mkvmerge_one_block_clusters "$f" -f lavfi -i "testsrc=size=64x48:rate=25:duration=2" \
+    -f lavfi -i "sine=f=600:r=44100:d=2" -pix_fmt yuv420p -c:v libvpx -deadline good \
+    -cpu-used 4 -threads 1 -b:v 20k -crf 60 -c:a libvorbis
+  record_webm "$f" a v
+}
+# Opus at 48 kHz in Clusters of 10 ms, one block each: frames of 20 ms, and
+# of 60 ms; twins with the track encrypted, whose packets cannot be read for
+# their durations.
+opus_10ms_clusters() {
+  local f="$1"; shift
+  ffmpeg_quiet -f lavfi -i "sine=f=600:r=48000:d=1" -c:a libopus -b:a 24k "$@" \
+    -cluster_time_limit 10 "${BITEXACT[@]}" "$f"
+  expect_sample_rate "$f" 48000
+  record_webm "$f" a
+}
+gen_opus_10ms_clusters_webm() { opus_10ms_clusters opus-10ms-clusters.webm; }
+gen_opus_10ms_clusters_enc_a_webm() {
+  webm_encrypted opus-10ms-clusters.webm opus-10ms-clusters_enc-a.webm
+}
+gen_opus_60ms_frames_10ms_clusters_webm() {
+  opus_10ms_clusters opus-60ms-frames-10ms-clusters.webm -frame_duration 60
+}
+gen_opus_60ms_frames_10ms_clusters_enc_a_webm() {
+  webm_encrypted opus-60ms-frames-10ms-clusters.webm opus-60ms-frames-10ms-clusters_enc-a.webm
+}
+# Vorbis at 44.1 kHz stereo and the highest quality, whose first Clusters
+# of 30 ms hold one short block each; and VP8 with 32 kHz mono Vorbis in
+# Clusters of 10 ms. Twins with the Vorbis track encrypted.
+gen_vorbis_44k_stereo_q10_30ms_clusters_webm() {
+  local f=vorbis-44k-stereo-q10-30ms-clusters.webm
+  ffmpeg_quiet -f lavfi -i "sine=f=600:r=44100:d=1" -ac 2 -c:a libvorbis -q:a 10 \
+    -cluster_time_limit 30 "${BITEXACT[@]}" "$f"
+  expect_sample_rate "$f" 44100
+  expect "$f" channels 2 "$(stream_field "$f" a:0 channels)"
+  record_webm "$f" a
+}
+gen_vorbis_44k_stereo_q10_30ms_clusters_enc_a_webm() {
+  webm_encrypted vorbis-44k-stereo-q10-30ms-clusters.webm \
+    vorbis-44k-stereo-q10-30ms-clusters_enc-a.webm
+}
+gen_vp8_vorbis_32k_10ms_clusters_webm() {
+  local f=vp8-vorbis-32k-10ms-clusters.webm
+  ffmpeg_quiet -f lavfi -i "testsrc=size=64x48:rate=25:duration=3" \
+    -f lavfi -i "sine=f=600:r=32000:d=3" -pix_fmt yuv420p -c:v libvpx -deadline good \
+    -cpu-used 4 -threads 1 -b:v 20k -crf 60 -c:a libvorbis -cluster_time_limit 10 \
+    "${BITEXACT[@]}" "$f"
+  expect_sample_rate "$f" 32000
+  record_webm "$f" a v
+}
+gen_vp8_vorbis_32k_10ms_clusters_enc_a_webm() {
+  webm_audio_encrypted vp8-vorbis-32k-10ms-clusters.webm vp8-vorbis-32k-10ms-clusters_enc-a.webm
+}
+# Mono Vorbis in Clusters of 30 ms at 96 kHz, whose packets (10,667 us for
+# 1,024 samples) are no whole number of milliseconds, with its encrypted
+# twin, and at 11.025 kHz; 3 s each, for append windows inside.
+vorbis_30ms_clusters() {
+  local f="$1" rate="$2"
+  ffmpeg_quiet -f lavfi -i "sine=f=600:r=$rate:d=3" -c:a libvorbis -q:a 1 \
+    -cluster_time_limit 30 "${BITEXACT[@]}" "$f"
+  expect_sample_rate "$f" "$rate"
+  record_webm "$f" a
+}
+gen_vorbis_96k_30ms_clusters_webm() { vorbis_30ms_clusters vorbis-96k-30ms-clusters.webm 96000; }
+gen_vorbis_96k_30ms_clusters_enc_a_webm() {
+  webm_encrypted vorbis-96k-30ms-clusters.webm vorbis-96k-30ms-clusters_enc-a.webm
+}
+gen_vorbis_11k_30ms_clusters_webm() { vorbis_30ms_clusters vorbis-11k-30ms-clusters.webm 11025; }
+# GStreamer's WebM muxer writes an empty Audio element for 8 kHz mono, the
+# values Matroska gives a left-out SamplingFrequency and Channels. The
+# creation time and the TrackUID, which the muxer draws at
+# random, are fixed so the file is reproducible.
+gen_gstreamer_vorbis_8k_mono_webm() {
+  local f=gstreamer-vorbis-8k-mono.webm
+  gst-launch-1.0 -q -e audiotestsrc num-buffers=40 ! audio/x-raw,rate=8000,channels=1 ! \
+    audioconvert ! vorbisenc ! webmmux creation-time=2026-01-01T00:00:00Z ! \
+    filesink location="$f" >/dev/null
+  first_track_entry "$f" fix-uid
+  expect "$f" audio_element_bytes 0 "$(first_track_entry "$f" audio-bytes)"
+  expect_sample_rate "$f" 8000
+  expect "$f" channels 1 "$(stream_field "$f" a:0 channels)"
+  record_webm "$f" a
+}
+# Our EBML walk to the first TrackEntry: "fix-uid" sets its 8-byte TrackUID
+# to 1, "audio-bytes" prints the payload size of its Audio element (E1).
+first_track_entry() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+path, mode = sys.argv[1:]
+data = bytearray(open(path, 'rb').read())
+
+def vint(pos):
+    length = next(n for n in range(1, 9) if data[pos] & (0x80 >> (n - 1)))
+    value = data[pos] & (0xFF >> length)
+    for b in data[pos + 1:pos + length]:
+        value = value << 8 | b
+    return value, length
+
+def children(pos, end):
+    while pos < end:
+        id_len = next(n for n in range(1, 5) if data[pos] & (0x80 >> (n - 1)))
+        size, size_len = vint(pos + id_len)
+        body = pos + id_len + size_len
+        yield bytes(data[pos:pos + id_len]), body, min(body + size, len(data))
+        pos = body + size
+
+def child(eid, pos, end):
+    return next((b, e) for i, b, e in children(pos, end) if i == eid)
+
+segment = child(b'\x18\x53\x80\x67', 0, len(data))
+tracks = child(b'\x16\x54\xae\x6b', *segment)
+entry = child(b'\xae', *tracks)
+if mode == 'fix-uid':
+    body, end = child(b'\x73\xc5', *entry)
+    assert end - body == 8
+    data[body:end] = (1).to_bytes(8, 'big')
+    open(path, 'wb').write(data)
+else:
+    body, end = child(b'\xe1', *entry)
+    print(end - body)
+PY
+}
+ALL+=(mkvmerge-vorbis-1block-clusters.webm mkvmerge-vp8-vorbis-1block-clusters.webm
+      opus-10ms-clusters.webm opus-10ms-clusters_enc-a.webm
+      opus-60ms-frames-10ms-clusters.webm opus-60ms-frames-10ms-clusters_enc-a.webm
+      vorbis-44k-stereo-q10-30ms-clusters.webm vorbis-44k-stereo-q10-30ms-clusters_enc-a.webm
+      vp8-vorbis-32k-10ms-clusters.webm vp8-vorbis-32k-10ms-clusters_enc-a.webm
+      vorbis-96k-30ms-clusters.webm vorbis-96k-30ms-clusters_enc-a.webm
+      vorbis-11k-30ms-clusters.webm gstreamer-vorbis-8k-mono.webm)
 
 main "$@"
