@@ -751,6 +751,23 @@ class FFmpegReferenceMediaSourceTest : public FFmpegReferenceTest {
 
   void TearDown() override { Close(); }
 
+  // What each twin of a set must decode to: the first result sets it.
+  struct TwinAudio {
+    std::string md5;
+    int samples = 0;
+  };
+  static void ExpectSameAudio(StreamResult* result, TwinAudio* first) {
+    base::MD5Digest digest;
+    base::MD5Final(&digest, &result->samples_md5);
+    const std::string md5 = base::MD5DigestToBase16(digest);
+    if (first->md5.empty()) {
+      first->md5 = md5;
+      first->samples = result->frames;
+    }
+    EXPECT_EQ(first->samples, result->frames);
+    EXPECT_EQ(first->md5, md5);
+  }
+
   std::unique_ptr<ChunkDemuxer> demuxer_;
 };
 
@@ -831,8 +848,7 @@ TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisThroughAppendWindowMatches
   const base::TimeDelta end = base::TimeDelta::FromMilliseconds(2990);
   for (const int start_ms : {cluster_ms, cluster_ms - 10}) {
     const base::TimeDelta start = base::TimeDelta::FromMilliseconds(start_ms);
-    std::string clear_md5;
-    int clear_samples = 0;
+    TwinAudio clear_audio;
     for (const char* file : {clear.c_str(), "vp9-vorbis-48k-clusters_enc-a.webm",
                              "vp9-vorbis-48k-clusters_enc-av.webm"}) {
       for (const int piece : {0, -1}) {
@@ -844,14 +860,7 @@ TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisThroughAppendWindowMatches
         EXPECT_TRUE(result.decode_ok);
         // The preroll frame, decoded and dropped.
         EXPECT_EQ(1, result.discarded);
-        base::MD5Digest digest;
-        base::MD5Final(&digest, &result.samples_md5);
-        if (clear_md5.empty()) {
-          clear_md5 = base::MD5DigestToBase16(digest);
-          clear_samples = result.frames;
-        }
-        EXPECT_EQ(clear_samples, result.frames);
-        EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
+        ExpectSameAudio(&result, &clear_audio);
         Close();
       }
     }
@@ -869,8 +878,7 @@ TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisBeforeKeyFrameClusterMatch
   ASSERT_GT(GetTestFileInt(clear, "audio_after_cluster_1_pts_ms"), start_ms);
   const base::TimeDelta start = base::TimeDelta::FromMilliseconds(start_ms);
   const base::TimeDelta end = base::TimeDelta::FromMilliseconds(1900);
-  std::string clear_md5;
-  int clear_samples = 0;
+  TwinAudio clear_audio;
   std::vector<std::string> clear_video;
   for (const char* file : {clear.c_str(), "vp9-vorbis-48k-keyclusters_enc-a.webm"}) {
     for (const int piece : {0, 300, -1}) {
@@ -883,15 +891,9 @@ TEST_F(FFmpegReferenceMediaSourceTest, EncryptedVorbisBeforeKeyFrameClusterMatch
       EXPECT_TRUE(audio.decode_ok);
       EXPECT_TRUE(video.decode_ok);
       EXPECT_EQ(1, audio.discarded);
-      base::MD5Digest digest;
-      base::MD5Final(&digest, &audio.samples_md5);
-      if (clear_md5.empty()) {
-        clear_md5 = base::MD5DigestToBase16(digest);
-        clear_samples = audio.frames;
+      if (clear_audio.md5.empty())
         clear_video = video.frame_hashes;
-      }
-      EXPECT_EQ(clear_samples, audio.frames);
-      EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
+      ExpectSameAudio(&audio, &clear_audio);
       EXPECT_TRUE(clear_video == video.frame_hashes);
       Close();
     }
@@ -922,8 +924,7 @@ TEST_F(FFmpegReferenceMediaSourceTest, VorbisThroughAppendWindowKeepsItsLength) 
     const int64_t rate = GetTestFileInt(clear, "sample_rate");
     const base::TimeDelta start = base::TimeDelta::FromMilliseconds(w.start_ms);
     const base::TimeDelta end = base::TimeDelta::FromMilliseconds(w.end_ms);
-    std::string clear_md5;
-    int clear_samples = 0;
+    TwinAudio clear_audio;
     std::vector<std::string> files = {clear};
     if (clear != w.file)
       files.push_back(w.file);
@@ -944,14 +945,7 @@ TEST_F(FFmpegReferenceMediaSourceTest, VorbisThroughAppendWindowKeepsItsLength) 
         EXPECT_NEAR(start.InMicroseconds(), result.first_time_us, kTickUs);
         EXPECT_NEAR(end.InMicroseconds(),
                     result.first_time_us + int64_t{result.frames} * 1000000 / rate, kTickUs);
-        base::MD5Digest digest;
-        base::MD5Final(&digest, &result.samples_md5);
-        if (clear_md5.empty()) {
-          clear_md5 = base::MD5DigestToBase16(digest);
-          clear_samples = result.frames;
-        }
-        EXPECT_EQ(clear_samples, result.frames);
-        EXPECT_EQ(clear_md5, base::MD5DigestToBase16(digest));
+        ExpectSameAudio(&result, &clear_audio);
         Close();
       }
     }
