@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the media test files in this directory from scratch, with
-# Debian's ffmpeg command-line tool and the project's own code. Every file
-# here is small and committed; run this only to change or add one:
+# Debian's ffmpeg command-line tool (and mkvmerge and GStreamer's
+# gst-launch-1.0 where they are the muxer) and the project's own code.
+# Every file here is small and committed; run this only to change or add one:
 #
 #   media/test/data/generate.sh [file...]   (default: every file)
 #   media/test/data/generate.sh --check     (rebuild all in a temporary
