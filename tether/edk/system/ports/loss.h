@@ -268,6 +268,11 @@ class Node;
 //   from what it held (BeginProxying), ends where it is; the closing it
 //   sends behind what it forwards names all of that, which the port it
 //   forwards to may read.
+// - A closing that names an end below what came to a receiving port in
+//   sequence (within an end it had) ends the pipe after what came
+//   (NoEndBelowWhatCame): what came is the sender's own, in order, a
+//   closing a loss made counts only what passed the node that made it, and
+//   an end below what the port read would leave it waiting, never told.
 // - A port or proxy told its last number, waiting with nothing parked for
 //   messages whose route no start names, ends after what came when no route
 //   still there can send them on the word of a live node.

@@ -1705,6 +1705,14 @@ int Node::OnObserveClosure(const PortName& port_name,
     const uint64_t passed = port->message_queue.next_sequence_num() - 1;
     if (port->state != Port::kReceiving && last_sequence_num < passed && !limited_to_basic_forms_)
       last_sequence_num = passed;
+    // A receiving port keeps what came in sequence within any end it had
+    // (NoEndBelowWhatCame).
+    if (port->state == Port::kReceiving && !limited_to_basic_forms_) {
+      uint64_t came = port->message_queue.GetLastInSequenceNum();
+      if (port->peer_closed)
+        came = std::min(came, port->last_sequence_num_to_receive);
+      last_sequence_num = std::max(last_sequence_num, came);
+    }
     // A closing from a basic node it forwards to, not along its path,
     // after a loss: the pipe ended there, where a new node would have said
     // the far end is gone. The proxy waits for nothing more.

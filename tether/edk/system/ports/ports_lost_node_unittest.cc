@@ -3002,6 +3002,28 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q2 P* d02 d20 Q>1 d21 d12 d21 T0 d12 Q* Q* d10 P+ d10 d01 Q* d21 d10 d10 d01 d02 Q+ "
        "d10 Q>0 d21 P+ d21 x2[0,0,0,0] d21 d20 d23 d10 d03 d10 d01 d10 T1 d10 d00 Q>3 d03 d01 d10",
        0, false},
+
+      // Closings a loss made that name an end below what came in sequence
+      // (NoEndBelowWhatCame): the port reads what came, then sees its peer
+      // closed. Without the rule the closing drops what came past its end
+      // and leaves the port below it, never told by a read (the model,
+      // which takes the status's peer_closed for told, sees only the drop).
+      // The pipe on n3; P moves to n1 and settles; Q moves to n1, P sends
+      // 1 towards Q's proxy on n3, and Q moves on to n2, its self on n1
+      // left a proxy. n3 is lost with all it queued. Q sends 1-2 from n2
+      // straight to P, which reads 1. As n1 handles the loss, Q's proxy
+      // beside P tells P the pipe ended after 0, what it forwarded; Q's own
+      // closing, after 2, comes later.
+      {"a closing from a proxy beside the port, below what came past it",
+       "n4 p3 q3 P>1 d31 T0 d13 d31 d13 Q>1 d31 T1 d13 P+ d31 Q>2 d12 T2 x3[0,0,0,0] Q+ Q+ d21 "
+       "d21 Pr d21",
+       2, false},
+      // The pipe on n3; P moves to n2, Q to n1, re-pointed at P there, and
+      // sends 1-2 straight to P, which reads 1; n1 is lost. P's proxy on
+      // n3, its retry answered that nothing more comes, ends the pipe after
+      // 0, what it forwarded, as P has ended after 2 with its peer's loss.
+      {"a closing from a proxy of the port's earlier self, below what came past it",
+       "n4 p3 q3 P>2 d32 T0 d23 d32 Q>1 d23 d31 T1 d31 Q+ Q+ d12 Pr d12 x1[0,0,0,0]", 2, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

@@ -1113,6 +1113,54 @@ TEST_F(PortsNodeTest, ClosureFreesWhatIsParkedPastItsLast) {
   EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
 }
 
+ScopedMessage ClosureTo(const PortName& port, uint64_t last_sequence_num) {
+  std::unique_ptr<TestMessage> closure(
+      new TestMessage(sizeof(EventHeader) + sizeof(ObserveClosureEventData)));
+  GetMutableEventHeader(closure.get())->type = EventType::kObserveClosure;
+  GetMutableEventHeader(closure.get())->port_name = port;
+  GetMutableEventData<ObserveClosureEventData>(closure.get())->last_sequence_num =
+      last_sequence_num;
+  return closure;
+}
+
+// A closing that names an end below what came in sequence, as one a loss
+// makes along a path the sender no longer took does, ends the pipe after
+// what came, within an end the port had: it reads that, then sees its peer
+// closed.
+TEST_F(PortsNodeTest, AClosingBelowWhatCameEndsThePipeAfterWhatCame) {
+  const struct {
+    const char* what;
+    uint64_t end_before;  // a closing's end before anything came, or 0
+    uint64_t came;        // 1 to |came| come in sequence
+    int read;             // read before the closing
+    uint64_t last;
+    const char* read_after;
+  } kCases[] = {
+      {"below what was read", 0, 1, 1, 0, ""},
+      {"below what was read, further on", 0, 4, 4, 3, ""},
+      {"below what came unread", 0, 2, 1, 0, "2"},
+      {"between what was read and what came", 0, 3, 1, 2, "23"},
+      {"below what came, within an end it had", 2, 3, 1, 0, "2"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PortRef x, y;
+    CreateRemotePair(a_, &x, b_, &y);
+    if (c.end_before) {
+      ASSERT_EQ(OK, a_->node().AcceptMessage(ClosureTo(x.name(), c.end_before)));
+    }
+    for (uint64_t n = 1; n <= c.came; ++n)
+      ASSERT_EQ(OK, a_->node().AcceptMessage(CarrierFrom(b_->name(), x.name(), n, {})));
+    for (int i = 0; i < c.read; ++i)
+      EXPECT_EQ(std::to_string(i + 1), Read(a_, x));
+    ASSERT_EQ(OK, a_->node().AcceptMessage(ClosureTo(x.name(), c.last)));
+    int rv;
+    EXPECT_EQ(c.read_after, ReadAll(a_->node(), x, &rv));
+    EXPECT_EQ(ERROR_PORT_PEER_CLOSED, rv);
+    EXPECT_EQ(OK, a_->node().ClosePort(x));
+  }
+}
+
 // A closure a peer makes up for a port whose own peer is alive here goes
 // round once, not back and forth between the two for ever.
 TEST_F(PortsNodeTest, MadeUpClosureDoesNotCirculate) {
