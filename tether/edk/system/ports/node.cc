@@ -992,7 +992,7 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   }
   // A plain one for a dead proxy that this port was re-pointed past:
   // nobody points at that proxy now, nor does it wait for an answer, and
-  // passed on, the event would go between the ends until its bound.
+  // passed on, the event would go between the ends for nothing.
   if (event.flags == 0 && receiving &&
       FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name) &&
       IsDeadProxy(event.proxy_node_name, event.proxy_port_name)) {
@@ -1065,12 +1065,15 @@ bool Node::PlainEventGoesOn(const PortName& port_name,
     return true;
   }
   // Unmarked, its way passed a node of the basic forms, or it is made up.
-  // Come from where this port's earlier self was, by that self's later
-  // selves, it goes on as from one end; so it does toward a lost node,
-  // where it goes no further.
-  if (way == 0 && ((port->history().referring_node_name != kInvalidNodeName &&
-                    from == port->history().referring_node_name) ||
-                   IsLost(port->peer_node_name))) {
+  // Come as an honest one comes to an end, from where this port's earlier
+  // self was (by that self's later selves) or straight from the new self,
+  // it goes on as from one end; so it does toward a lost node, where it
+  // goes no further.
+  if (way != 0)
+    return false;
+  if ((port->history().referring_node_name != kInvalidNodeName &&
+       from == port->history().referring_node_name) ||
+      from == event.proxy_to_node_name || IsLost(port->peer_node_name)) {
     *way_on = kObserveProxyFlagPassedOneEnd;
     return true;
   }

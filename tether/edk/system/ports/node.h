@@ -291,7 +291,7 @@ class Node {
     kPassedAnEnd,        // a lost proxy's event the other end passed on
     kPassOn,             // on round the cycle
     kRetryToProxyPeer,   // a retry passed on as far as any goes
-    kDrop,               // round its cycle already, or made up
+    kDrop,               // past both ends or round its cycle, or made up
   };
   // What the step leaves to do once the port's lock is let go.
   struct ObserveProxyOutcome;
