@@ -147,10 +147,11 @@ class Node;
 //   pointing at the proxy, back to its peer, along whose proxies it reaches
 //   the one that points at the proxy. A receiving port drops one that came
 //   past both ends, or unmarked (made up, or come by a node of the basic
-//   forms) from elsewhere than the node of its earlier self unless its peer
-//   is lost: an honest event passes each end once, however far its self
-//   moved on meanwhile, so no count or memory bounds it, and one naming a
-//   proxy nobody points at stops within two ends.
+//   forms) from other than the node of its earlier self or of the new self
+//   it names, unless its peer is lost: an honest event passes each end
+//   once, however far its self moved on meanwhile, so no count or memory
+//   bounds it, and one naming a proxy nobody points at stops within two
+//   ends.
 // - The peer that a lost proxy's flagged event (kObserveProxyFlagProxyLost)
 //   re-points answers with the last number it sent through the lost proxy
 //   (LostProxyAck; kPassedAlready when it was re-pointed past it already;
@@ -458,13 +459,15 @@ class Node;
 //   there, pointing at the port, after the broadcast, which that node keeps
 //   no memory of, and would wait for ever.
 // At ObserveProxy:
-// - Such a peer passes events unmarked, so that a receiving port here drops
-//   an honest one that came by it other than from the node of its earlier
-//   self (the way marks): the proxy it names stays, forwarding, until its
-//   pipe closes. One that comes from that node goes on, so that such a
-//   peer, passing on whatever it gets as those forms have it, and a port
-//   here that came from it pass a made-up one between them for ever: a
-//   limit of those forms, which say nothing of the way an event came.
+// - Such a peer passes events unmarked (the way marks): a receiving port
+//   here drops an honest one that came by it from other than the node of
+//   its earlier self or of the new self named, and the proxy it names stays,
+//   forwarding, until its pipe closes; and one that comes from such a node
+//   goes on, so that such a peer, passing on whatever it gets as those forms
+//   have it, and a port here that came from it, or an event naming a self
+//   there, pass a made-up one between them for ever, as two such nodes
+//   would. A limit of those forms, which say nothing of the way an event
+//   came.
 // - A receiving port whose pipe ended with its peer's loss, re-pointed at a
 //   lost proxy's new self, is announced dead besides telling it
 //   (RePointAtProxyTarget): the self may have moved on since it sent its

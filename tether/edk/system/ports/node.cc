@@ -548,8 +548,9 @@ void Node::ForwardObserveClosure(const NodeName& to,
 }
 
 uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event) {
+  // A plain one is held by the way it goes, not by a count.
   if (event.flags == 0)
-    return std::max(event.hops + 1, event.hops);
+    return event.hops == UINT32_MAX ? event.hops : event.hops + 1;
   return event.hops < kMaxFlaggedObserveProxyHops ? event.hops + 1 : 0;
 }
 
