@@ -48,8 +48,8 @@ struct ObserveProxyEventData {
   // tell (it was made by a merge). The short form, without it, means 0.
   uint64_t proxy_to_first_sequence_num;
   uint32_t flags;
-  // How many ports have passed the event on, so that one naming a proxy
-  // nobody points at stops. The short form, without it, counts from 0.
+  // How many ports have passed the event on; the short form, without it,
+  // counts from 0.
   uint32_t hops;
 };
 
@@ -77,10 +77,17 @@ constexpr uint32_t kObserveProxyFlagAnswerLostAt = 32;
 // A flagged event passed on this often has gone round its cycle and found
 // nobody pointing at the proxy.
 constexpr uint32_t kMaxFlaggedObserveProxyHops = 32;
-// The same for any other. An honest event passes each port of its cycle
-// once at most, and a cycle holds its two ends and the proxies its ends
-// left on their way, which go as it is used: far fewer than this.
-constexpr uint32_t kMaxObserveProxyHops = 256;
+// The way a plain event has come, marked as it is passed on, so that it
+// stops where no honest one goes (loss.h, At ObserveProxy). Passed on by
+// the new self it names, moved on since, toward that self's later selves:
+constexpr uint32_t kObserveProxyFlagToLaterSelf = 64;
+// by one end of the pipe, from the proxy's side to the other:
+constexpr uint32_t kObserveProxyFlagPassedOneEnd = 128;
+// by the other end too, back toward the proxy's side.
+constexpr uint32_t kObserveProxyFlagPassedBothEnds = 256;
+// An event with no flag but these is a plain one.
+constexpr uint32_t kObserveProxyWayFlags =
+    kObserveProxyFlagToLaterSelf | kObserveProxyFlagPassedOneEnd | kObserveProxyFlagPassedBothEnds;
 
 // A LostProxyAck for a proxy a port left: the pipe's far end is gone, so
 // that nothing the port would still take is on its way to the proxy.

@@ -139,6 +139,19 @@ class Node;
 // At ObserveProxy (OnObserveProxy; steps: ObserveProxyStepAt,
 // RePointAtProxyTarget, PassObserveProxyOn, FinishObserveProxy,
 // EndRepointedAtGap):
+// - A plain one goes on only the way an honest one goes (PlainEventGoesOn),
+//   marked with the way it came (kObserveProxyWayFlags): from the proxy to
+//   its new self; from there to the self's peer, or, moved on, along its
+//   later selves to the one receiving, which passes it to its peer; through
+//   proxies and ports on their way as it came; from the other end, not
+//   pointing at the proxy, back to its peer, along whose proxies it reaches
+//   the one that points at the proxy. A receiving port drops one that came
+//   past both ends, or unmarked (made up, or come by a node of the basic
+//   forms) from other than the node of its earlier self or of the new self
+//   it names, unless its peer is lost: an honest event passes each end
+//   once, however far its self moved on meanwhile, so no count or memory
+//   bounds it, and one naming a proxy nobody points at stops within two
+//   ends.
 // - The peer that a lost proxy's flagged event (kObserveProxyFlagProxyLost)
 //   re-points answers with the last number it sent through the lost proxy
 //   (LostProxyAck; kPassedAlready when it was re-pointed past it already;
@@ -213,10 +226,10 @@ class Node;
 // - A plain one for a proxy this node knows dead that reaches a receiving
 //   port re-pointed past that proxy is dropped (kPastDeadProxy): that port
 //   was the one pointing at it, nobody does now, the proxy waits for no
-//   answer, and passed on, the event would go between the ends until its
-//   bound.
-// - Every ObserveProxy is bounded in hops (CountObserveProxyHop); a retry
-//   passed on as far as that goes to the proxy's peer, as one come round
+//   answer, and passed on, the event would go between the ends for
+//   nothing.
+// - A flagged ObserveProxy is bounded in hops (CountObserveProxyHop); a
+//   retry passed on as far as that goes to the proxy's peer, as one come round
 //   (kRetryToProxyPeer): passed between the ends, it found nobody pointing
 //   at the proxy. So at once does one for a proxy not lost that reaches a
 //   port past that peer, the new self it names: re-pointed past it
@@ -451,6 +464,15 @@ class Node;
 //   there, pointing at the port, after the broadcast, which that node keeps
 //   no memory of, and would wait for ever.
 // At ObserveProxy:
+// - Such a peer passes events unmarked (the way marks): a receiving port
+//   here drops an honest one that came by it from other than the node of
+//   its earlier self or of the new self named, and the proxy it names stays,
+//   forwarding, until its pipe closes; and one that comes from such a node
+//   goes on, so that such a peer, passing on whatever it gets as those forms
+//   have it, and a port here that came from it, or an event naming a self
+//   there, pass a made-up one between them for ever, as two such nodes
+//   would. A limit of those forms, which say nothing of the way an event
+//   came.
 // - A receiving port whose pipe ended with its peer's loss, re-pointed at a
 //   lost proxy's new self, is announced dead besides telling it
 //   (RePointAtProxyTarget): the self may have moved on since it sent its

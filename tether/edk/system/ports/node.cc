@@ -490,7 +490,8 @@ bool Node::ForwardObserveProxy(const NodeName& to,
                                const PortName& port_name,
                                const ObserveProxyEventData& data) {
   const bool extended = PeerReadsExtendedEvents(to);
-  if (data.flags != 0 && !extended)
+  // The short form carries no flags: only the way marks may go without.
+  if ((data.flags & ~kObserveProxyWayFlags) != 0 && !extended)
     return false;
   delegate_->ForwardMessage(to, NewObserveProxy(port_name, data, extended));
   return true;
@@ -546,19 +547,11 @@ void Node::ForwardObserveClosure(const NodeName& to,
   delegate_->ForwardMessage(to, NewInternalMessage(port_name, EventType::kObserveClosure, data));
 }
 
-uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to) {
-  const uint32_t max_hops = event.flags ? kMaxFlaggedObserveProxyHops : kMaxObserveProxyHops;
-  const std::pair<NodeName, PortName> proxy(event.proxy_node_name, event.proxy_port_name);
-  const bool to_basic_peer = to != name_ && !PeerReadsExtendedEvents(to);
-  base::AutoLock lock(hops_lock_);
-  uint32_t* known = hops_to_basic_peers_.Find(proxy);
-  uint32_t hops = std::max(event.hops, known ? *known : 0u);
-  if (hops >= max_hops)
-    return 0;
-  ++hops;
-  if (to_basic_peer && !hops_to_basic_peers_.Remember(proxy, hops))
-    *known = hops;
-  return hops;
+uint32_t Node::CountObserveProxyHop(const ObserveProxyEventData& event) {
+  // A plain one is held by the way it goes, not by a count.
+  if (event.flags == 0)
+    return event.hops == UINT32_MAX ? event.hops : event.hops + 1;
+  return event.hops < kMaxFlaggedObserveProxyHops ? event.hops + 1 : 0;
 }
 
 int Node::OnUserMessage(ScopedMessage message, scoped_refptr<Port> local_peer) {
@@ -781,8 +774,13 @@ bool FromMovedSelfsOwnEnd(const ObserveProxyEventData& event) {
 }  // namespace
 
 int Node::OnObserveProxy(const PortName& port_name,
-                         const ObserveProxyEventData& event,
+                         const ObserveProxyEventData& received,
                          const NodeName& source) {
+  // The way marks say only where a plain event may go on; every step
+  // below sees it as sent.
+  ObserveProxyEventData event = received;
+  const uint32_t way = event.flags & kObserveProxyWayFlags;
+  event.flags &= ~kObserveProxyWayFlags;
   if (port_name == kInvalidPortName) {
     // The proxy lost its peer node and announces its own death.
     if (event.proxy_to_node_name != kInvalidNodeName)
@@ -858,6 +856,7 @@ int Node::OnObserveProxy(const PortName& port_name,
     Port* port = port_ref.port();
     base::AutoLock lock(port->lock);
     uint32_t hops = 0;
+    uint32_t way_on = 0;
     const Port::PreviousPeer* previous = nullptr;
     bool from_referrer = false;
     // The proxy it left names it so once: closed after this, the port need
@@ -870,7 +869,7 @@ int Node::OnObserveProxy(const PortName& port_name,
       port->mutable_history().referrer_event_came = true;
       from_referrer = true;
     }
-    switch (ObserveProxyStepAt(port_name, port, event, &hops, &previous)) {
+    switch (ObserveProxyStepAt(port_name, port, event, source, way, &hops, &way_on, &previous)) {
       case ObserveProxyStep::kDropToItself:
         LOG(ERROR) << "Dropping ObserveProxy that re-points " << PortAt{port_name, name_}
                    << " at itself";
@@ -932,7 +931,8 @@ int Node::OnObserveProxy(const PortName& port_name,
         break;
       }
       case ObserveProxyStep::kPassOn:
-        if (PassObserveProxyOn(port_name, port, event, source, hops, &out) && from_referrer)
+        if (PassObserveProxyOn(port_name, port, event, source, hops, way_on, &out) &&
+            from_referrer)
           port->mutable_history().referrer_event_passed_to = port->peer_node_name;
         break;
       case ObserveProxyStep::kRetryToProxyPeer:
@@ -942,11 +942,11 @@ int Node::OnObserveProxy(const PortName& port_name,
         ForwardObserveProxy(event.proxy_to_node_name, event.proxy_to_port_name, event);
         break;
       case ObserveProxyStep::kDrop:
-        // Round its cycle already, or made up. An honest proxy it named
-        // stays and forwards until its pipe closes, so no pipe waits on it.
-        LOG_IF(ERROR, !event.flags) << "Dropping ObserveProxy for "
-                                    << PortAt{event.proxy_port_name, event.proxy_node_name}
-                                    << " passed on too often";
+        // Past both ends, or a flagged one round its cycle: nobody points
+        // at the proxy. Or made up, or its way unknown (see loss.h).
+        DVLOG(2) << "Dropping ObserveProxy for "
+                 << PortAt{event.proxy_port_name, event.proxy_node_name} << " at "
+                 << PortAt{port_name, name_};
         break;
     }
     // Its pipe ended with a loss before it moved on: the event may never
@@ -966,7 +966,10 @@ int Node::OnObserveProxy(const PortName& port_name,
 Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
                                                 Port* port,
                                                 const ObserveProxyEventData& event,
+                                                const NodeName& source,
+                                                uint32_t way,
                                                 uint32_t* hops,
+                                                uint32_t* way_on,
                                                 const Port::PreviousPeer** previous) {
   const bool proxy_lost = ProxyLost(event);
   const bool receiving = port->state == Port::kReceiving;
@@ -990,7 +993,7 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
   }
   // A plain one for a dead proxy that this port was re-pointed past:
   // nobody points at that proxy now, nor does it wait for an answer, and
-  // passed on, the event would go between the ends until its bound.
+  // passed on, the event would go between the ends for nothing.
   if (event.flags == 0 && receiving &&
       FindPreviousPeer(port, event.proxy_node_name, event.proxy_port_name) &&
       IsDeadProxy(event.proxy_node_name, event.proxy_port_name)) {
@@ -1019,11 +1022,63 @@ Node::ObserveProxyStep Node::ObserveProxyStepAt(const PortName& port_name,
       port->history().first_sequence_num_sent_here > 0) {
     return ObserveProxyStep::kPassedAnEnd;
   }
-  if ((*hops = CountObserveProxyHop(event, port->peer_node_name)) != 0)
+  if (event.flags == 0) {
+    if (!PlainEventGoesOn(port_name, port, event, source, way, way_on))
+      return ObserveProxyStep::kDrop;
+    *hops = CountObserveProxyHop(event);
+    return ObserveProxyStep::kPassOn;
+  }
+  if ((*hops = CountObserveProxyHop(event)) != 0)
     return ObserveProxyStep::kPassOn;
   if ((event.flags & kObserveProxyFlagRetry) && !to_itself)
     return ObserveProxyStep::kRetryToProxyPeer;
   return ObserveProxyStep::kDrop;
+}
+
+// At ObserveProxy, "A plain one goes on only the way an honest one goes".
+bool Node::PlainEventGoesOn(const PortName& port_name,
+                            const Port* port,
+                            const ObserveProxyEventData& event,
+                            const NodeName& source,
+                            uint32_t way,
+                            uint32_t* way_on) {
+  const bool receiving = port->state == Port::kReceiving;
+  const NodeName& from = source == kInvalidNodeName ? name_ : source;
+  // Sent by the proxy to its new self: the self passes it to its peer, or,
+  // moved on, toward its later selves.
+  if (way == 0 && NamesItself(event, name_, port_name) && from == event.proxy_node_name) {
+    *way_on = receiving ? kObserveProxyFlagPassedOneEnd : kObserveProxyFlagToLaterSelf;
+    return true;
+  }
+  // A proxy or a port on its way forwards it as it came.
+  *way_on = way;
+  if (!receiving)
+    return true;
+  // The end of the new self's later selves passes it to the other side,
+  // whose end, not pointing at the proxy, passes it back toward the
+  // proxy's side; it stops there at the port that points at the proxy.
+  if (way & kObserveProxyFlagToLaterSelf) {
+    *way_on = kObserveProxyFlagPassedOneEnd;
+    return true;
+  }
+  if (way & kObserveProxyFlagPassedOneEnd) {
+    *way_on = kObserveProxyFlagPassedBothEnds;
+    return true;
+  }
+  // Unmarked, its way passed a node of the basic forms, or it is made up.
+  // Come as an honest one comes to an end, from where this port's earlier
+  // self was (by that self's later selves) or straight from the new self,
+  // it goes on as from one end; so it does toward a lost node, where it
+  // goes no further.
+  if (way != 0)
+    return false;
+  if ((port->history().referring_node_name != kInvalidNodeName &&
+       from == port->history().referring_node_name) ||
+      from == event.proxy_to_node_name || IsLost(port->peer_node_name)) {
+    *way_on = kObserveProxyFlagPassedOneEnd;
+    return true;
+  }
+  return false;
 }
 
 void Node::RePointAtProxyTarget(const PortName& port_name,
@@ -1121,6 +1176,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
                               const ObserveProxyEventData& event,
                               const NodeName& source,
                               uint32_t hops,
+                              uint32_t way,
                               ObserveProxyOutcome* out) {
   const bool from_new_self = ComesFromNewSelf(port, event, source);
   TellSelfNamedAfterEnd(port, event, from_new_self, out);
@@ -1130,7 +1186,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   NoteBasicSelfPointsAtProxy(port_name, port, event, source);
   NoteBasicReferrerFedFrom(port_name, port, event, out);
   FollowBasicSelfsPeer(port_name, port, event);
-  const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops);
+  const ObserveProxyEventData passed = EventToPassOn(port_name, port, event, hops, way);
   TellPeerAgainAtOwnEnd(port, event, out);
   AnswerAtLostPeer(port_name, port, event, source, out);
   // A peer of the basic forms would take up a new self on a node known
@@ -1392,11 +1448,13 @@ void Node::FollowBasicSelfsPeer(const PortName& port_name,
 ObserveProxyEventData Node::EventToPassOn(const PortName& port_name,
                                           const Port* port,
                                           const ObserveProxyEventData& event,
-                                          uint32_t hops) {
+                                          uint32_t hops,
+                                          uint32_t way) {
   const bool proxy_lost = ProxyLost(event);
   // Pass it on around the cycle.
   ObserveProxyEventData passed = event;
   passed.hops = hops;
+  passed.flags |= way;
   // The proxy's new self passing on its own event: the port it passes
   // it to has had from it straight only what it sent from here on. Moved
   // on since, too, when it sent an earlier peer anything: that peer may be

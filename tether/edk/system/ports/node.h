@@ -291,16 +291,28 @@ class Node {
     kPassedAnEnd,        // a lost proxy's event the other end passed on
     kPassOn,             // on round the cycle
     kRetryToProxyPeer,   // a retry passed on as far as any goes
-    kDrop,               // round its cycle already, or made up
+    kDrop,               // past both ends or round its cycle, or made up
   };
   // What the step leaves to do once the port's lock is let go.
   struct ObserveProxyOutcome;
-  // |*hops| is set for kPassOn, |*previous| for kPassedAlready.
+  // |way| is the way |event| came (kObserveProxyWayFlags). |*hops| and
+  // |*way_on| are set for kPassOn, |*previous| for kPassedAlready.
   ObserveProxyStep ObserveProxyStepAt(const PortName& port_name,
                                       Port* port,
                                       const ObserveProxyEventData& event,
+                                      const NodeName& source,
+                                      uint32_t way,
                                       uint32_t* hops,
+                                      uint32_t* way_on,
                                       const Port::PreviousPeer** previous);
+  // Whether a plain event that came |way| goes on from |port|, and the way
+  // it then goes (|*way_on|).
+  bool PlainEventGoesOn(const PortName& port_name,
+                        const Port* port,
+                        const ObserveProxyEventData& event,
+                        const NodeName& source,
+                        uint32_t way,
+                        uint32_t* way_on);
   // A retry come round to a port that is not the proxy's peer; false, and
   // nothing done, when it is.
   bool OnRetryComeRound(const PortRef& port_ref, const ObserveProxyEventData& event);
@@ -315,6 +327,7 @@ class Node {
                           const ObserveProxyEventData& event,
                           const NodeName& source,
                           uint32_t hops,
+                          uint32_t way,
                           ObserveProxyOutcome* out);
   // The steps of passing it on, in the order they run, each under the
   // port's lock.
@@ -355,11 +368,12 @@ class Node {
   void FollowBasicSelfsPeer(const PortName& port_name,
                             Port* port,
                             const ObserveProxyEventData& event);
-  // |event| as this port passes it on, |hops| made.
+  // |event| as this port passes it on, |hops| made, marked |way|.
   ObserveProxyEventData EventToPassOn(const PortName& port_name,
                                       const Port* port,
                                       const ObserveProxyEventData& event,
-                                      uint32_t hops);
+                                      uint32_t hops,
+                                      uint32_t way);
   void TellPeerAgainAtOwnEnd(const Port* port,
                              const ObserveProxyEventData& event,
                              ObserveProxyOutcome* out);
@@ -413,9 +427,9 @@ class Node {
   // gone already is announced dead, and its peer of the basic forms after
   // it.
   void EndPipeAtProxy(const PortName& proxy_name);
-  // The hops |event| will have made once passed on to |to|, or 0 when it
-  // has made too many.
-  uint32_t CountObserveProxyHop(const ObserveProxyEventData& event, const NodeName& to);
+  // The hops |event| will have made once passed on, or 0 when a flagged
+  // one has made too many.
+  uint32_t CountObserveProxyHop(const ObserveProxyEventData& event);
   // Whether |node_name| is among the nodes lost most recently.
   bool IsLost(const NodeName& node_name);
   // Whether |node_name| names another node, one that reads the basic forms
@@ -919,18 +933,6 @@ class Node {
   PortsByNode ports_by_node_;
   // Guarded by the node lock.
   size_t ports_visited_by_losses_ = 0;
-
-  // The hops of ObserveProxy events passed to peers that read the basic
-  // form only, by proxy: the form carries no count, and an event that comes
-  // back goes on from here. The latest few are kept. Taken after any other
-  // lock, and alone.
-  struct ProxyHash {
-    size_t operator()(const std::pair<NodeName, PortName>& proxy) const {
-      return HashName(proxy.first) * 31 + HashName(proxy.second);
-    }
-  };
-  base::Lock hops_lock_;
-  IndexedLossMemory<std::pair<NodeName, PortName>, uint32_t, ProxyHash, 1024> hops_to_basic_peers_;
 
   // The node lock.
   base::Lock ports_lock_;

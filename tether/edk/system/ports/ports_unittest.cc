@@ -116,6 +116,8 @@ class TestNetwork {
 };
 
 void TestNode::ForwardMessage(const NodeName& node, ScopedMessage message) {
+  // As a node's channel names the peer a message came from.
+  message->set_source_node(node == node_name_ ? kInvalidNodeName : node_name_);
   network_->Post(node, std::move(message));
 }
 
@@ -628,6 +630,41 @@ TEST_F(PortsNodeTest, PortSentTwiceLeavesTwoProxiesThatBothGo) {
   ASSERT_TRUE(TakeCarriedPort(c_->node(), bc1, &on_c));
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(std::to_string(i), Read(c_, on_c));
+}
+
+// A pipe end moved round three nodes a thousand times, each time the moment
+// its carrier comes, so that its proxies' events chase it from node to
+// node: none is stopped on its way, all sent meanwhile is read in order,
+// and the chain goes, leaving the pipe's two ends beside the carriers.
+TEST_F(PortsNodeTest, AThousandMovesAmongThreeNodesLeaveNoChain) {
+  PortRef x, y;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&x, &y));
+  TestNode* nodes[] = {a_, b_, c_};
+  PortRef out[3], in[3];
+  CreateRemotePair(a_, &out[0], b_, &in[1]);
+  CreateRemotePair(b_, &out[1], c_, &in[2]);
+  CreateRemotePair(c_, &out[2], a_, &in[0]);
+  PortRef moving = y;
+  int at = 0;
+  std::string to_moving, from_moving;
+  for (int move = 0; move < 1000; ++move) {
+    const std::string n = std::to_string(move) + ",";
+    ASSERT_EQ(OK, Send(a_, x, n));
+    to_moving += n;
+    ASSERT_EQ(OK, Send(nodes[at], moving, n));
+    from_moving += n;
+    ASSERT_EQ(OK, Send(nodes[at], out[at], "carrier", {moving.name()}));
+    at = (at + 1) % 3;
+    while (!TakeCarriedPort(nodes[at]->node(), in[at], &moving))
+      ASSERT_EQ(1u, network_.DeliverAll(1));
+  }
+  network_.DeliverAll();
+  EXPECT_EQ(to_moving, ReadAll(nodes[at]->node(), moving));
+  EXPECT_EQ(from_moving, ReadAll(a_->node(), x));
+  for (TestNode* node : nodes) {
+    EXPECT_EQ(2u + (node == a_) + (node == nodes[at]), node->node().GetPortCount())
+        << node->name();
+  }
 }
 
 TEST_F(PortsNodeTest, PortSentAfterItsPeerClosedIsRemovedWithoutObserveProxy) {
@@ -1287,11 +1324,15 @@ TEST_F(PortsNodeTest, NoPeerEventMakesAPortItsOwnPeer) {
   }
 }
 
-// A made-up ObserveProxy naming a proxy nobody points at, sent to a port
-// whose peer is on another node, stops after a bounded number of passes:
-// counted in the event between nodes that read the long form, and by each
-// node itself where the basic form carries no count. The pipe still works.
+// Made-up ObserveProxy events naming a proxy nobody points at, sent to a
+// port whose peer is on another node, stop after a pass or two each, at
+// any number of them and however they are marked, in the long form and in
+// the basic one, which carries no count: no count or memory bounds them.
+// The pipe still works.
 TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
+  // Past any memory of the 1,024 latest.
+  constexpr size_t kEvents = 1100;
+  uint64_t made = 0;
   for (bool basic : {false, true}) {
     SCOPED_TRACE(basic ? "basic form" : "long form");
     network_.set_basic_forms(basic);
@@ -1299,19 +1340,27 @@ TEST_F(PortsNodeTest, MadeUpObserveProxyStopsBetweenTwoNodes) {
     b_->node().SetPeerReadsExtendedEvents(a_->name(), !basic);
     PortRef x, y;
     CreateRemotePair(a_, &x, b_, &y);
-    ObserveProxyEventData data = {};
-    data.proxy_node_name = data.proxy_to_node_name = c_->name();
-    data.proxy_port_name = PortName(0xF, 1 + basic);
-    data.proxy_to_port_name = PortName(0xF, 3 + basic);
-    ASSERT_EQ(OK, a_->node().AcceptMessage(ObserveProxyFrom(
-                      c_->name(), x.name(), data,
-                      basic ? kShortObserveProxyEventDataSize : sizeof(data))));
-    const size_t limit = 10 * kMaxObserveProxyHops;
-    EXPECT_LE(network_.DeliverAll(limit), 2 * kMaxObserveProxyHops);
+    for (uint32_t way : {0u, kObserveProxyFlagToLaterSelf, kObserveProxyFlagPassedOneEnd}) {
+      for (bool names_x : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "way " << way << (names_x ? ", naming x" : ""));
+        for (size_t i = 0; i < kEvents; ++i) {
+          ObserveProxyEventData data = {};
+          data.proxy_node_name = c_->name();
+          data.proxy_port_name = PortName(0xF, ++made);
+          data.proxy_to_node_name = names_x ? a_->name() : c_->name();
+          data.proxy_to_port_name = names_x ? x.name() : PortName(0xF, ++made);
+          data.flags = way;
+          ASSERT_EQ(OK, a_->node().AcceptMessage(ObserveProxyFrom(
+                            c_->name(), x.name(), data,
+                            basic ? kShortObserveProxyEventDataSize : sizeof(data))));
+        }
+        EXPECT_LE(network_.DeliverAll(100 * kEvents), 2 * kEvents);
+      }
+    }
 
     EXPECT_EQ(OK, Send(a_, x, "x"));
     EXPECT_EQ(OK, Send(b_, y, "y"));
-    EXPECT_LT(network_.DeliverAll(limit), limit);
+    EXPECT_LT(network_.DeliverAll(100), 100u);
     EXPECT_EQ("x", Read(b_, y));
     EXPECT_EQ("y", Read(a_, x));
   }
