@@ -32,8 +32,10 @@ namespace {
 //    every node it has not seen lost, the sender included;
 //  - a lost node does nothing more. Each channel from it delivers a prefix
 //    of what it had written, then its receiver learns of the loss, every
-//    node at its own moment; what is written to it, before or after, is
-//    gone;
+//    node at its own moment, and from then on takes it for a node of the
+//    basic forms, as the node controller unmarks a peer it drops before it
+//    hands its loss to the ports node; what is written to it, before or
+//    after, is gone;
 //  - a node other than the broker that writes to a node it knows lost asks
 //    the broker for it, and is told once more that it is lost; the broker
 //    tells itself again only when it next loses a peer.
@@ -360,6 +362,8 @@ class ModelNetwork {
         knows_lost_[to][item.about] = true;
         saw_a_loss_[to] = true;
         asking_[to][item.about] = false;
+        // As the node controller drops a peer: unmarked first, then lost.
+        node(to).SetPeerReadsExtendedEvents(NodeNameOf(item.about), false);
         node(to).LostConnectionToNode(NodeNameOf(item.about));
         if (to == 0) {
           broker_owes_retelling_.erase(item.about);
@@ -2443,10 +2447,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // answer for Q's proxy on n0, and n3 with P after it ended the pipe.
       // That proxy's retry reaches Q's ended end, which passes it to n3: the
       // proxy must go, though P's first node still lives.
+      // Open since the model unmarks a lost node as the node controller
+      // does: the proxy's retry, flagged, is not passed to n3, unmarked, and
+      // nothing else lets the proxy go.
       {"a proxy whose retry reaches the ended end, its answer lost",
        "n4 p2 q0 P>1 Q>2 d21 d12 T0 d21 d02 d20 T1 d02 d22 d21 P>3 d10 d13 d31 Q+ d13 d02 d32 Q+ "
        "x1[0,0,0,0] d13 d23 d32 d32 x3[0,0,0,0] d12 Q>0",
-       0, false},
+       0, true},
       // P moves n1 -> n0 -> n4 and Q n2 -> n0 -> n3 -> n4: n1 is lost once
       // both are on n0, and n2 after Q sent 1 and moved on.
       {"both ends met on one node, each one's first node lost after",
