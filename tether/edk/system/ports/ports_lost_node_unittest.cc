@@ -38,7 +38,13 @@ namespace {
 //    after, is gone;
 //  - a node other than the broker that writes to a node it knows lost asks
 //    the broker for it, and is told once more that it is lost; the broker
-//    tells itself again only when it next loses a peer.
+//    tells itself again only when it next loses a peer;
+//  - with many losses at once (a schedule's "k" of K), a node is lost with
+//    K short-lived companions, each holding, for every other live node, the
+//    far end of a pipe from there and the new self of a pipe end sent from
+//    there, which that node's proxy, accepted, still points at; every live
+//    node learns of the companions' losses as it learns of that node's,
+//    just after it, so that each loss memory a node keeps overflows.
 // The ports protocol holds over this for each pipe: a side on a live node
 // reads the other's messages in order, none twice and none invented, and
 // either every message sent before the first that went with a lost node or
@@ -48,6 +54,8 @@ namespace {
 // a bounded number of events.
 
 constexpr size_t kMaxEvents = 20000;
+// The payload of the message that sends a pipe end to a companion.
+constexpr char kCompanionTag[] = "K";
 // For a network's basic node: every node is limited to the basic forms.
 constexpr int kEveryNodeBasic = -2;
 // An ObserveProxy in the basic form: header and the four names.
@@ -180,11 +188,14 @@ class ModelNetwork {
 
   bool basic(int i) const { return basic_node_ == kEveryNodeBasic || i == basic_node_; }
 
+  // The schedule's nodes; companions are numbered after them.
   int size() const { return static_cast<int>(nodes_.size()); }
   Node& node(int i) { return nodes_[i]->node(); }
   bool lost(int i) const { return lost_[i]; }
   size_t delivered() const { return delivered_; }
-  bool storm() const { return delivered_ >= kMaxEvents; }
+  bool storm() const { return delivered_ >= max_events_; }
+  size_t max_events() const { return max_events_; }
+  int companions() const { return companions_; }
   int extended_to_basic() const { return extended_to_basic_; }
   // The most hops an ObserveProxy delivered had made.
   uint32_t most_hops() const { return most_hops_; }
@@ -218,8 +229,9 @@ class ModelNetwork {
     if (lost_[from])
       return;
     if (to != from && knows_lost_[from][to]) {
-      Note("  n" + std::to_string(from) + " writes to n" + std::to_string(to) +
-           ", known lost: " + Describe(*message));
+      if (trace_)
+        Note("  n" + std::to_string(from) + " writes to n" + std::to_string(to) +
+             ", known lost: " + Describe(*message));
       WentWithLostNode(*message);
       if (from == 0) {
         broker_owes_retelling_.insert(to);
@@ -227,6 +239,11 @@ class ModelNetwork {
         asking_[from][to] = true;
         Push(from, 0, Item{Item::kAskForLost, nullptr, to});
       }
+      return;
+    }
+    if (to >= size()) {
+      // A companion, soon lost, answers only what AddCompanions sends it.
+      WentWithLostNode(*message);
       return;
     }
     PostEvent(from, to, std::move(message));
@@ -247,6 +264,8 @@ class ModelNetwork {
   std::vector<size_t> Lose(int index, const std::function<size_t(int, size_t)>& keep) {
     Note("LOSE n" + std::to_string(index));
     lost_[index] = true;
+    for (int companion : lost_with_[index])
+      lost_[companion] = true;
     std::vector<size_t> kept_by(size(), 0);
     for (int a = 0; a < size(); ++a) {
       for (int b = 0; b < size(); ++b) {
@@ -271,6 +290,65 @@ class ModelNetwork {
         entry.second = kWentWithLostNode;
     }
     return kept_by;
+  }
+
+  // Makes |count| companions for |index| to be lost with: for each other
+  // live node, a pipe from there to the companion, and a pipe end sent from
+  // there to it, which it accepts; the sender's proxy's event is on its
+  // way. A companion is a name: what it is sent goes with it, and all it
+  // sends is that acceptance, as a node would.
+  void AddCompanions(int index, int count) {
+    std::vector<int>& group = lost_with_[index];
+    for (int k = 0; k < count; ++k) {
+      const int companion = size() + companions_++;
+      lost_.push_back(false);
+      for (int a = 0; a < size(); ++a) {
+        knows_lost_[a].push_back(false);
+        asking_[a].push_back(false);
+        if (!basic(a) && !basic(companion))
+          node(a).SetPeerReadsExtendedEvents(NodeNameOf(companion), true);
+      }
+      group.push_back(companion);
+    }
+    max_events_ += static_cast<size_t>(count) * (size() + 1) * (size() + 1) * 2;
+    for (int at = 0; at < size(); ++at) {
+      if (at == index || lost_[at])
+        continue;
+      for (int companion : group) {
+        // The companion's ports, named as it would name them.
+        const PortName far_end(companion + 1, 2 * at + 1), kept(companion + 1, 2 * at + 2);
+        PortRef end, sent;
+        node(at).CreateUninitializedPort(&end);
+        node(at).InitializePort(end, NodeNameOf(companion), far_end);
+        node(at).CreateUninitializedPort(&sent);
+        node(at).InitializePort(sent, NodeNameOf(companion), kept);
+        companion_ends_.emplace_back(at, end);
+        node(at).SendMessage(end, NewUserMessage(kCompanionTag, {sent.name()}));
+        std::unique_ptr<TestMessage> accepted(new TestMessage(sizeof(EventHeader)));
+        GetMutableEventHeader(accepted.get())->type = EventType::kPortAccepted;
+        GetMutableEventHeader(accepted.get())->port_name = sent.name();
+        ++delivered_;
+        DeliverEvent(companion, at, std::move(accepted));
+      }
+    }
+  }
+
+  // Whether every live node's end of a pipe to a companion sees it closed,
+  // and closes it; the first node where one does not, or -1.
+  int CloseCompanionEnds() {
+    int untold = -1;
+    for (const auto& end : companion_ends_) {
+      if (lost_[end.first])
+        continue;
+      PortStatus status;
+      if (untold < 0 &&
+          (node(end.first).GetStatus(end.second, &status) != OK || !status.peer_closed)) {
+        untold = end.first;
+      }
+      node(end.first).ClosePort(end.second);
+    }
+    companion_ends_.clear();
+    return untold;
   }
 
   bool HasReady() const {
@@ -311,45 +389,18 @@ class ModelNetwork {
     Item item = std::move(channel.front());
     channel.pop_front();
     ++delivered_;
-    std::string prefix = "n" + std::to_string(from) + "->n" + std::to_string(to) + ": ";
+    // Text only for a trace: most runs keep none.
+    const std::string prefix =
+        trace_ ? "n" + std::to_string(from) + "->n" + std::to_string(to) + ": " : std::string();
     switch (item.kind) {
-      case Item::kEvent: {
-        Note(prefix + Describe(*item.message));
-        if (GetEventHeader(*item.message)->type == EventType::kUser) {
-          where_[PayloadText(*item.message)] = to;
-          carried_[PayloadText(*item.message)].assign(
-              item.message->ports(), item.message->ports() + item.message->num_ports());
-        }
-        if (GetEventHeader(*item.message)->type == EventType::kObserveProxy) {
-          ObserveProxyEventData event = {};
-          memcpy(&event, GetEventData<ObserveProxyEventData>(*item.message),
-                 std::min(sizeof(event), item.message->num_header_bytes() - sizeof(EventHeader)));
-          if (item.message->num_header_bytes() > kBasicObserveProxySize)
-            most_hops_ = std::max(most_hops_, event.hops);
-          // A dead port's announcement comes from a node that saw a loss,
-          // and may reach this one ahead of its own word of it.
-          if (event.proxy_to_node_name == kInvalidNodeName)
-            saw_a_loss_[to] = true;
-        }
-        if (basic(to) && from != to && !IsBasicEvent(*item.message)) {
-          ++extended_to_basic_;
-          Note("  ^ not a basic form: a node limited to them drops its sender");
-          WentWithLostNode(*item.message);
-          break;
-        }
-        if (from != to && !ParsesOnTheWire(*item.message)) {
-          ++extended_to_basic_;
-          Note("  ^ malformed: its receiver drops its sender");
-          WentWithLostNode(*item.message);
-          break;
-        }
-        if (from != to)
-          item.message->set_source_node(NodeNameOf(from));
-        node(to).AcceptMessage(std::move(item.message));
+      case Item::kEvent:
+        if (trace_)
+          Note(prefix + Describe(*item.message));
+        DeliverEvent(from, to, std::move(item.message));
         break;
-      }
       case Item::kBroadcast: {
-        Note(prefix + "broadcast " + Describe(*item.message));
+        if (trace_)
+          Note(prefix + "broadcast " + Describe(*item.message));
         saw_a_loss_[0] = true;
         Relay(*item.message);
         item.message->set_source_node(NodeNameOf(from));
@@ -358,15 +409,18 @@ class ModelNetwork {
       }
       case Item::kLoss:
         Note(prefix + "n" + std::to_string(to) + " learns n" + std::to_string(item.about) +
-             " is lost");
-        knows_lost_[to][item.about] = true;
+             " is lost" +
+             (lost_with_[item.about].empty()
+                  ? std::string()
+                  : ", with " + std::to_string(lost_with_[item.about].size()) + " companions"));
         saw_a_loss_[to] = true;
-        asking_[to][item.about] = false;
-        // As the node controller drops a peer: unmarked first, then lost.
-        node(to).SetPeerReadsExtendedEvents(NodeNameOf(item.about), false);
-        node(to).LostConnectionToNode(NodeNameOf(item.about));
+        LearnLost(to, item.about);
+        for (int companion : lost_with_[item.about])
+          LearnLost(to, companion);
         if (to == 0) {
           broker_owes_retelling_.erase(item.about);
+          for (int companion : lost_with_[item.about])
+            broker_owes_retelling_.erase(companion);
           std::set<int> retell;
           retell.swap(broker_owes_retelling_);
           for (int other : retell) {
@@ -390,6 +444,42 @@ class ModelNetwork {
     return true;
   }
 
+  // Hands |message|, come from |from|, to |to|.
+  void DeliverEvent(int from, int to, ScopedMessage message) {
+    const bool companion = from >= size();
+    if (GetEventHeader(*message)->type == EventType::kUser && !companion) {
+      where_[PayloadText(*message)] = to;
+      carried_[PayloadText(*message)].assign(
+          message->ports(), message->ports() + message->num_ports());
+    }
+    if (GetEventHeader(*message)->type == EventType::kObserveProxy) {
+      ObserveProxyEventData event = {};
+      memcpy(&event, GetEventData<ObserveProxyEventData>(*message),
+             std::min(sizeof(event), message->num_header_bytes() - sizeof(EventHeader)));
+      if (message->num_header_bytes() > kBasicObserveProxySize)
+        most_hops_ = std::max(most_hops_, event.hops);
+      // A dead port's announcement comes from a node that saw a loss,
+      // and may reach this one ahead of its own word of it.
+      if (event.proxy_to_node_name == kInvalidNodeName && !companion)
+        saw_a_loss_[to] = true;
+    }
+    if (basic(to) && from != to && !IsBasicEvent(*message)) {
+      ++extended_to_basic_;
+      Note("  ^ not a basic form: a node limited to them drops its sender");
+      WentWithLostNode(*message);
+      return;
+    }
+    if (from != to && !ParsesOnTheWire(*message)) {
+      ++extended_to_basic_;
+      Note("  ^ malformed: its receiver drops its sender");
+      WentWithLostNode(*message);
+      return;
+    }
+    if (from != to)
+      message->set_source_node(NodeNameOf(from));
+    node(to).AcceptMessage(std::move(message));
+  }
+
   // Each channel in order, channels in turn, until none has anything.
   void DeliverAll() {
     for (bool any = true; any;) {
@@ -409,6 +499,14 @@ class ModelNetwork {
     ScopedMessage message;
     int about;
   };
+
+  // As the node controller drops a peer: unmarked first, then lost.
+  void LearnLost(int at, int lost) {
+    knows_lost_[at][lost] = true;
+    asking_[at][lost] = false;
+    node(at).SetPeerReadsExtendedEvents(NodeNameOf(lost), false);
+    node(at).LostConnectionToNode(NodeNameOf(lost));
+  }
 
   void Push(int from, int to, Item item) {
     if (lost_[to] || lost_[from]) {
@@ -450,7 +548,13 @@ class ModelNetwork {
   std::map<std::string, int> where_;
   std::map<std::string, std::vector<PortName>> carried_;
   size_t delivered_ = 0;
+  size_t max_events_ = kMaxEvents;
   int extended_to_basic_ = 0;
+  int companions_ = 0;
+  // The companions each node is lost with.
+  std::map<int, std::vector<int>> lost_with_;
+  // On each live node, the end of a pipe to a companion.
+  std::vector<std::pair<int, PortRef>> companion_ends_;
   uint32_t most_hops_ = 0;
 };
 
@@ -530,8 +634,9 @@ class PipeWorld {
     bool taken = false;
   };
 
-  PipeWorld(int num_nodes, int basic_node, std::vector<std::string>* trace)
-      : network_(num_nodes, basic_node, trace) {
+  // Each loss takes |companions| more nodes with it (ModelNetwork).
+  PipeWorld(int num_nodes, int basic_node, std::vector<std::string>* trace, int companions = 0)
+      : network_(num_nodes, basic_node, trace), companions_(companions) {
     sides_[0].tag = 'P';
     sides_[1].tag = 'Q';
     Record("n" + std::to_string(num_nodes));
@@ -539,6 +644,8 @@ class PipeWorld {
       Record("B");
     else if (basic_node >= 0)
       Record("b" + std::to_string(basic_node));
+    if (companions > 0)
+      Record("k" + std::to_string(companions));
   }
 
   ModelNetwork& network() { return network_; }
@@ -758,7 +865,7 @@ class PipeWorld {
       return false;
     size_t explained = 0;
     for (int from = 0; from < network_.size(); ++from) {
-      for (uint64_t n = 1; n < 64; ++n) {
+      for (uint64_t n = 1; n < PortCounterBound(); ++n) {
         PortRef ref;
         if (network_.node(i).GetPort(PortName(from + 1, n), &ref) != OK)
           continue;
@@ -902,6 +1009,7 @@ class PipeWorld {
   // Loses |node|, keeping of each channel from it what |keep| says.
   void Lose(int node, const std::function<size_t(int, size_t)>& keep) {
     ++losses_;
+    network_.AddCompanions(node, companions_);
     const std::vector<size_t> kept = network_.Lose(node, keep);
     std::string token = "x" + std::to_string(node) + "[";
     for (size_t i = 0; i < kept.size(); ++i)
@@ -946,7 +1054,7 @@ class PipeWorld {
     std::ostringstream detail;
     if (network_.storm()) {
       outcome.storm = true;
-      outcome.detail = "events go on past " + std::to_string(kMaxEvents);
+      outcome.detail = "events go on past " + std::to_string(network_.max_events());
       return Finished(outcome);
     }
     for (Side& side : sides_) {
@@ -1010,6 +1118,13 @@ class PipeWorld {
 
     network_.Note("-- everything closes");
     recording_ = false;
+    const int untold = network_.CloseCompanionEnds();
+    if (untold >= 0) {
+      outcome.never_told = true;
+      outcome.never_told_by_basic_node_alone = false;
+      outcome.never_told_on |= 1u << untold;
+      detail << "a pipe to a companion on n" << untold << " never told; ";
+    }
     for (Side& side : sides_) {
       if (CanAct(side))
         network_.node(side.node).ClosePort(side.port);
@@ -1027,7 +1142,7 @@ class PipeWorld {
     Quiesce(pick, false);
     if (network_.storm()) {
       outcome.storm = true;
-      detail << "events go on past " << kMaxEvents << " after closing; ";
+      detail << "events go on past " << network_.max_events() << " after closing; ";
     }
     for (int i = 0; i < network_.size() && !outcome.storm; ++i) {
       if (network_.lost(i))
@@ -1044,7 +1159,7 @@ class PipeWorld {
         // Port names are made as (node + 1, counter), by the node a port
         // is made on or sent from.
         for (int from = 0; from < network_.size(); ++from) {
-          for (uint64_t n = 1; n < 64; ++n) {
+          for (uint64_t n = 1; n < PortCounterBound(); ++n) {
             PortRef port;
             if (network_.node(i).GetPort(PortName(from + 1, n), &port) == OK)
               detail << " " << PortText(port.name());
@@ -1073,6 +1188,10 @@ class PipeWorld {
     outcome.most_hops = network_.most_hops();
     return outcome;
   }
+
+  // Above every counter of a port name a node made: its own ports, those
+  // sent from it, and those its companion pipes took.
+  uint64_t PortCounterBound() const { return 64 + 4 * network_.companions(); }
 
   void MakePair(int n0, PortRef* p0, int n1, PortRef* p1) {
     if (n0 == n1) {
@@ -1116,6 +1235,7 @@ class PipeWorld {
   std::vector<std::pair<int, PortRef>> extra_ports_;
   std::set<int> involved_;
   int losses_ = 0;
+  const int companions_;
 };
 
 // A schedule drawn from |seed|: 3-5 nodes, node 0 the broker; the pipe made
@@ -1123,11 +1243,13 @@ class PipeWorld {
 // messages each way; reads and carriers taken up at random moments; 0-2
 // losses of nodes other than the broker, mostly of nodes that hold, held
 // or carry part of the pipe; when |basic_nodes|, one node in four
-// schedules limited to the basic forms. |script|, when given, receives
-// what the schedule did, for RunScript.
+// schedules limited to the basic forms; each loss with |companions| more
+// (ModelNetwork). |script|, when given, receives what the schedule did, for
+// RunScript.
 Outcome RunSchedule(uint64_t seed,
                     bool p_moves,
                     bool basic_nodes,
+                    int companions,
                     std::vector<std::string>* trace,
                     std::vector<std::string>* script = nullptr) {
   std::mt19937 random(static_cast<uint32_t>(seed * 2 + p_moves));
@@ -1136,12 +1258,14 @@ Outcome RunSchedule(uint64_t seed,
   int basic_node = draw(4) == 0 ? draw(num_nodes) : -1;
   if (!basic_nodes)
     basic_node = -1;
-  PipeWorld world(num_nodes, basic_node, trace);
+  PipeWorld world(num_nodes, basic_node, trace, companions);
   world.network().Note("seed " + std::to_string(seed) + (p_moves ? ", P moving" : ", P fixed") +
                        ", " + std::to_string(num_nodes) + " nodes" +
                        (basic_node >= 0 ? ", n" + std::to_string(basic_node) +
                                               " limited to the basic forms"
-                                        : ""));
+                                        : "") +
+                       (companions ? ", " + std::to_string(companions) + " companions a loss"
+                                   : ""));
   // One draw a statement: the order of a call's arguments is the
   // compiler's, and a seed names the same schedule with every compiler.
   const int p_node = draw(num_nodes);
@@ -1258,8 +1382,8 @@ std::string Joined(const std::vector<std::string>& tokens) {
 }
 
 // Runs a schedule written as tokens: "n4" nodes (first), "b1" node 1
-// limited to the basic forms, "p2" "q3" the pipe's ends made on nodes 2
-// and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
+// limited to the basic forms, "k64" 64 companions lost with each node,
+// "p2" "q3" the pipe's ends made on nodes 2 and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
 // "P>1" P moves to node 1, "T0" the first carrier is taken up, "Pr" P
 // reads, "d20" the channel from node 2 to node 0 delivers one event, "."
 // the channels that can deliver one do so in turn, "h20" and "u20" hold
@@ -1268,7 +1392,7 @@ std::string Joined(const std::vector<std::string>& tokens) {
 // Whatever cannot be done at its moment is skipped. Then everything is
 // delivered channel by channel, in turn, and checked.
 Outcome RunScript(const std::vector<std::string>& script, std::vector<std::string>* trace) {
-  int num_nodes = 3, basic_node = -1, p_node = -1, q_node = -1;
+  int num_nodes = 3, basic_node = -1, companions = 0, p_node = -1, q_node = -1;
   size_t i = 0;
   for (; i < script.size(); ++i) {
     const std::string& token = script[i];
@@ -1279,6 +1403,8 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       basic_node = value;
     else if (token == "B")
       basic_node = kEveryNodeBasic;
+    else if (token[0] == 'k')
+      companions = value;
     else if (token[0] == 'p')
       p_node = value;
     else if (token[0] == 'q')
@@ -1291,9 +1417,9 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
     }
   }
   EXPECT_TRUE(num_nodes >= 1 && num_nodes <= 9 && p_node >= 0 && p_node < num_nodes &&
-              q_node >= 0 && q_node < num_nodes && basic_node < num_nodes)
+              q_node >= 0 && q_node < num_nodes && basic_node < num_nodes && companions >= 0)
       << Joined(script);
-  PipeWorld world(num_nodes, basic_node, trace);
+  PipeWorld world(num_nodes, basic_node, trace, companions);
   world.MakePipe(p_node, q_node);
   uint32_t turn = 0;
   for (; i < script.size(); ++i) {
@@ -1386,7 +1512,7 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
 // by the basic forms alone.
 std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
   size_t header = 0;
-  while (header < script.size() && strchr("nbBpq", script[header][0]))
+  while (header < script.size() && strchr("nbBkpq", script[header][0]))
     ++header;
   for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
     for (size_t at = header; at + chunk <= script.size();) {
@@ -1431,7 +1557,9 @@ class QuietLogs {
 // RunScript reads it, runs that alone and prints its trace;
 // ORBELLE_PORTS_SCHEDULE_SHRINK=n shrinks and prints n failing schedules of
 // each row besides the shortest; ORBELLE_PORTS_SCHEDULE_BASIC=none makes
-// no node limited to the basic forms. ORBELLE_PORTS_SCHEDULE_STRICT=1
+// no node limited to the basic forms; ORBELLE_PORTS_SCHEDULE_MANY_LOSSES=K,
+// or a range lo:hi drawn from by seed, loses K companions with each node
+// (ModelNetwork). ORBELLE_PORTS_SCHEDULE_STRICT=1
 // holds the open cases to every property, not only to those the node keeps
 // today.
 struct SweepConfig {
@@ -1442,6 +1570,16 @@ struct SweepConfig {
   // shortest.
   size_t shrink = 0;
   bool basic_nodes = true;
+  // Companions lost with each node, drawn by seed from this range.
+  int companions_lo = 0;
+  int companions_hi = 0;
+
+  int CompanionsFor(uint64_t seed, bool p_moves) const {
+    const uint64_t span = static_cast<uint64_t>(companions_hi - companions_lo) + 1;
+    // Apart from the schedule's own draws, which it leaves as they were.
+    const uint64_t mixed = (seed * 2 + p_moves) * 0x9E3779B97F4A7C15ull;
+    return companions_lo + static_cast<int>((mixed >> 32) % span);
+  }
 };
 
 bool StrictFromEnvironment() {
@@ -1464,6 +1602,18 @@ SweepConfig SweepConfigFromEnvironment() {
     config.basic_nodes = std::string(basic) != "none";
   if (const char* shrink = getenv("ORBELLE_PORTS_SCHEDULE_SHRINK"))
     config.shrink = static_cast<size_t>(atoi(shrink));
+  if (const char* many = getenv("ORBELLE_PORTS_SCHEDULE_MANY_LOSSES")) {
+    int lo = 0, hi = 0;
+    const int fields = sscanf(many, "%d:%d", &lo, &hi);
+    if (fields == 1)
+      hi = lo;
+    if (fields < 1 || lo < 0 || hi < lo) {
+      ADD_FAILURE() << "ORBELLE_PORTS_SCHEDULE_MANY_LOSSES is K or lo:hi, not " << many;
+      lo = hi = 0;
+    }
+    config.companions_lo = lo;
+    config.companions_hi = hi;
+  }
   if (const char* p = getenv("ORBELLE_PORTS_SCHEDULE_P")) {
     const std::string mode(p);
     if (mode == "fixed")
@@ -1517,10 +1667,11 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
     uint64_t shortest[kNumRows] = {};
     size_t shortest_events[kNumRows] = {};
     for (uint64_t seed = config.first; seed < config.first + config.count; ++seed) {
-      Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
+      const int companions = config.CompanionsFor(seed, p_moves);
+      Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, companions, nullptr);
       if (config.basic_nodes && (outcome.never_told || outcome.left_behind)) {
         std::vector<std::string> script;
-        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
+        RunSchedule(seed, p_moves, config.basic_nodes, companions, nullptr, &script);
         if (LeftByBasicForms(script, outcome)) {
           outcome.never_told = outcome.left_behind = false;
           outcome.left_by_basic_forms = true;
@@ -1540,7 +1691,10 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
     }
     std::ostringstream report;
     report << (p_moves ? "P moving" : "P fixed") << ", seeds " << config.first << ":"
-           << config.count << "\n";
+           << config.count;
+    if (config.companions_hi > 0)
+      report << ", companions " << config.companions_lo << ":" << config.companions_hi;
+    report << "\n";
     for (size_t row = 0; row < kNumRows; ++row) {
       report << "  " << counts[row] << "\t" << kRows[row].text;
       for (size_t i = 0; i < seeds[row].size() && i < 8; ++i)
@@ -1555,7 +1709,8 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
       // its failure survives the replay, and as many more as asked for.
       auto shrunk = [&](uint64_t seed) {
         std::vector<std::string> script;
-        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
+        RunSchedule(seed, p_moves, config.basic_nodes, config.CompanionsFor(seed, p_moves),
+                    nullptr, &script);
         if (RunScript(script, nullptr).*kRows[row].flag)
           script = Shrink(script, kRows[row].flag);
         return script;
