@@ -195,6 +195,8 @@ class ModelNetwork {
   size_t delivered() const { return delivered_; }
   bool storm() const { return delivered_ >= max_events_; }
   size_t max_events() const { return max_events_; }
+  // For a test whose honest traffic is larger than a schedule's.
+  void set_max_events(size_t events) { max_events_ = events; }
   int companions() const { return companions_; }
   int extended_to_basic() const { return extended_to_basic_; }
   // The most hops an ObserveProxy delivered had made.
@@ -3190,6 +3192,70 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
       ExpectScriptEndsWell(script, 5);
     }
   }
+}
+
+// Q moves n0 -> n1 -> n2 -> n0 ... a thousand times, each carrier taken up
+// and sent on the moment it arrives, while P on n0 and Q send one message
+// a move; each channel delivers in turn what it held, so each proxy's event
+// chases the moving end. Every message is read in order, and only P and Q
+// are left: no proxy of the chain stays.
+TEST(PortsScheduleTest, AThousandMovesAmongThreeNodesDeliverAllAndLeaveTwoPorts) {
+  QuietLogs quiet;
+  constexpr int kMoves = 1000;
+  ModelNetwork network(3, -1, nullptr);
+  network.set_max_events(10 * 1000 * 1000);
+  PortRef p, q;
+  ASSERT_EQ(OK, network.node(0).CreatePortPair(&p, &q));
+  int at = 0;
+  for (int move = 1; move <= kMoves; ++move) {
+    const int to = (at + 1) % 3;
+    PortRef from_end, to_end;
+    ASSERT_EQ(OK, network.node(at).CreateUninitializedPort(&from_end));
+    ASSERT_EQ(OK, network.node(to).CreateUninitializedPort(&to_end));
+    ASSERT_EQ(OK, network.node(at).InitializePort(from_end, NodeNameOf(to), to_end.name()));
+    ASSERT_EQ(OK, network.node(to).InitializePort(to_end, NodeNameOf(at), from_end.name()));
+    ASSERT_EQ(OK, network.node(at).SendMessage(from_end, NewUserMessage("C", {q.name()})));
+    ASSERT_EQ(OK, network.node(0).SendMessage(p, NewUserMessage("P" + std::to_string(move))));
+    // What the carrier's channel held before it comes first.
+    PortStatus status;
+    while (network.node(to).GetStatus(to_end, &status) == OK && !status.has_messages &&
+           network.DeliverFrom(at, to)) {
+    }
+    ASSERT_TRUE(TakeCarriedPort(network.node(to), to_end, &q)) << "move " << move;
+    EXPECT_EQ(OK, network.node(at).ClosePort(from_end));
+    EXPECT_EQ(OK, network.node(to).ClosePort(to_end));
+    at = to;
+    ASSERT_EQ(OK, network.node(at).SendMessage(q, NewUserMessage("Q" + std::to_string(move))));
+    size_t held[3][3];
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b)
+        held[a][b] = network.Pending(a, b);
+    }
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b) {
+        for (size_t i = 0; i < held[a][b]; ++i)
+          network.DeliverFrom(a, b);
+      }
+    }
+  }
+  network.DeliverAll();
+  ASSERT_FALSE(network.storm());
+  std::string expected_at_p, expected_at_q;
+  for (int move = 1; move <= kMoves; ++move) {
+    expected_at_p += "Q" + std::to_string(move);
+    expected_at_q += "P" + std::to_string(move);
+  }
+  EXPECT_EQ(expected_at_q, ReadAll(network.node(at), q));
+  EXPECT_EQ(expected_at_p, ReadAll(network.node(0), p));
+  size_t ports = 0;
+  for (int i = 0; i < 3; ++i)
+    ports += network.node(i).GetPortCount();
+  EXPECT_EQ(2u, ports) << "most hops an event made: " << network.most_hops();
+  EXPECT_EQ(OK, network.node(0).ClosePort(p));
+  EXPECT_EQ(OK, network.node(at).ClosePort(q));
+  network.DeliverAll();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(0u, network.node(i).GetPortCount()) << i;
 }
 
 // A node limited to the basic forms (n1 unless named) with new ones: ends moving to and
