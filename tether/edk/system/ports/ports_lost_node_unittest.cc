@@ -3166,6 +3166,23 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
        "n4 p0 q2 P* d02 d20 Q>1 d21 d12 d21 T0 d12 Q* Q* d10 P+ d10 d01 Q* d21 d10 d10 d01 d02 Q+ "
        "d10 Q>0 d21 P+ d21 x2[0,0,0,0] d21 d20 d23 d10 d03 d10 d01 d10 T1 d10 d00 Q>3 d03 d01 d10",
        0, false},
+      // Found by the model once it unmarked a lost node as the node
+      // controller does, and lost many nodes at once ("k"); open while the
+      // node leaves them so.
+      // P on n1 sends while Q moves n3 -> n2 -> n3 -> n2; n1 is lost. A
+      // retry for Q's first proxy, on n3, reaches n2 at a port whose peer
+      // was on n1: unmarked, n1 reads as a node of the basic forms, the
+      // retry stops there, and the proxy, never answered, stays.
+      {"a retry stopped at a port whose peer's node is lost and so unmarked",
+       "n4 p1 q3 P+ d13 Q>2 d32 d23 T0 P+ d32 P+ d13 Qr Q>3 P+ d23 d32 d23 d31 d13 d32 d32 T1 Q* "
+       "d32 d23 d23 d23 d13 Q>2 P+ P+ d32 d23 d31 d12 d23 d31 d12 x1[0,0,1,0] d32 d13 d10 d30 d03",
+       0, true},
+      // The pipe on n0; Q moves to n2 and on to n1, which is lost with 64
+      // companions after passing the event of Q's proxy on n2 to P. That
+      // event re-points P at Q's self on n1 once n0's memory of lost nodes
+      // has let n1 go: P waits on it for ever.
+      {"a port re-pointed at a lost node's port after 64 other losses",
+       "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
