@@ -1653,16 +1653,7 @@ constexpr size_t kNumRows = sizeof(kRows) / sizeof(kRows[0]);
 
 // Every schedule of the range, counted by row; the first few failing seeds
 // of each row, and the trace of the shortest of them.
-TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
-  QuietLogs quiet;
-  if (const char* script = getenv("ORBELLE_PORTS_SCHEDULE_SCRIPT")) {
-    std::vector<std::string> trace;
-    const Outcome outcome = RunScript(Tokens(script), &trace);
-    printf("%s%s\n", TraceText(trace).c_str(), outcome.detail.c_str());
-    EXPECT_FALSE(outcome.Failed());
-    return;
-  }
-  const SweepConfig config = SweepConfigFromEnvironment();
+void Sweep(const SweepConfig& config) {
   for (bool p_moves : config.p_moves) {
     size_t counts[kNumRows] = {};
     std::vector<uint64_t> seeds[kNumRows];
@@ -1731,6 +1722,28 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
                     << TraceText(trace);
     }
   }
+}
+
+TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
+  QuietLogs quiet;
+  if (const char* script = getenv("ORBELLE_PORTS_SCHEDULE_SCRIPT")) {
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(script), &trace);
+    printf("%s%s\n", TraceText(trace).c_str(), outcome.detail.c_str());
+    EXPECT_FALSE(outcome.Failed());
+    return;
+  }
+  const SweepConfig config = SweepConfigFromEnvironment();
+  Sweep(config);
+  if (getenv("ORBELLE_PORTS_SCHEDULE_SEEDS") || getenv("ORBELLE_PORTS_SCHEDULE_MANY_LOSSES"))
+    return;
+  // And a few with many losses at once, each node's memory of dead proxies
+  // passed, short of the 64 losses its memory of lost nodes keeps.
+  SweepConfig many = config;
+  many.count = 100 / (kScheduleShareDivisor * kScheduleShareDivisor);
+  many.companions_lo = 16;
+  many.companions_hi = 63;
+  Sweep(many);
 }
 
 // Checks one scripted schedule: no fault, and at least |p_reads| and
