@@ -44,14 +44,17 @@ namespace {
 //    far end of a pipe from there and the new self of a pipe end sent from
 //    there, which that node's proxy, accepted, still points at; every live
 //    node learns of the companions' losses as it learns of that node's,
-//    just after it, so that each loss memory a node keeps overflows.
+//    just after it, so that each loss memory a node keeps overflows. A
+//    companion is only a name: it answers the pipe end with its acceptance,
+//    as a node does, and the rest it is sent goes with it.
 // The ports protocol holds over this for each pipe: a side on a live node
 // reads the other's messages in order, none twice and none invented, and
 // either every message sent before the first that went with a lost node or
 // its peer closed; it sees its peer closed once the other side is gone or
 // something sent to it is missing; once both ends and every carrier close,
 // no live node keeps a port or a parked message; and all this comes within
-// a bounded number of events.
+// a bounded number of events. A pipe to a companion sees its peer closed
+// too, and leaves nothing once closed; however many losses come at once.
 
 constexpr size_t kMaxEvents = 20000;
 // The payload of the message that sends a pipe end to a companion.
@@ -571,7 +574,8 @@ void ModelNode::BroadcastMessage(ScopedMessage message) {
 // What a pipe's schedule ended in. All but |dropped_unlost| are faults.
 struct Outcome {
   // A side on a live node neither has everything sent to it nor sees its
-  // peer closed, though nothing more will come.
+  // peer closed, though nothing more will come; or a pipe to a companion
+  // does not see it closed.
   bool never_told = false;
   // A port, proxy or parked message on a live node after everything closed.
   bool left_behind = false;
