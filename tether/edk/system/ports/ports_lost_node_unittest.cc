@@ -3235,7 +3235,8 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
 // are left: no proxy of the chain stays.
 TEST(PortsScheduleTest, AThousandMovesAmongThreeNodesDeliverAllAndLeaveTwoPorts) {
   QuietLogs quiet;
-  constexpr int kMoves = 1000;
+  // Under a sanitizer a quarter, still well past where a chain grew.
+  constexpr int kMoves = 1000 / kScheduleShareDivisor;
   ModelNetwork network(3, -1, nullptr);
   network.set_max_events(10 * 1000 * 1000);
   PortRef p, q;
