@@ -3200,6 +3200,16 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // has let n1 go: P waits on it for ever.
       {"a port re-pointed at a lost node's port after 64 other losses",
        "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, true},
+      // Q's node n2 is lost with 64 companions; n0 hears of it, and then P
+      // comes there from n1, pointing at Q on n2: n0's memory has let n2 go,
+      // and P waits on it for ever.
+      {"a port accepted pointing at a lost node after 64 other losses",
+       "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, true},
+      // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
+      // of it and sends a pipe's end towards P: that end's proxy waits on n1
+      // for an acceptance, and stays.
+      {"a port sent towards a lost node after 64 other losses",
+       "n3 k64 p1 q2 x1[0,0,0] d10 Q>0 d20 T0 Q*", 0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
