@@ -32,20 +32,33 @@ namespace {
 //    every node it has not seen lost, the sender included;
 //  - a lost node does nothing more. Each channel from it delivers a prefix
 //    of what it had written, then its receiver learns of the loss, every
-//    node at its own moment; what is written to it, before or after, is
-//    gone;
+//    node at its own moment, and from then on takes it for a node of the
+//    basic forms, as the node controller unmarks a peer it drops before it
+//    hands its loss to the ports node; what is written to it, before or
+//    after, is gone;
 //  - a node other than the broker that writes to a node it knows lost asks
 //    the broker for it, and is told once more that it is lost; the broker
-//    tells itself again only when it next loses a peer.
+//    tells itself again only when it next loses a peer;
+//  - with many losses at once (a schedule's "k" of K), a node is lost with
+//    K short-lived companions, each holding, for every other live node, the
+//    far end of a pipe from there and the new self of a pipe end sent from
+//    there, which that node's proxy, accepted, still points at; every live
+//    node learns of the companions' losses as it learns of that node's,
+//    just after it, so that each loss memory a node keeps overflows. A
+//    companion is only a name: it answers the pipe end with its acceptance,
+//    as a node does, and the rest it is sent goes with it.
 // The ports protocol holds over this for each pipe: a side on a live node
 // reads the other's messages in order, none twice and none invented, and
 // either every message sent before the first that went with a lost node or
 // its peer closed; it sees its peer closed once the other side is gone or
 // something sent to it is missing; once both ends and every carrier close,
 // no live node keeps a port or a parked message; and all this comes within
-// a bounded number of events.
+// a bounded number of events. A pipe to a companion sees its peer closed
+// too, and leaves nothing once closed; however many losses come at once.
 
 constexpr size_t kMaxEvents = 20000;
+// The payload of the message that sends a pipe end to a companion.
+constexpr char kCompanionTag[] = "K";
 // For a network's basic node: every node is limited to the basic forms.
 constexpr int kEveryNodeBasic = -2;
 // An ObserveProxy in the basic form: header and the four names.
@@ -178,11 +191,16 @@ class ModelNetwork {
 
   bool basic(int i) const { return basic_node_ == kEveryNodeBasic || i == basic_node_; }
 
+  // The schedule's nodes; companions are numbered after them.
   int size() const { return static_cast<int>(nodes_.size()); }
   Node& node(int i) { return nodes_[i]->node(); }
   bool lost(int i) const { return lost_[i]; }
   size_t delivered() const { return delivered_; }
-  bool storm() const { return delivered_ >= kMaxEvents; }
+  bool storm() const { return delivered_ >= max_events_; }
+  size_t max_events() const { return max_events_; }
+  // For a test whose honest traffic is larger than a schedule's.
+  void set_max_events(size_t events) { max_events_ = events; }
+  int companions() const { return companions_; }
   int extended_to_basic() const { return extended_to_basic_; }
   // The most hops an ObserveProxy delivered had made.
   uint32_t most_hops() const { return most_hops_; }
@@ -216,8 +234,9 @@ class ModelNetwork {
     if (lost_[from])
       return;
     if (to != from && knows_lost_[from][to]) {
-      Note("  n" + std::to_string(from) + " writes to n" + std::to_string(to) +
-           ", known lost: " + Describe(*message));
+      if (trace_)
+        Note("  n" + std::to_string(from) + " writes to n" + std::to_string(to) +
+             ", known lost: " + Describe(*message));
       WentWithLostNode(*message);
       if (from == 0) {
         broker_owes_retelling_.insert(to);
@@ -225,6 +244,11 @@ class ModelNetwork {
         asking_[from][to] = true;
         Push(from, 0, Item{Item::kAskForLost, nullptr, to});
       }
+      return;
+    }
+    if (to >= size()) {
+      // A companion, soon lost, answers only what AddCompanions sends it.
+      WentWithLostNode(*message);
       return;
     }
     PostEvent(from, to, std::move(message));
@@ -245,6 +269,8 @@ class ModelNetwork {
   std::vector<size_t> Lose(int index, const std::function<size_t(int, size_t)>& keep) {
     Note("LOSE n" + std::to_string(index));
     lost_[index] = true;
+    for (int companion : lost_with_[index])
+      lost_[companion] = true;
     std::vector<size_t> kept_by(size(), 0);
     for (int a = 0; a < size(); ++a) {
       for (int b = 0; b < size(); ++b) {
@@ -269,6 +295,65 @@ class ModelNetwork {
         entry.second = kWentWithLostNode;
     }
     return kept_by;
+  }
+
+  // Makes |count| companions for |index| to be lost with: for each other
+  // live node, a pipe from there to the companion, and a pipe end sent from
+  // there to it, which it accepts; the sender's proxy's event is on its
+  // way. A companion is a name: what it is sent goes with it, and all it
+  // sends is that acceptance, as a node would.
+  void AddCompanions(int index, int count) {
+    std::vector<int>& group = lost_with_[index];
+    for (int k = 0; k < count; ++k) {
+      const int companion = size() + companions_++;
+      lost_.push_back(false);
+      for (int a = 0; a < size(); ++a) {
+        knows_lost_[a].push_back(false);
+        asking_[a].push_back(false);
+        if (!basic(a) && !basic(companion))
+          node(a).SetPeerReadsExtendedEvents(NodeNameOf(companion), true);
+      }
+      group.push_back(companion);
+    }
+    max_events_ += static_cast<size_t>(count) * (size() + 1) * (size() + 1) * 2;
+    for (int at = 0; at < size(); ++at) {
+      if (at == index || lost_[at])
+        continue;
+      for (int companion : group) {
+        // The companion's ports, named as it would name them.
+        const PortName far_end(companion + 1, 2 * at + 1), kept(companion + 1, 2 * at + 2);
+        PortRef end, sent;
+        node(at).CreateUninitializedPort(&end);
+        node(at).InitializePort(end, NodeNameOf(companion), far_end);
+        node(at).CreateUninitializedPort(&sent);
+        node(at).InitializePort(sent, NodeNameOf(companion), kept);
+        companion_ends_.emplace_back(at, end);
+        node(at).SendMessage(end, NewUserMessage(kCompanionTag, {sent.name()}));
+        std::unique_ptr<TestMessage> accepted(new TestMessage(sizeof(EventHeader)));
+        GetMutableEventHeader(accepted.get())->type = EventType::kPortAccepted;
+        GetMutableEventHeader(accepted.get())->port_name = sent.name();
+        ++delivered_;
+        DeliverEvent(companion, at, std::move(accepted));
+      }
+    }
+  }
+
+  // Whether every live node's end of a pipe to a companion sees it closed,
+  // and closes it; the first node where one does not, or -1.
+  int CloseCompanionEnds() {
+    int untold = -1;
+    for (const auto& end : companion_ends_) {
+      if (lost_[end.first])
+        continue;
+      PortStatus status;
+      if (untold < 0 &&
+          (node(end.first).GetStatus(end.second, &status) != OK || !status.peer_closed)) {
+        untold = end.first;
+      }
+      node(end.first).ClosePort(end.second);
+    }
+    companion_ends_.clear();
+    return untold;
   }
 
   bool HasReady() const {
@@ -309,45 +394,18 @@ class ModelNetwork {
     Item item = std::move(channel.front());
     channel.pop_front();
     ++delivered_;
-    std::string prefix = "n" + std::to_string(from) + "->n" + std::to_string(to) + ": ";
+    // Text only for a trace: most runs keep none.
+    const std::string prefix =
+        trace_ ? "n" + std::to_string(from) + "->n" + std::to_string(to) + ": " : std::string();
     switch (item.kind) {
-      case Item::kEvent: {
-        Note(prefix + Describe(*item.message));
-        if (GetEventHeader(*item.message)->type == EventType::kUser) {
-          where_[PayloadText(*item.message)] = to;
-          carried_[PayloadText(*item.message)].assign(
-              item.message->ports(), item.message->ports() + item.message->num_ports());
-        }
-        if (GetEventHeader(*item.message)->type == EventType::kObserveProxy) {
-          ObserveProxyEventData event = {};
-          memcpy(&event, GetEventData<ObserveProxyEventData>(*item.message),
-                 std::min(sizeof(event), item.message->num_header_bytes() - sizeof(EventHeader)));
-          if (item.message->num_header_bytes() > kBasicObserveProxySize)
-            most_hops_ = std::max(most_hops_, event.hops);
-          // A dead port's announcement comes from a node that saw a loss,
-          // and may reach this one ahead of its own word of it.
-          if (event.proxy_to_node_name == kInvalidNodeName)
-            saw_a_loss_[to] = true;
-        }
-        if (basic(to) && from != to && !IsBasicEvent(*item.message)) {
-          ++extended_to_basic_;
-          Note("  ^ not a basic form: a node limited to them drops its sender");
-          WentWithLostNode(*item.message);
-          break;
-        }
-        if (from != to && !ParsesOnTheWire(*item.message)) {
-          ++extended_to_basic_;
-          Note("  ^ malformed: its receiver drops its sender");
-          WentWithLostNode(*item.message);
-          break;
-        }
-        if (from != to)
-          item.message->set_source_node(NodeNameOf(from));
-        node(to).AcceptMessage(std::move(item.message));
+      case Item::kEvent:
+        if (trace_)
+          Note(prefix + Describe(*item.message));
+        DeliverEvent(from, to, std::move(item.message));
         break;
-      }
       case Item::kBroadcast: {
-        Note(prefix + "broadcast " + Describe(*item.message));
+        if (trace_)
+          Note(prefix + "broadcast " + Describe(*item.message));
         saw_a_loss_[0] = true;
         Relay(*item.message);
         item.message->set_source_node(NodeNameOf(from));
@@ -356,13 +414,18 @@ class ModelNetwork {
       }
       case Item::kLoss:
         Note(prefix + "n" + std::to_string(to) + " learns n" + std::to_string(item.about) +
-             " is lost");
-        knows_lost_[to][item.about] = true;
+             " is lost" +
+             (lost_with_[item.about].empty()
+                  ? std::string()
+                  : ", with " + std::to_string(lost_with_[item.about].size()) + " companions"));
         saw_a_loss_[to] = true;
-        asking_[to][item.about] = false;
-        node(to).LostConnectionToNode(NodeNameOf(item.about));
+        LearnLost(to, item.about);
+        for (int companion : lost_with_[item.about])
+          LearnLost(to, companion);
         if (to == 0) {
           broker_owes_retelling_.erase(item.about);
+          for (int companion : lost_with_[item.about])
+            broker_owes_retelling_.erase(companion);
           std::set<int> retell;
           retell.swap(broker_owes_retelling_);
           for (int other : retell) {
@@ -386,6 +449,42 @@ class ModelNetwork {
     return true;
   }
 
+  // Hands |message|, come from |from|, to |to|.
+  void DeliverEvent(int from, int to, ScopedMessage message) {
+    const bool companion = from >= size();
+    if (GetEventHeader(*message)->type == EventType::kUser && !companion) {
+      where_[PayloadText(*message)] = to;
+      carried_[PayloadText(*message)].assign(
+          message->ports(), message->ports() + message->num_ports());
+    }
+    if (GetEventHeader(*message)->type == EventType::kObserveProxy) {
+      ObserveProxyEventData event = {};
+      memcpy(&event, GetEventData<ObserveProxyEventData>(*message),
+             std::min(sizeof(event), message->num_header_bytes() - sizeof(EventHeader)));
+      if (message->num_header_bytes() > kBasicObserveProxySize)
+        most_hops_ = std::max(most_hops_, event.hops);
+      // A dead port's announcement comes from a node that saw a loss,
+      // and may reach this one ahead of its own word of it.
+      if (event.proxy_to_node_name == kInvalidNodeName && !companion)
+        saw_a_loss_[to] = true;
+    }
+    if (basic(to) && from != to && !IsBasicEvent(*message)) {
+      ++extended_to_basic_;
+      Note("  ^ not a basic form: a node limited to them drops its sender");
+      WentWithLostNode(*message);
+      return;
+    }
+    if (from != to && !ParsesOnTheWire(*message)) {
+      ++extended_to_basic_;
+      Note("  ^ malformed: its receiver drops its sender");
+      WentWithLostNode(*message);
+      return;
+    }
+    if (from != to)
+      message->set_source_node(NodeNameOf(from));
+    node(to).AcceptMessage(std::move(message));
+  }
+
   // Each channel in order, channels in turn, until none has anything.
   void DeliverAll() {
     for (bool any = true; any;) {
@@ -405,6 +504,14 @@ class ModelNetwork {
     ScopedMessage message;
     int about;
   };
+
+  // As the node controller drops a peer: unmarked first, then lost.
+  void LearnLost(int at, int lost) {
+    knows_lost_[at][lost] = true;
+    asking_[at][lost] = false;
+    node(at).SetPeerReadsExtendedEvents(NodeNameOf(lost), false);
+    node(at).LostConnectionToNode(NodeNameOf(lost));
+  }
 
   void Push(int from, int to, Item item) {
     if (lost_[to] || lost_[from]) {
@@ -446,7 +553,13 @@ class ModelNetwork {
   std::map<std::string, int> where_;
   std::map<std::string, std::vector<PortName>> carried_;
   size_t delivered_ = 0;
+  size_t max_events_ = kMaxEvents;
   int extended_to_basic_ = 0;
+  int companions_ = 0;
+  // The companions each node is lost with.
+  std::map<int, std::vector<int>> lost_with_;
+  // On each live node, the end of a pipe to a companion.
+  std::vector<std::pair<int, PortRef>> companion_ends_;
   uint32_t most_hops_ = 0;
 };
 
@@ -461,7 +574,8 @@ void ModelNode::BroadcastMessage(ScopedMessage message) {
 // What a pipe's schedule ended in. All but |dropped_unlost| are faults.
 struct Outcome {
   // A side on a live node neither has everything sent to it nor sees its
-  // peer closed, though nothing more will come.
+  // peer closed, though nothing more will come; or a pipe to a companion
+  // does not see it closed.
   bool never_told = false;
   // A port, proxy or parked message on a live node after everything closed.
   bool left_behind = false;
@@ -526,8 +640,9 @@ class PipeWorld {
     bool taken = false;
   };
 
-  PipeWorld(int num_nodes, int basic_node, std::vector<std::string>* trace)
-      : network_(num_nodes, basic_node, trace) {
+  // Each loss takes |companions| more nodes with it (ModelNetwork).
+  PipeWorld(int num_nodes, int basic_node, std::vector<std::string>* trace, int companions = 0)
+      : network_(num_nodes, basic_node, trace), companions_(companions) {
     sides_[0].tag = 'P';
     sides_[1].tag = 'Q';
     Record("n" + std::to_string(num_nodes));
@@ -535,6 +650,8 @@ class PipeWorld {
       Record("B");
     else if (basic_node >= 0)
       Record("b" + std::to_string(basic_node));
+    if (companions > 0)
+      Record("k" + std::to_string(companions));
   }
 
   ModelNetwork& network() { return network_; }
@@ -754,7 +871,7 @@ class PipeWorld {
       return false;
     size_t explained = 0;
     for (int from = 0; from < network_.size(); ++from) {
-      for (uint64_t n = 1; n < 64; ++n) {
+      for (uint64_t n = 1; n < PortCounterBound(); ++n) {
         PortRef ref;
         if (network_.node(i).GetPort(PortName(from + 1, n), &ref) != OK)
           continue;
@@ -898,6 +1015,7 @@ class PipeWorld {
   // Loses |node|, keeping of each channel from it what |keep| says.
   void Lose(int node, const std::function<size_t(int, size_t)>& keep) {
     ++losses_;
+    network_.AddCompanions(node, companions_);
     const std::vector<size_t> kept = network_.Lose(node, keep);
     std::string token = "x" + std::to_string(node) + "[";
     for (size_t i = 0; i < kept.size(); ++i)
@@ -942,7 +1060,7 @@ class PipeWorld {
     std::ostringstream detail;
     if (network_.storm()) {
       outcome.storm = true;
-      outcome.detail = "events go on past " + std::to_string(kMaxEvents);
+      outcome.detail = "events go on past " + std::to_string(network_.max_events());
       return Finished(outcome);
     }
     for (Side& side : sides_) {
@@ -1006,6 +1124,13 @@ class PipeWorld {
 
     network_.Note("-- everything closes");
     recording_ = false;
+    const int untold = network_.CloseCompanionEnds();
+    if (untold >= 0) {
+      outcome.never_told = true;
+      outcome.never_told_by_basic_node_alone = false;
+      outcome.never_told_on |= 1u << untold;
+      detail << "a pipe to a companion on n" << untold << " never told; ";
+    }
     for (Side& side : sides_) {
       if (CanAct(side))
         network_.node(side.node).ClosePort(side.port);
@@ -1023,7 +1148,7 @@ class PipeWorld {
     Quiesce(pick, false);
     if (network_.storm()) {
       outcome.storm = true;
-      detail << "events go on past " << kMaxEvents << " after closing; ";
+      detail << "events go on past " << network_.max_events() << " after closing; ";
     }
     for (int i = 0; i < network_.size() && !outcome.storm; ++i) {
       if (network_.lost(i))
@@ -1040,7 +1165,7 @@ class PipeWorld {
         // Port names are made as (node + 1, counter), by the node a port
         // is made on or sent from.
         for (int from = 0; from < network_.size(); ++from) {
-          for (uint64_t n = 1; n < 64; ++n) {
+          for (uint64_t n = 1; n < PortCounterBound(); ++n) {
             PortRef port;
             if (network_.node(i).GetPort(PortName(from + 1, n), &port) == OK)
               detail << " " << PortText(port.name());
@@ -1069,6 +1194,10 @@ class PipeWorld {
     outcome.most_hops = network_.most_hops();
     return outcome;
   }
+
+  // Above every counter of a port name a node made: its own ports, those
+  // sent from it, and those its companion pipes took.
+  uint64_t PortCounterBound() const { return 64 + 4 * network_.companions(); }
 
   void MakePair(int n0, PortRef* p0, int n1, PortRef* p1) {
     if (n0 == n1) {
@@ -1112,6 +1241,7 @@ class PipeWorld {
   std::vector<std::pair<int, PortRef>> extra_ports_;
   std::set<int> involved_;
   int losses_ = 0;
+  const int companions_;
 };
 
 // A schedule drawn from |seed|: 3-5 nodes, node 0 the broker; the pipe made
@@ -1119,11 +1249,13 @@ class PipeWorld {
 // messages each way; reads and carriers taken up at random moments; 0-2
 // losses of nodes other than the broker, mostly of nodes that hold, held
 // or carry part of the pipe; when |basic_nodes|, one node in four
-// schedules limited to the basic forms. |script|, when given, receives
-// what the schedule did, for RunScript.
+// schedules limited to the basic forms; each loss with |companions| more
+// (ModelNetwork). |script|, when given, receives what the schedule did, for
+// RunScript.
 Outcome RunSchedule(uint64_t seed,
                     bool p_moves,
                     bool basic_nodes,
+                    int companions,
                     std::vector<std::string>* trace,
                     std::vector<std::string>* script = nullptr) {
   std::mt19937 random(static_cast<uint32_t>(seed * 2 + p_moves));
@@ -1132,12 +1264,14 @@ Outcome RunSchedule(uint64_t seed,
   int basic_node = draw(4) == 0 ? draw(num_nodes) : -1;
   if (!basic_nodes)
     basic_node = -1;
-  PipeWorld world(num_nodes, basic_node, trace);
+  PipeWorld world(num_nodes, basic_node, trace, companions);
   world.network().Note("seed " + std::to_string(seed) + (p_moves ? ", P moving" : ", P fixed") +
                        ", " + std::to_string(num_nodes) + " nodes" +
                        (basic_node >= 0 ? ", n" + std::to_string(basic_node) +
                                               " limited to the basic forms"
-                                        : ""));
+                                        : "") +
+                       (companions ? ", " + std::to_string(companions) + " companions a loss"
+                                   : ""));
   // One draw a statement: the order of a call's arguments is the
   // compiler's, and a seed names the same schedule with every compiler.
   const int p_node = draw(num_nodes);
@@ -1254,8 +1388,8 @@ std::string Joined(const std::vector<std::string>& tokens) {
 }
 
 // Runs a schedule written as tokens: "n4" nodes (first), "b1" node 1
-// limited to the basic forms, "p2" "q3" the pipe's ends made on nodes 2
-// and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
+// limited to the basic forms, "k64" 64 companions lost with each node,
+// "p2" "q3" the pipe's ends made on nodes 2 and 3; then "P+" P sends, "P*" P sends a message carrying a new port,
 // "P>1" P moves to node 1, "T0" the first carrier is taken up, "Pr" P
 // reads, "d20" the channel from node 2 to node 0 delivers one event, "."
 // the channels that can deliver one do so in turn, "h20" and "u20" hold
@@ -1264,7 +1398,7 @@ std::string Joined(const std::vector<std::string>& tokens) {
 // Whatever cannot be done at its moment is skipped. Then everything is
 // delivered channel by channel, in turn, and checked.
 Outcome RunScript(const std::vector<std::string>& script, std::vector<std::string>* trace) {
-  int num_nodes = 3, basic_node = -1, p_node = -1, q_node = -1;
+  int num_nodes = 3, basic_node = -1, companions = 0, p_node = -1, q_node = -1;
   size_t i = 0;
   for (; i < script.size(); ++i) {
     const std::string& token = script[i];
@@ -1275,6 +1409,8 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
       basic_node = value;
     else if (token == "B")
       basic_node = kEveryNodeBasic;
+    else if (token[0] == 'k')
+      companions = value;
     else if (token[0] == 'p')
       p_node = value;
     else if (token[0] == 'q')
@@ -1287,9 +1423,9 @@ Outcome RunScript(const std::vector<std::string>& script, std::vector<std::strin
     }
   }
   EXPECT_TRUE(num_nodes >= 1 && num_nodes <= 9 && p_node >= 0 && p_node < num_nodes &&
-              q_node >= 0 && q_node < num_nodes && basic_node < num_nodes)
+              q_node >= 0 && q_node < num_nodes && basic_node < num_nodes && companions >= 0)
       << Joined(script);
-  PipeWorld world(num_nodes, basic_node, trace);
+  PipeWorld world(num_nodes, basic_node, trace, companions);
   world.MakePipe(p_node, q_node);
   uint32_t turn = 0;
   for (; i < script.size(); ++i) {
@@ -1382,7 +1518,7 @@ bool LeftByBasicForms(const std::vector<std::string>& script, const Outcome& out
 // by the basic forms alone.
 std::vector<std::string> Shrink(std::vector<std::string> script, bool Outcome::*flag) {
   size_t header = 0;
-  while (header < script.size() && strchr("nbBpq", script[header][0]))
+  while (header < script.size() && strchr("nbBkpq", script[header][0]))
     ++header;
   for (size_t chunk = (script.size() - header) / 2; chunk >= 1; chunk /= 2) {
     for (size_t at = header; at + chunk <= script.size();) {
@@ -1427,7 +1563,9 @@ class QuietLogs {
 // RunScript reads it, runs that alone and prints its trace;
 // ORBELLE_PORTS_SCHEDULE_SHRINK=n shrinks and prints n failing schedules of
 // each row besides the shortest; ORBELLE_PORTS_SCHEDULE_BASIC=none makes
-// no node limited to the basic forms. ORBELLE_PORTS_SCHEDULE_STRICT=1
+// no node limited to the basic forms; ORBELLE_PORTS_SCHEDULE_MANY_LOSSES=K,
+// or a range lo:hi drawn from by seed, loses K companions with each node
+// (ModelNetwork). ORBELLE_PORTS_SCHEDULE_STRICT=1
 // holds the open cases to every property, not only to those the node keeps
 // today.
 struct SweepConfig {
@@ -1438,6 +1576,16 @@ struct SweepConfig {
   // shortest.
   size_t shrink = 0;
   bool basic_nodes = true;
+  // Companions lost with each node, drawn by seed from this range.
+  int companions_lo = 0;
+  int companions_hi = 0;
+
+  int CompanionsFor(uint64_t seed, bool p_moves) const {
+    const uint64_t span = static_cast<uint64_t>(companions_hi - companions_lo) + 1;
+    // Apart from the schedule's own draws, which it leaves as they were.
+    const uint64_t mixed = (seed * 2 + p_moves) * 0x9E3779B97F4A7C15ull;
+    return companions_lo + static_cast<int>((mixed >> 32) % span);
+  }
 };
 
 bool StrictFromEnvironment() {
@@ -1460,6 +1608,18 @@ SweepConfig SweepConfigFromEnvironment() {
     config.basic_nodes = std::string(basic) != "none";
   if (const char* shrink = getenv("ORBELLE_PORTS_SCHEDULE_SHRINK"))
     config.shrink = static_cast<size_t>(atoi(shrink));
+  if (const char* many = getenv("ORBELLE_PORTS_SCHEDULE_MANY_LOSSES")) {
+    int lo = 0, hi = 0;
+    const int fields = sscanf(many, "%d:%d", &lo, &hi);
+    if (fields == 1)
+      hi = lo;
+    if (fields < 1 || lo < 0 || hi < lo) {
+      ADD_FAILURE() << "ORBELLE_PORTS_SCHEDULE_MANY_LOSSES is K or lo:hi, not " << many;
+      lo = hi = 0;
+    }
+    config.companions_lo = lo;
+    config.companions_hi = hi;
+  }
   if (const char* p = getenv("ORBELLE_PORTS_SCHEDULE_P")) {
     const std::string mode(p);
     if (mode == "fixed")
@@ -1497,26 +1657,18 @@ constexpr size_t kNumRows = sizeof(kRows) / sizeof(kRows[0]);
 
 // Every schedule of the range, counted by row; the first few failing seeds
 // of each row, and the trace of the shortest of them.
-TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
-  QuietLogs quiet;
-  if (const char* script = getenv("ORBELLE_PORTS_SCHEDULE_SCRIPT")) {
-    std::vector<std::string> trace;
-    const Outcome outcome = RunScript(Tokens(script), &trace);
-    printf("%s%s\n", TraceText(trace).c_str(), outcome.detail.c_str());
-    EXPECT_FALSE(outcome.Failed());
-    return;
-  }
-  const SweepConfig config = SweepConfigFromEnvironment();
+void Sweep(const SweepConfig& config) {
   for (bool p_moves : config.p_moves) {
     size_t counts[kNumRows] = {};
     std::vector<uint64_t> seeds[kNumRows];
     uint64_t shortest[kNumRows] = {};
     size_t shortest_events[kNumRows] = {};
     for (uint64_t seed = config.first; seed < config.first + config.count; ++seed) {
-      Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, nullptr);
+      const int companions = config.CompanionsFor(seed, p_moves);
+      Outcome outcome = RunSchedule(seed, p_moves, config.basic_nodes, companions, nullptr);
       if (config.basic_nodes && (outcome.never_told || outcome.left_behind)) {
         std::vector<std::string> script;
-        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
+        RunSchedule(seed, p_moves, config.basic_nodes, companions, nullptr, &script);
         if (LeftByBasicForms(script, outcome)) {
           outcome.never_told = outcome.left_behind = false;
           outcome.left_by_basic_forms = true;
@@ -1536,7 +1688,10 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
     }
     std::ostringstream report;
     report << (p_moves ? "P moving" : "P fixed") << ", seeds " << config.first << ":"
-           << config.count << "\n";
+           << config.count;
+    if (config.companions_hi > 0)
+      report << ", companions " << config.companions_lo << ":" << config.companions_hi;
+    report << "\n";
     for (size_t row = 0; row < kNumRows; ++row) {
       report << "  " << counts[row] << "\t" << kRows[row].text;
       for (size_t i = 0; i < seeds[row].size() && i < 8; ++i)
@@ -1551,7 +1706,8 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
       // its failure survives the replay, and as many more as asked for.
       auto shrunk = [&](uint64_t seed) {
         std::vector<std::string> script;
-        RunSchedule(seed, p_moves, config.basic_nodes, nullptr, &script);
+        RunSchedule(seed, p_moves, config.basic_nodes, config.CompanionsFor(seed, p_moves),
+                    nullptr, &script);
         if (RunScript(script, nullptr).*kRows[row].flag)
           script = Shrink(script, kRows[row].flag);
         return script;
@@ -1570,6 +1726,28 @@ TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
                     << TraceText(trace);
     }
   }
+}
+
+TEST(PortsScheduleTest, RandomSchedulesOfChannelsAndLosses) {
+  QuietLogs quiet;
+  if (const char* script = getenv("ORBELLE_PORTS_SCHEDULE_SCRIPT")) {
+    std::vector<std::string> trace;
+    const Outcome outcome = RunScript(Tokens(script), &trace);
+    printf("%s%s\n", TraceText(trace).c_str(), outcome.detail.c_str());
+    EXPECT_FALSE(outcome.Failed());
+    return;
+  }
+  const SweepConfig config = SweepConfigFromEnvironment();
+  Sweep(config);
+  if (getenv("ORBELLE_PORTS_SCHEDULE_SEEDS") || getenv("ORBELLE_PORTS_SCHEDULE_MANY_LOSSES"))
+    return;
+  // And a few with many losses at once, each node's memory of dead proxies
+  // passed, short of the 64 losses its memory of lost nodes keeps.
+  SweepConfig many = config;
+  many.count = 100 / (kScheduleShareDivisor * kScheduleShareDivisor);
+  many.companions_lo = 16;
+  many.companions_hi = 63;
+  Sweep(many);
 }
 
 // Checks one scripted schedule: no fault, and at least |p_reads| and
@@ -2443,10 +2621,13 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // answer for Q's proxy on n0, and n3 with P after it ended the pipe.
       // That proxy's retry reaches Q's ended end, which passes it to n3: the
       // proxy must go, though P's first node still lives.
+      // Open since the model unmarks a lost node as the node controller
+      // does: the proxy's retry, flagged, is not passed to n3, unmarked, and
+      // nothing else lets the proxy go.
       {"a proxy whose retry reaches the ended end, its answer lost",
        "n4 p2 q0 P>1 Q>2 d21 d12 T0 d21 d02 d20 T1 d02 d22 d21 P>3 d10 d13 d31 Q+ d13 d02 d32 Q+ "
        "x1[0,0,0,0] d13 d23 d32 d32 x3[0,0,0,0] d12 Q>0",
-       0, false},
+       0, true},
       // P moves n1 -> n0 -> n4 and Q n2 -> n0 -> n3 -> n4: n1 is lost once
       // both are on n0, and n2 after Q sent 1 and moved on.
       {"both ends met on one node, each one's first node lost after",
@@ -3024,6 +3205,34 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
       // 0, what it forwarded, as P has ended after 2 with its peer's loss.
       {"a closing from a proxy of the port's earlier self, below what came past it",
        "n4 p3 q3 P>2 d32 T0 d23 d32 Q>1 d23 d31 T1 d31 Q+ Q+ d12 Pr d12 x1[0,0,0,0]", 2, false},
+
+      // Found by the model once it unmarked a lost node as the node
+      // controller does, and lost many nodes at once ("k"); open while the
+      // node leaves them so.
+      // P on n1 sends while Q moves n3 -> n2 -> n3 -> n2; n1 is lost. A
+      // retry for Q's first proxy, on n3, reaches n2 at a port whose peer
+      // was on n1: unmarked, n1 reads as a node of the basic forms, the
+      // retry stops there, and the proxy, never answered, stays.
+      {"a retry stopped at a port whose peer's node is lost and so unmarked",
+       "n4 p1 q3 P+ d13 Q>2 d32 d23 T0 P+ d32 P+ d13 Qr Q>3 P+ d23 d32 d23 d31 d13 d32 d32 T1 Q* "
+       "d32 d23 d23 d23 d13 Q>2 P+ P+ d32 d23 d31 d12 d23 d31 d12 x1[0,0,1,0] d32 d13 d10 d30 d03",
+       0, true},
+      // The pipe on n0; Q moves to n2 and on to n1, which is lost with 64
+      // companions after passing the event of Q's proxy on n2 to P. That
+      // event re-points P at Q's self on n1 once n0's memory of lost nodes
+      // has let n1 go: P waits on it for ever.
+      {"a port re-pointed at a lost node's port after 64 other losses",
+       "n5 k64 p0 q0 Q>2 d02 T0 Q>1 d21 d12 d21 x1[2,0,0,0,0]", 0, true},
+      // Q's node n2 is lost with 64 companions; n0 hears of it, and then P
+      // comes there from n1, pointing at Q on n2: n0's memory has let n2 go,
+      // and P waits on it for ever.
+      {"a port accepted pointing at a lost node after 64 other losses",
+       "n3 k64 p1 q0 Q>2 x2[0,0,0] d20 P>0", 0, true},
+      // P's node n1 is lost with 64 companions; Q comes to n0 after n0 heard
+      // of it and sends a pipe's end towards P: that end's proxy waits on n1
+      // for an acceptance, and stays.
+      {"a port sent towards a lost node after 64 other losses",
+       "n3 k64 p1 q2 x1[0,0,0] d10 Q>0 d20 T0 Q*", 0, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -3050,6 +3259,71 @@ TEST(PortsScheduleTest, MessagesFromANodeLostAfterSendingAreReadAtEveryTiming) {
       ExpectScriptEndsWell(script, 5);
     }
   }
+}
+
+// Q moves n0 -> n1 -> n2 -> n0 ... a thousand times, each carrier taken up
+// and sent on the moment it arrives, while P on n0 and Q send one message
+// a move; each channel delivers in turn what it held, so each proxy's event
+// chases the moving end. Every message is read in order, and only P and Q
+// are left: no proxy of the chain stays.
+TEST(PortsScheduleTest, AThousandMovesAmongThreeNodesDeliverAllAndLeaveTwoPorts) {
+  QuietLogs quiet;
+  // Under a sanitizer a quarter, still well past where a chain grew.
+  constexpr int kMoves = 1000 / kScheduleShareDivisor;
+  ModelNetwork network(3, -1, nullptr);
+  network.set_max_events(10 * 1000 * 1000);
+  PortRef p, q;
+  ASSERT_EQ(OK, network.node(0).CreatePortPair(&p, &q));
+  int at = 0;
+  for (int move = 1; move <= kMoves; ++move) {
+    const int to = (at + 1) % 3;
+    PortRef from_end, to_end;
+    ASSERT_EQ(OK, network.node(at).CreateUninitializedPort(&from_end));
+    ASSERT_EQ(OK, network.node(to).CreateUninitializedPort(&to_end));
+    ASSERT_EQ(OK, network.node(at).InitializePort(from_end, NodeNameOf(to), to_end.name()));
+    ASSERT_EQ(OK, network.node(to).InitializePort(to_end, NodeNameOf(at), from_end.name()));
+    ASSERT_EQ(OK, network.node(at).SendMessage(from_end, NewUserMessage("C", {q.name()})));
+    ASSERT_EQ(OK, network.node(0).SendMessage(p, NewUserMessage("P" + std::to_string(move))));
+    // What the carrier's channel held before it comes first.
+    PortStatus status;
+    while (network.node(to).GetStatus(to_end, &status) == OK && !status.has_messages &&
+           network.DeliverFrom(at, to)) {
+    }
+    ASSERT_TRUE(TakeCarriedPort(network.node(to), to_end, &q)) << "move " << move;
+    EXPECT_EQ(OK, network.node(at).ClosePort(from_end));
+    EXPECT_EQ(OK, network.node(to).ClosePort(to_end));
+    at = to;
+    ASSERT_EQ(OK, network.node(at).SendMessage(q, NewUserMessage("Q" + std::to_string(move))));
+    size_t held[3][3];
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b)
+        held[a][b] = network.Pending(a, b);
+    }
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b) {
+        for (size_t i = 0; i < held[a][b]; ++i)
+          network.DeliverFrom(a, b);
+      }
+    }
+  }
+  network.DeliverAll();
+  ASSERT_FALSE(network.storm());
+  std::string expected_at_p, expected_at_q;
+  for (int move = 1; move <= kMoves; ++move) {
+    expected_at_p += "Q" + std::to_string(move);
+    expected_at_q += "P" + std::to_string(move);
+  }
+  EXPECT_EQ(expected_at_q, ReadAll(network.node(at), q));
+  EXPECT_EQ(expected_at_p, ReadAll(network.node(0), p));
+  size_t ports = 0;
+  for (int i = 0; i < 3; ++i)
+    ports += network.node(i).GetPortCount();
+  EXPECT_EQ(2u, ports) << "most hops an event made: " << network.most_hops();
+  EXPECT_EQ(OK, network.node(0).ClosePort(p));
+  EXPECT_EQ(OK, network.node(at).ClosePort(q));
+  network.DeliverAll();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(0u, network.node(i).GetPortCount()) << i;
 }
 
 // A node limited to the basic forms (n1 unless named) with new ones: ends moving to and
