@@ -105,7 +105,8 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
   }
 
   // "PTS[|DTS][K][E]" per frame, in ms, separated by blanks; K marks a key
-  // frame, E a frame whose duration is an estimate, kEstimatedDuration. The
+  // frame, E a frame whose duration is an estimate, kEstimatedDuration, with
+  // longest_possible_duration_ as its codec's bound. The
   // data holds the PTS as a double, so reads can show where a frame started
   // out.
   BufferQueue StringToBufferQueue(const std::string& text, TrackId track_id,
@@ -146,6 +147,8 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
       }
       buffer->set_duration(is_estimated ? kEstimatedDuration : frame_duration_);
       buffer->set_is_duration_estimated(is_estimated);
+      if (is_estimated)
+        buffer->set_longest_possible_duration(longest_possible_duration_);
       buffers.push_back(buffer);
     }
     return buffers;
@@ -174,14 +177,20 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
     EXPECT_EQ(expected, ss.str());
   }
 
-  // Reads one buffer: whether it is a preroll, discarded whole.
-  bool ReadIsPreroll(ChunkDemuxerStream* stream) {
+  // Reads one buffer; null when none comes.
+  scoped_refptr<DecoderBuffer> ReadBuffer(ChunkDemuxerStream* stream) {
     read_callback_called_ = false;
     stream->Read(base::Bind(&FrameProcessorTest::StoreStatusAndBuffer, base::Unretained(this)));
     base::RunLoop().RunUntilIdle();
     EXPECT_TRUE(read_callback_called_);
-    return read_callback_called_ && last_read_status_ == DemuxerStream::kOk &&
-           last_read_buffer_->discard_padding().first == kInfiniteDuration;
+    return read_callback_called_ && last_read_status_ == DemuxerStream::kOk ? last_read_buffer_
+                                                                              : nullptr;
+  }
+
+  // Reads one buffer: whether it is a preroll, discarded whole.
+  bool ReadIsPreroll(ChunkDemuxerStream* stream) {
+    const scoped_refptr<DecoderBuffer> buffer = ReadBuffer(stream);
+    return buffer && buffer->discard_padding().first == kInfiniteDuration;
   }
 
   void CheckReadStalls(ChunkDemuxerStream* stream) {
@@ -271,6 +280,7 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
   base::TimeDelta timestamp_offset_;
   base::TimeDelta frame_duration_;
   const base::TimeDelta kEstimatedDuration = Milliseconds(2);
+  base::TimeDelta longest_possible_duration_ = kNoTimestamp;
   std::unique_ptr<ChunkDemuxerStream> audio_;
   std::unique_ptr<ChunkDemuxerStream> video_;
   const TrackId audio_id_ = 1;
@@ -686,25 +696,86 @@ TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoDiscontinuity) {
 
 // An estimated duration, as of a WebM Cluster's last audio block that cannot
 // be read for one, may fall short of the next frame: a gap after it is a
-// discontinuity only beyond twice the longest duration the track has shown.
+// discontinuity only where no frame of its codec could fill it, or, when the
+// codec sets no bound, beyond twice the longest duration the track has shown.
 TEST_P(FrameProcessorTest, GapAfterEstimatedDuration) {
   const struct {
     const char* audio;
+    int longest_possible_ms;  // 0: none.
+    const char* video;
     bool discontinuity;
+    const char* video_ranges;
   } kCases[] = {
-      {"0K 10K 20KE 30K", false},
-      {"0K 10K 20KE 40K", false},
-      {"0K 10K 20KE 41K", true},
+      {"0K 10K 20KE 30K", 0, "0K 10 20 30 45", false, "{ [0,55) }"},
+      {"0K 10K 20KE 40K", 0, "0K 10 20 30 45", false, "{ [0,55) }"},
+      {"0K 10K 20KE 41K", 0, "0K 10 20 30 45", true, "{ [0,40) }"},
+      {"0K 10K 20KE 60K", 40, "0K 10 20 30 45 65", false, "{ [0,75) }"},
+      {"0K 10K 20KE 61K", 40, "0K 10 20 30 45 65", true, "{ [0,55) }"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.audio);
+    SCOPED_TRACE(std::string(c.audio) + " bound " + std::to_string(c.longest_possible_ms));
     ResetFrameProcessor();
     AddTestTracks(kHasAudioFlag | kHasVideoFlag);
     frame_processor_->SetSequenceMode(GetParam());
+    longest_possible_duration_ =
+        c.longest_possible_ms ? Milliseconds(c.longest_possible_ms) : kNoTimestamp;
     EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_));
-    ProcessFrames(c.audio, "0K 10 20 30 45");
+    ProcessFrames(c.audio, c.video);
     // The video frame after a discontinuity waits for a key frame.
-    CheckExpectedRangesByTimestamp(video_.get(), c.discontinuity ? "{ [0,40) }" : "{ [0,55) }");
+    CheckExpectedRangesByTimestamp(video_.get(), c.video_ranges);
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
+}
+
+// An estimated duration trims nothing at the window end: the next frame,
+// though outside the window, tells where the frame ends, and it is trimmed
+// there, whether its estimate ended inside the window or not.
+TEST_P(FrameProcessorTest, EstimatedFrameTrimmedAtWindowEndByNextFrame) {
+  for (const int window_end_ms : {25, 21}) {
+    SCOPED_TRACE("window end " + std::to_string(window_end_ms));
+    ResetFrameProcessor();
+    AddTestTracks(kHasAudioFlag);
+    frame_processor_->SetSequenceMode(GetParam());
+    append_window_end_ = Milliseconds(window_end_ms);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
+    ProcessFrames("0K 10K 20KE", "");
+    ProcessFrames("30K", "");
+    CheckExpectedRangesByTimestamp(audio_.get(),
+                                   "{ [0," + std::to_string(window_end_ms) + ") }");
+    ASSERT_TRUE(ReadBuffer(audio_.get()));
+    ASSERT_TRUE(ReadBuffer(audio_.get()));
+    const scoped_refptr<DecoderBuffer> last = ReadBuffer(audio_.get());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(Milliseconds(20), last->timestamp());
+    EXPECT_EQ(Milliseconds(window_end_ms - 20), last->duration());
+    EXPECT_EQ(DecoderBuffer::DiscardPadding(base::TimeDelta(), Milliseconds(30 - window_end_ms)),
+              last->discard_padding());
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
+}
+
+// A frame kept across the window start by its estimate that the next frame
+// shows to end before the window is that frame's preroll, as it would have
+// been with its real duration.
+TEST_P(FrameProcessorTest, EstimatedFrameEndingBeforeWindowPrimesNextFrame) {
+  const struct {
+    int window_start_us;
+    const char* reads;
+  } kCases[] = {
+      {11000, "11:10P 11"},
+      {11500, "11:10P 11"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("window start " + std::to_string(c.window_start_us));
+    ResetFrameProcessor();
+    AddTestTracks(kHasAudioFlag);
+    frame_processor_->SetSequenceMode(GetParam());
+    append_window_start_ = base::TimeDelta::FromMicroseconds(c.window_start_us);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
+    ProcessFrames("0K 10KE", "");
+    ProcessFrames("11K", "");
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [11,21) }");
+    CheckReadsThenReadStalls(audio_.get(), c.reads);
     testing::Mock::VerifyAndClearExpectations(&callbacks_);
   }
 }

@@ -2160,6 +2160,24 @@ TEST_F(SourceBufferStreamTest, Audio_SpliceTrimmingForOverlap) {
   CheckNoNextBuffer();
 }
 
+// An estimated duration overlaps the next frame only by the estimate: that
+// frame's start is the end, and nothing is trimmed.
+TEST_F(SourceBufferStreamTest, Audio_NoSpliceTrimmingOfEstimatedDuration) {
+  SetAudioStream();
+  SeekToMs(0);
+  AppendGroup("0K 2K 4D3EK");
+  AppendGroup("6K 8K");
+  CheckExpectedRangesByTimestamp("{ [0,10) }");
+  for (int i = 0; i < 5; i++) {
+    scoped_refptr<StreamParserBuffer> buffer;
+    EXPECT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&buffer));
+    EXPECT_EQ(Ms(i * 2), buffer->timestamp());
+    EXPECT_EQ(Ms(2), buffer->duration());
+    EXPECT_EQ(DecoderBuffer::DiscardPadding(), buffer->discard_padding());
+  }
+  CheckNoNextBuffer();
+}
+
 TEST_F(SourceBufferStreamTest, Audio_SpliceFrame_NoSplice) {
   SetAudioStream();
   SeekToMs(0);
