@@ -82,6 +82,9 @@ class MseTrackBuffer {
   // trims at a splice.
   scoped_refptr<StreamParserBuffer> SettleEstimatedFrame(base::TimeDelta next_timestamp);
 
+  // A new config or timestamp offset: the next frame tells nothing of it.
+  void ForgetEstimatedFrame() { estimated_frame_ = nullptr; }
+
   // Notes the duration of a frame of this track, kept or not, unless it is
   // an estimate.
   void NoteFrameDuration(const StreamParserBuffer& frame) {
@@ -172,7 +175,6 @@ scoped_refptr<StreamParserBuffer> MseTrackBuffer::SettleEstimatedFrame(
   // A frame after a gap tells nothing.
   if (next_timestamp <= estimated_frame_start_ || next_timestamp > estimated_frame_latest_end_)
     return nullptr;
-  frame->set_is_duration_estimated(false);
   if (next_timestamp <= estimated_frame_window_start_) {
     DVLOG(1) << "Frame at " << estimated_frame_start_.InSecondsF()
              << " with estimated duration ends before the append window start "
@@ -180,6 +182,7 @@ scoped_refptr<StreamParserBuffer> MseTrackBuffer::SettleEstimatedFrame(
     // The next frame follows it where it started.
     last_decode_timestamp_ = estimated_frame_start_decode_timestamp_;
     frame->RemovePrerollBuffer();
+    frame->set_is_duration_estimated(false);
     frame->set_duration(base::TimeDelta());
     frame->set_discard_padding(std::make_pair(kInfiniteDuration, base::TimeDelta()));
     return frame;
@@ -195,6 +198,7 @@ scoped_refptr<StreamParserBuffer> MseTrackBuffer::SettleEstimatedFrame(
   frame->set_discard_padding(std::make_pair(frame->discard_padding().first,
                                             next_timestamp - estimated_frame_window_end_));
   frame->set_duration(estimated_frame_window_end_ - frame->timestamp());
+  frame->set_is_duration_estimated(false);
   return nullptr;
 }
 
@@ -253,6 +257,8 @@ void FrameProcessor::SetGroupStartTimestampIfInSequenceMode(base::TimeDelta time
   // A new offset makes a held preroll candidate useless.
   audio_preroll_buffer_ = nullptr;
   audio_preroll_buffer_before_ = nullptr;
+  for (auto& entry : track_buffers_)
+    entry.second->ForgetEstimatedFrame();
 }
 
 bool FrameProcessor::AddTrack(StreamParser::TrackId id, ChunkDemuxerStream* stream) {
@@ -326,6 +332,9 @@ void FrameProcessor::OnPossibleAudioConfigUpdate(const AudioDecoderConfig& confi
 
   if (config.Matches(current_audio_config_))
     return;
+
+  for (auto& entry : track_buffers_)
+    entry.second->ForgetEstimatedFrame();
 
   current_audio_config_ = config;
   sample_duration_ = base::TimeDelta::FromSecondsD(1.0 / current_audio_config_.samples_per_second());

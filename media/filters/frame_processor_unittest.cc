@@ -729,27 +729,38 @@ TEST_P(FrameProcessorTest, GapAfterEstimatedDuration) {
 
 // An estimated duration trims nothing at the window end: the next frame,
 // though outside the window, tells where the frame ends, and it is trimmed
-// there, whether its estimate ended inside the window or not.
+// there, whether its estimate ended inside the window or not. A next frame
+// inside the window trims nothing either.
 TEST_P(FrameProcessorTest, EstimatedFrameTrimmedAtWindowEndByNextFrame) {
-  for (const int window_end_ms : {25, 21}) {
-    SCOPED_TRACE("window end " + std::to_string(window_end_ms));
+  const struct {
+    int window_end_ms;
+    const char* next;
+    const char* ranges;
+    int duration_ms;
+    int discard_back_ms;
+  } kCases[] = {
+      {25, "30K", "{ [0,25) }", 5, 5},
+      {21, "30K", "{ [0,21) }", 1, 9},
+      {25, "21K", "{ [0,25) }", 1, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("window end " + std::to_string(c.window_end_ms) + ", next " + c.next);
     ResetFrameProcessor();
     AddTestTracks(kHasAudioFlag);
     frame_processor_->SetSequenceMode(GetParam());
-    append_window_end_ = Milliseconds(window_end_ms);
+    append_window_end_ = Milliseconds(c.window_end_ms);
     EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
     ProcessFrames("0K 10K 20KE", "");
-    ProcessFrames("30K", "");
-    CheckExpectedRangesByTimestamp(audio_.get(),
-                                   "{ [0," + std::to_string(window_end_ms) + ") }");
+    ProcessFrames(c.next, "");
+    CheckExpectedRangesByTimestamp(audio_.get(), c.ranges);
     ASSERT_TRUE(ReadBuffer(audio_.get()));
     ASSERT_TRUE(ReadBuffer(audio_.get()));
-    const scoped_refptr<DecoderBuffer> last = ReadBuffer(audio_.get());
-    ASSERT_TRUE(last);
-    EXPECT_EQ(Milliseconds(20), last->timestamp());
-    EXPECT_EQ(Milliseconds(window_end_ms - 20), last->duration());
-    EXPECT_EQ(DecoderBuffer::DiscardPadding(base::TimeDelta(), Milliseconds(30 - window_end_ms)),
-              last->discard_padding());
+    const scoped_refptr<DecoderBuffer> estimated = ReadBuffer(audio_.get());
+    ASSERT_TRUE(estimated);
+    EXPECT_EQ(Milliseconds(20), estimated->timestamp());
+    EXPECT_EQ(Milliseconds(c.duration_ms), estimated->duration());
+    EXPECT_EQ(DecoderBuffer::DiscardPadding(base::TimeDelta(), Milliseconds(c.discard_back_ms)),
+              estimated->discard_padding());
     testing::Mock::VerifyAndClearExpectations(&callbacks_);
   }
 }
