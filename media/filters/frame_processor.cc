@@ -55,17 +55,20 @@ class MseTrackBuffer {
     return delta < base::TimeDelta() || delta > last_frame_continuity_limit_;
   }
 
-  // Remembers |frame|, kept with an estimated duration and trimmed or cut
-  // short by the window [append_window_start, append_window_end), until the
-  // next frame of the track tells where it ends. |start| and |duration| are
-  // its times before any trimming, and |start_decode_timestamp|.
+  // Remembers |frame|, an audio frame kept with an estimated duration and
+  // trimmed or cut short by the window [append_window_start,
+  // append_window_end), until the next frame of the track tells where it
+  // ends. |start| and |duration| are its times before any trimming, and
+  // |start_decode_timestamp|; |trimmable| whether it may be trimmed.
   void KeepEstimatedFrameAtWindowEdge(const scoped_refptr<StreamParserBuffer>& frame,
                                       base::TimeDelta start,
                                       DecodeTimestamp start_decode_timestamp,
                                       base::TimeDelta duration,
+                                      bool trimmable,
                                       base::TimeDelta append_window_start,
                                       base::TimeDelta append_window_end) {
     estimated_frame_ = frame;
+    estimated_frame_trimmable_ = trimmable;
     estimated_frame_start_ = start;
     estimated_frame_start_decode_timestamp_ = start_decode_timestamp;
     estimated_frame_latest_end_ = start + ContinuityLimit(*frame, duration);
@@ -75,11 +78,12 @@ class MseTrackBuffer {
 
   // The next frame of the track starts at |next_timestamp|, and so tells
   // where the frame kept at a window edge ended. Crossing the window end, it
-  // is trimmed there. Ending before the window start, it was no frame of the
-  // window but the preroll of the next: it is returned, to serve as that,
-  // all its output discarded meanwhile. The frame is in the stream already,
-  // as the last of its range, and is changed there like a frame the stream
-  // trims at a splice.
+  // is trimmed there, or discarded whole where it may not be trimmed, as it
+  // would have been dropped. Ending before the window start, it was no frame
+  // of the window but the preroll of the next: it is returned, to serve as
+  // that, all its output discarded meanwhile. The frame is in the stream
+  // already, as the last of its range, and is changed there like a frame the
+  // stream trims at a splice.
   scoped_refptr<StreamParserBuffer> SettleEstimatedFrame(base::TimeDelta next_timestamp);
 
   // A new config or timestamp offset: the next frame tells nothing of it.
@@ -131,6 +135,7 @@ class MseTrackBuffer {
   StreamParser::BufferQueue processed_frames_;
 
   scoped_refptr<StreamParserBuffer> estimated_frame_;
+  bool estimated_frame_trimmable_ = false;
   base::TimeDelta estimated_frame_start_;
   DecodeTimestamp estimated_frame_start_decode_timestamp_;
   base::TimeDelta estimated_frame_latest_end_;
@@ -195,10 +200,14 @@ scoped_refptr<StreamParserBuffer> MseTrackBuffer::SettleEstimatedFrame(
            << " with estimated duration to the append window end "
            << estimated_frame_window_end_.InSecondsF() << ": the next frame starts at "
            << next_timestamp.InSecondsF();
+  frame->set_is_duration_estimated(false);
+  if (!estimated_frame_trimmable_) {
+    frame->set_discard_padding(std::make_pair(kInfiniteDuration, base::TimeDelta()));
+    return nullptr;
+  }
   frame->set_discard_padding(std::make_pair(frame->discard_padding().first,
                                             next_timestamp - estimated_frame_window_end_));
   frame->set_duration(estimated_frame_window_end_ - frame->timestamp());
-  frame->set_is_duration_estimated(false);
   return nullptr;
 }
 
@@ -690,6 +699,17 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
       frame_end_timestamp = frame->timestamp() + frame->duration();
     }
 
+    // Nor is an audio frame starting inside the window dropped by an
+    // estimated end; cut short for now, it waits for the next frame, which
+    // tells whether it is discarded.
+    const bool estimated_audio =
+        frame->type() == DemuxerStream::AUDIO && frame->is_duration_estimated();
+    if (estimated_audio && presentation_timestamp >= append_window_start &&
+        presentation_timestamp < append_window_end && frame_end_timestamp > append_window_end) {
+      frame->set_duration(append_window_end - presentation_timestamp);
+      frame_end_timestamp = append_window_end;
+    }
+
     if (presentation_timestamp < append_window_start ||
         frame_end_timestamp > append_window_end) {
       track_buffer->set_needs_random_access_point(true);
@@ -733,11 +753,12 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
     track_buffer->set_has_frame_in_coded_frame_group(true);
     track_buffer->set_last_decode_timestamp(decode_timestamp);
     track_buffer->set_last_frame_duration(*frame, frame_duration);
-    if (trimmable && frame->is_duration_estimated() &&
+    if (estimated_audio &&
         (untrimmed_timestamp < append_window_start || append_window_end != kInfiniteDuration)) {
       track_buffer->KeepEstimatedFrameAtWindowEdge(frame, untrimmed_timestamp,
                                                    untrimmed_decode_timestamp, frame_duration,
-                                                   append_window_start, append_window_end);
+                                                   trimmable, append_window_start,
+                                                   append_window_end);
     }
     track_buffer->SetHighestPresentationTimestampIfIncreased(frame_end_timestamp);
 

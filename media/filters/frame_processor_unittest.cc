@@ -262,7 +262,7 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
   }
 
   std::unique_ptr<ChunkDemuxerStream> CreateAudioStream(const MediaTrack::Id& id) {
-    AudioDecoderConfig decoder_config(kCodecVorbis, kSampleFormatPlanarF32,
+    AudioDecoderConfig decoder_config(audio_codec_, kSampleFormatPlanarF32,
                                       CHANNEL_LAYOUT_STEREO, 1000, EmptyExtraData(),
                                       Unencrypted());
     frame_processor_->OnPossibleAudioConfigUpdate(decoder_config);
@@ -281,6 +281,8 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
   base::TimeDelta frame_duration_;
   const base::TimeDelta kEstimatedDuration = Milliseconds(2);
   base::TimeDelta longest_possible_duration_ = kNoTimestamp;
+  // Vorbis streams are trimmed at the window edges, Opus ones are not.
+  AudioCodec audio_codec_ = kCodecVorbis;
   std::unique_ptr<ChunkDemuxerStream> audio_;
   std::unique_ptr<ChunkDemuxerStream> video_;
   const TrackId audio_id_ = 1;
@@ -761,6 +763,39 @@ TEST_P(FrameProcessorTest, EstimatedFrameTrimmedAtWindowEndByNextFrame) {
     EXPECT_EQ(Milliseconds(c.duration_ms), estimated->duration());
     EXPECT_EQ(DecoderBuffer::DiscardPadding(base::TimeDelta(), Milliseconds(c.discard_back_ms)),
               estimated->discard_padding());
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
+}
+
+// Where frames are not trimmed, a frame starting inside the window is not
+// dropped by its estimated end either: the next frame tells whether it ends
+// inside the window, or is discarded whole, as if dropped.
+TEST_P(FrameProcessorTest, EstimatedUntrimmableFrameKeptOrDiscardedByNextFrame) {
+  const struct {
+    int window_end_ms;
+    const char* next;
+    bool discarded;
+  } kCases[] = {
+      {25, "30K", true},
+      {21, "21K", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("window end " + std::to_string(c.window_end_ms) + ", next " + c.next);
+    ResetFrameProcessor();
+    audio_codec_ = kCodecOpus;
+    AddTestTracks(kHasAudioFlag);
+    ASSERT_FALSE(audio_->supports_partial_append_window_trimming());
+    frame_processor_->SetSequenceMode(GetParam());
+    append_window_end_ = Milliseconds(c.window_end_ms);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
+    ProcessFrames("0K 10K 20KE", "");
+    ProcessFrames(c.next, "");
+    ASSERT_TRUE(ReadBuffer(audio_.get()));
+    ASSERT_TRUE(ReadBuffer(audio_.get()));
+    const scoped_refptr<DecoderBuffer> estimated = ReadBuffer(audio_.get());
+    ASSERT_TRUE(estimated);
+    EXPECT_EQ(Milliseconds(20), estimated->timestamp());
+    EXPECT_EQ(c.discarded, estimated->discard_padding().first == kInfiniteDuration);
     testing::Mock::VerifyAndClearExpectations(&callbacks_);
   }
 }
