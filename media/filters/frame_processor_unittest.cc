@@ -177,14 +177,17 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
     EXPECT_EQ(expected, ss.str());
   }
 
-  // Reads one buffer; null when none comes.
-  scoped_refptr<DecoderBuffer> ReadBuffer(ChunkDemuxerStream* stream) {
-    read_callback_called_ = false;
-    stream->Read(base::Bind(&FrameProcessorTest::StoreStatusAndBuffer, base::Unretained(this)));
-    base::RunLoop().RunUntilIdle();
-    EXPECT_TRUE(read_callback_called_);
-    return read_callback_called_ && last_read_status_ == DemuxerStream::kOk ? last_read_buffer_
-                                                                              : nullptr;
+  // Reads one buffer after |skipped| others; null when none comes.
+  scoped_refptr<DecoderBuffer> ReadBuffer(ChunkDemuxerStream* stream, int skipped = 0) {
+    for (int i = 0; i <= skipped; ++i) {
+      read_callback_called_ = false;
+      stream->Read(base::Bind(&FrameProcessorTest::StoreStatusAndBuffer, base::Unretained(this)));
+      base::RunLoop().RunUntilIdle();
+      EXPECT_TRUE(read_callback_called_);
+      if (!read_callback_called_ || last_read_status_ != DemuxerStream::kOk)
+        return nullptr;
+    }
+    return last_read_buffer_;
   }
 
   // Reads one buffer: whether it is a preroll, discarded whole.
@@ -755,9 +758,7 @@ TEST_P(FrameProcessorTest, EstimatedFrameTrimmedAtWindowEndByNextFrame) {
     ProcessFrames("0K 10K 20KE", "");
     ProcessFrames(c.next, "");
     CheckExpectedRangesByTimestamp(audio_.get(), c.ranges);
-    ASSERT_TRUE(ReadBuffer(audio_.get()));
-    ASSERT_TRUE(ReadBuffer(audio_.get()));
-    const scoped_refptr<DecoderBuffer> estimated = ReadBuffer(audio_.get());
+    const scoped_refptr<DecoderBuffer> estimated = ReadBuffer(audio_.get(), 2);
     ASSERT_TRUE(estimated);
     EXPECT_EQ(Milliseconds(20), estimated->timestamp());
     EXPECT_EQ(Milliseconds(c.duration_ms), estimated->duration());
@@ -790,9 +791,7 @@ TEST_P(FrameProcessorTest, EstimatedUntrimmableFrameKeptOrDiscardedByNextFrame) 
     EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
     ProcessFrames("0K 10K 20KE", "");
     ProcessFrames(c.next, "");
-    ASSERT_TRUE(ReadBuffer(audio_.get()));
-    ASSERT_TRUE(ReadBuffer(audio_.get()));
-    const scoped_refptr<DecoderBuffer> estimated = ReadBuffer(audio_.get());
+    const scoped_refptr<DecoderBuffer> estimated = ReadBuffer(audio_.get(), 2);
     ASSERT_TRUE(estimated);
     EXPECT_EQ(Milliseconds(20), estimated->timestamp());
     EXPECT_EQ(c.discarded, estimated->discard_padding().first == kInfiniteDuration);
