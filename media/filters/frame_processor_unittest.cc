@@ -803,24 +803,18 @@ TEST_P(FrameProcessorTest, EstimatedUntrimmableFrameKeptOrDiscardedByNextFrame) 
 // shows to end before the window is that frame's preroll, as it would have
 // been with its real duration.
 TEST_P(FrameProcessorTest, EstimatedFrameEndingBeforeWindowPrimesNextFrame) {
-  const struct {
-    int window_start_us;
-    const char* reads;
-  } kCases[] = {
-      {11000, "11:10P 11"},
-      {11500, "11:10P 11"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE("window start " + std::to_string(c.window_start_us));
+  // At the next frame, or inside it, which is trimmed then.
+  for (const int window_start_us : {11000, 11500}) {
+    SCOPED_TRACE("window start " + std::to_string(window_start_us));
     ResetFrameProcessor();
     AddTestTracks(kHasAudioFlag);
     frame_processor_->SetSequenceMode(GetParam());
-    append_window_start_ = base::TimeDelta::FromMicroseconds(c.window_start_us);
+    append_window_start_ = base::TimeDelta::FromMicroseconds(window_start_us);
     EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
     ProcessFrames("0K 10KE", "");
     ProcessFrames("11K", "");
     CheckExpectedRangesByTimestamp(audio_.get(), "{ [11,21) }");
-    CheckReadsThenReadStalls(audio_.get(), c.reads);
+    CheckReadsThenReadStalls(audio_.get(), "11:10P 11");
     testing::Mock::VerifyAndClearExpectations(&callbacks_);
   }
 }
