@@ -9,6 +9,7 @@
 #include "media/base/decoder_buffer.h"
 #include "media/base/demuxer_stream.h"
 #include "media/base/stream_parser.h"
+#include "media/base/timestamp_constants.h"
 
 namespace media {
 
@@ -57,11 +58,23 @@ class StreamParserBuffer : public DecoderBuffer {
   // this buffer's timestamps and config id and has all its output discarded.
   void SetPrerollBuffer(const scoped_refptr<StreamParserBuffer>& preroll_buffer);
 
+  // Drops the preroll buffer, when this buffer turns out to be one itself.
+  void RemovePrerollBuffer() { preroll_buffer_ = nullptr; }
+
   // Keeps the preroll buffer's timestamp in step.
   void set_timestamp(base::TimeDelta timestamp) override;
 
+  // An estimated duration is one no one wrote, as of a last block that
+  // states none: the next frame's timestamp settles it.
   void set_is_duration_estimated(bool is_estimated) { is_duration_estimated_ = is_estimated; }
   bool is_duration_estimated() const { return is_duration_estimated_; }
+
+  // With an estimated duration: the longest a frame of its codec can last,
+  // or kNoTimestamp when nothing bounds it.
+  void set_longest_possible_duration(base::TimeDelta duration) {
+    longest_possible_duration_ = duration;
+  }
+  base::TimeDelta longest_possible_duration() const { return longest_possible_duration_; }
 
  private:
   StreamParserBuffer(const uint8_t* data,
@@ -79,6 +92,7 @@ class StreamParserBuffer : public DecoderBuffer {
   TrackId track_id_;
   scoped_refptr<StreamParserBuffer> preroll_buffer_;
   bool is_duration_estimated_ = false;
+  base::TimeDelta longest_possible_duration_ = kNoTimestamp;
 
   DISALLOW_COPY_AND_ASSIGN(StreamParserBuffer);
 };

@@ -2977,8 +2977,10 @@ TEST_F(ChunkDemuxerTest, WebMIsParsingMediaSegmentDetection) {
   static_assert(sizeof(kBuffer) == sizeof(kExpectedReturnValues), "one answer per byte");
 
   ASSERT_TRUE(InitDemuxer(HAS_AUDIO));
-  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(23))).Times(2);
-  EXPECT_CALL(*media_log_, DoAddEventLogString(TrimmedSpliceOverlap(2000, 1000, 22000)));
+  // The first block, a Vorbis packet of no samples, gets the estimate, which
+  // the second one settles without trimming; the second lasts as its packet
+  // says.
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(23)));
   for (size_t i = 0; i < sizeof(kBuffer); i++) {
     DVLOG(3) << "Appending and testing index " << i;
     ASSERT_TRUE(AppendData(kBuffer + i, 1));

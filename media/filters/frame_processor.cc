@@ -24,16 +24,26 @@ class MseTrackBuffer {
   void set_last_decode_timestamp(DecodeTimestamp timestamp) { last_decode_timestamp_ = timestamp; }
 
   base::TimeDelta last_frame_duration() const { return last_frame_duration_; }
-  void set_last_frame_duration(base::TimeDelta duration, bool estimated) {
+  // |frame|'s duration as the parser gave it, before any trimming.
+  void set_last_frame_duration(const StreamParserBuffer& frame, base::TimeDelta duration) {
     last_frame_duration_ = duration;
-    last_frame_duration_estimated_ = estimated;
+    last_frame_continuity_limit_ = ContinuityLimit(frame, duration);
   }
 
-  // How long the last frame may have lasted: an estimated duration may fall
-  // short of the real one, which is at most the longest the track has shown.
-  base::TimeDelta LongestLastFrameDuration() const {
-    return last_frame_duration_estimated_ ? LongestDuration(last_frame_duration_)
-                                          : last_frame_duration_;
+  // How far after |frame| the next frame of its track may start and still
+  // continue the coded frame group: twice its duration. An estimate may
+  // fall well short of the real duration, and ends no group: the gap must be
+  // one no frame of the codec could fill, or, when the codec sets no bound,
+  // beyond twice the longest duration the track has shown.
+  base::TimeDelta ContinuityLimit(const StreamParserBuffer& frame,
+                                  base::TimeDelta duration) const {
+    if (!frame.is_duration_estimated())
+      return duration * 2;
+    if (frame.longest_possible_duration() != kNoTimestamp)
+      return std::max(duration * 2, frame.longest_possible_duration());
+    return (longest_frame_duration_ == kNoTimestamp ? duration
+                                                    : std::max(duration, longest_frame_duration_)) *
+           2;
   }
 
   // Whether a frame decoded at |decode_timestamp| does not follow the last
@@ -42,15 +52,42 @@ class MseTrackBuffer {
     if (last_decode_timestamp_ == kNoDecodeTimestamp())
       return false;
     const base::TimeDelta delta = decode_timestamp - last_decode_timestamp_;
-    return delta < base::TimeDelta() || delta > LongestLastFrameDuration() * 2;
+    return delta < base::TimeDelta() || delta > last_frame_continuity_limit_;
   }
 
-  // |estimate|, or the longest duration a frame of this track came with if
-  // that is longer.
-  base::TimeDelta LongestDuration(base::TimeDelta estimate) const {
-    return longest_frame_duration_ == kNoTimestamp ? estimate
-                                                   : std::max(estimate, longest_frame_duration_);
+  // Remembers |frame|, an audio frame kept with an estimated duration and
+  // trimmed or cut short by the window [append_window_start,
+  // append_window_end), until the next frame of the track tells where it
+  // ends. |start| and |duration| are its times before any trimming, and
+  // |start_decode_timestamp|; |trimmable| whether it may be trimmed.
+  void KeepEstimatedFrameAtWindowEdge(const scoped_refptr<StreamParserBuffer>& frame,
+                                      base::TimeDelta start,
+                                      DecodeTimestamp start_decode_timestamp,
+                                      base::TimeDelta duration,
+                                      bool trimmable,
+                                      base::TimeDelta append_window_start,
+                                      base::TimeDelta append_window_end) {
+    estimated_frame_ = frame;
+    estimated_frame_trimmable_ = trimmable;
+    estimated_frame_start_ = start;
+    estimated_frame_start_decode_timestamp_ = start_decode_timestamp;
+    estimated_frame_latest_end_ = start + ContinuityLimit(*frame, duration);
+    estimated_frame_window_start_ = append_window_start;
+    estimated_frame_window_end_ = append_window_end;
   }
+
+  // The next frame of the track starts at |next_timestamp|, and so tells
+  // where the frame kept at a window edge ended. Crossing the window end, it
+  // is trimmed there, or discarded whole where it may not be trimmed, as it
+  // would have been dropped. Ending before the window start, it was no frame
+  // of the window but the preroll of the next: it is returned, to serve as
+  // that, all its output discarded meanwhile. The frame is in the stream
+  // already, as the last of its range, and is changed there like a frame the
+  // stream trims at a splice.
+  scoped_refptr<StreamParserBuffer> SettleEstimatedFrame(base::TimeDelta next_timestamp);
+
+  // A new config or timestamp offset: the next frame tells nothing of it.
+  void ForgetEstimatedFrame() { estimated_frame_ = nullptr; }
 
   // Notes the duration of a frame of this track, kept or not, unless it is
   // an estimate.
@@ -88,7 +125,7 @@ class MseTrackBuffer {
  private:
   DecodeTimestamp last_decode_timestamp_;
   base::TimeDelta last_frame_duration_;
-  bool last_frame_duration_estimated_;
+  base::TimeDelta last_frame_continuity_limit_;
   // Survives Reset(): it is the stream's, not the coded frame group's.
   base::TimeDelta longest_frame_duration_;
   base::TimeDelta highest_presentation_timestamp_;
@@ -97,13 +134,21 @@ class MseTrackBuffer {
   ChunkDemuxerStream* const stream_;
   StreamParser::BufferQueue processed_frames_;
 
+  scoped_refptr<StreamParserBuffer> estimated_frame_;
+  bool estimated_frame_trimmable_ = false;
+  base::TimeDelta estimated_frame_start_;
+  DecodeTimestamp estimated_frame_start_decode_timestamp_;
+  base::TimeDelta estimated_frame_latest_end_;
+  base::TimeDelta estimated_frame_window_start_;
+  base::TimeDelta estimated_frame_window_end_;
+
   DISALLOW_COPY_AND_ASSIGN(MseTrackBuffer);
 };
 
 MseTrackBuffer::MseTrackBuffer(ChunkDemuxerStream* stream)
     : last_decode_timestamp_(kNoDecodeTimestamp()),
       last_frame_duration_(kNoTimestamp),
-      last_frame_duration_estimated_(false),
+      last_frame_continuity_limit_(kNoTimestamp),
       longest_frame_duration_(kNoTimestamp),
       highest_presentation_timestamp_(kNoTimestamp),
       needs_random_access_point_(true),
@@ -120,9 +165,50 @@ void MseTrackBuffer::Reset() {
   DVLOG(2) << __func__;
   last_decode_timestamp_ = kNoDecodeTimestamp();
   last_frame_duration_ = kNoTimestamp;
-  last_frame_duration_estimated_ = false;
+  last_frame_continuity_limit_ = kNoTimestamp;
   highest_presentation_timestamp_ = kNoTimestamp;
   needs_random_access_point_ = true;
+  estimated_frame_ = nullptr;
+}
+
+scoped_refptr<StreamParserBuffer> MseTrackBuffer::SettleEstimatedFrame(
+    base::TimeDelta next_timestamp) {
+  if (!estimated_frame_)
+    return nullptr;
+  const scoped_refptr<StreamParserBuffer> frame = std::move(estimated_frame_);
+  estimated_frame_ = nullptr;
+  // A frame after a gap tells nothing.
+  if (next_timestamp <= estimated_frame_start_ || next_timestamp > estimated_frame_latest_end_)
+    return nullptr;
+  if (next_timestamp <= estimated_frame_window_start_) {
+    DVLOG(1) << "Frame at " << estimated_frame_start_.InSecondsF()
+             << " with estimated duration ends before the append window start "
+             << estimated_frame_window_start_.InSecondsF();
+    // The next frame follows it where it started.
+    last_decode_timestamp_ = estimated_frame_start_decode_timestamp_;
+    frame->RemovePrerollBuffer();
+    frame->set_is_duration_estimated(false);
+    frame->set_duration(base::TimeDelta());
+    frame->set_discard_padding(std::make_pair(kInfiniteDuration, base::TimeDelta()));
+    return frame;
+  }
+  // Ending inside the window, it keeps the estimate for the stream to settle
+  // when it appends the next frame.
+  if (next_timestamp <= estimated_frame_window_end_)
+    return nullptr;
+  DVLOG(1) << "Trimming frame at " << frame->timestamp().InSecondsF()
+           << " with estimated duration to the append window end "
+           << estimated_frame_window_end_.InSecondsF() << ": the next frame starts at "
+           << next_timestamp.InSecondsF();
+  frame->set_is_duration_estimated(false);
+  if (!estimated_frame_trimmable_) {
+    frame->set_discard_padding(std::make_pair(kInfiniteDuration, base::TimeDelta()));
+    return nullptr;
+  }
+  frame->set_discard_padding(std::make_pair(frame->discard_padding().first,
+                                            next_timestamp - estimated_frame_window_end_));
+  frame->set_duration(estimated_frame_window_end_ - frame->timestamp());
+  return nullptr;
 }
 
 void MseTrackBuffer::SetHighestPresentationTimestampIfIncreased(base::TimeDelta timestamp) {
@@ -180,6 +266,8 @@ void FrameProcessor::SetGroupStartTimestampIfInSequenceMode(base::TimeDelta time
   // A new offset makes a held preroll candidate useless.
   audio_preroll_buffer_ = nullptr;
   audio_preroll_buffer_before_ = nullptr;
+  for (auto& entry : track_buffers_)
+    entry.second->ForgetEstimatedFrame();
 }
 
 bool FrameProcessor::AddTrack(StreamParser::TrackId id, ChunkDemuxerStream* stream) {
@@ -253,6 +341,9 @@ void FrameProcessor::OnPossibleAudioConfigUpdate(const AudioDecoderConfig& confi
 
   if (config.Matches(current_audio_config_))
     return;
+
+  for (auto& entry : track_buffers_)
+    entry.second->ForgetEstimatedFrame();
 
   current_audio_config_ = config;
   sample_duration_ = base::TimeDelta::FromSecondsD(1.0 / current_audio_config_.samples_per_second());
@@ -390,8 +481,13 @@ bool FrameProcessor::HandlePartialAppendWindowTrimming(
     processed_buffer = true;
   }
 
-  // Back overlap.
-  if (frame_end_timestamp > append_window_end) {
+  // Back overlap. An estimated end tells too little to trim by: the frame
+  // is cut short for now, and trimmed once the next frame tells where it
+  // ends.
+  if (frame_end_timestamp > append_window_end && buffer->is_duration_estimated()) {
+    buffer->set_duration(append_window_end - buffer->timestamp());
+    processed_buffer = true;
+  } else if (frame_end_timestamp > append_window_end) {
     DVLOG(1) << "Truncating buffer which overlaps append window end."
              << " presentation_timestamp " << buffer->timestamp().InSecondsF()
              << " frame_end_timestamp " << frame_end_timestamp.InSecondsF()
@@ -416,7 +512,8 @@ base::TimeDelta FrameProcessor::DerivedPrerollCandidateDuration(
   }
   const base::TimeDelta derived = next_timestamp - audio_preroll_buffer_->timestamp();
   if (derived <= base::TimeDelta() ||
-      derived > track_buffer.LongestDuration(audio_preroll_buffer_->duration()) * 2) {
+      derived >
+          track_buffer.ContinuityLimit(*audio_preroll_buffer_, audio_preroll_buffer_->duration())) {
     return kNoTimestamp;
   }
   return derived;
@@ -543,6 +640,19 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
       return false;
     }
 
+    // A frame kept at a window edge that turns out to end before the window
+    // start primes this one, if it reaches into the window.
+    const scoped_refptr<StreamParserBuffer> settled_preroll =
+        track_buffer->SettleEstimatedFrame(presentation_timestamp);
+    if (settled_preroll && presentation_timestamp + frame_duration > append_window_start &&
+        presentation_timestamp < append_window_end) {
+      audio_preroll_buffer_ = nullptr;
+      audio_preroll_buffer_before_ = nullptr;
+      settled_preroll->set_discard_padding(DecoderBuffer::DiscardPadding());
+      settled_preroll->set_timestamp(presentation_timestamp);
+      frame->SetPrerollBuffer(settled_preroll);
+    }
+
     if (!KeepEstimatedPrerollCandidateReachingWindow(*track_buffer, frame->track_id(),
                                                       presentation_timestamp,
                                                       append_window_start, append_window_end)) {
@@ -573,17 +683,31 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
 
     frame->set_timestamp(presentation_timestamp);
     frame->SetDecodeTimestamp(decode_timestamp);
+    const base::TimeDelta untrimmed_timestamp = presentation_timestamp;
+    const DecodeTimestamp untrimmed_decode_timestamp = decode_timestamp;
 
     // Only key frames are trimmed; a non-key frame from the parser is kept
     // or dropped whole.
-    if (track_buffer->stream()->supports_partial_append_window_trimming() &&
-        frame->is_key_frame() &&
+    const bool trimmable =
+        track_buffer->stream()->supports_partial_append_window_trimming() && frame->is_key_frame();
+    if (trimmable &&
         HandlePartialAppendWindowTrimming(append_window_start, append_window_end, frame)) {
       decode_timestamp = frame->GetDecodeTimestamp();
       presentation_timestamp = frame->timestamp();
       // |frame_duration| stays untrimmed: the gap a trim leaves is no
       // discontinuity for the next frame.
       frame_end_timestamp = frame->timestamp() + frame->duration();
+    }
+
+    // Nor is an audio frame starting inside the window dropped by an
+    // estimated end; cut short for now, it waits for the next frame, which
+    // tells whether it is discarded.
+    const bool estimated_audio =
+        frame->type() == DemuxerStream::AUDIO && frame->is_duration_estimated();
+    if (estimated_audio && presentation_timestamp >= append_window_start &&
+        presentation_timestamp < append_window_end && frame_end_timestamp > append_window_end) {
+      frame->set_duration(append_window_end - presentation_timestamp);
+      frame_end_timestamp = append_window_end;
     }
 
     if (presentation_timestamp < append_window_start ||
@@ -628,7 +752,14 @@ bool FrameProcessor::ProcessFrame(const scoped_refptr<StreamParserBuffer>& frame
     track_buffer->EnqueueProcessedFrame(frame);
     track_buffer->set_has_frame_in_coded_frame_group(true);
     track_buffer->set_last_decode_timestamp(decode_timestamp);
-    track_buffer->set_last_frame_duration(frame_duration, frame->is_duration_estimated());
+    track_buffer->set_last_frame_duration(*frame, frame_duration);
+    if (estimated_audio &&
+        (untrimmed_timestamp < append_window_start || append_window_end != kInfiniteDuration)) {
+      track_buffer->KeepEstimatedFrameAtWindowEdge(frame, untrimmed_timestamp,
+                                                   untrimmed_decode_timestamp, frame_duration,
+                                                   trimmable, append_window_start,
+                                                   append_window_end);
+    }
     track_buffer->SetHighestPresentationTimestampIfIncreased(frame_end_timestamp);
 
     if (frame_end_timestamp > group_end_timestamp_)

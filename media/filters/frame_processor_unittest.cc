@@ -105,7 +105,8 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
   }
 
   // "PTS[|DTS][K][E]" per frame, in ms, separated by blanks; K marks a key
-  // frame, E a frame whose duration is an estimate, kEstimatedDuration. The
+  // frame, E a frame whose duration is an estimate, kEstimatedDuration, with
+  // longest_possible_duration_ as its codec's bound. The
   // data holds the PTS as a double, so reads can show where a frame started
   // out.
   BufferQueue StringToBufferQueue(const std::string& text, TrackId track_id,
@@ -146,6 +147,8 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
       }
       buffer->set_duration(is_estimated ? kEstimatedDuration : frame_duration_);
       buffer->set_is_duration_estimated(is_estimated);
+      if (is_estimated)
+        buffer->set_longest_possible_duration(longest_possible_duration_);
       buffers.push_back(buffer);
     }
     return buffers;
@@ -174,14 +177,23 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
     EXPECT_EQ(expected, ss.str());
   }
 
+  // Reads one buffer after |skipped| others; null when none comes.
+  scoped_refptr<DecoderBuffer> ReadBuffer(ChunkDemuxerStream* stream, int skipped = 0) {
+    for (int i = 0; i <= skipped; ++i) {
+      read_callback_called_ = false;
+      stream->Read(base::Bind(&FrameProcessorTest::StoreStatusAndBuffer, base::Unretained(this)));
+      base::RunLoop().RunUntilIdle();
+      EXPECT_TRUE(read_callback_called_);
+      if (!read_callback_called_ || last_read_status_ != DemuxerStream::kOk)
+        return nullptr;
+    }
+    return last_read_buffer_;
+  }
+
   // Reads one buffer: whether it is a preroll, discarded whole.
   bool ReadIsPreroll(ChunkDemuxerStream* stream) {
-    read_callback_called_ = false;
-    stream->Read(base::Bind(&FrameProcessorTest::StoreStatusAndBuffer, base::Unretained(this)));
-    base::RunLoop().RunUntilIdle();
-    EXPECT_TRUE(read_callback_called_);
-    return read_callback_called_ && last_read_status_ == DemuxerStream::kOk &&
-           last_read_buffer_->discard_padding().first == kInfiniteDuration;
+    const scoped_refptr<DecoderBuffer> buffer = ReadBuffer(stream);
+    return buffer && buffer->discard_padding().first == kInfiniteDuration;
   }
 
   void CheckReadStalls(ChunkDemuxerStream* stream) {
@@ -253,7 +265,7 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
   }
 
   std::unique_ptr<ChunkDemuxerStream> CreateAudioStream(const MediaTrack::Id& id) {
-    AudioDecoderConfig decoder_config(kCodecVorbis, kSampleFormatPlanarF32,
+    AudioDecoderConfig decoder_config(audio_codec_, kSampleFormatPlanarF32,
                                       CHANNEL_LAYOUT_STEREO, 1000, EmptyExtraData(),
                                       Unencrypted());
     frame_processor_->OnPossibleAudioConfigUpdate(decoder_config);
@@ -271,6 +283,9 @@ class FrameProcessorTest : public testing::TestWithParam<bool> {
   base::TimeDelta timestamp_offset_;
   base::TimeDelta frame_duration_;
   const base::TimeDelta kEstimatedDuration = Milliseconds(2);
+  base::TimeDelta longest_possible_duration_ = kNoTimestamp;
+  // Vorbis streams are trimmed at the window edges, Opus ones are not.
+  AudioCodec audio_codec_ = kCodecVorbis;
   std::unique_ptr<ChunkDemuxerStream> audio_;
   std::unique_ptr<ChunkDemuxerStream> video_;
   const TrackId audio_id_ = 1;
@@ -686,25 +701,120 @@ TEST_P(FrameProcessorTest, PartialAppendWindowFilterNoDiscontinuity) {
 
 // An estimated duration, as of a WebM Cluster's last audio block that cannot
 // be read for one, may fall short of the next frame: a gap after it is a
-// discontinuity only beyond twice the longest duration the track has shown.
+// discontinuity only where no frame of its codec could fill it, or, when the
+// codec sets no bound, beyond twice the longest duration the track has shown.
 TEST_P(FrameProcessorTest, GapAfterEstimatedDuration) {
   const struct {
     const char* audio;
+    int longest_possible_ms;  // 0: none.
+    const char* video;
     bool discontinuity;
+    const char* video_ranges;
   } kCases[] = {
-      {"0K 10K 20KE 30K", false},
-      {"0K 10K 20KE 40K", false},
-      {"0K 10K 20KE 41K", true},
+      {"0K 10K 20KE 30K", 0, "0K 10 20 30 45", false, "{ [0,55) }"},
+      {"0K 10K 20KE 40K", 0, "0K 10 20 30 45", false, "{ [0,55) }"},
+      {"0K 10K 20KE 41K", 0, "0K 10 20 30 45", true, "{ [0,40) }"},
+      {"0K 10K 20KE 60K", 40, "0K 10 20 30 45 65", false, "{ [0,75) }"},
+      {"0K 10K 20KE 61K", 40, "0K 10 20 30 45 65", true, "{ [0,55) }"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.audio);
+    SCOPED_TRACE(std::string(c.audio) + " bound " + std::to_string(c.longest_possible_ms));
     ResetFrameProcessor();
     AddTestTracks(kHasAudioFlag | kHasVideoFlag);
     frame_processor_->SetSequenceMode(GetParam());
+    longest_possible_duration_ =
+        c.longest_possible_ms ? Milliseconds(c.longest_possible_ms) : kNoTimestamp;
     EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_));
-    ProcessFrames(c.audio, "0K 10 20 30 45");
+    ProcessFrames(c.audio, c.video);
     // The video frame after a discontinuity waits for a key frame.
-    CheckExpectedRangesByTimestamp(video_.get(), c.discontinuity ? "{ [0,40) }" : "{ [0,55) }");
+    CheckExpectedRangesByTimestamp(video_.get(), c.video_ranges);
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
+}
+
+// An estimated duration trims nothing at the window end: the next frame,
+// though outside the window, tells where the frame ends, and it is trimmed
+// there, whether its estimate ended inside the window or not. A next frame
+// inside the window trims nothing either.
+TEST_P(FrameProcessorTest, EstimatedFrameTrimmedAtWindowEndByNextFrame) {
+  const struct {
+    int window_end_ms;
+    const char* next;
+    const char* ranges;
+    int duration_ms;
+    int discard_back_ms;
+  } kCases[] = {
+      {25, "30K", "{ [0,25) }", 5, 5},
+      {21, "30K", "{ [0,21) }", 1, 9},
+      {25, "21K", "{ [0,25) }", 1, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("window end " + std::to_string(c.window_end_ms) + ", next " + c.next);
+    ResetFrameProcessor();
+    AddTestTracks(kHasAudioFlag);
+    frame_processor_->SetSequenceMode(GetParam());
+    append_window_end_ = Milliseconds(c.window_end_ms);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
+    ProcessFrames("0K 10K 20KE", "");
+    ProcessFrames(c.next, "");
+    CheckExpectedRangesByTimestamp(audio_.get(), c.ranges);
+    const scoped_refptr<DecoderBuffer> estimated = ReadBuffer(audio_.get(), 2);
+    ASSERT_TRUE(estimated);
+    EXPECT_EQ(Milliseconds(20), estimated->timestamp());
+    EXPECT_EQ(Milliseconds(c.duration_ms), estimated->duration());
+    EXPECT_EQ(DecoderBuffer::DiscardPadding(base::TimeDelta(), Milliseconds(c.discard_back_ms)),
+              estimated->discard_padding());
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
+}
+
+// Where frames are not trimmed, a frame starting inside the window is not
+// dropped by its estimated end either: the next frame tells whether it ends
+// inside the window, or is discarded whole, as if dropped.
+TEST_P(FrameProcessorTest, EstimatedUntrimmableFrameKeptOrDiscardedByNextFrame) {
+  const struct {
+    int window_end_ms;
+    const char* next;
+    bool discarded;
+  } kCases[] = {
+      {25, "30K", true},
+      {21, "21K", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("window end " + std::to_string(c.window_end_ms) + ", next " + c.next);
+    ResetFrameProcessor();
+    audio_codec_ = kCodecOpus;
+    AddTestTracks(kHasAudioFlag);
+    ASSERT_FALSE(audio_->supports_partial_append_window_trimming());
+    frame_processor_->SetSequenceMode(GetParam());
+    append_window_end_ = Milliseconds(c.window_end_ms);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
+    ProcessFrames("0K 10K 20KE", "");
+    ProcessFrames(c.next, "");
+    const scoped_refptr<DecoderBuffer> estimated = ReadBuffer(audio_.get(), 2);
+    ASSERT_TRUE(estimated);
+    EXPECT_EQ(Milliseconds(20), estimated->timestamp());
+    EXPECT_EQ(c.discarded, estimated->discard_padding().first == kInfiniteDuration);
+    testing::Mock::VerifyAndClearExpectations(&callbacks_);
+  }
+}
+
+// A frame kept across the window start by its estimate that the next frame
+// shows to end before the window is that frame's preroll, as it would have
+// been with its real duration.
+TEST_P(FrameProcessorTest, EstimatedFrameEndingBeforeWindowPrimesNextFrame) {
+  // At the next frame, or inside it, which is trimmed then.
+  for (const int window_start_us : {11000, 11500}) {
+    SCOPED_TRACE("window start " + std::to_string(window_start_us));
+    ResetFrameProcessor();
+    AddTestTracks(kHasAudioFlag);
+    frame_processor_->SetSequenceMode(GetParam());
+    append_window_start_ = base::TimeDelta::FromMicroseconds(window_start_us);
+    EXPECT_CALL(callbacks_, PossibleDurationIncrease(testing::_)).Times(2);
+    ProcessFrames("0K 10KE", "");
+    ProcessFrames("11K", "");
+    CheckExpectedRangesByTimestamp(audio_.get(), "{ [11,21) }");
+    CheckReadsThenReadStalls(audio_.get(), "11:10P 11");
     testing::Mock::VerifyAndClearExpectations(&callbacks_);
   }
 }

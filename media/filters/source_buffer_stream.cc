@@ -710,6 +710,15 @@ void SourceBufferStream::TrimSpliceOverlap(const BufferQueue& new_buffers) {
       overlapped_buffer->timestamp() + overlapped_buffer->duration() - splice_timestamp;
   DCHECK(overlap_duration > base::TimeDelta());
 
+  // An estimated duration overlaps only by the estimate: the new frame's
+  // start tells where the old one ends, and none of its samples goes.
+  if (overlapped_buffer->is_duration_estimated()) {
+    DVLOG(3) << __func__ << " No splice trimming at time " << splice_timestamp.InMicroseconds()
+             << ". The overlapped buffer's duration was an estimate.";
+    overlapped_buffer->set_duration(splice_timestamp - overlapped_buffer->timestamp());
+    return;
+  }
+
   if (overlap_duration < kMinAudioSpliceOverlap) {
     std::stringstream log_string;
     log_string << "Skipping audio splice trimming at PTS=" << splice_timestamp.InMicroseconds()

@@ -306,6 +306,19 @@ class SourceBufferStreamTest : public testing::Test {
     EXPECT_EQ(SourceBufferStream::kNeedBuffer, stream_->GetNextBuffer(&buffer));
   }
 
+  // The next |count| buffers start every 2 ms from 0, last 2 ms and are not
+  // trimmed; then none follows.
+  void CheckUntrimmedBuffersEvery2Ms(int count) {
+    for (int i = 0; i < count; i++) {
+      scoped_refptr<StreamParserBuffer> buffer;
+      EXPECT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&buffer));
+      EXPECT_EQ(Ms(i * 2), buffer->timestamp());
+      EXPECT_EQ(Ms(2), buffer->duration());
+      EXPECT_EQ(DecoderBuffer::DiscardPadding(), buffer->discard_padding());
+    }
+    CheckNoNextBuffer();
+  }
+
   void CheckEOSReached() {
     scoped_refptr<StreamParserBuffer> buffer;
     EXPECT_EQ(SourceBufferStream::kEndOfStream, stream_->GetNextBuffer(&buffer));
@@ -2160,19 +2173,23 @@ TEST_F(SourceBufferStreamTest, Audio_SpliceTrimmingForOverlap) {
   CheckNoNextBuffer();
 }
 
+// An estimated duration overlaps the next frame only by the estimate: that
+// frame's start is the end, and nothing is trimmed.
+TEST_F(SourceBufferStreamTest, Audio_NoSpliceTrimmingOfEstimatedDuration) {
+  SetAudioStream();
+  SeekToMs(0);
+  AppendGroup("0K 2K 4D3EK");
+  AppendGroup("6K 8K");
+  CheckExpectedRangesByTimestamp("{ [0,10) }");
+  CheckUntrimmedBuffersEvery2Ms(5);
+}
+
 TEST_F(SourceBufferStreamTest, Audio_SpliceFrame_NoSplice) {
   SetAudioStream();
   SeekToMs(0);
   AppendGroup("0K 2K 4K 6K 8K 10K");
   AppendGroup("12K 14K 16K 18K");
-  for (int i = 0; i < 10; i++) {
-    scoped_refptr<StreamParserBuffer> buffer;
-    EXPECT_EQ(SourceBufferStream::kSuccess, stream_->GetNextBuffer(&buffer));
-    EXPECT_EQ(Ms(i * 2), buffer->timestamp());
-    EXPECT_EQ(Ms(2), buffer->duration());
-    EXPECT_EQ(DecoderBuffer::DiscardPadding(), buffer->discard_padding());
-  }
-  CheckNoNextBuffer();
+  CheckUntrimmedBuffersEvery2Ms(10);
 }
 
 TEST_F(SourceBufferStreamTest, Audio_SpliceTrimming_ExistingTrimming) {

@@ -69,10 +69,13 @@ class VorbisDurationParserTest : public testing::Test {
 
   const std::vector<uint8_t>& codec_private() const { return records_[0]; }
 
-  // A cluster parser of clear Vorbis on track kAudioTrackNum, 1 ms ticks.
-  WebMClusterParser ClusterParser(const scoped_refptr<MediaLog>& media_log) const {
-    return WebMClusterParser(1000000, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
-                             WebMTracksParser::TextTracks(), std::set<int64_t>(), std::string(),
+  // A cluster parser of Vorbis on track kAudioTrackNum, 1 ms ticks unless
+  // told, encrypted under |key_id| when it is not empty.
+  WebMClusterParser ClusterParser(const scoped_refptr<MediaLog>& media_log,
+                                  int64_t timecode_scale = 1000000,
+                                  const std::string& key_id = std::string()) const {
+    return WebMClusterParser(timecode_scale, kAudioTrackNum, kNoTimestamp, 2, kNoTimestamp,
+                             WebMTracksParser::TextTracks(), std::set<int64_t>(), key_id,
                              std::string(), kCodecVorbis, media_log, codec_private());
   }
 
@@ -239,6 +242,71 @@ TEST_F(VorbisDurationParserTest, ClusterParserCarriesPacketsAcrossClusters) {
       shortest_ms = shortest_ms ? std::min(shortest_ms, durations_ms_[i]) : durations_ms_[i];
     time_ms += durations_ms_[i];
   }
+}
+
+// A Cluster's last Vorbis block lasts as its packet says, to the microsecond
+// and not in whole ticks, and the duration is marked as an estimate, with the
+// longest a packet spans, a long block (2048 samples at 32 kHz). The stream's
+// second packet continues the first when a quarter of the first block after
+// it, as mkvmerge stamps it: 64 samples, where ffprobe reads 128.
+TEST_F(VorbisDurationParserTest, ClusterParserEndsClusterOnPrecisePacketDuration) {
+  const struct {
+    const char* name;
+    int64_t timecode_scale;
+    std::vector<int> block_ticks;  // Of records_[1] on.
+    int last_duration_us;
+  } kCases[] = {
+      {"mkvmerge stamping", 1000000, {0, 2}, 18000},
+      {"3 ms ticks", 3000000, {0, 1, 7, 18, 29}, 32000},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(records_.size(), c.block_ticks.size());
+    scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
+        new testing::StrictMock<MockMediaLog>());
+    WebMClusterParser parser = ClusterParser(media_log, c.timecode_scale);
+    ClusterBuilder cluster_builder;
+    cluster_builder.SetClusterTimecode(0);
+    for (size_t i = 0; i < c.block_ticks.size(); ++i) {
+      cluster_builder.AddSimpleBlock(kAudioTrackNum, c.block_ticks[i], 0x80,
+                                     records_[i + 1].data(),
+                                     static_cast<int>(records_[i + 1].size()));
+    }
+    const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
+    EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
+    StreamParser::BufferQueueMap buffers;
+    parser.GetBuffers(&buffers);
+    ASSERT_EQ(c.block_ticks.size(), buffers[kAudioTrackNum].size());
+    const scoped_refptr<StreamParserBuffer>& last = buffers[kAudioTrackNum].back();
+    EXPECT_EQ(base::TimeDelta::FromMicroseconds(c.last_duration_us), last->duration());
+    EXPECT_TRUE(last->is_duration_estimated());
+    EXPECT_EQ(base::TimeDelta::FromMilliseconds(64), last->longest_possible_duration());
+  }
+}
+
+// The headers of an encrypted Vorbis track are clear: its estimates carry
+// the longest a packet spans too.
+TEST_F(VorbisDurationParserTest, EncryptedEstimatesCarryTheLongestPacket) {
+  scoped_refptr<testing::StrictMock<MockMediaLog>> media_log(
+      new testing::StrictMock<MockMediaLog>());
+  WebMClusterParser parser = ClusterParser(media_log, 1000000, "audio_key_id");
+  // Not encrypted: the signal byte, then the packet.
+  std::vector<uint8_t> frame(1, 0);
+  frame.insert(frame.end(), records_[2].begin(), records_[2].end());
+  ClusterBuilder cluster_builder;
+  cluster_builder.SetClusterTimecode(0);
+  cluster_builder.AddSimpleBlock(kAudioTrackNum, 0, 0x80, frame.data(),
+                                 static_cast<int>(frame.size()));
+  const std::unique_ptr<Cluster> cluster = cluster_builder.Finish();
+  EXPECT_CALL(*media_log, DoAddEventLogString(WebMSimpleBlockDurationEstimated(
+                              WebMClusterParser::kDefaultAudioBufferDurationInMs)));
+  EXPECT_EQ(cluster->size(), parser.Parse(cluster->data(), cluster->size()));
+  StreamParser::BufferQueueMap buffers;
+  parser.GetBuffers(&buffers);
+  ASSERT_EQ(1u, buffers[kAudioTrackNum].size());
+  EXPECT_TRUE(buffers[kAudioTrackNum].front()->is_duration_estimated());
+  EXPECT_EQ(base::TimeDelta::FromMilliseconds(64),
+            buffers[kAudioTrackNum].front()->longest_possible_duration());
 }
 
 }  // namespace

@@ -80,13 +80,22 @@ WebMClusterParser::WebMClusterParser(int64_t timecode_scale,
     text_track_map_.insert(
         std::make_pair(it.first, Track(it.first, false, kNoTimestamp, media_log_)));
   }
-  // Headers that cannot be read leave the estimates as they were.
-  if (audio_codec_ == kCodecVorbis && audio_encryption_key_id_.empty() &&
-      !audio_codec_private.empty() &&
+  // Headers that cannot be read leave the estimates as they were. They are
+  // clear on an encrypted track too, and bound its estimates.
+  if (audio_codec_ == kCodecVorbis && !audio_codec_private.empty() &&
       !vorbis_parser_.InitFromCodecPrivate(audio_codec_private.data(),
-                                           audio_codec_private.size())) {
+                                           audio_codec_private.size()) &&
+      audio_encryption_key_id_.empty()) {
     LIMITED_MEDIA_LOG(DEBUG, media_log_, num_duration_errors_, kMaxDurationErrorLogs)
         << "Unreadable Vorbis headers; demuxed block durations may be imprecise.";
+  }
+  // The longest packet: Opus's, or a Vorbis block of the long size.
+  if (audio_codec_ == kCodecOpus) {
+    audio_.set_longest_possible_duration(
+        base::TimeDelta::FromMilliseconds(kOpusMaxPacketDurationMs));
+  } else if (vorbis_parser_.initialized()) {
+    audio_.set_longest_possible_duration(
+        SamplesToTime(vorbis_parser_.long_block_size(), vorbis_parser_.sample_rate()));
   }
 }
 
@@ -175,6 +184,14 @@ base::TimeDelta WebMClusterParser::TicksToTime(double ticks) const {
   if (!(us >= 0 && us < kMaxTimestampUs))
     return kNoTimestamp;
   return base::TimeDelta::FromMicroseconds(static_cast<int64_t>(us));
+}
+
+// static
+base::TimeDelta WebMClusterParser::SamplesToTime(int samples, int sample_rate) {
+  DCHECK_GT(sample_rate, 0);
+  return base::TimeDelta::FromMicroseconds(static_cast<int64_t>(
+      std::llround(samples * static_cast<double>(base::Time::kMicrosecondsPerSecond) /
+                   sample_rate)));
 }
 
 base::TimeDelta WebMClusterParser::TryGetEncodedAudioDuration(const uint8_t* data, int size) {
@@ -272,9 +289,11 @@ base::TimeDelta WebMClusterParser::ReadVorbisDuration(base::TimeDelta timestamp,
   vorbis_next_latest_ = kNoTimestamp;
 
   const int samples = vorbis_parser_.ReadPacket(data, static_cast<size_t>(size));
-  // The first packet of a run follows a short or a long block.
+  // The first packet of a run follows a short or a long block, or none: a
+  // stream's first packet yields no samples, and mkvmerge stamps the next
+  // one a quarter of its block after it.
   const int block_size = vorbis_parser_.last_block_size();
-  const int fewest = samples > 0 ? samples : (vorbis_parser_.short_block_size() + block_size) / 4;
+  const int fewest = samples > 0 ? samples : block_size / 4;
   const int most = samples > 0 ? samples : (vorbis_parser_.long_block_size() + block_size) / 4;
   if (block_size > 0) {
     const double us_per_sample = 1000000.0 / vorbis_parser_.sample_rate();
@@ -285,13 +304,10 @@ base::TimeDelta WebMClusterParser::ReadVorbisDuration(base::TimeDelta timestamp,
   }
   if (samples <= 0)
     return kNoTimestamp;
-  // Whole ticks, rounded down: block timestamps are whole ticks too, so the
-  // next block never starts inside this one.
-  const double ticks =
-      std::floor(samples * 1000000.0 / vorbis_parser_.sample_rate() / timecode_multiplier_);
-  if (ticks < 1)
-    return kNoTimestamp;
-  return TicksToTime(ticks);
+  // As precise as the samples: a window or a preroll needs more than whole
+  // ticks. The next block, at a timestamp rounded to ticks, may so start a
+  // little inside this one; the duration is an estimate, which it settles.
+  return SamplesToTime(samples, vorbis_parser_.sample_rate());
 }
 
 WebMParserClient* WebMClusterParser::OnListStart(int id) {
@@ -682,6 +698,7 @@ WebMClusterParser::Track::Track(int track_num,
       encoded_durations_agree_(true),
       default_duration_(default_duration),
       estimated_next_frame_duration_(kNoTimestamp),
+      longest_possible_duration_(kNoTimestamp),
       num_duration_estimates_(0),
       media_log_(media_log) {
   DCHECK(default_duration_ == kNoTimestamp || default_duration_ > base::TimeDelta());
@@ -734,6 +751,11 @@ void WebMClusterParser::Track::ApplyDurationEstimateIfNeeded() {
   if (!last_added_buffer_missing_duration_)
     return;
 
+  // Either duration is an estimate: no one wrote it, and the next frame's
+  // timestamp is surer.
+  last_added_buffer_missing_duration_->set_is_duration_estimated(true);
+  last_added_buffer_missing_duration_->set_longest_possible_duration(longest_possible_duration_);
+
   if (last_added_buffer_encoded_duration_ != kNoTimestamp && encoded_durations_agree_) {
     scoped_refptr<StreamParserBuffer> buffer = last_added_buffer_missing_duration_;
     buffer->set_duration(last_added_buffer_encoded_duration_);
@@ -744,14 +766,12 @@ void WebMClusterParser::Track::ApplyDurationEstimateIfNeeded() {
     return;
   }
 
+  // What follows is judged by the time the next frame tells, not by the
+  // estimate. An audio estimate is the shortest duration seen, so that it
+  // does not run into the next packet, and may fall well short of the real
+  // one.
   base::TimeDelta estimated_duration = GetDurationEstimate();
   last_added_buffer_missing_duration_->set_duration(estimated_duration);
-
-  // Say it is a guess: what follows is then judged by the time the next
-  // frame tells, not by the estimate. An audio estimate is the shortest
-  // duration seen, so that it does not run into the next packet, and may
-  // fall well short of the real one.
-  last_added_buffer_missing_duration_->set_is_duration_estimated(true);
 
   LIMITED_MEDIA_LOG(INFO, media_log_, num_duration_estimates_, kMaxDurationEstimateLogs)
       << "Estimating WebM block duration to be " << estimated_duration.InMilliseconds()

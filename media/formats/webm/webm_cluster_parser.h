@@ -89,6 +89,12 @@ class WebMClusterParser : public WebMParserClient {
 
     base::TimeDelta default_duration() const { return default_duration_; }
 
+    // The longest a frame of the track's codec lasts, given to the buffers
+    // whose duration is estimated; kNoTimestamp when nothing bounds it.
+    void set_longest_possible_duration(base::TimeDelta duration) {
+      longest_possible_duration_ = duration;
+    }
+
    private:
     bool QueueBuffer(const scoped_refptr<StreamParserBuffer>& buffer);
     base::TimeDelta GetDurationEstimate();
@@ -106,6 +112,8 @@ class WebMClusterParser : public WebMParserClient {
 
     // The smallest (audio, text) or largest (video) duration seen.
     base::TimeDelta estimated_next_frame_duration_;
+
+    base::TimeDelta longest_possible_duration_;
 
     int num_duration_estimates_;
     scoped_refptr<MediaLog> media_log_;
@@ -180,10 +188,13 @@ class WebMClusterParser : public WebMParserClient {
   base::TimeDelta TryGetEncodedAudioDuration(const uint8_t* data, int size);
   base::TimeDelta ReadOpusDuration(const uint8_t* data, int size);
 
-  // The time from a Vorbis packet to the next, as its mode tells, in whole
-  // ticks, or kNoTimestamp. Read on every clear Vorbis block, in stream
+  // The time from a Vorbis packet to the next, as its mode tells, or
+  // kNoTimestamp. Read on every clear Vorbis block, in stream
   // order, with the block's |timestamp|.
   base::TimeDelta ReadVorbisDuration(base::TimeDelta timestamp, const uint8_t* data, int size);
+
+  // The time |samples| last, to the microsecond.
+  static base::TimeDelta SamplesToTime(int samples, int sample_rate);
 
   // Ticks to a time; kNoTimestamp when out of range.
   base::TimeDelta TicksToTime(double ticks) const;
@@ -198,7 +209,8 @@ class WebMClusterParser : public WebMParserClient {
   std::string video_encryption_key_id_;
   const AudioCodec audio_codec_;
 
-  // Initialized only for clear Vorbis audio with readable headers.
+  // Initialized only for Vorbis audio with readable headers; packets are
+  // read only on a clear track.
   VorbisDurationParser vorbis_parser_;
 
   WebMListParser parser_;

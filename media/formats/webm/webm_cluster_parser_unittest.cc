@@ -996,6 +996,33 @@ TEST_F(WebMClusterParserTest, DontReadEncodedDurationWhenEncrypted) {
   ASSERT_TRUE(VerifyBuffers(parser_, kBlockInfo, block_count));
 }
 
+// The estimate for an encrypted Opus frame that ends a Cluster is marked as
+// one, with the longest an Opus packet lasts; a video estimate has no bound.
+TEST_F(WebMClusterParserTest, EstimatesCarryTheLongestPacketOfTheCodec) {
+  parser_.reset(CreateParserWithKeyIdsAndAudioCodec("audio_key_id", std::string(), kCodecOpus));
+  const BlockInfo kBlockInfo[] = {
+      {kAudioTrackNum, 0, WebMClusterParser::kDefaultAudioBufferDurationInMs, true,
+       kEncryptedFrame, arraysize(kEncryptedFrame), true},
+      {kVideoTrackNum, 0, WebMClusterParser::kDefaultVideoBufferDurationInMs, true, nullptr, 0,
+       true},
+  };
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(
+                               WebMClusterParser::kDefaultAudioBufferDurationInMs)));
+  EXPECT_CALL(*media_log_, DoAddEventLogString(WebMSimpleBlockDurationEstimated(
+                               WebMClusterParser::kDefaultVideoBufferDurationInMs)));
+  std::unique_ptr<Cluster> cluster(CreateCluster(0, kBlockInfo, arraysize(kBlockInfo)));
+  EXPECT_EQ(cluster->size(), parser_->Parse(cluster->data(), cluster->size()));
+  StreamParser::BufferQueueMap buffers;
+  parser_->GetBuffers(&buffers);
+  ASSERT_TRUE(VerifyBuffers(buffers, kBlockInfo, arraysize(kBlockInfo)));
+  const scoped_refptr<StreamParserBuffer>& audio = buffers[kAudioTrackNum].front();
+  EXPECT_TRUE(audio->is_duration_estimated());
+  EXPECT_EQ(base::TimeDelta::FromMilliseconds(120), audio->longest_possible_duration());
+  const scoped_refptr<StreamParserBuffer>& video = buffers[kVideoTrackNum].front();
+  EXPECT_TRUE(video->is_duration_estimated());
+  EXPECT_EQ(kNoTimestamp, video->longest_possible_duration());
+}
+
 // Blocks the stream's order does not allow are refused with their reason:
 // before their Cluster, before the block ahead of them, on an unknown track,
 // or laced.
