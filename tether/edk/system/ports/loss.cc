@@ -498,6 +498,33 @@ bool Node::IsDeadProxy(const NodeName& node_name, const PortName& port_name) {
   return Recalls(dead_proxies_, std::make_pair(node_name, port_name));
 }
 
+void Node::MarkAnnouncedDead(const NodeName& node_name, const PortName& port_name) {
+  NoteADeath();
+  PortRef port_ref;
+  if (node_name != name_ || GetPort(port_name, &port_ref) != OK)
+    return;
+  base::AutoLock lock(port_ref.port()->lock);
+  port_ref.port()->mutable_history().announced_dead = true;
+}
+
+bool Node::HoldsLive(const PortName& port_name) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return false;
+  base::AutoLock lock(port_ref.port()->lock);
+  return !port_ref.port()->history().announced_dead;
+}
+
+void Node::NoteADeath() {
+  base::AutoLock lock(lost_nodes_lock_);
+  saw_a_death_ = true;
+}
+
+bool Node::SawADeath() {
+  base::AutoLock lock(lost_nodes_lock_);
+  return saw_a_death_;
+}
+
 bool Node::IsLost(const NodeName& node_name) {
   base::AutoLock lock(lost_nodes_lock_);
   return lost_nodes_.Has(node_name);
@@ -511,6 +538,7 @@ int Node::LostConnectionToNode(const NodeName& node_name) {
   }
   {
     base::AutoLock lock(lost_nodes_lock_);
+    saw_a_death_ = true;
     // Once each: a node lost again must not push others out of memory.
     lost_nodes_.Take([&node_name](const NodeName& known) { return known == node_name; });
     lost_nodes_.Remember(node_name);
@@ -1733,6 +1761,7 @@ void Node::EndBasicProxy(const PipeEnd& proxy) {
 
 void Node::AnnounceDeadProxy(const NodeName& node_name, const PortName& port_name) {
   Remember(&dead_proxies_, node_name, port_name);
+  MarkAnnouncedDead(node_name, port_name);
   delegate_->BroadcastMessage(NewDeadProxyEvent(node_name, port_name));
   // Acted on here too: the broker hears nothing of its own broadcast.
   EndProxiesClosedInto(node_name, port_name);

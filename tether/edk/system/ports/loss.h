@@ -236,6 +236,15 @@ class Node;
 //   or knew lost, tells that proxy which node (kObserveProxyFlagAnswerLostAt,
 //   TellAnswerLostAt; the port named there the proxy itself: a node drops a
 //   peer whose event for a port names none): see At the flags.
+// - A receiving port re-pointed, once this node saw a node lost or a proxy
+//   announced dead, at a new self here or on a node that reads more asks
+//   that node whether it still holds the self (AskPeerHeld,
+//   kObserveProxyFlagAskHeld), and ends as at the self's announcement when
+//   it does not, or holds it announced dead (kObserveProxyFlagNotHeld,
+//   OnPeerNotHeld): the event may have been on its way when the self died,
+//   and that node, not how many deaths this one remembers, says so. At a
+//   self on a node of the basic forms, which cannot say, what this node
+//   remembers dead stands in, a listed limit.
 // At ObserveProxyAck (OnObserveProxyAck):
 // - The answer spends the routes at its node, and may leave the proxy to
 //   end at its gap: see the spent and gap rules. One come after the proxy
