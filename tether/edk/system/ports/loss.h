@@ -237,7 +237,8 @@ class Node;
 //   TellAnswerLostAt; the port named there the proxy itself: a node drops a
 //   peer whose event for a port names none): see At the flags.
 // - A receiving port re-pointed, once this node saw a node lost or a proxy
-//   announced dead, at a new self here or on a node that reads more asks
+//   announced dead (re-pointed at a port since gone), at a new self here or
+//   on a node that reads more asks
 //   that node whether it still holds the self (AskPeerHeld,
 //   kObserveProxyFlagAskHeld), and ends as at the self's announcement when
 //   it does not, or holds it announced dead (kObserveProxyFlagNotHeld,
@@ -311,6 +312,12 @@ class Node;
 //   remembers it as dead): that proxy goes as a dead one does, and the
 //   port, moved on to a node of the basic forms, which keeps no memory of
 //   dead proxies, would hear of it from nobody.
+// - One whose peer is here or on a node that reads more, not remembered
+//   dead, asks that peer's node whether it holds the peer once this node
+//   saw a death, and ends as re-pointed at a port since gone (see At
+//   ObserveProxy): the announcement may be past what this node remembers.
+//   What it remembers still acts at once, as the port may move on to a
+//   node of the basic forms before the answer comes.
 // At a port's closing (ClosePort):
 // - Local proxies that forward to a port which closes go, with what they
 //   hold and the ports it carries (EraseLocalForwarders_Locked).

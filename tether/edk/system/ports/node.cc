@@ -2265,6 +2265,13 @@ int Node::AcceptPort(const PortName& port_name,
   const bool peer_gone =
       peer_node_lost ||
       IsDeadProxy(port_descriptor.peer_node_name, port_descriptor.peer_port_name);
+  // Past what this node remembers, its node is asked, as at a re-pointing
+  // (a node of the basic forms cannot say). What it remembers acts at
+  // once: the port may move on to such a node before the answer comes.
+  const bool ask_peer_held =
+      !peer_gone && !limited_to_basic_forms_ && SawADeath() &&
+      (port_descriptor.peer_node_name == name_ ||
+       PeerReadsExtendedEvents(port_descriptor.peer_node_name));
   // Come from a proxy on a node of the basic forms announced dead already,
   // which that node does not act on: as if announced now.
   const bool referrer_gone =
@@ -2283,6 +2290,8 @@ int Node::AcceptPort(const PortName& port_name,
       port_descriptor.peer_closed && !limited_to_basic_forms_ &&
       port_descriptor.referring_node_name != name_ &&
       !PeerReadsExtendedEvents(port_descriptor.referring_node_name);
+  if (ask_peer_held)
+    history.peer_named_by = name_;
 
   // Silent until the message carrying it has been read.
   port->message_queue.set_signalable(false);
@@ -2307,6 +2316,10 @@ int Node::AcceptPort(const PortName& port_name,
   else if (referrer_gone)
     DestroyAllPortsWithPeer(port_descriptor.referring_node_name,
                             port_descriptor.referring_port_name);
+  if (ask_peer_held) {
+    AskPeerHeld(PortRef(port_name, port), port_descriptor.peer_node_name,
+                port_descriptor.peer_port_name, kInvalidNodeName);
+  }
   return OK;
 }
 

@@ -3038,34 +3038,43 @@ TEST(PortsScheduleTest, ShrunkSchedulesEndEveryPipeToldAndLeaveNothing) {
   }
 }
 
-// A port re-pointed at a proxy announced dead by an event still on its way
-// ends, however many other proxies were announced dead after it (An:k: node
-// n hears k more announcements): it asks the proxy's node, which no longer
-// holds it, rather than what its own node remembers.
-TEST(PortsScheduleTest, APortRePointedAtADeadProxyEndsAfterAnyNumberOfAnnouncements) {
+// A port re-pointed at a proxy announced dead by an event still on its way,
+// or arriving with its peer on one, ends however many other proxies were
+// announced dead after it (An:k: node n hears k more announcements): it
+// asks the proxy's node, which no longer holds it, rather than what its
+// own node remembers.
+TEST(PortsScheduleTest, APortPointedAtADeadProxyLateEndsAfterAnyNumberOfAnnouncements) {
   QuietLogs quiet;
   const struct {
     const char* script;
-    // P's node, which hears the announcements.
+    // The node that hears the announcements, and what follows them.
     int node;
+    const char* then;
   } kCases[] = {
       // Q moves n3 -> n0 -> n1 and n1 is lost with Q's carrier; the event
       // for the proxy on n3 re-points P at the proxy on n0, beside it.
-      {"n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0},
+      {"n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0, ""},
       // Q moves n4 -> n0 -> n2 and n2 is lost; the event for the proxy on n4
       // re-points P, on n1, at the proxy on n0 after n1 heard it is dead.
-      {"n5 p1 q4 P+ d14 Q>0 d40 d04 T0 Q>2 d02 d20 d40 d40 d02 d02 d02 d21 x2[0,1,0,0,0] d20 d01", 1},
+      {"n5 p1 q4 P+ d14 Q>0 d40 d04 T0 Q>2 d02 d20 d40 d40 d02 d02 d02 d21 x2[0,1,0,0,0] d20 d01", 1,
+       ""},
       // Q moves n1 -> n2 -> n0 and on to n1, of the basic forms, which is
       // lost; n0 announces Q's proxy there dead at n2's flagged event, then
       // P there is re-pointed at it, before n0 sees the loss.
-      {"n3 b1 p0 q1 Q>2 d12 d21 T0 d12 d20 Q>0 d20 d02 T1 d20 Q>1 x1[0,0,0] d12 d20", 0},
+      {"n3 b1 p0 q1 Q>2 d12 d21 T0 d12 d20 Q>0 d20 d02 T1 d20 Q>1 x1[0,0,0] d12 d20", 0, ""},
+      // Q moves n0 -> n1 and n1 is lost with Q's carrier; P moves n2 -> n0,
+      // which announced Q's proxy there dead.
+      {"n3 p2 q0 Q>1 x1[0,0,0] d10", 0, "P>0"},
+      // Q moves n0 -> n3 and n3 is lost with Q's carrier; P moves n1 -> n2,
+      // which heard Q's proxy on n0 is dead.
+      {"n4 p1 q0 Q>3 x3[0,0,0,0] d30 P>2 d02", 2, ""},
   };
   for (const auto& c : kCases) {
     for (int count : {65, 1000}) {
-      const std::string with_announcements = std::string(c.script) + " A" +
-                                             std::to_string(c.node) + ":" + std::to_string(count);
-      SCOPED_TRACE(with_announcements);
-      ExpectScriptEndsWell(with_announcements);
+      const std::string script = std::string(c.script) + " A" + std::to_string(c.node) + ":" +
+                                 std::to_string(count) + (*c.then ? " " : "") + c.then;
+      SCOPED_TRACE(script);
+      ExpectScriptEndsWell(script);
     }
   }
 }
