@@ -515,6 +515,14 @@ bool Node::HoldsLive(const PortName& port_name) {
   return !port_ref.port()->history().announced_dead;
 }
 
+bool Node::AnnouncedDeadHere(const PortName& port_name) {
+  PortRef port_ref;
+  if (GetPort(port_name, &port_ref) != OK)
+    return false;
+  base::AutoLock lock(port_ref.port()->lock);
+  return port_ref.port()->history().announced_dead;
+}
+
 void Node::NoteADeath() {
   base::AutoLock lock(lost_nodes_lock_);
   saw_a_death_ = true;
@@ -1488,7 +1496,7 @@ void Node::TellReferrerPeerGone(const LossAt&,
       // It may forward more than it is told is the last, which this
       // port, once moved on or closed, no longer refuses. Once: the
       // ports the announcement ends may end this one again.
-      if (!IsDeadProxy(name_, entry.first))
+      if (!port->history().announced_dead)
         out->left_basic_proxy.push_back(entry.first);
     }
   }
@@ -1603,7 +1611,7 @@ void Node::FinishPeerLoss(PeerLoss* out) {
   // proxy it left there and announce it itself, sooner, ahead of a port
   // still on its way there pointing at that proxy.
   for (const PortName& name : out->announced_for_other_end) {
-    if (!IsDeadProxy(name_, name))
+    if (!AnnouncedDeadHere(name))
       AnnounceDeadProxy(name_, name);
   }
   for (const PeerLoss::DeathToTell& death : out->deaths_told_straight)

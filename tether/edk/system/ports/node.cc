@@ -1183,7 +1183,7 @@ bool Node::PassObserveProxyOn(const PortName& port_name,
   // this port is, goes at that broadcast, which ends whoever points at it.
   if (!limited_to_basic_forms_ && event.flags == 0 && to_itself &&
       port->peer_node_name != name_ && !PeerReadsExtendedEvents(port->peer_node_name) &&
-      IsDeadProxy(name_, port_name)) {
+      port->history().announced_dead) {
     return false;
   }
   const bool forwarded =

@@ -501,8 +501,10 @@ class Node {
   // Notes a death, and marks |port_name|, when it stands here, as
   // announced dead.
   void MarkAnnouncedDead(const NodeName& node_name, const PortName& port_name);
-  // Whether this node holds |port_name|, not announced dead.
+  // Whether this node holds |port_name|, not announced dead; whether it
+  // holds it announced dead.
   bool HoldsLive(const PortName& port_name);
+  bool AnnouncedDeadHere(const PortName& port_name);
   // Asks the node of |port_ref|'s new peer whether it still holds it; one
   // here is looked up at once.
   void AskPeerHeld(const PortRef& port_ref,
