@@ -3056,8 +3056,9 @@ TEST(PortsScheduleTest, APortPointedAtADeadProxyLateEndsAfterAnyNumberOfAnnounce
       {"n4 p0 q3 Q>0 d30 T0 d03 d30 Q>1 x1[0,0,0,0] d10", 0, ""},
       // Q moves n4 -> n0 -> n2 and n2 is lost; the event for the proxy on n4
       // re-points P, on n1, at the proxy on n0 after n1 heard it is dead.
-      {"n5 p1 q4 P+ d14 Q>0 d40 d04 T0 Q>2 d02 d20 d40 d40 d02 d02 d02 d21 x2[0,1,0,0,0] d20 d01", 1,
-       ""},
+      {"n5 p1 q4 P+ d14 Q>0 d40 d04 T0 Q>2 d02 d20 d40 d40 d02 d02 d02 d21 x2[0,1,0,0,0] d20 "
+       "d01",
+       1, ""},
       // Q moves n1 -> n2 -> n0 and on to n1, of the basic forms, which is
       // lost; n0 announces Q's proxy there dead at n2's flagged event, then
       // P there is re-pointed at it, before n0 sees the loss.
