@@ -376,6 +376,9 @@ class Node;
 // EndPortsPointingAtDeadProxy, EndProxiesClosedInto,
 // DestroyAllPortsWithPeer):
 // - A receiving port whose peer it is ends: see At a node's loss.
+// - A port here announced dead, by this node or another, is marked so on
+//   itself (MarkAnnouncedDead), for as long as it stands: whether it was is
+//   asked of it, not of the last announcements this node remembers.
 // - A dead proxy carried only what its peer port sent. That port, when a
 //   new self on the other side named itself to it straight (an event from
 //   that node, first hop from that self; kept by PassObserveProxyOn) and
