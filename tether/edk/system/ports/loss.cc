@@ -22,7 +22,7 @@ size_t AddRoute(Port* port,
                 uint64_t first_sequence_num,
                 bool forwarder,
                 size_t before) {
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  std::vector<Port::Route>& routes = port->routes;
   size_t at = std::min(before, routes.size());
   // One named with no first number gives way to the same route with one,
   // in its place: those this node named with no start after it say only
@@ -136,7 +136,7 @@ bool SpendArrivalPeerRoute(Port* port, const NodeName& node, const PortName& pro
       !CameFrom(port, node, proxy)) {
     return false;
   }
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  std::vector<Port::Route>& routes = port->routes;
   for (size_t i = 0; i + 1 < routes.size(); ++i) {
     if (!routes[i].forwarder || routes[i].node != node)
       continue;
@@ -196,7 +196,7 @@ bool NamedHereWithNoStart(const Port::Route& route) {
 }
 
 bool HasRoute(const Port* port, const NodeName& node, bool (*is)(const Port::Route&)) {
-  for (const Port::Route& route : port->history().routes) {
+  for (const Port::Route& route : port->routes) {
     if (route.node == node && is(route))
       return true;
   }
@@ -207,7 +207,7 @@ bool SpendRoutes(Port* port,
                  const NodeName& node,
                  bool (*is)(const Port::Route&),
                  size_t before) {
-  std::vector<Port::Route>& routes = port->mutable_history().routes;
+  std::vector<Port::Route>& routes = port->routes;
   bool any = false;
   for (size_t i = 0; i < routes.size() && i < before; ++i) {
     if (routes[i].node == node && is(routes[i]))
@@ -223,7 +223,7 @@ bool ProxyWaitsInVain(const Port* port) {
     return false;
   }
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   // The routes from the first that starts past the next number send only
   // later ones.
   const size_t past = FirstRoutePastNext(port);
@@ -244,11 +244,11 @@ bool ProxyWaitsInVain(const Port* port) {
 
 size_t FirstRoutePastNext(const Port* port) {
   const uint64_t next = port->message_queue.GetLastInSequenceNum() + 1;
-  for (size_t i = 0; i < port->history().routes.size(); ++i) {
-    if (port->history().routes[i].first_sequence_num > next)
+  for (size_t i = 0; i < port->routes.size(); ++i) {
+    if (port->routes[i].first_sequence_num > next)
       return i;
   }
-  return port->history().routes.size();
+  return port->routes.size();
 }
 
 bool WaitsForMore(const Port* port) {
@@ -265,7 +265,7 @@ bool RePointedPast(const Port* port) {
 }
 
 bool MayMissMessages(const Port* port) {
-  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->history().routes.size() ||
+  return port->message_queue.HasGap() || FirstRoutePastNext(port) < port->routes.size() ||
          WaitsForMore(port);
 }
 
@@ -276,7 +276,7 @@ bool PipeEndedByLoss(const Port* port) {
 bool GapCanBeFilled(const Port* port, const NodeName& self, bool self_can_send) {
   if (!MayMissMessages(port))
     return true;
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   const size_t n = routes.size();
   const uint64_t missing = port->message_queue.GetLastInSequenceNum() + 1;
   const Sources sources = SourcesOf(port, self);
@@ -391,7 +391,7 @@ void Node::AnswerRetryLostAt(const PortName& proxy_name) {
     if (port->state != Port::kProxying)
       return;
     // A route still there may yet bring its answer.
-    for (const Port::Route& route : port->history().routes) {
+    for (const Port::Route& route : port->routes) {
       if (!route.lost && !route.spent)
         return;
     }
@@ -1122,7 +1122,7 @@ void Node::MarkRoutesLostWithNode(const LossAt& loss,
                                   const NamedPort& entry,
                                   PeerLoss*) {
   Port* port = entry.second.get();
-  for (Port::Route& route : port->mutable_history().routes) {
+  for (Port::Route& route : port->routes) {
     if (route.node == loss.node_name) {
       route.lost = true;
       port->has_lost_route = true;
@@ -1833,7 +1833,7 @@ bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortNam
       continue;
     }
     // A lost node is marked as reading none of these events once gone.
-    for (const Port::Route& route : port->history().routes) {
+    for (const Port::Route& route : port->routes) {
       if (route.node != kInvalidNodeName && !route.lost && !IsLost(route.node) &&
           !PeerReadsExtendedEvents(route.node)) {
         return true;

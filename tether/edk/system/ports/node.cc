@@ -1285,7 +1285,7 @@ void Node::FollowLatestRoute(const PortName& port_name,
   // something came from, which may be another port of the cycle. One named
   // with no start is passed over, and the new route goes in front of it: a
   // later self may have sent by it first.
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   auto latest = routes.rbegin();
   while (latest != routes.rend() && NamedHereWithNoStart(*latest))
     ++latest;
@@ -1898,12 +1898,12 @@ void Node::ErasePort_Locked(const PortName& port_name) {
 void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   port->lock.AssertAcquired();
   std::vector<NodeName> nodes;
-  nodes.reserve(4 + 2 * port->history().routes.size());
+  nodes.reserve(4 + 2 * port->routes.size());
   nodes.push_back(port->peer_node_name);
   nodes.push_back(port->history().referring_node_name);
   nodes.push_back(port->history().basic_self_peer_node_name);
   nodes.push_back(port->history().basic_referrer_fed_from);
-  for (const Port::Route& route : port->history().routes) {
+  for (const Port::Route& route : port->routes) {
     nodes.push_back(route.node);
     nodes.push_back(route.told_by);
   }
@@ -2122,7 +2122,7 @@ void Node::WillSendPort(const LockedPort& port,
   // come from a lost node, or with its peer going there unseen by that
   // node, as if with its peer's loss; ended already with what waits behind
   // a gap, which the proxy left here would wait for.
-  const std::vector<Port::Route>& routes = port->history().routes;
+  const std::vector<Port::Route>& routes = port->routes;
   const bool to_basic_node = !limited_to_basic_forms_ && IsBasicPeer(to_node_name);
   const bool to_basic = ended && to_basic_node;
   if (to_basic && !port->peer_closed &&

@@ -73,7 +73,6 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // on the first write, so that a port that neither moves nor meets a loss
   // carries none; while it is absent, history() gives the defaults.
   struct History {
-    std::vector<Route> routes;
     // Made by a merge: what this proxy forwards to sends through the other
     // merged port first, so it cannot say where its messages start.
     bool merge_proxy = false;
@@ -146,6 +145,7 @@ class Port : public base::RefCountedThreadSafe<Port> {
   Port& operator=(const Port&) = delete;
 
   const History& history() const { return history_ ? *history_ : kNoHistory; }
+  bool HasHistoryForTesting() const { return history_ != nullptr; }
   History& mutable_history() {
     if (!history_)
       history_ = std::make_unique<History>();
@@ -178,6 +178,8 @@ class Port : public base::RefCountedThreadSafe<Port> {
   NodeName peer_node_name;
   PortName peer_port_name;
   uint64_t next_sequence_num_to_send;
+  // Where its messages can come from; every port has one from the start.
+  std::vector<Route> routes;
   // An ObserveProxyAck this port owes another proxy, sent when it is erased.
   std::unique_ptr<std::pair<NodeName, ScopedMessage>> send_on_proxy_removal;
   scoped_refptr<UserData> user_data;

@@ -531,6 +531,32 @@ TEST_F(PortsNodeTest, TransferredPortContinuesThePipeAndItsProxyGoes) {
   EXPECT_EQ("back", Read(a_, w));
 }
 
+// A port that neither moves nor meets a loss keeps no history of its
+// pipe, wherever its peer is; one that came from elsewhere does.
+TEST_F(PortsNodeTest, OnlyAPortThatMovedKeepsAHistory) {
+  PortRef x, y, z, w;
+  CreateRemotePair(a_, &x, b_, &y);
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&z, &w));
+  EXPECT_EQ(OK, Send(a_, x, "to b"));
+  EXPECT_EQ(OK, Send(b_, y, "to a"));
+  EXPECT_EQ(OK, Send(a_, z, "to w"));
+  network_.DeliverAll();
+  EXPECT_EQ("to b", Read(b_, y));
+  EXPECT_EQ("to a", Read(a_, x));
+  EXPECT_EQ("to w", Read(a_, w));
+  EXPECT_EQ(OK, a_->node().ClosePort(w));
+  network_.DeliverAll();
+  for (const PortRef* port : {&x, &y, &z})
+    EXPECT_FALSE(port->port()->HasHistoryForTesting()) << port->name();
+
+  PortRef q, r, moved;
+  ASSERT_EQ(OK, a_->node().CreatePortPair(&q, &r));
+  EXPECT_EQ(OK, Send(a_, x, "carrier", {q.name()}));
+  network_.DeliverAll();
+  ASSERT_TRUE(TakeCarriedPort(b_->node(), y, &moved));
+  EXPECT_TRUE(moved.port()->HasHistoryForTesting());
+}
+
 // A moved port whose peer closed, closing with all that came still unread,
 // announces nothing: what it was told of has come, and there was no loss.
 TEST_F(PortsNodeTest, MovedPortClosingWithWhatCameUnreadAnnouncesNothing) {
@@ -1892,7 +1918,7 @@ TEST(PortsLostNodeTest, AnyOrderAndAnyMomentOfLossDeliversWhatCanBeRead) {
         path_lost |= path_passes(route[loss.second]->name());
         if (routes_at_loss.empty()) {
           base::AutoLock lock(p.port()->lock);
-          for (const Port::Route& known : p.port()->history().routes)
+          for (const Port::Route& known : p.port()->routes)
             routes_at_loss.insert(known.node);
         }
         network.Lose(route[loss.second]->name());
