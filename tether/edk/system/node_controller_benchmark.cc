@@ -180,6 +180,34 @@ bool Drained(int fd, test::TestIOThread* node_io) {
   return true;
 }
 
+// Connects |node| to a raw peer named |name| that says it reads nothing
+// beyond the basic forms; the app end of the connection goes to |held|.
+bool ConnectRawPeer(NodeController* node,
+                    test::TestIOThread* node_io,
+                    test::TestIOThread* raw_io,
+                    InventingPeer* raw,
+                    const ports::NodeName& name,
+                    std::vector<ports::PortRef>* held,
+                    int* fd,
+                    scoped_refptr<NodeChannel>* channel) {
+  ports::PortRef app_end, connection;
+  node->node()->CreatePortPair(&app_end, &connection);
+  held->push_back(app_end);
+  PlatformChannelPair pair;
+  node->ConnectToPeer(pair.PassServerHandle(), connection, "inventing");
+  ScopedPlatformHandle socket_end = pair.PassClientHandle();
+  *fd = dup(socket_end.get().handle);
+  *channel = NodeChannel::Create(raw, std::move(socket_end), raw_io->task_runner(),
+                                 NodeChannel::BadMessageCallback());
+  raw_io->PostTaskAndWait(base::Bind(&NodeChannel::Start, *channel));
+  uint64_t token[2] = {};
+  memcpy(token, "inventing", 9);
+  const bool ok = raw->accepted().TimedWait(base::TimeDelta::FromSeconds(60));
+  (*channel)->AcceptPeer(ports::NodeName(token[0], token[1]), name,
+                         ports::PortName(~uint64_t{0}, ~uint64_t{0}), 0);
+  return ok && Drained(*fd, node_io);
+}
+
 // Arguments: invented nodes, the app's own pipes, pipe ends the peer's node
 // is the other side of (as if carried here and kept by the app), and
 // whether each event is a flagged ObserveProxy for a port the node lacks
@@ -216,25 +244,11 @@ void BM_HonestRoundTripWhileAnInventingPeerGoes(benchmark::State& state) {
     held.push_back(b);
   }
 
-  ports::PortRef app_end, connection;
-  node.node()->CreatePortPair(&app_end, &connection);
-  held.push_back(app_end);
-  PlatformChannelPair pair;
-  node.ConnectToPeer(pair.PassServerHandle(), connection, "inventing");
-  ScopedPlatformHandle socket_end = pair.PassClientHandle();
-  const int fd = dup(socket_end.get().handle);
   InventingPeer inventing;
-  scoped_refptr<NodeChannel> channel =
-      NodeChannel::Create(&inventing, std::move(socket_end), inventing_io.task_runner(),
-                          NodeChannel::BadMessageCallback());
-  inventing_io.PostTaskAndWait(base::Bind(&NodeChannel::Start, channel));
   const ports::NodeName name(0x1a7e, 0x1a7e);
-  uint64_t token[2] = {};
-  memcpy(token, "inventing", 9);
-  bool ok = inventing.accepted().TimedWait(base::TimeDelta::FromSeconds(60));
-  channel->AcceptPeer(ports::NodeName(token[0], token[1]), name,
-                      ports::PortName(~uint64_t{0}, ~uint64_t{0}), 0);
-  ok = ok && Drained(fd, &node_io);
+  int fd = -1;
+  scoped_refptr<NodeChannel> channel;
+  bool ok = ConnectRawPeer(&node, &node_io, &inventing_io, &inventing, name, &held, &fd, &channel);
 
   // The first carried end is the one unflagged events re-point.
   std::vector<ports::PortRef> carried;
@@ -326,6 +340,153 @@ BENCHMARK(BM_HonestRoundTripWhileAnInventingPeerGoes)
     ->ArgNames({"invented", "own", "carried", "flagged"})
     ->ArgsProduct({{1000, 10000, 100000}, {1000}, {0}, {1, 0}})
     ->ArgsProduct({{1000, 10000, 100000}, {0}, {1000, 10000}, {1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Pipe ends handed over, 10 a message, between the app and a peer of the
+// basic forms that answers none of the hand-overs and then goes, the app
+// keeping every end (the other ends of those it sent): handling the
+// departure should cost in proportion to the ends, and an honest peer's
+// round trips should barely wait. Arguments: the ends kept, and who sent
+// them: the app (0) or the peer (1).
+void BM_HonestRoundTripWhileAPeerKeepingEndsGoes(benchmark::State& state) {
+  constexpr size_t kEndsPerMessage = 10;
+  const size_t num_kept = static_cast<size_t>(state.range(0));
+  const bool app_sends = state.range(1) == 0;
+  const int log_level = logging::GetMinLogLevel();
+  logging::SetMinLogLevel(logging::LOG_FATAL);
+
+  test::TestIOThread node_io, peer_io, leaving_io;
+  NodeController node(nullptr), peer(nullptr);
+  node.SetIOTaskRunner(node_io.task_runner());
+  peer.SetIOTaskRunner(peer_io.task_runner());
+
+  RoundTrips trips;
+  trips.node = &node;
+  trips.peer = &peer;
+  ports::PortRef node_connection, peer_connection;
+  node.node()->CreatePortPair(&trips.node_end, &node_connection);
+  peer.node()->CreatePortPair(&trips.peer_end, &peer_connection);
+  PlatformChannelPair honest;
+  node.ConnectToPeer(honest.PassServerHandle(), node_connection, "honest");
+  peer.ConnectToPeer(honest.PassClientHandle(), peer_connection, "honest");
+
+  std::vector<ports::PortRef> held;
+  InventingPeer leaving;
+  const ports::NodeName name(0x1ea7, 0x1ea7);
+  int fd = -1;
+  scoped_refptr<NodeChannel> channel;
+  bool ok = ConnectRawPeer(&node, &node_io, &leaving_io, &leaving, name, &held, &fd, &channel);
+
+  // The app's end of a pipe whose other end is on the leaving peer, over
+  // which the ends come.
+  ports::PortRef receiver;
+  node.node()->CreateUninitializedPort(&receiver);
+  node.node()->InitializePort(receiver, name, ports::PortName(0xa0, 1));
+  held.push_back(receiver);
+
+  ok = ok && trips.One();
+  std::thread pinger(&RoundTrips::Run, &trips);
+  std::vector<ports::PortRef> ends;
+  for (auto _ : state) {
+    if (!ok)
+      break;
+    const Clock::time_point sending = Clock::now();
+    if (app_sends) {
+      for (size_t first = 0; first < num_kept; first += kEndsPerMessage) {
+        const size_t count = std::min(kEndsPerMessage, num_kept - first);
+        std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, count, 0);
+        for (size_t i = 0; i < count; ++i) {
+          ports::PortRef a, b;
+          node.node()->CreatePortPair(&a, &b);
+          ends.push_back(a);
+          message->mutable_ports()[i] = b.name();
+        }
+        ok = ok && node.SendMessage(receiver, std::move(message)) == ports::OK;
+      }
+    } else {
+      for (size_t first = 0; first < num_kept; first += kEndsPerMessage) {
+        const size_t count = std::min(kEndsPerMessage, num_kept - first);
+        std::unique_ptr<PortsMessage> message = PortsMessage::NewUserMessage(0, count, 0);
+        ports::GetMutableEventHeader(message.get())->port_name = receiver.name();
+        ports::UserEventData* event =
+            ports::GetMutableEventData<ports::UserEventData>(message.get());
+        event->sequence_num = first / kEndsPerMessage + 1;
+        ports::PortDescriptor* descriptors = ports::GetMutablePortDescriptors(event);
+        for (size_t i = 0; i < count; ++i) {
+          const uint64_t n = first + i + 1;
+          descriptors[i].peer_node_name = descriptors[i].referring_node_name = name;
+          descriptors[i].peer_port_name = ports::PortName(0xca, n);
+          descriptors[i].referring_port_name = ports::PortName(0xcb, n);
+          descriptors[i].next_sequence_num_to_send = ports::kInitialSequenceNum;
+          descriptors[i].next_sequence_num_to_receive = ports::kInitialSequenceNum;
+          message->mutable_ports()[i] = ports::PortName(0xcc, n);
+        }
+        channel->PortsMessage(message->TakeChannelMessage());
+      }
+      ok = ok && Drained(fd, &node_io);
+      // The app takes every message, and so the ends, and keeps them.
+      while (ok && ends.size() < num_kept) {
+        ports::ScopedMessage message;
+        ok = Await(&node, receiver, &message);
+        for (size_t i = 0; ok && i < message->num_ports(); ++i) {
+          ports::PortRef port;
+          ok = node.node()->GetPort(message->ports()[i], &port) == ports::OK;
+          ends.push_back(port);
+        }
+      }
+    }
+    state.counters["sending_s"] = std::chrono::duration<double>(Clock::now() - sending).count();
+    if (leaving.closed().IsSignaled())
+      state.SkipWithError("the peer was dropped before it went");
+
+    // The departure is handled once every kept end knows its peer is gone
+    // and a round trip begun since came back.
+    const Clock::time_point gone = Clock::now();
+    trips.gone_at_ns = RoundTrips::Now();
+    shutdown(fd, SHUT_RDWR);
+    ok = ok && leaving.closed().TimedWait(base::TimeDelta::FromSeconds(kLongestWait.count()));
+    for (const ports::PortRef& port : ends) {
+      while (ok && !PeerClosed(&node, port) && Clock::now() - gone < kLongestWait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    state.counters["handling_s"] = std::chrono::duration<double>(Clock::now() - gone).count();
+    const int64_t settled = RoundTrips::Now();
+    while (ok && !trips.failed &&
+           (trips.last_answered_start_ns < settled || Clock::now() - gone < std::chrono::seconds(1))) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  const Clock::time_point closing = Clock::now();
+  trips.closing_at_ns = RoundTrips::Now();
+  for (const ports::PortRef& port : held)
+    node.ClosePort(port);
+  for (const ports::PortRef& port : ends)
+    node.ClosePort(port);
+  state.counters["closing_s"] = std::chrono::duration<double>(Clock::now() - closing).count();
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  trips.stop = true;
+  pinger.join();
+  if (!ok || trips.failed)
+    state.SkipWithError("a round trip or the departure did not end in time");
+  state.counters["max_wait_ms"] = trips.longest_going_ns / 1e6;
+  state.counters["max_wait_sending_ms"] = trips.longest_before_ns / 1e6;
+  state.counters["max_wait_closing_ms"] = trips.longest_closing_ns / 1e6;
+  state.counters["ports_left"] = static_cast<double>(node.node()->GetPortCount());
+
+  leaving_io.PostTaskAndWait(base::Bind(&NodeChannel::ShutDown, channel));
+  channel = nullptr;
+  close(fd);
+  node.ClosePort(trips.node_end);
+  peer.ClosePort(trips.peer_end);
+  node_io.PostTaskAndWait(base::Bind(&NodeController::DropAllPeers, base::Unretained(&node)));
+  peer_io.PostTaskAndWait(base::Bind(&NodeController::DropAllPeers, base::Unretained(&peer)));
+  logging::SetMinLogLevel(log_level);
+}
+BENCHMARK(BM_HonestRoundTripWhileAPeerKeepingEndsGoes)
+    ->ArgNames({"kept", "sent_by"})
+    ->ArgsProduct({{1000, 10000, 50000, 100000}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -894,8 +894,8 @@ void Node::EndPipeAtProxy(const PortName& proxy_name) {
 
 bool Node::HasPortFrom(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
-  // Such a port names the node it came from.
-  for (const auto& entry : PortsNaming_Locked(node_name)) {
+  // Such a port names the proxy it came from.
+  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kClosed && CameFrom(port, node_name, port_name))
@@ -981,13 +981,18 @@ bool Node::IsLocalCycleWithoutPeer(const PortName& start,
   return false;
 }
 
-std::unordered_set<PortName> Node::LocalPeers_Locked() {
+std::unordered_set<PortName> Node::LocalPeersAmong_Locked(const std::vector<NamedPort>& ports) {
   std::unordered_set<PortName> peers;
-  for (auto& entry : PortsNaming_Locked(name_)) {
-    Port* port = entry.second.get();
-    base::AutoLock lock(port->lock);
-    if (port->state != Port::kUninitialized && port->peer_node_name == name_)
-      peers.insert(port->peer_port_name);
+  for (const auto& candidate : ports) {
+    for (auto& entry : PortsNamingPort_Locked(name_, candidate.first, false)) {
+      Port* port = entry.second.get();
+      base::AutoLock lock(port->lock);
+      if (port->state != Port::kUninitialized && port->peer_node_name == name_ &&
+          port->peer_port_name == candidate.first) {
+        peers.insert(port->peer_port_name);
+        break;
+      }
+    }
   }
   return peers;
 }
@@ -999,7 +1004,9 @@ void Node::DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name,
   std::vector<ScopedMessage> unreadable_messages;
   {
     base::AutoLock ports_lock(ports_lock_);
-    for (const auto& entry : PortsNaming_Locked(node_name)) {
+    for (const auto& entry : port_name == kInvalidPortName
+                                 ? PortsNaming_Locked(node_name)
+                                 : PortsNamingPort_Locked(node_name, port_name, false)) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
       if (port->state == Port::kUninitialized || port->peer_node_name != node_name ||
@@ -1062,7 +1069,11 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
   {
     base::AutoLock ports_lock(ports_lock_);
     const bool node_lost = port_name == kInvalidPortName;
-    const std::vector<NamedPort> naming = PortsNaming_Locked(node_name);
+    // A dead proxy touches the ports naming it, and the proxies that may
+    // ask again (AskAgainAtDeadPort), alone.
+    const std::vector<NamedPort> naming = node_lost
+                                              ? PortsNaming_Locked(node_name)
+                                              : PortsNamingPort_Locked(node_name, port_name, true);
     // Ports that a port here points at can still get messages from here;
     // that counts only for a gap.
     bool has_gap = false;
@@ -1071,7 +1082,7 @@ void Node::DestroyAllPortsWithPeer(const NodeName& node_name, const PortName& po
       has_gap |= MayMissMessages(entry.second.get());
     }
     const std::unordered_set<PortName> pointed_at =
-        has_gap ? LocalPeers_Locked() : std::unordered_set<PortName>();
+        has_gap ? LocalPeersAmong_Locked(naming) : std::unordered_set<PortName>();
     for (const auto& entry : naming) {
       Port* port = entry.second.get();
       base::AutoLock lock(port->lock);
@@ -1825,7 +1836,7 @@ void Node::EndPortsPointingAtDeadProxy(const NodeName& node_name, const PortName
 
 bool Node::PointedAtByPortFromBasicPeer(const NodeName& node_name, const PortName& port_name) {
   base::AutoLock ports_lock(ports_lock_);
-  for (const auto& entry : PortsNaming_Locked(node_name)) {
+  for (const auto& entry : PortsNamingPort_Locked(node_name, port_name, false)) {
     Port* port = entry.second.get();
     base::AutoLock lock(port->lock);
     if (port->state != Port::kReceiving || port->peer_node_name != node_name ||

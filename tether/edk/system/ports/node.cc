@@ -1897,25 +1897,34 @@ void Node::ErasePort_Locked(const PortName& port_name) {
 
 void Node::UpdatePortsByNode(const PortName& port_name, Port* port) {
   port->lock.AssertAcquired();
-  std::vector<NodeName> nodes;
-  nodes.reserve(4 + 2 * port->routes.size());
-  nodes.push_back(port->peer_node_name);
-  nodes.push_back(port->history().referring_node_name);
-  nodes.push_back(port->history().basic_self_peer_node_name);
-  nodes.push_back(port->history().basic_referrer_fed_from);
+  const Port::History& history = port->history();
+  PortsByNode::Listing named;
+  named.reserve(6 + 2 * port->routes.size() + history.previous_peers.size());
+  // The ports it names, as the steps of a proxy's death look for them.
+  named.emplace_back(port->peer_node_name, port->peer_port_name);
+  named.emplace_back(history.referring_node_name, history.referring_port_name);
+  named.emplace_back(history.basic_self_peer_node_name, history.basic_self_peer_port_name);
+  for (const Port::PreviousPeer& previous : history.previous_peers)
+    named.emplace_back(previous.node_name, previous.port_name);
+  named.emplace_back(history.basic_referrer_fed_from, kInvalidPortName);
   for (const Port::Route& route : port->routes) {
-    nodes.push_back(route.node);
-    nodes.push_back(route.told_by);
+    named.emplace_back(route.node, kInvalidPortName);
+    named.emplace_back(route.told_by, kInvalidPortName);
   }
   NodeName after, before;
   bool has_before = false;
   if (port->message_queue.GetGap(&after, &has_before, &before)) {
-    nodes.push_back(after);
+    named.emplace_back(after, kInvalidPortName);
     if (has_before)
-      nodes.push_back(before);
+      named.emplace_back(before, kInvalidPortName);
   }
-  nodes.erase(std::remove(nodes.begin(), nodes.end(), kInvalidNodeName), nodes.end());
-  ports_by_node_.Update(port_name, &port->listed_under, std::move(nodes));
+  named.erase(std::remove_if(named.begin(), named.end(),
+                             [](const std::pair<NodeName, PortName>& entry) {
+                               return entry.first == kInvalidNodeName;
+                             }),
+              named.end());
+  ports_by_node_.Update(port_name, &port->listed_under, std::move(named),
+                        port->state == Port::kBuffering || port->state == Port::kProxying);
 }
 
 std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
@@ -1923,6 +1932,20 @@ std::vector<std::pair<PortName, scoped_refptr<Port>>> Node::PortsNaming_Locked(
   ports_lock_.AssertAcquired();
   std::vector<std::pair<PortName, scoped_refptr<Port>>> ports;
   for (const PortName& name : ports_by_node_.Naming(node_name)) {
+    auto it = ports_.find(name);
+    if (it != ports_.end())
+      ports.emplace_back(name, it->second);
+  }
+  ports_visited_by_losses_ += ports.size();
+  return ports;
+}
+
+std::vector<Node::NamedPort> Node::PortsNamingPort_Locked(const NodeName& node_name,
+                                                         const PortName& port_name,
+                                                         bool proxies_naming_node) {
+  ports_lock_.AssertAcquired();
+  std::vector<NamedPort> ports;
+  for (const PortName& name : ports_by_node_.NamingPort(node_name, port_name, proxies_naming_node)) {
     auto it = ports_.find(name);
     if (it != ports_.end())
       ports.emplace_back(name, it->second);
@@ -2046,8 +2069,6 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
 
   std::swap(port0->peer_node_name, port1->peer_node_name);
   std::swap(port0->peer_port_name, port1->peer_port_name);
-  UpdatePortsByNode(port0_ref.name(), port0);
-  UpdatePortsByNode(port1_ref.name(), port1);
   port0->local_peer = nullptr;
   port1->local_peer = nullptr;
   port0->mutable_history().merge_proxy = true;
@@ -2058,6 +2079,9 @@ int Node::MergePorts_Locked(const PortRef& port0_ref, const PortRef& port1_ref) 
   port1->state = Port::kBuffering;
   if (port1->peer_closed)
     port1->remove_proxy_on_last_message = true;
+  // Listed as the proxies they now are.
+  UpdatePortsByNode(port0_ref.name(), port0);
+  UpdatePortsByNode(port1_ref.name(), port1);
 
   int rv0 = BeginProxying_Locked(LockedPort(port0), port0_ref.name());
   int rv1 = BeginProxying_Locked(LockedPort(port1), port1_ref.name());

@@ -258,6 +258,11 @@ class Node {
   // The ports here that name |node_name|, each looked up; counted as
   // visited.
   std::vector<NamedPort> PortsNaming_Locked(const NodeName& node_name);
+  // The ports here that name |port_name| on |node_name| (PortsByNode), and
+  // the proxies naming the node when |proxies_naming_node|; counted so too.
+  std::vector<NamedPort> PortsNamingPort_Locked(const NodeName& node_name,
+                                                const PortName& port_name,
+                                                bool proxies_naming_node);
 
   // A port whose lock the caller holds.
   class LockedPort {
@@ -824,9 +829,9 @@ class Node {
   // ports with that peer end after what came in sequence, proxies among
   // them go and are announced dead.
   void DestroyAllPortsWithPeerInBasicForms(const NodeName& node_name, const PortName& port_name);
-  // The ports here that a port here has for its peer: they can still get
+  // Those of |ports| that a port here has for its peer: they can still get
   // messages from this node.
-  std::unordered_set<PortName> LocalPeers_Locked();
+  std::unordered_set<PortName> LocalPeersAmong_Locked(const std::vector<NamedPort>& ports);
   // Erases the proxies named in |forwarders| that still forward to
   // |target|, and those that forward to them in turn, handing over the
   // messages they held and the acknowledgements they owed.

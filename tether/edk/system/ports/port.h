@@ -11,6 +11,7 @@
 #include "base/synchronization/lock.h"
 #include "tether/edk/system/ports/message_queue.h"
 #include "tether/edk/system/ports/name.h"
+#include "tether/edk/system/ports/ports_by_node.h"
 #include "tether/edk/system/ports/user_data.h"
 
 namespace tether {
@@ -159,9 +160,9 @@ class Port : public base::RefCountedThreadSafe<Port> {
   // on an answer from a node that never gives it. Guarded by the node lock,
   // not |lock|.
   std::vector<PortName> local_forwarders;
-  // The nodes the node's PortsByNode lists this port under, sorted; kept
-  // under that one's lock.
-  std::vector<NodeName> listed_under;
+  // Where the node's PortsByNode lists this port; kept under that one's
+  // lock.
+  PortsByNode::Listing listed_under;
 
   // A line apart from the reference count, which a sender to this port
   // counts once a message while the port's reader takes the lock; what both

@@ -1094,6 +1094,37 @@ TEST_F(PortsNodeTest, ALossVisitsOnlyThePortsNamingTheNode) {
   }
 }
 
+// A node lost while the ends of many local pipes were on their way to it
+// ends every pipe, each proxy left there looking only at the ports that
+// name it: the departure visits ports in proportion to the ends, not their
+// square.
+TEST_F(PortsNodeTest, ADepartureVisitsPortsInProportionToWhatItHeld) {
+  constexpr size_t kEnds = 200;
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  network_.Disconnect(b_->name());
+  std::vector<PortRef> kept(kEnds);
+  for (PortRef& end : kept) {
+    PortRef sent;
+    ASSERT_EQ(OK, a_->node().CreatePortPair(&end, &sent));
+    ASSERT_EQ(OK, Send(a_, x, "end", {sent.name()}));
+  }
+  network_.DeliverAll();
+  const size_t before = a_->node().GetPortsVisitedByLossesForTesting();
+  EXPECT_EQ(OK, a_->node().LostConnectionToNode(b_->name()));
+  network_.DeliverAll();
+  EXPECT_LE(a_->node().GetPortsVisitedByLossesForTesting() - before, 10 * kEnds);
+  for (const PortRef& end : kept) {
+    PortStatus status;
+    ASSERT_EQ(OK, a_->node().GetStatus(end, &status));
+    EXPECT_TRUE(status.peer_closed);
+    EXPECT_EQ(OK, a_->node().ClosePort(end));
+  }
+  EXPECT_EQ(OK, a_->node().ClosePort(x));
+  network_.DeliverAll();
+  EXPECT_EQ(0u, a_->node().GetPortCount());
+}
+
 // A node that was never a route of a port parks nothing that keeps the
 // port waiting once its peer is lost.
 TEST_F(PortsNodeTest, LostPeerClosesThoughANodeNeverARouteParkedPastIt) {
