@@ -1867,6 +1867,11 @@ int Node::OnMergePort(const PortName& port_name,
 
 int Node::AddPortWithName(const PortName& port_name, const scoped_refptr<Port>& port) {
   base::AutoLock lock(ports_lock_);
+  return AddPortWithName_Locked(port_name, port);
+}
+
+int Node::AddPortWithName_Locked(const PortName& port_name, const scoped_refptr<Port>& port) {
+  ports_lock_.AssertAcquired();
   if (!ports_.emplace(port_name, port).second)
     return OOPS(ERROR_PORT_EXISTS);
   DVLOG(2) << "Created port " << PortAt{port_name, name_};
@@ -2208,6 +2213,11 @@ int Node::AcceptPort(const PortName& port_name,
   port->peer_port_name = port_descriptor.peer_port_name;
   port->last_sequence_num_to_receive = port_descriptor.last_sequence_num_to_receive;
   port->peer_closed = port_descriptor.peer_closed;
+  // Checked against the losses and listed in one step under the node
+  // lock: a loss marks its node lost before it walks the ports listed under
+  // it, under that lock, so it either finds this port or was marked before
+  // the check.
+  ports_lock_.Acquire();
   // What was on its way to the old self comes through the proxy there.
   AddRoute(port.get(), port_descriptor.referring_node_name, source,
            IsLost(port_descriptor.referring_node_name), 0, true);
@@ -2241,13 +2251,18 @@ int Node::AcceptPort(const PortName& port_name,
   if (port_descriptor.referring_node_name == name_)
     port->local_forwarders.push_back(port_descriptor.referring_port_name);
 
-  int rv = AddPortWithName(port_name, port);
-  if (rv != OK)
+  int rv = AddPortWithName_Locked(port_name, port);
+  if (rv != OK) {
+    ports_lock_.Release();
     return rv;
+  }
   {
     base::AutoLock lock(port->lock);
     UpdatePortsByNode(port_name, port.get());
   }
+  ports_lock_.Release();
+  if (port_checked_hook_for_testing_)
+    port_checked_hook_for_testing_();
 
   delegate_->ForwardMessage(
       port_descriptor.referring_node_name,

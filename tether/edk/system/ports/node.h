@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -224,6 +225,11 @@ class Node {
   // only, in tests of the two together: it then handles a loss as such a
   // node does, making up for no peer's.
   void SetLimitedToBasicFormsForTesting() { limited_to_basic_forms_ = true; }
+  // Run, with no lock held, once a port arriving here has been checked
+  // against the nodes lost and the proxies announced dead.
+  void SetPortCheckedHookForTesting(std::function<void()> hook) {
+    port_checked_hook_for_testing_ = std::move(hook);
+  }
 
  private:
   // The events only a peer that reads the extended forms gets. Toward any
@@ -528,6 +534,7 @@ class Node {
                   const NodeName& source);
 
   int AddPortWithName(const PortName& port_name, const scoped_refptr<Port>& port);
+  int AddPortWithName_Locked(const PortName& port_name, const scoped_refptr<Port>& port);
   void ErasePort(const PortName& port_name);
   void ErasePort_Locked(const PortName& port_name);
   scoped_refptr<Port> GetPort_Locked(const PortName& port_name);
@@ -916,6 +923,7 @@ class Node {
   LossMemory<EventPassedOn> retries_passed_;
 
   bool limited_to_basic_forms_ = false;
+  std::function<void()> port_checked_hook_for_testing_;
 
   // Taken after any other lock, and alone.
   base::Lock extended_peers_lock_;

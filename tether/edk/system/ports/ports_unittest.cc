@@ -557,6 +557,41 @@ TEST_F(PortsNodeTest, OnlyAPortThatMovedKeepsAHistory) {
   EXPECT_TRUE(moved.port()->HasHistoryForTesting());
 }
 
+// A loss handled while a port arrives, once the port has been checked
+// against the nodes lost, still finds it: the pipe ends.
+TEST_F(PortsNodeTest, ALossWhileAPortArrivesEndsIt) {
+  PortRef x, y;
+  CreateRemotePair(a_, &x, b_, &y);
+  auto carrier = NewUserMessage("carrier", {PortName(0xCC, 1)});
+  carrier->set_sequence_num(1);
+  carrier->set_source_node(b_->name());
+  GetMutableEventHeader(carrier.get())->port_name = x.name();
+  PortDescriptor* descriptor =
+      GetMutablePortDescriptors(GetMutableEventData<UserEventData>(carrier.get()));
+  descriptor->peer_node_name = c_->name();
+  descriptor->peer_port_name = PortName(0xCA, 1);
+  descriptor->referring_node_name = b_->name();
+  descriptor->referring_port_name = PortName(0xCB, 1);
+  descriptor->next_sequence_num_to_send = kInitialSequenceNum;
+  descriptor->next_sequence_num_to_receive = kInitialSequenceNum;
+  bool lost = false;
+  a_->node().SetPortCheckedHookForTesting([this, &lost] {
+    if (!lost)
+      a_->node().LostConnectionToNode(c_->name());
+    lost = true;
+  });
+  ASSERT_EQ(OK, a_->node().AcceptMessage(std::move(carrier)));
+  a_->node().SetPortCheckedHookForTesting(nullptr);
+  ASSERT_TRUE(lost);
+  network_.DeliverAll();
+
+  PortRef arrived;
+  ASSERT_TRUE(TakeCarriedPort(a_->node(), x, &arrived));
+  PortStatus status;
+  ASSERT_EQ(OK, a_->node().GetStatus(arrived, &status));
+  EXPECT_TRUE(status.peer_closed);
+}
+
 // A moved port whose peer closed, closing with all that came still unread,
 // announces nothing: what it was told of has come, and there was no loss.
 TEST_F(PortsNodeTest, MovedPortClosingWithWhatCameUnreadAnnouncesNothing) {
